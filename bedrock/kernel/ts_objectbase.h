@@ -295,6 +295,17 @@ inline bCIStream & operator>>(bCIStream & a_Stream, bCObjectBase & a_Object)
     return a_Stream;
 }
 
+// A reflective value held by value (a property object inside an array or a
+// property of another) writes its body even through a const reference, as
+// the containers and the property templates stream their values.
+template <typename T>
+requires(std::is_base_of_v<bCObjectBase, T> && !std::is_same_v<T, bCObjectBase>) bCOStream &
+operator>>(T const & a_Value, bCOStream & a_Stream)
+{
+    const_cast<T &>(a_Value).Write(a_Stream);
+    return a_Stream;
+}
+
 // A reflective object with a reference count (bits 0-30) and a created flag
 // (bit 31). A new object has the count 1 and the flag clear; Create sets the
 // flag. The last ReleaseReference calls Destroy, runs the destructor and

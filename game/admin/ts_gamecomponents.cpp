@@ -9,6 +9,7 @@
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/npc/ts_partyadmin.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_workspace.h"
@@ -44,6 +45,7 @@ namespace
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
         {"eCAIHelperAdmin", &eCAIHelperAdmin::CreateObject},
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
+        {"gCQuestManager", &gCQuestManager::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},
     };
 } // namespace

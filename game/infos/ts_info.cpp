@@ -17,6 +17,7 @@
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
@@ -25,6 +26,9 @@
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 
@@ -142,6 +146,31 @@ namespace
         eCEntity * pPartner = DialoguePartner();
         return pPartner ? static_cast<gCDialog_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Dialog))
                         : nullptr;
+    }
+
+    gCParty_PS const * PartnerParty()
+    {
+        eCEntity * pPartner = DialoguePartner();
+        return pPartner ? static_cast<gCParty_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+    }
+
+    // Whether the party component's leader is the session's player.
+    bool IsLedByPlayer(gCParty_PS const & a_Party)
+    {
+        eCEntity * pLeader = a_Party.GetPartyLeaderEntity().GetEntity();
+        return pLeader && pLeader == static_cast<eCEntity *>(gCInfo::GetPlayer());
+    }
+
+    // The join rows: the partner's dialogue component allows it (the flag
+    // the row names) and it has a party component, and the player does not
+    // lead it already, unless it waits.
+    bool CanPartnerJoin(bool const & (gCDialog_PS::*a_pfnEnabled)() const)
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        if (!pDialog || !(pDialog->*a_pfnEnabled)() || !pParty)
+            return false;
+        return !IsLedByPlayer(*pParty) || pParty->GetWaiting();
     }
 
     // The script of the name with the partner's NPC entity as self, no other
@@ -980,15 +1009,16 @@ bool gCInfo::IsConditionTypeFulfilled()
     case gEInfoCondType_NotYetFinished:
     case gEInfoCondType_Ready:
     case gEInfoCondType_Finished:
-        if (!FindQuest(m_strQuest))
+    {
+        gCQuest const * pQuest = FindQuest(m_strQuest);
+        if (!pQuest)
         {
             g_TraceWarning("gCInfo::AreConditionsFulfilled: Info %s is not valid: Quest missing",
                            bCString(GetTitle()).GetText());
             return false;
         }
-        // The quest manager reads no quest library yet, so no quest is ever
-        // found and the status tests are not reached.
-        return false;
+        return IsQuestRowFulfilled(*pQuest);
+    }
     case gEInfoCondType_Trade:
     {
         gCDialog_PS const * pDialog = PartnerDialog();
@@ -1003,16 +1033,41 @@ bool gCInfo::IsConditionTypeFulfilled()
     case gEInfoCondType_Heal:
         return PartnerScriptAnswers("HasHealInfo");
     case gEInfoCondType_Join:
+        return CanPartnerJoin(&gCDialog_PS::GetPartyEnabled);
     case gEInfoCondType_MobJoin:
+        return CanPartnerJoin(&gCDialog_PS::GetMobEnabled);
     case gEInfoCondType_SlaveJoin:
+        return CanPartnerJoin(&gCDialog_PS::GetSlaveryEnabled);
     case gEInfoCondType_Dismiss:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        if (!pDialog || !pDialog->GetPartyEnabled() || !pParty || !IsLedByPlayer(*pParty))
+            return false;
+        gEPartyMemberType const enuType = pParty->GetPartyMemberType().GetValue();
+        return enuType != gEPartyMemberType_Slave && enuType != gEPartyMemberType_Summoned;
+    }
     case gEInfoCondType_MobDismiss:
+    {
+        gCDialog_PS const * pDialog = PartnerDialog();
+        gCParty_PS const *  pParty  = PartnerParty();
+        return pDialog && pDialog->GetMobEnabled() && pParty && IsLedByPlayer(*pParty);
+    }
     case gEInfoCondType_Wait:
+    {
+        gCParty_PS const * pParty = PartnerParty();
+        return pParty && IsLedByPlayer(*pParty) && !pParty->GetWaiting();
+    }
     case gEInfoCondType_PickPocket:
-        // These read the partner's party component or the player's skills
-        // component, which no entity carries yet: a component the entity
-        // lacks fails the test.
-        return false;
+    {
+        eCDynamicEntity * pPlayer = eCSceneAdmin::GetInstance() ? GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills || pSkills->GetSkillValue(gESkill_Misc_Pickpocket) == 0)
+            return false;
+        gCDialog_PS const * pDialog = PartnerDialog();
+        return PartnerNPC() && pDialog && !pDialog->GetPickedPocket();
+    }
     case gEInfoCondType_Crime:
     {
         gCNPC_PS const * pNPC = PartnerNPC();
@@ -1145,8 +1200,33 @@ float gCInfo::GetDistOwnerToEntity(eCEntity const & a_Entity) const
 
 int gCInfo::GetCurrentGoldCost() const
 {
-    // The gold of a Teach command comes with the Teach command class; until
-    // then there is none in a sequence and the negative cost stands.
+    if (m_iGoldCost >= 0)
+        return m_iGoldCost;
+    // A negative cost asks the scripts for the price of the first lesson in
+    // mana, strength or dexterity; lessons in other skills are passed over.
+    for (TSI32 i = 0; i < m_arrCommands.GetCount(); ++i)
+    {
+        auto const * pTeach = dynamic_cast<gCInfoCommandTeach const *>(m_arrCommands[i]);
+        if (!pTeach)
+            continue;
+        char const * pcScript = nullptr;
+        switch (pTeach->GetTeachSkill().GetSkill().GetValue())
+        {
+        case gESkill_Stat_MP:
+            pcScript = "GetManaGoldCost";
+            break;
+        case gESkill_Stat_STR:
+            pcScript = "GetStrengthGoldCost";
+            break;
+        case gESkill_Stat_DEX:
+            pcScript = "GetDexterityGoldCost";
+            break;
+        default:
+            continue;
+        }
+        eCScriptProxyScript const Script{bCString(pcScript)};
+        return Script(nullptr, nullptr, static_cast<std::intptr_t>(pTeach->GetTeachSkill().GetAmount()));
+    }
     return m_iGoldCost;
 }
 
@@ -1216,6 +1296,8 @@ bCString gCInfo::Validate()
     gCQuest * pQuest = FindQuest(m_strQuest);
     if (!m_strQuest.IsEmpty() && !pQuest)
         strReport += bCString("Quest '") + m_strQuest + "' doesn't exist\n";
+    else if (pQuest && !pQuest->IsValid())
+        strReport += bCString("Attached existing Quest '") + m_strQuest + "' is not valid.\n";
     for (TSI32 i = 0; i < m_arrConditions.GetCount(); ++i)
     {
         gCInfoCondition * pCondition = m_arrConditions[i];
@@ -1251,4 +1333,100 @@ bool gCInfo::UpdateTable(CFXTable & a_Table, bTObjMap<bCString, int> & a_mapUnco
         if (m_arrChildInfos[i])
             m_arrChildInfos[i]->UpdateTable(a_Table, a_mapUnconfirmed, a_iOrder, a_iSerial);
     return true;
+}
+
+bool gCInfo::IsQuestRowFulfilled(gCQuest const & a_Quest) const
+{
+    gEQuestStatus const enuStatus = a_Quest.GetStatus().GetValue();
+    switch (GetConditionType())
+    {
+    case gEInfoCondType_Overtime:
+        return enuStatus == gEQuestStatus_Running && a_Quest.IsOvertime();
+    case gEInfoCondType_Open:
+    case gEInfoCondType_Activator:
+        return enuStatus == gEQuestStatus_Open && a_Quest.AreFinishedQuestsFinished() && a_Quest.IsInChapterRange();
+    case gEInfoCondType_Running:
+    case gEInfoCondType_DoCancel:
+        return enuStatus == gEQuestStatus_Running;
+    case gEInfoCondType_Delivery:
+        return enuStatus == gEQuestStatus_Running && IsQuestDelivered(a_Quest);
+    case gEInfoCondType_PartDelivery:
+        // A part of the items: the inventory holds no stacks yet, so no one
+        // holds a part.
+        return false;
+    case gEInfoCondType_Success:
+        return enuStatus == gEQuestStatus_Success;
+    case gEInfoCondType_Failed:
+        return enuStatus == gEQuestStatus_Failed;
+    case gEInfoCondType_Cancelled:
+        return enuStatus == gEQuestStatus_Cancelled;
+    case gEInfoCondType_Lost:
+    case gEInfoCondType_Reactivator:
+        return enuStatus == gEQuestStatus_Lost;
+    case gEInfoCondType_Won:
+        return enuStatus == gEQuestStatus_Won;
+    case gEInfoCondType_NotYetFinished:
+        return enuStatus == gEQuestStatus_Open || enuStatus == gEQuestStatus_Running;
+    case gEInfoCondType_Ready:
+        return !a_Quest.IsInFinalState();
+    case gEInfoCondType_Finished:
+        return a_Quest.IsInFinalState();
+    default:
+        return true;
+    }
+}
+
+bool gCInfo::IsQuestDelivered(gCQuest const & a_Quest) const
+{
+    bTObjArray<gCQuest::gSDeliveryEntity> const & arrEntities = a_Quest.GetDeliveryEntities();
+    switch (a_Quest.GetType().GetValue())
+    {
+    case gEQuestType_HasItems:
+        // The items of the player and the destination: the inventory holds
+        // no stacks yet, so nobody holds them.
+        return false;
+    case gEQuestType_Defeat:
+    case gEQuestType_Duel:
+    {
+        gCNPC_PS const * pNPC = GetNPC(a_Quest.GetDestinationEntity());
+        return pNPC && pNPC->GetDefeatedByPlayer();
+    }
+    case gEQuestType_BringNpc:
+    {
+        if (arrEntities.GetCount() == 0)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: BringNPC quest without delivery entities");
+            return false;
+        }
+        eCDynamicEntity * pPlayer = GetPlayer();
+        for (TSI32 i = 0; i < arrEntities.GetCount(); ++i)
+        {
+            eCEntity *   pEntity = GetEntityByName(arrEntities[i].m_strEntity);
+            auto const * pParty =
+                pEntity ? static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+            eCEntityProxy const Leader = pParty ? pParty->GetPartyLeaderEntity() : eCEntityProxy();
+            if (!pPlayer || !Leader.GetEntityID().IsValid() || Leader.GetEntity() != static_cast<eCEntity *>(pPlayer))
+                return false;
+        }
+        return true;
+    }
+    case gEQuestType_FollowNpc:
+    {
+        eCGeometryEntity * pDestination = AsGeometryEntity(GetEntityByName(a_Quest.GetDestinationEntity()));
+        if (!pDestination)
+        {
+            g_TraceWarning("gCInfo::AreConditionsFulfilled: DestinationEntity not found.");
+            return true;
+        }
+        for (TSI32 i = 0; i < arrEntities.GetCount(); ++i)
+        {
+            eCGeometryEntity * pEntity = AsGeometryEntity(GetEntityByName(arrEntities[i].m_strEntity));
+            if (pEntity && (pEntity->GetWorldPosition() - pDestination->GetWorldPosition()).GetMagnitude() > 500.0f)
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
 }

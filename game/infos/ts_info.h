@@ -44,6 +44,7 @@ class gCInfoCommand;
 class gCInfoCondition;
 class gCInfoSystem;
 class gCNPC_PS;
+class gCQuest;
 class gCRuntimeInfo;
 struct SDialogDescription;
 template <typename K, typename V> class bTObjMap;
@@ -334,6 +335,10 @@ private:
     // The built-in test of the condition type; false, after the trace, when
     // the quest it needs is not there.
     bool IsConditionTypeFulfilled();
+    // The rows of the condition types that test the info's quest, and the
+    // delivery test of the quest's type.
+    bool IsQuestRowFulfilled(gCQuest const & a_Quest) const;
+    bool IsQuestDelivered(gCQuest const & a_Quest) const;
     void StopOwnRuntimeInfo();
 
 private:

@@ -1,7 +1,13 @@
 #include "game/infos/ts_infocondition.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/admin/ts_trace.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCInfoCondition, bCObjectRefBase)
 
@@ -51,3 +57,22 @@ gCInfoCondition * gCInfoCondition::Clone() const
 }
 
 void gCInfoCondition::Destroy() {}
+
+gCInfoSystem * gCInfoCondition::GetInfoSystem()
+{
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    return pModule ? pModule->GetSystem() : nullptr;
+}
+
+eCEntity * gCInfoCondition::GetDialogPartnerNPC()
+{
+    gCInfoSystem * pSystem = GetInfoSystem();
+    return pSystem ? pSystem->GetDialogPartnerNPC() : nullptr;
+}
+
+eCGeometryEntity * gCInfoCondition::GetOwnerEntity(gCInfo const & a_Info)
+{
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCEntity *     pEntity = pScene ? pScene->GetEntityByName(a_Info.GetOwner()) : nullptr;
+    return pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+}

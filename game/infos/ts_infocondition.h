@@ -10,7 +10,10 @@
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
 
+class eCEntity;
+class eCGeometryEntity;
 class gCInfo;
+class gCInfoSystem;
 
 class GAME_EXPORT gCInfoCondition : public bCObjectRefBase
 {
@@ -34,6 +37,50 @@ public:
     virtual gCInfoCondition * Clone() const;
 
     void Destroy() override;
+
+protected:
+    // What the conditions look at: the info system (null without the info
+    // module), the partner of its dialogue that is not the player, and the
+    // info's owner as a geometry entity of the scene (each null when none).
+    static gCInfoSystem *     GetInfoSystem();
+    static eCEntity *         GetDialogPartnerNPC();
+    static eCGeometryEntity * GetOwnerEntity(gCInfo const & a_Info);
 };
+
+// The members every condition class declares after its
+// TS_DECLARE_PROPERTYOBJECT: its constructors, IsSatisfied and IsValid, and
+// Destroy and Invalidate, which do nothing.
+#define TS_DECLARE_INFOCONDITION(CLASS)                                                                                \
+public:                                                                                                                \
+    CLASS();                                                                                                           \
+    CLASS(CLASS const & a_Source);                                                                                     \
+    CLASS & operator=(CLASS const & a_Source);                                                                         \
+    ~CLASS() override;                                                                                                 \
+    bool IsSatisfied(gCInfo const & a_Info) override;                                                                  \
+    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;                                      \
+    void Destroy() override {}                                                                                         \
+    void Invalidate() {}
+
+// The constructors of a condition class whose copies take the properties.
+#define TS_IMPLEMENT_INFOCONDITION_COPY(CLASS)                                                                         \
+    CLASS::CLASS() = default;                                                                                          \
+    CLASS::CLASS(CLASS const & a_Source) : gCInfoCondition()                                                           \
+    {                                                                                                                  \
+        CopyFrom(a_Source, TSFalse);                                                                                   \
+    }                                                                                                                  \
+    CLASS & CLASS::operator=(CLASS const & a_Source)                                                                   \
+    {                                                                                                                  \
+        if (this != &a_Source)                                                                                         \
+            CopyFrom(a_Source, TSFalse);                                                                               \
+        return *this;                                                                                                  \
+    }                                                                                                                  \
+    CLASS::~CLASS() = default;
+
+// IsValid of a condition class that checks nothing.
+#define TS_IMPLEMENT_INFOCONDITION_ALWAYS_VALID(CLASS)                                                                 \
+    bool CLASS::IsValid(bCString &, gCInfo const &) const                                                              \
+    {                                                                                                                  \
+        return true;                                                                                                   \
+    }
 
 #endif

@@ -9,7 +9,13 @@
 // suggestions:
 //   gCPropertyTypeConverterQuestName       the name of a quest (the info's
 //                                          "Quest", the quest commands'
-//                                          "QuestName");
+//                                          "QuestName"); the suggestions
+//                                          are the names of the quest
+//                                          manager's quests (none without
+//                                          it);
+//   gCPropertyTypeConverterQuestNames      a list of them (a quest's
+//                                          "FinishedQuests"), each element
+//                                          converted as one quest name;
 //   gCPropertyTypeConverterInfoEntityName  an entity keyword of a speaker,
 //                                          with the two fixed suggestions
 //                                          "Player" and "Owner" (other
@@ -17,8 +23,20 @@
 
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 
+#include "game_export.h"
+
 class gCPropertyTypeConverterQuestName : public bTPropertyTypeConverter<bCString>
 {
+public:
+    // The quests of all types in type order.
+    GAME_EXPORT static int      GetChoiceCount();
+    GAME_EXPORT static bCString GetChoice(int a_iIndex); // empty outside
+};
+
+class gCPropertyTypeConverterQuestNames : public gCPropertyTypeConverterQuestName
+{
+public:
+    typedef gCPropertyTypeConverterQuestName bCElementConverter;
 };
 
 class gCPropertyTypeConverterInfoEntityName : public bTPropertyTypeConverter<bCString>

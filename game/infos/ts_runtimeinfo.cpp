@@ -4,6 +4,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_trace.h"
@@ -11,7 +12,10 @@
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_questmanager.h"
 
 namespace
@@ -28,6 +32,14 @@ namespace
     {
         eCScriptProxyScript const Script{bCString(a_pcScript)};
         return Script(a_pPartner, nullptr, 0);
+    }
+
+    // Whether the player stands in an area with the property of that name;
+    // no player or no area admin: in none.
+    bool IsPlayerInArea(eCDynamicEntity * a_pPlayer, bCString const & a_strArea)
+    {
+        eCAreaAdmin * pAreas = eCAreaAdmin::GetInstance();
+        return a_pPlayer && pAreas && pAreas->IsInAreaWithProperty(*a_pPlayer, a_strArea);
     }
 
     // Sets a property of a command from its text form.
@@ -135,22 +147,50 @@ bool gCRuntimeInfo::PrepareExecute(bool & a_bOk)
             }
         }
     }
-    eCEntity * pPartner = pSystem->GetDialogPartnerNPC();
-    // The party checks come before the price, so that a refused service
-    // costs nothing.
-    if (enuCondition == gEInfoCondType_Join && CallPartnerScript("CanJoinPlayerParty", pPartner) == 0)
+    auto Refuse = [&](char const * a_pcState)
     {
-        pSystem->OnInfoStarted(bCString("IS_2_Running_NoParty"));
+        pSystem->OnInfoStarted(bCString(a_pcState));
         a_bOk = false;
         return false;
+    };
+    // The price is checked first and charged last: a service the party
+    // checks refuse costs nothing.
+    TSI32 const       iLearnPoints = m_pInfo->GetLearnPointCost();
+    TSI32 const       iGold        = m_pInfo->GetCurrentGoldCost();
+    eCDynamicEntity * pPlayer      = gCInfo::GetPlayer();
+    if (iGold != 0)
+    {
+        auto const * pInventory =
+            pPlayer ? static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory))
+                    : nullptr;
+        if (!pInventory)
+            return false;
+        // The inventory holds no stacks yet, so the player has no "It_Gold"
+        // stack to pay from.
+        return Refuse("IS_2_Running_NotEnoughGold");
     }
-    // The party area of Join, MobJoin and SlaveJoin infos is the partner's
-    // party component's, which no entity carries yet: nothing to refuse.
-    // The price: gold needs the player's inventory stacks, learning points
-    // the player's skills; neither component is there yet, so a priced info
-    // cannot run and no refusal state can say why.
-    if (m_pInfo->GetCurrentGoldCost() != 0 || m_pInfo->GetLearnPointCost() != 0)
-        return false;
+    gCSkills_PS * pSkills =
+        pPlayer ? static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    if (iLearnPoints != 0)
+    {
+        if (!pSkills)
+            return false;
+        if (pSkills->GetSkillValue(gESkill_Stat_LP) < iLearnPoints)
+            return Refuse("IS_2_Running_NotEnoughLP");
+    }
+    eCEntity * pPartner = pSystem->GetDialogPartnerNPC();
+    if (enuCondition == gEInfoCondType_Join && CallPartnerScript("CanJoinPlayerParty", pPartner) == 0)
+        return Refuse("IS_2_Running_NoParty");
+    if (enuCondition == gEInfoCondType_Join || enuCondition == gEInfoCondType_MobJoin ||
+        enuCondition == gEInfoCondType_SlaveJoin)
+    {
+        auto const * pParty =
+            pPartner ? static_cast<gCParty_PS const *>(pPartner->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+        if (pParty && !pParty->GetPartyArea().IsEmpty() && !IsPlayerInArea(pPlayer, pParty->GetPartyArea()))
+            return Refuse("IS_2_Running_NotAllowedPartyArea");
+    }
+    if (iLearnPoints > 0 && pSkills)
+        pSkills->SetSkillBaseValue(gESkill_Stat_LP, pSkills->GetSkillBaseValue(gESkill_Stat_LP) - iLearnPoints);
     return true;
 }
 

@@ -16,6 +16,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCDialog_PS, eCEntityPropertySet)
                        "Determines weather trading is enabled for this nps or not", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCDialog_PS, m_bTeachEnabled, "TeachEnabled", "Teach",
                        "Determines weather teaching is enabled for this nps or not", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCDialog_PS, m_arrTeachSkills, "TeachSkills", "Teach",
+                       "The skills and there max values to teach", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCDialog_PS, m_bTalkedToPlayer, "TalkedToPlayer", "", "", bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCDialog_PS, m_bPartyEnabled, "PartyEnabled", "Party",
                        "Determines weather this npc joins the player's party or not", bEPropertyType_Default, 0);
@@ -94,6 +96,7 @@ TS_DIALOG_SETTER(SaleModifier, TSF32, m_fSaleModifier)
 TS_DIALOG_SETTER(PurchaseModifier, TSF32, m_fPurchaseModifier)
 TS_DIALOG_SETTER(TradeEnabled, bool, m_bTradeEnabled)
 TS_DIALOG_SETTER(TeachEnabled, bool, m_bTeachEnabled)
+TS_DIALOG_SETTER(TeachSkills, bTObjArray<gCSkillRange>, m_arrTeachSkills)
 TS_DIALOG_SETTER(TalkedToPlayer, bool, m_bTalkedToPlayer)
 TS_DIALOG_SETTER(PartyEnabled, bool, m_bPartyEnabled)
 TS_DIALOG_SETTER(MobEnabled, bool, m_bMobEnabled)

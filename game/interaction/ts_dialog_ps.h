@@ -14,6 +14,8 @@
 //   PurchaseModifier    float 1       "Trade"
 //   TradeEnabled        bool          "Trade"
 //   TeachEnabled        bool          "Teach"
+//   TeachSkills         gCSkillRange array "Teach" (each range a streamed
+//                       property object; neither merged nor sorted)
 //   TalkedToPlayer      bool          (read-only)
 //   PartyEnabled        bool          "Party"
 //   MobEnabled          bool          "Party"
@@ -22,10 +24,11 @@
 // Its own stream data is one u16 (1 written, not checked on reading). The
 // save game keeps the whole property object.
 //
-// Not here yet: the list of skills it teaches (the skill ranges come with
-// the skills' own work) and the talking-to relations.
+// Not here yet: the talking-to relations.
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game/npc/ts_skillvalue.h"
 #include "game_export.h"
 
 class GAME_EXPORT gCDialog_PS : public eCEntityPropertySet
@@ -42,48 +45,52 @@ public:
     eEPSSaveGameRelevance GetSaveGameRelevance() override; // the whole object
 
 public:
-    TSF32 const & GetEndDialogTimestamp() const { return m_fEndDialogTimestamp; }
-    TSF32 &       AccessEndDialogTimestamp() { return m_fEndDialogTimestamp; }
-    void          SetEndDialogTimestamp(TSF32 const & a_fValue);
-    TSF32 const & GetSaleModifier() const { return m_fSaleModifier; }
-    TSF32 &       AccessSaleModifier() { return m_fSaleModifier; }
-    void          SetSaleModifier(TSF32 const & a_fValue);
-    TSF32 const & GetPurchaseModifier() const { return m_fPurchaseModifier; }
-    TSF32 &       AccessPurchaseModifier() { return m_fPurchaseModifier; }
-    void          SetPurchaseModifier(TSF32 const & a_fValue);
-    bool const &  GetTradeEnabled() const { return m_bTradeEnabled; }
-    bool &        AccessTradeEnabled() { return m_bTradeEnabled; }
-    void          SetTradeEnabled(bool const & a_bValue);
-    bool const &  GetTeachEnabled() const { return m_bTeachEnabled; }
-    bool &        AccessTeachEnabled() { return m_bTeachEnabled; }
-    void          SetTeachEnabled(bool const & a_bValue);
-    bool const &  GetTalkedToPlayer() const { return m_bTalkedToPlayer; }
-    bool &        AccessTalkedToPlayer() { return m_bTalkedToPlayer; }
-    void          SetTalkedToPlayer(bool const & a_bValue);
-    bool const &  GetPartyEnabled() const { return m_bPartyEnabled; }
-    bool &        AccessPartyEnabled() { return m_bPartyEnabled; }
-    void          SetPartyEnabled(bool const & a_bValue);
-    bool const &  GetMobEnabled() const { return m_bMobEnabled; }
-    bool &        AccessMobEnabled() { return m_bMobEnabled; }
-    void          SetMobEnabled(bool const & a_bValue);
-    bool const &  GetSlaveryEnabled() const { return m_bSlaveryEnabled; }
-    bool &        AccessSlaveryEnabled() { return m_bSlaveryEnabled; }
-    void          SetSlaveryEnabled(bool const & a_bValue);
-    bool const &  GetPickedPocket() const { return m_bPickedPocket; }
-    bool &        AccessPickedPocket() { return m_bPickedPocket; }
-    void          SetPickedPocket(bool const & a_bValue);
+    TSF32 const &                    GetEndDialogTimestamp() const { return m_fEndDialogTimestamp; }
+    TSF32 &                          AccessEndDialogTimestamp() { return m_fEndDialogTimestamp; }
+    void                             SetEndDialogTimestamp(TSF32 const & a_fValue);
+    TSF32 const &                    GetSaleModifier() const { return m_fSaleModifier; }
+    TSF32 &                          AccessSaleModifier() { return m_fSaleModifier; }
+    void                             SetSaleModifier(TSF32 const & a_fValue);
+    TSF32 const &                    GetPurchaseModifier() const { return m_fPurchaseModifier; }
+    TSF32 &                          AccessPurchaseModifier() { return m_fPurchaseModifier; }
+    void                             SetPurchaseModifier(TSF32 const & a_fValue);
+    bool const &                     GetTradeEnabled() const { return m_bTradeEnabled; }
+    bool &                           AccessTradeEnabled() { return m_bTradeEnabled; }
+    void                             SetTradeEnabled(bool const & a_bValue);
+    bool const &                     GetTeachEnabled() const { return m_bTeachEnabled; }
+    bool &                           AccessTeachEnabled() { return m_bTeachEnabled; }
+    void                             SetTeachEnabled(bool const & a_bValue);
+    bTObjArray<gCSkillRange> const & GetTeachSkills() const { return m_arrTeachSkills; }
+    bTObjArray<gCSkillRange> &       AccessTeachSkills() { return m_arrTeachSkills; }
+    void                             SetTeachSkills(bTObjArray<gCSkillRange> const & a_arrValue);
+    bool const &                     GetTalkedToPlayer() const { return m_bTalkedToPlayer; }
+    bool &                           AccessTalkedToPlayer() { return m_bTalkedToPlayer; }
+    void                             SetTalkedToPlayer(bool const & a_bValue);
+    bool const &                     GetPartyEnabled() const { return m_bPartyEnabled; }
+    bool &                           AccessPartyEnabled() { return m_bPartyEnabled; }
+    void                             SetPartyEnabled(bool const & a_bValue);
+    bool const &                     GetMobEnabled() const { return m_bMobEnabled; }
+    bool &                           AccessMobEnabled() { return m_bMobEnabled; }
+    void                             SetMobEnabled(bool const & a_bValue);
+    bool const &                     GetSlaveryEnabled() const { return m_bSlaveryEnabled; }
+    bool &                           AccessSlaveryEnabled() { return m_bSlaveryEnabled; }
+    void                             SetSlaveryEnabled(bool const & a_bValue);
+    bool const &                     GetPickedPocket() const { return m_bPickedPocket; }
+    bool &                           AccessPickedPocket() { return m_bPickedPocket; }
+    void                             SetPickedPocket(bool const & a_bValue);
 
 private:
-    TSF32 m_fEndDialogTimestamp = 0.0f;
-    TSF32 m_fSaleModifier       = 0.0f;
-    TSF32 m_fPurchaseModifier   = 0.0f;
-    bool  m_bTradeEnabled       = false;
-    bool  m_bTeachEnabled       = false;
-    bool  m_bTalkedToPlayer     = false;
-    bool  m_bPartyEnabled       = false;
-    bool  m_bMobEnabled         = false;
-    bool  m_bSlaveryEnabled     = false;
-    bool  m_bPickedPocket       = false;
+    TSF32                    m_fEndDialogTimestamp = 0.0f;
+    TSF32                    m_fSaleModifier       = 0.0f;
+    TSF32                    m_fPurchaseModifier   = 0.0f;
+    bool                     m_bTradeEnabled       = false;
+    bool                     m_bTeachEnabled       = false;
+    bTObjArray<gCSkillRange> m_arrTeachSkills;
+    bool                     m_bTalkedToPlayer = false;
+    bool                     m_bPartyEnabled   = false;
+    bool                     m_bMobEnabled     = false;
+    bool                     m_bSlaveryEnabled = false;
+    bool                     m_bPickedPocket   = false;
 };
 
 #endif

@@ -178,4 +178,9 @@ private:
     TSI32 m_iMaxValue = 0;
 };
 
+// Stored as property values (a requirement, a reward list, a teach list).
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCSkillValue)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCModifySkill)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCSkillRange)
+
 #endif

@@ -1,31 +1,121 @@
 #ifndef TS_QUESTMANAGER_H_INCLUDED
 #define TS_QUESTMANAGER_H_INCLUDED
 
-// gCQuestManager: the quests. Only what the save games and the front end's
-// new game call is declared so far, and the game has no quest module yet: GetInstance answers null, and a
-// save then records chapter 0. The quests' own work replaces this
-// declaration.
+// gCQuestManager: the component (level 40) that holds the quest library.
+// After start-up it reads the compiled quest library
+// ("#K4:/data/compiled/library/compiled_quests.bin", raw documents
+// "#K4:/data/raw/quests/*.xqst"); the documents are taken from the last to
+// the first, and of two documents with one key the later one stays. A quest
+// is found by its name without regard to case; each is also listed by its
+// type. The game makes it at start-up; GetInstance answers null while the
+// application is not initialised.
+//
+// Save block: u16 3, u32 chapter, u32 n, n x (quest key, runtime record),
+// the quests in library order. Reading takes every version: 0 and 1 hold
+// nothing more, 2 no chapter; a record of a key the library does not hold
+// is read into a quest that is dropped. A count the bytes left cannot hold
+// fails the read with a fault report (the chunk's frame keeps the save
+// loading).
+//
+// Not here yet: the status operations, events, the retro notice and
+// statistics; a chapter change closes quests by their status alone (no
+// status scripts or messages).
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+#include "engine/core/ts_enginecomponentbase.h"
+#include "engine/io/archivesystem/ts_docobjectmap.h"
+#include "game/quests/ts_quest.h"
 #include "game_export.h"
 
-class gCQuest;
+#include <vector>
 
-class GAME_EXPORT gCQuestManager
+class GAME_EXPORT gCQuestManager : public eCEngineComponentBase
 {
+    TS_DECLARE_PROPERTYOBJECT(gCQuestManager, eCEngineComponentBase)
+
 public:
-    // Null while the game has no quest module.
+    // Null while the application is not initialised or without the module.
     static gCQuestManager * GetInstance();
 
-    virtual ~gCQuestManager();
+    gCQuestManager();
+    ~gCQuestManager() override;
 
 public:
-    virtual TSU32 GetCurrentChapter() const = 0;
-    // Reads the quests afresh (a new game in the world that is current).
-    virtual TSBool ReadQuests() = 0;
-    // The quest of the name; none here (no quest library is read yet).
-    virtual gCQuest * GetQuest(bCString const & a_strName) const;
+    TSU16    GetVersion() const override; // 3
+    bEResult PostInitialize() override;   // reads the quests
+    bEResult Shutdown() override;         // lets the quests go
+
+public:
+    TSU32 GetCurrentChapter() const { return m_u32CurrentChapter; }
+    // The chapter; the info system drops its running infos outside it, and
+    // quests whose last chapter lies before it close: Open ones become
+    // Obsolete, Running ones Cancelled.
+    void SetCurrentChapter(TSU32 a_u32Chapter, TSBool a_bNoMessage);
+    // Reads the quests afresh; false, keeping the library, when the library
+    // cannot be read.
+    TSBool ReadQuests();
+    // The quest of the name (any case); null when there is none.
+    gCQuest * GetQuest(bCString const & a_strName) const;
+    TSI32     GetQuestCount() const { return m_Library.GetCount(); }
+    // Takes a reference and lists the quest by its type; false for null, a
+    // quest without a name or a name the library holds.
+    TSBool AddQuest(gCQuest * a_pQuest);
+    // The quests of the type; 0 for a type outside 0 to 13.
+    TSI32 GetQuestCount(gEQuestType a_enuType) const;
+    // The quests of all types, the type lists in type order; null outside.
+    gCQuest * GetQuestAt(TSI32 a_iIndex) const;
+
+    // Status changes by name or quest (false for an unknown name or null,
+    // else the status machine's answer): OpenQuest (any status; resets the
+    // counters, with messages), RunQuest (only an Open quest), SucceedQuest
+    // and FailQuest (Open or Running), CloseQuest (Open becomes Obsolete,
+    // Running Cancelled; noMessage passed on).
+    TSBool OpenQuest(bCString const & a_strName);
+    TSBool OpenQuest(gCQuest * a_pQuest);
+    TSBool RunQuest(bCString const & a_strName);
+    TSBool RunQuest(gCQuest * a_pQuest);
+    TSBool SucceedQuest(bCString const & a_strName);
+    TSBool SucceedQuest(gCQuest * a_pQuest);
+    TSBool FailQuest(bCString const & a_strName);
+    TSBool FailQuest(gCQuest * a_pQuest);
+    TSBool CloseQuest(bCString const & a_strName, TSBool a_bNoMessage);
+    TSBool CloseQuest(gCQuest * a_pQuest, TSBool a_bNoMessage);
+    // Closes, with messages, every quest of the type whose destination has
+    // exactly that name.
+    void CloseQuests(gEQuestType a_enuType, bCString const & a_strDestination);
+    // Appends the actor unless an equal one is there (false then, or for an
+    // unknown quest); removes the equal actor (false when there is none).
+    TSBool InsertQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor);
+    TSBool RemoveQuestActor(bCString const & a_strQuest, gCQuestActor const & a_Actor);
+    // Every quest back to its document state.
+    void ResetQuests();
+
+    // Retro mode: quest messages are not printed; the manager is told that
+    // a log text was added instead.
+    bool GetRetroQuestMessageSystemActivated() const { return m_bRetroMessages; }
+    void SetRetroQuestMessageSystemActivated(bool a_bActivated) { m_bRetroMessages = a_bActivated; }
+    void SetLogTextAddedForQuest() { m_bLogTextAdded = true; }
+    bool GetLogTextAddedForQuest() const { return m_bLogTextAdded; }
+
+protected:
+    friend class gCQuest;
+    // A quest of the library leaves the list of its type before its type
+    // changes from code and joins the new one after (the quest calls them).
+    void RemoveQuestByType(gCQuest const & a_Quest);
+    void AddQuestByType(gCQuest & a_Quest);
+
+    bEResult ReadSaveGame(bCIStream & a_Stream) override;
+    bEResult WriteSaveGame(bCOStream & a_Stream) override;
+
+private:
+    void Clear();
+
+    eTDocObjectMap<gCQuest> m_Library;
+    std::vector<gCQuest *>  m_arrByType[gEQuestType_Count];
+    TSU32                   m_u32CurrentChapter = 0;
+    bool                    m_bRetroMessages    = false;
+    bool                    m_bLogTextAdded     = false;
 };
 
 #endif

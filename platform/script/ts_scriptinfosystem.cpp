@@ -3,6 +3,9 @@
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
@@ -15,13 +18,24 @@ namespace
         return pModule ? pModule->GetSystem() : nullptr;
     }
 
+    gCRuntimeInfo * CurrentRunningInfo()
+    {
+        gCInfoSystem * pSystem = ScriptInfoSystem();
+        return pSystem ? pSystem->GetCurrentInfo() : nullptr;
+    }
+
     // The command at the current running info's position; null when none.
     gCInfoCommand * CurrentCommand()
     {
-        gCInfoSystem *  pSystem  = ScriptInfoSystem();
-        gCRuntimeInfo * pCurrent = pSystem ? pSystem->GetCurrentInfo() : nullptr;
+        gCRuntimeInfo * pCurrent = CurrentRunningInfo();
         gCInfo *        pInfo    = pCurrent ? pCurrent->GetInfoPS() : nullptr;
         return pInfo ? pInfo->GetComSeqItem(pCurrent->GetCurrentCommandIndex()) : nullptr;
+    }
+
+    // The current command when it is of that class; null otherwise.
+    template <typename T> T * CurrentCommandOf()
+    {
+        return dynamic_cast<T *>(CurrentCommand());
     }
 } // namespace
 
@@ -104,4 +118,45 @@ bool InfoSystem::GetCurrentInfoIsComment()
     gCInfoSystem *  pSystem  = ScriptInfoSystem();
     gCRuntimeInfo * pCurrent = pSystem ? pSystem->GetCurrentInfo() : nullptr;
     return pCurrent && pCurrent->GetInfoPS() && pCurrent->GetInfoPS()->GetType() == gEInfoType_Comment;
+}
+
+InfoCommandSay InfoSystem::GetCurrentCommandSay()
+{
+    InfoCommandSay     Say;
+    gCInfoCommandSay * pCommand = CurrentCommandOf<gCInfoCommandSay>();
+    if (!pCommand)
+        return Say;
+    gCRuntimeInfo & Running = *CurrentRunningInfo();
+    Say.m_bValid            = true;
+    Say.m_Speaker           = Entity(pCommand->GetEntityProxy1(Running).GetEntity());
+    Say.m_Listener          = Entity(pCommand->GetEntityProxy2(Running).GetEntity());
+    Say.m_strTextID         = pCommand->GetText().GetID();
+    Say.m_iGesture          = static_cast<int>(pCommand->GetGesture().GetValue());
+    return Say;
+}
+
+InfoCommandThink InfoSystem::GetCurrentCommandThink()
+{
+    InfoCommandThink     Think;
+    gCInfoCommandThink * pCommand = CurrentCommandOf<gCInfoCommandThink>();
+    if (!pCommand)
+        return Think;
+    Think.m_bValid    = true;
+    Think.m_Speaker   = Entity(pCommand->GetEntityProxy1(*CurrentRunningInfo()).GetEntity());
+    Think.m_strTextID = pCommand->GetText().GetID();
+    Think.m_iGesture  = static_cast<int>(pCommand->GetGesture().GetValue());
+    return Think;
+}
+
+InfoCommandHeal InfoSystem::GetCurrentCommandHeal()
+{
+    InfoCommandHeal     Heal;
+    gCInfoCommandHeal * pCommand = CurrentCommandOf<gCInfoCommandHeal>();
+    if (!pCommand)
+        return Heal;
+    gCRuntimeInfo & Running = *CurrentRunningInfo();
+    Heal.m_bValid           = true;
+    Heal.m_Entity1          = Entity(pCommand->GetEntityProxy1(Running).GetEntity());
+    Heal.m_Entity2          = Entity(pCommand->GetEntityProxy2(Running).GetEntity());
+    return Heal;
 }

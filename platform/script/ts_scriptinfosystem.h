@@ -13,13 +13,72 @@
 // - IsRunning, GetNPC (the partner that is not the player), and of the
 //   current command: whether there is one, and the type the dialogue state
 //   carries out (61 for none); GetCurrentInfoIsComment.
+// - One accessor per command kind the dialogue state carries out, giving
+//   the current command's values in a wrapper of that kind: its entities
+//   (resolved through the running info's keywords, as the command's own
+//   proxies are), its text key and its gesture. A wrapper is not valid
+//   (IsValid false, every value empty) when the current command is of
+//   another kind or there is none. The kinds whose commands the game has:
+//   Say (27), Think (54) and Heal (16).
 //
 // Main thread only.
 
+#include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
-class bCString;
+class gCInfoCommand;
+
+// A spoken line: speaker, listener, the key of its text, its gesture.
+class SCRIPT_EXPORT InfoCommandSay
+{
+public:
+    bool     IsValid() const { return m_bValid; }
+    Entity   GetSpeaker() const { return m_Speaker; }
+    Entity   GetListener() const { return m_Listener; }
+    bCString GetTextID() const { return m_strTextID; }
+    int      GetGesture() const { return m_iGesture; }
+
+private:
+    friend class InfoSystem;
+    bool     m_bValid = false;
+    Entity   m_Speaker;
+    Entity   m_Listener;
+    bCString m_strTextID;
+    int      m_iGesture = 0;
+};
+
+// A thought: speaker, the key of its text, its gesture.
+class SCRIPT_EXPORT InfoCommandThink
+{
+public:
+    bool     IsValid() const { return m_bValid; }
+    Entity   GetSpeaker() const { return m_Speaker; }
+    bCString GetTextID() const { return m_strTextID; }
+    int      GetGesture() const { return m_iGesture; }
+
+private:
+    friend class InfoSystem;
+    bool     m_bValid = false;
+    Entity   m_Speaker;
+    bCString m_strTextID;
+    int      m_iGesture = 0;
+};
+
+// A healing: the healer (first entity) and the one healed (second).
+class SCRIPT_EXPORT InfoCommandHeal
+{
+public:
+    bool   IsValid() const { return m_bValid; }
+    Entity GetEntity1() const { return m_Entity1; }
+    Entity GetEntity2() const { return m_Entity2; }
+
+private:
+    friend class InfoSystem;
+    bool   m_bValid = false;
+    Entity m_Entity1;
+    Entity m_Entity2;
+};
 
 class SCRIPT_EXPORT InfoSystem
 {
@@ -38,6 +97,10 @@ public:
     static bool   GetCurrentCommandIsValid();
     static int    GetCurrentCommandType();
     static bool   GetCurrentInfoIsComment();
+
+    static InfoCommandSay   GetCurrentCommandSay();
+    static InfoCommandThink GetCurrentCommandThink();
+    static InfoCommandHeal  GetCurrentCommandHeal();
 };
 
 #endif

@@ -204,7 +204,8 @@ namespace
                             });
         }
 
-        // Arrays have no text to read ("Array[n]"); every other streamed
+        // Arrays have no text to read ("Array[n]"), nor have property
+        // objects held by value (their class name); every other streamed
         // value reads its own text back.
         void RoundTripText(bCObjectBase & a_Object)
         {
@@ -219,7 +220,7 @@ namespace
                                 if (!a_Template.IsStreamed() || IsObsolete(a_Template))
                                     return;
                                 bCPropertyConverterPtr const pConverter = a_Template.GetConverter(&a_Object);
-                                if (pConverter.IsValid() && pConverter->IsArray())
+                                if (pConverter.IsValid() && (pConverter->IsArray() || pConverter->GetValueObject()))
                                     return;
                                 bCString strText;
                                 if (!a_Template.GetValueAsText(&a_Object, strText))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
@@ -26,6 +27,7 @@ TEST(DialogComponent, DeclaresItsPropertiesInStreamOrderAndANewOneTradesAtFactor
         {"PurchaseModifier", "Trade", "Sets a modification value for buying trade items", false},
         {"TradeEnabled", "Trade", "Determines weather trading is enabled for this nps or not", false},
         {"TeachEnabled", "Teach", "Determines weather teaching is enabled for this nps or not", false},
+        {"TeachSkills", "Teach", "The skills and there max values to teach", false},
         {"TalkedToPlayer", "", "", true},
         {"PartyEnabled", "Party", "Determines weather this npc joins the player's party or not", false},
         {"MobEnabled", "Party", "Determines weather this npc joins the player's party or not", false},
@@ -56,6 +58,8 @@ TEST(DialogComponent, DeclaresItsPropertiesInStreamOrderAndANewOneTradesAtFactor
                                &pDialog->GetPartyEnabled(), &pDialog->GetMobEnabled(), &pDialog->GetSlaveryEnabled(),
                                &pDialog->GetPickedPocket()})
         EXPECT_FALSE(*pFlag);
+    EXPECT_EQ(pDialog->GetTeachSkills().GetCount(), 0);
+    EXPECT_STREQ(Type.GetPropertyType(5).GetValueTypeName().GetText(), "bTObjArray<class gCSkillRange>");
 
     // Its own block is the version word alone; reading takes any value.
     bCMemoryStream Own;
@@ -82,6 +86,12 @@ TEST(DialogComponent, ThePropertyObjectRoundTripsEveryValue)
     pSource->SetTalkedToPlayer(true);
     pSource->SetMobEnabled(true);
     pSource->SetPickedPocket(true);
+    // Three ranges, two of them for one skill: kept as given.
+    bTObjArray<gCSkillRange> arrRanges;
+    arrRanges.Add(gCSkillRange(gESkill_Stat_STR, 5, 8));
+    arrRanges.Add(gCSkillRange(gESkill_Misc_Smith, 0, 3));
+    arrRanges.Add(gCSkillRange(gESkill_Stat_STR, 10, 15));
+    pSource->SetTeachSkills(arrRanges);
     bCMemoryStream Stream;
     bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSource)).Write(Stream);
     Stream.Seek(0, bEStreamSeekMode_Begin);
@@ -99,5 +109,60 @@ TEST(DialogComponent, ThePropertyObjectRoundTripsEveryValue)
     EXPECT_TRUE(pRead->GetMobEnabled());
     EXPECT_FALSE(pRead->GetSlaveryEnabled());
     EXPECT_TRUE(pRead->GetPickedPocket());
+    ASSERT_EQ(pRead->GetTeachSkills().GetCount(), 3);
+    for (TSI32 i = 0; i < 3; ++i)
+        EXPECT_TRUE(pRead->GetTeachSkills()[i] == arrRanges[i]) << i;
+    pSource->ReleaseReference();
+}
+
+// The teach list in the raw form: a "TeachSkills" node with one "Item" per
+// range, each holding the range's own XML form as its "Value".
+TEST(DialogComponent, TheTeachListReadsBackFromItsXmlItemsAndSkipsWhatDoesNotRead)
+{
+    auto *                   pSource = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    bTObjArray<gCSkillRange> arrRanges;
+    arrRanges.Add(gCSkillRange(gESkill_Stat_DEX, 2, 9));
+    arrRanges.Add(gCSkillRange(gESkill_Misc_Alchemy, -1, 4));
+    pSource->SetTeachSkills(arrRanges);
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pSource->Serialize(&Node));
+    bCXMLParserNode * pList = Node.GetChild(bCString("TeachSkills"));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->GetChildCount(), 2);
+    bCXMLParserNode * pValue = pList->GetFirstChild()->GetChild(bCString("Value"));
+    ASSERT_NE(pValue, nullptr);
+    bCString strText;
+    EXPECT_TRUE(pValue->GetAttribute(bCString("ClassName"), strText));
+    EXPECT_STREQ(strText.GetText(), "gCSkillRange");
+    EXPECT_TRUE(pValue->GetAttribute(bCString("MaxValue"), strText));
+    EXPECT_STREQ(strText.GetText(), "9");
+
+    // An item without a value and an item of another class are passed
+    // over; another child of the list is not an item.
+    pList->InsertChild()->SetTag(bCString("Item"));
+    bCXMLParserNode * pOther = pList->InsertChild();
+    pOther->SetTag(bCString("Item"));
+    bCXMLParserNode * pOtherValue = pOther->InsertChild();
+    pOtherValue->SetTag(bCString("Value"));
+    pOtherValue->SetAttribute(bCString("ClassName"), "gCSkillValue");
+    pList->InsertChild()->SetTag(bCString("Note"));
+
+    auto *                   pRead = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    bTObjArray<gCSkillRange> arrOld;
+    arrOld.Add(gCSkillRange(gESkill_Stat_INT, 1, 1));
+    pRead->SetTeachSkills(arrOld);
+    ASSERT_TRUE(pRead->Deserialize(&Node));
+    ASSERT_EQ(pRead->GetTeachSkills().GetCount(), 2);
+    EXPECT_TRUE(pRead->GetTeachSkills()[0] == arrRanges[0]);
+    EXPECT_TRUE(pRead->GetTeachSkills()[1] == arrRanges[1]);
+
+    // Without the node the list stays as it was.
+    pList = Node.GetChild(bCString("TeachSkills"));
+    ASSERT_TRUE(Node.RemoveChild(pList));
+    pRead->SetTeachSkills(arrOld);
+    pRead->Deserialize(&Node);
+    ASSERT_EQ(pRead->GetTeachSkills().GetCount(), 1);
+    EXPECT_TRUE(pRead->GetTeachSkills()[0] == arrOld[0]);
+    pRead->ReleaseReference();
     pSource->ReleaseReference();
 }

@@ -28,15 +28,34 @@
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocondition.h"
+#include "game/infos/ts_infoconditioncanteachskill.h"
+#include "game/infos/ts_infoconditionitemamount.h"
+#include "game/infos/ts_infoconditionnpcstatus.h"
+#include "game/infos/ts_infoconditionownerinarea.h"
+#include "game/infos/ts_infoconditionownernearentity.h"
+#include "game/infos/ts_infoconditionplayerknows.h"
+#include "game/infos/ts_infoconditionplayernotknows.h"
+#include "game/infos/ts_infoconditionqueststatus.h"
+#include "game/infos/ts_infoconditionscript.h"
+#include "game/infos/ts_infoconditionskillvalue.h"
+#include "game/infos/ts_infoconditionteachenabled.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -1900,6 +1919,268 @@ TEST_F(InfoDialogue, GiveXPCallsTheScriptAndHealWaitsForTheDialogueState)
     m_pSystem = m_pModule->GetSystem();
 }
 
+// The party rows read the partner's dialogue and party components: who
+// may join, who may be dismissed or told to wait; the pickpocket row also
+// asks for the player's pickpocket skill.
+TEST_F(InfoDialogue, ThePartyAndPickpocketRowsReadThePartnersComponentsAndThePlayersSkill)
+{
+    struct SRow
+    {
+        gEInfoCondType enuCondition;
+        gCInfo *       pInfo;
+    };
+    std::vector<SRow> arrRows;
+    for (gEInfoCondType enuCondition :
+         {gEInfoCondType_Join, gEInfoCondType_MobJoin, gEInfoCondType_SlaveJoin, gEInfoCondType_Dismiss,
+          gEInfoCondType_MobDismiss, gEInfoCondType_Wait, gEInfoCondType_PickPocket})
+        arrRows.push_back(
+            {enuCondition, TraderInfo(("Info_Row" + std::to_string(static_cast<int>(enuCondition))).c_str(),
+                                      gEInfoType_Info, enuCondition)});
+    TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    // Which rows hold, in the order of arrRows.
+    auto Holding = [&]
+    {
+        std::string strHolding;
+        for (SRow const & Row : arrRows)
+            strHolding += Row.pInfo->IsAvailable() ? '1' : '0';
+        return strHolding;
+    };
+    m_pDialog->SetPartyEnabled(true);
+    m_pDialog->SetMobEnabled(true);
+    m_pDialog->SetSlaveryEnabled(true);
+    EXPECT_EQ(Holding(), "0000000") << "no party component, no NPC component, no pickpocket skill";
+
+    auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
+    pParty->ReleaseReference();
+    EXPECT_EQ(Holding(), "1110000") << "in no party: it may join";
+    m_pDialog->SetMobEnabled(false);
+    EXPECT_EQ(Holding(), "1010000");
+    m_pDialog->SetMobEnabled(true);
+
+    // The player leads the party it joins through its own party component.
+    auto * pPlayerParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pPlayerParty));
+    pPlayerParty->ReleaseReference();
+    pParty->SetPartyLeaderEntity(eCEntityProxy(m_pSession->GetPlayer()));
+    ASSERT_EQ(pParty->GetPartyLeaderEntity().GetEntity(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(Holding(), "0001110") << "led by the player: dismiss, or wait";
+    pParty->SetWaiting(true);
+    EXPECT_EQ(Holding(), "1111100") << "a waiting member may join again and no longer wait";
+    pParty->SetWaiting(false);
+    struct SMember
+    {
+        gEPartyMemberType enuType;
+        char const *      pcHolding;
+    };
+    for (SMember const & Member :
+         {SMember{gEPartyMemberType_Slave, "0000110"}, SMember{gEPartyMemberType_Summoned, "0000110"},
+          SMember{gEPartyMemberType_Mob, "0001110"}})
+    {
+        pParty->SetPartyMemberType(Member.enuType);
+        EXPECT_EQ(Holding(), Member.pcHolding) << Member.enuType;
+    }
+    m_pDialog->SetPartyEnabled(false);
+    EXPECT_EQ(Holding(), "0000110") << "no dismissal without the party flag";
+
+    // Pickpocketing: the player's skill, the partner's NPC component and
+    // its pocket not picked yet.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Misc_Pickpocket, 1);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable()) << "no NPC component";
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_TRUE(arrRows.back().pInfo->IsAvailable());
+    m_pDialog->SetPickedPocket(true);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
+    m_pDialog->SetPickedPocket(false);
+    pSkills->SetSkillBaseValue(gESkill_Misc_Pickpocket, 0);
+    EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
+}
+
+// The price: learning points are checked against the player's value
+// (50 against 49 refuses) and charged only once the party checks passed; a
+// gold price needs the player's gold stack.
+TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
+{
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    gCInfo * pLesson = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pLesson, {gEInfoCommand_Say});
+    pLesson->SetLearnPointCost(50);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    struct SCase
+    {
+        TSI32        iPoints;
+        char const * pcState;
+        TSI32        iAfter;
+        bool         bGiven;
+    };
+    for (SCase const & Case :
+         {SCase{49, "IS_2_Running_NotEnoughLP", 49, false}, SCase{50, "IS_2_Running_ProcessInfo", 0, true}})
+    {
+        pSkills->SetSkillBaseValue(gESkill_Stat_LP, Case.iPoints);
+        pLesson->SetInfoGiven(false);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+        EXPECT_EQ(WorldState(), Case.pcState) << Case.iPoints;
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iAfter) << Case.iPoints;
+        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << Case.iPoints;
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+
+    // A join the partner refuses, or one outside the partner's party area,
+    // keeps the player's points.
+    auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
+    pParty->ReleaseReference();
+    pLesson->SetConditionType(gEInfoCondType_Join);
+    m_pDialog->SetPartyEnabled(true);
+    pParty->SetPartyArea(bCString("Camp"));
+    for (int iAnswer : {0, 1})
+    {
+        m_Scripts.m_mapAnswers["CanJoinPlayerParty"] = iAnswer;
+        pSkills->SetSkillBaseValue(gESkill_Stat_LP, 60);
+        pLesson->SetInfoGiven(false);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+        EXPECT_EQ(WorldState(), iAnswer ? "IS_2_Running_NotAllowedPartyArea" : "IS_2_Running_NoParty");
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 60) << "a refused join costs nothing";
+        EXPECT_FALSE(pLesson->GetInfoGiven());
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+    pParty->SetPartyArea(bCString());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 10);
+    m_pSystem->EndInfoSystem(nullptr, true);
+
+    // Gold: a player with an inventory but no gold stack is refused.
+    auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    pLesson->SetConditionType(gEInfoCondType_General);
+    pLesson->SetLearnPointCost(0);
+    pLesson->SetGoldCost(50);
+    pLesson->SetInfoGiven(false);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_NotEnoughGold");
+    EXPECT_FALSE(pLesson->GetInfoGiven());
+}
+
+// A lesson is made by its class name only; it keeps its skill value in the
+// property stream and in the raw form, shows it in text as the class name,
+// and raises the learner's skill (reported in the game log) when it runs.
+TEST_F(InfoDialogue, ALessonRaisesTheLearnersSkillAndKeepsItsSkillValueInItsStoredForms)
+{
+    gCInfo * pInfo = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
+    EXPECT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Teach), -1) << "nor in the factory table";
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandTeach");
+    auto *         pTeach  = dynamic_cast<gCInfoCommandTeach *>(pObject);
+    ASSERT_NE(pTeach, nullptr);
+    EXPECT_EQ(pTeach->GetCommandType(), gEInfoCommand_Teach);
+    EXPECT_EQ(pTeach->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_STREQ(pTeach->GetCommandName().GetText(), "Teach");
+    EXPECT_EQ(pTeach->GetTeachSkill().GetSkill().GetValue(), gESkill_None);
+    EXPECT_EQ(pTeach->GetTeachSkill().GetAmount(), 0);
+    pTeach->SetEntity1(bCString("player"));
+    pTeach->SetTeachSkill(gCSkillValue(gESkill_Stat_STR, 2));
+    ASSERT_EQ(pInfo->InsertComSeqItem(pTeach), 0);
+    pTeach->ReleaseReference();
+
+    // Text: the learner and the class name; a word never sets the skill.
+    EXPECT_STREQ(pTeach->ToString().GetText(), "player gCSkillValue ");
+    pTeach->FromString(bCString("npc gCSkillValue"));
+    EXPECT_STREQ(pTeach->GetEntity1().GetText(), "npc");
+    EXPECT_EQ(pTeach->GetTeachSkill().GetAmount(), 2);
+    pTeach->SetEntity1(bCString("player"));
+
+    // Validity asks only for the learner keyword.
+    bCString strMessages;
+    EXPECT_TRUE(pTeach->IsValid(strMessages, *pInfo));
+    auto * pStray = NewObject<gCInfoCommandTeach>();
+    pStray->SetEntity1(bCString("Nobody"));
+    EXPECT_FALSE(pStray->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 (Nobody) doesn't exist for command 'Teach'\n");
+
+    // The compiled form and the raw form keep the skill and the amount.
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pTeach)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCInfoCommandTeach *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_STREQ(pRead->GetEntity1().GetText(), "player");
+    EXPECT_TRUE(pRead->GetTeachSkill() == gCSkillValue(gESkill_Stat_STR, 2));
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pTeach->Serialize(&Node));
+    bCString strText;
+    EXPECT_TRUE(Node.GetAttribute(bCString("TeachSkill"), strText));
+    EXPECT_STREQ(strText.GetText(), "gCSkillValue");
+    ASSERT_TRUE(pStray->Deserialize(&Node));
+    EXPECT_TRUE(pStray->GetTeachSkill() == gCSkillValue(gESkill_Stat_STR, 2));
+    pStray->ReleaseReference();
+
+    // Running it raises the player's strength by two and reports it.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), 12);
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + 1);
+    EXPECT_TRUE(pInfo->GetInfoGiven());
+
+    // A learner without skills, or a value naming no skill, changes nothing
+    // and the lesson is still done.
+    gCRuntimeInfo Loose;
+    pTeach->SetEntity1(bCString("npc"));
+    pTeach->ResetProxies();
+    EXPECT_TRUE(pTeach->Execute(Loose, false));
+    pTeach->SetEntity1(bCString("player"));
+    pTeach->SetTeachSkill(gCSkillValue(gESkill_None, 5));
+    pTeach->ResetProxies();
+    EXPECT_TRUE(pTeach->Execute(Loose, false));
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), 12);
+    EXPECT_FALSE(pTeach->GetDialogDescription(nullptr, &Loose));
+}
+
+// A negative gold cost asks the price script of the first lesson in mana,
+// strength or dexterity for its amount; other lessons are passed over.
+TEST_F(InfoDialogue, ANegativeGoldCostIsThePriceScriptsAnswerForTheFirstPricedLesson)
+{
+    gCInfo * pInfo     = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
+    auto     AddLesson = [&](gESkill a_enuSkill, TSI32 a_iAmount)
+    {
+        auto * pTeach = NewObject<gCInfoCommandTeach>();
+        pTeach->SetTeachSkill(gCSkillValue(a_enuSkill, a_iAmount));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+    };
+    pInfo->SetGoldCost(-1);
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), -1) << "no lesson";
+    AddLesson(gESkill_Misc_Smith, 1);
+    AddLesson(gESkill_Stat_DEX, 3);
+    AddLesson(gESkill_Stat_MP, 4);
+    m_Scripts.m_mapAnswers["GetDexterityGoldCost"] = 150;
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), 150);
+    ASSERT_EQ(m_Scripts.Calls("GetDexterityGoldCost").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("GetDexterityGoldCost")[0].iParam, 3);
+    EXPECT_EQ(m_Scripts.Calls("GetDexterityGoldCost")[0].pSelf, nullptr);
+    EXPECT_TRUE(m_Scripts.Calls("GetManaGoldCost").empty());
+    pInfo->SetGoldCost(0);
+    EXPECT_EQ(pInfo->GetCurrentGoldCost(), 0) << "a cost of its own comes first";
+}
+
 // The questions about a character use its list with the player and the
 // character as partners, and put the partners of a running dialogue back.
 TEST_F(InfoDialogue, QuestionsAboutACharactersInfosFollowTheListOrderAndRestoreThePartners)
@@ -2131,4 +2412,665 @@ TEST_F(InfoDialogue, ASayGivesTheDialogueCameraItsRolesOnlyWhenThePlayerTakesPar
     EXPECT_EQ(LineRoles().size(), 2u) << "two others: no roles";
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
     pRunning->OnCommandCompleted(false);
+}
+
+// --- the conditions -------------------------------------------------------------------
+
+namespace
+{
+    // A new condition as the factory makes it, released with the test.
+    template <typename T> struct SNewCondition
+    {
+        SNewCondition() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SNewCondition() { p->ReleaseReference(); }
+        SNewCondition(SNewCondition const &)             = delete;
+        SNewCondition & operator=(SNewCondition const &) = delete;
+        T *             operator->() const { return p; }
+        T *             p;
+    };
+} // namespace
+
+TEST(InfoConditions, NamesAndTheValuesOfANewCondition)
+{
+    struct SName
+    {
+        bCObjectBase * pObject;
+        char const *   pcName;
+    };
+    SNewCondition<gCInfoConditionCanTeachSkill>   CanTeach;
+    SNewCondition<gCInfoConditionItemAmount>      Items;
+    SNewCondition<gCInfoConditionNPCStatus>       Status;
+    SNewCondition<gCInfoConditionOwnerInArea>     InArea;
+    SNewCondition<gCInfoConditionOwnerNearEntity> Near;
+    SNewCondition<gCInfoConditionPlayerKnows>     Knows;
+    SNewCondition<gCInfoConditionPlayerNotKnows>  NotKnows;
+    SNewCondition<gCInfoConditionScript>          Script;
+    SNewCondition<gCInfoConditionSkillValue>      Skill;
+    SNewCondition<gCInfoConditionTeachEnabled>    Teach;
+    for (SName const & Name :
+         {SName{CanTeach.p, "CanTeachSkill"}, SName{Items.p, "ItemAmount"}, SName{Status.p, "NPCStatus"},
+          SName{InArea.p, "OwnerInArea"}, SName{Near.p, "OwnerNearEntity"}, SName{Knows.p, "PlayerKnows"},
+          SName{NotKnows.p, "PlayerNotKnows"}, SName{Script.p, "Script"}, SName{Skill.p, "SkillValue"},
+          SName{Teach.p, "TeachEnabled"}})
+        EXPECT_STREQ(static_cast<gCInfoCondition *>(Name.pObject)->GetConditionName().GetText(), Name.pcName);
+    EXPECT_EQ(Script->GetParam(), -1);
+    EXPECT_EQ(Status->GetSecondaryNPCStatus().GetValue(), gEInfoNPCStatus_Alive);
+    EXPECT_EQ(Skill->GetCompareOperation().GetValue(), gECompareOperation_Equal);
+    EXPECT_EQ(Skill->GetSkillValue().GetSkill().GetValue(), gESkill_None);
+    EXPECT_EQ(CanTeach->GetTeachSkill().GetAmount(), 0);
+    EXPECT_EQ(Items->GetItemAmount(), 0u);
+
+    // A name set through the notification is trimmed; one read from a
+    // document is kept as stored.
+    Knows->SetPlayerKnows(bCString("  Gate \t"));
+    EXPECT_STREQ(Knows->GetPlayerKnows().GetText(), "Gate");
+    NotKnows->SetPlayerNotKnows(bCString(" Bridge "));
+    EXPECT_STREQ(NotKnows->GetPlayerNotKnows().GetText(), "Bridge");
+
+    // A lesson condition keeps its skill value in the stored form.
+    CanTeach->SetTeachSkill(gCSkillValue(gESkill_Misc_Smith, 2));
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(CanTeach.p)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCInfoConditionCanTeachSkill *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(pRead->GetTeachSkill() == gCSkillValue(gESkill_Misc_Smith, 2));
+}
+
+// The partner's teaching: the flag as asked, the ranges of its teach list
+// for the level the player would reach.
+TEST_F(InfoDialogue, TheTeachConditionsReadThePartnersTeachListAndFlag)
+{
+    gCInfo * pInfo = TraderInfo("Info_Teach", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionTeachEnabled>  Teach;
+    SNewCondition<gCInfoConditionCanTeachSkill> CanTeach;
+    CanTeach->SetTeachSkill(gCSkillValue(gESkill_Stat_STR, 2));
+    EXPECT_FALSE(Teach->IsSatisfied(*pInfo)) << "no dialogue partner";
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Teach->IsSatisfied(*pInfo)) << "false asks for a partner that does not teach";
+    Teach->SetTeachEnabled(true);
+    EXPECT_FALSE(Teach->IsSatisfied(*pInfo));
+    m_pDialog->SetTeachEnabled(true);
+    EXPECT_TRUE(Teach->IsSatisfied(*pInfo));
+
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    struct SCase
+    {
+        std::vector<gCSkillRange> arrRanges;
+        bool                      bSatisfied;
+    };
+    for (SCase const & Case :
+         {SCase{{}, false}, SCase{{gCSkillRange(gESkill_Stat_STR, 5, 12)}, true},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 5, 11)}, false}, SCase{{gCSkillRange(gESkill_Stat_DEX, 0, 99)}, false},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 5, 8), gCSkillRange(gESkill_Stat_STR, 10, 15)}, true},
+          SCase{{gCSkillRange(gESkill_Stat_STR, 12, 12)}, true}})
+    {
+        bTObjArray<gCSkillRange> arrRanges;
+        for (gCSkillRange const & Range : Case.arrRanges)
+            arrRanges.Add(Range);
+        m_pDialog->SetTeachSkills(arrRanges);
+        EXPECT_EQ(CanTeach->IsSatisfied(*pInfo), Case.bSatisfied) << arrRanges.GetCount();
+    }
+}
+
+// A character's state; the owner's place; the player's knowledge.
+TEST_F(InfoDialogue, CharacterPlaceAndKnowledgeConditionsReadTheSceneAndTheGameVariables)
+{
+    gCInfo * pInfo = TraderInfo("Info_Look", gEInfoType_Info, gEInfoCondType_General);
+    auto *   pNPC  = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+
+    SNewCondition<gCInfoConditionNPCStatus> Status;
+    bCString                                strMessages;
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo));
+    EXPECT_FALSE(Status->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "NPC couldn't be found\n");
+    eCDynamicEntity * pSmith = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    pSmith->SetName(bCString("Smith"));
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Smith")));
+    strMessages.Clear();
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo)) << "no NPC component";
+    EXPECT_FALSE(Status->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity (Smith) doesn't contain a gCNPC_PS\n");
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Trader")));
+    EXPECT_TRUE(Status->IsValid(strMessages, *pInfo));
+    struct SStatus
+    {
+        TSI32 iStatus;
+        bool  bDefeated;
+        bool  bTalked;
+        bool  bSatisfied;
+    };
+    for (SStatus const & Case :
+         {SStatus{gEInfoNPCStatus_Alive, false, false, true}, SStatus{gEInfoNPCStatus_UnHarmed, false, false, true},
+          SStatus{gEInfoNPCStatus_UnHarmed, true, false, false}, SStatus{gEInfoNPCStatus_Defeated, true, false, true},
+          SStatus{gEInfoNPCStatus_Dead, false, false, false},
+          SStatus{gEInfoNPCStatus_TalkedToPlayer, false, true, true},
+          SStatus{gEInfoNPCStatus_NotTalkedToPlayer, false, true, false},
+          SStatus{gEInfoNPCStatus_NotTalkedToPlayer, false, false, true}, SStatus{99, true, true, true}})
+    {
+        Status->SetSecondaryNPCStatus(static_cast<gEInfoNPCStatus>(Case.iStatus));
+        pNPC->SetDefeatedByPlayer(Case.bDefeated);
+        m_pDialog->SetTalkedToPlayer(Case.bTalked);
+        EXPECT_EQ(Status->IsSatisfied(*pInfo), Case.bSatisfied) << Case.iStatus;
+    }
+    // Talking needs the dialogue component.
+    auto * pSmithNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pSmith->AddPropertySet(pSmithNPC));
+    pSmithNPC->ReleaseReference();
+    Status->SetSecondaryNPC(eCEntityStringProxy(bCString("Smith")));
+    Status->SetSecondaryNPCStatus(gEInfoNPCStatus_NotTalkedToPlayer);
+    EXPECT_FALSE(Status->IsSatisfied(*pInfo));
+
+    // Near is at most 500 units from the owner.
+    SNewCondition<gCInfoConditionOwnerNearEntity> Near;
+    strMessages.Clear();
+    EXPECT_FALSE(Near->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity couldn't be found\n");
+    Near->SetEntity(eCEntityStringProxy(bCString("Smith")));
+    for (float fDistance : {500.0f, 500.5f})
+    {
+        bCMatrix matSmith;
+        matSmith.SetToTranslation(m_pTrader->GetWorldPosition() + bCVector(fDistance, 0.0f, 0.0f));
+        pSmith->SetWorldMatrix(matSmith);
+        EXPECT_EQ(Near->IsSatisfied(*pInfo), fDistance <= 500.0f) << fDistance;
+    }
+    pInfo->SetOwner(bCString("Nobody"));
+    pSmith->SetWorldMatrix(m_pTrader->GetWorldMatrix());
+    EXPECT_FALSE(Near->IsSatisfied(*pInfo)) << "an owner not found is far away";
+    SNewCondition<gCInfoConditionOwnerInArea> InArea;
+    EXPECT_FALSE(InArea->IsSatisfied(*pInfo)) << "an owner not found is in no area";
+    pInfo->SetOwner(bCString("Trader"));
+    InArea->SetAreaPropertyName(bCString("Camp"));
+    EXPECT_FALSE(InArea->IsSatisfied(*pInfo)) << "no area of that property";
+
+    SNewCondition<gCInfoConditionPlayerKnows>    Knows;
+    SNewCondition<gCInfoConditionPlayerNotKnows> NotKnows;
+    Knows->SetPlayerKnows(bCString(" Gate "));
+    NotKnows->SetPlayerNotKnows(bCString("Gate"));
+    EXPECT_FALSE(Knows->IsSatisfied(*pInfo));
+    EXPECT_TRUE(NotKnows->IsSatisfied(*pInfo));
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    EXPECT_TRUE(Knows->IsSatisfied(*pInfo));
+    EXPECT_FALSE(NotKnows->IsSatisfied(*pInfo));
+}
+
+// An amount of an item in a container's first normal stack; a container
+// that is no entity holds whatever is asked.
+TEST_F(InfoDialogue, AnItemAmountOfAContainerThatIsNoEntityHoldsAndNoStackHoldsOnlyNone)
+{
+    gCInfo *                                 pInfo = TraderInfo("Info_Items", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionItemAmount> Items;
+    Items->SetItemAmount(3);
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo)) << "an empty container name";
+    Items->SetOwner(eCEntityStringProxy(bCString("Nobody")));
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo));
+    Items->SetOwner(eCEntityStringProxy(bCString("Trader")));
+    EXPECT_FALSE(Items->IsSatisfied(*pInfo)) << "the trader has no stack of the item";
+    Items->SetItemAmount(0);
+    EXPECT_TRUE(Items->IsSatisfied(*pInfo));
+
+    bCString strMessages;
+    EXPECT_FALSE(Items->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 'Trader' for condition ItemContainer doesn't contain a gCInventory_PS\n"
+                                        "Item couldn't be found\n");
+    auto * pHeroTemplate = dynamic_cast<eCTemplateEntity *>(pInfo->GetTemplateEntityByKeyword(bCString("player")));
+    ASSERT_NE(pHeroTemplate, nullptr);
+    eCTemplateEntityProxy Hero(pHeroTemplate);
+    ASSERT_NE(Hero.GetEntity(), nullptr);
+    Items->SetItem(Hero);
+    Items->SetOwner(eCEntityStringProxy());
+    strMessages.Clear();
+    EXPECT_FALSE(Items->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity (PC_Hero) doesn't contain a gCItem_PS\n");
+}
+
+// A script answer for the entities of two keywords; a skill compared with
+// an amount.
+TEST_F(InfoDialogue, TheScriptAndSkillConditionsAskTheirEntitiesByKeyword)
+{
+    gCInfo * pInfo = TraderInfo("Info_Ask", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    SNewCondition<gCInfoConditionScript> Script;
+    Script->SetScriptName(bCString("IsFriend"));
+    Script->SetOther(bCString("player"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_FALSE(Script->IsSatisfied(*pInfo)) << "the script answers 0";
+    ASSERT_EQ(m_Scripts.Calls("IsFriend").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].pSelf, nullptr) << "an empty Self";
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].pOther, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_EQ(m_Scripts.Calls("IsFriend")[0].iParam, -1);
+    m_Scripts.m_mapAnswers["IsFriend"] = 1;
+    EXPECT_TRUE(Script->IsSatisfied(*pInfo));
+    // Once bound, the script stays bound; a copy keeps it, a clone binds
+    // afresh.
+    Script->SetScriptName(bCString("IsEnemy"));
+    EXPECT_TRUE(Script->IsSatisfied(*pInfo));
+    EXPECT_TRUE(m_Scripts.Calls("IsEnemy").empty());
+    gCInfoConditionScript Copy(*Script.p);
+    EXPECT_TRUE(Copy.IsSatisfied(*pInfo));
+    gCInfoCondition * pClone = Script->Clone();
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_FALSE(pClone->IsSatisfied(*pInfo));
+    EXPECT_EQ(m_Scripts.Calls("IsEnemy").size(), 1u);
+    pClone->ReleaseReference();
+    Script->SetSelf(bCString("npc"));
+    EXPECT_EQ(Script->GetEntityProxy1(*pInfo).GetEntity(), nullptr) << "outside a dialogue";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Script->GetEntityProxy1(*pInfo).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    Script->ResetProxies();
+    EXPECT_EQ(Script->GetEntityProxy2(*pInfo).GetEntity(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
+
+    SNewCondition<gCInfoConditionSkillValue> Skill;
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_DEX, 10);
+    Skill->SetEntity(bCString("player"));
+    struct SCompare
+    {
+        TSI32 iOperation;
+        TSI32 iAmount;
+        bool  bSatisfied;
+    };
+    for (SCompare const & Case :
+         {SCompare{gECompareOperation_Equal, 10, true}, SCompare{gECompareOperation_Equal, 9, false},
+          SCompare{gECompareOperation_NotEqual, 9, true}, SCompare{gECompareOperation_Less, 10, false},
+          SCompare{gECompareOperation_LessEqual, 10, true}, SCompare{gECompareOperation_Greater, 9, true},
+          SCompare{gECompareOperation_GreaterEqual, 11, false}, SCompare{17, 10, false}})
+    {
+        Skill->SetCompareOperation(static_cast<gECompareOperation>(Case.iOperation));
+        Skill->SetSkillValue(gCSkillValue(gESkill_Stat_DEX, Case.iAmount));
+        EXPECT_EQ(Skill->IsSatisfied(*pInfo), Case.bSatisfied) << Case.iOperation << " " << Case.iAmount;
+    }
+    Skill->SetCompareOperation(gECompareOperation_Equal);
+    Skill->SetSkillValue(gCSkillValue(gESkill_Stat_DEX, 0));
+    Skill->SetEntity(bCString("npc"));
+    EXPECT_FALSE(Skill->IsSatisfied(*pInfo)) << "the trader has no skills component";
+}
+
+// --- the quest rows -------------------------------------------------------------------
+
+namespace
+{
+    // A quest of the game's library, which holds the only reference.
+    gCQuest * AddGameQuest(char const * a_pcName, gEQuestType a_enuType = gEQuestType_Kill)
+    {
+        auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+        pQuest->SetFileTitleA(bCString(a_pcName));
+        pQuest->SetType(a_enuType);
+        EXPECT_TRUE(gCQuestManager::GetInstance()->AddQuest(pQuest));
+        pQuest->ReleaseReference();
+        return pQuest;
+    }
+} // namespace
+
+// The condition types that test the info's quest, by the quest's status;
+// an info naming no quest of the library fails them.
+TEST_F(InfoDialogue, TheQuestRowsFollowTheStatusOfTheInfosQuest)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Wolf");
+    EXPECT_FALSE(gCQuestManager::GetInstance()->AddQuest(pQuest)) << "the name is taken";
+    struct SRow
+    {
+        gEInfoCondType enuCondition;
+        char const *   pcHolding; // by status Open ... Won
+    };
+    SRow const arrRows[] = {
+        {gEInfoCondType_Open, "10000000"},           {gEInfoCondType_Activator, "10000000"},
+        {gEInfoCondType_Running, "01000000"},        {gEInfoCondType_DoCancel, "01000000"},
+        {gEInfoCondType_Success, "00100000"},        {gEInfoCondType_Failed, "00010000"},
+        {gEInfoCondType_Cancelled, "00000100"},      {gEInfoCondType_Lost, "00000010"},
+        {gEInfoCondType_Reactivator, "00000010"},    {gEInfoCondType_Won, "00000001"},
+        {gEInfoCondType_NotYetFinished, "11000000"}, {gEInfoCondType_Ready, "11000010"},
+        {gEInfoCondType_Finished, "00111101"},       {gEInfoCondType_PartDelivery, "00000000"},
+    };
+    gCInfo * pInfo = TraderInfo("Info_Wolf", gEInfoType_Info, gEInfoCondType_Open);
+    pInfo->SetQuest(bCString("Q_Wolf"));
+    SNewCondition<gCInfoConditionQuestStatus> Condition;
+    Condition->SetQuest(bCString("q_wolf"));
+    for (SRow const & Row : arrRows)
+    {
+        pInfo->SetConditionType(Row.enuCondition);
+        std::string strHolding;
+        for (TSI32 iStatus = 0; iStatus < gEQuestStatus_Count; ++iStatus)
+        {
+            pQuest->SetStatus(static_cast<gEQuestStatus>(iStatus));
+            strHolding += pInfo->IsAvailable() ? '1' : '0';
+        }
+        EXPECT_EQ(strHolding, Row.pcHolding) << Row.enuCondition;
+        // The condition of the same name, when it declares the type.
+        if (Row.enuCondition == gEInfoCondType_Activator || Row.enuCondition == gEInfoCondType_DoCancel ||
+            Row.enuCondition == gEInfoCondType_Reactivator || Row.enuCondition == gEInfoCondType_PartDelivery)
+            continue;
+        Condition->SetCondType(Row.enuCondition);
+        for (bool bCurrent : {true, false})
+        {
+            Condition->SetIsCurrentStatus(bCurrent);
+            std::string strCondition;
+            for (TSI32 iStatus = 0; iStatus < gEQuestStatus_Count; ++iStatus)
+            {
+                pQuest->SetStatus(static_cast<gEQuestStatus>(iStatus));
+                strCondition += Condition->IsSatisfied(*pInfo) ? '1' : '0';
+            }
+            std::string strExpected = Row.pcHolding;
+            if (!bCurrent)
+                for (char & cValue : strExpected)
+                    cValue = cValue == '1' ? '0' : '1';
+            EXPECT_EQ(strCondition, strExpected) << Row.enuCondition << " " << bCurrent;
+        }
+    }
+    // Open needs the finished quests final and the chapter in range.
+    pQuest->SetStatus(gEQuestStatus_Open);
+    pInfo->SetConditionType(gEInfoCondType_Open);
+    gCQuest * pBefore = AddGameQuest("Q_Before");
+    pQuest->AccessFinishedQuests().Add(bCString("Q_Before"));
+    pQuest->AccessFinishedQuests().Add(bCString("Q_Nowhere"));
+    EXPECT_FALSE(pInfo->IsAvailable()) << "Q_Before is still open";
+    pBefore->SetStatus(gEQuestStatus_Obsolete);
+    EXPECT_TRUE(pInfo->IsAvailable()) << "a name of no quest is passed over";
+    pQuest->SetStartChapter(1);
+    EXPECT_FALSE(pInfo->IsAvailable()) << "chapter 0";
+    pQuest->SetStartChapter(-1);
+    pQuest->SetEndChapter(0);
+    EXPECT_TRUE(pInfo->IsAvailable());
+
+    // A condition naming no quest never holds, whatever it asks.
+    SNewCondition<gCInfoConditionQuestStatus> Nameless;
+    Nameless->SetCondType(static_cast<gEInfoCondType>(3));
+    EXPECT_FALSE(Nameless->IsSatisfied(*pInfo));
+    Nameless->SetQuest(bCString("Q_Wolf"));
+    EXPECT_TRUE(Nameless->IsSatisfied(*pInfo)) << "a type it does not declare holds";
+    EXPECT_STREQ(Nameless->GetConditionName().GetText(), "QuestStatus");
+    SNewCondition<gCInfoConditionQuestStatus> Fresh;
+    EXPECT_EQ(Fresh->GetCondType().GetValue(), gEInfoCondType_Open);
+    EXPECT_FALSE(Fresh->GetIsCurrentStatus());
+
+    // An info of a quest the library does not hold fails with the trace.
+    pInfo->SetQuest(bCString("Q_Gone"));
+    CTraceCapture Traces;
+    EXPECT_FALSE(pInfo->IsAvailable());
+    EXPECT_TRUE(Traces.Has("Quest with specified name doesn't exist"));
+}
+
+// A lost quest is final only while an opponent is dead; a quest started
+// with no running time is overtime at once.
+TEST_F(InfoDialogue, ALostQuestIsFinalWhileAnOpponentIsDeadAndNoRunningTimeIsOvertime)
+{
+    gCQuest *                 pQuest = AddGameQuest("Q_Arena", gEQuestType_Arena);
+    gCQuest::gSDeliveryEntity Opponent;
+    Opponent.m_strEntity = "Trader";
+    pQuest->AccessDeliveryEntities().Add(Opponent);
+    pQuest->SetStatus(gEQuestStatus_Lost);
+    EXPECT_FALSE(pQuest->IsInFinalState()) << "the opponent has no routine: not dead";
+    auto * pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_TRUE(pQuest->IsInFinalState());
+    EXPECT_TRUE(pQuest->IsFinished());
+    EXPECT_FALSE(pQuest->IsSucceeded());
+    pQuest->SetStatus(gEQuestStatus_Won);
+    EXPECT_TRUE(pQuest->IsSucceeded());
+
+    pQuest->SetStatus(gEQuestStatus_Open);
+    EXPECT_FALSE(pQuest->IsOvertime()) << "an open quest is never overtime";
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pQuest->SetStatus(gEQuestStatus_Running);
+    pQuest->SetActivationTime_Year(pClock->GetYear());
+    pQuest->SetActivationTime_Day(pClock->GetDay());
+    pQuest->SetActivationTime_Hour(pClock->GetHour());
+    EXPECT_TRUE(pQuest->IsOvertime()) << "no running time";
+    pQuest->SetRunningTimeHours(1);
+    EXPECT_FALSE(pQuest->IsOvertime());
+    pQuest->SetRunningTimeHours(0);
+    pQuest->SetRunningTimeDays(1);
+    EXPECT_FALSE(pQuest->IsOvertime());
+    gCInfo * pInfo = TraderInfo("Info_Late", gEInfoType_Info, gEInfoCondType_Overtime);
+    pInfo->SetQuest(bCString("Q_Arena"));
+    EXPECT_FALSE(pInfo->IsAvailable());
+    pQuest->SetRunningTimeDays(0);
+    EXPECT_TRUE(pInfo->IsAvailable());
+}
+
+// Without a world there is no clock: the overtime question is reported once
+// and answered no.
+TEST(Quest, WithoutAWorldClockOvertimeIsReportedOnceAndAnsweredNo)
+{
+    auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+    pQuest->SetStatus(gEQuestStatus_Running);
+    FaultCapture Faults;
+    EXPECT_FALSE(pQuest->IsOvertime());
+    EXPECT_TRUE(Faults.Reported("No current world found, overtime check cannot be done"));
+    g_strReport.clear();
+    EXPECT_FALSE(pQuest->IsOvertime());
+    EXPECT_FALSE(Faults.Reported("No current world found")) << "once for a quest";
+    pQuest->ReleaseReference();
+}
+
+// The manager lists a quest by its type and moves it when its type changes;
+// the editor's quest-name suggestions are the manager's quests.
+TEST_F(InfoDialogue, AQuestChangingItsTypeMovesBetweenTheTypeListsAndIsSuggestedByName)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    TSI32 const      iBefore  = pManager->GetQuestCount();
+    gCQuest *        pQuest   = AddGameQuest("Q_Moving", gEQuestType_Kill);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Kill), 1);
+    pQuest->SetType(gEQuestType_Report);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Kill), 0);
+    EXPECT_EQ(pManager->GetQuestCount(gEQuestType_Report), 1);
+    EXPECT_EQ(pManager->GetQuestCount(), iBefore + 1);
+
+    ASSERT_EQ(gCPropertyTypeConverterQuestName::GetChoiceCount(), iBefore + 1);
+    bool bSuggested = false;
+    for (int i = 0; i < gCPropertyTypeConverterQuestName::GetChoiceCount(); ++i)
+        bSuggested = bSuggested || gCPropertyTypeConverterQuestName::GetChoice(i) == bCString("Q_Moving");
+    EXPECT_TRUE(bSuggested);
+    EXPECT_TRUE(gCPropertyTypeConverterQuestName::GetChoice(iBefore + 1).IsEmpty());
+}
+
+// The status machine: which changes the old status allows, and what an
+// allowed change sets off (message, rewards, scripts).
+TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsTheScripts)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Machine", gEQuestType_Report);
+    // Allowed from the old status (columns Open ... Won), without reset.
+    struct SRow
+    {
+        gEQuestStatus enuNew;
+        char const *  pcAllowed;
+    };
+    for (SRow const & Row : {SRow{gEQuestStatus_Open, "00000000"}, SRow{gEQuestStatus_Running, "10000010"},
+                             SRow{gEQuestStatus_Success, "11000000"}, SRow{gEQuestStatus_Failed, "11000000"},
+                             SRow{gEQuestStatus_Obsolete, "10000000"}, SRow{gEQuestStatus_Cancelled, "01000000"},
+                             SRow{gEQuestStatus_Lost, "01000000"}, SRow{gEQuestStatus_Won, "11000000"}})
+    {
+        std::string strAllowed;
+        for (TSI32 iOld = 0; iOld < gEQuestStatus_Count; ++iOld)
+        {
+            pQuest->SetStatus(static_cast<gEQuestStatus>(iOld));
+            bool const bChanged = pQuest->SetStatus(Row.enuNew, false, true);
+            strAllowed += bChanged ? '1' : '0';
+            EXPECT_EQ(pQuest->GetStatus().GetValue(), bChanged ? Row.enuNew : static_cast<gEQuestStatus>(iOld));
+        }
+        EXPECT_EQ(strAllowed, Row.pcAllowed) << Row.enuNew;
+    }
+    EXPECT_FALSE(pQuest->SetStatus(static_cast<gEQuestStatus>(8), true, true));
+    // Open only with reset, which empties the counters.
+    gCQuest::gSDeliveryEntity Entity;
+    Entity.m_strEntity  = "Smith";
+    Entity.m_u32Counter = 1;
+    pQuest->AccessDeliveryEntities().Add(Entity);
+    pQuest->SetStatus(gEQuestStatus_Won);
+    EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Open, true, true));
+    EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u);
+
+    // Running stores the clock's time and prints the message with the
+    // topic; the status scripts and the change script are called.
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pQuest->SetLogTopic(gCQuestLocString(bCString("QUEST_Machine_Topic")));
+    pQuest->AccessRunningQuestScript() = bCString("OnMachineRuns");
+    TSI32 const iLines                 = m_pHud->GetGameLog().GetCount();
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Running, false, false));
+    EXPECT_EQ(pQuest->GetActivationTime_Day(), pClock->GetDay());
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLines + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLines].m_enuType), 2);
+    EXPECT_EQ(m_Scripts.Calls("OnMachineRuns").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("OnQuestChange").size(), 1u);
+
+    // A success grants the rewards: the skill changes and the experience.
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    pQuest->AccessModifySkillsSuccess().Add(gCModifySkill(gESkill_Stat_STR, 2, gESkillModifier_AddValue));
+    pQuest->SetExperiencePoints(100);
+    struct SReward
+    {
+        bool bSilent;
+        bool bNoMessage;
+        bool bRetro;
+        bool bRewarded;
+        bool bPrinted;
+    };
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (SReward const & Case : {SReward{false, false, false, true, true}, SReward{true, false, false, false, false},
+                                 SReward{false, true, false, false, false}, SReward{false, false, true, true, false}})
+    {
+        pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+        pQuest->SetStatus(gEQuestStatus_Running);
+        pQuest->SetSilent(Case.bSilent);
+        pManager->SetRetroQuestMessageSystemActivated(Case.bRetro);
+        TSI32 const iBefore = m_pHud->GetGameLog().GetCount();
+        m_Scripts.m_arrCalls.clear();
+        ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Success, false, Case.bNoMessage));
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), Case.bRewarded ? 12 : 10) << Case.bSilent;
+        EXPECT_EQ(m_Scripts.Calls("GiveXP").size(), Case.bRewarded ? 1u : 0u);
+        // The printed message, and the skill's own report of its rise.
+        TSI32 const iPrinted = m_pHud->GetGameLog().GetCount() - iBefore;
+        EXPECT_EQ(iPrinted, (Case.bPrinted ? 1 : 0) + (Case.bRewarded ? 1 : 0)) << Case.bSilent << Case.bRetro;
+        if (Case.bRetro)
+            EXPECT_TRUE(pManager->GetLogTextAddedForQuest());
+    }
+    pManager->SetRetroQuestMessageSystemActivated(false);
+    // A failure from Open prints nothing; Obsolete has no message at all.
+    pQuest->SetSilent(false);
+    pQuest->SetStatus(gEQuestStatus_Open);
+    TSI32 const iBeforeFail = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(pQuest->SetFailed()) << "Open: obsolete";
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete);
+    pQuest->SetStatus(gEQuestStatus_Open);
+    EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Failed, false, false));
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iBeforeFail);
+}
+
+// The manager's status operations by name.
+TEST_F(InfoDialogue, TheManagersStatusOperationsActOnlyWhereTheirStatusAllows)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    gCQuest *        pQuest   = AddGameQuest("Q_Ops", gEQuestType_Kill);
+    pQuest->SetDestinationEntity(bCString("Wolf"));
+    EXPECT_FALSE(pManager->RunQuest(bCString("Q_Nowhere")));
+    EXPECT_FALSE(pManager->RunQuest(static_cast<gCQuest *>(nullptr)));
+    EXPECT_TRUE(pManager->RunQuest(bCString("q_ops")));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Running);
+    EXPECT_TRUE(pManager->CloseQuest(bCString("Q_Ops"), TSTrue));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Cancelled);
+    pQuest->SetStatus(gEQuestStatus_Lost);
+    EXPECT_FALSE(pManager->RunQuest(bCString("Q_Ops"))) << "only an open quest is run";
+    pQuest->SetStatus(gEQuestStatus_Failed);
+    EXPECT_FALSE(pManager->CloseQuest(bCString("Q_Ops"), TSFalse)) << "a failed quest stays failed";
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Failed);
+    pQuest->SetStatus(gEQuestStatus_Success);
+    pQuest->AccessDeliveryEntities().Add(gCQuest::gSDeliveryEntity());
+    pQuest->AccessDeliveryEntities()[0].m_u32Counter = 3;
+    EXPECT_TRUE(pManager->OpenQuest(bCString("Q_Ops")));
+    EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u) << "reopened with its counters emptied";
+    EXPECT_TRUE(pManager->FailQuest(bCString("Q_Ops")));
+    pManager->OpenQuest(pQuest);
+    EXPECT_TRUE(pManager->SucceedQuest(pQuest));
+
+    // Closing the kill quests of a destination; actors by equality.
+    pManager->OpenQuest(pQuest);
+    pManager->CloseQuests(gEQuestType_Kill, bCString("wolf"));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open) << "the name compares exactly";
+    pManager->CloseQuests(gEQuestType_Kill, bCString("Wolf"));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete);
+    gCQuestActor const Actor(bCString("Smith"), gEQuestActor_Target);
+    EXPECT_TRUE(pManager->InsertQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->InsertQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->InsertQuestActor(bCString("Q_Nowhere"), Actor));
+    EXPECT_EQ(pQuest->GetActors().GetCount(), 1);
+    EXPECT_TRUE(pManager->RemoveQuestActor(bCString("Q_Ops"), Actor));
+    EXPECT_FALSE(pManager->RemoveQuestActor(bCString("Q_Ops"), Actor));
+    pManager->ResetQuests();
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open);
+}
+
+// The quest's checks, in order, with their texts.
+TEST_F(InfoDialogue, AQuestsValidationReportsItsFindingsInOrder)
+{
+    gCQuest * pKill = AddGameQuest("Q_Check", gEQuestType_Kill);
+    pKill->SetLogTopic(gCQuestLocString(bCString("QUEST_NoSuchTopic")));
+    gCQuest::gSDeliveryEntity Entity;
+    Entity.m_strEntity = "player";
+    pKill->AccessDeliveryEntities().Add(Entity);
+    Entity.m_strEntity = "Nobody";
+    Entity.m_u32Amount = 0;
+    pKill->AccessDeliveryEntities().Add(Entity);
+    pKill->AccessFinishedQuests().Add(bCString("Q_Missing"));
+    pKill->AccessFinishedQuests().Add(bCString("Q_Loop"));
+    gCQuest * pLoop = AddGameQuest("Q_Loop", gEQuestType_Arena);
+    pLoop->AccessFinishedQuests().Add(bCString("q_check"));
+    pKill->SetDestinationEntity(bCString("Nowhere"));
+    // An info names a quest of the library that no longer is a valid
+    // object.
+    gCInfo * pInfo = TraderInfo("Info_Check", gEInfoType_Info, gEInfoCondType_General);
+    pInfo->SetQuest(bCString("Q_Loop"));
+    EXPECT_EQ(std::string(pInfo->Validate().GetText()).find("Quest"), std::string::npos);
+    pLoop->Destroy();
+    EXPECT_NE(std::string(pInfo->Validate().GetText()).find("Attached existing Quest 'Q_Loop' is not valid.\n"),
+              std::string::npos);
+    pLoop->Create();
+    EXPECT_STREQ(pKill->Validate().GetText(),
+                 "Finished Quest 'Q_Missing' doesn't exist\n"
+                 "Endless recursion of finished quests, none of these quests will be solved: Q_Check=>Q_Loop=>Q_Check"
+                 "LogTopic with ID 'QUEST_NoSuchTopic' doesn't exist in string table\n"
+                 "DeliveryEntity 1 couldn't be found templateentity.\n"
+                 "DeliveryEntityAmount 1 is zero.\n"
+                 "DestinationEntity 'Nowhere' couldn't be found\n");
+
+    struct SType
+    {
+        TSI32        iType;
+        char const * pcEnd; // the findings after the log topic
+    };
+    for (SType const & Case :
+         {SType{9, "Invalid quest type '9' detected.\n"}, SType{14, "Invalid quest type '14' detected.\n"},
+          SType{gEQuestType_Report, "DeliveryAmount: 2 for delivery entity 0 has to be set to 1\n"},
+          SType{gEQuestType_HasItems, "HasItems/Plunder Quest requires DestinationEntity with gCInventory_PS\n"
+                                      "NTT 'PLAYER' doesn't contain a gCItem_PS\n"},
+          SType{gEQuestType_Arena, "Arena/Sparring Quest requires DestinationEntity with gCArena_PS\n"},
+          SType{gEQuestType_BringNpc, "DeliveryAmount: 2 for delivery entity 0 has to be set to 1\n"
+                                      "BringNPC Quest requires DestinationEntity with gCNPC_PS\n"}})
+    {
+        auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+        pQuest->SetFileTitleA(bCString("Q_Typed"));
+        pQuest->AccessType().SetValue(static_cast<gEQuestType>(Case.iType));
+        pQuest->SetDestinationEntity(bCString("Trader"));
+        gCQuest::gSDeliveryEntity Hero;
+        Hero.m_strEntity = "PLAYER";
+        Hero.m_u32Amount = 2;
+        pQuest->AccessDeliveryEntities().Add(Hero);
+        std::string const strExpected = std::string("LogTopic with ID '' doesn't exist in string table\n") + Case.pcEnd;
+        EXPECT_EQ(std::string(pQuest->Validate().GetText()), strExpected) << Case.iType;
+        pQuest->ReleaseReference();
+    }
 }

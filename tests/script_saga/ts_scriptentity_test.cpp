@@ -6,18 +6,25 @@
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/quests/ts_quest.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptquestmanager.h"
 
 namespace
 {
@@ -325,6 +332,7 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     EXPECT_FALSE(InfoSystem::GetCurrentCommandIsValid());
     EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_None));
     EXPECT_FALSE(InfoSystem::GetCurrentInfoIsComment());
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandSay().IsValid());
     EXPECT_FALSE(InfoSystem::OnCommandCompleted(false)) << "no current info";
     EXPECT_EQ(InfoSystem::GetNPC(), Entity());
     EXPECT_FALSE(InfoSystem::StartInfoSystem(A, Entity())) << "no second entity";
@@ -337,6 +345,11 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     pInfo->SetOwner(bCString("Smith"));
     pInfo->SetConditionType(gEInfoCondType_General);
     pInfo->InsertComSeqItem(gEInfoCommand_Say);
+    auto * pSay = dynamic_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(0));
+    ASSERT_NE(pSay, nullptr);
+    pSay->SetSpeaker(bCString("Smith"));
+    pSay->SetText(gCInfoLocString(bCString("INFO_SMITH_00000001")));
+    pSay->SetGesture(gEInfoGesture_Threaten);
     gCInfoSystem * pSystem = gCInfoModule::GetInstance()->GetSystem();
     pSystem->GetAllInfos().Add(pInfo);
     pInfo->ReleaseReference();
@@ -346,7 +359,53 @@ TEST_F(ScriptFrame, TheInfoSystemAccessReachesTheGamesDialogueRuntime)
     EXPECT_TRUE(InfoSystem::GetCurrentCommandIsValid());
     EXPECT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_Say));
     EXPECT_EQ(InfoSystem::GetNPC(), A) << "no player takes part: the first partner";
+    // The line's values through the accessor of its kind; the others give
+    // an empty wrapper.
+    InfoCommandSay const Say = InfoSystem::GetCurrentCommandSay();
+    ASSERT_TRUE(Say.IsValid());
+    // Keywords name entities only while a game session runs, which this
+    // frame has not started: the speaker stays none.
+    EXPECT_EQ(Say.GetSpeaker(), Entity());
+    EXPECT_STREQ(Say.GetTextID().GetText(), "INFO_SMITH_00000001");
+    EXPECT_EQ(Say.GetGesture(), static_cast<int>(gEInfoGesture_Threaten));
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandThink().IsValid());
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandHeal().IsValid());
+    EXPECT_EQ(InfoSystem::GetCurrentCommandHeal().GetEntity1(), Entity());
     EXPECT_TRUE(InfoSystem::OnCommandCompleted(false));
     EXPECT_FALSE(InfoSystem::IsRunning()) << "the line was the last command and nothing else is offered";
     EXPECT_TRUE(pInfo->GetInfoGiven());
+}
+
+// The scripting library's quest access reaches the game's quests by name.
+TEST_F(ScriptFrame, TheQuestAccessChangesAndAsksTheGamesQuestsByName)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    ASSERT_NE(pManager, nullptr);
+    auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+    pQuest->SetFileTitleA(bCString("Q_Script"));
+    ASSERT_TRUE(pManager->AddQuest(pQuest));
+    pQuest->ReleaseReference();
+    bCString const strQuest("Q_Script");
+    // The story scripts that answer a status change are not registered in
+    // this frame: the script admin reports each call.
+    FaultCapture Faults;
+    EXPECT_FALSE(QuestManager::IsRunning(strQuest));
+    EXPECT_FALSE(QuestManager::RunQuest(strQuest)) << "no world clock in this frame";
+    EXPECT_FALSE(QuestManager::IsFinished(strQuest));
+    EXPECT_TRUE(QuestManager::SucceedQuest(strQuest));
+    EXPECT_TRUE(QuestManager::IsSucceeded(strQuest));
+    EXPECT_TRUE(QuestManager::IsFinished(strQuest));
+    EXPECT_FALSE(QuestManager::CloseQuest(strQuest)) << "a succeeded quest is not closed";
+    EXPECT_TRUE(QuestManager::OpenQuest(strQuest));
+    EXPECT_TRUE(QuestManager::CancelQuest(strQuest));
+    EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete) << "an open quest becomes obsolete";
+    EXPECT_TRUE(QuestManager::OpenQuest(strQuest));
+    EXPECT_TRUE(QuestManager::FailQuest(strQuest));
+    EXPECT_FALSE(QuestManager::IsSucceeded(strQuest));
+    EXPECT_TRUE(QuestManager::InsertQuestActor(strQuest, bCString("Smith"), gEQuestActor_Target));
+    EXPECT_FALSE(QuestManager::InsertQuestActor(strQuest, bCString("Smith"), gEQuestActor_Target));
+    for (bool bAnswer : {QuestManager::RunQuest(bCString("Q_None")), QuestManager::IsFinished(bCString("Q_None")),
+                         QuestManager::CancelQuest(bCString("Q_None"))})
+        EXPECT_FALSE(bAnswer);
+    EXPECT_TRUE(Faults.Reported("Script is not registered: OnQuestChange"));
 }

@@ -169,6 +169,21 @@ public:
     }
 };
 
+// Reflective classes held by value (a property object inside another): the
+// text is the class name, and no text makes one; the object's values live
+// in its stream and XML forms. A class may still specialise its own text.
+class bCObjectBase;
+template <typename T>
+requires std::is_base_of_v<bCObjectBase, T>
+class bTPropertyTypeConverter<T>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void   ValueToText(T const & a_Value, bCString & a_strText) { a_strText = a_Value.GetClassName(); }
+    static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
+};
+
 template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCString>
 {
 public:

@@ -168,6 +168,62 @@ bCXMLParserNode * bCPropertyTemplateSupport::NextArrayItem(bCXMLParserNode const
     return nullptr;
 }
 
+void bCPropertyTemplateSupport::WriteObjectNode(bCXMLParserNode * a_pNode, bCString const & a_strName,
+                                                bCObjectBase & a_Object)
+{
+    bCXMLParserNode * pChild = a_pNode ? a_pNode->InsertChild() : nullptr;
+    if (!pChild)
+        return;
+    pChild->SetTag(a_strName);
+    a_Object.Serialize(pChild);
+}
+
+TSBool bCPropertyTemplateSupport::ReadObjectNode(bCXMLParserNode const * a_pNode, bCString const & a_strName,
+                                                 bCObjectBase & a_Object)
+{
+    bCXMLParserNode * pChild = a_pNode ? a_pNode->GetChild(a_strName) : nullptr;
+    return pChild && a_Object.Deserialize(pChild);
+}
+
+void bCPropertyTemplateSupport::InsertArrayObjectItem(bCXMLParserNode * a_pArrayNode, bCObjectBase & a_Object)
+{
+    bCXMLParserNode * pItem = a_pArrayNode ? a_pArrayNode->InsertChild() : nullptr;
+    if (!pItem)
+        return;
+    pItem->SetTag(bCString("Item"));
+    WriteObjectNode(pItem, bCString("Value"), a_Object);
+}
+
+bCXMLParserNode * bCPropertyTemplateSupport::InsertArrayValueNode(bCXMLParserNode * a_pArrayNode)
+{
+    bCXMLParserNode * pItem = a_pArrayNode ? a_pArrayNode->InsertChild() : nullptr;
+    if (!pItem)
+        return nullptr;
+    pItem->SetTag(bCString("Item"));
+    bCXMLParserNode * pValue = pItem->InsertChild();
+    if (pValue)
+        pValue->SetTag(bCString("Value"));
+    return pValue;
+}
+
+bCXMLParserNode const * bCPropertyTemplateSupport::GetArrayItemValue(bCXMLParserNode const * a_pItem)
+{
+    return a_pItem ? a_pItem->GetChild(bCString("Value")) : nullptr;
+}
+
+bCXMLParserNode * bCPropertyTemplateSupport::NextArrayObjectItem(bCXMLParserNode const * a_pArrayNode,
+                                                                 bCXMLParserNode const * a_pPrevious)
+{
+    if (!a_pArrayNode)
+        return nullptr;
+    bCString const strItem("Item");
+    for (bCXMLParserNode * pChild = a_pPrevious ? a_pPrevious->GetNextSibling() : a_pArrayNode->GetFirstChild(); pChild;
+         pChild                   = pChild->GetNextSibling())
+        if (pChild->GetTag() == strItem)
+            return pChild;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Raw values in memory streams
 // ---------------------------------------------------------------------------

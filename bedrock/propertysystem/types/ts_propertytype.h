@@ -24,6 +24,16 @@
 // properties from their element count; neither asks the converter. Array
 // elements, in the XML form, go through the array converter's
 // bCElementConverter when it names one, else bTPropertyTypeConverter<ELEMENT>.
+//
+// A reflective class held by value (a property object inside another, or
+// the elements of an array of them) streams as the object's body; its text
+// is the class name and no text makes one. In XML such a property writes its
+// text attribute and a child element named after the property that holds the
+// object's own XML form (reading takes the child); an array of them holds
+// each element as a "Value" child of its "Item". So does an array whose
+// element converter gives a node form (ms_bNodeForm, with
+// ValueToNode(E const &, bCXMLParserNode &) and
+// NodeToValue(bCXMLParserNode const &, E &), false when it does not read).
 
 #include <type_traits>
 
@@ -83,6 +93,33 @@ requires requires
 struct bTPropertyElementConverter<CONVERTER, E>
 {
     typedef typename CONVERTER::bCElementConverter bCType;
+};
+
+// Reflective classes held by value, and arrays of them.
+template <typename T> inline constexpr bool g_bPropertyObjectValue = std::is_base_of_v<bCObjectBase, T>;
+template <typename T, bool = bTPropertyArrayTraits<T>::ms_bTextElements> struct bTPropertyObjectElements
+{
+    static constexpr bool ms_bValue = false;
+};
+template <typename T> struct bTPropertyObjectElements<T, true>
+{
+    static constexpr bool ms_bValue = g_bPropertyObjectValue<typename bTPropertyArrayTraits<T>::bCElement>;
+};
+// Element converters with a node form of their own.
+template <typename CONVERTER> constexpr bool g_bPropertyConverterHasNodeForm = requires
+{
+    requires CONVERTER::ms_bNodeForm;
+};
+template <typename T, typename CONVERTER, bool = bTPropertyArrayTraits<T>::ms_bTextElements>
+struct bTPropertyNodeElements
+{
+    static constexpr bool ms_bValue = false;
+};
+template <typename T, typename CONVERTER> struct bTPropertyNodeElements<T, CONVERTER, true>
+{
+    typedef typename bTPropertyElementConverter<CONVERTER, typename bTPropertyArrayTraits<T>::bCElement>::bCType
+                          bCConverter;
+    static constexpr bool ms_bValue = g_bPropertyConverterHasNodeForm<bCConverter>;
 };
 
 // Value types whose text is an enumeration value name.
@@ -188,6 +225,22 @@ public:
     // a "Value" attribute; null at the end. Other children are passed over.
     static bCXMLParserNode * NextArrayItem(bCXMLParserNode const * a_pArrayNode, bCXMLParserNode const * a_pPrevious,
                                            bCString & a_strText);
+    // A reflective value in XML: a child element named after the property
+    // (or "Value" inside an array's "Item") holding the object's own form.
+    // Reading is false when there is no such child or it does not read.
+    static void   WriteObjectNode(bCXMLParserNode * a_pNode, bCString const & a_strName, bCObjectBase & a_Object);
+    static TSBool ReadObjectNode(bCXMLParserNode const * a_pNode, bCString const & a_strName, bCObjectBase & a_Object);
+    // One "Item" child of the array node holding the object as its "Value".
+    static void InsertArrayObjectItem(bCXMLParserNode * a_pArrayNode, bCObjectBase & a_Object);
+    // One "Item" child with an empty "Value" child, which it answers (null
+    // when memory runs out).
+    static bCXMLParserNode * InsertArrayValueNode(bCXMLParserNode * a_pArrayNode);
+    // The "Value" child of an item; null when it has none.
+    static bCXMLParserNode const * GetArrayItemValue(bCXMLParserNode const * a_pItem);
+    // The next child after a_pPrevious (null: the first) tagged "Item";
+    // null at the end.
+    static bCXMLParserNode * NextArrayObjectItem(bCXMLParserNode const * a_pArrayNode,
+                                                 bCXMLParserNode const * a_pPrevious);
 };
 
 // The size frame of a written value or body: a u32 byte count ahead of the
@@ -368,6 +421,12 @@ public:
             if (!ReadArrayNode(a_pNode, Value))
                 return TSFalse;
         }
+        else if constexpr (g_bPropertyObjectValue<TYPE>)
+        {
+            Value = ProperyGetter(a_pObject);
+            if (!bCPropertyTemplateSupport::ReadObjectNode(a_pNode, this->GetPropertyName(), Value))
+                return TSFalse;
+        }
         else
         {
             bCString strText;
@@ -388,9 +447,12 @@ public:
             WriteArrayNode(a_pNode, ProperyGetter(a_pObject));
         else
         {
+            TYPE     Value = ProperyGetter(a_pObject);
             bCString strText;
-            ValueToText(ProperyGetter(a_pObject), strText);
+            ValueToText(Value, strText);
             bCPropertyTemplateSupport::WriteAttribute(a_pNode, this->GetPropertyName(), strText);
+            if constexpr (g_bPropertyObjectValue<TYPE>)
+                bCPropertyTemplateSupport::WriteObjectNode(a_pNode, this->GetPropertyName(), Value);
         }
         return TSTrue;
     }
@@ -402,7 +464,9 @@ public:
         else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bArray)
         {
             if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
-                if constexpr (!g_bPropertyConverterHasText<typename bTPropertyElementConverter<
+                if constexpr (!bTPropertyObjectElements<TYPE>::ms_bValue &&
+                              !bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue &&
+                              !g_bPropertyConverterHasText<typename bTPropertyElementConverter<
                                   TYPECONVERTER, typename bTPropertyArrayTraits<TYPE>::bCElement>::bCType>)
                     return bCPropertyTemplateSupport::ms_pcFaultNoElementTextForm;
             return nullptr;
@@ -483,7 +547,44 @@ protected:
 private:
     TSBool ReadArrayNode(bCXMLParserNode * a_pNode, TYPE & a_Value) const
     {
-        if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
+        if constexpr (bTPropertyObjectElements<TYPE>::ms_bValue)
+        {
+            // One element per "Item" whose "Value" reads; other children and
+            // unreadable items are passed over.
+            typedef typename bTPropertyArrayTraits<TYPE>::bCElement bCElement;
+            bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::FindArrayNode(a_pNode, this->GetPropertyName());
+            if (!pArrayNode)
+                return TSFalse;
+            a_Value.RemoveAll();
+            static bCString const s_strValue("Value");
+            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, nullptr); pItem;
+                 pItem                   = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, pItem))
+            {
+                bCElement Element;
+                if (bCPropertyTemplateSupport::ReadObjectNode(pItem, s_strValue, Element))
+                    a_Value.Add(Element);
+            }
+            return TSTrue;
+        }
+        else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
+        {
+            typedef typename bTPropertyArrayTraits<TYPE>::bCElement                   bCElement;
+            typedef typename bTPropertyNodeElements<TYPE, TYPECONVERTER>::bCConverter bCConverter;
+            bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::FindArrayNode(a_pNode, this->GetPropertyName());
+            if (!pArrayNode)
+                return TSFalse;
+            a_Value.RemoveAll();
+            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, nullptr); pItem;
+                 pItem                   = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, pItem))
+            {
+                bCElement               Element = bCElement();
+                bCXMLParserNode const * pValue  = bCPropertyTemplateSupport::GetArrayItemValue(pItem);
+                if (pValue && bCConverter::NodeToValue(*pValue, Element))
+                    a_Value.Add(Element);
+            }
+            return TSTrue;
+        }
+        else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
         {
             typedef typename bTPropertyArrayTraits<TYPE>::bCElement bCElement;
             bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::FindArrayNode(a_pNode, this->GetPropertyName());
@@ -511,7 +612,20 @@ private:
     void WriteArrayNode(bCXMLParserNode * a_pNode, TYPE const & a_Value) const
     {
         bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::InsertArrayNode(a_pNode, this->GetPropertyName());
-        if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
+        if constexpr (bTPropertyObjectElements<TYPE>::ms_bValue)
+        {
+            // Serialize is no const operation: the elements of a copy.
+            TYPE Copy = a_Value;
+            for (TSI32 i = 0; pArrayNode && i < Copy.GetCount(); ++i)
+                bCPropertyTemplateSupport::InsertArrayObjectItem(pArrayNode, Copy[i]);
+        }
+        else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
+        {
+            for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
+                if (bCXMLParserNode * pValue = bCPropertyTemplateSupport::InsertArrayValueNode(pArrayNode))
+                    bTPropertyNodeElements<TYPE, TYPECONVERTER>::bCConverter::ValueToNode(a_Value[i], *pValue);
+        }
+        else if constexpr (bTPropertyArrayTraits<TYPE>::ms_bTextElements)
             for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
             {
                 bCString strText;

@@ -4,9 +4,11 @@
 // eCGuiBitmapProxy2: a reference to a GUI bitmap by its name. What is here
 // is the name alone: no bitmap cache exists yet, so GetBitmap answers null
 // (nothing to draw, as for a name no bitmap was loaded under). Its stream
-// form is the name.
+// form and its text as a property value are the name.
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine_export.h"
 
 class bCIStream;
@@ -26,11 +28,36 @@ public:
 
     bool operator==(eCGuiBitmapProxy2 const & a_Other) const { return m_strName == a_Other.m_strName; }
 
-    void Read(bCIStream & a_Stream);
-    void Write(bCOStream & a_Stream) const;
+    void        Read(bCIStream & a_Stream);
+    void        Write(bCOStream & a_Stream) const;
+    bCIStream & operator<<(bCIStream & a_Stream)
+    {
+        Read(a_Stream);
+        return a_Stream;
+    }
+    bCOStream & operator>>(bCOStream & a_Stream) const
+    {
+        Write(a_Stream);
+        return a_Stream;
+    }
 
 private:
     bCString m_strName;
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCGuiBitmapProxy2)
+
+template <> class bTPropertyTypeConverter<eCGuiBitmapProxy2>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void ValueToText(eCGuiBitmapProxy2 const & a_Value, bCString & a_strText) { a_strText = a_Value.GetName(); }
+    static TSBool TextToValue(bCString const & a_strText, eCGuiBitmapProxy2 & a_Value)
+    {
+        a_Value.SetName(a_strText);
+        return TSTrue;
+    }
 };
 
 #endif

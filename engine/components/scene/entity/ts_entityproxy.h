@@ -197,6 +197,24 @@ private:
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCEntityProxy)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCTemplateEntityProxy)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCEntityStringProxy)
+
+// An entity by name as text: the name; any text names one.
+template <> class bTPropertyTypeConverter<eCEntityStringProxy>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void ValueToText(eCEntityStringProxy const & a_Value, bCString & a_strText)
+    {
+        a_strText = a_Value.GetEntityName();
+    }
+    static TSBool TextToValue(bCString const & a_strText, eCEntityStringProxy & a_Value)
+    {
+        a_Value.SetEntity(a_strText);
+        return TSTrue;
+    }
+};
 
 template <> class bTPropertyTypeConverter<eCTemplateEntityProxy>
 {

@@ -1,0 +1,19 @@
+#ifndef TS_WALKMODE_H_INCLUDED
+#define TS_WALKMODE_H_INCLUDED
+
+// gEWalkMode: how fast a character moves to a target (a guide leading the
+// player, a move instruction).
+
+#include "bedrock/kernel/ts_types.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
+
+enum gEWalkMode : TSI32
+{
+    gEWalkMode_Sneak  = 0,
+    gEWalkMode_Walk   = 1,
+    gEWalkMode_Run    = 2,
+    gEWalkMode_Sprint = 3
+};
+TS_DECLARE_PROPERTY_ENUM(gEWalkMode)
+
+#endif

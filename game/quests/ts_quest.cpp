@@ -1,0 +1,1033 @@
+#include "game/quests/ts_quest.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infopropertyconverters.h"
+#include "game/infos/ts_infosystem.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_questmanager.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+
+template class bTPropertyContainer<gEQuestType>;
+template class bTPropertyContainer<gEQuestStatus>;
+template class bTPropertyContainer<gEInfoLocation>;
+template class bTPropertyContainer<gEWalkMode>;
+
+char const * const g_strQuestStatus[gEQuestStatus_Count] = {"Open",     "Running",   "Success", "Failed",
+                                                            "Obsolete", "Cancelled", "Lost",    "Won"};
+char const * const g_strQuestType[gEQuestType_Count] = {"HasItems", "Report",   "Kill",      "Defeat",    "DriveAway",
+                                                        "Arena",    "BringNpc", "FollowNpc", "EnterArea", nullptr,
+                                                        nullptr,    "Plunder",  "Sparring",  "Duel"};
+char const * const g_strQuestActor[2]                = {"Client", "Target"};
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCQuest, eCDocObject)
+{
+    TSU8 const u8ReadOnly = bCPropertyTypeBase::ms_u8AttributeReadOnly;
+    bTPropertyContainer<gEQuestType>::SetDefault(gEQuestType_HasItems);
+    TS_PROPERTY_MEMBER(gCQuest, m_enuType, "Type", "General", "The quest's type", bEPropertyType_Default, 0)
+        .AddEnumValue("gEQuestType_HasItems", gEQuestType_HasItems)
+        .AddEnumValue("gEQuestType_Report", gEQuestType_Report)
+        .AddEnumValue("gEQuestType_Kill", gEQuestType_Kill)
+        .AddEnumValue("gEQuestType_Defeat", gEQuestType_Defeat)
+        .AddEnumValue("gEQuestType_DriveAway", gEQuestType_DriveAway)
+        .AddEnumValue("gEQuestType_Arena", gEQuestType_Arena)
+        .AddEnumValue("gEQuestType_BringNpc", gEQuestType_BringNpc)
+        .AddEnumValue("gEQuestType_FollowNpc", gEQuestType_FollowNpc)
+        .AddEnumValue("gEQuestType_EnterArea", gEQuestType_EnterArea)
+        .AddEnumValue("gEQuestType_Plunder", gEQuestType_Plunder)
+        .AddEnumValue("gEQuestType_Sparring", gEQuestType_Sparring)
+        .AddEnumValue("gEQuestType_Duel", gEQuestType_Duel);
+    TS_PROPERTY_MEMBER_CONV(gCQuest, m_arrFinishedQuests, gCPropertyTypeConverterQuestNames, "FinishedQuests",
+                            "Dependencies", "Other quest's must be finished to make this available",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_LogTopic, "LogTopic", "QuestLog", "The quest's log topic", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_arrLogText, "LogText", "Intern", "", bEPropertyType_Default, u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32ExperiencePoints, "ExperiencePoints", "Reward", "XP's given if the quest succeed",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_arrModifySkillsSuccess, "ModifySkillsSuccess", "Reward",
+                       "The skills to modify if this quests succeeded", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_arrDeliveryEntities, "DeliveryEntities", "Dependencies", "The delivery entity",
+                       bEPropertyType_Default, 0);
+    bTPropertyContainer<gEWalkMode>::SetDefault(gEWalkMode_Run);
+    TS_PROPERTY_MEMBER(gCQuest, m_enuGuideWalkMode, "GuideWalkMode", "AI",
+                       "Walk mode when running quest to guide the player", bEPropertyType_Default, 0)
+        .AddEnumValue("gEWalkMode_Sneak", gEWalkMode_Sneak)
+        .AddEnumValue("gEWalkMode_Walk", gEWalkMode_Walk)
+        .AddEnumValue("gEWalkMode_Run", gEWalkMode_Run)
+        .AddEnumValue("gEWalkMode_Sprint", gEWalkMode_Sprint);
+    TS_PROPERTY_MEMBER(gCQuest, m_strDestinationEntity, "DestinationEntity", "Dependencies", "The destination entity",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32RunningTimeYears, "RunningTimeYears", "Time",
+                       "The maximum years running this quest", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32RunningTimeDays, "RunningTimeDays", "Time", "The maximum years running this quest",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32RunningTimeHours, "RunningTimeHours", "Time",
+                       "The maximum years running this quest", bEPropertyType_Default, 0);
+    bTPropertyContainer<gEInfoLocation>::SetDefault(gEInfoLocation_Main);
+    TS_PROPERTY_MEMBER(gCQuest, m_enuLocationInfo, "LocationInfo", "Intern", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gEInfoLocation_Main", gEInfoLocation_Main)
+        .AddEnumValue("gEInfoLocation_Harbor", gEInfoLocation_Harbor)
+        .AddEnumValue("gEInfoLocation_Monastery", gEInfoLocation_Monastery)
+        .AddEnumValue("gEInfoLocation_Don", gEInfoLocation_Don);
+    bTPropertyContainer<gEQuestStatus>::SetDefault(gEQuestStatus_Open);
+    TS_PROPERTY_MEMBER(gCQuest, m_enuStatus, "Status", "Intern", "", bEPropertyType_Default, u8ReadOnly)
+        .AddEnumValue("gEQuestStatus_Open", gEQuestStatus_Open)
+        .AddEnumValue("gEQuestStatus_Running", gEQuestStatus_Running)
+        .AddEnumValue("gEQuestStatus_Success", gEQuestStatus_Success)
+        .AddEnumValue("gEQuestStatus_Failed", gEQuestStatus_Failed)
+        .AddEnumValue("gEQuestStatus_Obsolete", gEQuestStatus_Obsolete)
+        .AddEnumValue("gEQuestStatus_Cancelled", gEQuestStatus_Cancelled)
+        .AddEnumValue("gEQuestStatus_Lost", gEQuestStatus_Lost)
+        .AddEnumValue("gEQuestStatus_Won", gEQuestStatus_Won);
+    TS_PROPERTY_MEMBER(gCQuest, m_RunningQuestScript, "RunningQuestScript", "Script proxy",
+                       "Calling script when quest is started", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_SucceededQuestScript, "SucceededQuestScript", "Script proxy",
+                       "Calling script when quest is succeed", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_FailedQuestScript, "FailedQuestScript", "Script proxy",
+                       "Calling script when quest is failed", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_ObsoleteQuestScript, "ObsoleteQuestScript", "Script proxy",
+                       "Calling script when quest is obsolet", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_CancelledQuestScript, "CancelledQuestScript", "Script proxy",
+                       "Calling script when quest is cancelled", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_LostQuestScript, "LostQuestScript", "Script proxy",
+                       "Calling script when quest is lost", bEPropertyType_Default, 0);
+    // The editor's category text keeps its trailing blank.
+    TS_PROPERTY_MEMBER(gCQuest, m_WonQuestScript, "WonQuestScript", "Script proxy ", "Calling script when quest is won",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32ActivationYear, "ActivationTime_Year", "Intern", "", bEPropertyType_Default,
+                       u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32ActivationDay, "ActivationTime_Day", "Intern", "", bEPropertyType_Default,
+                       u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCQuest, m_u32ActivationHour, "ActivationTime_Hour", "Intern", "", bEPropertyType_Default,
+                       u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCQuest, m_iStartChapter, "StartChapter", "Chapter", "The first chapter to run this quest",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_iEndChapter, "EndChapter", "Chapter", "The last chapter to run this quest",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_bSilent, "Silent", "Silent-Mode", "Mode for displaying messages on screen / in log",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_arrActors, "Actors", "Map Information",
+                       "List of all entities which should be shown on a map.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_OverlayClient, "OverlayClient", "Map Information",
+                       "overlay image for all actors of type client.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCQuest, m_OverlayTarget, "OverlayTarget", "Map Information",
+                       "overlay image for all actors of type target.", bEPropertyType_Default, 0);
+}
+
+namespace
+{
+    constexpr TSU16 g_u16QuestVersion = 5;
+
+    char const * const g_pcQuestSource = "game/quests/ts_quest";
+
+    void ReportQuestFault(bCString const & a_strText, TSI32 a_iLine)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_strText.GetText(), g_pcQuestSource, a_iLine);
+    }
+
+    // A list header of the runtime record: u8 (not checked), u32 count; the
+    // count must fit the bytes left at a_u32ItemSize bytes an item.
+    bool ReadListHeader(bCIStream & a_Stream, TSU32 a_u32ItemSize, TSU32 & a_u32Count)
+    {
+        TSU8 u8Version = 0;
+        a_Stream.Read(u8Version);
+        a_Stream.Read(a_u32Count);
+        if (a_Stream.IsFailed())
+            return false;
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (i64Left >= 0 && static_cast<TSI64>(a_u32Count) > i64Left / a_u32ItemSize)
+        {
+            a_Stream.SetFailed();
+            return false;
+        }
+        return true;
+    }
+
+    void WriteListHeader(bCOStream & a_Stream, TSI32 a_iCount)
+    {
+        a_Stream.Write(static_cast<TSU8>(1));
+        a_Stream.Write(static_cast<TSU32>(a_iCount));
+    }
+
+    bCString ReadKey(bCIStream & a_Stream)
+    {
+        bCString strKey;
+        a_Stream.Read(strKey);
+        return strKey;
+    }
+} // namespace
+
+// --- records ----------------------------------------------------------------------
+
+bool gCQuest::SLogEntry::operator==(SLogEntry const & a_Other) const
+{
+    return m_Speaker.GetID() == a_Other.m_Speaker.GetID() && m_Text.GetID() == a_Other.m_Text.GetID();
+}
+
+bCIStream & gCQuest::SLogEntry::operator<<(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    m_Speaker.SetID(ReadKey(a_Stream));
+    m_Text.SetID(ReadKey(a_Stream));
+    return a_Stream;
+}
+
+bCOStream & gCQuest::SLogEntry::operator>>(bCOStream & a_Stream) const
+{
+    a_Stream.Write(static_cast<TSU16>(1));
+    a_Stream.Write(m_Speaker.GetID());
+    a_Stream.Write(m_Text.GetID());
+    return a_Stream;
+}
+
+gCQuest::gSDeliveryEntity::gSDeliveryEntity(gSDeliveryEntity const & a_Source)
+    : m_strEntity(a_Source.m_strEntity), m_u32Amount(a_Source.m_u32Amount), m_u32Counter(a_Source.m_u32Counter)
+{
+}
+
+gCQuest::gSDeliveryEntity & gCQuest::gSDeliveryEntity::operator=(gSDeliveryEntity const & a_Source)
+{
+    m_strEntity  = a_Source.m_strEntity;
+    m_u32Amount  = a_Source.m_u32Amount;
+    m_u32Counter = a_Source.m_u32Counter;
+    return *this;
+}
+
+bool gCQuest::gSDeliveryEntity::operator==(gSDeliveryEntity const & a_Other) const
+{
+    return m_strEntity == a_Other.m_strEntity && m_u32Amount == a_Other.m_u32Amount &&
+           m_u32Counter == a_Other.m_u32Counter;
+}
+
+bCIStream & gCQuest::gSDeliveryEntity::operator<<(bCIStream & a_Stream)
+{
+    a_Stream.Read(m_strEntity);
+    a_Stream.Read(m_u32Amount);
+    a_Stream.Read(m_u32Counter);
+    return a_Stream;
+}
+
+bCOStream & gCQuest::gSDeliveryEntity::operator>>(bCOStream & a_Stream) const
+{
+    a_Stream.Write(m_strEntity);
+    a_Stream.Write(m_u32Amount);
+    a_Stream.Write(m_u32Counter);
+    return a_Stream;
+}
+
+void bTPropertyTypeConverter<gCQuest::SLogEntry>::ValueToText(gCQuest::SLogEntry const & a_Value, bCString & a_strText)
+{
+    a_strText = a_Value.m_Text.GetID();
+}
+
+TSBool bTPropertyTypeConverter<gCQuest::SLogEntry>::TextToValue(bCString const &     a_strText,
+                                                                gCQuest::SLogEntry & a_Value)
+{
+    a_Value.m_Text.SetID(a_strText);
+    return TSTrue;
+}
+
+void bTPropertyTypeConverter<gCQuest::SLogEntry>::ValueToNode(gCQuest::SLogEntry const & a_Value,
+                                                              bCXMLParserNode &          a_Node)
+{
+    a_Node.SetAttribute(bCString("Speaker"), a_Value.m_Speaker.GetID());
+    a_Node.SetAttribute(bCString("Text"), a_Value.m_Text.GetID());
+}
+
+TSBool bTPropertyTypeConverter<gCQuest::SLogEntry>::NodeToValue(bCXMLParserNode const & a_Node,
+                                                                gCQuest::SLogEntry &    a_Value)
+{
+    bCString strSpeaker;
+    bCString strText;
+    if (!a_Node.GetAttribute(bCString("Text"), strText))
+        return TSFalse;
+    a_Node.GetAttribute(bCString("Speaker"), strSpeaker);
+    a_Value.m_Speaker.SetID(strSpeaker);
+    a_Value.m_Text.SetID(strText);
+    return TSTrue;
+}
+
+void bTPropertyTypeConverter<gCQuest::gSDeliveryEntity>::ValueToText(gCQuest::gSDeliveryEntity const & a_Value,
+                                                                     bCString &                        a_strText)
+{
+    a_strText = a_Value.m_strEntity;
+}
+
+TSBool bTPropertyTypeConverter<gCQuest::gSDeliveryEntity>::TextToValue(bCString const &            a_strText,
+                                                                       gCQuest::gSDeliveryEntity & a_Value)
+{
+    a_Value.m_strEntity = a_strText;
+    return TSTrue;
+}
+
+void bTPropertyTypeConverter<gCQuest::gSDeliveryEntity>::ValueToNode(gCQuest::gSDeliveryEntity const & a_Value,
+                                                                     bCXMLParserNode &                 a_Node)
+{
+    a_Node.SetAttribute(bCString("Entity"), a_Value.m_strEntity);
+    a_Node.SetAttribute(bCString("Amount"), bCString::GetFormattedString("%u", a_Value.m_u32Amount));
+}
+
+TSBool bTPropertyTypeConverter<gCQuest::gSDeliveryEntity>::NodeToValue(bCXMLParserNode const &     a_Node,
+                                                                       gCQuest::gSDeliveryEntity & a_Value)
+{
+    bCString strEntity;
+    if (!a_Node.GetAttribute(bCString("Entity"), strEntity))
+        return TSFalse;
+    TSU32    u32Amount = 1;
+    bCString strAmount;
+    if (a_Node.GetAttribute(bCString("Amount"), strAmount))
+    {
+        char const * pcText = strAmount.GetText();
+        auto const   Result = std::from_chars(pcText, pcText + strAmount.GetLength(), u32Amount);
+        if (Result.ec != std::errc() || Result.ptr != pcText + strAmount.GetLength())
+            return TSFalse;
+    }
+    a_Value.m_strEntity = strEntity;
+    a_Value.m_u32Amount = u32Amount;
+    return TSTrue;
+}
+
+bCString gCQuestLocString::GetPrefix() const
+{
+    static bCString const s_strPrefix("quest:QUEST_");
+    return s_strPrefix;
+}
+
+// --- the document -----------------------------------------------------------------
+
+bCString gCQuest::GetClassRawExt()
+{
+    return bCString(".xqst");
+}
+
+bCString gCQuest::GetClassRawPath()
+{
+    return bCString("#K4:/data/raw/quests/");
+}
+
+bCString gCQuest::GetRawFileExtension()
+{
+    static bCString const s_strExtension(".xqst");
+    return s_strExtension;
+}
+
+gCQuest * gCQuest::LoadRaw(bCString const & a_strPath)
+{
+    eCDocObject * pDoc = eCDocObject::LoadRaw(a_strPath);
+    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    {
+        pDoc->ReleaseReference();
+        return nullptr;
+    }
+    return static_cast<gCQuest *>(pDoc);
+}
+
+gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
+{
+    eCDocObject * pDoc = eCDocObject::LoadBinary(a_Stream);
+    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    {
+        pDoc->ReleaseReference();
+        return nullptr;
+    }
+    return static_cast<gCQuest *>(pDoc);
+}
+
+gCQuest::gCQuest() = default;
+
+gCQuest::~gCQuest() = default;
+
+TSU16 gCQuest::GetVersion() const
+{
+    return g_u16QuestVersion;
+}
+
+TSBool gCQuest::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    // An older document still carried the run-time state.
+    if (u16Version == 2)
+    {
+        TSU32 u32Status = 0;
+        a_Stream.Read(u32Status);
+        a_Stream.Read(m_u32ActivationYear);
+        a_Stream.Read(m_u32ActivationDay);
+        a_Stream.Read(m_u32ActivationHour);
+        m_enuStatus = static_cast<gEQuestStatus>(u32Status);
+    }
+    return TSTrue;
+}
+
+TSBool gCQuest::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16QuestVersion);
+    return TSTrue;
+}
+
+bEResult gCQuest::Create()
+{
+    if (!IsValid())
+        eCDocObject::Create();
+    return bEResult_Ok;
+}
+
+void gCQuest::Destroy()
+{
+    Invalidate();
+    eCDocObject::Destroy();
+}
+
+bEResult gCQuest::PostInitializeProperties()
+{
+    bEResult const enuResult = eCDocObject::PostInitializeProperties();
+    if (enuResult != bEResult_Ok)
+        return enuResult;
+    m_enuGuideWalkMode = gEWalkMode_Run;
+    m_iStartChapter    = -1;
+    m_iEndChapter      = -1;
+    m_bSilent          = false;
+    m_OverlayClient.SetName(bCString("map_overlay_client_default"));
+    m_OverlayTarget.SetName(bCString("map_overlay_target_default"));
+    return bEResult_Ok;
+}
+
+bCString gCQuest::GetRawExt() const
+{
+    return GetClassRawExt();
+}
+
+bCString gCQuest::GetRawPath() const
+{
+    return GetClassRawPath();
+}
+
+namespace
+{
+    bool IsTypeChangeFromCode(char const * a_pcName, TSBool a_bFromStream)
+    {
+        return !a_bFromStream && a_pcName && std::strcmp(a_pcName, "Type") == 0;
+    }
+} // namespace
+
+TSBool gCQuest::OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
+        if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+            pManager->RemoveQuestByType(*this);
+    return eCDocObject::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCQuest::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (IsTypeChangeFromCode(a_pcName, a_bFromStream))
+        if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+            pManager->AddQuestByType(*this);
+    return eCDocObject::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+void gCQuest::Invalidate()
+{
+    m_bStatusCheckTriggered = false;
+    m_enuStatus             = gEQuestStatus_Open;
+    m_u32ActivationYear     = 0;
+    m_u32ActivationDay      = 0;
+    m_u32ActivationHour     = 0;
+}
+
+void gCQuest::Reset()
+{
+    Invalidate();
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        m_arrDeliveryEntities[i].m_u32Counter = 0;
+        m_arrDeliveryEntities[i].m_iBase      = 0;
+    }
+}
+
+bCString gCQuest::GetName() const
+{
+    return GetFileTitleA();
+}
+
+bCString gCQuest::GetIconName() const
+{
+    return "gui_location_" + g_GetInfoLocationID(m_enuLocationInfo.GetValue());
+}
+
+bCString gCQuest::GetActorOverlay(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= m_arrActors.GetCount())
+        return bCString();
+    switch (m_arrActors[a_iIndex].GetActorType().GetValue())
+    {
+    case gEQuestActor_Client:
+        return m_OverlayClient.GetName();
+    case gEQuestActor_Target:
+        return m_OverlayTarget.GetName();
+    default:
+        return bCString();
+    }
+}
+
+// --- the runtime record -------------------------------------------------------------
+
+bEResult gCQuest::WriteRuntimeData(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16QuestVersion);
+    a_Stream.Write(static_cast<TSU32>(m_enuStatus.GetValue()));
+    a_Stream.Write(m_u32ActivationYear);
+    a_Stream.Write(m_u32ActivationDay);
+    a_Stream.Write(m_u32ActivationHour);
+    WriteListHeader(a_Stream, m_arrDeliveryEntities.GetCount());
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        a_Stream.Write(m_arrDeliveryEntities[i].m_u32Counter);
+    WriteListHeader(a_Stream, m_arrLogText.GetCount());
+    for (TSI32 i = 0; i < m_arrLogText.GetCount(); ++i)
+        m_arrLogText[i] >> a_Stream;
+    a_Stream.Write(static_cast<TSI16>(m_arrActors.GetCount()));
+    for (TSI32 i = 0; i < m_arrActors.GetCount(); ++i)
+    {
+        a_Stream.Write(m_arrActors[i].GetActor().GetEntityName());
+        a_Stream.Write(static_cast<TSU32>(m_arrActors[i].GetActorType().GetValue()));
+    }
+    WriteListHeader(a_Stream, m_arrDeliveryEntities.GetCount());
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        a_Stream.Write(m_arrDeliveryEntities[i].m_iBase);
+    return bEResult_Ok;
+}
+
+bEResult gCQuest::ReadRuntimeData(bCIStream & a_Stream)
+{
+    // Everything is read first and taken only when the whole record read.
+    TSU16 u16Version = 0;
+    TSU32 u32Status  = 0;
+    TSU32 au32Activation[3]{};
+    a_Stream.Read(u16Version);
+    a_Stream.Read(u32Status);
+    for (TSU32 & u32Value : au32Activation)
+        a_Stream.Read(u32Value);
+    TSU16 const u16Form = u16Version < 2 ? 1 : (u16Version > 5 ? 5 : u16Version);
+
+    std::vector<TSU32> arrCounters;
+    TSU32              u32Count = 0;
+    if (!ReadListHeader(a_Stream, 4, u32Count))
+        return bEResult_Ok;
+    arrCounters.resize(u32Count);
+    for (TSU32 & u32Counter : arrCounters)
+        a_Stream.Read(u32Counter);
+
+    bool                   bNewLog = false;
+    std::vector<SLogEntry> arrLog;
+    if (u16Form >= 3)
+    {
+        // An entry is at least its version and two empty keys.
+        if (!ReadListHeader(a_Stream, 6, u32Count))
+            return bEResult_Ok;
+        arrLog.resize(u32Count);
+        for (SLogEntry & Entry : arrLog)
+            Entry << a_Stream;
+        bNewLog = true;
+    }
+    else if (u16Form == 2)
+    {
+        if (!ReadListHeader(a_Stream, 2, u32Count))
+            return bEResult_Ok;
+        arrLog.resize(u32Count);
+        for (SLogEntry & Entry : arrLog)
+            Entry.m_Text.SetID(ReadKey(a_Stream));
+        bNewLog = true;
+    }
+
+    bool                                    bNewActors = false;
+    std::vector<std::pair<bCString, TSU32>> arrActors;
+    if (u16Form >= 4)
+    {
+        TSI16 i16Count = 0;
+        a_Stream.Read(i16Count);
+        if (i16Count < 0)
+        {
+            ReportQuestFault("Quest '" + GetName() + "': negative actor count in the runtime record", __LINE__);
+            i16Count = 0;
+        }
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (a_Stream.IsFailed() || (i64Left >= 0 && i16Count > i64Left / 6))
+        {
+            a_Stream.SetFailed();
+            return bEResult_Ok;
+        }
+        arrActors.resize(static_cast<std::size_t>(i16Count));
+        for (auto & Actor : arrActors)
+        {
+            a_Stream.Read(Actor.first);
+            a_Stream.Read(Actor.second);
+        }
+        bNewActors = true;
+    }
+
+    std::vector<TSI32> arrBases;
+    if (u16Form >= 5)
+    {
+        if (!ReadListHeader(a_Stream, 4, u32Count))
+            return bEResult_Ok;
+        arrBases.resize(u32Count);
+        for (TSI32 & iBase : arrBases)
+            a_Stream.Read(iBase);
+    }
+    if (a_Stream.IsFailed())
+        return bEResult_Ok;
+
+    if (u32Status >= static_cast<TSU32>(gEQuestStatus_Count))
+        ReportQuestFault(bCString::GetFormattedString("Quest '%s': unknown status %u in the runtime record",
+                                                      GetName().GetText(), u32Status),
+                         __LINE__);
+    m_enuStatus           = static_cast<gEQuestStatus>(u32Status);
+    m_u32ActivationYear   = au32Activation[0];
+    m_u32ActivationDay    = au32Activation[1];
+    m_u32ActivationHour   = au32Activation[2];
+    TSI32 const iEntities = m_arrDeliveryEntities.GetCount();
+    for (TSI32 i = 0; i < iEntities && i < static_cast<TSI32>(arrCounters.size()); ++i)
+        m_arrDeliveryEntities[i].m_u32Counter = arrCounters[static_cast<std::size_t>(i)];
+    for (TSI32 i = 0; i < iEntities && i < static_cast<TSI32>(arrBases.size()); ++i)
+        m_arrDeliveryEntities[i].m_iBase = arrBases[static_cast<std::size_t>(i)];
+    if (bNewLog)
+    {
+        m_arrLogText.RemoveAll();
+        for (SLogEntry const & Entry : arrLog)
+            m_arrLogText.Add(Entry);
+    }
+    if (bNewActors)
+    {
+        m_arrActors.RemoveAll();
+        for (auto const & Read : arrActors)
+        {
+            gCQuestActor Actor;
+            Actor.SetActor(eCEntityStringProxy(Read.first));
+            Actor.SetActorType(static_cast<gEQuestActor>(Read.second));
+            m_arrActors.Add(Actor);
+        }
+    }
+    return bEResult_Ok;
+}
+
+// --- status queries -----------------------------------------------------------------
+
+bool gCQuest::IsSucceeded() const
+{
+    gEQuestStatus const enuStatus = m_enuStatus.GetValue();
+    return enuStatus == gEQuestStatus_Success || enuStatus == gEQuestStatus_Won;
+}
+
+bool gCQuest::IsInFinalState() const
+{
+    switch (m_enuStatus.GetValue())
+    {
+    case gEQuestStatus_Success:
+    case gEQuestStatus_Failed:
+    case gEQuestStatus_Obsolete:
+    case gEQuestStatus_Cancelled:
+    case gEQuestStatus_Won:
+        return true;
+    case gEQuestStatus_Lost:
+    {
+        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+        for (TSI32 i = 0; pScene && i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCEntity *   pEntity = pScene->GetEntityByName(m_arrDeliveryEntities[i].m_strEntity);
+            auto const * pRoutine =
+                pEntity
+                    ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    : nullptr;
+            if (pRoutine && pRoutine->GetAIMode().GetValue() == gEAIMode_Dead)
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool gCQuest::IsOvertime() const
+{
+    if (m_enuStatus.GetValue() == gEQuestStatus_Open)
+        return false;
+    gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+    eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+    auto const *      pClock =
+        pEntity ? static_cast<gCClock_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+    if (!pClock)
+    {
+        // A dialogue condition outside a world must not end the game.
+        if (!m_bClockFaultReported)
+        {
+            m_bClockFaultReported = true;
+            ReportQuestFault(bCString(!pWorld    ? "No current world found, overtime check cannot be done because no "
+                                                   "world clock can be retrieved"
+                                      : !pEntity ? "No current world entity found, cannot check overtime beause no "
+                                                   "world clock can be retrieved"
+                                                 : "Cannot check overtime because no world clock has been found"),
+                             __LINE__);
+        }
+        return false;
+    }
+    TSU32 const u32Years = pClock->GetYear() - m_u32ActivationYear;
+    TSU32 const u32Days  = pClock->GetDay() - m_u32ActivationDay;
+    TSU32 const u32Hours = pClock->GetHour() - m_u32ActivationHour;
+    if (u32Years != m_u32RunningTimeYears)
+        return u32Years > m_u32RunningTimeYears;
+    if (u32Days != m_u32RunningTimeDays)
+        return u32Days > m_u32RunningTimeDays;
+    return u32Hours >= m_u32RunningTimeHours;
+}
+
+bool gCQuest::IsInChapterRange() const
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    TSI64 const      iChapter = pManager ? static_cast<TSI64>(pManager->GetCurrentChapter()) : 0;
+    return (m_iStartChapter == -1 || iChapter >= m_iStartChapter) && (m_iEndChapter == -1 || m_iEndChapter >= iChapter);
+}
+
+bool gCQuest::AreFinishedQuestsFinished() const
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (TSI32 i = 0; pManager && i < m_arrFinishedQuests.GetCount(); ++i)
+    {
+        gCQuest const * pQuest = pManager->GetQuest(m_arrFinishedQuests[i]);
+        if (pQuest && !pQuest->IsInFinalState())
+            return false;
+    }
+    return true;
+}
+
+// --- the status machine -------------------------------------------------------------
+
+namespace
+{
+    struct SStatusRow
+    {
+        char const * pcMessage; // null: none
+        TSI32        iLogType;
+        bool         bFlag;
+        char const * pcEffect;
+    };
+
+    SStatusRow const * StatusRow(gEQuestStatus a_enuStatus)
+    {
+        static SStatusRow const s_Running{"GO_QuestRunning", 2, false, "eff_script_questactivate_01"};
+        static SStatusRow const s_Success{"GO_QuestSuccess", 0, true, "eff_script_questsuccess_01"};
+        static SStatusRow const s_Failed{"GO_QuestFailure", 1, false, "eff_script_questfailed_01"};
+        static SStatusRow const s_Cancel{"GO_QuestCancel", 2, false, "eff_script_questfailed_01"};
+        switch (a_enuStatus)
+        {
+        case gEQuestStatus_Running:
+            return &s_Running;
+        case gEQuestStatus_Success:
+        case gEQuestStatus_Won:
+            return &s_Success;
+        case gEQuestStatus_Failed:
+            return &s_Failed;
+        case gEQuestStatus_Cancelled:
+        case gEQuestStatus_Lost:
+            return &s_Cancel;
+        default:
+            return nullptr;
+        }
+    }
+
+    bool IsStatusChangeAllowed(gEQuestStatus a_enuOld, gEQuestStatus a_enuNew, bool a_bReset)
+    {
+        bool const bOpenOrRunning = a_enuOld == gEQuestStatus_Open || a_enuOld == gEQuestStatus_Running;
+        switch (a_enuNew)
+        {
+        case gEQuestStatus_Open:
+            return a_bReset;
+        case gEQuestStatus_Running:
+            return a_enuOld == gEQuestStatus_Open || a_enuOld == gEQuestStatus_Lost;
+        case gEQuestStatus_Success:
+        case gEQuestStatus_Won:
+        case gEQuestStatus_Failed:
+            return bOpenOrRunning;
+        case gEQuestStatus_Obsolete:
+            return a_enuOld == gEQuestStatus_Open;
+        case gEQuestStatus_Cancelled:
+        case gEQuestStatus_Lost:
+            return a_enuOld == gEQuestStatus_Running;
+        default:
+            return false;
+        }
+    }
+} // namespace
+
+bool gCQuest::SetStatus(gEQuestStatus const & a_enuStatus, bool a_bReset, bool a_bNoMessage)
+{
+    gEQuestStatus const enuNew = a_enuStatus;
+    gEQuestStatus const enuOld = m_enuStatus.GetValue();
+    if (static_cast<TSI32>(enuNew) < 0 || enuNew >= gEQuestStatus_Count ||
+        !IsStatusChangeAllowed(enuOld, enuNew, a_bReset))
+        return false;
+    if (enuNew == gEQuestStatus_Open)
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+            m_arrDeliveryEntities[i].m_u32Counter = 0;
+    if (enuNew == gEQuestStatus_Running)
+    {
+        gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+        eCDynamicEntity * pEntity = pWorld ? pWorld->GetWorldEntity() : nullptr;
+        auto const *      pClock =
+            pEntity ? static_cast<gCClock_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+        if (!pClock)
+            return false;
+        m_u32ActivationYear = pClock->GetYear();
+        m_u32ActivationDay  = pClock->GetDay();
+        m_u32ActivationHour = pClock->GetHour();
+    }
+
+    SStatusRow const * pRow        = StatusRow(enuNew);
+    bool const         bFromRun    = enuOld == gEQuestStatus_Running;
+    bool const         bSuccess    = enuNew == gEQuestStatus_Success || enuNew == gEQuestStatus_Won;
+    bool const         bMessage    = pRow && (enuNew != gEQuestStatus_Failed || bFromRun);
+    bool const         bMessageDue = bMessage && !m_bSilent && !a_bNoMessage;
+    if (bMessageDue)
+    {
+        gCQuestManager * pManager = gCQuestManager::GetInstance();
+        if (pManager && pManager->GetRetroQuestMessageSystemActivated())
+        {
+            if (!bSuccess || bFromRun)
+                pManager->SetLogTextAddedForQuest();
+        }
+        else if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        {
+            bCUnicodeString strText = eCLocString(bCString(pRow->pcMessage)).GetPlainText();
+            strText += bCString(": ").GetUnicodeText();
+            strText += m_LogTopic.GetPlainText();
+            // No bitmap cache yet: the icon is none.
+            pHud->PrintGameLog(strText, static_cast<gELogMessageType>(pRow->iLogType), nullptr, pRow->bFlag,
+                               const_cast<char *>(pRow->pcEffect));
+        }
+        // The rewards come with every success whose message is due, also
+        // when retro mode prints none.
+        if (bSuccess)
+            GrantRewards();
+    }
+
+    eCScriptProxyScript const * arrScripts[gEQuestStatus_Count] = {nullptr,
+                                                                   &m_RunningQuestScript,
+                                                                   &m_SucceededQuestScript,
+                                                                   &m_FailedQuestScript,
+                                                                   &m_ObsoleteQuestScript,
+                                                                   &m_CancelledQuestScript,
+                                                                   &m_LostQuestScript,
+                                                                   &m_WonQuestScript};
+    eCRuntimeState *            pState                          = eCRuntimeState::GetInstance();
+    if (eCScriptProxyScript const * pScript = arrScripts[enuNew])
+        if (pScript->IsValid() && pState && pState->IsGameRunning())
+            (*pScript)(nullptr, nullptr, 0);
+
+    m_enuStatus = enuNew;
+    // The arena of Arena and Sparring quests follows with the arena
+    // component's own work.
+
+    gSQuestChange             Change{GetName(), static_cast<TSI32>(enuNew), static_cast<TSI32>(enuOld)};
+    eCScriptProxyScript const OnQuestChange{bCString("OnQuestChange")};
+    OnQuestChange(nullptr, nullptr, reinterpret_cast<std::intptr_t>(&Change));
+    return true;
+}
+
+void gCQuest::GrantRewards()
+{
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    auto * pSkills = pPlayer ? static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    if (pSkills)
+        for (TSI32 i = 0; i < m_arrModifySkillsSuccess.GetCount(); ++i)
+            pSkills->ModifySkillValue(m_arrModifySkillsSuccess[i], true);
+    if (m_u32ExperiencePoints == 0)
+        return;
+    eCScriptProxyScript const GiveXP{bCString("GiveXP")};
+    GiveXP(nullptr, pPlayer, static_cast<std::intptr_t>(m_u32ExperiencePoints));
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    if (gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr)
+        pSystem->StartComment(pPlayer);
+}
+
+bool gCQuest::SetFailed()
+{
+    return SetStatus(m_enuStatus.GetValue() == gEQuestStatus_Open ? gEQuestStatus_Obsolete : gEQuestStatus_Failed,
+                     false, false);
+}
+
+bool gCQuest::SetCancelled()
+{
+    return SetStatus(m_enuStatus.GetValue() == gEQuestStatus_Open ? gEQuestStatus_Obsolete : gEQuestStatus_Cancelled,
+                     false, false);
+}
+
+// --- validation ---------------------------------------------------------------------
+
+eCTemplateEntity * gCQuest::GetTemplateEntityByKeyword(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return nullptr;
+    bCString const strName = a_strName.CompareNoCase("player") == 0 ? bCString(gCSession::ms_pcPlayerName) : a_strName;
+    return pScene->GetTemplateEntityByName(strName, TSTrue, TSTrue, TSFalse);
+}
+
+namespace
+{
+    // Whether the scene entity of the name carries a component of the type.
+    bool SceneEntityHas(bCString const & a_strName, eEPropertySetType a_enuType)
+    {
+        eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+        eCEntity *     pEntity = pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+        return pEntity && pEntity->GetPropertySet(a_enuType);
+    }
+
+    // A chain of finished quests back to the start, depth first, each quest
+    // visited once; the path in a_arrPath when found.
+    bool FindFinishedCycle(gCQuestManager const & a_Manager, gCQuest const & a_Start, gCQuest const & a_Quest,
+                           std::vector<gCQuest const *> & a_arrVisited, std::vector<bCString> & a_arrPath)
+    {
+        for (TSI32 i = 0; i < a_Quest.GetFinishedQuests().GetCount(); ++i)
+        {
+            gCQuest const * pNext = a_Manager.GetQuest(a_Quest.GetFinishedQuests()[i]);
+            if (!pNext)
+                continue;
+            if (pNext == &a_Start)
+            {
+                a_arrPath.push_back(a_Start.GetName());
+                return true;
+            }
+            if (std::find(a_arrVisited.begin(), a_arrVisited.end(), pNext) != a_arrVisited.end())
+                continue;
+            a_arrVisited.push_back(pNext);
+            a_arrPath.push_back(pNext->GetName());
+            if (FindFinishedCycle(a_Manager, a_Start, *pNext, a_arrVisited, a_arrPath))
+                return true;
+            a_arrPath.pop_back();
+        }
+        return false;
+    }
+} // namespace
+
+bCString gCQuest::Validate() const
+{
+    bCString         strMessages;
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    for (TSI32 i = 0; i < m_arrFinishedQuests.GetCount(); ++i)
+        if (!pManager || !pManager->GetQuest(m_arrFinishedQuests[i]))
+            strMessages += "Finished Quest '" + m_arrFinishedQuests[i] + "' doesn't exist\n";
+    if (pManager)
+    {
+        std::vector<gCQuest const *> arrVisited{this};
+        std::vector<bCString>        arrPath{GetName()};
+        if (FindFinishedCycle(*pManager, *this, *this, arrVisited, arrPath))
+        {
+            strMessages += "Endless recursion of finished quests, none of these quests will be solved: ";
+            for (std::size_t i = 0; i < arrPath.size(); ++i)
+                strMessages += (i ? "=>" : "") + arrPath[i];
+        }
+    }
+    if (!m_LogTopic.ExistsID())
+        strMessages += "LogTopic with ID '" + m_LogTopic.GetID() + "' doesn't exist in string table\n";
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        if (!GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity))
+            strMessages += bCString::GetFormattedString("DeliveryEntity %d couldn't be found templateentity.\n", i);
+        if (m_arrDeliveryEntities[i].m_u32Amount == 0)
+            strMessages += bCString::GetFormattedString("DeliveryEntityAmount %d is zero.\n", i);
+    }
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!m_strDestinationEntity.IsEmpty() && !(pScene && pScene->GetEntityByName(m_strDestinationEntity)))
+        strMessages += "DestinationEntity '" + m_strDestinationEntity + "' couldn't be found\n";
+    TSI32 const iType = m_enuType.GetValue();
+    switch (iType)
+    {
+    case gEQuestType_HasItems:
+    case gEQuestType_Report:
+    case gEQuestType_Kill:
+    case gEQuestType_Defeat:
+    case gEQuestType_DriveAway:
+    case gEQuestType_BringNpc:
+    case gEQuestType_FollowNpc:
+    case gEQuestType_EnterArea:
+    case gEQuestType_Plunder:
+    case gEQuestType_Duel:
+        if (m_arrDeliveryEntities.GetCount() == 0)
+            strMessages += "Current Quest Type requires at least one DeliveryEntity\n";
+        break;
+    default:
+        break;
+    }
+    switch (iType)
+    {
+    case gEQuestType_HasItems:
+    case gEQuestType_Plunder:
+        if (!SceneEntityHas(m_strDestinationEntity, eEPropertySetType_Inventory))
+            strMessages += "HasItems/Plunder Quest requires DestinationEntity with gCInventory_PS\n";
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCTemplateEntity * pTemplate = GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity);
+            if (!pTemplate)
+                strMessages += bCString::GetFormattedString("TemplateEntity: %s for delivery item %i not found!",
+                                                            m_arrDeliveryEntities[i].m_strEntity.GetText(), i);
+            else if (!pTemplate->GetPropertySet(eEPropertySetType_Item))
+                strMessages += "NTT '" + m_arrDeliveryEntities[i].m_strEntity + "' doesn't contain a gCItem_PS\n";
+        }
+        break;
+    case gEQuestType_Kill:
+        break;
+    case gEQuestType_Arena:
+    case gEQuestType_Sparring:
+        if (!SceneEntityHas(m_strDestinationEntity, eEPropertySetType_Arena))
+            strMessages += "Arena/Sparring Quest requires DestinationEntity with gCArena_PS\n";
+        break;
+    case gEQuestType_Report:
+    case gEQuestType_Defeat:
+    case gEQuestType_DriveAway:
+    case gEQuestType_BringNpc:
+    case gEQuestType_FollowNpc:
+    case gEQuestType_EnterArea:
+    case gEQuestType_Duel:
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+            if (m_arrDeliveryEntities[i].m_u32Amount != 1)
+                strMessages +=
+                    bCString::GetFormattedString("DeliveryAmount: %i for delivery entity %i has to be set to 1\n",
+                                                 static_cast<TSI32>(m_arrDeliveryEntities[i].m_u32Amount), i);
+        break;
+    default:
+        strMessages += bCString::GetFormattedString("Invalid quest type '%d' detected.\n", iType);
+        break;
+    }
+    if (iType == gEQuestType_BringNpc && !SceneEntityHas(m_strDestinationEntity, eEPropertySetType_NPC))
+        strMessages += "BringNPC Quest requires DestinationEntity with gCNPC_PS\n";
+    if (iType == gEQuestType_Kill || iType == gEQuestType_Defeat || iType == gEQuestType_Arena ||
+        iType == gEQuestType_Sparring || iType == gEQuestType_Duel)
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        {
+            eCTemplateEntity * pTemplate = GetTemplateEntityByKeyword(m_arrDeliveryEntities[i].m_strEntity);
+            if (pTemplate && !pTemplate->GetPropertySet(eEPropertySetType_NPC))
+                strMessages += bCString::GetFormattedString("DeliveryEntity %d (%s) requires gCNPC_PS for current "
+                                                            "QuestType\n",
+                                                            i, m_arrDeliveryEntities[i].m_strEntity.GetText());
+        }
+    return strMessages;
+}
