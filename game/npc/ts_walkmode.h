@@ -6,6 +6,7 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "game_export.h"
 
 enum gEWalkMode : TSI32
 {
@@ -15,5 +16,7 @@ enum gEWalkMode : TSI32
     gEWalkMode_Sprint = 3
 };
 TS_DECLARE_PROPERTY_ENUM(gEWalkMode)
+// Instantiated once, with the navigation component, the first user.
+extern template class GAME_EXPORT bTPropertyContainer<gEWalkMode>;
 
 #endif

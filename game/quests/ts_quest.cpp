@@ -28,7 +28,6 @@
 template class bTPropertyContainer<gEQuestType>;
 template class bTPropertyContainer<gEQuestStatus>;
 template class bTPropertyContainer<gEInfoLocation>;
-template class bTPropertyContainer<gEWalkMode>;
 
 char const * const g_strQuestStatus[gEQuestStatus_Count] = {"Open",     "Running",   "Success", "Failed",
                                                             "Obsolete", "Cancelled", "Lost",    "Won"};

@@ -49,6 +49,7 @@
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/movement/ts_movementtypes.h"
+#include "game/npc/ts_walkmode.h"
 #include "game_export.h"
 
 class gCPrefPath_PSObj;
@@ -76,17 +77,6 @@ enum gEGotoStatus : TSI32
     gEGotoStatus_GotoCancelled              = 14,
     gEGotoStatus_GotoKilledByDeadlock       = 15
 };
-
-// How a character walks when it guides another.
-enum gEWalkMode : TSI32
-{
-    gEWalkMode_Sneak  = 0,
-    gEWalkMode_Walk   = 1,
-    gEWalkMode_Run    = 2,
-    gEWalkMode_Sprint = 3
-};
-TS_DECLARE_PROPERTY_ENUM(gEWalkMode)
-extern template class GAME_EXPORT bTPropertyContainer<gEWalkMode>;
 
 class GAME_EXPORT gCNavigation_PS : public eCEntityPropertySet
 {
