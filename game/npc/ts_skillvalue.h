@@ -178,4 +178,9 @@ private:
     TSI32 m_iMaxValue = 0;
 };
 
+// The stored names of skill values as elements of property lists.
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCSkillValue)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCModifySkill)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCSkillRange)
+
 #endif
