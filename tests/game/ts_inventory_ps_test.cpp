@@ -10,6 +10,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "ts_inventory_testing.h"
@@ -273,4 +274,350 @@ TEST_F(InventoryEquipment, ASecondRingGoesToTheOtherFingerAndAThirdReplacesTheFi
     EXPECT_EQ(m_pInventory->GetStack(0)->GetEquipSlot(), gEEquipSlot_None);
     EXPECT_TRUE(m_pInventory->CanEquipStackToSlot(0, gEEquipSlot_Ring2)) << "the alternative slot";
     EXPECT_FALSE(m_pInventory->CanEquipStackToSlot(2, gEEquipSlot_Ring1)) << "already there";
+}
+
+TEST_F(InventoryEquipment, ASwordOverASwordUnequipsTheFirstBeforeTheSecondsEquipScript)
+{
+    eCTemplateEntity * pOld = MakeItem("It_OldSword", gEItemUseType_1H);
+    eCTemplateEntity * pNew = MakeItem("It_NewSword", gEItemUseType_1H);
+    eCTemplateEntity * pBow = MakeItem("It_Bow", gEItemUseType_Bow);
+    m_pInventory->CreateItems(pOld, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pNew, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pBow, 1, gEStackType_Normal);
+    EXPECT_FALSE(m_pInventory->CanEquipStackToSlot(2, gEEquipSlot_MeleeWeapon));
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(m_pInventory->EquipStack(1));
+    EXPECT_EQ(EquipCalls(), (std::vector<std::string>{"OnUnEquipUnApplayStats", "OnEquipApplayStats"}));
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetEquipSlot(), gEEquipSlot_None);
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetEquipSlot(), gEEquipSlot_MeleeWeapon);
+    // The scripts get the owner, the template and the stack index.
+    auto const Calls = m_Scripts.Calls("OnEquipApplayStats");
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].pSelf, m_pOwner);
+    EXPECT_EQ(Calls[0].pOther, pNew);
+    EXPECT_EQ(Calls[0].iParam, 1);
+    // A refusing check keeps it off; an equipped one is dropped by the
+    // next equip or unequip.
+    m_Scripts.m_mapAnswers["CanEquipHasRequieredStats"] = 0;
+    EXPECT_FALSE(m_pInventory->EquipStack(0));
+    EXPECT_FALSE(m_pInventory->UnEquipStack(2, TSTrue)) << "the bow is not equipped";
+    EXPECT_EQ(m_pInventory->UnEquipStackFromSlot(gEEquipSlot_MeleeWeapon), 1);
+    EXPECT_EQ(m_pInventory->FindStackIndex(gEEquipSlot_MeleeWeapon), -1);
+}
+
+TEST_F(InventoryEquipment, AnItemThatStopsQualifyingIsUnequippedByTheNextEquip)
+{
+    eCTemplateEntity * pSword  = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pAmulet = MakeItem("It_Amulet", gEItemUseType_Amulet);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pAmulet, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    // The sword's own check now refuses it (a skill dropped); the amulet's
+    // still agrees.
+    ItemOf(pSword)->AccessCanEquipScript() = bCString("It_Sword_Check");
+    BindScript("It_Sword_Check");
+    ASSERT_TRUE(m_pInventory->EquipStack(1));
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetEquipSlot(), gEEquipSlot_None);
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetEquipSlot(), gEEquipSlot_Amulet);
+}
+
+TEST_F(InventoryEquipment, AScriptThatDeletesTheStackBeingEquippedEndsTheEquipCleanly)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(MakeItem("It_Apple"), 1, gEStackType_Normal);
+    m_Scripts.m_mapActions["CanEquipHasRequieredStats"] = [this]() { m_pInventory->DeleteStack(0); };
+    EXPECT_FALSE(m_pInventory->EquipStack(0));
+    EXPECT_EQ(m_pInventory->GetStackCount(), 1);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetEquipSlot(), gEEquipSlot_None) << "the apple is untouched";
+    // The equip script deletes it: the equip still ends without touching
+    // another stack.
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_Scripts.m_mapActions["CanEquipHasRequieredStats"] = nullptr;
+    m_Scripts.m_mapActions["OnEquipApplayStats"]        = [this]()
+    {
+        // It rests linked on the back by now: unlinked first, then deleted.
+        EXPECT_EQ(m_pInventory->UnlinkStackFromSlot(gESlot_MeleeWeapon), 1);
+        EXPECT_TRUE(m_pInventory->DeleteStack(1));
+    };
+    EXPECT_TRUE(m_pInventory->EquipStack(1));
+    EXPECT_EQ(m_pInventory->GetStackCount(), 1);
+}
+
+namespace
+{
+    class InventoryTrade : public CInventoryWorld
+    {
+    protected:
+        void SetUp() override
+        {
+            CInventoryWorld::SetUp();
+            m_pTrader = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_NE(m_pTrader, nullptr);
+            m_pTraderInventory = AddInventory(m_pTrader);
+            m_pDialog          = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+            ASSERT_TRUE(m_pTrader->AddPropertySet(m_pDialog));
+            m_pDialog->ReleaseReference();
+            BindScript("OnPlayer_Change_ItemAmount");
+        }
+        eCDynamicEntity * m_pTrader          = nullptr;
+        gCInventory_PS *  m_pTraderInventory = nullptr;
+        gCDialog_PS *     m_pDialog          = nullptr;
+    };
+} // namespace
+
+TEST_F(InventoryTrade, SaleAmountsAreTruncatedToHundredths)
+{
+    struct SCase
+    {
+        TSI32 iSelected, iGoldValue;
+        TSF32 fModifier, fAmount;
+    };
+    SCase const arrCases[] = {{3, 10, 0.5f, 15.0f}, {1, 1, 0.999f, 0.99f}, {30, 1, 0.333f, 9.98f}};
+    for (SCase const & Case : arrCases)
+    {
+        gCInventory_PS     Player;
+        eCTemplateEntity * pGoods = MakeItem("It_Goods", gEItemUseType_None, Case.iGoldValue);
+        Player.CreateItems(pGoods, 50, gEStackType_Normal);
+        Player.CreateItems(MakeItem("It_Rock"), 5, gEStackType_Normal);
+        Player.SetSelectLimit(0, 50, TSFalse);
+        Player.SetSelection(0, Case.iSelected, TSFalse);
+        m_pDialog->SetSaleModifier(Case.fModifier);
+        EXPECT_FLOAT_EQ(Player.GetSaleAmount(m_pTrader), Case.fAmount) << Case.iSelected;
+    }
+    // The trader's own selected goods at its purchase factor.
+    m_pTraderInventory->CreateItems(MakeItem("It_Ware", gEItemUseType_None, 7), 4, gEStackType_Trade);
+    m_pTraderInventory->SetSelectLimit(0, 4, TSFalse);
+    m_pTraderInventory->SetSelection(0, 2, TSFalse);
+    m_pDialog->SetPurchaseModifier(1.5f);
+    EXPECT_FLOAT_EQ(gCInventory_PS::GetPurchaseAmount(m_pTrader), 21.0f);
+    EXPECT_FLOAT_EQ(gCInventory_PS::GetPurchaseAmount(nullptr), 0.0f);
+}
+
+TEST_F(InventoryTrade, TradingMovesSelectionsBothWaysAndThePlayerHearsOfIt)
+{
+    m_pOwner->SetName(bCString("PC_Hero"));
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H, 50);
+    eCTemplateEntity * pFish  = MakeItem("It_Fish", gEItemUseType_None, 2);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_pTraderInventory->CreateItems(pFish, 5, gEStackType_Trade);
+    m_pInventory->SetSelectLimit(0, 1, TSTrue);
+    m_pInventory->SetSelection(0, 1, TSTrue);
+    m_pTraderInventory->SetSelectLimit(0, 5, TSTrue);
+    m_pTraderInventory->SetSelection(0, 5, TSTrue);
+    EXPECT_TRUE(m_pInventory->TradeSelections(m_pTraderInventory));
+    ASSERT_EQ(m_pInventory->GetStackCount(), 1);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetTemplate().GetEntity(), pFish);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetType(), gEStackType_Normal);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 5);
+    EXPECT_EQ(m_pInventory->GetSelection(0), 0) << "only template, amount and type cross over";
+    ASSERT_EQ(m_pTraderInventory->GetStackCount(), 1);
+    EXPECT_EQ(m_pTraderInventory->GetStack(0)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(m_pTraderInventory->GetStack(0)->GetType(), gEStackType_Trade);
+    EXPECT_EQ(m_Scripts.m_arrChanges, (std::vector<std::pair<TSI32, TSI32>>{{0, 5}}))
+        << "only the player's inventory reports, with the target index and the amount";
+    EXPECT_FALSE(m_pInventory->TransferItemsTo(m_pTraderInventory, 0, 6, gEStackType_Trade));
+    EXPECT_FALSE(m_pInventory->TransferItemsTo(nullptr, 0, 1, gEStackType_Trade));
+    EXPECT_TRUE(m_pInventory->TransferAllTo(m_pTraderInventory, gEStackType_Trade));
+    EXPECT_EQ(m_pInventory->GetStackCount(), 0);
+    EXPECT_EQ(m_pTraderInventory->GetStackCount(), 2);
+}
+
+TEST_F(InventoryTrade, MoneyIsTheFirstGoldStackAndSettingItReportsTheChange)
+{
+    m_pOwner->SetName(bCString("PC_Hero"));
+    eCTemplateEntity * pGold = MakeItem("It_Gold", gEItemUseType_None, 1);
+    m_pInventory->CreateItems(MakeItem("It_Apple"), 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pGold, 30, gEStackType_Normal);
+    EXPECT_FLOAT_EQ(m_pInventory->GetMoneyAmount(), 30.0f);
+    m_pInventory->SetMoneyAmount(100);
+    EXPECT_FLOAT_EQ(m_pInventory->GetMoneyAmount(), 100.0f);
+    EXPECT_EQ(m_pInventory->GetStackCount(), 2);
+    m_pInventory->SetMoneyAmount(0);
+    EXPECT_EQ(m_pInventory->GetStackCount(), 1) << "no gold left";
+    EXPECT_EQ(m_Scripts.m_arrChanges, (std::vector<std::pair<TSI32, TSI32>>{{1, 70}, {1, -100}}));
+    // A negative amount makes no gold (taken as unsigned it would make four
+    // billion pieces).
+    m_pInventory->CreateItems(pGold, 30, gEStackType_Normal);
+    m_pInventory->SetMoneyAmount(-5);
+    EXPECT_FLOAT_EQ(m_pInventory->GetMoneyAmount(), 0.0f);
+    EXPECT_EQ(m_pInventory->GetStackCount(), 1);
+}
+
+namespace
+{
+    class InventoryStream : public InventoryStacks
+    {
+    };
+} // namespace
+
+TEST_F(InventoryStream, TheOwnPartIsVersionStackListAndDefaultSlotsAndReadsBack)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pGold  = MakeItem("It_Gold", gEItemUseType_None, 1);
+    eCTemplateEntity * pHead  = MakeItem("It_Head", gEItemUseType_Head);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pGold, 30, gEStackType_Normal);
+    m_pInventory->GetStack(0)->SetEquipSlot(gEEquipSlot_MeleeWeapon);
+    m_pInventory->GetStack(1)->SetQuickSlot(2);
+    m_pInventory->GetDefaultSlot(gESlot_Head).AccessTemplate().SetEntity(pHead);
+    bCMemoryStream Stream;
+    ASSERT_TRUE(m_pInventory->OnWrite(Stream));
+    std::vector<TSU8> const arrWritten = InventoryBytes(Stream);
+
+    std::vector<TSU8> arrExpected;
+    InventoryAppend<TSU16>(arrExpected, 212);
+    InventoryAppend<TSU16>(arrExpected, 2);
+    InventoryAppend<TSU8>(arrExpected, 1);
+    InventoryAppend<TSU32>(arrExpected, 2);
+    InventoryAppendObject(arrExpected, *m_pInventory->GetStack(0));
+    InventoryAppendObject(arrExpected, *m_pInventory->GetStack(1));
+    InventoryAppend<TSU16>(arrExpected, 3);
+    InventoryAppend<TSU32>(arrExpected, 1);
+    InventoryAppend<TSU32>(arrExpected, 10);
+    InventoryAppendObject(arrExpected, m_pInventory->GetDefaultSlot(gESlot_Head));
+    EXPECT_EQ(arrWritten, arrExpected);
+
+    gCInventory_PS Read;
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_TRUE(Read.OnRead(Stream));
+    ASSERT_EQ(Read.GetStackCount(), 2);
+    EXPECT_EQ(Read.GetStack(0)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(Read.GetStack(0)->GetEquipSlot(), gEEquipSlot_MeleeWeapon);
+    EXPECT_EQ(Read.GetStack(1)->GetAmount(), 30);
+    EXPECT_EQ(Read.GetStack(1)->GetQuickSlot(), 2);
+    EXPECT_EQ(Read.GetStack(1)->GetType(), gEStackType_Normal);
+    EXPECT_EQ(Read.GetDefaultSlot(gESlot_Head).GetTemplate().GetEntity(), pHead);
+    EXPECT_EQ(Read.GetDefaultSlot(gESlot_Head).GetSlot(), gESlot_Head) << "linked until the cache-in repairs it";
+    gCInventoryStack::AccessNextRuntimeID() = 7;
+    EXPECT_EQ(Read.GetStackID(0), 7u) << "identifiers are not stored";
+}
+
+TEST_F(InventoryStream, ReadingDropsDeletedTemplatesAndRefusesAnotherOwnVersion)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pOld   = MakeItem("It_Old");
+    m_pInventory->CreateItems(pOld, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    bCMemoryStream Stream;
+    ASSERT_TRUE(m_pInventory->OnWrite(Stream));
+    eCSceneAdmin::GetInstance()->AddDeletedTemplate(pOld->GetID());
+    m_Log.m_arrEvents.clear();
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_TRUE(m_pInventory->OnRead(Stream));
+    eCSceneAdmin::GetInstance()->RemoveDeletedTemplate(pOld->GetID());
+    ASSERT_EQ(m_pInventory->GetStackCount(), 1);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(m_Log.m_arrEvents, (CEvents{"delete 1", "delete 0", "delete 0"}))
+        << "the present stacks go first, then the deleted template's";
+
+    bCMemoryStream Old;
+    Old.Write(static_cast<TSU16>(211));
+    Old.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_FALSE(m_pInventory->OnRead(Old));
+}
+
+TEST_F(InventoryStream, BadCountsAndUnknownVersionsReadNoFurther)
+{
+    struct SCase
+    {
+        char const *      pcWhat;
+        std::vector<TSU8> arrBytes;
+        bool              bResult;
+    };
+    std::vector<SCase> arrCases;
+    {
+        std::vector<TSU8> arrBytes;
+        InventoryAppend<TSU16>(arrBytes, 212);
+        InventoryAppend<TSU16>(arrBytes, 2);
+        InventoryAppend<TSU8>(arrBytes, 1);
+        InventoryAppend<TSU32>(arrBytes, 0x40000000);
+        arrCases.push_back({"a stack count far beyond the bytes", arrBytes, false});
+    }
+    {
+        std::vector<TSU8> arrBytes;
+        InventoryAppend<TSU16>(arrBytes, 212);
+        InventoryAppend<TSU16>(arrBytes, 1);
+        InventoryAppend<TSI32>(arrBytes, -3);
+        arrCases.push_back({"a negative version-1 count", arrBytes, false});
+    }
+    {
+        std::vector<TSU8> arrBytes;
+        InventoryAppend<TSU16>(arrBytes, 212);
+        InventoryAppend<TSU16>(arrBytes, 2);
+        InventoryAppend<TSU8>(arrBytes, 1);
+        InventoryAppend<TSU32>(arrBytes, 0);
+        InventoryAppend<TSU16>(arrBytes, 3);
+        InventoryAppend<TSU32>(arrBytes, 70000);
+        arrCases.push_back({"a default-slot count above the cap", arrBytes, false});
+    }
+    {
+        // Version 3 of the list: what follows is not read as default slots.
+        std::vector<TSU8> arrBytes;
+        InventoryAppend<TSU16>(arrBytes, 212);
+        InventoryAppend<TSU16>(arrBytes, 3);
+        InventoryAppend<TSU16>(arrBytes, 3);
+        InventoryAppend<TSU32>(arrBytes, 1);
+        InventoryAppend<TSU32>(arrBytes, 10);
+        arrCases.push_back({"an unknown list version", arrBytes, true});
+    }
+    for (SCase const & Case : arrCases)
+    {
+        bCMemoryStream Stream;
+        for (TSU8 u8Byte : Case.arrBytes)
+            Stream.Write(u8Byte);
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        gCInventory_PS Read;
+        EXPECT_EQ(Read.OnRead(Stream) != 0, Case.bResult) << Case.pcWhat;
+        EXPECT_EQ(Read.GetStackCount(), 0) << Case.pcWhat;
+        EXPECT_FALSE(Read.GetDefaultSlot(gESlot_Head).GetTemplate().IsEntityIDValid()) << Case.pcWhat;
+    }
+}
+
+TEST_F(InventoryStream, DefaultSlotEntriesOutsideOneToFourteenAreSkipped)
+{
+    eCTemplateEntity * pBody = MakeItem("It_Body", gEItemUseType_Armor);
+    gCInventorySlot    Record;
+    Record.AccessTemplate().SetEntity(pBody);
+    bCMemoryStream Stream;
+    Stream.Write(static_cast<TSU16>(212));
+    Stream.Write(static_cast<TSU16>(2));
+    Stream.Write(static_cast<TSU8>(1));
+    Stream.Write(static_cast<TSU32>(0));
+    Stream.Write(static_cast<TSU16>(3));
+    Stream.Write(static_cast<TSU32>(3));
+    for (TSU32 u32Index : {0u, 15u, 11u})
+    {
+        Stream.Write(u32Index);
+        Record.Write(Stream);
+    }
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    gCInventory_PS Read;
+    ASSERT_TRUE(Read.OnRead(Stream));
+    EXPECT_EQ(Read.GetDefaultSlot(gESlot_Body).GetTemplate().GetEntity(), pBody);
+    EXPECT_FALSE(Read.GetDefaultSlot(gESlot_None).GetTemplate().IsEntityIDValid());
+    EXPECT_EQ(Stream.GetRemainingSize(), 0) << "the skipped entries were read past";
+}
+
+TEST_F(InventoryStream, ACopyHasItsOwnUnlinkedStacksAndNoListeners)
+{
+    m_pInventory->CreateItems(MakeItem("It_Sword", gEItemUseType_1H), 1, gEStackType_Normal);
+    m_pInventory->GetStack(0)->SetEquipSlot(gEEquipSlot_MeleeWeapon);
+    m_pInventory->GetStack(0)->SetSlot(gESlot_MeleeWeapon);
+    m_pInventory->GetDefaultSlot(gESlot_Head).SetSlot(gESlot_Head);
+    gCInventory_PS Copy;
+    Copy = *m_pInventory;
+    ASSERT_EQ(Copy.GetStackCount(), 1);
+    EXPECT_EQ(Copy.GetStack(0)->GetEquipSlot(), gEEquipSlot_MeleeWeapon);
+    EXPECT_FALSE(Copy.GetStack(0)->IsLinked());
+    EXPECT_FALSE(Copy.GetDefaultSlot(gESlot_Head).IsLinked());
+    m_Log.m_arrEvents.clear();
+    Copy.CreateItems(MakeItem("It_Apple"), 1, gEStackType_Normal);
+    EXPECT_TRUE(m_Log.m_arrEvents.empty()) << "listeners watch one inventory";
+    gCInventory_PS Constructed(*m_pInventory);
+    EXPECT_EQ(Constructed.GetStackCount(), 1);
+    EXPECT_FALSE(Constructed.GetStack(0)->IsLinked());
+    m_pInventory->GetStack(0)->SetSlot(gESlot_None);
+    m_pInventory->GetDefaultSlot(gESlot_Head).SetSlot(gESlot_None);
 }

@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -102,11 +104,16 @@ protected:
         ASSERT_NE(m_pOwner, nullptr);
         m_pInventory = AddInventory(m_pOwner);
         ASSERT_NE(m_pInventory, nullptr);
+        // A character: items are linked to its skeleton.
+        m_pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        ASSERT_TRUE(m_pOwner->AddPropertySet(m_pAnimation));
+        m_pAnimation->ReleaseReference();
     }
     void TearDown() override
     {
-        for (eSScriptBase * pEntry : m_arrBound)
-            pEntry->m_pScriptModule = nullptr;
+        for (auto const & pProxy : m_arrBound)
+            pProxy->GetScript()->m_pScriptModule = nullptr;
+        m_arrBound.clear();
         for (eCTemplateEntity * pTemplate : m_arrTemplates)
             pTemplate->ReleaseReference();
     }
@@ -148,23 +155,24 @@ protected:
     {
         return static_cast<gCItem_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_Item));
     }
-    // Makes the script count as loaded, so that proxies of the name call it.
+    // Makes the script count as loaded, so that proxies of the name call it;
+    // the fixture's own proxy keeps the entry alive.
     void BindScript(char const * a_pcName)
     {
-        eCScriptProxyScript Proxy{bCString(a_pcName)};
-        eSScriptBase *      pEntry = Proxy.GetScript();
+        m_arrBound.push_back(std::make_unique<eCScriptProxyScript>(bCString(a_pcName)));
+        eSScriptBase * pEntry = m_arrBound.back()->GetScript();
         ASSERT_NE(pEntry, nullptr);
         pEntry->m_pScriptModule = &m_iLibrary;
-        m_arrBound.push_back(pEntry);
     }
 
-    CGameSandbox                    m_Game;
-    gCInventoryScripts              m_Scripts;
-    eCDynamicEntity *               m_pOwner     = nullptr;
-    gCInventory_PS *                m_pInventory = nullptr;
-    std::vector<eCTemplateEntity *> m_arrTemplates;
-    std::vector<eSScriptBase *>     m_arrBound;
-    int                             m_iLibrary = 0;
+    CGameSandbox                                      m_Game;
+    gCInventoryScripts                                m_Scripts;
+    eCDynamicEntity *                                 m_pOwner     = nullptr;
+    gCInventory_PS *                                  m_pInventory = nullptr;
+    eCAnimation_PS *                                  m_pAnimation = nullptr;
+    std::vector<eCTemplateEntity *>                   m_arrTemplates;
+    std::vector<std::unique_ptr<eCScriptProxyScript>> m_arrBound;
+    int                                               m_iLibrary = 0;
 };
 
 #endif
