@@ -92,8 +92,8 @@ private:
     bTPropertyContainer<gEDamageType> m_enuDamageType;
     eCEntityProxy                     m_Agressor;
     TSI32                             m_iDamageBonus      = 0;
-    TSI32                             m_iDamageAmount     = 10;
-    TSF32                             m_fDamageMultiplier = 1.0f;
+    TSI32                             m_iDamageAmount     = 0;
+    TSF32                             m_fDamageMultiplier = 0.0f;
     TSI32                             m_iHitBone          = -1;
     eCScriptProxyScript               m_DamageScript;
 };

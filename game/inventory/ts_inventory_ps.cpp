@@ -847,6 +847,7 @@ TSI32 gCInventory_PS::AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32
         return i;
     }
     gCInventoryStack Stack;
+    Stack.PostInitializeProperties();
     Stack.AccessTemplate().SetEntity(a_pTemplate);
     Stack.SetType(a_enuType);
     Stack.SetAmount(InventoryClampAmount(a_u32Amount));
@@ -940,7 +941,9 @@ TSI32 gCInventory_PS::CreateStack()
 {
     if (!eCRuntimeState::sIsEditorRunning())
         return -1;
-    TSI32 const iIndex = AppendStack(gCInventoryStack());
+    gCInventoryStack Empty;
+    Empty.PostInitializeProperties();
+    TSI32 const iIndex = AppendStack(Empty);
     ReportCreated(iIndex);
     return iIndex;
 }
@@ -1026,6 +1029,7 @@ TSBool gCInventory_PS::SplitStack(TSI32 a_iIndex, TSU32 a_u32Amount, TSI32 & a_i
 {
     a_iNewIndex = -1;
     gCInventoryStack Part;
+    Part.PostInitializeProperties();
     if (!IsValidIndex(a_iIndex) || a_u32Amount > gCInventoryStack::ms_u32MaxCounter ||
         !m_arrStacks[a_iIndex].Split(static_cast<TSI32>(a_u32Amount), Part))
         return TSFalse;

@@ -251,8 +251,8 @@ private:
     TSI32                               m_iSortValue   = 0;
     bTPropertyContainer<gEItemCategory> m_enuCategory;
     eCGuiBitmapProxy2                   m_IconImage;
-    bCVector                            m_vecHoldOffset;
-    bool                                m_bDropped = false;
+    bCVector                            m_vecHoldOffset = bCVector(0.0f, 0.0f, 0.0f);
+    bool                                m_bDropped      = false;
     eCTemplateEntityProxy               m_ItemWorld;
     eCTemplateEntityProxy               m_ItemInventory;
     eCTemplateEntityProxy               m_Spell;

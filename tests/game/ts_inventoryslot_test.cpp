@@ -14,6 +14,8 @@
 TEST(InventoryStack, CountersClampAndTheSelectionFollowsItsLimit)
 {
     gCInventoryStack Stack;
+    EXPECT_EQ(Stack.GetAmount(), 0) << "constructed empty";
+    Stack.PostInitializeProperties();
     EXPECT_EQ(Stack.GetAmount(), 1);
     EXPECT_EQ(Stack.GetSelectLimit(), 0);
     EXPECT_EQ(Stack.GetQuickSlot(), -1);
@@ -51,10 +53,12 @@ TEST(InventoryStack, CountersClampAndTheSelectionFollowsItsLimit)
 TEST(InventoryStack, SplitTakesOnlyTheTemplateAndMergeNeedsEqualUnlinkedStacks)
 {
     gCInventoryStack Stack;
+    Stack.PostInitializeProperties();
     Stack.SetAmount(5);
     Stack.SetQuickSlot(3);
     Stack.SetType(gEStackType_Trade);
     gCInventoryStack Part;
+    Part.PostInitializeProperties();
     EXPECT_FALSE(Stack.Split(5, Part)) << "the whole stack is no split";
     EXPECT_FALSE(Stack.Split(0, Part));
     EXPECT_EQ(Stack.GetAmount(), 5);

@@ -174,6 +174,9 @@ public:
     static constexpr TSU32 ms_u32NoRuntimeID = 0xFFFFFFFF;
 
 public:
+    // Every property at its empty value; PostInitializeProperties (which
+    // the class registry's factory runs) gives a new stack its defaults:
+    // Amount 1, QuickSlot -1.
     gCInventoryStack();
     gCInventoryStack(gCInventoryStack const & a_Source);
     gCInventoryStack & operator=(gCInventoryStack const & a_Source);
@@ -252,11 +255,11 @@ private:
     void         SetCounter(TSI32 a_iShift, TSI32 a_iValue);
     TSU32        GetCounter(TSI32 a_iShift) const;
 
-    TSI32                            m_iQuickSlot = -1;
+    TSI32                            m_iQuickSlot = 0;
     bTPropertyContainer<gEStackType> m_enuType;
     bTPropertyContainer<gEEquipSlot> m_enuEquipSlot;
     TSU32                            m_u32RuntimeID = ms_u32NoRuntimeID;
-    TSU64                            m_u64Counters  = 1;
+    TSU64                            m_u64Counters  = 0;
     TSU32                            m_u32Serial    = 0;
 };
 
