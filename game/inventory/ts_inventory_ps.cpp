@@ -6,7 +6,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_matrix.h"
-#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -359,11 +359,11 @@ TSBool gCInventory_PS::ReadStackList(bCIStream & a_Stream)
             return TSFalse;
         for (TSI32 i = 0; i < iCount && !a_Stream.IsFailed(); ++i)
         {
-            bCAccessorPropertyObject Object;
-            if (!Object.Read(a_Stream))
-                break;
-            if (auto * pStack = dynamic_cast<gCInventoryStack *>(Object.GetPropertyObject()))
+            // Each object names its class; only stacks are kept.
+            bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+            if (auto * pStack = dynamic_cast<gCInventoryStack *>(pObject); pStack && !a_Stream.IsFailed())
                 m_arrStacks.Add(*pStack).RenewSerial();
+            bCObjectBase::DiscardObject(pObject);
         }
         return !a_Stream.IsFailed();
     }
@@ -413,11 +413,10 @@ TSBool gCInventory_PS::ReadDefaultSlots(bCIStream & a_Stream)
             return TSFalse;
         for (TSI32 k = 0; k < iCount && !a_Stream.IsFailed(); ++k)
         {
-            bCAccessorPropertyObject Object;
-            if (!Object.Read(a_Stream))
-                break;
-            if (auto const * pSlot = dynamic_cast<gCInventorySlot const *>(Object.GetPropertyObject()))
+            bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+            if (auto const * pSlot = dynamic_cast<gCInventorySlot const *>(pObject); pSlot && !a_Stream.IsFailed())
                 TakeOver(k, *pSlot);
+            bCObjectBase::DiscardObject(pObject);
         }
     }
     else if (u16Version == 2)

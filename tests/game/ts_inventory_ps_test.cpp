@@ -13,6 +13,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/session/ts_session.h"
 #include "ts_inventory_testing.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCTestItemInteraction_PS, eCEntityPropertySet)
@@ -620,4 +621,48 @@ TEST_F(InventoryStream, ACopyHasItsOwnUnlinkedStacksAndNoListeners)
     EXPECT_FALSE(Constructed.GetStack(0)->IsLinked());
     m_pInventory->GetStack(0)->SetSlot(gESlot_None);
     m_pInventory->GetDefaultSlot(gESlot_Head).SetSlot(gESlot_None);
+}
+
+namespace
+{
+    class InventoryInNewGame : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_pSession = gCSession::GetInstance();
+            ASSERT_NE(m_pSession, nullptr);
+        }
+        void TearDown() override
+        {
+            if (m_pSession)
+                m_pSession->Stop();
+        }
+        CGameSandbox           m_Game;
+        gCRecordingScriptAdmin m_Scripts;
+        gCSession *            m_pSession = nullptr;
+    };
+} // namespace
+
+TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldAndSword)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    auto * pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pInventory, nullptr);
+    ASSERT_EQ(pInventory->GetStackCount(), 2);
+    // The stacks name their templates by identifier; once the session has
+    // the item templates, the stacks find them.
+    ASSERT_NE(m_pSession->GetTemplate(bCString("It_Gold")), nullptr);
+    eCTemplateEntity * pSword = m_pSession->GetTemplate(bCString("It_Sword"));
+    ASSERT_NE(pSword, nullptr);
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 30.0f);
+    TSI32 const iSword = pInventory->FindStackIndex(pSword->GetID(), -1);
+    ASSERT_GE(iSword, 0);
+    EXPECT_EQ(pInventory->GetStackUseType(iSword), gEItemUseType_1H);
+    EXPECT_EQ(pInventory->GetStackCategory(iSword), gEItemCategory_Weapon);
 }
