@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_skills_ps.h"
@@ -665,4 +667,173 @@ TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldAndSword)
     ASSERT_GE(iSword, 0);
     EXPECT_EQ(pInventory->GetStackUseType(iSword), gEItemUseType_1H);
     EXPECT_EQ(pInventory->GetStackCategory(iSword), gEItemCategory_Weapon);
+}
+
+namespace
+{
+    // Equipment on a character's skeleton: item entities are spawned and
+    // linked for real.
+    class InventoryOnTheBody : public InventoryEquipment
+    {
+    protected:
+        void SetUp() override
+        {
+            InventoryEquipment::SetUp();
+            m_pInventory->AddListener(&m_Log);
+        }
+        void TearDown() override
+        {
+            m_pInventory->RemoveListener(&m_Log);
+            InventoryEquipment::TearDown();
+        }
+        // Armour and bodies are merged into the body mesh: they have a body
+        // part.
+        eCTemplateEntity * MakeBodyItem(char const * a_pcName)
+        {
+            eCTemplateEntity * pTemplate = MakeItem(a_pcName, gEItemUseType_Armor);
+            auto *             pPart     = static_cast<eCBodyPart_PS *>(eCBodyPart_PS::CreateObject());
+            pTemplate->AddPropertySet(pPart);
+            pPart->ReleaseReference();
+            return pTemplate;
+        }
+        size_t Count(char const * a_pcEvent) const
+        {
+            return static_cast<size_t>(std::count(m_Log.m_arrEvents.begin(), m_Log.m_arrEvents.end(), a_pcEvent));
+        }
+        CInventoryLog m_Log;
+    };
+} // namespace
+
+TEST_F(InventoryOnTheBody, ArmourHidesTheDefaultBodyAndTakingItOffBringsItBack)
+{
+    eCTemplateEntity * pBody   = MakeBodyItem("It_NakedBody");
+    eCTemplateEntity * pArmour = MakeBodyItem("It_Armour");
+    m_pInventory->GetDefaultSlot(gESlot_Body).AccessTemplate().SetEntity(pBody);
+    m_pInventory->OnCacheIn();
+    ASSERT_TRUE(m_pInventory->GetDefaultSlot(gESlot_Body).IsLinked()) << "the default body is shown";
+    eCEntity * pShownBody = m_pInventory->GetDefaultSlot(gESlot_Body).GetItem().GetEntity();
+    ASSERT_NE(pShownBody, nullptr);
+    EXPECT_EQ(pShownBody->GetCreator(), pBody);
+    m_pInventory->CreateItems(pArmour, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    EXPECT_FALSE(m_pInventory->GetDefaultSlot(gESlot_Body).IsLinked());
+    EXPECT_EQ(m_pInventory->FindStackIndex(gESlot_Body), 0);
+    eCGeometryEntity * pWorn = m_pInventory->GetStackFromSlot(gESlot_Body);
+    ASSERT_NE(pWorn, nullptr);
+    EXPECT_EQ(ItemOf(pWorn)->GetSlot(), gESlot_Body);
+    EXPECT_EQ(ItemOf(pWorn)->GetAmount(), 1u);
+    EXPECT_TRUE(pWorn->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+    ASSERT_TRUE(m_pInventory->UnEquipStack(0, TSTrue));
+    EXPECT_TRUE(m_pInventory->GetDefaultSlot(gESlot_Body).IsLinked()) << "shown again";
+    EXPECT_FALSE(m_pInventory->GetStack(0)->IsLinked());
+}
+
+TEST_F(InventoryOnTheBody, CachingInAnArmouredCharacterShowsTheArmourInPlaceOfTheBody)
+{
+    eCTemplateEntity * pBody   = MakeBodyItem("It_NakedBody");
+    eCTemplateEntity * pArmour = MakeBodyItem("It_Armour");
+    m_pInventory->GetDefaultSlot(gESlot_Body).AccessTemplate().SetEntity(pBody);
+    m_pInventory->CreateItems(pArmour, 1, gEStackType_Normal);
+    m_pInventory->GetStack(0)->SetEquipSlot(gEEquipSlot_Armor);
+    m_pInventory->OnCacheIn();
+    EXPECT_FALSE(m_pInventory->GetDefaultSlot(gESlot_Body).IsLinked());
+    ASSERT_EQ(m_pInventory->FindStackIndex(gESlot_Body), 0);
+    EXPECT_EQ(m_pInventory->GetStackFromSlot(gESlot_Body)->GetCreator(), pArmour);
+    // Cached out, the item entities go and nothing is linked any more.
+    m_pInventory->OnCacheOut();
+    EXPECT_FALSE(m_pInventory->GetStack(0)->IsLinked());
+    EXPECT_FALSE(m_pInventory->GetDefaultSlot(gESlot_Body).IsLinked());
+}
+
+TEST_F(InventoryOnTheBody, HoldingLeftTwiceDoesNothingButHoldingRightTwiceRelinks)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pBow   = MakeItem("It_Bow", gEItemUseType_Bow);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    m_pInventory->CreateItems(pBow, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    ASSERT_TRUE(m_pInventory->EquipStack(1));
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetSlot(), gESlot_MeleeWeapon);
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetSlot(), gESlot_RangedWeapon);
+
+    EXPECT_TRUE(m_pInventory->HoldStackLeftHand(1));
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetSlot(), gESlot_LeftHand);
+    m_Log.m_arrEvents.clear();
+    EXPECT_TRUE(m_pInventory->HoldStackLeftHand(1));
+    EXPECT_TRUE(m_Log.m_arrEvents.empty());
+
+    EXPECT_TRUE(m_pInventory->HoldStackRightHand(0));
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetSlot(), gESlot_RightHand);
+    EXPECT_EQ(m_pInventory->GetWeapon(TSTrue), nullptr) << "no character component: no weapon";
+    m_Log.m_arrEvents.clear();
+    EXPECT_TRUE(m_pInventory->HoldStackRightHand(0));
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetSlot(), gESlot_RightHand);
+    EXPECT_EQ(Count("change 0"), 3u) << "out of the hand, to the back, into the hand";
+}
+
+TEST_F(InventoryOnTheBody, TradingTheHeldWeaponUnlinksUnequipsAndDeletesIt)
+{
+    eCDynamicEntity * pTrader          = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    gCInventory_PS *  pTraderInventory = AddInventory(pTrader);
+    ASSERT_NE(pTraderInventory, nullptr);
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    ASSERT_TRUE(m_pInventory->HoldStackRightHand(0));
+    m_pInventory->SetSelectLimit(0, 1, TSTrue);
+    m_pInventory->SetSelection(0, 1, TSTrue);
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(m_pInventory->TradeSelections(pTraderInventory));
+    EXPECT_EQ(m_pInventory->GetStackCount(), 0);
+    EXPECT_EQ(m_pInventory->GetStackFromSlot(gESlot_RightHand), nullptr);
+    ASSERT_EQ(pTraderInventory->GetStackCount(), 1);
+    EXPECT_EQ(pTraderInventory->GetStack(0)->GetType(), gEStackType_Trade);
+    EXPECT_FALSE(pTraderInventory->GetStack(0)->IsEquipped());
+    EXPECT_EQ(m_Scripts.Calls("OnUnEquipUnApplayStats").size(), 1u);
+}
+
+TEST_F(InventoryOnTheBody, ADropWhoseWorldFormCannotBeMadeKeepsTheItems)
+{
+    // An item template without an interaction component cannot be spawned.
+    eCTemplateEntity * pStone = MakeItem("It_Stone");
+    ASSERT_TRUE(pStone->RemovePropertySet(bCString("gCTestItemInteraction_PS")));
+    eCTemplateEntity * pApple = MakeItem("It_Apple");
+    m_pInventory->CreateItems(pStone, 3, gEStackType_Normal);
+    m_pInventory->CreateItems(pApple, 3, gEStackType_Normal);
+    EXPECT_EQ(m_pInventory->DropStack(0, nullptr), nullptr);
+    EXPECT_EQ(m_pInventory->DropItemsFromStack(0, 1, nullptr), nullptr);
+    ASSERT_EQ(m_pInventory->GetStackCount(), 2);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 3) << "nothing was lost";
+
+    bCMatrix matDrop;
+    matDrop.SetToTranslation(bCVector(100.0f, 0.0f, 50.0f));
+    eCEntity * pDropped = m_pInventory->DropItemsFromStack(1, 1, &matDrop);
+    ASSERT_NE(pDropped, nullptr);
+    EXPECT_EQ(m_pInventory->GetAmount(1), 2);
+    EXPECT_TRUE(ItemOf(pDropped)->GetDropped());
+    EXPECT_TRUE(ItemOf(pDropped)->IsVisible());
+    EXPECT_FALSE(pDropped->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
+    EXPECT_FLOAT_EQ(static_cast<eCGeometryEntity *>(pDropped)->GetWorldMatrix().GetTranslation().GetX(), 100.0f);
+    eCEntity * pRest = m_pInventory->DropStack(1, nullptr);
+    ASSERT_NE(pRest, nullptr);
+    EXPECT_EQ(m_pInventory->GetStackCount(), 1);
+    // A slot without a linked stack drops nothing and leaves its default
+    // record alone.
+    EXPECT_EQ(m_pInventory->DropItemsFromSlot(gESlot_RightHand, 1, nullptr), nullptr);
+}
+
+TEST_F(InventoryOnTheBody, TakingAWorldItemMergesItsAmountAndThePlayerHearsOfOne)
+{
+    BindScript("OnPlayer_Change_ItemAmount");
+    m_pOwner->SetName(bCString("PC_Hero"));
+    eCTemplateEntity * pGold = MakeItem("It_Gold", gEItemUseType_None, 1);
+    m_pInventory->CreateItems(pGold, 5, gEStackType_Normal);
+    eCDynamicEntity * pPile = gCWorld::GetCurrentWorld()->Spawn(pGold, nullptr, bCString(), nullptr);
+    ASSERT_NE(pPile, nullptr);
+    ItemOf(pPile)->SetAmount(50);
+    EXPECT_EQ(m_pInventory->InsertStack(pPile), 0);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 55);
+    EXPECT_TRUE(pPile->IsKilled());
+    EXPECT_EQ(m_Scripts.m_arrChanges, (std::vector<std::pair<TSI32, TSI32>>{{0, 1}}));
+    EXPECT_EQ(m_pInventory->InsertStack(nullptr), -1);
 }
