@@ -59,10 +59,12 @@ namespace
         if (a_i64Count >= 0 && a_i64Count <= gCInventory_PS::ms_u32MaxStreamCount &&
             (i64Left < 0 || a_i64Count * a_i64MinBytes <= i64Left) && !a_Stream.IsFailed())
             return TSTrue;
-        InventoryFault(a_Stream,
-                       bCString::GetFormattedString("gCInventory_PS::OnRead -> %s count %lld does not fit the stream.",
-                                                    a_pcWhat, static_cast<long long>(a_i64Count)),
-                       a_iLine);
+        InventoryFault(
+            a_Stream,
+            "gCInventory_PS::OnRead -> " + bCString(a_pcWhat) + " count " +
+                bCString::GetFormattedString("%d", static_cast<int>(a_i64Count > INT32_MAX ? INT32_MAX : a_i64Count)) +
+                " does not fit the stream.",
+            a_iLine);
         return TSFalse;
     }
 
@@ -113,6 +115,42 @@ namespace
         Proxy.SetEntity(a_strName);
         return Proxy.GetEntity();
     }
+
+    // Whether a stack's template resolves to a given template, without
+    // resolving every stack: a reference resolves to the template when it
+    // names the template itself, or the helper parent that stands for it
+    // (a single template's root), so comparing with those two references
+    // gives the answer the resolution would.
+    class CInventoryTemplateMatch
+    {
+    public:
+        explicit CInventoryTemplateMatch(eCTemplateEntity const * a_pTemplate) : m_pTemplate(a_pTemplate)
+        {
+            if (!a_pTemplate || a_pTemplate->IsMultiTemplate())
+                return;
+            TSBool const bStandsIn =
+                a_pTemplate->IsHelperParent() && a_pTemplate->IsRoot() && a_pTemplate->IsSingleTemplate();
+            if (!bStandsIn)
+                m_Own.SetEntity(a_pTemplate);
+            auto const * pParent = dynamic_cast<eCTemplateEntity const *>(a_pTemplate->GetParent());
+            if (pParent && pParent->IsHelperParent() && pParent->IsRoot() && pParent->IsSingleTemplate() &&
+                pParent->GetFirstChild() == a_pTemplate)
+                m_Parent.SetEntity(pParent);
+        }
+        TSBool Matches(eCTemplateEntityProxy const & a_Template) const
+        {
+            // No template: the stacks whose template resolves to nothing.
+            if (!m_pTemplate)
+                return a_Template.GetEntity() == nullptr;
+            return (m_Own.IsEntityIDValid() && a_Template == m_Own) ||
+                   (m_Parent.IsEntityIDValid() && a_Template == m_Parent);
+        }
+
+    private:
+        eCTemplateEntity const * m_pTemplate;
+        eCTemplateEntityProxy    m_Own;
+        eCTemplateEntityProxy    m_Parent;
+    };
 } // namespace
 
 // --- construction and copies ----------------------------------------------------------------------------
@@ -703,9 +741,9 @@ TSI32 gCInventory_PS::FindStackIndex(gEItemUseType a_enuUseType, TSI32 a_iStart)
 TSI32 gCInventory_PS::FindTemplateIndex(eCTemplateEntity const * a_pTemplate, TSBool a_bAnyType, gEStackType a_enuType,
                                         TSI32 a_iStart) const
 {
+    CInventoryTemplateMatch const Match(a_pTemplate);
     for (TSI32 i = a_iStart < 0 ? 0 : a_iStart + 1; i < GetStackCount(); ++i)
-        if (m_arrStacks[i].GetTemplate().GetEntity() == a_pTemplate &&
-            (a_bAnyType || m_arrStacks[i].GetType() == a_enuType))
+        if ((a_bAnyType || m_arrStacks[i].GetType() == a_enuType) && Match.Matches(m_arrStacks[i].GetTemplate()))
             return i;
     return -1;
 }
@@ -834,10 +872,11 @@ TSI32 gCInventory_PS::AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32
 {
     if (!a_pTemplate || a_u32Amount < 1)
         return -1;
+    CInventoryTemplateMatch const Match(a_pTemplate);
     for (TSI32 i = 0; i < GetStackCount(); ++i)
     {
         gCInventoryStack & Stack = m_arrStacks[i];
-        if (Stack.GetTemplate().GetEntity() != a_pTemplate || Stack.GetType() != a_enuType)
+        if (Stack.GetType() != a_enuType || !Match.Matches(Stack.GetTemplate()))
             continue;
         if (Stack.IsLinked() && Stack.MustSplitBeforeLinking(Stack.GetSlot(), GetEntity()))
             continue;
@@ -919,13 +958,14 @@ TSI32 gCInventory_PS::AssureItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, 
 {
     if (!a_ID.IsValid())
         return -1;
-    eCTemplateEntity const * pTemplate  = InventoryResolve(a_ID);
-    TSU64                    u64Total   = 0;
-    TSI32                    iCandidate = -1;
+    eCTemplateEntity const *      pTemplate  = InventoryResolve(a_ID);
+    TSU64                         u64Total   = 0;
+    TSI32                         iCandidate = -1;
+    CInventoryTemplateMatch const Match(pTemplate);
     for (TSI32 i = 0; pTemplate && i < GetStackCount(); ++i)
     {
         gCInventoryStack const & Stack = m_arrStacks[i];
-        if (Stack.GetTemplate().GetEntity() != pTemplate || Stack.GetType() != a_enuType)
+        if (Stack.GetType() != a_enuType || !Match.Matches(Stack.GetTemplate()))
             continue;
         u64Total += static_cast<TSU32>(Stack.GetAmount());
         if (iCandidate < 0 || !Stack.IsLinked())

@@ -17,6 +17,7 @@
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_propertytable.h"
 
 namespace
 {
@@ -119,31 +120,13 @@ TEST_F(DamageHit, ASumBeyondTheIntegerRangeDealsTheX86IndefiniteValue)
 
 TEST(DamageComponent, DeclaresItsPropertiesWithGroupsAndDescriptionsAndStartsAtItsDefaults)
 {
-    struct SProperty
-    {
-        char const * pcName;
-        char const * pcCategory;
-        char const * pcDescription;
-        bool         bReadOnly;
-    };
-    SProperty const arrExpected[] = {
-        {"DamageType", "Damage", "The damage type", false},
-        {"Agressor", "Intern", "", true},
-        {"DamageBonus", "Intern", "", true},
-        {"DamageAmount", "Damage", "The amount of damage", false},
-        {"DamageMultiplier", "Intern", "", true},
-        {"DamageScript", "Damage", "The script called to dispatch the damage", false},
-    };
-    bCPropertyObjectTypeBase const & Type = gCDamage_PS::GetThisType();
-    ASSERT_EQ(Type.GetPropertyTypeCount(), 6);
-    for (TSI32 i = 0; i < 6; ++i)
-    {
-        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
-        EXPECT_STREQ(Property.GetPropertyName().GetText(), arrExpected[i].pcName) << i;
-        EXPECT_STREQ(Property.GetPropertyCategory().GetText(), arrExpected[i].pcCategory) << i;
-        EXPECT_STREQ(Property.GetPropertyDescription().GetText(), arrExpected[i].pcDescription) << i;
-        EXPECT_EQ(Property.IsReadOnly() != 0, arrExpected[i].bReadOnly) << i;
-    }
+    g_ExpectProperties(gCDamage_PS::GetThisType(),
+                       {{"DamageType", "Damage", "The damage type", 0},
+                        {"Agressor", "Intern", "", 1},
+                        {"DamageBonus", "Intern", "", 1},
+                        {"DamageAmount", "Damage", "The amount of damage", 0},
+                        {"DamageMultiplier", "Intern", "", 1},
+                        {"DamageScript", "Damage", "The script called to dispatch the damage", 0}});
     auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
     EXPECT_EQ(pDamage->GetPropertySetType(), eEPropertySetType_Damage);
     EXPECT_EQ(pDamage->GetVersion(), 78);

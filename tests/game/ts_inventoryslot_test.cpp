@@ -10,11 +10,12 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "ts_propertytable.h"
 
 TEST(InventoryStack, CountersClampAndTheSelectionFollowsItsLimit)
 {
     gCInventoryStack Stack;
-    EXPECT_EQ(Stack.GetAmount(), 0) << "constructed empty";
+    EXPECT_EQ(Stack.GetAmount(), 1);
     Stack.PostInitializeProperties();
     EXPECT_EQ(Stack.GetAmount(), 1);
     EXPECT_EQ(Stack.GetSelectLimit(), 0);
@@ -177,25 +178,13 @@ TEST(InventorySlot, BonesLinksAndParentPlaces)
 
 TEST(InventoryStack, DeclaresItsPropertiesAfterTheTemplateAndWritesVersionOne)
 {
-    struct SProperty
-    {
-        char const * pcName;
-        char const * pcCategory;
-        bool         bReadOnly;
-    };
-    SProperty const arrExpected[] = {
-        {"Amount", "Instance", false},   {"Selection", "Instance", false}, {"SelectLimit", "Instance", false},
-        {"QuickSlot", "Instance", true}, {"Type", "Display", true},        {"EquipSlot", "Instance", true},
-    };
     bCPropertyObjectTypeBase const & Type = gCInventoryStack::GetThisType();
-    ASSERT_EQ(Type.GetPropertyTypeCount(), 6);
-    for (TSI32 i = 0; i < 6; ++i)
-    {
-        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
-        EXPECT_STREQ(Property.GetPropertyName().GetText(), arrExpected[i].pcName) << i;
-        EXPECT_STREQ(Property.GetPropertyCategory().GetText(), arrExpected[i].pcCategory) << i;
-        EXPECT_EQ(Property.IsReadOnly() != 0, arrExpected[i].bReadOnly) << i;
-    }
+    g_ExpectProperties(Type, {{"Amount", "Instance", "", 0, "int"},
+                              {"Selection", "Instance", "", 0, "int"},
+                              {"SelectLimit", "Instance", "", 0, "int"},
+                              {"QuickSlot", "Instance", "", 1, "long"},
+                              {"Type", "Display", "", 1},
+                              {"EquipSlot", "Instance", "", 1}});
     bCPropertyTypeBase const & Template = gCInventorySlot::GetThisType().GetPropertyType(0);
     EXPECT_STREQ(Template.GetPropertyName().GetText(), "Template");
     EXPECT_STREQ(Template.GetPropertyCategory().GetText(), "Template");

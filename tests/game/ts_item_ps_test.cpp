@@ -20,6 +20,7 @@
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
+#include "ts_propertytable.h"
 
 namespace
 {
@@ -36,49 +37,35 @@ namespace
 
 TEST(ItemComponent, DeclaresItsPropertiesInStreamOrderWithTheirCategories)
 {
-    struct SProperty
-    {
-        char const * pcName;
-        char const * pcCategory;
-        char const * pcType; // the stored type name
-    };
-    SProperty const arrExpected[] = {
-        {"Amount", "General", "long"},
-        {"GoldValue", "General", "long"},
-        {"MissionItem", "General", "bool"},
-        {"Permanent", "General", "bool"},
-        {"SortValue", "General", "long"},
-        {"Category", "Display", "bTPropertyContainer<enum gEItemCategory>"},
-        {"IconImage", "Display", "eCGuiBitmapProxy2"},
-        {"HoldOffset", "Display", "bCVector"},
-        {"Dropped", "Transform", "bool"},
-        {"ItemWorld", "Transform", "eCTemplateEntityProxy"},
-        {"ItemInventory", "Transform", "eCTemplateEntityProxy"},
-        {"Spell", "Behaviour", "eCTemplateEntityProxy"},
-        {"RequiredSkills", "Requirements", "bTObjArray<class gCSkillValue>"},
-        {"ModifySkills", "Modifiers", "bTObjArray<class gCModifySkill>"},
-        {"UseType", "Behaviour", "bTPropertyContainer<enum gEItemUseType>"},
-        {"CanEquipScript", "Script", "eCScriptProxyScript"},
-        {"EquipScript", "Script", "eCScriptProxyScript"},
-        {"UnEquipScript", "Script", "eCScriptProxyScript"},
-        {"EffectMaterial", "Behaviour", "bCString"},
-        {"HoldType", "Behaviour", "bTPropertyContainer<enum gEItemHoldType>"},
-        {"IsDangerousWeapon", "General", "bool"},
-        {"CombatHitRangeOffset", "Combat", "float"},
-    };
-    bCPropertyObjectTypeBase const & Type   = gCItem_PS::GetThisType();
-    TSI32 const                      iCount = static_cast<TSI32>(std::size(arrExpected));
-    ASSERT_EQ(Type.GetPropertyTypeCount(), iCount);
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
-        EXPECT_STREQ(Property.GetPropertyName().GetText(), arrExpected[i].pcName) << i;
-        EXPECT_STREQ(Property.GetPropertyCategory().GetText(), arrExpected[i].pcCategory) << i;
-        EXPECT_STREQ(Property.GetPropertyDescription().GetText(), "") << i;
-        EXPECT_STREQ(Property.GetValueTypeName().GetText(), arrExpected[i].pcType) << i;
-        EXPECT_FALSE(Property.IsReadOnly()) << i;
-        EXPECT_EQ(Property.IsPatchable() != 0, std::string(arrExpected[i].pcName) != "Dropped") << i;
-    }
+    g_ExpectProperties(gCItem_PS::GetThisType(),
+                       {{"Amount", "General", "", 0, "long"},
+                        {"GoldValue", "General", "", 0, "long"},
+                        {"MissionItem", "General", "", 0, "bool"},
+                        {"Permanent", "General", "", 0, "bool"},
+                        {"SortValue", "General", "", 0, "long"},
+                        {"Category", "Display", "", 0, "bTPropertyContainer<enum gEItemCategory>"},
+                        {"IconImage", "Display", "", 0, "eCGuiBitmapProxy2"},
+                        {"HoldOffset", "Display", "", 0, "bCVector"},
+                        {"Dropped", "Transform", "", 0, "bool"},
+                        {"ItemWorld", "Transform", "", 0, "eCTemplateEntityProxy"},
+                        {"ItemInventory", "Transform", "", 0, "eCTemplateEntityProxy"},
+                        {"Spell", "Behaviour", "", 0, "eCTemplateEntityProxy"},
+                        {"RequiredSkills", "Requirements", "", 0, "bTObjArray<class gCSkillValue>"},
+                        {"ModifySkills", "Modifiers", "", 0, "bTObjArray<class gCModifySkill>"},
+                        {"UseType", "Behaviour", "", 0, "bTPropertyContainer<enum gEItemUseType>"},
+                        {"CanEquipScript", "Script", "", 0, "eCScriptProxyScript"},
+                        {"EquipScript", "Script", "", 0, "eCScriptProxyScript"},
+                        {"UnEquipScript", "Script", "", 0, "eCScriptProxyScript"},
+                        {"EffectMaterial", "Behaviour", "", 0, "bCString"},
+                        {"HoldType", "Behaviour", "", 0, "bTPropertyContainer<enum gEItemHoldType>"},
+                        {"IsDangerousWeapon", "General", "", 0, "bool"},
+                        {"CombatHitRangeOffset", "Combat", "", 0, "float"}});
+    // Every one patchable but Dropped.
+    bCPropertyObjectTypeBase const & Type = gCItem_PS::GetThisType();
+    for (TSI32 i = 0; i < Type.GetPropertyTypeCount(); ++i)
+        EXPECT_EQ(Type.GetPropertyType(i).IsPatchable() != 0,
+                  std::string(Type.GetPropertyType(i).GetPropertyName().GetText()) != "Dropped")
+            << i;
     // The hold types' names are registered out of numeric order in the
     // middle: Cast, FocusCast, Magic come before Apple.
     bCPropertyTypeBase const * pHold = Type.FindPropertyTemplate(bCString("HoldType"));

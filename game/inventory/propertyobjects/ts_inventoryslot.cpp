@@ -47,10 +47,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInventorySlot, bCObjectBase)
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInventoryStack, gCInventorySlot)
 {
     TSU8 const u8ReadOnly = bCPropertyTypeBase::ms_u8AttributeReadOnly;
-    TS_PROPERTY_FUNC(gCInventoryStack, GetAmount, SetAmount, "Amount", "Instance", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_FUNC(gCInventoryStack, GetSelection, SetSelection, "Selection", "Instance", "", bEPropertyType_Default,
+    TS_PROPERTY_FUNC(gCInventoryStack, GetAmountValue, SetAmountValue, "Amount", "Instance", "", bEPropertyType_Default,
                      0);
-    TS_PROPERTY_FUNC(gCInventoryStack, GetSelectLimit, SetSelectLimit, "SelectLimit", "Instance", "",
+    TS_PROPERTY_FUNC(gCInventoryStack, GetSelectionValue, SetSelectionValue, "Selection", "Instance", "",
+                     bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(gCInventoryStack, GetSelectLimitValue, SetSelectLimitValue, "SelectLimit", "Instance", "",
                      bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInventoryStack, m_iQuickSlot, "QuickSlot", "Instance", "", bEPropertyType_Default, u8ReadOnly);
     bTPropertyContainer<gEStackType>::SetDefault(gEStackType_Normal);
@@ -607,6 +608,7 @@ namespace
 
 TSI32 gCInventoryStack::Compare(gCInventoryStack const & a_Other) const
 {
+    // Each side's item component once; the later keys only when needed.
     gCItem_PS const * pThis      = GetItemComponent();
     gCItem_PS const * pOther     = a_Other.GetItemComponent();
     TSI32 const       iCategoryA = pThis ? pThis->GetCategory().GetValue() : 0;
@@ -617,8 +619,8 @@ TSI32 gCInventoryStack::Compare(gCInventoryStack const & a_Other) const
     TSI32 const iSortB = pOther ? pOther->GetSortValue() : 0;
     if (iSortA != iSortB)
         return iSortA < iSortB ? -1 : 1;
-    TSI32 const iKeyA = InventoryUseTypeKey(GetUseType());
-    TSI32 const iKeyB = InventoryUseTypeKey(a_Other.GetUseType());
+    TSI32 const iKeyA = InventoryUseTypeKey(pThis ? pThis->GetUseType().GetValue() : gEItemUseType_None);
+    TSI32 const iKeyB = InventoryUseTypeKey(pOther ? pOther->GetUseType().GetValue() : gEItemUseType_None);
     if (iKeyA != iKeyB)
         return iKeyA > iKeyB ? -1 : 1;
     TSI32 const iDamageA = InventoryDamageAmount(*this);
@@ -695,25 +697,34 @@ namespace
             pShape->SetIgnoredByTraceRay(a_bOff);
         }
     }
+
+    // The item component of an item entity to tie to or untie from a place
+    // of the owner; null (with the trace) when it cannot be.
+    gCItem_PS * InventoryTiedItem(eCEntity * a_pOwner, eCEntity * a_pItem, gESlot a_enuSlot,
+                                  char const * a_pcNoInteraction, char const * a_pcNoItem)
+    {
+        if (!a_pOwner || !a_pItem || a_enuSlot == gESlot_None)
+            return nullptr;
+        if (!a_pItem->GetPropertySet(eEPropertySetType_Interaction))
+        {
+            InventoryTrace(a_pcNoInteraction, InventoryEntityName(a_pItem));
+            return nullptr;
+        }
+        auto * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+        if (!pItem)
+            InventoryTrace(a_pcNoItem, InventoryEntityName(a_pItem));
+        return pItem;
+    }
 } // namespace
 
 TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_pItem, gESlot a_enuSlot)
 {
-    if (!a_pOwner || !a_pItem || a_enuSlot == gESlot_None)
-        return TSFalse;
-    if (!a_pItem->GetPropertySet(eEPropertySetType_Interaction))
-    {
-        InventoryTrace("gCInventorySlot::AttachItemToSekelton -> Item does contain gCInteraction_PS: %s.",
-                       InventoryEntityName(a_pItem));
-        return TSFalse;
-    }
-    auto * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+    gCItem_PS * pItem =
+        InventoryTiedItem(a_pOwner, a_pItem, a_enuSlot,
+                          "gCInventorySlot::AttachItemToSekelton -> Item does contain gCInteraction_PS: %s.",
+                          "gCInventorySlot::AttachItemToSekelton -> Item does not contain gCItem_PS: %s.");
     if (!pItem)
-    {
-        InventoryTrace("gCInventorySlot::AttachItemToSekelton -> Item does not contain gCItem_PS: %s.",
-                       InventoryEntityName(a_pItem));
         return TSFalse;
-    }
     bCString         strBone;
     ELink            enuLink    = ELink_None;
     gESlot           enuParent  = gESlot_None;
@@ -761,21 +772,12 @@ TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_p
 
 TSBool gCInventorySlot::DetachItemFromSkeleton(eCEntity * a_pOwner, eCEntity * a_pItem, gESlot a_enuSlot)
 {
-    if (!a_pOwner || !a_pItem || a_enuSlot == gESlot_None)
-        return TSFalse;
-    if (!a_pItem->GetPropertySet(eEPropertySetType_Interaction))
-    {
-        InventoryTrace("gCInventorySlot::DetachItemFromSkeleton -> Item does contain gCInteraction_PS: %s.",
-                       InventoryEntityName(a_pItem));
-        return TSFalse;
-    }
-    auto * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+    gCItem_PS * pItem =
+        InventoryTiedItem(a_pOwner, a_pItem, a_enuSlot,
+                          "gCInventorySlot::DetachItemFromSkeleton -> Item does contain gCInteraction_PS: %s.",
+                          "gCInventorySlot::DetachItemFromSkeleton -> Item does not contain gCItem_PS: %s.");
     if (!pItem)
-    {
-        InventoryTrace("gCInventorySlot::DetachItemFromSkeleton -> Item does not contain gCItem_PS: %s.",
-                       InventoryEntityName(a_pItem));
         return TSFalse;
-    }
     bCString strBone;
     ELink    enuLink   = ELink_None;
     gESlot   enuParent = gESlot_None;

@@ -19,6 +19,7 @@
 // stack plus one never wraps to an empty stack).
 
 #include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/propertysystem/types/ts_propertyint.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/inventory/ts_item_ps.h"
@@ -174,9 +175,9 @@ public:
     static constexpr TSU32 ms_u32NoRuntimeID = 0xFFFFFFFF;
 
 public:
-    // Every property at its empty value; PostInitializeProperties (which
-    // the class registry's factory runs) gives a new stack its defaults:
-    // Amount 1, QuickSlot -1.
+    // Amount 1 and the other properties at their empty values;
+    // PostInitializeProperties (which the class registry's factory runs)
+    // gives a new stack its QuickSlot -1.
     gCInventoryStack();
     gCInventoryStack(gCInventoryStack const & a_Source);
     gCInventoryStack & operator=(gCInventoryStack const & a_Source);
@@ -251,6 +252,15 @@ protected:
     TSI32 CompareFocusName(gCInventoryStack const & a_Other) const;
 
 private:
+    // The counters as the property system sees them: stored as "int", the
+    // amount with its declared default 1.
+    bTPropertyInt<1> GetAmountValue() const { return GetAmount(); }
+    void             SetAmountValue(bTPropertyInt<1> const & a_Value) { SetAmount(a_Value.GetValue()); }
+    bTPropertyInt<0> GetSelectionValue() const { return GetSelection(); }
+    void             SetSelectionValue(bTPropertyInt<0> const & a_Value) { SetSelection(a_Value.GetValue()); }
+    bTPropertyInt<0> GetSelectLimitValue() const { return GetSelectLimit(); }
+    void             SetSelectLimitValue(bTPropertyInt<0> const & a_Value) { SetSelectLimit(a_Value.GetValue()); }
+
     static TSU32 TakeSerial();
     void         SetCounter(TSI32 a_iShift, TSI32 a_iValue);
     TSU32        GetCounter(TSI32 a_iShift) const;
@@ -259,7 +269,7 @@ private:
     bTPropertyContainer<gEStackType> m_enuType;
     bTPropertyContainer<gEEquipSlot> m_enuEquipSlot;
     TSU32                            m_u32RuntimeID = ms_u32NoRuntimeID;
-    TSU64                            m_u64Counters  = 0;
+    TSU64                            m_u64Counters  = 1; // Amount 1
     TSU32                            m_u32Serial    = 0;
 };
 
