@@ -1336,7 +1336,9 @@ TSBool gCInventory_PS::ArrayLinkStack(TSI32 a_iIndex, gESlot a_enuSlot)
     TSI32 const iHolder = FindStackIndex(a_enuSlot);
     if (iHolder >= 0 && iHolder != a_iIndex)
         return TSFalse;
-    if (m_arrStacks[a_iIndex].GetSlot() == a_enuSlot)
+    // No place is no link: an unlinked stack is not "already linked" there,
+    // and the slot refuses it.
+    if (a_enuSlot != gESlot_None && m_arrStacks[a_iIndex].GetSlot() == a_enuSlot)
         return TSTrue;
     if (!m_arrStacks[a_iIndex].LinkToSlot(GetEntity(), a_enuSlot))
         return TSFalse;

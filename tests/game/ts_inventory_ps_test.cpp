@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -836,4 +837,55 @@ TEST_F(InventoryOnTheBody, TakingAWorldItemMergesItsAmountAndThePlayerHearsOfOne
     EXPECT_TRUE(pPile->IsKilled());
     EXPECT_EQ(m_Scripts.m_arrChanges, (std::vector<std::pair<TSI32, TSI32>>{{0, 1}}));
     EXPECT_EQ(m_pInventory->InsertStack(nullptr), -1);
+}
+
+namespace
+{
+    void InventoryCaptureTrace(void * a_pContext, char const * a_pcText)
+    {
+        static_cast<std::string *>(a_pContext)->append(a_pcText);
+    }
+} // namespace
+
+TEST_F(InventoryOnTheBody, RefusedLinksLeaveTheirTraceWithTheNamesAsArguments)
+{
+    std::string             strTrace;
+    bSDebugOutputSink const Before = g_SetDebugOutputSink({&InventoryCaptureTrace, &strTrace});
+    eCTemplateEntity *      pOdd   = MakeItem("It_Odd", gEItemUseType_1H);
+    ASSERT_TRUE(pOdd->RemovePropertySet(bCString("gCTestItemInteraction_PS")));
+    m_pInventory->CreateItems(pOdd, 1, gEStackType_Normal);
+    EXPECT_FALSE(m_pInventory->LinkStackToSlot(0, gESlot_None));
+    EXPECT_FALSE(m_pInventory->LinkStackToSlot(0, gESlot_RightHand));
+    g_SetDebugOutputSink(Before);
+    EXPECT_NE(strTrace.find("gCInventorySlot::LinkToSlot -> Trying to link to gESlot_None.\n"), std::string::npos)
+        << strTrace;
+    EXPECT_NE(strTrace.find("gCInventorySlot::SpawnItem -> Item does not contain gCInteraction_PS.\n"),
+              std::string::npos)
+        << strTrace;
+    EXPECT_NE(strTrace.find("gCInventorySlot::LinkToSlot -> Could not spawn item.\n"), std::string::npos) << strTrace;
+    EXPECT_FALSE(m_pInventory->GetStack(0)->IsLinked());
+    // A slot read as linked whose item entity is not among the owner's
+    // children is forced unlinked; the owner's name is an argument, never
+    // the format.
+    strTrace.clear();
+    m_pOwner->SetName(bCString("Owner_%s%n"));
+    g_SetDebugOutputSink({&InventoryCaptureTrace, &strTrace});
+    m_pInventory->GetStack(0)->SetSlot(gESlot_RightHand);
+    EXPECT_FALSE(m_pInventory->GetStack(0)->ReBuildSlot(m_pOwner));
+    g_SetDebugOutputSink(Before);
+    EXPECT_EQ(strTrace, "gCInventorySlot::ReBuildSlot -> Could not find item to attach to. Forcing detach. Slot: "
+                        "RightHand. Entity: Owner_%s%n.\n");
+    EXPECT_FALSE(m_pInventory->GetStack(0)->IsLinked());
+}
+
+TEST_F(InventoryTrade, ValuesWrapAsThirtyTwoBitProductsDid)
+{
+    // 3 pieces of 0x60000000 each: the product wraps to 0x20000000.
+    eCTemplateEntity * pJewel = MakeItem("It_Jewel", gEItemUseType_None, 0x60000000);
+    m_pInventory->CreateItems(pJewel, 3, gEStackType_Normal);
+    m_pInventory->SetSelectLimit(0, 3, TSFalse);
+    m_pInventory->SetSelection(0, 3, TSFalse);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetStackGoldValue(), 0x20000000);
+    m_pDialog->SetSaleModifier(1.0f);
+    EXPECT_FLOAT_EQ(m_pInventory->GetSaleAmount(m_pTrader), static_cast<TSF32>(0x20000000));
 }
