@@ -982,9 +982,7 @@ TSI32 gCInventory_PS::CreateStack()
         return -1;
     gCInventoryStack Empty;
     Empty.PostInitializeProperties();
-    TSI32 const iIndex = AppendStack(Empty);
-    ReportCreated(iIndex);
-    return iIndex;
+    return AddEditorStack(Empty);
 }
 
 TSI32 gCInventory_PS::InsertStack(eCEntity * a_pEntity)

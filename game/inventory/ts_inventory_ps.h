@@ -80,22 +80,26 @@ public:
     ~gCInventory_PS() override;
 
 public:
-    TSU16                 GetVersion() const override; // 212
-    TSBool                OnRead(bCIStream & a_Stream) override;
-    TSBool                OnWrite(bCOStream & a_Stream) override;
-    bEResult              Create() override;
-    void                  Destroy() override;
-    TSBool                OnCopyFrom(bCObjectBase const & a_Source) override;
-    TSBool                OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
-    TSBool                IsReferencedByTemplate() const override; // false
-    bEResult              ReadSaveGame(bCIStream & a_Stream) override;
-    bEResult              WriteSaveGame(bCOStream & a_Stream) override;
-    eEPSSaveGameRelevance GetSaveGameRelevance() override; // the whole object
-    void                  GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
-                                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
-    void                  OnPrefetch(bCVector const & a_Position) override;
-    void                  OnCacheIn() override;
-    void                  OnCacheOut() override;
+    TSU16    GetVersion() const override; // 212
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult Create() override;
+    void     Destroy() override;
+    TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool   OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
+    // The editor's view (ts_inventory_nativeproperties.cpp): the three stack
+    // lists and the head, body and helmet default items.
+    TSI32                  GetNativePropertyCount() const override; // 8
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+    TSBool                 IsReferencedByTemplate() const override; // false
+    bEResult               ReadSaveGame(bCIStream & a_Stream) override;
+    bEResult               WriteSaveGame(bCOStream & a_Stream) override;
+    eEPSSaveGameRelevance  GetSaveGameRelevance() override; // the whole object
+    void                   GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
+                                           bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
+    void                   OnPrefetch(bCVector const & a_Position) override;
+    void                   OnCacheIn() override;
+    void                   OnCacheOut() override;
 
 public:
     // --- listeners ---
@@ -148,10 +152,13 @@ public:
     gCInventoryStack * FindStack(bCString const & a_strName, TSI32 a_iStart);
 
     // --- creation and removal ---
-    TSI32  CreateItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType);
-    TSI32  CreateItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, gEStackType a_enuType);
-    TSI32  AssureItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, gEStackType a_enuType);
-    TSI32  CreateStack();
+    TSI32 CreateItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType);
+    TSI32 CreateItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, gEStackType a_enuType);
+    TSI32 AssureItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, gEStackType a_enuType);
+    TSI32 CreateStack();
+    // Appends the stack as CreateStack does, without its editor check (the
+    // editor's stack lists add their elements through it); its index.
+    TSI32  AddEditorStack(gCInventoryStack const & a_Stack);
     TSI32  InsertStack(eCEntity * a_pEntity);
     TSBool DeleteStack(TSI32 a_iIndex);
     TSBool DeleteItems(TSI32 a_iIndex, TSU32 a_u32Amount);

@@ -889,3 +889,70 @@ TEST_F(InventoryTrade, ValuesWrapAsThirtyTwoBitProductsDid)
     m_pDialog->SetSaleModifier(1.0f);
     EXPECT_FLOAT_EQ(m_pInventory->GetSaleAmount(m_pTrader), static_cast<TSF32>(0x20000000));
 }
+
+TEST_F(InventoryStacks, TheEditorSeesTheStackListsAndTheDefaultItems)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pApple = MakeItem("It_Apple");
+    m_pInventory->CreateItems(pSword, 3, gEStackType_Normal);
+    m_pInventory->CreateItems(pApple, 2, gEStackType_Trade);
+    ASSERT_EQ(m_pInventory->GetNativePropertyCount(), 8);
+    struct SView
+    {
+        TSI32        iIndex;
+        char const * pcName;
+        char const * pcCategory;
+        char const * pcDescription;
+        char const * pcText;
+    };
+    SView const arrViews[] = {
+        {0, "Items", "Stacks", "Normal Items", "Stacks[1]"},
+        {1, "TradeItems", "Stacks", "Trade Items", "Stacks[1]"},
+        {2, "HiddenItems", "Stacks", "Hidden Items", "Stacks[0]"},
+        {4, "Head", "DefaultSlots", "Default head slot", "(no template)"},
+        {6, "Body", "DefaultSlots", "Default body slot", "(no template)"},
+        {7, "Helmet", "DefaultSlots", "Default helmet slot", "(no template)"},
+    };
+    for (SView const & View : arrViews)
+    {
+        bCPropertyConverterPtr pView = m_pInventory->GetNativePropertyAt(View.iIndex);
+        ASSERT_TRUE(pView) << View.iIndex;
+        bCString strText, strCategory, strDescription;
+        pView->GetValueAsString(strText);
+        pView->GetPropertyCategory(strCategory);
+        pView->GetPropertyDescription(strDescription);
+        EXPECT_STREQ(pView->GetPropertyName().GetText(), View.pcName);
+        EXPECT_STREQ(strCategory.GetText(), View.pcCategory) << View.pcName;
+        EXPECT_STREQ(strDescription.GetText(), View.pcDescription) << View.pcName;
+        EXPECT_STREQ(strText.GetText(), View.pcText) << View.pcName;
+    }
+    EXPECT_FALSE(m_pInventory->GetNativePropertyAt(3));
+    EXPECT_FALSE(m_pInventory->GetNativePropertyAt(5));
+
+    // The trade list's element: the template and the amount, set from text.
+    bCPropertyConverterPtr pTrade = m_pInventory->GetNativePropertyAt(1);
+    ASSERT_EQ(pTrade->GetChildCount(), 1);
+    bCPropertyConverterPtr pElement = pTrade->GetChild(0);
+    bCString               strElement;
+    pElement->GetValueAsString(strElement);
+    EXPECT_STREQ(pElement->GetPropertyName().GetText(), "Element 00");
+    EXPECT_STREQ(strElement.GetText(), "It_Apple;2");
+    EXPECT_TRUE(pElement->SetValueFromString(bCString("It_Sword;7")));
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(m_pInventory->GetAmount(1), 7);
+    EXPECT_TRUE(pElement->SetValueFromString(bCString("It_Apple")));
+    EXPECT_EQ(m_pInventory->GetAmount(1), 1) << "no amount reads as one";
+    EXPECT_FALSE(pElement->SetValueFromString(bCString("It_Nothing;3")));
+
+    // A placed entity's default items are not set from the editor.
+    bCPropertyConverterPtr pHead = m_pInventory->GetNativePropertyAt(4);
+    EXPECT_TRUE(pHead->SetValueFromString(bCString("It_Apple")));
+    EXPECT_FALSE(m_pInventory->GetDefaultSlot(gESlot_Head).GetTemplate().IsEntityIDValid());
+    // A template's are.
+    eCTemplateEntity * pCharacter  = eCTemplateEntity::CreateNewEntity();
+    gCInventory_PS *   pOnTemplate = AddInventory(pCharacter);
+    ASSERT_NE(pOnTemplate, nullptr);
+    EXPECT_TRUE(pOnTemplate->GetNativePropertyAt(4)->SetValueFromString(bCString("It_Apple")));
+    EXPECT_EQ(pOnTemplate->GetDefaultSlot(gESlot_Head).GetTemplate().GetEntity(), pApple);
+    pCharacter->ReleaseReference();
+}
