@@ -462,36 +462,3 @@ TSI32 gCItem_PS::Compare(gCItem_PS const & a_Other, gCInventory_PS const &) cons
     TSI32 const iOther = a_Other.m_enuCategory.GetValue();
     return iThis < iOther ? -1 : (iThis > iOther ? 1 : 0);
 }
-
-#define TS_ITEM_SETTER(TYPE, NAME, MEMBER)                                                                             \
-    void gCItem_PS::Set##NAME(TYPE const & a_Value)                                                                    \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-
-TS_ITEM_SETTER(TSU32, Amount, m_u32Amount)
-TS_ITEM_SETTER(TSI32, GoldValue, m_iGoldValue)
-TS_ITEM_SETTER(bool, MissionItem, m_bMissionItem)
-TS_ITEM_SETTER(bool, Permanent, m_bPermanent)
-TS_ITEM_SETTER(TSI32, SortValue, m_iSortValue)
-TS_ITEM_SETTER(bTPropertyContainer<gEItemCategory>, Category, m_enuCategory)
-TS_ITEM_SETTER(eCGuiBitmapProxy2, IconImage, m_IconImage)
-TS_ITEM_SETTER(bCVector, HoldOffset, m_vecHoldOffset)
-TS_ITEM_SETTER(bool, Dropped, m_bDropped)
-TS_ITEM_SETTER(eCTemplateEntityProxy, ItemWorld, m_ItemWorld)
-TS_ITEM_SETTER(eCTemplateEntityProxy, ItemInventory, m_ItemInventory)
-TS_ITEM_SETTER(eCTemplateEntityProxy, Spell, m_Spell)
-TS_ITEM_SETTER(bTObjArray<gCSkillValue>, RequiredSkills, m_arrRequiredSkills)
-TS_ITEM_SETTER(bTObjArray<gCModifySkill>, ModifySkills, m_arrModifySkills)
-TS_ITEM_SETTER(bTPropertyContainer<gEItemUseType>, UseType, m_enuUseType)
-TS_ITEM_SETTER(eCScriptProxyScript, CanEquipScript, m_CanEquipScript)
-TS_ITEM_SETTER(eCScriptProxyScript, EquipScript, m_EquipScript)
-TS_ITEM_SETTER(eCScriptProxyScript, UnEquipScript, m_UnEquipScript)
-TS_ITEM_SETTER(bCString, EffectMaterial, m_strEffectMaterial)
-TS_ITEM_SETTER(bTPropertyContainer<gEItemHoldType>, HoldType, m_enuHoldType)
-TS_ITEM_SETTER(bool, IsDangerousWeapon, m_bIsDangerousWeapon)
-TS_ITEM_SETTER(TSF32, CombatHitRangeOffset, m_fCombatHitRangeOffset)
-
-#undef TS_ITEM_SETTER

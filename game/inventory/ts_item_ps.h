@@ -27,6 +27,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game/npc/ts_skillvalue.h"
 #include "game_export.h"
 
@@ -201,47 +202,31 @@ public:
     // By category alone: -1, 0 or 1.
     TSI32 Compare(gCItem_PS const & a_Other, gCInventory_PS const & a_Inventory) const;
 
-#define TS_ITEM_PROPERTY(TYPE, NAME, MEMBER)                                                                           \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value);
-
-    TS_ITEM_PROPERTY(TSU32, Amount, m_u32Amount)
-    TS_ITEM_PROPERTY(TSI32, GoldValue, m_iGoldValue)
-    TS_ITEM_PROPERTY(bool, MissionItem, m_bMissionItem)
-    TS_ITEM_PROPERTY(bool, Permanent, m_bPermanent)
-    TS_ITEM_PROPERTY(TSI32, SortValue, m_iSortValue)
-    TS_ITEM_PROPERTY(bTPropertyContainer<gEItemCategory>, Category, m_enuCategory)
-    TS_ITEM_PROPERTY(eCGuiBitmapProxy2, IconImage, m_IconImage)
-    TS_ITEM_PROPERTY(bCVector, HoldOffset, m_vecHoldOffset)
-    TS_ITEM_PROPERTY(bool, Dropped, m_bDropped)
-    TS_ITEM_PROPERTY(eCTemplateEntityProxy, ItemWorld, m_ItemWorld)
-    TS_ITEM_PROPERTY(eCTemplateEntityProxy, ItemInventory, m_ItemInventory)
-    TS_ITEM_PROPERTY(eCTemplateEntityProxy, Spell, m_Spell)
-    TS_ITEM_PROPERTY(bTObjArray<gCSkillValue>, RequiredSkills, m_arrRequiredSkills)
-    TS_ITEM_PROPERTY(bTObjArray<gCModifySkill>, ModifySkills, m_arrModifySkills)
-    TS_ITEM_PROPERTY(bTPropertyContainer<gEItemUseType>, UseType, m_enuUseType)
-    TS_ITEM_PROPERTY(eCScriptProxyScript, CanEquipScript, m_CanEquipScript)
-    TS_ITEM_PROPERTY(eCScriptProxyScript, EquipScript, m_EquipScript)
-    TS_ITEM_PROPERTY(eCScriptProxyScript, UnEquipScript, m_UnEquipScript)
-    TS_ITEM_PROPERTY(bCString, EffectMaterial, m_strEffectMaterial)
-    TS_ITEM_PROPERTY(bTPropertyContainer<gEItemHoldType>, HoldType, m_enuHoldType)
-    TS_ITEM_PROPERTY(bool, IsDangerousWeapon, m_bIsDangerousWeapon)
-    TS_ITEM_PROPERTY(TSF32, CombatHitRangeOffset, m_fCombatHitRangeOffset)
-
-#undef TS_ITEM_PROPERTY
+    TS_COMPONENT_PROPERTY(TSU32, Amount, m_u32Amount)
+    TS_COMPONENT_PROPERTY(TSI32, GoldValue, m_iGoldValue)
+    TS_COMPONENT_PROPERTY(bool, MissionItem, m_bMissionItem)
+    TS_COMPONENT_PROPERTY(bool, Permanent, m_bPermanent)
+    TS_COMPONENT_PROPERTY(TSI32, SortValue, m_iSortValue)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemCategory>, Category, m_enuCategory)
+    TS_COMPONENT_PROPERTY(eCGuiBitmapProxy2, IconImage, m_IconImage)
+    TS_COMPONENT_PROPERTY(bCVector, HoldOffset, m_vecHoldOffset)
+    TS_COMPONENT_PROPERTY(bool, Dropped, m_bDropped)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, ItemWorld, m_ItemWorld)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, ItemInventory, m_ItemInventory)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, Spell, m_Spell)
+    TS_COMPONENT_PROPERTY(bTObjArray<gCSkillValue>, RequiredSkills, m_arrRequiredSkills)
+    TS_COMPONENT_PROPERTY(bTObjArray<gCModifySkill>, ModifySkills, m_arrModifySkills)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemUseType>, UseType, m_enuUseType)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, CanEquipScript, m_CanEquipScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, EquipScript, m_EquipScript)
+    TS_COMPONENT_PROPERTY(eCScriptProxyScript, UnEquipScript, m_UnEquipScript)
+    TS_COMPONENT_PROPERTY(bCString, EffectMaterial, m_strEffectMaterial)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemHoldType>, HoldType, m_enuHoldType)
+    TS_COMPONENT_PROPERTY(bool, IsDangerousWeapon, m_bIsDangerousWeapon)
+    TS_COMPONENT_PROPERTY(TSF32, CombatHitRangeOffset, m_fCombatHitRangeOffset)
 
 protected:
-    void Invalidate()
-    {
-        m_enuSlot = static_cast<gESlot>(0);
-    }
+    void Invalidate() { m_enuSlot = static_cast<gESlot>(0); }
 
 private:
     TSU32                               m_u32Amount    = 0;

@@ -715,6 +715,26 @@ namespace
             InventoryTrace(a_pcNoItem, InventoryEntityName(a_pItem));
         return pItem;
     }
+
+    // Where an item of a place is tied: the bone, the link, the parent
+    // place and the animation component that carries it.
+    struct SInventoryPlace
+    {
+        bCString               m_strBone;
+        gCInventorySlot::ELink m_enuLink    = gCInventorySlot::ELink_None;
+        gESlot                 m_enuParent  = gESlot_None;
+        TSBool                 m_bKnown     = TSFalse;
+        eCAnimation_PS *       m_pAnimation = nullptr;
+    };
+
+    SInventoryPlace InventoryPlaceOf(eCEntity * a_pOwner, gCItem_PS const & a_Item, gESlot a_enuSlot)
+    {
+        SInventoryPlace Place;
+        Place.m_bKnown     = gCInventorySlot::GetBone(a_enuSlot, a_Item.GetUseType().GetValue(), Place.m_strBone,
+                                                      Place.m_enuLink, Place.m_enuParent);
+        Place.m_pAnimation = InventorySlotAnimation(a_pOwner, Place.m_enuParent);
+        return Place;
+    }
 } // namespace
 
 TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_pItem, gESlot a_enuSlot)
@@ -725,18 +745,17 @@ TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_p
                           "gCInventorySlot::AttachItemToSekelton -> Item does not contain gCItem_PS: %s.");
     if (!pItem)
         return TSFalse;
-    bCString         strBone;
-    ELink            enuLink    = ELink_None;
-    gESlot           enuParent  = gESlot_None;
-    TSBool const     bBone      = GetBone(a_enuSlot, pItem->GetUseType().GetValue(), strBone, enuLink, enuParent);
-    eCAnimation_PS * pAnimation = InventorySlotAnimation(a_pOwner, enuParent);
+    SInventoryPlace const Place      = InventoryPlaceOf(a_pOwner, *pItem, a_enuSlot);
+    eCAnimation_PS *      pAnimation = Place.m_pAnimation;
+    bCString const &      strBone    = Place.m_strBone;
+    ELink const           enuLink    = Place.m_enuLink;
     if (!pAnimation)
     {
         InventoryTrace("gCInventorySlot::AttachItemToSekelton - can't attach item: %s to slot of: %s",
                        InventoryEntityName(a_pItem), InventoryEntityName(a_pOwner));
         return TSFalse;
     }
-    if (!bBone)
+    if (!Place.m_bKnown)
         return TSFalse;
     InventorySetCollision(a_pItem, true);
     if (auto * pBody = InventoryComponent<eCRigidBody_PS>(a_pItem))
@@ -778,12 +797,11 @@ TSBool gCInventorySlot::DetachItemFromSkeleton(eCEntity * a_pOwner, eCEntity * a
                           "gCInventorySlot::DetachItemFromSkeleton -> Item does not contain gCItem_PS: %s.");
     if (!pItem)
         return TSFalse;
-    bCString strBone;
-    ELink    enuLink   = ELink_None;
-    gESlot   enuParent = gESlot_None;
-    if (!GetBone(a_enuSlot, pItem->GetUseType().GetValue(), strBone, enuLink, enuParent))
+    SInventoryPlace const Place      = InventoryPlaceOf(a_pOwner, *pItem, a_enuSlot);
+    eCAnimation_PS *      pAnimation = Place.m_pAnimation;
+    ELink const           enuLink    = Place.m_enuLink;
+    if (!Place.m_bKnown)
         return TSFalse;
-    eCAnimation_PS * pAnimation = InventorySlotAnimation(a_pOwner, enuParent);
     if (!pAnimation)
     {
         InventoryTrace("gCInventorySlot::DetachItemFromSkeleton - can't detach item: %s from slot of: %s",
