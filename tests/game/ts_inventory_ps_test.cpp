@@ -956,3 +956,39 @@ TEST_F(InventoryStacks, TheEditorSeesTheStackListsAndTheDefaultItems)
     EXPECT_EQ(pOnTemplate->GetDefaultSlot(gESlot_Head).GetTemplate().GetEntity(), pApple);
     pCharacter->ReleaseReference();
 }
+
+TEST_F(InventoryOnTheBody, ATakenItemBecomesItsInventoryFormAndShownItemsFollowTheirFlag)
+{
+    // A world form whose inventory form is another template.
+    eCTemplateEntity * pLoose  = MakeItem("It_LooseArrows", gEItemUseType_Arrow);
+    eCTemplateEntity * pQuiver = MakeItem("It_Arrows", gEItemUseType_Arrow);
+    ItemOf(pLoose)->AccessItemInventory().SetEntity(pQuiver);
+    eCDynamicEntity * pPile = gCWorld::GetCurrentWorld()->Spawn(pLoose, nullptr, bCString(), nullptr);
+    ASSERT_NE(pPile, nullptr);
+    ItemOf(pPile)->SetAmount(12);
+    ASSERT_EQ(m_pInventory->InsertStack(pPile), 0);
+    EXPECT_EQ(m_pInventory->GetStack(0)->GetTemplate().GetEntity(), pQuiver);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 12);
+    // An inventory form without an item component refuses the pick-up.
+    eCTemplateEntity * pBroken = MakeItem("It_Broken");
+    ItemOf(pBroken)->AccessItemInventory().SetEntity(pLoose);
+    ASSERT_TRUE(pLoose->RemovePropertySet(bCString("gCItem_PS")));
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->Spawn(pBroken, nullptr, bCString(), nullptr);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(m_pInventory->InsertStack(pOther), -1);
+    EXPECT_FALSE(pOther->IsKilled());
+
+    // A sword on the back: hidden and shown through its slot.
+    m_pInventory->CreateItems(MakeItem("It_Sword", gEItemUseType_1H), 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(1));
+    eCGeometryEntity * pSword = m_pInventory->GetStackFromSlot(gESlot_MeleeWeapon);
+    ASSERT_NE(pSword, nullptr);
+    EXPECT_TRUE(pSword->IsRenderingEnabled());
+    EXPECT_TRUE(m_pInventory->ShowSlot(TSFalse, gESlot_MeleeWeapon));
+    EXPECT_FALSE(pSword->IsRenderingEnabled());
+    EXPECT_FALSE(ItemOf(pSword)->IsVisible());
+    pSword->EnableRendering(TSTrue);
+    EXPECT_TRUE(m_pInventory->UpdateVisibility());
+    EXPECT_FALSE(pSword->IsRenderingEnabled()) << "the item's flag decides";
+    EXPECT_FALSE(m_pInventory->ShowSlot(TSTrue, gESlot_None));
+}
