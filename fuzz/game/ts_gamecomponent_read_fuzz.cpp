@@ -185,6 +185,13 @@ namespace
         if (a_Size)
             In.Write(a_pData, static_cast<TSU32>(a_Size));
         In.SetPosition(0, bEStreamSeekMode_Begin);
+        // The accessor form: u16 1, bool present, the object's record.
+        TSU16 u16Version = 0;
+        bool  bPresent   = false;
+        In.Read(u16Version);
+        In.Read(bPresent);
+        if (In.IsFailed() || !bPresent)
+            return nullptr;
         bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(In);
         if (In.IsFailed())
         {

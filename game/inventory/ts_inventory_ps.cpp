@@ -68,6 +68,19 @@ namespace
         return TSFalse;
     }
 
+    // One object in the accessor form (u16 1, bool present, the object
+    // record naming its class); the caller's, or null when absent or bad.
+    bCObjectBase * InventoryReadAccessorObject(bCIStream & a_Stream)
+    {
+        TSU16 u16Version = 0;
+        bool  bPresent   = false;
+        a_Stream.Read(u16Version);
+        a_Stream.Read(bPresent);
+        if (a_Stream.IsFailed() || !bPresent)
+            return nullptr;
+        return bCPropertyObjectTypeBase::ReadObject(a_Stream);
+    }
+
     TSI32 InventoryClampAmount(TSU64 a_u64Amount)
     {
         return a_u64Amount > gCInventoryStack::ms_u32MaxCounter ? static_cast<TSI32>(gCInventoryStack::ms_u32MaxCounter)
@@ -398,7 +411,7 @@ TSBool gCInventory_PS::ReadStackList(bCIStream & a_Stream)
         for (TSI32 i = 0; i < iCount && !a_Stream.IsFailed(); ++i)
         {
             // Each object names its class; only stacks are kept.
-            bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+            bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
             if (auto * pStack = dynamic_cast<gCInventoryStack *>(pObject); pStack && !a_Stream.IsFailed())
                 m_arrStacks.Add(*pStack).RenewSerial();
             bCObjectBase::DiscardObject(pObject);
@@ -451,7 +464,7 @@ TSBool gCInventory_PS::ReadDefaultSlots(bCIStream & a_Stream)
             return TSFalse;
         for (TSI32 k = 0; k < iCount && !a_Stream.IsFailed(); ++k)
         {
-            bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(a_Stream);
+            bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
             if (auto const * pSlot = dynamic_cast<gCInventorySlot const *>(pObject); pSlot && !a_Stream.IsFailed())
                 TakeOver(k, *pSlot);
             bCObjectBase::DiscardObject(pObject);

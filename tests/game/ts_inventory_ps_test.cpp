@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -991,4 +992,41 @@ TEST_F(InventoryOnTheBody, ATakenItemBecomesItsInventoryFormAndShownItemsFollowT
     EXPECT_TRUE(m_pInventory->UpdateVisibility());
     EXPECT_FALSE(pSword->IsRenderingEnabled()) << "the item's flag decides";
     EXPECT_FALSE(m_pInventory->ShowSlot(TSTrue, gESlot_None));
+}
+
+TEST_F(InventoryStream, TheOlderListsNameTheClassOfEachObject)
+{
+    eCTemplateEntity * pSword = MakeItem("It_Sword", gEItemUseType_1H);
+    eCTemplateEntity * pHelm  = MakeItem("It_Helm", gEItemUseType_Helmet);
+    gCInventoryStack   Stack;
+    Stack.PostInitializeProperties();
+    Stack.AccessTemplate().SetEntity(pSword);
+    Stack.SetAmount(4);
+    gCInventorySlot Slot;
+    Slot.AccessTemplate().SetEntity(pHelm);
+    bCMemoryStream Stream;
+    Stream.Write(static_cast<TSU16>(212));
+    Stream.Write(static_cast<TSU16>(1));
+    Stream.Write(static_cast<TSI32>(2));
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(&Stack)).Write(Stream);
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(&Slot)).Write(Stream); // no stack: dropped
+    // Default slots version 1: object k stands for record k.
+    Stream.Write(static_cast<TSU16>(1));
+    Stream.Write(static_cast<TSI32>(13));
+    for (TSI32 k = 0; k < 13; ++k)
+    {
+        gCInventorySlot Record;
+        if (k == gESlot_Helmet)
+            Record.AccessTemplate().SetEntity(pHelm);
+        bCAccessorPropertyObject(static_cast<bCObjectBase *>(&Record)).Write(Stream);
+    }
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    gCInventory_PS Read;
+    ASSERT_TRUE(Read.OnRead(Stream));
+    ASSERT_EQ(Read.GetStackCount(), 1);
+    EXPECT_EQ(Read.GetStack(0)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(Read.GetAmount(0), 4);
+    EXPECT_EQ(Read.GetDefaultSlot(gESlot_Helmet).GetTemplate().GetEntity(), pHelm);
+    EXPECT_EQ(Read.GetDefaultSlot(gESlot_Helmet).GetSlot(), gESlot_Helmet);
+    EXPECT_EQ(Stream.GetRemainingSize(), 0);
 }
