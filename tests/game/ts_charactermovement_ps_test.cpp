@@ -587,7 +587,7 @@ TEST_F(NpcMovement, ADamagingFloorHurtsTheCharacterOnItOnceASecondWithTheFloorAs
 {
     eCDynamicEntity * pFloor = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     ASSERT_NE(pFloor, nullptr);
-    auto * pDamage = new gCDamage_PS;
+    auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
     ASSERT_TRUE(pFloor->AddPropertySet(pDamage));
     pDamage->ReleaseReference(); // the floor holds it
     pDamage->AccessDamageScript() = bCString("Floor_Burns");

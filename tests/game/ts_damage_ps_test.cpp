@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_propertytable.h"
 
 namespace
 {
@@ -25,7 +33,7 @@ namespace
             m_pVictim  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
             m_pWielder = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
             ASSERT_TRUE(m_pWeapon && m_pVictim && m_pWielder);
-            m_pDamage = new gCDamage_PS;
+            m_pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
             ASSERT_TRUE(m_pWeapon->AddPropertySet(m_pDamage));
             m_pDamage->ReleaseReference(); // the weapon holds it
         }
@@ -97,4 +105,76 @@ TEST_F(DamageHit, NoVictimOrNoLoadedScriptIsNoHit)
     m_Scripts.m_mapAnswers["Hit_Test"] = 1;
     EXPECT_FALSE(m_pDamage->DoDamage(nullptr));
     EXPECT_TRUE(m_Scripts.Calls("Hit_Test").empty()) << "no victim, no script";
+}
+
+TEST_F(DamageHit, ASumBeyondTheIntegerRangeDealsTheX86IndefiniteValue)
+{
+    BindScript("Hit_Test");
+    m_pDamage->SetDamageAmount(2147483647);
+    m_pDamage->SetDamageBonus(1);
+    m_pDamage->SetDamageMultiplier(1.0f);
+    m_pDamage->DoDamage(m_pVictim);
+    ASSERT_EQ(m_Scripts.Calls("Hit_Test").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("Hit_Test")[0].iParam, INT32_MIN);
+}
+
+TEST(DamageComponent, DeclaresItsPropertiesWithGroupsAndDescriptionsAndStartsAtItsDefaults)
+{
+    g_ExpectProperties(gCDamage_PS::GetThisType(),
+                       {{"DamageType", "Damage", "The damage type", 0},
+                        {"Agressor", "Intern", "", 1},
+                        {"DamageBonus", "Intern", "", 1},
+                        {"DamageAmount", "Damage", "The amount of damage", 0},
+                        {"DamageMultiplier", "Intern", "", 1},
+                        {"DamageScript", "Damage", "The script called to dispatch the damage", 0}});
+    auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+    EXPECT_EQ(pDamage->GetPropertySetType(), eEPropertySetType_Damage);
+    EXPECT_EQ(pDamage->GetVersion(), 78);
+    EXPECT_EQ(pDamage->GetDamageType(), gEDamageType_Edge);
+    EXPECT_EQ(pDamage->GetDamageAmount(), 10);
+    EXPECT_EQ(pDamage->GetDamageBonus(), 0);
+    EXPECT_FLOAT_EQ(pDamage->GetDamageMultiplier(), 1.0f);
+    EXPECT_EQ(pDamage->GetHitBone(), -1);
+    pDamage->ReleaseReference();
+}
+
+TEST(DamageComponent, ItsOwnPartIsVersion78AndAnOlderRecordResetsTheMultiplier)
+{
+    auto *         pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+    bCMemoryStream Own;
+    EXPECT_TRUE(pDamage->OnWrite(Own));
+    ASSERT_EQ(Own.GetSize(), 2);
+    Own.Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const * pBytes = Own.GetBuffer(2);
+    EXPECT_EQ(pBytes[0], 78);
+    EXPECT_EQ(pBytes[1], 0);
+    for (TSU16 u16Version : {77, 78})
+    {
+        pDamage->SetDamageMultiplier(0.25f);
+        bCMemoryStream Old;
+        Old.Write(u16Version);
+        Old.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_TRUE(pDamage->OnRead(Old));
+        EXPECT_FLOAT_EQ(pDamage->GetDamageMultiplier(), u16Version < 78 ? 1.0f : 0.25f) << u16Version;
+    }
+
+    // The bone hit is no property: neither streamed nor copied.
+    pDamage->SetHitBone(4);
+    pDamage->SetDamageAmount(33);
+    pDamage->SetDamageType(gEDamageType_Fire);
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pDamage)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCDamage_PS *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetDamageAmount(), 33);
+    EXPECT_EQ(pRead->GetDamageType(), gEDamageType_Fire);
+    EXPECT_FLOAT_EQ(pRead->GetDamageMultiplier(), 0.25f);
+    EXPECT_EQ(pRead->GetHitBone(), -1);
+    gCDamage_PS const Copy(*pDamage);
+    EXPECT_EQ(Copy.GetHitBone(), -1);
+    EXPECT_EQ(Copy.GetDamageAmount(), 33);
+    pDamage->ReleaseReference();
 }

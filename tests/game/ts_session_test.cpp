@@ -513,7 +513,8 @@ namespace
 } // namespace
 
 // Spawned without a pose, where the player stands (y 0, no camera): an
-// entity that is no character drops onto the floor within reach below.
+// entity that is no character (the sample gold, which has no inventory)
+// drops onto the floor within reach below.
 TEST_F(SpawnOnTheFloor, AnEntityWithoutAPoseDropsOntoTheFloorWithinReachBelow)
 {
     struct
@@ -535,7 +536,7 @@ TEST_F(SpawnOnTheFloor, AnEntityWithoutAPoseDropsOntoTheFloorWithinReachBelow)
         CFloorScene::s_bFloor      = Case.m_bFloor;
         CFloorScene::s_fFloorY     = Case.m_fFloorY;
         CFloorScene::s_iQueries    = 0;
-        eCDynamicEntity * pSpawned = m_pSession->SpawnEntity(bCString("PC_Hero"), nullptr, TSTrue);
+        eCDynamicEntity * pSpawned = m_pSession->SpawnEntity(bCString("It_Gold"), nullptr, TSTrue);
         ASSERT_NE(pSpawned, nullptr) << Case.m_pcCase;
         EXPECT_NEAR(pSpawned->GetWorldPosition().GetY(), Case.m_fExpectedY, 0.002f) << Case.m_pcCase;
         EXPECT_FLOAT_EQ(pSpawned->GetWorldPosition().GetZ(), 300.0f) << Case.m_pcCase;
@@ -557,7 +558,7 @@ TEST_F(SpawnOnTheFloor, AnEntityWithoutAPoseDropsOntoTheFloorWithinReachBelow)
     bCMatrix matPose;
     matPose.SetToTranslation(bCVector(5.0f, 20.0f, 5.0f));
     CFloorScene::s_iQueries   = 0;
-    eCDynamicEntity * pAtPose = m_pSession->SpawnEntity(bCString("PC_Hero"), &matPose, TSFalse);
+    eCDynamicEntity * pAtPose = m_pSession->SpawnEntity(bCString("It_Gold"), &matPose, TSFalse);
     ASSERT_NE(pAtPose, nullptr);
     EXPECT_FLOAT_EQ(pAtPose->GetWorldPosition().GetY(), 20.0f);
     EXPECT_EQ(CFloorScene::s_iQueries, 0);

@@ -34,6 +34,8 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
@@ -575,6 +577,70 @@ namespace
                WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f);
     }
 
+    // The sample's item templates: gold and a sword, with identifiers made
+    // from their names, so that every generation writes the same bytes.
+    struct SSampleItem
+    {
+        char const *   m_pcName;
+        gEItemCategory m_enuCategory;
+        gEItemUseType  m_enuUseType;
+        TSI32          m_iGoldValue;
+    };
+    SSampleItem const g_arrSampleItems[] = {
+        {"It_Gold", gEItemCategory_Misc, gEItemUseType_None, 1},
+        {"It_Sword", gEItemCategory_Weapon, gEItemUseType_1H, 50},
+    };
+    eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
+
+    bool WriteItemTemplates()
+    {
+        bool bDone = true;
+        for (size_t i = 0; i < std::size(g_arrSampleItems); ++i)
+        {
+            SSampleItem const & Item      = g_arrSampleItems[i];
+            eCTemplateEntity *  pTemplate = eCTemplateEntity::CreateNewEntity();
+            if (!pTemplate)
+                return false;
+            bCPropertyID ID;
+            ID.CreateFromString(bCString(Item.m_pcName));
+            pTemplate->SetID(ID);
+            pTemplate->SetName(bCString(Item.m_pcName));
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pItem->SetCategory(Item.m_enuCategory);
+            pItem->SetUseType(Item.m_enuUseType);
+            pItem->SetGoldValue(Item.m_iGoldValue);
+            bDone = pTemplate->AddPropertySet(pItem) && bDone;
+            pItem->ReleaseReference();
+            bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + Item.m_pcName + eCTemplateEntity::GetFileExt()) ==
+                        bEResult_Ok &&
+                    bDone;
+            g_arrSampleItemTemplates[i] = pTemplate;
+        }
+        return bDone;
+    }
+
+    void ReleaseItemTemplates()
+    {
+        for (eCTemplateEntity *& pTemplate : g_arrSampleItemTemplates)
+        {
+            if (pTemplate)
+                pTemplate->ReleaseReference();
+            pTemplate = nullptr;
+        }
+    }
+
+    // An inventory carrying that much gold and a sword.
+    bool AddCarriedItems(eCEntity & a_Entity, TSU32 a_u32Gold)
+    {
+        auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        bool   bDone      = g_arrSampleItemTemplates[0] && g_arrSampleItemTemplates[1] &&
+                     pInventory->CreateItems(g_arrSampleItemTemplates[0], a_u32Gold, gEStackType_Normal) >= 0 &&
+                     pInventory->CreateItems(g_arrSampleItemTemplates[1], 1, gEStackType_Normal) >= 0;
+        bDone = a_Entity.AddPropertySet(pInventory) && bDone;
+        pInventory->ReleaseReference();
+        return bDone;
+    }
+
     // The walker stands beside the fountain with its animated actor.
     void AddWalker(gCDynamicLayer & a_Layer)
     {
@@ -590,6 +656,8 @@ namespace
         pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
         pEntity->AddPropertySet(pAnimation);
         pAnimation->ReleaseReference(); // the entity holds its own reference
+        // It carries a little gold and a sword.
+        AddCarriedItems(*pEntity, 12);
     }
 
     // The entity is drawn with a_pcMesh (the first of its level-of-detail
@@ -882,7 +950,8 @@ namespace
         // navigation component (its routines and its place on the map).
         eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS,
                                                  new gCScriptRoutine_PS, new gCNavigation_PS};
-        bool                        bAdded    = true;
+        // And the player starts with 30 gold and a sword.
+        bool bAdded = AddCarriedItems(*pTemplate, 30);
         for (eCEntityPropertySet * pSet : arrSets)
         {
             pSet->PostInitializeProperties();
@@ -907,7 +976,9 @@ bool g_WriteSampleWorld()
     pProject->AddWorldName(bCString("World"));
     pProject->AddWorldName(bCString("K4_Startup"));
     // The meshes first: the entities that name them look them up.
-    bool bDone = WriteStoneImage();
+    // The items first: the player and the walker carry them.
+    bool bDone = WriteItemTemplates();
+    bDone      = WriteStoneImage() && bDone;
     bDone      = WriteSampleMaterials() && bDone;
     bDone      = WriteWellMesh() && bDone;
     bDone      = WriteHedgeMeshes() && bDone;
@@ -919,5 +990,6 @@ bool g_WriteSampleWorld()
     bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
     bDone = WriteFountainSound() && bDone;
+    ReleaseItemTemplates();
     return bDone;
 }

@@ -23,12 +23,13 @@
 //     "Sample_Leafs._xmat") in "data/common/materials" and the stone texture
 //     that material samples, "Sample_Stone._ximg", in "data/common/images"
 //     (both mounted as well);
-//   - the player's template "PC_Hero";
+//   - the player's template "PC_Hero", carrying 30 gold and a sword;
+//   - the item templates "It_Gold" and "It_Sword";
 //   - the compiled sample sound that the village's fountain plays;
 //   - the animated walker beside the fountain: its actor "Sample_Walker"
-//     (three bones skinning a box, the sample material, a blink target)
-//     and its two motions "Sample_Walker_Sway" and "Sample_Walker_Nod",
-//     in "data/common/meshes";
+//     (three bones skinning a box, the sample material, a blink target),
+//     carrying 12 gold and a sword, and its two motions
+//     "Sample_Walker_Sway" and "Sample_Walker_Nod", in "data/common/meshes";
 //   - the turning stone behind the fountain: the sample mesh on a mover
 //     that spins it about the vertical axis (its default animation).
 // Each world keeps its files in a folder of its own below the projects.
