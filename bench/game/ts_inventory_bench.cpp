@@ -32,9 +32,9 @@
 
 namespace
 {
-    constexpr int s_iTemplates  = 500;
-    constexpr int s_iCalls      = 10000 / c_iSizeScale;
-    constexpr int s_iReadStacks = 200;
+    constexpr int s_iTemplates      = 500;
+    constexpr int s_iInventoryCalls = 10000 / c_iSizeScale;
+    constexpr int s_iReadStacks     = 200;
 
     // Item templates of every category and use type, made once.
     std::vector<eCTemplateEntity *> const & BenchItems()
@@ -67,7 +67,7 @@ namespace
             std::mt19937                    Random(17);
             std::uniform_int_distribution<> Pick(0, s_iTemplates - 1);
             std::vector<int>                arrDraws;
-            for (int i = 0; i < s_iCalls; ++i)
+            for (int i = 0; i < s_iInventoryCalls; ++i)
                 arrDraws.push_back(Pick(Random));
             return arrDraws;
         }();

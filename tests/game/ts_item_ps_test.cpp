@@ -10,6 +10,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
