@@ -62,8 +62,12 @@ set(KALDER_PCH_BENCH <benchmark/benchmark.h>)
 # stand-in with many sources calls it itself. A source that cannot share a
 # translation unit sets SKIP_UNITY_BUILD_INCLUSION, with the reason beside it.
 function(kalder_unity target)
+  set(batch ${KALDER_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
   if(KALDER_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALDER_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # gcc warns of a class whose member's type is file-local unless the class
     # is in the main file; in a batch no source is, and the warning would
     # name every such class of a source.
@@ -105,8 +109,10 @@ function(kalder_target target kind)
   if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
     target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)
   endif()
-  if(kind STREQUAL "LIBRARY" OR kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
+  if(kind STREQUAL "LIBRARY" OR kind STREQUAL "BENCH")
     kalder_unity(${target})
+  elseif(kind STREQUAL "TEST")
+    kalder_unity(${target} ${KALDER_UNITY_TEST_BATCH})
   endif()
   # Precompiled headers with clang only: gcc's (100 MB for GoogleTest with
   # ThreadSanitizer and debug information) made the ThreadSanitizer tree's

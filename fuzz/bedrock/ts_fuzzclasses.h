@@ -3,8 +3,8 @@
 
 // Reflective classes for the object-record fuzz targets: every kind of
 // property value the base library streams, a derived class, a class
-// without factory and a class that streams only its own data. Each target
-// includes this once; its records register with the target.
+// without factory and a class that streams only its own data. Their
+// records are in ts_fuzzclasses.cpp, which every fuzz executable links.
 
 #include <cstdlib>
 
@@ -73,30 +73,6 @@ public:
     }
     bCString m_strRaw;
 };
-
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzBase, bCObjectRefBase)
-{
-    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_iCount, bTFuzzConverter<TSI32>, "Count");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_bFlag, bTFuzzConverter<bool>, "Flag");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_fValue, bTFuzzConverter<TSF32>, "Value");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzBase, m_strName, bTFuzzConverter<bCString>, "Name");
-}
-
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFuzzThing, gCFuzzBase)
-{
-    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_Kind, bTFuzzConverter<bTPropertyContainer<gEFuzzKind>>, "Kind")
-        .AddEnumValue("gEFuzzKind_A", gEFuzzKind_A)
-        .AddEnumValue("gEFuzzKind_B", gEFuzzKind_B);
-    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrNames, bTFuzzConverter<bTObjArray<bCString>>, "Names");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrValues, bTFuzzConverter<bTValArray<TSI32>>, "Values");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_arrChildren, bTFuzzConverter<bTRefPropertyArray<gCFuzzBase *>>, "Children");
-    TS_PROPERTY_MEMBER_CONV(gCFuzzThing, m_u64Big, bTFuzzConverter<TSU64>, "Big", "", "", bEPropertyType_Default,
-                            bCPropertyTypeBase::ms_u8AttributeNotStreamed);
-}
-
-TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT(gCFuzzAbstract, bCObjectRefBase)
-TS_IMPLEMENT_PROPERTYOBJECT_EX(gCFuzzRaw, bCObjectRefBase, bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming,
-                               nullptr, nullptr)
 
 // Fault reports about corrupt data continue instead of ending the run. The
 // dialog library stays loaded for the whole run: a report would otherwise
