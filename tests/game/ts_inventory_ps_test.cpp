@@ -20,8 +20,6 @@
 #include "game/session/ts_session.h"
 #include "ts_inventory_testing.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCTestItemInteraction_PS, eCEntityPropertySet)
-
 namespace
 {
     typedef std::vector<std::string> CEvents;
@@ -757,6 +755,12 @@ TEST_F(InventoryOnTheBody, HoldingLeftTwiceDoesNothingButHoldingRightTwiceRelink
     ASSERT_TRUE(m_pInventory->EquipStack(1));
     EXPECT_EQ(m_pInventory->GetStack(0)->GetSlot(), gESlot_MeleeWeapon);
     EXPECT_EQ(m_pInventory->GetStack(1)->GetSlot(), gESlot_RangedWeapon);
+    // A linked item's entity is owned, for its interactions, by the wearer.
+    eCEntity * pWorn = m_pInventory->GetStack(0)->GetItem().GetEntity();
+    ASSERT_NE(pWorn, nullptr);
+    auto const * pWornUse = static_cast<gCInteraction_PS *>(pWorn->GetPropertySet(eEPropertySetType_Interaction));
+    ASSERT_NE(pWornUse, nullptr);
+    EXPECT_EQ(pWornUse->GetOwner().GetEntity(), m_pOwner);
 
     EXPECT_TRUE(m_pInventory->HoldStackLeftHand(1));
     EXPECT_EQ(m_pInventory->GetStack(1)->GetSlot(), gESlot_LeftHand);
@@ -798,7 +802,7 @@ TEST_F(InventoryOnTheBody, ADropWhoseWorldFormCannotBeMadeKeepsTheItems)
 {
     // An item template without an interaction component cannot be spawned.
     eCTemplateEntity * pStone = MakeItem("It_Stone");
-    ASSERT_TRUE(pStone->RemovePropertySet(bCString("gCTestItemInteraction_PS")));
+    ASSERT_TRUE(pStone->RemovePropertySet(bCString("gCInteraction_PS")));
     eCTemplateEntity * pApple = MakeItem("It_Apple");
     m_pInventory->CreateItems(pStone, 3, gEStackType_Normal);
     m_pInventory->CreateItems(pApple, 3, gEStackType_Normal);
@@ -816,6 +820,9 @@ TEST_F(InventoryOnTheBody, ADropWhoseWorldFormCannotBeMadeKeepsTheItems)
     EXPECT_TRUE(ItemOf(pDropped)->IsVisible());
     EXPECT_FALSE(pDropped->GetEntityFlags().Has(eSEntityFlags::ms_u32Temporary));
     EXPECT_FLOAT_EQ(static_cast<eCGeometryEntity *>(pDropped)->GetWorldMatrix().GetTranslation().GetX(), 100.0f);
+    auto const * pDroppedUse = static_cast<gCInteraction_PS *>(pDropped->GetPropertySet(eEPropertySetType_Interaction));
+    ASSERT_NE(pDroppedUse, nullptr);
+    EXPECT_EQ(pDroppedUse->GetOwner().GetEntity(), m_pOwner) << "the dropping owner";
     eCEntity * pRest = m_pInventory->DropStack(1, nullptr);
     ASSERT_NE(pRest, nullptr);
     EXPECT_EQ(m_pInventory->GetStackCount(), 1);
@@ -853,7 +860,7 @@ TEST_F(InventoryOnTheBody, RefusedLinksLeaveTheirTraceWithTheNamesAsArguments)
     std::string             strTrace;
     bSDebugOutputSink const Before = g_SetDebugOutputSink({&InventoryCaptureTrace, &strTrace});
     eCTemplateEntity *      pOdd   = MakeItem("It_Odd", gEItemUseType_1H);
-    ASSERT_TRUE(pOdd->RemovePropertySet(bCString("gCTestItemInteraction_PS")));
+    ASSERT_TRUE(pOdd->RemovePropertySet(bCString("gCInteraction_PS")));
     m_pInventory->CreateItems(pOdd, 1, gEStackType_Normal);
     EXPECT_FALSE(m_pInventory->LinkStackToSlot(0, gESlot_None));
     EXPECT_FALSE(m_pInventory->LinkStackToSlot(0, gESlot_RightHand));

@@ -18,21 +18,13 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
-
-// Stands in for the interaction component an item entity must have.
-class gCTestItemInteraction_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(gCTestItemInteraction_PS, eCEntityPropertySet, eEPropertySetType_Interaction)
-
-public:
-    TSU16 GetVersion() const override { return 1; }
-};
 
 // Records every script call; "OnPlayer_Change_ItemAmount" records the
 // record it points at. A test may act inside a named script.
@@ -145,7 +137,8 @@ protected:
         pItem->SetCategory(a_enuCategory);
         pTemplate->AddPropertySet(pItem);
         pItem->ReleaseReference();
-        auto * pInteraction = new gCTestItemInteraction_PS;
+        // The interaction component an item entity must have.
+        auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
         pTemplate->AddPropertySet(pInteraction);
         pInteraction->ReleaseReference();
         m_arrTemplates.push_back(pRoot);

@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_locstring.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/world/ts_world.h"
 
@@ -865,6 +866,13 @@ eCDynamicEntity * gCInventorySlot::SpawnItem(eCEntity * a_pOwner, eCTemplateEnti
         pEntity->Kill();
         return nullptr;
     }
+    if (eCEntityPropertySet * pUse = pEntity->GetPropertySet(eEPropertySetType_Interaction);
+        pUse->IsKindOf(&gCInteraction_PS::GetThisType()))
+    {
+        eCEntityProxy Owner;
+        Owner.SetEntity(a_pOwner);
+        static_cast<gCInteraction_PS *>(pUse)->SetOwner(Owner);
+    }
     pItem->SetAmount(1);
     pItem->SetDropped(false);
     return pEntity;
@@ -1060,6 +1068,14 @@ eCEntity * gCInventoryStack::Drop(eCEntity * a_pOwner)
         pItem->SetDropped(true);
         pItem->SetVisible(TSTrue);
         pItem->SetSlot(gESlot_None);
+    }
+    if (eCEntityPropertySet * pUse = pDropped->GetPropertySet(eEPropertySetType_Interaction);
+        pUse && pUse->IsKindOf(&gCInteraction_PS::GetThisType()))
+    {
+        auto *        pInteraction = static_cast<gCInteraction_PS *>(pUse);
+        eCEntityProxy Owner;
+        Owner.SetEntity(a_pOwner);
+        pInteraction->SetOwner(Owner);
     }
     if (auto * pBody = InventoryComponent<eCRigidBody_PS>(pDropped))
     {
