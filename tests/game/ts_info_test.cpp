@@ -26,8 +26,10 @@
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandpermission.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
@@ -2131,4 +2133,271 @@ TEST_F(InfoDialogue, ASayGivesTheDialogueCameraItsRolesOnlyWhenThePlayerTakesPar
     EXPECT_EQ(LineRoles().size(), 2u) << "two others: no roles";
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
     pRunning->OnCommandCompleted(false);
+}
+
+// --- commands that change the partner and the world ----------------------------------
+
+namespace
+{
+    std::vector<std::string> g_arrDialogNotes;
+
+    // Records the change notifications the dialogue component's setters send.
+    class CNotedDialog : public gCDialog_PS
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrDialogNotes.push_back(std::string("enter ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return TSTrue;
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrDialogNotes.push_back(std::string("exit ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return gCDialog_PS::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bReading);
+        }
+    };
+
+    gCInfoCommand * NewCommandByClass(char const * a_pcClass)
+    {
+        return static_cast<gCInfoCommand *>(bCPropertyObjectTypeBase::QueryNewObject(a_pcClass));
+    }
+} // namespace
+
+// Each permission command stores its flag through the component's own
+// setter (announced also when the value does not change), with the
+// resumed flag set too; a target without a dialogue component, or none at
+// all, finishes without a change.
+TEST_F(InfoDialogue, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent)
+{
+    eCDynamicEntity * pVendor = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pVendor, nullptr);
+    pVendor->SetName(bCString("Vendor"));
+    auto * pNoted = new CNotedDialog;
+    ASSERT_TRUE(pVendor->AddPropertySet(pNoted));
+    pNoted->ReleaseReference();
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    pBystander->SetName(bCString("Bystander"));
+
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    struct SPermission
+    {
+        gEInfoCommand enuType;
+        char const *  pcFlag;
+        bool const & (gCDialog_PS::*pGet)() const;
+    };
+    SPermission const arrCases[] = {
+        {gEInfoCommand_SetMobEnabled, "MobEnabled", &gCDialog_PS::GetMobEnabled},
+        {gEInfoCommand_SetPartyEnabled, "PartyEnabled", &gCDialog_PS::GetPartyEnabled},
+        {gEInfoCommand_SetSlaveryEnabled, "SlaveryEnabled", &gCDialog_PS::GetSlaveryEnabled},
+        {gEInfoCommand_SetTeachEnabled, "TeachEnabled", &gCDialog_PS::GetTeachEnabled},
+        {gEInfoCommand_SetTradeEnabled, "TradeEnabled", &gCDialog_PS::GetTradeEnabled},
+    };
+    for (SPermission const & Case : arrCases)
+    {
+        std::string const strName = std::string("Set") + Case.pcFlag;
+        // Made by its id through the name table and the class registry.
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Case.enuType), 0) << strName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(strName.c_str()));
+        EXPECT_EQ(pCommand->GetCommandType(), Case.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+        EXPECT_EQ(pCommand->ToString(), bCString(" False ")) << strName;
+
+        // "TRUE" reads as true; "1" leaves the flag as it is.
+        pCommand->FromString(bCString("Vendor TRUE"));
+        EXPECT_EQ(pCommand->ToString(), bCString("Vendor True ")) << strName;
+        pCommand->FromString(bCString("Vendor 1"));
+        EXPECT_EQ(pCommand->ToString(), bCString("Vendor True ")) << strName;
+
+        g_arrDialogNotes.clear();
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << strName;
+        EXPECT_TRUE((pNoted->*Case.pGet)()) << strName;
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << "the same value again";
+        std::string const strEnter = std::string("enter ") + Case.pcFlag + " 0";
+        std::string const strExit  = std::string("exit ") + Case.pcFlag + " 0";
+        EXPECT_EQ(g_arrDialogNotes, (std::vector<std::string>{strEnter, strExit, strEnter, strExit})) << strName;
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo") << "a resumed call starts no script state";
+
+        // The same through a first call, which starts the script state.
+        pCommand->FromString(bCString("Vendor false"));
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, false));
+        EXPECT_FALSE((pNoted->*Case.pGet)()) << strName;
+
+        // No dialogue component, or no entity: finished, nothing changes.
+        for (char const * pcTarget : {"Bystander", "Nobody", ""})
+        {
+            g_arrDialogNotes.clear();
+            pCommand->FromString(bCString(pcTarget) + " True");
+            pCommand->ResetProxies();
+            EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << pcTarget;
+            EXPECT_TRUE(g_arrDialogNotes.empty()) << pcTarget;
+        }
+        EXPECT_FALSE((pNoted->*Case.pGet)()) << strName;
+
+        // Validation names an unknown keyword, also an empty one.
+        bCString strMessages;
+        pCommand->AccessEntity1() = bCString("npc");
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->AccessEntity1() = bCString("Nobody");
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->AccessEntity1().Clear();
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        EXPECT_EQ(std::string(strMessages.GetText()), "Entity 1 (Nobody) doesn't exist for command '" + strName +
+                                                          "'\n" + "Entity 1 () doesn't exist for command '" + strName +
+                                                          "'\n");
+        pHolder->ReleaseReference();
+    }
+
+    // "npc" is the partner that is not the player.
+    auto * pTrade = static_cast<gCInfoCommandSetTradeEnabled *>(NewCommandByClass("gCInfoCommandSetTradeEnabled"));
+    pTrade->FromString(bCString("npc True"));
+    EXPECT_EQ(pTrade->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_TRUE(pTrade->Execute(*pRunning, true));
+    EXPECT_TRUE(m_pDialog->GetTradeEnabled());
+    pTrade->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The guard status goes into the NPC component only; a new command holds
+// Inactive, which its text form names.
+TEST_F(InfoDialogue, SetGuardStatusWritesTheNPCComponentAndANewOneIsInactive)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_SetGuardStatus), 0);
+    auto * pGuard = static_cast<gCInfoCommandSetGuardStatus *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pGuard->IsKindOf(&gCInfoCommandSetGuardStatus::GetThisType()));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_Inactive);
+    EXPECT_EQ(pGuard->ToString(), bCString(" gEGuardStatus_Inactive "));
+    pGuard->FromString(bCString("npc GEGUARDSTATUS_FIRSTWARNGIVEN"));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+    pGuard->FromString(bCString("npc gEGuardStatus_Behind"));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_FirstWarnGiven) << "not offered by the command";
+
+    // Only a dialogue component: nothing to write, finished.
+    EXPECT_TRUE(pGuard->Execute(*pRunning, true));
+
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_Active) << "the NPC component's own start value";
+    pGuard->ResetProxies();
+    EXPECT_TRUE(pGuard->Execute(*pRunning, false));
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+
+    bCString strMessages;
+    EXPECT_TRUE(pGuard->IsValid(strMessages, *pInfo));
+    pGuard->SetEntity1(bCString("Nobody"));
+    EXPECT_FALSE(pGuard->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 (Nobody) doesn't exist for command 'SetGuardStatus'\n");
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The game event's name is trimmed however it changes; running it sets the
+// variable to 0 whatever it held.
+TEST_F(InfoDialogue, SetGameEventTrimsItsNameAndSetsTheVariableToZero)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    auto * pEvent = static_cast<gCInfoCommandSetGameEvent *>(NewCommandByClass("gCInfoCommandSetGameEvent"));
+    ASSERT_NE(pEvent, nullptr);
+    EXPECT_EQ(pEvent->GetCommandType(), gEInfoCommand_SetGameEvent);
+    pEvent->SetGameEvent(bCString(" \t Met_Diego\r\n\v\f "));
+    EXPECT_STREQ(pEvent->GetGameEvent().GetText(), "Met_Diego");
+    EXPECT_EQ(pEvent->ToString(), bCString("Met_Diego "));
+
+    ASSERT_TRUE(m_pSystem->SetGameVariable(bCString("Met_Diego"), 7));
+    EXPECT_TRUE(pEvent->Execute(*pRunning, true));
+    int iValue = -1;
+    ASSERT_TRUE(m_pSystem->GetGameVariable(bCString("Met_Diego"), iValue));
+    EXPECT_EQ(iValue, 0);
+    pEvent->SetGameEvent(bCString("Saw_Xardas"));
+    EXPECT_TRUE(pEvent->Execute(*pRunning, false));
+    ASSERT_TRUE(m_pSystem->GetGameVariable(bCString("Saw_Xardas"), iValue)) << "added";
+    EXPECT_EQ(iValue, 0);
+
+    bCString strMessages;
+    EXPECT_TRUE(pEvent->IsValid(strMessages, *pInfo));
+    pEvent->SetGameEvent(bCString(" \t\r\n "));
+    EXPECT_TRUE(pEvent->GetGameEvent().IsEmpty());
+    EXPECT_FALSE(pEvent->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Command 'SetGameEvent' requires a string to be inserted into GameEvent\n");
+    pEvent->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The sector status waits for the script state, which applies it; without
+// an info system it finishes at once. Validation asks the current world.
+TEST_F(InfoDialogue, SetSectorStatusWaitsForTheScriptStateAndChecksTheSectorName)
+{
+    gCInfo * pInfo   = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    auto *   pSector = static_cast<gCInfoCommandSetSectorStatus *>(NewCommandByClass("gCInfoCommandSetSectorStatus"));
+    ASSERT_NE(pSector, nullptr);
+    EXPECT_EQ(pSector->GetCommandType(), gEInfoCommand_SetSectorStatus);
+    EXPECT_EQ(pSector->GetCommandTypeForScript(), gEInfoCommand_SetSectorStatus);
+    EXPECT_EQ(pSector->ToString(), bCString(" False "));
+    pSector->FromString(bCString("Nowhere TRUE"));
+    EXPECT_TRUE(pSector->GetSectorEnabled());
+
+    gCWorld * pWorld = gCWorld::GetCurrentWorld();
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_GT(pWorld->GetSectorCount(), 0);
+    bCString strMessages;
+    EXPECT_FALSE(pSector->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Sector 'Nowhere' not found for command 'SetSectorStatus'\n");
+    bCString strKnown = pWorld->GetSectorAt(0)->GetFileBaseName();
+    strKnown.MakeUpper();
+    pSector->SetSectorName(strKnown);
+    strMessages.Clear();
+    EXPECT_TRUE(pSector->IsValid(strMessages, *pInfo)) << "names compare without case";
+    EXPECT_TRUE(strMessages.IsEmpty());
+
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_FALSE(pSector->Execute(*pRunning, false));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pSector->Execute(*pRunning, true));
+    pRunning->OnCommandCompleted(false);
+
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pSector->Execute(Loose, false)) << "no info system";
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pSector->ReleaseReference();
+}
+
+TEST(Info, SetSectorStatusWithoutAWorldAcceptsAnyName)
+{
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    auto *   pSector = static_cast<gCInfoCommandSetSectorStatus *>(NewCommandByClass("gCInfoCommandSetSectorStatus"));
+    gCInfo * pInfo   = NewInfo();
+    pSector->SetSectorName(bCString("Nowhere"));
+    bCString strMessages;
+    EXPECT_TRUE(pSector->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pInfo->ReleaseReference();
+    pSector->ReleaseReference();
 }

@@ -1,0 +1,25 @@
+#ifndef TS_INFOCOMMANDTARGET_H_INCLUDED
+#define TS_INFOCOMMANDTARGET_H_INCLUDED
+
+// What the commands that act on one target entity named by "Entity1"
+// share (the permission commands and the guard status): the lazily filled
+// target and the keyword check of validation. Inside the game library only.
+
+class bCString;
+class eCEntityProxy;
+class gCInfo;
+class gCRuntimeInfo;
+
+// Fills the empty target from the keyword when there is one (a keyword
+// naming nothing leaves it empty, so the next call looks again) and gives
+// it back.
+eCEntityProxy & g_InfoCommandResolveTarget(eCEntityProxy & a_Target, bCString const & a_strKeyword,
+                                           gCRuntimeInfo & a_RuntimeInfo);
+
+// True when the info accepts the keyword; otherwise appends
+// "Entity 1 (<keyword>) doesn't exist for command '<command>'" and a line
+// end.
+bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand);
+
+#endif
