@@ -9,6 +9,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandtarget.h"
 #include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/session/ts_session.h"
@@ -99,18 +100,10 @@ eCEntityProxy & gCInfoCommandSay::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
 
 eCEntityProxy & gCInfoCommandSay::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
 {
-    if (m_ListenerProxy.GetEntity())
-        return m_ListenerProxy;
-    if (!m_strListener.IsEmpty())
-    {
-        m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strListener));
-        return m_ListenerProxy;
-    }
     // No listener named: the other dialogue partner.
-    eCEntity * pSpeaker = GetEntityProxy1(a_RuntimeInfo).GetEntity();
-    bool const bPlayer  = pSpeaker && pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? g_pcInfoNPC : g_pcInfoPlayer)));
-    return m_ListenerProxy;
+    eCEntity * pSpeaker =
+        m_ListenerProxy.GetEntity() || !m_strListener.IsEmpty() ? nullptr : GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    return g_InfoCommandResolveListener(m_ListenerProxy, m_strListener, pSpeaker, a_RuntimeInfo);
 }
 
 void gCInfoCommandSay::ResetProxies()

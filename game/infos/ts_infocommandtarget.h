@@ -6,6 +6,7 @@
 // target and the keyword check of validation. Inside the game library only.
 
 class bCString;
+class eCEntity;
 class eCEntityProxy;
 class gCInfo;
 class gCRuntimeInfo;
@@ -15,6 +16,18 @@ class gCRuntimeInfo;
 // it back.
 eCEntityProxy & g_InfoCommandResolveTarget(eCEntityProxy & a_Target, bCString const & a_strKeyword,
                                            gCRuntimeInfo & a_RuntimeInfo);
+
+// The listener named by the keyword; with no keyword the other dialogue
+// partner: "npc" when the speaker is the player, else "player". An entity
+// already held is kept.
+eCEntityProxy & g_InfoCommandResolveListener(eCEntityProxy & a_Listener, bCString const & a_strKeyword,
+                                             eCEntity * a_pSpeaker, gCRuntimeInfo & a_RuntimeInfo);
+
+// True when the info accepts the speaker keyword; otherwise appends
+// "Speaker (<keyword>) doesn't exist for command '<command>'" and a line
+// end.
+bool g_InfoCommandCheckSpeaker(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand);
 
 // True when the info accepts the keyword; otherwise appends
 // "Entity 1 (<keyword>) doesn't exist for command '<command>'" and a line

@@ -29,6 +29,7 @@
 #include "game/infos/ts_infocommandpermission.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandvoiceline.h"
 #include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infolocstring.h"
@@ -2400,4 +2401,76 @@ TEST(Info, SetSectorStatusWithoutAWorldAcceptsAnyName)
     EXPECT_TRUE(strMessages.IsEmpty());
     pInfo->ReleaseReference();
     pSector->ReleaseReference();
+}
+
+// The voice lines only start the script state and wait for it; none gives
+// the camera roles, and validation checks the speaker alone.
+TEST_F(InfoDialogue, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    std::size_t const uRoles = m_Camera.m_arrDialogRoles.size();
+
+    struct SLine
+    {
+        gEInfoCommand enuType;
+        char const *  pcName;
+        char const *  pcSecond;
+    };
+    SLine const arrLines[] = {
+        {gEInfoCommand_SayConfirm, "SayConfirm", "Listener"},
+        {gEInfoCommand_SayHoldingPosition, "SayHoldingPosition", "Listener"},
+        {gEInfoCommand_SayKeepItUp, "SayKeepItUp", "Listener"},
+        {gEInfoCommand_SaySound, "SaySound", "SoundName"},
+    };
+    for (SLine const & Line : arrLines)
+    {
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Line.enuType), 0) << Line.pcName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(Line.pcName));
+        EXPECT_EQ(pCommand->GetCommandType(), Line.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), Line.enuType);
+        bCPropertyObjectTypeBase const & Type = *pCommand->GetObjectType();
+        ASSERT_EQ(Type.GetPropertyTypeCount(), 2) << Line.pcName;
+        EXPECT_STREQ(Type.GetPropertyType(0).GetPropertyName().GetText(), "Speaker");
+        EXPECT_STREQ(Type.GetPropertyType(1).GetPropertyName().GetText(), Line.pcSecond);
+
+        pCommand->FromString(bCString("npc"));
+        EXPECT_EQ(pCommand->ToString(), bCString("npc  ")) << "the speaker, a blank and a second blank";
+        pCommand->ResetProxies();
+        EXPECT_EQ(pCommand->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+        eCEntity * pSecond = pCommand->GetEntityProxy2(*pRunning).GetEntity();
+        if (Line.enuType == gEInfoCommand_SaySound)
+            EXPECT_EQ(pSecond, nullptr) << "no listener";
+        else
+            EXPECT_EQ(pSecond, static_cast<eCEntity *>(m_pSession->GetPlayer())) << Line.pcName;
+
+        EXPECT_FALSE(pCommand->Execute(*pRunning, false)) << Line.pcName;
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+        EXPECT_FALSE(pCommand->Execute(*pRunning, true));
+        EXPECT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles) << Line.pcName;
+
+        bCString strMessages;
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->FromString(bCString("Nobody Nothing"));
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        EXPECT_EQ(std::string(strMessages.GetText()),
+                  std::string("Speaker (Nobody) doesn't exist for command '") + Line.pcName + "'\n");
+        pHolder->ReleaseReference();
+    }
+    pRunning->OnCommandCompleted(false);
+
+    // Without an info system a line is done at once.
+    auto * pLoose = NewCommandByClass("gCInfoCommandSayKeepItUp");
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pLoose->Execute(Loose, false));
+    EXPECT_FALSE(pLoose->Execute(Loose, true));
+    pLoose->ReleaseReference();
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
 }
