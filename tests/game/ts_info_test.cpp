@@ -29,6 +29,7 @@
 #include "game/infos/ts_infocommandpermission.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infocommandvoiceline.h"
 #include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
@@ -2473,4 +2474,147 @@ TEST_F(InfoDialogue, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
     pLoose->ReleaseReference();
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
+}
+
+// RunScript calls its script once and is done; the second entity follows
+// "OtherType", and a template once found stays bound.
+TEST_F(InfoDialogue, RunScriptCallsItsScriptWithTheEntitiesOtherTypeNames)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    auto * pRun = static_cast<gCInfoCommandRunScript *>(NewCommandByClass("gCInfoCommandRunScript"));
+    ASSERT_NE(pRun, nullptr);
+    EXPECT_EQ(g_FindInfoCommandByName(bCString("RunScript")), -1) << "made by its class name only";
+    EXPECT_EQ(pRun->GetCommandType(), gEInfoCommand_RunScript);
+    EXPECT_EQ(pRun->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pRun->GetParam(), 0) << "a new RunScript";
+    EXPECT_EQ(pRun->GetOtherType(), gEOtherType_Entity);
+    EXPECT_EQ(pRun->ToString(), bCString("   gEOtherType_Entity 0 ")) << "no script: the blank alone";
+    pRun->FromString(bCString("OnTalk npc player gEOtherType_Entity 12"));
+    EXPECT_EQ(pRun->ToString(), bCString("OnTalk npc player gEOtherType_Entity 12 "));
+
+    struct SCase
+    {
+        char const * pcText;
+        eCEntity *   pOther;
+    };
+    eCEntity * pPlayer = m_pSession->GetPlayer();
+    // A single template: a helper parent with one child of the name.
+    eCTemplateEntity * pSingle   = eCTemplateEntity::CreateNewEntity();
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    pSingle->SetAsHelperParent();
+    pTemplate->SetName(bCString("It_Apple"));
+    pSingle->AttachChild(pTemplate);
+    pTemplate->ReleaseReference();
+    SCase const arrCases[] = {
+        {"OnTalk npc player gEOtherType_Entity 12", pPlayer},
+        {"OnTalk npc player GEOTHERTYPE_TEMPLATEENTITY 12", nullptr}, // no template named "player"
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gCInfoCommandRunScript * pFresh =
+            static_cast<gCInfoCommandRunScript *>(NewCommandByClass("gCInfoCommandRunScript"));
+        pFresh->FromString(bCString(Case.pcText));
+        m_Scripts.m_arrCalls.clear();
+        EXPECT_TRUE(pFresh->Execute(*pRunning, true)) << Case.pcText;
+        auto const arrCalls = m_Scripts.Calls("OnTalk");
+        ASSERT_EQ(arrCalls.size(), 1u) << Case.pcText;
+        EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+        EXPECT_EQ(arrCalls[0].pOther, Case.pOther) << Case.pcText;
+        EXPECT_EQ(arrCalls[0].iParam, 12);
+        pFresh->ReleaseReference();
+    }
+
+    // A template by name, still bound after the proxies were reset.
+    pRun->FromString(bCString("OnTalk npc It_Apple gEOtherType_TemplateEntity 3"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, false));
+    pRun->ResetProxies();
+    pRun->Invalidate();
+    pRun->SetOther(bCString("Nobody"));
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    auto arrCalls = m_Scripts.Calls("OnTalk");
+    ASSERT_EQ(arrCalls.size(), 2u);
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(pTemplate));
+    EXPECT_EQ(arrCalls[1].pOther, static_cast<eCEntity *>(pTemplate)) << "the binding outlives the reset";
+
+    // A stored type outside the names gives no second entity.
+    pRun->AccessOtherType() = static_cast<gEOtherType>(7);
+    pRun->SetOther(bCString("player"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    arrCalls = m_Scripts.Calls("OnTalk");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pOther, nullptr);
+
+    // No script: nothing is called; always valid.
+    pRun->SetScript(eCScriptProxyScript());
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    EXPECT_TRUE(m_Scripts.m_arrCalls.empty());
+    bCString strMessages;
+    EXPECT_TRUE(pRun->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pRun->ReleaseReference();
+    pSingle->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// RunAIScript waits for the script state; its empty "Other" is the other
+// partner of "Self".
+TEST_F(InfoDialogue, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_RunAIScript), 0);
+    auto * pAI = static_cast<gCInfoCommandRunAIScript *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pAI->IsKindOf(&gCInfoCommandRunAIScript::GetThisType()));
+    EXPECT_EQ(pAI->GetParam(), -1) << "a new RunAIScript";
+    EXPECT_EQ(pAI->GetCommandTypeForScript(), gEInfoCommand_RunAIScript);
+    EXPECT_EQ(pAI->ToString(), bCString("   -1 "));
+
+    eCEntity * pPlayer = m_pSession->GetPlayer();
+    struct SCase
+    {
+        char const * pcSelf;
+        eCEntity *   pOther;
+    };
+    for (SCase const & Case : {SCase{"player", m_pTrader}, SCase{"npc", pPlayer}})
+    {
+        pAI->SetSelf(bCString(Case.pcSelf));
+        pAI->ResetProxies();
+        EXPECT_EQ(pAI->GetEntityProxy2(*pRunning).GetEntity(), Case.pOther) << Case.pcSelf;
+    }
+    pAI->FromString(bCString("_AI_Follow npc player 4"));
+    pAI->ResetProxies();
+    EXPECT_FALSE(pAI->Execute(*pRunning, false));
+    EXPECT_EQ(pAI->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pAI->Execute(*pRunning, true));
+    bCString strMessages;
+    EXPECT_TRUE(pAI->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pRunning->OnCommandCompleted(false);
+
+    // Without an info system it is done at once and finds no partner.
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    pAI->SetOther(bCString());
+    pAI->ResetProxies();
+    EXPECT_EQ(pAI->GetEntityProxy2(Loose).GetEntity(), nullptr);
+    EXPECT_TRUE(pAI->Execute(Loose, false));
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pHolder->ReleaseReference();
 }
