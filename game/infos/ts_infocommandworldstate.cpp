@@ -36,7 +36,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSetSectorStatus, gCInfoComma
 
 // --- SetGuardStatus -------------------------------------------------------------------
 
-gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus() : m_enuGuardStatus(gEGuardStatus_Inactive) {}
+gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus() = default;
 
 gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus(gCInfoCommandSetGuardStatus const & a_Source) : gCInfoCommand()
 {

@@ -6,6 +6,7 @@
 // "Don"), which names quest icons and log captions.
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "game_export.h"
 
 enum gEInfoLocation : TSI32
@@ -16,6 +17,7 @@ enum gEInfoLocation : TSI32
     gEInfoLocation_Don       = 3,
     gEInfoLocation_Count     = 4
 };
+TS_DECLARE_PROPERTY_ENUM(gEInfoLocation)
 
 // Indexed by gEInfoLocation.
 GAME_EXPORT extern char const * const g_strInfoLocationID[gEInfoLocation_Count];

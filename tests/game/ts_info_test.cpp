@@ -27,6 +27,7 @@
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandpermission.h"
+#include "game/infos/ts_infocommandremovenpcinfo.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
@@ -2617,4 +2618,62 @@ TEST_F(InfoDialogue, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
     ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
     m_pSystem = m_pModule->GetSystem();
     pHolder->ReleaseReference();
+}
+
+// RemoveNPCInfo removes the one note of its character, location and type;
+// a keyword that names nobody removes nothing.
+TEST_F(InfoDialogue, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
+{
+    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    struct SNote
+    {
+        gEInfoLocation enuLocation;
+        gEInfoNPCType  enuType;
+    };
+    for (SNote const & Note :
+         {SNote{gEInfoLocation_Main, gEInfoNPCType_Vendor}, SNote{gEInfoLocation_Harbor, gEInfoNPCType_Vendor},
+          SNote{gEInfoLocation_Main, gEInfoNPCType_Teacher}})
+    {
+        gSNPCInfo Record;
+        Record.m_Entity.SetEntity(m_pTrader);
+        Record.m_enuLocation = Note.enuLocation;
+        Record.m_enuType     = Note.enuType;
+        m_pSystem->AddNPCInfo(Record);
+    }
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    auto * pRemove = static_cast<gCInfoCommandRemoveNPCInfo *>(NewCommandByClass("gCInfoCommandRemoveNPCInfo"));
+    ASSERT_NE(pRemove, nullptr);
+    EXPECT_EQ(pRemove->GetCommandType(), gEInfoCommand_RemoveNPCInfo);
+    EXPECT_EQ(pRemove->GetLocation(), gEInfoLocation_Main);
+    EXPECT_EQ(pRemove->GetType(), gEInfoNPCType_Vendor);
+    EXPECT_EQ(pRemove->ToString(), bCString(" gEInfoLocation_Main gEInfoNPCType_Vendor "));
+
+    pRemove->FromString(bCString("Nobody gEInfoLocation_Main gEInfoNPCType_Vendor"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u) << "nobody of that name";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+
+    pRemove->FromString(bCString("npc gEInfoLocation_Harbor gEInfoNPCType_Vendor"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, true));
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 2u);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuLocation, gEInfoLocation_Main);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(1).m_enuType, gEInfoNPCType_Teacher);
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "gone already";
+
+    // Validation runs all three checks; the last text has no line end.
+    bCString strMessages;
+    EXPECT_TRUE(pRemove->IsValid(strMessages, *pInfo));
+    pRemove->AccessNPC().Clear();
+    pRemove->AccessLocation() = static_cast<gEInfoLocation>(-1);
+    pRemove->AccessType()     = static_cast<gEInfoNPCType>(-1);
+    EXPECT_FALSE(pRemove->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "no NPC name given.\nno valid location given.\ninformation type is not valid.");
+    pRemove->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
 }
