@@ -2,7 +2,11 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandtarget.h"
+#include "game/infos/ts_svmadmin.h"
 
 namespace
 {
@@ -110,6 +114,151 @@ TS_IMPLEMENT_INFOCOMMAND_PARTYLINE(SayHoldingPosition, gEInfoCommand_SayHoldingP
 TS_IMPLEMENT_INFOCOMMAND_PARTYLINE(SayKeepItUp, gEInfoCommand_SayKeepItUp)
 
 #undef TS_IMPLEMENT_INFOCOMMAND_PARTYLINE
+
+// --- SaySVM ---------------------------------------------------------------------------
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSaySVM, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandSaySVM, m_strSpeaker, "Speaker", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandSaySVM, m_strListener, "Listener", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandSaySVM, m_strSVMID, "SVMID", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandSaySVM, m_Text, "Text", "", "", bEPropertyType_Default, 0);
+    bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);
+    TS_PROPERTY_MEMBER(gCInfoCommandSaySVM, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
+        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me)
+        .AddEnumValue("gEInfoGesture_You", gEInfoGesture_You)
+        .AddEnumValue("gEInfoGesture_Threaten", gEInfoGesture_Threaten)
+        .AddEnumValue("gEInfoGesture_Yes", gEInfoGesture_Yes)
+        .AddEnumValue("gEInfoGesture_No", gEInfoGesture_No)
+        .AddEnumValue("gEInfoGesture_All", gEInfoGesture_All)
+        .AddEnumValue("gEInfoGesture_Back", gEInfoGesture_Back)
+        .AddEnumValue("gEInfoGesture_Tell", gEInfoGesture_Tell)
+        .AddEnumValue("gEInfoGesture_Admonish", gEInfoGesture_Admonish)
+        .AddEnumValue("gEInfoGesture_Secret", gEInfoGesture_Secret)
+        .AddEnumValue("gEInfoGesture_Recall", gEInfoGesture_Recall)
+        .AddEnumValue("gEInfoGesture_YouAndMe", gEInfoGesture_YouAndMe);
+}
+
+gCInfoCommandSaySVM::gCInfoCommandSaySVM() = default;
+
+gCInfoCommandSaySVM::gCInfoCommandSaySVM(gCInfoCommandSaySVM const & a_Source) : gCInfoCommand()
+{
+    CopyFrom(a_Source, TSFalse);
+    m_SpeakerProxy  = a_Source.m_SpeakerProxy;
+    m_ListenerProxy = a_Source.m_ListenerProxy;
+}
+
+gCInfoCommandSaySVM & gCInfoCommandSaySVM::operator=(gCInfoCommandSaySVM const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        CopyFrom(a_Source, TSFalse);
+        m_SpeakerProxy  = a_Source.m_SpeakerProxy;
+        m_ListenerProxy = a_Source.m_ListenerProxy;
+    }
+    return *this;
+}
+
+gCInfoCommandSaySVM::~gCInfoCommandSaySVM() = default;
+
+gEInfoCommand gCInfoCommandSaySVM::GetCommandType()
+{
+    return gEInfoCommand_SaySVM;
+}
+
+gEInfoCommand gCInfoCommandSaySVM::GetCommandTypeForScript()
+{
+    return gEInfoCommand_SaySVM;
+}
+
+eCEntityProxy & gCInfoCommandSaySVM::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
+{
+    return g_InfoCommandResolveTarget(m_SpeakerProxy, m_strSpeaker, a_RuntimeInfo);
+}
+
+eCEntityProxy & gCInfoCommandSaySVM::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
+{
+    eCEntity * pSpeaker =
+        m_ListenerProxy.GetEntity() || !m_strListener.IsEmpty() ? nullptr : GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    return g_InfoCommandResolveListener(m_ListenerProxy, m_strListener, pSpeaker, a_RuntimeInfo);
+}
+
+void gCInfoCommandSaySVM::ResetProxies()
+{
+    m_SpeakerProxy.Clear();
+    m_ListenerProxy.Clear();
+}
+
+void gCInfoCommandSaySVM::Invalidate()
+{
+    ResetProxies();
+}
+
+bool gCInfoCommandSaySVM::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
+{
+    if (a_bResumed)
+        return false;
+    if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
+        return true;
+    eCEntity * pSpeaker  = GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    eCEntity * pListener = GetEntityProxy2(a_RuntimeInfo).GetEntity();
+    eCEntity * pPlayer   = gCInfo::GetPlayer();
+    if (pSpeaker && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
+        if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
+    // The script state speaks the line and completes the command.
+    return false;
+}
+
+bool gCInfoCommandSaySVM::IsValid(bCString & a_strMessages, gCInfo const & a_Info) const
+{
+    bool bValid = g_InfoCommandCheckSpeaker(a_strMessages, a_Info, m_strSpeaker, "SaySVM");
+    if (gCSvmAdmin::GetInstance().FindSvmIndex(m_strSVMID) < 0)
+    {
+        a_strMessages +=
+            bCString::GetFormattedString("SVM ID '%s' doesn't exist for command 'SaySVM'\n", m_strSVMID.GetText());
+        bValid = false;
+    }
+    return bValid;
+}
+
+void gCInfoCommandSaySVM::Destroy() {}
+
+void gCInfoCommandSaySVM::SetSpeaker(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Speaker", TSFalse);
+    m_strSpeaker = a_strValue;
+    NotifyPropertyValueChangedExitEx("Speaker", TSFalse);
+}
+
+void gCInfoCommandSaySVM::SetListener(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("Listener", TSFalse);
+    m_strListener = a_strValue;
+    NotifyPropertyValueChangedExitEx("Listener", TSFalse);
+}
+
+void gCInfoCommandSaySVM::SetSVMID(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("SVMID", TSFalse);
+    m_strSVMID = a_strValue;
+    NotifyPropertyValueChangedExitEx("SVMID", TSFalse);
+}
+
+void gCInfoCommandSaySVM::SetText(gCInfoLocString const & a_Value)
+{
+    NotifyPropertyValueChangedEnterEx("Text", TSFalse);
+    m_Text = a_Value;
+    NotifyPropertyValueChangedExitEx("Text", TSFalse);
+}
+
+void gCInfoCommandSaySVM::SetGesture(bTPropertyContainer<gEInfoGesture> const & a_enuValue)
+{
+    NotifyPropertyValueChangedEnterEx("Gesture", TSFalse);
+    m_enuGesture = a_enuValue;
+    NotifyPropertyValueChangedExitEx("Gesture", TSFalse);
+}
 
 // --- SaySound -------------------------------------------------------------------------
 

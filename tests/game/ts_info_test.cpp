@@ -39,6 +39,7 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/infos/ts_svmadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -2676,4 +2677,53 @@ TEST_F(InfoDialogue, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
     EXPECT_STREQ(strMessages.GetText(), "no NPC name given.\nno valid location given.\ninformation type is not valid.");
     pRemove->ReleaseReference();
     pRunning->OnCommandCompleted(false);
+}
+
+// SaySVM checks its speaker, then its line in the voice-line table (case
+// ignored), and gives the camera its roles when the player takes part.
+TEST_F(InfoDialogue, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
+{
+    gCSvmAdmin & Svms = gCSvmAdmin::GetInstance();
+    Svms.DeleteAllSvms();
+    ASSERT_EQ(Svms.AddSvm(bCString("PartyConfirm00")), 0);
+    EXPECT_EQ(Svms.AddSvm(bCString("PARTYCONFIRM00")), 0) << "case ignored";
+    EXPECT_EQ(Svms.AddSvm(bCString()), -1);
+
+    gCInfo * pInfo   = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(bCString("SaySVM")), 0);
+    auto * pSvm = static_cast<gCInfoCommandSaySVM *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pSvm->IsKindOf(&gCInfoCommandSaySVM::GetThisType()));
+    EXPECT_EQ(pSvm->GetCommandTypeForScript(), gEInfoCommand_SaySVM);
+    pSvm->FromString(bCString("Nobody  partyconfirm00"));
+    EXPECT_EQ(pSvm->ToString(), bCString("Nobody  partyconfirm00 \"\" gEInfoGesture_Ambient "))
+        << "speaker, empty listener, line, text and gesture, each followed by a blank";
+
+    bCString strMessages;
+    pSvm->SetSpeaker(bCString("npc"));
+    pSvm->SetSVMID(bCString("partyconfirm00"));
+    EXPECT_TRUE(pSvm->IsValid(strMessages, *pInfo)) << "the line's name differs only in case";
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pSvm->SetSpeaker(bCString("Nobody"));
+    pSvm->SetSVMID(bCString("Unknown"));
+    EXPECT_FALSE(pSvm->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Speaker (Nobody) doesn't exist for command 'SaySVM'\n"
+                                        "SVM ID 'Unknown' doesn't exist for command 'SaySVM'\n");
+
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    std::size_t const uRoles = m_Camera.m_arrDialogRoles.size();
+    pSvm->SetSpeaker(bCString("npc"));
+    pSvm->ResetProxies();
+    EXPECT_FALSE(pSvm->Execute(*pRunning, false));
+    ASSERT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles + 1);
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.back().pFirst, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.back().pSecond, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_FALSE(pSvm->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles + 1);
+    pRunning->OnCommandCompleted(false);
+    pHolder->ReleaseReference();
+    Svms.DeleteAllSvms();
 }
