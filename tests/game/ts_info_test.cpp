@@ -2161,6 +2161,25 @@ namespace
         }
     };
 
+    // A talk with the trader whose one line is being spoken, so that the
+    // commands under test run inside a running info.
+    class InfoCommandRun : public InfoDialogue
+    {
+    protected:
+        void SetUp() override
+        {
+            InfoDialogue::SetUp();
+            m_pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+            AddCommands(*m_pInfo, {gEInfoCommand_Say});
+            ASSERT_TRUE(Start());
+            m_pRunning = m_pSystem->GetCurrentInfo();
+            ASSERT_NE(m_pRunning, nullptr);
+        }
+
+        gCInfo *        m_pInfo    = nullptr;
+        gCRuntimeInfo * m_pRunning = nullptr;
+    };
+
     gCInfoCommand * NewCommandByClass(char const * a_pcClass)
     {
         return static_cast<gCInfoCommand *>(bCPropertyObjectTypeBase::QueryNewObject(a_pcClass));
@@ -2171,7 +2190,7 @@ namespace
 // setter (announced also when the value does not change), with the
 // resumed flag set too; a target without a dialogue component, or none at
 // all, finishes without a change.
-TEST_F(InfoDialogue, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent)
+TEST_F(InfoCommandRun, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent)
 {
     eCDynamicEntity * pVendor = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     ASSERT_NE(pVendor, nullptr);
@@ -2183,11 +2202,8 @@ TEST_F(InfoDialogue, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent
     ASSERT_NE(pBystander, nullptr);
     pBystander->SetName(bCString("Bystander"));
 
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
 
     struct SPermission
     {
@@ -2273,13 +2289,10 @@ TEST_F(InfoDialogue, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent
 
 // The guard status goes into the NPC component only; a new command holds
 // Inactive, which its text form names.
-TEST_F(InfoDialogue, SetGuardStatusWritesTheNPCComponentAndANewOneIsInactive)
+TEST_F(InfoCommandRun, SetGuardStatusWritesTheNPCComponentAndANewOneIsInactive)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
 
     gCInfo * pHolder = NewInfo("Info_Holder");
     ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_SetGuardStatus), 0);
@@ -2314,13 +2327,10 @@ TEST_F(InfoDialogue, SetGuardStatusWritesTheNPCComponentAndANewOneIsInactive)
 
 // The game event's name is trimmed however it changes; running it sets the
 // variable to 0 whatever it held.
-TEST_F(InfoDialogue, SetGameEventTrimsItsNameAndSetsTheVariableToZero)
+TEST_F(InfoCommandRun, SetGameEventTrimsItsNameAndSetsTheVariableToZero)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
 
     auto * pEvent = static_cast<gCInfoCommandSetGameEvent *>(NewCommandByClass("gCInfoCommandSetGameEvent"));
     ASSERT_NE(pEvent, nullptr);
@@ -2351,9 +2361,9 @@ TEST_F(InfoDialogue, SetGameEventTrimsItsNameAndSetsTheVariableToZero)
 
 // The sector status waits for the script state, which applies it; without
 // an info system it finishes at once. Validation asks the current world.
-TEST_F(InfoDialogue, SetSectorStatusWaitsForTheScriptStateAndChecksTheSectorName)
+TEST_F(InfoCommandRun, SetSectorStatusWaitsForTheScriptStateAndChecksTheSectorName)
 {
-    gCInfo * pInfo   = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    gCInfo * pInfo   = m_pInfo;
     auto *   pSector = static_cast<gCInfoCommandSetSectorStatus *>(NewCommandByClass("gCInfoCommandSetSectorStatus"));
     ASSERT_NE(pSector, nullptr);
     EXPECT_EQ(pSector->GetCommandType(), gEInfoCommand_SetSectorStatus);
@@ -2375,10 +2385,7 @@ TEST_F(InfoDialogue, SetSectorStatusWaitsForTheScriptStateAndChecksTheSectorName
     EXPECT_TRUE(pSector->IsValid(strMessages, *pInfo)) << "names compare without case";
     EXPECT_TRUE(strMessages.IsEmpty());
 
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCRuntimeInfo * pRunning = m_pRunning;
     EXPECT_FALSE(pSector->Execute(*pRunning, false));
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
     for (int i = 0; i < 3; ++i)
@@ -2408,14 +2415,11 @@ TEST(Info, SetSectorStatusWithoutAWorldAcceptsAnyName)
 
 // The voice lines only start the script state and wait for it; none gives
 // the camera roles, and validation checks the speaker alone.
-TEST_F(InfoDialogue, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
+TEST_F(InfoCommandRun, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
-    std::size_t const uRoles = m_Camera.m_arrDialogRoles.size();
+    gCInfo *          pInfo    = m_pInfo;
+    gCRuntimeInfo *   pRunning = m_pRunning;
+    std::size_t const uRoles   = m_Camera.m_arrDialogRoles.size();
 
     struct SLine
     {
@@ -2480,13 +2484,10 @@ TEST_F(InfoDialogue, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
 
 // RunScript calls its script once and is done; the second entity follows
 // "OtherType", and a template once found stays bound.
-TEST_F(InfoDialogue, RunScriptCallsItsScriptWithTheEntitiesOtherTypeNames)
+TEST_F(InfoCommandRun, RunScriptCallsItsScriptWithTheEntitiesOtherTypeNames)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
 
     auto * pRun = static_cast<gCInfoCommandRunScript *>(NewCommandByClass("gCInfoCommandRunScript"));
     ASSERT_NE(pRun, nullptr);
@@ -2569,13 +2570,10 @@ TEST_F(InfoDialogue, RunScriptCallsItsScriptWithTheEntitiesOtherTypeNames)
 
 // RunAIScript waits for the script state; its empty "Other" is the other
 // partner of "Self".
-TEST_F(InfoDialogue, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
+TEST_F(InfoCommandRun, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
 
     gCInfo * pHolder = NewInfo("Info_Holder");
     ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_RunAIScript), 0);
@@ -2623,13 +2621,10 @@ TEST_F(InfoDialogue, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
 
 // RemoveNPCInfo removes the one note of its character, location and type;
 // a keyword that names nobody removes nothing.
-TEST_F(InfoDialogue, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
+TEST_F(InfoCommandRun, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
 {
-    gCInfo * pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
     struct SNote
     {
         gEInfoLocation enuLocation;
@@ -2681,7 +2676,7 @@ TEST_F(InfoDialogue, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
 
 // SaySVM checks its speaker, then its line in the voice-line table (case
 // ignored), and gives the camera its roles when the player takes part.
-TEST_F(InfoDialogue, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
+TEST_F(InfoCommandRun, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
 {
     gCSvmAdmin & Svms = gCSvmAdmin::GetInstance();
     Svms.DeleteAllSvms();
@@ -2689,7 +2684,7 @@ TEST_F(InfoDialogue, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
     EXPECT_EQ(Svms.AddSvm(bCString("PARTYCONFIRM00")), 0) << "case ignored";
     EXPECT_EQ(Svms.AddSvm(bCString()), -1);
 
-    gCInfo * pInfo   = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+    gCInfo * pInfo   = m_pInfo;
     gCInfo * pHolder = NewInfo("Info_Holder");
     ASSERT_EQ(pHolder->InsertComSeqItem(bCString("SaySVM")), 0);
     auto * pSvm = static_cast<gCInfoCommandSaySVM *>(pHolder->GetComSeqItem(0));
@@ -2710,11 +2705,8 @@ TEST_F(InfoDialogue, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
     EXPECT_STREQ(strMessages.GetText(), "Speaker (Nobody) doesn't exist for command 'SaySVM'\n"
                                         "SVM ID 'Unknown' doesn't exist for command 'SaySVM'\n");
 
-    AddCommands(*pInfo, {gEInfoCommand_Say});
-    ASSERT_TRUE(Start());
-    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
-    ASSERT_NE(pRunning, nullptr);
-    std::size_t const uRoles = m_Camera.m_arrDialogRoles.size();
+    gCRuntimeInfo *   pRunning = m_pRunning;
+    std::size_t const uRoles   = m_Camera.m_arrDialogRoles.size();
     pSvm->SetSpeaker(bCString("npc"));
     pSvm->ResetProxies();
     EXPECT_FALSE(pSvm->Execute(*pRunning, false));
