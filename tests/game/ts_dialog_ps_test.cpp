@@ -221,3 +221,30 @@ TEST_F(DialogRelations, AStreamedComponentKeepsItsPropertiesButNoRelations)
     EXPECT_EQ(pRead->GetTalkingTo(), nullptr);
     EXPECT_EQ(pRead->GetTalkedToByCount(), 0);
 }
+
+// The stored body ends with the component's own word 1; a body that holds
+// another value there reads without complaint.
+TEST(DialogComponent, TheStoredBodyEndsWithItsOwnWordWhichReadingDoesNotCheck)
+{
+    auto * pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    pDialog->SetSlaveryEnabled(true);
+    bCMemoryStream Out;
+    pDialog->Write(Out);
+    std::string strBody(static_cast<std::size_t>(Out.GetSize()), '\0');
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    Out.Read(strBody.data(), static_cast<TSU32>(strBody.size()));
+    ASSERT_GE(strBody.size(), 2u);
+    EXPECT_EQ(strBody[strBody.size() - 2], '\1');
+    EXPECT_EQ(strBody[strBody.size() - 1], '\0');
+
+    strBody[strBody.size() - 2] = '\7';
+    bCMemoryStream In;
+    In.Write(strBody.data(), static_cast<TSU32>(strBody.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    auto * pRead = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    EXPECT_TRUE(pRead->Read(In));
+    EXPECT_FALSE(In.IsFailed());
+    EXPECT_TRUE(pRead->GetSlaveryEnabled());
+    pRead->ReleaseReference();
+    pDialog->ReleaseReference();
+}
