@@ -2,6 +2,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_infocommandtarget.h"
