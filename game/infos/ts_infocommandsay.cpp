@@ -7,7 +7,6 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
-#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandtarget.h"
 #include "game/infos/ts_infopropertyconverters.h"
@@ -114,12 +113,7 @@ bool gCInfoCommandSay::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
     GetEntityProxy1(a_RuntimeInfo);
     if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
         return true;
-    eCEntity * pSpeaker  = m_SpeakerProxy.GetEntity();
-    eCEntity * pListener = GetEntityProxy2(a_RuntimeInfo).GetEntity();
-    eCEntity * pPlayer   = gCInfo::GetPlayer();
-    if (pSpeaker && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
-        if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
-            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
+    g_InfoCommandSetDialogRoles(m_SpeakerProxy.GetEntity(), GetEntityProxy2(a_RuntimeInfo).GetEntity());
     // The line is spoken by the script state, which reports completion.
     return false;
 }

@@ -23,6 +23,10 @@ eCEntityProxy & g_InfoCommandResolveTarget(eCEntityProxy & a_Target, bCString co
 eCEntityProxy & g_InfoCommandResolveListener(eCEntityProxy & a_Listener, bCString const & a_strKeyword,
                                              eCEntity * a_pSpeaker, gCRuntimeInfo & a_RuntimeInfo);
 
+// When both are given and one of them is the player, the dialogue camera
+// takes the two as its roles.
+void g_InfoCommandSetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener);
+
 // True when the info accepts the speaker keyword; otherwise appends
 // "Speaker (<keyword>) doesn't exist for command '<command>'" and a line
 // end.

@@ -2,9 +2,6 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
-#include "game/camera/admin/ts_cameraadmin.h"
-#include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandtarget.h"
 #include "game/infos/ts_svmadmin.h"
 
@@ -189,12 +186,7 @@ bool gCInfoCommandSaySVM::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed
         return false;
     if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
         return true;
-    eCEntity * pSpeaker  = GetEntityProxy1(a_RuntimeInfo).GetEntity();
-    eCEntity * pListener = GetEntityProxy2(a_RuntimeInfo).GetEntity();
-    eCEntity * pPlayer   = gCInfo::GetPlayer();
-    if (pSpeaker && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
-        if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
-            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
+    g_InfoCommandSetDialogRoles(GetEntityProxy1(a_RuntimeInfo).GetEntity(), GetEntityProxy2(a_RuntimeInfo).GetEntity());
     // The script state speaks the line and completes the command.
     return false;
 }
