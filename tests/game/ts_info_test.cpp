@@ -2719,3 +2719,34 @@ TEST_F(InfoCommandRun, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
     pHolder->ReleaseReference();
     Svms.DeleteAllSvms();
 }
+
+// A RunInfo in the middle of a list ends its info there: the named info
+// runs next, and an empty or unknown name only ends the running info.
+TEST_F(InfoDialogue, RunInfoMidListEndsTheInfoAndRunsOnlyANamedInfoThatExists)
+{
+    gCInfo * pNext = TraderInfo("Info_Next", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pNext, {gEInfoCommand_Say});
+    pNext->SetInfoGiven(true); // not on offer, but it can be named
+    gCInfo * pInfo = TraderInfo("Info_Runner", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_RunInfo, gEInfoCommand_Say});
+    struct SCase
+    {
+        char const * pcName;
+        gCInfo *     pExpected;
+    };
+    for (SCase const & Case : {SCase{"Info_Next", pNext}, SCase{"", nullptr}, SCase{"Info_Missing", nullptr}})
+    {
+        static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(1))->SetInfo(bCString(Case.pcName));
+        pInfo->SetInfoGiven(false);
+        ASSERT_TRUE(Start()) << Case.pcName;
+        gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+        ASSERT_NE(pRunning, nullptr);
+        ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+        pRunning->OnCommandCompleted(false);
+        EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 1) << "the last line never runs: " << Case.pcName;
+        gCRuntimeInfo * pCurrent = m_pSystem->GetCurrentInfo();
+        EXPECT_EQ(pCurrent ? pCurrent->GetInfoPS() : nullptr, Case.pExpected) << Case.pcName;
+        EXPECT_TRUE(m_pSystem->GetForcedNextInfo().IsEmpty()) << "the forced name is taken";
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+}
