@@ -1,13 +1,14 @@
 // Reads one interactive-object component from arbitrary bytes: the first
-// byte picks the class (the interaction component so far), the rest is the
-// component's stored body (properties, then its own class data). Whatever
+// byte picks the class (even: the interaction component, odd: the dialogue
+// component), the rest is the component's stored body (properties, then its own class data). Whatever
 // the counts and versions say, the reader stays inside the bytes, makes no
 // more interactions than the bytes can hold and refuses what it cannot
 // read; a component that was read writes a body that reads back to the
 // same bytes.
 //
-// The seeds are bodies with class data 85, 86, 87 and 88, with none and
-// with three interactions, written into the folder named by
+// The seeds are interaction bodies with class data 85, 86, 87 and 88, with
+// none and with three interactions, and dialogue bodies with their own
+// word 1 and an unknown word, written into the folder named by
 // KALDER_INTERACTIVE_SEEDS when that is set:
 //
 //   KALDER_INTERACTIVE_SEEDS=fuzz/corpus/interactive_read build/test/bin/fuzz_interactive_read -runs=0
@@ -18,6 +19,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 
@@ -67,10 +69,25 @@ namespace
                 g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\0') + g_FuzzBody(*pComponent));
                 pComponent->ReleaseReference();
             }
+        for (TSU16 u16Own : {1, 7})
+        {
+            auto * pDialog                = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+            pDialog->AccessTradeEnabled() = true;
+            pDialog->AccessSaleModifier() = 0.5f;
+            std::string strBody           = g_FuzzBody(*pDialog);
+            // The own word closes the body.
+            strBody[strBody.size() - 2] = static_cast<char>(u16Own & 0xFF);
+            strBody[strBody.size() - 1] = static_cast<char>(u16Own >> 8);
+            std::string const strName   = "dialog_" + std::to_string(u16Own);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\1') + strBody);
+            pDialog->ReleaseReference();
+        }
     }
 
-    bCObjectBase * NewComponent(std::uint8_t)
+    bCObjectBase * NewComponent(std::uint8_t a_u8Class)
     {
+        if (a_u8Class % 2 == 1)
+            return gCDialog_PS::CreateObject();
         return gCInteraction_PS::CreateObject();
     }
 } // namespace
@@ -91,12 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     bCMemoryStream In;
     In.Write(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
     In.SetPosition(0, bEStreamSeekMode_Begin);
-    bool const bRead      = pObject->Read(In) && !In.IsFailed();
-    auto *     pComponent = static_cast<gCInteraction_PS *>(pObject);
-    // Each interaction takes at least its record head in the bytes.
-    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetInteractionCount()) * 10 <= a_uSize);
-    for (TSI32 i = 0; i < pComponent->GetInteractionCount(); ++i)
-        g_FuzzCheck(pComponent->GetInteractionAt(i)->GetInteractiveObject() == pComponent);
+    bool const bRead = pObject->Read(In) && !In.IsFailed();
+    if (pObject->IsKindOf(&gCInteraction_PS::GetThisType()))
+    {
+        auto * pComponent = static_cast<gCInteraction_PS *>(pObject);
+        // Each interaction takes at least its record head in the bytes.
+        g_FuzzCheck(static_cast<std::size_t>(pComponent->GetInteractionCount()) * 10 <= a_uSize);
+        for (TSI32 i = 0; i < pComponent->GetInteractionCount(); ++i)
+            g_FuzzCheck(pComponent->GetInteractionAt(i)->GetInteractiveObject() == pComponent);
+    }
     if (bRead)
         g_FuzzCheckBodyReadsBack(*pObject);
     pObject->ReleaseReference();

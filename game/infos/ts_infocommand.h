@@ -55,6 +55,25 @@ enum gEInfoGesture : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(gEInfoGesture)
 
+// Registers the thirteen gesture names on a command's gesture property, in
+// their order (each speaking command registers them on its own property).
+template <typename TProperty> void g_AddInfoGestureNames(TProperty & a_Property)
+{
+    a_Property.AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
+        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me)
+        .AddEnumValue("gEInfoGesture_You", gEInfoGesture_You)
+        .AddEnumValue("gEInfoGesture_Threaten", gEInfoGesture_Threaten)
+        .AddEnumValue("gEInfoGesture_Yes", gEInfoGesture_Yes)
+        .AddEnumValue("gEInfoGesture_No", gEInfoGesture_No)
+        .AddEnumValue("gEInfoGesture_All", gEInfoGesture_All)
+        .AddEnumValue("gEInfoGesture_Back", gEInfoGesture_Back)
+        .AddEnumValue("gEInfoGesture_Tell", gEInfoGesture_Tell)
+        .AddEnumValue("gEInfoGesture_Admonish", gEInfoGesture_Admonish)
+        .AddEnumValue("gEInfoGesture_Secret", gEInfoGesture_Secret)
+        .AddEnumValue("gEInfoGesture_Recall", gEInfoGesture_Recall)
+        .AddEnumValue("gEInfoGesture_YouAndMe", gEInfoGesture_YouAndMe);
+}
+
 class GAME_EXPORT gCInfoCommand : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCInfoCommand, bCObjectRefBase)

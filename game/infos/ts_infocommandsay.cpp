@@ -7,8 +7,8 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
-#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandtarget.h"
 #include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/session/ts_session.h"
@@ -20,20 +20,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSay, gCInfoCommand)
     TS_PROPERTY_MEMBER(gCInfoCommandSay, m_strListener, "Listener", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandSay, m_Text, "Text", "", "", bEPropertyType_Default, 0);
     bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);
-    TS_PROPERTY_MEMBER(gCInfoCommandSay, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
-        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me)
-        .AddEnumValue("gEInfoGesture_You", gEInfoGesture_You)
-        .AddEnumValue("gEInfoGesture_Threaten", gEInfoGesture_Threaten)
-        .AddEnumValue("gEInfoGesture_Yes", gEInfoGesture_Yes)
-        .AddEnumValue("gEInfoGesture_No", gEInfoGesture_No)
-        .AddEnumValue("gEInfoGesture_All", gEInfoGesture_All)
-        .AddEnumValue("gEInfoGesture_Back", gEInfoGesture_Back)
-        .AddEnumValue("gEInfoGesture_Tell", gEInfoGesture_Tell)
-        .AddEnumValue("gEInfoGesture_Admonish", gEInfoGesture_Admonish)
-        .AddEnumValue("gEInfoGesture_Secret", gEInfoGesture_Secret)
-        .AddEnumValue("gEInfoGesture_Recall", gEInfoGesture_Recall)
-        .AddEnumValue("gEInfoGesture_YouAndMe", gEInfoGesture_YouAndMe);
+    g_AddInfoGestureNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandSay, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0));
 }
 
 namespace
@@ -99,18 +87,10 @@ eCEntityProxy & gCInfoCommandSay::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
 
 eCEntityProxy & gCInfoCommandSay::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
 {
-    if (m_ListenerProxy.GetEntity())
-        return m_ListenerProxy;
-    if (!m_strListener.IsEmpty())
-    {
-        m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strListener));
-        return m_ListenerProxy;
-    }
     // No listener named: the other dialogue partner.
-    eCEntity * pSpeaker = GetEntityProxy1(a_RuntimeInfo).GetEntity();
-    bool const bPlayer  = pSpeaker && pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_ListenerProxy.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? g_pcInfoNPC : g_pcInfoPlayer)));
-    return m_ListenerProxy;
+    eCEntity * pSpeaker =
+        m_ListenerProxy.GetEntity() || !m_strListener.IsEmpty() ? nullptr : GetEntityProxy1(a_RuntimeInfo).GetEntity();
+    return g_InfoCommandResolveListener(m_ListenerProxy, m_strListener, pSpeaker, a_RuntimeInfo);
 }
 
 void gCInfoCommandSay::ResetProxies()
@@ -133,12 +113,7 @@ bool gCInfoCommandSay::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
     GetEntityProxy1(a_RuntimeInfo);
     if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
         return true;
-    eCEntity * pSpeaker  = m_SpeakerProxy.GetEntity();
-    eCEntity * pListener = GetEntityProxy2(a_RuntimeInfo).GetEntity();
-    eCEntity * pPlayer   = gCInfo::GetPlayer();
-    if (pSpeaker && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
-        if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
-            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
+    g_InfoCommandSetDialogRoles(m_SpeakerProxy.GetEntity(), GetEntityProxy2(a_RuntimeInfo).GetEntity());
     // The line is spoken by the script state, which reports completion.
     return false;
 }

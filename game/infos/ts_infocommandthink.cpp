@@ -13,20 +13,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandThink, gCInfoCommand)
                             bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandThink, m_Text, "Text", "", "", bEPropertyType_Default, 0);
     bTPropertyContainer<gEInfoGesture>::SetDefault(gEInfoGesture_Ambient);
-    TS_PROPERTY_MEMBER(gCInfoCommandThink, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoGesture_Ambient", gEInfoGesture_Ambient)
-        .AddEnumValue("gEInfoGesture_Me", gEInfoGesture_Me)
-        .AddEnumValue("gEInfoGesture_You", gEInfoGesture_You)
-        .AddEnumValue("gEInfoGesture_Threaten", gEInfoGesture_Threaten)
-        .AddEnumValue("gEInfoGesture_Yes", gEInfoGesture_Yes)
-        .AddEnumValue("gEInfoGesture_No", gEInfoGesture_No)
-        .AddEnumValue("gEInfoGesture_All", gEInfoGesture_All)
-        .AddEnumValue("gEInfoGesture_Back", gEInfoGesture_Back)
-        .AddEnumValue("gEInfoGesture_Tell", gEInfoGesture_Tell)
-        .AddEnumValue("gEInfoGesture_Admonish", gEInfoGesture_Admonish)
-        .AddEnumValue("gEInfoGesture_Secret", gEInfoGesture_Secret)
-        .AddEnumValue("gEInfoGesture_Recall", gEInfoGesture_Recall)
-        .AddEnumValue("gEInfoGesture_YouAndMe", gEInfoGesture_YouAndMe);
+    g_AddInfoGestureNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandThink, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0));
 }
 
 gCInfoCommandThink::gCInfoCommandThink() = default;

@@ -7,6 +7,7 @@
 // and its localised description. Two notes are equal when their region and
 // kind are equal and both characters resolve to entities of the same name.
 
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/infos/ts_infolocation.h"
 #include "game/infos/ts_npcinfolocstring.h"
@@ -19,6 +20,7 @@ enum gEInfoNPCType : TSI32
     gEInfoNPCType_Teacher = 1,
     gEInfoNPCType_VIP     = 2
 };
+TS_DECLARE_PROPERTY_ENUM(gEInfoNPCType)
 
 struct GAME_EXPORT gSNPCInfo
 {

@@ -33,6 +33,37 @@ namespace
     constexpr TSU16 g_u16DialogVersion = 1;
 } // namespace
 
+gCDialog_PS::gCDialog_PS() = default;
+
+// The properties only: a copy talks to nobody and has been talked to by
+// nobody.
+gCDialog_PS::gCDialog_PS(gCDialog_PS const & a_Source) : eCEntityPropertySet()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCDialog_PS & gCDialog_PS::operator=(gCDialog_PS const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCEntityPropertySet::operator=(a_Source);
+    m_fEndDialogTimestamp = a_Source.m_fEndDialogTimestamp;
+    m_fSaleModifier       = a_Source.m_fSaleModifier;
+    m_fPurchaseModifier   = a_Source.m_fPurchaseModifier;
+    m_bTradeEnabled       = a_Source.m_bTradeEnabled;
+    m_bTeachEnabled       = a_Source.m_bTeachEnabled;
+    m_bTalkedToPlayer     = a_Source.m_bTalkedToPlayer;
+    m_bPartyEnabled       = a_Source.m_bPartyEnabled;
+    m_bMobEnabled         = a_Source.m_bMobEnabled;
+    m_bSlaveryEnabled     = a_Source.m_bSlaveryEnabled;
+    m_bPickedPocket       = a_Source.m_bPickedPocket;
+    m_TalkingTo           = a_Source.m_TalkingTo;
+    m_arrTalkedToBy       = a_Source.m_arrTalkedToBy;
+    return *this;
+}
+
+gCDialog_PS::~gCDialog_PS() = default;
+
 TSU16 gCDialog_PS::GetVersion() const
 {
     return g_u16DialogVersion;
@@ -75,12 +106,65 @@ bEResult gCDialog_PS::PostInitializeProperties()
     m_bMobEnabled         = false;
     m_bSlaveryEnabled     = false;
     m_bPickedPocket       = false;
+    m_arrTalkedToBy.RemoveAll();
+    m_TalkingTo.Clear();
     return bEResult_Ok;
 }
 
 eCEntityPropertySet::eEPSSaveGameRelevance gCDialog_PS::GetSaveGameRelevance()
 {
     return eEPSSaveGameRelevance_Object;
+}
+
+eCEntity * gCDialog_PS::GetTalkingTo() const
+{
+    return m_TalkingTo.GetEntity();
+}
+
+void gCDialog_PS::SetTalkingTo(eCEntity * a_pEntity)
+{
+    if (a_pEntity)
+        m_TalkingTo.SetEntity(a_pEntity);
+    else
+        m_TalkingTo.Clear();
+}
+
+TSI32 gCDialog_PS::FindTalkedToBy(eCEntity * a_pEntity) const
+{
+    eCEntityProxy Probe;
+    if (a_pEntity)
+        Probe.SetEntity(a_pEntity);
+    for (TSI32 i = m_arrTalkedToBy.GetCount(); i-- > 0;)
+        if (m_arrTalkedToBy[i] == Probe)
+            return i;
+    return -1;
+}
+
+TSI32 gCDialog_PS::AddTalkedToBy(eCEntity * a_pEntity)
+{
+    TSI32 const iFound = FindTalkedToBy(a_pEntity);
+    if (iFound >= 0)
+        return iFound;
+    eCEntityProxy & Entry = m_arrTalkedToBy.AddNew();
+    if (a_pEntity)
+        Entry.SetEntity(a_pEntity);
+    return m_arrTalkedToBy.GetCount() - 1;
+}
+
+TSBool gCDialog_PS::RemoveTalkedToBy(eCEntity * a_pEntity)
+{
+    TSI32 const iFound = FindTalkedToBy(a_pEntity);
+    if (iFound < 0)
+        return TSFalse;
+    m_arrTalkedToBy.RemoveAt(iFound);
+    return TSTrue;
+}
+
+eCEntity * gCDialog_PS::GetTalkedToBy(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= m_arrTalkedToBy.GetCount())
+        return nullptr;
+    return m_arrTalkedToBy[a_iIndex].GetEntity();
 }
 
 #define TS_DIALOG_SETTER(NAME, TYPE, MEMBER)                                                                           \

@@ -24,9 +24,14 @@
 // Its own stream data is one u16 (1 written, not checked on reading). The
 // save game keeps the whole property object.
 //
-// Not here yet: the talking-to relations.
+// Beside them it keeps two relations that live only at run time and are
+// never streamed, saved or copied with the properties: the entity it is
+// talking to and the entities that have talked to it (each at most once
+// when filled through AddTalkedToBy). A copy starts with both empty; an
+// assignment takes them over.
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/npc/ts_skillvalue.h"
 #include "game_export.h"
@@ -34,6 +39,12 @@
 class GAME_EXPORT gCDialog_PS : public eCEntityPropertySet
 {
     TS_DECLARE_PROPERTYSET(gCDialog_PS, eCEntityPropertySet, eEPropertySetType_Dialog)
+
+public:
+    gCDialog_PS();
+    gCDialog_PS(gCDialog_PS const & a_Source);
+    gCDialog_PS & operator=(gCDialog_PS const & a_Source);
+    ~gCDialog_PS() override;
 
 public:
     TSU16                 GetVersion() const override; // 1
@@ -79,6 +90,22 @@ public:
     bool &                           AccessPickedPocket() { return m_bPickedPocket; }
     void                             SetPickedPocket(bool const & a_bValue);
 
+public:
+    // Null when the proxy is empty or its entity is gone.
+    eCEntity * GetTalkingTo() const;
+    void       SetTalkingTo(eCEntity * a_pEntity); // null empties it
+    // The index of the entity's entry, added at the end when absent.
+    TSI32 AddTalkedToBy(eCEntity * a_pEntity);
+    // Removes the entity's entry, the later ones moving down; false when it
+    // is not in the list.
+    TSBool     RemoveTalkedToBy(eCEntity * a_pEntity);
+    TSI32      GetTalkedToByCount() const { return m_arrTalkedToBy.GetCount(); }
+    eCEntity * GetTalkedToBy(TSI32 a_iIndex) const; // null outside 0 .. count-1
+
+private:
+    // The last entry equal to a proxy of the entity; -1 when there is none.
+    TSI32 FindTalkedToBy(eCEntity * a_pEntity) const;
+
 private:
     TSF32                    m_fEndDialogTimestamp = 0.0f;
     TSF32                    m_fSaleModifier       = 0.0f;
@@ -91,6 +118,9 @@ private:
     bool                     m_bMobEnabled     = false;
     bool                     m_bSlaveryEnabled = false;
     bool                     m_bPickedPocket   = false;
+
+    eCEntityProxy             m_TalkingTo;
+    bTObjArray<eCEntityProxy> m_arrTalkedToBy;
 };
 
 #endif

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "ts_gametesting.h"
 
 // The dialogue component declares its properties in stream order with the
 // editor's texts, starts with both price factors at 1, writes one version
@@ -165,4 +168,148 @@ TEST(DialogComponent, TheTeachListReadsBackFromItsXmlItemsAndSkipsWhatDoesNotRea
     EXPECT_TRUE(pRead->GetTeachSkills()[0] == arrOld[0]);
     pRead->ReleaseReference();
     pSource->ReleaseReference();
+}
+
+namespace
+{
+    // A started game and three standalone entities to relate to.
+    class DialogRelations : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+            for (char const * pcName : {"Diego", "Milten", "Lester"})
+            {
+                auto * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                pEntity->SetName(bCString(pcName));
+                m_arrEntities.push_back(pEntity);
+            }
+            m_pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+        }
+        void TearDown() override
+        {
+            if (m_pDialog)
+                m_pDialog->ReleaseReference();
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            m_Game.Stop();
+        }
+        eCEntity * Entity(std::size_t a_uIndex) const { return m_arrEntities[a_uIndex]; }
+
+        CGameSandbox                   m_Game;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+        gCDialog_PS *                  m_pDialog = nullptr;
+    };
+} // namespace
+
+TEST_F(DialogRelations, TheTalkedToByListHoldsEachEntityOnceAndKeepsItsOrderOnRemoval)
+{
+    EXPECT_EQ(m_pDialog->GetTalkingTo(), nullptr);
+    EXPECT_EQ(m_pDialog->GetTalkedToByCount(), 0);
+    EXPECT_EQ(m_pDialog->AddTalkedToBy(Entity(0)), 0);
+    EXPECT_EQ(m_pDialog->AddTalkedToBy(Entity(0)), 0) << "the same entity again";
+    EXPECT_EQ(m_pDialog->GetTalkedToByCount(), 1);
+    EXPECT_EQ(m_pDialog->AddTalkedToBy(Entity(1)), 1);
+    EXPECT_EQ(m_pDialog->AddTalkedToBy(Entity(2)), 2);
+
+    // Out of range gives none rather than reading past the list.
+    for (TSI32 iIndex : {-1, 3, 1000})
+        EXPECT_EQ(m_pDialog->GetTalkedToBy(iIndex), nullptr) << iIndex;
+
+    auto * pStranger = new eCDynamicEntity;
+    pStranger->Create();
+    EXPECT_FALSE(m_pDialog->RemoveTalkedToBy(pStranger));
+    EXPECT_EQ(m_pDialog->GetTalkedToByCount(), 3);
+    pStranger->Destroy();
+    pStranger->ReleaseReference();
+
+    EXPECT_TRUE(m_pDialog->RemoveTalkedToBy(Entity(0)));
+    ASSERT_EQ(m_pDialog->GetTalkedToByCount(), 2);
+    EXPECT_EQ(m_pDialog->GetTalkedToBy(0), Entity(1));
+    EXPECT_EQ(m_pDialog->GetTalkedToBy(1), Entity(2));
+    EXPECT_FALSE(m_pDialog->RemoveTalkedToBy(Entity(0)));
+
+    m_pDialog->SetTalkingTo(Entity(2));
+    EXPECT_EQ(m_pDialog->GetTalkingTo(), Entity(2));
+    m_pDialog->SetTalkingTo(nullptr);
+    EXPECT_EQ(m_pDialog->GetTalkingTo(), nullptr);
+}
+
+TEST_F(DialogRelations, ACopyStartsWithoutRelationsAnAssignmentTakesThemAndInitialisingEmptiesThem)
+{
+    m_pDialog->SetTalkingTo(Entity(0));
+    m_pDialog->AddTalkedToBy(Entity(1));
+    m_pDialog->SetTradeEnabled(true);
+    m_pDialog->SetSaleModifier(0.25f);
+
+    gCDialog_PS Copy(*m_pDialog);
+    EXPECT_TRUE(Copy.GetTradeEnabled());
+    EXPECT_FLOAT_EQ(Copy.GetSaleModifier(), 0.25f);
+    EXPECT_EQ(Copy.GetTalkingTo(), nullptr);
+    EXPECT_EQ(Copy.GetTalkedToByCount(), 0);
+
+    gCDialog_PS Assigned;
+    Assigned = *m_pDialog;
+    EXPECT_TRUE(Assigned.GetTradeEnabled());
+    EXPECT_FLOAT_EQ(Assigned.GetSaleModifier(), 0.25f);
+    EXPECT_EQ(Assigned.GetTalkingTo(), Entity(0));
+    ASSERT_EQ(Assigned.GetTalkedToByCount(), 1);
+    EXPECT_EQ(Assigned.GetTalkedToBy(0), Entity(1));
+
+    // Initialising the properties again restores the defaults and forgets
+    // the relations.
+    EXPECT_EQ(Assigned.PostInitializeProperties(), bEResult_Ok);
+    EXPECT_FALSE(Assigned.GetTradeEnabled());
+    EXPECT_FLOAT_EQ(Assigned.GetSaleModifier(), 1.0f);
+    EXPECT_EQ(Assigned.GetTalkingTo(), nullptr);
+    EXPECT_EQ(Assigned.GetTalkedToByCount(), 0);
+}
+
+TEST_F(DialogRelations, AStreamedComponentKeepsItsPropertiesButNoRelations)
+{
+    m_pDialog->SetTalkingTo(Entity(0));
+    m_pDialog->AddTalkedToBy(Entity(1));
+    m_pDialog->SetPartyEnabled(true);
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(m_pDialog)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    ASSERT_TRUE(Read.GetPropertyObject()->IsKindOf(&gCDialog_PS::GetThisType()));
+    auto * pRead = static_cast<gCDialog_PS *>(Read.GetPropertyObject());
+    EXPECT_TRUE(pRead->GetPartyEnabled());
+    EXPECT_EQ(pRead->GetTalkingTo(), nullptr);
+    EXPECT_EQ(pRead->GetTalkedToByCount(), 0);
+}
+
+// The stored body ends with the component's own word 1; a body that holds
+// another value there reads without complaint.
+TEST(DialogComponent, TheStoredBodyEndsWithItsOwnWordWhichReadingDoesNotCheck)
+{
+    auto * pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    pDialog->SetSlaveryEnabled(true);
+    bCMemoryStream Out;
+    pDialog->Write(Out);
+    std::string strBody(static_cast<std::size_t>(Out.GetSize()), '\0');
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    Out.Read(strBody.data(), static_cast<TSU32>(strBody.size()));
+    ASSERT_GE(strBody.size(), 2u);
+    EXPECT_EQ(strBody[strBody.size() - 2], '\1');
+    EXPECT_EQ(strBody[strBody.size() - 1], '\0');
+
+    strBody[strBody.size() - 2] = '\7';
+    bCMemoryStream In;
+    In.Write(strBody.data(), static_cast<TSU32>(strBody.size()));
+    In.Seek(0, bEStreamSeekMode_Begin);
+    auto * pRead = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+    EXPECT_TRUE(pRead->Read(In));
+    EXPECT_FALSE(In.IsFailed());
+    EXPECT_TRUE(pRead->GetSlaveryEnabled());
+    pRead->ReleaseReference();
+    pDialog->ReleaseReference();
 }

@@ -26,9 +26,14 @@
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandpermission.h"
+#include "game/infos/ts_infocommandremovenpcinfo.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infocommandteach.h"
+#include "game/infos/ts_infocommandvoiceline.h"
+#include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
 #include "game/infos/ts_infoconditioncanteachskill.h"
 #include "game/infos/ts_infoconditionitemamount.h"
@@ -47,6 +52,7 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "game/infos/ts_svmadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -3072,5 +3078,617 @@ TEST_F(InfoDialogue, AQuestsValidationReportsItsFindingsInOrder)
         std::string const strExpected = std::string("LogTopic with ID '' doesn't exist in string table\n") + Case.pcEnd;
         EXPECT_EQ(std::string(pQuest->Validate().GetText()), strExpected) << Case.iType;
         pQuest->ReleaseReference();
+    }
+}
+
+// --- commands that change the partner and the world ----------------------------------
+
+namespace
+{
+    std::vector<std::string> g_arrDialogNotes;
+
+    // Records the change notifications the dialogue component's setters send.
+    class CNotedDialog : public gCDialog_PS
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrDialogNotes.push_back(std::string("enter ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return TSTrue;
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bReading) override
+        {
+            g_arrDialogNotes.push_back(std::string("exit ") + a_pcName + (a_bReading ? " 1" : " 0"));
+            return gCDialog_PS::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bReading);
+        }
+    };
+
+    // A talk with the trader whose one line is being spoken, so that the
+    // commands under test run inside a running info.
+    class InfoCommandRun : public InfoDialogue
+    {
+    protected:
+        void SetUp() override
+        {
+            InfoDialogue::SetUp();
+            m_pInfo = TraderInfo("Info_Talk", gEInfoType_Info, gEInfoCondType_General);
+            AddCommands(*m_pInfo, {gEInfoCommand_Say});
+            ASSERT_TRUE(Start());
+            m_pRunning = m_pSystem->GetCurrentInfo();
+            ASSERT_NE(m_pRunning, nullptr);
+        }
+
+        gCInfo *        m_pInfo    = nullptr;
+        gCRuntimeInfo * m_pRunning = nullptr;
+    };
+
+    gCInfoCommand * NewCommandByClass(char const * a_pcClass)
+    {
+        return static_cast<gCInfoCommand *>(bCPropertyObjectTypeBase::QueryNewObject(a_pcClass));
+    }
+} // namespace
+
+// Each permission command stores its flag through the component's own
+// setter (announced also when the value does not change), with the
+// resumed flag set too; a target without a dialogue component, or none at
+// all, finishes without a change.
+TEST_F(InfoCommandRun, PermissionCommandsSetTheirFlagOnTheTargetsDialogueComponent)
+{
+    eCDynamicEntity * pVendor = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pVendor, nullptr);
+    pVendor->SetName(bCString("Vendor"));
+    auto * pNoted = new CNotedDialog;
+    ASSERT_TRUE(pVendor->AddPropertySet(pNoted));
+    pNoted->ReleaseReference();
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    pBystander->SetName(bCString("Bystander"));
+
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+
+    struct SPermission
+    {
+        gEInfoCommand enuType;
+        char const *  pcFlag;
+        bool const & (gCDialog_PS::*pGet)() const;
+    };
+    SPermission const arrCases[] = {
+        {gEInfoCommand_SetMobEnabled, "MobEnabled", &gCDialog_PS::GetMobEnabled},
+        {gEInfoCommand_SetPartyEnabled, "PartyEnabled", &gCDialog_PS::GetPartyEnabled},
+        {gEInfoCommand_SetSlaveryEnabled, "SlaveryEnabled", &gCDialog_PS::GetSlaveryEnabled},
+        {gEInfoCommand_SetTeachEnabled, "TeachEnabled", &gCDialog_PS::GetTeachEnabled},
+        {gEInfoCommand_SetTradeEnabled, "TradeEnabled", &gCDialog_PS::GetTradeEnabled},
+    };
+    for (SPermission const & Case : arrCases)
+    {
+        std::string const strName = std::string("Set") + Case.pcFlag;
+        // Made by its id through the name table and the class registry.
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Case.enuType), 0) << strName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(strName.c_str()));
+        EXPECT_EQ(pCommand->GetCommandType(), Case.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+        EXPECT_EQ(pCommand->ToString(), bCString(" False ")) << strName;
+
+        // "TRUE" reads as true; "1" leaves the flag as it is.
+        pCommand->FromString(bCString("Vendor TRUE"));
+        EXPECT_EQ(pCommand->ToString(), bCString("Vendor True ")) << strName;
+        pCommand->FromString(bCString("Vendor 1"));
+        EXPECT_EQ(pCommand->ToString(), bCString("Vendor True ")) << strName;
+
+        g_arrDialogNotes.clear();
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << strName;
+        EXPECT_TRUE((pNoted->*Case.pGet)()) << strName;
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << "the same value again";
+        std::string const strEnter = std::string("enter ") + Case.pcFlag + " 0";
+        std::string const strExit  = std::string("exit ") + Case.pcFlag + " 0";
+        EXPECT_EQ(g_arrDialogNotes, (std::vector<std::string>{strEnter, strExit, strEnter, strExit})) << strName;
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo") << "a resumed call starts no script state";
+
+        // The same through a first call, which starts the script state.
+        pCommand->FromString(bCString("Vendor false"));
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, false));
+        EXPECT_FALSE((pNoted->*Case.pGet)()) << strName;
+
+        // No dialogue component, or no entity: finished, nothing changes.
+        for (char const * pcTarget : {"Bystander", "Nobody", ""})
+        {
+            g_arrDialogNotes.clear();
+            pCommand->FromString(bCString(pcTarget) + " True");
+            pCommand->ResetProxies();
+            EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << pcTarget;
+            EXPECT_TRUE(g_arrDialogNotes.empty()) << pcTarget;
+        }
+        EXPECT_FALSE((pNoted->*Case.pGet)()) << strName;
+
+        // Validation names an unknown keyword, also an empty one.
+        bCString strMessages;
+        pCommand->AccessEntity1() = bCString("npc");
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->AccessEntity1() = bCString("Nobody");
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->AccessEntity1().Clear();
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        EXPECT_EQ(std::string(strMessages.GetText()), "Entity 1 (Nobody) doesn't exist for command '" + strName +
+                                                          "'\n" + "Entity 1 () doesn't exist for command '" + strName +
+                                                          "'\n");
+        pHolder->ReleaseReference();
+    }
+
+    // "npc" is the partner that is not the player.
+    auto * pTrade = static_cast<gCInfoCommandSetTradeEnabled *>(NewCommandByClass("gCInfoCommandSetTradeEnabled"));
+    pTrade->FromString(bCString("npc True"));
+    EXPECT_EQ(pTrade->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_TRUE(pTrade->Execute(*pRunning, true));
+    EXPECT_TRUE(m_pDialog->GetTradeEnabled());
+    pTrade->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The guard status goes into the NPC component only; a new command holds
+// Inactive, which its text form names.
+TEST_F(InfoCommandRun, SetGuardStatusWritesTheNPCComponentAndANewOneIsInactive)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_SetGuardStatus), 0);
+    auto * pGuard = static_cast<gCInfoCommandSetGuardStatus *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pGuard->IsKindOf(&gCInfoCommandSetGuardStatus::GetThisType()));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_Inactive);
+    EXPECT_EQ(pGuard->ToString(), bCString(" gEGuardStatus_Inactive "));
+    pGuard->FromString(bCString("npc GEGUARDSTATUS_FIRSTWARNGIVEN"));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+    pGuard->FromString(bCString("npc gEGuardStatus_Behind"));
+    EXPECT_EQ(pGuard->GetGuardStatus(), gEGuardStatus_FirstWarnGiven) << "not offered by the command";
+
+    // Only a dialogue component: nothing to write, finished.
+    EXPECT_TRUE(pGuard->Execute(*pRunning, true));
+
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_Active) << "the NPC component's own start value";
+    pGuard->ResetProxies();
+    EXPECT_TRUE(pGuard->Execute(*pRunning, false));
+    EXPECT_EQ(pNPC->GetGuardStatus(), gEGuardStatus_FirstWarnGiven);
+
+    bCString strMessages;
+    EXPECT_TRUE(pGuard->IsValid(strMessages, *pInfo));
+    pGuard->SetEntity1(bCString("Nobody"));
+    EXPECT_FALSE(pGuard->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 (Nobody) doesn't exist for command 'SetGuardStatus'\n");
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The game event's name is trimmed however it changes; running it sets the
+// variable to 0 whatever it held.
+TEST_F(InfoCommandRun, SetGameEventTrimsItsNameAndSetsTheVariableToZero)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+
+    auto * pEvent = static_cast<gCInfoCommandSetGameEvent *>(NewCommandByClass("gCInfoCommandSetGameEvent"));
+    ASSERT_NE(pEvent, nullptr);
+    EXPECT_EQ(pEvent->GetCommandType(), gEInfoCommand_SetGameEvent);
+    pEvent->SetGameEvent(bCString(" \t Met_Diego\r\n\v\f "));
+    EXPECT_STREQ(pEvent->GetGameEvent().GetText(), "Met_Diego");
+    EXPECT_EQ(pEvent->ToString(), bCString("Met_Diego "));
+
+    ASSERT_TRUE(m_pSystem->SetGameVariable(bCString("Met_Diego"), 7));
+    EXPECT_TRUE(pEvent->Execute(*pRunning, true));
+    int iValue = -1;
+    ASSERT_TRUE(m_pSystem->GetGameVariable(bCString("Met_Diego"), iValue));
+    EXPECT_EQ(iValue, 0);
+    pEvent->SetGameEvent(bCString("Saw_Xardas"));
+    EXPECT_TRUE(pEvent->Execute(*pRunning, false));
+    ASSERT_TRUE(m_pSystem->GetGameVariable(bCString("Saw_Xardas"), iValue)) << "added";
+    EXPECT_EQ(iValue, 0);
+
+    bCString strMessages;
+    EXPECT_TRUE(pEvent->IsValid(strMessages, *pInfo));
+    pEvent->SetGameEvent(bCString(" \t\r\n "));
+    EXPECT_TRUE(pEvent->GetGameEvent().IsEmpty());
+    EXPECT_FALSE(pEvent->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Command 'SetGameEvent' requires a string to be inserted into GameEvent\n");
+    pEvent->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// The sector status waits for the script state, which applies it; without
+// an info system it finishes at once. Validation asks the current world.
+TEST_F(InfoCommandRun, SetSectorStatusWaitsForTheScriptStateAndChecksTheSectorName)
+{
+    gCInfo * pInfo   = m_pInfo;
+    auto *   pSector = static_cast<gCInfoCommandSetSectorStatus *>(NewCommandByClass("gCInfoCommandSetSectorStatus"));
+    ASSERT_NE(pSector, nullptr);
+    EXPECT_EQ(pSector->GetCommandType(), gEInfoCommand_SetSectorStatus);
+    EXPECT_EQ(pSector->GetCommandTypeForScript(), gEInfoCommand_SetSectorStatus);
+    EXPECT_EQ(pSector->ToString(), bCString(" False "));
+    pSector->FromString(bCString("Nowhere TRUE"));
+    EXPECT_TRUE(pSector->GetSectorEnabled());
+
+    gCWorld * pWorld = gCWorld::GetCurrentWorld();
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_GT(pWorld->GetSectorCount(), 0);
+    bCString strMessages;
+    EXPECT_FALSE(pSector->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Sector 'Nowhere' not found for command 'SetSectorStatus'\n");
+    bCString strKnown = pWorld->GetSectorAt(0)->GetFileBaseName();
+    strKnown.MakeUpper();
+    pSector->SetSectorName(strKnown);
+    strMessages.Clear();
+    EXPECT_TRUE(pSector->IsValid(strMessages, *pInfo)) << "names compare without case";
+    EXPECT_TRUE(strMessages.IsEmpty());
+
+    gCRuntimeInfo * pRunning = m_pRunning;
+    EXPECT_FALSE(pSector->Execute(*pRunning, false));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pSector->Execute(*pRunning, true));
+    pRunning->OnCommandCompleted(false);
+
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pSector->Execute(Loose, false)) << "no info system";
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pSector->ReleaseReference();
+}
+
+TEST(Info, SetSectorStatusWithoutAWorldAcceptsAnyName)
+{
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    auto *   pSector = static_cast<gCInfoCommandSetSectorStatus *>(NewCommandByClass("gCInfoCommandSetSectorStatus"));
+    gCInfo * pInfo   = NewInfo();
+    pSector->SetSectorName(bCString("Nowhere"));
+    bCString strMessages;
+    EXPECT_TRUE(pSector->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pInfo->ReleaseReference();
+    pSector->ReleaseReference();
+}
+
+// The voice lines only start the script state and wait for it; none gives
+// the camera roles, and validation checks the speaker alone.
+TEST_F(InfoCommandRun, VoiceLinesWaitForTheScriptStateAndCheckOnlyTheirSpeaker)
+{
+    gCInfo *          pInfo    = m_pInfo;
+    gCRuntimeInfo *   pRunning = m_pRunning;
+    std::size_t const uRoles   = m_Camera.m_arrDialogRoles.size();
+
+    struct SLine
+    {
+        gEInfoCommand enuType;
+        char const *  pcName;
+        char const *  pcSecond;
+    };
+    SLine const arrLines[] = {
+        {gEInfoCommand_SayConfirm, "SayConfirm", "Listener"},
+        {gEInfoCommand_SayHoldingPosition, "SayHoldingPosition", "Listener"},
+        {gEInfoCommand_SayKeepItUp, "SayKeepItUp", "Listener"},
+        {gEInfoCommand_SaySound, "SaySound", "SoundName"},
+    };
+    for (SLine const & Line : arrLines)
+    {
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Line.enuType), 0) << Line.pcName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(Line.pcName));
+        EXPECT_EQ(pCommand->GetCommandType(), Line.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), Line.enuType);
+        bCPropertyObjectTypeBase const & Type = *pCommand->GetObjectType();
+        ASSERT_EQ(Type.GetPropertyTypeCount(), 2) << Line.pcName;
+        EXPECT_STREQ(Type.GetPropertyType(0).GetPropertyName().GetText(), "Speaker");
+        EXPECT_STREQ(Type.GetPropertyType(1).GetPropertyName().GetText(), Line.pcSecond);
+
+        pCommand->FromString(bCString("npc"));
+        EXPECT_EQ(pCommand->ToString(), bCString("npc  ")) << "the speaker, a blank and a second blank";
+        pCommand->ResetProxies();
+        EXPECT_EQ(pCommand->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+        eCEntity * pSecond = pCommand->GetEntityProxy2(*pRunning).GetEntity();
+        if (Line.enuType == gEInfoCommand_SaySound)
+            EXPECT_EQ(pSecond, nullptr) << "no listener";
+        else
+            EXPECT_EQ(pSecond, static_cast<eCEntity *>(m_pSession->GetPlayer())) << Line.pcName;
+
+        EXPECT_FALSE(pCommand->Execute(*pRunning, false)) << Line.pcName;
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+        EXPECT_FALSE(pCommand->Execute(*pRunning, true));
+        EXPECT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles) << Line.pcName;
+
+        bCString strMessages;
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->FromString(bCString("Nobody Nothing"));
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        EXPECT_EQ(std::string(strMessages.GetText()),
+                  std::string("Speaker (Nobody) doesn't exist for command '") + Line.pcName + "'\n");
+        pHolder->ReleaseReference();
+    }
+    pRunning->OnCommandCompleted(false);
+
+    // Without an info system a line is done at once.
+    auto * pLoose = NewCommandByClass("gCInfoCommandSayKeepItUp");
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pLoose->Execute(Loose, false));
+    EXPECT_FALSE(pLoose->Execute(Loose, true));
+    pLoose->ReleaseReference();
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+}
+
+// RunScript calls its script once and is done; the second entity follows
+// "OtherType", and a template once found stays bound.
+TEST_F(InfoCommandRun, RunScriptCallsItsScriptWithTheEntitiesOtherTypeNames)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+
+    auto * pRun = static_cast<gCInfoCommandRunScript *>(NewCommandByClass("gCInfoCommandRunScript"));
+    ASSERT_NE(pRun, nullptr);
+    EXPECT_EQ(g_FindInfoCommandByName(bCString("RunScript")), -1) << "made by its class name only";
+    EXPECT_EQ(pRun->GetCommandType(), gEInfoCommand_RunScript);
+    EXPECT_EQ(pRun->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pRun->GetParam(), 0) << "a new RunScript";
+    EXPECT_EQ(pRun->GetOtherType(), gEOtherType_Entity);
+    EXPECT_EQ(pRun->ToString(), bCString("   gEOtherType_Entity 0 ")) << "no script: the blank alone";
+    pRun->FromString(bCString("OnTalk npc player gEOtherType_Entity 12"));
+    EXPECT_EQ(pRun->ToString(), bCString("OnTalk npc player gEOtherType_Entity 12 "));
+
+    struct SCase
+    {
+        char const * pcText;
+        eCEntity *   pOther;
+    };
+    eCEntity * pPlayer = m_pSession->GetPlayer();
+    // A single template: a helper parent with one child of the name.
+    eCTemplateEntity * pSingle   = eCTemplateEntity::CreateNewEntity();
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    pSingle->SetAsHelperParent();
+    pTemplate->SetName(bCString("It_Apple"));
+    pSingle->AttachChild(pTemplate);
+    pTemplate->ReleaseReference();
+    SCase const arrCases[] = {
+        {"OnTalk npc player gEOtherType_Entity 12", pPlayer},
+        {"OnTalk npc player GEOTHERTYPE_TEMPLATEENTITY 12", nullptr}, // no template named "player"
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gCInfoCommandRunScript * pFresh =
+            static_cast<gCInfoCommandRunScript *>(NewCommandByClass("gCInfoCommandRunScript"));
+        pFresh->FromString(bCString(Case.pcText));
+        m_Scripts.m_arrCalls.clear();
+        EXPECT_TRUE(pFresh->Execute(*pRunning, true)) << Case.pcText;
+        auto const arrCalls = m_Scripts.Calls("OnTalk");
+        ASSERT_EQ(arrCalls.size(), 1u) << Case.pcText;
+        EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+        EXPECT_EQ(arrCalls[0].pOther, Case.pOther) << Case.pcText;
+        EXPECT_EQ(arrCalls[0].iParam, 12);
+        pFresh->ReleaseReference();
+    }
+
+    // A template by name, still bound after the proxies were reset.
+    pRun->FromString(bCString("OnTalk npc It_Apple gEOtherType_TemplateEntity 3"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, false));
+    pRun->ResetProxies();
+    pRun->Invalidate();
+    pRun->SetOther(bCString("Nobody"));
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    auto arrCalls = m_Scripts.Calls("OnTalk");
+    ASSERT_EQ(arrCalls.size(), 2u);
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(pTemplate));
+    EXPECT_EQ(arrCalls[1].pOther, static_cast<eCEntity *>(pTemplate)) << "the binding outlives the reset";
+
+    // A stored type outside the names gives no second entity.
+    pRun->AccessOtherType() = static_cast<gEOtherType>(7);
+    pRun->SetOther(bCString("player"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    arrCalls = m_Scripts.Calls("OnTalk");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pOther, nullptr);
+
+    // No script: nothing is called; always valid.
+    pRun->SetScript(eCScriptProxyScript());
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_TRUE(pRun->Execute(*pRunning, true));
+    EXPECT_TRUE(m_Scripts.m_arrCalls.empty());
+    bCString strMessages;
+    EXPECT_TRUE(pRun->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pRun->ReleaseReference();
+    pSingle->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// RunAIScript waits for the script state; its empty "Other" is the other
+// partner of "Self".
+TEST_F(InfoCommandRun, RunAIScriptWaitsForTheScriptStateAndTakesTheOtherPartner)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_RunAIScript), 0);
+    auto * pAI = static_cast<gCInfoCommandRunAIScript *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pAI->IsKindOf(&gCInfoCommandRunAIScript::GetThisType()));
+    EXPECT_EQ(pAI->GetParam(), -1) << "a new RunAIScript";
+    EXPECT_EQ(pAI->GetCommandTypeForScript(), gEInfoCommand_RunAIScript);
+    EXPECT_EQ(pAI->ToString(), bCString("   -1 "));
+
+    eCEntity * pPlayer = m_pSession->GetPlayer();
+    struct SCase
+    {
+        char const * pcSelf;
+        eCEntity *   pOther;
+    };
+    for (SCase const & Case : {SCase{"player", m_pTrader}, SCase{"npc", pPlayer}})
+    {
+        pAI->SetSelf(bCString(Case.pcSelf));
+        pAI->ResetProxies();
+        EXPECT_EQ(pAI->GetEntityProxy2(*pRunning).GetEntity(), Case.pOther) << Case.pcSelf;
+    }
+    pAI->FromString(bCString("_AI_Follow npc player 4"));
+    pAI->ResetProxies();
+    EXPECT_FALSE(pAI->Execute(*pRunning, false));
+    EXPECT_EQ(pAI->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pAI->Execute(*pRunning, true));
+    bCString strMessages;
+    EXPECT_TRUE(pAI->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pRunning->OnCommandCompleted(false);
+
+    // Without an info system it is done at once and finds no partner.
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    pAI->SetOther(bCString());
+    pAI->ResetProxies();
+    EXPECT_EQ(pAI->GetEntityProxy2(Loose).GetEntity(), nullptr);
+    EXPECT_TRUE(pAI->Execute(Loose, false));
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pHolder->ReleaseReference();
+}
+
+// RemoveNPCInfo removes the one note of its character, location and type;
+// a keyword that names nobody removes nothing.
+TEST_F(InfoCommandRun, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+    struct SNote
+    {
+        gEInfoLocation enuLocation;
+        gEInfoNPCType  enuType;
+    };
+    for (SNote const & Note :
+         {SNote{gEInfoLocation_Main, gEInfoNPCType_Vendor}, SNote{gEInfoLocation_Harbor, gEInfoNPCType_Vendor},
+          SNote{gEInfoLocation_Main, gEInfoNPCType_Teacher}})
+    {
+        gSNPCInfo Record;
+        Record.m_Entity.SetEntity(m_pTrader);
+        Record.m_enuLocation = Note.enuLocation;
+        Record.m_enuType     = Note.enuType;
+        m_pSystem->AddNPCInfo(Record);
+    }
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 3u);
+
+    auto * pRemove = static_cast<gCInfoCommandRemoveNPCInfo *>(NewCommandByClass("gCInfoCommandRemoveNPCInfo"));
+    ASSERT_NE(pRemove, nullptr);
+    EXPECT_EQ(pRemove->GetCommandType(), gEInfoCommand_RemoveNPCInfo);
+    EXPECT_EQ(pRemove->GetLocation(), gEInfoLocation_Main);
+    EXPECT_EQ(pRemove->GetType(), gEInfoNPCType_Vendor);
+    EXPECT_EQ(pRemove->ToString(), bCString(" gEInfoLocation_Main gEInfoNPCType_Vendor "));
+
+    pRemove->FromString(bCString("Nobody gEInfoLocation_Main gEInfoNPCType_Vendor"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 3u) << "nobody of that name";
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+
+    pRemove->FromString(bCString("npc gEInfoLocation_Harbor gEInfoNPCType_Vendor"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, true));
+    ASSERT_EQ(m_pSystem->GetNPCInfoCount(), 2u);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(0).m_enuLocation, gEInfoLocation_Main);
+    EXPECT_EQ(m_pSystem->GetNPCInfo(1).m_enuType, gEInfoNPCType_Teacher);
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(m_pSystem->GetNPCInfoCount(), 2u) << "gone already";
+
+    // Validation runs all three checks; the last text has no line end.
+    bCString strMessages;
+    EXPECT_TRUE(pRemove->IsValid(strMessages, *pInfo));
+    pRemove->AccessNPC().Clear();
+    pRemove->AccessLocation() = static_cast<gEInfoLocation>(-1);
+    pRemove->AccessType()     = static_cast<gEInfoNPCType>(-1);
+    EXPECT_FALSE(pRemove->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "no NPC name given.\nno valid location given.\ninformation type is not valid.");
+    pRemove->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// SaySVM checks its speaker, then its line in the voice-line table (case
+// ignored), and gives the camera its roles when the player takes part.
+TEST_F(InfoCommandRun, SaySVMChecksSpeakerThenLineAndGivesTheCameraItsRoles)
+{
+    gCSvmAdmin & Svms = gCSvmAdmin::GetInstance();
+    Svms.DeleteAllSvms();
+    ASSERT_EQ(Svms.AddSvm(bCString("PartyConfirm00")), 0);
+    EXPECT_EQ(Svms.AddSvm(bCString("PARTYCONFIRM00")), 0) << "case ignored";
+    EXPECT_EQ(Svms.AddSvm(bCString()), -1);
+
+    gCInfo * pInfo   = m_pInfo;
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(bCString("SaySVM")), 0);
+    auto * pSvm = static_cast<gCInfoCommandSaySVM *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pSvm->IsKindOf(&gCInfoCommandSaySVM::GetThisType()));
+    EXPECT_EQ(pSvm->GetCommandTypeForScript(), gEInfoCommand_SaySVM);
+    pSvm->FromString(bCString("Nobody  partyconfirm00"));
+    EXPECT_EQ(pSvm->ToString(), bCString("Nobody  partyconfirm00 \"\" gEInfoGesture_Ambient "))
+        << "speaker, empty listener, line, text and gesture, each followed by a blank";
+
+    bCString strMessages;
+    pSvm->SetSpeaker(bCString("npc"));
+    pSvm->SetSVMID(bCString("partyconfirm00"));
+    EXPECT_TRUE(pSvm->IsValid(strMessages, *pInfo)) << "the line's name differs only in case";
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pSvm->SetSpeaker(bCString("Nobody"));
+    pSvm->SetSVMID(bCString("Unknown"));
+    EXPECT_FALSE(pSvm->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Speaker (Nobody) doesn't exist for command 'SaySVM'\n"
+                                        "SVM ID 'Unknown' doesn't exist for command 'SaySVM'\n");
+
+    gCRuntimeInfo *   pRunning = m_pRunning;
+    std::size_t const uRoles   = m_Camera.m_arrDialogRoles.size();
+    pSvm->SetSpeaker(bCString("npc"));
+    pSvm->ResetProxies();
+    EXPECT_FALSE(pSvm->Execute(*pRunning, false));
+    ASSERT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles + 1);
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.back().pFirst, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.back().pSecond, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+    EXPECT_FALSE(pSvm->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrDialogRoles.size(), uRoles + 1);
+    pRunning->OnCommandCompleted(false);
+    pHolder->ReleaseReference();
+    Svms.DeleteAllSvms();
+}
+
+// A RunInfo in the middle of a list ends its info there: the named info
+// runs next, and an empty or unknown name only ends the running info.
+TEST_F(InfoDialogue, RunInfoMidListEndsTheInfoAndRunsOnlyANamedInfoThatExists)
+{
+    gCInfo * pNext = TraderInfo("Info_Next", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pNext, {gEInfoCommand_Say});
+    pNext->SetInfoGiven(true); // not on offer, but it can be named
+    gCInfo * pInfo = TraderInfo("Info_Runner", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_RunInfo, gEInfoCommand_Say});
+    struct SCase
+    {
+        char const * pcName;
+        gCInfo *     pExpected;
+    };
+    for (SCase const & Case : {SCase{"Info_Next", pNext}, SCase{"", nullptr}, SCase{"Info_Missing", nullptr}})
+    {
+        static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(1))->SetInfo(bCString(Case.pcName));
+        pInfo->SetInfoGiven(false);
+        ASSERT_TRUE(Start()) << Case.pcName;
+        gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+        ASSERT_NE(pRunning, nullptr);
+        ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+        pRunning->OnCommandCompleted(false);
+        EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 1) << "the last line never runs: " << Case.pcName;
+        gCRuntimeInfo * pCurrent = m_pSystem->GetCurrentInfo();
+        EXPECT_EQ(pCurrent ? pCurrent->GetInfoPS() : nullptr, Case.pExpected) << Case.pcName;
+        EXPECT_TRUE(m_pSystem->GetForcedNextInfo().IsEmpty()) << "the forced name is taken";
+        m_pSystem->EndInfoSystem(nullptr, true);
     }
 }

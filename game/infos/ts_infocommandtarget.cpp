@@ -1,0 +1,61 @@
+#include "game/infos/ts_infocommandtarget.h"
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandtype.h"
+#include "game/infos/ts_runtimeinfo.h"
+
+eCEntityProxy & g_InfoCommandResolveTarget(eCEntityProxy & a_Target, bCString const & a_strKeyword,
+                                           gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (!a_Target.GetEntity() && !a_strKeyword.IsEmpty())
+        a_Target.SetEntity(a_RuntimeInfo.GetEntityByKeyword(a_strKeyword));
+    return a_Target;
+}
+
+eCEntityProxy & g_InfoCommandResolveListener(eCEntityProxy & a_Listener, bCString const & a_strKeyword,
+                                             eCEntity * a_pSpeaker, gCRuntimeInfo & a_RuntimeInfo)
+{
+    if (a_Listener.GetEntity())
+        return a_Listener;
+    if (!a_strKeyword.IsEmpty())
+    {
+        a_Listener.SetEntity(a_RuntimeInfo.GetEntityByKeyword(a_strKeyword));
+        return a_Listener;
+    }
+    bool const bPlayer = a_pSpeaker && a_pSpeaker == static_cast<eCEntity *>(gCInfo::GetPlayer());
+    a_Listener.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? g_pcInfoNPC : g_pcInfoPlayer)));
+    return a_Listener;
+}
+
+bool g_InfoCommandCheckSpeaker(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand)
+{
+    if (a_Info.IsValidEntityKeyword(a_strKeyword))
+        return true;
+    a_strMessages += bCString::GetFormattedString("Speaker (%s) doesn't exist for command '%s'\n",
+                                                  a_strKeyword.GetText(), a_pcCommand);
+    return false;
+}
+
+bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand)
+{
+    if (a_Info.IsValidEntityKeyword(a_strKeyword))
+        return true;
+    a_strMessages += bCString::GetFormattedString("Entity 1 (%s) doesn't exist for command '%s'\n",
+                                                  a_strKeyword.GetText(), a_pcCommand);
+    return false;
+}
+
+void g_InfoCommandSetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener)
+{
+    eCEntity * pPlayer = gCInfo::GetPlayer();
+    if (!a_pSpeaker || !a_pListener || !pPlayer || (a_pSpeaker != pPlayer && a_pListener != pPlayer))
+        return;
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetDialogRoles(a_pSpeaker, a_pListener, false, false);
+}
