@@ -18,6 +18,9 @@ enum gEInfoLocation : TSI32
     gEInfoLocation_Count     = 4
 };
 TS_DECLARE_PROPERTY_ENUM(gEInfoLocation)
+// Instantiated once, with the quest; every user sees this declaration, so
+// no file makes a hidden copy of its own.
+extern template class GAME_EXPORT bTPropertyContainer<gEInfoLocation>;
 
 // Indexed by gEInfoLocation.
 GAME_EXPORT extern char const * const g_strInfoLocationID[gEInfoLocation_Count];

@@ -16,7 +16,8 @@ enum gEWalkMode : TSI32
     gEWalkMode_Sprint = 3
 };
 TS_DECLARE_PROPERTY_ENUM(gEWalkMode)
-// Instantiated once, with the navigation component, the first user.
+// Instantiated once, with the navigation component; every user sees this
+// declaration, so no file makes a hidden copy of its own.
 extern template class GAME_EXPORT bTPropertyContainer<gEWalkMode>;
 
 #endif

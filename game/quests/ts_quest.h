@@ -79,7 +79,6 @@ TS_DECLARE_PROPERTY_ENUM(gEQuestStatus)
 
 extern template class GAME_EXPORT bTPropertyContainer<gEQuestType>;
 extern template class GAME_EXPORT bTPropertyContainer<gEQuestStatus>;
-extern template class GAME_EXPORT bTPropertyContainer<gEInfoLocation>;
 
 // The value names without their prefix, indexed by value; the unused quest
 // types 9 and 10 have a null entry.
