@@ -14,9 +14,11 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcecache2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "platform/physx/ts_nxu.h"
@@ -632,6 +634,116 @@ TEST_F(ActorMaterial, AMissingMaterialIsMadeFromTheLayersAndKeptInMemoryInAGame)
     pActor->OnUnloadData();
     pMorph->OnUnloadData();
     EXPECT_EQ(pMaterials->GetStaticCount(), 0) << "the made materials go with the data";
+}
+
+// A second colour map multiplies the colour map on the second coordinate
+// set; a specular map multiplies the specular constant. Each product is one
+// combiner, and the effect's inputs carry it as a product of the two.
+TEST_F(ActorMaterial, ASecondColourAndASpecularMapAreMultipliedIn)
+{
+    using Layer = AnimKit::MaterialLayer;
+    struct SCase
+    {
+        char const *       m_pcName;
+        std::vector<Layer> m_arrLayers;
+        bool               m_bColour, m_bSecond, m_bSpecular;
+    };
+    SCase const aCases[] = {
+        {"ColourOnly", {Layer{2, "c.tga"}}, true, false, false},
+        {"Second", {Layer{6, "d.tga"}, Layer{2, "c.tga"}}, true, true, false},
+        {"Specular", {Layer{2, "c.tga"}, Layer{7, "s.tga"}}, true, false, true},
+        {"Both", {Layer{7, "s.tga"}, Layer{2, "c.tga"}, Layer{6, "d.tga"}, Layer{7, "late.tga"}}, true, true, true},
+        // A second colour map needs a colour map to multiply.
+        {"SecondAlone", {Layer{6, "d.tga"}}, false, false, false},
+    };
+    std::vector<AnimKit::Material> arrMaterials;
+    for (SCase const & Case : aCases)
+        arrMaterials.push_back(Standard(Case.m_pcName, Case.m_arrLayers, 6.0f));
+    eCMotionActorResource2 * pActor = Loaded("layers", arrMaterials);
+    ASSERT_NE(pActor, nullptr);
+    for (TSU32 i = 0; i < sizeof(aCases) / sizeof(aCases[0]); ++i)
+    {
+        SCase const &         Case      = aCases[i];
+        eCMaterialResource2 * pMaterial = pActor->EnsureMaterial(i, 0);
+        ASSERT_NE(pMaterial, nullptr) << Case.m_pcName;
+        ASSERT_NE(pMaterial->GetShader(), nullptr) << Case.m_pcName;
+        auto & Shader = *static_cast<eCShaderDefault *>(pMaterial->GetShader());
+
+        // The diffuse colour: the colour map, or its product with the second map.
+        eCColorSrcSampler * pColour  = Input<eCColorSrcSampler>(Shader, eCShaderDefault::EInput_Diffuse);
+        auto *              pDiffuse = Input<eCColorSrcCombiner>(Shader, eCShaderDefault::EInput_Diffuse);
+        if (Case.m_bSecond)
+        {
+            ASSERT_NE(pDiffuse, nullptr) << Case.m_pcName;
+            EXPECT_EQ(static_cast<TSI32>(pDiffuse->GetCombinerType()), eEColorSrcCombinerType_Multiply);
+            eCShaderEllementBase * pSecond = pDiffuse->GetColorSrc2().GetShaderEllement();
+            ASSERT_TRUE(pSecond && pSecond->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
+            EXPECT_STREQ(static_cast<eCColorSrcSampler *>(pSecond)->GetImageFilePath().GetText(), "d.tga");
+            EXPECT_EQ(static_cast<eCColorSrcSampler *>(pSecond)->GetTexCoordSrc().GetVertexTexCoord(), 1);
+            eCShaderEllementBase * pFirst = pDiffuse->GetColorSrc1().GetShaderEllement();
+            ASSERT_TRUE(pFirst && pFirst->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
+            pColour = static_cast<eCColorSrcSampler *>(pFirst);
+        }
+        else
+        {
+            EXPECT_EQ(pDiffuse, nullptr) << Case.m_pcName;
+        }
+        if (Case.m_bColour)
+        {
+            ASSERT_NE(pColour, nullptr) << Case.m_pcName;
+            EXPECT_STREQ(pColour->GetImageFilePath().GetText(), "c.tga");
+            EXPECT_EQ(pColour->GetTexCoordSrc().GetVertexTexCoord(), 0);
+        }
+        else
+        {
+            EXPECT_EQ(Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement(), nullptr);
+        }
+
+        // The specular colour: the constant that is also the specular power,
+        // or the first specular map times that constant.
+        auto * pPower = Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_SpecularPower);
+        ASSERT_NE(pPower, nullptr) << Case.m_pcName;
+        EXPECT_FLOAT_EQ(pPower->GetAlpha(), 0.6f);
+        auto * pSpecular = Input<eCColorSrcCombiner>(Shader, eCShaderDefault::EInput_Specular);
+        if (Case.m_bSpecular)
+        {
+            ASSERT_NE(pSpecular, nullptr) << Case.m_pcName;
+            EXPECT_EQ(static_cast<TSI32>(pSpecular->GetCombinerType()), eEColorSrcCombinerType_Multiply);
+            eCShaderEllementBase * pMap = pSpecular->GetColorSrc1().GetShaderEllement();
+            ASSERT_TRUE(pMap && pMap->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
+            EXPECT_STREQ(static_cast<eCColorSrcSampler *>(pMap)->GetImageFilePath().GetText(), "s.tga");
+            EXPECT_EQ(static_cast<eCColorSrcSampler *>(pMap)->GetTexCoordSrc().GetVertexTexCoord(), 0);
+            EXPECT_EQ(pSpecular->GetColorSrc2().GetShaderEllement(), pPower);
+        }
+        else
+        {
+            EXPECT_EQ(pSpecular, nullptr) << Case.m_pcName;
+            EXPECT_EQ(Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_Specular), pPower) << Case.m_pcName;
+        }
+        EXPECT_EQ(Shader.GetShaderEllementCount(),
+                  1 + (Case.m_bColour ? 1 : 0) + (Case.m_bSecond ? 2 : 0) + (Case.m_bSpecular ? 2 : 0))
+            << Case.m_pcName << ": every sampler and combiner belongs to the shader";
+
+        // The texts the effect file is compiled with.
+        Shader.UpdateShaderConstants();
+        bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+        TSI32                                   iCounter = 0;
+        EXPECT_TRUE(Shader.GetDeclarations(arrDeclarations, iCounter, true)) << Case.m_pcName;
+        std::string strDiffuse;
+        std::string strSpecular;
+        for (TSI32 d = 0; d < arrDeclarations.GetCount(); ++d)
+        {
+            std::string const strName = arrDeclarations[d].m_strName.GetText();
+            if (strName == "XFX_PS_DIFFUSE")
+                strDiffuse = arrDeclarations[d].m_strValue.GetText();
+            else if (strName == "XFX_PS_SPECULAR")
+                strSpecular = arrDeclarations[d].m_strValue.GetText();
+        }
+        EXPECT_EQ(strDiffuse.find(") * (") != std::string::npos, Case.m_bSecond) << Case.m_pcName << ": " << strDiffuse;
+        EXPECT_EQ(strSpecular.find(") * (") != std::string::npos, Case.m_bSpecular)
+            << Case.m_pcName << ": " << strSpecular;
+        EXPECT_FALSE(strSpecular.empty()) << Case.m_pcName;
+    }
 }
 
 TEST_F(ActorMaterial, TheEditorWritesWhatItMadeUnderTheMaterialPath)
