@@ -642,19 +642,53 @@ TEST_F(ActorMaterial, AMissingMaterialIsMadeFromTheLayersAndKeptInMemoryInAGame)
 TEST_F(ActorMaterial, ASecondColourAndASpecularMapAreMultipliedIn)
 {
     using Layer = AnimKit::MaterialLayer;
+    // What feeds an input, written out: "file@set" for a sampler, "power"
+    // for the specular-power constant, "(a x b)" for a multiplying combiner.
+    struct SDescribe
+    {
+        eCShaderEllementBase * m_pPower;
+        std::string            operator()(eCShaderEllementBase * a_pElement) const
+        {
+            if (!a_pElement)
+                return "none";
+            if (a_pElement == m_pPower)
+                return "power";
+            if (a_pElement->IsKindOf(&eCColorSrcSampler::GetThisType()))
+            {
+                auto * pSampler = static_cast<eCColorSrcSampler *>(a_pElement);
+                return std::string(pSampler->GetImageFilePath().GetText()) + "@" +
+                       std::to_string(pSampler->GetTexCoordSrc().GetVertexTexCoord());
+            }
+            if (a_pElement->IsKindOf(&eCColorSrcCombiner::GetThisType()))
+            {
+                auto *            pCombiner = static_cast<eCColorSrcCombiner *>(a_pElement);
+                std::string const strOp =
+                    static_cast<TSI32>(pCombiner->GetCombinerType()) == eEColorSrcCombinerType_Multiply ? " x " : " ? ";
+                return "(" + (*this)(pCombiner->GetColorSrc1().GetShaderEllement()) + strOp +
+                       (*this)(pCombiner->GetColorSrc2().GetShaderEllement()) + ")";
+            }
+            return "other";
+        }
+    };
     struct SCase
     {
         char const *       m_pcName;
         std::vector<Layer> m_arrLayers;
-        bool               m_bColour, m_bSecond, m_bSpecular;
+        char const *       m_pcDiffuse;
+        char const *       m_pcSpecular;
+        TSI32              m_iElements;
     };
     SCase const aCases[] = {
-        {"ColourOnly", {Layer{2, "c.tga"}}, true, false, false},
-        {"Second", {Layer{6, "d.tga"}, Layer{2, "c.tga"}}, true, true, false},
-        {"Specular", {Layer{2, "c.tga"}, Layer{7, "s.tga"}}, true, false, true},
-        {"Both", {Layer{7, "s.tga"}, Layer{2, "c.tga"}, Layer{6, "d.tga"}, Layer{7, "late.tga"}}, true, true, true},
+        {"ColourOnly", {Layer{2, "c.tga"}}, "c.tga@0", "power", 2},
+        {"Second", {Layer{6, "d.tga"}, Layer{2, "c.tga"}}, "(c.tga@0 x d.tga@1)", "power", 4},
+        {"Specular", {Layer{2, "c.tga"}, Layer{7, "s.tga"}}, "c.tga@0", "(s.tga@0 x power)", 4},
+        {"Both",
+         {Layer{7, "s.tga"}, Layer{2, "c.tga"}, Layer{6, "d.tga"}, Layer{7, "late.tga"}},
+         "(c.tga@0 x d.tga@1)",
+         "(s.tga@0 x power)",
+         6},
         // A second colour map needs a colour map to multiply.
-        {"SecondAlone", {Layer{6, "d.tga"}}, false, false, false},
+        {"SecondAlone", {Layer{6, "d.tga"}}, "none", "power", 1},
     };
     std::vector<AnimKit::Material> arrMaterials;
     for (SCase const & Case : aCases)
@@ -668,61 +702,19 @@ TEST_F(ActorMaterial, ASecondColourAndASpecularMapAreMultipliedIn)
         ASSERT_NE(pMaterial, nullptr) << Case.m_pcName;
         ASSERT_NE(pMaterial->GetShader(), nullptr) << Case.m_pcName;
         auto & Shader = *static_cast<eCShaderDefault *>(pMaterial->GetShader());
-
-        // The diffuse colour: the colour map, or its product with the second map.
-        eCColorSrcSampler * pColour  = Input<eCColorSrcSampler>(Shader, eCShaderDefault::EInput_Diffuse);
-        auto *              pDiffuse = Input<eCColorSrcCombiner>(Shader, eCShaderDefault::EInput_Diffuse);
-        if (Case.m_bSecond)
-        {
-            ASSERT_NE(pDiffuse, nullptr) << Case.m_pcName;
-            EXPECT_EQ(static_cast<TSI32>(pDiffuse->GetCombinerType()), eEColorSrcCombinerType_Multiply);
-            eCShaderEllementBase * pSecond = pDiffuse->GetColorSrc2().GetShaderEllement();
-            ASSERT_TRUE(pSecond && pSecond->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
-            EXPECT_STREQ(static_cast<eCColorSrcSampler *>(pSecond)->GetImageFilePath().GetText(), "d.tga");
-            EXPECT_EQ(static_cast<eCColorSrcSampler *>(pSecond)->GetTexCoordSrc().GetVertexTexCoord(), 1);
-            eCShaderEllementBase * pFirst = pDiffuse->GetColorSrc1().GetShaderEllement();
-            ASSERT_TRUE(pFirst && pFirst->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
-            pColour = static_cast<eCColorSrcSampler *>(pFirst);
-        }
-        else
-        {
-            EXPECT_EQ(pDiffuse, nullptr) << Case.m_pcName;
-        }
-        if (Case.m_bColour)
-        {
-            ASSERT_NE(pColour, nullptr) << Case.m_pcName;
-            EXPECT_STREQ(pColour->GetImageFilePath().GetText(), "c.tga");
-            EXPECT_EQ(pColour->GetTexCoordSrc().GetVertexTexCoord(), 0);
-        }
-        else
-        {
-            EXPECT_EQ(Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement(), nullptr);
-        }
-
-        // The specular colour: the constant that is also the specular power,
-        // or the first specular map times that constant.
         auto * pPower = Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_SpecularPower);
         ASSERT_NE(pPower, nullptr) << Case.m_pcName;
         EXPECT_FLOAT_EQ(pPower->GetAlpha(), 0.6f);
-        auto * pSpecular = Input<eCColorSrcCombiner>(Shader, eCShaderDefault::EInput_Specular);
-        if (Case.m_bSpecular)
-        {
-            ASSERT_NE(pSpecular, nullptr) << Case.m_pcName;
-            EXPECT_EQ(static_cast<TSI32>(pSpecular->GetCombinerType()), eEColorSrcCombinerType_Multiply);
-            eCShaderEllementBase * pMap = pSpecular->GetColorSrc1().GetShaderEllement();
-            ASSERT_TRUE(pMap && pMap->IsKindOf(&eCColorSrcSampler::GetThisType())) << Case.m_pcName;
-            EXPECT_STREQ(static_cast<eCColorSrcSampler *>(pMap)->GetImageFilePath().GetText(), "s.tga");
-            EXPECT_EQ(static_cast<eCColorSrcSampler *>(pMap)->GetTexCoordSrc().GetVertexTexCoord(), 0);
-            EXPECT_EQ(pSpecular->GetColorSrc2().GetShaderEllement(), pPower);
-        }
-        else
-        {
-            EXPECT_EQ(pSpecular, nullptr) << Case.m_pcName;
-            EXPECT_EQ(Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_Specular), pPower) << Case.m_pcName;
-        }
-        EXPECT_EQ(Shader.GetShaderEllementCount(),
-                  1 + (Case.m_bColour ? 1 : 0) + (Case.m_bSecond ? 2 : 0) + (Case.m_bSpecular ? 2 : 0))
+        SDescribe const Describe{pPower};
+        EXPECT_EQ(Describe(Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement()), Case.m_pcDiffuse)
+            << Case.m_pcName;
+        EXPECT_EQ(Describe(Shader.AccessInput(eCShaderDefault::EInput_Specular)->GetShaderEllement()),
+                  Case.m_pcSpecular)
+            << Case.m_pcName;
+        EXPECT_EQ(Shader.GetShaderEllementCount(), Case.m_iElements)
             << Case.m_pcName << ": every sampler and combiner belongs to the shader";
+        bool const bSecond   = std::string(Case.m_pcDiffuse).find(" x ") != std::string::npos;
+        bool const bSpecular = std::string(Case.m_pcSpecular).find(" x ") != std::string::npos;
 
         // The texts the effect file is compiled with.
         Shader.UpdateShaderConstants();
@@ -739,9 +731,8 @@ TEST_F(ActorMaterial, ASecondColourAndASpecularMapAreMultipliedIn)
             else if (strName == "XFX_PS_SPECULAR")
                 strSpecular = arrDeclarations[d].m_strValue.GetText();
         }
-        EXPECT_EQ(strDiffuse.find(") * (") != std::string::npos, Case.m_bSecond) << Case.m_pcName << ": " << strDiffuse;
-        EXPECT_EQ(strSpecular.find(") * (") != std::string::npos, Case.m_bSpecular)
-            << Case.m_pcName << ": " << strSpecular;
+        EXPECT_EQ(strDiffuse.find(") * (") != std::string::npos, bSecond) << Case.m_pcName << ": " << strDiffuse;
+        EXPECT_EQ(strSpecular.find(") * (") != std::string::npos, bSpecular) << Case.m_pcName << ": " << strSpecular;
         EXPECT_FALSE(strSpecular.empty()) << Case.m_pcName;
     }
 }
