@@ -14,9 +14,11 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcecache2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shadermaterialdeclaration.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/io/physical/ts_configfile.h"
 #include "platform/physx/ts_nxu.h"
@@ -632,6 +634,107 @@ TEST_F(ActorMaterial, AMissingMaterialIsMadeFromTheLayersAndKeptInMemoryInAGame)
     pActor->OnUnloadData();
     pMorph->OnUnloadData();
     EXPECT_EQ(pMaterials->GetStaticCount(), 0) << "the made materials go with the data";
+}
+
+// A second colour map multiplies the colour map on the second coordinate
+// set; a specular map multiplies the specular constant. Each product is one
+// combiner, and the effect's inputs carry it as a product of the two.
+TEST_F(ActorMaterial, ASecondColourAndASpecularMapAreMultipliedIn)
+{
+    using Layer = AnimKit::MaterialLayer;
+    // What feeds an input, written out: "file@set" for a sampler, "power"
+    // for the specular-power constant, "(a x b)" for a multiplying combiner.
+    struct SDescribe
+    {
+        eCShaderEllementBase * m_pPower;
+        std::string            operator()(eCShaderEllementBase * a_pElement) const
+        {
+            if (!a_pElement)
+                return "none";
+            if (a_pElement == m_pPower)
+                return "power";
+            if (a_pElement->IsKindOf(&eCColorSrcSampler::GetThisType()))
+            {
+                auto * pSampler = static_cast<eCColorSrcSampler *>(a_pElement);
+                return std::string(pSampler->GetImageFilePath().GetText()) + "@" +
+                       std::to_string(pSampler->GetTexCoordSrc().GetVertexTexCoord());
+            }
+            if (a_pElement->IsKindOf(&eCColorSrcCombiner::GetThisType()))
+            {
+                auto *            pCombiner = static_cast<eCColorSrcCombiner *>(a_pElement);
+                std::string const strOp =
+                    static_cast<TSI32>(pCombiner->GetCombinerType()) == eEColorSrcCombinerType_Multiply ? " x " : " ? ";
+                return "(" + (*this)(pCombiner->GetColorSrc1().GetShaderEllement()) + strOp +
+                       (*this)(pCombiner->GetColorSrc2().GetShaderEllement()) + ")";
+            }
+            return "other";
+        }
+    };
+    struct SCase
+    {
+        char const *       m_pcName;
+        std::vector<Layer> m_arrLayers;
+        char const *       m_pcDiffuse;
+        char const *       m_pcSpecular;
+        TSI32              m_iElements;
+    };
+    SCase const aCases[] = {
+        {"ColourOnly", {Layer{2, "c.tga"}}, "c.tga@0", "power", 2},
+        {"Second", {Layer{6, "d.tga"}, Layer{2, "c.tga"}}, "(c.tga@0 x d.tga@1)", "power", 4},
+        {"Specular", {Layer{2, "c.tga"}, Layer{7, "s.tga"}}, "c.tga@0", "(s.tga@0 x power)", 4},
+        {"Both",
+         {Layer{7, "s.tga"}, Layer{2, "c.tga"}, Layer{6, "d.tga"}, Layer{7, "late.tga"}},
+         "(c.tga@0 x d.tga@1)",
+         "(s.tga@0 x power)",
+         6},
+        // A second colour map needs a colour map to multiply.
+        {"SecondAlone", {Layer{6, "d.tga"}}, "none", "power", 1},
+    };
+    std::vector<AnimKit::Material> arrMaterials;
+    for (SCase const & Case : aCases)
+        arrMaterials.push_back(Standard(Case.m_pcName, Case.m_arrLayers, 6.0f));
+    eCMotionActorResource2 * pActor = Loaded("layers", arrMaterials);
+    ASSERT_NE(pActor, nullptr);
+    for (TSU32 i = 0; i < sizeof(aCases) / sizeof(aCases[0]); ++i)
+    {
+        SCase const &         Case      = aCases[i];
+        eCMaterialResource2 * pMaterial = pActor->EnsureMaterial(i, 0);
+        ASSERT_NE(pMaterial, nullptr) << Case.m_pcName;
+        ASSERT_NE(pMaterial->GetShader(), nullptr) << Case.m_pcName;
+        auto & Shader = *static_cast<eCShaderDefault *>(pMaterial->GetShader());
+        auto * pPower = Input<eCColorSrcConstant>(Shader, eCShaderDefault::EInput_SpecularPower);
+        ASSERT_NE(pPower, nullptr) << Case.m_pcName;
+        EXPECT_FLOAT_EQ(pPower->GetAlpha(), 0.6f);
+        SDescribe const Describe{pPower};
+        EXPECT_EQ(Describe(Shader.AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement()), Case.m_pcDiffuse)
+            << Case.m_pcName;
+        EXPECT_EQ(Describe(Shader.AccessInput(eCShaderDefault::EInput_Specular)->GetShaderEllement()),
+                  Case.m_pcSpecular)
+            << Case.m_pcName;
+        EXPECT_EQ(Shader.GetShaderEllementCount(), Case.m_iElements)
+            << Case.m_pcName << ": every sampler and combiner belongs to the shader";
+        bool const bSecond   = std::string(Case.m_pcDiffuse).find(" x ") != std::string::npos;
+        bool const bSpecular = std::string(Case.m_pcSpecular).find(" x ") != std::string::npos;
+
+        // The texts the effect file is compiled with.
+        Shader.UpdateShaderConstants();
+        bTObjArray<eSShaderMaterialDeclaration> arrDeclarations;
+        TSI32                                   iCounter = 0;
+        EXPECT_TRUE(Shader.GetDeclarations(arrDeclarations, iCounter, true)) << Case.m_pcName;
+        std::string strDiffuse;
+        std::string strSpecular;
+        for (TSI32 d = 0; d < arrDeclarations.GetCount(); ++d)
+        {
+            std::string const strName = arrDeclarations[d].m_strName.GetText();
+            if (strName == "XFX_PS_DIFFUSE")
+                strDiffuse = arrDeclarations[d].m_strValue.GetText();
+            else if (strName == "XFX_PS_SPECULAR")
+                strSpecular = arrDeclarations[d].m_strValue.GetText();
+        }
+        EXPECT_EQ(strDiffuse.find(") * (") != std::string::npos, bSecond) << Case.m_pcName << ": " << strDiffuse;
+        EXPECT_EQ(strSpecular.find(") * (") != std::string::npos, bSpecular) << Case.m_pcName << ": " << strSpecular;
+        EXPECT_FALSE(strSpecular.empty()) << Case.m_pcName;
+    }
 }
 
 TEST_F(ActorMaterial, TheEditorWritesWhatItMadeUnderTheMaterialPath)

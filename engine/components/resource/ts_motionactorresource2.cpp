@@ -12,6 +12,7 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
@@ -441,6 +442,25 @@ namespace
         return pSampler;
     }
 
+    // The product of two sources, added to the shader; the first source on
+    // the combiner's first input. Null when either source is missing.
+    eCColorSrcCombiner * MotionActorMultiply(eCShaderDefault & a_Shader, eCColorSrcBase * a_pFirst,
+                                             eCColorSrcBase * a_pSecond)
+    {
+        if (!a_pFirst || !a_pSecond)
+            return nullptr;
+        auto * pCombiner = static_cast<eCColorSrcCombiner *>(eCColorSrcCombiner::CreateObject());
+        if (!pCombiner)
+            return nullptr;
+        pCombiner->PostInitializeProperties();
+        pCombiner->SetCombinerType(eEColorSrcCombinerType_Multiply);
+        pCombiner->GetColorSrc1().SetShaderEllement(a_pFirst);
+        pCombiner->GetColorSrc2().SetShaderEllement(a_pSecond);
+        a_Shader.AddEllement(pCombiner);
+        pCombiner->ReleaseReference(); // the shader holds it
+        return pCombiner;
+    }
+
     void MotionActorLink(eCShaderDefault & a_Shader, eCShaderDefault::EInput a_enuInput, eCColorSrcBase * a_pSource,
                          TSU32 a_u32Component)
     {
@@ -481,15 +501,20 @@ eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material
     pShader->SetTransformationType(GetNumMorphTargets(0) > 0 ? eEShaderMaterialTransformation_Skinned_Morphed
                                                              : eEShaderMaterialTransformation_Skinned);
     // The kit's layer types: 2 colour, 4 opacity, 5 normal, 6 a second colour
-    // on the second coordinate set, 7 specular. The second colour and the
-    // specular map are multiplied in by a colour combiner, which the shader
-    // elements do not offer yet: the colour map alone gives the diffuse
-    // colour, and the specular constant alone the specular colour.
-    AnimKit::MaterialLayer const * pColour  = MotionActorLayer(Material, 2);
-    AnimKit::MaterialLayer const * pOpacity = MotionActorLayer(Material, 4);
-    AnimKit::MaterialLayer const * pNormal  = MotionActorLayer(Material, 5);
+    // on the second coordinate set, 7 specular. The second colour multiplies
+    // the colour map; the specular map multiplies the specular constant.
+    AnimKit::MaterialLayer const * pColour   = MotionActorLayer(Material, 2);
+    AnimKit::MaterialLayer const * pOpacity  = MotionActorLayer(Material, 4);
+    AnimKit::MaterialLayer const * pNormal   = MotionActorLayer(Material, 5);
+    AnimKit::MaterialLayer const * pSecond   = MotionActorLayer(Material, 6);
+    AnimKit::MaterialLayer const * pSpecular = MotionActorLayer(Material, 7);
     if (pColour)
-        MotionActorLink(*pShader, eCShaderDefault::EInput_Diffuse, MotionActorSampler(*pShader, *pColour, 0), 0);
+    {
+        eCColorSrcBase * pDiffuse = MotionActorSampler(*pShader, *pColour, 0);
+        if (pSecond)
+            pDiffuse = MotionActorMultiply(*pShader, pDiffuse, MotionActorSampler(*pShader, *pSecond, 1));
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Diffuse, pDiffuse, 0);
+    }
     // An opacity map that is the colour map's own file is its alpha channel:
     // alpha blending instead of a sampler. Without a colour map the opacity
     // map has its own sampler.
@@ -509,7 +534,10 @@ eCMaterialResource2 * eCMotionActorResource2::EnsureMaterial(TSU32 a_u32Material
         pConstant->SetAlpha(fPower);
         pShader->AddEllement(pConstant);
         MotionActorLink(*pShader, eCShaderDefault::EInput_SpecularPower, pConstant, 5);
-        MotionActorLink(*pShader, eCShaderDefault::EInput_Specular, pConstant, 0);
+        eCColorSrcBase * pSpecularColour = pConstant;
+        if (pSpecular)
+            pSpecularColour = MotionActorMultiply(*pShader, MotionActorSampler(*pShader, *pSpecular, 0), pConstant);
+        MotionActorLink(*pShader, eCShaderDefault::EInput_Specular, pSpecularColour, 0);
         pConstant->ReleaseReference();
     }
     pShader->AutoArangeLayout();

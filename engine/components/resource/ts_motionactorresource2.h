@@ -31,8 +31,10 @@
 // EnsureMaterial answers the compiled material "<material name>._xmat" of
 // one of the actor's standard materials (kit type 1), or makes one: a
 // default material, skinned (morphed too when the actor has morph targets),
-// its colour, opacity and normal maps sampled, its specular colour and its
-// shine / 10 (0.5 to 1.0) as specular power; an opacity map that names the
+// its colour, opacity and normal maps sampled (a second colour map on the
+// second coordinate set multiplies the first), its specular colour and its
+// shine / 10 (0.5 to 1.0) as specular power, the specular colour multiplied
+// by a specular map where there is one; an opacity map that names the
 // colour map's file makes it alpha-blended. The editor writes what it made
 // under the application's material path and answers the material of that
 // file; a game run keeps it in memory until the data is unloaded.
