@@ -1,0 +1,68 @@
+#ifndef TS_NAVIGATIONMAP_COMPILER_H_INCLUDED
+#define TS_NAVIGATIONMAP_COMPILER_H_INCLUDED
+
+// gCNavigationMapCompiler: turns the navigation objects registered with a
+// navigation map into the map's compiled part. It stores the tester's
+// verdicts on the objects, attaches negative zones, collision circles and
+// preferred paths to their zones, computes where each path enters its
+// zones, builds the quad grid and the link graph and numbers the connected
+// nets of zones and paths.
+//
+// The compiler holds the map it was made for and the tester (not owned,
+// null until SetNavigationTester); nothing else lasts between calls.
+
+#include "bedrock/kernel/ts_datetime.h"
+#include "bedrock/kernel/ts_result.h"
+#include "bedrock/kernel/ts_string.h"
+#include "game_export.h"
+
+class gCNavigationMap;
+class gCNavigationMapTester;
+class gCNavPath_PS;
+class gCNavZone_PS;
+template <typename T> class bTObjArray;
+
+class GAME_EXPORT gCNavigationMapCompiler
+{
+public:
+    explicit gCNavigationMapCompiler(gCNavigationMap & a_Map);
+    gCNavigationMapCompiler(gCNavigationMapCompiler const & a_Source) = default;
+    virtual ~gCNavigationMapCompiler();
+    gCNavigationMapCompiler & operator=(gCNavigationMapCompiler const &) = delete;
+
+public:
+    bEResult SetNavigationTester(gCNavigationMapTester * a_pTester);
+    // Reads the compiled map file unless a recompilation is forced (or,
+    // without skipStaleCheck, the file is stale); compiles in memory when
+    // that read fails. The map's identifier map and flee list are rebuilt
+    // either way. Success, except when a recompilation was asked for and
+    // could not run (no tester).
+    bEResult CompileStaticNavigationScene(TSBool a_bForceRecompile, bCString const & a_strFolder,
+                                          TSBool a_bSkipStaleCheck);
+    // The three points of one end of a path where it enters the zone, in
+    // the path's local frame.
+    bEResult RunIntersectionDetection(TSBool a_bZoneA, gCNavPath_PS * a_pPath, gCNavZone_PS * a_pZone);
+
+protected:
+    bEResult   CreatePSObjects();
+    bCDateTime GetLatestModificationTime();
+    bEResult   RecompileStaticNavigationScene(TSBool a_bWriteFile, bCString const & a_strFolder,
+                                              bCDateTime const & a_Time);
+    bEResult   RunQuadDetection();
+    bEResult RunZoneDetectionForAllNegZones(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
+    bEResult ResetLists();
+    bEResult BuildLists(bTObjArray<bCString> & a_arrCriticalCircles, bTObjArray<bCString> & a_arrTouchedPaths);
+    bEResult RegisterAllNavHelpers(bTObjArray<bCString> & a_arrCriticalCircles,
+                                   bTObjArray<bCString> & a_arrTouchedPaths);
+    bEResult CalculatePathZoneIntersections();
+    bEResult BuildMap();
+    bEResult DetectNetIndices(bCString const & a_strFolder);
+    gCNavigationMap &       AccessMap() { return m_Map; }
+    gCNavigationMapTester * GetTester() const { return m_pTester; }
+
+private:
+    gCNavigationMap &       m_Map;
+    gCNavigationMapTester * m_pTester;
+};
+
+#endif

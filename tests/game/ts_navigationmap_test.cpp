@@ -1,0 +1,251 @@
+// The navigation map's compiled part: a map after Invalidate, the quad grid,
+// the link graph and the nets the compiler builds from zones and paths on
+// entities, the border cells of the zone look-up and the intersection points
+// at a path's ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/admin/ts_navigationmap.h"
+#include "game/navigation/admin/ts_navigationmap_compiler.h"
+#include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "ts_gametesting.h"
+#include "ts_navtesting.h"
+
+namespace
+{
+    // Opens the compiler's steps.
+    class CNavMapCompiler : public gCNavigationMapCompiler
+    {
+    public:
+        using gCNavigationMapCompiler::gCNavigationMapCompiler;
+        using gCNavigationMapCompiler::RecompileStaticNavigationScene;
+    };
+
+    // Zones and paths on entities, registered with one map, and a compiler
+    // with its tester over that map.
+    class CNavMapWorld
+    {
+    public:
+        CNavMapWorld() : m_bStarted(m_Game.Start() == bEResult_Ok), m_Tester(m_Map), m_Compiler(m_Map)
+        {
+            EXPECT_TRUE(m_bStarted);
+            m_Compiler.SetNavigationTester(&m_Tester);
+        }
+        ~CNavMapWorld()
+        {
+            m_Map.Invalidate();
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+        }
+
+        // A square zone of the given corner and side.
+        gCNavZone_PS & AddZone(TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
+        {
+            gCNavZone_PS * const pZone = new gCNavZone_PS;
+            pZone->PostInitializeProperties();
+            pZone->AccessPoint() =
+                g_NavList<bCVector>({bCVector(a_fX, 0, a_fZ), bCVector(a_fX + a_fSide, 0, a_fZ),
+                                     bCVector(a_fX + a_fSide, 0, a_fZ + a_fSide), bCVector(a_fX, 0, a_fZ + a_fSide)});
+            Attach(pZone);
+            pZone->OnStakesChanged();
+            m_Map.RegisterNavZonePS(pZone);
+            return *pZone;
+        }
+
+        // A path of the points (radius 50 each) whose ends name the zones.
+        gCNavPath_PS & AddPath(std::vector<bCVector> const & a_arrPoints, gCNavZone_PS * a_pZoneA,
+                               gCNavZone_PS * a_pZoneB)
+        {
+            gCNavPath_PS * const pPath = new gCNavPath_PS;
+            pPath->PostInitializeProperties();
+            pPath->AccessPoint()  = g_NavList<bCVector>(a_arrPoints);
+            pPath->AccessRadius() = g_NavList<TSF32>(std::vector<TSF32>(a_arrPoints.size(), 50.0f));
+            Attach(pPath);
+            if (a_pZoneA)
+                pPath->AccessZoneAEntityProxy().SetEntity(a_pZoneA->GetEntity());
+            if (a_pZoneB)
+                pPath->AccessZoneBEntityProxy().SetEntity(a_pZoneB->GetEntity());
+            m_Map.RegisterNavPathPS(pPath);
+            return *pPath;
+        }
+
+        gCNavigationMap & Map() { return m_Map; }
+        CNavMapCompiler & Compiler() { return m_Compiler; }
+
+    private:
+        void Attach(eCEntityPropertySet * a_pPropertySet)
+        {
+            eCDynamicEntity * const pEntity = new eCDynamicEntity;
+            pEntity->Create();
+            pEntity->SetWorldMatrix(g_NavTranslation(0, 0, 0));
+            pEntity->SetID(g_NavRandomID());
+            EXPECT_TRUE(pEntity->AddPropertySet(a_pPropertySet));
+            a_pPropertySet->ReleaseReference();
+            m_arrEntities.push_back(pEntity);
+        }
+
+        // The application first: entities register their identifiers with
+        // its scene admin.
+        CGameSandbox                   m_Game;
+        TSBool                         m_bStarted;
+        gCNavigationMap                m_Map;
+        gCNavigationMapTester          m_Tester;
+        CNavMapCompiler                m_Compiler;
+        std::vector<eCDynamicEntity *> m_arrEntities;
+    };
+
+    bCPropertyID NavMapFound(gCNavigationMap & a_Map, bCVector const & a_vecPoint, bEResult & a_enuResult)
+    {
+        bCPropertyID Found;
+        bool         bIsPath = true;
+        a_enuResult          = a_Map.GetZone(a_vecPoint, Found, bIsPath, false, false, -1.0f);
+        return Found;
+    }
+} // namespace
+
+TEST(NavigationMap, AfterInvalidateTheMapHasItsSettingsAndNoZoneIsFound)
+{
+    gCNavigationMap Map;
+    Map.SetBounds(1, 2, 3, 4, 5, 6);
+    Map.SetRunningWithCompiledData(TSTrue);
+    Map.Invalidate();
+    EXPECT_EQ(std::string(Map.GetOutOfNavAreaID().GetText().GetText()), "{16d3d9a3-0713-49d7-b566-13feb4785801}");
+    EXPECT_EQ(Map.GetBackTrailLimit(), 5u);
+    EXPECT_FALSE(Map.IsRunningWithCompiledData());
+    EXPECT_EQ(Map.GetMinX(), 0.0f);
+    EXPECT_EQ(Map.GetCellSizeZ(), 0.0f);
+    EXPECT_EQ(Map.GetIDMapBucketCount(), 43u);
+    bEResult enuResult = bEResult_Ok;
+    EXPECT_FALSE(NavMapFound(Map, bCVector(0, 0, 0), enuResult).IsValid());
+    EXPECT_EQ(enuResult, bEResult_False);
+}
+
+TEST(NavigationMapCompiler, AnEmptyWorldGetsOneEmptyCellAndNoLinks)
+{
+    CNavMapWorld World;
+    EXPECT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    gCNavigationMap & Map = World.Map();
+    ASSERT_EQ(Map.GetQuadGrid().GetCount(), 1);
+    ASSERT_EQ(Map.GetQuadGrid()[0].GetCount(), 1);
+    EXPECT_EQ(Map.GetQuadGrid()[0][0].m_arrZones.GetCount(), 0);
+    EXPECT_EQ(Map.GetLinkList().GetCount(), 0);
+    EXPECT_EQ(Map.GetAreaIndexList().GetCount(), 0);
+    EXPECT_EQ(Map.GetIDMapBucketCount(), 997u);
+    EXPECT_EQ(Map.GetCellSizeX(), 10000.0f);
+    // A compiled map answers success, with no area found.
+    bEResult enuResult = bEResult_False;
+    EXPECT_FALSE(NavMapFound(Map, bCVector(5, 0, 5), enuResult).IsValid());
+    EXPECT_EQ(enuResult, bEResult_Ok);
+}
+
+TEST(NavigationMapCompiler, WithoutATesterARequestedRecompilationFails)
+{
+    gCNavigationMap         Map;
+    gCNavigationMapCompiler Compiler(Map);
+    EXPECT_EQ(Compiler.CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_False);
+    // The session's start asks for no recompilation and still succeeds.
+    EXPECT_EQ(Compiler.CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+}
+
+TEST(NavigationMapCompiler, TwoZonesJoinedThroughAPathShareANetAndTheGraphRunsBothWays)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & West  = World.AddZone(0, 0, 1000);
+    gCNavZone_PS & East  = World.AddZone(30000, 0, 1000);
+    gCNavZone_PS & Apart = World.AddZone(0, 30000, 1000);
+    gCNavPath_PS & Path  = World.AddPath({bCVector(500, 0, 500), bCVector(30500, 0, 500)}, &West, &East);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    gCNavigationMap & Map = World.Map();
+
+    // Bounds from the zones' circles and the path's point circles; three
+    // columns of 100 m and more.
+    EXPECT_GE(Map.GetQuadGrid().GetCount(), 4);
+    // Areas: the path first, then the zones.
+    ASSERT_EQ(Map.GetAreaIndexList().GetCount(), 4);
+    EXPECT_TRUE(Map.GetAreaIndexList()[0].m_bIsPath);
+    EXPECT_EQ(Map.GetAreaIndexList()[0].m_arrLinks.GetCount(), 2);
+    EXPECT_EQ(Map.GetAreaIndexList()[1].m_arrLinks.GetCount(), 1);
+    EXPECT_EQ(Map.GetAreaIndexList()[3].m_arrLinks.GetCount(), 0);
+    ASSERT_EQ(Map.GetLinkList().GetCount(), 2);
+    EXPECT_EQ(Map.GetLinkList()[0].m_Zone.GetPropertySet(), &West);
+    EXPECT_EQ(Map.GetLinkList()[1].m_Zone.GetPropertySet(), &East);
+    ASSERT_EQ(Map.GetLinkAdjacencyLists().GetCount(), 2);
+    ASSERT_EQ(Map.GetLinkAdjacencyLists()[0].GetCount(), 1);
+    ASSERT_EQ(Map.GetLinkAdjacencyLists()[1].GetCount(), 1);
+    EXPECT_EQ(Map.GetLinkAdjacencyLists()[0][0].m_iTarget, 1);
+    EXPECT_EQ(Map.GetLinkAdjacencyLists()[1][0].m_iTarget, 0);
+    EXPECT_TRUE(Map.GetLinkAdjacencyLists()[0][0].m_bAlongPath);
+    EXPECT_EQ(Map.GetLinkAdjacencyLists()[0][0].m_fCost, Path.GetCosts());
+    EXPECT_EQ(Map.GetLinkAdjacencyLists()[1][0].m_fCost, Path.GetCosts());
+    EXPECT_EQ(Map.GetNavAreaListIndex(East.GetEntity()->GetID()), 2);
+
+    // One net for the joined zones and the path, a second for the zone
+    // apart.
+    EXPECT_EQ(West.GetNetIndex(), 1u);
+    EXPECT_EQ(East.GetNetIndex(), 1u);
+    EXPECT_EQ(Path.GetNetIndex(), 1u);
+    EXPECT_EQ(Apart.GetNetIndex(), 2u);
+
+    // The look-up through the grid, also for a point beyond the bounds
+    // (the border cell).
+    bEResult enuResult = bEResult_False;
+    EXPECT_EQ(NavMapFound(Map, bCVector(30500, 0, 500), enuResult), East.GetEntity()->GetID());
+    EXPECT_EQ(NavMapFound(Map, bCVector(200, 0, 30200), enuResult), Apart.GetEntity()->GetID());
+    EXPECT_FALSE(NavMapFound(Map, bCVector(-1e9f, 0, 500), enuResult).IsValid());
+    EXPECT_EQ(enuResult, bEResult_Ok);
+
+    // A second compilation numbers only zones still at 0.
+    gCNavZone_PS & Later = World.AddZone(60000, 60000, 1000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    EXPECT_EQ(West.GetNetIndex(), 1u);
+    EXPECT_EQ(Apart.GetNetIndex(), 2u);
+    EXPECT_EQ(Later.GetNetIndex(), 1u);
+}
+
+TEST(NavigationMapCompiler, AOnePointPathHasOneLinkAndNoEdge)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    World.AddPath({bCVector(500, 0, 500)}, &Zone, nullptr);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    ASSERT_EQ(World.Map().GetLinkList().GetCount(), 1);
+    EXPECT_EQ(World.Map().GetLinkAdjacencyLists()[0].GetCount(), 0);
+    ASSERT_EQ(World.Map().GetAreaIndexList().GetCount(), 2);
+    EXPECT_EQ(World.Map().GetAreaIndexList()[0].m_arrLinks.GetCount(), 1);
+    EXPECT_EQ(World.Map().GetAreaIndexList()[1].m_arrLinks.GetCount(), 1);
+}
+
+TEST(NavigationMapCompiler, APathEndThatCrossesNoBorderLiesOneAndAHalfBehindItsEndPoint)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    // Both ends in the one zone; the first segment runs inside it.
+    gCNavPath_PS & Path = World.AddPath({bCVector(100, 0, 500), bCVector(400, 0, 500)}, &Zone, &Zone);
+    ASSERT_EQ(World.Compiler().RunIntersectionDetection(TSTrue, &Path, &Zone), bEResult_Ok);
+    ASSERT_EQ(World.Compiler().RunIntersectionDetection(TSFalse, &Path, &Zone), bEResult_Ok);
+    EXPECT_NEAR(Path.GetZoneAIntersectionCenter().GetX(), 98.5f, 1e-3f);
+    EXPECT_NEAR(Path.GetZoneBIntersectionCenter().GetX(), 401.5f, 1e-3f);
+    // The margins run beside the centre line at the point radius.
+    EXPECT_NEAR(std::abs(Path.GetZoneAIntersectionMargin1().GetZ() - 500.0f), 50.0f, 1e-3f);
+    EXPECT_NEAR(Path.GetZoneAIntersectionMargin1().GetZ() + Path.GetZoneAIntersectionMargin2().GetZ(), 1000.0f, 1e-3f);
+
+    // A segment of 0.1 or less gives the end point itself; coincident
+    // points still give defined margins.
+    gCNavPath_PS & Short = World.AddPath({bCVector(100, 0, 500), bCVector(100.05f, 0, 500)}, &Zone, &Zone);
+    ASSERT_EQ(World.Compiler().RunIntersectionDetection(TSTrue, &Short, &Zone), bEResult_Ok);
+    EXPECT_EQ(Short.GetZoneAIntersectionCenter().GetX(), 100.0f);
+    gCNavPath_PS & Same = World.AddPath({bCVector(100, 0, 500), bCVector(100, 0, 500)}, &Zone, &Zone);
+    ASSERT_EQ(World.Compiler().RunIntersectionDetection(TSTrue, &Same, &Zone), bEResult_Ok);
+    EXPECT_EQ(Same.GetZoneAIntersectionMargin1().GetZ(), 550.0f);
+}
