@@ -91,7 +91,7 @@ bEResult gCNavigationMapCompiler::SetNavigationTester(gCNavigationMapTester * a_
 }
 
 bEResult gCNavigationMapCompiler::CompileStaticNavigationScene(TSBool a_bForceRecompile, bCString const & a_strFolder,
-                                                               TSBool)
+                                                               TSBool a_bSkipStaleCheck)
 {
     bTValArray<gCNavZone_PS *> const & arrZones = m_Map.GetNavZonePSList();
     bTValArray<gCNavPath_PS *> const & arrPaths = m_Map.GetNavPathPSList();
@@ -101,13 +101,21 @@ bEResult gCNavigationMapCompiler::CompileStaticNavigationScene(TSBool a_bForceRe
     for (TSI32 i = 0; i < arrPaths.GetCount(); ++i)
         if (arrPaths[i])
             arrPaths[i]->GameReset();
-    bCDateTime const Time = GetLatestModificationTime();
+    bCDateTime const Time       = GetLatestModificationTime();
+    TSBool           bRecompile = a_bForceRecompile;
+    if (!a_bSkipStaleCheck && RecompilationNeeded(a_strFolder, Time))
+        bRecompile = TSTrue;
     m_Map.ClearIDMap();
-    // The compiled file is not read yet: every start compiles in memory.
+    // A recompilation that was asked for and could not run, or whose file
+    // could not be written, is a failure; a start that reads the file or
+    // compiles in memory is not.
     bEResult enuResult = bEResult_Ok;
-    CreatePSObjects();
-    if (RecompileStaticNavigationScene(a_bForceRecompile, a_strFolder, Time) != bEResult_Ok && a_bForceRecompile)
-        enuResult = bEResult_False;
+    if (bRecompile || ReadLists() != bEResult_Ok)
+    {
+        CreatePSObjects();
+        if (RecompileStaticNavigationScene(bRecompile, a_strFolder, Time) != bEResult_Ok && bRecompile)
+            enuResult = bEResult_False;
+    }
     bTObjArray<gSNavZonePathLink> & arrLinks = m_Map.AccessLinkList();
     for (TSI32 i = 0; i < arrLinks.GetCount(); ++i)
     {
@@ -159,8 +167,8 @@ bCDateTime gCNavigationMapCompiler::GetLatestModificationTime()
     return Latest;
 }
 
-bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool, bCString const & a_strFolder,
-                                                                 bCDateTime const &)
+bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWriteFile, bCString const & a_strFolder,
+                                                                 bCDateTime const & a_Time)
 {
     if (!m_pTester)
         return bEResult_False;
@@ -182,6 +190,8 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool, bCStrin
     BuildLists(arrCriticalCircles, arrTouchedPaths);
     m_Map.FillIDMap();
     DetectNetIndices(a_strFolder);
+    if (a_bWriteFile)
+        return WriteLists(a_strFolder, a_Time);
     return bEResult_Ok;
 }
 

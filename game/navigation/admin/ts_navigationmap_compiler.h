@@ -16,6 +16,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
 
+class eCArchiveFile;
 class gCNavigationMap;
 class gCNavigationMapTester;
 class gCNavPath_PS;
@@ -39,6 +40,21 @@ public:
     // could not run (no tester).
     bEResult CompileStaticNavigationScene(TSBool a_bForceRecompile, bCString const & a_strFolder,
                                           TSBool a_bSkipStaleCheck);
+    // The compiled map file's name: "compiled_navigation_" + the current
+    // project's active world + ".xnav".
+    static bCString GetCompiledFileName();
+    // The body of the compiled map file into an archive open for writing.
+    bEResult WriteListsTo(eCArchiveFile & a_File, bCDateTime const & a_Time);
+    // Reads a compiled map from an archive open for reading. The whole body
+    // is read and checked first; a file that is damaged anywhere leaves the
+    // map and its objects as they were (failure, with a fault report naming
+    // the file). A wrong magic fails silently; a version below 6 shows the
+    // message box first.
+    bEResult ReadListsFrom(eCArchiveFile & a_File);
+    // Whether the header of the archive differs from what the map would be
+    // compiled to (magic, version, modification time, six counts).
+    TSBool RecompilationNeededFor(eCArchiveFile & a_File, bCDateTime const & a_Time);
+
     // The three points of one end of a path where it enters the zone, in
     // the path's local frame.
     bEResult RunIntersectionDetection(TSBool a_bZoneA, gCNavPath_PS * a_pPath, gCNavZone_PS * a_pZone);
@@ -46,9 +62,14 @@ public:
 protected:
     bEResult   CreatePSObjects();
     bCDateTime GetLatestModificationTime();
-    bEResult   RecompileStaticNavigationScene(TSBool a_bWriteFile, bCString const & a_strFolder,
-                                              bCDateTime const & a_Time);
-    bEResult   RunQuadDetection();
+    TSBool     RecompilationNeeded(bCString const & a_strFolder, bCDateTime const & a_Time);
+    // The compiled map file under "Data/Compiled/Navigation/": written to a
+    // new file that replaces the old one only when complete.
+    bEResult ReadLists();
+    bEResult WriteLists(bCString const & a_strFolder, bCDateTime const & a_Time);
+    bEResult RecompileStaticNavigationScene(TSBool a_bWriteFile, bCString const & a_strFolder,
+                                            bCDateTime const & a_Time);
+    bEResult RunQuadDetection();
     bEResult RunZoneDetectionForAllNegZones(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
     bEResult ResetLists();
     bEResult BuildLists(bTObjArray<bCString> & a_arrCriticalCircles, bTObjArray<bCString> & a_arrTouchedPaths);
