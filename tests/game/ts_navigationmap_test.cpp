@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
@@ -80,6 +83,19 @@ namespace
             return *pPath;
         }
 
+        // A circle of one centre whose zone proxies name the entity given.
+        gCCollisionCircle_PS & AddCircle(bCVector const & a_vecCentre, eCEntity * a_pZone)
+        {
+            gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+            pCircle->PostInitializeProperties();
+            pCircle->AccessOffset() = g_NavList<bCVector>({a_vecCentre});
+            pCircle->AccessRadius() = g_NavList<TSF32>({20.0f});
+            Attach(pCircle);
+            pCircle->AccessZoneEntityProxies().AddNew().SetEntity(a_pZone);
+            m_Map.RegisterCollisionCirclePS(pCircle);
+            return *pCircle;
+        }
+
         gCNavigationMap & Map() { return m_Map; }
         CNavMapCompiler & Compiler() { return m_Compiler; }
 
@@ -104,6 +120,28 @@ namespace
         CNavMapCompiler                m_Compiler;
         std::vector<eCDynamicEntity *> m_arrEntities;
     };
+
+    // The text of a report, read back string by string.
+    std::string NavMapReport(char const * a_pcSuffix)
+    {
+        eCArchiveFile File;
+        std::string   strText;
+        if (!eCArchiveManager::GetInstance().GetFile(bCString((std::string("_TestWorld") + a_pcSuffix).c_str()),
+                                                     File) ||
+            !File.Open(bEArchiveFileAccessMode_Read))
+            return "<no report>";
+        while (File.GetRemainingSize() > 0 && !File.IsFailed())
+        {
+            // The body holds the pieces; the string table follows it.
+            bCString strPiece;
+            File.Read(strPiece);
+            if (strPiece.IsEmpty())
+                break;
+            strText += std::string("|") + strPiece.GetText();
+        }
+        File.Close();
+        return strText;
+    }
 
     bCPropertyID NavMapFound(gCNavigationMap & a_Map, bCVector const & a_vecPoint, bEResult & a_enuResult)
     {
@@ -248,4 +286,65 @@ TEST(NavigationMapCompiler, APathEndThatCrossesNoBorderLiesOneAndAHalfBehindItsE
     gCNavPath_PS & Same = World.AddPath({bCVector(100, 0, 500), bCVector(100, 0, 500)}, &Zone, &Zone);
     ASSERT_EQ(World.Compiler().RunIntersectionDetection(TSTrue, &Same, &Zone), bEResult_Ok);
     EXPECT_EQ(Same.GetZoneAIntersectionMargin1().GetZ(), 550.0f);
+}
+
+TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoesOnInHundreds)
+{
+    CNavMapWorld   World;
+    CTestWorld     Test;
+    gCNavZone_PS & West = World.AddZone(0, 0, 1000);
+    gCNavZone_PS & East = World.AddZone(30000, 0, 1000);
+    gCNavPath_PS & Path = World.AddPath({bCVector(500, 0, 500), bCVector(30500, 0, 500)}, &West, &East);
+    for (TSI32 i = 0; i < 101; ++i)
+        World.AddCircle(bCVector(1000.0f + 10.0f * i, 0, 500), Path.GetEntity());
+    World.AddCircle(bCVector(200, 0, 200), West.GetEntity());
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
+
+    std::string const strClusters = NavMapReport("_NavZoneClusters.txt");
+    std::string const strDashes   = "\n" + std::string(49, '-');
+    std::string const strWest     = West.GetEntity()->GetID().GetText().GetText();
+    EXPECT_EQ(strClusters, "|\nLIST OF ALL NAVZONE-CLUSTERS" + strDashes +
+                               "\n\n\nCLUSTERS\n(Zu jedem Cluster ist der NetIndex, die Anzahl der beteiligten "
+                               "Zonen und die Position einer Zone des Clusters angegeben.)\nLIST ENTRIES:"
+                               "\n  Cluster-No.: 1  ->  Number of clustered NavZones: 2; position: X=0, Y=0, Z=0; "
+                               "sector name: N/A; Entity-ID: " +
+                               strWest + "\n\n\nEND OF LIST");
+
+    std::string const strCircles = NavMapReport("_CriticalCollisionCircles.txt");
+    // The first piece ends with the 100th line; the next one starts anew.
+    std::size_t const uNext = strCircles.find("|\n--Next 100 entries:\n  Critical collision circle");
+    ASSERT_NE(uNext, std::string::npos);
+    std::size_t uLines = 0;
+    for (std::size_t u = strCircles.find("Critical collision circle ->"); u < uNext;
+         u             = strCircles.find("Critical collision circle ->", u + 1))
+        ++uLines;
+    EXPECT_EQ(uLines, 100u);
+    EXPECT_EQ(strCircles.find("Next 100", uNext + 5), std::string::npos);
+    EXPECT_NE(strCircles.find("d\xFCrfen nicht in Pfade hineinragen"), std::string::npos);
+    EXPECT_NE(strCircles.find("\n  Critical nav path -> position: X=0, Y=0, Z=0; sector name: N/A; name: ; "
+                              "Entity-ID: "),
+              std::string::npos);
+    EXPECT_EQ(strCircles.find("END OF LIST"), std::string::npos);
+
+    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    EXPECT_NE(strObjects.find("geh\xF6ren sollte hat keine ausreichende Ausdehnung in der H\xF6he."),
+              std::string::npos);
+    EXPECT_NE(strObjects.find("\n\n\nILLEGAL NAVIGATION ZONES"), std::string::npos);
+    EXPECT_EQ(strObjects.substr(strObjects.size() - 14), "\n\n\nEND OF LIST");
+
+    // The forced compilation wrote the compiled map, which the next start
+    // reads; its header matches the registered objects.
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    EXPECT_TRUE(World.Map().IsRunningWithCompiledData());
+    EXPECT_EQ(World.Map().GetCollisionCirclePSObjList().GetCount(), 102);
+    EXPECT_EQ(World.Map().GetLinkList().GetCount(), 2);
+    EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
+    EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSObjList()[101]);
+    // A forced compilation drops the records of the read again.
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    EXPECT_FALSE(World.Map().IsRunningWithCompiledData());
+    EXPECT_EQ(World.Map().GetCollisionCirclePSObjList().GetCount(), 0);
+    ASSERT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
+    EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSList()[101]->GetPSObject());
 }

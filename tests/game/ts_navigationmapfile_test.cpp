@@ -139,6 +139,20 @@ namespace
             return enuResult;
         }
 
+        // Whether the header of the archive given asks for a recompilation
+        // at the time given.
+        TSBool Stale(std::string const & a_strArchive, bCDateTime const & a_Time)
+        {
+            CFXMemoryStream Content(a_strArchive.data(), static_cast<TSU32>(a_strArchive.size()));
+            eCArchiveFile   File;
+            // An archive that does not open is stale, as a missing file.
+            if (!File.OpenFromStream(Content, bEArchiveFileAccessMode_Read))
+                return TSTrue;
+            TSBool const bStale = m_Compiler.RecompilationNeededFor(File, a_Time);
+            File.Close();
+            return bStale;
+        }
+
         gCNavigationMap &         Map() { return m_Map; }
         gCNavigationMapCompiler & Compiler() { return m_Compiler; }
         gCNavPath_PS &            Path() { return *m_pPath; }
@@ -387,4 +401,30 @@ TEST(NavigationMapFile, ADamagedFileLeavesTheMapAsTheCompilationInMemoryMadeIt)
     }
     // The good archive still reads.
     EXPECT_EQ(World.ReadArchive(strArchive), bEResult_Ok);
+}
+
+TEST(NavigationMapFile, TheHeaderAsksForARecompilationWhenItsTimeCountsVersionOrMagicDiffer)
+{
+    CNavFileWorld World;
+    World.MakeSmallWorld();
+    World.Compile();
+    std::string const strArchive = World.Written();
+    std::size_t const uBody      = strArchive.find("TS3-NAV-MAP");
+    ASSERT_NE(uBody, std::string::npos);
+    auto const Patched = [&](std::size_t a_uAt, std::string const & a_strBytes)
+    {
+        std::string strResult = strArchive;
+        strResult.replace(uBody + a_uAt, a_strBytes.size(), a_strBytes);
+        return strResult;
+    };
+    EXPECT_FALSE(World.Stale(strArchive, bCDateTime()));
+    bCDateTime Later;
+    Later.AccessDateTime() = g_u64NavTestTime;
+    EXPECT_TRUE(World.Stale(strArchive, Later));
+    EXPECT_TRUE(World.Stale(Patched(0, "X"), bCDateTime()));
+    EXPECT_TRUE(World.Stale(Patched(11, CNavBytes().U32(5).Get()), bCDateTime()));
+    EXPECT_FALSE(World.Stale(Patched(11, CNavBytes().U32(7).Get()), bCDateTime()));
+    // Each of the six counts.
+    for (std::size_t u = 0; u < 6; ++u)
+        EXPECT_TRUE(World.Stale(Patched(27 + 4 * u, CNavBytes().U32(9).Get()), bCDateTime())) << u;
 }

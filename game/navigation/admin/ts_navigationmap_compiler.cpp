@@ -10,6 +10,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/admin/ts_navregistrationlist.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
@@ -112,6 +113,10 @@ bEResult gCNavigationMapCompiler::CompileStaticNavigationScene(TSBool a_bForceRe
     bEResult enuResult = bEResult_Ok;
     if (bRecompile || ReadLists() != bEResult_Ok)
     {
+        // Records of an earlier read leave the zones: after a compilation
+        // in memory the components own every record.
+        m_Map.DeletePSObjLists();
+        m_Map.SetRunningWithCompiledData(TSFalse);
         CreatePSObjects();
         if (RecompileStaticNavigationScene(bRecompile, a_strFolder, Time) != bEResult_Ok && bRecompile)
             enuResult = bEResult_False;
@@ -172,7 +177,9 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
 {
     if (!m_pTester)
         return bEResult_False;
-    bTObjArray<bCString> arrIllegalZones, arrCriticalNegZones, arrIllegalNegZones, arrCriticalCircles, arrTouchedPaths;
+    bTObjArray<bCString> arrCriticalPaths, arrIllegalPaths, arrCriticalNegZones, arrIllegalNegZones,
+        arrCriticalPrefPaths, arrIllegalPrefPaths, arrCriticalFreePoints, arrCriticalCircles, arrTouchedPaths,
+        arrIllegalZones;
     bTValArray<gCNavZone_PS *> const & arrZones = m_Map.GetNavZonePSList();
     for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
     {
@@ -182,12 +189,19 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
         gENavTestResult const enuOld = pZone->GetNavTestResult();
         if (enuOld != gENavTestResult_NavZoneIllegalBuild && enuOld != gENavTestResult_NavZoneInConflict)
             continue;
-        NavCompilerSetTestResult(*pZone, m_pTester->TestNavZone(*pZone));
+        gENavTestResult const enuResult = m_pTester->TestNavZone(*pZone);
+        NavCompilerSetTestResult(*pZone, enuResult);
+        if (enuResult == gENavTestResult_NavZoneIllegalBuild)
+            arrIllegalZones.Add(ReportLine("\n  Illegal navigation zone", *pZone, TSFalse));
     }
     RunQuadDetection();
     RunZoneDetectionForAllNegZones(arrCriticalNegZones, arrIllegalNegZones);
     ResetLists();
     BuildLists(arrCriticalCircles, arrTouchedPaths);
+    bCString strFolder = a_strFolder;
+    WriteCriticalNavObjects(strFolder, arrCriticalPaths, arrIllegalPaths, arrCriticalNegZones, arrIllegalNegZones,
+                            arrCriticalPrefPaths, arrIllegalPrefPaths, arrCriticalFreePoints, arrCriticalCircles,
+                            arrTouchedPaths, arrIllegalZones);
     m_Map.FillIDMap();
     DetectNetIndices(a_strFolder);
     if (a_bWriteFile)
@@ -289,9 +303,8 @@ bEResult gCNavigationMapCompiler::RunQuadDetection()
     return bEResult_Ok;
 }
 
-// The report lines of the critical and illegal negative zones are not
-// written yet; the lists stay empty.
-bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNegZones(bTObjArray<bCString> &, bTObjArray<bCString> &)
+bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNegZones(bTObjArray<bCString> & a_arrCritical,
+                                                                 bTObjArray<bCString> & a_arrIllegal)
 {
     bTValArray<gCNegZone_PS *> const & arrNegZones = m_Map.GetNegZonePSList();
     for (TSI32 i = 0; i < arrNegZones.GetCount(); ++i)
@@ -305,9 +318,16 @@ bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNegZones(bTObjArray<bCSt
         gCNegZone_PSObj * const pObject = pNegZone->GetPSObject();
         eCEntityProxy           Zone;
         if (enuResult == gENavTestResult_NegZoneIllegalBuild)
+        {
             Found.Invalidate();
+            a_arrIllegal.Add(ReportLine("\n  Illegal negative zone", *pNegZone, TSFalse));
+        }
         else
+        {
             Zone.SetEntity(Found);
+            if (enuResult == gENavTestResult_NegZoneOutOfNavZone)
+                a_arrCritical.Add(ReportLine("\n  Critical negative zone", *pNegZone, TSFalse));
+        }
         pNegZone->SetZoneEntityProxy(Zone);
         if (pObject)
             pObject->SetNavZoneEntityID(Found);
@@ -337,7 +357,8 @@ bEResult gCNavigationMapCompiler::BuildLists(bTObjArray<bCString> & a_arrCritica
     return bEResult_Ok;
 }
 
-bEResult gCNavigationMapCompiler::RegisterAllNavHelpers(bTObjArray<bCString> &, bTObjArray<bCString> &)
+bEResult gCNavigationMapCompiler::RegisterAllNavHelpers(bTObjArray<bCString> & a_arrCriticalCircles,
+                                                        bTObjArray<bCString> & a_arrTouchedPaths)
 {
     // Negative zones join the zone their proxy names; a component whose
     // record could not be made is left out.
@@ -352,6 +373,44 @@ bEResult gCNavigationMapCompiler::RegisterAllNavHelpers(bTObjArray<bCString> &, 
             continue;
         if (eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_NavZone))
             static_cast<gCNavZone_PS *>(pSet)->RegisterNegZonePSObject(pNegZone->GetPSObject());
+    }
+    // Circles join the zones they reach into; one that reaches into a path
+    // is critical, and the path with it.
+    bTValArray<gCNavPath_PS *>                 arrTouched;
+    bTValArray<gCCollisionCircle_PS *> const & arrCircles = m_Map.GetCollisionCirclePSList();
+    for (TSI32 i = 0; i < arrCircles.GetCount(); ++i)
+    {
+        gCCollisionCircle_PS * const pCircle = arrCircles[i];
+        if (!pCircle || !pCircle->GetPSObject())
+            continue;
+        bTObjArray<eCEntityProxy> const & arrZones = pCircle->GetZoneEntityProxies();
+        for (TSI32 j = 0; j < arrZones.GetCount(); ++j)
+        {
+            eCEntity * const pEntity = arrZones[j].GetEntity();
+            if (!pEntity)
+                continue;
+            if (eCEntityPropertySet * const pZone = pEntity->GetPropertySet(eEPropertySetType_NavZone))
+                static_cast<gCNavZone_PS *>(pZone)->RegisterCollisionCirclePSObject(pCircle->GetPSObject());
+            else if (eCEntityPropertySet * const pPath = pEntity->GetPropertySet(eEPropertySetType_NavPath))
+            {
+                a_arrCriticalCircles.Add(ReportLine("\n  Critical collision circle", *pCircle, TSTrue));
+                g_NavListRegister(arrTouched, static_cast<gCNavPath_PS *>(pPath));
+            }
+        }
+    }
+    for (TSI32 i = 0; i < arrTouched.GetCount(); ++i)
+        a_arrTouchedPaths.Add(ReportLine("\n  Critical nav path", *arrTouched[i], TSTrue));
+    bTValArray<gCPrefPath_PS *> const & arrPrefPaths = m_Map.GetPrefPathPSList();
+    for (TSI32 i = 0; i < arrPrefPaths.GetCount(); ++i)
+    {
+        gCPrefPath_PS * const pPrefPath = arrPrefPaths[i];
+        if (!pPrefPath || !pPrefPath->GetPSObject())
+            continue;
+        eCEntity * const pEntity = pPrefPath->GetZoneEntityProxy().GetEntity();
+        if (!pEntity)
+            continue;
+        if (eCEntityPropertySet * const pZone = pEntity->GetPropertySet(eEPropertySetType_NavZone))
+            static_cast<gCNavZone_PS *>(pZone)->RegisterPrefPathPSObject(pPrefPath->GetPSObject());
     }
     return bEResult_Ok;
 }
@@ -518,8 +577,9 @@ bEResult gCNavigationMapCompiler::BuildMap()
     return bEResult_Ok;
 }
 
-bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const &)
+bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const & a_strFolder)
 {
+    bTObjArray<bCString>                    arrLines;
     bTValArray<gCNavZone_PS *> const &      arrZones = m_Map.GetNavZonePSList();
     bTObjArray<gSNavProxyIndexList> const & arrAreas = m_Map.GetAreaIndexList();
     bTObjArray<gSNavZonePathLink> const &   arrLinks = m_Map.GetLinkList();
@@ -530,9 +590,11 @@ bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const &)
         if (!pSeed || pSeed->GetNetIndex() != 0)
             continue;
         TSI32 const iSeedArea = pSeed->GetEntity() ? m_Map.GetNavAreaListIndex(pSeed->GetEntity()->GetID()) : -1;
+        TSI32       iZones    = 0;
         if (iSeedArea >= 0)
         {
             pSeed->SetNetIndex(u32Net);
+            iZones                  = 1;
             std::deque<TSI32> Queue = {iSeedArea};
             while (!Queue.empty())
             {
@@ -546,6 +608,7 @@ bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const &)
                         if (pZone && pZone->GetNetIndex() == 0)
                         {
                             pZone->SetNetIndex(u32Net);
+                            ++iZones;
                             Queue.push_back(m_Map.GetNavAreaListIndex(Link.m_Zone.GetEntityID()));
                         }
                     }
@@ -564,7 +627,14 @@ bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const &)
                     Queue.pop_front();
             }
         }
+        bCString strLine =
+            bCString::GetFormattedString("\n  Cluster-No.: %u  ->  Number of clustered NavZones: %d", u32Net, iZones);
+        // The zone's own line from its position on, without its start.
+        strLine += ";";
+        strLine += ReportLine("", *pSeed, TSFalse).GetText() + 3;
+        arrLines.Add(strLine);
         ++u32Net;
     }
-    return bEResult_Ok;
+    bCString strFolder = a_strFolder;
+    return WriteNavZoneObjects(strFolder, arrLines);
 }

@@ -17,6 +17,8 @@
 #include "game_export.h"
 
 class eCArchiveFile;
+class eCEntity;
+class eCEntityPropertySet;
 class gCNavigationMap;
 class gCNavigationMapTester;
 class gCNavPath_PS;
@@ -78,6 +80,20 @@ protected:
     bEResult CalculatePathZoneIntersections();
     bEResult BuildMap();
     bEResult DetectNetIndices(bCString const & a_strFolder);
+    bEResult
+             WriteCriticalNavObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrCriticalPaths,
+                                     bTObjArray<bCString> & a_arrIllegalPaths, bTObjArray<bCString> & a_arrCriticalNegZones,
+                                     bTObjArray<bCString> & a_arrIllegalNegZones, bTObjArray<bCString> & a_arrCriticalPrefPaths,
+                                     bTObjArray<bCString> & a_arrIllegalPrefPaths,
+                                     bTObjArray<bCString> & a_arrCriticalFreePoints, bTObjArray<bCString> & a_arrCriticalCircles,
+                                     bTObjArray<bCString> & a_arrTouchedPaths, bTObjArray<bCString> & a_arrIllegalZones);
+    bEResult WriteNavZoneObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrClusters);
+    // A report line: the start given, the entity's position cut to integers,
+    // its sector's file base name ("N/A" without one), optionally its name,
+    // and its identifier; names are appended as plain text.
+    static bCString ReportLine(char const * a_pcStart, eCEntityPropertySet const & a_Set, TSBool a_bWithName);
+    static bCString SectorName(eCEntity const * a_pEntity);
+
     gCNavigationMap &       AccessMap() { return m_Map; }
     gCNavigationMapTester * GetTester() const { return m_pTester; }
 
