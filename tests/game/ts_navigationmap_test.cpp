@@ -296,7 +296,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     gCNavZone_PS & East = World.AddZone(30000, 0, 1000);
     gCNavPath_PS & Path = World.AddPath({bCVector(500, 0, 500), bCVector(30500, 0, 500)}, &West, &East);
     for (TSI32 i = 0; i < 101; ++i)
-        World.AddCircle(bCVector(1000.0f + 10.0f * i, 0, 500), Path.GetEntity());
+        World.AddCircle(bCVector(1100.0f + 10.0f * i, 0, 500), Path.GetEntity());
     World.AddCircle(bCVector(200, 0, 200), West.GetEntity());
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
     EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);

@@ -15,8 +15,10 @@
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_prefpath_ps.h"
 
 #include "game/navigation/admin/ts_navregistrationlist.h"
 
@@ -327,27 +329,255 @@ bEResult gCNavigationMap::DeregisterInteractionPS(gCInteraction_PS * a_pInteract
     return enuResult;
 }
 
+void gCNavigationMap::CellLists(bCVector const & a_vecPoint, bTValArray<gCNavZone_PS *> & a_arrZones,
+                                bTValArray<gCNavPath_PS *> & a_arrPaths) const
+{
+    TSI32 iColumn = 0;
+    TSI32 iRow    = 0;
+    if (!GetCell(a_vecPoint, iColumn, iRow))
+        return;
+    gSNavQuadEntry const & Cell = m_arrQuadGrid[iColumn][iRow];
+    for (TSI32 i = 0; i < Cell.m_arrZones.GetCount(); ++i)
+        if (eCEntity * const pEntity = Cell.m_arrZones[i].GetEntity())
+            if (eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_NavZone))
+                a_arrZones.Add(static_cast<gCNavZone_PS *>(pSet));
+    for (TSI32 i = 0; i < Cell.m_arrPaths.GetCount(); ++i)
+        if (eCEntity * const pEntity = Cell.m_arrPaths[i].GetEntity())
+            if (eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_NavPath))
+                a_arrPaths.Add(static_cast<gCNavPath_PS *>(pSet));
+}
+
 bEResult gCNavigationMap::GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath,
                                   bool a_bZonesOnly, bool a_bRejectInternalNegZones, float a_fMinimumRadius) const
 {
     // Without a compiled quad grid no cell lists a zone.
-    TSI32 iColumn = 0;
-    TSI32 iRow    = 0;
-    if (!GetCell(a_vecPoint, iColumn, iRow))
+    if (IsQuadGridEmpty())
         return bEResult_False;
-    gSNavQuadEntry const &     Cell = m_arrQuadGrid[iColumn][iRow];
     bTValArray<gCNavZone_PS *> arrZones;
     bTValArray<gCNavPath_PS *> arrPaths;
-    for (TSI32 i = 0; i < Cell.m_arrZones.GetCount(); ++i)
-        if (eCEntity * const pEntity = Cell.m_arrZones[i].GetEntity())
-            if (eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_NavZone))
-                arrZones.Add(static_cast<gCNavZone_PS *>(pSet));
-    for (TSI32 i = 0; i < Cell.m_arrPaths.GetCount(); ++i)
-        if (eCEntity * const pEntity = Cell.m_arrPaths[i].GetEntity())
-            if (eCEntityPropertySet * const pSet = pEntity->GetPropertySet(eEPropertySetType_NavPath))
-                arrPaths.Add(static_cast<gCNavPath_PS *>(pSet));
+    CellLists(a_vecPoint, arrZones, arrPaths);
     return GetZoneFromLists(arrZones, arrPaths, a_vecPoint, a_Area, a_bIsPath, a_bZonesOnly, a_bRejectInternalNegZones,
                             a_fMinimumRadius);
+}
+
+void gCNavigationMap::GetProbeRing(bCVector const & a_vecPoint, TSF32 a_fDistance, bCVector (&a_arrProbes)[9])
+{
+    // The diagonal factor is 0.7072 as the look-ups have always used it.
+    static TSF32 const s_arrSteps[9][2] = {{0.0f, 0.0f},         {1.0f, 0.0f},        {-1.0f, 0.0f},
+                                           {0.0f, 1.0f},         {0.0f, -1.0f},       {0.7072f, 0.7072f},
+                                           {-0.7072f, -0.7072f}, {-0.7072f, 0.7072f}, {0.7072f, -0.7072f}};
+    for (TSI32 i = 0; i < 9; ++i)
+        a_arrProbes[i] = a_vecPoint + bCVector(s_arrSteps[i][0], 0.0f, s_arrSteps[i][1]) * a_fDistance;
+}
+
+bool gCNavigationMap::IsInZone(bCVector const & a_vecPoint, TSF32 a_fRadius, bCPropertyID const & a_Area,
+                               bool a_bZonesOnly, bool a_bRejectInternalNegZones, bCVector * a_pHitPoint) const
+{
+    bCVector arrProbes[9];
+    GetProbeRing(a_vecPoint, a_fRadius, arrProbes);
+    for (bCVector const & vecProbe : arrProbes)
+    {
+        bCPropertyID Found;
+        bool         bIsPath = false;
+        GetZone(vecProbe, Found, bIsPath, a_bZonesOnly, a_bRejectInternalNegZones, -1.0f);
+        if (Found.IsValid() && Found == a_Area)
+        {
+            if (a_pHitPoint)
+                *a_pHitPoint = vecProbe;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool gCNavigationMap::IsOnNavPath(bCVector const & a_vecPoint, TSF32 a_fDistance, gCNavPath_PS & a_Path) const
+{
+    bCVector arrProbes[9];
+    GetProbeRing(a_vecPoint, a_fDistance, arrProbes);
+    for (bCVector const & vecProbe : arrProbes)
+        if (a_Path.Test3DPointOnPath(vecProbe, nullptr, nullptr))
+            return true;
+    return false;
+}
+
+bool gCNavigationMap::IsOnPrefPath(bCVector const & a_vecPoint, TSF32 a_fDistance, gCPrefPath_PS & a_Path) const
+{
+    bCVector arrProbes[9];
+    GetProbeRing(a_vecPoint, a_fDistance, arrProbes);
+    for (bCVector const & vecProbe : arrProbes)
+        if (a_Path.Test3DPointOnPath(vecProbe))
+            return true;
+    return false;
+}
+
+namespace
+{
+    // The squared ground distance of the point from the zone's bounding
+    // circle's centre against the sum of the squared radii.
+    TSBool NavMapCirclePreTest(gCNavZone_PS & a_Zone, bCVector const & a_vecPoint, TSF32 a_fRadius)
+    {
+        bCVector vecCentre = a_Zone.GetRadiusOffset();
+        if (eCGeometryEntity const * const pGeometry = a_Zone.GetGeometryEntity())
+            vecCentre = pGeometry->GetWorldMatrix() * vecCentre;
+        TSF32 const fDX = a_vecPoint.GetX() - vecCentre.GetX();
+        TSF32 const fDZ = a_vecPoint.GetZ() - vecCentre.GetZ();
+        return fDX * fDX + fDZ * fDZ <= a_Zone.GetRadius() * a_Zone.GetRadius() + a_fRadius * a_fRadius;
+    }
+
+    TSBool NavMapListed(bTObjArray<bCPropertyID> const & a_arrAreas, bCPropertyID const & a_ID)
+    {
+        for (TSI32 i = 0; i < a_arrAreas.GetCount(); ++i)
+            if (a_arrAreas[i] == a_ID)
+                return TSTrue;
+        return TSFalse;
+    }
+} // namespace
+
+void gCNavigationMap::CollectPaths(bCVector const & a_vecPoint, TSF32 a_fRadius, bTObjArray<bCPropertyID> & a_arrAreas,
+                                   bTValArray<bool> & a_arrIsPath, bCVector * a_pHitPoint) const
+{
+    bCVector arrProbes[9];
+    GetProbeRing(a_vecPoint, a_fRadius, arrProbes);
+    for (bCVector const & vecProbe : arrProbes)
+    {
+        bTValArray<gCNavZone_PS *> arrZones;
+        bTValArray<gCNavPath_PS *> arrPaths;
+        CellLists(vecProbe, arrZones, arrPaths);
+        for (TSI32 i = 0; i < arrPaths.GetCount(); ++i)
+        {
+            gCNavPath_PS * const pPath   = arrPaths[i];
+            TSBool               bInBand = TSFalse, bPriority = TSFalse;
+            pPath->CalcAbsHeightDiffFlagAndPrioFlag(vecProbe, bInBand, bPriority);
+            if (!bInBand && !bPriority)
+                continue;
+            eCEntity const * const pEntity = pPath->GetEntity();
+            if (!pEntity || !pPath->Test3DPointOnPath(vecProbe, nullptr, nullptr) ||
+                NavMapListed(a_arrAreas, pEntity->GetID()))
+                continue;
+            a_arrAreas.Add(pEntity->GetID());
+            a_arrIsPath.Add(true);
+            if (a_pHitPoint)
+            {
+                *a_pHitPoint = vecProbe;
+                return;
+            }
+        }
+    }
+}
+
+bEResult gCNavigationMap::GetZone(bCVector const & a_vecPoint, TSF32 a_fRadius, bTObjArray<bCPropertyID> & a_arrAreas,
+                                  bTValArray<bool> & a_arrIsPath, bool a_bZonesOnly, bool a_bRejectInternalNegZones,
+                                  bCVector * a_pHitPoint) const
+{
+    if (IsQuadGridEmpty())
+        return bEResult_False;
+    a_arrAreas.RemoveAll();
+    bTValArray<gCNavZone_PS *> arrCellZones;
+    bTValArray<gCNavPath_PS *> arrCellPaths;
+    if (a_pHitPoint)
+        CellLists(a_vecPoint, arrCellZones, arrCellPaths);
+    bTValArray<gCNavZone_PS *> const & arrZones = a_pHitPoint ? arrCellZones : m_arrZones;
+    for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
+    {
+        gCNavZone_PS * const pZone = arrZones[i];
+        if (!pZone || !pZone->GetEntity() || !NavMapCirclePreTest(*pZone, a_vecPoint, a_fRadius))
+            continue;
+        bCPropertyID const ID = pZone->GetEntity()->GetID();
+        if (!IsInZone(a_vecPoint, a_fRadius, ID, true, a_bRejectInternalNegZones, a_pHitPoint))
+            continue;
+        a_arrAreas.Add(ID);
+        a_arrIsPath.Add(false);
+        if (a_pHitPoint)
+            return bEResult_Ok;
+    }
+    if (!a_bZonesOnly)
+        CollectPaths(a_vecPoint, a_fRadius, a_arrAreas, a_arrIsPath, a_pHitPoint);
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationMap::GetZone(bCVector const & a_vecPoint1, TSF32 a_fRadius1, bCVector const & a_vecPoint2,
+                                  TSF32 a_fRadius2, bTObjArray<bCPropertyID> & a_arrAreas,
+                                  bTValArray<bool> & a_arrIsPath, bool a_bZonesOnly,
+                                  bool a_bRejectInternalNegZones) const
+{
+    if (IsQuadGridEmpty())
+        return bEResult_False;
+    a_arrAreas.RemoveAll();
+    for (TSI32 i = 0; i < m_arrZones.GetCount(); ++i)
+    {
+        gCNavZone_PS * const pZone = m_arrZones[i];
+        if (!pZone || !pZone->GetEntity())
+            continue;
+        bCPropertyID const ID = pZone->GetEntity()->GetID();
+        if ((NavMapCirclePreTest(*pZone, a_vecPoint1, a_fRadius1) &&
+             IsInZone(a_vecPoint1, a_fRadius1, ID, true, a_bRejectInternalNegZones, nullptr)) ||
+            (NavMapCirclePreTest(*pZone, a_vecPoint2, a_fRadius2) &&
+             IsInZone(a_vecPoint2, a_fRadius2, ID, true, a_bRejectInternalNegZones, nullptr)))
+        {
+            a_arrAreas.Add(ID);
+            a_arrIsPath.Add(false);
+        }
+    }
+    if (!a_bZonesOnly)
+    {
+        CollectPaths(a_vecPoint1, a_fRadius1, a_arrAreas, a_arrIsPath, nullptr);
+        CollectPaths(a_vecPoint2, a_fRadius2, a_arrAreas, a_arrIsPath, nullptr);
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationMap::GetZone(eCEntity const & a_Entity, eCEntityProxy & a_Area, bool & a_bIsPath,
+                                  bool a_bZonesOnly, bool a_bRejectInternalNegZones) const
+{
+    // An interaction's stored zone comes first once interactions carry one;
+    // until then every entity is looked up by its position.
+    eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(&a_Entity);
+    bCMatrix                       matWorld;
+    matWorld.SetIdentity();
+    if (pGeometry)
+        matWorld = pGeometry->GetWorldMatrix();
+    bCVector     vecPoint = matWorld.GetTranslation();
+    auto * const pOffset  = static_cast<gCNavOffset_PS const *>(a_Entity.GetPropertySet(eEPropertySetType_NavOffset));
+    if (pOffset && !pOffset->GetOffsetCircle() && pOffset->GetOffsetPose().GetCount() > 1)
+    {
+        bEResult enuResult = bEResult_False;
+        for (TSI32 i = 0; i < pOffset->GetOffsetPose().GetCount(); ++i)
+        {
+            bCPropertyID Found;
+            enuResult = GetZone(matWorld * pOffset->GetOffsetPose()[i].GetPosition(), Found, a_bIsPath, a_bZonesOnly,
+                                a_bRejectInternalNegZones, -1.0f);
+            a_Area.SetEntity(Found.IsValid() ? Found : bCPropertyID());
+            if (!Found.IsValid())
+                a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
+            if (Found.IsValid())
+                break;
+        }
+        return enuResult;
+    }
+    if (pOffset && !pOffset->GetOffsetCircle() && pOffset->GetOffsetPose().GetCount() == 1)
+        vecPoint = matWorld * pOffset->GetOffsetPose()[0].GetPosition();
+    bCPropertyID   Found;
+    bEResult const enuResult = GetZone(vecPoint, Found, a_bIsPath, a_bZonesOnly, a_bRejectInternalNegZones, -1.0f);
+    if (Found.IsValid())
+        a_Area.SetEntity(Found);
+    else
+        a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
+    return enuResult;
+}
+
+bEResult gCNavigationMap::UpdateNavigationEnabledFlags()
+{
+    for (TSI32 i = 0; i < m_arrCircleObjects.GetCount(); ++i)
+    {
+        gCCollisionCircle_PSObj * const pCircle = m_arrCircleObjects[i];
+        if (!pCircle)
+            continue;
+        pCircle->SetEnabled(TSTrue);
+        eCEntity const * const pEntity = NavMapEntity(pCircle->GetEntityID());
+        if (pEntity && pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Dynamic))
+            pCircle->SetEnabled(pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Enabled));
+    }
+    return bEResult_Ok;
 }
 
 bEResult gCNavigationMap::GetZoneFromLists(bTValArray<gCNavZone_PS *> const & a_arrZones,

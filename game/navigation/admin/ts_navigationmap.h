@@ -93,7 +93,35 @@ public:
                               bTValArray<gCNavPath_PS *> const & a_arrPaths, bCVector const & a_vecPoint,
                               bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
                               bool a_bRejectInternalNegZones, float a_fMinimumRadius) const;
-    bool     IsQuadGridEmpty() const { return m_arrQuadGrid.GetCount() == 0; }
+    // Every area within a circle: zones whose bounding circle and probe
+    // ring meet it (with a_pHitPoint only those of the point's cell, and
+    // the first one found ends the search), then, unless zonesOnly, the
+    // paths of the probes' cells. Failure with nothing written while the
+    // grid is empty.
+    bEResult GetZone(bCVector const & a_vecPoint, TSF32 a_fRadius, bTObjArray<bCPropertyID> & a_arrAreas,
+                     bTValArray<bool> & a_arrIsPath, bool a_bZonesOnly, bool a_bRejectInternalNegZones,
+                     bCVector * a_pHitPoint) const;
+    // Every area within either of two circles, each listed once.
+    bEResult GetZone(bCVector const & a_vecPoint1, TSF32 a_fRadius1, bCVector const & a_vecPoint2, TSF32 a_fRadius2,
+                     bTObjArray<bCPropertyID> & a_arrAreas, bTValArray<bool> & a_arrIsPath, bool a_bZonesOnly,
+                     bool a_bRejectInternalNegZones) const;
+    // The area of an entity: its zone look-up at its position, or at the
+    // poses of its navigation offset (the first pose with an area).
+    bEResult GetZone(eCEntity const & a_Entity, eCEntityProxy & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
+                     bool a_bRejectInternalNegZones) const;
+    // Whether a probe of the ring round the point (the point, four axis
+    // and four diagonal steps of the radius) lies in the area.
+    bool IsInZone(bCVector const & a_vecPoint, TSF32 a_fRadius, bCPropertyID const & a_Area, bool a_bZonesOnly,
+                  bool a_bRejectInternalNegZones, bCVector * a_pHitPoint) const;
+    bool IsOnNavPath(bCVector const & a_vecPoint, TSF32 a_fDistance, gCNavPath_PS & a_Path) const;
+    bool IsOnPrefPath(bCVector const & a_vecPoint, TSF32 a_fDistance, gCPrefPath_PS & a_Path) const;
+    // The probe ring of a point: nine points in a fixed order.
+    static void GetProbeRing(bCVector const & a_vecPoint, TSF32 a_fDistance, bCVector (&a_arrProbes)[9]);
+    // Every collision-circle record enabled, then those of dynamic entities
+    // take their entity's enabled flag.
+    bEResult UpdateNavigationEnabledFlags();
+
+    bool IsQuadGridEmpty() const { return m_arrQuadGrid.GetCount() == 0; }
 
     // The cell of a point: the column along X and the row along Z, cut
     // towards zero and clamped to the grid (a point outside falls into the
@@ -169,6 +197,11 @@ public:
 
 private:
     struct SIndex;
+    // The zone and path components of the cell of a point.
+    void CellLists(bCVector const & a_vecPoint, bTValArray<gCNavZone_PS *> & a_arrZones,
+                   bTValArray<gCNavPath_PS *> & a_arrPaths) const;
+    void CollectPaths(bCVector const & a_vecPoint, TSF32 a_fRadius, bTObjArray<bCPropertyID> & a_arrAreas,
+                      bTValArray<bool> & a_arrIsPath, bCVector * a_pHitPoint) const;
     template <typename T> bEResult Register(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject);
     template <typename T> bEResult Deregister(TSI32 a_iList, bTValArray<T *> & a_arrList, T * a_pObject);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_line.h"
@@ -11,6 +13,7 @@
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
@@ -196,6 +199,7 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
     }
     RunQuadDetection();
     RunZoneDetectionForAllNegZones(arrCriticalNegZones, arrIllegalNegZones);
+    RunZoneDetectionForAllCCs();
     ResetLists();
     BuildLists(arrCriticalCircles, arrTouchedPaths);
     bCString strFolder = a_strFolder;
@@ -335,6 +339,38 @@ bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNegZones(bTObjArray<bCSt
     return bEResult_Ok;
 }
 
+bEResult gCNavigationMapCompiler::RunZoneDetectionForAllCCs()
+{
+    bTValArray<gCCollisionCircle_PS *> const & arrCircles = m_Map.GetCollisionCirclePSList();
+    for (TSI32 i = 0; i < arrCircles.GetCount(); ++i)
+    {
+        gCCollisionCircle_PS * const    pCircle = arrCircles[i];
+        gCCollisionCircle_PSObj * const pObject = pCircle ? pCircle->GetPSObject() : nullptr;
+        // A component whose record could not be made is left alone.
+        if (!pObject)
+            continue;
+        bCMatrix const               matWorld   = NavCompilerWorld(*pCircle);
+        bTValArray<bCVector> const & arrOffsets = pCircle->GetOffset();
+        bTValArray<TSF32> const &    arrRadii   = pObject->GetRadius();
+        // Centres and radii are walked over their common length; a third
+        // circle and more are not considered.
+        TSI32 const              iCount = std::min(arrOffsets.GetCount(), arrRadii.GetCount());
+        bTObjArray<bCPropertyID> arrAreas;
+        bTValArray<bool>         arrIsPath;
+        if (iCount == 1)
+            m_Map.GetZone(matWorld * arrOffsets[0], 0.93f * arrRadii[0], arrAreas, arrIsPath, false, false, nullptr);
+        else if (iCount >= 2)
+            m_Map.GetZone(matWorld * arrOffsets[0], 0.93f * arrRadii[0], matWorld * arrOffsets[1], 0.93f * arrRadii[1],
+                          arrAreas, arrIsPath, false, false);
+        bTObjArray<eCEntityProxy> arrProxies;
+        for (TSI32 j = 0; j < arrAreas.GetCount(); ++j)
+            arrProxies.AddNew().SetEntity(arrAreas[j]);
+        pCircle->SetZoneEntityProxies(arrProxies);
+        pObject->SetNavZoneEntityIDs(arrAreas);
+    }
+    return bEResult_Ok;
+}
+
 bEResult gCNavigationMapCompiler::ResetLists()
 {
     m_Map.AccessAreaIndexList().RemoveAll();
@@ -419,32 +455,28 @@ bEResult gCNavigationMapCompiler::CalculatePathZoneIntersections()
 {
     bTValArray<gCNavZone_PS *> const & arrZones = m_Map.GetNavZonePSList();
     bTValArray<gCNavPath_PS *> const & arrPaths = m_Map.GetNavPathPSList();
+    // The first zone of the list for each entity, as a search of the list
+    // in order finds it.
+    std::unordered_map<eCEntity const *, gCNavZone_PS *> mapZones;
+    for (TSI32 j = 0; j < arrZones.GetCount(); ++j)
+        if (arrZones[j] && arrZones[j]->GetEntity())
+            mapZones.emplace(arrZones[j]->GetEntity(), arrZones[j]);
+    auto const Find = [&mapZones](eCEntityProxy const & a_Proxy) -> gCNavZone_PS *
+    {
+        if (!a_Proxy.GetEntityID().IsValid())
+            return nullptr;
+        auto const It = mapZones.find(a_Proxy.GetEntity());
+        return It == mapZones.end() ? nullptr : It->second;
+    };
     for (TSI32 i = 0; i < arrPaths.GetCount(); ++i)
     {
         gCNavPath_PS * const pPath = arrPaths[i];
         if (!pPath || pPath->GetPoint().GetCount() <= 1)
             continue;
-        bCPropertyID const & ZoneA  = pPath->GetZoneAEntityProxy().GetEntityID();
-        bCPropertyID const & ZoneB  = pPath->GetZoneBEntityProxy().GetEntityID();
-        TSBool               bDoneA = !ZoneA.IsValid();
-        TSBool               bDoneB = !ZoneB.IsValid();
-        for (TSI32 j = 0; j < arrZones.GetCount() && !(bDoneA && bDoneB); ++j)
-        {
-            gCNavZone_PS * const pZone = arrZones[j];
-            if (!pZone || !pZone->GetEntity())
-                continue;
-            bCPropertyID const & ID = pZone->GetEntity()->GetID();
-            if (!bDoneA && ID == ZoneA)
-            {
-                RunIntersectionDetection(TSTrue, pPath, pZone);
-                bDoneA = TSTrue;
-            }
-            if (!bDoneB && ID == ZoneB)
-            {
-                RunIntersectionDetection(TSFalse, pPath, pZone);
-                bDoneB = TSTrue;
-            }
-        }
+        if (gCNavZone_PS * const pZoneA = Find(pPath->GetZoneAEntityProxy()))
+            RunIntersectionDetection(TSTrue, pPath, pZoneA);
+        if (gCNavZone_PS * const pZoneB = Find(pPath->GetZoneBEntityProxy()))
+            RunIntersectionDetection(TSFalse, pPath, pZoneB);
     }
     return bEResult_Ok;
 }
@@ -551,6 +583,11 @@ bEResult gCNavigationMapCompiler::BuildMap()
             arrAreas[arrAreas.GetCount() - 1].m_arrLinks.Add(iLinkB);
         }
     }
+    // The links of each zone, in link order.
+    std::unordered_map<eCEntityPropertySet const *, std::vector<TSI32>> mapZoneLinks;
+    for (TSI32 j = 0; j < arrLinks.GetCount(); ++j)
+        if (eCEntityPropertySet const * const pZone = arrLinks[j].m_Zone.GetPropertySet())
+            mapZoneLinks[pZone].push_back(j);
     bTValArray<gCNavZone_PS *> const & arrZones = m_Map.GetNavZonePSList();
     for (TSI32 i = 0; i < arrZones.GetCount(); ++i)
     {
@@ -560,8 +597,9 @@ bEResult gCNavigationMapCompiler::BuildMap()
         gSNavProxyIndexList & Area = arrAreas.AddNew();
         Area.m_Area.SetPropertySetComfort(pZone);
         Area.m_bIsPath = TSFalse;
-        for (TSI32 j = 0; j < arrLinks.GetCount(); ++j)
-            if (arrLinks[j].m_Zone.GetPropertySet() == pZone)
+        auto const It  = mapZoneLinks.find(pZone);
+        if (It != mapZoneLinks.end())
+            for (TSI32 j : It->second)
                 Area.m_arrLinks.Add(j);
         bTValArray<TSI32> const & arrZoneLinks = Area.m_arrLinks;
         for (TSI32 j = 1; j < arrZoneLinks.GetCount(); ++j)
