@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"

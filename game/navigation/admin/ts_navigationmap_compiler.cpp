@@ -9,6 +9,7 @@
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
