@@ -16,6 +16,7 @@
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -341,10 +342,54 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     EXPECT_EQ(World.Map().GetLinkList().GetCount(), 2);
     EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
     EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSObjList()[101]);
+    // The records of the read follow their entities' enabled flag.
+    gCCollisionCircle_PSObj * const pRecord = World.Map().GetCollisionCirclePSObjList()[101];
+    eCEntity * const                pCircle = World.Map().GetCollisionCirclePSList()[101]->GetEntity();
+    pCircle->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSTrue);
+    pCircle->GetEntityFlags().Set(eSEntityFlags::ms_u32Enabled, TSFalse);
+    ASSERT_EQ(World.Map().UpdateNavigationEnabledFlags(), bEResult_Ok);
+    EXPECT_FALSE(pRecord->GetEnabled());
+    EXPECT_TRUE(World.Map().GetCollisionCirclePSObjList()[100]->GetEnabled());
+    pCircle->GetEntityFlags().Set(eSEntityFlags::ms_u32Dynamic, TSFalse);
+    World.Map().UpdateNavigationEnabledFlags();
+    EXPECT_TRUE(pRecord->GetEnabled());
+
     // A forced compilation drops the records of the read again.
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
     EXPECT_FALSE(World.Map().IsRunningWithCompiledData());
     EXPECT_EQ(World.Map().GetCollisionCirclePSObjList().GetCount(), 0);
     ASSERT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
     EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSList()[101]->GetPSObject());
+}
+
+TEST(NavigationMapCompiler, ACircleOfThreeCentresIsMatchedToZonesByItsFirstTwo)
+{
+    CNavMapWorld           World;
+    gCNavZone_PS &         West   = World.AddZone(0, 0, 1000);
+    gCNavZone_PS &         East   = World.AddZone(30000, 0, 1000);
+    gCNavZone_PS &         Apart  = World.AddZone(0, 30000, 1000);
+    gCCollisionCircle_PS & Circle = World.AddCircle(bCVector(500, 0, 500), nullptr);
+    Circle.AccessOffset() =
+        g_NavList<bCVector>({bCVector(500, 0, 500), bCVector(30500, 0, 500), bCVector(500, 0, 30500)});
+    Circle.AccessRadius() = g_NavList<TSF32>({20.0f, 20.0f, 20.0f});
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    ASSERT_EQ(Circle.GetZoneEntityProxies().GetCount(), 2);
+    EXPECT_EQ(Circle.GetZoneEntityProxies()[0].GetEntity(), West.GetEntity());
+    EXPECT_EQ(Circle.GetZoneEntityProxies()[1].GetEntity(), East.GetEntity());
+    ASSERT_EQ(Circle.GetPSObject()->GetNavZoneEntityIDs().GetCount(), 2);
+    EXPECT_EQ(Circle.GetPSObject()->GetNavZoneEntityIDs()[1], East.GetEntity()->GetID());
+    EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
+    EXPECT_EQ(East.GetCollisionCirclePSObjects().GetCount(), 1);
+    EXPECT_EQ(Apart.GetCollisionCirclePSObjects().GetCount(), 0);
+
+    // The look-ups of a circle: the zone it lies in, the probe that hit.
+    bTObjArray<bCPropertyID> arrAreas;
+    bTValArray<bool>         arrIsPath;
+    bCVector                 vecHit;
+    ASSERT_EQ(World.Map().GetZone(bCVector(-10, 0, 500), 20.0f, arrAreas, arrIsPath, true, false, &vecHit),
+              bEResult_Ok);
+    ASSERT_EQ(arrAreas.GetCount(), 1);
+    EXPECT_EQ(arrAreas[0], West.GetEntity()->GetID());
+    EXPECT_EQ(vecHit.GetX(), 10.0f);
+    EXPECT_FALSE(World.Map().IsInZone(bCVector(-30, 0, 500), 20.0f, West.GetEntity()->GetID(), true, false, nullptr));
 }
