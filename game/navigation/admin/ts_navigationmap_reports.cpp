@@ -7,8 +7,8 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
-#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
