@@ -32,6 +32,7 @@
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "tests/game/ts_navmapentities.h"
 #include "winframe/ts_memorystream.h"
 
 namespace
@@ -41,30 +42,6 @@ namespace
     constexpr float s_fSpacing  = 100000.0f;
     constexpr float s_fZoneSide = 60000.0f;
     constexpr int   s_iLookups  = 1000000 / c_iSizeScale;
-
-    bTValArray<bCVector> NavBenchSquare(float a_fX, float a_fZ, float a_fSide)
-    {
-        bTValArray<bCVector> arrStakes;
-        arrStakes.Add(bCVector(a_fX, 0, a_fZ));
-        arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ));
-        arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ + a_fSide));
-        arrStakes.Add(bCVector(a_fX, 0, a_fZ + a_fSide));
-        return arrStakes;
-    }
-
-    void NavBenchAttach(eCEntityPropertySet * a_pSet)
-    {
-        eCDynamicEntity * const pEntity = new eCDynamicEntity;
-        pEntity->Create();
-        bCMatrix matWorld;
-        matWorld.SetIdentity();
-        pEntity->SetWorldMatrix(matWorld);
-        bCPropertyID ID;
-        ID.CreateRandom();
-        pEntity->SetID(ID);
-        pEntity->AddPropertySet(a_pSet);
-        a_pSet->ReleaseReference();
-    }
 
     // The world, built once and compiled in memory.
     struct SNavBenchWorld
@@ -76,34 +53,21 @@ namespace
             for (int i = 0; i < s_iSide; ++i)
                 for (int j = 0; j < s_iSide; ++j)
                 {
-                    gCNavZone_PS * const pZone = new gCNavZone_PS;
-                    pZone->PostInitializeProperties();
-                    pZone->AccessPoint() = NavBenchSquare(i * s_fSpacing, j * s_fSpacing, s_fZoneSide);
-                    NavBenchAttach(pZone);
-                    pZone->OnStakesChanged();
-                    Map.RegisterNavZonePS(pZone);
-                    arrZones.push_back(pZone);
+                    arrZones.push_back(&g_NavMapAddZone(Map, arrEntities, i * s_fSpacing, j * s_fSpacing, s_fZoneSide));
                 }
             float const fHalf = s_fZoneSide / 2;
             for (int k = 0; k < s_iSide * s_iSide; ++k)
             {
-                // Each zone to its neighbour along X, the last column along Z.
-                int const      iFrom = k;
-                int const      iTo   = (k + s_iSide < s_iSide * s_iSide) ? k + s_iSide : (k + 1) % (s_iSide * s_iSide);
-                gCNavZone_PS & From  = *arrZones[iFrom];
-                gCNavZone_PS & To    = *arrZones[iTo];
-                gCNavPath_PS * const pPath = new gCNavPath_PS;
-                pPath->PostInitializeProperties();
+                // Each zone to its neighbour along X, the last column to its
+                // neighbour along Z (the last zone to the one before it).
+                int const iFrom = k;
+                int const iTo =
+                    k + s_iSide < s_iSide * s_iSide ? k + s_iSide : ((k + 1) % s_iSide != 0 ? k + 1 : k - 1);
+                gCNavZone_PS & From    = *arrZones[iFrom];
+                gCNavZone_PS & To      = *arrZones[iTo];
                 bCVector const vecFrom = From.GetPoint()[0] + bCVector(fHalf, 0, fHalf);
                 bCVector const vecTo   = To.GetPoint()[0] + bCVector(fHalf, 0, fHalf);
-                pPath->AccessPoint().Add(vecFrom);
-                pPath->AccessPoint().Add(vecTo);
-                pPath->AccessRadius().Add(500.0f);
-                pPath->AccessRadius().Add(500.0f);
-                NavBenchAttach(pPath);
-                pPath->AccessZoneAEntityProxy().SetEntity(From.GetEntity());
-                pPath->AccessZoneBEntityProxy().SetEntity(To.GetEntity());
-                Map.RegisterNavPathPS(pPath);
+                g_NavMapAddPath(Map, arrEntities, {vecFrom, vecTo}, 500.0f, &From, &To);
             }
             for (int k = 0; k < s_iSide * s_iSide / 5; ++k)
             {
@@ -112,7 +76,7 @@ namespace
                 pCircle->PostInitializeProperties();
                 pCircle->AccessOffset().Add(Zone.GetPoint()[0] + bCVector(1000, 0, 1000));
                 pCircle->AccessRadius().Add(300.0f);
-                NavBenchAttach(pCircle);
+                arrEntities.push_back(g_NavMapAttach(pCircle));
                 pCircle->AccessZoneEntityProxies().AddNew().SetEntity(Zone.GetEntity());
                 Map.RegisterCollisionCirclePS(pCircle);
             }
@@ -121,8 +85,8 @@ namespace
                 gCNavZone_PS &       Zone     = *arrZones[(k * 10 + 3) % arrZones.size()];
                 gCNegZone_PS * const pNegZone = new gCNegZone_PS;
                 bCVector const       vecAt    = Zone.GetPoint()[0] + bCVector(5000, 0, 5000);
-                pNegZone->AccessPoint()       = NavBenchSquare(vecAt.GetX(), vecAt.GetZ(), 2000.0f);
-                NavBenchAttach(pNegZone);
+                pNegZone->AccessPoint()       = g_NavMapSquare(vecAt.GetX(), vecAt.GetZ(), 2000.0f);
+                arrEntities.push_back(g_NavMapAttach(pNegZone));
                 pNegZone->OnStakesChanged();
                 Map.RegisterNegZonePS(pNegZone);
             }
@@ -145,11 +109,12 @@ namespace
             return std::string(reinterpret_cast<char const *>(Content.GetData()), Content.GetSize());
         }
 
-        gCNavigationMap             Map;
-        gCNavigationMapTester       Tester;
-        gCNavigationMapCompiler     Compiler;
-        std::vector<gCNavZone_PS *> arrZones;
-        std::vector<bCVector>       arrPoints;
+        gCNavigationMap                Map;
+        gCNavigationMapTester          Tester;
+        gCNavigationMapCompiler        Compiler;
+        std::vector<eCDynamicEntity *> arrEntities;
+        std::vector<gCNavZone_PS *>    arrZones;
+        std::vector<bCVector>          arrPoints;
     };
 
     SNavBenchWorld & NavBenchWorld()

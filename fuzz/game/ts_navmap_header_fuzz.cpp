@@ -12,24 +12,19 @@
 
 namespace
 {
-    CNavMapFuzzWorld & World()
-    {
-        static CNavMapFuzzWorld * const s_pWorld = new CNavMapFuzzWorld(TSFalse);
-        return *s_pWorld;
-    }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     g_PrepareFuzzScene();
     if (char const * pcFolder = std::getenv("KALDER_NAVMAP_HEADER_SEEDS"))
-        g_WriteNavMapSeeds(pcFolder, World());
+        g_WriteNavMapSeeds(pcFolder, g_NavMapFuzzWorld());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
-    CNavMapFuzzWorld & Small = World();
+    CNavMapFuzzWorld & Small = g_NavMapFuzzWorld();
     g_ReadNavMapArchive(a_pData, a_Size,
                         [&](eCArchiveFile & a_File)
                         { (void)Small.Compiler().RecompilationNeededFor(a_File, bCDateTime()); });

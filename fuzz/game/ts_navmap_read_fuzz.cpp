@@ -23,12 +23,6 @@ namespace
     {
         return IDIGNORE;
     }
-
-    CNavMapFuzzWorld & World()
-    {
-        static CNavMapFuzzWorld * const s_pWorld = new CNavMapFuzzWorld(TSFalse);
-        return *s_pWorld;
-    }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -36,13 +30,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_PrepareFuzzScene();
     g_SetMessageBoxSink(bSMessageBoxSink{&QuietBox, nullptr});
     if (char const * pcFolder = std::getenv("KALDER_NAVMAP_READ_SEEDS"))
-        g_WriteNavMapSeeds(pcFolder, World());
+        g_WriteNavMapSeeds(pcFolder, g_NavMapFuzzWorld());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
-    CNavMapFuzzWorld & Small     = World();
+    CNavMapFuzzWorld & Small     = g_NavMapFuzzWorld();
     std::string const  strBefore = Small.Written();
     TSBool const       bFlag     = Small.Map().IsRunningWithCompiledData();
     g_ReadNavMapArchive(a_pData, a_Size,

@@ -8,6 +8,7 @@
 // old version and a truncated file.
 
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -21,6 +22,7 @@
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/navigation/propertysets/ts_prefpath_ps.h"
+#include "tests/game/ts_navmapentities.h"
 #include "winframe/ts_memorystream.h"
 
 class CNavMapFuzzWorld
@@ -31,23 +33,23 @@ public:
         m_Compiler.SetNavigationTester(&m_Tester);
         if (!a_bEmpty)
         {
-            gCNavZone_PS & West   = AddZone(0, 0);
-            gCNavZone_PS & East   = AddZone(30000, 0);
-            gCNavZone_PS & North  = AddZone(0, 30000);
-            gCNavPath_PS & First  = AddPath(West, East, bCVector(500, 0, 500), bCVector(30500, 0, 500));
-            gCNavPath_PS & Second = AddPath(West, North, bCVector(500, 0, 500), bCVector(500, 0, 30500));
-            (void)First;
-            (void)Second;
+            gCNavZone_PS & West  = g_NavMapAddZone(m_Map, m_arrEntities, 0, 0, 1000);
+            gCNavZone_PS & East  = g_NavMapAddZone(m_Map, m_arrEntities, 30000, 0, 1000);
+            gCNavZone_PS & North = g_NavMapAddZone(m_Map, m_arrEntities, 0, 30000, 1000);
+            g_NavMapAddPath(m_Map, m_arrEntities, {bCVector(500, 0, 500), bCVector(30500, 0, 500)}, 50.0f, &West,
+                            &East);
+            g_NavMapAddPath(m_Map, m_arrEntities, {bCVector(500, 0, 500), bCVector(500, 0, 30500)}, 50.0f, &West,
+                            &North);
             gCNegZone_PS * const pNegZone = new gCNegZone_PS;
-            pNegZone->AccessPoint()       = Square(300, 300, 100);
-            Attach(pNegZone);
+            pNegZone->AccessPoint()       = g_NavMapSquare(300, 300, 100);
+            m_arrEntities.push_back(g_NavMapAttach(pNegZone));
             pNegZone->OnStakesChanged();
             m_Map.RegisterNegZonePS(pNegZone);
             gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
             pCircle->PostInitializeProperties();
             pCircle->AccessOffset().Add(bCVector(700, 0, 700));
             pCircle->AccessRadius().Add(50.0f);
-            Attach(pCircle);
+            m_arrEntities.push_back(g_NavMapAttach(pCircle));
             pCircle->AccessZoneEntityProxies().AddNew().SetEntity(West.GetEntity());
             m_Map.RegisterCollisionCirclePS(pCircle);
             gCPrefPath_PS * const pPrefPath = new gCPrefPath_PS;
@@ -55,7 +57,7 @@ public:
             pPrefPath->AccessPoint().Add(bCVector(900, 0, 100));
             pPrefPath->AccessPointRadius().Add(40.0f);
             pPrefPath->AccessPointRadius().Add(40.0f);
-            Attach(pPrefPath);
+            m_arrEntities.push_back(g_NavMapAttach(pPrefPath));
             pPrefPath->AccessZoneEntityProxy().SetEntity(West.GetEntity());
             m_Map.RegisterPrefPathPS(pPrefPath);
         }
@@ -79,62 +81,19 @@ public:
     gCNavigationMapCompiler & Compiler() { return m_Compiler; }
 
 private:
-    static bTValArray<bCVector> Square(TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
-    {
-        bTValArray<bCVector> arrStakes;
-        arrStakes.Add(bCVector(a_fX, 0, a_fZ));
-        arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ));
-        arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ + a_fSide));
-        arrStakes.Add(bCVector(a_fX, 0, a_fZ + a_fSide));
-        return arrStakes;
-    }
-
-    gCNavZone_PS & AddZone(TSF32 a_fX, TSF32 a_fZ)
-    {
-        gCNavZone_PS * const pZone = new gCNavZone_PS;
-        pZone->PostInitializeProperties();
-        pZone->AccessPoint() = Square(a_fX, a_fZ, 1000);
-        Attach(pZone);
-        pZone->OnStakesChanged();
-        m_Map.RegisterNavZonePS(pZone);
-        return *pZone;
-    }
-
-    gCNavPath_PS & AddPath(gCNavZone_PS & a_ZoneA, gCNavZone_PS & a_ZoneB, bCVector const & a_vecA,
-                           bCVector const & a_vecB)
-    {
-        gCNavPath_PS * const pPath = new gCNavPath_PS;
-        pPath->PostInitializeProperties();
-        pPath->AccessPoint().Add(a_vecA);
-        pPath->AccessPoint().Add(a_vecB);
-        pPath->AccessRadius().Add(50.0f);
-        pPath->AccessRadius().Add(50.0f);
-        Attach(pPath);
-        pPath->AccessZoneAEntityProxy().SetEntity(a_ZoneA.GetEntity());
-        pPath->AccessZoneBEntityProxy().SetEntity(a_ZoneB.GetEntity());
-        m_Map.RegisterNavPathPS(pPath);
-        return *pPath;
-    }
-
     // The entities live as long as the process.
-    static void Attach(eCEntityPropertySet * a_pPropertySet)
-    {
-        eCDynamicEntity * const pEntity = new eCDynamicEntity;
-        pEntity->Create();
-        bCMatrix matWorld;
-        matWorld.SetIdentity();
-        pEntity->SetWorldMatrix(matWorld);
-        bCPropertyID ID;
-        ID.CreateRandom();
-        pEntity->SetID(ID);
-        pEntity->AddPropertySet(a_pPropertySet);
-        a_pPropertySet->ReleaseReference();
-    }
-
-    gCNavigationMap         m_Map;
-    gCNavigationMapTester   m_Tester;
-    gCNavigationMapCompiler m_Compiler;
+    std::vector<eCDynamicEntity *> m_arrEntities;
+    gCNavigationMap                m_Map;
+    gCNavigationMapTester          m_Tester;
+    gCNavigationMapCompiler        m_Compiler;
 };
+
+// The small world of the process, made on first use.
+inline CNavMapFuzzWorld & g_NavMapFuzzWorld()
+{
+    static CNavMapFuzzWorld * const s_pWorld = new CNavMapFuzzWorld(TSFalse);
+    return *s_pWorld;
+}
 
 inline void g_WriteNavMapSeeds(char const * a_pcFolder, CNavMapFuzzWorld & a_World)
 {

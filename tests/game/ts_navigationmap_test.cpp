@@ -21,6 +21,7 @@
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
+#include "ts_navmapentities.h"
 #include "ts_navtesting.h"
 
 namespace
@@ -46,42 +47,20 @@ namespace
         ~CNavMapWorld()
         {
             m_Map.Invalidate();
-            for (eCDynamicEntity * pEntity : m_arrEntities)
-            {
-                pEntity->Destroy();
-                pEntity->ReleaseReference();
-            }
+            g_NavMapDestroy(m_arrEntities);
         }
 
         // A square zone of the given corner and side.
         gCNavZone_PS & AddZone(TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
         {
-            gCNavZone_PS * const pZone = new gCNavZone_PS;
-            pZone->PostInitializeProperties();
-            pZone->AccessPoint() =
-                g_NavList<bCVector>({bCVector(a_fX, 0, a_fZ), bCVector(a_fX + a_fSide, 0, a_fZ),
-                                     bCVector(a_fX + a_fSide, 0, a_fZ + a_fSide), bCVector(a_fX, 0, a_fZ + a_fSide)});
-            Attach(pZone);
-            pZone->OnStakesChanged();
-            m_Map.RegisterNavZonePS(pZone);
-            return *pZone;
+            return g_NavMapAddZone(m_Map, m_arrEntities, a_fX, a_fZ, a_fSide);
         }
 
         // A path of the points (radius 50 each) whose ends name the zones.
         gCNavPath_PS & AddPath(std::vector<bCVector> const & a_arrPoints, gCNavZone_PS * a_pZoneA,
                                gCNavZone_PS * a_pZoneB)
         {
-            gCNavPath_PS * const pPath = new gCNavPath_PS;
-            pPath->PostInitializeProperties();
-            pPath->AccessPoint()  = g_NavList<bCVector>(a_arrPoints);
-            pPath->AccessRadius() = g_NavList<TSF32>(std::vector<TSF32>(a_arrPoints.size(), 50.0f));
-            Attach(pPath);
-            if (a_pZoneA)
-                pPath->AccessZoneAEntityProxy().SetEntity(a_pZoneA->GetEntity());
-            if (a_pZoneB)
-                pPath->AccessZoneBEntityProxy().SetEntity(a_pZoneB->GetEntity());
-            m_Map.RegisterNavPathPS(pPath);
-            return *pPath;
+            return g_NavMapAddPath(m_Map, m_arrEntities, a_arrPoints, 50.0f, a_pZoneA, a_pZoneB);
         }
 
         // A circle of one centre whose zone proxies name the entity given.
@@ -91,7 +70,7 @@ namespace
             pCircle->PostInitializeProperties();
             pCircle->AccessOffset() = g_NavList<bCVector>({a_vecCentre});
             pCircle->AccessRadius() = g_NavList<TSF32>({20.0f});
-            Attach(pCircle);
+            m_arrEntities.push_back(g_NavMapAttach(pCircle));
             pCircle->AccessZoneEntityProxies().AddNew().SetEntity(a_pZone);
             m_Map.RegisterCollisionCirclePS(pCircle);
             return *pCircle;
@@ -101,17 +80,6 @@ namespace
         CNavMapCompiler & Compiler() { return m_Compiler; }
 
     private:
-        void Attach(eCEntityPropertySet * a_pPropertySet)
-        {
-            eCDynamicEntity * const pEntity = new eCDynamicEntity;
-            pEntity->Create();
-            pEntity->SetWorldMatrix(g_NavTranslation(0, 0, 0));
-            pEntity->SetID(g_NavRandomID());
-            EXPECT_TRUE(pEntity->AddPropertySet(a_pPropertySet));
-            a_pPropertySet->ReleaseReference();
-            m_arrEntities.push_back(pEntity);
-        }
-
         // The application first: entities register their identifiers with
         // its scene admin.
         CGameSandbox                   m_Game;

@@ -18,6 +18,7 @@
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
+#include "ts_navmapentities.h"
 #include "ts_navtesting.h"
 #include "winframe/ts_memorystream.h"
 
@@ -35,38 +36,12 @@ namespace
         ~CNavFileWorld()
         {
             m_Map.Invalidate();
-            for (eCDynamicEntity * pEntity : m_arrEntities)
-            {
-                pEntity->Destroy();
-                pEntity->ReleaseReference();
-            }
+            g_NavMapDestroy(m_arrEntities);
         }
 
         gCNavZone_PS & AddZone(TSF32 a_fX, TSF32 a_fZ)
         {
-            gCNavZone_PS * const pZone = new gCNavZone_PS;
-            pZone->PostInitializeProperties();
-            pZone->AccessPoint() =
-                g_NavList<bCVector>({bCVector(a_fX, 0, a_fZ), bCVector(a_fX + 1000, 0, a_fZ),
-                                     bCVector(a_fX + 1000, 0, a_fZ + 1000), bCVector(a_fX, 0, a_fZ + 1000)});
-            Attach(pZone);
-            pZone->OnStakesChanged();
-            m_Map.RegisterNavZonePS(pZone);
-            return *pZone;
-        }
-
-        gCNavPath_PS & AddPath(gCNavZone_PS & a_ZoneA, gCNavZone_PS & a_ZoneB, bCVector const & a_vecA,
-                               bCVector const & a_vecB)
-        {
-            gCNavPath_PS * const pPath = new gCNavPath_PS;
-            pPath->PostInitializeProperties();
-            pPath->AccessPoint()  = g_NavList<bCVector>({a_vecA, a_vecB});
-            pPath->AccessRadius() = g_NavList<TSF32>({50.0f, 50.0f});
-            Attach(pPath);
-            pPath->AccessZoneAEntityProxy().SetEntity(a_ZoneA.GetEntity());
-            pPath->AccessZoneBEntityProxy().SetEntity(a_ZoneB.GetEntity());
-            m_Map.RegisterNavPathPS(pPath);
-            return *pPath;
+            return g_NavMapAddZone(m_Map, m_arrEntities, a_fX, a_fZ, 1000);
         }
 
         // Two zones joined by a path.
@@ -74,7 +49,8 @@ namespace
         {
             gCNavZone_PS & West = AddZone(0, 0);
             gCNavZone_PS & East = AddZone(30000, 0);
-            m_pPath             = &AddPath(West, East, bCVector(500, 0, 500), bCVector(30500, 0, 500));
+            m_pPath = &g_NavMapAddPath(m_Map, m_arrEntities, {bCVector(500, 0, 500), bCVector(30500, 0, 500)}, 50.0f,
+                                       &West, &East);
         }
 
         void Compile() { ASSERT_EQ(m_Compiler.CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok); }
@@ -158,17 +134,6 @@ namespace
         gCNavPath_PS &            Path() { return *m_pPath; }
 
     private:
-        void Attach(eCEntityPropertySet * a_pPropertySet)
-        {
-            eCDynamicEntity * const pEntity = new eCDynamicEntity;
-            pEntity->Create();
-            pEntity->SetWorldMatrix(g_NavTranslation(0, 0, 0));
-            pEntity->SetID(g_NavRandomID());
-            EXPECT_TRUE(pEntity->AddPropertySet(a_pPropertySet));
-            a_pPropertySet->ReleaseReference();
-            m_arrEntities.push_back(pEntity);
-        }
-
         CGameSandbox                   m_Game;
         TSBool                         m_bStarted;
         gCNavigationMap                m_Map;

@@ -76,15 +76,6 @@ namespace
         return Proxy.GetEntity();
     }
 
-    TSI32 NavMapCellIndex(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fCell, TSI32 a_iCount)
-    {
-        TSI32 iIndex = g_TruncToI32(static_cast<TSF64>((a_fValue - a_fMin) / a_fCell));
-        if (iIndex < 0)
-            iIndex = 0;
-        if (iIndex > a_iCount - 1)
-            iIndex = a_iCount - 1;
-        return iIndex;
-    }
 } // namespace
 
 // The identifier map: the entity identifier of an area entry to its index.
@@ -190,12 +181,22 @@ void gCNavigationMap::SetBounds(TSF32 a_fMinX, TSF32 a_fMaxX, TSF32 a_fMinZ, TSF
     m_arrCellSize[1] = a_fCellZ;
 }
 
+TSI32 gCNavigationMap::GetCellIndex(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fCell, TSI32 a_iCount)
+{
+    TSI32 iIndex = g_TruncToI32(static_cast<TSF64>((a_fValue - a_fMin) / a_fCell));
+    if (iIndex < 0)
+        iIndex = 0;
+    if (iIndex > a_iCount - 1)
+        iIndex = a_iCount - 1;
+    return iIndex;
+}
+
 TSBool gCNavigationMap::GetCell(bCVector const & a_vecPoint, TSI32 & a_iColumn, TSI32 & a_iRow) const
 {
     if (IsQuadGridEmpty() || m_arrQuadGrid[0].GetCount() == 0)
         return TSFalse;
-    a_iColumn = NavMapCellIndex(a_vecPoint.GetX(), m_arrBounds[0], m_arrCellSize[0], m_arrQuadGrid.GetCount());
-    a_iRow    = NavMapCellIndex(a_vecPoint.GetZ(), m_arrBounds[2], m_arrCellSize[1], m_arrQuadGrid[0].GetCount());
+    a_iColumn = GetCellIndex(a_vecPoint.GetX(), m_arrBounds[0], m_arrCellSize[0], m_arrQuadGrid.GetCount());
+    a_iRow    = GetCellIndex(a_vecPoint.GetZ(), m_arrBounds[2], m_arrCellSize[1], m_arrQuadGrid[0].GetCount());
     return TSTrue;
 }
 

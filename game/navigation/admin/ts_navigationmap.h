@@ -127,6 +127,9 @@ public:
     // towards zero and clamped to the grid (a point outside falls into the
     // nearest border cell). False while the grid is empty.
     TSBool GetCell(bCVector const & a_vecPoint, TSI32 & a_iColumn, TSI32 & a_iRow) const;
+    // One index of a cell: (value - minimum) / cell size cut towards zero,
+    // clamped to 0 ... count - 1.
+    static TSI32 GetCellIndex(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fCell, TSI32 a_iCount);
 
     // Empties the graph, the identifier map, the registration and flee
     // lists, deletes the owned records (after they left every zone) and

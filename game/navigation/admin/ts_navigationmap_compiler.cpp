@@ -52,12 +52,7 @@ namespace
 
     TSI32 NavCompilerIndex(TSF32 a_fValue, TSF32 a_fMin, TSI32 a_iCount)
     {
-        TSI32 iIndex = g_TruncToI32(static_cast<TSF64>((a_fValue - a_fMin) / g_fNavCompilerCellSize));
-        if (iIndex < 0)
-            iIndex = 0;
-        if (iIndex > a_iCount - 1)
-            iIndex = a_iCount - 1;
-        return iIndex;
+        return gCNavigationMap::GetCellIndex(a_fValue, a_fMin, g_fNavCompilerCellSize, a_iCount);
     }
 
     // The number of cells along one axis: the cut extent plus one, 1 when
