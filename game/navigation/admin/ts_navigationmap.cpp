@@ -102,6 +102,9 @@ gCNavigationMap::~gCNavigationMap()
 
 void gCNavigationMap::DeletePSObjLists()
 {
+    if (m_arrNegZoneObjects.GetCount() == 0 && m_arrCircleObjects.GetCount() == 0 &&
+        m_arrPrefPathObjects.GetCount() == 0)
+        return;
     // A record leaves every zone that lists it before it is deleted.
     for (TSI32 i = 0; i < m_arrZones.GetCount(); ++i)
     {
