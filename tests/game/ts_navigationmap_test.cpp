@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -360,4 +361,26 @@ TEST(NavigationMapCompiler, ACircleOfThreeCentresIsMatchedToZonesByItsFirstTwo)
     EXPECT_EQ(arrAreas[0], West.GetEntity()->GetID());
     EXPECT_EQ(vecHit.GetX(), 10.0f);
     EXPECT_FALSE(World.Map().IsInZone(bCVector(-30, 0, 500), 20.0f, West.GetEntity()->GetID(), true, false, nullptr));
+}
+
+TEST(NavigationMapCompiler, AreasThatAreNotFiniteStayOutAndAFarAreaGetsAGridWithinTheCap)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & Near = World.AddZone(0, 0, 1000);
+    gCNavZone_PS & Bad  = World.AddZone(5000, 0, 1000);
+    Bad.AccessRadius()  = std::numeric_limits<TSF32>::quiet_NaN();
+    World.AddZone(1e9f, 1e9f, 1000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    bTObjArray<bTObjArray<gSNavQuadEntry>> const & arrGrid = World.Map().GetQuadGrid();
+    ASSERT_GE(arrGrid.GetCount(), 1);
+    EXPECT_LE(static_cast<TSI64>(arrGrid.GetCount()) * arrGrid[0].GetCount(), 1048576);
+    TSI32 iBad = 0;
+    for (TSI32 i = 0; i < arrGrid.GetCount(); ++i)
+        for (TSI32 j = 0; j < arrGrid[i].GetCount(); ++j)
+            for (TSI32 k = 0; k < arrGrid[i][j].m_arrZones.GetCount(); ++k)
+                iBad += arrGrid[i][j].m_arrZones[k].GetEntity() == Bad.GetEntity() ? 1 : 0;
+    EXPECT_EQ(iBad, 0);
+    // The near zone is still found in its (border) cell.
+    bEResult enuResult = bEResult_False;
+    EXPECT_EQ(NavMapFound(World.Map(), bCVector(500, 0, 500), enuResult), Near.GetEntity()->GetID());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -70,13 +71,15 @@ namespace
         a_Zone.SetNavTestResult(bTPropertyContainer<gENavTestResult>(a_enuResult));
     }
 
-    eCEntity * NavCompilerEntity(bCPropertyID const & a_ID)
+    // A zone or path whose circle is not finite stays out of the grid.
+    void NavCompilerReportNotFinite(eCEntityPropertySet const & a_Set)
     {
-        if (!a_ID.IsValid())
-            return nullptr;
-        eCEntityProxy Proxy;
-        Proxy.SetEntity(a_ID);
-        return Proxy.GetEntity();
+        bCString strText("gCNavigationMapCompiler::RunQuadDetection - a navigation area with a centre or radius that "
+                         "is not finite is left out of the map: ");
+        if (eCEntity const * const pEntity = a_Set.GetEntity())
+            strText += pEntity->GetID().GetText();
+        bCErrorAdmin::GetInstance().CallFaultError(strText.GetText(), "game/navigation/admin/ts_navigationmap_compiler",
+                                                   __LINE__);
     }
 } // namespace
 
@@ -238,7 +241,10 @@ bEResult gCNavigationMapCompiler::RunQuadDetection()
         SCircle const Circle = {NavCompilerWorld(*arrZones[i]) * arrZones[i]->GetRadiusOffset(),
                                 arrZones[i]->GetRadius()};
         if (!NavCompilerFinite(Circle.m_vecCentre) || !NavCompilerFinite(Circle.m_fRadius))
+        {
+            NavCompilerReportNotFinite(*arrZones[i]);
             continue;
+        }
         arrCircles.Add(Circle);
         Widen(Circle);
     }
@@ -253,7 +259,10 @@ bEResult gCNavigationMapCompiler::RunQuadDetection()
         {
             SCircle const Circle = {matWorld * arrPaths[i]->GetPoint()[j], arrPaths[i]->GetRadius()[j]};
             if (!NavCompilerFinite(Circle.m_vecCentre) || !NavCompilerFinite(Circle.m_fRadius))
+            {
+                NavCompilerReportNotFinite(*arrPaths[i]);
                 continue;
+            }
             arrCircles.Add(Circle);
             Widen(Circle);
         }
