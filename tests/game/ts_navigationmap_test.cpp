@@ -19,6 +19,7 @@
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
@@ -77,6 +78,7 @@ namespace
             return *pCircle;
         }
 
+        void              Keep(eCDynamicEntity * a_pEntity) { m_arrEntities.push_back(a_pEntity); }
         gCNavigationMap & Map() { return m_Map; }
         CNavMapCompiler & Compiler() { return m_Compiler; }
 
@@ -225,13 +227,55 @@ TEST(NavigationMapCompiler, AOnePointPathHasOneLinkAndNoEdge)
 {
     CNavMapWorld   World;
     gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
-    World.AddPath({bCVector(500, 0, 500)}, &Zone, nullptr);
+    gCNavPath_PS & Path = World.AddPath({bCVector(500, 0, 500)}, &Zone, nullptr);
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    // The tester's verdict: a path of one point is built illegally, and its
+    // zone proxies are emptied.
+    EXPECT_EQ(static_cast<gENavTestResult>(Path.GetNavTestResult()), gENavTestResult_NavPathIllegalBuild);
+    EXPECT_FALSE(Path.GetZoneAEntityProxy().GetEntityID().IsValid());
     ASSERT_EQ(World.Map().GetLinkList().GetCount(), 1);
     EXPECT_EQ(World.Map().GetLinkAdjacencyLists()[0].GetCount(), 0);
     ASSERT_EQ(World.Map().GetAreaIndexList().GetCount(), 2);
     EXPECT_EQ(World.Map().GetAreaIndexList()[0].m_arrLinks.GetCount(), 1);
-    EXPECT_EQ(World.Map().GetAreaIndexList()[1].m_arrLinks.GetCount(), 1);
+    EXPECT_EQ(World.Map().GetAreaIndexList()[1].m_arrLinks.GetCount(), 0);
+}
+
+TEST(NavigationMapTester, PathEndsThatLeaveTheirZoneAreDeadEnds)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & West = World.AddZone(0, 0, 1000);
+    gCNavZone_PS & East = World.AddZone(30000, 0, 1000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    gCNavigationMapTester Tester(World.Map());
+    struct SCase
+    {
+        char const *          m_pcWhat;
+        std::vector<bCVector> m_arrPoints;
+        gENavTestResult       m_enuResult;
+    };
+    std::vector<SCase> const arrCases = {
+        {"both ends inside", {bCVector(500, 0, 500), bCVector(30500, 0, 500)}, gENavTestResult_Succeeded},
+        {"one end on a border",
+         {bCVector(500, 0, 980), bCVector(30500, 0, 500)},
+         gENavTestResult_NavPathWithOneDeadEnd},
+        {"both ends outside",
+         {bCVector(5000, 0, 500), bCVector(20000, 0, 500)},
+         gENavTestResult_NavPathWithTwoDeadEnds},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        gCNavPath_PS & Path = World.AddPath(Case.m_arrPoints, nullptr, nullptr);
+        bCPropertyID   ZoneA, ZoneB;
+        EXPECT_EQ(Tester.TestNavPath(Path, &ZoneA, &ZoneB), Case.m_enuResult);
+        EXPECT_EQ(ZoneA.IsValid(), Case.m_enuResult == gENavTestResult_Succeeded ||
+                                       Case.m_enuResult == gENavTestResult_NavPathWithOneDeadEnd);
+        if (Case.m_enuResult == gENavTestResult_Succeeded)
+        {
+            EXPECT_EQ(ZoneA, West.GetEntity()->GetID());
+            EXPECT_EQ(ZoneB, East.GetEntity()->GetID());
+        }
+    }
 }
 
 TEST(NavigationMapCompiler, APathEndThatCrossesNoBorderLiesOneAndAHalfBehindItsEndPoint)
@@ -383,4 +427,48 @@ TEST(NavigationMapCompiler, AreasThatAreNotFiniteStayOutAndAFarAreaGetsAGridWith
     // The near zone is still found in its (border) cell.
     bEResult enuResult = bEResult_False;
     EXPECT_EQ(NavMapFound(World.Map(), bCVector(500, 0, 500), enuResult), Near.GetEntity()->GetID());
+}
+
+TEST(NavigationMapTester, AnOffsetIsAnOutsiderUnlessAPoseLiesInAnArea)
+{
+    CNavMapWorld   World;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    gCNavigationMapTester Tester(World.Map());
+    bCQuaternion const    quatNone(0.0f, 0.0f, 0.0f, 1.0f);
+    struct SCase
+    {
+        char const *          m_pcWhat;
+        std::vector<bCVector> m_arrPoses;
+        TSBool                m_bCircle;
+        gENavTestResult       m_enuResult;
+    };
+    std::vector<SCase> const arrCases = {
+        {"no poses", {}, TSFalse, gENavTestResult_NavOffsetOutOfNavArea},
+        {"poses outside", {bCVector(5000, 0, 5000)}, TSFalse, gENavTestResult_NavOffsetOutOfNavArea},
+        {"the second pose inside",
+         {bCVector(5000, 0, 5000), bCVector(500, 0, 500)},
+         TSFalse,
+         gENavTestResult_Succeeded},
+        // A circle counts its entity's position, at the origin: on the
+        // zone's corner.
+        {"circle", {bCVector(5000, 0, 5000)}, TSTrue, gENavTestResult_Succeeded},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        gCNavOffset_PS * const pOffset = new gCNavOffset_PS;
+        for (bCVector const & vecPose : Case.m_arrPoses)
+            pOffset->AccessOffsetPose().Add(bCMotion(vecPose, quatNone));
+        pOffset->AccessOffsetCircle() = Case.m_bCircle;
+        World.Keep(g_NavMapAttach(pOffset));
+        bCPropertyID Area;
+        bool         bIsPath = true;
+        EXPECT_EQ(Tester.TestNavOffset(*pOffset, &Area, &bIsPath), Case.m_enuResult);
+        if (Case.m_enuResult == gENavTestResult_Succeeded)
+        {
+            EXPECT_EQ(Area, Zone.GetEntity()->GetID());
+            EXPECT_FALSE(bIsPath);
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "game/navigation/admin/ts_navregistrationlist.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -197,8 +198,10 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
             arrIllegalZones.Add(ReportLine("\n  Illegal navigation zone", *pZone, TSFalse));
     }
     RunQuadDetection();
+    RunZoneDetectionForAllNavPaths(arrCriticalPaths, arrIllegalPaths);
     RunZoneDetectionForAllNegZones(arrCriticalNegZones, arrIllegalNegZones);
     RunZoneDetectionForAllCCs();
+    RunZoneDetectionForAllPrefPaths(arrCriticalPrefPaths, arrIllegalPrefPaths);
     ResetLists();
     BuildLists(arrCriticalCircles, arrTouchedPaths);
     bCString strFolder = a_strFolder;
@@ -339,6 +342,69 @@ bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNegZones(bTObjArray<bCSt
         }
         pNegZone->SetZoneEntityProxy(Zone);
         if (pObject)
+            pObject->SetNavZoneEntityID(Found);
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationMapCompiler::RunZoneDetectionForAllNavPaths(bTObjArray<bCString> & a_arrCritical,
+                                                                 bTObjArray<bCString> & a_arrIllegal)
+{
+    bTValArray<gCNavPath_PS *> const & arrPaths = m_Map.GetNavPathPSList();
+    for (TSI32 i = 0; i < arrPaths.GetCount(); ++i)
+    {
+        gCNavPath_PS * const pPath = arrPaths[i];
+        if (!pPath)
+            continue;
+        bCPropertyID          ZoneA, ZoneB;
+        gENavTestResult const enuResult = m_pTester->TestNavPath(*pPath, &ZoneA, &ZoneB);
+        pPath->SetNavTestResult(bTPropertyContainer<gENavTestResult>(enuResult));
+        eCEntityProxy ProxyA, ProxyB;
+        if (enuResult == gENavTestResult_NavPathIllegalBuild)
+            a_arrIllegal.Add(ReportLine("\n  Illegal navigation path", *pPath, TSFalse));
+        else
+        {
+            if (ZoneA.IsValid())
+                ProxyA.SetEntity(ZoneA);
+            if (ZoneB.IsValid())
+                ProxyB.SetEntity(ZoneB);
+            if (enuResult == gENavTestResult_NavPathWithOneDeadEnd ||
+                enuResult == gENavTestResult_NavPathWithTwoDeadEnds)
+                a_arrCritical.Add(ReportLine("\n  Critical navigation path", *pPath, TSFalse));
+        }
+        pPath->SetZoneAEntityProxy(ProxyA);
+        pPath->SetZoneBEntityProxy(ProxyB);
+    }
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationMapCompiler::RunZoneDetectionForAllPrefPaths(bTObjArray<bCString> & a_arrCritical,
+                                                                  bTObjArray<bCString> & a_arrIllegal)
+{
+    bTValArray<gCPrefPath_PS *> const & arrPrefPaths = m_Map.GetPrefPathPSList();
+    for (TSI32 i = 0; i < arrPrefPaths.GetCount(); ++i)
+    {
+        gCPrefPath_PS * const pPrefPath = arrPrefPaths[i];
+        if (!pPrefPath)
+            continue;
+        bCPropertyID          Found;
+        gENavTestResult const enuResult = m_pTester->TestPrefPath(*pPrefPath, &Found);
+        pPrefPath->SetNavTestResult(bTPropertyContainer<gENavTestResult>(enuResult));
+        eCEntityProxy Zone;
+        if (enuResult == gENavTestResult_PrefPathIllegalBuild)
+        {
+            Found.Invalidate();
+            a_arrIllegal.Add(ReportLine("\n  Illegal preferred path", *pPrefPath, TSFalse));
+        }
+        else
+        {
+            if (Found.IsValid())
+                Zone.SetEntity(Found);
+            if (enuResult == gENavTestResult_PrefPathOutOfNavZone)
+                a_arrCritical.Add(ReportLine("\n  Critical preferred path", *pPrefPath, TSFalse));
+        }
+        pPrefPath->SetZoneEntityProxy(Zone);
+        if (gCPrefPath_PSObj * const pObject = pPrefPath->GetPSObject())
             pObject->SetNavZoneEntityID(Found);
     }
     return bEResult_Ok;

@@ -73,6 +73,8 @@ protected:
                                             bCDateTime const & a_Time);
     bEResult RunQuadDetection();
     bEResult RunZoneDetectionForAllNegZones(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
+    bEResult RunZoneDetectionForAllNavPaths(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
+    bEResult RunZoneDetectionForAllPrefPaths(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
     bEResult RunZoneDetectionForAllCCs();
     bEResult ResetLists();
     bEResult BuildLists(bTObjArray<bCString> & a_arrCriticalCircles, bTObjArray<bCString> & a_arrTouchedPaths);
