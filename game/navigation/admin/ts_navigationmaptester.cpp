@@ -15,8 +15,12 @@
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/navigation/propertysets/ts_prefpath_ps.h"
 
 namespace
 {
@@ -287,4 +291,157 @@ TSBool gCNavigationMapTester::IsNegZoneOutsider(gCNegZone_PS const & a_NegZone, 
     BuildPolygon(*pZone, Zone);
     Hole.Difference(Zone, Rest);
     return Rest.GetVertexCount() > 0 ? TSTrue : TSFalse;
+}
+
+gENavTestResult gCNavigationMapTester::TestNavPath(gCNavPath_PS const & a_Path, bCPropertyID * a_pZoneA,
+                                                   bCPropertyID * a_pZoneB)
+{
+    if (a_Path.IsPathIllegal(TSTrue))
+        return gENavTestResult_NavPathIllegalBuild;
+    TSI32 const iDeadEnds = CountNavPathDeadEnds(a_Path, a_pZoneA, a_pZoneB);
+    if (iDeadEnds == 1)
+        return gENavTestResult_NavPathWithOneDeadEnd;
+    if (iDeadEnds >= 2)
+        return gENavTestResult_NavPathWithTwoDeadEnds;
+    if (IsNavPathBlocked(a_Path))
+        return gENavTestResult_NavPathBlockedByCollisionCircle;
+    return gENavTestResult_Succeeded;
+}
+
+TSI32 gCNavigationMapTester::CountNavPathDeadEnds(gCNavPath_PS const & a_Path, bCPropertyID * a_pZoneA,
+                                                  bCPropertyID * a_pZoneB)
+{
+    bTValArray<bCVector> const & arrPoints = a_Path.GetPoint();
+    bTValArray<TSF32> const &    arrRadii  = a_Path.GetRadius();
+    TSI32 const                  iCount    = std::min(arrPoints.GetCount(), arrRadii.GetCount());
+    if (iCount < 2)
+        return 2;
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    if (eCGeometryEntity const * const pGeometry = a_Path.GetGeometryEntity())
+        matWorld = pGeometry->GetWorldMatrix();
+    // An end is served when the end point and its two side points lie in
+    // one and the same zone.
+    auto const DeadEnd = [&](TSI32 a_iEnd, TSI32 a_iNext, bCPropertyID * a_pZone)
+    {
+        bCVector const vecEnd       = matWorld * arrPoints[a_iEnd];
+        bCVector const vecDir       = (vecEnd - matWorld * arrPoints[a_iNext]).GetNormalizedSafe();
+        bCVector const vecSide      = bCVector(0.0f, 1.0f, 0.0f).GetCrossProduct(vecDir).GetNormalizedSafe();
+        bCVector const arrProbes[3] = {vecEnd, vecEnd + vecSide * arrRadii[a_iEnd],
+                                       vecEnd - vecSide * arrRadii[a_iEnd]};
+        bCPropertyID   arrFound[3];
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            bool bIsPath = false;
+            GetZone(arrProbes[i], arrFound[i], bIsPath, true, false, -1.0f);
+        }
+        if (a_pZone)
+            *a_pZone = arrFound[0];
+        return !(arrFound[0].IsValid() && arrFound[0] == arrFound[1] && arrFound[0] == arrFound[2]);
+    };
+    TSI32 iDeadEnds = DeadEnd(0, 1, a_pZoneA) ? 1 : 0;
+    iDeadEnds += DeadEnd(iCount - 1, iCount - 2, a_pZoneB) ? 1 : 0;
+    return iDeadEnds;
+}
+
+namespace
+{
+    // Only in the editor's edit mode do collision circles block paths.
+    TSBool TesterInEditMode()
+    {
+        eCRuntimeState * const pState = eCRuntimeState::GetInstance();
+        return pState && pState->IsEditorRunning() && !pState->IsGameRunning();
+    }
+
+    // Whether the first or second circle of a registered collision circle
+    // lies on the path, as the test given answers it.
+    template <typename F> TSBool TesterCircleOnPath(gCNavigationMap & a_Map, F const & a_IsOn)
+    {
+        bTValArray<gCCollisionCircle_PS *> const & arrCircles = a_Map.GetCollisionCirclePSList();
+        for (TSI32 i = 0; i < arrCircles.GetCount(); ++i)
+        {
+            gCCollisionCircle_PS * const pCircle = arrCircles[i];
+            if (!pCircle)
+                continue;
+            bCMatrix matWorld;
+            matWorld.SetIdentity();
+            if (eCGeometryEntity const * const pGeometry = pCircle->GetGeometryEntity())
+                matWorld = pGeometry->GetWorldMatrix();
+            TSI32 const iCount =
+                std::min(2, std::min(pCircle->GetOffset().GetCount(), pCircle->GetRadius().GetCount()));
+            for (TSI32 j = 0; j < iCount; ++j)
+                if (a_IsOn(matWorld * pCircle->GetOffset()[j], pCircle->GetRadius()[j]))
+                    return TSTrue;
+        }
+        return TSFalse;
+    }
+} // namespace
+
+TSBool gCNavigationMapTester::IsNavPathBlocked(gCNavPath_PS const & a_Path)
+{
+    if (!TesterInEditMode())
+        return TSFalse;
+    auto & Path = const_cast<gCNavPath_PS &>(a_Path);
+    return TesterCircleOnPath(m_Map, [&](bCVector const & a_vecCentre, TSF32 a_fRadius)
+                              { return m_Map.IsOnNavPath(a_vecCentre, a_fRadius, Path); });
+}
+
+TSBool gCNavigationMapTester::IsPrefPathBlocked(gCPrefPath_PS const & a_Path)
+{
+    if (!TesterInEditMode())
+        return TSFalse;
+    auto & Path = const_cast<gCPrefPath_PS &>(a_Path);
+    return TesterCircleOnPath(m_Map, [&](bCVector const & a_vecCentre, TSF32 a_fRadius)
+                              { return m_Map.IsOnPrefPath(a_vecCentre, a_fRadius, Path); });
+}
+
+gENavTestResult gCNavigationMapTester::TestPrefPath(gCPrefPath_PS const & a_Path, bCPropertyID * a_pZone)
+{
+    if (a_Path.IsPathIllegal(TSTrue))
+        return gENavTestResult_PrefPathIllegalBuild;
+    bCPropertyID Found;
+    bool         bIsPath = false;
+    GetZone(EntityPosition(a_Path), Found, bIsPath, true, false, -1.0f);
+    if (a_pZone)
+        *a_pZone = Found;
+    if (!Found.IsValid())
+        return gENavTestResult_PrefPathOutOfNavZone;
+    if (IsPrefPathBlocked(a_Path))
+        return gENavTestResult_PrefPathBlockedByCollisionCircle;
+    return gENavTestResult_Succeeded;
+}
+
+TSBool gCNavigationMapTester::IsNavOffsetOutsider(gCNavOffset_PS const & a_Offset, bCPropertyID * a_pArea,
+                                                  bool * a_pIsPath)
+{
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    if (eCGeometryEntity const * const pGeometry = a_Offset.GetGeometryEntity())
+        matWorld = pGeometry->GetWorldMatrix();
+    auto const Inside = [&](bCVector const & a_vecPoint)
+    {
+        bCPropertyID Found;
+        bool         bIsPath = false;
+        GetZone(a_vecPoint, Found, bIsPath, false, true, -1.0f);
+        if (!Found.IsValid())
+            return TSFalse;
+        if (a_pArea)
+            *a_pArea = Found;
+        if (a_pIsPath)
+            *a_pIsPath = bIsPath;
+        return TSTrue;
+    };
+    if (a_Offset.GetOffsetCircle())
+        return !Inside(matWorld.GetTranslation());
+    for (TSI32 i = 0; i < a_Offset.GetOffsetPose().GetCount(); ++i)
+        if (Inside(matWorld * a_Offset.GetOffsetPose()[i].GetPosition()))
+            return TSFalse;
+    return TSTrue;
+}
+
+gENavTestResult gCNavigationMapTester::TestNavOffset(gCNavOffset_PS const & a_Offset, bCPropertyID * a_pArea,
+                                                     bool * a_pIsPath)
+{
+    return IsNavOffsetOutsider(a_Offset, a_pArea, a_pIsPath) ? gENavTestResult_NavOffsetOutOfNavArea
+                                                             : gENavTestResult_Succeeded;
 }

@@ -32,6 +32,9 @@ class bCPropertyID;
 class bCVector;
 class gCNavigationMap;
 class gCAIHelper_FreePoint_PS;
+class gCNavOffset_PS;
+class gCNavPath_PS;
+class gCPrefPath_PS;
 class gCNavZone_PS;
 class gCNegZone_PS;
 class gCPolygon2D;
@@ -52,7 +55,22 @@ public:
     // null).
     gENavTestResult TestFreePoint(gCAIHelper_FreePoint_PS const & a_Point, bCPropertyID * a_pZoneID, bool * a_pIsPath);
 
+    // 4 for an illegal build; else 1 or 2 for one or two dead ends, 3 for a
+    // path a collision circle blocks (only in the editor), 0. Also answers
+    // the zones found at the two ends.
+    gENavTestResult TestNavPath(gCNavPath_PS const & a_Path, bCPropertyID * a_pZoneA, bCPropertyID * a_pZoneB);
+    // 7 for an illegal build, 5 without a zone at its position (also
+    // answered), 6 when blocked (only in the editor), else 0.
+    gENavTestResult TestPrefPath(gCPrefPath_PS const & a_Path, bCPropertyID * a_pZone);
+    // 16 when no pose (or, for a circle, the entity's position) lies in a
+    // zone or path, else 0 with the area found.
+    gENavTestResult TestNavOffset(gCNavOffset_PS const & a_Offset, bCPropertyID * a_pArea, bool * a_pIsPath);
+
 protected:
+    TSI32    CountNavPathDeadEnds(gCNavPath_PS const & a_Path, bCPropertyID * a_pZoneA, bCPropertyID * a_pZoneB);
+    TSBool   IsNavPathBlocked(gCNavPath_PS const & a_Path);
+    TSBool   IsPrefPathBlocked(gCPrefPath_PS const & a_Path);
+    TSBool   IsNavOffsetOutsider(gCNavOffset_PS const & a_Offset, bCPropertyID * a_pArea, bool * a_pIsPath);
     bEResult GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
                      bool a_bNegZonesOutside, float a_fMaxDistance) const;
     TSBool   IsNavZoneInConflict(gCNavZone_PS const & a_Zone);

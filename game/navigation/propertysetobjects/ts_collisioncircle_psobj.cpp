@@ -63,9 +63,24 @@ void gCCollisionCircle_PSObj::Invalidate()
     m_bShapeBuilt     = TSFalse;
     m_bNPCCircle      = TSFalse;
     m_bEnabled        = TSTrue;
+    RemoveAllClusters();
+}
+
+void gCCollisionCircle_PSObj::RemoveAllClusters()
+{
     for (TSI32 i = 0; i < m_arrClusters.GetCount(); ++i)
         delete m_arrClusters[i];
     m_arrClusters.RemoveAll();
+}
+
+bCPropertyID const & gCCollisionCircle_PSObj::GetClusterZone(TSI32 a_iIndex) const
+{
+    return m_arrClusters[a_iIndex]->m_Zone;
+}
+
+bTValArray<gCCollisionCircle_PSObj *> const & gCCollisionCircle_PSObj::GetClusterList(TSI32 a_iIndex) const
+{
+    return m_arrClusters[a_iIndex]->m_arrCircles;
 }
 
 void gCCollisionCircle_PSObj::Destroy()

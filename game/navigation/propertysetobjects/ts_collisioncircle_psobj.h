@@ -94,6 +94,12 @@ public:
     bTValArray<gCCollisionCircle_PSObj *> & AddAndAccessClusteredCollisionCirclePSObj(bCPropertyID const & a_Zone);
     bTValArray<gCCollisionCircle_PSObj *> * AccessClusteredCollisionCirclePSObj(bCPropertyID const & a_Zone);
     bTValArray<gCCollisionCircle_PSObj *> const & GetClusteredCollisionCirclePSObj(bCPropertyID const & a_Zone) const;
+    // The cluster lists in the order they were added, for the compiled map
+    // file: their number, the zone and the list of each.
+    TSI32                                         GetClusterCount() const { return m_arrClusters.GetCount(); }
+    bCPropertyID const &                          GetClusterZone(TSI32 a_iIndex) const;
+    bTValArray<gCCollisionCircle_PSObj *> const & GetClusterList(TSI32 a_iIndex) const;
+    void                                          RemoveAllClusters();
 
 protected:
     // No shape, NPC circle false, enabled true, clusters freed.

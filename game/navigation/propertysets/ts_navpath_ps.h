@@ -185,6 +185,9 @@ public:
     void SetNavTestResult(bTPropertyContainer<gENavTestResult> const & a_enuResult);
 
 protected:
+    // The compiler resets every path before a compilation.
+    friend class gCNavigationMapCompiler;
+
     // Every run-time item back to its reset value.
     void Invalidate();
     // As Invalidate, but the heights and the net index stay.

@@ -1,0 +1,90 @@
+#ifndef TS_NAVMAPENTITIES_H_INCLUDED
+#define TS_NAVMAPENTITIES_H_INCLUDED
+
+// Navigation objects on entities for the map's tests, fuzz targets and
+// benchmarks: square zones and straight paths on entities at the origin,
+// each with a random identifier, registered with a map. The entities need
+// a scene admin (a started application). The caller keeps the entities it
+// is handed and destroys them when it is done.
+
+#include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/admin/ts_navigationmap.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+
+// The stakes of a square of the corner and side given.
+inline bTValArray<bCVector> g_NavMapSquare(TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
+{
+    bTValArray<bCVector> arrStakes;
+    arrStakes.Add(bCVector(a_fX, 0, a_fZ));
+    arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ));
+    arrStakes.Add(bCVector(a_fX + a_fSide, 0, a_fZ + a_fSide));
+    arrStakes.Add(bCVector(a_fX, 0, a_fZ + a_fSide));
+    return arrStakes;
+}
+
+// A new entity at the origin that carries the component (its reference
+// passes to the entity).
+inline eCDynamicEntity * g_NavMapAttach(eCEntityPropertySet * a_pSet)
+{
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    pEntity->SetWorldMatrix(matWorld);
+    bCPropertyID ID;
+    ID.CreateRandom();
+    pEntity->SetID(ID);
+    pEntity->AddPropertySet(a_pSet);
+    a_pSet->ReleaseReference();
+    return pEntity;
+}
+
+inline gCNavZone_PS & g_NavMapAddZone(gCNavigationMap & a_Map, std::vector<eCDynamicEntity *> & a_arrEntities,
+                                      TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
+{
+    gCNavZone_PS * const pZone = new gCNavZone_PS;
+    pZone->PostInitializeProperties();
+    pZone->AccessPoint() = g_NavMapSquare(a_fX, a_fZ, a_fSide);
+    a_arrEntities.push_back(g_NavMapAttach(pZone));
+    pZone->OnStakesChanged();
+    a_Map.RegisterNavZonePS(pZone);
+    return *pZone;
+}
+
+// A path through the points, each of the radius given, whose ends name the
+// zones (either may be null).
+inline gCNavPath_PS & g_NavMapAddPath(gCNavigationMap & a_Map, std::vector<eCDynamicEntity *> & a_arrEntities,
+                                      std::vector<bCVector> const & a_arrPoints, TSF32 a_fRadius,
+                                      gCNavZone_PS * a_pZoneA, gCNavZone_PS * a_pZoneB)
+{
+    gCNavPath_PS * const pPath = new gCNavPath_PS;
+    pPath->PostInitializeProperties();
+    for (bCVector const & vecPoint : a_arrPoints)
+    {
+        pPath->AccessPoint().Add(vecPoint);
+        pPath->AccessRadius().Add(a_fRadius);
+    }
+    a_arrEntities.push_back(g_NavMapAttach(pPath));
+    if (a_pZoneA)
+        pPath->AccessZoneAEntityProxy().SetEntity(a_pZoneA->GetEntity());
+    if (a_pZoneB)
+        pPath->AccessZoneBEntityProxy().SetEntity(a_pZoneB->GetEntity());
+    a_Map.RegisterNavPathPS(pPath);
+    return *pPath;
+}
+
+inline void g_NavMapDestroy(std::vector<eCDynamicEntity *> & a_arrEntities)
+{
+    for (eCDynamicEntity * pEntity : a_arrEntities)
+    {
+        pEntity->Destroy();
+        pEntity->ReleaseReference();
+    }
+    a_arrEntities.clear();
+}
+
+#endif
