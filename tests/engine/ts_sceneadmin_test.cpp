@@ -96,6 +96,33 @@ TEST_F(SceneAdminTest, AProxyEntryIsCompletedByItsEntityAndOutlivesIt)
     EXPECT_EQ(m_pSceneAdmin->GetEntityRegistry().GetCount(), iEntries);
 }
 
+// More holders than the 16-bit count can tell: the count stops at 0xFFFF
+// and then stays, so releasing as many as were counted never frees an
+// entry that the holders beyond the count still use.
+TEST_F(SceneAdminTest, ASaturatedProxyCountKeepsItsEntry)
+{
+    bCPropertyID const        ID = RandomID();
+    std::vector<eSEntityID *> arrHolders(70000, nullptr);
+    for (eSEntityID *& pHolder : arrHolders)
+        pHolder = m_pSceneAdmin->RegisterEntityProxy(ID);
+    ASSERT_NE(arrHolders[0], nullptr);
+    EXPECT_EQ(arrHolders[0]->m_u16ReferenceCount, 0xFFFF);
+    eSEntityID * const pEntry = arrHolders[0];
+    for (size_t i = 0; i < 0xFFFF; ++i)
+        EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(arrHolders[i]));
+    ASSERT_TRUE(m_pSceneAdmin->IsRegisteredEntry(pEntry)) << "the holders beyond the count still use it";
+    EXPECT_EQ(pEntry->GetID(), ID);
+    // An entity that takes the entry later and leaves again keeps it too.
+    eCDynamicEntity * pEntity = NewEntity("wolf");
+    pEntity->SetID(ID);
+    EXPECT_EQ(pEntity->GetEntityID(), pEntry);
+    pEntity->ReleaseReference();
+    EXPECT_TRUE(m_pSceneAdmin->IsRegisteredEntry(pEntry));
+    EXPECT_EQ(pEntry->m_pEntity, nullptr);
+    for (size_t i = 0xFFFF; i < arrHolders.size(); ++i)
+        EXPECT_TRUE(m_pSceneAdmin->UnregisterEntityProxy(arrHolders[i]));
+}
+
 TEST_F(SceneAdminTest, AnIdentifierIsSharedByNoTwoEntities)
 {
     enum EHolder

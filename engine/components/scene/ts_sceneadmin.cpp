@@ -322,7 +322,8 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
         {
             Entry.m_u8Kind  = u8Kind;
             Entry.m_pEntity = a_pNode;
-            ++Entry.m_u16ReferenceCount;
+            if (Entry.m_u16ReferenceCount != 0xFFFF)
+                ++Entry.m_u16ReferenceCount;
             return &Entry;
         }
         if (!ID.CreateRandom())
@@ -363,7 +364,10 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
         m_mapEntities.Remove(ID);
         return TSTrue;
     }
-    --pEntry->m_u16ReferenceCount;
+    // A saturated count no longer knows how many hold the entry: it stays,
+    // so that no holder is left with a freed entry.
+    if (pEntry->m_u16ReferenceCount != 0xFFFF)
+        --pEntry->m_u16ReferenceCount;
     // The entity leaves; the proxies that remain resolve to null.
     if (a_bEntity)
     {
