@@ -55,6 +55,7 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
+#include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -1790,11 +1791,13 @@ TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
     EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 1);
 }
 
-// A priced info cannot be paid for while the player has no inventory or
-// skills: it is refused without a refusal state, and the next frame
-// finishes it as a refusal instead of leaving the dialogue waiting.
+// A priced info cannot be paid for while the player has no inventory: it
+// is refused without a refusal state, and the next frame finishes it as a
+// refusal instead of leaving the dialogue waiting.
 TEST_F(InfoDialogue, AnInfoThatCannotBePaidForIsFinishedAsARefusalInTheNextFrame)
 {
+    ASSERT_TRUE(m_pSession->GetPlayer()->RemovePropertySet(bCString("gCInventory_PS")));
+    ASSERT_EQ(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Inventory), nullptr);
     gCInfo * pPriced = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
     AddCommands(*pPriced, {gEInfoCommand_Say});
     pPriced->SetGoldCost(10);
@@ -2001,54 +2004,109 @@ TEST_F(InfoDialogue, ThePartyAndPickpocketRowsReadThePartnersComponentsAndThePla
     EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
 }
 
-// The price: learning points are checked against the player's value
-// (50 against 49 refuses) and charged only once the party checks passed; a
-// gold price needs the player's gold stack.
+// The price: learning points and gold are checked against the player's
+// (50 against 49 refuses and charges nothing) and charged only once the
+// party checks passed. Gold paid to a character is deleted from the
+// player, not carried by the partner.
 TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
 {
-    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    eCDynamicEntity * pPlayer    = m_pSession->GetPlayer();
+    auto *            pSkills    = static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills));
+    auto *            pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pSkills, nullptr);
+    ASSERT_NE(pInventory, nullptr);
+    auto * pTraderGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pTraderGoods));
+    pTraderGoods->ReleaseReference();
     gCInfo * pLesson = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
     AddCommands(*pLesson, {gEInfoCommand_Say});
-    pLesson->SetLearnPointCost(50);
     TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    bCPropertyID const Gold    = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    auto               SetGold = [&](TSI32 a_iAmount)
+    {
+        TSI32 const iStack = pInventory->FindStackIndex(Gold, -1);
+        if (iStack >= 0)
+            pInventory->DeleteStack(iStack);
+        if (a_iAmount > 0)
+            pInventory->CreateItems(Gold, static_cast<TSU32>(a_iAmount), gEStackType_Normal);
+    };
+    // The new game's 30 gold pays a price of 25, although nothing in the
+    // game needed the gold template before.
+    pLesson->SetGoldCost(25);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 5.0f);
+    m_pSystem->EndInfoSystem(nullptr, true);
     struct SCase
     {
+        TSI32        iLearnCost;
+        TSI32        iGoldCost;
         TSI32        iPoints;
+        TSI32        iGold;
         char const * pcState;
-        TSI32        iAfter;
+        TSI32        iPointsAfter;
+        TSI32        iGoldAfter;
         bool         bGiven;
     };
-    for (SCase const & Case :
-         {SCase{49, "IS_2_Running_NotEnoughLP", 49, false}, SCase{50, "IS_2_Running_ProcessInfo", 0, true}})
+    for (SCase const & Case : {
+             SCase{50, 0, 49, 30, "IS_2_Running_NotEnoughLP", 49, 30, false},
+             SCase{50, 0, 50, 30, "IS_2_Running_ProcessInfo", 0, 30, true},
+             SCase{0, 50, 0, 49, "IS_2_Running_NotEnoughGold", 0, 49, false},
+             SCase{0, 50, 0, 50, "IS_2_Running_ProcessInfo", 0, 0, true},
+             SCase{0, 50, 0, 0, "IS_2_Running_NotEnoughGold", 0, 0, false}, // no gold stack at all
+             SCase{10, 20, 5, 30, "IS_2_Running_NotEnoughLP", 5, 30, false},
+             SCase{10, 20, 10, 30, "IS_2_Running_ProcessInfo", 0, 10, true},
+         })
     {
+        pLesson->SetLearnPointCost(Case.iLearnCost);
+        pLesson->SetGoldCost(Case.iGoldCost);
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, Case.iPoints);
+        SetGold(Case.iGold);
         pLesson->SetInfoGiven(false);
+        TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
         ASSERT_TRUE(Start());
         ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
-        EXPECT_EQ(WorldState(), Case.pcState) << Case.iPoints;
-        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iAfter) << Case.iPoints;
-        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << Case.iPoints;
+        std::string const strCase = std::to_string(Case.iLearnCost) + "/" + std::to_string(Case.iGoldCost) + " with " +
+                                    std::to_string(Case.iPoints) + "/" + std::to_string(Case.iGold);
+        EXPECT_EQ(WorldState(), Case.pcState) << strCase;
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iPointsAfter) << strCase;
+        EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), static_cast<TSF32>(Case.iGoldAfter)) << strCase;
+        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << strCase;
+        EXPECT_EQ(pTraderGoods->GetStackCount(), 0) << "the partner keeps no gold: " << strCase;
+        // Only a payment in gold is reported, as gold the player gave.
+        bool const bPaid = Case.bGiven && Case.iGoldCost > 0;
+        ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + (bPaid ? 1 : 0)) << strCase;
+        if (bPaid)
+        {
+            gSGameLogLine const & Line = m_pHud->GetGameLog()[iLogLines];
+            EXPECT_EQ(static_cast<TSI32>(Line.m_enuType), 2) << strCase;
+            EXPECT_EQ(bCString(Line.m_strText).Find((std::to_string(Case.iGoldCost) + " ").c_str()), 0) << strCase;
+        }
         m_pSystem->EndInfoSystem(nullptr, true);
     }
 
     // A join the partner refuses, or one outside the partner's party area,
-    // keeps the player's points.
+    // keeps the player's points and gold.
     auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
     ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
     pParty->ReleaseReference();
     pLesson->SetConditionType(gEInfoCondType_Join);
+    pLesson->SetLearnPointCost(50);
+    pLesson->SetGoldCost(20);
     m_pDialog->SetPartyEnabled(true);
     pParty->SetPartyArea(bCString("Camp"));
     for (int iAnswer : {0, 1})
     {
         m_Scripts.m_mapAnswers["CanJoinPlayerParty"] = iAnswer;
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, 60);
+        SetGold(30);
         pLesson->SetInfoGiven(false);
         ASSERT_TRUE(Start());
         ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
         EXPECT_EQ(WorldState(), iAnswer ? "IS_2_Running_NotAllowedPartyArea" : "IS_2_Running_NoParty");
         EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 60) << "a refused join costs nothing";
+        EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 30.0f) << "a refused join costs nothing";
         EXPECT_FALSE(pLesson->GetInfoGiven());
         m_pSystem->EndInfoSystem(nullptr, true);
     }
@@ -2057,20 +2115,8 @@ TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
     ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
     EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 10);
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 10.0f);
     m_pSystem->EndInfoSystem(nullptr, true);
-
-    // Gold: a player with an inventory but no gold stack is refused.
-    auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
-    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pInventory));
-    pInventory->ReleaseReference();
-    pLesson->SetConditionType(gEInfoCondType_General);
-    pLesson->SetLearnPointCost(0);
-    pLesson->SetGoldCost(50);
-    pLesson->SetInfoGiven(false);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
-    EXPECT_EQ(WorldState(), "IS_2_Running_NotEnoughGold");
-    EXPECT_FALSE(pLesson->GetInfoGiven());
 }
 
 // A lesson is made by its class name only; it keeps its skill value in the
