@@ -24,6 +24,7 @@
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandruninfo.h"
@@ -2117,6 +2118,236 @@ TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
     EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 10);
     EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 10.0f);
     m_pSystem->EndInfoSystem(nullptr, true);
+}
+
+namespace
+{
+    // The items of that template in the inventory's stacks of that type.
+    TSI32 InfoTestItemCount(gCInventory_PS const & a_Inventory, bCPropertyID const & a_Template, gEStackType a_enuType)
+    {
+        TSI32 iCount = 0;
+        for (TSI32 i = 0; i < a_Inventory.GetStackCount(); ++i)
+        {
+            gCInventoryStack const * pStack = a_Inventory.GetStack(i);
+            eCTemplateEntity const * pItem  = pStack->GetTemplate().GetEntity();
+            if (pStack->GetType() == a_enuType && pItem && pItem->GetID() == a_Template)
+                iCount += pStack->GetAmount();
+        }
+        return iCount;
+    }
+
+    std::string InfoTestLogText(gCHudSystem2 const & a_Hud, TSI32 a_iLine)
+    {
+        return bCString(a_Hud.GetGameLog()[a_iLine].m_strText).GetText();
+    }
+} // namespace
+
+// The item transfer: at most the stack's amount moves; gold given to a
+// character is deleted, gold given to the player arrives; the player reads
+// every transfer it takes part in (type 2 given, type 0 received), and a
+// transfer without both inventories or without the stack does nothing.
+TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayersShare)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pOwn, nullptr);
+    auto * pGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pGoods));
+    pGoods->ReleaseReference();
+    bCPropertyID const Gold  = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Gold.IsValid());
+    ASSERT_TRUE(Sword.IsValid());
+    EXPECT_FALSE(g_GetTemplateEntityIDFromName(bCString("It_Nothing")).IsValid());
+    ASSERT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 30);
+    ASSERT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 1);
+    ASSERT_GE(pGoods->CreateItems(Sword, 4, gEStackType_Normal), 0);
+
+    // The player's one sword: asked for five, one moves.
+    TSI32 iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->FindStackIndex(Sword, -1), 5));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 0);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 5);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).find(" X "), std::string::npos) << "one item has no count";
+
+    // Three of the trader's five by template: the player receives them.
+    iLine = m_pHud->GetGameLog().GetCount();
+    eCTemplateEntityProxy SwordTemplate;
+    SwordTemplate.SetEntity(Sword);
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pPlayer, SwordTemplate.GetEntity(), 3));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 3);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 2);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 0);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("3 X ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
+
+    // Gold to the trader is spent; gold to the player arrives.
+    iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, Gold, 10));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 20);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
+    ASSERT_GE(pGoods->CreateItems(Gold, 7, gEStackType_Normal), 0);
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader->GetID(), pPlayer->GetID(), Gold, 7));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 2);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("10 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine + 1].m_enuType), 0);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine + 1).rfind("7 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine + 1);
+
+    // Nothing moves, and nothing is reported, without a receiving
+    // inventory, a stack or a giver; between two characters nothing is
+    // reported.
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, pBystander, pOwn->FindStackIndex(Gold, -1), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->GetStackCount(), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(nullptr, m_pTrader, 0, 5));
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, bCPropertyID(), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(bCPropertyID(), pPlayer->GetID(), Gold, 5));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
+    auto * pOther = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(pBystander->AddPropertySet(pOther));
+    pOther->ReleaseReference();
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pBystander, SwordTemplate.GetEntity(), 2));
+    EXPECT_EQ(InfoTestItemCount(*pOther, Sword, gEStackType_Normal), 2);
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLine);
+
+    // The running info hands on to the same transfer; without an
+    // inventory nothing can be assured.
+    gCRuntimeInfo Running;
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 0);
+    TSI32 const iAssured = Running.AssureItems(m_pTrader, Sword, 2, gEStackType_Normal);
+    ASSERT_GE(iAssured, 0);
+    EXPECT_EQ(pGoods->GetAmount(iAssured), 2);
+    EXPECT_EQ(Running.AssureItems(m_pTrader, Sword, 1, gEStackType_Normal), iAssured) << "enough already";
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 2);
+    EXPECT_EQ(Running.AssureItems(gCWorld::GetCurrentWorld()->CreateDynamicEntity(), Sword, 2, gEStackType_Normal), -1);
+    EXPECT_EQ(Running.AssureItems(nullptr, Sword, 2, gEStackType_Normal), -1);
+    EXPECT_TRUE(Running.Give(pPlayer->GetID(), m_pTrader->GetID(), Sword, 1));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 3);
+}
+
+// The Give command (made from its id): the giver is topped up to the
+// amount in Normal stacks, then the items go stack by stack to the other
+// partner; Trade and Hidden stacks are never touched.
+TEST_F(InfoDialogue, TheGiveCommandTopsUpTheGiverAndHandsOverItsNormalStacks)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pOwn, nullptr);
+    auto * pGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pGoods));
+    pGoods->ReleaseReference();
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Sword.IsValid());
+    gCInfo *  pInfo  = TraderInfo("Info_Gift", gEInfoType_Info, gEInfoCondType_General);
+    int const iIndex = pInfo->InsertComSeqItem(gEInfoCommand_Give);
+    auto *    pGive  = dynamic_cast<gCInfoCommandGive *>(pInfo->GetComSeqItem(iIndex));
+    ASSERT_NE(pGive, nullptr);
+    EXPECT_EQ(pGive->GetCommandType(), gEInfoCommand_Give);
+    EXPECT_EQ(pGive->GetCommandTypeForScript(), gEInfoCommand_None);
+    pGive->SetEntity1(bCString("npc"));
+    eCTemplateEntityProxy Item;
+    Item.SetEntity(Sword);
+    pGive->SetItem(Item);
+    pInfo->SetPermanent(true);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+
+    struct SStack
+    {
+        TSI32       iAmount;
+        gEStackType enuType;
+    };
+    struct SCase
+    {
+        char const *                  pcName;
+        std::initializer_list<SStack> Stacks;
+        TSU32                         u32Amount;
+        TSI32                         iNormalLeft;
+        TSI32                         iReceived;
+    };
+    for (SCase const & Case : {
+             SCase{"three from one", {{1, gEStackType_Normal}}, 3, 0, 3},
+             SCase{"five from two and four", {{2, gEStackType_Normal}, {4, gEStackType_Normal}}, 5, 1, 5},
+             SCase{"trade and hidden ignored", {{3, gEStackType_Trade}, {3, gEStackType_Hidden}}, 2, 0, 2},
+         })
+    {
+        while (pGoods->GetStackCount() > 0)
+            pGoods->DeleteStack(0);
+        for (SStack const & Stack : Case.Stacks)
+        {
+            TSI32 const iStack = pGoods->CreateItems(Sword, static_cast<TSU32>(Stack.iAmount), Stack.enuType);
+            ASSERT_GE(iStack, 0) << Case.pcName;
+        }
+        if (Case.Stacks.size() == 2 && Case.Stacks.begin()->enuType == gEStackType_Normal)
+        {
+            // Two Normal stacks of one template: the second is split off.
+            while (pGoods->GetStackCount() > 0)
+                pGoods->DeleteStack(0);
+            ASSERT_GE(pGoods->CreateItems(Sword, 6, gEStackType_Normal), 0);
+            TSI32 iSplit = -1;
+            ASSERT_TRUE(pGoods->SplitStack(0, 4, iSplit)) << Case.pcName;
+            ASSERT_EQ(pGoods->GetStackCount(), 2);
+        }
+        TSI32 const iBefore = InfoTestItemCount(*pOwn, Sword, gEStackType_Normal);
+        pGive->SetAmount(Case.u32Amount);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), Case.iNormalLeft) << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal) - iBefore, Case.iReceived) << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Trade),
+                  std::string(Case.pcName) == "trade and hidden ignored" ? 3 : 0)
+            << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Hidden),
+                  std::string(Case.pcName) == "trade and hidden ignored" ? 3 : 0)
+            << Case.pcName;
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+
+    // A receiver without inventory takes nothing: every attempt counts, so
+    // the command still finishes and the giver keeps the items.
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    pBystander->SetName(bCString("Bystander"));
+    pGive->SetEntity2(bCString("Bystander"));
+    pGive->SetAmount(4);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 4);
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig()) << "the info finished";
+    m_pSystem->EndInfoSystem(nullptr, true);
+
+    // The checks, in order.
+    struct SCheck
+    {
+        char const * pcItem;
+        TSU32        u32Amount;
+        char const * pcMessages;
+    };
+    for (SCheck const & Check : {
+             SCheck{"It_Sword", 1, ""},
+             SCheck{"", 1, "Item Template not found for 'Give' command\n"},
+             SCheck{"PC_Hero", 1, "Template 'PC_Hero' doesn't contain a gCItem_PS for 'Give' command\n"},
+             SCheck{"", 0,
+                    "Item Template not found for 'Give' command\nCommand 'Give' requires an amount greater than "
+                    "zero\n"},
+             SCheck{"It_Sword", 0, "Command 'Give' requires an amount greater than zero\n"},
+         })
+    {
+        eCTemplateEntityProxy Checked;
+        if (*Check.pcItem)
+            Checked.SetEntity(g_GetTemplateEntityIDFromName(bCString(Check.pcItem)));
+        pGive->SetItem(Checked);
+        pGive->SetAmount(Check.u32Amount);
+        bCString strMessages;
+        EXPECT_EQ(pGive->IsValid(strMessages, *pInfo), !*Check.pcMessages) << Check.pcItem << Check.u32Amount;
+        EXPECT_STREQ(strMessages.GetText(), Check.pcMessages);
+    }
 }
 
 // A lesson is made by its class name only; it keeps its skill value in the
