@@ -5,7 +5,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_info.h"
-#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infocommandproxies.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/quests/ts_questentityid.h"
@@ -47,28 +47,15 @@ gEInfoCommand gCInfoCommandGive::GetCommandType()
 
 eCEntityProxy & gCInfoCommandGive::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
 {
-    if (!m_Proxy1.GetEntity() && !m_strEntity1.IsEmpty())
-        m_Proxy1.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity1));
-    return m_Proxy1;
+    return g_ResolveInfoCommandProxy(m_Proxy1, m_strEntity1, a_RuntimeInfo);
 }
 
 eCEntityProxy & gCInfoCommandGive::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
 {
     if (m_Proxy2.GetEntity())
         return m_Proxy2;
-    if (!m_strEntity2.IsEmpty())
-    {
-        m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity2));
-        return m_Proxy2;
-    }
-    gCInfoModule * pModule = gCInfoModule::GetInstance();
-    if (!pModule || !pModule->GetSystem())
-        return m_Proxy2;
-    // No one named: the other dialogue partner.
-    eCEntity * pGiver  = GetEntityProxy1(a_RuntimeInfo).GetEntity();
-    bool const bPlayer = pGiver && pGiver == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
-    return m_Proxy2;
+    return g_ResolveInfoCommandPartnerProxy(m_Proxy2, m_strEntity2, GetEntityProxy1(a_RuntimeInfo).GetEntity(),
+                                            a_RuntimeInfo);
 }
 
 void gCInfoCommandGive::ResetProxies()

@@ -2136,6 +2136,15 @@ namespace
         return iCount;
     }
 
+    // A new, empty inventory for the entity.
+    gCInventory_PS * InfoTestAddInventory(eCEntity & a_Entity)
+    {
+        auto *     pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        bool const bAdded     = a_Entity.AddPropertySet(pInventory);
+        pInventory->ReleaseReference();
+        return bAdded ? pInventory : nullptr;
+    }
+
     std::string InfoTestLogText(gCHudSystem2 const & a_Hud, TSI32 a_iLine)
     {
         return bCString(a_Hud.GetGameLog()[a_iLine].m_strText).GetText();
@@ -2151,9 +2160,8 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
     auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pOwn, nullptr);
-    auto * pGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
-    ASSERT_TRUE(m_pTrader->AddPropertySet(pGoods));
-    pGoods->ReleaseReference();
+    gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
     bCPropertyID const Gold  = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
     bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
     ASSERT_TRUE(Gold.IsValid());
@@ -2210,9 +2218,8 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, bCPropertyID(), 5));
     EXPECT_FALSE(gCInfoSystem::Give(bCPropertyID(), pPlayer->GetID(), Gold, 5));
     EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
-    auto * pOther = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
-    ASSERT_TRUE(pBystander->AddPropertySet(pOther));
-    pOther->ReleaseReference();
+    gCInventory_PS * pOther = InfoTestAddInventory(*pBystander);
+    ASSERT_NE(pOther, nullptr);
     EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pBystander, SwordTemplate.GetEntity(), 2));
     EXPECT_EQ(InfoTestItemCount(*pOther, Sword, gEStackType_Normal), 2);
     EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLine);
@@ -2240,9 +2247,8 @@ TEST_F(InfoDialogue, TheGiveCommandTopsUpTheGiverAndHandsOverItsNormalStacks)
     eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
     auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pOwn, nullptr);
-    auto * pGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
-    ASSERT_TRUE(m_pTrader->AddPropertySet(pGoods));
-    pGoods->ReleaseReference();
+    gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
     bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
     ASSERT_TRUE(Sword.IsValid());
     gCInfo *  pInfo  = TraderInfo("Info_Gift", gEInfoType_Info, gEInfoCondType_General);
