@@ -2,6 +2,7 @@
 // hand items over through it, and the player sees each in the game log.
 
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
