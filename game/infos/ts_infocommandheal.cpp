@@ -4,7 +4,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/infos/ts_info.h"
-#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infocommandproxies.h"
 #include "game/infos/ts_runtimeinfo.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandHeal, gCInfoCommand)
@@ -47,28 +47,15 @@ gEInfoCommand gCInfoCommandHeal::GetCommandTypeForScript()
 
 eCEntityProxy & gCInfoCommandHeal::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
 {
-    if (!m_Proxy1.GetEntity() && !m_strEntity1.IsEmpty())
-        m_Proxy1.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity1));
-    return m_Proxy1;
+    return g_ResolveInfoCommandProxy(m_Proxy1, m_strEntity1, a_RuntimeInfo);
 }
 
 eCEntityProxy & gCInfoCommandHeal::GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo)
 {
     if (m_Proxy2.GetEntity())
         return m_Proxy2;
-    if (!m_strEntity2.IsEmpty())
-    {
-        m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strEntity2));
-        return m_Proxy2;
-    }
-    gCInfoModule * pModule = gCInfoModule::GetInstance();
-    if (!pModule || !pModule->GetSystem())
-        return m_Proxy2;
-    // No one named: the other dialogue partner.
-    eCEntity * pHealer = GetEntityProxy1(a_RuntimeInfo).GetEntity();
-    bool const bPlayer = pHealer && pHealer == static_cast<eCEntity *>(gCInfo::GetPlayer());
-    m_Proxy2.SetEntity(a_RuntimeInfo.GetEntityByKeyword(bCString(bPlayer ? "npc" : "player")));
-    return m_Proxy2;
+    return g_ResolveInfoCommandPartnerProxy(m_Proxy2, m_strEntity2, GetEntityProxy1(a_RuntimeInfo).GetEntity(),
+                                            a_RuntimeInfo);
 }
 
 void gCInfoCommandHeal::ResetProxies()

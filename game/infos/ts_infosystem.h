@@ -38,7 +38,9 @@
 
 class bCIStream;
 class bCOStream;
+class bCPropertyID;
 class eCEntity;
+class eCTemplateEntity;
 class gCInfo;
 class gCRuntimeInfo;
 struct gSNPCInfo;
@@ -237,6 +239,20 @@ public:
     bool       IsInDialogueState() const { return m_bInDialogueState; }
     // The running info at that position; null out of range.
     gCRuntimeInfo * GetRunningInfo(int a_iIndex) const;
+
+    // Item transfer between two inventories, reported in the game log when
+    // the player gives or receives. By stack: n = the amount, at most the
+    // stack's; gold ("It_Gold", any case) given to anyone but the player is
+    // deleted from the giver, everything else moves into the receiver's
+    // Normal stacks. False without either inventory, without the stack or
+    // its template, or when the move fails. The other forms find the
+    // giver's first Normal stack of the template (by template, by the
+    // template's identifier, or with the two entities by identifier).
+    static bool Give(eCEntity * a_pFrom, eCEntity * a_pTo, int a_iStackIndex, int a_iAmount);
+    static bool Give(eCEntity * a_pFrom, eCEntity * a_pTo, eCTemplateEntity const * a_pItem, TSU32 a_u32Amount);
+    static bool Give(eCEntity * a_pFrom, eCEntity * a_pTo, bCPropertyID const & a_Item, TSU32 a_u32Amount);
+    static bool Give(bCPropertyID const & a_From, bCPropertyID const & a_To, bCPropertyID const & a_Item,
+                     TSU32 const & a_u32Amount);
 
     // The order of the offer: between two dialogue choices (Info, Parent)
     // the main sort ID, else the type; then the condition type; an info of

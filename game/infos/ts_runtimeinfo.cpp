@@ -10,12 +10,14 @@
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandtype.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 
 namespace
@@ -158,16 +160,21 @@ bool gCRuntimeInfo::PrepareExecute(bool & a_bOk)
     TSI32 const       iLearnPoints = m_pInfo->GetLearnPointCost();
     TSI32 const       iGold        = m_pInfo->GetCurrentGoldCost();
     eCDynamicEntity * pPlayer      = gCInfo::GetPlayer();
+    bCPropertyID      GoldID;
     if (iGold != 0)
     {
-        auto const * pInventory =
-            pPlayer ? static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory))
-                    : nullptr;
+        auto * pInventory =
+            pPlayer ? static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
         if (!pInventory)
             return false;
-        // The inventory holds no stacks yet, so the player has no "It_Gold"
-        // stack to pay from.
-        return Refuse("IS_2_Running_NotEnoughGold");
+        // The player's gold stack names its template, which the game may
+        // not have loaded yet: finding the template's identifier loads it,
+        // and the stack is found by that identifier (the name look-up
+        // passes over templates without children).
+        GoldID                         = g_GetTemplateEntityIDFromName(bCString(g_pcInfoGoldItem));
+        gCInventoryStack const * pGold = pInventory->FindStack(GoldID, -1);
+        if (!pGold || pGold->GetAmount() < iGold)
+            return Refuse("IS_2_Running_NotEnoughGold");
     }
     gCSkills_PS * pSkills =
         pPlayer ? static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
@@ -189,6 +196,9 @@ bool gCRuntimeInfo::PrepareExecute(bool & a_bOk)
         if (pParty && !pParty->GetPartyArea().IsEmpty() && !IsPlayerInArea(pPlayer, pParty->GetPartyArea()))
             return Refuse("IS_2_Running_NotAllowedPartyArea");
     }
+    if (iGold > 0)
+        Give(pPlayer ? pPlayer->GetID() : bCPropertyID(), pPartner ? pPartner->GetID() : bCPropertyID(), GoldID,
+             static_cast<TSU32>(iGold));
     if (iLearnPoints > 0 && pSkills)
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, pSkills->GetSkillBaseValue(gESkill_Stat_LP) - iLearnPoints);
     return true;
@@ -410,4 +420,24 @@ eCEntity * gCRuntimeInfo::GetEntity(bCPropertyID const & a_ID) const
 eCEntity * gCRuntimeInfo::GetOwnerEntity() const
 {
     return m_pInfo ? GetEntity(m_pInfo->GetOwner()) : nullptr;
+}
+
+int gCRuntimeInfo::AssureItems(eCEntity * a_pEntity, bCPropertyID const & a_Item, int a_iAmount, gEStackType a_enuType)
+{
+    auto * pInventory =
+        a_pEntity ? static_cast<gCInventory_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+    if (!pInventory)
+        return -1;
+    return pInventory->AssureItems(a_Item, a_iAmount > 0 ? static_cast<TSU32>(a_iAmount) : 0, a_enuType);
+}
+
+bool gCRuntimeInfo::Give(eCEntity * a_pFrom, eCEntity * a_pTo, int a_iStackIndex, int a_iAmount)
+{
+    return gCInfoSystem::Give(a_pFrom, a_pTo, a_iStackIndex, a_iAmount);
+}
+
+bool gCRuntimeInfo::Give(bCPropertyID const & a_From, bCPropertyID const & a_To, bCPropertyID const & a_Item,
+                         TSU32 const & a_u32Amount)
+{
+    return gCInfoSystem::Give(a_From, a_To, a_Item, a_u32Amount);
 }

@@ -16,8 +16,8 @@
 // (with the abort flag) finishes the info. A refusal that can set no state
 // (no player, or no inventory or skills for a price) is finished in the
 // info system's next frame as a refusal, so that the dialogue never waits
-// for a completion that cannot come. Gold and learning-point prices are
-// refused that way until the inventory and skills components are there.
+// for a completion that cannot come. A price is checked before the party
+// checks and charged after them, so a refused service costs nothing.
 // Quest deliveries and quest consequences wait for the quest library.
 
 #include "bedrock/kernel/ts_string.h"
@@ -28,6 +28,7 @@ class eCEntity;
 class gCInfo;
 class gCInfoCommand;
 class gCQuestManager;
+enum gEStackType : TSI32;
 
 class GAME_EXPORT gCRuntimeInfo
 {
@@ -85,6 +86,15 @@ public:
     eCEntity * GetEntity(bCPropertyID const & a_ID) const;
     // The scene entity named by the info's Owner; null without an info.
     eCEntity * GetOwnerEntity() const;
+
+    // The entity's inventory made to hold at least that many items of the
+    // template in stacks of the type (the missing ones created): the
+    // stack's index; -1 without an inventory or when nothing can be made.
+    int AssureItems(eCEntity * a_pEntity, bCPropertyID const & a_Item, int a_iAmount, gEStackType a_enuType);
+    // The info system's item transfer of the same form.
+    bool Give(eCEntity * a_pFrom, eCEntity * a_pTo, int a_iStackIndex, int a_iAmount);
+    bool Give(bCPropertyID const & a_From, bCPropertyID const & a_To, bCPropertyID const & a_Item,
+              TSU32 const & a_u32Amount);
 
 protected:
     // The checks and price before the first command: false when the info

@@ -24,6 +24,7 @@
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandpermission.h"
@@ -61,6 +62,7 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
+#include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -1796,11 +1798,13 @@ TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
     EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 1);
 }
 
-// A priced info cannot be paid for while the player has no inventory or
-// skills: it is refused without a refusal state, and the next frame
-// finishes it as a refusal instead of leaving the dialogue waiting.
+// A priced info cannot be paid for while the player has no inventory: it
+// is refused without a refusal state, and the next frame finishes it as a
+// refusal instead of leaving the dialogue waiting.
 TEST_F(InfoDialogue, AnInfoThatCannotBePaidForIsFinishedAsARefusalInTheNextFrame)
 {
+    ASSERT_TRUE(m_pSession->GetPlayer()->RemovePropertySet(bCString("gCInventory_PS")));
+    ASSERT_EQ(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Inventory), nullptr);
     gCInfo * pPriced = TraderInfo("Info_Priced", gEInfoType_Info, gEInfoCondType_General);
     AddCommands(*pPriced, {gEInfoCommand_Say});
     pPriced->SetGoldCost(10);
@@ -2007,54 +2011,109 @@ TEST_F(InfoDialogue, ThePartyAndPickpocketRowsReadThePartnersComponentsAndThePla
     EXPECT_FALSE(arrRows.back().pInfo->IsAvailable());
 }
 
-// The price: learning points are checked against the player's value
-// (50 against 49 refuses) and charged only once the party checks passed; a
-// gold price needs the player's gold stack.
+// The price: learning points and gold are checked against the player's
+// (50 against 49 refuses and charges nothing) and charged only once the
+// party checks passed. Gold paid to a character is deleted from the
+// player, not carried by the partner.
 TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
 {
-    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    eCDynamicEntity * pPlayer    = m_pSession->GetPlayer();
+    auto *            pSkills    = static_cast<gCSkills_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Skills));
+    auto *            pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pSkills, nullptr);
+    ASSERT_NE(pInventory, nullptr);
+    auto * pTraderGoods = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pTraderGoods));
+    pTraderGoods->ReleaseReference();
     gCInfo * pLesson = TraderInfo("Info_Lesson", gEInfoType_Info, gEInfoCondType_General);
     AddCommands(*pLesson, {gEInfoCommand_Say});
-    pLesson->SetLearnPointCost(50);
     TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+    bCPropertyID const Gold    = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    auto               SetGold = [&](TSI32 a_iAmount)
+    {
+        TSI32 const iStack = pInventory->FindStackIndex(Gold, -1);
+        if (iStack >= 0)
+            pInventory->DeleteStack(iStack);
+        if (a_iAmount > 0)
+            pInventory->CreateItems(Gold, static_cast<TSU32>(a_iAmount), gEStackType_Normal);
+    };
+    // The new game's 30 gold pays a price of 25, although nothing in the
+    // game needed the gold template before.
+    pLesson->SetGoldCost(25);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 5.0f);
+    m_pSystem->EndInfoSystem(nullptr, true);
     struct SCase
     {
+        TSI32        iLearnCost;
+        TSI32        iGoldCost;
         TSI32        iPoints;
+        TSI32        iGold;
         char const * pcState;
-        TSI32        iAfter;
+        TSI32        iPointsAfter;
+        TSI32        iGoldAfter;
         bool         bGiven;
     };
-    for (SCase const & Case :
-         {SCase{49, "IS_2_Running_NotEnoughLP", 49, false}, SCase{50, "IS_2_Running_ProcessInfo", 0, true}})
+    for (SCase const & Case : {
+             SCase{50, 0, 49, 30, "IS_2_Running_NotEnoughLP", 49, 30, false},
+             SCase{50, 0, 50, 30, "IS_2_Running_ProcessInfo", 0, 30, true},
+             SCase{0, 50, 0, 49, "IS_2_Running_NotEnoughGold", 0, 49, false},
+             SCase{0, 50, 0, 50, "IS_2_Running_ProcessInfo", 0, 0, true},
+             SCase{0, 50, 0, 0, "IS_2_Running_NotEnoughGold", 0, 0, false}, // no gold stack at all
+             SCase{10, 20, 5, 30, "IS_2_Running_NotEnoughLP", 5, 30, false},
+             SCase{10, 20, 10, 30, "IS_2_Running_ProcessInfo", 0, 10, true},
+         })
     {
+        pLesson->SetLearnPointCost(Case.iLearnCost);
+        pLesson->SetGoldCost(Case.iGoldCost);
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, Case.iPoints);
+        SetGold(Case.iGold);
         pLesson->SetInfoGiven(false);
+        TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
         ASSERT_TRUE(Start());
         ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
-        EXPECT_EQ(WorldState(), Case.pcState) << Case.iPoints;
-        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iAfter) << Case.iPoints;
-        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << Case.iPoints;
+        std::string const strCase = std::to_string(Case.iLearnCost) + "/" + std::to_string(Case.iGoldCost) + " with " +
+                                    std::to_string(Case.iPoints) + "/" + std::to_string(Case.iGold);
+        EXPECT_EQ(WorldState(), Case.pcState) << strCase;
+        EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), Case.iPointsAfter) << strCase;
+        EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), static_cast<TSF32>(Case.iGoldAfter)) << strCase;
+        EXPECT_EQ(pLesson->GetInfoGiven(), Case.bGiven) << strCase;
+        EXPECT_EQ(pTraderGoods->GetStackCount(), 0) << "the partner keeps no gold: " << strCase;
+        // Only a payment in gold is reported, as gold the player gave.
+        bool const bPaid = Case.bGiven && Case.iGoldCost > 0;
+        ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + (bPaid ? 1 : 0)) << strCase;
+        if (bPaid)
+        {
+            gSGameLogLine const & Line = m_pHud->GetGameLog()[iLogLines];
+            EXPECT_EQ(static_cast<TSI32>(Line.m_enuType), 2) << strCase;
+            EXPECT_EQ(bCString(Line.m_strText).Find((std::to_string(Case.iGoldCost) + " ").c_str()), 0) << strCase;
+        }
         m_pSystem->EndInfoSystem(nullptr, true);
     }
 
     // A join the partner refuses, or one outside the partner's party area,
-    // keeps the player's points.
+    // keeps the player's points and gold.
     auto * pParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
     ASSERT_TRUE(m_pTrader->AddPropertySet(pParty));
     pParty->ReleaseReference();
     pLesson->SetConditionType(gEInfoCondType_Join);
+    pLesson->SetLearnPointCost(50);
+    pLesson->SetGoldCost(20);
     m_pDialog->SetPartyEnabled(true);
     pParty->SetPartyArea(bCString("Camp"));
     for (int iAnswer : {0, 1})
     {
         m_Scripts.m_mapAnswers["CanJoinPlayerParty"] = iAnswer;
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, 60);
+        SetGold(30);
         pLesson->SetInfoGiven(false);
         ASSERT_TRUE(Start());
         ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
         EXPECT_EQ(WorldState(), iAnswer ? "IS_2_Running_NotAllowedPartyArea" : "IS_2_Running_NoParty");
         EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 60) << "a refused join costs nothing";
+        EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 30.0f) << "a refused join costs nothing";
         EXPECT_FALSE(pLesson->GetInfoGiven());
         m_pSystem->EndInfoSystem(nullptr, true);
     }
@@ -2063,20 +2122,244 @@ TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
     ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
     EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_LP), 10);
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 10.0f);
+    m_pSystem->EndInfoSystem(nullptr, true);
+}
+
+namespace
+{
+    // The items of that template in the inventory's stacks of that type.
+    TSI32 InfoTestItemCount(gCInventory_PS const & a_Inventory, bCPropertyID const & a_Template, gEStackType a_enuType)
+    {
+        TSI32 iCount = 0;
+        for (TSI32 i = 0; i < a_Inventory.GetStackCount(); ++i)
+        {
+            gCInventoryStack const * pStack = a_Inventory.GetStack(i);
+            eCTemplateEntity const * pItem  = pStack->GetTemplate().GetEntity();
+            if (pStack->GetType() == a_enuType && pItem && pItem->GetID() == a_Template)
+                iCount += pStack->GetAmount();
+        }
+        return iCount;
+    }
+
+    // A new, empty inventory for the entity.
+    gCInventory_PS * InfoTestAddInventory(eCEntity & a_Entity)
+    {
+        auto *     pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        bool const bAdded     = a_Entity.AddPropertySet(pInventory);
+        pInventory->ReleaseReference();
+        return bAdded ? pInventory : nullptr;
+    }
+
+    std::string InfoTestLogText(gCHudSystem2 const & a_Hud, TSI32 a_iLine)
+    {
+        return bCString(a_Hud.GetGameLog()[a_iLine].m_strText).GetText();
+    }
+} // namespace
+
+// The item transfer: at most the stack's amount moves; gold given to a
+// character is deleted, gold given to the player arrives; the player reads
+// every transfer it takes part in (type 2 given, type 0 received), and a
+// transfer without both inventories or without the stack does nothing.
+TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayersShare)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pOwn, nullptr);
+    gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
+    bCPropertyID const Gold  = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Gold.IsValid());
+    ASSERT_TRUE(Sword.IsValid());
+    EXPECT_FALSE(g_GetTemplateEntityIDFromName(bCString("It_Nothing")).IsValid());
+    ASSERT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 30);
+    ASSERT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 1);
+    ASSERT_GE(pGoods->CreateItems(Sword, 4, gEStackType_Normal), 0);
+
+    // The player's one sword: asked for five, one moves.
+    TSI32 iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->FindStackIndex(Sword, -1), 5));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 0);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 5);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).find(" X "), std::string::npos) << "one item has no count";
+
+    // Three of the trader's five by template: the player receives them.
+    iLine = m_pHud->GetGameLog().GetCount();
+    eCTemplateEntityProxy SwordTemplate;
+    SwordTemplate.SetEntity(Sword);
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pPlayer, SwordTemplate.GetEntity(), 3));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 3);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 2);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 0);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("3 X ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
+
+    // Gold to the trader is spent; gold to the player arrives.
+    iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, Gold, 10));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 20);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
+    ASSERT_GE(pGoods->CreateItems(Gold, 7, gEStackType_Normal), 0);
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader->GetID(), pPlayer->GetID(), Gold, 7));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
+    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 2);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("10 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
+    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine + 1].m_enuType), 0);
+    EXPECT_EQ(InfoTestLogText(*m_pHud, iLine + 1).rfind("7 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine + 1);
+
+    // Nothing moves, and nothing is reported, without a receiving
+    // inventory, a stack or a giver; between two characters nothing is
+    // reported.
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    iLine = m_pHud->GetGameLog().GetCount();
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, pBystander, pOwn->FindStackIndex(Gold, -1), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->GetStackCount(), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(nullptr, m_pTrader, 0, 5));
+    EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, bCPropertyID(), 5));
+    EXPECT_FALSE(gCInfoSystem::Give(bCPropertyID(), pPlayer->GetID(), Gold, 5));
+    EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
+    gCInventory_PS * pOther = InfoTestAddInventory(*pBystander);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pBystander, SwordTemplate.GetEntity(), 2));
+    EXPECT_EQ(InfoTestItemCount(*pOther, Sword, gEStackType_Normal), 2);
+    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLine);
+
+    // The running info hands on to the same transfer; without an
+    // inventory nothing can be assured.
+    gCRuntimeInfo Running;
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 0);
+    TSI32 const iAssured = Running.AssureItems(m_pTrader, Sword, 2, gEStackType_Normal);
+    ASSERT_GE(iAssured, 0);
+    EXPECT_EQ(pGoods->GetAmount(iAssured), 2);
+    EXPECT_EQ(Running.AssureItems(m_pTrader, Sword, 1, gEStackType_Normal), iAssured) << "enough already";
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 2);
+    EXPECT_EQ(Running.AssureItems(gCWorld::GetCurrentWorld()->CreateDynamicEntity(), Sword, 2, gEStackType_Normal), -1);
+    EXPECT_EQ(Running.AssureItems(nullptr, Sword, 2, gEStackType_Normal), -1);
+    EXPECT_TRUE(Running.Give(pPlayer->GetID(), m_pTrader->GetID(), Sword, 1));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 3);
+}
+
+// The Give command (made from its id): the giver is topped up to the
+// amount in Normal stacks, then the items go stack by stack to the other
+// partner; Trade and Hidden stacks are never touched.
+TEST_F(InfoDialogue, TheGiveCommandTopsUpTheGiverAndHandsOverItsNormalStacks)
+{
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    auto *            pOwn    = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pOwn, nullptr);
+    gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Sword.IsValid());
+    gCInfo *  pInfo  = TraderInfo("Info_Gift", gEInfoType_Info, gEInfoCondType_General);
+    int const iIndex = pInfo->InsertComSeqItem(gEInfoCommand_Give);
+    auto *    pGive  = dynamic_cast<gCInfoCommandGive *>(pInfo->GetComSeqItem(iIndex));
+    ASSERT_NE(pGive, nullptr);
+    EXPECT_EQ(pGive->GetCommandType(), gEInfoCommand_Give);
+    EXPECT_EQ(pGive->GetCommandTypeForScript(), gEInfoCommand_None);
+    pGive->SetEntity1(bCString("npc"));
+    eCTemplateEntityProxy Item;
+    Item.SetEntity(Sword);
+    pGive->SetItem(Item);
+    pInfo->SetPermanent(true);
+    TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+
+    struct SStack
+    {
+        TSI32       iAmount;
+        gEStackType enuType;
+    };
+    struct SCase
+    {
+        char const *                  pcName;
+        std::initializer_list<SStack> Stacks;
+        TSU32                         u32Amount;
+        TSI32                         iNormalLeft;
+        TSI32                         iReceived;
+    };
+    for (SCase const & Case : {
+             SCase{"three from one", {{1, gEStackType_Normal}}, 3, 0, 3},
+             SCase{"five from two and four", {{2, gEStackType_Normal}, {4, gEStackType_Normal}}, 5, 1, 5},
+             SCase{"trade and hidden ignored", {{3, gEStackType_Trade}, {3, gEStackType_Hidden}}, 2, 0, 2},
+         })
+    {
+        while (pGoods->GetStackCount() > 0)
+            pGoods->DeleteStack(0);
+        for (SStack const & Stack : Case.Stacks)
+        {
+            TSI32 const iStack = pGoods->CreateItems(Sword, static_cast<TSU32>(Stack.iAmount), Stack.enuType);
+            ASSERT_GE(iStack, 0) << Case.pcName;
+        }
+        if (Case.Stacks.size() == 2 && Case.Stacks.begin()->enuType == gEStackType_Normal)
+        {
+            // Two Normal stacks of one template: the second is split off.
+            while (pGoods->GetStackCount() > 0)
+                pGoods->DeleteStack(0);
+            ASSERT_GE(pGoods->CreateItems(Sword, 6, gEStackType_Normal), 0);
+            TSI32 iSplit = -1;
+            ASSERT_TRUE(pGoods->SplitStack(0, 4, iSplit)) << Case.pcName;
+            ASSERT_EQ(pGoods->GetStackCount(), 2);
+        }
+        TSI32 const iBefore = InfoTestItemCount(*pOwn, Sword, gEStackType_Normal);
+        pGive->SetAmount(Case.u32Amount);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), Case.iNormalLeft) << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal) - iBefore, Case.iReceived) << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Trade),
+                  std::string(Case.pcName) == "trade and hidden ignored" ? 3 : 0)
+            << Case.pcName;
+        EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Hidden),
+                  std::string(Case.pcName) == "trade and hidden ignored" ? 3 : 0)
+            << Case.pcName;
+        m_pSystem->EndInfoSystem(nullptr, true);
+    }
+
+    // A receiver without inventory takes nothing: every attempt counts, so
+    // the command still finishes and the giver keeps the items.
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    pBystander->SetName(bCString("Bystander"));
+    pGive->SetEntity2(bCString("Bystander"));
+    pGive->SetAmount(4);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 4);
+    EXPECT_FALSE(pInfo->GetInfoIsRunnig()) << "the info finished";
     m_pSystem->EndInfoSystem(nullptr, true);
 
-    // Gold: a player with an inventory but no gold stack is refused.
-    auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
-    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pInventory));
-    pInventory->ReleaseReference();
-    pLesson->SetConditionType(gEInfoCondType_General);
-    pLesson->SetLearnPointCost(0);
-    pLesson->SetGoldCost(50);
-    pLesson->SetInfoGiven(false);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
-    EXPECT_EQ(WorldState(), "IS_2_Running_NotEnoughGold");
-    EXPECT_FALSE(pLesson->GetInfoGiven());
+    // The checks, in order.
+    struct SCheck
+    {
+        char const * pcItem;
+        TSU32        u32Amount;
+        char const * pcMessages;
+    };
+    for (SCheck const & Check : {
+             SCheck{"It_Sword", 1, ""},
+             SCheck{"", 1, "Item Template not found for 'Give' command\n"},
+             SCheck{"PC_Hero", 1, "Template 'PC_Hero' doesn't contain a gCItem_PS for 'Give' command\n"},
+             SCheck{"", 0,
+                    "Item Template not found for 'Give' command\nCommand 'Give' requires an amount greater than "
+                    "zero\n"},
+             SCheck{"It_Sword", 0, "Command 'Give' requires an amount greater than zero\n"},
+         })
+    {
+        eCTemplateEntityProxy Checked;
+        if (*Check.pcItem)
+            Checked.SetEntity(g_GetTemplateEntityIDFromName(bCString(Check.pcItem)));
+        pGive->SetItem(Checked);
+        pGive->SetAmount(Check.u32Amount);
+        bCString strMessages;
+        EXPECT_EQ(pGive->IsValid(strMessages, *pInfo), !*Check.pcMessages) << Check.pcItem << Check.u32Amount;
+        EXPECT_STREQ(strMessages.GetText(), Check.pcMessages);
+    }
 }
 
 // A lesson is made by its class name only; it keeps its skill value in the
