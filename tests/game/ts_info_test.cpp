@@ -3706,7 +3706,7 @@ TEST(Info, QuestCommandsWithoutAQuestManagerAreValidAndFinish)
         bCString strMessages;
         EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo)) << pcClass;
         EXPECT_TRUE(strMessages.IsEmpty()) << pcClass;
-        EXPECT_TRUE(pCommand->Execute(Loose, true)) << "no info system";
+        EXPECT_TRUE(pCommand->Execute(Loose, false)) << "no info system";
         pCommand->ReleaseReference();
     }
     gCInfoCommand * pRemove = NewCommandByClass("gCInfoCommandRemoveQuestActor");
