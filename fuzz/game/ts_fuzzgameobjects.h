@@ -15,6 +15,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandremovequestactor.h"
 #include "game/infos/ts_infocommandsay.h"
 
 inline void g_FuzzCheck(bool a_bCondition)
@@ -41,14 +42,25 @@ inline std::vector<bCPropertyObjectTypeBase *> const & g_FuzzInfoCommandClasses(
     return s_arrClasses;
 }
 
-// The byte that picks the Say command.
-inline char g_FuzzSayByte()
+// The byte that picks the command class.
+inline char g_FuzzInfoCommandByte(bCPropertyObjectTypeBase const & a_Type)
 {
     std::vector<bCPropertyObjectTypeBase *> const & arrClasses = g_FuzzInfoCommandClasses();
     for (std::size_t i = 0; i < arrClasses.size(); ++i)
-        if (arrClasses[i] == &gCInfoCommandSay::GetThisType())
+        if (arrClasses[i] == &a_Type)
             return static_cast<char>(i);
     return 0;
+}
+
+// RemoveQuestActor lines of 0 to 4 words, the placeholders and a doubled
+// blank among them.
+inline constexpr char const * g_arrFuzzRemoveQuestActorLines[] = {
+    "", "Q_Wolf", "Q_Wolf Smith", "QUESTNAME ACTORNAME Target", "Q_Wolf  Client", "Q_Wolf Smith Target Extra"};
+
+// The byte that picks the Say command.
+inline char g_FuzzSayByte()
+{
+    return g_FuzzInfoCommandByte(gCInfoCommandSay::GetThisType());
 }
 
 inline std::string g_FuzzBody(bCObjectBase & a_Object)

@@ -4,14 +4,16 @@
 // class name), the rest is the line. Nothing may fail or read outside
 // the text, and the command takes its own line again.
 //
-// Seeds: Say lines with 0 to 5 double quotes, written into the folder named
-// by KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set:
+// Seeds: Say lines with 0 to 5 double quotes and RemoveQuestActor lines
+// with 0 to 4 words (placeholders among them), written into the folder
+// named by KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set:
 //
 //   KALDER_INFOCOMMAND_FROMSTRING_SEEDS=fuzz/corpus/infocommand_fromstring \
 //       build/test/bin/fuzz_infocommand_fromstring -runs=0
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ namespace
         for (std::size_t i = 0; i < sizeof(arrLines) / sizeof(arrLines[0]); ++i)
             g_WriteFuzzSeed(a_pcFolder, ("say_quotes_" + std::to_string(i)).c_str(),
                             std::string(1, cSay) + arrLines[i]);
+        char const cRemove = g_FuzzInfoCommandByte(gCInfoCommandRemoveQuestActor::GetThisType());
+        for (std::size_t i = 0; i < std::size(g_arrFuzzRemoveQuestActorLines); ++i)
+            g_WriteFuzzSeed(a_pcFolder, ("removequestactor_words_" + std::to_string(i)).c_str(),
+                            std::string(1, cRemove) + g_arrFuzzRemoveQuestActorLines[i]);
     }
 } // namespace
 

@@ -5,13 +5,15 @@
 // read writes a body that reads back to the same bytes.
 //
 // Seeds: a Say with its line stored in the older form (a "Text" of type
-// "eCLocString") and one in the current form, written into the folder
-// named by KALDER_INFOCOMMAND_READ_SEEDS when that is set:
+// "eCLocString") and one in the current form, and RemoveQuestActor commands
+// read from lines of 0 to 4 words, written into the folder named by
+// KALDER_INFOCOMMAND_READ_SEEDS when that is set:
 //
 //   KALDER_INFOCOMMAND_READ_SEEDS=fuzz/corpus/infocommand_read build/test/bin/fuzz_infocommand_read -runs=0
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,15 @@ namespace
             u32Size -= 4;
             std::memcpy(strBody.data() + 2, &u32Size, 4);
             g_WriteFuzzSeed(a_pcFolder, "say_old_text", std::string(1, cSay) + strBody);
+        }
+        char const cRemove = g_FuzzInfoCommandByte(gCInfoCommandRemoveQuestActor::GetThisType());
+        for (std::size_t i = 0; i < std::size(g_arrFuzzRemoveQuestActorLines); ++i)
+        {
+            auto * pRemove = static_cast<gCInfoCommand *>(gCInfoCommandRemoveQuestActor::CreateObject());
+            pRemove->FromString(bCString(g_arrFuzzRemoveQuestActorLines[i]));
+            g_WriteFuzzSeed(a_pcFolder, ("removequestactor_words_" + std::to_string(i)).c_str(),
+                            std::string(1, cRemove) + g_FuzzBody(*pRemove));
+            pRemove->ReleaseReference();
         }
     }
 } // namespace

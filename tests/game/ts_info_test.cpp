@@ -28,7 +28,9 @@
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
 #include "game/infos/ts_infocommandpermission.h"
+#include "game/infos/ts_infocommandquest.h"
 #include "game/infos/ts_infocommandremovenpcinfo.h"
+#include "game/infos/ts_infocommandremovequestactor.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
@@ -3897,6 +3899,228 @@ TEST_F(InfoCommandRun, RemoveNPCInfoRemovesTheNoteOfItsCharacterLocationAndType)
     EXPECT_STREQ(strMessages.GetText(), "no NPC name given.\nno valid location given.\ninformation type is not valid.");
     pRemove->ReleaseReference();
     pRunning->OnCommandCompleted(false);
+}
+
+// RunQuest and SucceedQuest ask the quest manager for their change: each
+// status of the quest before the command, and the status after it.
+TEST_F(InfoCommandRun, RunQuestAndSucceedQuestChangeOnlyTheStatusesTheyStartFrom)
+{
+    gCInfo *        pInfo    = m_pInfo;
+    gCRuntimeInfo * pRunning = m_pRunning;
+    gCQuest *       pQuest   = AddGameQuest("Q_Flow", gEQuestType_Report);
+    struct SCommand
+    {
+        gEInfoCommand enuType;
+        char const *  pcName;
+        char const *  pcAfter; // the status after the command, by the status before (Open ... Won)
+    };
+    for (SCommand const & Case : {SCommand{gEInfoCommand_RunQuest, "RunQuest", "11234567"},
+                                  SCommand{gEInfoCommand_SucceedQuest, "SucceedQuest", "22234567"}})
+    {
+        // Made by its id through the name table and the class registry.
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Case.enuType), 0) << Case.pcName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(Case.pcName));
+        EXPECT_EQ(pCommand->GetCommandType(), Case.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+        EXPECT_EQ(pCommand->ToString(), bCString(" ")) << Case.pcName;
+        pCommand->FromString(bCString("Q_Flow"));
+        EXPECT_EQ(pCommand->ToString(), bCString("Q_Flow ")) << Case.pcName;
+
+        std::string strAfter;
+        for (TSI32 iBefore = 0; iBefore < gEQuestStatus_Count; ++iBefore)
+        {
+            pQuest->SetStatus(static_cast<gEQuestStatus>(iBefore));
+            EXPECT_TRUE(pCommand->Execute(*pRunning, iBefore % 2 == 1)) << Case.pcName << " " << iBefore;
+            strAfter += static_cast<char>('0' + pQuest->GetStatus().GetValue());
+        }
+        EXPECT_EQ(strAfter, Case.pcAfter) << Case.pcName;
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+
+        // An unknown name changes nothing and is all validation reports.
+        pQuest->SetStatus(gEQuestStatus_Open);
+        pCommand->FromString(bCString("Q_Nowhere"));
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true));
+        EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open);
+        bCString strMessages;
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *pInfo));
+        pCommand->FromString(bCString("q_flow"));
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo)) << "quest names compare without case";
+        EXPECT_EQ(std::string(strMessages.GetText()),
+                  std::string("Quest 'Q_Nowhere' for command '") + Case.pcName + "' couldn't be found\n");
+        pHolder->ReleaseReference();
+    }
+    pRunning->OnCommandCompleted(false);
+}
+
+// Without a current world the quest commands finish without a change.
+TEST_F(InfoWithSystem, RunQuestAndSucceedQuestWithoutAWorldChangeNoQuest)
+{
+    ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
+    ASSERT_NE(gCQuestManager::GetInstance(), nullptr);
+    gCQuest * pQuest = AddGameQuest("Q_Flow");
+    pQuest->SetStatus(gEQuestStatus_Open);
+    gCRuntimeInfo Loose;
+    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest"})
+    {
+        gCInfoCommand * pCommand = NewCommandByClass(pcClass);
+        ASSERT_NE(pCommand, nullptr) << pcClass;
+        pCommand->FromString(bCString("Q_Flow"));
+        for (bool bResumed : {false, true})
+            EXPECT_TRUE(pCommand->Execute(Loose, bResumed)) << pcClass;
+        EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open) << pcClass;
+        pCommand->ReleaseReference();
+    }
+}
+
+// A tool without the game's modules has no quest manager: the quest
+// commands then take any name, and RemoveQuestActor finishes without acting.
+TEST(Info, QuestCommandsWithoutAQuestManagerAreValidAndFinish)
+{
+    ASSERT_EQ(gCQuestManager::GetInstance(), nullptr);
+    gCInfo *      pInfo = NewInfo();
+    gCRuntimeInfo Loose;
+    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest"})
+    {
+        gCInfoCommand * pCommand = NewCommandByClass(pcClass);
+        ASSERT_NE(pCommand, nullptr) << pcClass;
+        pCommand->FromString(bCString("Q_Nowhere"));
+        bCString strMessages;
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo)) << pcClass;
+        EXPECT_TRUE(strMessages.IsEmpty()) << pcClass;
+        EXPECT_TRUE(pCommand->Execute(Loose, false)) << "no info system";
+        pCommand->ReleaseReference();
+    }
+    gCInfoCommand * pRemove = NewCommandByClass("gCInfoCommandRemoveQuestActor");
+    ASSERT_NE(pRemove, nullptr);
+    pRemove->FromString(bCString("Q_Nowhere Smith Target"));
+    EXPECT_TRUE(pRemove->Execute(Loose, false));
+    pRemove->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+// RemoveQuestActor takes the equal actor (name and type) off the quest,
+// keeping the order of the others; inserted into an info it names the
+// info's quest.
+TEST_F(InfoCommandRun, RemoveQuestActorRemovesTheEqualActorOfItsQuest)
+{
+    gCRuntimeInfo * pRunning = m_pRunning;
+    gCQuest *       pQuest   = AddGameQuest("Q_Actors");
+    for (gCQuestActor const & Actor :
+         {gCQuestActor(bCString("Smith"), gEQuestActor_Client), gCQuestActor(bCString("Smith"), gEQuestActor_Target),
+          gCQuestActor(bCString("Wolf"), gEQuestActor_Target)})
+        pQuest->AccessActors().Add(Actor);
+    auto Actors = [pQuest]
+    {
+        std::string strActors;
+        for (TSI32 i = 0; i < pQuest->GetActors().GetCount(); ++i)
+            strActors += std::string(i ? " " : "") + pQuest->GetActors()[i].GetActor().GetEntityName().GetText() + "/" +
+                         std::to_string(pQuest->GetActors()[i].GetActorType().GetValue());
+        return strActors;
+    };
+
+    auto * pRemove = static_cast<gCInfoCommandRemoveQuestActor *>(NewCommandByClass("gCInfoCommandRemoveQuestActor"));
+    ASSERT_NE(pRemove, nullptr);
+    EXPECT_EQ(pRemove->GetCommandType(), gEInfoCommand_RemoveQuestActor);
+    EXPECT_EQ(pRemove->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pRemove->GetActor().GetActorType(), gEQuestActor_Client);
+    pRemove->SetQuestName(bCString("Q_Other"));
+    pRemove->SetActor(gCQuestActor(bCString("Smith"), gEQuestActor_Target));
+
+    // Not in the name table: an info takes it as an object, and it then
+    // names the info's quest.
+    EXPECT_EQ(g_FindInfoCommandByName(bCString("RemoveQuestActor")), -1);
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    pHolder->SetQuest(bCString("Q_Actors"));
+    ASSERT_EQ(pHolder->InsertComSeqItem(pRemove), 0);
+    EXPECT_EQ(pRemove->GetQuestName(), bCString("Q_Actors"));
+
+    std::string const strState = WorldState();
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(Actors(), "Smith/0 Wolf/1");
+    EXPECT_EQ(WorldState(), strState) << "no script state";
+    EXPECT_TRUE(pRemove->Execute(*pRunning, true));
+    EXPECT_EQ(Actors(), "Smith/0 Wolf/1") << "gone already";
+    pRemove->FromString(bCString("Q_Actors Wolf Client"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(Actors(), "Smith/0 Wolf/1") << "the type differs";
+    pRemove->FromString(bCString("Q_Nowhere Wolf Target"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(Actors(), "Smith/0 Wolf/1") << "no such quest";
+    pRemove->FromString(bCString("Q_Actors Wolf Target"));
+    EXPECT_TRUE(pRemove->Execute(*pRunning, false));
+    EXPECT_EQ(Actors(), "Smith/0");
+    pRemove->ReleaseReference();
+    pHolder->ReleaseReference();
+}
+
+// RemoveQuestActor's one-line form: three words, the placeholders for what
+// is empty and "invalid" for a type of no name; reading it back resets the
+// command first and takes only an exact "Client" or "Target".
+TEST(Info, RemoveQuestActorWritesAndReadsItsThreeWords)
+{
+    auto * pRemove = static_cast<gCInfoCommandRemoveQuestActor *>(NewCommandByClass("gCInfoCommandRemoveQuestActor"));
+    ASSERT_NE(pRemove, nullptr);
+    gCInfo * pInfo = NewInfo();
+    EXPECT_EQ(pRemove->ToString(), bCString("QUESTNAME ACTORNAME Client"));
+    struct SText
+    {
+        char const * pcText;
+        char const * pcAfter; // ToString after reading the text
+        char const * pcMessages;
+    };
+    SText const arrCases[] = {
+        {"Q_Wolf Smith Target", "Q_Wolf Smith Target", ""},
+        {"Q_Wolf Smith Client", "Q_Wolf Smith Client", ""},
+        {"Q_Wolf Smith", "Q_Wolf Smith Client", ""},
+        {"Q_Wolf Smith target", "Q_Wolf Smith Client", ""},
+        {"Q_Wolf Smith Target Extra", "Q_Wolf Smith Target", ""},
+        {"Q_Wolf", "Q_Wolf ACTORNAME Client", "no actor name given.\n"},
+        {"", "QUESTNAME ACTORNAME Client", "no quest name given.\nno actor name given.\n"},
+        {"QUESTNAME ACTORNAME Target", "QUESTNAME ACTORNAME Target", "no quest name given.\nno actor name given.\n"},
+        {"Q_Wolf  Target", "Q_Wolf ACTORNAME Target", "no actor name given.\n"},
+    };
+    for (SText const & Case : arrCases)
+    {
+        // Each text after a full one: nothing of the earlier one remains.
+        pRemove->FromString(bCString("Q_Old Old Target"));
+        pRemove->FromString(bCString(Case.pcText));
+        EXPECT_EQ(pRemove->ToString(), bCString(Case.pcAfter)) << Case.pcText;
+        bCString strMessages;
+        EXPECT_EQ(pRemove->IsValid(strMessages, *pInfo), Case.pcMessages[0] == 0) << Case.pcText;
+        EXPECT_STREQ(strMessages.GetText(), Case.pcMessages) << Case.pcText;
+    }
+
+    // A type of no name is written "invalid" and fails validation; the last
+    // message has no line end.
+    pRemove->FromString(bCString("Q_Wolf Smith Target"));
+    pRemove->AccessActor().AccessActorType() = static_cast<gEQuestActor>(-1);
+    EXPECT_EQ(pRemove->ToString(), bCString("Q_Wolf Smith invalid"));
+    bCString strMessages;
+    EXPECT_FALSE(pRemove->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "actor type is invalid.");
+    pRemove->SetQuestName(bCString());
+    pRemove->AccessActor().AccessActor().SetEntity(bCString());
+    strMessages.Clear();
+    EXPECT_FALSE(pRemove->IsValid(strMessages, *pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "no quest name given.\nno actor name given.\nactor type is invalid.");
+
+    // A copy and the stored form keep all three.
+    pRemove->FromString(bCString("Q_Wolf Smith Target"));
+    gCInfoCommand * pClone = pRemove->Clone();
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_EQ(pClone->ToString(), bCString("Q_Wolf Smith Target"));
+    bCMemoryStream Stream;
+    pRemove->Write(Stream);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    gCInfoCommand * pRead = NewCommandByClass("gCInfoCommandRemoveQuestActor");
+    ASSERT_TRUE(pRead->Read(Stream));
+    EXPECT_EQ(pRead->ToString(), bCString("Q_Wolf Smith Target"));
+    pRead->ReleaseReference();
+    pClone->ReleaseReference();
+    pInfo->ReleaseReference();
+    pRemove->ReleaseReference();
 }
 
 // SaySVM checks its speaker, then its line in the voice-line table (case

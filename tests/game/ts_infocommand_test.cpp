@@ -15,6 +15,7 @@
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandquest.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
@@ -359,6 +360,14 @@ TEST(InfoCommand, SpeakerAndQuestNamesUseTheirNameConvertersAndReadAsPlainText)
     EXPECT_NE(dynamic_cast<CSaySpeaker const *>(pSay), nullptr);
     EXPECT_NE(dynamic_cast<CThinkSpeaker const *>(pThink), nullptr);
     EXPECT_NE(dynamic_cast<CInfoQuest const *>(pQuest), nullptr);
+    using CRunQuest     = bTPropertyTypeMember<gCInfoCommandRunQuest, bCString, gCPropertyTypeConverterQuestName>;
+    using CSucceedQuest = bTPropertyTypeMember<gCInfoCommandSucceedQuest, bCString, gCPropertyTypeConverterQuestName>;
+    EXPECT_NE(dynamic_cast<CRunQuest const *>(
+                  gCInfoCommandRunQuest::GetThisType().FindPropertyTemplate(bCString("QuestName"))),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CSucceedQuest const *>(
+                  gCInfoCommandSucceedQuest::GetThisType().FindPropertyTemplate(bCString("QuestName"))),
+              nullptr);
 
     auto * pCommand = NewObject<gCInfoCommandSay>();
     ASSERT_TRUE(pSay->SetValueFromText(pCommand, bCString("Owner words")));
