@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,11 +16,14 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -471,4 +476,146 @@ TEST(NavigationMapTester, AnOffsetIsAnOutsiderUnlessAPoseLiesInAnArea)
             EXPECT_FALSE(bIsPath);
         }
     }
+}
+
+namespace
+{
+    // A new entity at the position that carries the components (their
+    // references pass to the entity); the world keeps it.
+    eCDynamicEntity * NavMapPlace(CNavMapWorld & a_World, bCVector const & a_vecPosition,
+                                  std::initializer_list<eCEntityPropertySet *> a_arrSets)
+    {
+        eCDynamicEntity * const pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        matWorld.AccessTranslation() = a_vecPosition;
+        // Updates of the entity start from its local matrix.
+        pEntity->SetLocalMatrix(matWorld);
+        pEntity->SetWorldMatrix(matWorld);
+        bCPropertyID ID;
+        ID.CreateRandom();
+        pEntity->SetID(ID);
+        for (eCEntityPropertySet * pSet : a_arrSets)
+        {
+            pEntity->AddPropertySet(pSet);
+            pSet->ReleaseReference();
+        }
+        a_World.Keep(pEntity);
+        return pEntity;
+    }
+} // namespace
+
+TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndReportsCriticalFreePoints)
+{
+    CNavMapWorld   World;
+    CTestWorld     Test;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    // The circle of an interactive object at (600, 600).
+    auto * const pCircle = new gCCollisionCircle_PS;
+    pCircle->PostInitializeProperties();
+    pCircle->AccessOffset() = g_NavList<bCVector>({bCVector(0, 0, 0)});
+    pCircle->AccessRadius() = g_NavList<TSF32>({50.0f});
+    auto * const pBench     = new gCInteraction_PS;
+    NavMapPlace(World, bCVector(600, 0, 600), {pCircle, pBench});
+    World.Map().RegisterCollisionCirclePS(pCircle);
+    World.Map().RegisterInteractionPS(pBench);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bCVector     vecPosition;
+        bool         bFreePoint, bNPC, bFlee;
+        TSI32        iVerdict; // of the free point
+        char const * pcLine;   // the start of its report line, or null
+        bool         bInZone;  // the interaction holds the zone
+        bool         bOutside; // the interaction is marked out of every area
+    };
+    SCase const arrCases[] = {
+        {"free point on open ground", bCVector(400, 0, 800), true, false, false, 0, nullptr, true, false},
+        {"free point outside every zone", bCVector(5000, 0, 5000), true, false, true, 12, "\n   Critical freepoint",
+         false, true},
+        {"free point in the bench's circle", bCVector(590, 0, 610), true, false, false, 15, "\n** Critical freepoint",
+         false, true},
+        {"plain object in the zone", bCVector(300, 0, 300), false, false, true, 0, nullptr, true, false},
+        {"plain object outside", bCVector(-3000, 0, 0), false, false, false, 0, nullptr, false, true},
+        {"NPC in the zone", bCVector(200, 0, 200), false, true, true, 0, nullptr, false, false},
+    };
+    std::vector<gCInteraction_PS *>        arrInteractions;
+    std::vector<gCAIHelper_FreePoint_PS *> arrPoints;
+    for (SCase const & Case : arrCases)
+    {
+        auto * const pInteraction = new gCInteraction_PS;
+        if (Case.bFlee)
+            pInteraction->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Flee));
+        gCAIHelper_FreePoint_PS * pPoint = nullptr;
+        if (Case.bFreePoint)
+        {
+            pPoint = new gCAIHelper_FreePoint_PS;
+            NavMapPlace(World, Case.vecPosition, {pInteraction, pPoint});
+            World.Map().RegisterFreePointPS(pPoint);
+        }
+        else if (Case.bNPC)
+            NavMapPlace(World, Case.vecPosition, {pInteraction, new gCNavigation_PS});
+        else
+            NavMapPlace(World, Case.vecPosition, {pInteraction});
+        World.Map().RegisterInteractionPS(pInteraction);
+        arrInteractions.push_back(pInteraction);
+        arrPoints.push_back(pPoint);
+    }
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+
+    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    for (std::size_t i = 0; i < std::size(arrCases); ++i)
+    {
+        SCase const &            Case        = arrCases[i];
+        gCInteraction_PS const & Interaction = *arrInteractions[i];
+        std::string const        strID       = Interaction.GetEntity()->GetID().GetText().GetText();
+        bool const               bHasLine    = strObjects.find(strID) != std::string::npos;
+        if (arrPoints[i])
+            EXPECT_EQ(static_cast<TSI32>(static_cast<gENavTestResult>(arrPoints[i]->GetNavTestResult())), Case.iVerdict)
+                << Case.pcWhat;
+        EXPECT_EQ(bHasLine, Case.pcLine != nullptr) << Case.pcWhat;
+        if (Case.pcLine)
+        {
+            bCVector const &  vecAt = Case.vecPosition;
+            std::string const strLine =
+                std::string(Case.pcLine) +
+                bCString::GetFormattedString(" -> position: X=%d, Y=0, Z=%d; sector name: N/A; name: ; Entity-ID: ",
+                                             static_cast<TSI32>(vecAt.GetX()), static_cast<TSI32>(vecAt.GetZ()))
+                    .GetText() +
+                strID;
+            EXPECT_NE(strObjects.find(strLine), std::string::npos) << Case.pcWhat;
+        }
+        EXPECT_EQ(Interaction.IsOutOfNavigationArea(), Case.bOutside) << Case.pcWhat;
+        EXPECT_EQ(Interaction.GetNavigationZoneID() == Zone.GetEntity()->GetID(), Case.bInZone) << Case.pcWhat;
+        // The NPC moves: the pass leaves it without any zone.
+        if (Case.bNPC)
+            EXPECT_FALSE(Interaction.GetNavigationZoneID().IsValid());
+    }
+    // The flee list: the flee interactions in interaction-list order.
+    bTValArray<gCInteraction_PS *> const & arrFlee = World.Map().GetFleeList();
+    ASSERT_EQ(arrFlee.GetCount(), 3);
+    EXPECT_EQ(arrFlee[0], arrInteractions[1]);
+    EXPECT_EQ(arrFlee[1], arrInteractions[3]);
+    EXPECT_EQ(arrFlee[2], arrInteractions[5]);
+
+    // The entity look-up honours the stored zone first: the object marked
+    // outside answers no area although a zone lies under it now.
+    gCNavZone_PS & Wide = World.AddZone(-4000, -500, 2000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    eCEntityProxy Area;
+    bool          bIsPath = true;
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), nullptr);
+    EXPECT_FALSE(bIsPath);
+    arrInteractions[4]->SetNavigationZoneID(bCPropertyID());
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), Wide.GetEntity());
+    // A stored zone answers without a look-up.
+    arrInteractions[4]->SetNavigationZone(Zone.GetEntity());
+    arrInteractions[4]->SetNavigationZoneIsPath(TSTrue);
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), Zone.GetEntity());
+    EXPECT_TRUE(bIsPath);
 }

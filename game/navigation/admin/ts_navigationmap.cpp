@@ -1,6 +1,7 @@
 #include "game/navigation/admin/ts_navigationmap.h"
 
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -558,8 +559,25 @@ bEResult gCNavigationMap::GetZone(bCVector const & a_vecPoint1, TSF32 a_fRadius1
 bEResult gCNavigationMap::GetZone(eCEntity const & a_Entity, eCEntityProxy & a_Area, bool & a_bIsPath,
                                   bool a_bZonesOnly, bool a_bRejectInternalNegZones) const
 {
-    // An interaction's stored zone comes first once interactions carry one;
-    // until then every entity is looked up by its position.
+    // The zone an interaction holds comes first: the compiler stored it,
+    // or marked the object as standing outside every area.
+    if (auto const * const pInteraction =
+            static_cast<gCInteraction_PS const *>(a_Entity.GetPropertySet(eEPropertySetType_Interaction)))
+        if (pInteraction->GetNavigationZoneID().IsValid())
+        {
+            if (pInteraction->IsOutOfNavigationArea())
+            {
+                a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
+                a_bIsPath = false;
+                return bEResult_Ok;
+            }
+            if (eCEntity * const pZone = pInteraction->GetNavigationZone())
+            {
+                a_Area.SetEntity(pZone);
+                a_bIsPath = pInteraction->GetNavigationZoneIsPath() != 0;
+                return bEResult_Ok;
+            }
+        }
     eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(&a_Entity);
     bCMatrix                       matWorld;
     matWorld.SetIdentity();
@@ -592,6 +610,86 @@ bEResult gCNavigationMap::GetZone(eCEntity const & a_Entity, eCEntityProxy & a_A
     else
         a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
     return enuResult;
+}
+
+namespace
+{
+    // The net of an area entity: that of its zone, else of its path, else
+    // -1.
+    TSI64 NavMapNetIndex(eCEntity const * a_pArea)
+    {
+        if (!a_pArea)
+            return -1;
+        if (auto const * const pZone =
+                static_cast<gCNavZone_PS const *>(a_pArea->GetPropertySet(eEPropertySetType_NavZone)))
+            return pZone->GetNetIndex();
+        if (auto const * const pPath =
+                static_cast<gCNavPath_PS const *>(a_pArea->GetPropertySet(eEPropertySetType_NavPath)))
+            return pPath->GetNetIndex();
+        return -1;
+    }
+
+    bCVector NavMapGroundPosition(eCEntity const & a_Entity)
+    {
+        eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(&a_Entity);
+        bCVector vecPosition = pGeometry ? pGeometry->GetWorldPosition() : bCVector(0.0f, 0.0f, 0.0f);
+        vecPosition.SetY(0.0f);
+        return vecPosition;
+    }
+} // namespace
+
+bEResult gCNavigationMap::GetNearestFleePoint(eCEntity const & a_Self, eCEntity * a_pThreat, eCEntity *& a_pFleePoint,
+                                              TSF32 a_fMinimumDistance) const
+{
+    a_pFleePoint = nullptr;
+    eCEntityProxy Area;
+    bool          bIsPath = false;
+    GetZone(a_Self, Area, bIsPath, false, false);
+    eCEntity const * const pArea = Area.GetEntity();
+    if (!pArea)
+        return bEResult_Ok;
+    TSI64 const    i64Net    = NavMapNetIndex(pArea);
+    bCVector const vecSelf   = NavMapGroundPosition(a_Self);
+    bCVector const vecThreat = a_pThreat ? NavMapGroundPosition(*a_pThreat) : bCVector(0.0f, 0.0f, 0.0f);
+    TSF32 const    fMinimum2 = a_fMinimumDistance * a_fMinimumDistance;
+    TSF32          fBest     = std::numeric_limits<TSF32>::infinity();
+    TSF32          fSecond   = std::numeric_limits<TSF32>::infinity();
+    eCEntity *     pFallback = nullptr;
+    for (TSI32 i = 0; i < m_arrFlee.GetCount(); ++i)
+    {
+        gCInteraction_PS * const pFlee   = m_arrFlee[i];
+        eCEntity * const         pEntity = pFlee ? pFlee->GetEntity() : nullptr;
+        eCEntity const * const   pZone   = pFlee ? pFlee->GetNavigationZone() : nullptr;
+        if (!pEntity || !pZone || NavMapNetIndex(pZone) != i64Net)
+            continue;
+        bCVector const vecPoint = NavMapGroundPosition(*pEntity);
+        TSF32 const    fSelf2   = (vecPoint - vecSelf).GetSquareMagnitude();
+        if (fSelf2 < fMinimum2 || !(fSelf2 < fBest))
+            continue;
+        if (!a_pThreat)
+        {
+            fBest        = fSelf2;
+            a_pFleePoint = pEntity;
+            continue;
+        }
+        if (!((vecPoint - vecThreat).GetSquareMagnitude() > fSelf2))
+            continue;
+        // A point on the self's side of the threat is preferred; one
+        // behind the threat is kept in case no other is found.
+        if ((vecSelf - vecThreat).GetDotProduct(vecPoint - vecThreat) > 0.0f)
+        {
+            fBest        = fSelf2;
+            a_pFleePoint = pEntity;
+        }
+        else if (fSelf2 < fSecond)
+        {
+            fSecond   = fSelf2;
+            pFallback = pEntity;
+        }
+    }
+    if (!a_pFleePoint)
+        a_pFleePoint = pFallback;
+    return bEResult_Ok;
 }
 
 bEResult gCNavigationMap::UpdateNavigationEnabledFlags()

@@ -87,6 +87,13 @@ public:
     // and without an area every point passes.
     TSBool TestPointAgainstFreepoints(bCVector const & a_vecPoint, eCEntity const * a_pArea, TSF32 a_fDistance) const;
 
+    // The nearest flee point in the net of the self's area, at least the
+    // minimum distance away on the ground plane; with a threat only points
+    // nearer to the self than to the threat count, and one on the self's
+    // side of the threat wins over one behind it. Success, null when none.
+    bEResult GetNearestFleePoint(eCEntity const & a_Self, eCEntity * a_pThreat, eCEntity *& a_pFleePoint,
+                                 TSF32 a_fMinimumDistance) const;
+
     // The zone or path at the point: failure with nothing written while the
     // quad grid is empty (an uncompiled map).
     bEResult GetZone(bCVector const & a_vecPoint, bCPropertyID & a_Area, bool & a_bIsPath, bool a_bZonesOnly,
