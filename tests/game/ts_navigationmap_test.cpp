@@ -619,3 +619,52 @@ TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndRepor
     EXPECT_EQ(Area.GetEntity(), Zone.GetEntity());
     EXPECT_TRUE(bIsPath);
 }
+
+TEST(NavigationMap, TheNearestFleePointLiesInTheSelfsNetAndOnItsSideOfTheThreat)
+{
+    CNavMapWorld World;
+    CTestWorld   Test;
+    World.AddZone(0, 0, 1000);
+    World.AddZone(50000, 0, 1000); // another net
+    std::vector<eCEntity *> arrFlee;
+    for (bCVector const & vecAt : {bCVector(600, 0, 500), bCVector(300, 0, 500), bCVector(900, 0, 500),
+                                   bCVector(50500, 0, 500), bCVector(510, 0, 500)})
+    {
+        auto * const pInteraction = new gCInteraction_PS;
+        pInteraction->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Flee));
+        arrFlee.push_back(NavMapPlace(World, vecAt, {pInteraction}));
+        World.Map().RegisterInteractionPS(pInteraction);
+    }
+    eCEntity * const pSelf    = NavMapPlace(World, bCVector(500, 0, 500), {});
+    eCEntity * const pOutside = NavMapPlace(World, bCVector(5000, 0, 500), {});
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    ASSERT_EQ(World.Map().GetFleeList().GetCount(), 5);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        eCEntity *   pSelf;
+        bool         bThreat;
+        bCVector     vecThreat;
+        TSF32        fMinimum;
+        TSI32        iAnswer; // index into the flee points, -1 for none
+    };
+    SCase const arrCases[] = {
+        {"the nearest beyond the minimum, in the same net", pSelf, false, bCVector(0, 0, 0), 50.0f, 0},
+        {"no minimum: the nearest of all", pSelf, false, bCVector(0, 0, 0), 0.0f, 4},
+        {"a threat beside the nearest: the next on the self's side", pSelf, true, bCVector(700, 0, 500), 50.0f, 1},
+        {"a threat behind the self: the nearest", pSelf, true, bCVector(0, 0, 500), 50.0f, 0},
+        {"every point nearer to the threat", pSelf, true, bCVector(500, 0, 500), 50.0f, -1},
+        {"the self outside every area", pOutside, false, bCVector(0, 0, 0), 0.0f, -1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCEntity * pThreat = nullptr;
+        if (Case.bThreat)
+            pThreat = NavMapPlace(World, Case.vecThreat, {});
+        eCEntity * pAnswer = pSelf;
+        EXPECT_EQ(World.Map().GetNearestFleePoint(*Case.pSelf, pThreat, pAnswer, Case.fMinimum), bEResult_Ok)
+            << Case.pcWhat;
+        EXPECT_EQ(pAnswer, Case.iAnswer < 0 ? nullptr : arrFlee[Case.iAnswer]) << Case.pcWhat;
+    }
+}
