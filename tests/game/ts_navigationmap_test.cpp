@@ -668,3 +668,44 @@ TEST(NavigationMap, TheNearestFleePointLiesInTheSelfsNetAndOnItsSideOfTheThreat)
         EXPECT_EQ(pAnswer, Case.iAnswer < 0 ? nullptr : arrFlee[Case.iAnswer]) << Case.pcWhat;
     }
 }
+
+TEST(NavigationMap, ATargetCanBeCorrectedInAnAreaOutsideItsCirclesAndAStrayNPCIsMovedBackIntoItsZone)
+{
+    CNavMapWorld   World;
+    CTestWorld     Test;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    World.AddCircle(bCVector(700, 0, 700), Zone.GetEntity());
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bCVector     vecNPC, vecTarget;
+        bool         bCurrentZone;
+        bool         bAnswer;
+        TSF32        fPlacedX; // where the NPC stands afterwards
+    };
+    SCase const arrCases[] = {
+        {"both inside", bCVector(500, 0, 500), bCVector(300, 0, 300), false, true, 500.0f},
+        {"a target outside every area", bCVector(500, 0, 500), bCVector(3000, 0, 300), true, false, 500.0f},
+        {"a target in a collision circle", bCVector(500, 0, 500), bCVector(705, 0, 700), false, false, 500.0f},
+        // Only the step towards the target lands inside; it is shortened
+        // while the NPC stays inside: 20 × 0.7 from -13.
+        {"a stray NPC near the border", bCVector(-13, 0, 500), bCVector(500, 0, 500), true, true, 1.0f},
+        {"a stray NPC without a current zone", bCVector(-13, 0, 500), bCVector(500, 0, 500), false, false, -13.0f},
+        {"a stray NPC too far out", bCVector(-500, 0, 500), bCVector(500, 0, 500), true, false, -500.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * const     pNavigation = new gCNavigation_PS;
+        eCEntity * const pNPC        = NavMapPlace(World, Case.vecNPC, {pNavigation});
+        auto * const     pGeometry   = dynamic_cast<eCGeometryEntity *>(pNPC);
+        if (Case.bCurrentZone)
+            pNavigation->AccessCurrentZoneEntityProxy().SetEntity(Zone.GetEntity());
+        EXPECT_EQ(World.Map().CanCorrectTarget(pNavigation, Case.vecTarget, false), Case.bAnswer) << Case.pcWhat;
+        ASSERT_NE(pGeometry, nullptr);
+        EXPECT_NEAR(pGeometry->GetWorldPosition().GetX(), Case.fPlacedX, 0.01f) << Case.pcWhat;
+        EXPECT_EQ(pGeometry->GetWorldPosition().GetZ(), 500.0f) << Case.pcWhat;
+    }
+    EXPECT_FALSE(World.Map().CanCorrectTarget(nullptr, bCVector(300, 0, 300), false));
+}

@@ -18,6 +18,7 @@
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -690,6 +691,65 @@ bEResult gCNavigationMap::GetNearestFleePoint(eCEntity const & a_Self, eCEntity 
     if (!a_pFleePoint)
         a_pFleePoint = pFallback;
     return bEResult_Ok;
+}
+
+bool gCNavigationMap::CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                                       bool a_bRejectInternalNegZones) const
+{
+    bCPropertyID TargetArea;
+    bool         bTargetIsPath = false;
+    GetZone(a_vecTarget, TargetArea, bTargetIsPath, false, a_bRejectInternalNegZones, -1.0f);
+    if (!TargetArea.IsValid())
+        return false;
+    eCGeometryEntity * const pNPC = a_pNavigation ? a_pNavigation->GetGeometryEntity() : nullptr;
+    if (!pNPC)
+        return false;
+    bCVector const vecPosition = pNPC->GetWorldPosition();
+    bCPropertyID   NPCArea;
+    bool           bNPCIsPath = false;
+    GetZone(vecPosition, NPCArea, bNPCIsPath, false, false, -1.0f);
+    if (!NPCArea.IsValid())
+    {
+        // Outside every area: the NPC is moved back into the zone it was
+        // last in, along the first of four directions that lands inside,
+        // as far out as it stays inside.
+        eCEntity * const     pZoneEntity = a_pNavigation->GetCurrentZoneEntityProxy().GetEntity();
+        gCNavZone_PS * const pZone =
+            pZoneEntity ? static_cast<gCNavZone_PS *>(pZoneEntity->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
+        if (!pZone)
+            return false;
+        bCVector vecAhead = a_vecTarget - vecPosition;
+        vecAhead.SetY(0.0f);
+        vecAhead.NormalizeSafe();
+        vecAhead *= 20.0f;
+        bCVector const arrDirections[4] = {-vecAhead, bCVector(vecAhead.GetZ(), vecAhead.GetY(), -vecAhead.GetX()),
+                                           bCVector(-vecAhead.GetZ(), vecAhead.GetY(), vecAhead.GetX()), vecAhead};
+        bool           bPlaced          = false;
+        for (bCVector const & vecStep : arrDirections)
+        {
+            if (!pZone->Test3DPointInZone(vecPosition + vecStep, TSTrue))
+                continue;
+            TSF32 fFactor = 1.0f;
+            for (TSI32 i = 0; i < 9 && pZone->Test3DPointInZone(vecPosition + vecStep * (fFactor - 0.1f), TSTrue); ++i)
+                fFactor -= 0.1f;
+            bCMatrix matWorld            = pNPC->GetWorldMatrix();
+            matWorld.AccessTranslation() = vecPosition + vecStep * fFactor;
+            pNPC->SetWorldMatrix(matWorld);
+            bPlaced = true;
+            break;
+        }
+        if (!bPlaced)
+            return false;
+    }
+    if (!bTargetIsPath)
+    {
+        eCEntity * const     pEntity = NavMapEntity(TargetArea);
+        gCNavZone_PS * const pZone =
+            pEntity ? static_cast<gCNavZone_PS *>(pEntity->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
+        if (pZone && !pZone->TestPointAgainstCollCircles(a_vecTarget, TSFalse, nullptr, TSTrue))
+            return false;
+    }
+    return true;
 }
 
 bEResult gCNavigationMap::UpdateNavigationEnabledFlags()

@@ -41,6 +41,7 @@ class gCAIHelper_FreePoint_PS;
 class eCEntity;
 class gCNavOffset_PS;
 class gCInteraction_PS;
+class gCNavigation_PS;
 
 class GAME_EXPORT gCNavigationMap
 {
@@ -93,6 +94,14 @@ public:
     // side of the threat wins over one behind it. Success, null when none.
     bEResult GetNearestFleePoint(eCEntity const & a_Self, eCEntity * a_pThreat, eCEntity *& a_pFleePoint,
                                  TSF32 a_fMinimumDistance) const;
+
+    // Whether an NPC may go to the target: the target lies in an area (and,
+    // in a zone, outside its collision circles). An NPC standing outside
+    // every area is first moved back into its current zone, along the
+    // first of four directions of length 20 that lands inside; false when
+    // none does.
+    bool CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                          bool a_bRejectInternalNegZones) const;
 
     // The zone or path at the point: failure with nothing written while the
     // quad grid is empty (an uncompiled map).
