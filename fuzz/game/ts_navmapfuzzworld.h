@@ -69,15 +69,7 @@ public:
             {
                 gCInteraction_PS * const        pInteraction = new gCInteraction_PS;
                 gCAIHelper_FreePoint_PS * const pPoint       = new gCAIHelper_FreePoint_PS;
-                eCDynamicEntity * const         pEntity      = g_NavMapAttach(pInteraction);
-                pEntity->AddPropertySet(pPoint);
-                pPoint->ReleaseReference();
-                bCMatrix matWorld;
-                matWorld.SetIdentity();
-                matWorld.AccessTranslation() = vecAt;
-                pEntity->SetLocalMatrix(matWorld);
-                pEntity->SetWorldMatrix(matWorld);
-                m_arrEntities.push_back(pEntity);
+                g_NavMapPlace(m_arrEntities, vecAt, {pInteraction, pPoint});
                 m_Map.RegisterInteractionPS(pInteraction);
                 m_Map.RegisterFreePointPS(pPoint);
             }

@@ -480,27 +480,13 @@ TEST(NavigationMapTester, AnOffsetIsAnOutsiderUnlessAPoseLiesInAnArea)
 
 namespace
 {
-    // A new entity at the position that carries the components (their
-    // references pass to the entity); the world keeps it.
+    // A new entity at the position with the components; the world keeps
+    // it.
     eCDynamicEntity * NavMapPlace(CNavMapWorld & a_World, bCVector const & a_vecPosition,
                                   std::initializer_list<eCEntityPropertySet *> a_arrSets)
     {
-        eCDynamicEntity * const pEntity = new eCDynamicEntity;
-        pEntity->Create();
-        bCMatrix matWorld;
-        matWorld.SetIdentity();
-        matWorld.AccessTranslation() = a_vecPosition;
-        // Updates of the entity start from its local matrix.
-        pEntity->SetLocalMatrix(matWorld);
-        pEntity->SetWorldMatrix(matWorld);
-        bCPropertyID ID;
-        ID.CreateRandom();
-        pEntity->SetID(ID);
-        for (eCEntityPropertySet * pSet : a_arrSets)
-        {
-            pEntity->AddPropertySet(pSet);
-            pSet->ReleaseReference();
-        }
+        std::vector<eCDynamicEntity *> arrPlaced;
+        eCDynamicEntity * const        pEntity = g_NavMapPlace(arrPlaced, a_vecPosition, a_arrSets);
         a_World.Keep(pEntity);
         return pEntity;
     }

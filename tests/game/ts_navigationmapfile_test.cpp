@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -412,28 +411,6 @@ namespace
         a_Bytes.Bytes(std::string(reinterpret_cast<char const *>(ID.GetCore().m_arrBytes), 16));
         return a_Bytes.U32(ID.GetCount());
     }
-
-    eCDynamicEntity * NavFilePlace(std::vector<eCDynamicEntity *> & a_arrEntities, bCVector const & a_vecPosition,
-                                   std::initializer_list<eCEntityPropertySet *> a_arrSets)
-    {
-        eCDynamicEntity * const pEntity = new eCDynamicEntity;
-        pEntity->Create();
-        bCMatrix matWorld;
-        matWorld.SetIdentity();
-        matWorld.AccessTranslation() = a_vecPosition;
-        pEntity->SetLocalMatrix(matWorld);
-        pEntity->SetWorldMatrix(matWorld);
-        bCPropertyID ID;
-        ID.CreateRandom();
-        pEntity->SetID(ID);
-        for (eCEntityPropertySet * pSet : a_arrSets)
-        {
-            pEntity->AddPropertySet(pSet);
-            pSet->ReleaseReference();
-        }
-        a_arrEntities.push_back(pEntity);
-        return pEntity;
-    }
 } // namespace
 
 TEST(NavigationMapFile, InteractionsKeepTheirZoneOrPathAndFreePointsTheirVerdictThroughTheFile)
@@ -450,11 +427,11 @@ TEST(NavigationMapFile, InteractionsKeepTheirZoneOrPathAndFreePointsTheirVerdict
     auto * const     pInZone      = new gCAIHelper_FreePoint_PS;
     auto * const     pOutside     = new gCAIHelper_FreePoint_PS;
     eCEntity * const arrOwners[5] = {
-        NavFilePlace(arrEntities, bCVector(300, 0, 300), {arrInteractions[0]}),
-        NavFilePlace(arrEntities, bCVector(15000, 0, 500), {arrInteractions[1]}),
-        NavFilePlace(arrEntities, bCVector(400, 0, 800), {arrInteractions[2], pInZone}),
-        NavFilePlace(arrEntities, bCVector(5000, 0, 5000), {arrInteractions[3], pOutside}),
-        NavFilePlace(arrEntities, bCVector(200, 0, 200), {arrInteractions[4], new gCNavigation_PS})};
+        g_NavMapPlace(arrEntities, bCVector(300, 0, 300), {arrInteractions[0]}),
+        g_NavMapPlace(arrEntities, bCVector(15000, 0, 500), {arrInteractions[1]}),
+        g_NavMapPlace(arrEntities, bCVector(400, 0, 800), {arrInteractions[2], pInZone}),
+        g_NavMapPlace(arrEntities, bCVector(5000, 0, 5000), {arrInteractions[3], pOutside}),
+        g_NavMapPlace(arrEntities, bCVector(200, 0, 200), {arrInteractions[4], new gCNavigation_PS})};
     for (gCInteraction_PS * pInteraction : arrInteractions)
         World.Map().RegisterInteractionPS(pInteraction);
     World.Map().RegisterFreePointPS(pInZone);
