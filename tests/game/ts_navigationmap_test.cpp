@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -27,6 +30,7 @@
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "platform/heap/ts_heap.h"
 #include "ts_gametesting.h"
 #include "ts_navmapentities.h"
 #include "ts_navtesting.h"
@@ -144,6 +148,27 @@ TEST(NavigationMap, AfterInvalidateTheMapHasItsSettingsAndNoZoneIsFound)
     bEResult enuResult = bEResult_Ok;
     EXPECT_FALSE(NavMapFound(Map, bCVector(0, 0, 0), enuResult).IsValid());
     EXPECT_EQ(enuResult, bEResult_False);
+}
+
+TEST(NavigationMapDeathTest, AMapThatFindsNoMemoryIsAFatalErrorNamingItsCaller)
+{
+    // Made with new, the map is an ordinary one.
+    gCNavigationMap * const pMap = new ("gCNavigationMap", "Map", __FILE__, __LINE__) gCNavigationMap;
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetBackTrailLimit(), 5u);
+    delete pMap;
+    bCMemoryAdmin::GetInstance();
+    EXPECT_EXIT(
+        {
+            bCErrorAdmin::GetInstance();
+            hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+            gCNavigationMap * const pLost = new ("gCNavigationMap", "Map", "nav.cpp", 12) gCNavigationMap;
+            // Never reached: no constructor runs on a null block.
+            std::exit(pLost ? 0 : 3);
+        },
+        testing::ExitedWithCode(100),
+        "Module: Constructor: Map \\(gCNavigationMap\\) -> couldn.t allocate the specified object using new "
+        "operator\\. File: nav\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*");
 }
 
 TEST(NavigationMapCompiler, AnEmptyWorldGetsOneEmptyCellAndNoLinks)

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
@@ -13,6 +14,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_objectallocation.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
@@ -102,6 +104,30 @@ gCNavigationMap::~gCNavigationMap()
     DeletePSObjLists();
     delete m_pIDMap;
     delete m_pIndex;
+}
+
+void * gCNavigationMap::operator new(std::size_t a_Size) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, nullptr, nullptr, nullptr, 0, "game\\navigation\\admin\\ts_navigationmap",
+                            __LINE__);
+}
+
+void * gCNavigationMap::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                                     char const * a_pcFile, TSI32 a_iLine) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine,
+                            "game\\navigation\\admin\\ts_navigationmap", __LINE__);
+}
+
+void gCNavigationMap::operator delete(void * a_pBlock) noexcept
+{
+    if (a_pBlock)
+        bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock);
+}
+
+void gCNavigationMap::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
+{
+    operator delete(a_pBlock);
 }
 
 void gCNavigationMap::DeletePSObjLists()

@@ -20,6 +20,8 @@
 // components own theirs). While the quad grid is empty the zone look-ups
 // answer failure and write nothing, as for a map that was never compiled.
 
+#include <cstddef>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
@@ -50,6 +52,15 @@ public:
     ~gCNavigationMap();
     gCNavigationMap(gCNavigationMap const &)             = delete;
     gCNavigationMap & operator=(gCNavigationMap const &) = delete;
+
+    // A map made with new comes from the memory admin; when it has no block
+    // the fatal "Critical memory error" names the caller's type, object,
+    // file and line, and the process ends.
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
 
 public:
     bEResult RegisterNavZonePS(gCNavZone_PS * a_pZone);
