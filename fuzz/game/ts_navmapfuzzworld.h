@@ -2,8 +2,9 @@
 #define TS_NAVMAPFUZZWORLD_H_INCLUDED
 
 // The small world the compiled navigation map targets read into: three
-// zones, two paths, a negative zone, a collision circle and a preferred
-// path on entities, registered with one map and compiled in memory once.
+// zones, two paths, a negative zone, a collision circle, a preferred path
+// and two free points of interactions on entities, registered with one map
+// and compiled in memory once.
 // Its seeds are files the writer makes for an empty world and for it, an
 // old version and a truncated file.
 
@@ -14,9 +15,11 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -60,6 +63,16 @@ public:
             m_arrEntities.push_back(g_NavMapAttach(pPrefPath));
             pPrefPath->AccessZoneEntityProxy().SetEntity(West.GetEntity());
             m_Map.RegisterPrefPathPS(pPrefPath);
+            // A bench in the west zone with a free point beside it, and a
+            // free point outside every area.
+            for (bCVector const & vecAt : {bCVector(400, 0, 800), bCVector(5000, 0, 5000)})
+            {
+                gCInteraction_PS * const        pInteraction = new gCInteraction_PS;
+                gCAIHelper_FreePoint_PS * const pPoint       = new gCAIHelper_FreePoint_PS;
+                g_NavMapPlace(m_arrEntities, vecAt, {pInteraction, pPoint});
+                m_Map.RegisterInteractionPS(pInteraction);
+                m_Map.RegisterFreePointPS(pPoint);
+            }
         }
         m_Compiler.CompileStaticNavigationScene(TSFalse, bCString(), TSTrue);
     }

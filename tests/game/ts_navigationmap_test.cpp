@@ -6,22 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "platform/heap/ts_heap.h"
 #include "ts_gametesting.h"
 #include "ts_navmapentities.h"
 #include "ts_navtesting.h"
@@ -139,6 +148,27 @@ TEST(NavigationMap, AfterInvalidateTheMapHasItsSettingsAndNoZoneIsFound)
     bEResult enuResult = bEResult_Ok;
     EXPECT_FALSE(NavMapFound(Map, bCVector(0, 0, 0), enuResult).IsValid());
     EXPECT_EQ(enuResult, bEResult_False);
+}
+
+TEST(NavigationMapDeathTest, AMapThatFindsNoMemoryIsAFatalErrorNamingItsCaller)
+{
+    // Made with new, the map is an ordinary one.
+    gCNavigationMap * const pMap = new ("gCNavigationMap", "Map", __FILE__, __LINE__) gCNavigationMap;
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetBackTrailLimit(), 5u);
+    delete pMap;
+    bCMemoryAdmin::GetInstance();
+    EXPECT_EXIT(
+        {
+            bCErrorAdmin::GetInstance();
+            hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+            gCNavigationMap * const pLost = new ("gCNavigationMap", "Map", "nav.cpp", 12) gCNavigationMap;
+            // Never reached: no constructor runs on a null block.
+            std::exit(pLost ? 0 : 3);
+        },
+        testing::ExitedWithCode(100),
+        "Module: Constructor: Map \\(gCNavigationMap\\) -> couldn.t allocate the specified object using new "
+        "operator\\. File: nav\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*");
 }
 
 TEST(NavigationMapCompiler, AnEmptyWorldGetsOneEmptyCellAndNoLinks)
@@ -471,4 +501,222 @@ TEST(NavigationMapTester, AnOffsetIsAnOutsiderUnlessAPoseLiesInAnArea)
             EXPECT_FALSE(bIsPath);
         }
     }
+}
+
+namespace
+{
+    // A new entity at the position with the components; the world keeps
+    // it.
+    eCDynamicEntity * NavMapPlace(CNavMapWorld & a_World, bCVector const & a_vecPosition,
+                                  std::initializer_list<eCEntityPropertySet *> a_arrSets)
+    {
+        std::vector<eCDynamicEntity *> arrPlaced;
+        eCDynamicEntity * const        pEntity = g_NavMapPlace(arrPlaced, a_vecPosition, a_arrSets);
+        a_World.Keep(pEntity);
+        return pEntity;
+    }
+} // namespace
+
+TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndReportsCriticalFreePoints)
+{
+    CNavMapWorld   World;
+    CTestWorld     Test;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    // The circle of an interactive object at (600, 600).
+    auto * const pCircle = new gCCollisionCircle_PS;
+    pCircle->PostInitializeProperties();
+    pCircle->AccessOffset() = g_NavList<bCVector>({bCVector(0, 0, 0)});
+    pCircle->AccessRadius() = g_NavList<TSF32>({50.0f});
+    auto * const pBench     = new gCInteraction_PS;
+    NavMapPlace(World, bCVector(600, 0, 600), {pCircle, pBench});
+    World.Map().RegisterCollisionCirclePS(pCircle);
+    World.Map().RegisterInteractionPS(pBench);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bCVector     vecPosition;
+        bool         bFreePoint, bNPC, bFlee;
+        TSI32        iVerdict; // of the free point
+        char const * pcLine;   // the start of its report line, or null
+        bool         bInZone;  // the interaction holds the zone
+        bool         bOutside; // the interaction is marked out of every area
+    };
+    SCase const arrCases[] = {
+        {"free point on open ground", bCVector(400, 0, 800), true, false, false, 0, nullptr, true, false},
+        {"free point outside every zone", bCVector(5000, 0, 5000), true, false, true, 12, "\n   Critical freepoint",
+         false, true},
+        {"free point in the bench's circle", bCVector(590, 0, 610), true, false, false, 15, "\n** Critical freepoint",
+         false, true},
+        {"plain object in the zone", bCVector(300, 0, 300), false, false, true, 0, nullptr, true, false},
+        {"plain object outside", bCVector(-3000, 0, 0), false, false, false, 0, nullptr, false, true},
+        {"NPC in the zone", bCVector(200, 0, 200), false, true, true, 0, nullptr, false, false},
+    };
+    std::vector<gCInteraction_PS *>        arrInteractions;
+    std::vector<gCAIHelper_FreePoint_PS *> arrPoints;
+    for (SCase const & Case : arrCases)
+    {
+        auto * const pInteraction = new gCInteraction_PS;
+        if (Case.bFlee)
+            pInteraction->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Flee));
+        gCAIHelper_FreePoint_PS * pPoint = nullptr;
+        if (Case.bFreePoint)
+        {
+            pPoint = new gCAIHelper_FreePoint_PS;
+            NavMapPlace(World, Case.vecPosition, {pInteraction, pPoint});
+            World.Map().RegisterFreePointPS(pPoint);
+        }
+        else if (Case.bNPC)
+            NavMapPlace(World, Case.vecPosition, {pInteraction, new gCNavigation_PS});
+        else
+            NavMapPlace(World, Case.vecPosition, {pInteraction});
+        World.Map().RegisterInteractionPS(pInteraction);
+        arrInteractions.push_back(pInteraction);
+        arrPoints.push_back(pPoint);
+    }
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+
+    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    for (std::size_t i = 0; i < std::size(arrCases); ++i)
+    {
+        SCase const &            Case        = arrCases[i];
+        gCInteraction_PS const & Interaction = *arrInteractions[i];
+        std::string const        strID       = Interaction.GetEntity()->GetID().GetText().GetText();
+        bool const               bHasLine    = strObjects.find(strID) != std::string::npos;
+        if (arrPoints[i])
+            EXPECT_EQ(static_cast<TSI32>(static_cast<gENavTestResult>(arrPoints[i]->GetNavTestResult())), Case.iVerdict)
+                << Case.pcWhat;
+        EXPECT_EQ(bHasLine, Case.pcLine != nullptr) << Case.pcWhat;
+        if (Case.pcLine)
+        {
+            bCVector const &  vecAt = Case.vecPosition;
+            std::string const strLine =
+                std::string(Case.pcLine) +
+                bCString::GetFormattedString(" -> position: X=%d, Y=0, Z=%d; sector name: N/A; name: ; Entity-ID: ",
+                                             static_cast<TSI32>(vecAt.GetX()), static_cast<TSI32>(vecAt.GetZ()))
+                    .GetText() +
+                strID;
+            EXPECT_NE(strObjects.find(strLine), std::string::npos) << Case.pcWhat;
+        }
+        EXPECT_EQ(Interaction.IsOutOfNavigationArea(), Case.bOutside) << Case.pcWhat;
+        EXPECT_EQ(Interaction.GetNavigationZoneID() == Zone.GetEntity()->GetID(), Case.bInZone) << Case.pcWhat;
+        // The NPC moves: the pass leaves it without any zone.
+        if (Case.bNPC)
+            EXPECT_FALSE(Interaction.GetNavigationZoneID().IsValid());
+    }
+    // The flee list: the flee interactions in interaction-list order.
+    bTValArray<gCInteraction_PS *> const & arrFlee = World.Map().GetFleeList();
+    ASSERT_EQ(arrFlee.GetCount(), 3);
+    EXPECT_EQ(arrFlee[0], arrInteractions[1]);
+    EXPECT_EQ(arrFlee[1], arrInteractions[3]);
+    EXPECT_EQ(arrFlee[2], arrInteractions[5]);
+
+    // The entity look-up honours the stored zone first: the object marked
+    // outside answers no area although a zone lies under it now.
+    gCNavZone_PS & Wide = World.AddZone(-4000, -500, 2000);
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    eCEntityProxy Area;
+    bool          bIsPath = true;
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), nullptr);
+    EXPECT_FALSE(bIsPath);
+    arrInteractions[4]->SetNavigationZoneID(bCPropertyID());
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), Wide.GetEntity());
+    // A stored zone answers without a look-up.
+    arrInteractions[4]->SetNavigationZone(Zone.GetEntity());
+    arrInteractions[4]->SetNavigationZoneIsPath(TSTrue);
+    ASSERT_EQ(World.Map().GetZone(*arrInteractions[4]->GetEntity(), Area, bIsPath, false, false), bEResult_Ok);
+    EXPECT_EQ(Area.GetEntity(), Zone.GetEntity());
+    EXPECT_TRUE(bIsPath);
+}
+
+TEST(NavigationMap, TheNearestFleePointLiesInTheSelfsNetAndOnItsSideOfTheThreat)
+{
+    CNavMapWorld World;
+    CTestWorld   Test;
+    World.AddZone(0, 0, 1000);
+    World.AddZone(50000, 0, 1000); // another net
+    std::vector<eCEntity *> arrFlee;
+    for (bCVector const & vecAt : {bCVector(600, 0, 500), bCVector(300, 0, 500), bCVector(900, 0, 500),
+                                   bCVector(50500, 0, 500), bCVector(510, 0, 500)})
+    {
+        auto * const pInteraction = new gCInteraction_PS;
+        pInteraction->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Flee));
+        arrFlee.push_back(NavMapPlace(World, vecAt, {pInteraction}));
+        World.Map().RegisterInteractionPS(pInteraction);
+    }
+    eCEntity * const pSelf    = NavMapPlace(World, bCVector(500, 0, 500), {});
+    eCEntity * const pOutside = NavMapPlace(World, bCVector(5000, 0, 500), {});
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    ASSERT_EQ(World.Map().GetFleeList().GetCount(), 5);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        eCEntity *   pSelf;
+        bool         bThreat;
+        bCVector     vecThreat;
+        TSF32        fMinimum;
+        TSI32        iAnswer; // index into the flee points, -1 for none
+    };
+    SCase const arrCases[] = {
+        {"the nearest beyond the minimum, in the same net", pSelf, false, bCVector(0, 0, 0), 50.0f, 0},
+        {"no minimum: the nearest of all", pSelf, false, bCVector(0, 0, 0), 0.0f, 4},
+        {"a threat beside the nearest: the next on the self's side", pSelf, true, bCVector(700, 0, 500), 50.0f, 1},
+        {"a threat behind the self: the nearest", pSelf, true, bCVector(0, 0, 500), 50.0f, 0},
+        {"every point nearer to the threat", pSelf, true, bCVector(500, 0, 500), 50.0f, -1},
+        {"the self outside every area", pOutside, false, bCVector(0, 0, 0), 0.0f, -1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCEntity * pThreat = nullptr;
+        if (Case.bThreat)
+            pThreat = NavMapPlace(World, Case.vecThreat, {});
+        eCEntity * pAnswer = pSelf;
+        EXPECT_EQ(World.Map().GetNearestFleePoint(*Case.pSelf, pThreat, pAnswer, Case.fMinimum), bEResult_Ok)
+            << Case.pcWhat;
+        EXPECT_EQ(pAnswer, Case.iAnswer < 0 ? nullptr : arrFlee[Case.iAnswer]) << Case.pcWhat;
+    }
+}
+
+TEST(NavigationMap, ATargetCanBeCorrectedInAnAreaOutsideItsCirclesAndAStrayNPCIsMovedBackIntoItsZone)
+{
+    CNavMapWorld   World;
+    CTestWorld     Test;
+    gCNavZone_PS & Zone = World.AddZone(0, 0, 1000);
+    World.AddCircle(bCVector(700, 0, 700), Zone.GetEntity());
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bCVector     vecNPC, vecTarget;
+        bool         bCurrentZone;
+        bool         bAnswer;
+        TSF32        fPlacedX; // where the NPC stands afterwards
+    };
+    SCase const arrCases[] = {
+        {"both inside", bCVector(500, 0, 500), bCVector(300, 0, 300), false, true, 500.0f},
+        {"a target outside every area", bCVector(500, 0, 500), bCVector(3000, 0, 300), true, false, 500.0f},
+        {"a target in a collision circle", bCVector(500, 0, 500), bCVector(705, 0, 700), false, false, 500.0f},
+        // Only the step towards the target lands inside; it is shortened
+        // while the NPC stays inside: 20 × 0.7 from -13.
+        {"a stray NPC near the border", bCVector(-13, 0, 500), bCVector(500, 0, 500), true, true, 1.0f},
+        {"a stray NPC without a current zone", bCVector(-13, 0, 500), bCVector(500, 0, 500), false, false, -13.0f},
+        {"a stray NPC too far out", bCVector(-500, 0, 500), bCVector(500, 0, 500), true, false, -500.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * const     pNavigation = new gCNavigation_PS;
+        eCEntity * const pNPC        = NavMapPlace(World, Case.vecNPC, {pNavigation});
+        auto * const     pGeometry   = dynamic_cast<eCGeometryEntity *>(pNPC);
+        if (Case.bCurrentZone)
+            pNavigation->AccessCurrentZoneEntityProxy().SetEntity(Zone.GetEntity());
+        EXPECT_EQ(World.Map().CanCorrectTarget(pNavigation, Case.vecTarget, false), Case.bAnswer) << Case.pcWhat;
+        ASSERT_NE(pGeometry, nullptr);
+        EXPECT_NEAR(pGeometry->GetWorldPosition().GetX(), Case.fPlacedX, 0.01f) << Case.pcWhat;
+        EXPECT_EQ(pGeometry->GetWorldPosition().GetZ(), 500.0f) << Case.pcWhat;
+    }
+    EXPECT_FALSE(World.Map().CanCorrectTarget(nullptr, bCVector(300, 0, 300), false));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "ts_gametesting.h"
@@ -392,4 +396,99 @@ TEST(NavigationMapFile, TheHeaderAsksForARecompilationWhenItsTimeCountsVersionOr
     // Each of the six counts.
     for (std::size_t u = 0; u < 6; ++u)
         EXPECT_TRUE(World.Stale(Patched(27 + 4 * u, CNavBytes().U32(9).Get()), bCDateTime())) << u;
+}
+
+namespace
+{
+    // A property-set proxy as the file holds it: the type name by its
+    // index in the string table, then the entity's identifier; or empty.
+    CNavBytes & NavFileSetProxy(CNavBytes & a_Bytes, TSU16 a_u16Name, eCEntity const * a_pEntity)
+    {
+        if (!a_pEntity)
+            return a_Bytes.U16(1).U8(0).U16(1).U8(0);
+        bCPropertyID const & ID = a_pEntity->GetID();
+        a_Bytes.U16(1).U8(1).U16(a_u16Name).U16(1).U8(1);
+        a_Bytes.Bytes(std::string(reinterpret_cast<char const *>(ID.GetCore().m_arrBytes), 16));
+        return a_Bytes.U32(ID.GetCount());
+    }
+} // namespace
+
+TEST(NavigationMapFile, InteractionsKeepTheirZoneOrPathAndFreePointsTheirVerdictThroughTheFile)
+{
+    CNavFileWorld World;
+    World.MakeSmallWorld();
+    gCNavZone_PS &                 West = *World.Map().GetNavZonePSList()[0];
+    std::vector<eCDynamicEntity *> arrEntities;
+    // A bench in the west zone, one on the path, a free point in the zone,
+    // one outside every area, and an NPC.
+    std::vector<gCInteraction_PS *> arrInteractions;
+    for (TSI32 i = 0; i < 5; ++i)
+        arrInteractions.push_back(new gCInteraction_PS);
+    auto * const     pInZone      = new gCAIHelper_FreePoint_PS;
+    auto * const     pOutside     = new gCAIHelper_FreePoint_PS;
+    eCEntity * const arrOwners[5] = {
+        g_NavMapPlace(arrEntities, bCVector(300, 0, 300), {arrInteractions[0]}),
+        g_NavMapPlace(arrEntities, bCVector(15000, 0, 500), {arrInteractions[1]}),
+        g_NavMapPlace(arrEntities, bCVector(400, 0, 800), {arrInteractions[2], pInZone}),
+        g_NavMapPlace(arrEntities, bCVector(5000, 0, 5000), {arrInteractions[3], pOutside}),
+        g_NavMapPlace(arrEntities, bCVector(200, 0, 200), {arrInteractions[4], new gCNavigation_PS})};
+    for (gCInteraction_PS * pInteraction : arrInteractions)
+        World.Map().RegisterInteractionPS(pInteraction);
+    World.Map().RegisterFreePointPS(pInZone);
+    World.Map().RegisterFreePointPS(pOutside);
+    World.Compile();
+    ASSERT_EQ(arrInteractions[1]->GetNavigationZone(), World.Path().GetEntity());
+
+    // The type names enter the string table as they are met: zones, the
+    // path, the interactions, the free points.
+    CNavBytes Records;
+    Records.U8(1).U32(5);
+    NavFileSetProxy(NavFileSetProxy(Records, 2, arrOwners[0]), 0, West.GetEntity());
+    NavFileSetProxy(NavFileSetProxy(Records, 2, arrOwners[1]), 1, World.Path().GetEntity());
+    NavFileSetProxy(NavFileSetProxy(Records, 2, arrOwners[2]), 0, West.GetEntity());
+    NavFileSetProxy(NavFileSetProxy(Records, 2, arrOwners[3]), 0, nullptr);
+    NavFileSetProxy(NavFileSetProxy(Records, 0, nullptr), 0, nullptr);
+    Records.U8(1).U32(2);
+    NavFileSetProxy(Records, 3, arrOwners[2]).U32(0);
+    NavFileSetProxy(Records, 3, arrOwners[3]).U32(12);
+    Records.U8(1).U32(0);
+    std::string const strArchive = World.Written();
+    std::string const strBody    = CNavFileWorld::Body(strArchive);
+    EXPECT_NE(strBody.find(Records.Get()), std::string::npos);
+    EXPECT_NE(strArchive.find("gCAIHelper_FreePoint_PS"), std::string::npos);
+
+    // Taken away, then read back: zones, paths and verdicts return; the
+    // object outside every area has no zone, the NPC is left alone.
+    for (gCInteraction_PS * pInteraction : arrInteractions)
+    {
+        pInteraction->SetNavigationZone(West.GetEntity());
+        pInteraction->SetNavigationZoneIsPath(TSTrue);
+    }
+    arrInteractions[4]->SetNavigationZoneID(bCPropertyID());
+    pInZone->SetNavTestResult(bTPropertyContainer<gENavTestResult>(gENavTestResult_FreePointInNegZone));
+    pOutside->SetNavTestResult(bTPropertyContainer<gENavTestResult>(gENavTestResult_Succeeded));
+    ASSERT_EQ(World.ReadArchive(strArchive), bEResult_Ok);
+    struct SCase
+    {
+        eCEntity const * pZone;
+        bool             bIsPath;
+    };
+    SCase const arrCases[] = {{West.GetEntity(), false},
+                              {World.Path().GetEntity(), true},
+                              {West.GetEntity(), false},
+                              {nullptr, false},
+                              {nullptr, true}}; // the NPC's record names nothing: it keeps what it had
+    for (std::size_t i = 0; i < std::size(arrCases); ++i)
+    {
+        if (arrCases[i].pZone)
+            EXPECT_EQ(arrInteractions[i]->GetNavigationZoneID(), arrCases[i].pZone->GetID()) << i;
+        else
+            EXPECT_FALSE(arrInteractions[i]->GetNavigationZoneID().IsValid()) << i;
+        EXPECT_EQ(bool(arrInteractions[i]->GetNavigationZoneIsPath()), arrCases[i].bIsPath) << i;
+    }
+    EXPECT_EQ(static_cast<gENavTestResult>(pInZone->GetNavTestResult()), gENavTestResult_Succeeded);
+    EXPECT_EQ(static_cast<gENavTestResult>(pOutside->GetNavTestResult()), gENavTestResult_FreePointOutOfNavArea);
+    EXPECT_EQ(CNavFileWorld::Body(World.Written()), strBody);
+    World.Map().Invalidate();
+    g_NavMapDestroy(arrEntities);
 }

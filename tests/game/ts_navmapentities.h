@@ -7,6 +7,7 @@
 // a scene admin (a started application). The caller keeps the entities it
 // is handed and destroys them when it is done.
 
+#include <initializer_list>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
@@ -75,6 +76,31 @@ inline gCNavPath_PS & g_NavMapAddPath(gCNavigationMap & a_Map, std::vector<eCDyn
         pPath->AccessZoneBEntityProxy().SetEntity(a_pZoneB->GetEntity());
     a_Map.RegisterNavPathPS(pPath);
     return *pPath;
+}
+
+// A new entity at the position (its local and world matrix, as updates of
+// the entity start from the local one) that carries the components (their
+// references pass to the entity).
+inline eCDynamicEntity * g_NavMapPlace(std::vector<eCDynamicEntity *> & a_arrEntities, bCVector const & a_vecPosition,
+                                       std::initializer_list<eCEntityPropertySet *> a_arrSets)
+{
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    bCMatrix matWorld;
+    matWorld.SetIdentity();
+    matWorld.AccessTranslation() = a_vecPosition;
+    pEntity->SetLocalMatrix(matWorld);
+    pEntity->SetWorldMatrix(matWorld);
+    bCPropertyID ID;
+    ID.CreateRandom();
+    pEntity->SetID(ID);
+    for (eCEntityPropertySet * pSet : a_arrSets)
+    {
+        pEntity->AddPropertySet(pSet);
+        pSet->ReleaseReference();
+    }
+    a_arrEntities.push_back(pEntity);
+    return pEntity;
 }
 
 inline void g_NavMapDestroy(std::vector<eCDynamicEntity *> & a_arrEntities)

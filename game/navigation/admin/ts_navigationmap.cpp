@@ -1,10 +1,12 @@
 #include "game/navigation/admin/ts_navigationmap.h"
 
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
@@ -12,11 +14,13 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_objectallocation.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -100,6 +104,30 @@ gCNavigationMap::~gCNavigationMap()
     DeletePSObjLists();
     delete m_pIDMap;
     delete m_pIndex;
+}
+
+void * gCNavigationMap::operator new(std::size_t a_Size) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, nullptr, nullptr, nullptr, 0, "game\\navigation\\admin\\ts_navigationmap",
+                            __LINE__);
+}
+
+void * gCNavigationMap::operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                                     char const * a_pcFile, TSI32 a_iLine) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine,
+                            "game\\navigation\\admin\\ts_navigationmap", __LINE__);
+}
+
+void gCNavigationMap::operator delete(void * a_pBlock) noexcept
+{
+    if (a_pBlock)
+        bCMemoryAdmin::GetInstance().DeleteObject(a_pBlock);
+}
+
+void gCNavigationMap::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept
+{
+    operator delete(a_pBlock);
 }
 
 void gCNavigationMap::DeletePSObjLists()
@@ -558,8 +586,25 @@ bEResult gCNavigationMap::GetZone(bCVector const & a_vecPoint1, TSF32 a_fRadius1
 bEResult gCNavigationMap::GetZone(eCEntity const & a_Entity, eCEntityProxy & a_Area, bool & a_bIsPath,
                                   bool a_bZonesOnly, bool a_bRejectInternalNegZones) const
 {
-    // An interaction's stored zone comes first once interactions carry one;
-    // until then every entity is looked up by its position.
+    // The zone an interaction holds comes first: the compiler stored it,
+    // or marked the object as standing outside every area.
+    if (auto const * const pInteraction =
+            static_cast<gCInteraction_PS const *>(a_Entity.GetPropertySet(eEPropertySetType_Interaction)))
+        if (pInteraction->GetNavigationZoneID().IsValid())
+        {
+            if (pInteraction->IsOutOfNavigationArea())
+            {
+                a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
+                a_bIsPath = false;
+                return bEResult_Ok;
+            }
+            if (eCEntity * const pZone = pInteraction->GetNavigationZone())
+            {
+                a_Area.SetEntity(pZone);
+                a_bIsPath = pInteraction->GetNavigationZoneIsPath() != 0;
+                return bEResult_Ok;
+            }
+        }
     eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(&a_Entity);
     bCMatrix                       matWorld;
     matWorld.SetIdentity();
@@ -592,6 +637,145 @@ bEResult gCNavigationMap::GetZone(eCEntity const & a_Entity, eCEntityProxy & a_A
     else
         a_Area.SetEntity(static_cast<eCEntity *>(nullptr));
     return enuResult;
+}
+
+namespace
+{
+    // The net of an area entity: that of its zone, else of its path, else
+    // -1.
+    TSI64 NavMapNetIndex(eCEntity const * a_pArea)
+    {
+        if (!a_pArea)
+            return -1;
+        if (auto const * const pZone =
+                static_cast<gCNavZone_PS const *>(a_pArea->GetPropertySet(eEPropertySetType_NavZone)))
+            return pZone->GetNetIndex();
+        if (auto const * const pPath =
+                static_cast<gCNavPath_PS const *>(a_pArea->GetPropertySet(eEPropertySetType_NavPath)))
+            return pPath->GetNetIndex();
+        return -1;
+    }
+
+    bCVector NavMapGroundPosition(eCEntity const & a_Entity)
+    {
+        eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(&a_Entity);
+        bCVector vecPosition = pGeometry ? pGeometry->GetWorldPosition() : bCVector(0.0f, 0.0f, 0.0f);
+        vecPosition.SetY(0.0f);
+        return vecPosition;
+    }
+} // namespace
+
+bEResult gCNavigationMap::GetNearestFleePoint(eCEntity const & a_Self, eCEntity * a_pThreat, eCEntity *& a_pFleePoint,
+                                              TSF32 a_fMinimumDistance) const
+{
+    a_pFleePoint = nullptr;
+    eCEntityProxy Area;
+    bool          bIsPath = false;
+    GetZone(a_Self, Area, bIsPath, false, false);
+    eCEntity const * const pArea = Area.GetEntity();
+    if (!pArea)
+        return bEResult_Ok;
+    TSI64 const    i64Net    = NavMapNetIndex(pArea);
+    bCVector const vecSelf   = NavMapGroundPosition(a_Self);
+    bCVector const vecThreat = a_pThreat ? NavMapGroundPosition(*a_pThreat) : bCVector(0.0f, 0.0f, 0.0f);
+    TSF32 const    fMinimum2 = a_fMinimumDistance * a_fMinimumDistance;
+    TSF32          fBest     = std::numeric_limits<TSF32>::infinity();
+    TSF32          fSecond   = std::numeric_limits<TSF32>::infinity();
+    eCEntity *     pFallback = nullptr;
+    for (TSI32 i = 0; i < m_arrFlee.GetCount(); ++i)
+    {
+        gCInteraction_PS * const pFlee   = m_arrFlee[i];
+        eCEntity * const         pEntity = pFlee ? pFlee->GetEntity() : nullptr;
+        eCEntity const * const   pZone   = pFlee ? pFlee->GetNavigationZone() : nullptr;
+        if (!pEntity || !pZone || NavMapNetIndex(pZone) != i64Net)
+            continue;
+        bCVector const vecPoint = NavMapGroundPosition(*pEntity);
+        TSF32 const    fSelf2   = (vecPoint - vecSelf).GetSquareMagnitude();
+        if (fSelf2 < fMinimum2 || !(fSelf2 < fBest))
+            continue;
+        if (!a_pThreat)
+        {
+            fBest        = fSelf2;
+            a_pFleePoint = pEntity;
+            continue;
+        }
+        if (!((vecPoint - vecThreat).GetSquareMagnitude() > fSelf2))
+            continue;
+        // A point on the self's side of the threat is preferred; one
+        // behind the threat is kept in case no other is found.
+        if ((vecSelf - vecThreat).GetDotProduct(vecPoint - vecThreat) > 0.0f)
+        {
+            fBest        = fSelf2;
+            a_pFleePoint = pEntity;
+        }
+        else if (fSelf2 < fSecond)
+        {
+            fSecond   = fSelf2;
+            pFallback = pEntity;
+        }
+    }
+    if (!a_pFleePoint)
+        a_pFleePoint = pFallback;
+    return bEResult_Ok;
+}
+
+bool gCNavigationMap::CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                                       bool a_bRejectInternalNegZones) const
+{
+    bCPropertyID TargetArea;
+    bool         bTargetIsPath = false;
+    GetZone(a_vecTarget, TargetArea, bTargetIsPath, false, a_bRejectInternalNegZones, -1.0f);
+    if (!TargetArea.IsValid())
+        return false;
+    eCGeometryEntity * const pNPC = a_pNavigation ? a_pNavigation->GetGeometryEntity() : nullptr;
+    if (!pNPC)
+        return false;
+    bCVector const vecPosition = pNPC->GetWorldPosition();
+    bCPropertyID   NPCArea;
+    bool           bNPCIsPath = false;
+    GetZone(vecPosition, NPCArea, bNPCIsPath, false, false, -1.0f);
+    if (!NPCArea.IsValid())
+    {
+        // Outside every area: the NPC is moved back into the zone it was
+        // last in, along the first of four directions that lands inside,
+        // as far out as it stays inside.
+        eCEntity * const     pZoneEntity = a_pNavigation->GetCurrentZoneEntityProxy().GetEntity();
+        gCNavZone_PS * const pZone =
+            pZoneEntity ? static_cast<gCNavZone_PS *>(pZoneEntity->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
+        if (!pZone)
+            return false;
+        bCVector vecAhead = a_vecTarget - vecPosition;
+        vecAhead.SetY(0.0f);
+        vecAhead.NormalizeSafe();
+        vecAhead *= 20.0f;
+        bCVector const arrDirections[4] = {-vecAhead, bCVector(vecAhead.GetZ(), vecAhead.GetY(), -vecAhead.GetX()),
+                                           bCVector(-vecAhead.GetZ(), vecAhead.GetY(), vecAhead.GetX()), vecAhead};
+        bool           bPlaced          = false;
+        for (bCVector const & vecStep : arrDirections)
+        {
+            if (!pZone->Test3DPointInZone(vecPosition + vecStep, TSTrue))
+                continue;
+            TSF32 fFactor = 1.0f;
+            for (TSI32 i = 0; i < 9 && pZone->Test3DPointInZone(vecPosition + vecStep * (fFactor - 0.1f), TSTrue); ++i)
+                fFactor -= 0.1f;
+            bCMatrix matWorld            = pNPC->GetWorldMatrix();
+            matWorld.AccessTranslation() = vecPosition + vecStep * fFactor;
+            pNPC->SetWorldMatrix(matWorld);
+            bPlaced = true;
+            break;
+        }
+        if (!bPlaced)
+            return false;
+    }
+    if (!bTargetIsPath)
+    {
+        eCEntity * const     pEntity = NavMapEntity(TargetArea);
+        gCNavZone_PS * const pZone =
+            pEntity ? static_cast<gCNavZone_PS *>(pEntity->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
+        if (pZone && !pZone->TestPointAgainstCollCircles(a_vecTarget, TSFalse, nullptr, TSTrue))
+            return false;
+    }
+    return true;
 }
 
 bEResult gCNavigationMap::UpdateNavigationEnabledFlags()

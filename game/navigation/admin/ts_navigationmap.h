@@ -20,6 +20,8 @@
 // components own theirs). While the quad grid is empty the zone look-ups
 // answer failure and write nothing, as for a map that was never compiled.
 
+#include <cstddef>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
@@ -41,6 +43,7 @@ class gCAIHelper_FreePoint_PS;
 class eCEntity;
 class gCNavOffset_PS;
 class gCInteraction_PS;
+class gCNavigation_PS;
 
 class GAME_EXPORT gCNavigationMap
 {
@@ -49,6 +52,15 @@ public:
     ~gCNavigationMap();
     gCNavigationMap(gCNavigationMap const &)             = delete;
     gCNavigationMap & operator=(gCNavigationMap const &) = delete;
+
+    // A map made with new comes from the memory admin; when it has no block
+    // the fatal "Critical memory error" names the caller's type, object,
+    // file and line, and the process ends.
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
 
 public:
     bEResult RegisterNavZonePS(gCNavZone_PS * a_pZone);
@@ -86,6 +98,21 @@ public:
     // plane; free points without an entity or an interaction are skipped,
     // and without an area every point passes.
     TSBool TestPointAgainstFreepoints(bCVector const & a_vecPoint, eCEntity const * a_pArea, TSF32 a_fDistance) const;
+
+    // The nearest flee point in the net of the self's area, at least the
+    // minimum distance away on the ground plane; with a threat only points
+    // nearer to the self than to the threat count, and one on the self's
+    // side of the threat wins over one behind it. Success, null when none.
+    bEResult GetNearestFleePoint(eCEntity const & a_Self, eCEntity * a_pThreat, eCEntity *& a_pFleePoint,
+                                 TSF32 a_fMinimumDistance) const;
+
+    // Whether an NPC may go to the target: the target lies in an area (and,
+    // in a zone, outside its collision circles). An NPC standing outside
+    // every area is first moved back into its current zone, along the
+    // first of four directions of length 20 that lands inside; false when
+    // none does.
+    bool CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                          bool a_bRejectInternalNegZones) const;
 
     // The zone or path at the point: failure with nothing written while the
     // quad grid is empty (an uncompiled map).

@@ -16,11 +16,13 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
@@ -727,19 +729,38 @@ bEResult gCNavigationMapCompiler::WriteListsTo(eCArchiveFile & a_File, bCDateTim
             NavFileWriteVector(a_File, *pPoint);
     }
 
-    // Interactions and free points carry no navigation data in this build
-    // yet: their records hold empty proxies.
-    NavFileWriteArrayHead(a_File, Map.GetInteractionPSList().GetCount());
-    for (TSI32 i = 0; i < Map.GetInteractionPSList().GetCount(); ++i)
+    // NPCs and items move: their records name nothing. Any other
+    // interaction names the zone, else the path, of its navigation zone.
+    bTValArray<gCInteraction_PS *> const & arrInteractions = Map.GetInteractionPSList();
+    NavFileWriteArrayHead(a_File, arrInteractions.GetCount());
+    for (TSI32 i = 0; i < arrInteractions.GetCount(); ++i)
     {
-        NavFileWriteSetProxy(a_File, nullptr);
-        NavFileWriteSetProxy(a_File, nullptr);
+        gCInteraction_PS * const pInteraction = arrInteractions[i];
+        eCEntity const * const   pEntity      = pInteraction ? pInteraction->GetEntity() : nullptr;
+        if (!pEntity || pEntity->GetPropertySet(eEPropertySetType_Navigation) ||
+            pEntity->GetPropertySet(eEPropertySetType_Item))
+        {
+            NavFileWriteSetProxy(a_File, nullptr);
+            NavFileWriteSetProxy(a_File, nullptr);
+            continue;
+        }
+        NavFileWriteSetProxy(a_File, pInteraction);
+        eCEntity const *            pZone = pInteraction->GetNavigationZone();
+        eCEntityPropertySet const * pArea = nullptr;
+        if (pZone)
+            pArea = pZone->GetPropertySet(eEPropertySetType_NavZone);
+        if (pZone && !pArea)
+            pArea = pZone->GetPropertySet(eEPropertySetType_NavPath);
+        NavFileWriteSetProxy(a_File, pArea);
     }
-    NavFileWriteArrayHead(a_File, Map.GetFreePointPSList().GetCount());
-    for (TSI32 i = 0; i < Map.GetFreePointPSList().GetCount(); ++i)
+    bTValArray<gCAIHelper_FreePoint_PS *> const & arrFreePoints = Map.GetFreePointPSList();
+    NavFileWriteArrayHead(a_File, arrFreePoints.GetCount());
+    for (TSI32 i = 0; i < arrFreePoints.GetCount(); ++i)
     {
-        NavFileWriteSetProxy(a_File, nullptr);
-        a_File.Write(static_cast<TSU32>(0));
+        NavFileWriteSetProxy(a_File, arrFreePoints[i]);
+        a_File.Write(static_cast<TSU32>(arrFreePoints[i]
+                                            ? static_cast<gENavTestResult>(arrFreePoints[i]->GetNavTestResult())
+                                            : gENavTestResult_Succeeded));
     }
     NavFileWriteArrayHead(a_File, arrOffsets.GetCount());
     for (TSI32 i = 0; i < arrOffsets.GetCount(); ++i)
@@ -922,8 +943,18 @@ bEResult gCNavigationMapCompiler::ReadListsFrom(eCArchiveFile & a_File)
         pPath->SetZoneBIntersectionMargin2(Record.m_arrPoints[5]);
         pPath->SetNavTestResult(NavFileVerdict(Record.m_u32Verdict));
     }
-    // The interaction and free-point records are read and checked; their
-    // components take no navigation data in this build yet.
+    for (SNavInteractionRecord const & Record : Body.m_arrInteractions)
+    {
+        auto * const pInteraction = NavFileSet<gCInteraction_PS>(Record.m_Interaction, eEPropertySetType_Interaction);
+        if (!pInteraction)
+            continue;
+        pInteraction->SetNavigationZone(Record.m_Zone.GetEntity());
+        pInteraction->SetNavigationZoneIsPath(Record.m_Zone.GetPropertySetType().Contains("Path"));
+    }
+    for (SNavVerdictRecord const & Record : Body.m_arrFreePoints)
+        if (auto * const pPoint =
+                NavFileSet<gCAIHelper_FreePoint_PS>(Record.m_Set, eEPropertySetType_AIHelper_FreePoint))
+            pPoint->SetNavTestResult(NavFileVerdict(Record.m_u32Verdict));
     for (SNavVerdictRecord const & Record : Body.m_arrOffsets)
         if (gCNavOffset_PS * const pOffset = NavFileSet<gCNavOffset_PS>(Record.m_Set, eEPropertySetType_NavOffset))
             pOffset->SetNavTestResult(NavFileVerdict(Record.m_u32Verdict));

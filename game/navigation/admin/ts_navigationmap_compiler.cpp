@@ -12,13 +12,16 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
@@ -31,6 +34,9 @@ namespace
     // A grid larger than this many cells is clamped: points beyond it fall
     // into the border cells.
     constexpr TSI64 g_i64NavCompilerMaxCells = 1048576;
+    // The free-point verdict for a point in the circle of an interactive
+    // object.
+    constexpr TSI32 g_iNavCompilerFreePointInInteractCircle = 15;
 
     TSBool NavCompilerFinite(TSF32 a_fValue)
     {
@@ -65,6 +71,13 @@ namespace
         if (iCut < 0)
             return 1;
         return static_cast<TSI64>(iCut) + 1;
+    }
+
+    eCEntity * NavCompilerEntity(bCPropertyID const & a_ID)
+    {
+        eCEntityProxy Proxy;
+        Proxy.SetEntity(a_ID);
+        return Proxy.GetEntity();
     }
 
     void NavCompilerSetTestResult(gCNavZone_PS & a_Zone, gENavTestResult a_enuResult)
@@ -132,9 +145,13 @@ bEResult gCNavigationMapCompiler::CompileStaticNavigationScene(TSBool a_bForceRe
     }
     if (m_Map.GetIDMapCount() == 0)
         m_Map.FillIDMap();
-    // The flee list comes from the interactions' use type, which this
-    // build's interactions do not carry yet: it stays empty.
-    m_Map.AccessFleeList().RemoveAll();
+    bTValArray<gCInteraction_PS *> const & arrInteractions = m_Map.GetInteractionPSList();
+    bTValArray<gCInteraction_PS *> &       arrFlee         = m_Map.AccessFleeList();
+    arrFlee.RemoveAll();
+    for (TSI32 i = 0; i < arrInteractions.GetCount(); ++i)
+        if (arrInteractions[i] &&
+            static_cast<gEInteractionUseType>(arrInteractions[i]->GetUseType()) == gEInteractionUseType_Flee)
+            arrFlee.Add(arrInteractions[i]);
     return enuResult;
 }
 
@@ -204,6 +221,7 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
     RunZoneDetectionForAllPrefPaths(arrCriticalPrefPaths, arrIllegalPrefPaths);
     ResetLists();
     BuildLists(arrCriticalCircles, arrTouchedPaths);
+    RunZoneDetectionForAllInteracts(arrCriticalFreePoints);
     bCString strFolder = a_strFolder;
     WriteCriticalNavObjects(strFolder, arrCriticalPaths, arrIllegalPaths, arrCriticalNegZones, arrIllegalNegZones,
                             arrCriticalPrefPaths, arrIllegalPrefPaths, arrCriticalFreePoints, arrCriticalCircles,
@@ -212,6 +230,68 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
     DetectNetIndices(a_strFolder);
     if (a_bWriteFile)
         return WriteLists(a_strFolder, a_Time);
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationMapCompiler::RunZoneDetectionForAllInteracts(bTObjArray<bCString> & a_arrCriticalFreePoints)
+{
+    bTValArray<gCInteraction_PS *> const & arrInteractions = m_Map.GetInteractionPSList();
+    for (TSI32 i = 0; i < arrInteractions.GetCount(); ++i)
+    {
+        gCInteraction_PS * const pInteraction = arrInteractions[i];
+        eCEntity * const         pEntity      = pInteraction ? pInteraction->GetEntity() : nullptr;
+        // NPCs and items move: their zone is looked up when it is asked for.
+        if (!pEntity || pEntity->GetPropertySet(eEPropertySetType_Navigation) ||
+            pEntity->GetPropertySet(eEPropertySetType_Item))
+            continue;
+        bCPropertyID Found;
+        bool         bIsPath = false;
+        if (auto * const pPoint =
+                static_cast<gCAIHelper_FreePoint_PS *>(pEntity->GetPropertySet(eEPropertySetType_AIHelper_FreePoint)))
+        {
+            gENavTestResult const enuResult = m_pTester->TestFreePoint(*pPoint, &Found, &bIsPath);
+            pPoint->SetNavTestResult(bTPropertyContainer<gENavTestResult>(enuResult));
+            eCEntity * const pArea = Found.IsValid() ? NavCompilerEntity(Found) : nullptr;
+            if (enuResult == gENavTestResult_Succeeded && pArea)
+            {
+                pInteraction->SetNavigationZone(pArea);
+                pInteraction->SetNavigationZoneIsPath(bIsPath);
+                continue;
+            }
+            pInteraction->SetNavigationZoneID(m_Map.GetOutOfNavAreaID());
+            char const * pcStart = "\n*  Critical freepoint";
+            if (enuResult == gENavTestResult_FreePointOutOfNavArea)
+                pcStart = "\n   Critical freepoint";
+            else if (enuResult == gENavTestResult_FreePointInNegZone)
+                pcStart = "\n---Critical freepoint";
+            else if (static_cast<TSI32>(enuResult) == g_iNavCompilerFreePointInInteractCircle)
+                pcStart = "\n** Critical freepoint";
+            a_arrCriticalFreePoints.Add(ReportLine(pcStart, *pPoint, TSTrue));
+            continue;
+        }
+        if (auto * const pOffset = static_cast<gCNavOffset_PS *>(pEntity->GetPropertySet(eEPropertySetType_NavOffset)))
+        {
+            gENavTestResult const enuResult = m_pTester->TestNavOffset(*pOffset, &Found, &bIsPath);
+            pOffset->SetNavTestResult(bTPropertyContainer<gENavTestResult>(enuResult));
+            eCEntity * const pArea = Found.IsValid() ? NavCompilerEntity(Found) : nullptr;
+            if (enuResult != gENavTestResult_NavOffsetOutOfNavArea && pArea)
+            {
+                pInteraction->SetNavigationZone(pArea);
+                pInteraction->SetNavigationZoneIsPath(bIsPath);
+            }
+            else
+                pInteraction->SetNavigationZoneID(m_Map.GetOutOfNavAreaID());
+            continue;
+        }
+        eCEntityProxy Area;
+        if (m_Map.GetZone(*pEntity, Area, bIsPath, false, false) == bEResult_Ok && Area.GetEntity())
+        {
+            pInteraction->SetNavigationZone(Area.GetEntity());
+            pInteraction->SetNavigationZoneIsPath(bIsPath);
+        }
+        else
+            pInteraction->SetNavigationZoneID(m_Map.GetOutOfNavAreaID());
+    }
     return bEResult_Ok;
 }
 

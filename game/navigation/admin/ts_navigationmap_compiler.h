@@ -76,6 +76,11 @@ protected:
     bEResult RunZoneDetectionForAllNavPaths(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
     bEResult RunZoneDetectionForAllPrefPaths(bTObjArray<bCString> & a_arrCritical, bTObjArray<bCString> & a_arrIllegal);
     bEResult RunZoneDetectionForAllCCs();
+    // The navigation zone of every interaction that stands still: free
+    // points and offsets by their verdicts (free points report the critical
+    // ones), other objects by the entity look-up; NPCs and items are left
+    // alone.
+    bEResult RunZoneDetectionForAllInteracts(bTObjArray<bCString> & a_arrCriticalFreePoints);
     bEResult ResetLists();
     bEResult BuildLists(bTObjArray<bCString> & a_arrCriticalCircles, bTObjArray<bCString> & a_arrTouchedPaths);
     bEResult RegisterAllNavHelpers(bTObjArray<bCString> & a_arrCriticalCircles,
