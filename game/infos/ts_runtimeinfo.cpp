@@ -10,13 +10,19 @@
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandtype.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 
@@ -34,6 +40,13 @@ namespace
     {
         eCScriptProxyScript const Script{bCString(a_pcScript)};
         return Script(a_pPartner, nullptr, 0);
+    }
+
+    // Calls the script with the two entities and the parameter.
+    void CallScript(char const * a_pcScript, eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam)
+    {
+        eCScriptProxyScript const Script{bCString(a_pcScript)};
+        Script(a_pSelf, a_pOther, a_iParam);
     }
 
     // Whether the player stands in an area with the property of that name;
@@ -317,6 +330,36 @@ bool gCRuntimeInfo::OnCommandCompleted(bool a_bAbort)
     return true;
 }
 
+gCQuest * gCRuntimeInfo::GetInfoQuest() const
+{
+    gCQuestManager * pManager = GetQuestManager();
+    if (!pManager || !m_pInfo || m_pInfo->GetQuest().IsEmpty())
+        return nullptr;
+    return pManager->GetQuest(m_pInfo->GetQuest());
+}
+
+void gCRuntimeInfo::StopBringingDeliveryEntities(gCQuest & a_Quest, char const * a_pcOperation) const
+{
+    // The delivered (or given up) characters stop following and can no
+    // longer be asked to join.
+    for (gCQuest::gSDeliveryEntity const & Entry : a_Quest.GetDeliveryEntities())
+    {
+        eCEntity * pEntity = GetEntity(Entry.m_strEntity);
+        if (!pEntity)
+        {
+            g_TraceWarning("%s: Entity %s not found", a_pcOperation, Entry.m_strEntity.GetText());
+            continue;
+        }
+        CallScript("StopBringNPC", pEntity, nullptr, 0);
+        if (auto * pDialog = static_cast<gCDialog_PS *>(pEntity->GetPropertySet(eEPropertySetType_Dialog)))
+        {
+            pDialog->SetPartyEnabled(false);
+            pDialog->SetSlaveryEnabled(false);
+            pDialog->SetMobEnabled(false);
+        }
+    }
+}
+
 bool gCRuntimeInfo::OnDelivery()
 {
     if (!m_pInfo)
@@ -324,12 +367,57 @@ bool gCRuntimeInfo::OnDelivery()
     gEInfoCondType const enuCondition = m_pInfo->GetConditionType();
     if (enuCondition != gEInfoCondType_Delivery && enuCondition != gEInfoCondType_PartDelivery)
         return false;
-    gCQuestManager * pManager = GetQuestManager();
-    if (!pManager || m_pInfo->GetQuest().IsEmpty() || !pManager->GetQuest(m_pInfo->GetQuest()))
+    gCQuest * pQuest = GetInfoQuest();
+    if (!pQuest)
         return false;
-    // The quest's delivery entities come with the quests' own work, which
-    // gives the items; the quest manager finds no quest before it.
-    return false;
+    gEQuestType const enuType = pQuest->GetType();
+    if (enuType == gEQuestType_HasItems)
+    {
+        eCDynamicEntity const * pPlayer  = gCInfo::GetPlayer();
+        bCPropertyID const      PlayerID = pPlayer ? pPlayer->GetID() : bCPropertyID();
+        bCPropertyID const      To       = GetEntityID(pQuest->GetDestinationEntity());
+        for (gCQuest::gSDeliveryEntity const & Entry : pQuest->GetDeliveryEntities())
+        {
+            // Counters of other quest kinds rise without a cap: one above
+            // its amount owes nothing (the unsigned difference would wrap).
+            TSU32 const u32Owed = Entry.m_u32Counter < Entry.m_u32Amount ? Entry.m_u32Amount - Entry.m_u32Counter : 0;
+            if (u32Owed != 0)
+                Give(PlayerID, To, g_GetTemplateEntityIDFromName(Entry.m_strEntity), u32Owed);
+        }
+    }
+    if (enuCondition == gEInfoCondType_PartDelivery)
+        return true;
+    switch (enuType)
+    {
+    case gEQuestType_Report:
+    case gEQuestType_DriveAway:
+        for (gCQuest::gSDeliveryEntity & Entry : pQuest->AccessDeliveryEntities())
+            if (Entry.m_strEntity == m_pInfo->GetOwner())
+            {
+                ++Entry.m_u32Counter;
+                break;
+            }
+        // The quest's completion check over its delivery entities is the
+        // quest's own work and comes with it; until then the counter alone
+        // records the report.
+        break;
+    case gEQuestType_Defeat:
+    case gEQuestType_BringNpc:
+    case gEQuestType_Duel:
+        pQuest->SetStatus(gEQuestStatus_Success, false, false);
+        StopBringingDeliveryEntities(*pQuest, "gCRuntimeInfo::OnDelivery");
+        break;
+    case gEQuestType_FollowNpc:
+    {
+        pQuest->SetStatus(gEQuestStatus_Success, false, false);
+        gCInfoSystem * pSystem = RuntimeInfoSystem();
+        CallScript("StopGuidePlayer", pSystem ? pSystem->GetDialogPartnerNPC() : nullptr, nullptr, 0);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
 }
 
 void gCRuntimeInfo::OnEndInfo()
@@ -338,6 +426,7 @@ void gCRuntimeInfo::OnEndInfo()
     if (!pSystem || !m_pInfo)
         return;
     eCEntity * pPartner = pSystem->GetDialogPartnerNPC();
+    gCQuest *  pQuest   = GetInfoQuest();
     switch (m_pInfo->GetConditionType())
     {
     case gEInfoCondType_Join:
@@ -385,11 +474,138 @@ void gCRuntimeInfo::OnEndInfo()
             pNPC->SetLastPlayerComment(gEComment_None);
         }
         break;
+    case gEInfoCondType_Activator:
+    case gEInfoCondType_Reactivator:
+        if (pQuest)
+        {
+            pQuest->SetStatus(gEQuestStatus_Running, false, false);
+            StartQuestOfInfo(*pQuest, pPartner);
+        }
+        break;
+    case gEInfoCondType_DoCancel:
+        if (pQuest)
+        {
+            pQuest->SetCancelled();
+            gEQuestType const enuType = pQuest->GetType();
+            if (enuType == gEQuestType_Defeat || enuType == gEQuestType_BringNpc || enuType == gEQuestType_Duel)
+                StopBringingDeliveryEntities(*pQuest, "gCRuntimeInfo::OnEndInfo");
+            else if (enuType == gEQuestType_FollowNpc)
+                CallScript("StopGuidePlayer", pPartner, nullptr, 0);
+        }
+        break;
     default:
-        // The quest consequences and log entries need a quest, which no
-        // info finds yet.
         break;
     }
+    if (pQuest)
+        AddLogEntries(*pQuest);
+}
+
+void gCRuntimeInfo::StartQuestOfInfo(gCQuest & a_Quest, eCEntity * a_pPartner) const
+{
+    gEQuestType const enuType     = a_Quest.GetType();
+    auto              Destination = [&]() -> eCEntity *
+    {
+        eCEntity * pDestination = GetEntity(a_Quest.GetDestinationEntity());
+        if (!pDestination)
+            g_TraceWarning("gCRuntimeInfo::OnEndInfo: Destination entity not found");
+        return pDestination;
+    };
+    auto const & arrEntries = a_Quest.GetDeliveryEntities();
+    if (enuType == gEQuestType_FollowNpc)
+    {
+        if (eCEntity * pDestination = Destination())
+        {
+            // A single guide of the quest's own leads; else the partner.
+            eCEntity * pGuide = arrEntries.GetCount() == 1 ? GetEntity(arrEntries[0].m_strEntity) : nullptr;
+            CallScript("StartGuidePlayer", pGuide ? pGuide : a_pPartner, pDestination,
+                       static_cast<TSI32>(a_Quest.GetGuideWalkMode().GetValue()));
+        }
+    }
+    else if (enuType == gEQuestType_BringNpc)
+    {
+        eCEntity * pDestination = Destination();
+        for (gCQuest::gSDeliveryEntity const & Entry : arrEntries)
+            CallScript("StartBringNPC", GetEntity(Entry.m_strEntity), pDestination, 0);
+    }
+    bool const bArena = enuType == gEQuestType_Arena || enuType == gEQuestType_Sparring;
+    if (!bArena && enuType != gEQuestType_BringNpc && enuType != gEQuestType_FollowNpc)
+        return;
+    eCEntity * pDestination = Destination();
+    for (gCQuest::gSDeliveryEntity const & Entry : arrEntries)
+    {
+        eCEntity * pEntity = GetEntity(Entry.m_strEntity);
+        if (!pEntity)
+        {
+            g_TraceWarning("gCRuntimeInfo::OnEndInfo: Delivery entity not found");
+            continue;
+        }
+        if (!pEntity->GetPropertySet(eEPropertySetType_Navigation))
+        {
+            g_TraceWarning("gCRuntimeInfo::OnEndInfo: NPC without Navigation propertyset");
+            continue;
+        }
+        if (!bArena)
+            continue;
+        if (pDestination)
+            CallScript("SendToArena", pEntity, pDestination, 0);
+        // The fighters leave what they were doing for the arena.
+        if (auto * pRoutine =
+                static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine)))
+        {
+            pRoutine->AIFullStop();
+            pRoutine->AIContinueRoutine();
+        }
+    }
+}
+
+void gCRuntimeInfo::AddLogEntries(gCQuest & a_Quest) const
+{
+    // The lines of the info go to its quest's log, each once.
+    for (int i = 0; i < m_pInfo->GetComSeqItemCount(); ++i)
+    {
+        gCInfoCommand * pCommand = m_pInfo->GetComSeqItem(i);
+        if (!pCommand)
+            continue;
+        bCString strSpeaker;
+        bCString strText;
+        switch (pCommand->GetCommandType())
+        {
+        case gEInfoCommand_Say:
+        {
+            auto const * pSay = static_cast<gCInfoCommandSay const *>(pCommand);
+            strSpeaker        = pSay->GetSpeaker();
+            strText           = pSay->GetText().GetID();
+            break;
+        }
+        case gEInfoCommand_Think:
+        {
+            auto const * pThink = static_cast<gCInfoCommandThink const *>(pCommand);
+            strSpeaker          = pThink->GetSpeaker();
+            strText             = pThink->GetText().GetID();
+            break;
+        }
+        default:
+            // AddLogText's lines (to the quest it names, else this one, and
+            // the quest manager told of a new line of a running quest) come
+            // with that command's class; no such command exists before it.
+            continue;
+        }
+        eCEntity const *   pSpeaker = GetEntityByKeyword(strSpeaker);
+        gCQuest::SLogEntry Entry;
+        Entry.m_Speaker.SetID(bCString("FO_") + (pSpeaker ? pSpeaker->GetName() : bCString()));
+        Entry.m_Text.SetID(strText);
+        bool bPresent = false;
+        for (gCQuest::SLogEntry const & Present : a_Quest.GetLogText())
+            bPresent = bPresent || Present == Entry;
+        if (!bPresent)
+            a_Quest.AccessLogText().Add(Entry);
+    }
+}
+
+bCPropertyID gCRuntimeInfo::GetEntityID(bCString const & a_strName) const
+{
+    eCEntity const * pEntity = GetEntity(a_strName);
+    return pEntity ? pEntity->GetID() : bCPropertyID();
 }
 
 gCQuestManager * gCRuntimeInfo::GetQuestManager() const

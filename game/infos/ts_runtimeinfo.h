@@ -18,7 +18,8 @@
 // info system's next frame as a refusal, so that the dialogue never waits
 // for a completion that cannot come. A price is checked before the party
 // checks and charged after them, so a refused service costs nothing.
-// Quest deliveries and quest consequences wait for the quest library.
+// A delivery info hands over its quest's items or reports to it after its
+// first command; a finished dialogue info starts, cancels or logs its quest.
 
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
@@ -27,6 +28,7 @@ class bCPropertyID;
 class eCEntity;
 class gCInfo;
 class gCInfoCommand;
+class gCQuest;
 class gCQuestManager;
 enum gEStackType : TSI32;
 
@@ -65,13 +67,18 @@ public:
     // The current command finished (abort: a refusal state finished).
     // False when the info was finished here without going on.
     bool OnCommandCompleted(bool a_bAbort);
-    // The quest items of a delivery info, after its first command; false
-    // when the info has no quest of its own (no quest library yet).
+    // The quest items of a delivery info, after its first command: a
+    // HasItems quest gets what is still owed from the player; a Delivery
+    // info then reports to its quest by type (a report counted; a defeat,
+    // brought NPC or duel succeeded and its characters stopped; a guiding
+    // succeeded). False when the info is no delivery or names no quest.
     bool OnDelivery();
     // The consequences of a finished dialogue info: the party scripts of
     // the Join, Dismiss, MobJoin, SlaveJoin, MobDismiss and Wait infos with
     // the partner, a Duel's fight and comment forgotten, a warning's guard
-    // status and distance.
+    // status and distance; an Activator or Reactivator runs its quest and
+    // starts its guiding, bringing or arena, a DoCancel cancels it. Then the
+    // info's Say and Think lines join its quest's log, each once.
     void OnEndInfo();
     // Refused before its first command without a refusal state: the info
     // system finishes it as a refusal in its next frame.
@@ -84,6 +91,8 @@ public:
     // The scene entity of the name; null without a scene.
     eCEntity * GetEntity(bCString const & a_strName) const;
     eCEntity * GetEntity(bCPropertyID const & a_ID) const;
+    // That entity's identifier; empty when there is none.
+    bCPropertyID GetEntityID(bCString const & a_strName) const;
     // The scene entity named by the info's Owner; null without an info.
     eCEntity * GetOwnerEntity() const;
 
@@ -120,6 +129,16 @@ private:
 
     // One position on, mirrored in the info.
     void Advance();
+    // The quest the info names; null when none or unknown.
+    gCQuest * GetInfoQuest() const;
+    // "StopBringNPC" for every delivery entity of the quest, whose dialogue
+    // then offers no party, mob or slavery; a missing one is traced.
+    void StopBringingDeliveryEntities(gCQuest & a_Quest, char const * a_pcOperation) const;
+    // The guiding, bringing and arena scripts of a quest just run.
+    void StartQuestOfInfo(gCQuest & a_Quest, eCEntity * a_pPartner) const;
+    // The info's Say and Think lines appended to the quest's log unless
+    // there.
+    void AddLogEntries(gCQuest & a_Quest) const;
 };
 
 #endif

@@ -35,6 +35,7 @@
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infocommandteach.h"
+#include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandvoiceline.h"
 #include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
@@ -59,6 +60,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -4198,4 +4200,343 @@ TEST_F(InfoDialogue, RunInfoMidListEndsTheInfoAndRunsOnlyANamedInfoThatExists)
         EXPECT_TRUE(m_pSystem->GetForcedNextInfo().IsEmpty()) << "the forced name is taken";
         m_pSystem->EndInfoSystem(nullptr, true);
     }
+}
+
+// --- the quest consequences of a running info -----------------------------------------
+
+namespace
+{
+    // A character of the start world by name, with a dialogue component
+    // and, when asked, a navigation component.
+    eCDynamicEntity * InfoTestCharacter(char const * a_pcName, bool a_bNavigation)
+    {
+        eCDynamicEntity * pEntity = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        EXPECT_NE(pEntity, nullptr);
+        pEntity->SetName(bCString(a_pcName));
+        auto * pDialog = static_cast<gCDialog_PS *>(gCDialog_PS::CreateObject());
+        pDialog->SetPartyEnabled(true);
+        pDialog->SetSlaveryEnabled(true);
+        pDialog->SetMobEnabled(true);
+        EXPECT_TRUE(pEntity->AddPropertySet(pDialog));
+        pDialog->ReleaseReference();
+        if (a_bNavigation)
+        {
+            auto * pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+            EXPECT_TRUE(pEntity->AddPropertySet(pNavigation));
+            pNavigation->ReleaseReference();
+        }
+        return pEntity;
+    }
+
+    void InfoTestDeliver(gCQuest & a_Quest, char const * a_pcEntity, TSU32 a_u32Amount, TSU32 a_u32Counter)
+    {
+        gCQuest::gSDeliveryEntity Entry;
+        Entry.m_strEntity  = a_pcEntity;
+        Entry.m_u32Amount  = a_u32Amount;
+        Entry.m_u32Counter = a_u32Counter;
+        a_Quest.AccessDeliveryEntities().Add(Entry);
+    }
+
+    bool InfoTestDialogOffersNothing(eCEntity & a_Entity)
+    {
+        auto const * pDialog = static_cast<gCDialog_PS const *>(a_Entity.GetPropertySet(eEPropertySetType_Dialog));
+        return pDialog && !pDialog->GetPartyEnabled() && !pDialog->GetSlaveryEnabled() && !pDialog->GetMobEnabled();
+    }
+    // The dialogue with the trader over two infos, and the running info of
+    // the first, which the tests finish by hand.
+    class InfoQuestConsequence : public InfoDialogue
+    {
+    protected:
+        gCRuntimeInfo * OfferedRunning(char const * a_pcName, gEInfoCondType a_enuCondition)
+        {
+            m_pOffered = TraderInfo(a_pcName, gEInfoType_Info, a_enuCondition);
+            TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
+            EXPECT_TRUE(Start());
+            m_pOffered->CreateRuntimeInfo(false);
+            EXPECT_NE(m_pOffered->GetRuntimeInfo(), nullptr);
+            return m_pOffered->GetRuntimeInfo();
+        }
+
+        gCInfo * m_pOffered = nullptr;
+    };
+} // namespace
+
+// A HasItems delivery takes what is still owed from the player once the
+// first line is spoken, not before: 12 less 2 counted, and nothing for an
+// entry counted past its amount (no wrap). An unknown destination takes
+// nothing.
+TEST_F(InfoDialogue, ADeliveryInfoTakesWhatIsStillOwedAfterItsFirstLine)
+{
+    auto * pPurse = static_cast<gCInventory_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pPurse, nullptr);
+    // The gold template loads when first named.
+    g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    ASSERT_FLOAT_EQ(pPurse->GetMoneyAmount(), 30.0f);
+    ASSERT_NE(InfoTestAddInventory(*m_pTrader), nullptr);
+    gCQuest * pQuest = AddGameQuest("Q_Goods", gEQuestType_HasItems);
+    pQuest->SetDestinationEntity(bCString("Trader"));
+    InfoTestDeliver(*pQuest, "It_Gold", 12, 2);
+    InfoTestDeliver(*pQuest, "It_Gold", 1, 4);
+    // Offered as a plain info (its own availability rules are the
+    // availability's business), then run as the delivery.
+    gCInfo * pInfo = TraderInfo("Info_Deliver", gEInfoType_Info, gEInfoCondType_General);
+    pInfo->SetQuest(bCString("Q_Goods"));
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_Say});
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    EXPECT_TRUE(pRunning->IsWaiting()) << "the first line is being spoken";
+    pInfo->SetConditionType(gEInfoCondType_Delivery);
+    EXPECT_FLOAT_EQ(pPurse->GetMoneyAmount(), 30.0f) << "nothing before the first line is done";
+    EXPECT_TRUE(pRunning->OnCommandCompleted(false));
+    EXPECT_FLOAT_EQ(pPurse->GetMoneyAmount(), 20.0f);
+
+    pQuest->SetDestinationEntity(bCString("Nobody"));
+    EXPECT_TRUE(pRunning->OnDelivery());
+    EXPECT_FLOAT_EQ(pPurse->GetMoneyAmount(), 20.0f) << "no one to give to";
+    // Infos that are no delivery, or name no quest, report nothing.
+    pInfo->SetQuest(bCString("Q_Unknown"));
+    EXPECT_FALSE(pRunning->OnDelivery());
+    pInfo->SetQuest(bCString("Q_Goods"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    EXPECT_FALSE(pRunning->OnDelivery());
+}
+
+// A Delivery info reports to its quest by the quest's type; a PartDelivery
+// only hands items over.
+TEST_F(InfoQuestConsequence, ADeliveryInfoReportsToItsQuestByTheQuestsType)
+{
+    eCDynamicEntity * pCaptive = InfoTestCharacter("Captive", false);
+    gCRuntimeInfo *   pRunning = OfferedRunning("Info_Report", gEInfoCondType_Delivery);
+    ASSERT_NE(pRunning, nullptr);
+    gCInfo * pInfo = m_pOffered;
+    struct SRow
+    {
+        gEQuestType    enuType;
+        gEInfoCondType enuCondition;
+        TSU32          u32TraderCounter;
+        gEQuestStatus  enuStatus;
+        char const *   pcScript;
+    };
+    int iQuest = 0;
+    for (SRow const & Row :
+         {SRow{gEQuestType_Report, gEInfoCondType_Delivery, 1, gEQuestStatus_Open, ""},
+          SRow{gEQuestType_DriveAway, gEInfoCondType_Delivery, 1, gEQuestStatus_Open, ""},
+          SRow{gEQuestType_Report, gEInfoCondType_PartDelivery, 0, gEQuestStatus_Open, ""},
+          SRow{gEQuestType_Defeat, gEInfoCondType_Delivery, 0, gEQuestStatus_Success, "StopBringNPC"},
+          SRow{gEQuestType_BringNpc, gEInfoCondType_Delivery, 0, gEQuestStatus_Success, "StopBringNPC"},
+          SRow{gEQuestType_Duel, gEInfoCondType_Delivery, 0, gEQuestStatus_Success, "StopBringNPC"},
+          SRow{gEQuestType_FollowNpc, gEInfoCondType_Delivery, 0, gEQuestStatus_Success, "StopGuidePlayer"},
+          SRow{gEQuestType_Kill, gEInfoCondType_Delivery, 0, gEQuestStatus_Open, ""}})
+    {
+        std::string const strName = "Q_Report" + std::to_string(iQuest++);
+        gCQuest *         pQuest  = AddGameQuest(strName.c_str(), Row.enuType);
+        InfoTestDeliver(*pQuest, "Captive", 2, 0);
+        InfoTestDeliver(*pQuest, "Trader", 2, 0);
+        InfoTestDeliver(*pQuest, "Trader", 2, 0);
+        InfoTestDeliver(*pQuest, "Ghost", 2, 0);
+        pInfo->SetQuest(bCString(strName.c_str()));
+        pInfo->SetConditionType(Row.enuCondition);
+        auto * pDialog = static_cast<gCDialog_PS *>(pCaptive->GetPropertySet(eEPropertySetType_Dialog));
+        pDialog->SetPartyEnabled(true);
+        m_Scripts.m_arrCalls.clear();
+        CTraceCapture Traces;
+        EXPECT_TRUE(pRunning->OnDelivery()) << strName;
+        auto const & arrEntries = pQuest->GetDeliveryEntities();
+        EXPECT_EQ(arrEntries[0].m_u32Counter, 0u) << strName;
+        EXPECT_EQ(arrEntries[1].m_u32Counter, Row.u32TraderCounter) << "the first entry of the owner";
+        EXPECT_EQ(arrEntries[2].m_u32Counter, 0u) << strName;
+        EXPECT_EQ(pQuest->GetStatus().GetValue(), Row.enuStatus) << strName;
+        std::string const strScript = Row.pcScript;
+        if (strScript == "StopBringNPC")
+        {
+            auto const arrCalls = m_Scripts.Calls("StopBringNPC");
+            ASSERT_EQ(arrCalls.size(), 3u) << "the captive and the trader twice; the ghost is missing";
+            EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(pCaptive));
+            EXPECT_EQ(arrCalls[0].pOther, nullptr);
+            EXPECT_EQ(arrCalls[1].pSelf, static_cast<eCEntity *>(m_pTrader));
+            EXPECT_TRUE(InfoTestDialogOffersNothing(*pCaptive));
+            EXPECT_TRUE(Traces.Has("Entity Ghost not found"));
+        }
+        else
+        {
+            EXPECT_EQ(m_Scripts.Calls("StopBringNPC").size(), 0u) << strName;
+        }
+        auto const arrGuide = m_Scripts.Calls("StopGuidePlayer");
+        ASSERT_EQ(arrGuide.size(), strScript == "StopGuidePlayer" ? 1u : 0u) << strName;
+        if (!arrGuide.empty())
+        {
+            EXPECT_EQ(arrGuide[0].pSelf, static_cast<eCEntity *>(m_pTrader)) << "the partner stops guiding";
+        }
+    }
+}
+
+// An Activator runs its quest and starts what its type asks: the guide
+// leads to the destination at the quest's pace, the captives are brought,
+// the fighters sent to the arena; what is missing is traced and passed
+// over.
+TEST_F(InfoQuestConsequence, AnActivatorRunsItsQuestAndStartsTheGuidingBringingOrArena)
+{
+    eCDynamicEntity * pGate    = InfoTestCharacter("Gate", false);
+    eCDynamicEntity * pGuide   = InfoTestCharacter("Guide", true);
+    eCDynamicEntity * pFighter = InfoTestCharacter("Fighter", true);
+    eCDynamicEntity * pLame    = InfoTestCharacter("Lame", false);
+    gCRuntimeInfo *   pRunning = OfferedRunning("Info_Start", gEInfoCondType_Activator);
+    ASSERT_NE(pRunning, nullptr);
+    gCInfo * pInfo = m_pOffered;
+
+    gCQuest * pFollow = AddGameQuest("Q_Follow", gEQuestType_FollowNpc);
+    pFollow->SetDestinationEntity(bCString("Gate"));
+    pFollow->SetGuideWalkMode(gEWalkMode_Run);
+    InfoTestDeliver(*pFollow, "Guide", 1, 0);
+    pInfo->SetQuest(bCString("Q_Follow"));
+    m_Scripts.m_arrCalls.clear();
+    pRunning->OnEndInfo();
+    EXPECT_EQ(pFollow->GetStatus().GetValue(), gEQuestStatus_Running);
+    auto arrCalls = m_Scripts.Calls("StartGuidePlayer");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(pGuide));
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(pGate));
+    EXPECT_EQ(arrCalls[0].iParam, 2);
+    EXPECT_EQ(m_Scripts.Calls("SendToArena").size(), 0u) << "a guide goes to no arena";
+    // Two guides, or one that is missing: the partner leads.
+    InfoTestDeliver(*pFollow, "Lame", 1, 0);
+    m_Scripts.m_arrCalls.clear();
+    {
+        CTraceCapture Traces;
+        pRunning->OnEndInfo();
+        EXPECT_TRUE(Traces.Has("NPC without Navigation propertyset"));
+    }
+    arrCalls = m_Scripts.Calls("StartGuidePlayer");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+    pFollow->SetDestinationEntity(bCString("Nowhere"));
+    m_Scripts.m_arrCalls.clear();
+    {
+        CTraceCapture Traces;
+        pRunning->OnEndInfo();
+        EXPECT_TRUE(Traces.Has("Destination entity not found"));
+    }
+    EXPECT_EQ(m_Scripts.Calls("StartGuidePlayer").size(), 0u) << "no guiding without a destination";
+
+    gCQuest * pBring = AddGameQuest("Q_Bring", gEQuestType_BringNpc);
+    InfoTestDeliver(*pBring, "Guide", 1, 0);
+    InfoTestDeliver(*pBring, "Ghost", 1, 0);
+    pInfo->SetQuest(bCString("Q_Bring"));
+    m_Scripts.m_arrCalls.clear();
+    {
+        CTraceCapture Traces;
+        pRunning->OnEndInfo();
+        EXPECT_TRUE(Traces.Has("Destination entity not found"));
+        EXPECT_TRUE(Traces.Has("Delivery entity not found"));
+    }
+    arrCalls = m_Scripts.Calls("StartBringNPC");
+    ASSERT_EQ(arrCalls.size(), 2u) << "every entry, found or not";
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(pGuide));
+    EXPECT_EQ(arrCalls[0].pOther, nullptr);
+    EXPECT_EQ(arrCalls[1].pSelf, nullptr);
+
+    // The arena: found fighters with navigation are sent; a Reactivator
+    // runs a lost fight again.
+    gCQuest * pArena = AddGameQuest("Q_Arena", gEQuestType_Arena);
+    pArena->SetDestinationEntity(bCString("Gate"));
+    InfoTestDeliver(*pArena, "Fighter", 1, 0);
+    InfoTestDeliver(*pArena, "Lame", 1, 0);
+    pInfo->SetQuest(bCString("Q_Arena"));
+    m_Scripts.m_arrCalls.clear();
+    pRunning->OnEndInfo();
+    arrCalls = m_Scripts.Calls("SendToArena");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(pFighter));
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(pGate));
+    EXPECT_EQ(arrCalls[0].iParam, 0);
+    ASSERT_TRUE(pArena->SetStatus(gEQuestStatus_Lost, false, true));
+    pInfo->SetConditionType(gEInfoCondType_Reactivator);
+    pRunning->OnEndInfo();
+    EXPECT_EQ(pArena->GetStatus().GetValue(), gEQuestStatus_Running);
+    (void)pLame;
+}
+
+// A DoCancel cancels its quest and stops the bringing or guiding.
+TEST_F(InfoQuestConsequence, ADoCancelCancelsItsQuestAndStopsTheBringingOrGuiding)
+{
+    eCDynamicEntity * pCaptive = InfoTestCharacter("Captive", false);
+    gCRuntimeInfo *   pRunning = OfferedRunning("Info_Cancel", gEInfoCondType_DoCancel);
+    ASSERT_NE(pRunning, nullptr);
+    gCInfo * pInfo = m_pOffered;
+    for (gEQuestType enuType : {gEQuestType_BringNpc, gEQuestType_FollowNpc})
+    {
+        std::string const strName = "Q_Cancel" + std::to_string(static_cast<int>(enuType));
+        gCQuest *         pQuest  = AddGameQuest(strName.c_str(), enuType);
+        InfoTestDeliver(*pQuest, "Captive", 1, 0);
+        InfoTestDeliver(*pQuest, "Ghost", 1, 0);
+        ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Running, false, true));
+        pInfo->SetQuest(bCString(strName.c_str()));
+        static_cast<gCDialog_PS *>(pCaptive->GetPropertySet(eEPropertySetType_Dialog))->SetPartyEnabled(true);
+        m_Scripts.m_arrCalls.clear();
+        CTraceCapture Traces;
+        pRunning->OnEndInfo();
+        EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Cancelled) << strName;
+        bool const bBring = enuType == gEQuestType_BringNpc;
+        EXPECT_EQ(m_Scripts.Calls("StopBringNPC").size(), bBring ? 1u : 0u) << strName;
+        EXPECT_EQ(Traces.Has("Entity Ghost not found"), bBring) << strName;
+        EXPECT_EQ(InfoTestDialogOffersNothing(*pCaptive), bBring) << strName;
+        auto const arrGuide = m_Scripts.Calls("StopGuidePlayer");
+        ASSERT_EQ(arrGuide.size(), bBring ? 0u : 1u) << strName;
+        if (!bBring)
+        {
+            EXPECT_EQ(arrGuide[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+        }
+    }
+}
+
+// A finished info's Say and Think lines join its quest's log with the
+// speaker's focus name, each once however often the info is given; an info
+// without a quest logs nothing.
+TEST_F(InfoQuestConsequence, TheLinesOfAFinishedInfoJoinItsQuestsLogOnce)
+{
+    gCQuest *       pQuest   = AddGameQuest("Q_Log", gEQuestType_Report);
+    gCRuntimeInfo * pRunning = OfferedRunning("Info_Log", gEInfoCondType_General);
+    ASSERT_NE(pRunning, nullptr);
+    gCInfo * pInfo = m_pOffered;
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    // A Think is no command of the editor's list: made here.
+    auto * pNewThink = static_cast<gCInfoCommandThink *>(gCInfoCommandThink::CreateObject());
+    ASSERT_EQ(pInfo->InsertComSeqItem(pNewThink), 1);
+    pNewThink->ReleaseReference();
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    struct SLine
+    {
+        char const * pcSpeaker;
+        char const * pcText;
+    };
+    SLine const arrLines[] = {{"npc", "DIA_Log_1"}, {"player", "DIA_Log_2"}, {"npc", "DIA_Log_1"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        gCInfoLocString Text;
+        Text.SetID(bCString(arrLines[i].pcText));
+        if (i == 1)
+        {
+            auto * pThink = static_cast<gCInfoCommandThink *>(pInfo->GetComSeqItem(i));
+            pThink->SetSpeaker(bCString(arrLines[i].pcSpeaker));
+            pThink->SetText(Text);
+        }
+        else
+        {
+            auto * pSay = static_cast<gCInfoCommandSay *>(pInfo->GetComSeqItem(i));
+            pSay->SetSpeaker(bCString(arrLines[i].pcSpeaker));
+            pSay->SetText(Text);
+        }
+    }
+    pRunning->OnEndInfo();
+    EXPECT_EQ(pQuest->GetLogText().GetCount(), 0) << "no quest named";
+    pInfo->SetQuest(bCString("Q_Log"));
+    pRunning->OnEndInfo();
+    pRunning->OnEndInfo();
+    auto const & arrLog = pQuest->GetLogText();
+    ASSERT_EQ(arrLog.GetCount(), 2);
+    EXPECT_STREQ(arrLog[0].m_Speaker.GetID().GetText(), "FO_Trader");
+    EXPECT_STREQ(arrLog[0].m_Text.GetID().GetText(), "DIA_Log_1");
+    EXPECT_STREQ(arrLog[1].m_Speaker.GetID().GetText(), "FO_PC_Hero");
+    EXPECT_STREQ(arrLog[1].m_Text.GetID().GetText(), "DIA_Log_2");
 }
