@@ -3250,7 +3250,9 @@ TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsThe
         TSI32 const iPrinted = m_pHud->GetGameLog().GetCount() - iBefore;
         EXPECT_EQ(iPrinted, (Case.bPrinted ? 1 : 0) + (Case.bRewarded ? 1 : 0)) << Case.bSilent << Case.bRetro;
         if (Case.bRetro)
+        {
             EXPECT_TRUE(pManager->GetLogTextAddedForQuest());
+        }
     }
     pManager->SetRetroQuestMessageSystemActivated(false);
     // A failure from Open prints nothing; Obsolete has no message at all.

@@ -49,7 +49,7 @@ class GAME_EXPORT gCNavigationMap
 {
 public:
     gCNavigationMap();
-    ~gCNavigationMap();
+    virtual ~gCNavigationMap();
     gCNavigationMap(gCNavigationMap const &)             = delete;
     gCNavigationMap & operator=(gCNavigationMap const &) = delete;
 
