@@ -728,15 +728,21 @@ void gCInteraction_PS::OnCacheOut()
 
 // --- anchor and navigation zone --------------------------------------------------------------------------------
 
+namespace
+{
+    // The anchor component of an anchor-point entity; null for none.
+    gCAnchor_PS * InteractionAnchorOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCAnchor_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_Anchor)) : nullptr;
+    }
+} // namespace
+
 void gCInteraction_PS::SetAnchorPoint(eCEntity * a_pAnchor)
 {
-    if (eCEntity * pOld = m_AnchorPoint.GetEntity())
-        if (auto * pAnchor = static_cast<gCAnchor_PS *>(pOld->GetPropertySet(eEPropertySetType_Anchor)))
-            pAnchor->RemoveInteractPoint(this);
+    if (gCAnchor_PS * pOld = InteractionAnchorOf(m_AnchorPoint.GetEntity()))
+        pOld->RemoveInteractPoint(this);
     m_AnchorPoint.Clear();
-    if (!a_pAnchor)
-        return;
-    auto * pAnchor = static_cast<gCAnchor_PS *>(a_pAnchor->GetPropertySet(eEPropertySetType_Anchor));
+    gCAnchor_PS * pAnchor = InteractionAnchorOf(a_pAnchor);
     if (!pAnchor)
         return;
     pAnchor->AddInteractPoint(this);
@@ -745,10 +751,7 @@ void gCInteraction_PS::SetAnchorPoint(eCEntity * a_pAnchor)
 
 TSBool gCInteraction_PS::GetAnchorUse(eCEntity * a_pUser, TSI32 & a_iCount, TSI32 & a_iLimit) const
 {
-    eCEntity * pAnchorEntity = m_AnchorPoint.GetEntity();
-    if (!pAnchorEntity)
-        return TSFalse;
-    auto const * pAnchor = static_cast<gCAnchor_PS const *>(pAnchorEntity->GetPropertySet(eEPropertySetType_Anchor));
+    gCAnchor_PS const * pAnchor = InteractionAnchorOf(m_AnchorPoint.GetEntity());
     if (!pAnchor)
         return TSFalse;
     // "MaxUsers" 0: as many users as the anchor has interaction points.

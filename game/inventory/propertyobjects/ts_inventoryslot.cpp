@@ -678,6 +678,18 @@ namespace
         return a_pEntity ? dynamic_cast<T *>(a_pEntity->GetPropertySet(T::ms_enuPropertySetType)) : nullptr;
     }
 
+    // The item entity's interactions belong to the owner that spawned or
+    // dropped it.
+    void InventoryGiveOwner(eCEntity * a_pItem, eCEntity * a_pOwner)
+    {
+        if (auto * pInteraction = InventoryComponent<gCInteraction_PS>(a_pItem))
+        {
+            eCEntityProxy Owner;
+            Owner.SetEntity(a_pOwner);
+            pInteraction->SetOwner(Owner);
+        }
+    }
+
     // The animation component that carries a place: the owner's, or that of
     // the item held in the parent place (a bow's for its arrow).
     eCAnimation_PS * InventorySlotAnimation(eCEntity * a_pOwner, gESlot a_enuParentSlot)
@@ -866,13 +878,7 @@ eCDynamicEntity * gCInventorySlot::SpawnItem(eCEntity * a_pOwner, eCTemplateEnti
         pEntity->Kill();
         return nullptr;
     }
-    if (eCEntityPropertySet * pUse = pEntity->GetPropertySet(eEPropertySetType_Interaction);
-        pUse->IsKindOf(&gCInteraction_PS::GetThisType()))
-    {
-        eCEntityProxy Owner;
-        Owner.SetEntity(a_pOwner);
-        static_cast<gCInteraction_PS *>(pUse)->SetOwner(Owner);
-    }
+    InventoryGiveOwner(pEntity, a_pOwner);
     pItem->SetAmount(1);
     pItem->SetDropped(false);
     return pEntity;
@@ -1069,14 +1075,7 @@ eCEntity * gCInventoryStack::Drop(eCEntity * a_pOwner)
         pItem->SetVisible(TSTrue);
         pItem->SetSlot(gESlot_None);
     }
-    if (eCEntityPropertySet * pUse = pDropped->GetPropertySet(eEPropertySetType_Interaction);
-        pUse && pUse->IsKindOf(&gCInteraction_PS::GetThisType()))
-    {
-        auto *        pInteraction = static_cast<gCInteraction_PS *>(pUse);
-        eCEntityProxy Owner;
-        Owner.SetEntity(a_pOwner);
-        pInteraction->SetOwner(Owner);
-    }
+    InventoryGiveOwner(pDropped, a_pOwner);
     if (auto * pBody = InventoryComponent<eCRigidBody_PS>(pDropped))
     {
         pBody->SetBodyFlag(eERigidbody_Flag_NONE);
