@@ -25,6 +25,20 @@ namespace
 {
     constexpr char const * g_pcDeletedTemplateList = "Data/Common/Templates/_Intern/DeletedTemplates.dtl";
 
+    // An entry's holder count saturates at 0xFFFF: it never wraps to a
+    // count that looks free, and once saturated it no longer knows how many
+    // hold the entry, so it stays and the entry is never freed under them.
+    void SceneAdminCountHolder(eSEntityID & a_Entry)
+    {
+        if (a_Entry.m_u16ReferenceCount != 0xFFFF)
+            ++a_Entry.m_u16ReferenceCount;
+    }
+    void SceneAdminUncountHolder(eSEntityID & a_Entry)
+    {
+        if (a_Entry.m_u16ReferenceCount != 0xFFFF)
+            --a_Entry.m_u16ReferenceCount;
+    }
+
     // The figures the entity and prefetch admins keep for the statistics
     // page.
     void GatherAdminFigures(eCEntityAdmin const & a_EntityAdmin, eCPrefetchAdmin const & a_PrefetchAdmin,
@@ -322,8 +336,7 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
         {
             Entry.m_u8Kind  = u8Kind;
             Entry.m_pEntity = a_pNode;
-            if (Entry.m_u16ReferenceCount != 0xFFFF)
-                ++Entry.m_u16ReferenceCount;
+            SceneAdminCountHolder(Entry);
             return &Entry;
         }
         if (!ID.CreateRandom())
@@ -364,10 +377,7 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
         m_mapEntities.Remove(ID);
         return TSTrue;
     }
-    // A saturated count no longer knows how many hold the entry: it stays,
-    // so that no holder is left with a freed entry.
-    if (pEntry->m_u16ReferenceCount != 0xFFFF)
-        --pEntry->m_u16ReferenceCount;
+    SceneAdminUncountHolder(*pEntry);
     // The entity leaves; the proxies that remain resolve to null.
     if (a_bEntity)
     {
@@ -388,9 +398,7 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
         return nullptr;
     bCEntityMap::bSNode * const pNode = m_mapEntities.Find(a_ID);
     eSEntityID &                Entry = pNode ? pNode->GetValue() : *NewEntry(a_ID);
-    // The count saturates rather than wrapping to an entry that looks free.
-    if (Entry.m_u16ReferenceCount != 0xFFFF)
-        ++Entry.m_u16ReferenceCount;
+    SceneAdminCountHolder(Entry);
     return &Entry;
 }
 
@@ -401,8 +409,7 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
     eSEntityID * const pEntry = a_pNode->GetEntityID();
     if (!pEntry || !IsLive(pEntry))
         return nullptr;
-    if (pEntry->m_u16ReferenceCount != 0xFFFF)
-        ++pEntry->m_u16ReferenceCount;
+    SceneAdminCountHolder(*pEntry);
     return pEntry;
 }
 
