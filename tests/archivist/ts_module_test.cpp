@@ -454,7 +454,8 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     EXPECT_FALSE(CRKFileAccessManager::IsRunning());
     // The threads have finished their work; the system removes them a moment
     // later.
-    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsBefore; })) << g_CountThreads();
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsBefore; }))
+        << g_CountThreads() << " threads, " << iThreadsBefore << " before: " << g_ThreadNames();
     pRead->Release();
 
     // A request after the module is gone fails; no module is made for it.

@@ -76,6 +76,17 @@ TEST_F(RKDirectoryWatchTest, ChangesCompleteThroughThePort)
     TChanges Changes = ReadAll(1);
     ASSERT_FALSE(Changes.empty());
     EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_ADDED, "a.txt"}));
+    // Closing the written file reports a change too, in the same read or the
+    // next; it is taken here, so that the rename's read holds the rename.
+    bool bCreatedModified = false;
+    for (const auto & Change : Changes)
+        bCreatedModified |= Change == std::pair<TSU32, std::string>{FILE_ACTION_MODIFIED, "a.txt"};
+    if (!bCreatedModified)
+    {
+        Changes = ReadAll(1);
+        ASSERT_FALSE(Changes.empty());
+        EXPECT_EQ(Changes[0], (std::pair<TSU32, std::string>{FILE_ACTION_MODIFIED, "a.txt"}));
+    }
 
     ASSERT_EQ(::rename(Path("a.txt").c_str(), Path("b.txt").c_str()), 0);
     Changes = ReadAll(2);

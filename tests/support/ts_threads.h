@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <dirent.h>
+#include <fstream>
+#include <string>
 #include <thread>
 
 // Waits up to ten seconds for the condition; whether it came true.
@@ -43,6 +45,27 @@ inline int g_CountThreads()
             ++iCount;
     ::closedir(pDir);
     return iCount;
+}
+
+// The threads of this process by id and name ("12 archivist_tests, 13 archivist_tests"),
+// for a failure message that says which thread is still there.
+inline std::string g_ThreadNames()
+{
+    std::string strNames;
+    DIR *       pDir = ::opendir("/proc/self/task");
+    if (!pDir)
+        return strNames;
+    while (const dirent * pEntry = ::readdir(pDir))
+    {
+        if (pEntry->d_name[0] == '.')
+            continue;
+        std::string   strName;
+        std::ifstream Comm(std::string("/proc/self/task/") + pEntry->d_name + "/comm");
+        std::getline(Comm, strName);
+        strNames += (strNames.empty() ? "" : ", ") + std::string(pEntry->d_name) + " " + strName;
+    }
+    ::closedir(pDir);
+    return strNames;
 }
 
 #endif
