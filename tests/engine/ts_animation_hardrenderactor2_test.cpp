@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,13 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 
 #include "ts_animationtesting.h"
@@ -546,4 +551,79 @@ TEST_F(SkinnedRenderTest, TheActorsPrefetchAndDependenciesAreItsPrimitivesMateri
     // Two primitives of the one material; the title "skin" has no second word, so no motions.
     EXPECT_EQ(arrNames, (std::vector<std::string>{"Skin._xmat", "Skin._xmat"}));
     EXPECT_EQ(arrMore.GetCount(), 0);
+}
+
+// A material the actor's own layers make, with a second colour map on the
+// second coordinate set, compiles against the sample project's default
+// effect file and draws the character: the skinned vertex holds one
+// coordinate set, which the effect reads for the second set too.
+TEST_F(SkinnedRenderTest, AMadeMaterialWithASecondColourMapCompilesAgainstTheDefaultEffectAndDraws)
+{
+    auto const SampleFile = [](char const * a_pcRelative)
+    {
+        std::ifstream     In(std::string(KALDER_SAMPLE_DATA) + "/" + a_pcRelative, std::ios::binary);
+        std::stringstream Out;
+        Out << In.rdbuf();
+        return Out.str();
+    };
+    for (char const * pcFile : {"common/effects/ts_default_phong.fx", "common/images/Sample_Stone._ximg"})
+    {
+        std::string const strContent = SampleFile(pcFile);
+        ASSERT_FALSE(strContent.empty()) << pcFile;
+        WriteRaw(std::string(pcFile).substr(std::string(pcFile).rfind('/') + 1).c_str(), strContent);
+    }
+    // The device compiles shaders with the shader compiler; variants go
+    // through the admin's pool.
+    m_pDevice->m_fnMakeShader = [this]() -> eCAPIHLSLShader *
+    {
+        eCAPIHLSLShader * pShader = nullptr;
+        m_pDevice->eCTestDX9Device::CreateHLSLShader(&pShader);
+        return pShader;
+    };
+    ASSERT_EQ(g_TestGfxAdmin().GetAccessToAssistant().Create(), bEResult_Ok);
+    auto * pAdmin = new eCShaderMaterialAdmin;
+    ASSERT_EQ(pAdmin->Create(), bEResult_Ok);
+    pAdmin->SetQuality(2);
+    pAdmin->SetCurrentShaderVersion(eEShaderMaterialVersion_3_0);
+
+    // The skin actor with a standard material of no compiled file: a colour
+    // map, a second colour map and a specular map.
+    for (std::uint32_t u32Targets : {0u, 2u})
+    {
+        std::string const   strName = u32Targets ? "layered_morphed" : "layered";
+        AnimKit::Actor *    pActor  = SkinActor(u32Targets);
+        AnimKit::Material & Layered = pActor->AccessMaterials()[0];
+        Layered.m_strName           = strName.c_str();
+        Layered.m_arrLayers         = {AnimKit::MaterialLayer{2, "Sample_Stone._ximg"},
+                                       AnimKit::MaterialLayer{6, "Sample_Stone._ximg"},
+                                       AnimKit::MaterialLayer{7, "Sample_Stone._ximg"}};
+        WriteActor(strName.c_str(), *pActor);
+        eCAnimation_PS * pSet = AddCharacter(strName.c_str(), bCVector(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(pSet->GetActorWrapper().GetInstance(), nullptr) << strName;
+        eCMotionActorResource2 *       pResource = eCResource2::GetMotionActor(bCString(strName.c_str()));
+        eCAnimation_HardRenderActor2 * pHook     = pResource->GetAnimationRenderHook();
+        ASSERT_NE(pHook, nullptr) << strName;
+        eCMaterialResource2 * pMaterial = pHook->GetPrimitiveMaterial(0, 0);
+        ASSERT_NE(pMaterial, nullptr) << strName;
+        ASSERT_NE(pMaterial->GetShader(), nullptr) << strName;
+        ASSERT_TRUE(pMaterial->GetShader()->IsKindOf(&eCShaderDefault::GetThisType())) << strName;
+        auto & Shader = *static_cast<eCShaderDefault *>(pMaterial->GetShader());
+        EXPECT_EQ(Shader.GetTransformationType(),
+                  u32Targets ? eEShaderMaterialTransformation_Skinned_Morphed : eEShaderMaterialTransformation_Skinned);
+
+        d3d9::ClearCalls();
+        pSet->Render(0, 0, TSFalse, 1.0f);
+        EXPECT_FALSE(Shader.IsFailed()) << strName << ": the effect file compiled for the material";
+        EXPECT_EQ(Draws(), (std::vector<std::pair<TSU32, TSU32>>{{0, 1}})) << strName;
+        // The effect reads nothing of the morph definition: the morphed
+        // material finds the first one's shaders in the pool, still bound.
+        if (!u32Targets)
+        {
+            EXPECT_GE(d3d9::GetCallCount(d3d9::ECall::SetVertexShader), 1u);
+            EXPECT_GE(d3d9::GetCallCount(d3d9::ECall::SetPixelShader), 1u);
+        }
+    }
+
+    delete pAdmin;
+    g_TestGfxAdmin().GetAccessToAssistant().Destroy();
 }

@@ -793,6 +793,35 @@ TEST_F(ShaderDefaultTest, TheEffectFileCompilesEveryVariantTheVersionAsksFor)
     pShader->ReleaseReference();
 }
 
+// A colour on the second texture coordinate set compiles for a mesh's
+// vertex, which brings the set, and for a skinned one, which reads its one
+// set instead.
+TEST_F(ShaderDefaultTest, ASamplerOnTheSecondCoordinateSetCompilesForEveryVertexKind)
+{
+    for (eEShaderMaterialTransformation enuType :
+         {eEShaderMaterialTransformation_Default, eEShaderMaterialTransformation_Skinned,
+          eEShaderMaterialTransformation_Skinned_Morphed})
+    {
+        eCShaderDefault * pShader = NewDefault();
+        pShader->SetTransformationType(enuType);
+        auto * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject());
+        pSampler->PostInitializeProperties();
+        pSampler->SetImageFilePath(bCString("Sample_Stone._ximg"));
+        pSampler->GetTexCoordSrc().SetVertexTexCoord(1);
+        ASSERT_TRUE(pShader->AddEllement(pSampler));
+        pSampler->ReleaseReference();
+        pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pSampler);
+        auto * pVersion =
+            static_cast<eCShaderVersionDefault_3_0 *>(pShader->GetShaderVersion(eEShaderMaterialVersion_3_0));
+        ASSERT_NE(pVersion, nullptr);
+        EXPECT_TRUE(pShader->CompileVersion(eEShaderMaterialVersion_3_0, true)) << "transformation " << enuType;
+        for (TSI32 i = 0; i < eCShaderVersionDefault_3_0::ms_iVertexVariants; ++i)
+            EXPECT_TRUE(pVersion->IsVertexCompiled(i)) << "transformation " << enuType << ", vertex variant " << i;
+        EXPECT_FALSE(pShader->IsFailed()) << "transformation " << enuType;
+        pShader->ReleaseReference();
+    }
+}
+
 TEST_F(ShaderDefaultTest, CompilingForEverySystemTagsEachVariantWithEveryQualityAndKeepsTheCurrentOne)
 {
     eCShaderDefault * pShader = NewDefault();

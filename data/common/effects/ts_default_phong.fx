@@ -42,17 +42,28 @@ float4 g_vPointLights[12] : register(c25);
 #define XFX_PNTLIGHTCOUNT 0
 #endif
 
+// A mesh's vertex brings two texture coordinate sets; a skinned vertex
+// (XFX_SKINNED) holds only the first.
 struct VS_INPUT
 {
     float4 vPosition : POSITION;
     float3 vNormal : NORMAL;
     float2 vTexCoord : TEXCOORD0;
+#ifndef XFX_SKINNED
+    float2 vTexCoord1 : TEXCOORD1;
+#endif
 };
 
 // The inputs' texture coordinates: XFX_VS_TEX<i> is the vertex expression
 // of interpolator i (over the vertex's coordinate sets XFX_VS_INPUT_TEX<n>),
-// XFX_PS_TEX<i> what the pixel shader reads of it.
+// XFX_PS_TEX<i> what the pixel shader reads of it. A skinned vertex reads
+// its one set for the second set too.
 #define XFX_VS_INPUT_TEX0 In.vTexCoord
+#ifdef XFX_SKINNED
+#define XFX_VS_INPUT_TEX1 In.vTexCoord
+#else
+#define XFX_VS_INPUT_TEX1 In.vTexCoord1
+#endif
 
 struct VS_OUTPUT
 {
