@@ -11,6 +11,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/objects/ts_audiochannel.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
@@ -18,6 +20,7 @@
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleadmin.h"
@@ -30,6 +33,7 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
+#include "platform/emfx/ts_emfx.h"
 #include "platform/fmod/ts_fmodcontrol.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
@@ -860,6 +864,57 @@ TEST_F(SampleWorld, TheTurningStonesMoverSpinsItOnceTheProcessingRangeReachesIt)
     EXPECT_NEAR(matNow.GetTranslation().GetZ(), matBase.GetTranslation().GetZ(), 1e-3f);
     EXPECT_NEAR(matNow.GetYAxis().GetY(), 1.0f, 1e-4f);
     EXPECT_NEAR(std::fabs(matNow.GetXAxis().GetZ()), 1.0f, 1e-3f);
+}
+
+// The walker's mover plays the sway motion on its actor: its spine turns
+// about the forward axis, up to 0.2 radians at one second, and carries the
+// head 40 cm above it sideways.
+TEST_F(SampleWorld, TheWalkersMoverSwaysItsSpineOnceTheProcessingRangeReachesIt)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCEntity * pWalker = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleWalkerName));
+    ASSERT_NE(pWalker, nullptr);
+    auto * pAnimation = static_cast<eCAnimation_PS *>(pWalker->GetPropertySet(eEPropertySetType_Animation));
+    auto * pMover     = static_cast<eCMover_PS *>(pWalker->GetPropertySet(eEPropertySetType_Mover));
+    ASSERT_NE(pAnimation, nullptr);
+    ASSERT_NE(pMover, nullptr);
+    EXPECT_STREQ(pMover->GetDefaultAnimation().GetText(), "Sway");
+    auto *            pGeometry = static_cast<eCGeometryEntity *>(pWalker);
+    eCPrefetchAdmin & Prefetch  = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    Prefetch.CacheEntities(pGeometry->GetWorldPosition(), 0, TSTrue, TSTrue);
+    Prefetch.UpdateProcessingRange(pGeometry->GetWorldPosition());
+    ASSERT_TRUE(pMover->GetProcessor().IsRegistered()) << "the walker lies in the processing range";
+    AnimKit::ActorInstance * pInstance = pAnimation->GetActorWrapper().GetInstance();
+    ASSERT_NE(pInstance, nullptr) << "the actor is made when the processing range reaches it";
+    // The kit steps the walker's actor under the frame's camera.
+    eCCameraBase * pCamera = new eCCameraBase;
+    pCamera->GoToEntity(*pWalker);
+    m_Game.App().SetCurrentCamera(pCamera);
+    bCMatrix matHead;
+    ASSERT_TRUE(pAnimation->GetBoneMatrix(bCString("Bone_Head"), matHead));
+    TSF32 const fRestX = matHead.GetTranslation().GetX();
+    // One second of the two-second sway.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetSleep([](TSU32, void *) {}, nullptr);
+    Timer.SetFixedFrameTime(100.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        Timer.IncreaseMasterFrameCounter();
+        Timer.Update(TSFalse);
+        eCProcessor::GetInstance().Process(eCMover_PS::CProcessor::ms_u32Mask |
+                                           eCAnimation2Admin::ms_u32ProcessingMask);
+    }
+    Timer.SetFixedFrameTime(0.0f);
+    Timer.SetSleep(nullptr, nullptr);
+    EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Sway")));
+    EXPECT_EQ(pInstance->GetMotionSystem().GetNumMotionInstances(), 1u);
+    ASSERT_TRUE(pAnimation->GetBoneMatrix(bCString("Bone_Head"), matHead));
+    TSF32 const fSideways = std::fabs(matHead.GetTranslation().GetX() - fRestX);
+    EXPECT_GT(fSideways, 4.0f) << "the spine turned the head aside";
+    EXPECT_LT(fSideways, 40.0f * std::sin(0.2f) + 0.01f) << "by no more than the sway's angle";
+    m_Game.App().SetCurrentCamera(nullptr);
+    pCamera->ReleaseReference();
 }
 
 TEST_F(World, AProjectOrWorldWithoutFilesDoesNotStart)

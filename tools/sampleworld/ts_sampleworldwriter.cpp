@@ -15,6 +15,7 @@
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
 #include "engine/components/mover/ts_moveranimationrotate.h"
+#include "engine/components/mover/ts_moveranimationskeletal.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -656,6 +657,21 @@ namespace
         pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
         pEntity->AddPropertySet(pAnimation);
         pAnimation->ReleaseReference(); // the entity holds its own reference
+        // It sways for ever: a mover whose default animation ("Sway") plays
+        // the sway motion on the walker's own actor.
+        auto * pMover = static_cast<eCMover_PS *>(eCMover_PS::CreateObject());
+        if (pEntity->AddPropertySet(pMover))
+        {
+            pMover->SetDefaultAnimation(bCString("Sway"));
+            auto * pSway = static_cast<eCMoverAnimationSkeletal *>(eCMoverAnimationSkeletal::CreateObject());
+            pSway->PostInitializeProperties();
+            pSway->AccessName()      = "Sway";
+            pSway->AccessLoopCount() = -1;
+            pSway->SetAnimationFileName(bCString("Sample_Walker_Sway"));
+            pMover->AddAnimation(pSway);
+            pSway->ReleaseReference();
+        }
+        pMover->ReleaseReference(); // the entity holds its own reference
         // It carries a little gold and a sword.
         AddCarriedItems(*pEntity, 12);
     }

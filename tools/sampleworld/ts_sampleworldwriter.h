@@ -30,6 +30,7 @@
 //     (three bones skinning a box, the sample material, a blink target),
 //     carrying 12 gold and a sword, and its two motions
 //     "Sample_Walker_Sway" and "Sample_Walker_Nod", in "data/common/meshes";
+//     a mover whose default animation plays the sway for ever;
 //   - the turning stone behind the fountain: the sample mesh on a mover
 //     that spins it about the vertical axis (its default animation).
 // Each world keeps its files in a folder of its own below the projects.
