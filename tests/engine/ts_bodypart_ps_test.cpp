@@ -16,10 +16,15 @@
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/animation2/ts_lookatcontroller.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
+#include "platform/physx/ts_physxcontrol.h"
 
 #include "ts_animationtesting.h"
 
@@ -382,6 +387,60 @@ TEST_F(BodyPartTest, AnAttachmentSitsAtItsBoneWithItsOffsetAndIsReplacedByTheNex
     EXPECT_TRUE(pOwner->RemoveAttachment(pRing));
     EXPECT_FALSE(pOwner->RemoveAttachment(pRing));
     EXPECT_EQ(pOwner->GetNumAttachments(), 1u);
+}
+
+// A dynamic entity under physics that is glued to a bone is moved by the
+// bone: its rigid body goes under AI movement control and it stops
+// colliding with its owner, both ways, until the attachment goes. An entity
+// without physics changes neither.
+TEST_F(BodyPartTest, AnAttachedPhysicsBodyFollowsItsBoneAndCollidesNoMoreWithItsOwnerUntilItGoes)
+{
+    PhysXTest_Reset();
+    PhysXTest_RunSynchronously(true);
+    ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Global, bCString("/Engine/Physics/Disabled"),
+                                                      bCString("false")));
+    eCPhysicsScene Physics;
+    ASSERT_EQ(Physics.Initialize(), bEResult_Ok);
+    ASSERT_EQ(eCPhysicsScene::GetInstance(), &Physics);
+
+    eCAnimation_PS *   pOwner      = AddCharacter(bCVector(100.0f, 0.0f, 0.0f));
+    eCGeometryEntity & OwnerEntity = *pOwner->GetGeometryEntity();
+    Enter(pOwner);
+    ASSERT_NE(pOwner->GetActorWrapper().GetInstance(), nullptr);
+    eCDynamicEntity * pSword  = NewEntity<eCDynamicEntity>(bCVector(0.0f, 0.0f, 0.0f));
+    auto *            pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+    ASSERT_TRUE(pSword->AddPropertySet(pShapes));
+    pShapes->ReleaseReference();
+    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Dynamic, bCVector(0.0f), bCVector(5.0f, 5.0f, 50.0f));
+    auto * pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+    ASSERT_TRUE(pSword->AddPropertySet(pBody));
+    pBody->ReleaseReference();
+    ASSERT_TRUE(pSword->IsPhysicRelevant());
+    ASSERT_FALSE(pBody->IsMovementControledByAI());
+    ASSERT_TRUE(Physics.GetEntityPairsCanCollide(OwnerEntity, *pSword));
+
+    EXPECT_TRUE(pOwner->AddAttachment(pSword, bCString("b1"), nullptr, 0u, TSFalse));
+    EXPECT_TRUE(pBody->IsMovementControledByAI());
+    EXPECT_FALSE(Physics.GetEntityPairsCanCollide(OwnerEntity, *pSword));
+    EXPECT_FALSE(Physics.GetEntityPairsCanCollide(*pSword, OwnerEntity));
+    pOwner->UpdateAttachments();
+    EXPECT_FLOAT_EQ(pSword->GetWorldMatrix().GetTranslation().GetX(), 110.0f) << "the bone moves it";
+
+    // A plain dynamic entity keeps colliding with the owner.
+    eCDynamicEntity * pRing = NewEntity<eCDynamicEntity>(bCVector(0.0f, 0.0f, 0.0f));
+    ASSERT_FALSE(pRing->IsPhysicRelevant());
+    EXPECT_TRUE(pOwner->AddAttachment(pRing, bCString("b2"), nullptr, 0u, TSFalse));
+    EXPECT_TRUE(Physics.GetEntityPairsCanCollide(OwnerEntity, *pRing));
+
+    EXPECT_TRUE(pOwner->RemoveAttachment(pSword));
+    EXPECT_FALSE(pBody->IsMovementControledByAI());
+    EXPECT_TRUE(Physics.GetEntityPairsCanCollide(OwnerEntity, *pSword));
+    EXPECT_TRUE(Physics.GetEntityPairsCanCollide(*pSword, OwnerEntity));
+    EXPECT_TRUE(pOwner->RemoveAttachment(pRing));
+    EXPECT_TRUE(Physics.GetEntityPairsCanCollide(OwnerEntity, *pRing));
+    Physics.Shutdown();
+    eCConfigAdmin::GetInstance().DropLayers();
+    PhysXTest_Reset();
 }
 
 TEST_F(BodyPartTest, AttachmentsDecayAfterTheirLifeTimeOrWhenTheirCallbackSaysSo)
