@@ -21,22 +21,8 @@
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "platform/emfx/ts_emfx.h"
+#include "ts_benchanimation.h"
 #include "ts_benchapplication.h"
-
-class eCWrapperTestAccess
-{
-public:
-    static void SetActor(eCMotionActorResource2 & a_Resource, AnimKit::Actor * a_pActor)
-    {
-        a_Resource.m_pActor = a_pActor;
-    }
-    static void Attach(eCWrapper_emfx3ActorInstance & a_Wrapper, eCMotionActorResource2 * a_pResource,
-                       AnimKit::ActorInstance * a_pInstance)
-    {
-        a_Wrapper.m_pResource = a_pResource;
-        a_Wrapper.m_pInstance = a_pInstance;
-    }
-};
 
 namespace
 {

@@ -6,15 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
-#include "bedrock/math/ts_vector2.h"
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/engine/ts_benchresourcestate.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
@@ -27,6 +26,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "tests/engine/ts_frustumdatabasetesting.h"
 #include "tests/engine/ts_meshtesting.h"
 
 // The component's level-of-detail list, filled as its mesh name would.
@@ -40,13 +40,6 @@ public:
     }
 };
 
-// The state a resource cache would give the benchmark's resources.
-class eCResource2TestAccess
-{
-public:
-    static void SetState(eCResource2 & a_Resource, eEResourceState a_enuState) { a_Resource.m_enuState = a_enuState; }
-};
-
 namespace
 {
     TSU32 const g_u32TrianglesPerSubMesh = 5000;
@@ -56,12 +49,6 @@ namespace
     {
         return 1000u / static_cast<TSU32>(c_iSizeScale);
     }
-
-    class eCMeshBenchContexts : public eCGfxContextAdmin
-    {
-    public:
-        static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
-    };
 
     // A solid material that draws nothing.
     class eCMeshBenchShader : public eCShaderBase
@@ -100,29 +87,7 @@ namespace
     // the cube in front of it.
     eCCameraBase * MakeCamera()
     {
-        TSF32 const    fNear = 1.0f, fFar = 5000.0f, fFieldOfView = 1.5f;
-        eCCameraBase * pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
-        bCVector const vecPosition(500.0f, 500.0f, 500.0f);
-        pCamera->SetPosition(vecPosition);
-        pCamera->SetClipDepth(bCVector2(fNear, fFar));
-        bCMatrix matView;
-        matView.SetIdentity();
-        matView.AccessElement(3, 0) = -vecPosition.GetX();
-        matView.AccessElement(3, 1) = -vecPosition.GetY();
-        matView.AccessElement(3, 2) = -vecPosition.GetZ();
-        pCamera->SetViewMatrix(matView);
-        TSF32 const fCot = std::cos(fFieldOfView * 0.5f) / std::sin(fFieldOfView * 0.5f);
-        bCMatrix    matProjection;
-        matProjection.SetIdentity();
-        matProjection.AccessElement(0, 0) = fCot;
-        matProjection.AccessElement(1, 1) = fCot;
-        matProjection.AccessElement(2, 2) = fFar / (fFar - fNear);
-        matProjection.AccessElement(3, 2) = -fNear * fFar / (fFar - fNear);
-        matProjection.AccessElement(2, 3) = 1.0f;
-        matProjection.AccessElement(3, 3) = 0.0f;
-        pCamera->SetProjectionMatrix(matProjection);
-        pCamera->SetClipProjection(bCVector2(fCot, -fCot));
-        return pCamera;
+        return g_MakeTestCamera(bCVector(500.0f, 500.0f, 500.0f), 1.5f, 1.0f, 5000.0f);
     }
 
     struct SMeshScene
@@ -131,7 +96,7 @@ namespace
         {
             if (!m_Device.m_pDevice)
                 return;
-            eCMeshBenchContexts::SetDevice(m_Device.m_pDevice);
+            eCBenchGfxContexts::SetDevice(m_Device.m_pDevice);
             std::vector<TSF32> const arrPositions = ScatteredPositions();
             std::vector<TSF32>       arrUVs(arrPositions.size() / 3 * 2, 0.0f);
             std::vector<TSU32>       arrIndices(arrPositions.size() / 3);
@@ -196,7 +161,7 @@ namespace
             m_Mesh.OnUnloadData();
             eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
             m_Material.OnUnloadData();
-            eCMeshBenchContexts::SetDevice(nullptr);
+            eCBenchGfxContexts::SetDevice(nullptr);
         }
         bool Ready(benchmark::State & a_State)
         {

@@ -12,22 +12,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
-#include "bedrock/math/ts_vector2.h"
+#include "bench/engine/ts_benchanimation.h"
 #include "bench/engine/ts_benchapplication.h"
 #include "bench/engine/ts_benchdx9device.h"
+#include "bench/engine/ts_benchresourcestate.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/animation2/ts_animation_hardrenderactor2.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/animation2/ts_rendercontextanimation2.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
-#include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_resourcecache2.h"
@@ -38,30 +37,7 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
 #include "platform/emfx/ts_emfx.h"
-
-// A resource given a kit actor without a file, and a wrapper given its
-// resource and instance; the same access the animation benchmarks use.
-class eCWrapperTestAccess
-{
-public:
-    static void SetActor(eCMotionActorResource2 & a_Resource, AnimKit::Actor * a_pActor)
-    {
-        a_Resource.m_pActor = a_pActor;
-    }
-    static void Attach(eCWrapper_emfx3ActorInstance & a_Wrapper, eCMotionActorResource2 * a_pResource,
-                       AnimKit::ActorInstance * a_pInstance)
-    {
-        a_Wrapper.m_pResource = a_pResource;
-        a_Wrapper.m_pInstance = a_pInstance;
-    }
-};
-
-// The state a resource cache would give the benchmark's resources.
-class eCResource2TestAccess
-{
-public:
-    static void SetState(eCResource2 & a_Resource, eEResourceState a_enuState) { a_Resource.m_enuState = a_enuState; }
-};
+#include "tests/engine/ts_frustumdatabasetesting.h"
 
 namespace
 {
@@ -79,12 +55,6 @@ namespace
     {
         return Characters() * (1 + g_u32CharacterParts) * g_u32CharacterPrimitives;
     }
-
-    class eCCharacterBenchContexts : public eCGfxContextAdmin
-    {
-    public:
-        static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
-    };
 
     // The default material with one pass that leaves the device alone.
     class eCCharacterBenchShader : public eCShaderDefault
@@ -150,30 +120,6 @@ namespace
         return pActor;
     }
 
-    // A camera at the origin looking along +z.
-    eCCameraBase * MakeCharacterCamera()
-    {
-        TSF32 const    fNear = 1.0f, fFar = 20000.0f, fFieldOfView = 1.5f;
-        eCCameraBase * pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
-        pCamera->SetPosition(bCVector(0.0f, 0.0f, 0.0f));
-        pCamera->SetClipDepth(bCVector2(fNear, fFar));
-        bCMatrix matView;
-        matView.SetIdentity();
-        pCamera->SetViewMatrix(matView);
-        TSF32 const fCot = std::cos(fFieldOfView * 0.5f) / std::sin(fFieldOfView * 0.5f);
-        bCMatrix    matProjection;
-        matProjection.SetIdentity();
-        matProjection.AccessElement(0, 0) = fCot;
-        matProjection.AccessElement(1, 1) = fCot;
-        matProjection.AccessElement(2, 2) = fFar / (fFar - fNear);
-        matProjection.AccessElement(3, 2) = -fNear * fFar / (fFar - fNear);
-        matProjection.AccessElement(2, 3) = 1.0f;
-        matProjection.AccessElement(3, 3) = 0.0f;
-        pCamera->SetProjectionMatrix(matProjection);
-        pCamera->SetClipProjection(bCVector2(fCot, -fCot));
-        return pCamera;
-    }
-
     // The characters, made once for the process and kept to its end (the
     // device, the resources and the kit instances they share with it).
     struct SCharacterScene
@@ -183,7 +129,7 @@ namespace
             if (!m_Device.m_pDevice)
                 return;
             eCBenchApplication::Open();
-            eCCharacterBenchContexts::SetDevice(m_Device.m_pDevice);
+            eCBenchGfxContexts::SetDevice(m_Device.m_pDevice);
             m_Device.m_pDevice->GetHandle()->BeginScene();
             if (!AnimKit::IsSystemStarted())
                 AnimKit::SystemStart();
@@ -207,7 +153,7 @@ namespace
             pHook->GetPrimitiveMaterial(0, 0)->SetShader(pShader);
             pShader->ReleaseReference();
 
-            m_pCamera = MakeCharacterCamera();
+            m_pCamera = g_MakeTestCamera(bCVector(0.0f, 0.0f, 0.0f), 1.5f, 1.0f, 20000.0f);
             m_Database.SetCamera(m_pCamera);
             m_Database.GetFrustumFilter().UpdateFrameDependencies(*m_pCamera, TSFalse);
             for (TSU32 c = 0; c < Characters(); ++c)

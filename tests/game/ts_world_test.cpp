@@ -119,6 +119,22 @@ namespace
         }
     };
 
+    // Frames of 100 ms of the engine's clock, each processing what the mask names.
+    void WorldTestStepFrames(int a_iFrames, TSU32 a_u32Mask)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetSleep([](TSU32, void *) {}, nullptr);
+        Timer.SetFixedFrameTime(100.0f);
+        for (int i = 0; i < a_iFrames; ++i)
+        {
+            Timer.IncreaseMasterFrameCounter();
+            Timer.Update(TSFalse);
+            eCProcessor::GetInstance().Process(a_u32Mask);
+        }
+        Timer.SetFixedFrameTime(0.0f);
+        Timer.SetSleep(nullptr, nullptr);
+    }
+
     // The sample project with the audio stand-in mixing into memory.
     class SampleWorldSound : public SampleWorld
     {
@@ -847,17 +863,7 @@ TEST_F(SampleWorld, TheTurningStonesMoverSpinsItOnceTheProcessingRangeReachesIt)
     Prefetch.UpdateProcessingRange(pGeometry->GetWorldPosition());
     ASSERT_TRUE(pMover->GetProcessor().IsRegistered()) << "the stone lies in the processing range";
     // Two seconds of an eight-second turn: a quarter turn about the vertical axis, in place.
-    eCTimer & Timer = eCTimer::GetInstance();
-    Timer.SetSleep([](TSU32, void *) {}, nullptr);
-    Timer.SetFixedFrameTime(100.0f);
-    for (int i = 0; i < 20; ++i)
-    {
-        Timer.IncreaseMasterFrameCounter();
-        Timer.Update(TSFalse);
-        eCProcessor::GetInstance().Process(eCMover_PS::CProcessor::ms_u32Mask);
-    }
-    Timer.SetFixedFrameTime(0.0f);
-    Timer.SetSleep(nullptr, nullptr);
+    WorldTestStepFrames(20, eCMover_PS::CProcessor::ms_u32Mask);
     EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Spin")));
     bCMatrix const & matNow = pGeometry->GetLocalMatrix();
     EXPECT_NEAR(matNow.GetTranslation().GetX(), matBase.GetTranslation().GetX(), 1e-3f);
@@ -895,18 +901,7 @@ TEST_F(SampleWorld, TheWalkersMoverSwaysItsSpineOnceTheProcessingRangeReachesIt)
     ASSERT_TRUE(pAnimation->GetBoneMatrix(bCString("Bone_Head"), matHead));
     TSF32 const fRestX = matHead.GetTranslation().GetX();
     // One second of the two-second sway.
-    eCTimer & Timer = eCTimer::GetInstance();
-    Timer.SetSleep([](TSU32, void *) {}, nullptr);
-    Timer.SetFixedFrameTime(100.0f);
-    for (int i = 0; i < 10; ++i)
-    {
-        Timer.IncreaseMasterFrameCounter();
-        Timer.Update(TSFalse);
-        eCProcessor::GetInstance().Process(eCMover_PS::CProcessor::ms_u32Mask |
-                                           eCAnimation2Admin::ms_u32ProcessingMask);
-    }
-    Timer.SetFixedFrameTime(0.0f);
-    Timer.SetSleep(nullptr, nullptr);
+    WorldTestStepFrames(10, eCMover_PS::CProcessor::ms_u32Mask | eCAnimation2Admin::ms_u32ProcessingMask);
     EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Sway")));
     EXPECT_EQ(pInstance->GetMotionSystem().GetNumMotionInstances(), 1u);
     ASSERT_TRUE(pAnimation->GetBoneMatrix(bCString("Bone_Head"), matHead));
