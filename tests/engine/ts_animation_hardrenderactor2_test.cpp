@@ -121,6 +121,19 @@ namespace
             g_SetDebugOutputSink(m_OldSink);
             g_pSkinTexts = nullptr;
             CAnimationTest::TearDown();
+            // The materials went with the resources: the shader compiler goes after them.
+            if (m_pShaderAdmin)
+            {
+                delete m_pShaderAdmin;
+                m_pShaderAdmin = nullptr;
+                g_TestGfxAdmin().GetAccessToAssistant().Destroy();
+                // The graphics module lets go of the current device when it
+                // goes; the device is the fixture's.
+                eCTestContextAdmin::SetDevice(nullptr);
+                g_ReleaseTestGfxAdmin();
+                eCShaderBase::ResetActives();
+                eCShaderVersionBase::ResetConstantCache();
+            }
             eCTestContextAdmin::SetDevice(nullptr);
             if (m_pD3D)
                 m_pD3D->EndScene();
@@ -276,8 +289,27 @@ namespace
             return arrDraws;
         }
 
-        eCRecordingDX9Device *          m_pDevice = nullptr;
-        IDirect3DDevice9 *              m_pD3D    = nullptr;
+        // The device compiles shaders with the shader compiler, and material
+        // variants go through the shader admin's pool, at quality 2 for
+        // shader model 3.
+        void StartShaderCompiler()
+        {
+            m_pDevice->m_fnMakeShader = [this]() -> eCAPIHLSLShader *
+            {
+                eCAPIHLSLShader * pShader = nullptr;
+                m_pDevice->eCTestDX9Device::CreateHLSLShader(&pShader);
+                return pShader;
+            };
+            ASSERT_EQ(g_TestGfxAdmin().GetAccessToAssistant().Create(), bEResult_Ok);
+            m_pShaderAdmin = new eCShaderMaterialAdmin;
+            ASSERT_EQ(m_pShaderAdmin->Create(), bEResult_Ok);
+            m_pShaderAdmin->SetQuality(2);
+            m_pShaderAdmin->SetCurrentShaderVersion(eEShaderMaterialVersion_3_0);
+        }
+
+        eCRecordingDX9Device *          m_pDevice      = nullptr;
+        IDirect3DDevice9 *              m_pD3D         = nullptr;
+        eCShaderMaterialAdmin *         m_pShaderAdmin = nullptr;
         eCFrustumDatabase               m_Database;
         std::vector<eCSkinTestEntity *> m_arrEntities;
         std::vector<eCRenderContext *>  m_arrContexts;
@@ -572,19 +604,9 @@ TEST_F(SkinnedRenderTest, AMadeMaterialWithASecondColourMapCompilesAgainstTheDef
         ASSERT_FALSE(strContent.empty()) << pcFile;
         WriteRaw(std::string(pcFile).substr(std::string(pcFile).rfind('/') + 1).c_str(), strContent);
     }
-    // The device compiles shaders with the shader compiler; variants go
-    // through the admin's pool.
-    m_pDevice->m_fnMakeShader = [this]() -> eCAPIHLSLShader *
-    {
-        eCAPIHLSLShader * pShader = nullptr;
-        m_pDevice->eCTestDX9Device::CreateHLSLShader(&pShader);
-        return pShader;
-    };
-    ASSERT_EQ(g_TestGfxAdmin().GetAccessToAssistant().Create(), bEResult_Ok);
-    auto * pAdmin = new eCShaderMaterialAdmin;
-    ASSERT_EQ(pAdmin->Create(), bEResult_Ok);
-    pAdmin->SetQuality(2);
-    pAdmin->SetCurrentShaderVersion(eEShaderMaterialVersion_3_0);
+    StartShaderCompiler();
+    if (HasFatalFailure())
+        return;
 
     // The skin actor with a standard material of no compiled file: a colour
     // map, a second colour map and a specular map.
@@ -623,7 +645,4 @@ TEST_F(SkinnedRenderTest, AMadeMaterialWithASecondColourMapCompilesAgainstTheDef
             EXPECT_GE(d3d9::GetCallCount(d3d9::ECall::SetPixelShader), 1u);
         }
     }
-
-    delete pAdmin;
-    g_TestGfxAdmin().GetAccessToAssistant().Destroy();
 }
