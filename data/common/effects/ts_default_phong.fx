@@ -47,6 +47,10 @@ float4 g_vPointLights[12] : register(c25);
 struct VS_INPUT
 {
     float4 vPosition : POSITION;
+#ifdef XFX_SKINNED
+    float4 vBlendWeights : BLENDWEIGHT;
+    float4 vBlendIndices : BLENDINDICES;
+#endif
     float3 vNormal : NORMAL;
     float2 vTexCoord : TEXCOORD0;
 #ifndef XFX_SKINNED
@@ -98,6 +102,48 @@ float4 WorldPosition(float4 vPosition)
     return vWorld;
 }
 
+#ifdef XFX_SKINNED
+// A skinned draw's bone palette: bone b in the three registers from c33 + 3b
+// (each matrix carries the entity's place). A vertex is the weighted sum
+// over its four influences; an index of 255 (a node the palette lacks)
+// adds nothing.
+float3 BoneProduct(float4 vValue, float fBone)
+{
+    int iBone = (int)fBone;
+    if (iBone >= 66)
+        return float3(0.0f, 0.0f, 0.0f);
+    return float3(dot(vValue, g_vInstanceData[1 + 3 * iBone]), dot(vValue, g_vInstanceData[2 + 3 * iBone]),
+                  dot(vValue, g_vInstanceData[3 + 3 * iBone]));
+}
+
+float3 Skinned(VS_INPUT In, float4 vValue)
+{
+    return In.vBlendWeights.x * BoneProduct(vValue, In.vBlendIndices.x) +
+           In.vBlendWeights.y * BoneProduct(vValue, In.vBlendIndices.y) +
+           In.vBlendWeights.z * BoneProduct(vValue, In.vBlendIndices.z) +
+           In.vBlendWeights.w * BoneProduct(vValue, In.vBlendIndices.w);
+}
+#endif
+
+// The vertex in the world: through the instance's world matrix, or its bones.
+float4 VertexPosition(VS_INPUT In)
+{
+#ifdef XFX_SKINNED
+    return float4(Skinned(In, float4(In.vPosition.xyz, 1.0f)), 1.0f);
+#else
+    return WorldPosition(In.vPosition);
+#endif
+}
+
+float3 VertexNormal(VS_INPUT In)
+{
+#ifdef XFX_SKINNED
+    return Skinned(In, float4(In.vNormal, 0.0f));
+#else
+    return In.vNormal;
+#endif
+}
+
 float3 PointLight(float3 vPosition, float3 vNormal, int iLight)
 {
     float3 vToLight = g_vPointLights[iLight * 4].xyz - vPosition;
@@ -117,9 +163,9 @@ float3 BaseColor(VS_OUTPUT In)
 VS_OUTPUT VS_Default(VS_INPUT In)
 {
     VS_OUTPUT Out;
-    float4 vWorld = WorldPosition(In.vPosition);
+    float4 vWorld = VertexPosition(In);
     Out.vPosition = mul(vWorld, g_matViewProj);
-    Out.vNormal = In.vNormal;
+    Out.vNormal = VertexNormal(In);
     Out.vTexCoord = In.vTexCoord;
     Out.vData = g_vInstanceData[0];
     Out.vWorldPos = vWorld.xyz;
@@ -165,7 +211,7 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
 VS_ZOUTPUT VS_DefaultZPass(VS_INPUT In)
 {
     VS_ZOUTPUT Out;
-    Out.vPosition = mul(WorldPosition(In.vPosition), g_matViewProj);
+    Out.vPosition = mul(VertexPosition(In), g_matViewProj);
     Out.vDepth = Out.vPosition;
     return Out;
 }
