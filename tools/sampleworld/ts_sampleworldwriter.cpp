@@ -474,7 +474,8 @@ namespace
 
     // A pelvis, a spine and a head 50 and 40 cm above it, skinning a box of
     // 40 x 90 x 20 cm (its lower half on the pelvis, its upper half shared by
-    // spine and head), drawn with the sample material, with a blink target.
+    // spine and head), drawn with a material made from its layers, with a
+    // blink target.
     bool WriteWalkerActor()
     {
         AnimKit::Actor Actor;
@@ -519,9 +520,14 @@ namespace
             AnimKit::Delete(pMesh);
             return false;
         }
+        // No compiled material has its name: the game makes a skinned one
+        // from its layers, the stone as colour map and again as second colour
+        // map on the second coordinate set.
         AnimKit::Material Material;
-        Material.m_u32Type = 1;
-        Material.m_strName = "Sample_Default";
+        Material.m_u32Type   = 1;
+        Material.m_strName   = "Sample_Walker_Skin";
+        Material.m_arrLayers = {AnimKit::MaterialLayer{2, "Sample_Stone._ximg"},
+                                AnimKit::MaterialLayer{6, "Sample_Stone._ximg"}};
         Actor.AccessMaterials().push_back(Material);
         AnimKit::MorphTarget Blink;
         Blink.m_strName = "BS_Blink";

@@ -27,7 +27,8 @@
 //   - the item templates "It_Gold" and "It_Sword";
 //   - the compiled sample sound that the village's fountain plays;
 //   - the animated walker beside the fountain: its actor "Sample_Walker"
-//     (three bones skinning a box, the sample material, a blink target),
+//     (three bones skinning a box, a material the game makes from the
+//     stone texture as colour and second colour map, a blink target),
 //     carrying 12 gold and a sword, and its two motions
 //     "Sample_Walker_Sway" and "Sample_Walker_Nod", in "data/common/meshes";
 //     a mover whose default animation plays the sway for ever;
