@@ -111,8 +111,7 @@ namespace
 
     gCDialog_PS const * InventoryDialog(eCEntity const * a_pEntity)
     {
-        return a_pEntity ? dynamic_cast<gCDialog_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_Dialog))
-                         : nullptr;
+        return g_GetInventoryComponent<gCDialog_PS>(a_pEntity);
     }
 
     eCTemplateEntity * InventoryResolve(bCPropertyID const & a_ID)
@@ -145,7 +144,8 @@ namespace
                 a_pTemplate->IsHelperParent() && a_pTemplate->IsRoot() && a_pTemplate->IsSingleTemplate();
             if (!bStandsIn)
                 m_Own.SetEntity(a_pTemplate);
-            auto const * pParent = dynamic_cast<eCTemplateEntity const *>(a_pTemplate->GetParent());
+            eCNode *                 pParentNode = const_cast<eCNode *>(a_pTemplate->GetParent());
+            eCTemplateEntity const * pParent     = pParentNode ? pParentNode->QueryTemplateEntity() : nullptr;
             if (pParent && pParent->IsHelperParent() && pParent->IsRoot() && pParent->IsSingleTemplate() &&
                 pParent->GetFirstChild() == a_pTemplate)
                 m_Parent.SetEntity(pParent);
@@ -215,9 +215,9 @@ void gCInventory_PS::CopyDefaultsUnlinked(gCInventory_PS const & a_Source)
 
 TSBool gCInventory_PS::OnCopyFrom(bCObjectBase const & a_Source)
 {
-    auto const * pSource = dynamic_cast<gCInventory_PS const *>(&a_Source);
-    if (!pSource)
+    if (!a_Source.IsKindOf(&gCInventory_PS::GetThisType()))
         return TSFalse;
+    auto const * pSource = static_cast<gCInventory_PS const *>(&a_Source);
     if (pSource != this)
     {
         CopyStacksUnlinked(*pSource);
@@ -228,9 +228,9 @@ TSBool gCInventory_PS::OnCopyFrom(bCObjectBase const & a_Source)
 
 TSBool gCInventory_PS::OnCopyPatchableOnly(bCObjectBase const & a_Source)
 {
-    auto const * pSource = dynamic_cast<gCInventory_PS const *>(&a_Source);
-    if (!pSource)
+    if (!a_Source.IsKindOf(&gCInventory_PS::GetThisType()))
         return TSFalse;
+    auto const * pSource = static_cast<gCInventory_PS const *>(&a_Source);
     if (pSource != this)
         CopyDefaultsUnlinked(*pSource);
     return TSTrue;
@@ -350,7 +350,8 @@ void gCInventory_PS::OnCacheOut()
 
 TSBool gCInventory_PS::IsTemplateOwner() const
 {
-    return dynamic_cast<eCTemplateEntity const *>(GetEntity()) != nullptr;
+    eCEntity * pEntity = const_cast<eCEntity *>(GetEntity());
+    return pEntity && pEntity->QueryTemplateEntity();
 }
 
 // --- stream -----------------------------------------------------------------------------------------
@@ -412,8 +413,8 @@ TSBool gCInventory_PS::ReadStackList(bCIStream & a_Stream)
         {
             // Each object names its class; only stacks are kept.
             bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
-            if (auto * pStack = dynamic_cast<gCInventoryStack *>(pObject); pStack && !a_Stream.IsFailed())
-                m_arrStacks.Add(*pStack).RenewSerial();
+            if (pObject && pObject->IsKindOf(&gCInventoryStack::GetThisType()) && !a_Stream.IsFailed())
+                m_arrStacks.Add(*static_cast<gCInventoryStack *>(pObject)).RenewSerial();
             bCObjectBase::DiscardObject(pObject);
         }
         return !a_Stream.IsFailed();
@@ -465,8 +466,8 @@ TSBool gCInventory_PS::ReadDefaultSlots(bCIStream & a_Stream)
         for (TSI32 k = 0; k < iCount && !a_Stream.IsFailed(); ++k)
         {
             bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
-            if (auto const * pSlot = dynamic_cast<gCInventorySlot const *>(pObject); pSlot && !a_Stream.IsFailed())
-                TakeOver(k, *pSlot);
+            if (pObject && pObject->IsKindOf(&gCInventorySlot::GetThisType()) && !a_Stream.IsFailed())
+                TakeOver(k, *static_cast<gCInventorySlot const *>(pObject));
             bCObjectBase::DiscardObject(pObject);
         }
     }
@@ -1003,7 +1004,7 @@ TSI32 gCInventory_PS::InsertStack(eCEntity * a_pEntity)
     if (!a_pEntity)
         return -1;
     eCTemplateEntity const * pTemplate = a_pEntity->GetCreator();
-    auto const *             pItem = dynamic_cast<gCItem_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_Item));
+    auto const *             pItem     = g_GetInventoryComponent<gCItem_PS>(a_pEntity);
     if (!pItem)
         return -1;
     if (pItem->GetItemInventory().IsEntityIDValid())
@@ -1016,8 +1017,8 @@ TSI32 gCInventory_PS::InsertStack(eCEntity * a_pEntity)
     TSI32 const iIndex = AddItems(pTemplate, pItem->GetAmount(), gEStackType_Normal);
     if (iIndex < 0)
         return -1;
-    if (auto * pGeometry = dynamic_cast<eCGeometryEntity *>(a_pEntity))
-        if (auto * pRoot = dynamic_cast<eCGeometryEntity *>(pGeometry->GetRoot()))
+    if (eCGeometryEntity * pGeometry = a_pEntity->QueryGeometryEntity())
+        if (eCGeometryEntity * pRoot = pGeometry->GetRoot() ? pGeometry->GetRoot()->QueryGeometryEntity() : nullptr)
             if (pRoot != pGeometry)
                 pGeometry->MoveToWorldNode(pRoot);
     a_pEntity->Kill();
@@ -1059,7 +1060,7 @@ TSBool gCInventory_PS::ConsumeItems(TSI32 a_iIndex, TSU32 a_u32Amount)
     eCEntity *               pOwner = GetEntity();
     if (!pStack || static_cast<TSU32>(pStack->GetAmount()) < a_u32Amount || !pOwner)
         return TSFalse;
-    auto *            pSkills = dynamic_cast<gCSkills_PS *>(pOwner->GetPropertySet(eEPropertySetType_Skills));
+    auto *            pSkills = g_GetInventoryComponent<gCSkills_PS>(pOwner);
     gCItem_PS const * pItem   = pStack->GetItemComponent();
     if (!pSkills || !pItem)
         return TSFalse;
@@ -1173,7 +1174,7 @@ namespace
     eCEntity * InventoryPlace(eCEntity * a_pDropped, bCMatrix const * a_pMatrix)
     {
         if (a_pDropped && a_pMatrix)
-            if (auto * pGeometry = dynamic_cast<eCGeometryEntity *>(a_pDropped))
+            if (eCGeometryEntity * pGeometry = a_pDropped->QueryGeometryEntity())
                 pGeometry->SetToWorldMatrix(*a_pMatrix);
         return a_pDropped;
     }
@@ -1713,9 +1714,8 @@ TSF32 gCInventory_PS::GetPurchaseAmount(eCEntity const * a_pTrader)
 {
     if (!a_pTrader)
         return 0.0f;
-    auto const * pInventory =
-        dynamic_cast<gCInventory_PS const *>(a_pTrader->GetPropertySet(eEPropertySetType_Inventory));
-    TSF32 fSum = pInventory ? InventorySelectedValue(*pInventory) : 0.0f;
+    auto const * pInventory = g_GetInventoryComponent<gCInventory_PS>(a_pTrader);
+    TSF32        fSum       = pInventory ? InventorySelectedValue(*pInventory) : 0.0f;
     if (gCDialog_PS const * pDialog = InventoryDialog(a_pTrader))
         fSum *= pDialog->GetPurchaseModifier();
     return InventoryHundredths(fSum);

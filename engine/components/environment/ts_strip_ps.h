@@ -1,0 +1,116 @@
+#ifndef TS_STRIP_PS_H_INCLUDED
+#define TS_STRIP_PS_H_INCLUDED
+
+// eCStrip_PS (type 72, "Strip"): the ribbon a moving entity leaves behind,
+// the trail of a weapon. The game's melee moves switch a weapon's trail on
+// and off and colour it while a blow is struck; an item spawned into a hand
+// has its trail switched off.
+//
+// Its eighteen properties and their values for a new component:
+//   Color      StartColor (1, 0, 0), StartAlpha 1, EndColor (1, 0, 0),
+//              EndAlpha 1
+//   Location   OffsetLeft (0, 0, -100), OffsetRight (0, 0, 100)
+//   Spawning   SegmentsPerSecond 10, SegmentLifeTime 1, MaxSegmentCount 10,
+//              SegmentLenght 20 (so spelled), SpawnMode Movement
+//   Material   Material (the material's name) empty
+//   Rendering  Enabled on, MaterialSwitch 0, FadeOutInSec 0, Opacity 1,
+//              VelocityLeft 0, VelocityRight 0
+// Every setter sends the change notifications of its property, also when
+// the value stays; the Access forms change the value without them.
+//
+// For now the strip is data and switches only: it records and draws no
+// segments (the segment chain, its processing and its drawing come with the
+// environment's full build), so switching it changes only the value. The
+// class-wide processing switch is shared by all strips.
+//
+// Own data behind the properties: u16 version (1); any version is read.
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine_export.h"
+
+// When a strip adds a cross-section.
+enum eEStripSpawning : TSI32
+{
+    eEStripSpawning_Continuous = 0,
+    eEStripSpawning_Movement   = 1,
+    eEStripSpawning_Timed      = 2
+};
+TS_DECLARE_PROPERTY_ENUM(eEStripSpawning)
+
+class ENGINE_EXPORT eCStrip_PS : public eCEntityPropertySet
+{
+    TS_DECLARE_PROPERTYSET(eCStrip_PS, eCEntityPropertySet, eEPropertySetType_Strip)
+
+public:
+    TSU16    GetVersion() const override; // 1
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult Create() override;
+    // Every property at its value for a new component (see above), then
+    // the component base's.
+    bEResult PostInitializeProperties() override;
+    TSBool   IsVisual() const override;                 // true
+    TSBool   IsClassProcessible() const override;       // true
+    TSBool   IsClassProcessingEnabled() const override; // the switch shared by all strips
+    void     EnableClassProcessing(TSBool a_bEnable) override;
+    // The material's name, when there is one, is a resource of the strip.
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
+                         bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
+
+public:
+#define TS_STRIP_ACCESSORS(NAME, TYPE, MEMBER)                                                                         \
+    TYPE const & Get##NAME() const                                                                                     \
+    {                                                                                                                  \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    TYPE & Access##NAME()                                                                                              \
+    {                                                                                                                  \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void Set##NAME(TYPE const & a_Value);
+    TS_STRIP_ACCESSORS(StartColor, bCFloatColor, m_StartColor)
+    TS_STRIP_ACCESSORS(StartAlpha, TSF32, m_fStartAlpha)
+    TS_STRIP_ACCESSORS(EndColor, bCFloatColor, m_EndColor)
+    TS_STRIP_ACCESSORS(EndAlpha, TSF32, m_fEndAlpha)
+    TS_STRIP_ACCESSORS(OffsetLeft, bCVector, m_vecOffsetLeft)
+    TS_STRIP_ACCESSORS(OffsetRight, bCVector, m_vecOffsetRight)
+    TS_STRIP_ACCESSORS(SegmentsPerSecond, TSF32, m_fSegmentsPerSecond)
+    TS_STRIP_ACCESSORS(SegmentLifeTime, TSF32, m_fSegmentLifeTime)
+    TS_STRIP_ACCESSORS(MaxSegmentCount, TSI32, m_iMaxSegmentCount)
+    TS_STRIP_ACCESSORS(SegmentLenght, TSF32, m_fSegmentLenght)
+    TS_STRIP_ACCESSORS(SpawnMode, bTPropertyContainer<eEStripSpawning>, m_enuSpawnMode)
+    TS_STRIP_ACCESSORS(Material, bCString, m_strMaterial)
+    TS_STRIP_ACCESSORS(Enabled, TSBool, m_bEnabled)
+    TS_STRIP_ACCESSORS(MaterialSwitch, TSI32, m_iMaterialSwitch)
+    TS_STRIP_ACCESSORS(FadeOutInSec, TSF32, m_fFadeOutInSec)
+    TS_STRIP_ACCESSORS(Opacity, TSF32, m_fOpacity)
+    TS_STRIP_ACCESSORS(VelocityLeft, TSF32, m_fVelocityLeft)
+    TS_STRIP_ACCESSORS(VelocityRight, TSF32, m_fVelocityRight)
+#undef TS_STRIP_ACCESSORS
+
+private:
+    bCFloatColor                         m_StartColor;
+    TSF32                                m_fStartAlpha = 0.0f;
+    bCFloatColor                         m_EndColor;
+    TSF32                                m_fEndAlpha          = 0.0f;
+    bCVector                             m_vecOffsetLeft      = bCVector(0.0f);
+    bCVector                             m_vecOffsetRight     = bCVector(0.0f);
+    TSF32                                m_fSegmentsPerSecond = 0.0f;
+    TSF32                                m_fSegmentLifeTime   = 0.0f;
+    TSI32                                m_iMaxSegmentCount   = 0;
+    TSF32                                m_fSegmentLenght     = 0.0f;
+    bTPropertyContainer<eEStripSpawning> m_enuSpawnMode;
+    bCString                             m_strMaterial;
+    TSBool                               m_bEnabled        = TSFalse;
+    TSI32                                m_iMaterialSwitch = 0;
+    TSF32                                m_fFadeOutInSec   = 0.0f;
+    TSF32                                m_fOpacity        = 0.0f;
+    TSF32                                m_fVelocityLeft   = 0.0f;
+    TSF32                                m_fVelocityRight  = 0.0f;
+};
+
+#endif
