@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/components/illumination/ts_pointlight_ps.h"
+#include "ts_notifylog.h"
 #include "ts_scenetesting.h"
 
 namespace
@@ -11,23 +12,7 @@ namespace
         return static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
     }
 
-    // A point light that writes the change notifications it hears, with
-    // the light's switch at that moment.
-    class eCNotifyingPointLight : public eCPointLight_PS
-    {
-    public:
-        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool) override
-        {
-            m_arrLog.push_back(std::string("enter ") + a_pcName + (GetEnabled() ? " on" : " off"));
-            return TSTrue;
-        }
-        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool) override
-        {
-            m_arrLog.push_back(std::string("exit ") + a_pcName + (GetEnabled() ? " on" : " off"));
-            return TSTrue;
-        }
-        std::vector<std::string> m_arrLog;
-    };
+    typedef eTNotifyLog<eCPointLight_PS> eCNotifyingPointLight;
 } // namespace
 
 TEST(PointLight, IsADynamicLightOfTypeSeventeenWithTheSwitchFirstAndItsTwelvePropertiesAfter)

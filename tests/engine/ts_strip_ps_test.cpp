@@ -4,6 +4,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/environment/ts_strip_ps.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "ts_notifylog.h"
 #include "ts_scenetesting.h"
 
 namespace
@@ -13,22 +14,7 @@ namespace
         return static_cast<eCStrip_PS *>(eCStrip_PS::CreateObject());
     }
 
-    // A strip that writes the change notifications it hears.
-    class eCNotifyingStrip : public eCStrip_PS
-    {
-    public:
-        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool) override
-        {
-            m_arrLog.push_back(std::string("enter ") + a_pcName + (GetEnabled() ? " on" : " off"));
-            return TSTrue;
-        }
-        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool) override
-        {
-            m_arrLog.push_back(std::string("exit ") + a_pcName + (GetEnabled() ? " on" : " off"));
-            return TSTrue;
-        }
-        std::vector<std::string> m_arrLog;
-    };
+    typedef eTNotifyLog<eCStrip_PS> eCNotifyingStrip;
 } // namespace
 
 TEST(Strip, DeclaresItsEighteenPropertiesInOrderWithTheirCategoriesAndStartsAsATrailOfTenRedSegments)
@@ -69,6 +55,11 @@ TEST(Strip, DeclaresItsEighteenPropertiesInOrderWithTheirCategoriesAndStartsAsAT
         EXPECT_EQ(Property.GetPropertyType(), bEPropertyType_Category) << arrProperties[i].m_pcName;
         EXPECT_FALSE(Property.IsPatchable()) << arrProperties[i].m_pcName;
     }
+
+    // The two counts are stored as "int", the other numbers as floats.
+    EXPECT_EQ(Type.GetPropertyType(8).GetValueTypeName(), "int");
+    EXPECT_EQ(Type.GetPropertyType(13).GetValueTypeName(), "int");
+    EXPECT_EQ(Type.GetPropertyType(9).GetValueTypeName(), "float");
 
     eCStrip_PS * pStrip = NewStrip();
     EXPECT_EQ(pStrip->GetPropertySetType(), 72);

@@ -130,31 +130,21 @@ void eCStrip_PS::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArr
         a_arrResources.Add(m_strMaterial);
 }
 
-#define TS_STRIP_SETTER(NAME, TYPE, MEMBER)                                                                            \
-    void eCStrip_PS::Set##NAME(TYPE const & a_Value)                                                                   \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-
-TS_STRIP_SETTER(StartColor, bCFloatColor, m_StartColor)
-TS_STRIP_SETTER(StartAlpha, TSF32, m_fStartAlpha)
-TS_STRIP_SETTER(EndColor, bCFloatColor, m_EndColor)
-TS_STRIP_SETTER(EndAlpha, TSF32, m_fEndAlpha)
-TS_STRIP_SETTER(OffsetLeft, bCVector, m_vecOffsetLeft)
-TS_STRIP_SETTER(OffsetRight, bCVector, m_vecOffsetRight)
-TS_STRIP_SETTER(SegmentsPerSecond, TSF32, m_fSegmentsPerSecond)
-TS_STRIP_SETTER(SegmentLifeTime, TSF32, m_fSegmentLifeTime)
-TS_STRIP_SETTER(MaxSegmentCount, TSI32, m_iMaxSegmentCount)
-TS_STRIP_SETTER(SegmentLenght, TSF32, m_fSegmentLenght)
-TS_STRIP_SETTER(SpawnMode, bTPropertyContainer<eEStripSpawning>, m_enuSpawnMode)
-TS_STRIP_SETTER(Material, bCString, m_strMaterial)
-TS_STRIP_SETTER(Enabled, TSBool, m_bEnabled)
-TS_STRIP_SETTER(MaterialSwitch, TSI32, m_iMaterialSwitch)
-TS_STRIP_SETTER(FadeOutInSec, TSF32, m_fFadeOutInSec)
-TS_STRIP_SETTER(Opacity, TSF32, m_fOpacity)
-TS_STRIP_SETTER(VelocityLeft, TSF32, m_fVelocityLeft)
-TS_STRIP_SETTER(VelocityRight, TSF32, m_fVelocityRight)
-
-#undef TS_STRIP_SETTER
+TS_PROPERTYSET_SETTER(eCStrip_PS, bCFloatColor, StartColor, m_StartColor)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, StartAlpha, m_fStartAlpha)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bCFloatColor, EndColor, m_EndColor)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, EndAlpha, m_fEndAlpha)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bCVector, OffsetLeft, m_vecOffsetLeft)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bCVector, OffsetRight, m_vecOffsetRight)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, SegmentsPerSecond, m_fSegmentsPerSecond)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, SegmentLifeTime, m_fSegmentLifeTime)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bTPropertyInt<10>, MaxSegmentCount, m_iMaxSegmentCount)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, SegmentLenght, m_fSegmentLenght)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bTPropertyContainer<eEStripSpawning>, SpawnMode, m_enuSpawnMode)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bCString, Material, m_strMaterial)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSBool, Enabled, m_bEnabled)
+TS_PROPERTYSET_SETTER(eCStrip_PS, bTPropertyInt<>, MaterialSwitch, m_iMaterialSwitch)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, FadeOutInSec, m_fFadeOutInSec)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, Opacity, m_fOpacity)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, VelocityLeft, m_fVelocityLeft)
+TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, VelocityRight, m_fVelocityRight)

@@ -28,8 +28,10 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/types/ts_propertyint.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine_export.h"
 
 // When a strip adds a cross-section.
@@ -62,35 +64,24 @@ public:
                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
 
 public:
-#define TS_STRIP_ACCESSORS(NAME, TYPE, MEMBER)                                                                         \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value);
-    TS_STRIP_ACCESSORS(StartColor, bCFloatColor, m_StartColor)
-    TS_STRIP_ACCESSORS(StartAlpha, TSF32, m_fStartAlpha)
-    TS_STRIP_ACCESSORS(EndColor, bCFloatColor, m_EndColor)
-    TS_STRIP_ACCESSORS(EndAlpha, TSF32, m_fEndAlpha)
-    TS_STRIP_ACCESSORS(OffsetLeft, bCVector, m_vecOffsetLeft)
-    TS_STRIP_ACCESSORS(OffsetRight, bCVector, m_vecOffsetRight)
-    TS_STRIP_ACCESSORS(SegmentsPerSecond, TSF32, m_fSegmentsPerSecond)
-    TS_STRIP_ACCESSORS(SegmentLifeTime, TSF32, m_fSegmentLifeTime)
-    TS_STRIP_ACCESSORS(MaxSegmentCount, TSI32, m_iMaxSegmentCount)
-    TS_STRIP_ACCESSORS(SegmentLenght, TSF32, m_fSegmentLenght)
-    TS_STRIP_ACCESSORS(SpawnMode, bTPropertyContainer<eEStripSpawning>, m_enuSpawnMode)
-    TS_STRIP_ACCESSORS(Material, bCString, m_strMaterial)
-    TS_STRIP_ACCESSORS(Enabled, TSBool, m_bEnabled)
-    TS_STRIP_ACCESSORS(MaterialSwitch, TSI32, m_iMaterialSwitch)
-    TS_STRIP_ACCESSORS(FadeOutInSec, TSF32, m_fFadeOutInSec)
-    TS_STRIP_ACCESSORS(Opacity, TSF32, m_fOpacity)
-    TS_STRIP_ACCESSORS(VelocityLeft, TSF32, m_fVelocityLeft)
-    TS_STRIP_ACCESSORS(VelocityRight, TSF32, m_fVelocityRight)
-#undef TS_STRIP_ACCESSORS
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, StartColor, m_StartColor)
+    TS_PROPERTYSET_ACCESSORS(TSF32, StartAlpha, m_fStartAlpha)
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, EndColor, m_EndColor)
+    TS_PROPERTYSET_ACCESSORS(TSF32, EndAlpha, m_fEndAlpha)
+    TS_PROPERTYSET_ACCESSORS(bCVector, OffsetLeft, m_vecOffsetLeft)
+    TS_PROPERTYSET_ACCESSORS(bCVector, OffsetRight, m_vecOffsetRight)
+    TS_PROPERTYSET_ACCESSORS(TSF32, SegmentsPerSecond, m_fSegmentsPerSecond)
+    TS_PROPERTYSET_ACCESSORS(TSF32, SegmentLifeTime, m_fSegmentLifeTime)
+    TS_PROPERTYSET_ACCESSORS(bTPropertyInt<10>, MaxSegmentCount, m_iMaxSegmentCount)
+    TS_PROPERTYSET_ACCESSORS(TSF32, SegmentLenght, m_fSegmentLenght)
+    TS_PROPERTYSET_ACCESSORS(bTPropertyContainer<eEStripSpawning>, SpawnMode, m_enuSpawnMode)
+    TS_PROPERTYSET_ACCESSORS(bCString, Material, m_strMaterial)
+    TS_PROPERTYSET_ACCESSORS(TSBool, Enabled, m_bEnabled)
+    TS_PROPERTYSET_ACCESSORS(bTPropertyInt<>, MaterialSwitch, m_iMaterialSwitch)
+    TS_PROPERTYSET_ACCESSORS(TSF32, FadeOutInSec, m_fFadeOutInSec)
+    TS_PROPERTYSET_ACCESSORS(TSF32, Opacity, m_fOpacity)
+    TS_PROPERTYSET_ACCESSORS(TSF32, VelocityLeft, m_fVelocityLeft)
+    TS_PROPERTYSET_ACCESSORS(TSF32, VelocityRight, m_fVelocityRight)
 
 private:
     bCFloatColor                         m_StartColor;
@@ -101,16 +92,16 @@ private:
     bCVector                             m_vecOffsetRight     = bCVector(0.0f);
     TSF32                                m_fSegmentsPerSecond = 0.0f;
     TSF32                                m_fSegmentLifeTime   = 0.0f;
-    TSI32                                m_iMaxSegmentCount   = 0;
-    TSF32                                m_fSegmentLenght     = 0.0f;
+    bTPropertyInt<10>                    m_iMaxSegmentCount;
+    TSF32                                m_fSegmentLenght = 0.0f;
     bTPropertyContainer<eEStripSpawning> m_enuSpawnMode;
     bCString                             m_strMaterial;
-    TSBool                               m_bEnabled        = TSFalse;
-    TSI32                                m_iMaterialSwitch = 0;
-    TSF32                                m_fFadeOutInSec   = 0.0f;
-    TSF32                                m_fOpacity        = 0.0f;
-    TSF32                                m_fVelocityLeft   = 0.0f;
-    TSF32                                m_fVelocityRight  = 0.0f;
+    TSBool                               m_bEnabled = TSFalse;
+    bTPropertyInt<>                      m_iMaterialSwitch;
+    TSF32                                m_fFadeOutInSec  = 0.0f;
+    TSF32                                m_fOpacity       = 0.0f;
+    TSF32                                m_fVelocityLeft  = 0.0f;
+    TSF32                                m_fVelocityRight = 0.0f;
 };
 
 #endif

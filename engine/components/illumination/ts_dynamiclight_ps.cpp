@@ -62,9 +62,4 @@ void eCDynamicLight_PS::OnUntrigger(eCEntity *, eCEntity *)
         SetEnabled(TSFalse);
 }
 
-void eCDynamicLight_PS::SetEnabled(TSBool const & a_bEnabled)
-{
-    NotifyPropertyValueChangedEnterEx("Enabled", TSFalse);
-    m_bEnabled = a_bEnabled;
-    NotifyPropertyValueChangedExitEx("Enabled", TSFalse);
-}
+TS_PROPERTYSET_SETTER(eCDynamicLight_PS, TSBool, Enabled, m_bEnabled)

@@ -19,6 +19,7 @@
 
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine_export.h"
 
 // How an animated light's intensity changes over time.
@@ -50,11 +51,7 @@ public:
     void OnUntrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;
 
 public:
-    TSBool const & GetEnabled() const { return m_bEnabled; }
-    TSBool &       AccessEnabled() { return m_bEnabled; }
-    // Sends the change notifications for "Enabled" around the assignment,
-    // also when the value stays.
-    void SetEnabled(TSBool const & a_bEnabled);
+    TS_PROPERTYSET_ACCESSORS(TSBool, Enabled, m_bEnabled)
 
 private:
     TSBool m_bEnabled = TSFalse;

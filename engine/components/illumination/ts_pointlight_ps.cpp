@@ -70,25 +70,15 @@ bEResult eCPointLight_PS::PostInitializeProperties()
     return eCDynamicLight_PS::PostInitializeProperties();
 }
 
-#define TS_POINTLIGHT_SETTER(NAME, TYPE, MEMBER)                                                                       \
-    void eCPointLight_PS::Set##NAME(TYPE const & a_Value)                                                              \
-    {                                                                                                                  \
-        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
-        MEMBER = a_Value;                                                                                              \
-        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
-    }
-
-TS_POINTLIGHT_SETTER(Color, bCFloatColor, m_Color)
-TS_POINTLIGHT_SETTER(SpecularColor, bCFloatColor, m_SpecularColor)
-TS_POINTLIGHT_SETTER(EffectColor, bCFloatColor, m_EffectColor)
-TS_POINTLIGHT_SETTER(Range, TSF32, m_fRange)
-TS_POINTLIGHT_SETTER(Offset, bCVector, m_vecOffset)
-TS_POINTLIGHT_SETTER(WorldOffset, bCVector, m_vecWorldOffset)
-TS_POINTLIGHT_SETTER(Intensity, TSF32, m_fIntensity)
-TS_POINTLIGHT_SETTER(Effect, bTPropertyContainer<eEDynamicLightEffect>, m_enuEffect)
-TS_POINTLIGHT_SETTER(EffectPhase, TSF32, m_fEffectPhase)
-TS_POINTLIGHT_SETTER(EffectPeriod, TSF32, m_fEffectPeriod)
-TS_POINTLIGHT_SETTER(CastShadows, TSBool, m_bCastShadows)
-TS_POINTLIGHT_SETTER(DecayDuration, TSF32, m_fDecayDuration)
-
-#undef TS_POINTLIGHT_SETTER
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, Color, m_Color)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, SpecularColor, m_SpecularColor)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, EffectColor, m_EffectColor)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, Range, m_fRange)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCVector, Offset, m_vecOffset)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCVector, WorldOffset, m_vecWorldOffset)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, Intensity, m_fIntensity)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bTPropertyContainer<eEDynamicLightEffect>, Effect, m_enuEffect)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPhase, m_fEffectPhase)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPeriod, m_fEffectPeriod)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSBool, CastShadows, m_bCastShadows)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, DecayDuration, m_fDecayDuration)

@@ -19,6 +19,7 @@
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 
 class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS
 {
@@ -31,29 +32,18 @@ public:
     bEResult PostInitializeProperties() override;
 
 public:
-#define TS_POINTLIGHT_ACCESSORS(NAME, TYPE, MEMBER)                                                                    \
-    TYPE const & Get##NAME() const                                                                                     \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    TYPE & Access##NAME()                                                                                              \
-    {                                                                                                                  \
-        return MEMBER;                                                                                                 \
-    }                                                                                                                  \
-    void Set##NAME(TYPE const & a_Value);
-    TS_POINTLIGHT_ACCESSORS(Color, bCFloatColor, m_Color)
-    TS_POINTLIGHT_ACCESSORS(SpecularColor, bCFloatColor, m_SpecularColor)
-    TS_POINTLIGHT_ACCESSORS(EffectColor, bCFloatColor, m_EffectColor)
-    TS_POINTLIGHT_ACCESSORS(Range, TSF32, m_fRange)
-    TS_POINTLIGHT_ACCESSORS(Offset, bCVector, m_vecOffset)
-    TS_POINTLIGHT_ACCESSORS(WorldOffset, bCVector, m_vecWorldOffset)
-    TS_POINTLIGHT_ACCESSORS(Intensity, TSF32, m_fIntensity)
-    TS_POINTLIGHT_ACCESSORS(Effect, bTPropertyContainer<eEDynamicLightEffect>, m_enuEffect)
-    TS_POINTLIGHT_ACCESSORS(EffectPhase, TSF32, m_fEffectPhase)
-    TS_POINTLIGHT_ACCESSORS(EffectPeriod, TSF32, m_fEffectPeriod)
-    TS_POINTLIGHT_ACCESSORS(CastShadows, TSBool, m_bCastShadows)
-    TS_POINTLIGHT_ACCESSORS(DecayDuration, TSF32, m_fDecayDuration)
-#undef TS_POINTLIGHT_ACCESSORS
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, Color, m_Color)
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, SpecularColor, m_SpecularColor)
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, EffectColor, m_EffectColor)
+    TS_PROPERTYSET_ACCESSORS(TSF32, Range, m_fRange)
+    TS_PROPERTYSET_ACCESSORS(bCVector, Offset, m_vecOffset)
+    TS_PROPERTYSET_ACCESSORS(bCVector, WorldOffset, m_vecWorldOffset)
+    TS_PROPERTYSET_ACCESSORS(TSF32, Intensity, m_fIntensity)
+    TS_PROPERTYSET_ACCESSORS(bTPropertyContainer<eEDynamicLightEffect>, Effect, m_enuEffect)
+    TS_PROPERTYSET_ACCESSORS(TSF32, EffectPhase, m_fEffectPhase)
+    TS_PROPERTYSET_ACCESSORS(TSF32, EffectPeriod, m_fEffectPeriod)
+    TS_PROPERTYSET_ACCESSORS(TSBool, CastShadows, m_bCastShadows)
+    TS_PROPERTYSET_ACCESSORS(TSF32, DecayDuration, m_fDecayDuration)
 
 private:
     bCFloatColor                              m_Color;
