@@ -134,7 +134,7 @@ TSBool gCDamage_PS::DoDamage(eCEntity * a_pVictim)
     TSF64 const dSum    = static_cast<TSF64>(static_cast<TSI64>(m_iDamageAmount) + m_iDamageBonus);
     TSF32 const fDamage = static_cast<TSF32>(dSum * static_cast<TSF64>(m_fDamageMultiplier));
     TSI32 const iDamage = g_TruncToI32(fDamage);
-    if (auto * pVictim = dynamic_cast<eCDynamicEntity *>(a_pVictim))
+    if (eCDynamicEntity * pVictim = a_pVictim->QueryDynamicEntity())
     {
         eCContactIterator Contacts = g_InvalidContact;
         pVictim->OnDamage(GetEntity(), m_Agressor.GetEntity(), iDamage, m_enuDamageType.GetValue(), Contacts);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -111,8 +112,7 @@ namespace
 
     gCDialog_PS const * InventoryDialog(eCEntity const * a_pEntity)
     {
-        return a_pEntity ? dynamic_cast<gCDialog_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_Dialog))
-                         : nullptr;
+        return g_GetInventoryComponent<gCDialog_PS>(a_pEntity);
     }
 
     eCTemplateEntity * InventoryResolve(bCPropertyID const & a_ID)
@@ -131,9 +131,12 @@ namespace
 
     // Whether a stack's template resolves to a given template, without
     // resolving every stack: a reference resolves to the template when it
-    // names the template itself, or the helper parent that stands for it
-    // (a single template's root), so comparing with those two references
-    // gives the answer the resolution would.
+    // holds the template's own registry entry, or that of the helper parent
+    // that stands for it (a single template's root), so comparing with
+    // those two entries gives the answer the resolution would. The entries
+    // are looked up once, without taking a reference, unless the scene admin
+    // does not have the template's own entry: then a reference finds it by
+    // the identifier, as the stacks' references did.
     class CInventoryTemplateMatch
     {
     public:
@@ -141,28 +144,70 @@ namespace
         {
             if (!a_pTemplate || a_pTemplate->IsMultiTemplate())
                 return;
-            TSBool const bStandsIn =
+            eCSceneAdmin const * pAdmin = eCSceneAdmin::GetInstance();
+            TSBool const         bStandsIn =
                 a_pTemplate->IsHelperParent() && a_pTemplate->IsRoot() && a_pTemplate->IsSingleTemplate();
             if (!bStandsIn)
-                m_Own.SetEntity(a_pTemplate);
-            auto const * pParent = dynamic_cast<eCTemplateEntity const *>(a_pTemplate->GetParent());
+                m_pOwn = EntryOf(pAdmin, a_pTemplate, m_Own);
+            eCNode *                 pParentNode = const_cast<eCNode *>(a_pTemplate->GetParent());
+            eCTemplateEntity const * pParent     = pParentNode ? pParentNode->QueryTemplateEntity() : nullptr;
             if (pParent && pParent->IsHelperParent() && pParent->IsRoot() && pParent->IsSingleTemplate() &&
                 pParent->GetFirstChild() == a_pTemplate)
-                m_Parent.SetEntity(pParent);
+                m_pParent = EntryOf(pAdmin, pParent, m_Parent);
+            // Either entry stands for both when only one is known, so that
+            // the scan compares with two entries that are never null.
+            if (!m_pOwn)
+                m_pOwn = m_pParent;
+            if (!m_pParent)
+                m_pParent = m_pOwn;
         }
-        TSBool Matches(eCTemplateEntityProxy const & a_Template) const
+        // The first stack from the index on whose template matches and whose
+        // type is the wanted one (any type when told so); -1 when none does.
+        // Inventories hold many stacks and creation scans them all, so the
+        // scan reads no more of a stack than its template's entry until that
+        // matches.
+        TSI32 Find(bTObjArray<gCInventoryStack> const & a_arrStacks, TSI32 a_iFrom, TSBool a_bAnyType,
+                   gEStackType a_enuType) const
         {
-            // No template: the stacks whose template resolves to nothing.
+            gCInventoryStack const * const pStacks = a_arrStacks.GetArray();
+            TSI32 const                    iCount  = a_arrStacks.GetCount();
             if (!m_pTemplate)
-                return a_Template.GetEntity() == nullptr;
-            return (m_Own.IsEntityIDValid() && a_Template == m_Own) ||
-                   (m_Parent.IsEntityIDValid() && a_Template == m_Parent);
+            {
+                // No template: the stacks whose template resolves to nothing.
+                for (TSI32 i = a_iFrom; i < iCount; ++i)
+                    if ((a_bAnyType || pStacks[i].GetType() == a_enuType) && !pStacks[i].GetTemplate().GetEntity())
+                        return i;
+                return -1;
+            }
+            eSEntityID const * const pOwn    = m_pOwn;
+            eSEntityID const * const pParent = m_pParent;
+            if (!pOwn)
+                return -1;
+            for (TSI32 i = a_iFrom; i < iCount; ++i)
+            {
+                eSEntityID const * const pEntry = pStacks[i].GetTemplate().GetEntry();
+                if ((pEntry == pOwn || pEntry == pParent) && (a_bAnyType || pStacks[i].GetType() == a_enuType))
+                    return i;
+            }
+            return -1;
         }
 
     private:
-        eCTemplateEntity const * m_pTemplate;
-        eCTemplateEntityProxy    m_Own;
-        eCTemplateEntityProxy    m_Parent;
+        static eSEntityID const * EntryOf(eCSceneAdmin const * a_pAdmin, eCTemplateEntity const * a_pTemplate,
+                                          std::optional<eCTemplateEntityProxy> & a_Held)
+        {
+            eSEntityID const * pEntry = a_pTemplate->GetEntityID();
+            if (a_pAdmin && a_pAdmin->IsRegisteredEntry(pEntry))
+                return pEntry;
+            a_Held.emplace(a_pTemplate);
+            return a_Held->GetEntry();
+        }
+
+        eCTemplateEntity const *             m_pTemplate;
+        eSEntityID const *                   m_pOwn    = nullptr;
+        eSEntityID const *                   m_pParent = nullptr;
+        std::optional<eCTemplateEntityProxy> m_Own;
+        std::optional<eCTemplateEntityProxy> m_Parent;
     };
 } // namespace
 
@@ -215,9 +260,9 @@ void gCInventory_PS::CopyDefaultsUnlinked(gCInventory_PS const & a_Source)
 
 TSBool gCInventory_PS::OnCopyFrom(bCObjectBase const & a_Source)
 {
-    auto const * pSource = dynamic_cast<gCInventory_PS const *>(&a_Source);
-    if (!pSource)
+    if (!a_Source.IsKindOf(&gCInventory_PS::GetThisType()))
         return TSFalse;
+    auto const * pSource = static_cast<gCInventory_PS const *>(&a_Source);
     if (pSource != this)
     {
         CopyStacksUnlinked(*pSource);
@@ -228,9 +273,9 @@ TSBool gCInventory_PS::OnCopyFrom(bCObjectBase const & a_Source)
 
 TSBool gCInventory_PS::OnCopyPatchableOnly(bCObjectBase const & a_Source)
 {
-    auto const * pSource = dynamic_cast<gCInventory_PS const *>(&a_Source);
-    if (!pSource)
+    if (!a_Source.IsKindOf(&gCInventory_PS::GetThisType()))
         return TSFalse;
+    auto const * pSource = static_cast<gCInventory_PS const *>(&a_Source);
     if (pSource != this)
         CopyDefaultsUnlinked(*pSource);
     return TSTrue;
@@ -350,7 +395,8 @@ void gCInventory_PS::OnCacheOut()
 
 TSBool gCInventory_PS::IsTemplateOwner() const
 {
-    return dynamic_cast<eCTemplateEntity const *>(GetEntity()) != nullptr;
+    eCEntity * pEntity = const_cast<eCEntity *>(GetEntity());
+    return pEntity && pEntity->QueryTemplateEntity();
 }
 
 // --- stream -----------------------------------------------------------------------------------------
@@ -412,8 +458,8 @@ TSBool gCInventory_PS::ReadStackList(bCIStream & a_Stream)
         {
             // Each object names its class; only stacks are kept.
             bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
-            if (auto * pStack = dynamic_cast<gCInventoryStack *>(pObject); pStack && !a_Stream.IsFailed())
-                m_arrStacks.Add(*pStack).RenewSerial();
+            if (pObject && pObject->IsKindOf(&gCInventoryStack::GetThisType()) && !a_Stream.IsFailed())
+                m_arrStacks.Add(*static_cast<gCInventoryStack *>(pObject)).RenewSerial();
             bCObjectBase::DiscardObject(pObject);
         }
         return !a_Stream.IsFailed();
@@ -465,8 +511,8 @@ TSBool gCInventory_PS::ReadDefaultSlots(bCIStream & a_Stream)
         for (TSI32 k = 0; k < iCount && !a_Stream.IsFailed(); ++k)
         {
             bCObjectBase * pObject = InventoryReadAccessorObject(a_Stream);
-            if (auto const * pSlot = dynamic_cast<gCInventorySlot const *>(pObject); pSlot && !a_Stream.IsFailed())
-                TakeOver(k, *pSlot);
+            if (pObject && pObject->IsKindOf(&gCInventorySlot::GetThisType()) && !a_Stream.IsFailed())
+                TakeOver(k, *static_cast<gCInventorySlot const *>(pObject));
             bCObjectBase::DiscardObject(pObject);
         }
     }
@@ -754,11 +800,8 @@ TSI32 gCInventory_PS::FindStackIndex(gEItemUseType a_enuUseType, TSI32 a_iStart)
 TSI32 gCInventory_PS::FindTemplateIndex(eCTemplateEntity const * a_pTemplate, TSBool a_bAnyType, gEStackType a_enuType,
                                         TSI32 a_iStart) const
 {
-    CInventoryTemplateMatch const Match(a_pTemplate);
-    for (TSI32 i = a_iStart < 0 ? 0 : a_iStart + 1; i < GetStackCount(); ++i)
-        if ((a_bAnyType || m_arrStacks[i].GetType() == a_enuType) && Match.Matches(m_arrStacks[i].GetTemplate()))
-            return i;
-    return -1;
+    return CInventoryTemplateMatch(a_pTemplate)
+        .Find(m_arrStacks, a_iStart < 0 ? 0 : a_iStart + 1, a_bAnyType, a_enuType);
 }
 
 TSI32 gCInventory_PS::FindStackIndex(eCTemplateEntity const * a_pTemplate, gEStackType a_enuType, TSI32 a_iStart) const
@@ -886,11 +929,10 @@ TSI32 gCInventory_PS::AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32
     if (!a_pTemplate || a_u32Amount < 1)
         return -1;
     CInventoryTemplateMatch const Match(a_pTemplate);
-    for (TSI32 i = 0; i < GetStackCount(); ++i)
+    for (TSI32 i = Match.Find(m_arrStacks, 0, TSFalse, a_enuType); i >= 0;
+         i       = Match.Find(m_arrStacks, i + 1, TSFalse, a_enuType))
     {
         gCInventoryStack & Stack = m_arrStacks[i];
-        if (Stack.GetType() != a_enuType || !Match.Matches(Stack.GetTemplate()))
-            continue;
         if (Stack.IsLinked() && Stack.MustSplitBeforeLinking(Stack.GetSlot(), GetEntity()))
             continue;
         Stack.SetAmount(InventoryClampAmount(static_cast<TSU64>(Stack.GetAmount()) + a_u32Amount));
@@ -935,7 +977,10 @@ void gCInventory_PS::RemoveAllStacks()
             continue;
         TSU32 const u32Serial = m_arrStacks[i].GetSerial();
         ReportDeleted(i);
-        EraseStack(FindStackIndexBySerial(u32Serial));
+        // Where the listeners left the stack; it is almost always still at
+        // the end, and a search from the front would make this loop
+        // quadratic.
+        EraseStack(IsValidIndex(i) && m_arrStacks[i].GetSerial() == u32Serial ? i : FindStackIndexBySerial(u32Serial));
     }
 }
 
@@ -975,11 +1020,10 @@ TSI32 gCInventory_PS::AssureItems(bCPropertyID const & a_ID, TSU32 a_u32Amount, 
     TSU64                         u64Total   = 0;
     TSI32                         iCandidate = -1;
     CInventoryTemplateMatch const Match(pTemplate);
-    for (TSI32 i = 0; pTemplate && i < GetStackCount(); ++i)
+    for (TSI32 i = pTemplate ? Match.Find(m_arrStacks, 0, TSFalse, a_enuType) : -1; i >= 0;
+         i       = Match.Find(m_arrStacks, i + 1, TSFalse, a_enuType))
     {
         gCInventoryStack const & Stack = m_arrStacks[i];
-        if (Stack.GetType() != a_enuType || !Match.Matches(Stack.GetTemplate()))
-            continue;
         u64Total += static_cast<TSU32>(Stack.GetAmount());
         if (iCandidate < 0 || !Stack.IsLinked())
             iCandidate = i;
@@ -1003,7 +1047,7 @@ TSI32 gCInventory_PS::InsertStack(eCEntity * a_pEntity)
     if (!a_pEntity)
         return -1;
     eCTemplateEntity const * pTemplate = a_pEntity->GetCreator();
-    auto const *             pItem = dynamic_cast<gCItem_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_Item));
+    auto const *             pItem     = g_GetInventoryComponent<gCItem_PS>(a_pEntity);
     if (!pItem)
         return -1;
     if (pItem->GetItemInventory().IsEntityIDValid())
@@ -1016,8 +1060,8 @@ TSI32 gCInventory_PS::InsertStack(eCEntity * a_pEntity)
     TSI32 const iIndex = AddItems(pTemplate, pItem->GetAmount(), gEStackType_Normal);
     if (iIndex < 0)
         return -1;
-    if (auto * pGeometry = dynamic_cast<eCGeometryEntity *>(a_pEntity))
-        if (auto * pRoot = dynamic_cast<eCGeometryEntity *>(pGeometry->GetRoot()))
+    if (eCGeometryEntity * pGeometry = a_pEntity->QueryGeometryEntity())
+        if (eCGeometryEntity * pRoot = pGeometry->GetRoot() ? pGeometry->GetRoot()->QueryGeometryEntity() : nullptr)
             if (pRoot != pGeometry)
                 pGeometry->MoveToWorldNode(pRoot);
     a_pEntity->Kill();
@@ -1059,7 +1103,7 @@ TSBool gCInventory_PS::ConsumeItems(TSI32 a_iIndex, TSU32 a_u32Amount)
     eCEntity *               pOwner = GetEntity();
     if (!pStack || static_cast<TSU32>(pStack->GetAmount()) < a_u32Amount || !pOwner)
         return TSFalse;
-    auto *            pSkills = dynamic_cast<gCSkills_PS *>(pOwner->GetPropertySet(eEPropertySetType_Skills));
+    auto *            pSkills = g_GetInventoryComponent<gCSkills_PS>(pOwner);
     gCItem_PS const * pItem   = pStack->GetItemComponent();
     if (!pSkills || !pItem)
         return TSFalse;
@@ -1173,7 +1217,7 @@ namespace
     eCEntity * InventoryPlace(eCEntity * a_pDropped, bCMatrix const * a_pMatrix)
     {
         if (a_pDropped && a_pMatrix)
-            if (auto * pGeometry = dynamic_cast<eCGeometryEntity *>(a_pDropped))
+            if (eCGeometryEntity * pGeometry = a_pDropped->QueryGeometryEntity())
                 pGeometry->SetToWorldMatrix(*a_pMatrix);
         return a_pDropped;
     }
@@ -1713,9 +1757,8 @@ TSF32 gCInventory_PS::GetPurchaseAmount(eCEntity const * a_pTrader)
 {
     if (!a_pTrader)
         return 0.0f;
-    auto const * pInventory =
-        dynamic_cast<gCInventory_PS const *>(a_pTrader->GetPropertySet(eEPropertySetType_Inventory));
-    TSF32 fSum = pInventory ? InventorySelectedValue(*pInventory) : 0.0f;
+    auto const * pInventory = g_GetInventoryComponent<gCInventory_PS>(a_pTrader);
+    TSF32        fSum       = pInventory ? InventorySelectedValue(*pInventory) : 0.0f;
     if (gCDialog_PS const * pDialog = InventoryDialog(a_pTrader))
         fSum *= pDialog->GetPurchaseModifier();
     return InventoryHundredths(fSum);

@@ -318,8 +318,8 @@ void gCItem_PS::Destroy()
 
 TSBool gCItem_PS::OnCopyFrom(bCObjectBase const & a_Source)
 {
-    if (auto const * pSource = dynamic_cast<gCItem_PS const *>(&a_Source))
-        m_enuSlot = pSource->m_enuSlot;
+    if (a_Source.IsKindOf(&gCItem_PS::GetThisType()))
+        m_enuSlot = static_cast<gCItem_PS const &>(a_Source).m_enuSlot;
     return TSTrue;
 }
 
@@ -372,7 +372,8 @@ eCEntityPropertySet::eEPSSaveGameRelevance gCItem_PS::GetSaveGameRelevance()
 void gCItem_PS::GetDependencies(bTObjArray<bCString> &, bTObjArray<bCString> &,
                                 bTObjArray<eCTemplateEntityProxy> & a_arrTemplates)
 {
-    auto const * pTemplate = dynamic_cast<eCTemplateEntity const *>(GetEntity());
+    eCEntity *               pEntity   = const_cast<eCEntity *>(GetEntity());
+    eCTemplateEntity const * pTemplate = pEntity ? pEntity->QueryTemplateEntity() : nullptr;
     if (pTemplate && pTemplate->GetCreator())
         a_arrTemplates.Add(eCTemplateEntityProxy(pTemplate->GetCreator()));
 }
@@ -419,14 +420,14 @@ eCEntity * gCItem_PS::GetEquipOwner() const
     eCEntity const * pEntity = GetEntity();
     if (!pEntity)
         return nullptr;
-    auto * pParent = dynamic_cast<eCEntity *>(const_cast<eCNode *>(pEntity->GetParent()));
+    eCNode *   pParentNode = const_cast<eCNode *>(pEntity->GetParent());
+    eCEntity * pParent     = pParentNode ? pParentNode->QueryEntity() : nullptr;
     return pParent && pParent->GetPropertySet(eEPropertySetType_Inventory) ? pParent : nullptr;
 }
 
 TSBool gCItem_PS::HasRequiredSkills(eCEntity * a_pWearer, bTObjArray<gSMissingSkill> & a_arrMissing) const
 {
-    auto * pSkills =
-        a_pWearer ? static_cast<gCSkills_PS *>(a_pWearer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    auto * pSkills = g_GetInventoryComponent<gCSkills_PS>(a_pWearer);
     if (!pSkills)
         return TSFalse;
     return pSkills->HasRequiredSkills(m_arrRequiredSkills, &a_arrMissing);
@@ -442,16 +443,14 @@ TSI32 gCItem_PS::GetModValue(gESkill a_enuSkill) const
 
 void gCItem_PS::ApplyModSkills(eCEntity * a_pWearer) const
 {
-    auto * pSkills =
-        a_pWearer ? static_cast<gCSkills_PS *>(a_pWearer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    auto * pSkills = g_GetInventoryComponent<gCSkills_PS>(a_pWearer);
     for (TSI32 i = 0; pSkills && i < m_arrModifySkills.GetCount(); ++i)
         pSkills->ApplySkillModifyValue(m_arrModifySkills[i]);
 }
 
 void gCItem_PS::UnApplyModSkills(eCEntity * a_pWearer) const
 {
-    auto * pSkills =
-        a_pWearer ? static_cast<gCSkills_PS *>(a_pWearer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    auto * pSkills = g_GetInventoryComponent<gCSkills_PS>(a_pWearer);
     for (TSI32 i = 0; pSkills && i < m_arrModifySkills.GetCount(); ++i)
         pSkills->UnapplySkillModifyValue(m_arrModifySkills[i]);
 }

@@ -21,6 +21,8 @@
 // The native property "Description" is the localised item description
 // under "item:ITEMDESC_" + the entity's name.
 
+#include <type_traits>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/gui/ts_guibitmapproxy2.h"
@@ -151,6 +153,18 @@ public:
     template <typename T> static void   ValueToText(T const &, bCString & a_strText) { a_strText.Clear(); }
     template <typename T> static TSBool TextToValue(bCString const &, T &) { return TSFalse; }
 };
+
+// The component of class T (or of a class derived from it) that an entity
+// or template holds under T's number; null without an entity, without a
+// component there or with one of another class. Const for a const entity.
+template <typename T, typename ENTITY>
+std::conditional_t<std::is_const_v<ENTITY>, T const *, T *> g_GetInventoryComponent(ENTITY * a_pEntity)
+{
+    auto * pSet = a_pEntity ? a_pEntity->GetPropertySet(T::ms_enuPropertySetType) : nullptr;
+    if (!pSet || !pSet->IsKindOf(&T::GetThisType()))
+        return nullptr;
+    return static_cast<std::conditional_t<std::is_const_v<ENTITY>, T const *, T *>>(pSet);
+}
 
 class GAME_EXPORT gCItem_PS : public eCEntityPropertySet
 {

@@ -14,6 +14,8 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_skills_ps.h"
@@ -775,6 +777,67 @@ TEST_F(InventoryOnTheBody, HoldingLeftTwiceDoesNothingButHoldingRightTwiceRelink
     EXPECT_TRUE(m_pInventory->HoldStackRightHand(0));
     EXPECT_EQ(m_pInventory->GetStack(0)->GetSlot(), gESlot_RightHand);
     EXPECT_EQ(Count("change 0"), 3u) << "out of the hand, to the back, into the hand";
+}
+
+TEST_F(InventoryOnTheBody, AnItemsLightShinesOnlyWhileTheItemIsShownAndASpawnedItemsTrailIsOff)
+{
+    // A sword with a light (switched off on the template, so that only the
+    // slot can switch it on) and a trail (on).
+    auto AddLightAndTrail = [](eCTemplateEntity * a_pTemplate)
+    {
+        auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        pLight->SetEnabled(TSFalse);
+        a_pTemplate->AddPropertySet(pLight);
+        pLight->ReleaseReference();
+        auto * pStrip = static_cast<eCStrip_PS *>(eCStrip_PS::CreateObject());
+        a_pTemplate->AddPropertySet(pStrip);
+        pStrip->ReleaseReference();
+    };
+    auto LightOf = [](eCEntity * a_pEntity)
+    { return static_cast<eCPointLight_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_PointLight)); };
+    eCTemplateEntity * pSword = MakeItem("It_GlowingSword", gEItemUseType_1H);
+    AddLightAndTrail(pSword);
+    m_pInventory->CreateItems(pSword, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(0));
+    eCGeometryEntity * pWorn = m_pInventory->GetStackFromSlot(gESlot_MeleeWeapon);
+    ASSERT_NE(pWorn, nullptr);
+    eCPointLight_PS * pLight = LightOf(pWorn);
+    ASSERT_NE(pLight, nullptr);
+    auto const * pStrip = static_cast<eCStrip_PS *>(pWorn->GetPropertySet(eEPropertySetType_Strip));
+    ASSERT_NE(pStrip, nullptr);
+    EXPECT_TRUE(pLight->GetEnabled()) << "attached on the back and drawn";
+    EXPECT_FALSE(pStrip->GetEnabled()) << "a spawned item leaves no trail";
+    EXPECT_TRUE(static_cast<eCStrip_PS *>(pSword->GetPropertySet(eEPropertySetType_Strip))->GetEnabled())
+        << "the template's trail stays on";
+
+    // Hidden and shown through the slot, the light follows.
+    EXPECT_TRUE(m_pInventory->ShowSlot(TSFalse, gESlot_MeleeWeapon));
+    EXPECT_FALSE(pLight->GetEnabled());
+    EXPECT_TRUE(m_pInventory->ShowSlot(TSTrue, gESlot_MeleeWeapon));
+    EXPECT_TRUE(pLight->GetEnabled());
+    // The item's flag decides on an update.
+    EXPECT_TRUE(m_pInventory->ShowSlot(TSFalse, gESlot_MeleeWeapon));
+    pLight->SetEnabled(TSTrue);
+    EXPECT_TRUE(m_pInventory->UpdateVisibility());
+    EXPECT_FALSE(pLight->GetEnabled());
+
+    // Taken off the skeleton, the light shines again.
+    pLight->AddReference();
+    ASSERT_TRUE(m_pInventory->UnEquipStack(0, TSTrue));
+    EXPECT_TRUE(pLight->GetEnabled());
+    pLight->ReleaseReference();
+
+    // Merged into the body mesh, an item is not drawn on its own: its light
+    // is off.
+    eCTemplateEntity * pArmour = MakeBodyItem("It_GlowingArmour");
+    AddLightAndTrail(pArmour);
+    LightOf(pArmour)->SetEnabled(TSTrue);
+    m_pInventory->CreateItems(pArmour, 1, gEStackType_Normal);
+    ASSERT_TRUE(m_pInventory->EquipStack(m_pInventory->FindStackIndex(pArmour, gEStackType_Normal, 0)));
+    eCGeometryEntity * pWornArmour = m_pInventory->GetStackFromSlot(gESlot_Body);
+    ASSERT_NE(pWornArmour, nullptr);
+    EXPECT_FALSE(pWornArmour->IsRenderingEnabled());
+    EXPECT_FALSE(LightOf(pWornArmour)->GetEnabled());
 }
 
 TEST_F(InventoryOnTheBody, TradingTheHeldWeaponUnlinksUnequipsAndDeletesIt)

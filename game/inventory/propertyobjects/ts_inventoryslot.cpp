@@ -10,6 +10,8 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
+#include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -130,7 +132,7 @@ void gCInventorySlot::SetTemplate(eCTemplateEntityProxy const & a_Template)
 gCItem_PS * gCInventorySlot::GetItemComponent() const
 {
     eCTemplateEntity * pTemplate = m_Template.GetEntity();
-    return pTemplate ? dynamic_cast<gCItem_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Item)) : nullptr;
+    return g_GetInventoryComponent<gCItem_PS>(pTemplate);
 }
 
 TSBool gCInventorySlot::IsPermanent() const
@@ -589,9 +591,7 @@ namespace
     TSI32 InventoryDamageAmount(gCInventorySlot const & a_Slot)
     {
         eCTemplateEntity * pTemplate = a_Slot.GetTemplate().GetEntity();
-        auto const *       pDamage =
-            pTemplate ? dynamic_cast<gCDamage_PS const *>(pTemplate->GetPropertySet(eEPropertySetType_Damage))
-                            : nullptr;
+        auto const *       pDamage   = g_GetInventoryComponent<gCDamage_PS>(pTemplate);
         return pDamage ? pDamage->GetDamageAmount() : 0;
     }
 
@@ -673,16 +673,11 @@ namespace
         return a_pEntity ? a_pEntity->GetName() : bCString();
     }
 
-    template <typename T> T * InventoryComponent(eCEntity * a_pEntity)
-    {
-        return a_pEntity ? dynamic_cast<T *>(a_pEntity->GetPropertySet(T::ms_enuPropertySetType)) : nullptr;
-    }
-
     // The item entity's interactions belong to the owner that spawned or
     // dropped it.
     void InventoryGiveOwner(eCEntity * a_pItem, eCEntity * a_pOwner)
     {
-        if (auto * pInteraction = InventoryComponent<gCInteraction_PS>(a_pItem))
+        if (auto * pInteraction = g_GetInventoryComponent<gCInteraction_PS>(a_pItem))
         {
             eCEntityProxy Owner;
             Owner.SetEntity(a_pOwner);
@@ -695,20 +690,29 @@ namespace
     eCAnimation_PS * InventorySlotAnimation(eCEntity * a_pOwner, gESlot a_enuParentSlot)
     {
         if (a_enuParentSlot != gESlot_None)
-            if (auto const * pInventory = InventoryComponent<gCInventory_PS>(a_pOwner))
+            if (auto const * pInventory = g_GetInventoryComponent<gCInventory_PS>(a_pOwner))
                 if (eCGeometryEntity * pParentItem = pInventory->GetStackFromSlot(a_enuParentSlot))
-                    return InventoryComponent<eCAnimation_PS>(pParentItem);
-        return InventoryComponent<eCAnimation_PS>(a_pOwner);
+                    return g_GetInventoryComponent<eCAnimation_PS>(pParentItem);
+        return g_GetInventoryComponent<eCAnimation_PS>(a_pOwner);
     }
 
     void InventorySetCollision(eCEntity * a_pItem, bool a_bOff)
     {
-        if (auto * pShape = InventoryComponent<eCCollisionShape_PS>(a_pItem))
+        if (auto * pShape = g_GetInventoryComponent<eCCollisionShape_PS>(a_pItem))
         {
             pShape->SetDisableCollision(a_bOff);
             pShape->SetDisableResponse(a_bOff);
             pShape->SetIgnoredByTraceRay(a_bOff);
         }
+    }
+
+    // An item's light (a point light, under that number) shines exactly
+    // while the item is drawn.
+    void InventorySetLight(eCEntity * a_pItem, TSBool a_bOn)
+    {
+        eCEntityPropertySet * pSet = a_pItem->GetPropertySet(eEPropertySetType_PointLight);
+        if (pSet && pSet->IsKindOf(&eCDynamicLight_PS::GetThisType()))
+            static_cast<eCDynamicLight_PS *>(pSet)->SetEnabled(a_bOn);
     }
 
     // The item component of an item entity to tie to or untie from a place
@@ -723,7 +727,7 @@ namespace
             InventoryTrace(a_pcNoInteraction, InventoryEntityName(a_pItem));
             return nullptr;
         }
-        auto * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+        auto * pItem = g_GetInventoryComponent<gCItem_PS>(a_pItem);
         if (!pItem)
             InventoryTrace(a_pcNoItem, InventoryEntityName(a_pItem));
         return pItem;
@@ -771,11 +775,12 @@ TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_p
     if (!Place.m_bKnown)
         return TSFalse;
     InventorySetCollision(a_pItem, true);
-    if (auto * pBody = InventoryComponent<eCRigidBody_PS>(a_pItem))
+    if (auto * pBody = g_GetInventoryComponent<eCRigidBody_PS>(a_pItem))
         pBody->AddBodyFlag(eERigidbody_Flag_Kinematic);
     TSBool const bShown = enuLink == ELink_Attachment;
     a_pItem->EnableRendering(bShown);
     pItem->SetVisible(bShown);
+    InventorySetLight(a_pItem, bShown);
     switch (enuLink)
     {
     case ELink_None:
@@ -792,7 +797,7 @@ TSBool gCInventorySlot::AttachItemToSekelton(eCEntity * a_pOwner, eCEntity * a_p
         return pAnimation->AddAttachment(a_pItem, strBone, nullptr, 0, TSFalse);
     }
     case ELink_BodyPart:
-        if (auto * pPart = InventoryComponent<eCBodyPart_PS>(a_pItem))
+        if (auto * pPart = g_GetInventoryComponent<eCBodyPart_PS>(a_pItem))
             return pAnimation->AddBodyPart(pPart);
         InventoryTrace("gCInventorySlot::AttachItemToSekelton -> Item does not contain eCBodyPart_PS: %s.",
                        InventoryEntityName(a_pItem));
@@ -822,11 +827,12 @@ TSBool gCInventorySlot::DetachItemFromSkeleton(eCEntity * a_pOwner, eCEntity * a
         return TSFalse;
     }
     InventorySetCollision(a_pItem, false);
+    InventorySetLight(a_pItem, TSTrue);
     if (enuLink == ELink_Attachment)
         pAnimation->RemoveAttachment(a_pItem);
     else if (enuLink == ELink_BodyPart)
     {
-        auto * pPart = InventoryComponent<eCBodyPart_PS>(a_pItem);
+        auto * pPart = g_GetInventoryComponent<eCBodyPart_PS>(a_pItem);
         if (!pPart)
         {
             InventoryTrace("gCInventorySlot::DetachItemFromSkeleton -> Item does not contain eCBodyPart_PS: %s.",
@@ -851,7 +857,7 @@ eCDynamicEntity * gCInventorySlot::SpawnItem(eCEntity * a_pOwner, eCTemplateEnti
     }
     if (a_bPickUp)
     {
-        auto const * pItem = dynamic_cast<gCItem_PS const *>(a_pTemplate->GetPropertySet(eEPropertySetType_Item));
+        auto const * pItem = g_GetInventoryComponent<gCItem_PS>(a_pTemplate);
         if (!pItem)
         {
             InventoryTrace("gCInventorySlot::SpawnItem -> Template does not contain gCItem_PS.");
@@ -870,7 +876,7 @@ eCDynamicEntity * gCInventorySlot::SpawnItem(eCEntity * a_pOwner, eCTemplateEnti
     pEntity->SetTemporary();
     pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Highlighted,
                                   a_pOwner->GetEntityFlags().Has(eSEntityFlags::ms_u32Highlighted));
-    auto * pItem = InventoryComponent<gCItem_PS>(pEntity);
+    auto * pItem = g_GetInventoryComponent<gCItem_PS>(pEntity);
     if (!pItem || !pEntity->GetPropertySet(eEPropertySetType_Interaction))
     {
         InventoryTrace(pItem ? "gCInventorySlot::SpawnItem -> Item does not contain gCInteraction_PS."
@@ -881,6 +887,8 @@ eCDynamicEntity * gCInventorySlot::SpawnItem(eCEntity * a_pOwner, eCTemplateEnti
     InventoryGiveOwner(pEntity, a_pOwner);
     pItem->SetAmount(1);
     pItem->SetDropped(false);
+    if (auto * pStrip = g_GetInventoryComponent<eCStrip_PS>(pEntity))
+        pStrip->SetEnabled(TSFalse);
     return pEntity;
 }
 
@@ -917,12 +925,12 @@ TSBool gCInventorySlot::LinkToSlot(eCEntity * a_pOwner, gESlot a_enuSlot)
             return TSFalse;
         }
     }
-    if (auto * pGeometry = dynamic_cast<eCGeometryEntity *>(pEntity))
+    if (auto * pGeometry = pEntity->QueryGeometryEntity())
         pGeometry->SetLocalMatrix(bCMatrix::GetIdentity());
     AttachItemToSekelton(a_pOwner, pEntity, a_enuSlot);
     m_Item.SetEntity(pEntity);
     m_enuSlot = a_enuSlot;
-    if (auto * pItem = InventoryComponent<gCItem_PS>(pEntity))
+    if (auto * pItem = g_GetInventoryComponent<gCItem_PS>(pEntity))
         pItem->SetSlot(a_enuSlot);
     return TSTrue;
 }
@@ -945,7 +953,7 @@ TSBool gCInventorySlot::UnLinkFromSlot(eCEntity * a_pOwner)
     }
     m_enuSlot = gESlot_None;
     m_Item.SetEntity(static_cast<eCEntity *>(nullptr));
-    if (auto * pItem = InventoryComponent<gCItem_PS>(pEntity))
+    if (auto * pItem = g_GetInventoryComponent<gCItem_PS>(pEntity))
         pItem->SetSlot(gESlot_None);
     pEntity->Decay();
     return TSTrue;
@@ -959,10 +967,10 @@ TSBool gCInventorySlot::ReBuildSlot(eCEntity * a_pOwner)
         return TSTrue;
     for (eCNode * pNode = a_pOwner->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
     {
-        auto * pChild = dynamic_cast<eCEntity *>(pNode);
+        eCEntity * pChild = pNode->QueryEntity();
         if (!pChild || pChild->IsKilled())
             continue;
-        auto const * pItem = InventoryComponent<gCItem_PS>(pChild);
+        auto const * pItem = g_GetInventoryComponent<gCItem_PS>(pChild);
         if (pItem && pItem->GetSlot() == m_enuSlot)
         {
             m_Item.SetEntity(pChild);
@@ -981,14 +989,14 @@ TSBool gCInventorySlot::EnableItemRendering(eCEntity * a_pOwner, eCEntity * a_pI
 {
     if (!a_pOwner || a_enuSlot == gESlot_None || !a_pItem)
         return TSFalse;
-    auto * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+    auto * pItem = g_GetInventoryComponent<gCItem_PS>(a_pItem);
     if (!pItem)
     {
         InventoryTrace("gCInventorySlot::EnableItemRendering -> Item does contain gCItem_PS: %s.",
                        InventoryEntityName(a_pItem));
         return TSFalse;
     }
-    if (!InventoryComponent<eCAnimation_PS>(a_pOwner))
+    if (!g_GetInventoryComponent<eCAnimation_PS>(a_pOwner))
         return TSFalse;
     if (!a_pItem->GetPropertySet(eEPropertySetType_Interaction))
     {
@@ -1005,6 +1013,7 @@ TSBool gCInventorySlot::EnableItemRendering(eCEntity * a_pOwner, eCEntity * a_pI
     {
         pItem->SetVisible(a_bShow);
         a_pItem->EnableRendering(a_bShow);
+        InventorySetLight(a_pItem, a_bShow);
     }
     return TSTrue;
 }
@@ -1013,11 +1022,12 @@ TSBool gCInventorySlot::UpdateItemVisibility(eCEntity * a_pOwner, eCEntity * a_p
 {
     if (!a_pOwner || a_enuSlot == gESlot_None || !a_pItem)
         return TSFalse;
-    auto const * pItem = InventoryComponent<gCItem_PS>(a_pItem);
+    auto const * pItem = g_GetInventoryComponent<gCItem_PS>(a_pItem);
     if (!pItem)
         return TSFalse;
     a_pItem->EnableRendering(pItem->IsVisible());
-    return InventoryComponent<eCAnimation_PS>(a_pOwner) != nullptr;
+    InventorySetLight(a_pItem, pItem->IsVisible());
+    return g_GetInventoryComponent<eCAnimation_PS>(a_pOwner) != nullptr;
 }
 
 TSBool gCInventorySlot::EnableRendering(TSBool a_bShow, eCEntity * a_pOwner)
@@ -1032,10 +1042,10 @@ TSBool gCInventorySlot::UpdateVisibility(eCEntity * a_pOwner)
 
 eCEntity * gCInventoryStack::Drop(eCEntity * a_pOwner)
 {
-    auto * pOwner = dynamic_cast<eCGeometryEntity *>(a_pOwner);
+    eCGeometryEntity * pOwner = a_pOwner ? a_pOwner->QueryGeometryEntity() : nullptr;
     if (!pOwner)
         return nullptr;
-    auto * pParent = dynamic_cast<eCGeometryEntity *>(pOwner->GetParent());
+    eCGeometryEntity * pParent = pOwner->GetParent() ? pOwner->GetParent()->QueryGeometryEntity() : nullptr;
     if (!pParent)
         return nullptr;
     bCMatrix   matDrop = pOwner->GetWorldMatrix();
@@ -1044,13 +1054,13 @@ eCEntity * gCInventoryStack::Drop(eCEntity * a_pOwner)
     eCEntity * pHeld    = GetItem().GetEntity();
     if (pHeld)
     {
-        if (auto const * pBody = InventoryComponent<eCRigidBody_PS>(pHeld))
+        if (auto const * pBody = g_GetInventoryComponent<eCRigidBody_PS>(pHeld))
             vecVelocity = pBody->GetPivotVelocity();
         DetachItemFromSkeleton(a_pOwner, pHeld, GetSlot());
-        auto * pHeldGeometry = dynamic_cast<eCGeometryEntity *>(pHeld);
+        eCGeometryEntity * pHeldGeometry = pHeld->QueryGeometryEntity();
         if (pHeldGeometry)
             pHeldGeometry->MoveToWorldNode(pParent);
-        auto const * pItem = InventoryComponent<gCItem_PS>(pHeld);
+        auto const * pItem = g_GetInventoryComponent<gCItem_PS>(pHeld);
         if (pItem && pItem->GetItemWorld().GetEntity() && pHeldGeometry)
             matDrop = pHeldGeometry->GetWorldMatrix();
         else
@@ -1069,18 +1079,18 @@ eCEntity * gCInventoryStack::Drop(eCEntity * a_pOwner)
         pDropped = pSpawned;
     }
     pDropped->GetEntityFlags().Set(eSEntityFlags::ms_u32Temporary, TSFalse);
-    if (auto * pItem = InventoryComponent<gCItem_PS>(pDropped))
+    if (auto * pItem = g_GetInventoryComponent<gCItem_PS>(pDropped))
     {
         pItem->SetDropped(true);
         pItem->SetVisible(TSTrue);
         pItem->SetSlot(gESlot_None);
     }
     InventoryGiveOwner(pDropped, a_pOwner);
-    if (auto * pBody = InventoryComponent<eCRigidBody_PS>(pDropped))
+    if (auto * pBody = g_GetInventoryComponent<eCRigidBody_PS>(pDropped))
     {
         pBody->SetBodyFlag(eERigidbody_Flag_NONE);
         pBody->SetLinearVelocity(vecVelocity);
-        auto const * pGeometry = dynamic_cast<eCGeometryEntity const *>(pDropped);
+        eCGeometryEntity const * pGeometry = pDropped->QueryGeometryEntity();
         pBody->AddForceAtPos(vecVelocity * 150.0f,
                              pGeometry ? pGeometry->GetWorldMatrix().GetTranslation() : bCVector(0.0f, 0.0f, 0.0f),
                              eEForceMode_Force);

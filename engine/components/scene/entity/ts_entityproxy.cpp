@@ -431,11 +431,6 @@ void eCTemplateEntityProxy::CopyFrom(eCTemplateEntityProxy const & a_Source)
     Hold(m_pEntityID, Share(a_Source.m_pEntityID));
 }
 
-TSBool eCTemplateEntityProxy::Compare(eCTemplateEntityProxy const & a_Other) const
-{
-    return m_pEntityID == a_Other.m_pEntityID;
-}
-
 bCString eCTemplateEntityProxy::GetAddress() const
 {
     return AddressOf(GetEntity());

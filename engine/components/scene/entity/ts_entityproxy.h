@@ -179,9 +179,12 @@ public:
     void                 Destroy();
     void                 Clear() { Destroy(); }
     void                 CopyFrom(eCTemplateEntityProxy const & a_Source);
-    TSBool               Compare(eCTemplateEntityProxy const & a_Other) const;
-    TSBool               operator==(eCTemplateEntityProxy const & a_Other) const { return Compare(a_Other); }
-    TSBool               operator!=(eCTemplateEntityProxy const & a_Other) const { return !Compare(a_Other); }
+    TSBool Compare(eCTemplateEntityProxy const & a_Other) const { return m_pEntityID == a_Other.m_pEntityID; }
+    // The registry entry the reference holds (null for none): two
+    // references are equal exactly when they hold the same entry.
+    eSEntityID const * GetEntry() const { return m_pEntityID; }
+    TSBool             operator==(eCTemplateEntityProxy const & a_Other) const { return Compare(a_Other); }
+    TSBool             operator!=(eCTemplateEntityProxy const & a_Other) const { return !Compare(a_Other); }
     // The resolved template's name followed by "..", or "...".
     bCString GetAddress() const;
 

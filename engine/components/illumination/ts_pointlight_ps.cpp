@@ -1,0 +1,84 @@
+#include "engine/components/illumination/ts_pointlight_ps.h"
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
+
+namespace
+{
+    constexpr TSU16 g_u16PointLightVersion = 1;
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCPointLight_PS, eCDynamicLight_PS)
+{
+    TS_PROPERTY_MEMBER_CONV(eCPointLight_PS, m_Color, eCFloatColorText, "Color", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(eCPointLight_PS, m_SpecularColor, eCFloatColorText, "SpecularColor", "", "",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(eCPointLight_PS, m_EffectColor, eCFloatColorText, "EffectColor", "", "",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_fRange, "Range", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_vecOffset, "Offset", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_vecWorldOffset, "WorldOffset", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_fIntensity, "Intensity", "", "", bEPropertyType_Default, 0);
+    bTPropertyContainer<eEDynamicLightEffect>::SetDefault(eEDynamicLightEffect_Steady);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_enuEffect, "Effect", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("eEDynamicLightEffect_Steady", eEDynamicLightEffect_Steady)
+        .AddEnumValue("eEDynamicLightEffect_Pulse", eEDynamicLightEffect_Pulse)
+        .AddEnumValue("eEDynamicLightEffect_Blink", eEDynamicLightEffect_Blink)
+        .AddEnumValue("eEDynamicLightEffect_Flicker", eEDynamicLightEffect_Flicker)
+        .AddEnumValue("eEDynamicLightEffect_Strobe", eEDynamicLightEffect_Strobe);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_fEffectPhase, "EffectPhase", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_fEffectPeriod, "EffectPeriod", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_bCastShadows, "CastShadows", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCPointLight_PS, m_fDecayDuration, "DecayDuration", "", "", bEPropertyType_Default, 0);
+}
+
+TSU16 eCPointLight_PS::GetVersion() const
+{
+    return g_u16PointLightVersion;
+}
+
+TSBool eCPointLight_PS::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    return TSTrue;
+}
+
+TSBool eCPointLight_PS::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16PointLightVersion);
+    return TSTrue;
+}
+
+bEResult eCPointLight_PS::PostInitializeProperties()
+{
+    m_Color          = bCFloatColor(1.0f, 1.0f, 1.0f);
+    m_SpecularColor  = bCFloatColor(1.0f, 1.0f, 1.0f);
+    m_EffectColor    = bCFloatColor(0.0f, 0.0f, 0.0f);
+    m_fRange         = 1000.0f;
+    m_vecOffset      = bCVector(0.0f);
+    m_vecWorldOffset = bCVector(0.0f);
+    m_fIntensity     = 1.0f;
+    m_fEffectPhase   = 0.0f;
+    m_fEffectPeriod  = 0.0f;
+    m_bCastShadows   = TSFalse;
+    m_fDecayDuration = 2.0f;
+    return eCDynamicLight_PS::PostInitializeProperties();
+}
+
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, Color, m_Color)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, SpecularColor, m_SpecularColor)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCFloatColor, EffectColor, m_EffectColor)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, Range, m_fRange)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCVector, Offset, m_vecOffset)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bCVector, WorldOffset, m_vecWorldOffset)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, Intensity, m_fIntensity)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, bTPropertyContainer<eEDynamicLightEffect>, Effect, m_enuEffect)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPhase, m_fEffectPhase)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPeriod, m_fEffectPeriod)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSBool, CastShadows, m_bCastShadows)
+TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, DecayDuration, m_fDecayDuration)

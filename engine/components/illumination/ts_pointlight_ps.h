@@ -1,0 +1,63 @@
+#ifndef TS_POINTLIGHT_PS_H_INCLUDED
+#define TS_POINTLIGHT_PS_H_INCLUDED
+
+// eCPointLight_PS (type 17, "PointLight"): the dynamic point light of
+// torches, fires, lamps and spell lights, and the light an item carries.
+//
+// Its twelve properties (member properties without category or
+// description, none patchable) and their values for a new component:
+// Color and SpecularColor (1, 1, 1), EffectColor (0, 0, 0), Range 1000,
+// Offset and WorldOffset (0, 0, 0), Intensity 1, Effect Steady, EffectPhase
+// and EffectPeriod 0, CastShadows off, DecayDuration 2; then the base's
+// Enabled on. Every setter sends the change notifications of its property.
+//
+// For now the light is data only: its per-frame animation, decay, light
+// list entry and shadow cells come with the lighting's full build.
+//
+// Own data behind the properties: u16 version (1); any version is read.
+
+#include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
+
+class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS
+{
+    TS_DECLARE_PROPERTYSET(eCPointLight_PS, eCDynamicLight_PS, eEPropertySetType_PointLight)
+
+public:
+    TSU16    GetVersion() const override; // 1
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult PostInitializeProperties() override;
+
+public:
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, Color, m_Color)
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, SpecularColor, m_SpecularColor)
+    TS_PROPERTYSET_ACCESSORS(bCFloatColor, EffectColor, m_EffectColor)
+    TS_PROPERTYSET_ACCESSORS(TSF32, Range, m_fRange)
+    TS_PROPERTYSET_ACCESSORS(bCVector, Offset, m_vecOffset)
+    TS_PROPERTYSET_ACCESSORS(bCVector, WorldOffset, m_vecWorldOffset)
+    TS_PROPERTYSET_ACCESSORS(TSF32, Intensity, m_fIntensity)
+    TS_PROPERTYSET_ACCESSORS(bTPropertyContainer<eEDynamicLightEffect>, Effect, m_enuEffect)
+    TS_PROPERTYSET_ACCESSORS(TSF32, EffectPhase, m_fEffectPhase)
+    TS_PROPERTYSET_ACCESSORS(TSF32, EffectPeriod, m_fEffectPeriod)
+    TS_PROPERTYSET_ACCESSORS(TSBool, CastShadows, m_bCastShadows)
+    TS_PROPERTYSET_ACCESSORS(TSF32, DecayDuration, m_fDecayDuration)
+
+private:
+    bCFloatColor                              m_Color;
+    bCFloatColor                              m_SpecularColor;
+    bCFloatColor                              m_EffectColor;
+    TSF32                                     m_fRange         = 0.0f;
+    bCVector                                  m_vecOffset      = bCVector(0.0f);
+    bCVector                                  m_vecWorldOffset = bCVector(0.0f);
+    TSF32                                     m_fIntensity     = 0.0f;
+    bTPropertyContainer<eEDynamicLightEffect> m_enuEffect;
+    TSF32                                     m_fEffectPhase   = 0.0f;
+    TSF32                                     m_fEffectPeriod  = 0.0f;
+    TSBool                                    m_bCastShadows   = TSFalse;
+    TSF32                                     m_fDecayDuration = 0.0f;
+};
+
+#endif
