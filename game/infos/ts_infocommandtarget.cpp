@@ -51,6 +51,16 @@ bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, 
     return false;
 }
 
+bool g_InfoCommandCheckEntity2(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand)
+{
+    if (a_Info.IsValidEntityKeyword(a_strKeyword))
+        return true;
+    a_strMessages += bCString::GetFormattedString("Entity 2 (%s) doesn't exist for command '%s'\n",
+                                                  a_strKeyword.GetText(), a_pcCommand);
+    return false;
+}
+
 void g_InfoCommandSetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener)
 {
     eCEntity * pPlayer = gCInfo::GetPlayer();
