@@ -259,10 +259,10 @@ bool gCInfoCommandTrigger::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResume
     if (!pTarget)
         return true;
     // Only a dynamic entity can be triggered: not finished, tried again.
-    if (!pTarget->IsKindOf(&eCDynamicEntity::GetThisType()))
+    eCDynamicEntity * pDynamic = pTarget->QueryDynamicEntity();
+    if (!pDynamic)
         return false;
-    auto *     pDynamic = static_cast<eCDynamicEntity *>(pTarget);
-    eCEntity * pOwner   = a_RuntimeInfo.GetOwnerEntity();
+    eCEntity * pOwner = a_RuntimeInfo.GetOwnerEntity();
     if (m_bDoUntrigger)
         pDynamic->OnUntrigger(pOwner, pOwner);
     else
