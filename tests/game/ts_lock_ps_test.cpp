@@ -16,6 +16,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -356,4 +357,47 @@ TEST(Lock, ACopyGetsANewCombinationAndAnAssignmentTheSameOne)
         pClone->ReleaseReference();
     }
     pSource->ReleaseReference();
+}
+
+// A template patch leaves the entity's lock as it is (values and
+// combination: a lock declares nothing patchable); a forced patch puts a
+// clone of the template's lock in its place, with a combination of its own.
+TEST(Lock, ATemplatePatchKeepsTheEntitysLockUnlessForced)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    bCMersenneTwister::SetSeed(99);
+    eCTemplateEntity * pTemplate     = eCTemplateEntity::CreateNewEntity();
+    gCLock_PS *        pTemplateLock = NewLock();
+    pTemplateLock->SetDifficulty(3);
+    pTemplateLock->AccessStatus() = gELockStatus_Locked;
+    ASSERT_TRUE(pTemplate->AddPropertySet(pTemplateLock));
+    pTemplateLock->ReleaseReference();
+
+    auto * pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCLock_PS * pLock = NewLock();
+    pLock->SetDifficulty(0);
+    ASSERT_TRUE(pEntity->AddPropertySet(pLock));
+    pLock->ReleaseReference();
+    std::vector<TSI32> const arrEntries = LockEntries(*pLock);
+
+    EXPECT_EQ(pTemplate->PatchEntity(pEntity, TSFalse, TSFalse), bEResult_Ok);
+    ASSERT_EQ(pEntity->GetPropertySet(eEPropertySetType_Lock), pLock);
+    EXPECT_EQ(pLock->GetDifficulty(), 0);
+    EXPECT_EQ(pLock->GetStatus(), gELockStatus_Unlocked);
+    EXPECT_EQ(LockEntries(*pLock), arrEntries);
+
+    EXPECT_EQ(pTemplate->PatchEntity(pEntity, TSTrue, TSFalse), bEResult_Ok);
+    auto * pForced = static_cast<gCLock_PS *>(pEntity->GetPropertySet(eEPropertySetType_Lock));
+    ASSERT_NE(pForced, nullptr);
+    EXPECT_NE(pForced, pTemplateLock);
+    EXPECT_EQ(pForced->GetDifficulty(), 3);
+    EXPECT_EQ(pForced->GetStatus(), gELockStatus_Locked);
+    EXPECT_EQ(pForced->GetLockCombinationCount(), 8);
+    ExpectBalanced(*pForced, "forced");
+
+    pEntity->Destroy();
+    pEntity->ReleaseReference();
+    pTemplate->ReleaseReference();
 }
