@@ -38,6 +38,7 @@ enum gELockCombi : TSI32
     gELockCombi_Left  = 0,
     gELockCombi_Right = 1
 };
+TS_DECLARE_PROPERTY_ENUM(gELockCombi)
 
 class GAME_EXPORT gCLock_PS : public eCEntityPropertySet
 {
