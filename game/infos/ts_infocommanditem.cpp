@@ -8,6 +8,7 @@
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandproxies.h"
 #include "game/infos/ts_infocommandtarget.h"
 #include "game/infos/ts_runtimeinfo.h"

@@ -64,7 +64,7 @@ namespace
     }
 
     // The used entries hold n/2 lefts and n/2 rights.
-    void ExpectBalanced(gCLock_PS const & a_Lock, char const * a_pcWhat)
+    void LockExpectBalanced(gCLock_PS const & a_Lock, char const * a_pcWhat)
     {
         TSI32 const iCount  = a_Lock.GetLockCombinationCount();
         TSI32       iLefts  = 0;
@@ -140,7 +140,7 @@ TEST(Lock, TheCountFollowsTheDifficultyAndEveryCombinationIsHalfLeftHalfRight)
         pLock->SetDifficulty(Case.iDifficulty);
         std::string const strWhat = std::to_string(Case.iDifficulty);
         EXPECT_EQ(pLock->GetLockCombinationCount(), Case.iCount) << strWhat;
-        ExpectBalanced(*pLock, strWhat.c_str());
+        LockExpectBalanced(*pLock, strWhat.c_str());
         for (TSI32 i = Case.iCount; i < 8; ++i)
             EXPECT_EQ(pLock->GetLockCombination(i), 7) << strWhat << ": entry " << i << " untouched";
         pLock->ReleaseReference();
@@ -157,7 +157,7 @@ TEST(Lock, TheCountFollowsTheDifficultyAndEveryCombinationIsHalfLeftHalfRight)
     for (int i = 0; i < 12; ++i)
     {
         pLock->SetDifficulty(3);
-        ExpectBalanced(*pLock, "again");
+        LockExpectBalanced(*pLock, "again");
         setSeen.insert(LockEntries(*pLock));
     }
     EXPECT_GT(setSeen.size(), 1u);
@@ -344,7 +344,7 @@ TEST(Lock, ACopyGetsANewCombinationAndAnAssignmentTheSameOne)
         EXPECT_EQ(Copy.GetDifficulty(), 2);
         EXPECT_EQ(Copy.GetStatus(), gELockStatus_Locked);
         EXPECT_EQ(Copy.GetLockCombinationCount(), 6);
-        ExpectBalanced(Copy, "copy");
+        LockExpectBalanced(Copy, "copy");
         EXPECT_NE(LockEntries(Copy), arrSource) << "the source's sixes are not copied";
 
         eCEntityPropertySet * pClone = pSource->Clone(nullptr);
@@ -352,7 +352,7 @@ TEST(Lock, ACopyGetsANewCombinationAndAnAssignmentTheSameOne)
         ASSERT_TRUE(pClone->IsKindOf(&gCLock_PS::GetThisType()));
         auto * pClonedLock = static_cast<gCLock_PS *>(pClone);
         EXPECT_EQ(pClonedLock->GetLockCombinationCount(), 6);
-        ExpectBalanced(*pClonedLock, "clone");
+        LockExpectBalanced(*pClonedLock, "clone");
         EXPECT_NE(LockEntries(*pClonedLock), arrSource);
         pClone->ReleaseReference();
     }
@@ -395,7 +395,7 @@ TEST(Lock, ATemplatePatchKeepsTheEntitysLockUnlessForced)
     EXPECT_EQ(pForced->GetDifficulty(), 3);
     EXPECT_EQ(pForced->GetStatus(), gELockStatus_Locked);
     EXPECT_EQ(pForced->GetLockCombinationCount(), 8);
-    ExpectBalanced(*pForced, "forced");
+    LockExpectBalanced(*pForced, "forced");
 
     pEntity->Destroy();
     pEntity->ReleaseReference();
