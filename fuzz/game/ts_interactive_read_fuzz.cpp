@@ -1,14 +1,17 @@
 // Reads one interactive-object component from arbitrary bytes: the first
-// byte picks the class (even: the interaction component, odd: the dialogue
-// component), the rest is the component's stored body (properties, then its own class data). Whatever
+// byte picks the class (by its value modulo 4: the interaction component,
+// the dialogue component, the door, the lock), the rest is the component's
+// stored body (properties, then its own class data). Whatever
 // the counts and versions say, the reader stays inside the bytes, makes no
 // more interactions than the bytes can hold and refuses what it cannot
 // read; a component that was read writes a body that reads back to the
 // same bytes.
 //
 // The seeds are interaction bodies with class data 85, 86, 87 and 88, with
-// none and with three interactions, and dialogue bodies with their own
-// word 1 and an unknown word, written into the folder named by
+// none and with three interactions, dialogue bodies with their own word 1
+// and an unknown word, a door body, and lock bodies of versions 1 and 2 and
+// one whose combination is cut to a 33-byte tail, written into the folder
+// named by
 // KALDER_INTERACTIVE_SEEDS when that is set:
 //
 //   KALDER_INTERACTIVE_SEEDS=fuzz/corpus/interactive_read build/test/bin/fuzz_interactive_read -runs=0
@@ -20,8 +23,10 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "fuzz/game/ts_fuzzgameobjects.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 
 namespace
 {
@@ -48,8 +53,39 @@ namespace
         TSU16 m_u16Version;
     };
 
+    // A lock that writes the class data of version 1 (no combination).
+    class CFuzzOldLock : public gCLock_PS
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(1));
+            return TSTrue;
+        }
+    };
+
+    void WriteLockAndDoorSeeds(char const * a_pcFolder)
+    {
+        auto * pDoor = static_cast<gCDoor_PS *>(gCDoor_PS::CreateObject());
+        pDoor->SetIsOpen(TSTrue);
+        g_WriteFuzzSeed(a_pcFolder, "door", std::string(1, '\2') + g_FuzzBody(*pDoor));
+        pDoor->ReleaseReference();
+        auto * pLock = static_cast<gCLock_PS *>(gCLock_PS::CreateObject());
+        pLock->SetDifficulty(3);
+        pLock->AccessStatus()      = gELockStatus_Locked;
+        std::string const strLock2 = g_FuzzBody(*pLock);
+        g_WriteFuzzSeed(a_pcFolder, "lock_2", std::string(1, '\3') + strLock2);
+        // The combination cut by one byte: 33 bytes of own data.
+        g_WriteFuzzSeed(a_pcFolder, "lock_2_cut", std::string(1, '\3') + strLock2.substr(0, strLock2.size() - 1));
+        pLock->ReleaseReference();
+        CFuzzOldLock OldLock;
+        OldLock.SetDifficulty(1);
+        g_WriteFuzzSeed(a_pcFolder, "lock_1", std::string(1, '\3') + g_FuzzBody(OldLock));
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
+        WriteLockAndDoorSeeds(a_pcFolder);
         for (TSU16 u16Version : {85, 86, 87, 88})
             for (TSI32 iCount : {0, 3})
             {
@@ -86,9 +122,17 @@ namespace
 
     bCObjectBase * NewComponent(std::uint8_t a_u8Class)
     {
-        if (a_u8Class % 2 == 1)
+        switch (a_u8Class % 4)
+        {
+        case 1:
             return gCDialog_PS::CreateObject();
-        return gCInteraction_PS::CreateObject();
+        case 2:
+            return gCDoor_PS::CreateObject();
+        case 3:
+            return gCLock_PS::CreateObject();
+        default:
+            return gCInteraction_PS::CreateObject();
+        }
     }
 } // namespace
 

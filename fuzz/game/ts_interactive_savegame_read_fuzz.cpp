@@ -1,12 +1,13 @@
 // Reads an interactive-object component's save block from arbitrary bytes:
-// the first byte picks the class (the interaction component so far), the
-// rest goes to ReadSaveGame. The reader stays inside the bytes, makes no
+// the first byte picks the class (even: the interaction component, odd: the
+// lock), the rest goes to ReadSaveGame. The reader stays inside the bytes, makes no
 // more slots than they can hold, answers failure exactly when the stream
 // failed, and changes nothing then; a block that reads writes a block that
 // reads back into the same bytes.
 //
 // The seeds are "FUC2" and "FUC1" blocks, the oldest form and cut blocks,
-// written into the folder named by KALDER_INTERACTIVE_SAVEGAME_SEEDS:
+// and a lock's block whole and cut by a byte, written into the folder named
+// by KALDER_INTERACTIVE_SAVEGAME_SEEDS:
 //
 //   KALDER_INTERACTIVE_SAVEGAME_SEEDS=fuzz/corpus/interactive_savegame_read \
 //       build/test/bin/fuzz_interactive_savegame_read -runs=0
@@ -18,6 +19,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "fuzz/game/ts_fuzzgameobjects.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 
 namespace
 {
@@ -39,14 +41,16 @@ namespace
         return enuResult;
     }
 
-    gCInteraction_PS * NewComponent(std::uint8_t)
+    eCEntityPropertySet * NewComponent(std::uint8_t a_u8Class)
     {
-        return static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        if (a_u8Class % 2 == 1)
+            return static_cast<eCEntityPropertySet *>(gCLock_PS::CreateObject());
+        return static_cast<eCEntityPropertySet *>(gCInteraction_PS::CreateObject());
     }
 
     void WriteSeeds(char const * a_pcFolder)
     {
-        gCInteraction_PS * pComponent          = NewComponent(0);
+        auto * pComponent                      = static_cast<gCInteraction_PS *>(NewComponent(0));
         pComponent->AccessFocusNameType()      = gEFocusNameType_Bone;
         pComponent->AccessFocusPriority()      = gEFocusPriority_High;
         pComponent->AccessInteractionCounter() = 12;
@@ -60,6 +64,12 @@ namespace
         g_WriteFuzzSeed(a_pcFolder, "oldest", strHead + std::string("\x0C\x00\x00\x00", 4));
         g_WriteFuzzSeed(a_pcFolder, "cut_slots", strHead + strBlock.substr(0, strBlock.size() - 5));
         g_WriteFuzzSeed(a_pcFolder, "cut_head", strHead + strBlock.substr(0, 9));
+        auto * pLock              = static_cast<gCLock_PS *>(NewComponent(1));
+        pLock->AccessStatus()     = gELockStatus_Locked;
+        std::string const strLock = Block(*pLock);
+        pLock->ReleaseReference();
+        g_WriteFuzzSeed(a_pcFolder, "lock", std::string(1, '\1') + strLock);
+        g_WriteFuzzSeed(a_pcFolder, "lock_cut", std::string(1, '\1') + strLock.substr(0, 5));
     }
 } // namespace
 
@@ -75,19 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     (void)s_bSeeds;
     if (a_uSize < 1 || a_uSize > 1 << 16)
         return 0;
-    gCInteraction_PS * pComponent = NewComponent(a_pData[0]);
-    std::string const  strBefore  = Block(*pComponent);
-    TSBool             bFailed    = TSFalse;
-    bEResult const     enuResult  = Read(*pComponent, a_pData + 1, a_uSize - 1, bFailed);
+    eCEntityPropertySet * pComponent = NewComponent(a_pData[0]);
+    std::string const     strBefore  = Block(*pComponent);
+    TSBool                bFailed    = TSFalse;
+    bEResult const        enuResult  = Read(*pComponent, a_pData + 1, a_uSize - 1, bFailed);
     g_FuzzCheck((enuResult == bEResult_Ok) != static_cast<bool>(bFailed));
     // Each slot takes at least 6 bytes of the block.
-    g_FuzzCheck(static_cast<std::size_t>(pComponent->GetSlots().GetCount()) * 6 <= a_uSize);
+    if (pComponent->IsKindOf(&gCInteraction_PS::GetThisType()))
+        g_FuzzCheck(static_cast<std::size_t>(static_cast<gCInteraction_PS *>(pComponent)->GetSlots().GetCount()) * 6 <=
+                    a_uSize);
     if (enuResult != bEResult_Ok)
         g_FuzzCheck(Block(*pComponent) == strBefore);
     else
     {
-        std::string const  strFirst = Block(*pComponent);
-        gCInteraction_PS * pAgain   = NewComponent(a_pData[0]);
+        std::string const     strFirst = Block(*pComponent);
+        eCEntityPropertySet * pAgain   = NewComponent(a_pData[0]);
         g_FuzzCheck(Read(*pAgain, strFirst.data(), strFirst.size(), bFailed) == bEResult_Ok && !bFailed);
         g_FuzzCheck(Block(*pAgain) == strFirst);
         pAgain->ReleaseReference();

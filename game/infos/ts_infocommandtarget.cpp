@@ -41,14 +41,30 @@ bool g_InfoCommandCheckSpeaker(bCString & a_strMessages, gCInfo const & a_Info, 
     return false;
 }
 
+namespace
+{
+    // "Entity <n> (<keyword>) doesn't exist for command '<command>'".
+    bool InfoCommandCheckEntityN(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                                 char const * a_pcCommand, int a_iEntity)
+    {
+        if (a_Info.IsValidEntityKeyword(a_strKeyword))
+            return true;
+        a_strMessages += bCString::GetFormattedString("Entity %d (%s) doesn't exist for command '%s'\n", a_iEntity,
+                                                      a_strKeyword.GetText(), a_pcCommand);
+        return false;
+    }
+} // namespace
+
 bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
                                char const * a_pcCommand)
 {
-    if (a_Info.IsValidEntityKeyword(a_strKeyword))
-        return true;
-    a_strMessages += bCString::GetFormattedString("Entity 1 (%s) doesn't exist for command '%s'\n",
-                                                  a_strKeyword.GetText(), a_pcCommand);
-    return false;
+    return InfoCommandCheckEntityN(a_strMessages, a_Info, a_strKeyword, a_pcCommand, 1);
+}
+
+bool g_InfoCommandCheckEntity2(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand)
+{
+    return InfoCommandCheckEntityN(a_strMessages, a_Info, a_strKeyword, a_pcCommand, 2);
 }
 
 void g_InfoCommandSetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener)

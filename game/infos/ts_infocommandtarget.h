@@ -38,5 +38,19 @@ bool g_InfoCommandCheckSpeaker(bCString & a_strMessages, gCInfo const & a_Info, 
 // end.
 bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
                                char const * a_pcCommand);
+// The same for the second entity: "Entity 2 (<keyword>) ...".
+bool g_InfoCommandCheckEntity2(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
+                               char const * a_pcCommand);
+
+// The entity's component of the class (found by its type, checked through
+// the class registry); null without an entity or such a component. The
+// caller includes the entity's and the component's headers.
+template <typename TComponent, typename TEntity> TComponent * g_InfoCommandComponentOf(TEntity * a_pEntity)
+{
+    auto * pSet = a_pEntity ? a_pEntity->GetPropertySet(TComponent::ms_enuPropertySetType) : nullptr;
+    if (!pSet || !pSet->IsKindOf(&TComponent::GetThisType()))
+        return nullptr;
+    return static_cast<TComponent *>(pSet);
+}
 
 #endif

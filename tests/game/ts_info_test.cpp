@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -27,10 +28,12 @@
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommanditem.h"
 #include "game/infos/ts_infocommandpermission.h"
 #include "game/infos/ts_infocommandquest.h"
 #include "game/infos/ts_infocommandremovenpcinfo.h"
 #include "game/infos/ts_infocommandremovequestactor.h"
+#include "game/infos/ts_infocommandroutine.h"
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
@@ -59,7 +62,10 @@
 #include "game/infos/ts_svmadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
@@ -75,6 +81,7 @@
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_infotesting.h"
+#include "ts_testmovement.h"
 #include "winframe/ts_table.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandTestProbe, gCInfoCommand)
@@ -3642,6 +3649,526 @@ TEST(Info, SetSectorStatusWithoutAWorldAcceptsAnyName)
     EXPECT_TRUE(strMessages.IsEmpty());
     pInfo->ReleaseReference();
     pSector->ReleaseReference();
+}
+
+namespace
+{
+    // A navigation component with routines of those names only (in place
+    // of the start routine a new one has), the first current.
+    gCNavigation_PS * InfoTestRoutines(eCEntity & a_Entity, std::initializer_list<char const *> a_Names)
+    {
+        auto *     pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+        bool const bAdded      = a_Entity.AddPropertySet(pNavigation);
+        pNavigation->ReleaseReference();
+        pNavigation->AccessRoutines().RemoveAll();
+        for (char const * pcName : a_Names)
+        {
+            gCNavigation_PS::gSRoutine Routine;
+            Routine.m_strName = bCString(pcName);
+            pNavigation->AccessRoutines().Add(Routine);
+        }
+        pNavigation->AccessCurrentRoutine() = 0;
+        return bAdded ? pNavigation : nullptr;
+    }
+
+    gCScriptRoutine_PS * InfoTestScriptRoutine(eCEntity & a_Entity)
+    {
+        auto *     pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+        bool const bAdded   = a_Entity.AddPropertySet(pRoutine);
+        pRoutine->ReleaseReference();
+        return bAdded ? pRoutine : nullptr;
+    }
+
+    eCDynamicEntity * InfoTestPlacedEntity(char const * a_pcName)
+    {
+        eCDynamicEntity * pEntity = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        EXPECT_NE(pEntity, nullptr);
+        pEntity->SetName(bCString(a_pcName));
+        return pEntity;
+    }
+
+    // Records the triggers that reach its entity's components.
+    class CInfoTriggerProbe : public gCLock_PS
+    {
+    public:
+        void OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override
+        {
+            m_arrCalls.push_back({"trigger", a_pEntity, a_pOther});
+        }
+        void OnUntrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override
+        {
+            m_arrCalls.push_back({"untrigger", a_pEntity, a_pOther});
+        }
+        struct SCall
+        {
+            std::string strKind;
+            eCEntity *  pEntity;
+            eCEntity *  pOther;
+        };
+        std::vector<SCall> m_arrCalls;
+    };
+
+    // Records each pose with the entity's position at that moment.
+    class CInfoTestRigidBody : public eCRigidBodyBase_PS
+    {
+    public:
+        void SetPose(bCMatrix const & a_matPose) override
+        {
+            m_arrPoses.push_back(a_matPose);
+            eCGeometryEntity * pEntity = GetGeometryEntity();
+            m_arrEntityPositions.push_back(pEntity ? pEntity->GetWorldPosition() : bCVector(-1.0f, -1.0f, -1.0f));
+        }
+        std::vector<bCMatrix> m_arrPoses;
+        std::vector<bCVector> m_arrEntityPositions;
+    };
+} // namespace
+
+// The same routine restarts (full stop, the routine taken up again through
+// its script) without the changed flag; in the Talk mode the routine
+// switches without a restart; an unknown name sets the flag and waits,
+// step after step, until the NPC has it. Without a navigation component
+// only the restart happens.
+TEST_F(InfoCommandRun, SetRoutineSwitchesAndRestartsUnlessTheNPCTalksAndWaitsForAnUnknownName)
+{
+    gCRuntimeInfo * pRunning = m_pRunning;
+    gCInfo *        pHolder  = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_SetRoutine), 0);
+    gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+    ASSERT_TRUE(pCommand->IsKindOf(&gCInfoCommandSetRoutine::GetThisType()));
+    auto * pSetRoutine = static_cast<gCInfoCommandSetRoutine *>(pCommand);
+    EXPECT_EQ(pSetRoutine->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pSetRoutine->ToString(), bCString("  "));
+
+    gCNavigation_PS * pNavigation = InfoTestRoutines(*m_pTrader, {"Day", "Night"});
+    ASSERT_NE(pNavigation, nullptr);
+    gCScriptRoutine_PS * pRoutine = InfoTestScriptRoutine(*m_pTrader);
+    ASSERT_NE(pRoutine, nullptr);
+    pRoutine->AccessRoutine() = eCScriptProxyScript(bCString("Routine_Trader"));
+    // The routine script counts as loaded, so that taking the routine up
+    // calls it.
+    eCScriptProxyScript Bound(bCString("Routine_Trader"));
+    ASSERT_NE(Bound.GetScript(), nullptr);
+    int iLibrary                       = 0;
+    Bound.GetScript()->m_pScriptModule = &iLibrary;
+    auto const Restarts                = [this] { return m_Scripts.Calls("Routine_Trader").size(); };
+
+    // The routine it follows already: a restart, no flag.
+    pRoutine->AccessAIMode()         = gEAIMode_Routine;
+    pRoutine->AccessRoutineChanged() = false;
+    pCommand->FromString(bCString("npc Day"));
+    EXPECT_EQ(pCommand->ToString(), bCString("npc Day "));
+    pCommand->ResetProxies();
+    EXPECT_TRUE(pCommand->Execute(*pRunning, false));
+    EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+    EXPECT_FALSE(pRoutine->GetRoutineChanged());
+    EXPECT_STREQ(pNavigation->GetRoutine().GetText(), "Day");
+    ASSERT_EQ(Restarts(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("Routine_Trader")[0].pSelf, static_cast<eCEntity *>(m_pTrader));
+
+    // Talking: switched and flagged, not restarted.
+    pRoutine->AccessAIMode() = gEAIMode_Talk;
+    pSetRoutine->SetRoutineName(bCString("Night"));
+    pCommand->ResetProxies();
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true));
+    EXPECT_STREQ(pNavigation->GetRoutine().GetText(), "Night");
+    EXPECT_TRUE(pRoutine->GetRoutineChanged());
+    EXPECT_EQ(Restarts(), 1u);
+
+    // An unknown name (names compare with case): flagged, unchanged, not
+    // finished until the routine is there.
+    pRoutine->AccessAIMode()         = gEAIMode_Routine;
+    pRoutine->AccessRoutineChanged() = false;
+    pSetRoutine->SetRoutineName(bCString("day"));
+    pCommand->ResetProxies();
+    EXPECT_FALSE(pCommand->Execute(*pRunning, false));
+    EXPECT_TRUE(pRoutine->GetRoutineChanged());
+    EXPECT_FALSE(pCommand->Execute(*pRunning, true));
+    EXPECT_FALSE(pCommand->Execute(*pRunning, true));
+    EXPECT_STREQ(pNavigation->GetRoutine().GetText(), "Night");
+    EXPECT_EQ(Restarts(), 1u);
+    gCNavigation_PS::gSRoutine Late;
+    Late.m_strName = bCString("day");
+    pNavigation->AccessRoutines().Add(Late);
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true));
+    EXPECT_EQ(pNavigation->GetCurrentRoutine(), 2);
+    EXPECT_EQ(Restarts(), 2u);
+
+    // No navigation component: the restart alone; no entity: nothing.
+    eCDynamicEntity *    pVendor        = InfoTestPlacedEntity("Vendor");
+    gCScriptRoutine_PS * pVendorRoutine = InfoTestScriptRoutine(*pVendor);
+    ASSERT_NE(pVendorRoutine, nullptr);
+    pVendorRoutine->AccessRoutine()        = eCScriptProxyScript(bCString("Routine_Trader"));
+    pVendorRoutine->AccessRoutineChanged() = false;
+    pCommand->FromString(bCString("Vendor Anything"));
+    pCommand->ResetProxies();
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true));
+    ASSERT_EQ(Restarts(), 3u);
+    EXPECT_EQ(m_Scripts.Calls("Routine_Trader")[2].pSelf, static_cast<eCEntity *>(pVendor));
+    EXPECT_FALSE(pVendorRoutine->GetRoutineChanged()) << "no navigation: no comparison";
+    pCommand->FromString(bCString("Nobody Day"));
+    pCommand->ResetProxies();
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true));
+    EXPECT_EQ(Restarts(), 3u);
+
+    // Validation: the keyword, then the name, both reported.
+    bCString strMessages;
+    pSetRoutine->SetEntity1(bCString("npc"));
+    EXPECT_TRUE(pCommand->IsValid(strMessages, *m_pInfo)) << "an unknown routine name passes";
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pSetRoutine->SetEntity1(bCString("Nobody"));
+    pSetRoutine->SetRoutineName(bCString());
+    EXPECT_FALSE(pCommand->IsValid(strMessages, *m_pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 (Nobody) doesn't exist for command 'SetRoutine'\n"
+                                        "'SetRoutine' requires a routine to be inserted\n");
+    Bound.GetScript()->m_pScriptModule = nullptr;
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// Each point command replaces that point of the current routine only; an
+// empty "Entity2" is the other partner, a keyword naming nothing clears the
+// point, and without a current routine the command waits.
+TEST_F(InfoCommandRun, RoutinePointCommandsChangeOnlyTheCurrentRoutine)
+{
+    gCRuntimeInfo *   pRunning    = m_pRunning;
+    eCEntity *        pPlayer     = m_pSession->GetPlayer();
+    eCDynamicEntity * pBench      = InfoTestPlacedEntity("Bench");
+    gCNavigation_PS * pNavigation = InfoTestRoutines(*m_pTrader, {"Day", "Night"});
+    ASSERT_NE(pNavigation, nullptr);
+    InfoTestPlacedEntity("Vendor");
+
+    struct SPoint
+    {
+        gEInfoCommand enuType;
+        char const *  pcName;
+        eCEntityProxy gCNavigation_PS::gSRoutine::*pPoint;
+    };
+    SPoint const arrPoints[] = {
+        {gEInfoCommand_SetRelaxingPoint, "SetRelaxingPoint", &gCNavigation_PS::gSRoutine::m_RelaxingPoint},
+        {gEInfoCommand_SetSleepingPoint, "SetSleepingPoint", &gCNavigation_PS::gSRoutine::m_SleepingPoint},
+        {gEInfoCommand_SetWorkingPoint, "SetWorkingPoint", &gCNavigation_PS::gSRoutine::m_WorkingPoint},
+    };
+    for (SPoint const & Point : arrPoints)
+    {
+        auto const PointOf = [&](int a_iRoutine)
+        { return (pNavigation->GetRoutines()[a_iRoutine].*Point.pPoint).GetEntity(); };
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Point.enuType), 0) << Point.pcName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetCommandName(), bCString(Point.pcName));
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+
+        // "npc" with no second keyword: the player, in the current routine
+        // only; a first call starts the script state.
+        pNavigation->AccessCurrentRoutine() = 0;
+        pCommand->FromString(bCString("npc"));
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, false)) << Point.pcName;
+        EXPECT_EQ(PointOf(0), pPlayer) << Point.pcName;
+        EXPECT_EQ(PointOf(1), nullptr) << Point.pcName;
+        // "player" with no second keyword names the NPC.
+        pCommand->FromString(bCString("player"));
+        pCommand->ResetProxies();
+        EXPECT_EQ(pCommand->GetEntityProxy2(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+
+        pNavigation->AccessCurrentRoutine() = 1;
+        pCommand->FromString(bCString("npc Bench"));
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << Point.pcName;
+        EXPECT_EQ(PointOf(1), static_cast<eCEntity *>(pBench)) << Point.pcName;
+        EXPECT_EQ(PointOf(0), pPlayer) << Point.pcName;
+        pCommand->FromString(bCString("npc Nobody"));
+        pCommand->ResetProxies();
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << Point.pcName;
+        EXPECT_EQ(PointOf(1), nullptr) << Point.pcName << ": cleared";
+
+        // No current routine: not finished, on every step, until there is.
+        pNavigation->AccessCurrentRoutine() = 7;
+        pCommand->FromString(bCString("npc Bench"));
+        pCommand->ResetProxies();
+        EXPECT_FALSE(pCommand->Execute(*pRunning, true)) << Point.pcName;
+        EXPECT_FALSE(pCommand->Execute(*pRunning, true)) << Point.pcName;
+        pNavigation->AccessCurrentRoutine() = 1;
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << Point.pcName;
+        EXPECT_EQ(PointOf(1), static_cast<eCEntity *>(pBench)) << Point.pcName;
+
+        // Without a navigation component, or an entity: finished.
+        for (char const * pcText : {"Vendor Bench", "Nobody Bench"})
+        {
+            pCommand->FromString(bCString(pcText));
+            pCommand->ResetProxies();
+            EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << pcText;
+        }
+
+        // Validation reports the empty second keyword too.
+        bCString strMessages;
+        pCommand->FromString(bCString("npc player"));
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *m_pInfo));
+        pCommand->AccessEntity2().Clear();
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *m_pInfo));
+        pCommand->AccessEntity1() = bCString("Nobody");
+        pCommand->AccessEntity2() = bCString("Nowhere");
+        EXPECT_FALSE(pCommand->IsValid(strMessages, *m_pInfo));
+        std::string const strName = Point.pcName;
+        EXPECT_EQ(std::string(strMessages.GetText()), "Entity 2 () doesn't exist for command '" + strName +
+                                                          "'\nEntity 1 (Nobody) doesn't exist for command '" + strName +
+                                                          "'\nEntity 2 (Nowhere) doesn't exist for command '" +
+                                                          strName + "'\n");
+        for (int i = 0; i < 2; ++i)
+            (pNavigation->AccessRoutines()[i].*Point.pPoint).Clear();
+        pHolder->ReleaseReference();
+    }
+    pRunning->OnCommandCompleted(false);
+}
+
+// Sleep and Use hand themselves to the script state under their own type
+// and stay current through every resumed call; without an info system they
+// finish at once. Both are always valid.
+TEST_F(InfoCommandRun, SleepAndUseWaitForTheScriptStateUnderTheirOwnType)
+{
+    gCRuntimeInfo * pRunning = m_pRunning;
+    gCInfo *        pHolder  = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_Sleep), 0);
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_Use), 1);
+    gCInfoCommand * pSleep = pHolder->GetComSeqItem(0);
+    gCInfoCommand * pUse   = pHolder->GetComSeqItem(1);
+    ASSERT_TRUE(pSleep->IsKindOf(&gCInfoCommandSleep::GetThisType()));
+    ASSERT_TRUE(pUse->IsKindOf(&gCInfoCommandUse::GetThisType()));
+    EXPECT_EQ(pSleep->GetCommandTypeForScript(), gEInfoCommand_Sleep);
+    EXPECT_EQ(pUse->GetCommandTypeForScript(), gEInfoCommand_Use);
+
+    EXPECT_EQ(pSleep->ToString(), bCString(" 0 "));
+    pSleep->FromString(bCString("player 7"));
+    EXPECT_EQ(static_cast<gCInfoCommandSleep *>(pSleep)->GetTargetHour(), 7u);
+    pSleep->FromString(bCString("player seven"));
+    EXPECT_EQ(pSleep->ToString(), bCString("player 7 ")) << "a word that is no number leaves the hour";
+    EXPECT_EQ(pUse->ToString(), bCString(" (no template)  "));
+    pUse->FromString(bCString("npc (no_template) UseSword"));
+    EXPECT_EQ(pUse->ToString(), bCString("npc (no template) UseSword ")) << "no template of that name";
+    EXPECT_EQ(pUse->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(m_pTrader));
+
+    bCString strMessages;
+    for (gCInfoCommand * pCommand : {pSleep, pUse})
+    {
+        pCommand->AccessEntity1() = bCString("Nobody");
+        EXPECT_TRUE(pCommand->IsValid(strMessages, *m_pInfo));
+        EXPECT_FALSE(pCommand->Execute(*pRunning, false));
+        EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(pCommand->Execute(*pRunning, true));
+    }
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pRunning->OnCommandCompleted(false);
+
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    EXPECT_TRUE(pSleep->Execute(Loose, false)) << "no info system";
+    EXPECT_TRUE(pUse->Execute(Loose, false)) << "no info system";
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+    pHolder->ReleaseReference();
+}
+
+// Wear creates one item in a normal stack only when the NPC has none, and
+// equips the stack. No inventory or no item: nothing, finished.
+TEST_F(InfoCommandRun, WearGivesTheItemWhenMissingAndEquipsItsStack)
+{
+    gCRuntimeInfo *  pRunning = m_pRunning;
+    gCInventory_PS * pGoods   = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Sword.IsValid());
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_Wear), 0);
+    auto * pWear = static_cast<gCInfoCommandWear *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pWear->IsKindOf(&gCInfoCommandWear::GetThisType()));
+    EXPECT_EQ(pWear->GetCommandTypeForScript(), gEInfoCommand_None);
+    pWear->SetEntity1(bCString("npc"));
+    eCTemplateEntityProxy SwordProxy;
+    SwordProxy.SetEntity(Sword);
+    pWear->SetItem(SwordProxy);
+    EXPECT_EQ(pWear->ToString(), bCString("npc It_Sword "));
+
+    auto const EquippedSwords = [&]
+    {
+        TSI32 iEquipped = 0;
+        for (TSI32 i = 0; i < pGoods->GetStackCount(); ++i)
+            if (pGoods->GetStack(i)->GetTemplate().GetEntityID() == Sword &&
+                pGoods->GetStack(i)->GetEquipSlot() != gEEquipSlot_None)
+                ++iEquipped;
+        return iEquipped;
+    };
+    EXPECT_TRUE(pWear->Execute(*pRunning, false));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 1) << "one created";
+    EXPECT_EQ(EquippedSwords(), 1);
+    pWear->ResetProxies();
+    EXPECT_TRUE(pWear->Execute(*pRunning, true));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 1) << "it has one: nothing created";
+    EXPECT_EQ(EquippedSwords(), 1);
+
+    // No item, or no inventory: nothing given, finished.
+    while (pGoods->GetStackCount() > 0)
+        pGoods->DeleteStack(0);
+    pWear->SetItem(eCTemplateEntityProxy());
+    pWear->ResetProxies();
+    EXPECT_TRUE(pWear->Execute(*pRunning, true));
+    EXPECT_EQ(pGoods->GetStackCount(), 0);
+    InfoTestPlacedEntity("Vendor");
+    pWear->SetEntity1(bCString("Vendor"));
+    pWear->SetItem(SwordProxy);
+    pWear->ResetProxies();
+    EXPECT_TRUE(pWear->Execute(*pRunning, true));
+
+    bCString strMessages;
+    EXPECT_TRUE(pWear->IsValid(strMessages, *m_pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// Trigger reaches every component of a dynamic target through the trigger
+// or untrigger path with the info's owner as both entities; a target that
+// is no dynamic entity keeps the command current.
+TEST_F(InfoCommandRun, TriggerPassesTheOwnerAsBothEntitiesAndWaitsOnAnEntityThatIsNotDynamic)
+{
+    gCRuntimeInfo *   pRunning = m_pRunning;
+    eCDynamicEntity * pLever   = InfoTestPlacedEntity("Lever");
+    auto *            pProbe   = new CInfoTriggerProbe;
+    ASSERT_TRUE(pLever->AddPropertySet(pProbe));
+    pProbe->ReleaseReference();
+
+    gCInfo * pHolder = NewInfo("Info_Holder");
+    ASSERT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_Trigger), 0);
+    auto * pTrigger = static_cast<gCInfoCommandTrigger *>(pHolder->GetComSeqItem(0));
+    ASSERT_TRUE(pTrigger->IsKindOf(&gCInfoCommandTrigger::GetThisType()));
+    EXPECT_FALSE(pTrigger->GetDoUntrigger());
+    EXPECT_EQ(pTrigger->ToString(), bCString(" False "));
+    EXPECT_EQ(pTrigger->GetEntity1(), bCString());
+
+    pTrigger->FromString(bCString("Lever false"));
+    EXPECT_TRUE(pTrigger->Execute(*pRunning, false));
+    pTrigger->FromString(bCString("Lever TRUE"));
+    EXPECT_EQ(pTrigger->ToString(), bCString("Lever True "));
+    pTrigger->FromString(bCString("Lever maybe"));
+    EXPECT_TRUE(pTrigger->GetDoUntrigger()) << "another word leaves it";
+    pTrigger->ResetProxies();
+    EXPECT_TRUE(pTrigger->Execute(*pRunning, true));
+    ASSERT_EQ(pProbe->m_arrCalls.size(), 2u);
+    eCEntity * pOwner = pRunning->GetOwnerEntity();
+    ASSERT_EQ(pOwner, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(pProbe->m_arrCalls[0].strKind, "trigger");
+    EXPECT_EQ(pProbe->m_arrCalls[1].strKind, "untrigger");
+    for (auto const & Call : pProbe->m_arrCalls)
+    {
+        EXPECT_EQ(Call.pEntity, pOwner);
+        EXPECT_EQ(Call.pOther, pOwner);
+    }
+
+    // No target: finished without effect, and reported by validation.
+    pTrigger->SetTargetEntity(bCString());
+    pTrigger->ResetProxies();
+    EXPECT_TRUE(pTrigger->Execute(*pRunning, true));
+    EXPECT_EQ(pProbe->m_arrCalls.size(), 2u);
+    bCString strMessages;
+    EXPECT_FALSE(pTrigger->IsValid(strMessages, *m_pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Entity () doesn't exist for command 'Trigger'\n");
+    strMessages.Clear();
+    pTrigger->SetTargetEntity(bCString("LEVER"));
+    EXPECT_FALSE(pTrigger->IsValid(strMessages, *m_pInfo)) << "no template of the name";
+    pTrigger->SetTargetEntity(bCString("NPC"));
+    strMessages.Clear();
+    EXPECT_TRUE(pTrigger->IsValid(strMessages, *m_pInfo));
+
+    // A target that is no dynamic entity: not finished, ever.
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    pTrigger->ResetProxies();
+    pTrigger->GetEntityProxy1(*pRunning).SetEntity(pTemplate);
+    ASSERT_EQ(pTrigger->GetEntityProxy1(*pRunning).GetEntity(), static_cast<eCEntity *>(pTemplate));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pTrigger->Execute(*pRunning, true));
+    pTrigger->ResetProxies();
+    pTemplate->ReleaseReference();
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
+}
+
+// TeleportNPC comes by its class name only; it places the NPC exactly by
+// the target's world rotation and position, then its rigid body, stops and
+// clears the movement and resets the navigation; a dead NPC stays.
+TEST_F(InfoCommandRun, TeleportNPCPlacesTheNPCAtTheTargetInOrderAndADeadOneStays)
+{
+    gCRuntimeInfo * pRunning = m_pRunning;
+    gCInfo *        pHolder  = NewInfo("Info_Holder");
+    EXPECT_EQ(pHolder->InsertComSeqItem(gEInfoCommand_TeleportNPC), -1) << "not in the name table";
+    auto * pTeleport = static_cast<gCInfoCommandTeleportNPC *>(NewCommandByClass("gCInfoCommandTeleportNPC"));
+    ASSERT_NE(pTeleport, nullptr);
+    EXPECT_EQ(pTeleport->GetCommandType(), gEInfoCommand_TeleportNPC);
+    EXPECT_EQ(pTeleport->GetEntity1(), bCString()) << "no first entity for the generic accessors";
+
+    eCDynamicEntity *  pMover = InfoTestPlacedEntity("Mover");
+    eCDynamicEntity *  pSpot  = InfoTestPlacedEntity("Spot");
+    bCQuaternion const quatTurn(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    pSpot->SetWorldMatrix(bCMatrix(quatTurn, bCVector(120.0f, 4.0f, -35.0f)));
+    gCScriptRoutine_PS * pRoutine = InfoTestScriptRoutine(*pMover);
+    ASSERT_NE(pRoutine, nullptr);
+    pRoutine->AccessAIMode() = gEAIMode_Routine;
+    auto * pBody             = new CInfoTestRigidBody;
+    ASSERT_TRUE(pMover->AddPropertySet(pBody));
+    pBody->ReleaseReference();
+    auto * pMovement = new CRecordingMovement;
+    ASSERT_TRUE(pMover->AddPropertySet(pMovement));
+    pMovement->ReleaseReference();
+    gCNavigation_PS * pNavigation = InfoTestRoutines(*pMover, {"Day"});
+    ASSERT_NE(pNavigation, nullptr);
+    pMovement->m_arrCommands.clear();
+
+    pTeleport->FromString(bCString("Mover Spot"));
+    EXPECT_EQ(pTeleport->ToString(), bCString("Mover Spot "));
+    EXPECT_TRUE(pTeleport->Execute(*pRunning, false));
+    bCMatrix const matExpected(pSpot->GetWorldRotation(), pSpot->GetWorldPosition());
+    EXPECT_EQ(pMover->GetWorldPosition(), bCVector(120.0f, 4.0f, -35.0f));
+    EXPECT_EQ(pMover->GetWorldMatrix(), matExpected);
+    ASSERT_EQ(pBody->m_arrPoses.size(), 1u);
+    EXPECT_EQ(pBody->m_arrPoses[0], matExpected);
+    EXPECT_EQ(pBody->m_arrEntityPositions[0], bCVector(120.0f, 4.0f, -35.0f)) << "the entity is placed first";
+    EXPECT_EQ(pMovement->Names(),
+              (std::vector<std::string>{"StopMovement", "SetAlignmentLookAt", "SetAlignmentTarget"}));
+    auto const & arrMoves = pMovement->m_arrCommands;
+    ASSERT_EQ(arrMoves.size(), 3u);
+    EXPECT_TRUE(arrMoves[0].m_bFirst);
+    EXPECT_EQ(arrMoves[1].m_vecValue, bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(arrMoves[1].m_bFirst);
+    EXPECT_EQ(arrMoves[2].m_pEntity, nullptr);
+    EXPECT_TRUE(arrMoves[2].m_bFirst);
+    EXPECT_EQ(pNavigation->GetGotoStatus(), gEGotoStatus_GotoReset);
+
+    // A dead NPC, no target or no NPC: finished, nothing moves.
+    pSpot->SetWorldMatrix(bCMatrix(quatTurn, bCVector(-50.0f, 0.0f, 8.0f)));
+    pMovement->m_arrCommands.clear();
+    pRoutine->AccessAIMode() = gEAIMode_Dead;
+    pTeleport->ResetProxies();
+    EXPECT_TRUE(pTeleport->Execute(*pRunning, true));
+    pRoutine->AccessAIMode() = gEAIMode_Routine;
+    for (char const * pcText : {"Mover", "Mover Nowhere", "Nobody Spot"})
+    {
+        pTeleport->FromString(bCString(pcText));
+        if (std::string(pcText) == "Mover")
+            pTeleport->AccessTarget().Clear();
+        pTeleport->ResetProxies();
+        EXPECT_EQ(pTeleport->GetEntityProxy2(*pRunning).GetEntity() == nullptr, std::string(pcText) != "Nobody Spot");
+        EXPECT_TRUE(pTeleport->Execute(*pRunning, true)) << pcText;
+    }
+    EXPECT_EQ(pMover->GetWorldPosition(), bCVector(120.0f, 4.0f, -35.0f));
+    EXPECT_EQ(pBody->m_arrPoses.size(), 1u);
+    EXPECT_TRUE(pMovement->m_arrCommands.empty());
+
+    bCString strMessages;
+    EXPECT_TRUE(pTeleport->IsValid(strMessages, *m_pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pTeleport->ReleaseReference();
+    pHolder->ReleaseReference();
+    pRunning->OnCommandCompleted(false);
 }
 
 // The voice lines only start the script state and wait for it; none gives
