@@ -10,17 +10,14 @@
 // an action changes nothing. Its own stream data: u16 1, then the base's.
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game/combat/ts_combatenums.h"
 #include "game_export.h"
 
 class eCEntity;
 class gCCombatMove;
+class gCCombatSpecies;
+class gCCombatStyle;
 struct gSAction;
-
-// The combat moves: 0 none, 1 to 5 the attacks; the stumbles among the rest.
-enum gECombatMove : TSI32
-{
-    gECombatMove_None = 0
-};
 
 class GAME_EXPORT gCCombatSystem_PS : public eCEntityPropertySet
 {
@@ -42,6 +39,12 @@ public:
     // The move in progress; null while none runs.
     virtual gCCombatMove * GetCurrentMove() const;
     virtual void           StopCurrentMove();
+    // Ends the current move; nothing while none runs.
+    virtual void FinishCurrentMove();
+
+    // The fighter's species and current style; none yet.
+    gCCombatSpecies * GetSpecies() const;
+    gCCombatStyle *   GetCurrentStyle() const;
 };
 
 #endif

@@ -1,0 +1,169 @@
+#ifndef TS_COMBATSPECIES_H_INCLUDED
+#define TS_COMBATSPECIES_H_INCLUDED
+
+// gCCombatSpecies: how one kind of fighter fights, one document (raw file
+// "<name>.xcs" in "#K4:/data/raw/library/combatspecies/", compiled in the
+// combat library). It holds its body radii, fist items and the names of its
+// stumble, jump-back and strafe moves, and three ordered lists, each holding
+// one reference per element: styles, moves and fight AIs. Adding a style or
+// a move takes it out of the species it was in and points it at this one.
+// Elements are found by name without regard to case (the first match), by
+// pointer from the end of the list, and by index (null outside the list).
+//
+// Ownership: when the species lets an element go (removal, emptying,
+// Destroy, a reload, its destructor) an element whose back pointer names it
+// gets a null back pointer; elements that a copy shares with its source
+// therefore never name a species that is gone. A running move that keeps a
+// style holds its own reference on it.
+//
+// Compiled form: the properties, then u16 1 and three counted lists (u32
+// count, then the objects as whole property objects) of styles, moves and
+// fight AIs. A count beyond the bytes left or above 65,536 fails the read
+// with a fault report before anything is made; an object of an unknown or
+// wrong class is dropped; reading appends.
+//
+// Raw form: the root carries the properties; one child per element tagged
+// "S_", "M_" or "AI_" and its name. Reading ignores the tags and goes by each
+// child's "ClassName".
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/io/archivesystem/ts_docobject.h"
+#include "game/combat/ts_combatenums.h"
+#include "game/combat/ts_combatproperty.h"
+#include "game_export.h"
+
+#include <vector>
+
+class gCCombatAI;
+class gCCombatMove;
+class gCCombatStyle;
+class gCCombatObject;
+
+class GAME_EXPORT gCCombatSpecies : public eCDocObject
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatSpecies, eCDocObject)
+
+public:
+    // The most elements one stored list may count.
+    static constexpr TSU32 ms_u32MaxListCount = 65536;
+
+public:
+    gCCombatSpecies();
+    // The title and the properties; the lists share the source's elements
+    // (each list takes its own references; the back pointers stay).
+    gCCombatSpecies(gCCombatSpecies const & a_Source);
+    gCCombatSpecies & operator=(gCCombatSpecies const & a_Source);
+    ~gCCombatSpecies() override;
+
+public:
+    TSU16    GetVersion() const override; // 1
+    TSBool   OnDeserialize(bCXMLParserNode * a_pNode) override;
+    TSBool   OnSerialize(bCXMLParserNode * a_pNode) override;
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    void     Destroy() override;
+    TSBool   OnCopyFrom(bCObjectBase const & a_Source) override; // the lists filled with clones
+    bEResult PostInitializeProperties() override;                // HitSufferRadius 100
+    bCString GetRawExt() const override;
+    bCString GetRawPath() const override;
+
+    // Every move's dependencies, in list order.
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
+                         bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
+
+public:
+    static bCString GetClassRawExt();        // ".xcs"
+    static bCString GetClassRawPath();       // "#K4:/data/raw/library/combatspecies/"
+    static bCString const & GetRawFileExtension();
+    // A document of another class is released and null returned.
+    static gCCombatSpecies * LoadRaw(bCString const & a_strFile);
+    static gCCombatSpecies * LoadBinary(bCIStream & a_Stream);
+
+public:
+    bCString GetName() const { return GetFileTitleA(); }
+
+    TSI32           GetStyleCount() const;
+    TSI32           GetMoveCount() const;
+    TSI32           GetFightAICount() const;
+    gCCombatStyle * GetStyleAt(TSI32 a_iIndex) const;
+    gCCombatMove *  GetMoveAt(TSI32 a_iIndex) const;
+    gCCombatAI *    GetFightAIAt(TSI32 a_iIndex) const;
+    gCCombatStyle * GetStyle(bCString const & a_strName) const;
+    gCCombatMove *  GetMove(bCString const & a_strName) const;
+    gCCombatAI *    GetFightAI(bCString const & a_strName) const;
+    TSI32           GetStyleIndex(bCString const & a_strName) const;
+    TSI32           GetMoveIndex(bCString const & a_strName) const;
+    TSI32           GetFightAIIndex(bCString const & a_strName) const;
+    TSI32           GetStyleIndex(gCCombatStyle const * a_pStyle) const;
+    TSI32           GetMoveIndex(gCCombatMove const * a_pMove) const;
+    TSI32           GetFightAIIndex(gCCombatAI const * a_pFightAI) const;
+    // The move named by the property of a stumble, jump-back or strafe key
+    // (24 to 37); null for every other key.
+    gCCombatMove * GetMove(gECombatMove a_enuMove) const;
+
+    void AddStyle(gCCombatStyle * a_pStyle);
+    void AddMove(gCCombatMove * a_pMove);
+    void AddFightAI(gCCombatAI * a_pFightAI);
+    void RemoveStyle(gCCombatStyle * a_pStyle);
+    void RemoveMove(gCCombatMove * a_pMove);
+    void RemoveFightAI(gCCombatAI * a_pFightAI);
+
+public:
+    TS_COMBAT_PROPERTY_ACCESS(TSF32, HitSufferRadius, m_fHitSufferRadius)
+    TS_COMBAT_PROPERTY_ACCESS(TSF32, MeleeDistanceRadius, m_fMeleeDistanceRadius)
+    TS_COMBAT_PROPERTY_ACCESS(bool, CanStrafe, m_bCanStrafe)
+    TS_COMBAT_PROPERTY_ACCESS(eCTemplateEntityProxy, LeftFistItem, m_LeftFistItem)
+    TS_COMBAT_PROPERTY_ACCESS(eCTemplateEntityProxy, RightFistItem, m_RightFistItem)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, Stumble, m_strStumble)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleLight, m_strStumbleLight)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleHeavy, m_strStumbleHeavy)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlay, m_strStumbleOverlay)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlayLight, m_strStumbleOverlayLight)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlayHeavy, m_strStumbleOverlayHeavy)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleBack, m_strStumbleBack)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDown, m_strStumbleDown)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDownBack, m_strStumbleDownBack)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDead, m_strStumbleDead)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDeadBack, m_strStumbleDeadBack)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, JumpBack, m_strJumpBack)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeLeft, m_strStrafeLeft)
+    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeRight, m_strStrafeRight)
+
+protected:
+    void Invalidate() {}
+
+private:
+    void RemoveAllElements();
+    void ShareElementsOf(gCCombatSpecies const & a_Source);
+    // Takes an element read or made for the species (with its reference):
+    // into the list of its kind, or released when it is of none.
+    void AdoptElement(gCCombatObject * a_pObject);
+
+    TSF32                 m_fHitSufferRadius    = 0.0f;
+    TSF32                 m_fMeleeDistanceRadius = 0.0f;
+    bool                  m_bCanStrafe          = false;
+    eCTemplateEntityProxy m_LeftFistItem;
+    eCTemplateEntityProxy m_RightFistItem;
+    bCString              m_strStumble;
+    bCString              m_strStumbleLight;
+    bCString              m_strStumbleHeavy;
+    bCString              m_strStumbleOverlay;
+    bCString              m_strStumbleOverlayLight;
+    bCString              m_strStumbleOverlayHeavy;
+    bCString              m_strStumbleBack;
+    bCString              m_strStumbleDown;
+    bCString              m_strStumbleDownBack;
+    bCString              m_strStumbleDead;
+    bCString              m_strStumbleDeadBack;
+    bCString              m_strJumpBack;
+    bCString              m_strStrafeLeft;
+    bCString              m_strStrafeRight;
+
+    std::vector<gCCombatStyle *> m_arrStyles;
+    std::vector<gCCombatMove *>  m_arrMoves;
+    std::vector<gCCombatAI *>    m_arrFightAIs;
+};
+
+#endif
