@@ -264,6 +264,13 @@ void gCCombatAdmin::SetSpeciesFileDirty(bCString const & a_strName)
     Names.m_arrNames.push_back(a_strName);
 }
 
+std::vector<bCString> gCCombatAdmin::GetChangedSpeciesNames()
+{
+    SCombatChangedNames & Names = CombatChangedNames();
+    bCLockSystem          Lock(Names.m_Lock);
+    return Names.m_arrNames;
+}
+
 void gCCombatAdmin::Process()
 {
     std::vector<bCString> arrNames;

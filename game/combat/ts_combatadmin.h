@@ -90,6 +90,8 @@ public:
 protected:
     // Notes the name unless it is noted already (under the lock).
     static void SetSpeciesFileDirty(bCString const & a_strName);
+    // The names noted and not yet reloaded, in order (under the lock).
+    static std::vector<bCString> GetChangedSpeciesNames();
     void        Invalidate() { m_bWatching = TSFalse; }
 
 private:
