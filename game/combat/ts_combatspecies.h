@@ -40,6 +40,7 @@ class gCCombatAI;
 class gCCombatMove;
 class gCCombatStyle;
 class gCCombatObject;
+class bCPropertyObjectTypeBase;
 
 class GAME_EXPORT gCCombatSpecies : public eCDocObject
 {
@@ -69,6 +70,11 @@ public:
     bCString GetRawExt() const override;
     bCString GetRawPath() const override;
 
+    // The editor view: an entry per style, move and fight AI, then the
+    // three "New:" entries (ts_combatspecies_nativeproperties.cpp).
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+
     // Every move's dependencies, in list order.
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
@@ -80,6 +86,15 @@ public:
     // A document of another class is released and null returned.
     static gCCombatSpecies * LoadRaw(bCString const & a_strFile);
     static gCCombatSpecies * LoadBinary(bCIStream & a_Stream);
+
+    // What a "New:" entry offers: every registered class derived from the
+    // base (a style, move or fight-AI class), its name without the base's
+    // name in front ("gCCombatStyleMelee" gives "Melee").
+    static void GetNewElementChoices(bCPropertyObjectTypeBase const & a_Base, bTObjArray<bCString> & a_arrChoices);
+    // A new element of the class base + choice (the last choice equal to the
+    // text without regard to case), added to its list; false when the text
+    // names no choice.
+    TSBool AddNewElement(bCPropertyObjectTypeBase const & a_Base, bCString const & a_strChoice);
 
 public:
     bCString GetName() const { return GetFileTitleA(); }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
 #include "game/combat/ts_combatai.h"
@@ -497,4 +499,81 @@ TEST(CombatSpecies, ElementsAreMadeByClassNameOnlyOfTheirList)
     ASSERT_EQ(Species->GetMoveCount(), 1);
     EXPECT_TRUE(Species->GetMoveAt(0)->IsKindOf(&gCCombatMove::GetThisType()));
     EXPECT_TRUE(Species->GetMoveAt(0)->GetName().IsEmpty());
+}
+
+// The editor view: an entry per element, then three "New:" entries whose
+// choices are the registered classes without the base's name.
+TEST(CombatSpecies, TheEditorViewListsTheElementsAndMakesNewOnesByChoice)
+{
+    SCombatHeld<gCCombatSpecies> Species;
+    CombatAdd<gCCombatStyleMelee>(*Species.p, "Sword");
+    CombatAdd<gCCombatMoveTest>(*Species.p, "Hit");
+    CombatAdd<gCCombatMoveTest>(*Species.p, "Block");
+    CombatAdd<gCCombatAI>(*Species.p, "Brain");
+    ASSERT_EQ(Species->GetNativePropertyCount(), 7);
+    struct SRow
+    {
+        char const * pcName;
+        char const * pcGroup;
+        char const * pcDescription;
+        char const * pcText;
+    };
+    SRow const arrRows[] = {{"01: Style", "Styles", "A combat style of this combat species", "Sword"},
+                            {"01: Move", "Moves", "A combat move of this combat species", "Hit"},
+                            {"02: Move", "Moves", "A combat move of this combat species", "Block"},
+                            {"01: FightAI", "FightAIs", "A combat AI of this combat species", "Brain"},
+                            {"New:", "Styles", "Insert a new combat style", ""},
+                            {"New:", "Moves", "Insert a new combat move", ""},
+                            {"New:", "FightAIs", "Insert a new fight AI", ""}};
+    for (TSI32 i = 0; i < 7; ++i)
+    {
+        bCPropertyConverterPtr pEntry = Species->GetNativePropertyAt(i);
+        ASSERT_TRUE(pEntry.IsValid()) << i;
+        bCString strText;
+        EXPECT_STREQ(pEntry->GetPropertyName().GetText(), arrRows[i].pcName) << i;
+        pEntry->GetPropertyCategory(strText);
+        EXPECT_STREQ(strText.GetText(), arrRows[i].pcGroup) << i;
+        pEntry->GetPropertyDescription(strText);
+        EXPECT_STREQ(strText.GetText(), arrRows[i].pcDescription) << i;
+        pEntry->GetValueAsString(strText);
+        EXPECT_STREQ(strText.GetText(), arrRows[i].pcText) << i;
+    }
+    EXPECT_FALSE(Species->GetNativePropertyAt(7).IsValid());
+    EXPECT_GT(Species->GetNativePropertyAt(0)->GetChildCount(), 30) << "the style's properties";
+
+    bTObjArray<bCString> arrChoices;
+    gCCombatSpecies::GetNewElementChoices(gCCombatStyle::GetThisType(), arrChoices);
+    std::vector<std::string> arrStyles;
+    for (TSI32 i = 0; i < arrChoices.GetCount(); ++i)
+        arrStyles.emplace_back(arrChoices[i].GetText());
+    std::sort(arrStyles.begin(), arrStyles.end());
+    EXPECT_EQ(arrStyles, (std::vector<std::string>{"Melee", "Ranged"}));
+
+    // Renaming through an element entry; a new move by its choice.
+    EXPECT_TRUE(Species->GetNativePropertyAt(1)->SetValueFromString(bCString("Strike")));
+    EXPECT_STREQ(Species->GetMoveAt(0)->GetName().GetText(), "Strike");
+    bCPropertyConverterPtr pNewMove = Species->GetNativePropertyAt(5);
+    EXPECT_FALSE(pNewMove->SetValueFromString(bCString("nothing")));
+    EXPECT_EQ(Species->GetMoveCount(), 2);
+    EXPECT_TRUE(pNewMove->SetValueFromString(bCString("tEST")));
+    ASSERT_EQ(Species->GetMoveCount(), 3);
+    EXPECT_STREQ(Species->GetMoveAt(2)->GetClassName().GetText(), "gCCombatMoveTest");
+    EXPECT_TRUE(Species->GetMoveAt(2)->GetName().IsEmpty());
+    EXPECT_EQ(Species->GetMoveAt(2)->GetCombatSpecies(), Species.p);
+    EXPECT_EQ(Species->GetMoveAt(2)->GetReferenceCount(), 1u);
+
+    // The styles' entry takes a style from another species and gives it back.
+    SCombatHeld<gCCombatSpecies> Other;
+    CombatAdd<gCCombatStyleRanged>(*Other.p, "Bow");
+    bCPropertyConverterPtr pBow      = Other->GetNativePropertyAt(0);
+    bCPropertyConverterPtr pNewStyle = Species->GetNativePropertyAt(Species->GetNativePropertyCount() - 3);
+    gCCombatStyle *        pStyle    = Other->GetStyleAt(0);
+    EXPECT_TRUE(pNewStyle->AddElement(pBow));
+    EXPECT_EQ(Other->GetStyleCount(), 0);
+    EXPECT_EQ(pStyle->GetCombatSpecies(), Species.p);
+    EXPECT_EQ(Species->GetStyleAt(1), pStyle);
+    EXPECT_FALSE(pNewStyle->AddElement(Species->GetNativePropertyAt(2))) << "the first move is no style";
+    bCPropertyConverterPtr pMoved = Species->GetNativePropertyAt(1);
+    EXPECT_TRUE(pNewStyle->RemoveElement(pMoved));
+    EXPECT_EQ(Species->GetStyleCount(), 1);
 }
