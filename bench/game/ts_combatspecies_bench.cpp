@@ -126,8 +126,8 @@ namespace
                 pSpecies->SetFileTitleA(bCString::GetFormattedString("Species_%02d", i));
                 for (int j = 0; j < 10; ++j)
                 {
-                    auto * pStyle = CombatBenchAdd<gCCombatStyleMelee>(
-                        *pSpecies, bCString::GetFormattedString("Style_%02d", j));
+                    auto * pStyle =
+                        CombatBenchAdd<gCCombatStyleMelee>(*pSpecies, bCString::GetFormattedString("Style_%02d", j));
                     pStyle->AccessWeaponConfigs().Add(gCCombatStyleWeaponConfig());
                     pStyle->SetAttack(bCString("Move_00"));
                 }

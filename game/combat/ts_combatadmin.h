@@ -38,7 +38,7 @@ class GAME_EXPORT gCCombatAdmin : public eCEngineComponentBase
     TS_DECLARE_PROPERTYOBJECT(gCCombatAdmin, eCEngineComponentBase)
 
 public:
-    typedef eTDocObjectMap<gCCombatSpecies>                  CSpeciesMap;
+    typedef eTDocObjectMap<gCCombatSpecies>                CSpeciesMap;
     typedef std::vector<gCCombatSpecies *>::const_iterator CIterator;
 
     static constexpr TSU8  ms_u8ProcessingPriority = 48;
@@ -92,7 +92,7 @@ protected:
     static void SetSpeciesFileDirty(bCString const & a_strName);
     // The names noted and not yet reloaded, in order (under the lock).
     static std::vector<bCString> GetChangedSpeciesNames();
-    void        Invalidate() { m_bWatching = TSFalse; }
+    void                         Invalidate() { m_bWatching = TSFalse; }
 
 private:
     void ReloadSpecies(gCCombatSpecies & a_Species);

@@ -10,14 +10,18 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatAI, gCCombatObject)
         .AddEnumValue("gEWalkMode_Sneak", gEWalkMode_Sneak)
         .AddEnumValue("gEWalkMode_Walk", gEWalkMode_Walk)
         .AddEnumValue("gEWalkMode_Sprint", gEWalkMode_Sprint);
-    TS_PROPERTY_MEMBER(gCCombatAI, m_fMinDistance, "MinDistance", "AI", "The minimum distance to hold", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatAI, m_fMaxDistance, "MaxDistance", "AI", "The maximum distance to hold", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatAI, m_fMinDistance, "MinDistance", "AI", "The minimum distance to hold",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatAI, m_fMaxDistance, "MaxDistance", "AI", "The maximum distance to hold",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatAI, m_fMinWalkDuration, "MinWalkDuration", "FightAI",
                        "The minimum walk duration for this AI", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatAI, m_fMaxWalkDuration, "MaxWalkDuration", "FightAI",
                        "The maximum walk duration for this AI", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatAI, m_fMinWaitDuration, "MinWaitDuration", "FightAI", "The minimum duration for this AI", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatAI, m_fMaxWaitDuration, "MaxWaitDuration", "FightAI", "The maximum duration for this AI", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatAI, m_fMinWaitDuration, "MinWaitDuration", "FightAI", "The minimum duration for this AI",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatAI, m_fMaxWaitDuration, "MaxWaitDuration", "FightAI", "The maximum duration for this AI",
+                       bEPropertyType_Default, 0);
 }
 
 gCCombatAI::gCCombatAI() = default;

@@ -41,13 +41,13 @@ public:
     virtual TSBool IsToFar(gCCombatSystem_PS * a_pFighter, TSF32 a_fDistance);
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gEWalkMode>, CombatWalkMode, m_enuCombatWalkMode)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MinDistance, m_fMinDistance)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MaxDistance, m_fMaxDistance)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MinWalkDuration, m_fMinWalkDuration)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MaxWalkDuration, m_fMaxWalkDuration)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MinWaitDuration, m_fMinWaitDuration)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MaxWaitDuration, m_fMaxWaitDuration)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEWalkMode>, CombatWalkMode, m_enuCombatWalkMode)
+    TS_COMPONENT_PROPERTY(TSF32, MinDistance, m_fMinDistance)
+    TS_COMPONENT_PROPERTY(TSF32, MaxDistance, m_fMaxDistance)
+    TS_COMPONENT_PROPERTY(TSF32, MinWalkDuration, m_fMinWalkDuration)
+    TS_COMPONENT_PROPERTY(TSF32, MaxWalkDuration, m_fMaxWalkDuration)
+    TS_COMPONENT_PROPERTY(TSF32, MinWaitDuration, m_fMinWaitDuration)
+    TS_COMPONENT_PROPERTY(TSF32, MaxWaitDuration, m_fMaxWaitDuration)
 
 private:
     bTPropertyContainer<gEWalkMode> m_enuCombatWalkMode;

@@ -33,9 +33,7 @@ TSF32 g_GetComboWeight(TSF32 a_fTime, TSF32 a_fWindowStart, TSF32 a_fWindowEnd)
 
 gCCombatMove::gCCombatMove() = default;
 
-gCCombatMove::gCCombatMove(gCCombatMove const & a_Source) : gCCombatObject(a_Source), m_pSpecies(a_Source.m_pSpecies)
-{
-}
+gCCombatMove::gCCombatMove(gCCombatMove const & a_Source) : gCCombatObject(a_Source), m_pSpecies(a_Source.m_pSpecies) {}
 
 gCCombatMove & gCCombatMove::operator=(gCCombatMove const & a_Source)
 {

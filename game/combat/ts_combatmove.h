@@ -94,9 +94,9 @@ struct GAME_EXPORT gSComboDataStumble : public gSComboData
 // What a candidate move is asked to weigh.
 struct GAME_EXPORT gSFAIMoveDesc
 {
-    gCCombatAI * m_pFightAI        = nullptr;
-    gECombatMove m_enuMove         = gECombatMove_None;
-    TSF32        m_fMistakeWeight  = 0.0f;
+    gCCombatAI * m_pFightAI       = nullptr;
+    gECombatMove m_enuMove        = gECombatMove_None;
+    TSF32        m_fMistakeWeight = 0.0f;
 };
 
 // The combo rest of a melee move's record: the part of the window
@@ -117,11 +117,11 @@ public:
     void Destroy() override; // clears the species pointer
 
 public:
-    virtual gECombatAction     GetCombatAction() const;                                       // Attack
-    virtual gECombatParadeType GetParadeType(gCCombatStyle * a_pStyle) const;                 // the style's
-    virtual gECombatParadeType GetAttackType(gCCombatStyle * a_pStyle) const;                 // the style's
+    virtual gECombatAction     GetCombatAction() const;                                            // Attack
+    virtual gECombatParadeType GetParadeType(gCCombatStyle * a_pStyle) const;                      // the style's
+    virtual gECombatParadeType GetAttackType(gCCombatStyle * a_pStyle) const;                      // the style's
     virtual gCCombatMove *     GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const; // null
-    virtual eCGeometryEntity * GetWeapon(gCCombatSystem_PS * a_pOwner) const;                 // null
+    virtual eCGeometryEntity * GetWeapon(gCCombatSystem_PS * a_pOwner) const;                      // null
     virtual TSBool             CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const;
     virtual TSBool             StartStumble(gSCombatMoveInstance * a_pAttackerInstance, gCCombatSystem_PS * a_pVictim);
     virtual TSBool             StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey);
@@ -145,10 +145,11 @@ public:
     // A new base record {the instance's move, its time, 0} that the caller
     // deletes; null for a null instance or when memory runs out.
     virtual gSComboData * CreateComboData(gSCombatMoveInstance * a_pInstance);
-    virtual TSBool CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatSystem_PS * a_pOther, gECombatMove a_enuKey) const;
-    virtual void   OnAction(gSAction const & a_Action, gSCombatMoveInstance * a_pInstance);
-    virtual void   GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
-                                   bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
+    virtual TSBool        CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatSystem_PS * a_pOther,
+                                         gECombatMove a_enuKey) const;
+    virtual void          OnAction(gSAction const & a_Action, gSCombatMoveInstance * a_pInstance);
+    virtual void          GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
+                                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
 
 public:
     gCCombatSpecies * GetCombatSpecies() const { return m_pSpecies; }

@@ -30,7 +30,7 @@ namespace
         if (!pParent)
             return nullptr;
         for (bCXMLParserNode * pChild = pParent->GetFirstChild(); pChild && pChild != a_pStop;
-             pChild = pChild->GetNextSibling())
+             pChild                   = pChild->GetNextSibling())
         {
             bCString strName;
             if (pChild->GetAttribute(CombatObjectNameAttribute(), strName) && strName == a_strName)
@@ -120,8 +120,7 @@ TSBool gCCombatObject::DeserializeChain(bCXMLParserNode * a_pNode, SChain & a_Ch
                 g_RKReportDataFault(bCString::GetFormattedString(
                                         "gCCombatObject: the template chain of \"%s\" %s at the template \"%s\"; "
                                         "the chain is not followed further",
-                                        strName.GetText(), bRepeats ? "repeats" : "is too deep",
-                                        strTemplate.GetText()),
+                                        strName.GetText(), bRepeats ? "repeats" : "is too deep", strTemplate.GetText()),
                                     "game/combat/ts_combatobject", __LINE__);
             }
             else

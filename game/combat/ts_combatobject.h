@@ -18,7 +18,7 @@
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
-#include "game/combat/ts_combatproperty.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
 class bCXMLParserNode;
@@ -43,8 +43,8 @@ public:
     TSBool Serialize(bCXMLParserNode * a_pNode) override;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Name, m_strName)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Template, m_strTemplate)
+    TS_COMPONENT_PROPERTY(bCString, Name, m_strName)
+    TS_COMPONENT_PROPERTY(bCString, Template, m_strTemplate)
 
 private:
     struct SChain;

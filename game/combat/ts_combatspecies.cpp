@@ -14,34 +14,44 @@
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatSpecies, eCDocObject)
 {
     TS_PROPERTY_MEMBER_CONV(gCCombatSpecies, m_fHitSufferRadius, bCPropertyTypeConverterUnit, "HitSufferRadius",
-                            "Species", "The radius of this species where a hit doese damage", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER_CONV(gCCombatSpecies, m_fMeleeDistanceRadius, bCPropertyTypeConverterUnit,
-                            "MeleeDistanceRadius", "Species", "The radius of this species for melee moves", bEPropertyType_Default, 0);
+                            "Species", "The radius of this species where a hit doese damage", bEPropertyType_Default,
+                            0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatSpecies, m_fMeleeDistanceRadius, bCPropertyTypeConverterUnit, "MeleeDistanceRadius",
+                            "Species", "The radius of this species for melee moves", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_bCanStrafe, "CanStrafe", "Species",
                        "Determines wheather this species can strafe or not", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_LeftFistItem, "LeftFistItem", "Species",
                        "Defines the left fist item for this species", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_RightFistItem, "RightFistItem", "Species",
                        "Defines the right fist item for this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumble, "Stumble", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleLight, "StumbleLight", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleHeavy, "StumbleHeavy", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumble, "Stumble", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleLight, "StumbleLight", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleHeavy, "StumbleHeavy", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleOverlay, "StumbleOverlay", "Moves",
                        "The stumble move of this species", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleOverlayLight, "StumbleOverlayLight", "Moves",
                        "The stumble move of this species", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleOverlayHeavy, "StumbleOverlayHeavy", "Moves",
                        "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleBack, "StumbleBack", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDown, "StumbleDown", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleBack, "StumbleBack", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDown, "StumbleDown", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDownBack, "StumbleDownBack", "Moves",
                        "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDead, "StumbleDead", "Moves", "The stumble move of this species", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDead, "StumbleDead", "Moves", "The stumble move of this species",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStumbleDeadBack, "StumbleDeadBack", "Moves",
                        "The stumble move of this species", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strJumpBack, "JumpBack", "Moves", "The jump back move", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStrafeLeft, "StrafeLeft", "Moves", "The left strafe move", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStrafeRight, "StrafeRight", "Moves", "The right strafe move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strJumpBack, "JumpBack", "Moves", "The jump back move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStrafeLeft, "StrafeLeft", "Moves", "The left strafe move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatSpecies, m_strStrafeRight, "StrafeRight", "Moves", "The right strafe move",
+                       bEPropertyType_Default, 0);
 }
 
 namespace
@@ -210,8 +220,9 @@ TSBool gCCombatSpecies::OnCopyFrom(bCObjectBase const & a_Source)
     RemoveAllElements();
     if (!a_Source.IsKindOf(&GetThisType()))
         return eCDocObject::OnCopyFrom(a_Source);
-    gCCombatSpecies const & Source = static_cast<gCCombatSpecies const &>(a_Source);
-    auto CloneInto = [this](bCObjectBase const * a_pElement) {
+    gCCombatSpecies const & Source    = static_cast<gCCombatSpecies const &>(a_Source);
+    auto                    CloneInto = [this](bCObjectBase const * a_pElement)
+    {
         if (bCObjectBase * pClone = a_pElement->Clone())
             AdoptElement(static_cast<gCCombatObject *>(pClone));
     };
@@ -365,26 +376,28 @@ bCString gCCombatSpecies::GetRawPath() const
     return GetClassRawPath();
 }
 
+namespace
+{
+    // A loaded document when it is a species; any other is released.
+    gCCombatSpecies * CombatSpeciesOnly(eCDocObject * a_pDocument)
+    {
+        if (a_pDocument && !a_pDocument->IsKindOf(&gCCombatSpecies::GetThisType()))
+        {
+            a_pDocument->ReleaseReference();
+            return nullptr;
+        }
+        return static_cast<gCCombatSpecies *>(a_pDocument);
+    }
+} // namespace
+
 gCCombatSpecies * gCCombatSpecies::LoadRaw(bCString const & a_strFile)
 {
-    eCDocObject * pDoc = eCDocObject::LoadRaw(a_strFile);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
-    {
-        pDoc->ReleaseReference();
-        return nullptr;
-    }
-    return static_cast<gCCombatSpecies *>(pDoc);
+    return CombatSpeciesOnly(eCDocObject::LoadRaw(a_strFile));
 }
 
 gCCombatSpecies * gCCombatSpecies::LoadBinary(bCIStream & a_Stream)
 {
-    eCDocObject * pDoc = eCDocObject::LoadBinary(a_Stream);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
-    {
-        pDoc->ReleaseReference();
-        return nullptr;
-    }
-    return static_cast<gCCombatSpecies *>(pDoc);
+    return CombatSpeciesOnly(eCDocObject::LoadBinary(a_Stream));
 }
 
 void gCCombatSpecies::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,

@@ -31,7 +31,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/io/archivesystem/ts_docobject.h"
 #include "game/combat/ts_combatenums.h"
-#include "game/combat/ts_combatproperty.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
 #include <vector>
@@ -80,8 +80,8 @@ public:
                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
 
 public:
-    static bCString GetClassRawExt();        // ".xcs"
-    static bCString GetClassRawPath();       // "#K4:/data/raw/library/combatspecies/"
+    static bCString         GetClassRawExt();  // ".xcs"
+    static bCString         GetClassRawPath(); // "#K4:/data/raw/library/combatspecies/"
     static bCString const & GetRawFileExtension();
     // A document of another class is released and null returned.
     static gCCombatSpecies * LoadRaw(bCString const & a_strFile);
@@ -126,25 +126,25 @@ public:
     void RemoveFightAI(gCCombatAI * a_pFightAI);
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, HitSufferRadius, m_fHitSufferRadius)
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, MeleeDistanceRadius, m_fMeleeDistanceRadius)
-    TS_COMBAT_PROPERTY_ACCESS(bool, CanStrafe, m_bCanStrafe)
-    TS_COMBAT_PROPERTY_ACCESS(eCTemplateEntityProxy, LeftFistItem, m_LeftFistItem)
-    TS_COMBAT_PROPERTY_ACCESS(eCTemplateEntityProxy, RightFistItem, m_RightFistItem)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Stumble, m_strStumble)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleLight, m_strStumbleLight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleHeavy, m_strStumbleHeavy)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlay, m_strStumbleOverlay)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlayLight, m_strStumbleOverlayLight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleOverlayHeavy, m_strStumbleOverlayHeavy)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleBack, m_strStumbleBack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDown, m_strStumbleDown)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDownBack, m_strStumbleDownBack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDead, m_strStumbleDead)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StumbleDeadBack, m_strStumbleDeadBack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, JumpBack, m_strJumpBack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeLeft, m_strStrafeLeft)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeRight, m_strStrafeRight)
+    TS_COMPONENT_PROPERTY(TSF32, HitSufferRadius, m_fHitSufferRadius)
+    TS_COMPONENT_PROPERTY(TSF32, MeleeDistanceRadius, m_fMeleeDistanceRadius)
+    TS_COMPONENT_PROPERTY(bool, CanStrafe, m_bCanStrafe)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, LeftFistItem, m_LeftFistItem)
+    TS_COMPONENT_PROPERTY(eCTemplateEntityProxy, RightFistItem, m_RightFistItem)
+    TS_COMPONENT_PROPERTY(bCString, Stumble, m_strStumble)
+    TS_COMPONENT_PROPERTY(bCString, StumbleLight, m_strStumbleLight)
+    TS_COMPONENT_PROPERTY(bCString, StumbleHeavy, m_strStumbleHeavy)
+    TS_COMPONENT_PROPERTY(bCString, StumbleOverlay, m_strStumbleOverlay)
+    TS_COMPONENT_PROPERTY(bCString, StumbleOverlayLight, m_strStumbleOverlayLight)
+    TS_COMPONENT_PROPERTY(bCString, StumbleOverlayHeavy, m_strStumbleOverlayHeavy)
+    TS_COMPONENT_PROPERTY(bCString, StumbleBack, m_strStumbleBack)
+    TS_COMPONENT_PROPERTY(bCString, StumbleDown, m_strStumbleDown)
+    TS_COMPONENT_PROPERTY(bCString, StumbleDownBack, m_strStumbleDownBack)
+    TS_COMPONENT_PROPERTY(bCString, StumbleDead, m_strStumbleDead)
+    TS_COMPONENT_PROPERTY(bCString, StumbleDeadBack, m_strStumbleDeadBack)
+    TS_COMPONENT_PROPERTY(bCString, JumpBack, m_strJumpBack)
+    TS_COMPONENT_PROPERTY(bCString, StrafeLeft, m_strStrafeLeft)
+    TS_COMPONENT_PROPERTY(bCString, StrafeRight, m_strStrafeRight)
 
 protected:
     void Invalidate() {}
@@ -156,9 +156,9 @@ private:
     // into the list of its kind, or released when it is of none.
     void AdoptElement(gCCombatObject * a_pObject);
 
-    TSF32                 m_fHitSufferRadius    = 0.0f;
+    TSF32                 m_fHitSufferRadius     = 0.0f;
     TSF32                 m_fMeleeDistanceRadius = 0.0f;
-    bool                  m_bCanStrafe          = false;
+    bool                  m_bCanStrafe           = false;
     eCTemplateEntityProxy m_LeftFistItem;
     eCTemplateEntityProxy m_RightFistItem;
     bCString              m_strStumble;

@@ -95,7 +95,7 @@ namespace
             m_strText                 = pElement ? pElement->GetName() : bCString();
             return &m_strText;
         }
-        void SetTypedValue(bCString const & a_strText) override { SetValueFromString(a_strText); }
+        void   SetTypedValue(bCString const & a_strText) override { SetValueFromString(a_strText); }
         TSBool IsValueEqual(bCPropertyConverter & a_Other) override
         {
             auto * pOther = dynamic_cast<CCombatSpeciesEntry *>(&a_Other);

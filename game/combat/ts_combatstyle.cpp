@@ -28,17 +28,22 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyle, gCCombatObject)
 {
     bTPropertyContainer<gECombatParadeType>::SetDefault(gECombatParadeType_None);
     bTPropertyContainer<gECombatMode>::SetDefault(gECombatMode_None);
-    TS_PROPERTY_MEMBER(gCCombatStyle, m_strAttack, "Attack", "Moves", "The first atack move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyle, m_strAttack, "Attack", "Moves", "The first atack move of this style",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyle, m_arrWeaponConfigs, "WeaponConfigs", "Style",
                        "The weapon configs to use this style ", bEPropertyType_Default, 0);
-    AddParadeTypeNames(
-        TS_PROPERTY_MEMBER(gCCombatStyle, m_enuParadeType, "ParadeType", "Style", "The parade type of this style ", bEPropertyType_Default, 0));
+    AddParadeTypeNames(TS_PROPERTY_MEMBER(gCCombatStyle, m_enuParadeType, "ParadeType", "Style",
+                                          "The parade type of this style ", bEPropertyType_Default, 0));
     AddParadeTypeNames(TS_PROPERTY_MEMBER(gCCombatStyle, m_enuAttackType, "AttackType", "Style",
                                           "The attack parade type of this style ", bEPropertyType_Default, 0));
-    TS_PROPERTY_MEMBER(gCCombatStyle, m_strActiveFightAI, "ActiveFightAI", "AI", "The fight AI for active fighter", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyle, m_strPassiveFightAI, "PassiveFightAI", "AI", "The fight AI for passive passive", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyle, m_AniPose, "AniPose", "Ani", "The pose for the movement animation", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyle, m_enuCombatMode, "CombatMode", "Style", "The resulting combat mode for this style", bEPropertyType_Default, 0)
+    TS_PROPERTY_MEMBER(gCCombatStyle, m_strActiveFightAI, "ActiveFightAI", "AI", "The fight AI for active fighter",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyle, m_strPassiveFightAI, "PassiveFightAI", "AI", "The fight AI for passive passive",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyle, m_AniPose, "AniPose", "Ani", "The pose for the movement animation",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyle, m_enuCombatMode, "CombatMode", "Style",
+                       "The resulting combat mode for this style", bEPropertyType_Default, 0)
         .AddEnumValue("gECombatMode_None", gECombatMode_None)
         .AddEnumValue("gECombatMode_Carry", gECombatMode_Carry)
         .AddEnumValue("gECombatMode_Melee", gECombatMode_Melee)
@@ -57,10 +62,12 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyleMelee, gCCombatStyle)
 {
     TS_PROPERTY_MEMBER_CONV(gCCombatStyleMelee, m_fHitRange, bCPropertyTypeConverterUnit, "HitRange", "Style",
                             "The hit distance for moves of this combat style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackSec, "AttackSec", "Moves", "The first left atack move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackSec, "AttackSec", "Moves",
+                       "The first left atack move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackLeft, "AttackLeft", "Moves",
                        "The first left atack move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackRight, "AttackRight", "Moves", "The first right move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackRight, "AttackRight", "Moves",
+                       "The first right move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strStrafeAttackLeft, "StrafeAttackLeft", "Moves",
                        "The left strafe attack move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strStrafeAttackRight, "StrafeAttackRight", "Moves",
@@ -71,7 +78,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyleMelee, gCCombatStyle)
                        "The right strafe attack move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strCounterParade, "CounterParade", "Moves",
                        "The counter attack move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strParade, "Parade", "Moves", "The parade move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strParade, "Parade", "Moves", "The parade move of this style",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strParade1, "Parade1", "Moves",
                        "The left foot posed parade move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strAttackStumble, "AttackStumble", "Moves",
@@ -84,19 +92,27 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyleMelee, gCCombatStyle)
                        "The parade stumble move of this style", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strParadeStumbleHeavy, "ParadeStumbleHeavy", "Moves",
                        "The parade stumble move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strFinishing, "Finishing", "Moves", "The finishing move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strFinishing, "Finishing", "Moves", "The finishing move of this style",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_strMoveStormTo, "MoveStormTo", "Moves", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnableSideAttacks, "EnableSideAttacks", "Moves", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnableAttackSec, "EnableAttackSec", "Moves", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnablePowerRaise, "EnablePowerRaise", "Moves", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnableSideAttacks, "EnableSideAttacks", "Moves", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnableAttackSec, "EnableAttackSec", "Moves", "", bEPropertyType_Default,
+                       0);
+    TS_PROPERTY_MEMBER(gCCombatStyleMelee, m_bEnablePowerRaise, "EnablePowerRaise", "Moves", "", bEPropertyType_Default,
+                       0);
 }
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyleRanged, gCCombatStyle)
 {
-    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strAttackSec, "AttackSec", "Moves", "The aim move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strAim, "Aim", "Moves", "The aim move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strSniper, "Sniper", "Moves", "The sniper move of this style", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strReload, "Reload", "Moves", "The reload move of this style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strAttackSec, "AttackSec", "Moves", "The aim move of this style",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strAim, "Aim", "Moves", "The aim move of this style",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strSniper, "Sniper", "Moves", "The sniper move of this style",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatStyleRanged, m_strReload, "Reload", "Moves", "The reload move of this style",
+                       bEPropertyType_Default, 0);
 }
 
 // --- gCCombatStyle ------------------------------------------------------------------
@@ -172,7 +188,7 @@ gCCombatMove * gCCombatStyle::GetMove(gECombatMove a_enuMove) const
 }
 
 gCCombatStyleWeaponConfig const * gCCombatStyle::GetValidWeaponConfig(gCCombatWeaponConfig const & a_Config,
-                                                                     gCSkills_PS const * a_pSkills) const
+                                                                      gCSkills_PS const *          a_pSkills) const
 {
     for (TSI32 i = 0; i < m_arrWeaponConfigs.GetCount(); ++i)
     {
@@ -346,8 +362,8 @@ gCCombatMove * gCCombatStyleRanged::GetMove(gECombatMove a_enuMove) const
 gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gCCombatWeaponConfig const & a_Config,
                                     gCSkills_PS const * a_pSkills)
 {
-    gCCombatStyle * pBest   = nullptr;
-    TSI32           iBest   = -1;
+    gCCombatStyle * pBest = nullptr;
+    TSI32           iBest = -1;
     for (TSI32 i = a_Species.GetStyleCount(); i-- > 0;)
     {
         gCCombatStyle * pStyle = a_Species.GetStyleAt(i);
@@ -380,7 +396,7 @@ bool g_ResolveAniPose(gCCombatSpecies const * a_pSpecies, gCCombatStyle const & 
             if (pTried == pStyle)
                 pStyle = nullptr;
     }
-    a_Pose                    = gCCombatStyleAniPose();
+    a_Pose                      = gCCombatStyleAniPose();
     a_Pose.AccessLeftUseType()  = gEItemUseType_None;
     a_Pose.AccessRightUseType() = gEItemUseType_None;
     a_Pose.AccessPose()         = gECombatPose_P0;

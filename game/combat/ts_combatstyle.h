@@ -50,26 +50,26 @@ public:
     // whose skill the fighter has; a missing skills component meets only
     // entries that require nothing. Null when none does.
     gCCombatStyleWeaponConfig const * GetValidWeaponConfig(gCCombatWeaponConfig const & a_Config,
-                                                          gCSkills_PS const * a_pSkills) const;
+                                                           gCSkills_PS const *          a_pSkills) const;
 
     gCCombatSpecies * GetCombatSpecies() const { return m_pSpecies; }
     void              Invalidate() { m_pSpecies = nullptr; }
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Attack, m_strAttack)
-    TS_COMBAT_PROPERTY_ACCESS(bTObjArray<gCCombatStyleWeaponConfig>, WeaponConfigs, m_arrWeaponConfigs)
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gECombatParadeType>, ParadeType, m_enuParadeType)
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, ActiveFightAI, m_strActiveFightAI)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, PassiveFightAI, m_strPassiveFightAI)
-    TS_COMBAT_PROPERTY_ACCESS(gCCombatStyleAniPose, AniPose, m_AniPose)
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gECombatMode>, CombatMode, m_enuCombatMode)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveGoTo, m_strMoveGoTo)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveGoFwd, m_strMoveGoFwd)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveGoBack, m_strMoveGoBack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveGoLeft, m_strMoveGoLeft)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveGoRight, m_strMoveGoRight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveWait, m_strMoveWait)
+    TS_COMPONENT_PROPERTY(bCString, Attack, m_strAttack)
+    TS_COMPONENT_PROPERTY(bTObjArray<gCCombatStyleWeaponConfig>, WeaponConfigs, m_arrWeaponConfigs)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatParadeType>, ParadeType, m_enuParadeType)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
+    TS_COMPONENT_PROPERTY(bCString, ActiveFightAI, m_strActiveFightAI)
+    TS_COMPONENT_PROPERTY(bCString, PassiveFightAI, m_strPassiveFightAI)
+    TS_COMPONENT_PROPERTY(gCCombatStyleAniPose, AniPose, m_AniPose)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMode>, CombatMode, m_enuCombatMode)
+    TS_COMPONENT_PROPERTY(bCString, MoveGoTo, m_strMoveGoTo)
+    TS_COMPONENT_PROPERTY(bCString, MoveGoFwd, m_strMoveGoFwd)
+    TS_COMPONENT_PROPERTY(bCString, MoveGoBack, m_strMoveGoBack)
+    TS_COMPONENT_PROPERTY(bCString, MoveGoLeft, m_strMoveGoLeft)
+    TS_COMPONENT_PROPERTY(bCString, MoveGoRight, m_strMoveGoRight)
+    TS_COMPONENT_PROPERTY(bCString, MoveWait, m_strMoveWait)
 
 protected:
     friend class gCCombatSpecies;
@@ -79,21 +79,21 @@ protected:
     gCCombatMove * FindSpeciesMove(bCString const & a_strName) const;
 
 private:
-    bCString                              m_strAttack;
-    bTObjArray<gCCombatStyleWeaponConfig> m_arrWeaponConfigs;
+    bCString                                m_strAttack;
+    bTObjArray<gCCombatStyleWeaponConfig>   m_arrWeaponConfigs;
     bTPropertyContainer<gECombatParadeType> m_enuParadeType;
     bTPropertyContainer<gECombatParadeType> m_enuAttackType;
-    bCString                              m_strActiveFightAI;
-    bCString                              m_strPassiveFightAI;
-    gCCombatStyleAniPose                  m_AniPose;
-    bTPropertyContainer<gECombatMode>     m_enuCombatMode;
-    bCString                              m_strMoveGoTo;
-    bCString                              m_strMoveGoFwd;
-    bCString                              m_strMoveGoBack;
-    bCString                              m_strMoveGoLeft;
-    bCString                              m_strMoveGoRight;
-    bCString                              m_strMoveWait;
-    gCCombatSpecies *                     m_pSpecies = nullptr;
+    bCString                                m_strActiveFightAI;
+    bCString                                m_strPassiveFightAI;
+    gCCombatStyleAniPose                    m_AniPose;
+    bTPropertyContainer<gECombatMode>       m_enuCombatMode;
+    bCString                                m_strMoveGoTo;
+    bCString                                m_strMoveGoFwd;
+    bCString                                m_strMoveGoBack;
+    bCString                                m_strMoveGoLeft;
+    bCString                                m_strMoveGoRight;
+    bCString                                m_strMoveWait;
+    gCCombatSpecies *                       m_pSpecies = nullptr;
 };
 
 class GAME_EXPORT gCCombatStyleMelee : public gCCombatStyle
@@ -111,27 +111,27 @@ public:
     gCCombatMove * GetMove(gECombatMove a_enuMove) const override;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(TSF32, HitRange, m_fHitRange)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackSec, m_strAttackSec)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackLeft, m_strAttackLeft)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackRight, m_strAttackRight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeAttackLeft, m_strStrafeAttackLeft)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StrafeAttackRight, m_strStrafeAttackRight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, StormAttack, m_strStormAttack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, CounterAttack, m_strCounterAttack)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, CounterParade, m_strCounterParade)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Parade, m_strParade)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Parade1, m_strParade1)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackStumble, m_strAttackStumble)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackStumbleLeft, m_strAttackStumbleLeft)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackStumbleRight, m_strAttackStumbleRight)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, ParadeStumble, m_strParadeStumble)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, ParadeStumbleHeavy, m_strParadeStumbleHeavy)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Finishing, m_strFinishing)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, MoveStormTo, m_strMoveStormTo)
-    TS_COMBAT_PROPERTY_ACCESS(bool, EnableSideAttacks, m_bEnableSideAttacks)
-    TS_COMBAT_PROPERTY_ACCESS(bool, EnableAttackSec, m_bEnableAttackSec)
-    TS_COMBAT_PROPERTY_ACCESS(bool, EnablePowerRaise, m_bEnablePowerRaise)
+    TS_COMPONENT_PROPERTY(TSF32, HitRange, m_fHitRange)
+    TS_COMPONENT_PROPERTY(bCString, AttackSec, m_strAttackSec)
+    TS_COMPONENT_PROPERTY(bCString, AttackLeft, m_strAttackLeft)
+    TS_COMPONENT_PROPERTY(bCString, AttackRight, m_strAttackRight)
+    TS_COMPONENT_PROPERTY(bCString, StrafeAttackLeft, m_strStrafeAttackLeft)
+    TS_COMPONENT_PROPERTY(bCString, StrafeAttackRight, m_strStrafeAttackRight)
+    TS_COMPONENT_PROPERTY(bCString, StormAttack, m_strStormAttack)
+    TS_COMPONENT_PROPERTY(bCString, CounterAttack, m_strCounterAttack)
+    TS_COMPONENT_PROPERTY(bCString, CounterParade, m_strCounterParade)
+    TS_COMPONENT_PROPERTY(bCString, Parade, m_strParade)
+    TS_COMPONENT_PROPERTY(bCString, Parade1, m_strParade1)
+    TS_COMPONENT_PROPERTY(bCString, AttackStumble, m_strAttackStumble)
+    TS_COMPONENT_PROPERTY(bCString, AttackStumbleLeft, m_strAttackStumbleLeft)
+    TS_COMPONENT_PROPERTY(bCString, AttackStumbleRight, m_strAttackStumbleRight)
+    TS_COMPONENT_PROPERTY(bCString, ParadeStumble, m_strParadeStumble)
+    TS_COMPONENT_PROPERTY(bCString, ParadeStumbleHeavy, m_strParadeStumbleHeavy)
+    TS_COMPONENT_PROPERTY(bCString, Finishing, m_strFinishing)
+    TS_COMPONENT_PROPERTY(bCString, MoveStormTo, m_strMoveStormTo)
+    TS_COMPONENT_PROPERTY(bool, EnableSideAttacks, m_bEnableSideAttacks)
+    TS_COMPONENT_PROPERTY(bool, EnableAttackSec, m_bEnableAttackSec)
+    TS_COMPONENT_PROPERTY(bool, EnablePowerRaise, m_bEnablePowerRaise)
 
 private:
     TSF32    m_fHitRange = 0.0f;
@@ -171,10 +171,10 @@ public:
     gCCombatMove * GetMove(gECombatMove a_enuMove) const override;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bCString, AttackSec, m_strAttackSec)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Aim, m_strAim)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Sniper, m_strSniper)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, Reload, m_strReload)
+    TS_COMPONENT_PROPERTY(bCString, AttackSec, m_strAttackSec)
+    TS_COMPONENT_PROPERTY(bCString, Aim, m_strAim)
+    TS_COMPONENT_PROPERTY(bCString, Sniper, m_strSniper)
+    TS_COMPONENT_PROPERTY(bCString, Reload, m_strReload)
 
 private:
     bCString m_strAttackSec;
@@ -188,7 +188,7 @@ private:
 // requires more than the best so far (which starts at -1); so the highest
 // requirement wins and, of equal ones, the style nearest the end. Null when
 // none applies.
-GAME_EXPORT gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species,
+GAME_EXPORT gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const &      a_Species,
                                                 gCCombatWeaponConfig const & a_Config, gCSkills_PS const * a_pSkills);
 
 // The pose record the movement animation plays a style with: the style's own

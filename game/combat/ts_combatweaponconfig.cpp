@@ -54,7 +54,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatWeaponConfig, bCObjectBase)
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyleAniPose, gCCombatWeaponConfig)
 {
     bTPropertyContainer<gECombatPose>::SetDefault(gECombatPose_P0);
-    TS_PROPERTY_MEMBER(gCCombatStyleAniPose, m_enuPose, "Pose", "Style", "The combat pose to use", bEPropertyType_Default, 0)
+    TS_PROPERTY_MEMBER(gCCombatStyleAniPose, m_enuPose, "Pose", "Style", "The combat pose to use",
+                       bEPropertyType_Default, 0)
         .AddEnumValue("gECombatPose_P0", gECombatPose_P0)
         .AddEnumValue("gECombatPose_P1", gECombatPose_P1)
         .AddEnumValue("gECombatPose_P2", gECombatPose_P2);

@@ -17,8 +17,8 @@
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
 #include "game/combat/ts_combatenums.h"
-#include "game/combat/ts_combatproperty.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/npc/ts_componentproperty.h"
 #include "game/npc/ts_skillvalue.h"
 #include "game_export.h"
 
@@ -36,8 +36,8 @@ public:
     bool operator==(gCCombatWeaponConfig const & a_Other) const;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gEItemUseType>, LeftUseType, m_enuLeftUseType)
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gEItemUseType>, RightUseType, m_enuRightUseType)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemUseType>, LeftUseType, m_enuLeftUseType)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemUseType>, RightUseType, m_enuRightUseType)
 
     // Both use types equal.
     bool HasSameUseTypes(gCCombatWeaponConfig const & a_Other) const;
@@ -63,8 +63,8 @@ public:
     bool operator==(gCCombatStyleAniPose const & a_Other) const;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(bTPropertyContainer<gECombatPose>, Pose, m_enuPose)
-    TS_COMBAT_PROPERTY_ACCESS(bCString, FallbackStyle, m_strFallbackStyle)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatPose>, Pose, m_enuPose)
+    TS_COMPONENT_PROPERTY(bCString, FallbackStyle, m_strFallbackStyle)
 
 private:
     bTPropertyContainer<gECombatPose> m_enuPose;
@@ -84,7 +84,7 @@ public:
     bool operator==(gCCombatStyleWeaponConfig const & a_Other) const;
 
 public:
-    TS_COMBAT_PROPERTY_ACCESS(gCSkillValue, RequiredSkill, m_RequiredSkill)
+    TS_COMPONENT_PROPERTY(gCSkillValue, RequiredSkill, m_RequiredSkill)
 
 private:
     gCSkillValue m_RequiredSkill;

@@ -154,7 +154,6 @@ TEST_F(CombatAdmin, AFailedLoadKeepsTheMapAndRenameRefusesEqualUnknownAndTakenNa
     EXPECT_FALSE(m_pAdmin->SaveRawSpecies(bCString("Goblin")));
     EXPECT_FALSE(m_pAdmin->SaveRawSpeciesAs(bCString("Goblin"), bCString("#K4:/data/")));
 
-
     m_pAdmin->RemoveSpecies(m_pAdmin->GetSpecies(bCString("uruk")));
     EXPECT_EQ(m_pAdmin->GetSpeciesCount(), 1);
 }

@@ -39,8 +39,8 @@ TEST(CombatAdminWatch, TheWatcherThreadReportsARewrittenSpeciesWhileFramesRun)
 
     // Rewritten on disk past the file system, as another program saves it:
     // only the watcher thread can tell. Frames run meanwhile.
-    std::string strText = Sandbox.Read("data/raw/library/combatspecies/Wolf.xcs");
-    std::size_t const iAt = strText.find("HitSufferRadius=\"40cm\"");
+    std::string       strText = Sandbox.Read("data/raw/library/combatspecies/Wolf.xcs");
+    std::size_t const iAt     = strText.find("HitSufferRadius=\"40cm\"");
     ASSERT_NE(iAt, std::string::npos);
     strText.replace(iAt, 22, "HitSufferRadius=\"55cm\"");
     Sandbox.Write("data/raw/library/combatspecies/Wolf.xcs", strText);

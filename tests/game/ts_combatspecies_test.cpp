@@ -287,8 +287,8 @@ TEST(CombatSpecies, TheRawFormWritesTaggedChildrenAndReadsByClassNameAlone)
     std::vector<std::string> arrTags;
     for (bCXMLParserNode * pChild = Root.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         arrTags.emplace_back(pChild->GetTag().GetText());
-    EXPECT_EQ(arrTags, (std::vector<std::string>{"S_Plain", "S_Sword", "S_Bow", "M_Hit", "M_Block", "AI_Active",
-                                                 "AI_Passive"}));
+    EXPECT_EQ(arrTags,
+              (std::vector<std::string>{"S_Plain", "S_Sword", "S_Bow", "M_Hit", "M_Block", "AI_Active", "AI_Passive"}));
 
     bCXMLParserNode * pRoot = CombatParse("<Any ClassName=\"gCCombatMoveTest\" Name=\"Hit\" Power=\"3\"/>"
                                           "<S_Wrong ClassName=\"gCCombatAI\" Name=\"Brain\"/>"
@@ -370,12 +370,14 @@ TEST(CombatSpecies, TemplateCyclesAndDeepChainsStopWithAReport)
     };
     std::vector<SCase> const arrCases = {
         {"itself", "<M ClassName=\"gCCombatMoveTest\" Name=\"A\" Template=\"A\" Power=\"2\"/>", "A", 2},
-        {"two", "<M ClassName=\"gCCombatMoveTest\" Name=\"A\" Template=\"B\" Power=\"2\"/>"
-                "<M ClassName=\"gCCombatMoveTest\" Name=\"B\" Template=\"A\" Anim=\"b\"/>",
+        {"two",
+         "<M ClassName=\"gCCombatMoveTest\" Name=\"A\" Template=\"B\" Power=\"2\"/>"
+         "<M ClassName=\"gCCombatMoveTest\" Name=\"B\" Template=\"A\" Anim=\"b\"/>",
          "A", 2},
-        {"a ring", "<M ClassName=\"gCCombatMoveTest\" Name=\"A\" Template=\"B\"/>"
-                   "<M ClassName=\"gCCombatMoveTest\" Name=\"B\" Template=\"C\"/>"
-                   "<M ClassName=\"gCCombatMoveTest\" Name=\"C\" Template=\"A\" Power=\"4\"/>",
+        {"a ring",
+         "<M ClassName=\"gCCombatMoveTest\" Name=\"A\" Template=\"B\"/>"
+         "<M ClassName=\"gCCombatMoveTest\" Name=\"B\" Template=\"C\"/>"
+         "<M ClassName=\"gCCombatMoveTest\" Name=\"C\" Template=\"A\" Power=\"4\"/>",
          "A", 4},
         {"deep", strDeep, "D0", 0}};
     for (SCase const & Case : arrCases)

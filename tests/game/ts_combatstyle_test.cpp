@@ -58,9 +58,8 @@ namespace
 
 TEST(CombatStyle, ThePropertyTablesCarryTheirExactTexts)
 {
-    g_ExpectProperties(gCCombatWeaponConfig::GetThisType(),
-                       {{"LeftUseType", "Style", "The usetype of left hand"},
-                        {"RightUseType", "Style", "The usetype of right hand"}});
+    g_ExpectProperties(gCCombatWeaponConfig::GetThisType(), {{"LeftUseType", "Style", "The usetype of left hand"},
+                                                             {"RightUseType", "Style", "The usetype of right hand"}});
     g_ExpectProperties(gCCombatStyleAniPose::GetThisType(),
                        {{"Pose", "Style", "The combat pose to use"},
                         {"FallbackStyle", "Style", "The fallback style to use the pose from if the ani not exists"}});
@@ -183,7 +182,7 @@ TEST(CombatStyle, EachClassAnswersItsKeysAndPassesTheRestToTheSpecies)
         bool const         bSpecies      = iKey == 24 || iKey == 25 || iKey == 37;
         bool const         bMeleeListed  = iKey >= 1 && iKey <= 23;
         bool const         bRangedListed = iKey == 1 || iKey == 2 || iKey == 17 || iKey >= 38;
-        gCCombatMove *     pExpected     = iKey == 3 ? arrMoves[1] : (iKey < gECombatMove_Count ? arrMoves[iKey] : nullptr);
+        gCCombatMove *     pExpected = iKey == 3 ? arrMoves[1] : (iKey < gECombatMove_Count ? arrMoves[iKey] : nullptr);
         EXPECT_EQ(pMelee->GetMove(enuKey), bMeleeListed || bSpecies ? pExpected : nullptr) << "melee " << iKey;
         EXPECT_EQ(pRanged->GetMove(enuKey), (bRangedListed && iKey <= 40) || bSpecies ? pExpected : nullptr)
             << "ranged " << iKey;
@@ -224,15 +223,15 @@ TEST(CombatStyle, WeaponConfigurationsMatchTheFirstMetEntryAndTheHighestRequirem
         std::vector<TSI32> arrAmounts; // per style, -1: applies not
         TSI32              iChosen;
     };
-    for (SCase const & Case : {SCase{"highest first", {2, 0}, 0}, SCase{"highest last", {0, 2}, 1},
-                               SCase{"ties to the later", {1, 1, 0}, 1}, SCase{"none applies", {-1, -1}, -1},
-                               SCase{"only one", {-1, 0, -1}, 1}})
+    for (SCase const & Case :
+         {SCase{"highest first", {2, 0}, 0}, SCase{"highest last", {0, 2}, 1}, SCase{"ties to the later", {1, 1, 0}, 1},
+          SCase{"none applies", {-1, -1}, -1}, SCase{"only one", {-1, 0, -1}, 1}})
     {
         SStyleHeld<gCCombatSpecies> Species;
         Skills->SetSkillValue(gESkill_Stat_LV, 10);
         for (std::size_t i = 0; i < Case.arrAmounts.size(); ++i)
         {
-            gCCombatStyle * pStyle = StyleAdd<gCCombatStyle>(*Species.p, ("S" + std::to_string(i)).c_str());
+            gCCombatStyle *     pStyle   = StyleAdd<gCCombatStyle>(*Species.p, ("S" + std::to_string(i)).c_str());
             gEItemUseType const enuRight = Case.arrAmounts[i] < 0 ? gEItemUseType_Torch : gEItemUseType_Shield;
             pStyle->AccessWeaponConfigs().Add(
                 StyleEntry(gEItemUseType_1H, enuRight, gESkill_Stat_LV, std::max(Case.arrAmounts[i], 0)));
@@ -277,8 +276,8 @@ TEST(CombatStyle, ParadeTypesParryAttacksWhoseBitsTheyHold)
     EXPECT_EQ(fTime, 2.5f) << "the time is left as it is";
 
     gSCombatMoveInstance Instance;
-    Instance.m_pMove = &Move;
-    Instance.m_fTime = 0.75f;
+    Instance.m_pMove     = &Move;
+    Instance.m_fTime     = 0.75f;
     gSComboData * pCombo = Move.CreateComboData(&Instance);
     ASSERT_NE(pCombo, nullptr);
     EXPECT_EQ(pCombo->m_pPreviousMove, &Move);
@@ -324,7 +323,7 @@ namespace
 
     bool StylePoseHasAnimation(gCCombatStyleAniPose const & a_Pose, void * a_pContext)
     {
-        auto &            Probe = *static_cast<SPoseProbe *>(a_pContext);
+        auto &            Probe   = *static_cast<SPoseProbe *>(a_pContext);
         std::string const strPose = std::to_string(a_Pose.GetLeftUseType().GetValue()) + "/" +
                                     std::to_string(a_Pose.GetRightUseType().GetValue()) + "/" +
                                     std::to_string(a_Pose.GetPose().GetValue());
@@ -338,8 +337,9 @@ namespace
 TEST(CombatStyle, FallbackStylesStopAtARepeatAndEndWithTheEmptyPose)
 {
     SStyleHeld<gCCombatSpecies> Species;
-    auto Add = [&](char const * a_pcName, gEItemUseType a_enuLeft, char const * a_pcFallback) {
-        gCCombatStyle * pStyle                = StyleAdd<gCCombatStyle>(*Species.p, a_pcName);
+    auto                        Add = [&](char const * a_pcName, gEItemUseType a_enuLeft, char const * a_pcFallback)
+    {
+        gCCombatStyle * pStyle                      = StyleAdd<gCCombatStyle>(*Species.p, a_pcName);
         pStyle->AccessAniPose().AccessLeftUseType() = a_enuLeft;
         pStyle->AccessAniPose().AccessPose()        = gECombatPose_P1;
         pStyle->AccessAniPose().SetFallbackStyle(bCString(a_pcFallback));
@@ -358,12 +358,11 @@ TEST(CombatStyle, FallbackStylesStopAtARepeatAndEndWithTheEmptyPose)
         bool                     bFound;
         std::vector<std::string> arrTried;
     };
-    for (SCase const & Case :
-         {SCase{"own", pA, "1/0/1", true, {"1/0/1"}},
-          SCase{"second fallback", pA, "18/0/1", true, {"1/0/1", "2/0/1", "18/0/1"}},
-          SCase{"ring", pA, "none", false, {"1/0/1", "2/0/1", "18/0/1", "0/0/0"}},
-          SCase{"empty pose", pA, "0/0/0", true, {"1/0/1", "2/0/1", "18/0/1", "0/0/0"}},
-          SCase{"unknown fallback", pLone, "none", false, {"12/0/1", "0/0/0"}}})
+    for (SCase const & Case : {SCase{"own", pA, "1/0/1", true, {"1/0/1"}},
+                               SCase{"second fallback", pA, "18/0/1", true, {"1/0/1", "2/0/1", "18/0/1"}},
+                               SCase{"ring", pA, "none", false, {"1/0/1", "2/0/1", "18/0/1", "0/0/0"}},
+                               SCase{"empty pose", pA, "0/0/0", true, {"1/0/1", "2/0/1", "18/0/1", "0/0/0"}},
+                               SCase{"unknown fallback", pLone, "none", false, {"12/0/1", "0/0/0"}}})
     {
         SPoseProbe Probe;
         Probe.strFound = Case.pcFound;
