@@ -24,6 +24,12 @@ class gCCombatMoveTest : public gCCombatMove
     TS_DECLARE_PROPERTYOBJECT(gCCombatMoveTest, gCCombatMove)
 
 public:
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> &,
+                         bTObjArray<eCTemplateEntityProxy> &) override
+    {
+        a_arrResources.Add(m_strAnim);
+    }
+
     TSI32    m_iPower = 0;
     bCString m_strAnim;
 };
@@ -209,6 +215,15 @@ TEST(CombatSpecies, TheCompiledFormKeepsTheListsInOrderWithTheirExactNames)
     EXPECT_EQ(Read->GetMoveAt(1)->GetCombatSpecies(), Read.p);
     EXPECT_EQ(Read->GetMove(gECombatMove_Stumble), Read->GetMoveAt(1));
     EXPECT_EQ(Read->GetStyleAt(1)->GetMove(gECombatMove_Parade), Read->GetMoveAt(1));
+    static_cast<gCCombatMoveTest *>(Read->GetMoveAt(0))->m_strAnim = "Hit.xmot";
+    static_cast<gCCombatMoveTest *>(Read->GetMoveAt(1))->m_strAnim = "Block.xmot";
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    Read->GetDependencies(arrResources, arrNames, arrTemplates);
+    ASSERT_EQ(arrResources.GetCount(), 2) << "every move in list order";
+    EXPECT_STREQ(arrResources[0].GetText(), "Hit.xmot");
+    EXPECT_STREQ(arrResources[1].GetText(), "Block.xmot");
 
     // A document of another class is not a species.
     SCombatHeld<gCCombatStyle> Style;
