@@ -6,8 +6,10 @@
 // far: the player's actions reach it after the movement component, and it
 // hands them to the current combat move; the processing unit's combat-move
 // instruction starts moves and stumbles and waits for the current move to
-// end. No combat move exists yet, so starting one leaves none current and
-// an action changes nothing. Its own stream data: u16 1, then the base's.
+// end, and the combat moves ask it for its species and style and to finish
+// them. It has no species yet, so starting a move leaves none current, an
+// action changes nothing and there is nothing to finish. Its own stream
+// data: u16 1, then the base's.
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/combat/ts_combatenums.h"
