@@ -38,9 +38,25 @@
 
 class gCCombatAI;
 class gCCombatMove;
+class gCCombatSpecies;
 class gCCombatStyle;
 class gCCombatObject;
 class bCPropertyObjectTypeBase;
+
+// The values of the editor view's three "New:" entries: the species a new
+// element joins. Never stored.
+struct gSNewCombatStyleProperty
+{
+    gCCombatSpecies * m_pSpecies = nullptr;
+};
+struct gSNewCombatMoveProperty
+{
+    gCCombatSpecies * m_pSpecies = nullptr;
+};
+struct gSNewCombatAIProperty
+{
+    gCCombatSpecies * m_pSpecies = nullptr;
+};
 
 class GAME_EXPORT gCCombatSpecies : public eCDocObject
 {

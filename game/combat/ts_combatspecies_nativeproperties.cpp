@@ -29,11 +29,15 @@ namespace
         char const * m_pcGroup;
         char const * m_pcElement;
         char const * m_pcNew;
+        char const * m_pcNewType; // the value type of the "New:" entry
     };
     SCombatSpeciesListText const g_arrCombatSpeciesLists[] = {
-        {"%02i: Style", "Styles", "A combat style of this combat species", "Insert a new combat style"},
-        {"%02i: Move", "Moves", "A combat move of this combat species", "Insert a new combat move"},
-        {"%02i: FightAI", "FightAIs", "A combat AI of this combat species", "Insert a new fight AI"},
+        {"%02i: Style", "Styles", "A combat style of this combat species", "Insert a new combat style",
+         "struct gSNewCombatStyleProperty"},
+        {"%02i: Move", "Moves", "A combat move of this combat species", "Insert a new combat move",
+         "struct gSNewCombatMoveProperty"},
+        {"%02i: FightAI", "FightAIs", "A combat AI of this combat species", "Insert a new fight AI",
+         "struct gSNewCombatAIProperty"},
     };
 
     bCPropertyObjectTypeBase const & CombatListBase(ECombatSpeciesList a_enuList)
@@ -73,6 +77,14 @@ namespace
         {
             SCombatSpeciesListText const & Text = g_arrCombatSpeciesLists[m_enuList];
             a_strText                           = m_iElement < 0 ? Text.m_pcNew : Text.m_pcElement;
+        }
+        // A "New:" entry holds the species a new element joins, shown as no
+        // text; an element entry the element's name.
+        bCString GetValueTypeName() const override
+        {
+            if (m_iElement < 0)
+                return bCString(g_arrCombatSpeciesLists[m_enuList].m_pcNewType);
+            return bTPropertyConverter::GetValueTypeName();
         }
         TSBool IsReadOnly() const override { return TSFalse; }
         TSBool IsPatchable() const override { return TSFalse; }

@@ -556,6 +556,9 @@ TEST(CombatSpecies, TheEditorViewListsTheElementsAndMakesNewOnesByChoice)
         EXPECT_STREQ(strText.GetText(), arrRows[i].pcText) << i;
     }
     EXPECT_FALSE(Species->GetNativePropertyAt(7).IsValid());
+    EXPECT_STREQ(Species->GetNativePropertyAt(4)->GetValueTypeName().GetText(), "struct gSNewCombatStyleProperty");
+    EXPECT_STREQ(Species->GetNativePropertyAt(5)->GetValueTypeName().GetText(), "struct gSNewCombatMoveProperty");
+    EXPECT_STREQ(Species->GetNativePropertyAt(6)->GetValueTypeName().GetText(), "struct gSNewCombatAIProperty");
     EXPECT_GT(Species->GetNativePropertyAt(0)->GetChildCount(), 30) << "the style's properties";
 
     bTObjArray<bCString> arrChoices;
