@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # after the first would then be dropped without a word.
 known=$(cmake --build "$build" --target help)
 targets=()
-for t in bedrock_tests physx_tests corekit_tests archivist_tests winframe_tests engine_tests; do
+for t in bedrock_tests physx_tests corekit_tests archivist_tests winframe_tests engine_tests game_tests; do
   if grep -q "^$t:" <<<"$known"; then
     targets+=(--target "$t")
   else

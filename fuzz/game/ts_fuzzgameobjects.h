@@ -1,22 +1,36 @@
 #ifndef TS_FUZZGAMEOBJECTS_H_INCLUDED
 #define TS_FUZZGAMEOBJECTS_H_INCLUDED
 
-// What the fuzz targets of the game's stored objects share: the info
-// command classes a byte picks from (by class name, so that a byte picks
-// the same class in every build), and the check that an object that read
-// writes a body which reads back into the same bytes.
+// What the fuzz targets of the game's stored objects share: the input parsed
+// as XML, the info command classes a byte picks from (by class name, so that
+// a byte picks the same class in every build), and the check that an object
+// that read writes a body which reads back into the same bytes.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandremovequestactor.h"
 #include "game/infos/ts_infocommandsay.h"
+
+// The input parsed as one XML document (the tree is the caller's); null
+// for text that is not well-formed.
+inline bCXMLParserNode * g_FuzzParseXML(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    bCXMLParser Parser;
+    if (!Parser.Create(bCXMLParser::EEncoding_UTF8))
+        std::abort();
+    std::string const strText(reinterpret_cast<char const *>(a_pData), a_Size);
+    return Parser.Parse(bCString(strText.c_str()));
+}
 
 inline void g_FuzzCheck(bool a_bCondition)
 {

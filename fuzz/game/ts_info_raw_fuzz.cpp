@@ -10,17 +10,14 @@
 
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "fuzz/game/ts_fuzzgameobjects.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandsay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
     g_PrepareFuzzScene();
-    bCXMLParser Parser;
-    if (!Parser.Create(bCXMLParser::EEncoding_UTF8))
-        std::abort();
-    std::string const strText(reinterpret_cast<char const *>(a_pData), a_Size);
-    bCXMLParserNode * pRoot = Parser.Parse(bCString(strText.c_str()));
+    bCXMLParserNode * pRoot = g_FuzzParseXML(a_pData, a_Size);
     if (!pRoot)
         return 0;
     auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());

@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/combat/ts_combatadmin.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
@@ -47,6 +48,7 @@ namespace
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
         {"gCQuestManager", &gCQuestManager::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},
+        {"gCCombatAdmin", &gCCombatAdmin::CreateObject},
     };
 } // namespace
 

@@ -41,3 +41,15 @@ gCCombatMove * gCCombatSystem_PS::GetCurrentMove() const
 }
 
 void gCCombatSystem_PS::StopCurrentMove() {}
+
+void gCCombatSystem_PS::FinishCurrentMove() {}
+
+gCCombatSpecies * gCCombatSystem_PS::GetSpecies() const
+{
+    return nullptr;
+}
+
+gCCombatStyle * gCCombatSystem_PS::GetCurrentStyle() const
+{
+    return nullptr;
+}

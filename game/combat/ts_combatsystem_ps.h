@@ -6,21 +6,20 @@
 // far: the player's actions reach it after the movement component, and it
 // hands them to the current combat move; the processing unit's combat-move
 // instruction starts moves and stumbles and waits for the current move to
-// end. No combat move exists yet, so starting one leaves none current and
-// an action changes nothing. Its own stream data: u16 1, then the base's.
+// end, and the combat moves ask it for its species and style and to finish
+// them. It has no species yet, so starting a move leaves none current, an
+// action changes nothing and there is nothing to finish. Its own stream
+// data: u16 1, then the base's.
 
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "game/combat/ts_combatenums.h"
 #include "game_export.h"
 
 class eCEntity;
 class gCCombatMove;
+class gCCombatSpecies;
+class gCCombatStyle;
 struct gSAction;
-
-// The combat moves: 0 none, 1 to 5 the attacks; the stumbles among the rest.
-enum gECombatMove : TSI32
-{
-    gECombatMove_None = 0
-};
 
 class GAME_EXPORT gCCombatSystem_PS : public eCEntityPropertySet
 {
@@ -42,6 +41,12 @@ public:
     // The move in progress; null while none runs.
     virtual gCCombatMove * GetCurrentMove() const;
     virtual void           StopCurrentMove();
+    // Ends the current move; nothing while none runs.
+    virtual void FinishCurrentMove();
+
+    // The fighter's species and current style; none yet.
+    gCCombatSpecies * GetSpecies() const;
+    gCCombatStyle *   GetCurrentStyle() const;
 };
 
 #endif
