@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_sphere.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_enginemessage.h"
+#include "engine/core/ts_timer.h"
+#include "game/navigation/dummycollector/ts_dummycollectorentity.h"
+#include "game/navigation/dummycollector/ts_dummycollectors.h"
+#include "game/navigation/dummycollector/ts_dummyvisual_ps.h"
+#include "game/navigation/dummycollector/ts_editorentitypropertyset.h"
+#include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_label_ps.h"
+#include "game/navigation/propertysets/ts_anchor_ps.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/ts_dummycollectoradmin.h"
+#include "game/world/ts_sector.h"
+#include "ts_gametesting.h"
+#include "ts_navtesting.h"
+
+namespace
+{
+    // A billboard stand-in of type 94 with the one property the stacking
+    // sets.
+    class CDummyViewBillboard : public eCEntityPropertySet
+    {
+        TS_DECLARE_PROPERTYSET(CDummyViewBillboard, eCEntityPropertySet, eEPropertySetType_Billboard)
+
+    public:
+        bCVector m_vecOffset{0.0f, 0.0f, 0.0f};
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(CDummyViewBillboard, eCEntityPropertySet)
+{
+    TS_PROPERTY_MEMBER(CDummyViewBillboard, m_vecOffset, "Offset");
+}
+
+namespace
+{
+    class DummyViewTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+            m_Game.App().SetMode(gCTestGameApp::EMode::Game);
+            m_pWorld = std::make_unique<CTestWorld>();
+            ASSERT_TRUE(m_pWorld->IsActivated());
+            m_pAdmin = gCDummyCollectorAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            Prefetch().SetROISphere(bCSphere(bCVector(0.0f, 0.0f, 0.0f), 5000.0f));
+        }
+        void TearDown() override
+        {
+            for (TSI32 iLeaf : m_arrLeaves)
+                Prefetch().AccessSceneTree().Remove(iLeaf);
+            m_arrLeaves.clear();
+            if (m_pAdmin)
+                m_pAdmin->DisableAllPropertySets();
+            m_pWorld.reset();
+        }
+
+        static eCPrefetchAdmin & Prefetch() { return eCSceneAdmin::GetInstance()->GetPrefetchAdmin(); }
+
+        // A world entity at the position with the component, in the
+        // processing range and in the scene tree.
+        eCDynamicEntity * Place(bCVector const & a_vecPosition, eCEntityPropertySet * a_pSet)
+        {
+            eCDynamicEntity * const pEntity = m_pWorld->World().CreateDynamicEntity();
+            EXPECT_NE(pEntity, nullptr);
+            if (!pEntity)
+                return nullptr;
+            pEntity->SetLocalMatrix(g_NavTranslation(a_vecPosition.GetX(), a_vecPosition.GetY(), a_vecPosition.GetZ()));
+            if (a_pSet)
+            {
+                a_pSet->PostInitializeProperties();
+                pEntity->AddPropertySet(a_pSet);
+                a_pSet->ReleaseReference();
+            }
+            pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+            eCPrefetchAdmin::eSSceneTreeObject Object;
+            Object.m_pEntity = pEntity;
+            m_arrLeaves.push_back(Prefetch().AccessSceneTree().Add(bCSphere(a_vecPosition, 100.0f), Object));
+            Prefetch().AccessSceneTree().ProcessIntegrationQueue();
+            return pEntity;
+        }
+        void Unplace(eCDynamicEntity * a_pEntity)
+        {
+            for (std::size_t i = 0; i < m_arrLeaves.size(); ++i)
+                if (Prefetch().GetSceneTree().GetObject(m_arrLeaves[i]).m_pEntity == a_pEntity)
+                {
+                    Prefetch().AccessSceneTree().Remove(m_arrLeaves[i]);
+                    m_arrLeaves.erase(m_arrLeaves.begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
+        }
+
+        gCNavZone_PS * NewZone(std::vector<bCVector> const & a_arrStakes)
+        {
+            gCNavZone_PS * const pZone = new gCNavZone_PS;
+            pZone->AccessPoint()       = g_NavList<bCVector>(a_arrStakes);
+            return pZone;
+        }
+
+        gSDummyCollectionEntry const & EntryOf(eEPropertySetType a_enuType, eCDynamicEntity const & a_Entity)
+        {
+            gCDummyCollectorPSet_Base * const   pCollector = m_pAdmin->GetCollector(a_enuType);
+            static gSDummyCollectionEntry const s_None;
+            if (!pCollector || pCollector->FindEntry(a_Entity) < 0)
+                return s_None;
+            return pCollector->GetEntry(pCollector->FindEntry(a_Entity));
+        }
+
+        static std::string NameOf(eCEntity const * a_pEntity)
+        {
+            return a_pEntity ? std::string(a_pEntity->GetName().GetText()) : std::string("<none>");
+        }
+        static bCMatrix LocalOf(eCEntity const * a_pEntity)
+        {
+            return const_cast<eCEntity *>(a_pEntity)->QueryGeometryEntity()->GetLocalMatrix();
+        }
+        static TSI32 MaterialOf(eCEntity const * a_pEntity)
+        {
+            eCEntityPropertySet const * pMesh = a_pEntity->GetPropertySet(eEPropertySetType_Mesh);
+            return pMesh ? static_cast<eCMesh_PS const *>(pMesh)->GetMaterialSwitch() : -1;
+        }
+
+        CGameSandbox                m_Game;
+        std::unique_ptr<CTestWorld> m_pWorld;
+        gCDummyCollectorAdmin *     m_pAdmin = nullptr;
+        std::vector<TSI32>          m_arrLeaves;
+    };
+
+    void ExpectNear(bCVector const & a_vecActual, bCVector const & a_vecExpected, char const * a_pcWhat)
+    {
+        EXPECT_NEAR(a_vecActual.GetX(), a_vecExpected.GetX(), 1e-3f) << a_pcWhat;
+        EXPECT_NEAR(a_vecActual.GetY(), a_vecExpected.GetY(), 1e-3f) << a_pcWhat;
+        EXPECT_NEAR(a_vecActual.GetZ(), a_vecExpected.GetZ(), 1e-3f) << a_pcWhat;
+    }
+} // namespace
+
+// --- module, switches and the frame --------------------------------------------------------------
+
+TEST_F(DummyViewTest, TheModuleStartsIdleWithItsDefaultsAndMakesNothingWithoutATypeEnabled)
+{
+    EXPECT_EQ(m_pAdmin->GetModuleLevel(), 40);
+    EXPECT_EQ(m_pAdmin->GetProcessor().GetProcessingPriority(), 48);
+    EXPECT_EQ(m_pAdmin->GetProcessor().GetProcessingMask(), 16u);
+    EXPECT_TRUE(m_pAdmin->GetProcessor().IsRegistered());
+    EXPECT_TRUE(m_pAdmin->GetShowPropertyset_Types());
+    EXPECT_TRUE(m_pAdmin->GetShowPropertyset_Attribs());
+    EXPECT_TRUE(m_pAdmin->GetShowPropertyset_Entities());
+    EXPECT_TRUE(m_pAdmin->IsApplyToTemplateEnabled());
+    EXPECT_TRUE(m_pAdmin->IsApplyToTemplateInstancesEnabled());
+    EXPECT_FALSE(m_pAdmin->GetShowNavigationPSCollisionHelpers());
+    EXPECT_EQ(m_pAdmin->GetNavigationPSCollisionHelpersDistance(), 35.0f);
+    EXPECT_EQ(m_pAdmin->GetDecalTimer(), 1.0f);
+
+    Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->Process();
+    EXPECT_FALSE(m_pAdmin->IsCollecting());
+    EXPECT_EQ(m_pAdmin->GetRoot(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 0);
+}
+
+TEST_F(DummyViewTest, ViewNavigationTogglesTheTypesInItsOrderAndEveryToggleStartsAfresh)
+{
+    std::vector<eEPropertySetType> const arrNavigation = {
+        static_cast<eEPropertySetType>(5),  static_cast<eEPropertySetType>(49), static_cast<eEPropertySetType>(65),
+        static_cast<eEPropertySetType>(6),  static_cast<eEPropertySetType>(7),  static_cast<eEPropertySetType>(8),
+        static_cast<eEPropertySetType>(9),  static_cast<eEPropertySetType>(10), static_cast<eEPropertySetType>(11),
+        static_cast<eEPropertySetType>(28), static_cast<eEPropertySetType>(29), static_cast<eEPropertySetType>(27),
+        static_cast<eEPropertySetType>(26)};
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->SetShowPropertyset_Entities(TSFalse);
+    m_pAdmin->ViewNavigation();
+    EXPECT_EQ(m_pAdmin->GetEnabledTypes(), arrNavigation);
+    EXPECT_TRUE(m_pAdmin->GetShowPropertyset_Entities()) << "set again directly";
+    m_pAdmin->Process();
+    // Collectors for the types that have one, in enabling order, then the
+    // entity collector.
+    ASSERT_EQ(m_pAdmin->GetCollectorCount(), 10);
+    EXPECT_EQ(NameOf(m_pAdmin->GetRoot()), "gCDummyCollectorBase_Root");
+    EXPECT_EQ(m_pAdmin->GetCollectorAt(0), m_pAdmin->GetCollector(eEPropertySetType_NavOffset));
+    EXPECT_EQ(m_pAdmin->GetCollectorAt(9), m_pAdmin->GetEntityCollector());
+    ASSERT_EQ(m_pAdmin->GetCollector(eEPropertySetType_NavZone)->GetEntryCount(), 1);
+    EXPECT_EQ(m_pAdmin->GetEntityList(), std::vector<eCDynamicEntity *>{pZone});
+    EXPECT_NE(m_pAdmin->GetEntityCollector()->GetEntityDummy(*pZone), nullptr);
+
+    m_pAdmin->ViewNavigation();
+    EXPECT_TRUE(m_pAdmin->GetEnabledTypes().empty()) << "twice: off";
+    EXPECT_EQ(m_pAdmin->GetCollector(eEPropertySetType_NavZone)->GetEntryCount(), 0);
+    EXPECT_TRUE(m_pAdmin->GetEntityList().empty());
+    m_pAdmin->ViewNavigation();
+    EXPECT_EQ(m_pAdmin->GetEnabledTypes(), arrNavigation) << "three times: on";
+    m_pAdmin->Process();
+    EXPECT_EQ(m_pAdmin->GetCollector(eEPropertySetType_NavZone)->GetEntryCount(), 1) << "built afresh";
+
+    // ViewLights and ViewLabels toggle on their own key types.
+    m_pAdmin->ViewLabels();
+    EXPECT_FALSE(m_pAdmin->IsPropertysetEnabled(eEPropertySetType_AIHelper_FreePoint));
+    EXPECT_TRUE(m_pAdmin->IsPropertysetEnabled(eEPropertySetType_NavZone));
+    m_pAdmin->ViewLights();
+    EXPECT_TRUE(m_pAdmin->IsPropertysetEnabled(static_cast<eEPropertySetType>(18)));
+}
+
+TEST_F(DummyViewTest, OnlyAChangeOfTheEnabledTypesOrAShowFlagTurnedOffClearsTheCollections)
+{
+    Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    ASSERT_NE(pZones, nullptr);
+    ASSERT_EQ(pZones->GetEntryCount(), 1);
+
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    EXPECT_EQ(pZones->GetEntryCount(), 1) << "enabling an enabled type";
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NegZone, TSFalse);
+    EXPECT_EQ(pZones->GetEntryCount(), 1) << "disabling a type that is not enabled";
+    m_pAdmin->SetShowPropertyset_Types(TSTrue);
+    m_pAdmin->SetShowNavigationPSCollisionHelpers(TSTrue);
+    m_pAdmin->SetShowNavigationPSCollisionHelpers(TSFalse);
+    EXPECT_EQ(pZones->GetEntryCount(), 1) << "helper settings and a show flag left on";
+    m_pAdmin->SetShowPropertyset_Types(TSFalse);
+    EXPECT_EQ(pZones->GetEntryCount(), 0) << "a show flag turned off";
+    EXPECT_EQ(m_pAdmin->GetDecalTimer(), 1.0f);
+
+    // Without the attributes flag nothing is collected.
+    m_pAdmin->SetShowPropertyset_Attribs(TSFalse);
+    m_pAdmin->Process();
+    EXPECT_EQ(pZones->GetEntryCount(), 0);
+    m_pAdmin->SetShowPropertyset_Attribs(TSTrue);
+    m_pAdmin->Process();
+    EXPECT_EQ(pZones->GetEntryCount(), 1);
+}
+
+TEST_F(DummyViewTest, EditorAndGameTogetherDeleteTheCollectorsOnceAndStayPassive)
+{
+    Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    ASSERT_EQ(m_pAdmin->GetCollectorCount(), 2);
+    m_Game.App().SetMode(gCTestGameApp::EMode::EditorPlaying);
+    m_pAdmin->Process();
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 0);
+    EXPECT_TRUE(m_pAdmin->IsHeldBack());
+    m_pAdmin->Process();
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 0);
+    m_Game.App().SetMode(gCTestGameApp::EMode::Game);
+    m_pAdmin->Process();
+    EXPECT_FALSE(m_pAdmin->IsHeldBack());
+    ASSERT_EQ(m_pAdmin->GetCollectorCount(), 2);
+    EXPECT_EQ(m_pAdmin->GetCollector(eEPropertySetType_NavZone)->GetEntryCount(), 1);
+}
+
+TEST_F(DummyViewTest, AForeignSectorsReleaseLeavesTheCollectionsAndTheSystemSectorsDeletesThem)
+{
+    Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    ASSERT_EQ(m_pAdmin->GetCollectorCount(), 2);
+
+    gCSector * const pForeign = m_pWorld->Sector("Sector_A");
+    ASSERT_NE(pForeign, nullptr);
+    ASSERT_FALSE(pForeign->IsSysSector());
+    eSEngineMessage Foreign{eEEngineMessageType_FileElementReleasing, reinterpret_cast<std::uintptr_t>(pForeign)};
+    m_pAdmin->EngineMessageProc(Foreign);
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 2);
+    // An element that is no sector (the world itself).
+    eSEngineMessage World{eEEngineMessageType_FileElementReleasing,
+                          reinterpret_cast<std::uintptr_t>(&m_pWorld->World())};
+    m_pAdmin->EngineMessageProc(World);
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 2);
+
+    eSEngineMessage System{eEEngineMessageType_FileElementReleasing,
+                           reinterpret_cast<std::uintptr_t>(m_pWorld->World().GetSystemSector())};
+    m_pAdmin->EngineMessageProc(System);
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 0);
+    EXPECT_EQ(m_pAdmin->GetRoot(), nullptr);
+    // The next frame starts again.
+    m_pAdmin->Process();
+    EXPECT_EQ(m_pAdmin->GetCollectorCount(), 2);
+}
+
+TEST_F(DummyViewTest, AnEntityLeavingTheRangeLosesItsDummiesAndItsPlaceInTheListNextFrame)
+{
+    eCDynamicEntity * const pNear =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    eCDynamicEntity * const pFar =
+        Place(bCVector(500, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    ASSERT_EQ(pZones->GetEntryCount(), 2);
+    // In the order the scene tree hands them out.
+    EXPECT_EQ(std::set<eCDynamicEntity *>(m_pAdmin->GetEntityList().begin(), m_pAdmin->GetEntityList().end()),
+              (std::set<eCDynamicEntity *>{pNear, pFar}));
+    eCDynamicEntity * const pSupporter = pZones->GetDummyEntity(*pFar);
+    ASSERT_NE(pSupporter, nullptr);
+    EXPECT_EQ(NameOf(pSupporter), "Dummy Collector Supporter Entity");
+    EXPECT_EQ(NameOf(pSupporter->GetParent()->QueryEntity()), "gCDummyCollectorPSet_Base_Root");
+
+    pFar->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    Unplace(pFar);
+    m_pAdmin->Process();
+    EXPECT_EQ(pZones->GetEntryCount(), 1);
+    EXPECT_EQ(pZones->FindEntry(*pFar), -1);
+    EXPECT_TRUE(pSupporter->IsKilled());
+    EXPECT_EQ(m_pAdmin->GetEntityCollector()->GetEntityDummy(*pFar), nullptr);
+    EXPECT_EQ(m_pAdmin->GetEntityList(), std::vector<eCDynamicEntity *>{pNear});
+}
+
+TEST_F(DummyViewTest, AGameEntityKilledOrDestroyedWithDummiesLeavesNoEntryBehind)
+{
+    eCDynamicEntity * const pKilled =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    eCDynamicEntity * const pDestroyed =
+        Place(bCVector(200, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    ASSERT_EQ(pZones->GetEntryCount(), 2);
+    // The dummies gave both entities the game's editor component.
+    EXPECT_TRUE(pKilled->GetPropertySet(eEPropertySetType_EditorEntityPropertySet)
+                    ->IsKindOf(&gCEditorEntityPropertySet::GetThisType()));
+
+    pKilled->Kill();
+    Unplace(pKilled);
+    m_pAdmin->Process();
+    EXPECT_EQ(pZones->FindEntry(*pKilled), -1);
+
+    // Destroyed outright: its editor component reports it at once.
+    Unplace(pDestroyed);
+    pDestroyed->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+    pDestroyed->AddReference();
+    pDestroyed->RemoveFromParent();
+    pDestroyed->Destroy();
+    pDestroyed->ReleaseReference();
+    EXPECT_EQ(pZones->GetEntryCount(), 0);
+    EXPECT_TRUE(m_pAdmin->GetEntityList().empty());
+    m_pAdmin->Process();
+    EXPECT_EQ(pZones->GetEntryCount(), 0);
+}
+
+TEST_F(DummyViewTest, TheEntityDummyIsABoxOverTheEntityRedForALabel)
+{
+    gCAIHelper_Label_PS * const pLabel = new gCAIHelper_Label_PS;
+    eCDynamicEntity * const pMarked    = Place(bCVector(10, 20, 30), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0)}));
+    pMarked->AddPropertySet(pLabel);
+    pLabel->ReleaseReference();
+    eCDynamicEntity * const pPlain = Place(bCVector(-10, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    struct SCase
+    {
+        eCDynamicEntity * m_pEntity;
+        char const *      m_pcMesh;
+    };
+    for (SCase const & Case :
+         {SCase{pMarked, "EditSupporter_'BOX'_'RED'._xmsh"}, SCase{pPlain, "EditSupporter_'BOX'_'BLUE'._xmsh"}})
+    {
+        eCDynamicEntity * const pDummy = m_pAdmin->GetEntityCollector()->GetEntityDummy(*Case.m_pEntity);
+        ASSERT_NE(pDummy, nullptr);
+        EXPECT_EQ(NameOf(pDummy), "DummyEntity");
+        EXPECT_EQ(NameOf(pDummy->GetParent()->QueryEntity()), "gCDummyCollectorEntity_Root");
+        gCEntityDummyVisual_PS const * const pVisual =
+            static_cast<gCEntityDummyVisual_PS const *>(pDummy->GetPropertySet(eEPropertySetType_EntityDummyVisual));
+        ASSERT_NE(pVisual, nullptr);
+        EXPECT_STREQ(pVisual->GetMeshFileName().GetText(), Case.m_pcMesh);
+        EXPECT_EQ(pVisual->GetVisGameEntity(), Case.m_pEntity);
+        EXPECT_EQ(pDummy->GetViewRange(), 4000.0f);
+        ExpectNear(LocalOf(pDummy).GetXAxis(), bCVector(50, 0, 0), "scaled 50");
+        ExpectNear(LocalOf(pDummy).GetTranslation(), Case.m_pEntity->GetWorldPosition() + bCVector(0, 100, 0),
+                   "100 above");
+    }
+    // It follows its entity, and moving it leaves the entity alone.
+    pPlain->SetLocalMatrix(g_NavTranslation(-10, 0, 50));
+    eCDynamicEntity * const pDummy = m_pAdmin->GetEntityCollector()->GetEntityDummy(*pPlain);
+    ExpectNear(LocalOf(pDummy).GetTranslation(), bCVector(-10, 100, 50), "followed");
+    pDummy->SetLocalMatrix(g_NavTranslation(900, 0, 0));
+    ExpectNear(pPlain->GetWorldPosition(), bCVector(-10, 0, 50), "not moved by its dummy");
+}
+
+// --- editing through the admin --------------------------------------------------------------------
+
+TEST_F(DummyViewTest, EditingCallsAnswerTheirAbsentValuesAndIgnoreIndicesOutsideTheEntry)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(0, 0, 100)}));
+    eCDynamicEntity * pEntity = pZone;
+    eCDynamicEntity * pNew    = pZone;
+    // No collector of the type yet.
+    EXPECT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavZone, *pZone, pNew, 0, -1, 0), bEResult_False);
+    EXPECT_EQ(pNew, nullptr);
+    EXPECT_EQ(m_pAdmin->DeletePropertySetMember(eEPropertySetType_NavZone, *pZone, 0), bEResult_False);
+    EXPECT_EQ(m_pAdmin->GetPropertySetMemberCount(eEPropertySetType_NavZone, *pZone), 0);
+    EXPECT_EQ(m_pAdmin->GetEntityAndMemberIndex(eEPropertySetType_NavZone, pZone, pEntity), -1);
+    EXPECT_EQ(pEntity, nullptr);
+    EXPECT_EQ(m_pAdmin->GetDummyEntityAtIndex(eEPropertySetType_NavZone, *pZone, 0), nullptr);
+
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCNavZone_PS * const pSet = static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone));
+    ASSERT_EQ(m_pAdmin->GetPropertySetMemberCount(eEPropertySetType_NavZone, *pZone), 3);
+    pEntity = pZone;
+    EXPECT_EQ(m_pAdmin->GetEntityAndMemberIndex(eEPropertySetType_NavZone, nullptr, pEntity), -1);
+    EXPECT_EQ(pEntity, nullptr);
+    eCEntity * const pStake2 = m_pAdmin->GetDummyEntityAtIndex(eEPropertySetType_NavZone, *pZone, 2);
+    ASSERT_NE(pStake2, nullptr);
+    EXPECT_EQ(m_pAdmin->GetEntityAndMemberIndex(eEPropertySetType_NavZone, pStake2->QueryDynamicEntity(), pEntity), 2);
+    EXPECT_EQ(pEntity, pZone);
+
+    // Deleting at the member count: nothing.
+    EXPECT_EQ(m_pAdmin->DeletePropertySetMember(eEPropertySetType_NavZone, *pZone, 3), bEResult_Ok);
+    EXPECT_EQ(pSet->GetPoint().GetCount(), 3);
+    // Deleting stake 1 rebuilds the entry.
+    EXPECT_EQ(m_pAdmin->DeletePropertySetMember(eEPropertySetType_NavZone, *pZone, 1), bEResult_Ok);
+    ASSERT_EQ(pSet->GetPoint().GetCount(), 2);
+    EXPECT_EQ(pSet->GetPoint()[1], bCVector(0, 0, 100));
+    EXPECT_EQ(m_pAdmin->GetPropertySetMemberCount(eEPropertySetType_NavZone, *pZone), 2);
+    // Adding copies the source stake's dummy and hands out the new dummy.
+    EXPECT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavZone, *pZone, pNew, 1, 0, 0), bEResult_Ok);
+    ASSERT_EQ(pSet->GetPoint().GetCount(), 3);
+    EXPECT_EQ(pSet->GetPoint()[1], bCVector(0, 0, 0));
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(NameOf(pNew), "NavZoneStake_Index_1");
+    EXPECT_EQ(m_pAdmin->GetPropertySetMemberCount(eEPropertySetType_NavZone, *pZone), 3);
+    // Rendering of one member off and on again.
+    m_pAdmin->EnableRenderingForIndex(eEPropertySetType_NavZone, *pZone, 1, TSFalse);
+    EXPECT_FALSE(pNew->IsRenderingEnabled());
+    m_pAdmin->EnableRenderingForIndex(eEPropertySetType_NavZone, *pZone, 1, TSTrue);
+    EXPECT_TRUE(pNew->IsRenderingEnabled());
+}
+
+// --- the billboards ----------------------------------------------------------------------------------
+
+TEST_F(DummyViewTest, BillboardsOfTwoCollectorsOnOneEntityStandOneAboveTheOther)
+{
+    gCAnchor_PS * const     pAnchor = new gCAnchor_PS;
+    eCDynamicEntity * const pEntity = Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(100, 0, 0)}));
+    pAnchor->PostInitializeProperties();
+    pEntity->AddPropertySet(pAnchor);
+    pAnchor->ReleaseReference();
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_Anchor, TSTrue);
+    m_pAdmin->Process();
+    ASSERT_EQ(m_pAdmin->GetCollectorCount(), 3);
+    std::vector<CDummyViewBillboard *> arrBillboards;
+    for (eEPropertySetType enuType : {eEPropertySetType_NavZone, eEPropertySetType_Anchor})
+    {
+        eCEntity * const pDummy = m_pAdmin->GetDummyEntityAtIndex(enuType, *pEntity, 0);
+        ASSERT_NE(pDummy, nullptr);
+        CDummyViewBillboard * const pBillboard = new CDummyViewBillboard;
+        pDummy->AddPropertySet(pBillboard);
+        pBillboard->ReleaseReference();
+        arrBillboards.push_back(pBillboard);
+    }
+    // The timer stood at 1.0 and passes it with the next frame's time.
+    TSU32     u32Now = 1000;
+    eCTimer & Timer  = eCTimer::GetInstance();
+    Timer.SetClock([](void * a_pNow) { return *static_cast<TSU32 *>(a_pNow); }, &u32Now);
+    Timer.SetSleep([](TSU32, void *) {}, nullptr);
+    Timer.SetFixedFrameTime(50.0f);
+    u32Now += 50;
+    Timer.IncreaseMasterFrameCounter();
+    Timer.Update(TSFalse);
+    m_pAdmin->Process();
+    Timer.SetFixedFrameTime(0.0f);
+    Timer.SetClock(nullptr, nullptr);
+    Timer.SetSleep(nullptr, nullptr);
+    ASSERT_GT(Timer.GetFrameTimeInSeconds(), 0.0f) << Timer.GetFrameTimeInSeconds();
+    EXPECT_LT(m_pAdmin->GetDecalTimer(), 1.0f);
+    TSF32 const fHalf = pEntity->GetWorldNodeBoundary().GetHeight() * 0.5f;
+    ASSERT_GT(fHalf, 0.0f);
+    EXPECT_FLOAT_EQ(arrBillboards[1]->m_vecOffset.GetY(), fHalf) << "the later collector: half the height";
+    EXPECT_FLOAT_EQ(arrBillboards[0]->m_vecOffset.GetY(), fHalf + 35.0f) << "2 x 15 + 5 higher";
+}
