@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -17,14 +18,17 @@
 #include "engine/core/ts_timer.h"
 #include "game/navigation/dummycollector/ts_dummycollectorentity.h"
 #include "game/navigation/dummycollector/ts_dummycollectors.h"
+#include "game/navigation/dummycollector/ts_dummymatrix.h"
 #include "game/navigation/dummycollector/ts_dummyvisual_ps.h"
 #include "game/navigation/dummycollector/ts_editorentitypropertyset.h"
 #include "game/navigation/propertysetobjects/ts_negzone_psobj.h"
+#include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_aihelper_label_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/navigation/propertysets/ts_prefpath_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/world/ts_sector.h"
 #include "ts_gametesting.h"
@@ -488,4 +492,345 @@ TEST_F(DummyViewTest, BillboardsOfTwoCollectorsOnOneEntityStandOneAboveTheOther)
     ASSERT_GT(fHalf, 0.0f);
     EXPECT_FLOAT_EQ(arrBillboards[1]->m_vecOffset.GetY(), fHalf) << "the later collector: half the height";
     EXPECT_FLOAT_EQ(arrBillboards[0]->m_vecOffset.GetY(), fHalf + 35.0f) << "2 x 15 + 5 higher";
+}
+
+// --- the collectors ----------------------------------------------------------------------------------
+
+TEST_F(DummyViewTest, AZoneShowsAColumnPerStakeAndTwoEdgesPerStakeFromTwoStakesOn)
+{
+    struct SCase
+    {
+        std::vector<bCVector>                m_arrStakes;
+        std::vector<std::pair<TSI32, TSI32>> m_arrLinks;
+    };
+    SCase const arrCases[] = {
+        {{bCVector(10, 0, 20)}, {}},
+        {{bCVector(0, 0, 0), bCVector(300, 0, 0)}, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},
+        {{bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(0, 0, 300)},
+         {{0, 1}, {0, 1}, {1, 2}, {1, 2}, {2, 0}, {2, 0}}},
+    };
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * const pZone = Place(bCVector(0, 0, 0), NewZone(Case.m_arrStakes));
+        m_pAdmin->Process();
+        gSDummyCollectionEntry const & Entry = EntryOf(eEPropertySetType_NavZone, *pZone);
+        ASSERT_EQ(Entry.m_arrMembers.size(), Case.m_arrStakes.size());
+        for (std::size_t i = 0; i < Case.m_arrStakes.size(); ++i)
+        {
+            eCEntity const * const pStake = Entry.m_arrMembers[i].m_pMainDummy;
+            EXPECT_EQ(NameOf(pStake), "NavZoneStake_Index_" + std::to_string(i));
+            EXPECT_EQ(pStake->GetParent(), Entry.m_pSupporter);
+            EXPECT_EQ(pStake->GetInsertType(), eCEntity::eEInsertType_Floor);
+            ExpectNear(LocalOf(pStake).GetTranslation(), Case.m_arrStakes[i], "at its stake");
+            ExpectNear(LocalOf(pStake).GetPureScaling(), bCVector(20, 100, 20), "column scale");
+            EXPECT_EQ(MaterialOf(pStake), 1);
+            gCPropertyDummyVisual_PS const * const pVisual = static_cast<gCPropertyDummyVisual_PS const *>(
+                pStake->GetPropertySet(eEPropertySetType_PropertyDummyVisual));
+            ASSERT_NE(pVisual, nullptr);
+            EXPECT_STREQ(pVisual->GetMeshFileName().GetText(), "EditSupporter_COLUMN._xmsh");
+            EXPECT_EQ(pVisual->GetVisPSType(), eEPropertySetType_NavZone);
+            EXPECT_EQ(pVisual->GetVisPropertySet(), pZone->GetPropertySet(eEPropertySetType_NavZone));
+            EXPECT_EQ(pVisual->GetVisGameEntity(), pZone);
+            EXPECT_FALSE(pVisual->IsBlockApplyExternal()) << "unblocked after the build";
+        }
+        ASSERT_EQ(Entry.m_arrLinks.size(), Case.m_arrLinks.size());
+        for (std::size_t i = 0; i < Case.m_arrLinks.size(); ++i)
+        {
+            gSDummyLink const & Link = Entry.m_arrLinks[i];
+            EXPECT_EQ(NameOf(Link.m_pDummy), "NavZone_Stake_Link");
+            EXPECT_EQ(std::make_pair(Link.m_iFirst, Link.m_iSecond), Case.m_arrLinks[i]);
+            EXPECT_FALSE(Link.m_pDummy->IsPickingEnabled());
+        }
+        if (Case.m_arrStakes.size() == 2)
+        {
+            // The edge box: 1 x 20 x length, halfway and 163 up; the arrow a
+            // pyramid of material 8.
+            eCEntity const * const pEdge = Entry.m_arrLinks[0].m_pDummy;
+            ExpectNear(LocalOf(pEdge).GetPureScaling(), bCVector(1, 20, 300), "edge scale");
+            ExpectNear(LocalOf(pEdge).GetTranslation(), bCVector(150, 163, 0), "edge place");
+            ExpectNear(LocalOf(pEdge).GetZAxis() * (1.0f / 300.0f), bCVector(1, 0, 0), "along the edge");
+            EXPECT_EQ(MaterialOf(pEdge), 1);
+            EXPECT_EQ(MaterialOf(Entry.m_arrLinks[1].m_pDummy), 8);
+            ExpectNear(LocalOf(Entry.m_arrLinks[1].m_pDummy).GetTranslation(), bCVector(150, 163, 0), "arrow place");
+        }
+        m_pAdmin->RemoveEntity(*pZone);
+    }
+}
+
+TEST_F(DummyViewTest, HelpersAddAWallPerStakeAndUpToEightMarksPerPathSegment)
+{
+    m_pAdmin->ClearAllCollections();
+    m_pAdmin->SetShowNavigationPSCollisionHelpers(TSTrue);
+    m_pAdmin->SetNavigationPSCollisionHelpersDistance(35.0f);
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    gCNavPath_PS * const pPathSet = new gCNavPath_PS;
+    pPathSet->AccessPoint()       = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(0, 0, 400), bCVector(0, 0, 800)});
+    pPathSet->AccessRadius()      = g_NavList<TSF32>({50, 50, 50});
+    eCDynamicEntity * const      pPath      = Place(bCVector(1000, 0, 0), pPathSet);
+    gCCollisionCircle_PS * const pCircleSet = new gCCollisionCircle_PS;
+    pCircleSet->AccessOffset()              = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(200, 0, 0)});
+    pCircleSet->AccessRadius()              = g_NavList<TSF32>({100, 80});
+    pCircleSet->AccessEnabledAsObstacle()   = TSTrue;
+    eCDynamicEntity * const pCircle         = Place(bCVector(-1000, 0, 0), pCircleSet);
+    for (eEPropertySetType enuType :
+         {eEPropertySetType_NavZone, eEPropertySetType_NavPath, eEPropertySetType_CollisionCircle})
+        m_pAdmin->EnablePropertyset(enuType, TSTrue);
+    m_pAdmin->Process();
+
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrLinks.size(), 9u) << "edge, arrow, wall per stake";
+    // Segment 0: kinds 0, 1, 2, (no 3), 6, 7 (no zone marks in the game
+    // without zones); segment 1: 0, 1, 2, 3, 6, 7.
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavPath, *pPath).m_arrLinks.size(), 11u);
+    gSDummyCollectionEntry const & Circles = EntryOf(eEPropertySetType_CollisionCircle, *pCircle);
+    ASSERT_EQ(Circles.m_arrLinks.size(), 6u + 2u) << "six marks between the circles, a helper cylinder each";
+    // The helper cylinder of circle 1: radius max(0, 0.91 x 80 - 35).
+    eCEntity const * const pHelper = Circles.m_arrLinks.back().m_pDummy;
+    ExpectNear(LocalOf(pHelper).GetPureScaling(), bCVector(0.91f * 80 - 35, 65, 0.91f * 80 - 35), "helper radius");
+    EXPECT_EQ(MaterialOf(pHelper), 8);
+
+    // The helper flag turned off without a clear: the next build of an
+    // entry makes its dummies anew, with no second set.
+    m_pAdmin->SetShowNavigationPSCollisionHelpers(TSFalse);
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
+    gSDummyCollectionEntry const & Zone = EntryOf(eEPropertySetType_NavZone, *pZone);
+    EXPECT_EQ(Zone.m_arrMembers.size(), 3u);
+    EXPECT_EQ(Zone.m_arrLinks.size(), 6u);
+    TSI32 iChildren = 0;
+    for (eCNode * pChild = Zone.m_pSupporter->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+        if (!pChild->QueryEntity() || !pChild->QueryEntity()->IsKilled())
+            ++iChildren;
+    EXPECT_EQ(iChildren, 9) << "the old dummies are gone";
+    // A write-back then reads exactly the three stakes.
+    ASSERT_EQ(pZones->Apply(*pZone), bEResult_Ok);
+    EXPECT_EQ(static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))->GetPoint().GetCount(), 3);
+}
+
+TEST_F(DummyViewTest, AStakeAddedBehindTheCollectorsBackRebuildsTheEntryInsteadOfReadingPastItsMembers)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCNavZone_PS * const pSet = static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone));
+    pSet->AccessPoint().Add(bCVector(0, 0, 300));
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrMembers.size(), 4u);
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrLinks.size(), 8u);
+    pSet->AccessPoint().RemoveAt(3);
+    pSet->AccessPoint().RemoveAt(2);
+    ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrMembers.size(), 2u);
+}
+
+TEST_F(DummyViewTest, AMovedStakeDummyIsWrittenBackUnlessTheAdminIsCollecting)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(100, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCNavZone_PS * const pSet   = static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone));
+    eCEntity * const     pStake = m_pAdmin->GetDummyEntityAtIndex(eEPropertySetType_NavZone, *pZone, 1);
+    ASSERT_NE(pStake, nullptr);
+    pStake->QueryGeometryEntity()->SetLocalMatrix(g_DummyAt(g_DummyScaling(20, 100, 20), bCVector(250, 0, -40)));
+    ASSERT_EQ(pSet->GetPoint().GetCount(), 3);
+    EXPECT_EQ(pSet->GetPoint()[1], bCVector(250, 0, -40)) << "the dummy's local translation";
+    EXPECT_EQ(pSet->GetPoint()[0], bCVector(0, 0, 0));
+    // The refresh placed the edges anew.
+    ExpectNear(LocalOf(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrLinks[0].m_pDummy).GetTranslation(),
+               bCVector(125, 163, -20), "the edge follows");
+
+    // A block keeps the write-back away.
+    gCPropertyDummyVisual_PS * const pVisual =
+        static_cast<gCPropertyDummyVisual_PS *>(pStake->GetPropertySet(eEPropertySetType_PropertyDummyVisual));
+    pVisual->SetBlockApplyExternal(TSTrue);
+    pStake->QueryGeometryEntity()->SetLocalMatrix(g_DummyAt(g_DummyScaling(20, 100, 20), bCVector(999, 0, 0)));
+    EXPECT_EQ(pSet->GetPoint()[1], bCVector(250, 0, -40));
+    pVisual->SetBlockApplyExternal(TSFalse);
+}
+
+TEST_F(DummyViewTest, APathShowsItsZoneMarksByModeAndAClosedPathInTheGameWithMaterialZero)
+{
+    gCNavPath_PS * const pSet     = new gCNavPath_PS;
+    pSet->AccessPoint()           = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(0, 0, 400)});
+    pSet->AccessRadius()          = g_NavList<TSF32>({50, 70});
+    eCDynamicEntity * const pPath = Place(bCVector(0, 0, 0), pSet);
+    pSet->SetOpenStatus(TSFalse);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+    m_pAdmin->Process();
+    gSDummyCollectionEntry const * pEntry = &EntryOf(eEPropertySetType_NavPath, *pPath);
+    ASSERT_EQ(pEntry->m_arrMembers.size(), 2u);
+    EXPECT_EQ(NameOf(pEntry->m_arrMembers[0].m_pMainDummy), "NavPath_MainDummy");
+    EXPECT_FALSE(pEntry->m_arrMembers[0].m_pMainDummy->IsRenderingEnabled());
+    EXPECT_EQ(MaterialOf(pEntry->m_arrMembers[0].m_pMainDummy), 4);
+    ASSERT_EQ(pEntry->m_arrLinks.size(), 3u) << "in the game no zone mark without the zone";
+    for (gSDummyLink const & Link : pEntry->m_arrLinks)
+        EXPECT_EQ(MaterialOf(Link.m_pDummy), 0) << "closed in the game";
+    // The width box: 2 min(r0, r1) wide, at the middle 85 up.
+    ExpectNear(LocalOf(pEntry->m_arrLinks[0].m_pDummy).GetPureScaling(), bCVector(100, 10, 400), "width box");
+    ExpectNear(LocalOf(pEntry->m_arrLinks[0].m_pDummy).GetTranslation(), bCVector(0, 85, 200), "width place");
+
+    // In the editor's edit mode both zone marks exist, shrunk to nothing.
+    m_Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    m_pAdmin->ClearAllCollections();
+    m_pAdmin->Process();
+    pEntry = &EntryOf(eEPropertySetType_NavPath, *pPath);
+    ASSERT_EQ(pEntry->m_arrLinks.size(), 5u);
+    for (std::size_t i = 3; i < 5; ++i)
+    {
+        ExpectNear(LocalOf(pEntry->m_arrLinks[i].m_pDummy).GetPureScaling(), bCVector(0, 0, 0), "zone mark");
+        EXPECT_STREQ(static_cast<gCPropertyDummyVisual_PS const *>(
+                         pEntry->m_arrLinks[i].m_pDummy->GetPropertySet(eEPropertySetType_PropertyDummyVisual))
+                         ->GetMeshFileName()
+                         .GetText(),
+                     "EditSupporter_CYLINDER._xmsh");
+    }
+    EXPECT_NE(MaterialOf(pEntry->m_arrLinks[0].m_pDummy), 0) << "the editor shows a closed path as any other";
+}
+
+TEST_F(DummyViewTest, ACircleSwitchedOffShowsMaterialTwoAtItsNextPlacementAndOneNeverOnIsNotCollected)
+{
+    gCCollisionCircle_PS * const pOff   = new gCCollisionCircle_PS;
+    pOff->AccessOffset()                = g_NavList<bCVector>({bCVector(0, 0, 0)});
+    pOff->AccessRadius()                = g_NavList<TSF32>({100});
+    pOff->AccessEnabledAsObstacle()     = TSFalse;
+    eCDynamicEntity * const      pNever = Place(bCVector(0, 0, 0), pOff);
+    gCCollisionCircle_PS * const pOn    = new gCCollisionCircle_PS;
+    pOn->AccessOffset()                 = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0)});
+    pOn->AccessRadius()                 = g_NavList<TSF32>({100, 60});
+    pOn->AccessEnabledAsObstacle()      = TSTrue;
+    eCDynamicEntity * const pCircle     = Place(bCVector(500, 0, 0), pOn);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pCircles = m_pAdmin->GetCollector(eEPropertySetType_CollisionCircle);
+    EXPECT_EQ(pCircles->FindEntry(*pNever), -1);
+    ASSERT_GE(pCircles->FindEntry(*pCircle), 0);
+    gSDummyCollectionEntry const & Entry = EntryOf(eEPropertySetType_CollisionCircle, *pCircle);
+    ASSERT_EQ(Entry.m_arrMembers.size(), 2u);
+    ASSERT_EQ(Entry.m_arrLinks.size(), 3u);
+    EXPECT_EQ(MaterialOf(Entry.m_arrMembers[0].m_pMainDummy), 0);
+    ExpectNear(LocalOf(Entry.m_arrMembers[1].m_pMainDummy).GetTranslation(), bCVector(300, 0, 0), "circle 1");
+    ExpectNear(LocalOf(Entry.m_arrLinks[0].m_pDummy).GetTranslation(), bCVector(150, 35, 0), "centre line");
+
+    pOn->AccessEnabledAsObstacle() = TSFalse;
+    ASSERT_EQ(pCircles->Apply(*pCircle), bEResult_Ok);
+    EXPECT_EQ(MaterialOf(Entry.m_arrMembers[0].m_pMainDummy), 2);
+    EXPECT_EQ(MaterialOf(Entry.m_arrLinks[1].m_pDummy), 2);
+    // Switched off through its property: it leaves the view at once.
+    pOn->SetEnabledAsObstacle(TSTrue);
+    pOn->SetEnabledAsObstacle(TSFalse);
+    EXPECT_EQ(pCircles->FindEntry(*pCircle), -1);
+}
+
+TEST_F(DummyViewTest, APreferredPathWithoutPointsKeepsAZeroCircle)
+{
+    gCPrefPath_PS * const pSet    = new gCPrefPath_PS;
+    pSet->AccessPoint()           = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(200, 0, 0)});
+    pSet->AccessPointRadius()     = g_NavList<TSF32>({50, 30});
+    eCDynamicEntity * const pPath = Place(bCVector(0, 0, 0), pSet);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_PrefPath, TSTrue);
+    m_pAdmin->Process();
+    ASSERT_EQ(EntryOf(eEPropertySetType_PrefPath, *pPath).m_arrMembers.size(), 2u);
+    EXPECT_EQ(EntryOf(eEPropertySetType_PrefPath, *pPath).m_arrLinks.size(), 3u) << "three marks on the first segment";
+    EXPECT_EQ(MaterialOf(EntryOf(eEPropertySetType_PrefPath, *pPath).m_arrMembers[0].m_pMainDummy), 9);
+    ASSERT_EQ(m_pAdmin->DeletePropertySetMember(eEPropertySetType_PrefPath, *pPath, 1), bEResult_Ok);
+    EXPECT_EQ(pSet->GetRadiusOffset(), bCVector(0, 0, 0));
+    EXPECT_EQ(pSet->GetRadius(), 50.0f);
+    ASSERT_EQ(m_pAdmin->DeletePropertySetMember(eEPropertySetType_PrefPath, *pPath, 0), bEResult_Ok);
+    EXPECT_EQ(pSet->GetPoint().GetCount(), 0);
+    EXPECT_EQ(pSet->GetRadiusOffset(), bCVector(0, 0, 0));
+    EXPECT_EQ(pSet->GetRadius(), 0.0f);
+    // A new point takes radius 60; the circle follows.
+    eCDynamicEntity * pNew = nullptr;
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_PrefPath, *pPath, pNew, 0, -1, 0), bEResult_Ok);
+    ASSERT_EQ(pSet->GetPointRadius().GetCount(), 1);
+    EXPECT_EQ(pSet->GetPointRadius()[0], 60.0f);
+    EXPECT_EQ(pSet->GetRadius(), 60.0f);
+}
+
+TEST_F(DummyViewTest, ADummyTheWorldDeclinesIsNotRecordedAndTheNextRefreshMakesIt)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pZones = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    m_pWorld->World().SetRefuseEntities(TSTrue);
+    static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))
+        ->AccessPoint()
+        .Add(bCVector(0, 0, 300));
+    ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
+    EXPECT_TRUE(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrMembers.empty()) << "nothing made, nothing recorded";
+    EXPECT_TRUE(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrLinks.empty());
+    ASSERT_EQ(pZones->Apply(*pZone), bEResult_Ok) << "a write-back over no dummies";
+    m_pWorld->World().SetRefuseEntities(TSFalse);
+    static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))->AccessPoint() =
+        g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)});
+    ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
+    EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrMembers.size(), 3u);
+}
+
+TEST_F(DummyViewTest, RunTimeObjectEntriesFollowTheListTheyAreGiven)
+{
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NegZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorNegZone * const pNegZones =
+        static_cast<gCDummyCollectorNegZone *>(m_pAdmin->GetCollector(eEPropertySetType_NegZone));
+    ASSERT_NE(pNegZones, nullptr);
+    gCNegZone_PSObj A;
+    A.SetWorldPoint(g_NavList<bCVector>({bCVector(1000, 0, 0), bCVector(1100, 0, 0), bCVector(1100, 0, 100)}));
+    gCNegZone_PSObj B;
+    B.SetWorldPoint(g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(100, 0, 0)}));
+    B.SetNavTestResult(gENavTestResult_NegZoneIllegalBuild);
+    bTPtrArray<gCNegZone_PSObj *> arrObjects;
+    arrObjects.Add(&A);
+    arrObjects.Add(&B);
+    pNegZones->CollectPSObjects(arrObjects);
+    ASSERT_EQ(pNegZones->GetEntryCount(), 2);
+    gSDummyCollectionEntry const & First = pNegZones->GetEntry(0);
+    EXPECT_EQ(First.m_pEntity, nullptr);
+    ASSERT_EQ(First.m_arrMembers.size(), 3u);
+    EXPECT_EQ(NameOf(First.m_arrMembers[0].m_pMainDummy), "NegStake_Index_0");
+    ExpectNear(LocalOf(First.m_arrMembers[2].m_pMainDummy).GetTranslation(), bCVector(1100, 0, 100), "world point");
+    EXPECT_EQ(MaterialOf(First.m_arrMembers[0].m_pMainDummy), 0);
+    EXPECT_EQ(MaterialOf(pNegZones->GetEntry(1).m_arrMembers[0].m_pMainDummy), 5) << "a failed test";
+    EXPECT_EQ(pNegZones->GetReferencedEntityAt(0), nullptr);
+
+    // Object A left the region of interest.
+    arrObjects.RemoveAt(0);
+    pNegZones->CollectPSObjects(arrObjects);
+    ASSERT_EQ(pNegZones->GetEntryCount(), 1);
+    EXPECT_EQ(pNegZones->GetEntry(0).m_pRuntimeObject, &B);
+    pNegZones->CollectPSObjects(bTPtrArray<gCNegZone_PSObj *>());
+    EXPECT_EQ(pNegZones->GetEntryCount(), 0);
+}
+
+TEST_F(DummyViewTest, FreePointsAnchorsAndDoorsStandWhereTheirTablesPutThem)
+{
+    eCDynamicEntity * const pPoint  = Place(bCVector(0, 0, 0), new gCAIHelper_FreePoint_PS);
+    eCDynamicEntity * const pAnchor = Place(bCVector(500, 0, 0), new gCAnchor_PS);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_AIHelper_FreePoint, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_Anchor, TSTrue);
+    m_pAdmin->Process();
+    gSDummyCollectionEntry const & Point = EntryOf(eEPropertySetType_AIHelper_FreePoint, *pPoint);
+    ASSERT_EQ(Point.m_arrMembers.size(), 1u);
+    ASSERT_EQ(Point.m_arrLinks.size(), 1u);
+    eCEntity const * const pMain = Point.m_arrMembers[0].m_pMainDummy;
+    EXPECT_EQ(NameOf(pMain), "Freepoint_MainDummy");
+    ExpectNear(LocalOf(pMain).GetTranslation(), bCVector(0, 125, 45 * std::sin(1.57f)), "in front of the point");
+    EXPECT_NEAR(LocalOf(pMain).GetPureScaling().GetX(), 70.0f, 1e-3f);
+    EXPECT_FALSE(pMain->IsPickingEnabled());
+    EXPECT_EQ(MaterialOf(pMain), 8);
+    EXPECT_EQ(NameOf(Point.m_arrLinks[0].m_pDummy), "Freepoint_SecondaryDummy");
+    EXPECT_EQ(MaterialOf(Point.m_arrLinks[0].m_pDummy), 3);
+
+    gSDummyCollectionEntry const & Anchor = EntryOf(eEPropertySetType_Anchor, *pAnchor);
+    ASSERT_EQ(Anchor.m_arrMembers.size(), 1u);
+    ASSERT_EQ(Anchor.m_arrLinks.size(), 1u);
+    ExpectNear(LocalOf(Anchor.m_arrMembers[0].m_pMainDummy).GetPureScaling(), bCVector(20, 200, 20), "column");
+    ExpectNear(LocalOf(Anchor.m_arrLinks[0].m_pDummy).GetTranslation(), bCVector(0, 400, 0), "the ball above");
+    EXPECT_EQ(MaterialOf(Anchor.m_arrLinks[0].m_pDummy), 3);
 }
