@@ -42,6 +42,13 @@ namespace
             }
     }
 
+    // The navigation admin's choice between components and the map's
+    // run-time objects for the view.
+    TSBool DummyBaseNavigationUsesPSObjects()
+    {
+        return TSFalse;
+    }
+
     struct SDummyBoxQuery
     {
         eCPrefetchAdmin::eCSceneTree const * m_pTree;
@@ -103,8 +110,7 @@ gCDummyCollectorPSet_Base::gCDummyCollectorPSet_Base(eCDynamicEntity * a_pRoot) 
 
 gCDummyCollectorPSet_Base::~gCDummyCollectorPSet_Base()
 {
-    for (gSDummyCollectionEntry * pEntry : m_arrEntries)
-        delete pEntry;
+    ClearCollection();
 }
 
 eCDynamicEntity * gCDummyCollectorPSet_Base::EnsureRoot()
@@ -280,12 +286,59 @@ bEResult gCDummyCollectorPSet_Base::RefreshPropertySet(bCBox const & a_Box, eEPr
 
 bEResult gCDummyCollectorPSet_Base::Collect(eCDynamicEntity & a_Entity)
 {
+    if (UsesRuntimeObjects())
+        return bEResult_Ok;
     return CollectPropertySets(a_Entity, GetPropertySetType());
 }
 
 bEResult gCDummyCollectorPSet_Base::Collect(bCBox const & a_Box)
 {
+    if (UsesRuntimeObjects())
+        return bEResult_Ok;
     return CollectPropertySets(a_Box, GetPropertySetType());
+}
+
+TSBool gCDummyCollectorPSet_Base::UsesRuntimeObjects() const
+{
+    return m_bRuntimeObjects && DummyBaseNavigationUsesPSObjects();
+}
+
+void gCDummyCollectorPSet_Base::QueryRuntimeObjects(bCVector const &, TSF32, std::vector<void *> &) {}
+
+bEResult gCDummyCollectorPSet_Base::CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius)
+{
+    if (!UsesRuntimeObjects())
+        return bEResult_Ok;
+    std::vector<void *> arrObjects;
+    QueryRuntimeObjects(a_vecCentre, a_fRadius, arrObjects);
+    CollectRuntimeObjects(arrObjects);
+    return bEResult_Ok;
+}
+
+void gCDummyCollectorPSet_Base::CollectRuntimeObjects(std::vector<void *> const & a_arrObjects)
+{
+    std::unordered_map<void const *, TSBool> mapListed;
+    for (void * pObject : a_arrObjects)
+        if (pObject)
+            mapListed.emplace(pObject, TSTrue);
+    for (TSI32 i = GetEntryCount(); i-- > 0;)
+        if (void const * pObject = GetEntry(i).m_pRuntimeObject)
+            if (!mapListed.count(pObject))
+                RemoveFromCollection(i);
+    std::unordered_map<void const *, TSBool> mapShown;
+    for (gSDummyCollectionEntry const * pEntry : m_arrEntries)
+        if (pEntry->m_pRuntimeObject)
+            mapShown.emplace(pEntry->m_pRuntimeObject, TSTrue);
+    for (void * pObject : a_arrObjects)
+    {
+        if (!pObject || !mapShown.emplace(pObject, TSTrue).second)
+            continue;
+        if (!EnsureRoot())
+            return;
+        TSI32 const iEntry = AddEntry(nullptr, nullptr, pObject, bCMatrix::GetIdentity());
+        if (iEntry >= 0)
+            VisualizeCollectionMember(iEntry, TSFalse);
+    }
 }
 
 bEResult gCDummyCollectorPSet_Base::Apply(eCDynamicEntity & a_Entity)
@@ -319,14 +372,14 @@ bEResult gCDummyCollectorPSet_Base::RefreshEntity(eCDynamicEntity & a_Entity)
     return VisualizeCollectionMember(iEntry, TSTrue);
 }
 
-bEResult gCDummyCollectorPSet_Base::Refresh(eCDynamicEntity &)
+bEResult gCDummyCollectorPSet_Base::Refresh(eCDynamicEntity & a_Entity)
 {
-    return bEResult_Ok;
+    return m_bRefreshEntries ? RefreshEntity(a_Entity) : bEResult_Ok;
 }
 
-bEResult gCDummyCollectorPSet_Base::Refresh(bCBox const &)
+bEResult gCDummyCollectorPSet_Base::Refresh(bCBox const & a_Box)
 {
-    return bEResult_Ok;
+    return m_bRefreshEntries ? RefreshPropertySet(a_Box, GetPropertySetType()) : bEResult_Ok;
 }
 
 // --- following, clearing, removing -----------------------------------------------------------

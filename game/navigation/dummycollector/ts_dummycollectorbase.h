@@ -119,8 +119,11 @@ public:
     ~gCDummyCollectorPSet_Base() override;
 
 public:
-    bEResult          Collect(eCDynamicEntity & a_Entity) override;
-    bEResult          Collect(bCBox const & a_Box) override;
+    // Both collect nothing while the view shows run-time objects instead.
+    bEResult Collect(eCDynamicEntity & a_Entity) override;
+    bEResult Collect(bCBox const & a_Box) override;
+    // The run-time objects in the area, while the view shows them.
+    bEResult          CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius) override;
     bEResult          Apply(eCDynamicEntity & a_Entity) override; // a refresh of the entry
     bEResult          Apply(bCBox const & a_Box) override;
     bEResult          Apply() override;
@@ -176,6 +179,18 @@ public:
 protected:
     // What the entry shows, in the order of making (type-specific).
     virtual void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs);
+    // The collector's Refresh rebuilds entries.
+    void RefreshEntries() { m_bRefreshEntries = TSTrue; }
+    // The collector can show the map's run-time objects of its kind.
+    void ShowRuntimeObjects() { m_bRuntimeObjects = TSTrue; }
+    // Whether the navigation admin asks the view for run-time objects now.
+    TSBool UsesRuntimeObjects() const;
+    // The collector's run-time objects in the area.
+    virtual void QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut);
+    // One entry per object of the list, in list order: entries of objects
+    // not listed go, listed objects without an entry get one (no entity, a
+    // supporter at the identity) and their dummies.
+    void CollectRuntimeObjects(std::vector<void *> const & a_arrObjects);
     // Whether the entry's dummies must be made anew although a refresh was
     // asked for (the type-specific helper settings changed).
     virtual TSBool NeedsRebuild() { return TSFalse; }
@@ -208,6 +223,8 @@ private:
     std::unordered_map<eCEntityPropertySet const *, TSI32> m_mapSetToEntry;
     std::unordered_map<eCDynamicEntity const *, TSI32>     m_mapEntityToEntry; // the first entry
     TSBool                                                 m_bInUpdateCollection = TSFalse;
+    TSBool                                                 m_bRuntimeObjects     = TSFalse;
+    TSBool                                                 m_bRefreshEntries     = TSFalse;
 };
 
 #endif

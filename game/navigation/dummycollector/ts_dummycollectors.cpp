@@ -40,16 +40,16 @@ namespace
     constexpr TSI32 g_iFailedMaterial = 5;
     constexpr TSF32 g_fHalfPi         = 1.5707963267948966f;
 
-    // The navigation admin's choice between components and the map's
-    // run-time objects for the view, and its area queries of those objects.
-    TSBool DummyUsesPSObjects()
-    {
-        return TSFalse;
-    }
-
+    // The navigation admin's area queries of the map's run-time objects.
     void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCCollisionCircle_PSObj *> &) {}
     void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCNegZone_PSObj *> &) {}
     void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCPrefPath_PSObj *> &) {}
+
+    template <typename OBJ> void DummyObjectList(bTPtrArray<OBJ *> const & a_arrObjects, std::vector<void *> & a_arrOut)
+    {
+        for (TSI32 i = 0; i < a_arrObjects.GetCount(); ++i)
+            a_arrOut.push_back(a_arrObjects[i]);
+    }
 
     // The navigation admin places a path end in the zone it links.
     void DummyRunIntersectionDetection(gCNavPath_PS &, TSBool) {}
@@ -296,6 +296,59 @@ namespace
         return matLocal;
     }
 
+    // Parallel lists of a component walked and edited at their common
+    // length: an element inserted at the index, or appended when the index
+    // is at or beyond it; removed when the index lies below it and below
+    // the entry's member count.
+    template <typename A, typename B>
+    void DummyInsertPair(bTValArray<A> & a_arrA, bTValArray<B> & a_arrB, TSI32 a_iIndex, A const & a_A, B const & a_B)
+    {
+        TSI32 const iCount = std::min(a_arrA.GetCount(), a_arrB.GetCount());
+        if (a_iIndex >= 0 && a_iIndex < iCount)
+        {
+            a_arrA.InsertAt(a_iIndex, a_A);
+            a_arrB.InsertAt(a_iIndex, a_B);
+            return;
+        }
+        a_arrA.SetCount(iCount);
+        a_arrB.SetCount(iCount);
+        a_arrA.Add(a_A);
+        a_arrB.Add(a_B);
+    }
+
+    template <typename A, typename B>
+    void DummyRemovePair(bTValArray<A> & a_arrA, bTValArray<B> & a_arrB, TSI32 a_iIndex, std::size_t a_uMembers)
+    {
+        if (a_iIndex >= 0 && static_cast<std::size_t>(a_iIndex) < a_uMembers &&
+            a_iIndex < std::min(a_arrA.GetCount(), a_arrB.GetCount()))
+        {
+            a_arrA.RemoveAt(a_iIndex);
+            a_arrB.RemoveAt(a_iIndex);
+        }
+    }
+
+    // The members' translations and X scales, in member order: what moved
+    // dummies say of their elements' places and radii.
+    void DummyReadMembers(gSDummyCollectionEntry const & a_Entry, bTValArray<bCVector> & a_arrPoints,
+                          bTValArray<TSF32> & a_arrRadii)
+    {
+        a_arrPoints.RemoveAll();
+        a_arrRadii.RemoveAll();
+        for (gSDummyCollectionMember const & Member : a_Entry.m_arrMembers)
+        {
+            a_arrPoints.Add(DummyTranslation(Member.m_pMainDummy));
+            a_arrRadii.Add(DummyXScale(Member.m_pMainDummy));
+        }
+    }
+
+    // The member's main dummy, when the index names one.
+    eCEntity const * DummySourceDummy(std::vector<gSDummyCollectionMember> const & a_arrMembers, TSI32 a_iSource)
+    {
+        if (a_iSource < 0 || static_cast<std::size_t>(a_iSource) >= a_arrMembers.size())
+            return nullptr;
+        return a_arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy;
+    }
+
     TSI32 DummyCommonCount(TSI32 a_iA, TSI32 a_iB)
     {
         return std::min(a_iA, a_iB);
@@ -333,11 +386,9 @@ gCDummyCollectorPSet_Base * g_CreateDummyCollector(eEPropertySetType a_enuType, 
 
 // --- navigation zone -------------------------------------------------------------------------
 
-gCDummyCollectorNavZone::gCDummyCollectorNavZone(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorNavZone::~gCDummyCollectorNavZone()
+gCDummyCollectorNavZone::gCDummyCollectorNavZone(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot)
 {
-    ClearCollection();
+    RefreshEntries();
 }
 
 TSBool gCDummyCollectorNavZone::NeedsRebuild()
@@ -398,16 +449,6 @@ bEResult gCDummyCollectorNavZone::Apply(eCDynamicEntity & a_Entity)
     return bEResult_Ok;
 }
 
-bEResult gCDummyCollectorNavZone::Refresh(eCDynamicEntity & a_Entity)
-{
-    return RefreshEntity(a_Entity);
-}
-
-bEResult gCDummyCollectorNavZone::Refresh(bCBox const & a_Box)
-{
-    return RefreshPropertySet(a_Box, GetPropertySetType());
-}
-
 bEResult gCDummyCollectorNavZone::AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32)
 {
     bTValArray<bCVector> * const pStakes = AccessStakes(a_iEntry);
@@ -441,11 +482,9 @@ bEResult gCDummyCollectorNavZone::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32
 
 // --- negative zone ---------------------------------------------------------------------------
 
-gCDummyCollectorNegZone::gCDummyCollectorNegZone(eCDynamicEntity * a_pRoot) : gCDummyCollectorNavZone(a_pRoot) {}
-
-gCDummyCollectorNegZone::~gCDummyCollectorNegZone()
+gCDummyCollectorNegZone::gCDummyCollectorNegZone(eCDynamicEntity * a_pRoot) : gCDummyCollectorNavZone(a_pRoot)
 {
-    ClearCollection();
+    ShowRuntimeObjects();
 }
 
 TSBool gCDummyCollectorNegZone::NeedsRebuild()
@@ -471,46 +510,19 @@ void gCDummyCollectorNegZone::RefreshNeighbours(eCDynamicEntity & a_Entity)
                       {eEPropertySetType_AIHelper_FreePoint, eEPropertySetType_NavOffset, eEPropertySetType_PrefPath});
 }
 
-bEResult gCDummyCollectorNegZone::Collect(eCDynamicEntity & a_Entity)
+void gCDummyCollectorNegZone::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                  std::vector<void *> & a_arrOut)
 {
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorNavZone::Collect(a_Entity);
-}
-
-bEResult gCDummyCollectorNegZone::Collect(bCBox const & a_Box)
-{
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorNavZone::Collect(a_Box);
-}
-
-bEResult gCDummyCollectorNegZone::CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius)
-{
-    if (!DummyUsesPSObjects())
-        return bEResult_Ok;
     bTPtrArray<gCNegZone_PSObj *> arrObjects;
     DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    CollectPSObjects(arrObjects);
-    return bEResult_Ok;
+    DummyObjectList(arrObjects, a_arrOut);
 }
 
 void gCDummyCollectorNegZone::CollectPSObjects(bTPtrArray<gCNegZone_PSObj *> const & a_arrObjects)
 {
-    for (TSI32 i = GetEntryCount(); i-- > 0;)
-        if (void const * pObject = GetEntry(i).m_pRuntimeObject)
-            if (a_arrObjects.Find(static_cast<gCNegZone_PSObj *>(const_cast<void *>(pObject))) < 0)
-                RemoveFromCollection(i);
-    for (TSI32 i = 0; i < a_arrObjects.GetCount(); ++i)
-    {
-        if (!a_arrObjects[i] || FindEntryOfRuntimeObject(a_arrObjects[i]) >= 0)
-            continue;
-        if (!EnsureRoot())
-            return;
-        TSI32 const iEntry = AddEntry(nullptr, nullptr, a_arrObjects[i], bCMatrix::GetIdentity());
-        if (iEntry >= 0)
-            VisualizeCollectionMember(iEntry, TSFalse);
-    }
+    std::vector<void *> arrObjects;
+    DummyObjectList(a_arrObjects, arrObjects);
+    CollectRuntimeObjects(arrObjects);
 }
 
 void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
@@ -539,11 +551,9 @@ void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
 
 // --- navigation path -----------------------------------------------------------------------------
 
-gCDummyCollectorNavPath::gCDummyCollectorNavPath(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorNavPath::~gCDummyCollectorNavPath()
+gCDummyCollectorNavPath::gCDummyCollectorNavPath(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot)
 {
-    ClearCollection();
+    RefreshEntries();
 }
 
 TSBool gCDummyCollectorNavPath::NeedsRebuild()
@@ -656,29 +666,11 @@ bEResult gCDummyCollectorNavPath::Apply(eCDynamicEntity & a_Entity)
     eCEntityPropertySet * const pSet = GetEntry(iEntry).m_pPropertySet;
     if (!pSet)
         return bEResult_False;
-    gCNavPath_PS &       Path = *static_cast<gCNavPath_PS *>(pSet);
-    bTValArray<bCVector> arrPoints;
-    bTValArray<TSF32>    arrRadii;
-    for (gSDummyCollectionMember const & Member : GetEntry(iEntry).m_arrMembers)
-    {
-        arrPoints.Add(DummyTranslation(Member.m_pMainDummy));
-        arrRadii.Add(DummyXScale(Member.m_pMainDummy));
-    }
-    Path.AccessPoint()  = arrPoints;
-    Path.AccessRadius() = arrRadii;
+    gCNavPath_PS & Path = *static_cast<gCNavPath_PS *>(pSet);
+    DummyReadMembers(GetEntry(iEntry), Path.AccessPoint(), Path.AccessRadius());
     VisualizeCollectionMember(iEntry, TSTrue);
     DummyRefreshTypes(a_Entity, {eEPropertySetType_AIHelper_FreePoint, eEPropertySetType_NavOffset});
     return bEResult_Ok;
-}
-
-bEResult gCDummyCollectorNavPath::Refresh(eCDynamicEntity & a_Entity)
-{
-    return RefreshEntity(a_Entity);
-}
-
-bEResult gCDummyCollectorNavPath::Refresh(bCBox const & a_Box)
-{
-    return RefreshPropertySet(a_Box, GetPropertySetType());
 }
 
 bEResult gCDummyCollectorNavPath::AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32)
@@ -686,28 +678,10 @@ bEResult gCDummyCollectorNavPath::AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_
     eCEntityPropertySet * const pSet = GetEntry(a_iEntry).m_pPropertySet;
     if (!pSet)
         return bEResult_False;
-    gCNavPath_PS &                               Path       = *static_cast<gCNavPath_PS *>(pSet);
-    std::vector<gSDummyCollectionMember> const & arrMembers = GetEntry(a_iEntry).m_arrMembers;
-    bCVector                                     vecPoint(0.0f, 0.0f, 0.0f);
-    TSF32                                        fRadius = 60.0f;
-    if (a_iSource >= 0 && static_cast<std::size_t>(a_iSource) < arrMembers.size())
-    {
-        vecPoint = DummyTranslation(arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy);
-        fRadius  = DummyXScale(arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy);
-    }
-    TSI32 const iCount = DummyCommonCount(Path.GetPoint().GetCount(), Path.GetRadius().GetCount());
-    if (a_iIndex >= 0 && a_iIndex < iCount)
-    {
-        Path.AccessPoint().InsertAt(a_iIndex, vecPoint);
-        Path.AccessRadius().InsertAt(a_iIndex, fRadius);
-    }
-    else
-    {
-        Path.AccessPoint().SetCount(iCount);
-        Path.AccessRadius().SetCount(iCount);
-        Path.AccessPoint().Add(vecPoint);
-        Path.AccessRadius().Add(fRadius);
-    }
+    gCNavPath_PS &         Path    = *static_cast<gCNavPath_PS *>(pSet);
+    eCEntity const * const pSource = DummySourceDummy(GetEntry(a_iEntry).m_arrMembers, a_iSource);
+    DummyInsertPair(Path.AccessPoint(), Path.AccessRadius(), a_iIndex, DummyTranslation(pSource),
+                    pSource ? DummyXScale(pSource) : 60.0f);
     return bEResult_Ok;
 }
 
@@ -717,22 +691,16 @@ bEResult gCDummyCollectorNavPath::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32
     if (!pSet)
         return bEResult_False;
     gCNavPath_PS & Path = *static_cast<gCNavPath_PS *>(pSet);
-    if (a_iMember >= 0 && static_cast<std::size_t>(a_iMember) < GetEntry(a_iEntry).m_arrMembers.size() &&
-        a_iMember < DummyCommonCount(Path.GetPoint().GetCount(), Path.GetRadius().GetCount()))
-    {
-        Path.AccessPoint().RemoveAt(a_iMember);
-        Path.AccessRadius().RemoveAt(a_iMember);
-    }
+    DummyRemovePair(Path.AccessPoint(), Path.AccessRadius(), a_iMember, GetEntry(a_iEntry).m_arrMembers.size());
     return bEResult_Ok;
 }
 
 // --- preferred path ------------------------------------------------------------------------------
 
-gCDummyCollectorPrefPath::gCDummyCollectorPrefPath(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorPrefPath::~gCDummyCollectorPrefPath()
+gCDummyCollectorPrefPath::gCDummyCollectorPrefPath(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot)
 {
-    ClearCollection();
+    RefreshEntries();
+    ShowRuntimeObjects();
 }
 
 void gCDummyCollectorPrefPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
@@ -808,46 +776,19 @@ void gCDummyCollectorPrefPath::RefreshAdditionalProperties(eCEntityPropertySet *
     Path.SetRadius(fRadius);
 }
 
-bEResult gCDummyCollectorPrefPath::Collect(eCDynamicEntity & a_Entity)
+void gCDummyCollectorPrefPath::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                   std::vector<void *> & a_arrOut)
 {
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorPSet_Base::Collect(a_Entity);
-}
-
-bEResult gCDummyCollectorPrefPath::Collect(bCBox const & a_Box)
-{
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorPSet_Base::Collect(a_Box);
-}
-
-bEResult gCDummyCollectorPrefPath::CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius)
-{
-    if (!DummyUsesPSObjects())
-        return bEResult_Ok;
     bTPtrArray<gCPrefPath_PSObj *> arrObjects;
     DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    CollectPSObjects(arrObjects);
-    return bEResult_Ok;
+    DummyObjectList(arrObjects, a_arrOut);
 }
 
 void gCDummyCollectorPrefPath::CollectPSObjects(bTPtrArray<gCPrefPath_PSObj *> const & a_arrObjects)
 {
-    for (TSI32 i = GetEntryCount(); i-- > 0;)
-        if (void const * pObject = GetEntry(i).m_pRuntimeObject)
-            if (a_arrObjects.Find(static_cast<gCPrefPath_PSObj *>(const_cast<void *>(pObject))) < 0)
-                RemoveFromCollection(i);
-    for (TSI32 i = 0; i < a_arrObjects.GetCount(); ++i)
-    {
-        if (!a_arrObjects[i] || FindEntryOfRuntimeObject(a_arrObjects[i]) >= 0)
-            continue;
-        if (!EnsureRoot())
-            return;
-        TSI32 const iEntry = AddEntry(nullptr, nullptr, a_arrObjects[i], bCMatrix::GetIdentity());
-        if (iEntry >= 0)
-            VisualizeCollectionMember(iEntry, TSFalse);
-    }
+    std::vector<void *> arrObjects;
+    DummyObjectList(a_arrObjects, arrObjects);
+    CollectRuntimeObjects(arrObjects);
 }
 
 bEResult gCDummyCollectorPrefPath::Apply(eCDynamicEntity & a_Entity)
@@ -858,29 +799,11 @@ bEResult gCDummyCollectorPrefPath::Apply(eCDynamicEntity & a_Entity)
     eCEntityPropertySet * const pSet = GetEntry(iEntry).m_pPropertySet;
     if (!pSet)
         return bEResult_False;
-    gCPrefPath_PS &      Path = *static_cast<gCPrefPath_PS *>(pSet);
-    bTValArray<bCVector> arrPoints;
-    bTValArray<TSF32>    arrRadii;
-    for (gSDummyCollectionMember const & Member : GetEntry(iEntry).m_arrMembers)
-    {
-        arrPoints.Add(DummyTranslation(Member.m_pMainDummy));
-        arrRadii.Add(DummyXScale(Member.m_pMainDummy));
-    }
-    Path.AccessPoint()       = arrPoints;
-    Path.AccessPointRadius() = arrRadii;
+    gCPrefPath_PS & Path = *static_cast<gCPrefPath_PS *>(pSet);
+    DummyReadMembers(GetEntry(iEntry), Path.AccessPoint(), Path.AccessPointRadius());
     RefreshAdditionalProperties(pSet, iEntry);
     VisualizeCollectionMember(iEntry, TSTrue);
     return bEResult_Ok;
-}
-
-bEResult gCDummyCollectorPrefPath::Refresh(eCDynamicEntity & a_Entity)
-{
-    return RefreshEntity(a_Entity);
-}
-
-bEResult gCDummyCollectorPrefPath::Refresh(bCBox const & a_Box)
-{
-    return RefreshPropertySet(a_Box, GetPropertySetType());
 }
 
 bEResult gCDummyCollectorPrefPath::AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32)
@@ -888,24 +811,9 @@ bEResult gCDummyCollectorPrefPath::AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a
     eCEntityPropertySet * const pSet = GetEntry(a_iEntry).m_pPropertySet;
     if (!pSet)
         return bEResult_False;
-    gCPrefPath_PS &                              Path       = *static_cast<gCPrefPath_PS *>(pSet);
-    std::vector<gSDummyCollectionMember> const & arrMembers = GetEntry(a_iEntry).m_arrMembers;
-    bCVector                                     vecPoint(0.0f, 0.0f, 0.0f);
-    if (a_iSource >= 0 && static_cast<std::size_t>(a_iSource) < arrMembers.size())
-        vecPoint = DummyTranslation(arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy);
-    TSI32 const iCount = DummyCommonCount(Path.GetPoint().GetCount(), Path.GetPointRadius().GetCount());
-    if (a_iIndex >= 0 && a_iIndex < iCount)
-    {
-        Path.AccessPoint().InsertAt(a_iIndex, vecPoint);
-        Path.AccessPointRadius().InsertAt(a_iIndex, 60.0f);
-    }
-    else
-    {
-        Path.AccessPoint().SetCount(iCount);
-        Path.AccessPointRadius().SetCount(iCount);
-        Path.AccessPoint().Add(vecPoint);
-        Path.AccessPointRadius().Add(60.0f);
-    }
+    gCPrefPath_PS & Path = *static_cast<gCPrefPath_PS *>(pSet);
+    DummyInsertPair(Path.AccessPoint(), Path.AccessPointRadius(), a_iIndex,
+                    DummyTranslation(DummySourceDummy(GetEntry(a_iEntry).m_arrMembers, a_iSource)), 60.0f);
     RefreshAdditionalProperties(pSet, a_iEntry);
     return bEResult_Ok;
 }
@@ -916,12 +824,7 @@ bEResult gCDummyCollectorPrefPath::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI3
     if (!pSet)
         return bEResult_False;
     gCPrefPath_PS & Path = *static_cast<gCPrefPath_PS *>(pSet);
-    if (a_iMember >= 0 && static_cast<std::size_t>(a_iMember) < GetEntry(a_iEntry).m_arrMembers.size() &&
-        a_iMember < DummyCommonCount(Path.GetPoint().GetCount(), Path.GetPointRadius().GetCount()))
-    {
-        Path.AccessPoint().RemoveAt(a_iMember);
-        Path.AccessPointRadius().RemoveAt(a_iMember);
-    }
+    DummyRemovePair(Path.AccessPoint(), Path.AccessPointRadius(), a_iMember, GetEntry(a_iEntry).m_arrMembers.size());
     RefreshAdditionalProperties(pSet, a_iEntry);
     return bEResult_Ok;
 }
@@ -931,11 +834,7 @@ bEResult gCDummyCollectorPrefPath::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI3
 gCDummyCollectorCollisionCircle::gCDummyCollectorCollisionCircle(eCDynamicEntity * a_pRoot)
     : gCDummyCollectorPSet_Base(a_pRoot)
 {
-}
-
-gCDummyCollectorCollisionCircle::~gCDummyCollectorCollisionCircle()
-{
-    ClearCollection();
+    ShowRuntimeObjects();
 }
 
 TSBool gCDummyCollectorCollisionCircle::NeedsRebuild()
@@ -1010,46 +909,19 @@ void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<S
     }
 }
 
-bEResult gCDummyCollectorCollisionCircle::Collect(eCDynamicEntity & a_Entity)
+void gCDummyCollectorCollisionCircle::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                          std::vector<void *> & a_arrOut)
 {
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorPSet_Base::Collect(a_Entity);
-}
-
-bEResult gCDummyCollectorCollisionCircle::Collect(bCBox const & a_Box)
-{
-    if (DummyUsesPSObjects())
-        return bEResult_Ok;
-    return gCDummyCollectorPSet_Base::Collect(a_Box);
-}
-
-bEResult gCDummyCollectorCollisionCircle::CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius)
-{
-    if (!DummyUsesPSObjects())
-        return bEResult_Ok;
     bTPtrArray<gCCollisionCircle_PSObj *> arrObjects;
     DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    CollectPSObjects(arrObjects);
-    return bEResult_Ok;
+    DummyObjectList(arrObjects, a_arrOut);
 }
 
 void gCDummyCollectorCollisionCircle::CollectPSObjects(bTPtrArray<gCCollisionCircle_PSObj *> const & a_arrObjects)
 {
-    for (TSI32 i = GetEntryCount(); i-- > 0;)
-        if (void const * pObject = GetEntry(i).m_pRuntimeObject)
-            if (a_arrObjects.Find(static_cast<gCCollisionCircle_PSObj *>(const_cast<void *>(pObject))) < 0)
-                RemoveFromCollection(i);
-    for (TSI32 i = 0; i < a_arrObjects.GetCount(); ++i)
-    {
-        if (!a_arrObjects[i] || FindEntryOfRuntimeObject(a_arrObjects[i]) >= 0)
-            continue;
-        if (!EnsureRoot())
-            return;
-        TSI32 const iEntry = AddEntry(nullptr, nullptr, a_arrObjects[i], bCMatrix::GetIdentity());
-        if (iEntry >= 0)
-            VisualizeCollectionMember(iEntry, TSFalse);
-    }
+    std::vector<void *> arrObjects;
+    DummyObjectList(a_arrObjects, arrObjects);
+    CollectRuntimeObjects(arrObjects);
 }
 
 bEResult gCDummyCollectorCollisionCircle::Apply(eCDynamicEntity & a_Entity)
@@ -1061,15 +933,7 @@ bEResult gCDummyCollectorCollisionCircle::Apply(eCDynamicEntity & a_Entity)
     if (!pSet)
         return bEResult_False;
     gCCollisionCircle_PS & Circle = *static_cast<gCCollisionCircle_PS *>(pSet);
-    bTValArray<bCVector>   arrOffsets;
-    bTValArray<TSF32>      arrRadii;
-    for (gSDummyCollectionMember const & Member : GetEntry(iEntry).m_arrMembers)
-    {
-        arrOffsets.Add(DummyTranslation(Member.m_pMainDummy));
-        arrRadii.Add(DummyXScale(Member.m_pMainDummy));
-    }
-    Circle.AccessOffset() = arrOffsets;
-    Circle.AccessRadius() = arrRadii;
+    DummyReadMembers(GetEntry(iEntry), Circle.AccessOffset(), Circle.AccessRadius());
     if (eCTemplateEntity const * pCreator = a_Entity.GetCreator())
         if (eCEntityPropertySet const * pCreatorSet = pCreator->GetPropertySet(eEPropertySetType_CollisionCircle))
         {
@@ -1092,24 +956,9 @@ bEResult gCDummyCollectorCollisionCircle::AddIndexInPropertySet(TSI32 a_iEntry, 
     eCEntityPropertySet * const pSet = GetEntry(a_iEntry).m_pPropertySet;
     if (!pSet)
         return bEResult_False;
-    gCCollisionCircle_PS &                       Circle     = *static_cast<gCCollisionCircle_PS *>(pSet);
-    std::vector<gSDummyCollectionMember> const & arrMembers = GetEntry(a_iEntry).m_arrMembers;
-    bCVector                                     vecOffset(0.0f, 0.0f, 0.0f);
-    if (a_iSource >= 0 && static_cast<std::size_t>(a_iSource) < arrMembers.size())
-        vecOffset = DummyTranslation(arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy);
-    TSI32 const iCount = DummyCommonCount(Circle.GetOffset().GetCount(), Circle.GetRadius().GetCount());
-    if (a_iIndex >= 0 && a_iIndex < iCount)
-    {
-        Circle.AccessOffset().InsertAt(a_iIndex, vecOffset);
-        Circle.AccessRadius().InsertAt(a_iIndex, 100.0f);
-    }
-    else
-    {
-        Circle.AccessOffset().SetCount(iCount);
-        Circle.AccessRadius().SetCount(iCount);
-        Circle.AccessOffset().Add(vecOffset);
-        Circle.AccessRadius().Add(100.0f);
-    }
+    gCCollisionCircle_PS & Circle = *static_cast<gCCollisionCircle_PS *>(pSet);
+    DummyInsertPair(Circle.AccessOffset(), Circle.AccessRadius(), a_iIndex,
+                    DummyTranslation(DummySourceDummy(GetEntry(a_iEntry).m_arrMembers, a_iSource)), 100.0f);
     return bEResult_Ok;
 }
 
@@ -1119,12 +968,7 @@ bEResult gCDummyCollectorCollisionCircle::DeleteIndexInPropertySet(TSI32 a_iEntr
     if (!pSet)
         return bEResult_False;
     gCCollisionCircle_PS & Circle = *static_cast<gCCollisionCircle_PS *>(pSet);
-    if (a_iMember >= 0 && static_cast<std::size_t>(a_iMember) < GetEntry(a_iEntry).m_arrMembers.size() &&
-        a_iMember < DummyCommonCount(Circle.GetOffset().GetCount(), Circle.GetRadius().GetCount()))
-    {
-        Circle.AccessOffset().RemoveAt(a_iMember);
-        Circle.AccessRadius().RemoveAt(a_iMember);
-    }
+    DummyRemovePair(Circle.AccessOffset(), Circle.AccessRadius(), a_iMember, GetEntry(a_iEntry).m_arrMembers.size());
     return bEResult_Ok;
 }
 
@@ -1133,11 +977,6 @@ bEResult gCDummyCollectorCollisionCircle::DeleteIndexInPropertySet(TSI32 a_iEntr
 gCDummyCollectorDynamicCollisionCircle::gCDummyCollectorDynamicCollisionCircle(eCDynamicEntity * a_pRoot)
     : gCDummyCollectorPSet_Base(a_pRoot)
 {
-}
-
-gCDummyCollectorDynamicCollisionCircle::~gCDummyCollectorDynamicCollisionCircle()
-{
-    ClearCollection();
 }
 
 void gCDummyCollectorDynamicCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
@@ -1175,11 +1014,9 @@ bEResult gCDummyCollectorDynamicCollisionCircle::Apply(eCDynamicEntity & a_Entit
 
 // --- navigation offset ---------------------------------------------------------------------------
 
-gCDummyCollectorNavOffset::gCDummyCollectorNavOffset(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorNavOffset::~gCDummyCollectorNavOffset()
+gCDummyCollectorNavOffset::gCDummyCollectorNavOffset(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot)
 {
-    ClearCollection();
+    RefreshEntries();
 }
 
 void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
@@ -1220,23 +1057,11 @@ void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
     }
 }
 
-bEResult gCDummyCollectorNavOffset::Refresh(eCDynamicEntity & a_Entity)
-{
-    return RefreshEntity(a_Entity);
-}
-
-bEResult gCDummyCollectorNavOffset::Refresh(bCBox const & a_Box)
-{
-    return RefreshPropertySet(a_Box, GetPropertySetType());
-}
-
 // --- free point ------------------------------------------------------------------------------------
 
-gCDummyCollectorFreepoint::gCDummyCollectorFreepoint(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorFreepoint::~gCDummyCollectorFreepoint()
+gCDummyCollectorFreepoint::gCDummyCollectorFreepoint(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot)
 {
-    ClearCollection();
+    RefreshEntries();
 }
 
 void gCDummyCollectorFreepoint::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
@@ -1265,16 +1090,6 @@ void gCDummyCollectorFreepoint::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
     a_arrSpecs.push_back(Link);
 }
 
-bEResult gCDummyCollectorFreepoint::Refresh(eCDynamicEntity & a_Entity)
-{
-    return RefreshEntity(a_Entity);
-}
-
-bEResult gCDummyCollectorFreepoint::Refresh(bCBox const & a_Box)
-{
-    return RefreshPropertySet(a_Box, GetPropertySetType());
-}
-
 bEResult gCDummyCollectorFreepoint::AddIndexInPropertySet(TSI32 a_iEntry, TSI32, TSI32, TSI32)
 {
     return VisualizeCollectionMember(a_iEntry, TSFalse);
@@ -1288,11 +1103,6 @@ bEResult gCDummyCollectorFreepoint::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI
 // --- anchor ------------------------------------------------------------------------------------------
 
 gCDummyCollectorAnchor::gCDummyCollectorAnchor(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorAnchor::~gCDummyCollectorAnchor()
-{
-    ClearCollection();
-}
 
 void gCDummyCollectorAnchor::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
 {
@@ -1312,11 +1122,6 @@ void gCDummyCollectorAnchor::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec
 // --- door ----------------------------------------------------------------------------------------------
 
 gCDummyCollectorDoor::gCDummyCollectorDoor(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
-
-gCDummyCollectorDoor::~gCDummyCollectorDoor()
-{
-    ClearCollection();
-}
 
 void gCDummyCollectorDoor::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
 {

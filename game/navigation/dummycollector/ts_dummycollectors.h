@@ -27,13 +27,10 @@ class GAME_EXPORT gCDummyCollectorNavZone : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorNavZone(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorNavZone() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_NavZone; }
     bEResult          Apply(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(bCBox const & a_Box) override;
     bEResult          DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iMember) override;
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
     virtual void      RefreshAdditionalProperties(eCEntityPropertySet * a_pSet, TSI32 a_iEntry);
@@ -50,19 +47,16 @@ class GAME_EXPORT gCDummyCollectorNegZone : public gCDummyCollectorNavZone
 {
 public:
     explicit gCDummyCollectorNegZone(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorNegZone() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_NegZone; }
-    bEResult          Collect(eCDynamicEntity & a_Entity) override;
-    bEResult          Collect(bCBox const & a_Box) override;
-    bEResult          CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius) override;
     void              RefreshAdditionalProperties(eCEntityPropertySet * a_pSet, TSI32 a_iEntry) override;
     void              CollectPSObjects(bTPtrArray<gCNegZone_PSObj *> const & a_arrObjects);
 
 protected:
-    void                   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
-    TSBool                 NeedsRebuild() override;
+    void   QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
+    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    TSBool NeedsRebuild() override;
     bTValArray<bCVector> * AccessStakes(TSI32 a_iEntry) override;
     void                   RefreshNeighbours(eCDynamicEntity & a_Entity) override;
 };
@@ -71,13 +65,10 @@ class GAME_EXPORT gCDummyCollectorNavPath : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorNavPath(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorNavPath() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_NavPath; }
     bEResult          Apply(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(bCBox const & a_Box) override;
     bEResult          DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iMember) override;
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
 
@@ -90,16 +81,10 @@ class GAME_EXPORT gCDummyCollectorPrefPath : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorPrefPath(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorPrefPath() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_PrefPath; }
-    bEResult          Collect(eCDynamicEntity & a_Entity) override;
-    bEResult          Collect(bCBox const & a_Box) override;
-    bEResult          CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius) override;
     bEResult          Apply(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(bCBox const & a_Box) override;
     bEResult          DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iMember) override;
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
     // The enclosing circle: "RadiusOffset" the mean of the points, "Radius"
@@ -109,6 +94,7 @@ public:
     void CollectPSObjects(bTPtrArray<gCPrefPath_PSObj *> const & a_arrObjects);
 
 protected:
+    void QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
     void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
 };
 
@@ -116,19 +102,16 @@ class GAME_EXPORT gCDummyCollectorCollisionCircle : public gCDummyCollectorPSet_
 {
 public:
     explicit gCDummyCollectorCollisionCircle(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorCollisionCircle() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_CollisionCircle; }
-    bEResult          Collect(eCDynamicEntity & a_Entity) override;
-    bEResult          Collect(bCBox const & a_Box) override;
-    bEResult          CollectAutomatic(bCVector const & a_vecCentre, TSF32 a_fRadius) override;
     bEResult          Apply(eCDynamicEntity & a_Entity) override;
     bEResult          DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iMember) override;
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
     void              CollectPSObjects(bTPtrArray<gCCollisionCircle_PSObj *> const & a_arrObjects);
 
 protected:
+    void   QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
     void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
     TSBool NeedsRebuild() override;
 };
@@ -137,7 +120,6 @@ class GAME_EXPORT gCDummyCollectorDynamicCollisionCircle : public gCDummyCollect
 {
 public:
     explicit gCDummyCollectorDynamicCollisionCircle(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorDynamicCollisionCircle() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_DynamicCollisionCircle; }
@@ -151,12 +133,9 @@ class GAME_EXPORT gCDummyCollectorNavOffset : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorNavOffset(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorNavOffset() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_NavOffset; }
-    bEResult          Refresh(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(bCBox const & a_Box) override;
 
 protected:
     void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
@@ -166,12 +145,9 @@ class GAME_EXPORT gCDummyCollectorFreepoint : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorFreepoint(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorFreepoint() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_AIHelper_FreePoint; }
-    bEResult          Refresh(eCDynamicEntity & a_Entity) override;
-    bEResult          Refresh(bCBox const & a_Box) override;
     bEResult          DeleteIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iMember) override;
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
 
@@ -183,7 +159,6 @@ class GAME_EXPORT gCDummyCollectorAnchor : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorAnchor(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorAnchor() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_Anchor; }
@@ -196,7 +171,6 @@ class GAME_EXPORT gCDummyCollectorDoor : public gCDummyCollectorPSet_Base
 {
 public:
     explicit gCDummyCollectorDoor(eCDynamicEntity * a_pRoot);
-    ~gCDummyCollectorDoor() override;
 
 public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_Door; }
