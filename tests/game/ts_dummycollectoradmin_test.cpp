@@ -16,6 +16,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_enginemessage.h"
 #include "engine/core/ts_timer.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/navigation/dummycollector/ts_dummycollectorentity.h"
 #include "game/navigation/dummycollector/ts_dummycollectors.h"
 #include "game/navigation/dummycollector/ts_dummymatrix.h"
@@ -833,4 +834,88 @@ TEST_F(DummyViewTest, FreePointsAnchorsAndDoorsStandWhereTheirTablesPutThem)
     ExpectNear(LocalOf(Anchor.m_arrMembers[0].m_pMainDummy).GetPureScaling(), bCVector(20, 200, 20), "column");
     ExpectNear(LocalOf(Anchor.m_arrLinks[0].m_pDummy).GetTranslation(), bCVector(0, 400, 0), "the ball above");
     EXPECT_EQ(MaterialOf(Anchor.m_arrLinks[0].m_pDummy), 3);
+}
+
+// --- the game's editor component ------------------------------------------------------------------
+
+TEST(GameEditorEntityPropertySet, IsVersionOneNotEditorRelevantAndQuietWithoutEntityOrModule)
+{
+    gCEditorEntityPropertySet * const pLoose = new gCEditorEntityPropertySet;
+    EXPECT_EQ(pLoose->GetVersion(), 1);
+    EXPECT_FALSE(pLoose->IsEditorRelevant());
+    EXPECT_EQ(pLoose->GetPropertySetType(), eEPropertySetType_EditorEntityPropertySet);
+    EXPECT_EQ(pLoose->Create(), bEResult_Ok);
+    pLoose->Destroy();
+    pLoose->ReleaseReference();
+
+    // No application: no module to tell of a move or of the end.
+    ASSERT_EQ(gCDummyCollectorAdmin::GetInstance(), nullptr);
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCEditorEntityPropertySet * const pSet = new gCEditorEntityPropertySet;
+    ASSERT_TRUE(pEntity->AddPropertySet(pSet));
+    pSet->ReleaseReference();
+    pEntity->SetLocalMatrix(g_NavTranslation(10, 0, 0));
+    EXPECT_EQ(pEntity->GetWorldPosition(), bCVector(10, 0, 0));
+    pEntity->Destroy();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(DummyViewTest, TheEditorComponentMovesTheSupporterAndItsRemovalDropsTheEntries)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorPSet_Base * const pZones     = m_pAdmin->GetCollector(eEPropertySetType_NavZone);
+    eCDynamicEntity * const           pSupporter = pZones->GetDummyEntity(*pZone);
+    ASSERT_NE(pSupporter, nullptr);
+    pZone->SetLocalMatrix(g_NavTranslation(70, 0, -30));
+    ExpectNear(pSupporter->GetLocalMatrix().GetTranslation(), bCVector(70, 0, -30), "the supporter follows");
+    ExpectNear(m_pAdmin->GetEntityCollector()->GetEntityDummy(*pZone)->GetLocalMatrix().GetTranslation(),
+               bCVector(70, 100, -30), "so does the entity dummy");
+
+    // A free-standing editor component that goes tells nobody.
+    gCEditorEntityPropertySet * const pLoose = new gCEditorEntityPropertySet;
+    pLoose->Destroy();
+    pLoose->ReleaseReference();
+    EXPECT_EQ(pZones->GetEntryCount(), 1);
+
+    // The entity lets its editor component go: it leaves the view with it.
+    ASSERT_TRUE(pZone->RemovePropertySet(bCString("gCEditorEntityPropertySet")));
+    EXPECT_EQ(pZones->GetEntryCount(), 0);
+    EXPECT_TRUE(m_pAdmin->GetEntityList().empty());
+    EXPECT_EQ(m_pAdmin->GetEntityCollector()->GetEntityDummy(*pZone), nullptr);
+}
+
+TEST_F(DummyViewTest, AnIllegalZoneShowsTheFailedMaterialAndStoresItsVerdictADoorItsImage)
+{
+    // Edges that cross: an illegal build.
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0),
+              NewZone({bCVector(0, 0, 0), bCVector(300, 0, 300), bCVector(300, 0, 0), bCVector(0, 0, 300)}));
+    eCDynamicEntity * const pDoor = Place(bCVector(900, 0, 0), new gCDoor_PS);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_Door, TSTrue);
+    m_pAdmin->Process();
+    gSDummyCollectionEntry const & Zone = EntryOf(eEPropertySetType_NavZone, *pZone);
+    ASSERT_EQ(Zone.m_arrMembers.size(), 4u);
+    for (gSDummyCollectionMember const & Member : Zone.m_arrMembers)
+        EXPECT_EQ(MaterialOf(Member.m_pMainDummy), 5);
+    for (gSDummyLink const & Link : Zone.m_arrLinks)
+        EXPECT_EQ(MaterialOf(Link.m_pDummy), 5);
+    EXPECT_EQ(static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))->GetNavTestResult(),
+              gENavTestResult_NavZoneIllegalBuild);
+
+    gSDummyCollectionEntry const & Door = EntryOf(eEPropertySetType_Door, *pDoor);
+    ASSERT_EQ(Door.m_arrMembers.size(), 1u);
+    EXPECT_TRUE(Door.m_arrLinks.empty());
+    eCEntity const * const pMain = Door.m_arrMembers[0].m_pMainDummy;
+    EXPECT_EQ(NameOf(pMain), "Door_MainDummy");
+    EXPECT_STREQ(
+        static_cast<gCPropertyDummyVisual_PS const *>(pMain->GetPropertySet(eEPropertySetType_PropertyDummyVisual))
+            ->GetMeshFileName()
+            .GetText(),
+        "EditSupporter_'DOOR'._xmsh");
+    ExpectNear(LocalOf(pMain).GetTranslation(), bCVector(0, 0, 0), "at the door");
 }
