@@ -919,3 +919,26 @@ TEST_F(DummyViewTest, AnIllegalZoneShowsTheFailedMaterialAndStoresItsVerdictADoo
         "EditSupporter_'DOOR'._xmsh");
     ExpectNear(LocalOf(pMain).GetTranslation(), bCVector(0, 0, 0), "at the door");
 }
+
+TEST_F(DummyViewTest, ATiltedCirclesDummiesStandUprightAndItsBorderLinesLieLevel)
+{
+    gCCollisionCircle_PS * const pSet = new gCCollisionCircle_PS;
+    pSet->AccessOffset()              = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0)});
+    pSet->AccessRadius()              = g_NavList<TSF32>({100, 60});
+    pSet->AccessEnabledAsObstacle()   = TSTrue;
+    eCDynamicEntity * const pCircle   = Place(bCVector(0, 0, 0), pSet);
+    bCMatrix                matTilt   = g_DummyThen(g_DummyRotationZ(0.4f), g_DummyRotationY(0.7f));
+    pCircle->SetLocalMatrix(matTilt);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
+    m_pAdmin->Process();
+    gSDummyCollectionEntry const & Entry = EntryOf(eEPropertySetType_CollisionCircle, *pCircle);
+    ASSERT_EQ(Entry.m_arrMembers.size(), 2u);
+    ASSERT_EQ(Entry.m_arrLinks.size(), 3u);
+    bCMatrix const matCylinder = g_DummyThen(LocalOf(Entry.m_arrMembers[0].m_pMainDummy), pCircle->GetWorldMatrix());
+    ExpectNear(matCylinder.GetYAxis(), bCVector(0, 50, 0), "the cylinder stands upright");
+    for (std::size_t i = 1; i < 3; ++i)
+    {
+        bCMatrix const matLine = g_DummyThen(LocalOf(Entry.m_arrLinks[i].m_pDummy), pCircle->GetWorldMatrix());
+        EXPECT_NEAR(matLine.GetXAxis().GetY(), 0.0f, 1e-3f) << "border line " << i << " lies level";
+    }
+}

@@ -349,6 +349,36 @@ namespace
         return a_arrMembers[static_cast<std::size_t>(a_iSource)].m_pMainDummy;
     }
 
+    // The direction turned by the rotation rows of the matrix.
+    bCVector DummyTurned(bCVector const & a_vecDirection, bCMatrix const & a_matRotation)
+    {
+        return a_matRotation.GetXAxis() * a_vecDirection.GetX() + a_matRotation.GetYAxis() * a_vecDirection.GetY() +
+               a_matRotation.GetZAxis() * a_vecDirection.GetZ();
+    }
+
+    // A line under a supporter that turns with its entity, turned about its
+    // own Z axis so that its X axis lies level in the world. The counter
+    // rotation is the inverse of the entity's rotation.
+    void DummyLevelAboutZ(bCMatrix & a_matLine, bCMatrix const & a_matCounter)
+    {
+        bCMatrix matEntity = a_matCounter;
+        matEntity.TransposeRotation();
+        TSF32 const fScaleX = a_matLine.GetXAxis().GetMagnitude();
+        TSF32 const fScaleY = a_matLine.GetYAxis().GetMagnitude();
+        bCVector    vecZ    = a_matLine.GetZAxis();
+        if (vecZ.GetSquareMagnitude() <= 0.0f)
+            return;
+        vecZ.Normalize();
+        bCVector const vecWorldZ = DummyTurned(vecZ, matEntity);
+        bCVector       vecWorldX = bCVector::CrossProduct(bCVector(0.0f, 1.0f, 0.0f), vecWorldZ);
+        if (vecWorldX.GetSquareMagnitude() <= 1e-12f)
+            return;
+        vecWorldX.Normalize();
+        bCVector const vecWorldY = bCVector::CrossProduct(vecWorldZ, vecWorldX);
+        a_matLine.AccessXAxis()  = DummyTurned(vecWorldX, a_matCounter) * fScaleX;
+        a_matLine.AccessYAxis()  = DummyTurned(vecWorldY, a_matCounter) * fScaleY;
+    }
+
     TSI32 DummyCommonCount(TSI32 a_iA, TSI32 a_iB)
     {
         return std::min(a_iA, a_iB);
@@ -891,11 +921,13 @@ void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<S
         if (j < n)
             for (TSI32 k = 0; k < (bHelpers ? 6 : 3); ++k)
             {
-                TSBool const   bHelper = k >= 3;
-                TSF32 const    fRi     = bHelper ? Helper((*pRadii)[i]) : (*pRadii)[i];
-                TSF32 const    fRj     = bHelper ? Helper((*pRadii)[j]) : (*pRadii)[j];
-                bCMatrix const matLocal =
+                TSBool const bHelper = k >= 3;
+                TSF32 const  fRi     = bHelper ? Helper((*pRadii)[i]) : (*pRadii)[i];
+                TSF32 const  fRj     = bHelper ? Helper((*pRadii)[j]) : (*pRadii)[j];
+                bCMatrix     matLocal =
                     DummySegmentMark(k % 3, (*pOffsets)[i], (*pOffsets)[j], fRi, fRj, 0.0f, bHelper ? 55.0f : 35.0f);
+                if (Entry.m_pPropertySet && k % 3 != 0)
+                    DummyLevelAboutZ(matLocal, matUpright);
                 a_arrSpecs.push_back(
                     DummyLink("CollisionCircle_SecondaryDummy", g_pcMeshBox, matLocal, bHelper ? 8 : iMaterial, i, j));
             }
