@@ -772,6 +772,18 @@ TEST_F(DummyViewTest, ADummyTheWorldDeclinesIsNotRecordedAndTheNextRefreshMakesI
         g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)});
     ASSERT_EQ(pZones->Refresh(*pZone), bEResult_Ok);
     EXPECT_EQ(EntryOf(eEPropertySetType_NavZone, *pZone).m_arrMembers.size(), 3u);
+
+    // Collected while the world refuses: an entry without supporter, which
+    // still goes with its entity.
+    eCDynamicEntity * const pLate =
+        Place(bCVector(600, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    m_pWorld->World().SetRefuseEntities(TSTrue);
+    ASSERT_EQ(pZones->Collect(*pLate), bEResult_Ok);
+    m_pWorld->World().SetRefuseEntities(TSFalse);
+    ASSERT_GE(pZones->FindEntry(*pLate), 0);
+    EXPECT_EQ(pZones->GetDummyEntity(*pLate), nullptr);
+    EXPECT_EQ(pZones->RemoveFromCollection(*pLate), bEResult_False) << "no supporter to kill";
+    EXPECT_EQ(pZones->FindEntry(*pLate), -1) << "but no entry is left pointing at the entity";
 }
 
 TEST_F(DummyViewTest, RunTimeObjectEntriesFollowTheListTheyAreGiven)
