@@ -87,6 +87,23 @@ gCDummyCollectorBase::gCDummyCollectorBase(eCDynamicEntity * a_pRoot)
 
 gCDummyCollectorBase::~gCDummyCollectorBase() = default;
 
+eCDynamicEntity * gCDummyCollectorBase::EnsureChildRoot(eCEntityProxy & a_Root, char const * a_pcName)
+{
+    if (eCDynamicEntity * pRoot = DummyBaseLive(a_Root))
+        return pRoot;
+    gCWorld * const pWorld = gCWorld::GetCurrentWorld();
+    if (!pWorld)
+        return nullptr;
+    eCDynamicEntity * const pRoot = pWorld->CreateTempDynamicEntity();
+    if (!pRoot)
+        return nullptr;
+    pRoot->SetName(bCString(a_pcName));
+    if (eCDynamicEntity * pBase = DummyBaseLive(m_BaseRoot))
+        pBase->AttachChild(pRoot);
+    a_Root.SetEntity(pRoot);
+    return pRoot;
+}
+
 bEResult gCDummyCollectorBase::CollectAutomatic(bCVector const &, TSF32)
 {
     return bEResult_Ok;
@@ -96,16 +113,7 @@ bEResult gCDummyCollectorBase::CollectAutomatic(bCVector const &, TSF32)
 
 gCDummyCollectorPSet_Base::gCDummyCollectorPSet_Base(eCDynamicEntity * a_pRoot) : gCDummyCollectorBase(a_pRoot)
 {
-    gCWorld * const pWorld = gCWorld::GetCurrentWorld();
-    if (!pWorld)
-        return;
-    eCDynamicEntity * const pRoot = pWorld->CreateTempDynamicEntity();
-    if (!pRoot)
-        return;
-    pRoot->SetName(bCString("gCDummyCollectorPSet_Base_Root"));
-    if (eCDynamicEntity * pBase = DummyBaseLive(m_BaseRoot))
-        pBase->AttachChild(pRoot);
-    m_Root.SetEntity(pRoot);
+    EnsureChildRoot(m_Root, "gCDummyCollectorPSet_Base_Root");
 }
 
 gCDummyCollectorPSet_Base::~gCDummyCollectorPSet_Base()
@@ -115,19 +123,7 @@ gCDummyCollectorPSet_Base::~gCDummyCollectorPSet_Base()
 
 eCDynamicEntity * gCDummyCollectorPSet_Base::EnsureRoot()
 {
-    if (eCDynamicEntity * pRoot = DummyBaseLive(m_Root))
-        return pRoot;
-    gCWorld * const pWorld = gCWorld::GetCurrentWorld();
-    if (!pWorld)
-        return nullptr;
-    eCDynamicEntity * const pRoot = pWorld->CreateTempDynamicEntity();
-    if (!pRoot)
-        return nullptr;
-    pRoot->SetName(bCString("Dummy Collector Internal Root Entity"));
-    if (eCDynamicEntity * pBase = DummyBaseLive(m_BaseRoot))
-        pBase->AttachChild(pRoot);
-    m_Root.SetEntity(pRoot);
-    return pRoot;
+    return EnsureChildRoot(m_Root, "Dummy Collector Internal Root Entity");
 }
 
 // --- entries -----------------------------------------------------------------------------------

@@ -86,6 +86,10 @@ public:
     eCEntity * GetBaseRoot() const { return m_BaseRoot.GetEntity(); }
 
 protected:
+    // The root the proxy holds while it lives; else, with a current world, a
+    // new temporary entity of the name under the base root, then held.
+    eCDynamicEntity * EnsureChildRoot(eCEntityProxy & a_Root, char const * a_pcName);
+
     eCEntityProxy m_BaseRoot;
 };
 

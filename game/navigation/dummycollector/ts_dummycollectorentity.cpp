@@ -35,20 +35,7 @@ gCDummyCollectorEntity::~gCDummyCollectorEntity() = default;
 
 eCDynamicEntity * gCDummyCollectorEntity::EnsureRoot()
 {
-    if (eCDynamicEntity * pRoot = DummyEntityLive(m_Root))
-        return pRoot;
-    gCWorld * const pWorld = gCWorld::GetCurrentWorld();
-    if (!pWorld)
-        return nullptr;
-    eCDynamicEntity * const pRoot = pWorld->CreateTempDynamicEntity();
-    if (!pRoot)
-        return nullptr;
-    pRoot->SetName(bCString("gCDummyCollectorEntity_Root"));
-    if (eCEntity * pBase = GetBaseRoot())
-        if (!pBase->IsKilled())
-            pBase->AttachChild(pRoot);
-    m_Root.SetEntity(pRoot);
-    return pRoot;
+    return EnsureChildRoot(m_Root, "gCDummyCollectorEntity_Root");
 }
 
 bCMatrix gCDummyCollectorEntity::DummyMatrix(eCDynamicEntity const & a_Entity) const
