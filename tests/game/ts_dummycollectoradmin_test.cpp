@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_enginemessage.h"
@@ -953,4 +954,18 @@ TEST_F(DummyViewTest, ATiltedCirclesDummiesStandUprightAndItsBorderLinesLieLevel
         bCMatrix const matLine = g_DummyThen(LocalOf(Entry.m_arrLinks[i].m_pDummy), pCircle->GetWorldMatrix());
         EXPECT_NEAR(matLine.GetXAxis().GetY(), 0.0f, 1e-3f) << "border line " << i << " lies level";
     }
+}
+
+TEST_F(DummyViewTest, ViewWeatherZonesFlipsTheAreaDebugDrawingAndViewSoundsNothing)
+{
+    eCAreaAdmin * const pAreas = eCAreaAdmin::GetInstance();
+    ASSERT_NE(pAreas, nullptr);
+    TSBool const bBefore = pAreas->IsRenderDebugEnabled();
+    m_pAdmin->ViewWeatherZones();
+    EXPECT_EQ(pAreas->IsRenderDebugEnabled(), !bBefore);
+    m_pAdmin->ViewSounds();
+    EXPECT_EQ(pAreas->IsRenderDebugEnabled(), !bBefore);
+    EXPECT_TRUE(m_pAdmin->GetEnabledTypes().empty());
+    m_pAdmin->ViewWeatherZones();
+    EXPECT_EQ(pAreas->IsRenderDebugEnabled(), bBefore);
 }
