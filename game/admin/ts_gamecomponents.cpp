@@ -9,6 +9,7 @@
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/npc/ts_partyadmin.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
@@ -45,6 +46,7 @@ namespace
         {"gCScriptAdmin", &gCScriptAdmin::CreateObject},
         {"gCNavigationAdmin", &gCNavigationAdmin::CreateObject},
         {"eCAIHelperAdmin", &eCAIHelperAdmin::CreateObject},
+        {"gCDummyCollectorAdmin", &gCDummyCollectorAdmin::CreateObject},
         {"gCPartyAdmin", &gCPartyAdmin::CreateObject},
         {"gCQuestManager", &gCQuestManager::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},

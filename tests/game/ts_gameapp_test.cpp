@@ -302,14 +302,18 @@ TEST(GameApp, TheDummyCollectorHearsThatTheWorkspaceGoes)
 {
     CGameSandbox Game;
     ASSERT_EQ(Game.Start(), bEResult_Ok);
-    gCDummyCollectorAdmin Collector;
-    ASSERT_EQ(gCDummyCollectorAdmin::GetInstance(), &Collector);
+    gCDummyCollectorAdmin * const pCollector = gCDummyCollectorAdmin::GetInstance();
+    ASSERT_NE(pCollector, nullptr) << "the program makes the navigation view at start-up";
+    CTestWorld World;
+    ASSERT_TRUE(World.IsActivated());
+    pCollector->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    pCollector->Process();
+    ASSERT_NE(pCollector->GetRoot(), nullptr);
+    ASSERT_EQ(pCollector->GetCollectorCount(), 2);
     Game.App().DestroyWorkspace();
-    EXPECT_EQ(Collector.GetWorkspaceDestroyedCount(), 1);
+    EXPECT_EQ(pCollector->GetRoot(), nullptr);
+    EXPECT_EQ(pCollector->GetCollectorCount(), 0);
     EXPECT_EQ(gCWorkspace::GetInstance()->GetCurrentDatabase(), nullptr);
-    // The flag was cleared: a second destruction does not reach it.
-    Game.App().DestroyWorkspace();
-    EXPECT_EQ(Collector.GetWorkspaceDestroyedCount(), 1);
 }
 
 // --- benchmark and hardware check -----------------------------------------------------------
@@ -424,7 +428,7 @@ TEST(FindModule, IsNullBeforeStartFindsAfterAndForgetsAModuleThatWent)
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst, gCWorkspace::GetInstance());
     // An absent module: null.
-    EXPECT_EQ(g_FindModule<gCDummyCollectorAdmin>(), nullptr);
+    EXPECT_EQ(g_FindModule<gCTutorialAdmin>(), nullptr);
     Game.Stop();
     EXPECT_EQ(g_FindModule<gCWorkspace>(), nullptr);
     ASSERT_EQ(Game.Start(), bEResult_Ok);

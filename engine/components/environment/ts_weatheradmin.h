@@ -24,6 +24,12 @@ public:
     virtual void Reset() = 0;
     // Where the player is, every frame.
     virtual void SetPlayerPosition(bCVector const & a_vecPosition) = 0;
+    // The weather's debug drawing switch (off at the start).
+    virtual TSBool IsRenderDebugEnabled() const { return m_bRenderDebug; }
+    virtual void   SetRenderDebugEnabled(TSBool a_bEnable) { m_bRenderDebug = a_bEnable; }
+
+private:
+    TSBool m_bRenderDebug = TSFalse;
 };
 
 #endif
