@@ -576,9 +576,10 @@ namespace
     public:
         gCStatisticQuests() : eCStatisticText(bCString("Quests"))
         {
-            for (TSI32 i = 0; i < gEQuestStatus_Count; ++i)
-                AddChild(new gCStatisticQuestList(g_strQuestStatus[i], i));
+            // A child goes before the others: the last list first.
             AddChild(new gCStatisticQuestList("All", -1));
+            for (TSI32 i = gEQuestStatus_Count; i-- > 0;)
+                AddChild(new gCStatisticQuestList(g_strQuestStatus[i], i));
         }
 
         void Update() override

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_statistic.h"
 #include "engine/core/ts_timer.h"
+#include "game/admin/ts_gameoptions.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
@@ -496,4 +498,143 @@ TEST_F(QuestProgress, ThePlayerKeywordNamesTheSessionsPlayerInAnyCase)
     Deliver(*pQuest, "Player", 1, 0);
     EXPECT_TRUE(pQuest->IsEntityDeliveryEntity(m_pPlayer->GetName()));
     EXPECT_FALSE(pQuest->IsEntityDeliveryEntity(bCString("Trader")));
+}
+
+// --- the manager in the game ------------------------------------------------------------
+
+// A new chapter closes the quests it leaves behind through the status
+// machine: messages unless told not to, the status scripts; the same
+// chapter again does nothing.
+TEST_F(QuestProgress, ANewChapterClosesOlderQuestsWithTheirMessages)
+{
+    gCQuest * pRunning = AddQuest("Q_Old", gEQuestType_Kill);
+    pRunning->SetEndChapter(2);
+    pRunning->AccessCancelledQuestScript() = bCString("OnOldCancelled");
+    ASSERT_TRUE(m_pManager->RunQuest(pRunning));
+    gCQuest * pQuiet = AddQuest("Q_Quiet", gEQuestType_Kill);
+    pQuiet->SetEndChapter(4);
+    ASSERT_TRUE(m_pManager->RunQuest(pQuiet));
+    m_Scripts.m_arrCalls.clear();
+    TSI32 iLine = LogCount();
+    m_pManager->SetCurrentChapter(3, TSFalse);
+    EXPECT_EQ(pRunning->GetStatus().GetValue(), gEQuestStatus_Cancelled);
+    EXPECT_EQ(LogSince(iLine).size(), 1u) << "the cancel message";
+    EXPECT_EQ(m_Scripts.Calls("OnOldCancelled").size(), 1u);
+    m_pManager->OpenQuest(pRunning);
+    m_pManager->RunQuest(pRunning);
+    iLine = LogCount();
+    m_pManager->SetCurrentChapter(3, TSFalse);
+    EXPECT_EQ(pRunning->GetStatus().GetValue(), gEQuestStatus_Running) << "the chapter did not change";
+    m_pManager->SetCurrentChapter(5, TSTrue);
+    EXPECT_EQ(pRunning->GetStatus().GetValue(), gEQuestStatus_Cancelled);
+    EXPECT_EQ(pQuiet->GetStatus().GetValue(), gEQuestStatus_Cancelled);
+    EXPECT_EQ(LogCount(), iLine) << "no messages";
+}
+
+namespace
+{
+    void QuestProgressNoSleep(TSU32, void *) {}
+} // namespace
+
+// In retro mode the quest messages give way to one notice "GO_NewLogText"
+// at most once in a second of frame time: two changes half a second apart
+// after a quiet second show one notice; a change in a frame below the
+// second shows none, and the flag is gone after every frame.
+TEST_F(QuestProgress, RetroModeShowsOneNoticeASecondForTheQuestChanges)
+{
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetMinFPS(0.0f);
+    Timer.SetSleep(&QuestProgressNoSleep, nullptr);
+    auto const Frame = [&](TSF32 a_fMilliseconds)
+    {
+        Timer.SetFixedFrameTime(a_fMilliseconds);
+        Timer.IncreaseMasterFrameCounter();
+        Timer.Update(TSFalse);
+        m_pManager->RunTextOutputs();
+    };
+    m_pManager->SetRetroQuestMessageSystemActivated(true);
+    gCQuest * pQuest = AddQuest("Q_Retro", gEQuestType_Kill);
+    Frame(1000.0f);
+    ASSERT_FLOAT_EQ(Timer.GetFrameTimeInSeconds(), 1.0f);
+    TSI32 const iLine = LogCount();
+    ASSERT_TRUE(m_pManager->RunQuest(pQuest));
+    EXPECT_EQ(LogCount(), iLine) << "no quest message in retro mode";
+    EXPECT_TRUE(m_pManager->GetLogTextAddedForQuest());
+    Frame(500.0f);
+    ASSERT_EQ(LogSince(iLine).size(), 1u);
+    EXPECT_EQ(m_pHud->GetGameLog()[iLine].m_enuType, static_cast<gELogMessageType>(2));
+    EXPECT_EQ(LogSince(iLine)[0], bCString(eCLocString(bCString("GO_NewLogText")).GetText()).GetText());
+    EXPECT_FALSE(m_pManager->GetLogTextAddedForQuest());
+    m_pManager->CloseQuest(pQuest, TSFalse);
+    Frame(500.0f);
+    EXPECT_EQ(LogSince(iLine).size(), 1u) << "half a second since the notice";
+    EXPECT_FALSE(m_pManager->GetLogTextAddedForQuest()) << "cleared, not kept for later";
+    Frame(600.0f);
+    EXPECT_EQ(LogSince(iLine).size(), 1u) << "nothing new to tell";
+
+    // Outside retro mode nothing is shown and the flag is cleared too.
+    m_pManager->SetRetroQuestMessageSystemActivated(false);
+    m_pManager->SetLogTextAddedForQuest();
+    Frame(2000.0f);
+    EXPECT_EQ(LogSince(iLine).size(), 1u);
+    EXPECT_FALSE(m_pManager->GetLogTextAddedForQuest());
+    Timer.Restart();
+
+    // The setting is read after start-up.
+    gSGameOptions::GetInstance().m_RetroQuestMessageSystem.Set(eECfgLayer_Global, true);
+    EXPECT_EQ(m_pManager->PostInitialize(), bEResult_Ok);
+    EXPECT_TRUE(m_pManager->GetRetroQuestMessageSystemActivated());
+    gSGameOptions::GetInstance().m_RetroQuestMessageSystem.Set(eECfgLayer_Global, false);
+}
+
+// The statistics page: the counts by type and a list per status and of all
+// quests with their topic, type, status and location.
+TEST_F(QuestProgress, TheStatisticsListTheQuestsByStatusAndCountThemByType)
+{
+    gCQuest * pWon = AddQuest("Q_StatWon", gEQuestType_Sparring);
+    pWon->SetStatus(gEQuestStatus_Won);
+    pWon->SetLocationInfo(gEInfoLocation_Harbor);
+    gCQuest * pSilent = AddQuest("Q_StatSilent", gEQuestType_Kill);
+    pSilent->SetStatus(gEQuestStatus_Success);
+    pSilent->SetSilent(true);
+    AddQuest("Q_StatOpen", gEQuestType_Kill);
+    EXPECT_EQ(m_pManager->GetQuestCount_Succeeded(), 1) << "the silent success is not counted";
+
+    std::unique_ptr<eCStatistic> pPage(m_pManager->CreateStatistics());
+    auto *                       pText = dynamic_cast<eCStatisticText *>(pPage.get());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(pText->GetTitle().GetText(), "Quests");
+    pText->Update();
+    std::vector<std::string> arrLines;
+    for (TSI32 i = 0; i < pText->GetItemCount(); ++i)
+        arrLines.emplace_back(pText->GetItemAt(i).m_strText.GetText());
+    EXPECT_EQ(arrLines,
+              (std::vector<std::string>{"Quests:", "All: 3", "HasItems: 0", "Report: 0", "Kill: 2", "Defeat: 0",
+                                        "DriveAway: 0", "Arena: 0", "BringNpc: 0", "FollowNpc: 0", "EnterArea: 0",
+                                        "Plunder: 0", "Sparring: 1", "Duel: 0"}));
+    std::vector<std::string> arrLists;
+    eCStatisticList *        pWonList = nullptr;
+    eCStatisticList *        pAll     = nullptr;
+    for (eCStatistic * pChild = pText->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        arrLists.emplace_back(pChild->GetTitle().GetText());
+        if (arrLists.back() == "Won")
+            pWonList = dynamic_cast<eCStatisticList *>(pChild);
+        if (arrLists.back() == "All")
+            pAll = dynamic_cast<eCStatisticList *>(pChild);
+    }
+    EXPECT_EQ(arrLists, (std::vector<std::string>{"Open", "Running", "Success", "Failed", "Obsolete", "Cancelled",
+                                                  "Lost", "Won", "All"}));
+    ASSERT_NE(pWonList, nullptr);
+    ASSERT_NE(pAll, nullptr);
+    ASSERT_EQ(pWonList->GetColumnCount(), 4);
+    EXPECT_STREQ(pWonList->GetColumnName(3).GetText(), "Location");
+    bTObjArray<eSStatisticRow> arrRows;
+    pWonList->BuildRows(arrRows);
+    ASSERT_EQ(arrRows.GetCount(), 1);
+    EXPECT_STREQ(arrRows[0].m_arrTexts[1].GetText(), "Sparring");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[2].GetText(), "Won");
+    EXPECT_STREQ(arrRows[0].m_arrTexts[3].GetText(), "Harbor");
+    pAll->BuildRows(arrRows);
+    EXPECT_EQ(arrRows.GetCount(), 3);
 }
