@@ -1150,7 +1150,7 @@ bool gCQuest::IsEntityDeliveryEntity(bCString const & a_strName) const
 namespace
 {
     // The ";"-separated entries, each trimmed; cut at the import's limit.
-    std::vector<bCString> QuestSplitList(bCString const & a_strList, bCString const & a_strKey, bool & a_bCut)
+    std::vector<bCString> QuestSplitList(bCString const & a_strList, bCString const & a_strKey)
     {
         std::vector<bCString> arrEntries;
         if (a_strList.IsEmpty())
@@ -1162,7 +1162,6 @@ namespace
             std::size_t const uEnd = strList.find(';', uStart);
             if (static_cast<TSI32>(arrEntries.size()) == g_iMaxImportedEntries)
             {
-                a_bCut = true;
                 ReportQuestFault("The old quest's list " + a_strKey + " is cut at 1024 entries", __LINE__);
                 break;
             }
@@ -1193,30 +1192,32 @@ bool gCQuest::ImportOldData(bCString const & a_strPath, bCString & a_strName)
     eCConfigFile File;
     if (!File.ReadFile(a_strPath))
         return false;
+    ImportOldData(File, a_strName);
+    return true;
+}
+
+void gCQuest::ImportOldData(eCConfigFile const & a_File, bCString & a_strName)
+{
     bCString const strSection("Quest");
     auto           Value = [&](char const * a_pcKey)
     {
-        bCString const * pValue   = File.FindValue(strSection, bCString(a_pcKey));
+        bCString const * pValue   = a_File.FindValue(strSection, bCString(a_pcKey));
         bCString         strValue = pValue ? *pValue : bCString();
         strValue.Trim();
         return strValue;
     };
-    bool bCut = false;
     a_strName = Value("Name");
     SetType(static_cast<gEQuestType>(QuestNumber(Value("Type"))));
     bTObjArray<bCString> arrFinished;
-    for (bCString const & strName : QuestSplitList(Value("FinishedQuests"), bCString("FinishedQuests"), bCut))
+    for (bCString const & strName : QuestSplitList(Value("FinishedQuests"), bCString("FinishedQuests")))
         arrFinished.Add(strName);
     SetFinishedQuests(arrFinished);
     m_LogTopic.SetID(Value("LogTopic"));
     SetExperiencePoints(QuestNumber(Value("ExperiencePoints")));
-    std::vector<bCString> const arrNames =
-        QuestSplitList(Value("DeliveryEntities"), bCString("DeliveryEntities"), bCut);
-    std::vector<bCString> const arrAmounts =
-        QuestSplitList(Value("DeliveryAmounts"), bCString("DeliveryAmounts"), bCut);
-    std::vector<bCString> const arrCounters =
-        QuestSplitList(Value("DeliveryCounter"), bCString("DeliveryCounter"), bCut);
-    std::size_t const uCount = std::max({arrNames.size(), arrAmounts.size(), arrCounters.size()});
+    std::vector<bCString> const arrNames    = QuestSplitList(Value("DeliveryEntities"), bCString("DeliveryEntities"));
+    std::vector<bCString> const arrAmounts  = QuestSplitList(Value("DeliveryAmounts"), bCString("DeliveryAmounts"));
+    std::vector<bCString> const arrCounters = QuestSplitList(Value("DeliveryCounter"), bCString("DeliveryCounter"));
+    std::size_t const           uCount      = std::max({arrNames.size(), arrAmounts.size(), arrCounters.size()});
     m_arrDeliveryEntities.RemoveAll();
     for (std::size_t i = 0; i < uCount; ++i)
     {
@@ -1233,7 +1234,6 @@ bool gCQuest::ImportOldData(bCString const & a_strPath, bCString & a_strName)
     SetRunningTimeYears(QuestNumber(Value("RunningTimeYears")));
     SetRunningTimeDays(QuestNumber(Value("RunningTimeDays")));
     SetRunningTimeHours(QuestNumber(Value("RunningTimeHours")));
-    return true;
 }
 
 // --- completion and progress --------------------------------------------------------

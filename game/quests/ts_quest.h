@@ -44,6 +44,7 @@ class bCIStream;
 class bCOStream;
 class bCPropertyID;
 class bCXMLParserNode;
+class eCConfigFile;
 class eCEntity;
 class eCTemplateEntity;
 class gCInventory_PS;
@@ -254,6 +255,7 @@ public:
     // and the running time); false when the file does not read. A list is
     // cut at 1,024 entries, with a fault report.
     bool ImportOldData(bCString const & a_strPath, bCString & a_strName);
+    void ImportOldData(eCConfigFile const & a_File, bCString & a_strName);
 
     // The completion check: a final quest only forgets a pending check;
     // with every counter at its amount a Sparring quest is Won, a Duel
