@@ -336,10 +336,19 @@ bCString gCQuest::GetRawFileExtension()
     return s_strExtension;
 }
 
+bool gCQuest::IsAcceptedDocument(gCQuest const & a_Quest)
+{
+    if (a_Quest.m_arrDeliveryEntities.GetCount() <= ms_iMaxDeliveryEntities)
+        return true;
+    ReportQuestFault("Quest '" + a_Quest.GetName() + "' holds more than 65535 delivery entities and is refused",
+                     __LINE__);
+    return false;
+}
+
 gCQuest * gCQuest::LoadRaw(bCString const & a_strPath)
 {
     eCDocObject * pDoc = eCDocObject::LoadRaw(a_strPath);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    if (pDoc && (!pDoc->IsKindOf(&GetThisType()) || !IsAcceptedDocument(*static_cast<gCQuest *>(pDoc))))
     {
         pDoc->ReleaseReference();
         return nullptr;
@@ -350,7 +359,7 @@ gCQuest * gCQuest::LoadRaw(bCString const & a_strPath)
 gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
 {
     eCDocObject * pDoc = eCDocObject::LoadBinary(a_Stream);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    if (pDoc && (!pDoc->IsKindOf(&GetThisType()) || !IsAcceptedDocument(*static_cast<gCQuest *>(pDoc))))
     {
         pDoc->ReleaseReference();
         return nullptr;

@@ -171,10 +171,17 @@ public:
     static bCString GetClassRawPath(); // "#K4:/data/raw/quests/"
     static bCString GetRawFileExtension();
 
+    // The most delivery entities a stored quest may hold.
+    static constexpr TSI32 ms_iMaxDeliveryEntities = 65535;
+
     // The document of the file or the record as a quest (one reference for
-    // the caller); null when it does not load or is no quest.
+    // the caller); null when it does not load, is no quest or holds more
+    // delivery entities than a stored quest may (with a fault report).
     static gCQuest * LoadRaw(bCString const & a_strPath);
     static gCQuest * LoadBinary(bCIStream & a_Stream);
+    // False, with a fault report, for a quest holding more delivery
+    // entities than a stored quest may.
+    static bool IsAcceptedDocument(gCQuest const & a_Quest);
 
 public:
     gCQuest();

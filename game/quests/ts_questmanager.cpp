@@ -78,7 +78,8 @@ TSBool gCQuestManager::ReadQuests()
     for (TSI32 i = arrDocuments.GetCount(); i-- > 0;)
     {
         eCDocObject * pDocument = arrDocuments[i];
-        if (!pDocument || !pDocument->IsKindOf(&gCQuest::GetThisType()))
+        if (!pDocument || !pDocument->IsKindOf(&gCQuest::GetThisType()) ||
+            !gCQuest::IsAcceptedDocument(*static_cast<gCQuest *>(pDocument)))
             continue;
         // Taken from the last: a key already there is the later document's.
         AddQuest(static_cast<gCQuest *>(pDocument));
