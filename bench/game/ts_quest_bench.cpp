@@ -2,7 +2,7 @@
 //
 // BM_QuestManager_OnNPCKilled2000: gCQuestManager::OnNPCKilled for one
 // killed character against 2,000 quests of mixed types with 3 delivery
-// entities each (one in ten names the killed one; its amount is never
+// entities each (one in ten names the killed one first; its amount is never
 // reached). Baseline: a plain loop over 2,000 structures of three names
 // comparing each with the killed one's name.
 //
@@ -71,8 +71,8 @@ namespace
     // Reaches the manager's save block.
     struct CQuestBenchManager : gCQuestManager
     {
-        bEResult Write(bCOStream & a_Stream) { return WriteSaveGame(a_Stream); }
-        bEResult Read(bCIStream & a_Stream) { return ReadSaveGame(a_Stream); }
+        bEResult WriteBlock(bCOStream & a_Stream) { return WriteSaveGame(a_Stream); }
+        bEResult ReadBlock(bCIStream & a_Stream) { return ReadSaveGame(a_Stream); }
     };
 
     struct SQuestBench
@@ -107,7 +107,7 @@ namespace
         SQuestBench & Bench = QuestBench();
         for (auto _ : a_State)
             benchmark::DoNotOptimize(Bench.pManager->OnNPCKilled(*Bench.pVictim));
-        gCQuest const * pKill = Bench.pManager->GetQuest(bCString("Quest_00010"));
+        gCQuest const * pKill = Bench.pManager->GetQuest(bCString("Quest_00050"));
         if (!pKill || pKill->GetType().GetValue() != gEQuestType_Kill ||
             pKill->GetDeliveryEntities()[0].m_u32Counter == 0)
             a_State.SkipWithError("the kill was not counted");
@@ -144,10 +144,10 @@ namespace
         for (auto _ : a_State)
         {
             bCMemoryStream Stream;
-            Bench.pManager->Write(Stream);
+            Bench.pManager->WriteBlock(Stream);
             uBytes = static_cast<std::size_t>(Stream.GetSize());
             Stream.Seek(0, bEStreamSeekMode_Begin);
-            if (Bench.pManager->Read(Stream) != bEResult_Ok || Stream.IsFailed() || Stream.GetRemainingSize() != 0)
+            if (Bench.pManager->ReadBlock(Stream) != bEResult_Ok || Stream.IsFailed() || Stream.GetRemainingSize() != 0)
                 a_State.SkipWithError("the block did not read back");
         }
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<int64_t>(uBytes));
@@ -157,7 +157,7 @@ namespace
     void BM_Baseline_QuestBlockBytesMemcpy(benchmark::State & a_State)
     {
         bCMemoryStream Stream;
-        QuestBench().pManager->Write(Stream);
+        QuestBench().pManager->WriteBlock(Stream);
         std::vector<char> arrSource(static_cast<std::size_t>(Stream.GetSize()), 'x');
         std::vector<char> arrTarget(arrSource.size());
         for (auto _ : a_State)
@@ -211,17 +211,6 @@ namespace
         return s_bReady;
     }
 
-    eSDocArchiveConfig QuestBenchConfig()
-    {
-        eSDocArchiveConfig Config;
-        Config.m_strCompiledFolder = "#K4:/data/compiled/library/";
-        Config.m_strCompiledName   = "compiled_quests";
-        Config.m_strCompiledExt    = ".bin";
-        Config.m_strRawFolder      = gCQuest::GetClassRawPath();
-        Config.m_arrRawExts.Add(gCQuest::GetClassRawExt());
-        return Config;
-    }
-
     void BM_QuestManager_ReadQuests2000(benchmark::State & a_State)
     {
         if (!QuestBenchLibrary())
@@ -247,7 +236,7 @@ namespace
         for (auto _ : a_State)
         {
             eCDocArchive Archive;
-            Archive.Create(QuestBenchConfig());
+            Archive.Create(gCQuestManager::GetLibraryConfig());
             if (!Archive.ReadBinary() || Archive.GetDocuments().GetCount() != s_iQuests)
                 a_State.SkipWithError("the library did not read");
         }

@@ -1111,7 +1111,8 @@ namespace
 
 bool gCQuest::IsValidEntityKeyword(bCString const & a_strName)
 {
-    return a_strName.CompareNoCase("player") == 0;
+    // Every event compares every delivery name: the length first.
+    return a_strName.GetLength() == 6 && a_strName.CompareNoCase("player") == 0;
 }
 
 eCEntity * gCQuest::GetEntityByKeyword(bCString const & a_strName)

@@ -61,7 +61,7 @@ void gCQuestManager::Clear()
     m_Library.RemoveAll();
 }
 
-TSBool gCQuestManager::ReadQuests()
+eSDocArchiveConfig gCQuestManager::GetLibraryConfig()
 {
     eSDocArchiveConfig Config;
     Config.m_strCompiledFolder = "#K4:/data/compiled/library/";
@@ -69,8 +69,13 @@ TSBool gCQuestManager::ReadQuests()
     Config.m_strCompiledExt    = ".bin";
     Config.m_strRawFolder      = gCQuest::GetClassRawPath();
     Config.m_arrRawExts.Add(gCQuest::GetClassRawExt());
+    return Config;
+}
+
+TSBool gCQuestManager::ReadQuests()
+{
     eCDocArchive Archive;
-    Archive.Create(Config);
+    Archive.Create(GetLibraryConfig());
     if (!Archive.Load())
         return TSFalse;
     Clear();

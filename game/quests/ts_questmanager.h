@@ -33,6 +33,7 @@
 
 class eCEntity;
 class eCStatistic;
+struct eSDocArchiveConfig;
 
 class GAME_EXPORT gCQuestManager : public eCEngineComponentBase
 {
@@ -62,6 +63,8 @@ public:
     // Reads the quests afresh; false, keeping the library, when the library
     // cannot be read.
     TSBool ReadQuests();
+    // Where the library is: the compiled quests and the raw folder.
+    static eSDocArchiveConfig GetLibraryConfig();
     // The quest of the name (any case); null when there is none.
     gCQuest * GetQuest(bCString const & a_strName) const;
     TSI32     GetQuestCount() const { return m_Library.GetCount(); }
