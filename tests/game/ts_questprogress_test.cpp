@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -38,6 +39,19 @@ namespace
         static void BuildByOwners(gCInfoSystem & a_System)
         {
             (a_System.*(&CQuestProgressInfoAccess::BuildMapInfosByOwners))();
+        }
+    };
+
+    // Reaches the manager's save block.
+    struct CQuestProgressManagerAccess : gCQuestManager
+    {
+        static bEResult Write(gCQuestManager & a_Manager, bCOStream & a_Stream)
+        {
+            return (a_Manager.*(&CQuestProgressManagerAccess::WriteSaveGame))(a_Stream);
+        }
+        static bEResult Read(gCQuestManager & a_Manager, bCIStream & a_Stream)
+        {
+            return (a_Manager.*(&CQuestProgressManagerAccess::ReadSaveGame))(a_Stream);
         }
     };
 
@@ -341,6 +355,21 @@ TEST_F(QuestProgress, TheWatchEndsWithTheResetOrTheInventory)
     EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u) << "no watch after the reset";
     ASSERT_TRUE(pQuest->AddInventoryListener());
     EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_iBase, 2);
+
+    // A loaded save game drops the watch; the next one takes the loaded
+    // counter into its base.
+    {
+        bCMemoryStream Block;
+        ASSERT_EQ(CQuestProgressManagerAccess::Write(*m_pManager, Block), bEResult_Ok);
+        pQuest->AccessDeliveryEntities()[0].m_u32Counter = 1;
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        ASSERT_EQ(CQuestProgressManagerAccess::Read(*m_pManager, Block), bEResult_Ok);
+        EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u) << "the saved counter";
+        pInventory->SetAmount(iStack, 1, TSTrue);
+        EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_u32Counter, 0u) << "no watch after the load";
+        ASSERT_TRUE(pQuest->AddInventoryListener());
+        EXPECT_EQ(pQuest->GetDeliveryEntities()[0].m_iBase, 1);
+    }
 
     // The inventory goes first: the quest forgets its watch and takes one
     // again when the destination carries something anew.
