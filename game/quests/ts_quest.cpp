@@ -1074,14 +1074,6 @@ namespace
         return pTemplate ? pTemplate : gCQuest::GetTemplateEntityByKeyword(a_strName);
     }
 
-    gCInventory_PS * QuestInventory(bCPropertyID const & a_ID)
-    {
-        eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
-        eCNode *       pNode   = pScene && a_ID.IsValid() ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
-        eCEntity *     pEntity = pNode ? pNode->QueryEntity() : nullptr;
-        return pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
-    }
-
     // The amount of the first Normal stack of the delivery entity's
     // template; -1 without such a stack.
     TSI32 QuestStackAmount(gCInventory_PS & a_Inventory, bCString const & a_strEntity)
@@ -1549,7 +1541,7 @@ void gCQuest::OnNPCDefeated(eCEntity const & a_Entity)
 
 bool gCQuest::HasNPCallRequiredItems(bCPropertyID const & a_EntityID) const
 {
-    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? QuestInventory(a_EntityID) : nullptr;
+    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? GetInventory(a_EntityID) : nullptr;
     if (!pInventory)
         return false;
     for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
@@ -1563,7 +1555,7 @@ bool gCQuest::HasNPCallRequiredItems(bCPropertyID const & a_EntityID) const
 
 bool gCQuest::HasNPCpartOfRequiredItems(bCPropertyID const & a_EntityID) const
 {
-    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? QuestInventory(a_EntityID) : nullptr;
+    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? GetInventory(a_EntityID) : nullptr;
     for (TSI32 i = 0; pInventory && i < m_arrDeliveryEntities.GetCount(); ++i)
         if (QuestStackAmount(*pInventory, m_arrDeliveryEntities[i].m_strEntity) > 0)
             return true;
@@ -1572,8 +1564,8 @@ bool gCQuest::HasNPCpartOfRequiredItems(bCPropertyID const & a_EntityID) const
 
 bool gCQuest::HaveNPCsAllRequiredItems(bCPropertyID const & a_EntityID1, bCPropertyID const & a_EntityID2) const
 {
-    gCInventory_PS * pFirst  = QuestInventory(a_EntityID1);
-    gCInventory_PS * pSecond = QuestInventory(a_EntityID2);
+    gCInventory_PS * pFirst  = GetInventory(a_EntityID1);
+    gCInventory_PS * pSecond = GetInventory(a_EntityID2);
     if (!pFirst || !pSecond)
         return false;
     for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
@@ -1585,4 +1577,79 @@ bool gCQuest::HaveNPCsAllRequiredItems(bCPropertyID const & a_EntityID1, bCPrope
             return false;
     }
     return true;
+}
+
+// --- look-ups -----------------------------------------------------------------------
+
+gCQuestManager * gCQuest::GetQuestManager()
+{
+    return gCQuestManager::GetInstance();
+}
+
+gCInfoSystem * gCQuest::GetInfoManager()
+{
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    return pModule ? pModule->GetSystem() : nullptr;
+}
+
+eCEntity * gCQuest::GetEntity(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+}
+
+eCEntity * gCQuest::GetEntity(bCPropertyID const & a_ID)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCNode *       pNode  = pScene && a_ID.IsValid() ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
+    return pNode ? pNode->QueryEntity() : nullptr;
+}
+
+gCInventory_PS * gCQuest::GetInventory(bCString const & a_strName)
+{
+    eCEntity * pEntity = GetEntity(a_strName);
+    return pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+}
+
+gCInventory_PS * gCQuest::GetInventory(bCPropertyID const & a_ID)
+{
+    eCEntity * pEntity = GetEntity(a_ID);
+    return pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+}
+
+gCNPC_PS * gCQuest::GetNPC(bCString const & a_strName)
+{
+    eCEntity * pEntity = GetEntity(a_strName);
+    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+}
+
+gCNPC_PS * gCQuest::GetNPC(bCPropertyID const & a_ID)
+{
+    eCEntity * pEntity = GetEntity(a_ID);
+    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+}
+
+bCPropertyID const & gCQuest::GetPropertyIDFromString(bCString const & a_strName)
+{
+    static bCPropertyID const s_Empty;
+    eCEntity const *          pEntity = GetEntity(a_strName);
+    return pEntity ? pEntity->GetID() : s_Empty;
+}
+
+bool gCQuest::IsDead(eCEntity const * a_pEntity)
+{
+    if (!a_pEntity)
+        return true;
+    auto const * pNPC = static_cast<gCNPC_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_NPC));
+    return pNPC && pNPC->IsDead();
+}
+
+bool gCQuest::IsDead(bCString const & a_strName)
+{
+    return IsDead(GetEntity(a_strName));
+}
+
+bool gCQuest::IsDead(bCPropertyID const & a_ID)
+{
+    return IsDead(GetEntity(a_ID));
 }

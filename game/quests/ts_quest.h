@@ -47,8 +47,11 @@ class bCXMLParserNode;
 class eCConfigFile;
 class eCEntity;
 class eCTemplateEntity;
+class gCInfoSystem;
 class gCInventory_PS;
 class gCInventoryStack;
+class gCNPC_PS;
+class gCQuestManager;
 class gCQuestInventoryListener;
 
 enum gEQuestType : TSI32
@@ -359,6 +362,22 @@ public:
     TS_COMPONENT_PROPERTY(eCGuiBitmapProxy2, OverlayTarget, m_OverlayTarget)
 
 protected:
+    static gCQuestManager * GetQuestManager();
+    static gCInfoSystem *   GetInfoManager();
+    // Scene entities and their components by name or identifier; null when
+    // the entity or the component is absent. An entity is dead when it is
+    // missing or its NPC component says so (none: alive).
+    static eCEntity *           GetEntity(bCString const & a_strName);
+    static eCEntity *           GetEntity(bCPropertyID const & a_ID);
+    static gCInventory_PS *     GetInventory(bCString const & a_strName);
+    static gCInventory_PS *     GetInventory(bCPropertyID const & a_ID);
+    static gCNPC_PS *           GetNPC(bCString const & a_strName);
+    static gCNPC_PS *           GetNPC(bCPropertyID const & a_ID);
+    static bCPropertyID const & GetPropertyIDFromString(bCString const & a_strName);
+    static bool                 IsDead(eCEntity const * a_pEntity);
+    static bool                 IsDead(bCString const & a_strName);
+    static bool                 IsDead(bCPropertyID const & a_ID);
+
     // No listener, Open, no activation time, no pending check.
     void Invalidate();
     // Counter + 1 for every delivery entity the entity is; one check after.

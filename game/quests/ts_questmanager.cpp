@@ -54,6 +54,20 @@ bEResult gCQuestManager::Shutdown()
     return eCEngineComponentBase::Shutdown();
 }
 
+void gCQuestManager::Destroy()
+{
+    Invalidate();
+    eCEngineComponentBase::Destroy();
+}
+
+void gCQuestManager::Invalidate()
+{
+    m_u32CurrentChapter     = 0;
+    m_bStatusCheckTriggered = false;
+    m_bRetroMessages        = false;
+    m_bLogTextAdded         = false;
+}
+
 void gCQuestManager::Clear()
 {
     for (std::vector<gCQuest *> & arrQuests : m_arrByType)

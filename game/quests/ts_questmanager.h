@@ -47,9 +47,11 @@ public:
     ~gCQuestManager() override;
 
 public:
-    TSU16         GetVersion() const override; // 3
-    bEResult      PostInitialize() override;   // the retro setting, then the quests
-    bEResult      Shutdown() override;         // lets the quests go
+    TSU16    GetVersion() const override; // 3
+    bEResult PostInitialize() override;   // the retro setting, then the quests
+    bEResult Shutdown() override;         // lets the quests go
+    // Chapter 0, no pending check, no retro mode, no new log text.
+    void          Destroy() override;
     eCStatistic * CreateStatistics() override;
 
 public:
@@ -159,6 +161,9 @@ protected:
 
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
+
+protected:
+    void Invalidate();
 
 private:
     void Clear();

@@ -55,6 +55,15 @@ namespace
         }
     };
 
+    // Reaches the quest's look-ups.
+    struct CQuestProgressLookups : gCQuest
+    {
+        using gCQuest::GetInventory;
+        using gCQuest::GetNPC;
+        using gCQuest::GetPropertyIDFromString;
+        using gCQuest::IsDead;
+    };
+
     // A new game in the sample world with a HUD, a recording script admin
     // and a character "Trader"; quests are added to the game's manager.
     class QuestProgress : public ::testing::Test
@@ -523,6 +532,18 @@ TEST_F(QuestProgress, ThePlayerKeywordNamesTheSessionsPlayerInAnyCase)
     EXPECT_TRUE(gCQuest::IsEqualEntity(bCString("player"), bCString("PLAYER")));
     EXPECT_TRUE(gCQuest::IsEqualEntity(m_pPlayer->GetName(), bCString("player")));
     EXPECT_FALSE(gCQuest::IsEqualEntity(bCString("Trader"), bCString("player")));
+    // Entities and components by name and identifier; a missing entity is
+    // dead, one without an NPC component alive.
+    EXPECT_EQ(g_GetEntityIDFromName(bCString("Trader")), m_pTrader->GetID());
+    EXPECT_FALSE(g_GetEntityIDFromName(bCString("Nobody")).IsValid());
+    EXPECT_EQ(CQuestProgressLookups::GetPropertyIDFromString(bCString("Trader")), m_pTrader->GetID());
+    EXPECT_EQ(CQuestProgressLookups::GetNPC(m_pPlayer->GetID()),
+              static_cast<gCNPC_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_NPC)));
+    EXPECT_EQ(CQuestProgressLookups::GetInventory(bCString("Trader")), nullptr);
+    EXPECT_TRUE(CQuestProgressLookups::IsDead(bCString("Nobody")));
+    EXPECT_FALSE(CQuestProgressLookups::IsDead(bCString("Trader")));
+    EXPECT_FALSE(CQuestProgressLookups::IsDead(m_pPlayer->GetID()));
+
     gCQuest * pQuest = AddQuest("Q_Keywords", gEQuestType_Report);
     Deliver(*pQuest, "Player", 1, 0);
     EXPECT_TRUE(pQuest->IsEntityDeliveryEntity(m_pPlayer->GetName()));
