@@ -113,10 +113,21 @@ TSBool gCQuestManager::AddQuest(gCQuest * a_pQuest, bCString const & a_strName)
     return AddQuest(a_pQuest);
 }
 
+bool gCQuestManager::RegisterQuestByName(gCQuest & a_Quest)
+{
+    bCString const strKey = a_Quest.GetFileKey();
+    return !strKey.IsEmpty() && !m_Library.Find(strKey) && m_Library.Add(&a_Quest);
+}
+
+bool gCQuestManager::UnregisterQuestByName(gCQuest const & a_Quest)
+{
+    bCString const strKey = a_Quest.GetFileKey();
+    return !strKey.IsEmpty() && m_Library.Find(strKey) == &a_Quest && m_Library.Remove(strKey);
+}
+
 TSBool gCQuestManager::AddQuest(gCQuest * a_pQuest)
 {
-    if (!a_pQuest || a_pQuest->GetFileKey().IsEmpty() || m_Library.Find(a_pQuest->GetFileKey()) ||
-        !m_Library.Add(a_pQuest))
+    if (!a_pQuest || !RegisterQuestByName(*a_pQuest))
         return TSFalse;
     TSI32 const iType = a_pQuest->GetType().GetValue();
     if (iType >= 0 && iType < gEQuestType_Count)
@@ -363,7 +374,7 @@ TSBool gCQuestManager::RemoveQuest(gCQuest * a_pQuest)
     if (!a_pQuest || m_Library.Find(a_pQuest->GetFileKey()) != a_pQuest)
         return TSFalse;
     RemoveQuestByType(*a_pQuest);
-    return m_Library.Remove(a_pQuest->GetFileKey());
+    return UnregisterQuestByName(*a_pQuest);
 }
 
 TSBool gCQuestManager::RemoveQuest(bCString const & a_strName)

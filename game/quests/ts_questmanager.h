@@ -158,6 +158,10 @@ protected:
     // changes from code and joins the new one after (the quest calls them).
     void RemoveQuestByType(gCQuest const & a_Quest);
     void AddQuestByType(gCQuest & a_Quest);
+    // Into or out of the library by name (a quest of no name is neither; a
+    // key already used keeps its quest); true when the library changed.
+    bool RegisterQuestByName(gCQuest & a_Quest);
+    bool UnregisterQuestByName(gCQuest const & a_Quest);
 
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
