@@ -4,6 +4,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/inventory/ts_inventory_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionItemAmount, gCInfoCondition)
 {
@@ -16,11 +17,19 @@ TS_IMPLEMENT_INFOCONDITION_COPY(gCInfoConditionItemAmount)
 
 bool gCInfoConditionItemAmount::IsSatisfied(gCInfo const &)
 {
-    if (!m_Owner.GetEntity())
+    eCEntity * pContainer = m_Owner.GetEntity();
+    if (!pContainer)
         return true;
-    // The container has no normal stack of the item (the inventory holds no
-    // stacks yet): satisfied only when it must hold none.
-    return m_u32ItemAmount == 0;
+    // Only the first normal stack of the item counts; a container without
+    // an inventory holds no stack.
+    auto * pInventory = static_cast<gCInventory_PS *>(pContainer->GetPropertySet(eEPropertySetType_Inventory));
+    eCTemplateEntity const * pItem = m_Item.GetEntity();
+    gCInventoryStack const * pStack =
+        pInventory && pItem ? pInventory->FindStack(pItem, gEStackType_Normal, -1) : nullptr;
+    TSI64 const iHeld = pStack ? pStack->GetAmount() : 0;
+    if (m_u32ItemAmount == 0)
+        return iHeld == 0;
+    return pStack && iHeld >= static_cast<TSI64>(m_u32ItemAmount);
 }
 
 bool gCInfoConditionItemAmount::IsValid(bCString & a_strMessages, gCInfo const &) const

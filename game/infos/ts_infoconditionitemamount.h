@@ -6,8 +6,7 @@
 // (further normal stacks, trade and hidden stacks do not count); with an
 // amount of 0 it must hold none there. A container name that designates no
 // entity is satisfied. A container without an inventory holds no stack:
-// satisfied for 0, not for more. The inventory holds no stacks yet, so
-// every container has none.
+// satisfied for 0, not for more.
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"

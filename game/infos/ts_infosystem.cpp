@@ -24,6 +24,7 @@
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "winframe/ts_locstring.h"
@@ -139,6 +140,18 @@ void gCInfoSystem::Reset()
 }
 
 void gCInfoSystem::Process()
+{
+    ProcessRunningInfo();
+    if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+    {
+        pManager->AddInventoryListeners();
+        if (pManager->GetDeliveryEntitiesStatusCheckTriggered())
+            pManager->CheckTriggeredDeliveryEntitiesStatusChecks();
+        pManager->RunTextOutputs();
+    }
+}
+
+void gCInfoSystem::ProcessRunningInfo()
 {
     if (!m_bRunning)
         return;

@@ -92,7 +92,9 @@ public:
     // running info refused without a state is finished as a refusal, and
     // otherwise the current running info is processed when its info is
     // neither an Info nor a Parent info (those advance through their
-    // commands alone) and its processing is on.
+    // commands alone) and its processing is on. Then the quest manager's
+    // frame: inventory watches, the waiting completion checks, the retro
+    // notice.
     void Process();
 
     // --- the library ---
@@ -344,6 +346,7 @@ protected:
     bool LoadInfos(bool a_bImportRaw);
 
 private:
+    void ProcessRunningInfo();
     struct gSVariables;
     gSVariables *                     m_pVariables         = nullptr;
     bool                              m_bRunning           = false;

@@ -397,9 +397,7 @@ bool gCRuntimeInfo::OnDelivery()
                 ++Entry.m_u32Counter;
                 break;
             }
-        // The quest's completion check over its delivery entities is the
-        // quest's own work and comes with it; until then the counter alone
-        // records the report.
+        pQuest->CheckDeliveryEntitiesStatus();
         break;
     case gEQuestType_Defeat:
     case gEQuestType_BringNpc:

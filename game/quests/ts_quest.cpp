@@ -14,13 +14,21 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/io/physical/ts_configfile.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infopropertyconverters.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/navigation/propertysets/ts_arena_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_questentityid.h"
+#include "game/quests/ts_questinventorylistener.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -328,10 +336,19 @@ bCString gCQuest::GetRawFileExtension()
     return s_strExtension;
 }
 
+bool gCQuest::IsAcceptedDocument(gCQuest const & a_Quest)
+{
+    if (a_Quest.m_arrDeliveryEntities.GetCount() <= ms_iMaxDeliveryEntities)
+        return true;
+    ReportQuestFault("Quest '" + a_Quest.GetName() + "' holds more than 65535 delivery entities and is refused",
+                     __LINE__);
+    return false;
+}
+
 gCQuest * gCQuest::LoadRaw(bCString const & a_strPath)
 {
     eCDocObject * pDoc = eCDocObject::LoadRaw(a_strPath);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    if (pDoc && (!pDoc->IsKindOf(&GetThisType()) || !IsAcceptedDocument(*static_cast<gCQuest *>(pDoc))))
     {
         pDoc->ReleaseReference();
         return nullptr;
@@ -342,7 +359,7 @@ gCQuest * gCQuest::LoadRaw(bCString const & a_strPath)
 gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
 {
     eCDocObject * pDoc = eCDocObject::LoadBinary(a_Stream);
-    if (pDoc && !pDoc->IsKindOf(&GetThisType()))
+    if (pDoc && (!pDoc->IsKindOf(&GetThisType()) || !IsAcceptedDocument(*static_cast<gCQuest *>(pDoc))))
     {
         pDoc->ReleaseReference();
         return nullptr;
@@ -352,7 +369,10 @@ gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
 
 gCQuest::gCQuest() = default;
 
-gCQuest::~gCQuest() = default;
+gCQuest::~gCQuest()
+{
+    RemoveInventoryListener();
+}
 
 TSU16 gCQuest::GetVersion() const
 {
@@ -445,6 +465,7 @@ TSBool gCQuest::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool
 
 void gCQuest::Invalidate()
 {
+    RemoveInventoryListener();
     m_bStatusCheckTriggered = false;
     m_enuStatus             = gEQuestStatus_Open;
     m_u32ActivationYear     = 0;
@@ -840,9 +861,10 @@ bool gCQuest::SetStatus(gEQuestStatus const & a_enuStatus, bool a_bReset, bool a
         if (pScript->IsValid() && pState && pState->IsGameRunning())
             (*pScript)(nullptr, nullptr, 0);
 
-    m_enuStatus = enuNew;
-    // The arena of Arena and Sparring quests follows with the arena
-    // component's own work.
+    m_enuStatus       = enuNew;
+    TSI32 const iType = m_enuType.GetValue();
+    if (iType == gEQuestType_Arena || iType == gEQuestType_Sparring)
+        SetArenaStatus(enuNew == gEQuestStatus_Running);
 
     gSQuestChange             Change{GetName(), static_cast<TSI32>(enuNew), static_cast<TSI32>(enuOld)};
     eCScriptProxyScript const OnQuestChange{bCString("OnQuestChange")};
@@ -1029,4 +1051,605 @@ bCString gCQuest::Validate() const
                                                             i, m_arrDeliveryEntities[i].m_strEntity.GetText());
         }
     return strMessages;
+}
+
+// --- keywords -----------------------------------------------------------------------
+
+namespace
+{
+    eCDynamicEntity * QuestPlayer()
+    {
+        gCSession * pSession = gCSession::GetInstance();
+        return pSession ? pSession->GetPlayer() : nullptr;
+    }
+
+    // The template a delivery entity names (keyword rule), loaded by the
+    // session when the game has not needed it yet.
+    eCTemplateEntity * QuestDeliveryTemplate(bCString const & a_strName)
+    {
+        bCString const strName =
+            gCQuest::IsValidEntityKeyword(a_strName) ? bCString(gCSession::ms_pcPlayerName) : a_strName;
+        gCSession *        pSession  = gCSession::GetInstance();
+        eCTemplateEntity * pTemplate = pSession ? pSession->GetTemplate(strName) : nullptr;
+        return pTemplate ? pTemplate : gCQuest::GetTemplateEntityByKeyword(a_strName);
+    }
+
+    // The amount of the first Normal stack of the delivery entity's
+    // template; -1 without such a stack.
+    TSI32 QuestStackAmount(gCInventory_PS & a_Inventory, bCString const & a_strEntity)
+    {
+        eCTemplateEntity * pTemplate = QuestDeliveryTemplate(a_strEntity);
+        gCInventoryStack * pStack =
+            pTemplate ? a_Inventory.FindStack(g_GetTemplateEntityID(pTemplate), gEStackType_Normal, -1) : nullptr;
+        return pStack ? pStack->GetAmount() : -1;
+    }
+
+    gCArena_PS * QuestArena(bCString const & a_strName)
+    {
+        eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+        eCEntity *     pEntity = pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+        return pEntity ? static_cast<gCArena_PS *>(pEntity->GetPropertySet(eEPropertySetType_Arena)) : nullptr;
+    }
+
+    bool QuestGameRunning()
+    {
+        eCRuntimeState * pState = eCRuntimeState::GetInstance();
+        return pState && pState->IsGameRunning();
+    }
+
+    // The longest list an old ini file may fill.
+    constexpr TSI32 g_iMaxImportedEntries = 1024;
+} // namespace
+
+bool gCQuest::IsValidEntityKeyword(bCString const & a_strName)
+{
+    // Every event compares every delivery name: the length first.
+    return a_strName.GetLength() == 6 && a_strName.CompareNoCase("player") == 0;
+}
+
+eCEntity * gCQuest::GetEntityByKeyword(bCString const & a_strName)
+{
+    if (IsValidEntityKeyword(a_strName))
+        return QuestPlayer();
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return pScene ? pScene->GetEntityByName(a_strName) : nullptr;
+}
+
+bool gCQuest::IsEqualEntity(eCEntity const & a_Entity, bCString const & a_strName)
+{
+    if (IsValidEntityKeyword(a_strName))
+    {
+        eCDynamicEntity const * pPlayer = QuestPlayer();
+        return pPlayer && pPlayer->GetID() == a_Entity.GetID();
+    }
+    return a_Entity.GetName() == a_strName;
+}
+
+bool gCQuest::IsEqualEntity(bCString const & a_strName1, bCString const & a_strName2)
+{
+    bool const bPlayer1 = IsValidEntityKeyword(a_strName1);
+    bool const bPlayer2 = IsValidEntityKeyword(a_strName2);
+    if (!bPlayer1 && !bPlayer2)
+        return a_strName1 == a_strName2;
+    eCDynamicEntity const * pPlayer = QuestPlayer();
+    if (!pPlayer)
+        return false;
+    if (bPlayer1 && bPlayer2)
+        return true;
+    return pPlayer->GetName() == (bPlayer1 ? a_strName2 : a_strName1);
+}
+
+bool gCQuest::IsEntityDeliveryEntity(bCString const & a_strName) const
+{
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        if (IsEqualEntity(a_strName, m_arrDeliveryEntities[i].m_strEntity))
+            return true;
+    return false;
+}
+
+// --- the old ini form ---------------------------------------------------------------
+
+namespace
+{
+    // The ";"-separated entries, each trimmed; cut at the import's limit.
+    std::vector<bCString> QuestSplitList(bCString const & a_strList, bCString const & a_strKey)
+    {
+        std::vector<bCString> arrEntries;
+        if (a_strList.IsEmpty())
+            return arrEntries;
+        std::string const strList = a_strList.GetText();
+        std::size_t       uStart  = 0;
+        while (true)
+        {
+            std::size_t const uEnd = strList.find(';', uStart);
+            if (static_cast<TSI32>(arrEntries.size()) == g_iMaxImportedEntries)
+            {
+                ReportQuestFault("The old quest's list " + a_strKey + " is cut at 1024 entries", __LINE__);
+                break;
+            }
+            bCString strEntry(
+                strList.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart).c_str());
+            strEntry.Trim();
+            arrEntries.push_back(strEntry);
+            if (uEnd == std::string::npos)
+                break;
+            uStart = uEnd + 1;
+        }
+        return arrEntries;
+    }
+
+    TSU32 QuestNumber(bCString const & a_strText)
+    {
+        std::string const strText = a_strText.GetText();
+        TSI64             iValue  = 0;
+        auto const        Result  = std::from_chars(strText.data(), strText.data() + strText.size(), iValue);
+        if (Result.ec != std::errc())
+            return 0;
+        return static_cast<TSU32>(iValue);
+    }
+} // namespace
+
+bool gCQuest::ImportOldData(bCString const & a_strPath, bCString & a_strName)
+{
+    eCConfigFile File;
+    if (!File.ReadFile(a_strPath))
+        return false;
+    ImportOldData(File, a_strName);
+    return true;
+}
+
+void gCQuest::ImportOldData(eCConfigFile const & a_File, bCString & a_strName)
+{
+    bCString const strSection("Quest");
+    auto           Value = [&](char const * a_pcKey)
+    {
+        bCString const * pValue   = a_File.FindValue(strSection, bCString(a_pcKey));
+        bCString         strValue = pValue ? *pValue : bCString();
+        strValue.Trim();
+        return strValue;
+    };
+    a_strName = Value("Name");
+    SetType(static_cast<gEQuestType>(QuestNumber(Value("Type"))));
+    bTObjArray<bCString> arrFinished;
+    for (bCString const & strName : QuestSplitList(Value("FinishedQuests"), bCString("FinishedQuests")))
+        arrFinished.Add(strName);
+    SetFinishedQuests(arrFinished);
+    m_LogTopic.SetID(Value("LogTopic"));
+    SetExperiencePoints(QuestNumber(Value("ExperiencePoints")));
+    std::vector<bCString> const arrNames    = QuestSplitList(Value("DeliveryEntities"), bCString("DeliveryEntities"));
+    std::vector<bCString> const arrAmounts  = QuestSplitList(Value("DeliveryAmounts"), bCString("DeliveryAmounts"));
+    std::vector<bCString> const arrCounters = QuestSplitList(Value("DeliveryCounter"), bCString("DeliveryCounter"));
+    std::size_t const           uCount      = std::max({arrNames.size(), arrAmounts.size(), arrCounters.size()});
+    m_arrDeliveryEntities.RemoveAll();
+    for (std::size_t i = 0; i < uCount; ++i)
+    {
+        gSDeliveryEntity Entity;
+        if (i < arrNames.size())
+            Entity.m_strEntity = arrNames[i];
+        if (i < arrAmounts.size())
+            Entity.m_u32Amount = QuestNumber(arrAmounts[i]);
+        if (i < arrCounters.size())
+            Entity.m_u32Counter = QuestNumber(arrCounters[i]);
+        m_arrDeliveryEntities.Add(Entity);
+    }
+    SetDestinationEntity(Value("DestinationEntity"));
+    SetRunningTimeYears(QuestNumber(Value("RunningTimeYears")));
+    SetRunningTimeDays(QuestNumber(Value("RunningTimeDays")));
+    SetRunningTimeHours(QuestNumber(Value("RunningTimeHours")));
+}
+
+// --- completion and progress --------------------------------------------------------
+
+namespace
+{
+    bool IsKnownQuestType(TSI32 a_iType)
+    {
+        return a_iType >= 0 && a_iType < gEQuestType_Count && a_iType != 9 && a_iType != 10;
+    }
+
+    void QuestPrintLine(bCUnicodeString const & a_strText)
+    {
+        if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+            pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(0), nullptr, false, nullptr);
+    }
+} // namespace
+
+void gCQuest::CheckDeliveryEntitiesStatus()
+{
+    if (IsInFinalState())
+    {
+        m_bStatusCheckTriggered = false;
+        return;
+    }
+    TSI32 const iType = m_enuType.GetValue();
+    if (!IsKnownQuestType(iType))
+        return;
+    bool bComplete = true;
+    for (TSI32 i = 0; bComplete && i < m_arrDeliveryEntities.GetCount(); ++i)
+        bComplete = m_arrDeliveryEntities[i].m_u32Counter >= m_arrDeliveryEntities[i].m_u32Amount;
+    if (bComplete)
+    {
+        // The flag first: the status change may check again.
+        m_bStatusCheckTriggered = false;
+        if (iType == gEQuestType_Sparring)
+            SetStatus(gEQuestStatus_Won, false, false);
+        else if (iType != gEQuestType_Duel || m_enuStatus.GetValue() == gEQuestStatus_Running)
+            SetStatus(gEQuestStatus_Success, false, false);
+        return;
+    }
+    gCInfoModule *        pModule  = gCInfoModule::GetInstance();
+    gCInfoSystem *        pSystem  = pModule ? pModule->GetSystem() : nullptr;
+    gCRuntimeInfo const * pCurrent = pSystem && pSystem->IsRunning() ? pSystem->GetCurrentInfo() : nullptr;
+    if (pCurrent && pCurrent->IsProcessingEnabled())
+    {
+        // The dialogue's own lines come first; the manager checks again.
+        m_bStatusCheckTriggered = true;
+        if (gCQuestManager * pManager = gCQuestManager::GetInstance())
+            pManager->SetDeliveryEntitiesStatusCheckTriggered(true);
+        return;
+    }
+    m_bStatusCheckTriggered = false;
+    if (!m_bSilent)
+        PrintProgress();
+}
+
+void gCQuest::PrintProgress() const
+{
+    TSI32 const iType = m_enuType.GetValue();
+    if (iType == gEQuestType_Report || !IsKnownQuestType(iType))
+        return;
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    if (pManager && pManager->GetRetroQuestMessageSystemActivated())
+        return;
+    bool  bTotals = true;
+    TSI32 iDone   = 0;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        bTotals = bTotals && m_arrDeliveryEntities[i].m_u32Amount == 1;
+        iDone += static_cast<TSI32>(m_arrDeliveryEntities[i].m_u32Counter);
+    }
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        gSDeliveryEntity const & Entity = m_arrDeliveryEntities[i];
+        bCUnicodeString          strName;
+        TSI32                    iCount = iDone;
+        TSI32                    iTotal = m_arrDeliveryEntities.GetCount();
+        if (bTotals)
+            strName = m_LogTopic.GetPlainText();
+        else
+        {
+            eCTemplateEntity * pTemplate = QuestDeliveryTemplate(Entity.m_strEntity);
+            auto const *       pInteraction =
+                pTemplate
+                          ? static_cast<gCInteraction_PS const *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction))
+                          : nullptr;
+            if (!pInteraction)
+                continue;
+            strName = pInteraction->GetFocusName();
+            iCount  = static_cast<TSI32>(Entity.m_u32Counter);
+            iTotal  = static_cast<TSI32>(Entity.m_u32Amount);
+        }
+        bCUnicodeString strLine = bCString::GetFormattedString(" ( %i / %i ) ", iCount, iTotal).GetUnicodeText();
+        strLine += strName;
+        strLine += bCString(" ").GetUnicodeText();
+        QuestPrintLine(strLine);
+        if (bTotals)
+            return;
+    }
+}
+
+// --- the inventory watch ------------------------------------------------------------
+
+bool gCQuest::AddInventoryListener()
+{
+    TSI32 const iType = m_enuType.GetValue();
+    if ((iType != gEQuestType_HasItems && iType != gEQuestType_Plunder) || m_pInventoryListener ||
+        m_strDestinationEntity.IsEmpty())
+        return true;
+    eCSceneAdmin *   pScene  = eCSceneAdmin::GetInstance();
+    eCEntity *       pEntity = pScene ? pScene->GetEntityByName(m_strDestinationEntity) : nullptr;
+    gCInventory_PS * pInventory =
+        pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+    if (!pInventory)
+        return false;
+    m_pInventoryListener = new gCQuestInventoryListener(this);
+    m_pWatchedInventory  = pInventory;
+    pInventory->AddListener(m_pInventoryListener);
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        gSDeliveryEntity & Entity  = m_arrDeliveryEntities[i];
+        TSI32 const        iAmount = QuestStackAmount(*pInventory, Entity.m_strEntity);
+        Entity.m_iBase             = (iAmount < 0 ? 0 : iAmount) - static_cast<TSI32>(Entity.m_u32Counter);
+    }
+    return true;
+}
+
+bool gCQuest::RemoveInventoryListener()
+{
+    if (!m_pInventoryListener)
+        return true;
+    // The inventory the listener was given to: a destination renamed since
+    // must not keep a listener that is gone.
+    if (m_pWatchedInventory)
+        m_pWatchedInventory->RemoveListener(m_pInventoryListener);
+    delete m_pInventoryListener;
+    m_pInventoryListener = nullptr;
+    m_pWatchedInventory  = nullptr;
+    return true;
+}
+
+void gCQuest::OnInventoryStackChange(gCInventoryStack const * a_pStack)
+{
+    TSI32 const iType = m_enuType.GetValue();
+    if ((iType != gEQuestType_HasItems && iType != gEQuestType_Plunder) || !a_pStack ||
+        a_pStack->GetType().GetValue() != gEStackType_Normal)
+        return;
+    eCTemplateEntity const * pStackTemplate = a_pStack->GetTemplate().GetEntity();
+    if (!pStackTemplate)
+        return;
+    bCPropertyID const StackID  = g_GetTemplateEntityID(pStackTemplate);
+    bool               bChanged = false;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        gSDeliveryEntity & Entity    = m_arrDeliveryEntities[i];
+        eCTemplateEntity * pTemplate = QuestDeliveryTemplate(Entity.m_strEntity);
+        if (!pTemplate || g_GetTemplateEntityID(pTemplate) != StackID)
+            continue;
+        // A stack below its base counts nothing: the unsigned difference
+        // would wrap and the cap make it a full counter.
+        TSI64 const iCounted = static_cast<TSI64>(a_pStack->GetAmount()) - Entity.m_iBase;
+        TSU32 const u32Counter =
+            iCounted <= 0 ? 0u : static_cast<TSU32>(std::min<TSI64>(iCounted, static_cast<TSI64>(Entity.m_u32Amount)));
+        if (u32Counter != Entity.m_u32Counter)
+        {
+            Entity.m_u32Counter = u32Counter;
+            bChanged            = true;
+        }
+    }
+    if (bChanged)
+        CheckDeliveryEntitiesStatus();
+}
+
+// --- game events --------------------------------------------------------------------
+
+void gCQuest::CountDeliveryEntity(eCEntity const & a_Entity)
+{
+    bool bCounted = false;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        if (IsEqualEntity(a_Entity, m_arrDeliveryEntities[i].m_strEntity))
+        {
+            ++m_arrDeliveryEntities[i].m_u32Counter;
+            bCounted = true;
+        }
+    if (bCounted)
+        CheckDeliveryEntitiesStatus();
+}
+
+void gCQuest::SetArenaStatus(bool a_bRunning) const
+{
+    if (gCArena_PS * pArena = QuestArena(m_strDestinationEntity))
+        pArena->SetStatus(a_bRunning ? gEArenaStatus_Running : gEArenaStatus_None);
+}
+
+void gCQuest::OnEnter(eCEntity const & a_Entity, bCString const & a_strArea)
+{
+    if (!QuestGameRunning() || m_enuType.GetValue() != gEQuestType_EnterArea || m_strDestinationEntity != a_strArea ||
+        m_arrDeliveryEntities.IsEmpty())
+        return;
+    if (!IsEqualEntity(a_Entity, m_arrDeliveryEntities[0].m_strEntity))
+        return;
+    ++m_arrDeliveryEntities[0].m_u32Counter;
+    CheckDeliveryEntitiesStatus();
+}
+
+void gCQuest::OnLeave(eCEntity const & a_Entity, bCString const & a_strArea)
+{
+    TSI32 const iType = m_enuType.GetValue();
+    if (!QuestGameRunning() || (iType != gEQuestType_Arena && iType != gEQuestType_Sparring) || IsInFinalState() ||
+        a_strArea != m_strDestinationEntity)
+        return;
+    if (IsEqualEntity(a_Entity, bCString("player")))
+        if (gCArena_PS const * pArena = QuestArena(m_strDestinationEntity))
+            if (pArena->GetStatus().GetValue() == gEArenaStatus_Running)
+                SetStatus(gEQuestStatus_Lost, false, false);
+    gCArena_PS const * pArena = QuestArena(m_strDestinationEntity);
+    if (pArena && pArena->GetStatus().GetValue() == gEArenaStatus_Running)
+        CountDeliveryEntity(a_Entity);
+}
+
+void gCQuest::OnNPCKilled(eCEntity const & a_Entity)
+{
+    if (IsEqualEntity(a_Entity, bCString("player")))
+        return;
+    TSI32 const iType   = m_enuType.GetValue();
+    bool const  bArena  = iType == gEQuestType_Arena || iType == gEQuestType_Sparring;
+    bool        bListed = false;
+    for (TSI32 i = 0; !bListed && i < m_arrDeliveryEntities.GetCount(); ++i)
+        bListed = IsEqualEntity(a_Entity, m_arrDeliveryEntities[i].m_strEntity);
+    if (bArena && bListed && m_enuStatus.GetValue() == gEQuestStatus_Lost)
+    {
+        // The fight that was lost can no longer be fought again.
+        SetStatus(gEQuestStatus_Open, true, true);
+        SetStatus(gEQuestStatus_Obsolete, false, true);
+        return;
+    }
+    if (IsInFinalState())
+        return;
+    switch (iType)
+    {
+    case gEQuestType_Kill:
+    case gEQuestType_Defeat:
+    case gEQuestType_DriveAway:
+    case gEQuestType_Duel:
+        CountDeliveryEntity(a_Entity);
+        return;
+    case gEQuestType_HasItems:
+        if (a_Entity.GetName() == m_strDestinationEntity)
+            SetFailed();
+        return;
+    case gEQuestType_Report:
+        for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+            if (IsEqualEntity(a_Entity, m_arrDeliveryEntities[i].m_strEntity) &&
+                m_arrDeliveryEntities[i].m_u32Counter < m_arrDeliveryEntities[i].m_u32Amount)
+            {
+                SetFailed();
+                return;
+            }
+        return;
+    case gEQuestType_Arena:
+    case gEQuestType_Sparring:
+        if (bListed)
+            SetFailed();
+        return;
+    default:
+        break;
+    }
+    if (m_arrDeliveryEntities.IsEmpty())
+        return;
+    gSDeliveryEntity const & First = m_arrDeliveryEntities[0];
+    bool const bPending = IsEqualEntity(a_Entity, First.m_strEntity) && First.m_u32Counter < First.m_u32Amount;
+    if ((iType == gEQuestType_BringNpc && (bPending || a_Entity.GetName() == m_strDestinationEntity)) ||
+        (iType == gEQuestType_FollowNpc && bPending))
+        SetFailed();
+}
+
+void gCQuest::OnNPCDefeated(eCEntity const & a_Entity)
+{
+    TSI32 const iType = m_enuType.GetValue();
+    if (iType == gEQuestType_Defeat || iType == gEQuestType_Duel)
+    {
+        CountDeliveryEntity(a_Entity);
+        return;
+    }
+    if ((iType != gEQuestType_Arena && iType != gEQuestType_Sparring) ||
+        m_enuStatus.GetValue() != gEQuestStatus_Running)
+        return;
+    if (IsEqualEntity(a_Entity, bCString("player")))
+    {
+        eCDynamicEntity * pPlayer = QuestPlayer();
+        auto const *      pNPC =
+            pPlayer ? static_cast<gCNPC_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+        eCEntity const * pAttacker = pNPC ? pNPC->GetCurrentAttackerEntity().GetEntity() : nullptr;
+        for (TSI32 i = 0; pAttacker && i < m_arrDeliveryEntities.GetCount(); ++i)
+            if (IsEqualEntity(pAttacker->GetName(), m_arrDeliveryEntities[i].m_strEntity))
+                SetStatus(gEQuestStatus_Lost, false, false);
+    }
+    CountDeliveryEntity(a_Entity);
+}
+
+// --- items in inventories -----------------------------------------------------------
+
+bool gCQuest::HasNPCallRequiredItems(bCPropertyID const & a_EntityID) const
+{
+    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? GetInventory(a_EntityID) : nullptr;
+    if (!pInventory)
+        return false;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        TSI32 const iAmount = QuestStackAmount(*pInventory, m_arrDeliveryEntities[i].m_strEntity);
+        if (iAmount < 0 || static_cast<TSI64>(iAmount) < static_cast<TSI64>(m_arrDeliveryEntities[i].m_u32Amount))
+            return false;
+    }
+    return true;
+}
+
+bool gCQuest::HasNPCpartOfRequiredItems(bCPropertyID const & a_EntityID) const
+{
+    gCInventory_PS * pInventory = m_enuType.GetValue() == gEQuestType_HasItems ? GetInventory(a_EntityID) : nullptr;
+    for (TSI32 i = 0; pInventory && i < m_arrDeliveryEntities.GetCount(); ++i)
+        if (QuestStackAmount(*pInventory, m_arrDeliveryEntities[i].m_strEntity) > 0)
+            return true;
+    return false;
+}
+
+bool gCQuest::HaveNPCsAllRequiredItems(bCPropertyID const & a_EntityID1, bCPropertyID const & a_EntityID2) const
+{
+    gCInventory_PS * pFirst  = GetInventory(a_EntityID1);
+    gCInventory_PS * pSecond = GetInventory(a_EntityID2);
+    if (!pFirst || !pSecond)
+        return false;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+    {
+        TSI64 iHeld = std::max<TSI64>(0, QuestStackAmount(*pFirst, m_arrDeliveryEntities[i].m_strEntity));
+        if (pSecond != pFirst)
+            iHeld += std::max<TSI64>(0, QuestStackAmount(*pSecond, m_arrDeliveryEntities[i].m_strEntity));
+        if (iHeld < static_cast<TSI64>(m_arrDeliveryEntities[i].m_u32Amount))
+            return false;
+    }
+    return true;
+}
+
+// --- look-ups -----------------------------------------------------------------------
+
+gCQuestManager * gCQuest::GetQuestManager()
+{
+    return gCQuestManager::GetInstance();
+}
+
+gCInfoSystem * gCQuest::GetInfoManager()
+{
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    return pModule ? pModule->GetSystem() : nullptr;
+}
+
+eCEntity * gCQuest::GetEntity(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+}
+
+eCEntity * gCQuest::GetEntity(bCPropertyID const & a_ID)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCNode *       pNode  = pScene && a_ID.IsValid() ? pScene->GetEntity(a_ID, eEEntityType_Dynamic) : nullptr;
+    return pNode ? pNode->QueryEntity() : nullptr;
+}
+
+gCInventory_PS * gCQuest::GetInventory(bCString const & a_strName)
+{
+    eCEntity * pEntity = GetEntity(a_strName);
+    return pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+}
+
+gCInventory_PS * gCQuest::GetInventory(bCPropertyID const & a_ID)
+{
+    eCEntity * pEntity = GetEntity(a_ID);
+    return pEntity ? static_cast<gCInventory_PS *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+}
+
+gCNPC_PS * gCQuest::GetNPC(bCString const & a_strName)
+{
+    eCEntity * pEntity = GetEntity(a_strName);
+    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+}
+
+gCNPC_PS * gCQuest::GetNPC(bCPropertyID const & a_ID)
+{
+    eCEntity * pEntity = GetEntity(a_ID);
+    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+}
+
+bCPropertyID const & gCQuest::GetPropertyIDFromString(bCString const & a_strName)
+{
+    static bCPropertyID const s_Empty;
+    eCEntity const *          pEntity = GetEntity(a_strName);
+    return pEntity ? pEntity->GetID() : s_Empty;
+}
+
+bool gCQuest::IsDead(eCEntity const * a_pEntity)
+{
+    if (!a_pEntity)
+        return true;
+    auto const * pNPC = static_cast<gCNPC_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_NPC));
+    return pNPC && pNPC->IsDead();
+}
+
+bool gCQuest::IsDead(bCString const & a_strName)
+{
+    return IsDead(GetEntity(a_strName));
+}
+
+bool gCQuest::IsDead(bCPropertyID const & a_ID)
+{
+    return IsDead(GetEntity(a_ID));
 }

@@ -42,8 +42,17 @@
 
 class bCIStream;
 class bCOStream;
+class bCPropertyID;
 class bCXMLParserNode;
+class eCConfigFile;
+class eCEntity;
 class eCTemplateEntity;
+class gCInfoSystem;
+class gCInventory_PS;
+class gCInventoryStack;
+class gCNPC_PS;
+class gCQuestManager;
+class gCQuestInventoryListener;
 
 enum gEQuestType : TSI32
 {
@@ -165,10 +174,17 @@ public:
     static bCString GetClassRawPath(); // "#K4:/data/raw/quests/"
     static bCString GetRawFileExtension();
 
+    // The most delivery entities a stored quest may hold.
+    static constexpr TSI32 ms_iMaxDeliveryEntities = 65535;
+
     // The document of the file or the record as a quest (one reference for
-    // the caller); null when it does not load or is no quest.
+    // the caller); null when it does not load, is no quest or holds more
+    // delivery entities than a stored quest may (with a fault report).
     static gCQuest * LoadRaw(bCString const & a_strPath);
     static gCQuest * LoadBinary(bCIStream & a_Stream);
+    // False, with a fault report, for a quest holding more delivery
+    // entities than a stored quest may.
+    static bool IsAcceptedDocument(gCQuest const & a_Quest);
 
 public:
     gCQuest();
@@ -228,8 +244,64 @@ public:
     // each, amounts above 0), the destination, and what the type asks of
     // them.
     bCString Validate() const;
-    // The template of a name: "PC_Hero" for "player" (any case).
+    // Entity names: the keyword "player" (any case) stands for the
+    // session's player (the template "PC_Hero"); every other name is
+    // compared exactly.
+    // - IsEqualEntity(entity, name): for "player" the player's identifier,
+    //   else the entity's name;
+    // - IsEqualEntity(name, name): both "player" only while a player
+    //   exists; one "player" compares the player's name with the other;
+    // - IsEntityDeliveryEntity: some delivery entity's name is equal.
+    static bool               IsValidEntityKeyword(bCString const & a_strName);
+    static eCEntity *         GetEntityByKeyword(bCString const & a_strName);
     static eCTemplateEntity * GetTemplateEntityByKeyword(bCString const & a_strName);
+    static bool               IsEqualEntity(eCEntity const & a_Entity, bCString const & a_strName);
+    static bool               IsEqualEntity(bCString const & a_strName1, bCString const & a_strName2);
+    bool                      IsEntityDeliveryEntity(bCString const & a_strName) const;
+
+    // Fills the quest from the section "Quest" of an old ini file (Name into
+    // a_strName, Type, FinishedQuests, LogTopic, ExperiencePoints, the
+    // delivery names, amounts and counters as ";" lists, DestinationEntity
+    // and the running time); false when the file does not read. A list is
+    // cut at 1,024 entries, with a fault report.
+    bool ImportOldData(bCString const & a_strPath, bCString & a_strName);
+    void ImportOldData(eCConfigFile const & a_File, bCString & a_strName);
+
+    // The completion check: a final quest only forgets a pending check;
+    // with every counter at its amount a Sparring quest is Won, a Duel
+    // succeeds while Running, any other known type succeeds. Otherwise,
+    // while a dialogue processes its info, the check waits (the quest and
+    // the manager flagged); else the progress is printed unless silent:
+    // " ( done / total ) topic " once when every amount is 1, else a line
+    // per entity whose template can be focused (counter, amount, focus
+    // name); Report quests and retro mode print none.
+    void CheckDeliveryEntitiesStatus();
+
+    // The watch of the destination's inventory for HasItems and Plunder
+    // quests: added once (true also when nothing is to watch; false while
+    // the destination or its inventory is missing), with each entity's
+    // Base the first Normal stack of its template less its counter. A
+    // change of a Normal stack of a delivery template sets the counter to
+    // the stack's amount less Base, between 0 and the amount, and checks.
+    bool AddInventoryListener();
+    bool RemoveInventoryListener();
+    void OnInventoryStackChange(gCInventoryStack const * a_pStack);
+
+    // Game events while the game runs: an entity entering or leaving an
+    // area, an NPC killed or defeated. Each counts the quest's delivery
+    // entities the entity is (and checks), fails or loses the quest as its
+    // type asks.
+    void OnEnter(eCEntity const & a_Entity, bCString const & a_strArea);
+    void OnLeave(eCEntity const & a_Entity, bCString const & a_strArea);
+    void OnNPCKilled(eCEntity const & a_Entity);
+    void OnNPCDefeated(eCEntity const & a_Entity);
+
+    // Items of HasItems quests in inventories (the first Normal stack of
+    // each delivery template): all at their amounts, some of any, and all
+    // between two inventories (of any quest type).
+    bool HasNPCallRequiredItems(bCPropertyID const & a_EntityID) const;
+    bool HasNPCpartOfRequiredItems(bCPropertyID const & a_EntityID) const;
+    bool HaveNPCsAllRequiredItems(bCPropertyID const & a_EntityID1, bCPropertyID const & a_EntityID2) const;
 
     // Status queries:
     // - IsSucceeded: Success or Won;
@@ -290,8 +362,28 @@ public:
     TS_COMPONENT_PROPERTY(eCGuiBitmapProxy2, OverlayTarget, m_OverlayTarget)
 
 protected:
-    // Open, no activation time, no pending check.
+    static gCQuestManager * GetQuestManager();
+    static gCInfoSystem *   GetInfoManager();
+    // Scene entities and their components by name or identifier; null when
+    // the entity or the component is absent. An entity is dead when it is
+    // missing or its NPC component says so (none: alive).
+    static eCEntity *           GetEntity(bCString const & a_strName);
+    static eCEntity *           GetEntity(bCPropertyID const & a_ID);
+    static gCInventory_PS *     GetInventory(bCString const & a_strName);
+    static gCInventory_PS *     GetInventory(bCPropertyID const & a_ID);
+    static gCNPC_PS *           GetNPC(bCString const & a_strName);
+    static gCNPC_PS *           GetNPC(bCPropertyID const & a_ID);
+    static bCPropertyID const & GetPropertyIDFromString(bCString const & a_strName);
+    static bool                 IsDead(eCEntity const * a_pEntity);
+    static bool                 IsDead(bCString const & a_strName);
+    static bool                 IsDead(bCPropertyID const & a_ID);
+
+    // No listener, Open, no activation time, no pending check.
     void Invalidate();
+    // Counter + 1 for every delivery entity the entity is; one check after.
+    void CountDeliveryEntity(eCEntity const & a_Entity);
+    void PrintProgress() const;
+    void SetArenaStatus(bool a_bRunning) const;
     // The skill changes of a success for the player, then its experience
     // (the script "GiveXP") and the player's comment.
     void GrantRewards();
@@ -327,6 +419,9 @@ private:
     bTObjArray<gCQuestActor>            m_arrActors;
     eCGuiBitmapProxy2                   m_OverlayClient;
     eCGuiBitmapProxy2                   m_OverlayTarget;
+
+    gCQuestInventoryListener * m_pInventoryListener = nullptr;
+    gCInventory_PS *           m_pWatchedInventory  = nullptr;
 
     bool         m_bStatusCheckTriggered = false;
     mutable bool m_bClockFaultReported   = false;

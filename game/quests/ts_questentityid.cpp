@@ -2,7 +2,15 @@
 
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/session/ts_session.h"
+
+bCPropertyID g_GetEntityIDFromName(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCEntity *     pEntity = pScene && !a_strName.IsEmpty() ? pScene->GetEntityByName(a_strName) : nullptr;
+    return pEntity ? pEntity->GetID() : bCPropertyID();
+}
 
 bCPropertyID g_GetTemplateEntityIDFromName(bCString const & a_strName)
 {

@@ -10,6 +10,8 @@
 class bCString;
 class eCTemplateEntity;
 
+// The identifier of the scene entity of that name; empty when there is none.
+GAME_EXPORT bCPropertyID g_GetEntityIDFromName(bCString const & a_strName);
 // The identifier of the template of that name; a template directly below
 // its tree's root with exactly one child stands for that child, whose
 // identifier is given. Empty when no template has the name.

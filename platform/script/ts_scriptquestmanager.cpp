@@ -74,3 +74,27 @@ bool QuestManager::InsertQuestActor(bCString const & a_strQuest, bCString const 
     return pManager &&
            pManager->InsertQuestActor(a_strQuest, gCQuestActor(a_strEntity, static_cast<gEQuestActor>(a_iActorType)));
 }
+
+bool QuestManager::OnNPCKilled(eCEntity const * a_pEntity)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    return pManager && a_pEntity && pManager->OnNPCKilled(*a_pEntity);
+}
+
+bool QuestManager::OnNPCDefeated(eCEntity const * a_pEntity)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    return pManager && a_pEntity && pManager->OnNPCDefeated(*a_pEntity);
+}
+
+bool QuestManager::OnEnter(eCEntity const * a_pEntity, bCString const & a_strArea)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    return pManager && a_pEntity && pManager->OnEnter(*a_pEntity, a_strArea);
+}
+
+bool QuestManager::OnLeave(eCEntity const * a_pEntity, bCString const & a_strArea)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    return pManager && a_pEntity && pManager->OnLeave(*a_pEntity, a_strArea);
+}

@@ -13,16 +13,16 @@
 //   other status Cancelled where the status machine allows it);
 // - IsRunning (status Running), IsFinished (a final state), IsSucceeded
 //   (Success or Won);
-// - InsertQuestActor: the manager's, an actor of the entity and type.
-//
-// Not here yet: the game events (killed, defeated, areas entered and left)
-// that the quests' tracking answers.
+// - InsertQuestActor: the manager's, an actor of the entity and type;
+// - OnNPCKilled, OnNPCDefeated, OnEnter, OnLeave: the manager's events of
+//   those names for the entity (false for a null entity).
 //
 // Main thread only.
 
 #include "script_export.h"
 
 class bCString;
+class eCEntity;
 
 class SCRIPT_EXPORT QuestManager
 {
@@ -38,6 +38,10 @@ public:
     static bool IsSucceeded(bCString const & a_strQuest);
     // a_iActorType: 0 client, 1 target.
     static bool InsertQuestActor(bCString const & a_strQuest, bCString const & a_strEntity, int a_iActorType);
+    static bool OnNPCKilled(eCEntity const * a_pEntity);
+    static bool OnNPCDefeated(eCEntity const * a_pEntity);
+    static bool OnEnter(eCEntity const * a_pEntity, bCString const & a_strArea);
+    static bool OnLeave(eCEntity const * a_pEntity, bCString const & a_strArea);
 };
 
 #endif

@@ -2916,6 +2916,36 @@ TEST_F(InfoDialogue, AnItemAmountOfAContainerThatIsNoEntityHoldsAndNoStackHoldsO
     Items->SetItemAmount(0);
     EXPECT_TRUE(Items->IsSatisfied(*pInfo));
 
+    // The first normal stack alone counts.
+    {
+        gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+        ASSERT_NE(pGoods, nullptr);
+        eCTemplateEntityProxy Sword(m_pSession->GetTemplate(bCString("It_Sword")));
+        ASSERT_NE(Sword.GetEntity(), nullptr);
+        Items->SetItem(Sword);
+        ASSERT_GE(pGoods->CreateItems(Sword.GetEntity(), 5, gEStackType_Trade), 0);
+        struct SRow
+        {
+            TSU32 u32Normal; // 0: no normal stack
+            TSU32 u32Asked;
+            bool  bHolds;
+        };
+        for (SRow const & Row :
+             {SRow{0, 0, true}, SRow{0, 1, false}, SRow{2, 2, true}, SRow{2, 3, false}, SRow{2, 0, false}})
+        {
+            TSI32 const iStack = pGoods->FindStackIndex(Sword.GetEntity(), gEStackType_Normal, -1);
+            if (iStack >= 0)
+                pGoods->DeleteStack(iStack);
+            if (Row.u32Normal)
+                ASSERT_GE(pGoods->CreateItems(Sword.GetEntity(), Row.u32Normal, gEStackType_Normal), 0);
+            Items->SetItemAmount(Row.u32Asked);
+            EXPECT_EQ(Items->IsSatisfied(*pInfo), Row.bHolds) << Row.u32Normal << " for " << Row.u32Asked;
+        }
+        ASSERT_TRUE(m_pTrader->RemovePropertySet(pGoods));
+        Items->SetItem(eCTemplateEntityProxy());
+        Items->SetItemAmount(0);
+    }
+
     bCString strMessages;
     EXPECT_FALSE(Items->IsValid(strMessages, *pInfo));
     EXPECT_STREQ(strMessages.GetText(), "Entity 'Trader' for condition ItemContainer doesn't contain a gCInventory_PS\n"

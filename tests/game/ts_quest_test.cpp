@@ -425,3 +425,28 @@ TEST(Quest, ADamagedRuntimeRecordFailsAndKeepsTheStateBeforeIt)
     EXPECT_EQ(Quest->GetDeliveryEntities()[0].m_u32Counter, 0u);
     EXPECT_EQ(Quest->GetDeliveryEntities()[0].m_iBase, 0);
 }
+
+// A stored quest with more delivery entities than a quest may hold is
+// refused with a report; one at the limit reads.
+TEST(Quest, AStoredQuestWithTooManyDeliveryEntitiesIsRefused)
+{
+    for (TSI32 iCount : {gCQuest::ms_iMaxDeliveryEntities, gCQuest::ms_iMaxDeliveryEntities + 1})
+    {
+        SQuestQuestTest Quest;
+        for (TSI32 i = 0; i < iCount; ++i)
+            Quest->AccessDeliveryEntities().Add(gCQuest::gSDeliveryEntity());
+        bCMemoryStream Stream;
+        bCAccessorPropertyObject(static_cast<bCObjectBase *>(Quest.p)).Write(Stream);
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        FaultCapture Faults;
+        gCQuest *    pRead     = gCQuest::LoadBinary(Stream);
+        bool const   bAccepted = iCount <= gCQuest::ms_iMaxDeliveryEntities;
+        EXPECT_EQ(pRead != nullptr, bAccepted) << iCount;
+        EXPECT_EQ(Faults.Reported("more than 65535 delivery entities"), !bAccepted) << iCount;
+        if (pRead)
+        {
+            EXPECT_EQ(pRead->GetDeliveryEntities().GetCount(), iCount);
+            pRead->ReleaseReference();
+        }
+    }
+}

@@ -230,3 +230,116 @@ TEST_F(QuestLibrary, AChapterAfterAQuestsLastOneClosesIt)
     EXPECT_EQ(pCurrent->GetStatus().GetValue(), gEQuestStatus_Open);
     EXPECT_EQ(pEndless->GetStatus().GetValue(), gEQuestStatus_Running);
 }
+
+// Editing the library: a raw document loads under its name (a known quest
+// only on reload), is saved by name, a quest is renamed with every finished
+// quest list following, and removed.
+TEST_F(QuestLibrary, RawQuestsLoadSaveRenameAndLeaveTheLibrary)
+{
+    SaveQuest("Q_Wolves", gEQuestType_Kill, "Wolf");
+    ASSERT_TRUE(m_pManager->ReadQuests());
+    SaveQuest("Q_Later", gEQuestType_HasItems, "It_Herb");
+    EXPECT_EQ(m_pManager->GetQuest(bCString("Q_Later")), nullptr);
+    gCQuest * pLater = m_pManager->LoadRawQuest(bCString("Q_Later"), TSFalse);
+    ASSERT_NE(pLater, nullptr);
+    EXPECT_EQ(m_pManager->GetQuest(bCString("q_later")), pLater);
+    EXPECT_EQ(m_pManager->GetQuestCount(gEQuestType_HasItems), 1);
+    EXPECT_EQ(m_pManager->LoadRawQuest(bCString("Q_Later"), TSFalse), pLater) << "known: unchanged";
+    EXPECT_EQ(m_pManager->LoadRawQuest(bCString("Q_Missing"), TSFalse), nullptr);
+
+    // Saved by name; reloading reads the saved document.
+    pLater->AccessDeliveryEntities()[0].m_u32Amount = 9;
+    EXPECT_TRUE(m_pManager->SaveRawQuest(bCString("Q_LATER")));
+    EXPECT_FALSE(m_pManager->SaveRawQuest(bCString("Q_Missing")));
+    gCQuest * pReloaded = m_pManager->LoadRawQuest(bCString("Q_Later"), TSTrue);
+    ASSERT_NE(pReloaded, nullptr);
+    EXPECT_EQ(pReloaded->GetDeliveryEntities()[0].m_u32Amount, 9u);
+    EXPECT_EQ(m_pManager->GetQuestCount(gEQuestType_HasItems), 1) << "listed once";
+    m_Sandbox.MakeFolder("data/raw/other");
+    EXPECT_TRUE(m_pManager->SaveRawQuestAs(bCString("Q_Later"), bCString("#K4:/data/raw/other/")));
+    gCQuest * pCopy = gCQuest::LoadRaw(bCString("#K4:/data/raw/other/Q_Later.xqst"));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetDeliveryEntities()[0].m_u32Amount, 9u);
+    pCopy->ReleaseReference();
+
+    // Renaming: refused for equal, unknown and taken names.
+    gCQuest * pWolves = m_pManager->GetQuest(bCString("Q_Wolves"));
+    ASSERT_NE(pWolves, nullptr);
+    pWolves->AccessFinishedQuests().Add(bCString("Q_Later"));
+    EXPECT_FALSE(m_pManager->RenameQuest(bCString("Q_Later"), bCString("Q_Later")));
+    EXPECT_FALSE(m_pManager->RenameQuest(bCString("Q_Nobody"), bCString("Q_New")));
+    EXPECT_FALSE(m_pManager->RenameQuest(bCString("Q_Later"), bCString("q_wolves")));
+    EXPECT_TRUE(m_pManager->RenameQuest(bCString("Q_Later"), bCString("Q_Herbs")));
+    EXPECT_EQ(m_pManager->GetQuest(bCString("Q_Later")), nullptr);
+    EXPECT_EQ(m_pManager->GetQuest(bCString("Q_Herbs")), pReloaded);
+    EXPECT_STREQ(pReloaded->GetName().GetText(), "Q_Herbs");
+    EXPECT_EQ(m_pManager->GetQuestCount(gEQuestType_HasItems), 1);
+    EXPECT_STREQ(pWolves->GetFinishedQuests()[0].GetText(), "Q_Herbs");
+
+    EXPECT_TRUE(m_pManager->RemoveQuest(bCString("Q_HERBS")));
+    EXPECT_FALSE(m_pManager->RemoveQuest(bCString("Q_Herbs")));
+    EXPECT_FALSE(m_pManager->RemoveQuest(static_cast<gCQuest *>(nullptr)));
+    EXPECT_EQ(m_pManager->GetQuestCount(), 1);
+    EXPECT_EQ(m_pManager->GetQuestCount(gEQuestType_HasItems), 0);
+    EXPECT_EQ(m_pManager->GetQuestAt(1), nullptr);
+}
+
+// An old ini quest: the section "Quest" fills the quest; the delivery
+// lists line up by position, and a longer list of amounts or counters
+// extends the entities. Lists longer than 1,024 entries are cut.
+TEST_F(QuestLibrary, AnOldIniQuestFillsTheQuestAndLongListsAreCut)
+{
+    std::string const strIni = "[Quest]\r\nName=Q_Old\r\nType=2\r\nFinishedQuests= Q_A ; Q_B\r\nLogTopic=QUEST_Old\r\n"
+                               "ExperiencePoints=150\r\nDeliveryEntities=Wolf;Bear\r\nDeliveryAmounts=3;1;2\r\n"
+                               "DeliveryCounter=1\r\nDestinationEntity=Camp\r\nRunningTimeYears=1\r\n"
+                               "RunningTimeDays=2\r\nRunningTimeHours=3\r\n";
+    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/quests/Old.ini"), strIni.data(),
+                                                         static_cast<TSU32>(strIni.size())));
+    auto *   pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+    bCString strName;
+    ASSERT_TRUE(pQuest->ImportOldData(bCString("#K4:/data/raw/quests/Old.ini"), strName));
+    EXPECT_STREQ(strName.GetText(), "Q_Old");
+    EXPECT_EQ(pQuest->GetType().GetValue(), gEQuestType_Kill);
+    ASSERT_EQ(pQuest->GetFinishedQuests().GetCount(), 2);
+    EXPECT_STREQ(pQuest->GetFinishedQuests()[1].GetText(), "Q_B");
+    EXPECT_STREQ(pQuest->GetLogTopic().GetID().GetText(), "QUEST_Old");
+    EXPECT_EQ(pQuest->GetExperiencePoints(), 150u);
+    auto const & arrEntities = pQuest->GetDeliveryEntities();
+    ASSERT_EQ(arrEntities.GetCount(), 3);
+    EXPECT_STREQ(arrEntities[1].m_strEntity.GetText(), "Bear");
+    EXPECT_EQ(arrEntities[0].m_u32Amount, 3u);
+    EXPECT_EQ(arrEntities[0].m_u32Counter, 1u);
+    EXPECT_EQ(arrEntities[2].m_u32Amount, 2u);
+    EXPECT_TRUE(arrEntities[2].m_strEntity.IsEmpty());
+    EXPECT_STREQ(pQuest->GetDestinationEntity().GetText(), "Camp");
+    EXPECT_EQ(pQuest->GetRunningTimeYears(), 1u);
+    EXPECT_EQ(pQuest->GetRunningTimeDays(), 2u);
+    EXPECT_EQ(pQuest->GetRunningTimeHours(), 3u);
+    EXPECT_FALSE(pQuest->ImportOldData(bCString("#K4:/data/raw/quests/Missing.ini"), strName));
+
+    std::string strLong = "[Quest]\r\nDeliveryEntities=";
+    for (int i = 0; i < 1100; ++i)
+        strLong += (i ? ";E" : "E") + std::to_string(i);
+    strLong += "\r\n";
+    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/quests/Long.ini"), strLong.data(),
+                                                         static_cast<TSU32>(strLong.size())));
+    {
+        FaultCapture Faults;
+        ASSERT_TRUE(pQuest->ImportOldData(bCString("#K4:/data/raw/quests/Long.ini"), strName));
+        EXPECT_EQ(pQuest->GetDeliveryEntities().GetCount(), 1024);
+        EXPECT_TRUE(Faults.Reported("cut at 1024 entries"));
+    }
+    pQuest->ReleaseReference();
+}
+
+// Without a session there is no player: the keyword names nothing and two
+// keywords are not equal.
+TEST(QuestKeyword, WithoutAPlayerTheKeywordNamesNothing)
+{
+    EXPECT_TRUE(gCQuest::IsValidEntityKeyword(bCString("PlAyEr")));
+    EXPECT_FALSE(gCQuest::IsValidEntityKeyword(bCString("players")));
+    EXPECT_EQ(gCQuest::GetEntityByKeyword(bCString("player")), nullptr);
+    EXPECT_FALSE(gCQuest::IsEqualEntity(bCString("player"), bCString("player")));
+    EXPECT_FALSE(gCQuest::IsEqualEntity(bCString("player"), bCString("PC_Hero")));
+    EXPECT_TRUE(gCQuest::IsEqualEntity(bCString("Wolf"), bCString("Wolf")));
+}

@@ -408,4 +408,26 @@ TEST_F(ScriptFrame, TheQuestAccessChangesAndAsksTheGamesQuestsByName)
                          QuestManager::CancelQuest(bCString("Q_None"))})
         EXPECT_FALSE(bAnswer);
     EXPECT_TRUE(Faults.Reported("Script is not registered: OnQuestChange"));
+
+    // The game events reach the quests of the entity.
+    eCDynamicEntity * pWolf = Place(bCVector(0.0f));
+    pWolf->SetName(bCString("Wolf"));
+    auto * pHunt = static_cast<gCQuest *>(gCQuest::CreateObject());
+    pHunt->SetFileTitleA(bCString("Q_ScriptHunt"));
+    pHunt->SetType(gEQuestType_Defeat);
+    gCQuest::gSDeliveryEntity Prey;
+    Prey.m_strEntity = "Wolf";
+    Prey.m_u32Amount = 5;
+    pHunt->AccessDeliveryEntities().Add(Prey);
+    ASSERT_TRUE(pManager->AddQuest(pHunt));
+    pHunt->ReleaseReference();
+    EXPECT_TRUE(QuestManager::OnNPCKilled(pWolf));
+    EXPECT_TRUE(QuestManager::OnNPCDefeated(pWolf));
+    EXPECT_EQ(pHunt->GetDeliveryEntities()[0].m_u32Counter, 2u) << "a kill and a defeat";
+    EXPECT_TRUE(QuestManager::OnEnter(pWolf, bCString("Cave")));
+    EXPECT_TRUE(QuestManager::OnLeave(pWolf, bCString("Cave")));
+    for (bool bAnswer :
+         {QuestManager::OnNPCKilled(nullptr), QuestManager::OnNPCDefeated(nullptr),
+          QuestManager::OnEnter(nullptr, bCString("Cave")), QuestManager::OnLeave(nullptr, bCString("Cave"))})
+        EXPECT_FALSE(bAnswer);
 }
