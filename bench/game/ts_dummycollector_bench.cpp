@@ -26,10 +26,10 @@
 
 namespace
 {
-    constexpr int   s_iEntities = 20000 / c_iSizeScale;
-    constexpr int   s_iInside   = s_iEntities / 5;
-    constexpr float s_fSpacing  = 200.0f;
-    constexpr float s_fROI      = 8000.0f;
+    constexpr int   s_iEntities     = 20000 / c_iSizeScale;
+    constexpr int   s_iInside       = s_iEntities / 5;
+    constexpr float s_fDummySpacing = 200.0f;
+    constexpr float s_fROI          = 8000.0f;
 
     class CDummyBenchAdmin : public gCDummyCollectorAdmin
     {
@@ -55,8 +55,9 @@ namespace
                 // stand far outside.
                 bool const  bInside = i < s_iInside;
                 float const fX =
-                    bInside ? (i % iRow - iRow / 2) * s_fSpacing * 0.5f : 50000.0f + (i % iRow) * s_fSpacing;
-                float const fZ = bInside ? (i / iRow - iRow / 2) * s_fSpacing * 0.5f : (i / iRow) * s_fSpacing;
+                    bInside ? (i % iRow - iRow / 2) * s_fDummySpacing * 0.5f : 50000.0f + (i % iRow) * s_fDummySpacing;
+                float const fZ =
+                    bInside ? (i / iRow - iRow / 2) * s_fDummySpacing * 0.5f : (i / iRow) * s_fDummySpacing;
                 eCDynamicEntity * const pEntity = pWorld->CreateDynamicEntity();
                 if (!pEntity)
                     continue;
