@@ -51,8 +51,8 @@ char const * const gCSession::ms_pcPlayerID   = "{50435F48-6572-6F00-8000-000000
 
 struct gCSession::gSTemplates
 {
-    // Lower-case name -> template with one reference (null: not found, not
-    // asked again until the session shuts down).
+    // Lower-case name -> template whose file's root has one reference (null:
+    // not found, not asked again until the session shuts down).
     std::map<std::string, eCTemplateEntity *> m_mapByName;
 };
 
@@ -139,9 +139,11 @@ bEResult gCSession::Shutdown()
 
 void gCSession::ReleaseTemplates()
 {
+    // The reference is the loaded file's root, which holds the template of a
+    // file of one entity.
     for (auto & Entry : m_pTemplates->m_mapByName)
         if (Entry.second)
-            Entry.second->ReleaseReference();
+            Entry.second->GetRoot()->ReleaseReference();
     m_pTemplates->m_mapByName.clear();
 }
 
@@ -515,8 +517,13 @@ eCTemplateEntity * gCSession::GetTemplate(bCString const & a_strName)
     eCTemplateEntity * pTemplate = nullptr;
     if (eCArchiveManager::GetInstance().GetFile(a_strName + eCTemplateEntity::GetFileExt()).IsValid())
         pTemplate = eCTemplateEntity::Load(a_strName + eCTemplateEntity::GetFileExt(), TSTrue);
-    // Entities made from it carry its name, not its file's.
-    if (pTemplate)
+    // A file of one entity is a helper parent holding the named template:
+    // that one is spawned (the root only groups it and keeps its file's
+    // name, by which its content is found). A file of a lone root has its
+    // root renamed: entities made from it carry its name, not its file's.
+    if (pTemplate && pTemplate->IsHelperParent() && pTemplate->IsSingleTemplate())
+        pTemplate = pTemplate->GetFirstChild()->QueryTemplateEntity();
+    else if (pTemplate)
         pTemplate->SetName(a_strName);
     m_pTemplates->m_mapByName[strKey.GetText()] = pTemplate;
     return pTemplate;

@@ -20,6 +20,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_questentityid.h"
 #include "game/session/ts_session.h"
 #include "ts_inventory_testing.h"
 
@@ -670,6 +671,93 @@ TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldAndSword)
     ASSERT_GE(iSword, 0);
     EXPECT_EQ(pInventory->GetStackUseType(iSword), gEItemUseType_1H);
     EXPECT_EQ(pInventory->GetStackCategory(iSword), gEItemCategory_Weapon);
+}
+
+TEST_F(InventoryInNewGame, TheSampleItemTemplatesAreFoundByTheirNames)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    struct SItem
+    {
+        char const *   m_pcName;
+        gEItemCategory m_enuCategory;
+    };
+    for (SItem const & Item : {SItem{"It_Gold", gEItemCategory_Misc}, SItem{"It_Sword", gEItemCategory_Weapon}})
+    {
+        SCOPED_TRACE(Item.m_pcName);
+        bCString const     strName(Item.m_pcName);
+        bCString const     strFile = strName + eCTemplateEntity::GetFileExt();
+        eCTemplateEntity * pRoot   = eCTemplateEntity::Load(strFile, TSTrue);
+        ASSERT_NE(pRoot, nullptr);
+        // The file's root only groups the item and carries the file's name.
+        EXPECT_TRUE(pRoot->IsHelperParent());
+        EXPECT_TRUE(pRoot->IsSingleTemplate());
+        EXPECT_STREQ(pRoot->GetName().GetText(), strFile.GetText());
+        eCTemplateEntity * pItem = pScene->GetTemplateEntityByName(strName, TSFalse, TSFalse, TSFalse);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->GetParent(), pRoot);
+        auto const * pItemSet = static_cast<gCItem_PS const *>(pItem->GetPropertySet(eEPropertySetType_Item));
+        ASSERT_NE(pItemSet, nullptr);
+        EXPECT_EQ(pItemSet->GetCategory(), Item.m_enuCategory);
+        eCTemplateEntityProxy Proxy;
+        Proxy.SetEntity(strName);
+        EXPECT_EQ(Proxy.GetEntity(), pItem);
+        // A reference to the root stands for its one item.
+        Proxy.SetEntity(pRoot);
+        EXPECT_EQ(Proxy.GetEntity(), pItem);
+    }
+}
+
+TEST_F(InventoryInNewGame, ThePlayersMoneyIsSetOnItsSampleGoldStack)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    // The player is made from the template its name finds, not from the
+    // root that groups it in its file.
+    eCTemplateEntity * pHero =
+        eCSceneAdmin::GetInstance()->GetTemplateEntityByName(bCString("PC_Hero"), TSFalse, TSFalse, TSFalse);
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_EQ(pPlayer->GetCreator(), pHero);
+    EXPECT_EQ(pPlayer->GetFirstChild(), nullptr) << "no entity for the helper root's item";
+    auto * pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pInventory, nullptr);
+    // The gold template as the dialogue commands load it: its item's
+    // identifier, which the stacks keep.
+    bCPropertyID const Gold = g_GetTemplateEntityIDFromName(bCString("It_Gold"));
+    ASSERT_TRUE(Gold.IsValid());
+    gCInventoryStack * pGold = pInventory->FindStack(bCString("It_Gold"), -1);
+    ASSERT_NE(pGold, nullptr);
+    EXPECT_EQ(pGold->GetTemplate().GetEntityID(), Gold);
+    EXPECT_EQ(pGold->GetAmount(), 30);
+    pInventory->SetMoneyAmount(100);
+    EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 100.0f);
+    EXPECT_EQ(pInventory->GetStackCount(), 2) << "the gold stack grew";
+    ASSERT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount")[0].pSelf, pPlayer);
+    pInventory->SetMoneyAmount(0);
+    EXPECT_EQ(pInventory->FindStack(bCString("It_Gold"), -1), nullptr);
+    EXPECT_EQ(pInventory->GetStackCount(), 1) << "the sword is left";
+}
+
+TEST_F(InventoryInNewGame, TheSessionGivesBackTheReferenceOfTheFileItLoaded)
+{
+    // The session hands out the item, but holds the root it loaded: shutting
+    // down releases that root once and leaves the item to its parent.
+    eCTemplateEntity * pGold = m_pSession->GetTemplate(bCString("It_Gold"));
+    ASSERT_NE(pGold, nullptr);
+    eCNode * pRoot = pGold->GetRoot();
+    ASSERT_NE(pRoot, pGold);
+    pRoot->AddReference();
+    pGold->AddReference();
+    TSU32 const u32Root = pRoot->GetReferenceCount();
+    TSU32 const u32Gold = pGold->GetReferenceCount();
+    EXPECT_EQ(m_pSession->Shutdown(), bEResult_Ok);
+    EXPECT_EQ(pRoot->GetReferenceCount(), u32Root - 1);
+    EXPECT_EQ(pGold->GetReferenceCount(), u32Gold);
+    pGold->ReleaseReference();
+    pRoot->ReleaseReference();
+    m_pSession = nullptr;
 }
 
 namespace

@@ -584,8 +584,38 @@ namespace
                WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f);
     }
 
+    // A template of one entity as the look-ups by name expect it: a helper
+    // parent (the file's root, which Save names after the file) holding the
+    // one child that carries the name and the property sets. Returns the
+    // child; the caller releases the root (GetRoot) when it is done.
+    eCTemplateEntity * CreateSingleTemplate(bCString const & a_strName)
+    {
+        eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+        if (!pRoot)
+            return nullptr;
+        pRoot->SetAsHelperParent();
+        eCTemplateEntity * pChild = eCTemplateEntity::CreateNewEntity();
+        if (!pChild || !pRoot->AttachChild(pChild))
+        {
+            if (pChild)
+                pChild->ReleaseReference();
+            pRoot->ReleaseReference();
+            return nullptr;
+        }
+        pChild->ReleaseReference(); // the root holds it
+        pChild->SetName(a_strName);
+        return pChild;
+    }
+
+    void ReleaseSingleTemplate(eCTemplateEntity * a_pChild)
+    {
+        if (a_pChild)
+            a_pChild->GetRoot()->ReleaseReference();
+    }
+
     // The sample's item templates: gold and a sword, with identifiers made
-    // from their names, so that every generation writes the same bytes.
+    // from their names (the item the stacks name, and its file's root), so
+    // that every generation writes the same bytes.
     struct SSampleItem
     {
         char const *   m_pcName;
@@ -605,22 +635,23 @@ namespace
         for (size_t i = 0; i < std::size(g_arrSampleItems); ++i)
         {
             SSampleItem const & Item      = g_arrSampleItems[i];
-            eCTemplateEntity *  pTemplate = eCTemplateEntity::CreateNewEntity();
+            bCString const      strFile   = bCString(Item.m_pcName) + eCTemplateEntity::GetFileExt();
+            eCTemplateEntity *  pTemplate = CreateSingleTemplate(bCString(Item.m_pcName));
             if (!pTemplate)
                 return false;
             bCPropertyID ID;
             ID.CreateFromString(bCString(Item.m_pcName));
             pTemplate->SetID(ID);
-            pTemplate->SetName(bCString(Item.m_pcName));
+            bCPropertyID RootID;
+            RootID.CreateFromString(strFile);
+            pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
             auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
             pItem->SetCategory(Item.m_enuCategory);
             pItem->SetUseType(Item.m_enuUseType);
             pItem->SetGoldValue(Item.m_iGoldValue);
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
-            bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + Item.m_pcName + eCTemplateEntity::GetFileExt()) ==
-                        bEResult_Ok &&
-                    bDone;
+            bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
             g_arrSampleItemTemplates[i] = pTemplate;
         }
         return bDone;
@@ -630,8 +661,7 @@ namespace
     {
         for (eCTemplateEntity *& pTemplate : g_arrSampleItemTemplates)
         {
-            if (pTemplate)
-                pTemplate->ReleaseReference();
+            ReleaseSingleTemplate(pTemplate);
             pTemplate = nullptr;
         }
     }
@@ -963,10 +993,9 @@ namespace
 
     bool WritePlayerTemplate()
     {
-        eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+        eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("PC_Hero"));
         if (!pTemplate)
             return false;
-        pTemplate->SetName(bCString("PC_Hero"));
         // The player walks by its movement component and, as every
         // character, has a character component, its skills, a routine and a
         // navigation component (its routines and its place on the map).
@@ -980,14 +1009,9 @@ namespace
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
         }
-        if (!bAdded)
-        {
-            pTemplate->ReleaseReference();
-            return false;
-        }
-        bool const bDone =
-            pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" + eCTemplateEntity::GetFileExt()) == bEResult_Ok;
-        pTemplate->ReleaseReference();
+        bool const bDone = bAdded && pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" +
+                                                     eCTemplateEntity::GetFileExt()) == bEResult_Ok;
+        ReleaseSingleTemplate(pTemplate);
         return bDone;
     }
 } // namespace
