@@ -118,32 +118,43 @@ namespace
         }
     };
 
+    // The plans of one thread by the serial number of their class's record,
+    // so that classes met in turn never push each other out.
+    using bCPlansBySerial = std::vector<std::unique_ptr<bSStreamPlan>>;
+
+    // Reached through a plain pointer, so that a look-up costs one access to
+    // the thread's storage; the owner frees the plans when the thread ends.
+    thread_local bCPlansBySerial * t_pPlans = nullptr;
+
+    struct bSPlansOwner
+    {
+        bCPlansBySerial m_arrPlans;
+        bSPlansOwner() { t_pPlans = &m_arrPlans; }
+        ~bSPlansOwner() { t_pPlans = nullptr; }
+    };
+
     bSStreamPlan & GetStreamPlan(bCPropertyObjectTypeBase const * a_pType)
     {
         // Per thread: objects of one class may be streamed on several
-        // threads. The plans of the last few classes are found without the
-        // map (a stream of entities alternates between a few set classes).
-        struct bSRecent
+        // threads.
+        bCPlansBySerial * pPlans = t_pPlans;
+        if (!pPlans)
         {
-            bCPropertyObjectTypeBase const * m_pType = nullptr;
-            bSStreamPlan *                   m_pPlan = nullptr;
-        };
-        thread_local std::unordered_map<bCPropertyObjectTypeBase const *, std::unique_ptr<bSStreamPlan>> t_mapPlans;
-        thread_local bSRecent t_arrRecent[16];
-        bSRecent & Recent = t_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pType) * 0x9E3779B97F4A7C15ull) >> 60];
-        if (Recent.m_pType != a_pType)
-        {
-            std::unique_ptr<bSStreamPlan> & pSlot = t_mapPlans[a_pType];
-            if (!pSlot)
-            {
-                pSlot = std::make_unique<bSStreamPlan>();
-                pSlot->Build(a_pType);
-                pSlot->m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
-            }
-            Recent.m_pType = a_pType;
-            Recent.m_pPlan = pSlot.get();
+            thread_local bSPlansOwner t_Owner;
+            pPlans = &t_Owner.m_arrPlans;
         }
-        bSStreamPlan & Plan = *Recent.m_pPlan;
+        bCPlansBySerial & arrPlans  = *pPlans;
+        TSU32 const       u32Serial = a_pType->GetSerial();
+        if (u32Serial >= arrPlans.size())
+            arrPlans.resize(static_cast<std::size_t>(u32Serial) + 1);
+        std::unique_ptr<bSStreamPlan> & pSlot = arrPlans[u32Serial];
+        if (!pSlot)
+        {
+            pSlot = std::make_unique<bSStreamPlan>();
+            pSlot->Build(a_pType);
+            pSlot->m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
+        }
+        bSStreamPlan & Plan = *pSlot;
         // The templates are checked again only after a class or template
         // registered or left somewhere.
         if (Plan.m_u32TemplateGeneration != bCPropertyObjectTypeBase::GetTemplateGeneration())
@@ -160,13 +171,13 @@ namespace
     // stream (derived streams may transfer bytes their own way).
     template <typename STREAM> bCPOStream * AsIndexingPOStream(STREAM & a_Stream)
     {
-        if (typeid(a_Stream) != typeid(bCPOStream))
+        // The tables first: comparing the stream's type across libraries
+        // compares type names, and most streams meet no table at all.
+        if (bCPOStream::IsInLegacyMode() || !bCPOStream::ms_parrStringList || !bCPOStream::ms_pmapStringSaveHashmap ||
+            typeid(a_Stream) != typeid(bCPOStream))
             return nullptr;
         bCPOStream * pStream = static_cast<bCPOStream *>(&a_Stream);
-        if (bCPOStream::IsInLegacyMode() || pStream->IsForcedLegacyMode() || !bCPOStream::ms_parrStringList ||
-            !bCPOStream::ms_pmapStringSaveHashmap)
-            return nullptr;
-        return pStream;
+        return pStream->IsForcedLegacyMode() ? nullptr : pStream;
     }
 
     // Nesting depth of object records being read on this thread.
@@ -222,6 +233,10 @@ namespace
         TSU16 u16Version = 0;
         if (a_Stream.Read(u16Version) != sizeof(u16Version))
             return TSFalse;
+        // A current body has its data right behind the size: the frame as
+        // opened holds it.
+        if (u16Version != 1 && u16Version > 81)
+            return a_Frame.Open(a_Stream, a_pcClassName);
         if (!a_Frame.Open(a_Stream, a_pcClassName))
             return TSFalse;
         // Older bodies carry a name (version 1) and a property ID (81 and
@@ -540,7 +555,7 @@ bCObjectBase * bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream)
     bCString strClassName;
     if (!ReadRecordHead(a_Stream, strClassName))
         return nullptr;
-    bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
+    bCPropertyObjectTypeBase * pType = FromName(strClassName);
     if (pType)
         return pType->ReadNewObject(a_Stream);
     ReadSkipObject(a_Stream);
@@ -555,7 +570,7 @@ TSBool bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream, bCObjectBase &
     bCString strClassName;
     if (!ReadRecordHead(a_Stream, strClassName))
         return TSFalse;
-    bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
+    bCPropertyObjectTypeBase * pType = FromName(strClassName);
     if (pType && a_Object.IsKindOf(pType))
         return _ReadObject(a_Stream, a_Object);
     if (pType)
