@@ -124,13 +124,18 @@ namespace
 
     // Reached through a plain pointer, so that a look-up costs one access to
     // the thread's storage; the owner frees the plans when the thread ends.
-    thread_local bCPlansBySerial * t_pPlans = nullptr;
+    thread_local bCPlansBySerial * t_pPlans     = nullptr;
+    thread_local TSBool            t_bPlansGone = TSFalse;
 
     struct bSPlansOwner
     {
         bCPlansBySerial m_arrPlans;
         bSPlansOwner() { t_pPlans = &m_arrPlans; }
-        ~bSPlansOwner() { t_pPlans = nullptr; }
+        ~bSPlansOwner()
+        {
+            t_pPlans     = nullptr;
+            t_bPlansGone = TSTrue;
+        }
     };
 
     bSStreamPlan & GetStreamPlan(bCPropertyObjectTypeBase const * a_pType)
@@ -138,7 +143,14 @@ namespace
         // Per thread: objects of one class may be streamed on several
         // threads.
         bCPlansBySerial * pPlans = t_pPlans;
-        if (!pPlans)
+        if (!pPlans && t_bPlansGone)
+        {
+            // An object streamed while the thread's storage is taken down
+            // (a destructor that writes): plans of their own, kept to the end.
+            pPlans   = new bCPlansBySerial;
+            t_pPlans = pPlans;
+        }
+        else if (!pPlans)
         {
             thread_local bSPlansOwner t_Owner;
             pPlans = &t_Owner.m_arrPlans;
