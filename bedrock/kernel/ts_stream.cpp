@@ -73,6 +73,12 @@ bCIOStream * bCIStream::AsSeekable()
     return nullptr;
 }
 
+bTObjArray<bCString> const * bCIStream::GetStringTable(TSU32 & a_u32TableSerial) const
+{
+    a_u32TableSerial = 0;
+    return nullptr;
+}
+
 bCString const & bCIStream::ReadStringRef(bCString & a_strBuffer)
 {
     Read(a_strBuffer);

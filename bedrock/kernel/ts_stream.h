@@ -49,6 +49,7 @@ class bCVariant;
 class bCGuid;
 class bCDateTime;
 class bCIOStream;
+template <typename T> class bTObjArray;
 
 // The origin of a seek.
 enum bEStreamSeekMode : TSI32
@@ -95,6 +96,13 @@ public:
     // the stream is one-way. Callers ask here instead of casting across
     // libraries.
     virtual bCIOStream * AsSeekable();
+    // A stream whose strings are 16-bit indices into a table of its own (an
+    // archive file with a string table): the table, and in a_u32TableSerial
+    // a number no other table of the process is given, so that what a reader
+    // learnt about the indices of one table is never taken for another's.
+    // The table only grows while it lives. Null, the default, for a stream
+    // that stores its strings whole.
+    virtual bTObjArray<bCString> const * GetStringTable(TSU32 & a_u32TableSerial) const;
 
 public:
     // Each typed read returns the bytes the raw read delivered. A read that

@@ -74,6 +74,10 @@ namespace
         // Reading: the index of each string in the table read (-1: absent).
         TSI32 m_iReadName = -1;
         TSI32 m_iReadType = -1;
+        // Reading a stream with a string table of its own: the indices the
+        // two strings were last matched at in it (-1: not yet).
+        TSI32 m_iLearntName = -1;
+        TSI32 m_iLearntType = -1;
     };
 
     struct bSStreamPlan
@@ -86,6 +90,9 @@ namespace
         TSU32        m_u32ReadGeneration = 0;
         void const * m_pReadTable        = nullptr;
         TSI32        m_iReadTableCount   = -1;
+        // The stream's own table the learnt indices belong to.
+        void const * m_pLearntTable    = nullptr;
+        TSU32        m_u32LearntSerial = 0;
 
         // True when the templates are still those the plan was made from.
         TSBool Matches(bCPropertyObjectTypeBase const * a_pType) const
@@ -104,6 +111,7 @@ namespace
             m_arrEntries.clear();
             m_u32WrittenCount = 0;
             m_pReadTable      = nullptr;
+            m_pLearntTable    = nullptr;
             for (; a_pType; a_pType = a_pType->GetBase())
                 for (TSI32 i = 0, iCount = a_pType->GetPropertyTypeCount(); i < iCount; ++i)
                 {
@@ -118,32 +126,55 @@ namespace
         }
     };
 
+    // The plans of one thread by the serial number of their class's record,
+    // so that classes met in turn never push each other out.
+    using bCPlansBySerial = std::vector<std::unique_ptr<bSStreamPlan>>;
+
+    // Reached through a plain pointer, so that a look-up costs one access to
+    // the thread's storage; the owner frees the plans when the thread ends.
+    thread_local bCPlansBySerial * t_pPlans     = nullptr;
+    thread_local TSBool            t_bPlansGone = TSFalse;
+
+    struct bSPlansOwner
+    {
+        bCPlansBySerial m_arrPlans;
+        bSPlansOwner() { t_pPlans = &m_arrPlans; }
+        ~bSPlansOwner()
+        {
+            t_pPlans     = nullptr;
+            t_bPlansGone = TSTrue;
+        }
+    };
+
     bSStreamPlan & GetStreamPlan(bCPropertyObjectTypeBase const * a_pType)
     {
         // Per thread: objects of one class may be streamed on several
-        // threads. The plans of the last few classes are found without the
-        // map (a stream of entities alternates between a few set classes).
-        struct bSRecent
+        // threads.
+        bCPlansBySerial * pPlans = t_pPlans;
+        if (!pPlans && t_bPlansGone)
         {
-            bCPropertyObjectTypeBase const * m_pType = nullptr;
-            bSStreamPlan *                   m_pPlan = nullptr;
-        };
-        thread_local std::unordered_map<bCPropertyObjectTypeBase const *, std::unique_ptr<bSStreamPlan>> t_mapPlans;
-        thread_local bSRecent t_arrRecent[16];
-        bSRecent & Recent = t_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pType) * 0x9E3779B97F4A7C15ull) >> 60];
-        if (Recent.m_pType != a_pType)
-        {
-            std::unique_ptr<bSStreamPlan> & pSlot = t_mapPlans[a_pType];
-            if (!pSlot)
-            {
-                pSlot = std::make_unique<bSStreamPlan>();
-                pSlot->Build(a_pType);
-                pSlot->m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
-            }
-            Recent.m_pType = a_pType;
-            Recent.m_pPlan = pSlot.get();
+            // An object streamed while the thread's storage is taken down
+            // (a destructor that writes): plans of their own, kept to the end.
+            pPlans   = new bCPlansBySerial;
+            t_pPlans = pPlans;
         }
-        bSStreamPlan & Plan = *Recent.m_pPlan;
+        else if (!pPlans)
+        {
+            thread_local bSPlansOwner t_Owner;
+            pPlans = &t_Owner.m_arrPlans;
+        }
+        bCPlansBySerial & arrPlans  = *pPlans;
+        TSU32 const       u32Serial = a_pType->GetSerial();
+        if (u32Serial >= arrPlans.size())
+            arrPlans.resize(static_cast<std::size_t>(u32Serial) + 1);
+        std::unique_ptr<bSStreamPlan> & pSlot = arrPlans[u32Serial];
+        if (!pSlot)
+        {
+            pSlot = std::make_unique<bSStreamPlan>();
+            pSlot->Build(a_pType);
+            pSlot->m_u32TemplateGeneration = bCPropertyObjectTypeBase::GetTemplateGeneration();
+        }
+        bSStreamPlan & Plan = *pSlot;
         // The templates are checked again only after a class or template
         // registered or left somewhere.
         if (Plan.m_u32TemplateGeneration != bCPropertyObjectTypeBase::GetTemplateGeneration())
@@ -160,13 +191,13 @@ namespace
     // stream (derived streams may transfer bytes their own way).
     template <typename STREAM> bCPOStream * AsIndexingPOStream(STREAM & a_Stream)
     {
-        if (typeid(a_Stream) != typeid(bCPOStream))
+        // The tables first: comparing the stream's type across libraries
+        // compares type names, and most streams meet no table at all.
+        if (bCPOStream::IsInLegacyMode() || !bCPOStream::ms_parrStringList || !bCPOStream::ms_pmapStringSaveHashmap ||
+            typeid(a_Stream) != typeid(bCPOStream))
             return nullptr;
         bCPOStream * pStream = static_cast<bCPOStream *>(&a_Stream);
-        if (bCPOStream::IsInLegacyMode() || pStream->IsForcedLegacyMode() || !bCPOStream::ms_parrStringList ||
-            !bCPOStream::ms_pmapStringSaveHashmap)
-            return nullptr;
-        return pStream;
+        return pStream->IsForcedLegacyMode() ? nullptr : pStream;
     }
 
     // Nesting depth of object records being read on this thread.
@@ -222,6 +253,10 @@ namespace
         TSU16 u16Version = 0;
         if (a_Stream.Read(u16Version) != sizeof(u16Version))
             return TSFalse;
+        // A current body has its data right behind the size: the frame as
+        // opened holds it.
+        if (u16Version != 1 && u16Version > 81)
+            return a_Frame.Open(a_Stream, a_pcClassName);
         if (!a_Frame.Open(a_Stream, a_pcClassName))
             return TSFalse;
         // Older bodies carry a name (version 1) and a property ID (81 and
@@ -389,6 +424,19 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
         }
     }
 
+    // A stream with a string table of its own (an archive file): an entry is
+    // known by the indices its strings were matched at before in that table,
+    // and by its strings where an index is new to it.
+    TSU32                              u32TableSerial = 0;
+    bTObjArray<bCString> const * const pOwnTable      = pIndexing ? nullptr : a_Stream.GetStringTable(u32TableSerial);
+    if (pOwnTable && (Plan.m_pLearntTable != pOwnTable || Plan.m_u32LearntSerial != u32TableSerial))
+    {
+        for (bSPlanEntry & Entry : Plan.m_arrEntries)
+            Entry.m_iLearntName = Entry.m_iLearntType = -1;
+        Plan.m_pLearntTable    = pOwnTable;
+        Plan.m_u32LearntSerial = u32TableSerial;
+    }
+
     std::size_t const uEntries = Plan.m_arrEntries.size();
     std::size_t       uCursor  = 0; // the next template of the walk in step
     TSBool            bInStep  = TSTrue;
@@ -400,7 +448,7 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
     // The template of the next entry: in step, the next one of the walk that
     // has the name (skipping the others); once out of step for good, the
     // first of the walk with the name.
-    auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry const *
+    auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry *
     {
         if (bInStep)
         {
@@ -410,7 +458,7 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
                 return &Plan.m_arrEntries[uCursor++];
             bInStep = TSFalse;
         }
-        for (bSPlanEntry const & Entry : Plan.m_arrEntries)
+        for (bSPlanEntry & Entry : Plan.m_arrEntries)
             if (a_HasName(Entry))
                 return &Entry;
         return nullptr;
@@ -419,8 +467,8 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
     {
         if (a_Stream.IsFailed())
             return 0;
-        bSPlanEntry const * pFound = nullptr;
-        TSBool              bTypeMatches;
+        bSPlanEntry * pFound = nullptr;
+        TSBool        bTypeMatches;
         pName     = &strName;
         pTypeName = &strTypeName;
         if (pIndexing)
@@ -456,16 +504,55 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
         }
         else
         {
-            pName = &a_Stream.ReadStringRef(strName);
-            if (bTypeNames)
-                pTypeName = &a_Stream.ReadStringRef(strTypeName);
-            else
+            // The table's indices, taken from the window as the string reads
+            // would take them; an index beyond the table is left to those
+            // reads, which report it.
+            TSI32 iName = -1;
+            TSI32 iType = -1;
+            if (pOwnTable)
+            {
+                TSU32 const        u32Want      = bTypeNames ? 4 : 2;
+                TSU16              au16Index[2] = {0, 0};
+                char const * const pcIndices    = a_Stream.PeekWindow(u32Want);
+                if (pcIndices)
+                    std::memcpy(au16Index, pcIndices, u32Want);
+                TSI32 const iTableCount = pOwnTable->GetCount();
+                if (pcIndices && au16Index[0] < iTableCount && (!bTypeNames || au16Index[1] < iTableCount))
+                {
+                    a_Stream.SkipInWindow(u32Want);
+                    iName = au16Index[0];
+                    pName = &(*pOwnTable)[iName];
+                    if (bTypeNames)
+                    {
+                        iType     = au16Index[1];
+                        pTypeName = &(*pOwnTable)[iType];
+                    }
+                }
+            }
+            if (iName < 0)
+            {
+                pName = &a_Stream.ReadStringRef(strName);
+                if (bTypeNames)
+                    pTypeName = &a_Stream.ReadStringRef(strTypeName);
+            }
+            if (!bTypeNames)
                 strTypeName.Clear();
             if (a_Stream.IsFailed())
                 return 0;
+            // A learnt index names a string found equal before: the same
+            // answer as comparing the strings, without the comparison.
             bCString const & rName = *pName;
-            pFound       = Locate([&rName](bSPlanEntry const & a_Entry) { return *a_Entry.m_pName == rName; });
-            bTypeMatches = !bTypeNames || (pFound && *pTypeName == *pFound->m_pTypeName);
+            pFound                 = Locate([&rName, iName](bSPlanEntry const & a_Entry)
+                            { return (iName >= 0 && a_Entry.m_iLearntName == iName) || *a_Entry.m_pName == rName; });
+            bTypeMatches =
+                !bTypeNames ||
+                (pFound && ((iType >= 0 && pFound->m_iLearntType == iType) || *pTypeName == *pFound->m_pTypeName));
+            if (pFound && iName >= 0)
+            {
+                pFound->m_iLearntName = iName;
+                if (bTypeMatches && iType >= 0)
+                    pFound->m_iLearntType = iType;
+            }
         }
 
         if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
@@ -540,7 +627,7 @@ bCObjectBase * bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream)
     bCString strClassName;
     if (!ReadRecordHead(a_Stream, strClassName))
         return nullptr;
-    bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
+    bCPropertyObjectTypeBase * pType = FromName(strClassName);
     if (pType)
         return pType->ReadNewObject(a_Stream);
     ReadSkipObject(a_Stream);
@@ -555,7 +642,7 @@ TSBool bCPropertyObjectTypeBase::ReadObject(bCIStream & a_Stream, bCObjectBase &
     bCString strClassName;
     if (!ReadRecordHead(a_Stream, strClassName))
         return TSFalse;
-    bCPropertyObjectTypeBase * pType = FromName(strClassName.GetText());
+    bCPropertyObjectTypeBase * pType = FromName(strClassName);
     if (pType && a_Object.IsKindOf(pType))
         return _ReadObject(a_Stream, a_Object);
     if (pType)

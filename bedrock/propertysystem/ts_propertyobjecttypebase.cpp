@@ -1,5 +1,6 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -17,6 +19,7 @@
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRoot                 = nullptr;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pList                 = nullptr;
 TSU32                      bCPropertyObjectTypeBase::ms_u32TemplateGeneration = 0;
+TSU32                      bCPropertyObjectTypeBase::ms_u32RecordCount        = 0;
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pMap[ms_iBucketCount] = {};
 bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::ms_pRegistering          = nullptr;
 
@@ -101,7 +104,7 @@ bCPropertyObjectTypeBase::bCPropertyObjectTypeBase(char const * a_pcClassName, c
       m_pfnFactory(a_pfnFactory), m_pfnStaticConstructor(a_pfnStaticConstructor), m_strClassName(a_pcClassName),
       m_pcLabel(a_pcLabel ? a_pcLabel : m_strClassName.GetText()),
       m_pcDescription(a_pcDescription ? a_pcDescription : m_pcLabel), m_u32Flags(a_u32Flags),
-      m_bStaticConstructed(TSFalse), m_Placement(a_Placement)
+      m_bStaticConstructed(TSFalse), m_u32Serial(ms_u32RecordCount++), m_Placement(a_Placement)
 {
     RegisterType();
 }
@@ -216,6 +219,43 @@ bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::FromName(char const * a_pcC
     bCNameIndex const &               Index = GetNameIndex();
     bCNameIndex::const_iterator const it    = Index.find(std::string_view(a_pcClassName));
     return it == Index.end() ? nullptr : it->second.m_pNewest;
+}
+
+bCPropertyObjectTypeBase * bCPropertyObjectTypeBase::FromName(bCString const & a_strClassName)
+{
+    // Pairs of slots by the text's address, the latest hit first in its
+    // pair; a text block freed and reused for another name fails the
+    // comparison with the record's name.
+    struct bSRecentName
+    {
+        char const *               m_pcText        = nullptr;
+        bCPropertyObjectTypeBase * m_pType         = nullptr;
+        TSU32                      m_u32Generation = 0;
+
+        TSBool Answers(char const * a_pcText, bCString const & a_strName) const
+        {
+            return m_pType && m_pcText == a_pcText && m_u32Generation == ms_u32TemplateGeneration &&
+                   m_pType->m_strClassName == a_strName;
+        }
+    };
+    thread_local bSRecentName t_arrRecent[32];
+    char const * const        pcText = a_strClassName.GetText();
+    bSRecentName * const      pPair =
+        &t_arrRecent[((reinterpret_cast<std::uintptr_t>(pcText) * 0x9E3779B97F4A7C15ull) >> 60) * 2];
+    if (pPair[0].Answers(pcText, a_strClassName))
+        return pPair[0].m_pType;
+    if (pPair[1].Answers(pcText, a_strClassName))
+    {
+        std::swap(pPair[0], pPair[1]);
+        return pPair[0].m_pType;
+    }
+    bCPropertyObjectTypeBase * const pType = FromName(pcText);
+    if (pType)
+    {
+        pPair[1] = pPair[0];
+        pPair[0] = bSRecentName{pcText, pType, ms_u32TemplateGeneration};
+    }
+    return pType;
 }
 
 bCObjectBase * bCPropertyObjectTypeBase::QueryNewObject(char const * a_pcClassName)

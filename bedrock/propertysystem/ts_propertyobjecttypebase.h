@@ -84,6 +84,11 @@ public:
     // The record of the class of that name (byte for byte, case-sensitive);
     // null when none.
     static bCPropertyObjectTypeBase * FromName(char const * a_pcClassName);
+    // The same for a string a reader meets again and again (the class name
+    // of each record, one string of a stream's string table): the answer for
+    // that string's text is kept per thread while no record registers or
+    // leaves, and is taken only when the record's name equals the string.
+    static bCPropertyObjectTypeBase * FromName(bCString const & a_strClassName);
     // A new bound instance of the named class; null when the name is
     // unknown, the class has no factory or memory runs out.
     static bCObjectBase * QueryNewObject(char const * a_pcClassName);
@@ -191,7 +196,10 @@ public:
     // Moves on whenever a record registers or leaves, or a class's template
     // list changes: what is worked out from the templates of a class (the
     // stream's plan of each class) stays valid while it does not move.
-    static TSU32    GetTemplateGeneration() { return ms_u32TemplateGeneration; }
+    static TSU32 GetTemplateGeneration() { return ms_u32TemplateGeneration; }
+    // The record's own number, counted up from 0 as records are made and
+    // never given twice: a dense index for what is kept per class.
+    TSU32           GetSerial() const { return m_u32Serial; }
     bCConstIterator BeginIterator() const { return m_arrPropertyTypes.Begin(); }
     bCConstIterator EndIterator() const { return m_arrPropertyTypes.End(); }
     void            InitTypeMap() {}
@@ -242,6 +250,7 @@ private:
     char const *                           m_pcDescription;
     TSU32                                  m_u32Flags;
     TSBool                                 m_bStaticConstructed;
+    TSU32                                  m_u32Serial;
     bSPlacement                            m_Placement;
 
     // Plain pointers, zero before any initialiser runs, so a record may
@@ -251,6 +260,7 @@ private:
     static bCPropertyObjectTypeBase * ms_pMap[ms_iBucketCount];
     static bCPropertyObjectTypeBase * ms_pRegistering;
     static TSU32                      ms_u32TemplateGeneration;
+    static TSU32                      ms_u32RecordCount;
 };
 
 // --- the implement macros ------------------------------------------------------------------

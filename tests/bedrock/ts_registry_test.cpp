@@ -219,6 +219,59 @@ TEST(Registry, DuplicateNameIsReportedAndTheLaterRecordWinsUntilItGoes)
         EXPECT_STRNE(pType->GetName(), "bCRegTestDog");
 }
 
+// The look-up by a string keeps its answer for the string's text; the
+// answer must follow the registry and the characters, not the address.
+TEST(Registry, FromNameOfAStringFollowsTheRegistryAndTheText)
+{
+    bCString const strDog("bCRegTestDog");
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strDog), &bCRegTestDog::GetThisType());
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strDog), &bCRegTestDog::GetThisType());
+    {
+        FaultCapture             Capture;
+        bCPropertyObjectTypeBase Duplicate("bCRegTestDog", nullptr, nullptr, &bCObjectBase::GetThisType(), nullptr,
+                                           nullptr, 0);
+        EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strDog), &Duplicate);
+    }
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strDog), &bCRegTestDog::GetThisType());
+
+    // The same text block rewritten in place to another name.
+    bCString     strName("bCRegTestDog");
+    char const * pcText = strName.GetText();
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strName), &bCRegTestDog::GetThisType());
+    strName.SetAt(9, 'C');
+    strName.SetAt(10, 'a');
+    strName.SetAt(11, 't');
+    ASSERT_EQ(strName.GetText(), pcText);
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strName), &bCRegTestCat::GetThisType());
+    strName.SetAt(11, 'x');
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(strName), nullptr);
+    EXPECT_EQ(bCPropertyObjectTypeBase::FromName(bCString()), bCPropertyObjectTypeBase::FromName(""));
+
+    // Many names in turn, more than the kept answers: each still found.
+    std::vector<std::unique_ptr<bCPropertyObjectTypeBase>> arrRecords;
+    std::vector<bCString>                                  arrNames;
+    for (TSI32 i = 0; i < 80; ++i)
+    {
+        arrNames.push_back(bCString(("bCRegTestMany" + std::to_string(i)).c_str()));
+        arrRecords.push_back(std::make_unique<bCPropertyObjectTypeBase>(
+            arrNames.back().GetText(), nullptr, nullptr, &bCObjectRefBase::GetThisType(), nullptr, nullptr, 0));
+    }
+    for (TSI32 iRound = 0; iRound < 3; ++iRound)
+        for (std::size_t i = 0; i < arrNames.size(); ++i)
+            EXPECT_EQ(bCPropertyObjectTypeBase::FromName(arrNames[i]), arrRecords[i].get()) << i;
+}
+
+TEST(Registry, EveryRecordHasASerialOfItsOwn)
+{
+    std::set<TSU32> Serials;
+    for (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::GetListHead(); pType;
+         pType                            = pType->GetListNext())
+        EXPECT_TRUE(Serials.insert(pType->GetSerial()).second) << pType->GetName();
+    bCPropertyObjectTypeBase const Fresh("bCRegTestSerial", nullptr, nullptr, &bCObjectRefBase::GetThisType(), nullptr,
+                                         nullptr, 0);
+    EXPECT_GT(Fresh.GetSerial(), *Serials.rbegin());
+}
+
 TEST(Registry, NewNamesAreNotReportedAsDuplicates)
 {
     FaultCapture             Capture;

@@ -364,6 +364,92 @@ TEST(ArchiveFile, PropertyObjectsGiveTheMemoryStreamsBytesAcrossItsBlocks)
     EXPECT_EQ(Reader.GetRemainingSize(), 0);
 }
 
+// A reader keeps the table indices it matched property names at; a later
+// archive puts the same names at other indices and must be read by its own.
+TEST(ArchiveFile, PropertyNamesAreMatchedInEachArchivesOwnTable)
+{
+    auto const Write =
+        [](CFXMemoryStream & a_Stream, char const * a_pcFirst, char const * a_pcSecond, TSI32 a_iCount, TSF32 a_fScale)
+    {
+        eCArchiveFile Writer;
+        ASSERT_TRUE(Writer.OpenFromStream(a_Stream, bEArchiveFileAccessMode_Write));
+        // The two names enter the table in this order, ahead of the object's.
+        Writer.Write(bCString(a_pcFirst));
+        Writer.Write(bCString(a_pcSecond));
+        gCArchiveProbe Probe;
+        Probe.m_iCount  = a_iCount;
+        Probe.m_fScale  = a_fScale;
+        Probe.m_strName = "probe";
+        bCPropertyObjectTypeBase::WriteObject(Writer, &Probe);
+        EXPECT_TRUE(Writer.Close());
+    };
+    CFXMemoryStream CountFirst, ScaleFirst;
+    Write(CountFirst, "Count", "Scale", 11, 1.5f);
+    Write(ScaleFirst, "Scale", "Count", 22, 2.5f);
+
+    auto const Read =
+        [](CFXMemoryStream & a_Stream, char const * a_pcFirst, TSI32 a_iCount, TSF32 a_fScale, TSU32 & a_u32Serial)
+    {
+        eCArchiveFile Reader;
+        ASSERT_TRUE(Reader.OpenFromStream(a_Stream, bEArchiveFileAccessMode_Read));
+        ASSERT_NE(Reader.GetStringTable(a_u32Serial), nullptr);
+        bCString strBuffer;
+        EXPECT_EQ(Reader.ReadStringRef(strBuffer), bCString(a_pcFirst));
+        Reader.ReadStringRef(strBuffer);
+        gCArchiveProbe Probe;
+        ASSERT_TRUE(bCPropertyObjectTypeBase::ReadObject(Reader, Probe));
+        EXPECT_EQ(Probe.m_iCount, a_iCount) << a_pcFirst;
+        EXPECT_EQ(Probe.m_fScale, a_fScale) << a_pcFirst;
+        EXPECT_EQ(Probe.m_strName, bCString("probe")) << a_pcFirst;
+        EXPECT_FALSE(Reader.IsFailed());
+    };
+    TSU32 arrSerials[3] = {};
+    Read(CountFirst, "Count", 11, 1.5f, arrSerials[0]);
+    Read(ScaleFirst, "Scale", 22, 2.5f, arrSerials[1]);
+    Read(CountFirst, "Count", 11, 1.5f, arrSerials[2]);
+    EXPECT_NE(arrSerials[0], arrSerials[1]);
+    EXPECT_NE(arrSerials[1], arrSerials[2]);
+    // An archive whose record holds only "Scale", at the index "Count" had
+    // in the first: the index alone must not take it for "Count".
+    bCString const strFloat = gCArchiveProbe::GetThisType().FindPropertyTemplate(bCString("Scale"))->GetValueTypeName();
+    Bytes          arrData;
+    Put16(arrData, 201);
+    Put32(arrData, 1);
+    Put16(arrData, 0); // "Scale"
+    Put16(arrData, 3); // its type name
+    Put16(arrData, 30);
+    Put32(arrData, 4);
+    TSF32 const fScale  = 3.5f;
+    TSU32       u32Bits = 0;
+    std::memcpy(&u32Bits, &fScale, 4);
+    Put32(arrData, u32Bits);
+    Put16(arrData, 1); // the extra data of bCObjectRefBase
+    Bytes arrBody;
+    Put16(arrBody, 1);
+    arrBody.push_back(1);
+    Put16(arrBody, 2); // the class name
+    Put16(arrBody, 1);
+    arrBody.push_back(0);
+    Put16(arrBody, 1);
+    Put16(arrBody, 201);
+    Put32(arrBody, static_cast<TSU32>(arrData.size()));
+    arrBody.insert(arrBody.end(), arrData.begin(), arrData.end());
+    Bytes           arrFile = MakeArchive(arrBody, {"Scale", "Count", "gCArchiveProbe", strFloat.GetText()});
+    CFXMemoryStream Crafted(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+    eCArchiveFile   Reader;
+    ASSERT_TRUE(Reader.OpenFromStream(Crafted, bEArchiveFileAccessMode_Read));
+    gCArchiveProbe Probe;
+    ASSERT_TRUE(bCPropertyObjectTypeBase::ReadObject(Reader, Probe));
+    EXPECT_EQ(Probe.m_fScale, 3.5f);
+    EXPECT_EQ(Probe.m_iCount, 0);
+    EXPECT_FALSE(Reader.IsFailed());
+
+    TSU32         u32Serial = 1;
+    eCArchiveFile Closed;
+    EXPECT_EQ(Closed.GetStringTable(u32Serial), nullptr);
+    EXPECT_EQ(u32Serial, 0u);
+}
+
 TEST(ArchiveFile, OpenRefusesAnEmptyPathAndUnknownModes)
 {
     eCArchiveFile File;

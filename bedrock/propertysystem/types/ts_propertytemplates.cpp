@@ -297,8 +297,10 @@ bCPropertyValueWriteFrame::bCPropertyValueWriteFrame(bCOStream & a_Stream)
 {
     bCIOStream * pSeekable   = AsTwoWay(a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
-    // A stream that cannot seek to where it stands cannot patch either.
-    if (i64Position >= 0 && pSeekable->Seek(i64Position, bEStreamSeekMode_Begin))
+    // A stream that cannot seek to where it stands cannot patch either; one
+    // whose write window is open holds its position in its own memory and is
+    // not asked.
+    if (i64Position >= 0 && (a_Stream.GetWrittenInWindow(0) || pSeekable->Seek(i64Position, bEStreamSeekMode_Begin)))
     {
         m_pSeekable       = pSeekable;
         m_i64SizePosition = i64Position;

@@ -1,6 +1,7 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +15,16 @@
 
 namespace
 {
+    // Every string table made gets a number of its own (from 1), so that a
+    // reader that learnt the indices of one table never takes them for those
+    // of a later table at the same address. Archive files open on several
+    // threads.
+    TSU32 ArchiveNewTableSerial()
+    {
+        static std::atomic<TSU32> s_u32Tables{0};
+        return ++s_u32Tables;
+    }
+
     char const * const g_pcSource = "engine/io/archivesystem/ts_archivefile";
 
     constexpr TSU32 s_u32ShareReadWrite = 3;
@@ -116,9 +127,9 @@ struct eCArchiveFile::SStringIndex
 };
 
 eCArchiveFile::eCArchiveFile()
-    : m_pStream(nullptr), m_u32Access(eEAccess_None), m_pStringTable(nullptr), m_pStringIndex(nullptr),
-      m_bWriteRefused(TSFalse), m_bBadIndexReported(TSFalse), m_pcBlock(nullptr), m_enuBlock(eEBlock_Empty),
-      m_i64BlockStart(0), m_u32BlockFill(0), m_i64ReadLength(-1)
+    : m_pStream(nullptr), m_u32Access(eEAccess_None), m_pStringTable(nullptr), m_u32TableSerial(0),
+      m_pStringIndex(nullptr), m_bWriteRefused(TSFalse), m_bBadIndexReported(TSFalse), m_pcBlock(nullptr),
+      m_enuBlock(eEBlock_Empty), m_i64BlockStart(0), m_u32BlockFill(0), m_i64ReadLength(-1)
 {
 }
 
@@ -254,8 +265,9 @@ TSBool eCArchiveFile::PostOpen(TSBool a_bProcessHeader)
     bCIOStream::Write(eSArchiveFileFormat::MagicHigh);
     bCIOStream::Write(eSArchiveFileFormat::Version);
     bCIOStream::Write(static_cast<TSU32>(0));
-    m_pStringTable = new bTObjArray<bCString>();
-    m_pStringIndex = new SStringIndex();
+    m_pStringTable   = new bTObjArray<bCString>();
+    m_u32TableSerial = ArchiveNewTableSerial();
+    m_pStringIndex   = new SStringIndex();
     // Passed on at once, so that a stream that takes no bytes fails the open.
     FlushBlock();
     if (IsWriteFailed())
@@ -310,7 +322,8 @@ TSBool eCArchiveFile::ReadHeader()
         ReportBroken("the string table does not fit the file", __LINE__);
         return TSFalse;
     }
-    m_pStringTable = new bTObjArray<bCString>();
+    m_pStringTable   = new bTObjArray<bCString>();
+    m_u32TableSerial = ArchiveNewTableSerial();
     m_pStringTable->SetCountExact(static_cast<TSI32>(u32Count));
     for (TSU32 i = 0; i < u32Count && !IsFailed(); ++i)
         bCIStream::Read((*m_pStringTable)[static_cast<TSI32>(i)]);
@@ -573,6 +586,12 @@ bCString const * eCArchiveFile::ReadTableString(TSU32 & a_u32Read)
         ReportFault("eCArchiveFile::Read", "a string index lies beyond the string table", __LINE__);
     }
     return nullptr;
+}
+
+bTObjArray<bCString> const * eCArchiveFile::GetStringTable(TSU32 & a_u32TableSerial) const
+{
+    a_u32TableSerial = m_pStringTable ? m_u32TableSerial : 0;
+    return m_pStringTable;
 }
 
 TSU32 eCArchiveFile::Read(bCString & a_strValue)

@@ -115,11 +115,13 @@ public:
     TSU32 Read(bCString & a_strValue) override;
     // In table mode the table's string, not a copy.
     bCString const & ReadStringRef(bCString & a_strBuffer) override;
-    TSU32            Read(void * a_pDestination, TSU32 a_u32Count) override;
-    TSU32            Write(bCString const & a_strValue) override;
-    TSU32            Write(void const * a_pSource, TSU32 a_u32Count) override;
-    TSI64            GetRemainingSize() const override;
-    TSI64            GetPosition() const override;
+    // In table mode the table, with the number it was given when made.
+    bTObjArray<bCString> const * GetStringTable(TSU32 & a_u32TableSerial) const override;
+    TSU32                        Read(void * a_pDestination, TSU32 a_u32Count) override;
+    TSU32                        Write(bCString const & a_strValue) override;
+    TSU32                        Write(void const * a_pSource, TSU32 a_u32Count) override;
+    TSI64                        GetRemainingSize() const override;
+    TSI64                        GetPosition() const override;
     // Modes 0 from the start, 1 from the current position, 2 from the end;
     // any other mode gives false.
     TSBool Seek(TSI64 a_i64Offset, bEStreamSeekMode a_enuMode) override;
@@ -248,9 +250,10 @@ private:
     CFXVirtualFile         m_File;
     CFXIOStream *          m_pStream; // the stream in use while open: the file's or the caller's
     TSU32                  m_u32Access;
-    bTObjArray<bCString> * m_pStringTable;  // null: legacy mode
-    SStringIndex *         m_pStringIndex;  // only while writing
-    TSBool                 m_bWriteRefused; // a write was refused or failed since the open
+    bTObjArray<bCString> * m_pStringTable;   // null: legacy mode
+    TSU32                  m_u32TableSerial; // the table's own number (GetStringTable)
+    SStringIndex *         m_pStringIndex;   // only while writing
+    TSBool                 m_bWriteRefused;  // a write was refused or failed since the open
     TSBool                 m_bBadIndexReported;
     // The block, made at the first transfer and freed at Close. Reading:
     // bytes [0, fill) came from the stream at m_i64BlockStart, which stands

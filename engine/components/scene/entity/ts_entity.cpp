@@ -34,7 +34,7 @@ namespace
         // indexes: an entity may ask during any library's shut-down.
         static auto * const              s_pTypes = new std::unordered_map<bCPropertyObjectTypeBase const *, TSI32>;
         auto &                           mapTypes = *s_pTypes;
-        bCPropertyObjectTypeBase * const pType    = bCPropertyObjectTypeBase::FromName(a_strClassName.GetText());
+        bCPropertyObjectTypeBase * const pType    = bCPropertyObjectTypeBase::FromName(a_strClassName);
         if (!pType)
             return -1;
         auto const itFound = mapTypes.find(pType);
@@ -475,9 +475,11 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
     if (m_pIndexMap || m_arrPropertySets.GetCount())
         RemoveAllPropertySets();
 
-    // The sets that can be attached, in input order: one per type.
-    bTPtrArray<eCEntityPropertySet *> arrTaken;
-    TSBool                            arrTypeTaken[eEPropertySetType_Count] = {};
+    // The sets that can be attached, in input order: one per type, so the
+    // list fits a type's worth of slots.
+    eCEntityPropertySet * arrTaken[eEPropertySetType_Count];
+    TSI32                 iTaken                                = 0;
+    TSBool                arrTypeTaken[eEPropertySetType_Count] = {};
     for (TSI32 i = 0; i < a_arrSets.GetCount(); ++i)
     {
         eCEntityPropertySet * const pSet = a_arrSets[i];
@@ -495,11 +497,11 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
             continue;
         }
         arrTypeTaken[iType] = TSTrue;
-        arrTaken.Add(pSet);
+        arrTaken[iTaken++]  = pSet;
     }
 
-    m_arrPropertySets.SetCountExact(arrTaken.GetCount());
-    for (TSI32 i = 0; i < arrTaken.GetCount(); ++i)
+    m_arrPropertySets.SetCountExact(iTaken);
+    for (TSI32 i = 0; i < iTaken; ++i)
     {
         arrTaken[i]->AddReference();
         m_arrPropertySets[i] = arrTaken[i];
@@ -507,7 +509,7 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
     SortPropertySets();
     UpdateIndexMap();
     // Events of earlier sets reach later ones before their SetEntity.
-    for (TSI32 i = 0; i < arrTaken.GetCount(); ++i)
+    for (TSI32 i = 0; i < iTaken; ++i)
     {
         eCEntityPropertySet * const pSet = arrTaken[i];
         TakeSet(pSet);

@@ -216,7 +216,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
                 pClassName = &a_Stream.ReadStringRef(strClassName);
             if (bRecordPresent && !a_Stream.IsFailed())
             {
-                if (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(pClassName->GetText()))
+                if (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(*pClassName))
                     pObject = pType->ReadNewObject(a_Stream);
                 else
                     bCPropertyObjectTypeBase::ReadSkipObject(a_Stream);

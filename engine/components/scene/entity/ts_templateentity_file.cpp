@@ -476,7 +476,7 @@ TSBool eCTemplateEntity::ReadContent(bCIStream & a_Stream, TSU16)
         {
             // A set of a class this build knows, stored by a class version it
             // reads, is read inside its frame; anything else is passed over.
-            bCPropertyObjectTypeBase * const pType = bCPropertyObjectTypeBase::FromName(Head.m_strClassName.GetText());
+            bCPropertyObjectTypeBase * const pType = bCPropertyObjectTypeBase::FromName(Head.m_strClassName);
             bCObjectBase *                   pObject =
                 pType && pType->IsDerivedFrom(&eCEntityPropertySet::GetThisType()) ? pType->CreateNewObject() : nullptr;
             eCEntityPropertySet * pSet = nullptr;
