@@ -1,5 +1,7 @@
 #include "game/navigation/admin/ts_navigationadmin.h"
 
+#include <cstdint>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "game/admin/ts_gamecomponents.h"
@@ -9,6 +11,15 @@
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
+
+TSI32 g_NavScriptDepth(TSF32 a_fDepth)
+{
+    // Cut toward zero; a value no 32-bit integer holds (NaN included) gives
+    // the smallest one, as the scripts have always been handed.
+    if (!(a_fDepth > -2147483648.0f && a_fDepth < 2147483648.0f))
+        return INT32_MIN;
+    return static_cast<TSI32>(a_fDepth);
+}
 
 gCNavigationAdmin * gCNavigationAdmin::GetInstance()
 {
@@ -110,6 +121,11 @@ TSBool gCNavigationAdmin::DetectWaterContact(gCNavigation_PS * a_pNavigation, bC
             {
                 a_pNavigation->SetUnderWaterDepth(fDepth);
                 a_pNavigation->SetLastWaterContactEntityProxy(eCEntityProxy(pZone->GetEntity()));
+                if (pZone->GetOnContact().IsValid())
+                {
+                    eCEntity * const pCharacter = a_pNavigation->GetEntity();
+                    pZone->GetOnContact().CallScript(pCharacter, pCharacter, g_NavScriptDepth(fDepth));
+                }
             }
             if (a_pDepth)
                 *a_pDepth = fDepth;

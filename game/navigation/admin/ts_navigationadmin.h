@@ -27,6 +27,10 @@ class gCAnchor_PS;
 class gCNavigation_PS;
 class gCNavigationMapTester;
 
+// A depth or distance handed to a script as an integer: cut toward zero;
+// values no 32-bit integer holds give the smallest one.
+GAME_EXPORT TSI32 g_NavScriptDepth(TSF32 a_fDepth);
+
 class GAME_EXPORT gCNavigationAdmin : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCNavigationAdmin, eCEngineComponentBase)
@@ -101,7 +105,9 @@ public:
     // below it (depth d < 0) by less than the zone's depth range, and passes
     // its polygon test. For the first one touched the component (when
     // given) keeps d and the zone's entity, the depth (when asked) is d, and
-    // the answer true. Without contact the component's depth and the depth
+    // the answer true; the zone's "OnContact" script (when it names one)
+    // runs with the character as both entities and the depth cut to an
+    // integer (g_NavScriptDepth). Without contact the component's depth and the depth
     // are 0, and the answer false.
     TSBool DetectWaterContact(gCNavigation_PS * a_pNavigation, bCVector const & a_vecPosition, TSF32 * a_pDepth);
 
