@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_bodypart_ps.h"
 #include "engine/components/scene/ts_sceneadmin.h"
