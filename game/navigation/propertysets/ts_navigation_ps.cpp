@@ -1,6 +1,7 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -820,10 +821,10 @@ void gCNavigation_PS::UpdateInteractObject()
         m_InteractObject.SetEntity(pPoint);
 }
 
-TSBool gCNavigation_PS::CanCorrectTarget(bCVector const &)
+TSBool gCNavigation_PS::CanCorrectTarget(bCVector const & a_vecPoint)
 {
-    // The admin's corrections come with its queries; until then none.
-    return TSFalse;
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    return pAdmin && pAdmin->GetNavigationMap().CanCorrectTarget(this, a_vecPoint, true);
 }
 
 TSBool gCNavigation_PS::GetDontUseLimitedNavPaths() const
@@ -842,7 +843,87 @@ TSBool gCNavigation_PS::GetLastUseableNavZoneID(bCPropertyID & a_ID) const
 
 void gCNavigation_PS::UpdateZoneIDs(TSBool) {}
 
-void gCNavigation_PS::SetLastUseableNavPosition() {}
+void gCNavigation_PS::SetLastUseableNavPosition(bCVector const & a_vecPosition, bCPropertyID const & a_Zone,
+                                                TSBool a_bIsPath)
+{
+    SetLastUseableNavigationPosition(a_vecPosition);
+    m_LastUseableNavigationZoneProxy.SetEntity(a_Zone);
+    SetLastUseableNavigationZoneIsPath(a_bIsPath);
+    eCEntity * const pArea = m_LastUseableNavigationZoneProxy.GetEntity();
+    if (!pArea)
+        return;
+    TSI32 iNet = -1;
+    if (a_bIsPath)
+    {
+        if (gCNavPath_PS const * const pPath =
+                static_cast<gCNavPath_PS const *>(pArea->GetPropertySet(eEPropertySetType_NavPath)))
+            iNet = static_cast<TSI32>(pPath->GetNetIndex());
+    }
+    else if (gCNavZone_PS const * const pZone =
+                 static_cast<gCNavZone_PS const *>(pArea->GetPropertySet(eEPropertySetType_NavZone)))
+        iNet = static_cast<TSI32>(pZone->GetNetIndex());
+    if (iNet < 0)
+        return;
+    for (TSI32 i = 0; i < m_arrVisitedNavClusters.GetCount(); ++i)
+        if (m_arrVisitedNavClusters[i].m_iNetIndex == iNet)
+        {
+            m_arrVisitedNavClusters[i].m_vecPosition = a_vecPosition;
+            return;
+        }
+    gSVisitedNavCluster Net;
+    Net.m_iNetIndex   = iNet;
+    Net.m_vecPosition = a_vecPosition;
+    m_arrVisitedNavClusters.Add(Net);
+}
+
+TSBool gCNavigation_PS::RunSimpleMovement()
+{
+    if (!m_bGoalPoseValid || !m_bGoalPending)
+        return TSFalse;
+    if (m_bIsInProcessingRange)
+    {
+        OnEnterProcessingRange();
+        return TSTrue;
+    }
+    eCGeometryEntity * const pOwner = GetGeometryEntity();
+    if (!pOwner)
+    {
+        m_fSimpleMovementTime = 0.0f;
+        return TSTrue;
+    }
+    bCVector const vecToGoal = m_GoalPose.GetPosition() - pOwner->GetWorldPosition();
+    TSF32 const    fSquared  = vecToGoal.GetX() * vecToGoal.GetX() + vecToGoal.GetZ() * vecToGoal.GetZ();
+    if (!(fSquared > 10.0f))
+    {
+        pOwner->SetWorldMatrix(bCMatrix(m_GoalPose.GetRotation(), m_GoalPose.GetPosition()));
+        m_bGoalPending = TSFalse;
+    }
+    else if (gCCharacterMovement_PS * const pMovement = GetCharacterMovement())
+    {
+        TSF32 const fDistance = std::sqrt(fSquared);
+        TSF32 const fStep     = pMovement->GetSpeedByMode(m_enuWishedMovementMode) * pMovement->GetForwardSpeedMax() *
+                            m_fSimpleMovementTime;
+        if (!(fDistance > fStep) || !(fStep > 0.0f))
+        {
+            pOwner->SetWorldMatrix(bCMatrix(m_GoalPose.GetRotation(), m_GoalPose.GetPosition()));
+            m_bGoalPending        = TSFalse;
+            m_fSimpleMovementTime = 0.0f;
+            return TSTrue;
+        }
+        bCVector vecDirection(vecToGoal.GetX(), 0.0f, vecToGoal.GetZ());
+        vecDirection.Normalize();
+        bCVector const vecUp(0.0f, 1.0f, 0.0f);
+        bCMatrix       matPlace;
+        matPlace.SetIdentity();
+        matPlace.SetXAxis(bCVector::CrossProduct(vecUp, vecDirection));
+        matPlace.SetYAxis(vecUp);
+        matPlace.SetZAxis(vecDirection);
+        matPlace.AccessTranslation() = m_GoalPose.GetPosition() - vecToGoal.GetNormalized() * (fDistance - fStep);
+        pOwner->SetWorldMatrix(matPlace);
+    }
+    m_fSimpleMovementTime = 0.0f;
+    return TSTrue;
+}
 
 TSBool gCNavigation_PS::RunNPCTeleportToNavArea(TSI32)
 {

@@ -263,7 +263,7 @@ public:
     void         SetInteractObject(eCEntity * a_pObject) { m_InteractObject.SetEntity(a_pObject); }
     virtual void UpdateInteractObject();
 
-    // Forwarded to the admin; false until the admin's queries exist.
+    // Forwarded to the admin (internal holes rejected); false without one.
     TSBool CanCorrectTarget(bCVector const & a_vecPoint);
     // True for the species that may not use limited navigation paths.
     TSBool           GetDontUseLimitedNavPaths() const;
@@ -289,7 +289,16 @@ public:
     // Looks the zone or path the character stands in up again; nothing
     // before the map can answer.
     virtual void UpdateZoneIDs(TSBool a_bInsertPassed);
-    void         SetLastUseableNavPosition();
+    // The last useable position and its area; the area's net keeps one
+    // visited position (nets in the order first visited).
+    void SetLastUseableNavPosition(bCVector const & a_vecPosition, bCPropertyID const & a_Zone, TSBool a_bIsPath);
+    // The stepped movement of a character the admin does not navigate
+    // fully: its entity is placed towards the pending goal pose by the
+    // distance of the time it waited (at once when that time is 0); false
+    // without a pending goal. In the processing range nothing moves: the
+    // entry is run again (the floor is looked for anew) and the answer is
+    // true.
+    TSBool RunSimpleMovement();
     // Places a stranded character back on the map; false while no game
     // runs, and false until the free navigation exists.
     virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
