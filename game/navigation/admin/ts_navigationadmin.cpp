@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -23,6 +28,7 @@
 #include "game/navigation/propertysets/ts_navhelper_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
@@ -61,6 +67,15 @@ namespace
         TSF32 const fX = a_vecA.GetX() - a_vecB.GetX();
         TSF32 const fZ = a_vecA.GetZ() - a_vecB.GetZ();
         return std::sqrt(fX * fX + fZ * fZ);
+    }
+
+    // The map answers success with no area (or its outside identifier) for
+    // a point that no area holds; this is true only for an area.
+    TSBool NavAdminLookUp(gCNavigationMap const & a_Map, bCVector const & a_vecPoint, bCPropertyID & a_Area,
+                          bool & a_bIsPath)
+    {
+        return a_Map.GetZone(a_vecPoint, a_Area, a_bIsPath, false, true, -1.0f) == bEResult_Ok && a_Area.IsValid() &&
+               !(a_Area == a_Map.GetOutOfNavAreaID());
     }
 
     TSI32 NavAdminCallScript(char const * a_pcName, eCEntity * a_pSelf)
@@ -361,7 +376,7 @@ void gCNavigationAdmin::FollowPlayerZone(gCNavigation_PS & a_Navigation, gCChara
     bCVector const vecPosition = pMover->GetWorldPosition();
     bCPropertyID   Zone;
     bool           bIsPath = false;
-    TSBool const   bFound  = m_Map.GetZone(vecPosition, Zone, bIsPath, false, true, -1.0f) == bEResult_Ok;
+    TSBool const   bFound  = NavAdminLookUp(m_Map, vecPosition, Zone, bIsPath);
     if (bFound)
         a_Navigation.SetLastUseableNavPosition(vecPosition, Zone, bIsPath);
     else
@@ -587,7 +602,7 @@ void gCNavigationAdmin::PlaceIntoZone(gCNavigation_PS & a_Navigation)
     bCPropertyID   Zone;
     bool           bIsPath = false;
     eCEntityProxy  Found;
-    if (m_Map.GetZone(vecPosition, Zone, bIsPath, false, true, -1.0f) == bEResult_Ok)
+    if (NavAdminLookUp(m_Map, vecPosition, Zone, bIsPath))
         Found.SetEntity(Zone);
     a_Navigation.SetLastZoneEntityProxy(eCEntityProxy());
     a_Navigation.SetLastUseableNavigationZoneProxy(eCEntityProxy());
@@ -612,7 +627,7 @@ void gCNavigationAdmin::BindDoors()
         {
             vecProbe = a_vecAt;
             bIsPath  = false;
-            bFound   = m_Map.GetZone(a_vecAt, Area, bIsPath, false, true, -1.0f) == bEResult_Ok;
+            bFound   = NavAdminLookUp(m_Map, a_vecAt, Area, bIsPath);
         };
         if (gCNavHelper_PS const * const pHelper =
                 static_cast<gCNavHelper_PS const *>(pDoorBody->GetPropertySet(eEPropertySetType_NavHelper)))
@@ -647,7 +662,7 @@ void gCNavigationAdmin::BindDoors()
                 {
                     bCVector const vecAt = vecCentre + bCVector(50.0f * iX, 0.0f, 50.0f * iZ);
                     bool           bPath = false;
-                    if (m_Map.GetZone(vecAt, Area, bPath, false, true, -1.0f) == bEResult_Ok && bPath)
+                    if (NavAdminLookUp(m_Map, vecAt, Area, bPath) && bPath)
                     {
                         bIsPath  = true;
                         vecBound = vecAt;
@@ -806,4 +821,259 @@ bEResult gCNavigationAdmin::GetZone(bCVector const & a_vecPoint, TSF32 a_fRadius
                                     bCVector * a_pHitPoint)
 {
     return m_Map.GetZone(a_vecPoint, a_fRadius, a_arrZones, a_arrIsPath, false, a_bRejectInternalNegZones, a_pHitPoint);
+}
+
+bEResult gCNavigationAdmin::GetNavArea(bCPropertyID const & a_ID, gCNavZone_PS *& a_pZone, gCNavPath_PS *& a_pPath)
+{
+    a_pZone = nullptr;
+    a_pPath = nullptr;
+    gCNavigationMapTypes::gSNavArea Area;
+    bEResult const                  enuResult = m_Map.GetNavArea(a_ID, Area);
+    if (enuResult == bEResult_Ok)
+    {
+        eCEntityPropertySet * const pSet = Area.m_Area.GetPropertySet();
+        if (Area.m_bIsPath)
+            a_pPath = static_cast<gCNavPath_PS *>(pSet);
+        else
+            a_pZone = static_cast<gCNavZone_PS *>(pSet);
+    }
+    return enuResult;
+}
+
+bEResult gCNavigationAdmin::GetNearestFleePoint(eCEntity const & a_Entity, eCEntity * a_pThreat, eCEntity *& a_pPoint,
+                                                TSF32 a_fDistance)
+{
+    return m_Map.GetNearestFleePoint(a_Entity, a_pThreat, a_pPoint, a_fDistance);
+}
+
+TSBool gCNavigationAdmin::CanGoto(eCEntity const & a_Entity, eCEntity const & a_Target, TSBool a_bA, TSBool a_bB,
+                                  TSBool a_bC)
+{
+    return m_pNavigator && m_pNavigator->CanGoto(a_Entity, a_Target, a_bA, a_bB, a_bC);
+}
+
+TSBool gCNavigationAdmin::CanGoto(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA, TSBool a_bB)
+{
+    return m_pNavigator && m_pNavigator->CanGoto(a_Entity, a_vecPoint, nullptr, a_bA, a_bB, TSFalse);
+}
+
+TSBool gCNavigationAdmin::CanEvade(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA)
+{
+    return m_pNavigator && m_pNavigator->CanEvade(a_Entity, a_vecPoint, a_bA);
+}
+
+TSBool gCNavigationAdmin::CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                                           TSBool a_bRejectInternalNegZones)
+{
+    return m_Map.CanCorrectTarget(a_pNavigation, a_vecTarget, a_bRejectInternalNegZones);
+}
+
+TSBool gCNavigationAdmin::UsePSObjectsForDummyColl() const
+{
+    if (NavAdminEditorRunning())
+        return TSFalse;
+    return NavAdminGameRunning() && m_Map.IsRunningWithCompiledData();
+}
+
+TSF32 gCNavigationAdmin::GetClearanceRadius(eCEntity const & a_Entity)
+{
+    gCDynamicCollisionCircle_PS const * const pCircle = static_cast<gCDynamicCollisionCircle_PS const *>(
+        a_Entity.GetPropertySet(eEPropertySetType_DynamicCollisionCircle));
+    TSF32 const fRadius = (pCircle ? pCircle->GetRadius() : 30.0f) + 70.0f;
+    return fRadius > 100.0f ? fRadius : 100.0f;
+}
+
+namespace
+{
+    // The point lies in the area and is clear for the entity.
+    TSBool NavAdminPointFits(gCNavigationMap const & a_Map, eCEntity const & a_Entity, eCEntity & a_Area,
+                             bool a_bIsPath, bCVector const & a_vecPoint, TSF32 a_fClearance, TSBool & a_bHasComponent)
+    {
+        TSBool bFits = TSFalse;
+        if (a_bIsPath)
+        {
+            gCNavPath_PS * const pPath = static_cast<gCNavPath_PS *>(a_Area.GetPropertySet(eEPropertySetType_NavPath));
+            a_bHasComponent            = pPath != nullptr;
+            bFits = pPath && pPath->Test3DPointOnPath(a_vecPoint) && pPath->TestPointAgainstDCCs(a_vecPoint, a_Entity);
+        }
+        else
+        {
+            gCNavZone_PS * const pZone = static_cast<gCNavZone_PS *>(a_Area.GetPropertySet(eEPropertySetType_NavZone));
+            a_bHasComponent            = pZone != nullptr;
+            bFits                      = pZone && pZone->Test3DPointInZone(a_vecPoint, TSTrue) &&
+                    pZone->TestPointAgainstNegZones(a_vecPoint, TSTrue) &&
+                    pZone->TestPointAgainstCollCircles(a_vecPoint, TSFalse, nullptr, TSTrue) &&
+                    pZone->TestPointAgainstDCCs(a_vecPoint, const_cast<eCEntity *>(&a_Entity));
+        }
+        return bFits && a_Map.TestPointAgainstFreepoints(a_vecPoint, &a_Area, a_fClearance);
+    }
+
+    bCVector NavAdminRingPoint(bCVector const & a_vecCentre, TSF32 a_fRadius, TSF32 a_fAngle)
+    {
+        // (r, 0, 0) turned about y by the angle.
+        return a_vecCentre + bCVector(a_fRadius * std::cos(a_fAngle), 0.0f, -a_fRadius * std::sin(a_fAngle));
+    }
+} // namespace
+
+bCVector gCNavigationAdmin::GetRandomNavigationPoint(eCEntity const & a_Entity, bCVector const & a_vecCentre,
+                                                     TSF32 a_fRadius)
+{
+    bCPropertyID Area;
+    bool         bIsPath = false;
+    if (!NavAdminLookUp(m_Map, a_vecCentre, Area, bIsPath))
+        return bCVector(0.0f);
+    eCEntityProxy AreaProxy;
+    AreaProxy.SetEntity(Area);
+    eCEntity * const pArea = AreaProxy.GetEntity();
+    if (!pArea || !pArea->GetPropertySet(bIsPath ? eEPropertySetType_NavPath : eEPropertySetType_NavZone))
+        return bCVector(0.0f);
+    TSF32 const         fClearance = GetClearanceRadius(a_Entity);
+    bCMersenneTwister & Random     = bCMersenneTwister::GetInstance();
+    for (TSI32 iTry = 0; iTry < 5; ++iTry)
+    {
+        bCVector const vecPoint = NavAdminRingPoint(a_vecCentre, a_fRadius, Random.RandF2() * 6.28f);
+        TSBool         bHas     = TSFalse;
+        if (NavAdminPointFits(m_Map, a_Entity, *pArea, bIsPath, vecPoint, fClearance, bHas))
+            return vecPoint;
+        if (!(a_fRadius > 0.0f))
+            break;
+    }
+    return bCVector(0.0f);
+}
+
+bCVector gCNavigationAdmin::GetNearestNavigationPoint(eCEntity const & a_Entity, bCVector const & a_vecCentre,
+                                                      TSF32 a_fMaxRadius)
+{
+    if (!(a_fMaxRadius >= 0.0f))
+        return bCVector(0.0f);
+    TSF32 const         fClearance = GetClearanceRadius(a_Entity);
+    bCMersenneTwister & Random     = bCMersenneTwister::GetInstance();
+    // An integer ring counter: a float radius stops growing near 2e9 cm,
+    // and an infinite one would never end.
+    for (TSI32 iRing = 0; iRing <= 100000; ++iRing)
+    {
+        TSF32 const fRadius = 100.0f * static_cast<TSF32>(iRing);
+        if (fRadius > a_fMaxRadius)
+            break;
+        for (TSI32 k = 0; k < 5; ++k)
+        {
+            TSF32 const    fAngle   = (static_cast<TSF32>(k) * 0.2f + Random.RandF2() * 0.1f) * 6.28f;
+            bCVector const vecPoint = NavAdminRingPoint(a_vecCentre, fRadius, fAngle);
+            bCPropertyID   Area;
+            bool           bIsPath = false;
+            if (!NavAdminLookUp(m_Map, vecPoint, Area, bIsPath))
+                continue;
+            eCEntityProxy AreaProxy;
+            AreaProxy.SetEntity(Area);
+            eCEntity * const pArea = AreaProxy.GetEntity();
+            if (!pArea)
+                continue;
+            TSBool bHas = TSFalse;
+            if (NavAdminPointFits(m_Map, a_Entity, *pArea, bIsPath, vecPoint, fClearance, bHas))
+                return vecPoint;
+            if (!bHas)
+                break;
+            // Every probe of ring 0 is the centre; a zone probe without
+            // room to search ends there too.
+            if ((bIsPath && iRing == 0) || (!bIsPath && !(a_fMaxRadius > 0.0f)))
+                break;
+        }
+    }
+    return bCVector(0.0f);
+}
+
+namespace
+{
+    // The water zones whose owner carries a mesh of that name part (ASCII
+    // case folded, as file names are).
+    TSBool NavAdminWaterOfMesh(gCWaterZone_PS const & a_Zone, char const * a_pcPart)
+    {
+        eCEntity const * const  pOwner = a_Zone.GetEntity();
+        eCMesh_PS const * const pMesh =
+            pOwner ? static_cast<eCMesh_PS const *>(pOwner->GetPropertySet(eEPropertySetType_Mesh)) : nullptr;
+        if (!pMesh)
+            return TSFalse;
+        return pMesh->GetMeshFileName().FindNoCase(a_pcPart) >= 0;
+    }
+} // namespace
+
+TSF32 gCNavigationAdmin::GetDistanceToOcean(bCVector const & a_vecPosition, TSF32 & a_fHorizontal)
+{
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    TSF32       fResult   = fInfinity;
+    a_fHorizontal         = fInfinity;
+    for (TSI32 i = 0; i < m_arrWaterZones.GetCount(); ++i)
+    {
+        gCWaterZone_PS const * const pZone = m_arrWaterZones[i];
+        if (!pZone || !NavAdminWaterOfMesh(*pZone, "_Oceanmesh_"))
+            continue;
+        for (TSI32 iSub = 0; iSub < pZone->GetSubZoneCount(); ++iSub)
+        {
+            bCVector const vecCentre = pZone->GetCenterOffset(iSub);
+            TSF32 const    fRadius   = pZone->GetCenterRadius(iSub);
+            TSF32 const    fFlat     = NavAdminHorizontalDistance(vecCentre, a_vecPosition) - fRadius;
+            TSF32 const    fH        = fFlat > 0.0f ? fFlat : 0.0f;
+            if (!(fH < a_fHorizontal))
+                continue;
+            a_fHorizontal        = fH;
+            TSF32 const fSpatial = (a_vecPosition - vecCentre).GetMagnitude() - fRadius;
+            TSF32 const fHeight  = std::fabs(a_vecPosition.GetY() - vecCentre.GetY());
+            fResult              = fSpatial > fHeight ? fSpatial : fHeight;
+        }
+    }
+    return fResult;
+}
+
+TSF32 gCNavigationAdmin::GetDistanceToRiver(bCVector const & a_vecPosition)
+{
+    TSF32 fResult = std::numeric_limits<TSF32>::infinity();
+    for (TSI32 i = 0; i < m_arrWaterZones.GetCount(); ++i)
+    {
+        gCWaterZone_PS const * const pZone = m_arrWaterZones[i];
+        if (!pZone || !NavAdminWaterOfMesh(*pZone, "_Rivermesh_"))
+            continue;
+        for (TSI32 iSub = 0; iSub < pZone->GetSubZoneCount(); ++iSub)
+        {
+            // A surface without a radius would divide 0 by 0 at its centre.
+            TSF32 const fReach = 1.25f * pZone->GetCenterRadius(iSub);
+            if (!(fReach > 0.0f))
+                continue;
+            bCVector const vecCentre = pZone->GetCenterOffset(iSub);
+            if (fReach < NavAdminHorizontalDistance(vecCentre, a_vecPosition))
+                continue;
+            TSF32 const fShare = (a_vecPosition - vecCentre).GetMagnitude() / fReach;
+            if (fShare < fResult)
+                fResult = fShare;
+        }
+    }
+    return fResult;
+}
+
+void gCNavigationAdmin::GetLocalXZCameraVectors(bCVector & a_vecRight, bCVector & a_vecForward)
+{
+    a_vecForward                 = bCVector(0.0f, 0.0f, 1.0f);
+    eCCameraBase * const pCamera = eCRuntimeState::sGetCurrentCamera();
+    if (pCamera)
+    {
+        bCMatrix matView = pCamera->GetViewMatrix();
+        matView.Invert();
+        bCVector vecForward(matView.GetZAxis().GetX(), 0.0f, matView.GetZAxis().GetZ());
+        if (vecForward.GetX() == 0.0f && vecForward.GetZ() == 0.0f)
+            vecForward = bCVector(matView.GetYAxis().GetX(), 0.0f, matView.GetYAxis().GetY());
+        if (vecForward.GetX() == 0.0f && vecForward.GetZ() == 0.0f)
+            vecForward = bCVector(0.0f, 0.0f, 1.0f);
+        vecForward.Normalize();
+        a_vecForward = vecForward;
+    }
+    a_vecRight = bCVector(a_vecForward.GetZ(), 0.0f, -a_vecForward.GetX());
+}
+
+TSU32 gCNavigationAdmin::GetMaxFreePlayerGotoDistance(TSBool)
+{
+    TSF64 const dValue = static_cast<TSF64>(eSSceneOptions::GetInstance().m_EntityROI.Get());
+    if (!(dValue > 0.0))
+        return 0;
+    if (dValue >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<TSU32>(dValue);
 }

@@ -230,6 +230,43 @@ public:
     bEResult             GetZone(bCVector const & a_vecPoint, TSF32 a_fRadius, bTObjArray<bCPropertyID> & a_arrZones,
                                  bTValArray<bool> & a_arrIsPath, TSBool a_bRejectInternalNegZones, bCVector * a_pHitPoint);
     bCPropertyID const & GetOutOfNavAreaID() const { return m_Map.GetOutOfNavAreaID(); }
+    // Both outputs null first; the area's component goes to the one of its
+    // kind.
+    bEResult GetNavArea(bCPropertyID const & a_ID, gCNavZone_PS *& a_pZone, gCNavPath_PS *& a_pPath);
+    bEResult GetNearestFleePoint(eCEntity const & a_Entity, eCEntity * a_pThreat, eCEntity *& a_pPoint,
+                                 TSF32 a_fDistance);
+    // The path search's answers; false without one.
+    TSBool CanGoto(eCEntity const & a_Entity, eCEntity const & a_Target, TSBool a_bA, TSBool a_bB, TSBool a_bC);
+    TSBool CanGoto(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA, TSBool a_bB);
+    TSBool CanEvade(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA);
+    TSBool CanCorrectTarget(gCNavigation_PS * a_pNavigation, bCVector const & a_vecTarget,
+                            TSBool a_bRejectInternalNegZones);
+    // False while the editor runs; true while a game runs on compiled data.
+    TSBool UsePSObjectsForDummyColl() const;
+    // The room a character needs from free points: its circle's "Radius" +
+    // 70 cm (30 without a circle), at least 100 cm.
+    static TSF32 GetClearanceRadius(eCEntity const & a_Entity);
+    // A point at the radius round the centre, in the centre's area and
+    // clear for the entity (5 random directions; one try for a radius of 0
+    // or less); the zero vector when none.
+    bCVector GetRandomNavigationPoint(eCEntity const & a_Entity, bCVector const & a_vecCentre, TSF32 a_fRadius);
+    // The nearest such point on rings of 100 cm steps up to the radius
+    // (five probes a ring, at most 100,000 rings); the zero vector when
+    // none, for a negative radius and for one that is no number.
+    bCVector GetNearestNavigationPoint(eCEntity const & a_Entity, bCVector const & a_vecCentre, TSF32 a_fMaxRadius);
+    // Horizontal and 3D distance to the nearest ocean surface (zones whose
+    // owner's mesh is an "_Oceanmesh_"), +infinity without one.
+    TSF32 GetDistanceToOcean(bCVector const & a_vecPosition, TSF32 & a_fHorizontal);
+    // The smallest distance to a river surface's centre ("_Rivermesh_") as
+    // a share of 1.25 x its radius, +infinity outside every one; surfaces
+    // without a radius are skipped.
+    TSF32 GetDistanceToRiver(bCVector const & a_vecPosition);
+    // The current camera's ground-plane axes; without a camera forward is
+    // (0, 0, 1) and right (1, 0, 0).
+    void GetLocalXZCameraVectors(bCVector & a_vecRight, bCVector & a_vecForward);
+    // "/Engine/Scene/EntityROI" read anew, cut toward zero to 0 ...
+    // 4,294,967,295 (no number: 0).
+    TSU32 GetMaxFreePlayerGotoDistance(TSBool a_bUnused);
 
 protected:
     void Invalidate();
