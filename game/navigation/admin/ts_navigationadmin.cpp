@@ -771,14 +771,17 @@ TSBool gCNavigationAdmin::DetectWaterContact(gCNavigation_PS * a_pNavigation, bC
         gCWaterZone_PS * pZone = m_arrWaterZones[i];
         if (!pZone)
             continue;
-        for (TSI32 iSub = 0; iSub < pZone->GetSubZoneCount(); ++iSub)
+        // The surfaces directly: the zone's indexed queries would check
+        // each index again.
+        bTObjArray<gCWaterSubZone_PS> const & arrSurfaces = pZone->GetSubZones();
+        for (TSI32 iSub = 0; iSub < arrSurfaces.GetCount(); ++iSub)
         {
-            if (!pZone->Test3DPointInWaterAABBox(iSub, a_vecPosition) ||
-                !pZone->Test3DPointInWaterRadius(iSub, a_vecPosition))
+            gCWaterSubZone_PS const & Surface = arrSurfaces[iSub];
+            if (!Surface.Test3DPointInWaterAABBox(a_vecPosition) || !Surface.Test3DPointInWaterRadius(a_vecPosition))
                 continue;
-            TSF32 const fDepth = pZone->GetUnderWaterDepth(iSub, a_vecPosition);
+            TSF32 const fDepth = Surface.GetUnderWaterDepth(a_vecPosition);
             if (!(fDepth < 0.0f) || !(pZone->GetDepthRange() > -fDepth) ||
-                !pZone->Test3DPointInCoveringZone(iSub, a_vecPosition))
+                !Surface.Test3DPointInCoveringZone(a_vecPosition))
                 continue;
             if (a_pNavigation)
             {
