@@ -530,14 +530,21 @@ bEResult gCNavigationAdmin::CheckAllControlledDCCs(TSI32 a_iCount, gCNavigation_
 {
     if (!a_pNavigation || !a_pCircle)
         return bEResult_Ok;
-    eCEntity const * const pSelf = a_pNavigation->GetEntity();
-    // Neither wishes to reach the other, and both circles take part.
-    auto const Unrelated = [&](gCNavigation_PS * a_pOther, gCDynamicCollisionCircle_PS * a_pOtherCircle)
+    // Neither wishes to reach the other, and both circles take part. The
+    // wishes compare identifiers: no entity is resolved per pair.
+    eCEntity const * const     pSelf     = a_pNavigation->GetEntity();
+    bCPropertyID const         SelfID    = pSelf ? pSelf->GetID() : bCPropertyID();
+    eCEntityProxy const &      SelfWish  = a_pNavigation->GetWishedTargetEntityProxy();
+    bCPropertyID const * const pSelfWish = SelfWish.IsEntityIDValid() ? &SelfWish.GetEntityID() : nullptr;
+    auto const                 Unrelated = [&](gCNavigation_PS * a_pOther, gCDynamicCollisionCircle_PS * a_pOtherCircle)
     {
+        if (!a_pCircle->GetEnabled() || !a_pOtherCircle->GetEnabled())
+            return false;
         eCEntity const * const pOther = a_pOther->GetEntity();
-        return a_pNavigation->GetWishedTargetEntityProxy().GetEntity() != pOther &&
-               a_pOther->GetWishedTargetEntityProxy().GetEntity() != pSelf && a_pCircle->GetEnabled() &&
-               a_pOtherCircle->GetEnabled();
+        if (pSelfWish && pOther && *pSelfWish == pOther->GetID())
+            return false;
+        eCEntityProxy const & OtherWish = a_pOther->GetWishedTargetEntityProxy();
+        return !(pSelf && OtherWish.IsEntityIDValid() && OtherWish.GetEntityID() == SelfID);
     };
     if (m_pPlayerDCC && m_pPlayerNavigation && m_pPlayerNavigation->IsValid() &&
         m_pPlayerNavigation->GetIsInProcessingRange() && m_pPlayerNavigation != a_pNavigation &&
