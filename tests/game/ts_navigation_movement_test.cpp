@@ -12,20 +12,20 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_navadmintesting.h"
 #include "ts_navmapentities.h"
 #include "ts_testmovement.h"
 
 namespace
 {
-    class NavigationMovement : public ::testing::Test
+    class NavigationMovement : public CNavAdminGameTest
     {
     protected:
         void SetUp() override
         {
-            m_Game.App().SetMode(gCTestGameApp::EMode::Game);
-            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            m_pAdmin = gCNavigationAdmin::GetInstance();
-            ASSERT_NE(m_pAdmin, nullptr);
+            CNavAdminGameTest::SetUp();
+            if (HasFatalFailure())
+                return;
             m_pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
             m_pMovement   = new CRecordingMovement;
             m_pMovement->SetForwardSpeedMax(400.0f);
@@ -48,13 +48,10 @@ namespace
             return matPose;
         }
 
-        CGameSandbox                   m_Game;
-        gCRecordingScriptAdmin         m_Scripts;
-        gCNavigationAdmin *            m_pAdmin      = nullptr;
-        gCNavigation_PS *              m_pNavigation = nullptr;
-        CRecordingMovement *           m_pMovement   = nullptr;
-        eCDynamicEntity *              m_pNpc        = nullptr;
-        std::vector<eCDynamicEntity *> m_arrEntities;
+        gCRecordingScriptAdmin m_Scripts;
+        gCNavigation_PS *      m_pNavigation = nullptr;
+        CRecordingMovement *   m_pMovement   = nullptr;
+        eCDynamicEntity *      m_pNpc        = nullptr;
     };
 
     // The forward axis of a rotation.

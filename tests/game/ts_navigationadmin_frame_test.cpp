@@ -19,6 +19,7 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
+#include "ts_navadmintesting.h"
 #include "ts_navmapentities.h"
 #include "ts_testmovement.h"
 
@@ -66,25 +67,20 @@ namespace
         CRecordingMovement * m_pMovement   = nullptr;
     };
 
-    class NavigationAdminFrame : public ::testing::Test
+    class NavigationAdminFrame : public CNavAdminGameTest
     {
     protected:
         void SetUp() override
         {
-            m_Game.App().SetMode(gCTestGameApp::EMode::Game);
-            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            m_pAdmin = gCNavigationAdmin::GetInstance();
-            ASSERT_NE(m_pAdmin, nullptr);
+            CNavAdminGameTest::SetUp();
+            if (HasFatalFailure())
+                return;
             m_pNavigator = new CRecordingNavigator(m_pAdmin->GetNavigationMap());
             m_pAdmin->InstallNavigator(m_pNavigator);
         }
         void TearDown() override
         {
-            for (eCDynamicEntity * pEntity : m_arrEntities)
-            {
-                pEntity->Destroy();
-                pEntity->ReleaseReference();
-            }
+            CNavAdminGameTest::TearDown();
             eCTimer::GetInstance().Restart();
         }
 
@@ -98,11 +94,8 @@ namespace
             return Result;
         }
 
-        CGameSandbox                   m_Game;
-        gCRecordingScriptAdmin         m_Scripts;
-        gCNavigationAdmin *            m_pAdmin     = nullptr;
-        CRecordingNavigator *          m_pNavigator = nullptr;
-        std::vector<eCDynamicEntity *> m_arrEntities;
+        gCRecordingScriptAdmin m_Scripts;
+        CRecordingNavigator *  m_pNavigator = nullptr;
     };
 
     TSU32 g_u32NavAdminClock = 0;

@@ -20,29 +20,14 @@
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
-#include "ts_gametesting.h"
+#include "ts_navadmintesting.h"
 #include "ts_navmapentities.h"
 
 namespace
 {
-    class NavigationAdminQueries : public ::testing::Test
+    class NavigationAdminQueries : public CNavAdminGameTest
     {
     protected:
-        void SetUp() override
-        {
-            m_Game.App().SetMode(gCTestGameApp::EMode::Game);
-            ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            m_pAdmin = gCNavigationAdmin::GetInstance();
-            ASSERT_NE(m_pAdmin, nullptr);
-        }
-        void TearDown() override
-        {
-            for (eCDynamicEntity * pEntity : m_arrEntities)
-            {
-                pEntity->Destroy();
-                pEntity->ReleaseReference();
-            }
-        }
         // A zone from (x, z) of the side given, compiled into the map.
         gCNavZone_PS & CompiledZone(TSF32 a_fX, TSF32 a_fZ, TSF32 a_fSide)
         {
@@ -57,10 +42,6 @@ namespace
             pCircle->SetRadius(a_fRadius);
             return g_NavMapPlace(m_arrEntities, bCVector(0, 0, 0), {pCircle});
         }
-
-        CGameSandbox                   m_Game;
-        gCNavigationAdmin *            m_pAdmin = nullptr;
-        std::vector<eCDynamicEntity *> m_arrEntities;
     };
 
     TSF32 NavQueryHorizontal(bCVector const & a_vecA, bCVector const & a_vecB)
