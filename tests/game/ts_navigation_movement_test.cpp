@@ -213,3 +213,43 @@ TEST_F(NavigationMovement, TheZoneLookUpFollowsTheCharacterAndRemembersEachNet)
     ASSERT_EQ(m_pNavigation->GetVisitedNavClusters().GetCount(), 1) << "one element a net";
     EXPECT_EQ(m_pNavigation->GetVisitedNavClusters()[0].m_vecPosition, bCVector(200, 0, 100));
 }
+
+TEST_F(NavigationMovement, AStrandedCharacterIsPlacedBackAtItsLastUseablePosition)
+{
+    gCNavZone_PS & Zone           = g_NavMapAddZone(m_pAdmin->GetNavigationMap(), m_arrEntities, -500, -500, 1000);
+    m_pMovement->m_bSelfControl   = TSTrue;
+    m_pMovement->m_bFloorFixedNow = TSFalse;
+    m_pNavigation->SetLastUseableNavPosition(bCVector(100, 0, 100), Zone.GetEntity()->GetID(), TSFalse);
+    m_pNavigation->AccessCurrentZoneEntityProxy().Destroy();
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecAt;
+        bool         m_bPlaced;
+    };
+    for (SCase const & Case :
+         {SCase{"within 10 cm", bCVector(105, 50, 103), false}, SCase{"10 cm away", bCVector(110, 0, 100), true},
+          SCase{"1 m above", bCVector(100, 100, 100), true}})
+    {
+        m_pNpc->SetWorldMatrix(bCMatrix(bCQuaternion(0.0f, 0.7071068f, 0.0f, 0.7071068f), Case.m_vecAt));
+        m_pMovement->m_arrCommands.clear();
+        EXPECT_EQ(m_pNavigation->RunNPCTeleportToNavArea(-1), Case.m_bPlaced) << Case.m_pcWhat;
+        if (!Case.m_bPlaced)
+            continue;
+        EXPECT_EQ(m_pNpc->GetWorldPosition(), bCVector(100, 0, 100)) << Case.m_pcWhat;
+        EXPECT_NEAR(m_pNpc->GetWorldMatrix().GetZAxis().GetZ(), 1.0f, 1e-6f) << "no turn";
+        EXPECT_EQ(m_pMovement->Commands("StopMovement").size(), 1u) << Case.m_pcWhat;
+    }
+    // Not while the character has a goto or stands in an area, and not
+    // without a game.
+    m_pNpc->SetWorldMatrix(bCMatrix(bCQuaternion(0, 0, 0, 1), bCVector(400, 0, 0)));
+    m_pNavigation->AccessDestination().Add(bCMotion(bCVector(0, 0, 0), bCQuaternion(0, 0, 0, 1)));
+    EXPECT_FALSE(m_pNavigation->RunNPCTeleportToNavArea(-1));
+    m_pNavigation->AccessDestination().RemoveAll();
+    m_pNavigation->AccessCurrentZoneEntityProxy().SetEntity(Zone.GetEntity());
+    EXPECT_FALSE(m_pNavigation->RunNPCTeleportToNavArea(-1));
+    m_pNavigation->AccessCurrentZoneEntityProxy().Destroy();
+    m_Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    EXPECT_FALSE(m_pNavigation->RunNPCTeleportToNavArea(-1));
+    EXPECT_EQ(m_pNpc->GetWorldPosition(), bCVector(400, 0, 0));
+}

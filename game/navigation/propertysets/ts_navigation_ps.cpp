@@ -18,6 +18,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -1114,7 +1115,40 @@ TSBool gCNavigation_PS::RunSimpleMovement()
 
 TSBool gCNavigation_PS::RunNPCTeleportToNavArea(TSI32)
 {
-    return TSFalse;
+    if (!g_NavIsGameRunning() || m_CurrentZoneEntityProxy.GetEntity())
+        return TSFalse;
+    bCVector vecTarget = m_vecLastUseableNavigationPosition;
+    if (m_iWantedNetIndex >= 0)
+        for (TSI32 i = 0; i < m_arrVisitedNavClusters.GetCount(); ++i)
+            if (m_arrVisitedNavClusters[i].m_iNetIndex == m_iWantedNetIndex)
+            {
+                vecTarget = m_arrVisitedNavClusters[i].m_vecPosition;
+                break;
+            }
+    m_iWantedNetIndex                 = -1;
+    eCGeometryEntity * const pOwner   = GetGeometryEntity();
+    gCSession * const        pSession = gCSession::GetInstance();
+    if (!pOwner || (pSession && pSession->GetPlayer() == GetEntity()) || !m_LastUseableNavigationZoneProxy.GetEntity())
+        return TSFalse;
+    bCVector const vecOwner = pOwner->GetWorldPosition();
+    TSF32 const    fX       = vecTarget.GetX() - vecOwner.GetX();
+    TSF32 const    fZ       = vecTarget.GetZ() - vecOwner.GetZ();
+    if (fX * fX + fZ * fZ < 100.0f && std::fabs(vecTarget.GetY() - vecOwner.GetY()) < 100.0f)
+        return TSFalse;
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pMovement || !pMovement->GetMovementIsSelfControled() || pMovement->IsFloorFixed() ||
+        !m_arrDestination.IsEmpty() || m_bOnTheWay)
+        return TSFalse;
+    bCMatrix matPlace;
+    matPlace.SetIdentity();
+    matPlace.AccessTranslation() = vecTarget;
+    pOwner->SetWorldMatrix(matPlace);
+    if (eCRigidBodyBase_PS * const pBody =
+            static_cast<eCRigidBodyBase_PS *>(pOwner->GetPropertySet(eEPropertySetType_RigidBodyBase)))
+        pBody->SetPose(matPlace);
+    pMovement->StopMovement(TSTrue);
+    Reset(TSTrue, TSTrue, TSTrue);
+    return TSTrue;
 }
 
 void gCNavigation_PS::RunHeightCorrectionInProcessingRange() {}

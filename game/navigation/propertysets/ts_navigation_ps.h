@@ -317,8 +317,11 @@ public:
     // entry is run again (the floor is looked for anew) and the answer is
     // true.
     TSBool RunSimpleMovement();
-    // Places a stranded character back on the map; false while no game
-    // runs, and false until the free navigation exists.
+    // Places a character outside the area back at its last useable
+    // position (of the wanted net, when it visited that one), without a
+    // turn, and ends its goto: only while a game runs, not the player, with
+    // a last useable area, 10 cm away or more (or 100 cm in height), its
+    // movement its own, its floor not fixed and no goto under way.
     virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
     void           RunHeightCorrectionInProcessingRange();
 
