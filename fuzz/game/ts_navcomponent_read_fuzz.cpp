@@ -1,8 +1,8 @@
 // Reads one navigation component from arbitrary bytes: the first byte picks
-// the class (modulo 14: zone, dynamic collision circle, negative zone,
+// the class (modulo 15: zone, dynamic collision circle, negative zone,
 // offset, preferred path, collision circle, path, the characters'
 // navigation component, anchor, label, free point, arena, navigation helper,
-// AI zone), the rest is the
+// AI zone, water zone), the rest is the
 // component's stored body (properties, then its own class data). Whatever the counts and versions say, the reader must
 // stay inside the bytes, allocate no more than they can hold and refuse
 // what it cannot read. A component that was read answers its geometric
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -40,6 +41,7 @@
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/navigation/propertysets/ts_prefpath_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 
 namespace
 {
@@ -228,6 +230,42 @@ namespace
         return g_FuzzStreamBytes(Out);
     }
 
+    // A water zone with two surfaces (record version 201), and one whose
+    // only surface record is of version 1: its value frame shrinks by the
+    // 49 bytes the old record lacks.
+    void WriteWaterSeeds(char const * a_pcFolder)
+    {
+        gCWaterZone_PS * const pWater =
+            static_cast<gCWaterZone_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCWaterZone_PS"));
+        bTValArray<bCVector> arrCorners;
+        for (bCVector const & vecCorner : {bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)})
+            arrCorners.Add(vecCorner);
+        pWater->CreateNewWaterSubZone(arrCorners);
+        arrCorners.Add(bCVector(0, 0, 100));
+        pWater->CreateNewWaterSubZone(arrCorners);
+        g_WriteFuzzSeed(a_pcFolder, "waterzone_201", std::string(1, '\x0E') + Body(*pWater));
+        pWater->ReleaseReference();
+
+        gCWaterZone_PS * const pOld =
+            static_cast<gCWaterZone_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCWaterZone_PS"));
+        pOld->AccessSubZones().Add(gCWaterSubZone_PS());
+        std::string    strBody = Body(*pOld);
+        bCMemoryStream Record;
+        pOld->AccessSubZones()[0].Write(Record);
+        std::string const strRecord = g_FuzzStreamBytes(Record);
+        std::size_t const iAt       = strBody.find(strRecord);
+        if (iAt != std::string::npos && iAt >= 9)
+        {
+            TSU32 u32Frame = 0;
+            std::memcpy(&u32Frame, strBody.data() + iAt - 9, sizeof(u32Frame));
+            u32Frame -= static_cast<TSU32>(strRecord.size() - 2);
+            std::memcpy(strBody.data() + iAt - 9, &u32Frame, sizeof(u32Frame));
+            strBody.replace(iAt, strRecord.size(), std::string("\x01\x00", 2));
+            g_WriteFuzzSeed(a_pcFolder, "waterzone_1", std::string(1, '\x0E') + strBody);
+        }
+        pOld->ReleaseReference();
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
         for (TSU16 u16Version : {36, 37, 38, 41, 42, 43})
@@ -339,6 +377,7 @@ namespace
         COldNavHelper * const pOldHelper = new COldNavHelper;
         g_WriteFuzzSeed(a_pcFolder, "navhelper_37", std::string(1, '\x0C') + Body(*pOldHelper));
         pOldHelper->ReleaseReference();
+        WriteWaterSeeds(a_pcFolder);
     }
 
     // The classes the first byte picks from, in order.
@@ -358,6 +397,7 @@ namespace
         EClass_Arena,
         EClass_NavHelper,
         EClass_AIZone,
+        EClass_WaterZone,
         EClass_Count
     };
 
@@ -395,7 +435,28 @@ namespace
             pNavigation->ReleaseReference();
             return bRead;
         }
-        if (a_u8Class % EClass_Count >= EClass_Anchor)
+        if (a_u8Class % EClass_Count == EClass_WaterZone)
+        {
+            gCWaterZone_PS * const pWater =
+                static_cast<gCWaterZone_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCWaterZone_PS"));
+            TSBool const bRead = pWater->Read(In) == 1 && !In.IsFailed();
+            if (bRead)
+            {
+                for (TSI32 i = -1; i <= pWater->GetSubZoneCount(); ++i)
+                    for (bCVector const & vecAt : {bCVector(50, -20, 30), bCVector(0, 0, 0)})
+                    {
+                        pWater->Test3DPointInWaterRadius(i, vecAt);
+                        pWater->Test3DPointInWaterAABBox(i, vecAt);
+                        pWater->Test3DPointInCoveringZone(i, vecAt);
+                        pWater->GetUnderWaterDepth(i, vecAt);
+                        pWater->GetCenterRadius(i);
+                    }
+                a_strWritten = Body(*pWater);
+            }
+            pWater->ReleaseReference();
+            return bRead;
+        }
+        if (a_u8Class % EClass_Count >= EClass_Anchor && a_u8Class % EClass_Count <= EClass_AIZone)
         {
             char const * const   arrClasses[] = {"gCAnchor_PS", "gCAIHelper_Label_PS", "gCAIHelper_FreePoint_PS",
                                                  "gCArena_PS",  "gCNavHelper_PS",      "gCAIZone_PS"};

@@ -282,7 +282,7 @@ TEST(AIHelper, TheTesterJudgesAFreePointByTheZoneHoleOrCircleAtItsPlace)
                                           {"in the hole", 210, 190, 13},
                                           {"in the plain obstacle", 610, 190, 14},
                                           {"in the interactive object's circle", 590, 610, 15}};
-    gCNavigationMapTester & Tester     = pAdmin->GetNavigationMapTester();
+    gCNavigationMapTester & Tester     = *pAdmin->GetNavigationMapTester();
     for (SCase const & Case : arrCases)
     {
         gCAIHelper_FreePoint_PS * const pPoint = new gCAIHelper_FreePoint_PS;

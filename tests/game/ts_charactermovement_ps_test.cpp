@@ -681,7 +681,7 @@ TEST_F(NpcMovement, WaterOfAWadingZoneMakesTheCharacterWalkUntilItLeavesTheWater
     EXPECT_TRUE(pWater->GetUseWadeMovement()) << "a new zone makes characters wade";
     EXPECT_FLOAT_EQ(pWater->GetDepthRange(), 200.0f);
     // Without a navigation component the admin is not asked: no water.
-    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_False) << "listed when its entity took it";
     Place(0.0f, -50.0f, 0.0f);
     m_pMovement->m_Floor = [](bCVector const &) { return -50.0f; };
     m_pMovement->SetGoalPose(Pose(0.0f, -50.0f, 2000.0f), TSFalse, TSTrue);
@@ -773,8 +773,8 @@ TEST_F(NpcMovement, TheNavigationAdminsWaterTestAnswersTheFirstZoneTouched)
     ASSERT_TRUE(pLake->AddPropertySet(pWater));
     pNone->ReleaseReference();
     pWater->ReleaseReference();
-    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pNone), bEResult_Ok);
-    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pNone), bEResult_False) << "listed when its entity took it";
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_False) << "listed when its entity took it";
     gCNavigation_PS Navigation;
     TSF32           fDepth = 1.0f;
     EXPECT_TRUE(pAdmin->DetectWaterContact(&Navigation, bCVector(50.0f, -30.0f, 50.0f), &fDepth));

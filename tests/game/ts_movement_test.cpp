@@ -134,7 +134,7 @@ TEST_F(Movement, HeldForwardKeyInWadingWaterWalksAndRunsAgainOutOfIt)
     pWater->ReleaseReference();
     gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
     ASSERT_NE(pAdmin, nullptr);
-    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_Ok);
+    ASSERT_EQ(pAdmin->RegisterWaterZonePS(pWater), bEResult_False) << "listed when its entity took it";
     // The player stands on the water's floor, 50 below its surface up to
     // z 500, a step below the land beyond.
     m_pMovement->SetStepHeight(50.0f);

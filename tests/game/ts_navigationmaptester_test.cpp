@@ -366,7 +366,7 @@ TEST(NavigationMapTester, TheAdminsTesterSeesTheZonesOfTheAdminsMapComeAndGo)
     Game.App().SetMode(gCTestGameApp::EMode::Edit);
     gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
     ASSERT_NE(pAdmin, nullptr);
-    gCNavigationMapTester & Tester = pAdmin->GetNavigationMapTester();
+    gCNavigationMapTester & Tester = *pAdmin->GetNavigationMapTester();
     CSmallMap               Map;
     gCNavZone_PS &          First  = Map.AddZone(ZoneSquare(0, 0, 100));
     gCNavZone_PS &          Second = Map.AddZone(ZoneSquare(50, 50, 100));

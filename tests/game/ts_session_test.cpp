@@ -113,8 +113,8 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "ContinueRoutine");
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
     EXPECT_FALSE(pClock->IsPaused());
-    // No navigation module compiles a scene yet.
-    EXPECT_FALSE(m_pSession->IsNavigationCompiled());
+    // The navigation admin compiled the world's navigation scene.
+    EXPECT_TRUE(m_pSession->IsNavigationCompiled());
 
     // The start position of the world's ini file.
     ASSERT_TRUE(m_pSession->GotoStartPosition());

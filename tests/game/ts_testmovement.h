@@ -16,11 +16,9 @@
 //     only. IsFalling, the alignment target, the movement mode and the last
 //     mode answer what the test sets, when it sets them, as does the last
 //     climb report; the ground distance answers from the probes below;
-//   - CTestWaterZone: a body of water of one surface at height 0 over the
-//     square from (-100, -100) to (100, 500) (x and z), as the navigation
-//     admin's water test asks it: the rectangle, the radius (wide enough)
-//     and the polygon (the square) hold inside the square, the depth is the
-//     height over the surface.
+//   - CTestWaterZone: a body of water (with a new zone's settings) of one
+//     surface at height 0 over the rectangle from (-100, -100) to
+//     (100, 500) (x and z); its closing edge lies along z = -100.
 
 #include <cmath>
 #include <functional>
@@ -297,18 +295,15 @@ public:
 class CTestWaterZone : public gCWaterZone_PS
 {
 public:
-    TSI32  GetSubZoneCount() const override { return 1; }
-    TSBool Test3DPointInWaterRadius(TSI32 a_iSub, bCVector const &) const override { return a_iSub == 0; }
-    TSBool Test3DPointInWaterAABBox(TSI32 a_iSub, bCVector const & a_vecPoint) const override
+    CTestWaterZone()
     {
-        return a_iSub == 0 && a_vecPoint.GetX() >= -100.0f && a_vecPoint.GetX() <= 100.0f &&
-               a_vecPoint.GetZ() >= -100.0f && a_vecPoint.GetZ() <= 500.0f;
+        PostInitializeProperties();
+        bTValArray<bCVector> arrCorners;
+        for (bCVector const & vecCorner : {bCVector(100.0f, 0.0f, -100.0f), bCVector(100.0f, 0.0f, 500.0f),
+                                           bCVector(-100.0f, 0.0f, 500.0f), bCVector(-100.0f, 0.0f, -100.0f)})
+            arrCorners.Add(vecCorner);
+        CreateNewWaterSubZone(arrCorners);
     }
-    TSBool Test3DPointInCoveringZone(TSI32 a_iSub, bCVector const & a_vecPoint) const override
-    {
-        return Test3DPointInWaterAABBox(a_iSub, a_vecPoint);
-    }
-    TSF32 GetUnderWaterDepth(TSI32, bCVector const & a_vecPoint) const override { return a_vecPoint.GetY(); }
 };
 
 #endif

@@ -7,10 +7,20 @@
 // 0.01. Zones and paths test points against the circles that stand in them
 // (enabled circles with the DCC-enabled flag only).
 //
-// The poses, the evasion and the obstacle record the circle puts into a
-// zone come with the per-frame navigation; here are the data, the
-// accessors and the stored form: "Radius", then u16 37 (read and
-// ignored), nothing of the engine base's.
+// Each frame the navigation admin has it work out its wanted pose (where
+// the movement brings the character by the end of the frame, never more
+// than two radii from last frame's), and the path search asks it for
+// evasion poses when two circles meet; a pose is kept (corrected poses)
+// only when the way to it from the last passed point stays in the
+// character's zone or on its path, clear of holes and obstacles. While the
+// character stands in a zone with a radius above 30 the circle puts an
+// obstacle record of its own into that zone so that other characters'
+// ways go round it; the circle owns that record and takes it out of the
+// zone before deleting it, also when the circle is released without a
+// Destroy.
+//
+// Stored form: "Radius", then u16 37 (read and ignored), nothing of the
+// engine base's.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_motion.h"
@@ -36,12 +46,20 @@ public:
     ~gCDynamicCollisionCircle_PS() override;
 
 public:
-    TSU16  GetVersion() const override; // 1
-    TSBool OnRead(bCIStream & a_Stream) override;
-    TSBool OnWrite(bCOStream & a_Stream) override;
-    TSBool IsEntityListener() const override; // true
+    TSU16    GetVersion() const override; // 1
+    TSBool   OnRead(bCIStream & a_Stream) override;
+    TSBool   OnWrite(bCOStream & a_Stream) override;
+    bEResult Create() override;
+    void     Destroy() override;
+    TSBool   IsEntityListener() const override; // true
     // An empty boundary.
     void GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
+    // Both run the pose reset (not the base's).
+    void OnEnterProcessingRange() override;
+    void OnPostRead() override;
+    // Its own arrival on a geometry entity: the pose reset, true; another
+    // component's arrival: false; anything else: true.
+    TSBool OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
 
     // "Radius", or 0.01 while the DCC-enabled flag is false.
     TSF32 GetCurrentRadius() const;
@@ -80,9 +98,54 @@ public:
     gCCollisionCircle_PSObj * GetCollisionCirclePSObject() const { return m_pObstacle; }
     gCNavZone_PS *            GetCollisionCirclePSObjectZone() const { return m_pObstacleZone; }
 
-    // No obstacle record is made before the per-frame navigation exists, so
-    // there is none to take out.
+    // Wanted pose = the owner's world position and rotation, last-frame
+    // pose = the same, no corrected poses (an owner geometry entity needed).
+    void ResetPoses();
+    // The frame's new wanted pose, looking the time span ahead; keeps the
+    // obstacle record while the character stands.
+    void CalcNewWantedPose(TSF32 a_fTimeSpan);
+    // Puts an obstacle record into the zone (radius min(Radius + 40, 80) x
+    // 1.1) unless the current radius is 30 or less or the zone is the one
+    // recorded; the zone is recorded even when no record could be made.
+    void CreateCollisionCirclePSObject(gCNavZone_PS * a_pZone);
+    // Takes the record out of its zone (while the admin lists that zone)
+    // and deletes it.
     void DestroyCollisionCirclePSObject();
+
+    // Both characters move: the angle between the moves (degrees) decides
+    // frontal (> 150), standard (> 90) or overtaking; the roles follow the
+    // angles towards each other, or keepRoles (the other first).
+    void CalcMoveInterPose(bCVector const & a_vecMove, gCDynamicCollisionCircle_PS * a_pOther,
+                           bCVector const & a_vecOtherMove, TSBool a_bKeepRoles, TSBool, TSBool);
+    void CalcEvadeForFrontalMeeting(gCDynamicCollisionCircle_PS * a_pFirst, gCDynamicCollisionCircle_PS * a_pSecond,
+                                    bCVector const & a_vecMoveA, bCVector const & a_vecMoveB, TSBool a_bKeepRoles,
+                                    TSBool, TSBool);
+    void CalcEvadeForStandardMeeting(gCDynamicCollisionCircle_PS * a_pFirst, gCDynamicCollisionCircle_PS * a_pSecond,
+                                     bCVector const & a_vecMoveA, bCVector const & a_vecMoveB, TSBool, TSBool);
+    void CalcEvadeForOverhaul(gCDynamicCollisionCircle_PS * a_pFirst, gCDynamicCollisionCircle_PS * a_pSecond,
+                              bCVector const & a_vecMoveA, bCVector const & a_vecMoveB, TSBool, TSBool);
+    // The pose this circle gives way to, (r + r_other) x 1.25 from the
+    // other's reference position: beside it (beside mode) or standing
+    // aside; fills the three alternative poses.
+    bCMotion CalcPreferedStandInterPose(bCVector const & a_vecDirection, gCDynamicCollisionCircle_PS const * a_pOther,
+                                        eCEntity const * a_pTarget, gCNavigation_PS * a_pNavigation,
+                                        TSBool a_bBesideMode);
+    // Index 0: alternative pose 0 mirrored across the other circle (r +
+    // r_other + 20 from it), the switch's side turned; 1 and 2: the stored
+    // alternatives; any other index: alternative pose 0 as it is.
+    bCMotion CalcAltStandInterPose(gCDynamicCollisionCircle_PS const * a_pOther, TSI32 a_iIndex);
+    // The way from the last passed point (within 300 cm, else the owner's
+    // position) to the pose stays in the current zone or on the current
+    // path and clear of holes and obstacles.
+    TSBool TestNewInterPose(bCMotion & a_Pose, TSBool);
+
+    // The reference position: the first corrected pose's, else the wanted
+    // pose's.
+    bCVector const & GetReferencePosition() const;
+    bCMotion const & GetAltStandPose(TSI32 a_iIndex) const { return m_arrAltStandPoses[a_iIndex]; }
+
+protected:
+    void Invalidate();
 
 public:
     TSF32 m_fRadius = 0.0f;

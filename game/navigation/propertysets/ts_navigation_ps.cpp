@@ -1,6 +1,7 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -16,6 +18,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -26,6 +29,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_naventityproxyconverter.h"
@@ -820,10 +824,10 @@ void gCNavigation_PS::UpdateInteractObject()
         m_InteractObject.SetEntity(pPoint);
 }
 
-TSBool gCNavigation_PS::CanCorrectTarget(bCVector const &)
+TSBool gCNavigation_PS::CanCorrectTarget(bCVector const & a_vecPoint)
 {
-    // The admin's corrections come with its queries; until then none.
-    return TSFalse;
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    return pAdmin && pAdmin->GetNavigationMap().CanCorrectTarget(this, a_vecPoint, true);
 }
 
 TSBool gCNavigation_PS::GetDontUseLimitedNavPaths() const
@@ -840,18 +844,314 @@ TSBool gCNavigation_PS::GetLastUseableNavZoneID(bCPropertyID & a_ID) const
     return m_bLastUseableNavigationZoneIsPath;
 }
 
-void gCNavigation_PS::UpdateZoneIDs(TSBool) {}
+namespace
+{
+    // The facing from a to b: world up, forward the horizontal direction.
+    bCQuaternion NavFacing(bCVector const & a_vecFrom, bCVector const & a_vecTo)
+    {
+        bCVector       vecForward = a_vecTo - a_vecFrom;
+        TSF32 const    fLength    = vecForward.GetMagnitude();
+        bCVector const vecUp(0.0f, 1.0f, 0.0f);
+        bCVector       vecSide(1.0f, 0.0f, 0.0f);
+        if (fLength > 0.0f)
+        {
+            vecForward *= 1.0f / fLength;
+            vecSide = bCVector::CrossProduct(vecUp, vecForward);
+            vecSide.SetY(0.0f);
+            vecForward.SetY(0.0f);
+        }
+        else
+            vecForward = bCVector(0.0f, 0.0f, 1.0f);
+        bCMatrix matFacing;
+        matFacing.SetIdentity();
+        matFacing.SetXAxis(vecSide);
+        matFacing.SetYAxis(vecUp);
+        matFacing.SetZAxis(vecForward);
+        if (fLength > 0.0f)
+            matFacing.Orthonormalize();
+        return bCQuaternion(matFacing);
+    }
 
-void gCNavigation_PS::SetLastUseableNavPosition() {}
+    // The characters' contact each frame with the area they stand in, each
+    // side told only when its entity asks for contacts.
+    void NavTellIntersect(eCEntity * a_pCharacter, eCEntity * a_pArea, TSBool a_bIsPath)
+    {
+        eCDynamicEntity * const pArea      = a_pArea->QueryDynamicEntity();
+        eCDynamicEntity * const pCharacter = a_pCharacter ? a_pCharacter->QueryDynamicEntity() : nullptr;
+        if (pArea && (pArea->GetEntityFlags().m_u32Bits & g_u32NavEntityFlagContact))
+        {
+            eCContactIterator Contacts(eEPropertySetType_Navigation);
+            pArea->OnIntersect(a_pCharacter, Contacts);
+        }
+        if (pCharacter && (pCharacter->GetEntityFlags().m_u32Bits & g_u32NavEntityFlagContact))
+        {
+            eCContactIterator Contacts(a_bIsPath ? eEPropertySetType_NavPath : eEPropertySetType_NavZone);
+            pCharacter->OnIntersect(a_pArea, Contacts);
+        }
+    }
+
+    TSBool NavIsSessionPlayer(eCEntity const * a_pEntity)
+    {
+        gCSession * const pSession = gCSession::GetInstance();
+        return a_pEntity && pSession && pSession->GetPlayer() == a_pEntity;
+    }
+} // namespace
+
+void gCNavigation_PS::UpdateZoneIDs(TSBool a_bInsertPassed)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    if (!g_NavIsGameRunning() || !pAdmin)
+        return;
+    bCVector const vecPosition = GetOwnPosition();
+    bCPropertyID   Zone;
+    bool           bIsPath = false;
+    pAdmin->GetZone(vecPosition, Zone, bIsPath, TSTrue);
+    eCEntityProxy Found;
+    if (Zone.IsValid() && !(Zone == pAdmin->GetOutOfNavAreaID()))
+    {
+        SetLastUseableNavPosition(vecPosition, Zone, bIsPath);
+        Found.SetEntity(Zone);
+    }
+    if (m_CurrentZoneEntityProxy.GetEntity() == Found.GetEntity())
+        return;
+    SetLastZoneEntityProxy(eCEntityProxy(m_CurrentZoneEntityProxy));
+    SetCurrentZoneEntityProxy(Found);
+    if (a_bInsertPassed)
+        m_arrPassed.InsertAt(0, vecPosition);
+}
+
+void gCNavigation_PS::UpdateBackTrail()
+{
+    gCCharacterMovement_PS * const pMovement = GetGeometryEntity() ? GetCharacterMovement() : nullptr;
+    bCVector const                 vecOwner  = GetOwnPosition();
+    bCVector                       vecStep(0.0f, 0.0f, 1.0f);
+    if (!m_arrBackTrail.IsEmpty())
+        vecStep = vecOwner - m_arrBackTrail[m_arrBackTrail.GetCount() - 1].m_Pose.GetPosition();
+    TSF32 const fStep = std::sqrt(vecStep.GetX() * vecStep.GetX() + vecStep.GetZ() * vecStep.GetZ());
+    if (!pMovement || !(m_arrBackTrail.IsEmpty() || fStep > 25.0f))
+        return;
+    gSTrailElement Element;
+    Element.m_enuMovementMode =
+        pMovement->IsInFreeNavigationJump() ? gECharMovementMode(6) : pMovement->GetMovementMode();
+    Element.m_bFlag = false;
+    if (m_arrBackTrail.IsEmpty() && m_LastUseableNavigationZoneProxy.IsEntityIDValid())
+    {
+        bCVector vecTo = vecOwner;
+        vecTo.SetY(m_vecLastUseableNavigationPosition.GetY());
+        Element.m_Pose =
+            bCMotion(m_vecLastUseableNavigationPosition, NavFacing(m_vecLastUseableNavigationPosition, vecTo));
+        m_arrBackTrail.Add(Element);
+    }
+    bCVector const vecFlat(vecStep.GetX(), 0.0f, vecStep.GetZ());
+    Element.m_Pose = bCMotion(vecOwner, NavFacing(bCVector(0.0f), vecFlat));
+    m_arrBackTrail.Add(Element);
+    TSI32 const iLimit = NavIsSessionPlayer(GetEntity()) ? 200 : 600;
+    while (m_arrBackTrail.GetCount() > iLimit)
+        m_arrBackTrail.RemoveAt(0);
+}
+
+TSBool gCNavigation_PS::FillNextForNavigationPath(bCVector const & a_vecFrom, bCVector const & a_vecTo)
+{
+    gCNavPath_PS * const pPath = m_pNavigationPath;
+    bCMatrix             matWorld;
+    TSI32                iStart = -1, iEnd = -1;
+    if (!pPath || !pPath->UseNavigationPath(a_vecFrom, a_vecTo, matWorld, iStart, iEnd))
+        return TSFalse;
+    bTValArray<bCVector> const & arrPoints = pPath->GetPoint();
+    TSI32 const                  iCount    = arrPoints.GetCount();
+    if (iCount <= 2 || (iStart == -1 && iEnd == -1))
+        return TSTrue;
+    // Indices the path does not have end the fill (one -1 among them too).
+    if (iStart < 0 || iEnd < 0 || iStart >= iCount || iEnd >= iCount)
+        return TSFalse;
+    auto const World = [&](TSI32 a_iIndex) { return matWorld * arrPoints[a_iIndex]; };
+    if (iEnd < iStart)
+        for (TSI32 i = iStart; i >= iEnd; --i)
+        {
+            bCVector const vecFrom = i + 1 < iCount ? World(i + 1) : a_vecFrom;
+            m_arrNext.InsertAt(0, bCMotion(World(i), NavFacing(vecFrom, World(i))));
+        }
+    else
+        for (TSI32 i = iStart; i <= iEnd; ++i)
+        {
+            bCVector const vecFrom = i == iStart ? a_vecFrom : World(i - 1);
+            m_arrNext.InsertAt(0, bCMotion(World(i), NavFacing(vecFrom, World(i))));
+        }
+    m_arrNext.InsertAt(0, bCMotion(a_vecTo, NavFacing(World(iEnd), a_vecTo)));
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::FillNextForPreferredPath()
+{
+    gCPrefPath_PSObj * const pRecord = m_pPreferredPathPSObject;
+    bCVector                 vecEntry(0.0f), vecExit(0.0f);
+    TSI32                    iFirst = -1, iLast = -1;
+    if (!pRecord || !pRecord->UsePreferredPath(vecEntry, vecExit, iFirst, iLast))
+        return TSFalse;
+    bTValArray<bCVector> const & arrPoints = pRecord->GetWorldPoint();
+    if (iFirst >= 0 && (iLast < 0 || iFirst >= arrPoints.GetCount() || iLast >= arrPoints.GetCount()))
+        return TSFalse;
+    m_arrEvade.RemoveAll();
+    m_arrNext.RemoveAll();
+    bCVector   vecPrevious = m_vecCurrentTarget;
+    auto const Insert      = [&](bCVector const & a_vecAt)
+    {
+        m_arrNext.InsertAt(0, bCMotion(a_vecAt, NavFacing(vecPrevious, a_vecAt)));
+        vecPrevious = a_vecAt;
+    };
+    Insert(vecEntry);
+    if (iFirst >= 0)
+    {
+        TSI32 const iStep = iLast >= iFirst ? 1 : -1;
+        for (TSI32 i = iFirst;; i += iStep)
+        {
+            Insert(arrPoints[i]);
+            if (i == iLast)
+                break;
+        }
+    }
+    Insert(vecExit);
+    return TSTrue;
+}
+
+TSF32 gCNavigation_PS::TestPreferredPathUse(gCPrefPath_PSObj * a_pRecord)
+{
+    if (m_arrNext.IsEmpty() || m_arrPassed.IsEmpty() || !a_pRecord || m_arrDestination.IsEmpty())
+        return -1.0f;
+    bCStretch const Way(m_arrPassed[0], m_arrNext[m_arrNext.GetCount() - 1].GetPosition());
+    TSF32           fValue = -1.0f;
+    if (!a_pRecord->TestPreferredPathUse(Way, fValue, m_arrDestination[0].GetPosition()))
+        return -1.0f;
+    return fValue;
+}
+
+TSBool gCNavigation_PS::TestNextOnPreferredPath()
+{
+    return !m_arrNext.IsEmpty() && m_pPreferredPathPSObject &&
+           m_pPreferredPathPSObject->ContainsPosition(m_arrNext[m_arrNext.GetCount() - 1].GetPosition());
+}
+
+void gCNavigation_PS::SetLastUseableNavPosition(bCVector const & a_vecPosition, bCPropertyID const & a_Zone,
+                                                TSBool a_bIsPath)
+{
+    SetLastUseableNavigationPosition(a_vecPosition);
+    m_LastUseableNavigationZoneProxy.SetEntity(a_Zone);
+    SetLastUseableNavigationZoneIsPath(a_bIsPath);
+    eCEntity * const pArea = m_LastUseableNavigationZoneProxy.GetEntity();
+    if (!pArea)
+        return;
+    TSI32 iNet = -1;
+    if (a_bIsPath)
+    {
+        if (gCNavPath_PS const * const pPath =
+                static_cast<gCNavPath_PS const *>(pArea->GetPropertySet(eEPropertySetType_NavPath)))
+            iNet = static_cast<TSI32>(pPath->GetNetIndex());
+    }
+    else if (gCNavZone_PS const * const pZone =
+                 static_cast<gCNavZone_PS const *>(pArea->GetPropertySet(eEPropertySetType_NavZone)))
+        iNet = static_cast<TSI32>(pZone->GetNetIndex());
+    if (iNet < 0)
+        return;
+    for (TSI32 i = 0; i < m_arrVisitedNavClusters.GetCount(); ++i)
+        if (m_arrVisitedNavClusters[i].m_iNetIndex == iNet)
+        {
+            m_arrVisitedNavClusters[i].m_vecPosition = a_vecPosition;
+            return;
+        }
+    gSVisitedNavCluster Net;
+    Net.m_iNetIndex   = iNet;
+    Net.m_vecPosition = a_vecPosition;
+    m_arrVisitedNavClusters.Add(Net);
+}
+
+TSBool gCNavigation_PS::RunSimpleMovement()
+{
+    if (!m_bGoalPoseValid || !m_bGoalPending)
+        return TSFalse;
+    if (m_bIsInProcessingRange)
+    {
+        OnEnterProcessingRange();
+        return TSTrue;
+    }
+    eCGeometryEntity * const pOwner = GetGeometryEntity();
+    if (!pOwner)
+    {
+        m_fSimpleMovementTime = 0.0f;
+        return TSTrue;
+    }
+    bCVector const vecToGoal = m_GoalPose.GetPosition() - pOwner->GetWorldPosition();
+    TSF32 const    fSquared  = vecToGoal.GetX() * vecToGoal.GetX() + vecToGoal.GetZ() * vecToGoal.GetZ();
+    if (!(fSquared > 10.0f))
+    {
+        pOwner->SetWorldMatrix(bCMatrix(m_GoalPose.GetRotation(), m_GoalPose.GetPosition()));
+        m_bGoalPending = TSFalse;
+    }
+    else if (gCCharacterMovement_PS * const pMovement = GetCharacterMovement())
+    {
+        TSF32 const fDistance = std::sqrt(fSquared);
+        TSF32 const fStep     = pMovement->GetSpeedByMode(m_enuWishedMovementMode) * pMovement->GetForwardSpeedMax() *
+                            m_fSimpleMovementTime;
+        if (!(fDistance > fStep) || !(fStep > 0.0f))
+        {
+            pOwner->SetWorldMatrix(bCMatrix(m_GoalPose.GetRotation(), m_GoalPose.GetPosition()));
+            m_bGoalPending        = TSFalse;
+            m_fSimpleMovementTime = 0.0f;
+            return TSTrue;
+        }
+        bCVector vecDirection(vecToGoal.GetX(), 0.0f, vecToGoal.GetZ());
+        vecDirection.Normalize();
+        bCVector const vecUp(0.0f, 1.0f, 0.0f);
+        bCMatrix       matPlace;
+        matPlace.SetIdentity();
+        matPlace.SetXAxis(bCVector::CrossProduct(vecUp, vecDirection));
+        matPlace.SetYAxis(vecUp);
+        matPlace.SetZAxis(vecDirection);
+        matPlace.AccessTranslation() = m_GoalPose.GetPosition() - vecToGoal.GetNormalized() * (fDistance - fStep);
+        pOwner->SetWorldMatrix(matPlace);
+    }
+    m_fSimpleMovementTime = 0.0f;
+    return TSTrue;
+}
 
 TSBool gCNavigation_PS::RunNPCTeleportToNavArea(TSI32)
 {
-    return TSFalse;
+    if (!g_NavIsGameRunning() || m_CurrentZoneEntityProxy.GetEntity())
+        return TSFalse;
+    bCVector vecTarget = m_vecLastUseableNavigationPosition;
+    if (m_iWantedNetIndex >= 0)
+        for (TSI32 i = 0; i < m_arrVisitedNavClusters.GetCount(); ++i)
+            if (m_arrVisitedNavClusters[i].m_iNetIndex == m_iWantedNetIndex)
+            {
+                vecTarget = m_arrVisitedNavClusters[i].m_vecPosition;
+                break;
+            }
+    m_iWantedNetIndex                 = -1;
+    eCGeometryEntity * const pOwner   = GetGeometryEntity();
+    gCSession * const        pSession = gCSession::GetInstance();
+    if (!pOwner || (pSession && pSession->GetPlayer() == GetEntity()) || !m_LastUseableNavigationZoneProxy.GetEntity())
+        return TSFalse;
+    bCVector const vecOwner = pOwner->GetWorldPosition();
+    TSF32 const    fX       = vecTarget.GetX() - vecOwner.GetX();
+    TSF32 const    fZ       = vecTarget.GetZ() - vecOwner.GetZ();
+    if (fX * fX + fZ * fZ < 100.0f && std::fabs(vecTarget.GetY() - vecOwner.GetY()) < 100.0f)
+        return TSFalse;
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pMovement || !pMovement->GetMovementIsSelfControled() || pMovement->IsFloorFixed() ||
+        !m_arrDestination.IsEmpty() || m_bOnTheWay)
+        return TSFalse;
+    bCMatrix matPlace;
+    matPlace.SetIdentity();
+    matPlace.AccessTranslation() = vecTarget;
+    pOwner->SetWorldMatrix(matPlace);
+    if (eCRigidBodyBase_PS * const pBody =
+            static_cast<eCRigidBodyBase_PS *>(pOwner->GetPropertySet(eEPropertySetType_RigidBodyBase)))
+        pBody->SetPose(matPlace);
+    pMovement->StopMovement(TSTrue);
+    Reset(TSTrue, TSTrue, TSTrue);
+    return TSTrue;
 }
 
 void gCNavigation_PS::RunHeightCorrectionInProcessingRange() {}
-
-void gCNavigation_PS::OnProcess() {}
 
 // --- the other components --------------------------------------------------------------------
 
@@ -1482,3 +1782,70 @@ TS_NAVIGATION_SETTER(LastUseableNavigationZoneIsPath, TSBool, m_bLastUseableNavi
 TS_NAVIGATION_SETTER(VisitedNavClusters, bTObjArray<gSVisitedNavCluster>, m_arrVisitedNavClusters)
 TS_NAVIGATION_SETTER(BackTrail, bTObjArray<gSTrailElement>, m_arrBackTrail)
 TS_NAVIGATION_SETTER(GuideWalkMode, bTPropertyContainer<gEWalkMode>, m_enuGuideWalkMode)
+
+void gCNavigation_PS::OnProcess()
+{
+    eCEntity * const pCharacter = GetEntity();
+    if (g_NavIsGameRunning() && !eCRuntimeState::sIsEditorRunning())
+    {
+        TSBool                      bIsPath = TSFalse;
+        eCEntity * const            pArea   = m_CurrentZoneEntityProxy.GetEntity();
+        eCEntityPropertySet * const pSet    = g_NavAreaOf(pArea, bIsPath);
+        if (pSet)
+        {
+            if (m_bZoneEntryPending)
+            {
+                gCDynamicCollisionCircle_PS * pCircle = GetDCC();
+                if (!pCircle && bIsPath && pCharacter)
+                {
+                    pCircle = static_cast<gCDynamicCollisionCircle_PS *>(
+                        pCharacter->GetPropertySet(eEPropertySetType_DynamicCollisionCircle));
+                    m_pDCC = pCircle;
+                }
+                if (pCircle)
+                {
+                    if (bIsPath)
+                        static_cast<gCNavPath_PS *>(pSet)->RegisterDCCPS(pCircle);
+                    else
+                        static_cast<gCNavZone_PS *>(pSet)->RegisterDCCPS(pCircle);
+                }
+                g_NavTellContact(pCharacter, pArea, bIsPath, TSTrue);
+            }
+            NavTellIntersect(pCharacter, pArea, bIsPath);
+        }
+        if (gCSession::GetInstance())
+        {
+            if (NavIsSessionPlayer(pCharacter) || !m_CurrentZoneEntityProxy.GetEntity())
+                UpdateBackTrail();
+            else
+                m_arrBackTrail.RemoveAll();
+        }
+        m_bZoneEntryPending = TSFalse;
+    }
+    if (m_bIsInProcessingRange && m_bIsFloorDetectionFailed)
+        RunHeightCorrectionInProcessingRange();
+
+    // The water scripts: entering gives the auto-loot check and the entry
+    // script and nothing else that frame.
+    eCEntity * const pWater = m_LastWaterContact.GetEntity();
+    TSI32 const      iDepth = g_NavScriptDepth(m_fUnderWaterDepth);
+    if (m_fUnderWaterDepth < 0.0f && !m_bHasWaterContact)
+    {
+        eCScriptProxyScript const AutoLoot{bCString("CheckAutoLootWater")};
+        AutoLoot.CallScript(pCharacter, pWater, iDepth);
+        if (m_OnEnterWater.IsValid())
+            m_OnEnterWater.CallScript(pCharacter, pWater, iDepth);
+        m_bHasWaterContact = TSTrue;
+    }
+    else if (m_fUnderWaterDepth < 0.0f)
+    {
+        if (m_OnWater.IsValid())
+            m_OnWater.CallScript(pCharacter, pWater, iDepth);
+    }
+    else if (m_bHasWaterContact)
+    {
+        if (m_OnLeaveWater.IsValid())
+            m_OnLeaveWater.CallScript(pCharacter, pWater, iDepth);
+        m_bHasWaterContact = TSFalse;
+    }
+}

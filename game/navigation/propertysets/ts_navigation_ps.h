@@ -263,7 +263,7 @@ public:
     void         SetInteractObject(eCEntity * a_pObject) { m_InteractObject.SetEntity(a_pObject); }
     virtual void UpdateInteractObject();
 
-    // Forwarded to the admin; false until the admin's queries exist.
+    // Forwarded to the admin (internal holes rejected); false without one.
     TSBool CanCorrectTarget(bCVector const & a_vecPoint);
     // True for the species that may not use limited navigation paths.
     TSBool           GetDontUseLimitedNavPaths() const;
@@ -286,12 +286,42 @@ public:
     void ForgetArea(gCPrefPath_PSObj const * a_pRecord);
 
     // --- movement along the way (the per-frame navigation completes these)
-    // Looks the zone or path the character stands in up again; nothing
-    // before the map can answer.
+    // Looks the zone or path the character stands in up again while a game
+    // runs; a change of area is announced (and the position passed on
+    // request).
     virtual void UpdateZoneIDs(TSBool a_bInsertPassed);
-    void         SetLastUseableNavPosition();
-    // Places a stranded character back on the map; false while no game
-    // runs, and false until the free navigation exists.
+    // The last useable position and its area; the area's net keeps one
+    // visited position (nets in the order first visited).
+    void SetLastUseableNavPosition(bCVector const & a_vecPosition, bCPropertyID const & a_Zone, TSBool a_bIsPath);
+    // The trail of where the character went (everywhere for the player,
+    // outside the area for the others): a new element each 25 cm, the
+    // first at the last useable position; at most 200 for the player and
+    // 600 for the others (the oldest go).
+    void UpdateBackTrail();
+    // The poses along the current navigation path between the two points,
+    // inserted at the front of Next; false without a path, when it
+    // declines or when its point indices lie outside its points.
+    TSBool FillNextForNavigationPath(bCVector const & a_vecFrom, bCVector const & a_vecTo);
+    // The poses along the preferred path's record from its entry to its
+    // exit (Evade and Next emptied first); false without one, when it
+    // declines or when its indices lie outside its points (Next unchanged).
+    TSBool FillNextForPreferredPath();
+    // The record's value for the way from the newest passed point to the
+    // last next pose; -1 when it does not serve or something is missing.
+    TSF32  TestPreferredPathUse(gCPrefPath_PSObj * a_pRecord);
+    TSBool TestNextOnPreferredPath();
+    // The stepped movement of a character the admin does not navigate
+    // fully: its entity is placed towards the pending goal pose by the
+    // distance of the time it waited (at once when that time is 0); false
+    // without a pending goal. In the processing range nothing moves: the
+    // entry is run again (the floor is looked for anew) and the answer is
+    // true.
+    TSBool RunSimpleMovement();
+    // Places a character outside the area back at its last useable
+    // position (of the wanted net, when it visited that one), without a
+    // turn, and ends its goto: only while a game runs, not the player, with
+    // a last useable area, 10 cm away or more (or 100 cm in height), its
+    // movement its own, its floor not fixed and no goto under way.
     virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
     void           RunHeightCorrectionInProcessingRange();
 
