@@ -24,6 +24,12 @@ public:
     virtual void Reset() = 0;
     // Where the player is, every frame.
     virtual void SetPlayerPosition(bCVector const & a_vecPosition) = 0;
+    // The time of the world in days; the fraction is the time of day.
+    void  SetCurrentDayTime(TSF32 a_fDays) { m_fCurrentDayTime = a_fDays; }
+    TSF32 GetCurrentDayTime() const { return m_fCurrentDayTime; }
+
+private:
+    TSF32 m_fCurrentDayTime = 0.0f;
 };
 
 #endif
