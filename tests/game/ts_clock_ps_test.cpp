@@ -14,6 +14,7 @@
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/core/ts_processor.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "ts_navtesting.h"
 #include "ts_propertytable.h"
@@ -305,4 +306,34 @@ TEST_F(Clock, TheSaveBlockIsThirtyTwoBytesAndAShortOneChangesNothing)
     EXPECT_TRUE(Capture.Reported("gCClock_PS: the save block is cut short"));
     EXPECT_EQ(Cut.GetHour(), 0u);
     EXPECT_EQ(Cut.GetSecondsPlayed(), 0u);
+}
+
+// In the processing range the clock is processed in bucket 32 for the
+// mask 16 while the class switch is on; out of it, it is not.
+TEST_F(Clock, TheProcessorForwardsInBucketThirtyTwoWhileTheClassSwitchIsOn)
+{
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    TSI32 const   iBefore   = Processor.GetCount(32);
+    m_pClock->SetFactor(12.0f); // a new clock takes its factor at the first restart
+    m_pClock->SetPause(TSFalse);
+    m_pClock->EnterProcessingRange();
+    m_pClock->EnterProcessingRange(); // again: registered once
+    EXPECT_EQ(Processor.GetCount(32), iBefore + 1);
+    Wait(1000);
+    Processor.Process(16);
+    EXPECT_EQ(WorldTime(), "0/0 0:0:12");
+
+    m_pClock->EnableClassProcessing(TSFalse);
+    Wait(1000);
+    Processor.Process(16);
+    EXPECT_EQ(WorldTime(), "0/0 0:0:12") << "the switch is off";
+    m_pClock->EnableClassProcessing(TSTrue);
+    Processor.Process(16);
+    EXPECT_EQ(WorldTime(), "0/0 0:0:24") << "the next processed frame catches up";
+
+    m_pClock->ExitProcessingRange();
+    EXPECT_EQ(Processor.GetCount(32), iBefore);
+    Wait(1000);
+    Processor.Process(16);
+    EXPECT_EQ(WorldTime(), "0/0 0:0:24");
 }
