@@ -1,7 +1,8 @@
 // Reads one interactive-object component from arbitrary bytes: the first
-// byte picks the class (by its value modulo 4: the interaction component,
-// the dialogue component, the door, the lock), the rest is the component's
-// stored body (properties, then its own class data). Whatever
+// byte picks the class (by its value modulo 6: the interaction component,
+// the dialogue component, the door, the lock, the clock, the cast info),
+// the rest is the component's stored body (properties, then its own class
+// data). Whatever
 // the counts and versions say, the reader stays inside the bytes, makes no
 // more interactions than the bytes can hold and refuses what it cannot
 // read; a component that was read writes a body that reads back to the
@@ -10,8 +11,9 @@
 // The seeds are interaction bodies with class data 85, 86, 87 and 88, with
 // none and with three interactions, dialogue bodies with their own word 1
 // and an unknown word, a door body, and lock bodies of versions 1 and 2 and
-// one whose combination is cut to a 33-byte tail, written into the folder
-// named by
+// one whose combination is cut to a 33-byte tail, clock bodies with their
+// own word 4A 00, 01 00 and an odd word, and cast-info bodies with 01 00
+// and an odd word, written into the folder named by
 // KALDER_INTERACTIVE_SEEDS when that is set:
 //
 //   KALDER_INTERACTIVE_SEEDS=fuzz/corpus/interactive_read build/test/bin/fuzz_interactive_read -runs=0
@@ -22,6 +24,8 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/interaction/ts_castinfo_ps.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_interaction.h"
@@ -83,9 +87,35 @@ namespace
         g_WriteFuzzSeed(a_pcFolder, "lock_1", std::string(1, '\3') + g_FuzzBody(OldLock));
     }
 
+    void WriteClockAndCastSeeds(char const * a_pcFolder)
+    {
+        auto * pClock        = static_cast<gCClock_PS *>(gCClock_PS::CreateObject());
+        pClock->AccessHour() = 30;
+        pClock->AccessDay()  = 364;
+        std::string strBody  = g_FuzzBody(*pClock);
+        TSU16 const arrOwn[] = {74, 1, 0xBEEF};
+        for (TSU16 u16Own : arrOwn)
+        {
+            strBody[strBody.size() - 2] = static_cast<char>(u16Own & 0xFF);
+            strBody[strBody.size() - 1] = static_cast<char>(u16Own >> 8);
+            std::string const strName   = "clock_" + std::to_string(u16Own);
+            g_WriteFuzzSeed(a_pcFolder, strName.c_str(), std::string(1, '\4') + strBody);
+        }
+        pClock->ReleaseReference();
+        auto * pCast            = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->AccessManaCost() = 20;
+        pCast->AccessCastInfo() = bCString("Teleport_City");
+        std::string strCast     = g_FuzzBody(*pCast);
+        g_WriteFuzzSeed(a_pcFolder, "castinfo_1", std::string(1, '\5') + strCast);
+        strCast[strCast.size() - 2] = '\x4A';
+        g_WriteFuzzSeed(a_pcFolder, "castinfo_odd", std::string(1, '\5') + strCast);
+        pCast->ReleaseReference();
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
         WriteLockAndDoorSeeds(a_pcFolder);
+        WriteClockAndCastSeeds(a_pcFolder);
         for (TSU16 u16Version : {85, 86, 87, 88})
             for (TSI32 iCount : {0, 3})
             {
@@ -122,8 +152,12 @@ namespace
 
     bCObjectBase * NewComponent(std::uint8_t a_u8Class)
     {
-        switch (a_u8Class % 4)
+        switch (a_u8Class % 6)
         {
+        case 5:
+            return gCCastInfo_PS::CreateObject();
+        case 4:
+            return gCClock_PS::CreateObject();
         case 1:
             return gCDialog_PS::CreateObject();
         case 2:

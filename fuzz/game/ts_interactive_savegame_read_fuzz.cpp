@@ -1,13 +1,14 @@
 // Reads an interactive-object component's save block from arbitrary bytes:
-// the first byte picks the class (even: the interaction component, odd: the
-// lock), the rest goes to ReadSaveGame. The reader stays inside the bytes, makes no
+// the first byte picks the class (by its value modulo 3: the interaction
+// component, the lock, the clock), the rest goes to ReadSaveGame. The reader stays inside the bytes, makes no
 // more slots than they can hold, answers failure exactly when the stream
 // failed, and changes nothing then; a block that reads writes a block that
 // reads back into the same bytes.
 //
 // The seeds are "FUC2" and "FUC1" blocks, the oldest form and cut blocks,
-// and a lock's block whole and cut by a byte, written into the folder named
-// by KALDER_INTERACTIVE_SAVEGAME_SEEDS:
+// a lock's block whole and cut by a byte, and a clock's block whole and cut
+// to 31 bytes, written into the folder named by
+// KALDER_INTERACTIVE_SAVEGAME_SEEDS:
 //
 //   KALDER_INTERACTIVE_SAVEGAME_SEEDS=fuzz/corpus/interactive_savegame_read \
 //       build/test/bin/fuzz_interactive_savegame_read -runs=0
@@ -18,6 +19,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 
@@ -43,8 +45,10 @@ namespace
 
     eCEntityPropertySet * NewComponent(std::uint8_t a_u8Class)
     {
-        if (a_u8Class % 2 == 1)
+        if (a_u8Class % 3 == 1)
             return static_cast<eCEntityPropertySet *>(gCLock_PS::CreateObject());
+        if (a_u8Class % 3 == 2)
+            return static_cast<eCEntityPropertySet *>(gCClock_PS::CreateObject());
         return static_cast<eCEntityPropertySet *>(gCInteraction_PS::CreateObject());
     }
 
@@ -70,6 +74,13 @@ namespace
         pLock->ReleaseReference();
         g_WriteFuzzSeed(a_pcFolder, "lock", std::string(1, '\1') + strLock);
         g_WriteFuzzSeed(a_pcFolder, "lock_cut", std::string(1, '\1') + strLock.substr(0, 5));
+        auto * pClock                 = static_cast<gCClock_PS *>(NewComponent(2));
+        pClock->AccessHour()          = 23;
+        pClock->AccessSecondsPlayed() = 86399;
+        std::string const strClock    = Block(*pClock);
+        pClock->ReleaseReference();
+        g_WriteFuzzSeed(a_pcFolder, "clock", std::string(1, '\2') + strClock);
+        g_WriteFuzzSeed(a_pcFolder, "clock_cut", std::string(1, '\2') + strClock.substr(0, 31));
     }
 } // namespace
 

@@ -4,48 +4,258 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
-#include "engine/core/ts_timer.h"
+#include "corekit/ts_rkthread.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/world/ts_world.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCClock_PS, eCEntityPropertySet)
 {
-    TS_PROPERTY_MEMBER(gCClock_PS, m_fFactor, "Factor");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32SecondsPlayed, "SecondsPlayed");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32DaysPlayed, "DaysPlayed");
     TS_PROPERTY_MEMBER(gCClock_PS, m_u32Year, "Year");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32Day, "Day");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32Hour, "Hour");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32Minute, "Minute");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_u32Second, "Second");
+    TS_PROPERTY_MEMBER(gCClock_PS, m_fFactor, "Factor");
 }
 
 namespace
 {
-    constexpr TSU16 g_u16ClockVersion   = 1;
-    constexpr TSF64 g_dSecondsPerDay    = 86400.0;
-    constexpr TSF64 g_dDaysPerYear      = 365.0;
-    constexpr TSF64 g_dSecondsPerHour   = 3600.0;
-    constexpr TSF64 g_dSecondsPerMinute = 60.0;
+    constexpr TSU16 g_u16ClockVersion    = 74;
+    constexpr TSF32 g_fClockStartFactor  = 12.0f;
+    constexpr TSI32 g_iClockSecondsInDay = 86400;
+    constexpr TSI32 g_iClockDaysInYear   = 365;
 
-    TSU32 WholeDays(TSF64 a_dSeconds)
+    TSBool g_bClockClassProcessing = TSTrue;
+
+    // A factor the world time can run at.
+    TSBool ClockFactorUsable(TSF32 a_fFactor)
     {
-        TSF64 const dDays = std::floor(a_dSeconds / g_dSecondsPerDay);
-        return dDays <= 0.0 ? 0u : dDays >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<TSU32>(dDays);
+        return std::isfinite(a_fFactor) && a_fFactor > 0.0f;
+    }
+
+    void ClockFault(bCIStream & a_Stream, char const * a_pcText)
+    {
+        a_Stream.SetFailed();
+        bCString strText;
+        strText.Format("gCClock_PS: %s", a_pcText);
+        g_RKReportDataFault(strText.GetText(), "game/interaction/ts_clock_ps", __LINE__);
     }
 } // namespace
+
+gCClock_PS::CProcessor::~CProcessor()
+{
+    if (m_pOwner && IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void gCClock_PS::CProcessor::OnProcess()
+{
+    if (g_bClockClassProcessing && m_pOwner)
+        m_pOwner->OnProcess();
+}
+
+gCClock_PS::gCClock_PS() = default;
+
+gCClock_PS::gCClock_PS(gCClock_PS const & a_Source) : eCEntityPropertySet()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCClock_PS & gCClock_PS::operator=(gCClock_PS const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCEntityPropertySet::operator=(a_Source);
+    m_u32SecondsPlayed    = a_Source.m_u32SecondsPlayed;
+    m_u32DaysPlayed       = a_Source.m_u32DaysPlayed;
+    m_u32Year             = a_Source.m_u32Year;
+    m_u32Day              = a_Source.m_u32Day;
+    m_u32Hour             = a_Source.m_u32Hour;
+    m_u32Minute           = a_Source.m_u32Minute;
+    m_u32Second           = a_Source.m_u32Second;
+    m_fFactor             = a_Source.m_fFactor;
+    m_u32TriggerStartHour = a_Source.m_u32TriggerStartHour;
+    m_u32TriggerEndHour   = a_Source.m_u32TriggerEndHour;
+    m_PlayTimeClock       = a_Source.m_PlayTimeClock;
+    m_WorldClock          = a_Source.m_WorldClock;
+    m_CurrentDate         = a_Source.m_CurrentDate;
+    return *this;
+}
+
+gCClock_PS::~gCClock_PS()
+{
+    if (m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+    m_Processor.SetOwner(nullptr);
+}
 
 TSU16 gCClock_PS::GetVersion() const
 {
     return g_u16ClockVersion;
 }
 
-bEResult gCClock_PS::PostInitializeProperties()
-{
-    m_fFactor = 1.0f;
-    return eCEntityPropertySet::PostInitializeProperties();
-}
-
 TSBool gCClock_PS::OnRead(bCIStream & a_Stream)
 {
-    return ReadOwnVersionAndBase(a_Stream);
+    // Any version word will do.
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    if (a_Stream.IsFailed())
+        return TSFalse;
+    Restart();
+    return TSTrue;
 }
 
 TSBool gCClock_PS::OnWrite(bCOStream & a_Stream)
 {
-    return WriteOwnVersionAndBase(a_Stream, g_u16ClockVersion);
+    a_Stream.Write(g_u16ClockVersion);
+    return TSTrue;
+}
+
+bEResult gCClock_PS::Create()
+{
+    if (!IsValid())
+    {
+        m_WorldClock.SetPause(TSTrue);
+        eCEntityPropertySet::Create();
+    }
+    return bEResult_Ok;
+}
+
+void gCClock_PS::Destroy()
+{
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+void gCClock_PS::Invalidate()
+{
+    m_CurrentDate = {0, 0, 0.0f};
+    m_PlayTimeClock.Set(m_CurrentDate);
+    m_WorldClock.Set(m_CurrentDate);
+}
+
+bEResult gCClock_PS::PostInitializeProperties()
+{
+    m_u32SecondsPlayed = 0;
+    m_u32DaysPlayed    = 0;
+    m_u32Year          = 0;
+    m_u32Day           = 0;
+    m_u32Hour          = 0;
+    m_u32Minute        = 0;
+    m_u32Second        = 0;
+    m_fFactor          = g_fClockStartFactor;
+    return eCEntityPropertySet::PostInitializeProperties();
+}
+
+TSBool gCClock_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream)
+        Restart();
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCClock_PS::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    if (&a_Source != this && a_Source.IsKindOf(&gCClock_PS::GetThisType()))
+        Restart();
+    return eCEntityPropertySet::OnCopyFrom(a_Source);
+}
+
+void gCClock_PS::Restart()
+{
+    // In u32 arithmetic as stored: hours, minutes and seconds beyond their
+    // ranges wrap there, and the calendar folds the seconds into days.
+    TSU32 const u32Seconds = (m_u32Hour * 60u + m_u32Minute) * 60u + m_u32Second;
+    m_CurrentDate = {static_cast<TSI32>(m_u32Year), static_cast<TSI32>(m_u32Day), static_cast<TSF32>(u32Seconds)};
+    m_WorldClock.Set(m_CurrentDate);
+    TSF32 const fSpeed = ClockFactorUsable(m_fFactor) ? m_fFactor : 0.0f;
+    m_WorldClock.Adjust({fSpeed, g_iClockSecondsInDay, g_iClockDaysInYear});
+
+    m_PlayTimeClock.Set({0, static_cast<TSI32>(m_u32DaysPlayed), static_cast<TSF32>(m_u32SecondsPlayed)});
+    m_PlayTimeClock.Adjust({1.0f, g_iClockSecondsInDay, g_iClockDaysInYear});
+    m_PlayTimeClock.SetPause(TSFalse);
+}
+
+void gCClock_PS::SetPause(TSBool a_bPause)
+{
+    m_WorldClock.SetPause(a_bPause);
+}
+
+TSBool gCClock_PS::IsPaused() const
+{
+    return m_WorldClock.IsPaused();
+}
+
+TSU32 gCClock_PS::GetTimeStampInSeconds() const
+{
+    return g_TruncToU32(static_cast<TSF64>(GetTimeStampInSecondsAsFloat()));
+}
+
+TSF32 gCClock_PS::GetTimeStampInSecondsAsFloat() const
+{
+    if (!ClockFactorUsable(m_fFactor))
+        return 0.0f;
+    return m_CurrentDate.m_fSecondOfDay / m_fFactor;
+}
+
+void gCClock_PS::OnProcess()
+{
+    eCEntityPropertySet::OnProcess();
+
+    bSTimeAndDate Played = {0, 0, 0.0f};
+    m_PlayTimeClock.GetTimeAndDate(Played);
+    m_u32DaysPlayed    = static_cast<TSU32>(Played.m_iDay);
+    m_u32SecondsPlayed = g_TruncToU32(static_cast<TSF64>(Played.m_fSecondOfDay));
+
+    m_WorldClock.GetTimeAndDate(m_CurrentDate);
+    TSU32 const u32Seconds = g_TruncToU32(static_cast<TSF64>(m_CurrentDate.m_fSecondOfDay));
+    m_u32Year              = static_cast<TSU32>(m_CurrentDate.m_iYear);
+    m_u32Day               = static_cast<TSU32>(m_CurrentDate.m_iDay);
+    m_u32Hour              = u32Seconds / 3600u;
+    m_u32Minute            = (u32Seconds % 3600u) / 60u;
+    m_u32Second            = u32Seconds % 60u;
+
+    gCWorld * pWorld = gCWorld::GetCurrentWorld();
+    if (!pWorld || !GetEntity() || static_cast<eCEntity *>(pWorld->GetWorldEntity()) != GetEntity())
+        return;
+    if (eCWeatherAdmin * pWeather = eCWeatherAdmin::GetInstance())
+    {
+        TSF64 const dDays = static_cast<TSF64>(m_CurrentDate.m_fSecondOfDay) / 86400.0 +
+                            static_cast<TSF64>(m_CurrentDate.m_iDay) +
+                            static_cast<TSF64>(m_CurrentDate.m_iYear) * 365.0;
+        pWeather->SetCurrentDayTime(static_cast<TSF32>(dDays));
+    }
+}
+
+TSBool gCClock_PS::IsClassProcessingEnabled() const
+{
+    return g_bClockClassProcessing;
+}
+
+void gCClock_PS::EnableClassProcessing(TSBool a_bEnable)
+{
+    g_bClockClassProcessing = a_bEnable;
+}
+
+void gCClock_PS::EnterProcessingRange()
+{
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (m_Processor.IsRegistered())
+        Processor.Unregister(&m_Processor);
+    m_Processor.SetOwner(this);
+    Processor.Register(&m_Processor);
+    eCEntityPropertySet::EnterProcessingRange();
+}
+
+void gCClock_PS::ExitProcessingRange()
+{
+    if (m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+    m_Processor.SetOwner(nullptr);
+    eCEntityPropertySet::ExitProcessingRange();
 }
 
 eCEntityPropertySet::eEPSSaveGameRelevance gCClock_PS::GetSaveGameRelevance()
@@ -55,107 +265,39 @@ eCEntityPropertySet::eEPSSaveGameRelevance gCClock_PS::GetSaveGameRelevance()
 
 bEResult gCClock_PS::WriteSaveGame(bCOStream & a_Stream)
 {
-    a_Stream.Write(m_dGameSeconds);
-    a_Stream.Write(m_dSecondsPlayed);
+    for (TSU32 u32Value :
+         {m_u32SecondsPlayed, m_u32DaysPlayed, m_u32Year, m_u32Day, m_u32Hour, m_u32Minute, m_u32Second})
+        a_Stream.Write(u32Value);
     a_Stream.Write(m_fFactor);
-    a_Stream.Write(m_u32Year);
-    a_Stream.Write(GetDaysPlayed());
-    TSU8 const u8Paused  = m_bPaused ? 1 : 0;
-    TSU8 const arrPad[3] = {0, 0, 0};
-    a_Stream.Write(u8Paused);
-    a_Stream.Write(arrPad, 3);
     return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
 }
 
 bEResult gCClock_PS::ReadSaveGame(bCIStream & a_Stream)
 {
-    if (a_Stream.GetRemainingSize() < ms_u32SaveBlockSize)
+    TSI64 const iLeft = a_Stream.GetRemainingSize();
+    if (a_Stream.IsFailed() || (iLeft >= 0 && iLeft < static_cast<TSI64>(ms_u32SaveBlockSize)))
     {
-        a_Stream.SetFailed();
+        ClockFault(a_Stream, "the save block is cut short");
         return bEResult_False;
     }
-    TSF64 dGameSeconds = 0.0, dSecondsPlayed = 0.0;
-    TSF32 fFactor = 0.0f;
-    TSU32 u32Year = 0, u32Days = 0;
-    TSU8  u8Paused  = 0;
-    TSU8  arrPad[3] = {};
-    a_Stream.Read(dGameSeconds);
-    a_Stream.Read(dSecondsPlayed);
+    TSU32 arrValues[7] = {};
+    TSF32 fFactor      = 0.0f;
+    for (TSU32 & u32Value : arrValues)
+        a_Stream.Read(u32Value);
     a_Stream.Read(fFactor);
-    a_Stream.Read(u32Year);
-    a_Stream.Read(u32Days);
-    a_Stream.Read(u8Paused);
-    a_Stream.Read(arrPad, 3);
-    if (a_Stream.IsFailed() || !std::isfinite(dGameSeconds) || !std::isfinite(dSecondsPlayed) ||
-        !std::isfinite(fFactor))
+    if (a_Stream.IsFailed())
     {
-        a_Stream.SetFailed();
+        ClockFault(a_Stream, "the save block is cut short");
         return bEResult_False;
     }
-    m_dGameSeconds   = dGameSeconds < 0.0 ? 0.0 : dGameSeconds;
-    m_dSecondsPlayed = dSecondsPlayed < 0.0 ? 0.0 : dSecondsPlayed;
-    SetFactor(fFactor);
-    m_u32Year = u32Year;
-    m_bPaused = u8Paused != 0;
+    m_u32SecondsPlayed = arrValues[0];
+    m_u32DaysPlayed    = arrValues[1];
+    m_u32Year          = arrValues[2];
+    m_u32Day           = arrValues[3];
+    m_u32Hour          = arrValues[4];
+    m_u32Minute        = arrValues[5];
+    m_u32Second        = arrValues[6];
+    m_fFactor          = fFactor;
+    Restart();
     return bEResult_Ok;
-}
-
-void gCClock_PS::OnProcess()
-{
-    Advance(static_cast<TSF64>(eCTimer::GetInstance().GetFrameTimeInSeconds()));
-}
-
-void gCClock_PS::Advance(TSF64 a_dRealSeconds)
-{
-    if (m_bPaused || !(a_dRealSeconds > 0.0))
-        return;
-    m_dSecondsPlayed += a_dRealSeconds;
-    m_dGameSeconds += a_dRealSeconds * static_cast<TSF64>(m_fFactor);
-}
-
-void gCClock_PS::SetHour(TSI32 a_iHour)
-{
-    TSI32 const iHour = ((a_iHour % 24) + 24) % 24;
-    m_dGameSeconds    = static_cast<TSF64>(WholeDays(m_dGameSeconds)) * g_dSecondsPerDay +
-                     static_cast<TSF64>(iHour) * g_dSecondsPerHour;
-}
-
-TSBool gCClock_PS::SetTimeStampInSeconds(TSF64 a_dGameSeconds)
-{
-    if (!(a_dGameSeconds >= 0.0) || !std::isfinite(a_dGameSeconds))
-        return TSFalse;
-    m_dGameSeconds = a_dGameSeconds;
-    return TSTrue;
-}
-
-void gCClock_PS::SetFactor(TSF32 a_fFactor)
-{
-    m_fFactor = a_fFactor > 0.0f ? a_fFactor : 0.0f;
-}
-
-TSU32 gCClock_PS::GetDaysPlayed() const
-{
-    return WholeDays(m_dGameSeconds);
-}
-
-TSU32 gCClock_PS::GetYear() const
-{
-    return m_u32Year + static_cast<TSU32>(static_cast<TSF64>(WholeDays(m_dGameSeconds)) / g_dDaysPerYear);
-}
-
-TSU32 gCClock_PS::GetDay() const
-{
-    return WholeDays(m_dGameSeconds) % 365u;
-}
-
-TSU32 gCClock_PS::GetHour() const
-{
-    TSF64 const dInDay = m_dGameSeconds - static_cast<TSF64>(WholeDays(m_dGameSeconds)) * g_dSecondsPerDay;
-    return static_cast<TSU32>(dInDay / g_dSecondsPerHour) % 24u;
-}
-
-TSU32 gCClock_PS::GetMinute() const
-{
-    TSF64 const dInHour = std::fmod(m_dGameSeconds, g_dSecondsPerHour);
-    return static_cast<TSU32>(dInHour / g_dSecondsPerMinute) % 60u;
 }

@@ -557,8 +557,7 @@ TSU32 gCNPC_PS::GetWorldClockSeconds()
         pEntity ? static_cast<gCClock_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
     if (!pClock)
         return 0;
-    TSF64 const dSeconds = pClock->GetTimeStampInSeconds();
-    return dSeconds > 0.0 ? static_cast<TSU32>(g_TruncToI64(dSeconds)) : 0;
+    return pClock->GetTimeStampInSeconds();
 }
 
 bool gCNPC_PS::HasStatusEffect(gEStatusEffect a_enuKind) const

@@ -184,7 +184,7 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
     {
         bCString strHour;
         if (GetOption("time", strHour) && !strHour.IsEmpty())
-            pClock->SetHour(strHour.GetInteger());
+            pClock->SetHour(static_cast<TSU32>(strHour.GetInteger()));
         pClock->SetFactor(g_fStartClockFactor);
         pClock->SetPause(TSFalse);
         pClock->OnProcess();
@@ -445,28 +445,74 @@ void gCSession::SetTrader(eCDynamicEntity * a_pTrader)
 
 // --- time --------------------------------------------------------------------------------------
 
+namespace
+{
+    constexpr TSF64 g_dSessionSecondsInDay = 86400.0;
+    constexpr TSF64 g_dSessionDaysInYear   = 365.0;
+
+    // The world time of the clock's properties in seconds since year 0.
+    TSF64 SessionWorldSeconds(gCClock_PS const & a_Clock)
+    {
+        TSF64 const dDays =
+            static_cast<TSF64>(a_Clock.GetYear()) * g_dSessionDaysInYear + static_cast<TSF64>(a_Clock.GetDay());
+        return dDays * g_dSessionSecondsInDay + static_cast<TSF64>(a_Clock.GetHour()) * 3600.0 +
+               static_cast<TSF64>(a_Clock.GetMinute()) * 60.0 + static_cast<TSF64>(a_Clock.GetSecond());
+    }
+
+    // Sets the clock's world time to whole seconds since year 0 (finite,
+    // not negative); each setter restarts the clock, the last one with all
+    // five values.
+    void SessionSetWorldSeconds(gCClock_PS & a_Clock, TSF64 a_dSeconds)
+    {
+        TSF64 const dWhole   = std::floor(a_dSeconds);
+        TSF64 const dDays    = std::floor(dWhole / g_dSessionSecondsInDay);
+        TSU32 const u32OfDay = g_TruncToU32(dWhole - dDays * g_dSessionSecondsInDay);
+        TSF64 const dYears   = std::floor(dDays / g_dSessionDaysInYear);
+        a_Clock.SetYear(g_TruncToU32(dYears));
+        a_Clock.SetDay(g_TruncToU32(dDays - dYears * g_dSessionDaysInYear));
+        a_Clock.SetHour(u32OfDay / 3600u);
+        a_Clock.SetMinute((u32OfDay % 3600u) / 60u);
+        a_Clock.SetSecond(u32OfDay % 60u);
+    }
+} // namespace
+
 TSF32 gCSession::GetNumHoursPlayed() const
 {
     gCClock_PS const * pClock = GetWorldClock();
-    return pClock ? static_cast<TSF32>(pClock->GetSecondsPlayed() / 3600.0) : 0.0f;
+    if (!pClock)
+        return 0.0f;
+    TSF64 const dSeconds = static_cast<TSF64>(pClock->GetDaysPlayed()) * g_dSessionSecondsInDay +
+                           static_cast<TSF64>(pClock->GetSecondsPlayed());
+    return static_cast<TSF32>(dSeconds / 3600.0);
 }
 
 void gCSession::SetSecondsPlayed(TSF64 a_dSeconds)
 {
-    if (gCClock_PS * pClock = GetWorldClock())
-        pClock->SetSecondsPlayed(a_dSeconds);
+    gCClock_PS * pClock = GetWorldClock();
+    if (!pClock)
+        return;
+    // Negative times and NaN count as 0; the days played wrap after a year
+    // as the clock's own do.
+    TSF64 const dSeconds = a_dSeconds > 0.0 && a_dSeconds < 1e15 ? std::floor(a_dSeconds) : 0.0;
+    TSF64 const dDays    = std::floor(dSeconds / g_dSessionSecondsInDay);
+    pClock->SetDaysPlayed(g_TruncToU32(std::fmod(dDays, g_dSessionDaysInYear)));
+    pClock->SetSecondsPlayed(g_TruncToU32(dSeconds - dDays * g_dSessionSecondsInDay));
 }
 
 TSF32 gCSession::GetPlayingTime() const
 {
     gCClock_PS const * pClock = GetWorldClock();
-    return pClock ? static_cast<TSF32>(pClock->GetTimeStampInSeconds() / 3600.0) : 0.0f;
+    return pClock ? static_cast<TSF32>(SessionWorldSeconds(*pClock) / 3600.0) : 0.0f;
 }
 
 TSBool gCSession::SetPlayingTime(TSF32 a_fHours)
 {
-    gCClock_PS * pClock = GetWorldClock();
-    return pClock && pClock->SetTimeStampInSeconds(static_cast<TSF64>(a_fHours) * 3600.0);
+    gCClock_PS * pClock   = GetWorldClock();
+    TSF64 const  dSeconds = static_cast<TSF64>(a_fHours) * 3600.0;
+    if (!pClock || !(dSeconds >= 0.0) || !std::isfinite(dSeconds))
+        return TSFalse;
+    SessionSetWorldSeconds(*pClock, dSeconds);
+    return TSTrue;
 }
 
 TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
@@ -475,12 +521,12 @@ TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
     if (!pClock || a_iHour < 0 || a_iHour > 23 || a_iMinute < 0 || a_iMinute > 59)
         return TSFalse;
     // In seconds, so that whole minutes stay whole.
-    TSF64 const dDay    = 24.0 * 3600.0;
-    TSF64 const dNow    = pClock->GetTimeStampInSeconds();
-    TSF64 const dOfDay  = std::fmod(dNow, dDay);
+    TSF64 const dNow    = SessionWorldSeconds(*pClock);
+    TSF64 const dOfDay  = std::fmod(dNow, g_dSessionSecondsInDay);
     TSF64 const dTarget = static_cast<TSF64>(a_iHour) * 3600.0 + static_cast<TSF64>(a_iMinute) * 60.0;
-    TSF64 const dAhead  = dOfDay < dTarget ? dTarget - dOfDay : dDay - dOfDay + dTarget;
-    return pClock->SetTimeStampInSeconds(dNow + dAhead);
+    TSF64 const dAhead  = dOfDay < dTarget ? dTarget - dOfDay : g_dSessionSecondsInDay - dOfDay + dTarget;
+    SessionSetWorldSeconds(*pClock, dNow + dAhead);
+    return TSTrue;
 }
 
 // --- automatic saves ---------------------------------------------------------------------------

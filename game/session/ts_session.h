@@ -146,11 +146,13 @@ public:
     void              SetTrader(eCDynamicEntity * a_pTrader);
 
     // --- time -------------------------------------------------------------------------------
-    // The world clock's seconds played, in hours (0 without a world clock).
+    // The world clock's time played (days and seconds), in hours (0 without
+    // a world clock). Setting it takes whole seconds; negative times count
+    // as 0.
     TSF32 GetNumHoursPlayed() const;
     void  SetSecondsPlayed(TSF64 a_dSeconds);
-    // The playing time: the world clock's game time in hours since its
-    // start, from which the time of day follows (0 without a world clock).
+    // The playing time: the world clock's world time (year, day, hour,
+    // minute, second) in hours since year 0 (0 without a world clock).
     // Setting it moves the clock; false without a clock or for a negative
     // or non-finite time.
     TSF32  GetPlayingTime() const;

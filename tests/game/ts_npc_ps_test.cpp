@@ -561,7 +561,13 @@ namespace
             auto * pClock =
                 static_cast<gCClock_PS *>(m_pWorld->World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
             ASSERT_NE(pClock, nullptr);
-            ASSERT_TRUE(pClock->SetTimeStampInSeconds(a_dSeconds));
+            // At factor 1 the time stamp is the world's second of the day.
+            TSU32 const u32Seconds = static_cast<TSU32>(a_dSeconds);
+            pClock->SetFactor(1.0f);
+            pClock->SetHour(u32Seconds / 3600u);
+            pClock->SetMinute((u32Seconds % 3600u) / 60u);
+            pClock->SetSecond(u32Seconds % 60u);
+            ASSERT_EQ(pClock->GetTimeStampInSeconds(), u32Seconds);
         }
         gCNPC_PS * MakeNPC(char const * a_pcName)
         {

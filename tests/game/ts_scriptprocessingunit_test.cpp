@@ -673,7 +673,9 @@ TEST_F(ScriptUnit, WorldTimeComesFromTheWorldClock)
         ASSERT_NE(pClock, nullptr);
         for (auto const & Case : arrCases)
         {
-            ASSERT_TRUE(pClock->SetTimeStampInSeconds(Case.dSeconds));
+            TSU32 const u32Seconds = static_cast<TSU32>(Case.dSeconds);
+            pClock->SetHour(u32Seconds / 3600u);
+            pClock->SetMinute((u32Seconds % 3600u) / 60u);
             EXPECT_NEAR(Unit.GetWorldTime(), Case.fTime, 1e-5f) << Case.dSeconds;
         }
     }
@@ -681,7 +683,7 @@ TEST_F(ScriptUnit, WorldTimeComesFromTheWorldClock)
     CTestWorld Other({"Sector_B"}, "OtherWorld");
     auto * pClock = static_cast<gCClock_PS *>(Other.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
     ASSERT_NE(pClock, nullptr);
-    ASSERT_TRUE(pClock->SetTimeStampInSeconds(9 * 3600));
+    pClock->SetHour(9);
     EXPECT_NEAR(Unit.GetWorldTime(), 9.0001f, 1e-5f);
 }
 

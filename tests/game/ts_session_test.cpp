@@ -613,7 +613,11 @@ TEST_F(Session, PlayingTimeIsTheWorldClocksSecondsPlayed)
 {
     m_pSession->SetSecondsPlayed(5400.0);
     EXPECT_FLOAT_EQ(m_pSession->GetNumHoursPlayed(), 1.5f);
-    EXPECT_DOUBLE_EQ(gCSession::GetWorldClock()->GetSecondsPlayed(), 5400.0);
+    EXPECT_EQ(gCSession::GetWorldClock()->GetSecondsPlayed(), 5400u);
+    EXPECT_EQ(gCSession::GetWorldClock()->GetDaysPlayed(), 0u);
+    m_pSession->SetSecondsPlayed(2.0 * 86400.0 + 90.0);
+    EXPECT_EQ(gCSession::GetWorldClock()->GetDaysPlayed(), 2u);
+    EXPECT_EQ(gCSession::GetWorldClock()->GetSecondsPlayed(), 90u);
     m_pSession->SetSecondsPlayed(-1.0);
     EXPECT_FLOAT_EQ(m_pSession->GetNumHoursPlayed(), 0.0f);
 }

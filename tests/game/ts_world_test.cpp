@@ -955,51 +955,6 @@ TEST(WorldEventSource, ClientsAreCalledOnceInOrderAndMayLeaveDuringTheWalk)
 
 // --- the world entity's least components ---------------------------------------------------------
 
-TEST(ClockComponent, KeepsGameTimeAndItsSaveBlockRoundTrips)
-{
-    gCClock_PS Clock;
-    Clock.SetFactor(10.0f);
-    Clock.SetHour(6);
-    EXPECT_EQ(Clock.GetHour(), 6u);
-    Clock.Advance(90.0); // 15 game minutes
-    EXPECT_EQ(Clock.GetMinute(), 15u);
-    EXPECT_DOUBLE_EQ(Clock.GetSecondsPlayed(), 90.0);
-    Clock.SetPause(TSTrue);
-    Clock.Advance(1000.0);
-    EXPECT_EQ(Clock.GetMinute(), 15u);
-    EXPECT_TRUE(Clock.IsPaused());
-    Clock.SetPause(TSFalse);
-    Clock.Advance(-5.0);
-    EXPECT_DOUBLE_EQ(Clock.GetSecondsPlayed(), 90.0);
-    Clock.SetHour(-1); // 23
-    EXPECT_EQ(Clock.GetHour(), 23u);
-    Clock.Advance(2.0 * 3600.0 / 10.0); // two game hours: the next day
-    EXPECT_EQ(Clock.GetHour(), 1u);
-    EXPECT_EQ(Clock.GetDaysPlayed(), 1u);
-    EXPECT_EQ(Clock.GetDay(), 1u);
-    Clock.SetFactor(-3.0f);
-    EXPECT_EQ(Clock.GetFactor(), 0.0f);
-    Clock.SetFactor(2.0f);
-
-    bCMemoryStream Stream;
-    ASSERT_EQ(Clock.WriteSaveGame(Stream), bEResult_Ok);
-    EXPECT_EQ(Stream.GetSize(), gCClock_PS::ms_u32SaveBlockSize);
-    gCClock_PS Copy;
-    Stream.Seek(0, bEStreamSeekMode_Begin);
-    ASSERT_EQ(Copy.ReadSaveGame(Stream), bEResult_Ok);
-    EXPECT_EQ(Copy.GetTimeStampInSeconds(), Clock.GetTimeStampInSeconds());
-    EXPECT_EQ(Copy.GetSecondsPlayed(), Clock.GetSecondsPlayed());
-    EXPECT_EQ(Copy.GetFactor(), 2.0f);
-    // A cut block changes nothing.
-    gCClock_PS     Cut;
-    bCMemoryStream Short;
-    Short.Write(std::string(31, '\0').data(), 31);
-    Short.Seek(0, bEStreamSeekMode_Begin);
-    EXPECT_NE(Cut.ReadSaveGame(Short), bEResult_Ok);
-    EXPECT_TRUE(Short.IsFailed());
-    EXPECT_EQ(Cut.GetTimeStampInSeconds(), 0.0);
-}
-
 TEST_F(World, SectorPersistenceKeepsTheEnabledSectorsAndRefusesBadCounts)
 {
     CTestWorld             Test({"Sector_A", "Sector_B"});

@@ -306,7 +306,8 @@ TEST_F(ScriptFrame, WorldEntityAndWorldTime)
     ASSERT_NE(WorldEntity, None);
     auto * pClock = static_cast<gCClock_PS *>(WorldEntity.GetInstance()->GetPropertySet(eEPropertySetType_Clock));
     ASSERT_NE(pClock, nullptr);
-    ASSERT_TRUE(pClock->SetTimeStampInSeconds(14 * 3600 + 30 * 60));
+    pClock->SetHour(14);
+    pClock->SetMinute(30);
     EXPECT_FLOAT_EQ(Entity::GetWorldTime(), 14.5f);
 }
 

@@ -27,9 +27,13 @@ public:
     // The weather's debug drawing switch (off at the start).
     virtual TSBool IsRenderDebugEnabled() const { return m_bRenderDebug; }
     virtual void   SetRenderDebugEnabled(TSBool a_bEnable) { m_bRenderDebug = a_bEnable; }
+    // The time of the world in days; the fraction is the time of day.
+    void  SetCurrentDayTime(TSF32 a_fDays) { m_fCurrentDayTime = a_fDays; }
+    TSF32 GetCurrentDayTime() const { return m_fCurrentDayTime; }
 
 private:
-    TSBool m_bRenderDebug = TSFalse;
+    TSBool m_bRenderDebug    = TSFalse;
+    TSF32  m_fCurrentDayTime = 0.0f;
 };
 
 #endif
