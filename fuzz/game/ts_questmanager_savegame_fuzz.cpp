@@ -22,14 +22,14 @@ namespace
     // Reaches the manager's save block.
     struct CFuzzQuestManager : gCQuestManager
     {
-        std::string Write()
+        std::string SaveBytes()
         {
             bCMemoryStream Out;
             if (WriteSaveGame(Out) != bEResult_Ok)
                 std::abort();
             return g_FuzzStreamBytes(Out);
         }
-        bool Read(void const * a_pData, std::size_t a_Size)
+        bool LoadBytes(void const * a_pData, std::size_t a_Size)
         {
             bCMemoryStream In;
             In.Write(a_pData, static_cast<TSU32>(a_Size));
@@ -66,11 +66,11 @@ namespace
     {
         CFuzzQuestManager & Manager = FixtureManager();
         Manager.ResetQuests();
-        g_WriteFuzzSeed(a_pcFolder, "fresh", Manager.Write());
+        g_WriteFuzzSeed(a_pcFolder, "fresh", Manager.SaveBytes());
         Manager.GetQuest(bCString("Q_04"))->SetStatus(gEQuestStatus_Running);
         Manager.GetQuest(bCString("Q_05"))->AccessDeliveryEntities()[0].m_u32Counter = 3;
         Manager.GetQuest(bCString("Q_07"))->AccessActors().Add(gCQuestActor(bCString("Smith"), gEQuestActor_Target));
-        g_WriteFuzzSeed(a_pcFolder, "state", Manager.Write());
+        g_WriteFuzzSeed(a_pcFolder, "state", Manager.SaveBytes());
         Manager.ResetQuests();
     }
 } // namespace
@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     }();
     (void)s_bSeeds;
     CFuzzQuestManager & Manager = FixtureManager();
-    if (!Manager.Read(a_pData, a_Size))
+    if (!Manager.LoadBytes(a_pData, a_Size))
         return 0;
-    std::string const strFirst = Manager.Write();
-    if (!Manager.Read(strFirst.data(), strFirst.size()) || Manager.Write() != strFirst)
+    std::string const strFirst = Manager.SaveBytes();
+    if (!Manager.LoadBytes(strFirst.data(), strFirst.size()) || Manager.SaveBytes() != strFirst)
         std::abort();
     return 0;
 }

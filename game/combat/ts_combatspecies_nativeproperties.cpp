@@ -25,18 +25,18 @@ namespace
 
     struct SCombatSpeciesListText
     {
-        char const * m_pcFormat;
+        char const * m_pcSuffix; // after the element's two-digit number
         char const * m_pcGroup;
         char const * m_pcElement;
         char const * m_pcNew;
         char const * m_pcNewType; // the value type of the "New:" entry
     };
     SCombatSpeciesListText const g_arrCombatSpeciesLists[] = {
-        {"%02i: Style", "Styles", "A combat style of this combat species", "Insert a new combat style",
+        {": Style", "Styles", "A combat style of this combat species", "Insert a new combat style",
          "struct gSNewCombatStyleProperty"},
-        {"%02i: Move", "Moves", "A combat move of this combat species", "Insert a new combat move",
+        {": Move", "Moves", "A combat move of this combat species", "Insert a new combat move",
          "struct gSNewCombatMoveProperty"},
-        {"%02i: FightAI", "FightAIs", "A combat AI of this combat species", "Insert a new fight AI",
+        {": FightAI", "FightAIs", "A combat AI of this combat species", "Insert a new fight AI",
          "struct gSNewCombatAIProperty"},
     };
 
@@ -67,7 +67,8 @@ namespace
         {
             if (m_iElement < 0)
                 return bCString("New:");
-            return bCString::GetFormattedString(g_arrCombatSpeciesLists[m_enuList].m_pcFormat, m_iElement + 1);
+            return bCString::GetFormattedString("%02i%s", m_iElement + 1,
+                                                g_arrCombatSpeciesLists[m_enuList].m_pcSuffix);
         }
         void GetPropertyCategory(bCString & a_strCategory) const override
         {

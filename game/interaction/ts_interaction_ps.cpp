@@ -774,16 +774,12 @@ eCEntity * gCInteraction_PS::GetNavigationZone() const
         return nullptr;
     if (!m_NavigationZone.IsEntityIDValid())
     {
-        gCNavigationAdmin *      pNavigation = gCNavigationAdmin::GetInstance();
-        eCGeometryEntity const * pGeometry   = GetGeometryEntity();
-        bCPropertyID             Zone;
-        bool                     bIsPath = m_bNavigationZoneIsPath != 0;
-        if (pNavigation && pGeometry &&
-            pNavigation->GetNavigationMap().GetZone(pGeometry->GetWorldPosition(), Zone, bIsPath, false, false, 0.0f) ==
-                bEResult_Ok &&
-            Zone.IsValid())
+        gCNavigationAdmin * const pNavigation = gCNavigationAdmin::GetInstance();
+        eCEntity const * const    pEntity     = GetEntity();
+        bool                      bIsPath     = m_bNavigationZoneIsPath != 0;
+        if (pNavigation && pEntity)
         {
-            m_NavigationZone.SetEntity(Zone);
+            pNavigation->GetZone(*pEntity, m_NavigationZone, bIsPath, TSFalse);
             m_bNavigationZoneIsPath = bIsPath;
         }
         if (!m_NavigationZone.IsEntityIDValid())

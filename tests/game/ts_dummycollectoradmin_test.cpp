@@ -18,6 +18,8 @@
 #include "engine/core/ts_enginemessage.h"
 #include "engine/core/ts_timer.h"
 #include "game/interaction/ts_door_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/dummycollector/ts_dummycollectorentity.h"
 #include "game/navigation/dummycollector/ts_dummycollectors.h"
 #include "game/navigation/dummycollector/ts_dummymatrix.h"
@@ -820,6 +822,52 @@ TEST_F(DummyViewTest, RunTimeObjectEntriesFollowTheListTheyAreGiven)
     EXPECT_EQ(pNegZones->GetEntry(0).m_pRuntimeObject, &B);
     pNegZones->CollectPSObjects(bTPtrArray<gCNegZone_PSObj *>());
     EXPECT_EQ(pNegZones->GetEntryCount(), 0);
+}
+
+TEST_F(DummyViewTest, WhileTheGameRunsOnCompiledDataTheViewShowsTheMapsRunTimeObjectsInTheArea)
+{
+    gCNavigationAdmin * const pNavigation = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pNavigation, nullptr);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NegZone, TSTrue);
+    m_pAdmin->Process();
+    gCDummyCollectorNegZone * const pNegZones =
+        static_cast<gCDummyCollectorNegZone *>(m_pAdmin->GetCollector(eEPropertySetType_NegZone));
+    ASSERT_NE(pNegZones, nullptr);
+
+    // The map owns its records: one near the centre, one far outside.
+    gCNegZone_PSObj * const pNear = new gCNegZone_PSObj;
+    pNear->SetWorldPoint(g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(100, 0, 0), bCVector(100, 0, 100)}));
+    pNear->SetWorldRadiusOffset(bCVector(50, 0, 50));
+    pNear->SetRadius(80.0f);
+    gCNegZone_PSObj * const pFar = new gCNegZone_PSObj;
+    pFar->SetWorldPoint(g_NavList<bCVector>({bCVector(90000, 0, 0), bCVector(90100, 0, 0)}));
+    pFar->SetWorldRadiusOffset(bCVector(90050, 0, 0));
+    pFar->SetRadius(50.0f);
+    bTValArray<gCNegZone_PSObj *> arrNegZones;
+    arrNegZones.Add(pNear);
+    arrNegZones.Add(pFar);
+    gCNavigationMap & Map = pNavigation->GetNavigationMap();
+    Map.SetPSObjLists(arrNegZones, bTValArray<gCCollisionCircle_PSObj *>(), bTValArray<gCPrefPath_PSObj *>());
+
+    // Without compiled data the view keeps to the components.
+    EXPECT_FALSE(pNavigation->UsePSObjectsForDummyColl());
+    EXPECT_EQ(pNegZones->CollectAutomatic(bCVector(0, 0, 0), 1000.0f), bEResult_Ok);
+    EXPECT_EQ(pNegZones->GetEntryCount(), 0);
+
+    Map.SetRunningWithCompiledData(TSTrue);
+    EXPECT_TRUE(pNavigation->UsePSObjectsForDummyColl());
+    EXPECT_EQ(pNegZones->CollectAutomatic(bCVector(0, 0, 0), 1000.0f), bEResult_Ok);
+    ASSERT_EQ(pNegZones->GetEntryCount(), 1);
+    EXPECT_EQ(pNegZones->GetEntry(0).m_pRuntimeObject, pNear);
+
+    // In the editor the components are shown again.
+    m_Game.App().SetMode(gCTestGameApp::EMode::EditorPlaying);
+    EXPECT_FALSE(pNavigation->UsePSObjectsForDummyColl());
+    m_Game.App().SetMode(gCTestGameApp::EMode::Game);
+
+    pNegZones->CollectPSObjects(bTPtrArray<gCNegZone_PSObj *>());
+    Map.SetRunningWithCompiledData(TSFalse);
+    Map.DeletePSObjLists();
 }
 
 TEST_F(DummyViewTest, FreePointsAnchorsAndDoorsStandWhereTheirTablesPutThem)

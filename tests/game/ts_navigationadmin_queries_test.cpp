@@ -22,6 +22,7 @@
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "ts_navadmintesting.h"
 #include "ts_navmapentities.h"
+#include "ts_navtesting.h"
 
 namespace
 {

@@ -885,6 +885,24 @@ TSBool gCNavigationAdmin::UsePSObjectsForDummyColl() const
     return NavAdminGameRunning() && m_Map.IsRunningWithCompiledData();
 }
 
+bEResult gCNavigationAdmin::GetCollisionCirclePSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                              bTPtrArray<gCCollisionCircle_PSObj *> & a_arrFound)
+{
+    return m_Map.GetCollisionCirclePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+}
+
+bEResult gCNavigationAdmin::GetNegZonePSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                      bTPtrArray<gCNegZone_PSObj *> & a_arrFound)
+{
+    return m_Map.GetNegZonePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+}
+
+bEResult gCNavigationAdmin::GetPrefPathPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                                       bTPtrArray<gCPrefPath_PSObj *> & a_arrFound)
+{
+    return m_Map.GetPrefPathPSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+}
+
 TSF32 gCNavigationAdmin::GetClearanceRadius(eCEntity const & a_Entity)
 {
     gCDynamicCollisionCircle_PS const * const pCircle = static_cast<gCDynamicCollisionCircle_PS const *>(

@@ -243,6 +243,13 @@ public:
                             TSBool a_bRejectInternalNegZones);
     // False while the editor runs; true while a game runs on compiled data.
     TSBool UsePSObjectsForDummyColl() const;
+    // The map's run-time objects of each kind in the area, in list order.
+    bEResult GetCollisionCirclePSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                               bTPtrArray<gCCollisionCircle_PSObj *> & a_arrFound);
+    bEResult GetNegZonePSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                       bTPtrArray<gCNegZone_PSObj *> & a_arrFound);
+    bEResult GetPrefPathPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                        bTPtrArray<gCPrefPath_PSObj *> & a_arrFound);
     // The room a character needs from free points: its circle's "Radius" +
     // 70 cm (30 without a circle), at least 100 cm.
     static TSF32 GetClearanceRadius(eCEntity const & a_Entity);

@@ -5,6 +5,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/dummycollector/ts_dummyvisual_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/world/ts_world.h"
@@ -46,7 +47,8 @@ namespace
     // run-time objects for the view.
     TSBool DummyBaseNavigationUsesPSObjects()
     {
-        return TSFalse;
+        gCNavigationAdmin const * const pAdmin = gCNavigationAdmin::GetInstance();
+        return pAdmin && pAdmin->UsePSObjectsForDummyColl();
     }
 
     struct SDummyBoxQuery

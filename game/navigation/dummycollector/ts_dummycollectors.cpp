@@ -41,9 +41,30 @@ namespace
     constexpr TSF32 g_fHalfPi         = 1.5707963267948966f;
 
     // The navigation admin's area queries of the map's run-time objects.
-    void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCCollisionCircle_PSObj *> &) {}
-    void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCNegZone_PSObj *> &) {}
-    void DummyPSObjectsInArea(bCVector const &, TSF32, bTPtrArray<gCPrefPath_PSObj *> &) {}
+    // Without an admin the list is emptied all the same.
+    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                              bTPtrArray<gCCollisionCircle_PSObj *> & a_arrFound)
+    {
+        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+            pAdmin->GetCollisionCirclePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+        else
+            a_arrFound.RemoveAll();
+    }
+    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius, bTPtrArray<gCNegZone_PSObj *> & a_arrFound)
+    {
+        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+            pAdmin->GetNegZonePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+        else
+            a_arrFound.RemoveAll();
+    }
+    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                              bTPtrArray<gCPrefPath_PSObj *> & a_arrFound)
+    {
+        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
+            pAdmin->GetPrefPathPSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
+        else
+            a_arrFound.RemoveAll();
+    }
 
     template <typename OBJ> void DummyObjectList(bTPtrArray<OBJ *> const & a_arrObjects, std::vector<void *> & a_arrOut)
     {
@@ -52,7 +73,13 @@ namespace
     }
 
     // The navigation admin places a path end in the zone it links.
-    void DummyRunIntersectionDetection(gCNavPath_PS &, TSBool) {}
+    void DummyRunIntersectionDetection(gCNavPath_PS & a_Path, eCEntity & a_Zone, TSBool a_bZoneA)
+    {
+        gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+        gCNavZone_PS * const      pZone = static_cast<gCNavZone_PS *>(a_Zone.GetPropertySet(eEPropertySetType_NavZone));
+        if (pAdmin && pZone)
+            pAdmin->RunIntersectionDetection(a_bZoneA, &a_Path, pZone);
+    }
 
     // The editor runs and no game: the tests are computed fresh.
     TSBool DummyIsEditMode()
@@ -72,7 +99,7 @@ namespace
         if (!DummyIsEditMode())
             return nullptr;
         gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
-        return pAdmin ? &pAdmin->GetNavigationMapTester() : nullptr;
+        return pAdmin ? pAdmin->GetNavigationMapTester() : nullptr;
     }
 
     template <typename SET> void DummyStoreResult(SET & a_Set, gENavTestResult a_enuResult)
@@ -104,10 +131,11 @@ namespace
         return Spec;
     }
 
-    bCString DummyIndexName(char const * a_pcFormat, TSI32 a_iIndex)
+    // The prefix followed by the index.
+    bCString DummyIndexName(char const * a_pcPrefix, TSI32 a_iIndex)
     {
         char arrText[64];
-        std::snprintf(arrText, sizeof(arrText), a_pcFormat, a_iIndex);
+        std::snprintf(arrText, sizeof(arrText), "%s%i", a_pcPrefix, a_iIndex);
         return bCString(arrText);
     }
 
@@ -458,7 +486,7 @@ void gCDummyCollectorNavZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
     else if (Zone.IsZoneIllegal(TSFalse))
         enuResult = gENavTestResult_NavZoneIllegalBuild;
     DummyStoreResult(Zone, enuResult);
-    static SDummyZoneStyle const s_Style{"NavZoneStake_Index_%i", "NavZone_Stake_Link", 1, 1, TSFalse};
+    static SDummyZoneStyle const s_Style{"NavZoneStake_Index_", "NavZone_Stake_Link", 1, 1, TSFalse};
     DummyZoneSpecs(Zone.GetPoint(), Zone.GetZoneIsCCW(), enuResult == gENavTestResult_Succeeded, s_Style, a_arrSpecs);
 }
 
@@ -557,7 +585,7 @@ void gCDummyCollectorNegZone::CollectPSObjects(bTPtrArray<gCNegZone_PSObj *> con
 
 void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
 {
-    static SDummyZoneStyle const   s_Style{"NegStake_Index_%i", "NegZone_Stake_Link", 0, 0, TSTrue};
+    static SDummyZoneStyle const   s_Style{"NegStake_Index_", "NegZone_Stake_Link", 0, 0, TSTrue};
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
     {
@@ -617,7 +645,7 @@ void gCDummyCollectorNavPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
             if (!pZone || !pZone->HasPropertySet(eEPropertySetType_NavZone))
                 continue;
             (iEnd == 0 ? Path.AccessZoneAEntityProxy() : Path.AccessZoneBEntityProxy()).SetEntity(pZone);
-            DummyRunIntersectionDetection(Path, iEnd == 0);
+            DummyRunIntersectionDetection(Path, *pZone, iEnd == 0);
         }
     }
     DummyStoreResult(Path, enuResult);
@@ -1065,7 +1093,7 @@ void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
     bTValArray<bCMotion> const & arrPoses = Offset.GetOffsetPose();
     for (TSI32 i = 0; i < arrPoses.GetCount(); ++i)
     {
-        SSpec Spec          = DummySpec(TSTrue, DummyIndexName("NavOffset_Index_%i", i), g_pcMeshColumn,
+        SSpec Spec          = DummySpec(TSTrue, DummyIndexName("NavOffset_Index_", i), g_pcMeshColumn,
                                         g_DummyAt(g_DummyScaling(20.0f, 50.0f, 20.0f), arrPoses[i].GetPosition()),
                                bValid ? 2 : g_iFailedMaterial);
         Spec.m_bInsertFloor = TSTrue;
@@ -1082,7 +1110,7 @@ void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
             g_DummyThen(g_DummyThen(g_DummyScaling(25.0f, 30.0f, 25.0f), g_DummyRotationX(-1.57f)), matRotation),
             arrPoses[i].GetPosition() + bCVector(0.0f, 81.5f, 0.0f));
         SSpec Spec = DummyLink("NavOffset_Index_%i", g_pcMeshPyramid, matLocal, bValid ? 8 : g_iFailedMaterial, i, 0);
-        Spec.m_strName      = DummyIndexName("NavOffset_Index_%i", i);
+        Spec.m_strName      = DummyIndexName("NavOffset_Index_", i);
         Spec.m_bInsertFloor = TSTrue;
         Spec.m_bNoPicking   = TSFalse;
         a_arrSpecs.push_back(Spec);
