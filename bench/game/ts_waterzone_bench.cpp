@@ -20,11 +20,11 @@
 
 namespace
 {
-    constexpr int   s_iZones     = 50;
-    constexpr int   s_iSurfaces  = 20;
-    constexpr int   s_iPositions = 100000 / c_iSizeScale;
-    constexpr float s_fSide      = 1000.0f;
-    constexpr float s_fSpacing   = 3000.0f;
+    constexpr int   s_iWaterZones = 50;
+    constexpr int   s_iSurfaces   = 20;
+    constexpr int   s_iPositions  = 100000 / c_iSizeScale;
+    constexpr float s_fSide       = 1000.0f;
+    constexpr float s_fSpacing    = 3000.0f;
 
     struct SWaterBenchWorld
     {
@@ -34,7 +34,7 @@ namespace
             pAdmin = new gCNavigationAdmin;
             std::mt19937                          Random(17);
             std::uniform_real_distribution<float> Coordinate(0.0f, s_fSpacing * s_iSurfaces);
-            for (int i = 0; i < s_iZones; ++i)
+            for (int i = 0; i < s_iWaterZones; ++i)
             {
                 gCWaterZone_PS * const pZone = new gCWaterZone_PS;
                 pZone->PostInitializeProperties();
