@@ -5,8 +5,8 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddLogText, gCInfoCommand)
 {
-    TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_Text, "Text", "Setup",
-                       "information that will be added to questlog.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_Text, "Text", "Setup", "information that will be added to questlog.",
+                       bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_strQuestName, "QuestName", "Setup",
                        "name of the quest the information belongs to.", bEPropertyType_Default, 0);
 }

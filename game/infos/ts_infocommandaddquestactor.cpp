@@ -12,10 +12,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddQuestActor, gCInfoCommand
     TS_PROPERTY_MEMBER(gCInfoCommandAddQuestActor, m_Actor, "Actor", "", "", bEPropertyType_Default, 0);
 }
 
-gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor()
-{
-    m_Actor.AccessActorType() = bTPropertyContainer<gEQuestActor>(static_cast<gEQuestActor>(-1));
-}
+gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor() = default;
 
 gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor(gCInfoCommandAddQuestActor const & a_Source) : gCInfoCommand()
 {

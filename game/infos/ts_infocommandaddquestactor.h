@@ -6,7 +6,9 @@
 // by "QuestName" (an equal actor, same entity name and type, is not added
 // twice) and is done at once, whatever the manager answers; no script state
 // is started. Inserted into an info it takes the info's quest. A new command
-// holds an actor of no type (-1), which validation reports.
+// holds a client actor: every value a new object stores must have a name,
+// and -1 has none. An actor of type -1 read from a document is reported by
+// validation.
 // Its validation and one-line form are those of ts_infocommandquestactor.h.
 
 #include "bedrock/kernel/ts_string.h"

@@ -36,7 +36,7 @@
         eCEntityProxy & GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo) override;                                       \
         void            ResetProxies() override;                                                                       \
         bool            Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;                              \
-        bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */    \
+        bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */     \
                                                                                                                        \
     public:                                                                                                            \
         bCString const &              GetEntity1() const { return m_strEntity1; }                                      \

@@ -33,7 +33,7 @@ public:                                                                         
 public:                                                                                                                \
     gEInfoCommand GetCommandType() override;                                                                           \
     bool          Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;                                    \
-    bool          IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */          \
+    bool          IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */           \
     void          Invalidate() {}
 
 class GAME_EXPORT gCInfoCommandEnd : public gCInfoCommand

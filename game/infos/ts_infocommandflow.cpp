@@ -133,8 +133,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandClearGameEvent, gCInfoComman
 
 gCInfoCommandClearGameEvent::gCInfoCommandClearGameEvent() = default;
 
-gCInfoCommandClearGameEvent::gCInfoCommandClearGameEvent(gCInfoCommandClearGameEvent const & a_Source)
-    : gCInfoCommand()
+gCInfoCommandClearGameEvent::gCInfoCommandClearGameEvent(gCInfoCommandClearGameEvent const & a_Source) : gCInfoCommand()
 {
     CopyFrom(a_Source, TSFalse);
 }
@@ -150,14 +149,15 @@ gCInfoCommandClearGameEvent::~gCInfoCommandClearGameEvent() = default;
 
 void gCInfoCommandClearGameEvent::Destroy() {}
 
-TSBool gCInfoCommandClearGameEvent::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFlag)
+TSBool gCInfoCommandClearGameEvent::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
-    if (a_pcName && bCString(a_pcName) == "GameEvent")
+    // A name read from a document stays as it was stored.
+    if (!a_bFromStream && a_pcName && bCString(a_pcName) == "GameEvent")
     {
         m_strGameEvent.TrimLeft();
         m_strGameEvent.TrimRight();
     }
-    return gCInfoCommand::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFlag);
+    return gCInfoCommand::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 gEInfoCommand gCInfoCommandClearGameEvent::GetCommandType()

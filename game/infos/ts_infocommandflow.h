@@ -34,9 +34,9 @@ public:
     ~gCInfoCommandDescription() override;
 
 public:
-    void   Destroy() override;
-    TSBool HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
-                                    bCIStream & a_Stream) override;
+    void          Destroy() override;
+    TSBool        HandleDeprecatedProperty(bCString const & a_strName, bCString const & a_strTypeName,
+                                           bCIStream & a_Stream) override;
     gEInfoCommand GetCommandType() override; // 7
     // The text's key, generated first when the table lacks it.
     void GetTableKeys(bTObjArray<bCString> & a_arrKeys) override;
@@ -82,8 +82,9 @@ public:
 
 public:
     void Destroy() override;
-    // Trims "GameEvent" after an edit of it, then hands the notification on.
-    TSBool        OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFlag) override;
+    // Trims "GameEvent" after an edit of it (not after a read), then hands
+    // the notification on.
+    TSBool        OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
     gEInfoCommand GetCommandType() override; // 4
     bool          Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;
     // The name must not be empty.

@@ -15,8 +15,7 @@ class gCQuestActor;
 
 // A quest name, an actor name (neither a placeholder) and an actor type
 // must be given; all three are checked and reported in that order.
-bool     g_QuestActorCommandIsValid(bCString & a_strMessages, bCString const & a_strQuest,
-                                    gCQuestActor const & a_Actor);
+bool g_QuestActorCommandIsValid(bCString & a_strMessages, bCString const & a_strQuest, gCQuestActor const & a_Actor);
 bCString g_QuestActorCommandToString(bCString const & a_strQuest, gCQuestActor const & a_Actor);
 // The quest name and the entity name are reset quietly; the type's reset,
 // like every change the text makes to the actor, is announced on the actor.

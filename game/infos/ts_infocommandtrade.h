@@ -34,17 +34,29 @@ public:                                                                         
     eCEntityProxy & GetEntityProxy2(gCRuntimeInfo & a_RuntimeInfo) override;                                           \
     void            ResetProxies() override;                                                                           \
     bool            Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;                                  \
-    bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */        \
+    bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override; /* always true */         \
     /* Empties both proxies. */                                                                                        \
     void Invalidate();                                                                                                 \
                                                                                                                        \
 public:                                                                                                                \
-    bCString const & GetEntity1() const { return m_strEntity1; }                                                       \
-    bCString &       AccessEntity1() { return m_strEntity1; }                                                          \
+    bCString const & GetEntity1() const                                                                                \
+    {                                                                                                                  \
+        return m_strEntity1;                                                                                           \
+    }                                                                                                                  \
+    bCString & AccessEntity1()                                                                                         \
+    {                                                                                                                  \
+        return m_strEntity1;                                                                                           \
+    }                                                                                                                  \
     void             SetEntity1(bCString const & a_strValue);                                                          \
-    bCString const & GetEntity2() const { return m_strEntity2; }                                                       \
-    bCString &       AccessEntity2() { return m_strEntity2; }                                                          \
-    void             SetEntity2(bCString const & a_strValue);                                                          \
+    bCString const & GetEntity2() const                                                                                \
+    {                                                                                                                  \
+        return m_strEntity2;                                                                                           \
+    }                                                                                                                  \
+    bCString & AccessEntity2()                                                                                         \
+    {                                                                                                                  \
+        return m_strEntity2;                                                                                           \
+    }                                                                                                                  \
+    void SetEntity2(bCString const & a_strValue);                                                                      \
                                                                                                                        \
 private:                                                                                                               \
     bCString      m_strEntity1;                                                                                        \
