@@ -149,6 +149,16 @@ public:
     // group or line position outside its list, keeping what was appended.
     bool GenerateCombinations(bTObjArray<SCombination> & a_arrCombinations) const;
 
+    // The "svm" localisation table: imported, exported, its rows of lines
+    // no voice reaches any more deleted, and its rows and columns filled
+    // from the combinations (per language "_Text", never written,
+    // "_StageDir", written for German only, and "_WaveFile"; then "Voice",
+    // "Group" and "Svm"). Each is false without the table.
+    bool ReadSvmTable();
+    bool WriteSvmTable() const;
+    bool DeleteOrphanedKeys() const;
+    bool PopulateSvmTable() const;
+
 protected:
     gCSvmItem const *  GetSvm(TSI32 a_iIndex) const;
     gCSvmGroup const * GetGroup(TSI32 a_iIndex) const;
@@ -157,6 +167,11 @@ protected:
     // another header or a short or damaged payload.
     bool Read(bCIStream & a_Stream);
     bool Write(bCOStream & a_Stream) const;
+    bool DeleteOrphanedKeys(CFXTable * a_pTable, bTObjArray<SCombination> const & a_arrCombinations) const;
+    bool PopulateTableColumn(CFXTable * a_pTable, TSI32 a_iColumn, ETableLanguageColumn a_enuKind,
+                             bCString const & a_strLanguage, bTObjArray<SCombination> const & a_arrCombinations) const;
+    bool PopulateTableColumn(CFXTable * a_pTable, TSI32 a_iColumn, ETableAppendixColumn a_enuKind,
+                             bTObjArray<SCombination> const & a_arrCombinations) const;
 
     // The instance's; a table of its own (an empty one for a copy, which
     // reads nothing) serves the tools and the tests.

@@ -7,8 +7,11 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
 #include "game/infos/ts_svmadmin.h"
+#include "winframe/ts_locstring.h"
 #include "winframe/ts_memorystream.h"
+#include "winframe/ts_table.h"
 
 namespace
 {
@@ -276,4 +279,63 @@ TEST(SvmAdmin, CombinationsFollowVoiceGroupAndLineOrder)
             std::string(arrCombinations[i].m_strKey.GetText()) + "/" + arrCombinations[i].m_strGroup.GetText() + " ";
     EXPECT_EQ(strRows, "SVM_Hero_Greet/Polite SVM_Hero_Bye/Polite SVM_Hero_Bye/Short ");
     EXPECT_EQ(std::u16string(arrCombinations[0].m_strWideKey.GetText()), u"SVM_Hero_Greet");
+}
+
+// The "svm" table gets a row per line a voice reaches, in the columns per
+// language (text never written, stage direction for German only, sample
+// file) and then Voice, Group and Svm; a line reached through two groups
+// names the last. Rows no voice reaches go; texts stay.
+TEST(SvmAdmin, PopulatingTheLocalisationTableFillsItsColumnsInOrder)
+{
+    CEngineFileSandbox Sandbox;
+    ASSERT_TRUE(g_MountLocSandbox(Sandbox, g_LocIni("svm"),
+                                  "ID|German_Text|English_Text\r\n"
+                                  "SVM_Hero_Greet|Hallo|Hello\r\n"
+                                  "SVM_Old_Line|Alt|Old\r\n"));
+    eCLocAdmin2 & Loc = eCLocAdmin2::GetInstance();
+    ASSERT_EQ(Loc.GetLanguageCount(), 2);
+    CFXLocTable * pTables = CFXLocTable::FindInstance();
+    ASSERT_NE(pTables, nullptr);
+    CFXTable * pTable = pTables->FindTableByPrefix(bCUnicodeString(u"svm"));
+    ASSERT_NE(pTable, nullptr);
+
+    CSvmTable Table;
+    SvmFill(Table);
+    ASSERT_TRUE(Table.PopulateSvmTable());
+    std::string strColumns;
+    for (TSI32 i = 0; i < pTable->GetColumnCount(); ++i)
+    {
+        bCUnicodeString strLabel;
+        pTable->GetColumnLabel(i, strLabel);
+        strColumns += g_Narrow(strLabel) + " ";
+    }
+    EXPECT_EQ(strColumns, "ID German_Text English_Text German_StageDir German_WaveFile English_StageDir "
+                          "English_WaveFile Voice Group Svm ");
+    auto const Cell = [pTable](char const * a_pcKey, char const * a_pcColumn)
+    {
+        TSI32 const     iRow = pTable->FindRowIndex(bCString(a_pcKey).GetUnicodeText());
+        bCUnicodeString strValue;
+        pTable->LookupValue(pTable->FindColumnIndex(bCString(a_pcColumn).GetUnicodeText()), iRow, strValue);
+        return g_Narrow(strValue);
+    };
+    EXPECT_EQ(pTable->GetKeyCount(), 2) << "the old line went, Bye came";
+    EXPECT_EQ(pTable->FindRowIndex(bCUnicodeString(u"SVM_Old_Line")), -1);
+    EXPECT_EQ(Cell("SVM_Hero_Greet", "German_Text"), "Hallo");
+    EXPECT_EQ(Cell("SVM_Hero_Greet", "German_StageDir"), "(nods)");
+    EXPECT_EQ(Cell("SVM_Hero_Greet", "English_StageDir"), "");
+    EXPECT_EQ(Cell("SVM_Hero_Greet", "English_WaveFile"), "SVM_Hero_Greet_English.wav");
+    EXPECT_EQ(Cell("SVM_Hero_Bye", "German_WaveFile"), "SVM_Hero_Bye_German.wav");
+    EXPECT_EQ(Cell("SVM_Hero_Bye", "Group"), "Short") << "the last group";
+    EXPECT_EQ(Cell("SVM_Hero_Bye", "Voice"), "Hero");
+    EXPECT_EQ(Cell("SVM_Hero_Bye", "Svm"), "Bye");
+
+    // A group position out of range: refused before any column is written.
+    TSI32 const iColumns = pTable->GetColumnCount();
+    CSvmTable   Broken;
+    ASSERT_TRUE(SvmReadBytes(Broken, std::string("SVM0\x02\x00\x00\x00", 8) + SvmU32(0) + SvmU32(0) + SvmU32(1) +
+                                         SvmText("V") + "\x01" + SvmU32(1) + SvmU32(3)));
+    EXPECT_FALSE(Broken.PopulateSvmTable());
+    EXPECT_EQ(pTable->GetColumnCount(), iColumns);
+    EXPECT_EQ(pTable->GetKeyCount(), 2);
+    eCLocAdmin2::Shutdown();
 }
