@@ -339,3 +339,27 @@ TEST(SvmAdmin, PopulatingTheLocalisationTableFillsItsColumnsInOrder)
     EXPECT_EQ(pTable->GetKeyCount(), 2);
     eCLocAdmin2::Shutdown();
 }
+
+// The table file is written through the archive manager (beside the old
+// one, then renamed over it) and read back whole; a damaged file on disk
+// keeps the table as it was.
+TEST(SvmAdmin, TheTableFileIsWrittenAndReadThroughTheArchiveManager)
+{
+    CEngineFileSandbox Sandbox;
+    // An older table is there: it is replaced.
+    Sandbox.Write("data/common/library/k4.svm",
+                  std::string("SVM0\x02\x00\x00\x00", 8) + SvmU32(0) + SvmU32(0) + SvmU32(0));
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    CSvmTable Table;
+    SvmFill(Table);
+    ASSERT_TRUE(Table.Write());
+    CSvmTable Read;
+    ASSERT_TRUE(Read.Read());
+    EXPECT_EQ(SvmState(Read), SvmState(Table));
+
+    Sandbox.Write("data/common/library/k4.svm", SvmFilledBytes().substr(0, 20));
+    FaultCapture Capture;
+    EXPECT_FALSE(Read.Read());
+    EXPECT_TRUE(Capture.Reported("k4.svm")) << "the report names the file";
+    EXPECT_EQ(SvmState(Read), SvmState(Table));
+}
