@@ -1794,10 +1794,15 @@ TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
     static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(2))->SetInfo(bCString("Info_Next"));
     gCInfoCommandTestDescription::ms_iRuns = 0;
     ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    m_pSystem->Process();
     gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
     ASSERT_NE(pRunning, nullptr);
     ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+    ASSERT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
     pRunning->OnCommandCompleted(false);
+    m_pSystem->Process();
     EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 0);
     EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 2) << "RunInfo does not advance";
     ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
@@ -5432,4 +5437,31 @@ TEST_F(InfoCommandRun, EndGameAsksTheApplicationToEnd)
     pApplication->Terminate(TSFalse);
     pEnd->ReleaseReference();
     m_pRunning->OnCommandCompleted(false);
+}
+
+// An info's End ends the dialogue once the info has finished: the commands
+// after it still run, and the other info is not offered again.
+TEST_F(InfoDialogue, EndLetsTheInfoFinishAndThenEndsTheDialogue)
+{
+    gCInfo * pInfo = TraderInfo("Info_Bye", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_More", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_End, gEInfoCommand_ClearGameEvent});
+    auto * pClear = static_cast<gCInfoCommandClearGameEvent *>(pInfo->GetComSeqItem(2));
+    pClear->SetGameEvent(bCString("Gate"));
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->SetGameVariable(bCString("Bridge"), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    m_pSystem->Process();
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+    ASSERT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
+    pRunning->OnCommandCompleted(false);
+    m_pSystem->Process();
+    int iValue = 0;
+    EXPECT_FALSE(m_pSystem->GetGameVariable(bCString("Gate"), iValue)) << "the command after End ran";
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Bridge"), iValue)) << "only its variable went";
+    EXPECT_FALSE(m_pSystem->IsRunning()) << "Info_More is not offered";
 }
