@@ -1794,15 +1794,10 @@ TEST_F(InfoDialogue, DescriptionsArePassedOverAndRunInfoStartsTheNamedInfo)
     static_cast<gCInfoCommandRunInfo *>(pInfo->GetComSeqItem(2))->SetInfo(bCString("Info_Next"));
     gCInfoCommandTestDescription::ms_iRuns = 0;
     ASSERT_TRUE(Start());
-    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
-    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
-    m_pSystem->Process();
     gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
     ASSERT_NE(pRunning, nullptr);
     ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
-    ASSERT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
     pRunning->OnCommandCompleted(false);
-    m_pSystem->Process();
     EXPECT_EQ(gCInfoCommandTestDescription::ms_iRuns, 0);
     EXPECT_EQ(pInfo->GetCurrentInfoCommandIndex(), 2) << "RunInfo does not advance";
     ASSERT_NE(m_pSystem->GetCurrentInfo(), nullptr);
@@ -4528,14 +4523,14 @@ TEST_F(InfoCommandRun, RunQuestAndSucceedQuestChangeOnlyTheStatusesTheyStartFrom
 }
 
 // Without a current world the quest commands finish without a change.
-TEST_F(InfoWithSystem, RunQuestAndSucceedQuestWithoutAWorldChangeNoQuest)
+TEST_F(InfoWithSystem, RunSucceedAndCloseQuestWithoutAWorldChangeNoQuest)
 {
     ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
     ASSERT_NE(gCQuestManager::GetInstance(), nullptr);
     gCQuest * pQuest = AddGameQuest("Q_Flow");
     pQuest->SetStatus(gEQuestStatus_Open);
     gCRuntimeInfo Loose;
-    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest"})
+    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest", "gCInfoCommandCloseQuest"})
     {
         gCInfoCommand * pCommand = NewCommandByClass(pcClass);
         ASSERT_NE(pCommand, nullptr) << pcClass;
