@@ -311,7 +311,7 @@ TEST(SvmAdmin, PopulatingTheLocalisationTableFillsItsColumnsInOrder)
     }
     EXPECT_EQ(strColumns, "ID German_Text English_Text German_StageDir German_WaveFile English_StageDir "
                           "English_WaveFile Voice Group Svm ");
-    auto const Cell = [pTable](char const * a_pcKey, char const * a_pcColumn)
+    auto const Cell = [&pTable](char const * a_pcKey, char const * a_pcColumn)
     {
         TSI32 const     iRow = pTable->FindRowIndex(bCString(a_pcKey).GetUnicodeText());
         bCUnicodeString strValue;
@@ -328,6 +328,15 @@ TEST(SvmAdmin, PopulatingTheLocalisationTableFillsItsColumnsInOrder)
     EXPECT_EQ(Cell("SVM_Hero_Bye", "Group"), "Short") << "the last group";
     EXPECT_EQ(Cell("SVM_Hero_Bye", "Voice"), "Hero");
     EXPECT_EQ(Cell("SVM_Hero_Bye", "Svm"), "Bye");
+
+    // Exported and imported again, the filled table stays.
+    EXPECT_TRUE(Table.WriteSvmTable());
+    pTable->SetValue(pTable->FindColumnIndex(bCUnicodeString(u"Voice")),
+                     pTable->FindRowIndex(bCUnicodeString(u"SVM_Hero_Bye")), bCUnicodeString(u"Changed"));
+    EXPECT_TRUE(Table.ReadSvmTable());
+    pTable = pTables->FindTableByPrefix(bCUnicodeString(u"svm"));
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_EQ(Cell("SVM_Hero_Bye", "Voice"), "Hero");
 
     // A group position out of range: refused before any column is written.
     TSI32 const iColumns = pTable->GetColumnCount();
