@@ -8,7 +8,7 @@
 
 namespace
 {
-    using InfoCommandQuestChange = TSBool (gCQuestManager::*)(bCString const &);
+    using InfoCommandQuestChange = TSBool (*)(gCQuestManager &, bCString const &);
 
     // Starts the script state when not resumed, then asks the quest manager
     // for the change; the manager's answer is not the command's concern.
@@ -20,7 +20,7 @@ namespace
         if (!gCWorld::GetCurrentWorld())
             return true;
         if (gCQuestManager * pManager = gCQuestManager::GetInstance())
-            (pManager->*a_pChange)(a_strQuest);
+            a_pChange(*pManager, a_strQuest);
         return true;
     }
 
@@ -38,7 +38,7 @@ namespace
     }
 } // namespace
 
-#define TS_IMPLEMENT_INFOCOMMAND_QUEST(NAME, TYPE)                                                                     \
+#define TS_IMPLEMENT_INFOCOMMAND_QUEST(NAME, TYPE, CHANGE)                                                             \
     TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommand##NAME, gCInfoCommand)                                         \
     {                                                                                                                  \
         TS_PROPERTY_MEMBER_CONV(gCInfoCommand##NAME, m_strQuestName, gCPropertyTypeConverterQuestName, "QuestName",    \
@@ -68,7 +68,7 @@ namespace
                                                                                                                        \
     bool gCInfoCommand##NAME::Execute(gCRuntimeInfo &, bool a_bResumed)                                                \
     {                                                                                                                  \
-        return InfoCommandQuestExecute(*this, a_bResumed, m_strQuestName, &gCQuestManager::NAME);                      \
+        return InfoCommandQuestExecute(*this, a_bResumed, m_strQuestName, CHANGE);                                     \
     }                                                                                                                  \
                                                                                                                        \
     bool gCInfoCommand##NAME::IsValid(bCString & a_strMessages, gCInfo const &) const                                  \
@@ -85,7 +85,15 @@ namespace
         NotifyPropertyValueChangedExitEx("QuestName", TSFalse);                                                        \
     }
 
-TS_IMPLEMENT_INFOCOMMAND_QUEST(RunQuest, gEInfoCommand_RunQuest)
-TS_IMPLEMENT_INFOCOMMAND_QUEST(SucceedQuest, gEInfoCommand_SucceedQuest)
+TS_IMPLEMENT_INFOCOMMAND_QUEST(RunQuest, gEInfoCommand_RunQuest,
+                               [](gCQuestManager & a_Manager, bCString const & a_strName)
+                               { return a_Manager.RunQuest(a_strName); })
+TS_IMPLEMENT_INFOCOMMAND_QUEST(SucceedQuest, gEInfoCommand_SucceedQuest,
+                               [](gCQuestManager & a_Manager, bCString const & a_strName)
+                               { return a_Manager.SucceedQuest(a_strName); })
+// The quest's own messages stay on.
+TS_IMPLEMENT_INFOCOMMAND_QUEST(CloseQuest, gEInfoCommand_CloseQuest,
+                               [](gCQuestManager & a_Manager, bCString const & a_strName)
+                               { return a_Manager.CloseQuest(a_strName, TSFalse); })
 
 #undef TS_IMPLEMENT_INFOCOMMAND_QUEST

@@ -14,6 +14,8 @@
 //   class                        type  change
 //   gCInfoCommandRunQuest         25   Open becomes Running
 //   gCInfoCommandSucceedQuest     50   Open or Running becomes Success
+//   gCInfoCommandCloseQuest        5   Open becomes Obsolete, Running
+//                                      becomes Cancelled
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_infocommand.h"
@@ -46,6 +48,7 @@
 
 TS_DECLARE_INFOCOMMAND_QUEST(RunQuest)
 TS_DECLARE_INFOCOMMAND_QUEST(SucceedQuest)
+TS_DECLARE_INFOCOMMAND_QUEST(CloseQuest)
 
 #undef TS_DECLARE_INFOCOMMAND_QUEST
 

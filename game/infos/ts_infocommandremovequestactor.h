@@ -6,12 +6,7 @@
 // "Actor" (entity name and type) from the quest named by "QuestName" and is
 // done at once, whatever the manager answers; no script state is started.
 // Inserted into an info it takes the info's quest.
-//
-// Its one-line form is three words with single blanks between them: the
-// quest name (or "QUESTNAME"), the actor's entity name (or "ACTORNAME") and
-// "Client", "Target" or "invalid" for the actor type. Read back, the
-// placeholders stay as they are (validation then reports them) and a third
-// word other than exactly "Client" or "Target" leaves the type Client.
+// Its validation and one-line form are those of ts_infocommandquestactor.h.
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_infocommand.h"

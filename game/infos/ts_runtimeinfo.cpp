@@ -10,6 +10,7 @@
 #include "game/admin/ts_trace.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandaddlogtext.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandtype.h"
@@ -494,8 +495,7 @@ void gCRuntimeInfo::OnEndInfo()
     default:
         break;
     }
-    if (pQuest)
-        AddLogEntries(*pQuest);
+    AddLogEntries(pQuest);
 }
 
 void gCRuntimeInfo::StartQuestOfInfo(gCQuest & a_Quest, eCEntity * a_pPartner) const
@@ -556,47 +556,70 @@ void gCRuntimeInfo::StartQuestOfInfo(gCQuest & a_Quest, eCEntity * a_pPartner) c
     }
 }
 
-void gCRuntimeInfo::AddLogEntries(gCQuest & a_Quest) const
+namespace
 {
-    // The lines of the info go to its quest's log, each once.
+    // A log entry of a spoken line: "FO_" and the speaker's entity name.
+    void RuntimeInfoSpeakerEntry(gCRuntimeInfo const & a_RuntimeInfo, gCQuest::SLogEntry & a_Entry,
+                                 bCString const & a_strSpeaker, bCString const & a_strText)
+    {
+        eCEntity const * pSpeaker = a_RuntimeInfo.GetEntityByKeyword(a_strSpeaker);
+        a_Entry.m_Speaker.SetID(bCString("FO_") + (pSpeaker ? pSpeaker->GetName() : bCString()));
+        a_Entry.m_Text.SetID(a_strText);
+    }
+} // namespace
+
+void gCRuntimeInfo::AddLogEntries(gCQuest * a_pQuest) const
+{
+    // The lines of the info go to its quest's log, each once; an AddLogText
+    // line goes to the quest it names when that quest exists.
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
     for (int i = 0; i < m_pInfo->GetComSeqItemCount(); ++i)
     {
         gCInfoCommand * pCommand = m_pInfo->GetComSeqItem(i);
         if (!pCommand)
             continue;
-        bCString strSpeaker;
-        bCString strText;
+        gCQuest *          pReceiver = a_pQuest;
+        bool               bLogText  = false;
+        gCQuest::SLogEntry Entry;
         switch (pCommand->GetCommandType())
         {
         case gEInfoCommand_Say:
         {
             auto const * pSay = static_cast<gCInfoCommandSay const *>(pCommand);
-            strSpeaker        = pSay->GetSpeaker();
-            strText           = pSay->GetText().GetID();
+            RuntimeInfoSpeakerEntry(*this, Entry, pSay->GetSpeaker(), pSay->GetText().GetID());
             break;
         }
         case gEInfoCommand_Think:
         {
             auto const * pThink = static_cast<gCInfoCommandThink const *>(pCommand);
-            strSpeaker          = pThink->GetSpeaker();
-            strText             = pThink->GetText().GetID();
+            RuntimeInfoSpeakerEntry(*this, Entry, pThink->GetSpeaker(), pThink->GetText().GetID());
+            break;
+        }
+        case gEInfoCommand_AddLogText:
+        {
+            auto const * pLogText = dynamic_cast<gCInfoCommandAddLogText const *>(pCommand);
+            if (!pLogText)
+                continue;
+            bLogText = true;
+            if (!pLogText->GetQuestName().IsEmpty() && pManager)
+                if (gCQuest * pNamed = pManager->GetQuest(pLogText->GetQuestName()))
+                    pReceiver = pNamed;
+            Entry.m_Text.SetID(pLogText->GetText().GetID());
             break;
         }
         default:
-            // AddLogText's lines (to the quest it names, else this one, and
-            // the quest manager told of a new line of a running quest) come
-            // with that command's class; no such command exists before it.
             continue;
         }
-        eCEntity const *   pSpeaker = GetEntityByKeyword(strSpeaker);
-        gCQuest::SLogEntry Entry;
-        Entry.m_Speaker.SetID(bCString("FO_") + (pSpeaker ? pSpeaker->GetName() : bCString()));
-        Entry.m_Text.SetID(strText);
+        if (!pReceiver)
+            continue;
         bool bPresent = false;
-        for (gCQuest::SLogEntry const & Present : a_Quest.GetLogText())
+        for (gCQuest::SLogEntry const & Present : pReceiver->GetLogText())
             bPresent = bPresent || Present == Entry;
-        if (!bPresent)
-            a_Quest.AccessLogText().Add(Entry);
+        if (bPresent)
+            continue;
+        pReceiver->AccessLogText().Add(Entry);
+        if (bLogText && pManager && pReceiver->GetStatus() == gEQuestStatus_Running)
+            pManager->SetLogTextAddedForQuest();
     }
 }
 

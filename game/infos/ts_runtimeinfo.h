@@ -136,9 +136,10 @@ private:
     void StopBringingDeliveryEntities(gCQuest & a_Quest, char const * a_pcOperation) const;
     // The guiding, bringing and arena scripts of a quest just run.
     void StartQuestOfInfo(gCQuest & a_Quest, eCEntity * a_pPartner) const;
-    // The info's Say and Think lines appended to the quest's log unless
-    // there.
-    void AddLogEntries(gCQuest & a_Quest) const;
+    // The info's Say and Think lines appended to the quest's log (none
+    // without a quest), and its AddLogText lines to the quest they name or
+    // else that one, each unless there.
+    void AddLogEntries(gCQuest * a_pQuest) const;
 };
 
 #endif

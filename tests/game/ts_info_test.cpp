@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -25,6 +26,11 @@
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandaddlogtext.h"
+#include "game/infos/ts_infocommandaddquestactor.h"
+#include "game/infos/ts_infocommandcreateitem.h"
+#include "game/infos/ts_infocommandend.h"
+#include "game/infos/ts_infocommandflow.h"
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
@@ -39,6 +45,7 @@
 #include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocommandthink.h"
+#include "game/infos/ts_infocommandtrade.h"
 #include "game/infos/ts_infocommandvoiceline.h"
 #include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infocondition.h"
@@ -499,10 +506,10 @@ TEST(Info, CommandsAreInsertedByObjectIdAndNameOnlyWhereTheTableAndTheFactoryAll
         TSI32 iType;
         int   iExpected;
     };
-    // 27 has its class; 2 is in the table but has no class yet (a failed
+    // 27 has its class; 1 is in the table but has no class yet (a failed
     // creation); 6 has a class name but no table entry; 0, 36, 59, 61 and
     // 67 name no creatable command.
-    for (SCase const & Case : {SCase{27, 0}, SCase{2, -1}, SCase{6, -1}, SCase{0, -1}, SCase{36, -1}, SCase{59, -1},
+    for (SCase const & Case : {SCase{27, 0}, SCase{1, -1}, SCase{6, -1}, SCase{0, -1}, SCase{36, -1}, SCase{59, -1},
                                SCase{61, -1}, SCase{67, -1}, SCase{-3, -1}})
         EXPECT_EQ(pInfo->InsertComSeqItem(static_cast<gEInfoCommand>(Case.iType)), Case.iExpected) << Case.iType;
     ASSERT_EQ(pInfo->GetComSeqItemCount(), 1);
@@ -4516,14 +4523,14 @@ TEST_F(InfoCommandRun, RunQuestAndSucceedQuestChangeOnlyTheStatusesTheyStartFrom
 }
 
 // Without a current world the quest commands finish without a change.
-TEST_F(InfoWithSystem, RunQuestAndSucceedQuestWithoutAWorldChangeNoQuest)
+TEST_F(InfoWithSystem, RunSucceedAndCloseQuestWithoutAWorldChangeNoQuest)
 {
     ASSERT_EQ(gCWorld::GetCurrentWorld(), nullptr);
     ASSERT_NE(gCQuestManager::GetInstance(), nullptr);
     gCQuest * pQuest = AddGameQuest("Q_Flow");
     pQuest->SetStatus(gEQuestStatus_Open);
     gCRuntimeInfo Loose;
-    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest"})
+    for (char const * pcClass : {"gCInfoCommandRunQuest", "gCInfoCommandSucceedQuest", "gCInfoCommandCloseQuest"})
     {
         gCInfoCommand * pCommand = NewCommandByClass(pcClass);
         ASSERT_NE(pCommand, nullptr) << pcClass;
@@ -5098,4 +5105,358 @@ TEST_F(InfoQuestConsequence, TheLinesOfAFinishedInfoJoinItsQuestsLogOnce)
     EXPECT_STREQ(arrLog[0].m_Text.GetID().GetText(), "DIA_Log_1");
     EXPECT_STREQ(arrLog[1].m_Speaker.GetID().GetText(), "FO_PC_Hero");
     EXPECT_STREQ(arrLog[1].m_Text.GetID().GetText(), "DIA_Log_2");
+}
+
+// An AddLogText line goes to the quest it names when that quest exists,
+// else to the info's quest, each once; the quest manager hears of a new
+// line of a running quest only.
+TEST_F(InfoQuestConsequence, AnAddLogTextLineJoinsTheQuestItNamesOrElseTheInfosQuest)
+{
+    gCQuest *       pOwn     = AddGameQuest("Q_Own", gEQuestType_Report);
+    gCQuest *       pNamed   = AddGameQuest("Q_Named", gEQuestType_Report);
+    gCRuntimeInfo * pRunning = OfferedRunning("Info_LogText", gEInfoCondType_General);
+    ASSERT_NE(pRunning, nullptr);
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    gCInfo *         pInfo    = m_pOffered;
+    auto *           pLog     = static_cast<gCInfoCommandAddLogText *>(gCInfoCommandAddLogText::CreateObject());
+    pLog->AccessText().SetID(bCString("QUEST_Line"));
+    ASSERT_EQ(pInfo->InsertComSeqItem(pLog), 0);
+    pLog->ReleaseReference();
+    EXPECT_TRUE(pLog->Execute(*pRunning, false)) << "nothing happens while the info runs";
+    EXPECT_TRUE(pLog->Execute(*pRunning, true));
+
+    pRunning->OnEndInfo();
+    EXPECT_EQ(pOwn->GetLogText().GetCount() + pNamed->GetLogText().GetCount(), 0) << "no quest anywhere";
+
+    struct SCase
+    {
+        char const *  pcNamed;
+        gEQuestStatus enuStatus;
+        TSI32         iOwn;
+        TSI32         iNamed;
+        bool          bTold;
+    };
+    SCase const arrCases[] = {
+        {"Q_Nowhere", gEQuestStatus_Running, 1, 0, true}, // unknown: the info's quest
+        {"Q_Named", gEQuestStatus_Open, 1, 1, false},     // named, not running
+        {"Q_Named", gEQuestStatus_Running, 1, 1, false},  // there already
+        {"", gEQuestStatus_Running, 1, 1, false},         // the info's, there already
+    };
+    pInfo->SetQuest(bCString("Q_Own"));
+    for (SCase const & Case : arrCases)
+    {
+        pOwn->SetStatus(Case.enuStatus);
+        pNamed->SetStatus(Case.enuStatus);
+        pManager->RunTextOutputs();
+        pLog->SetQuestName(bCString(Case.pcNamed));
+        pRunning->OnEndInfo();
+        EXPECT_EQ(pOwn->GetLogText().GetCount(), Case.iOwn) << Case.pcNamed;
+        EXPECT_EQ(pNamed->GetLogText().GetCount(), Case.iNamed) << Case.pcNamed;
+        EXPECT_EQ(pManager->GetLogTextAddedForQuest(), Case.bTold) << Case.pcNamed << Case.enuStatus;
+    }
+    ASSERT_EQ(pNamed->GetLogText().GetCount(), 1);
+    EXPECT_TRUE(pNamed->GetLogText()[0].m_Speaker.GetID().IsEmpty()) << "no speaker";
+    EXPECT_STREQ(pNamed->GetLogText()[0].m_Text.GetID().GetText(), "QUEST_Line");
+}
+
+// The flow, end, trade and quest commands of the name table are made by
+// their ids; each starts its script state on the first call and answers
+// the first and the resumed call as its kind does. DoTrade opens the trade
+// page; End asks for the dialogue's end and Back leaves child mode.
+TEST_F(InfoCommandRun, TheFlowCommandsAnswerTheirFirstAndResumedCalls)
+{
+    gCRuntimeInfo * pRunning = m_pRunning;
+    struct SCase
+    {
+        gEInfoCommand enuType;
+        char const *  pcName;
+        gEInfoCommand enuScriptType;
+        bool          bFirst;
+        bool          bResumed;
+        char const *  pcState;
+    };
+    SCase const arrCases[] = {
+        {gEInfoCommand_Back, "Back", gEInfoCommand_None, true, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_ClearGameEvent, "ClearGameEvent", gEInfoCommand_None, true, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_CloseQuest, "CloseQuest", gEInfoCommand_None, true, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_Description, "Description", gEInfoCommand_None, true, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_DoLoot, "DoLoot", gEInfoCommand_None, false, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_DoTrade, "DoTrade", gEInfoCommand_DoTrade, false, true, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_End, "End", gEInfoCommand_None, true, true, "IS_2_Running_SelectInfo"},
+        {gEInfoCommand_InfoWait, "InfoWait", gEInfoCommand_InfoWait, false, false, "IS_2_Running_ProcessInfo"},
+        {gEInfoCommand_PlayMusic, "PlayMusic", gEInfoCommand_None, true, true, "IS_2_Running_ProcessInfo"},
+    };
+    m_pSystem->SetChildMode(true);
+    for (SCase const & Case : arrCases)
+    {
+        gCInfo * pHolder = NewInfo("Info_Holder");
+        ASSERT_EQ(pHolder->InsertComSeqItem(Case.enuType), 0) << Case.pcName;
+        gCInfoCommand * pCommand = pHolder->GetComSeqItem(0);
+        EXPECT_EQ(pCommand->GetObjectType()->GetName(), bCString("gCInfoCommand") + Case.pcName);
+        EXPECT_EQ(pCommand->GetCommandType(), Case.enuType);
+        EXPECT_EQ(pCommand->GetCommandTypeForScript(), Case.enuScriptType) << Case.pcName;
+        m_Scripts.m_arrCalls.clear();
+        EXPECT_EQ(pCommand->Execute(*pRunning, false), Case.bFirst) << Case.pcName;
+        EXPECT_EQ(WorldState(), Case.pcState) << Case.pcName;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(pCommand->Execute(*pRunning, true), Case.bResumed) << Case.pcName;
+        if (Case.enuType == gEInfoCommand_DoTrade)
+        {
+            EXPECT_TRUE(m_pHud->IsPageOpen(gEHudPage_Trade));
+            m_pHud->Close(gEHudPage_Trade);
+        }
+        pHolder->ReleaseReference();
+    }
+    EXPECT_FALSE(m_pSystem->IsChildMode()) << "Back";
+    EXPECT_TRUE(m_pSystem->IsEndAfterInfo()) << "End";
+    pRunning->OnCommandCompleted(false);
+}
+
+// DoTrade refused by the HUD, or without a HUD at all, is finished in the
+// same call with no trade page.
+TEST_F(InfoCommandRun, DoTradeRefusedOrWithoutAHudFinishesAtOnce)
+{
+    auto * pTrade = static_cast<gCInfoCommandDoTrade *>(NewCommandByClass("gCInfoCommandDoTrade"));
+    ASSERT_NE(pTrade, nullptr);
+    m_pHud->SetBlockingWindowVisible(true);
+    EXPECT_TRUE(pTrade->Execute(*m_pRunning, false)) << "refused";
+    EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Trade));
+    m_pHud->SetBlockingWindowVisible(false);
+    m_pHudModule->Shutdown();
+    m_pHudModule->ReleaseReference();
+    m_pHudModule = nullptr;
+    ASSERT_EQ(gCHudModule2::GetInstance(), nullptr);
+    EXPECT_TRUE(pTrade->Execute(*m_pRunning, false)) << "no HUD";
+    pTrade->ReleaseReference();
+}
+
+// DoLoot hands its two entities to "PlayerOpenLoot" once; an empty Entity2
+// is the other dialogue partner.
+TEST_F(InfoCommandRun, DoLootCallsTheLootScriptOnceWithTheOtherPartner)
+{
+    auto * pLoot = static_cast<gCInfoCommandDoLoot *>(NewCommandByClass("gCInfoCommandDoLoot"));
+    ASSERT_NE(pLoot, nullptr);
+    pLoot->SetEntity1(bCString("player"));
+    m_Scripts.m_arrCalls.clear();
+    EXPECT_FALSE(pLoot->Execute(*m_pRunning, false));
+    EXPECT_TRUE(pLoot->Execute(*m_pRunning, true));
+    auto const arrCalls = m_Scripts.Calls("PlayerOpenLoot");
+    ASSERT_EQ(arrCalls.size(), 1u);
+    EXPECT_EQ(arrCalls[0].pSelf, m_pSession->GetPlayer());
+    EXPECT_EQ(arrCalls[0].pOther, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(arrCalls[0].iParam, 0);
+    bCString strMessages;
+    EXPECT_TRUE(pLoot->IsValid(strMessages, *m_pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pLoot->ReleaseReference();
+    m_pRunning->OnCommandCompleted(false);
+}
+
+namespace
+{
+    // The preparation of a run, reached as the info system does.
+    struct CRuntimeInfoPrepare : gCRuntimeInfo
+    {
+        static void Prepare(gCRuntimeInfo & a_Running)
+        {
+            bool bOk = false;
+            (a_Running.*(&CRuntimeInfoPrepare::PrepareExecute))(bOk);
+        }
+    };
+} // namespace
+
+// A Trade info gets a closing DoTrade, a MasterThief info a DoLoot, each
+// with "player" and "npc", unless its last command already is one of them.
+TEST_F(InfoQuestConsequence, TradeAndMasterThiefInfosGetTheirClosingCommandOnce)
+{
+    gCRuntimeInfo * pRunning = OfferedRunning("Info_Trade", gEInfoCondType_Trade);
+    ASSERT_NE(pRunning, nullptr);
+    gCInfo * pInfo = m_pOffered;
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    auto const Closing = [pInfo](gEInfoCommand a_enuType)
+    {
+        gCInfoCommand * pLast = pInfo->GetComSeqItem(pInfo->GetComSeqItemCount() - 1);
+        EXPECT_EQ(pLast->GetCommandType(), a_enuType);
+        EXPECT_STREQ(pLast->GetEntity1().GetText(), "player");
+        EXPECT_STREQ(pLast->GetEntity2().GetText(), "npc");
+    };
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        CRuntimeInfoPrepare::Prepare(*pRunning);
+        ASSERT_EQ(pInfo->GetComSeqItemCount(), 2) << iRun;
+        Closing(gEInfoCommand_DoTrade);
+    }
+    pInfo->SetConditionType(gEInfoCondType_MasterThief);
+    CRuntimeInfoPrepare::Prepare(*pRunning);
+    EXPECT_EQ(pInfo->GetComSeqItemCount(), 2) << "a DoTrade closes it already";
+    AddCommands(*pInfo, {gEInfoCommand_Say});
+    CRuntimeInfoPrepare::Prepare(*pRunning);
+    ASSERT_EQ(pInfo->GetComSeqItemCount(), 4);
+    Closing(gEInfoCommand_DoLoot);
+}
+
+// CloseQuest makes an open quest obsolete and a running one cancelled and
+// leaves every other status; an unknown name fails validation. Without a
+// world it changes nothing.
+TEST_F(InfoCommandRun, CloseQuestEndsOnlyAnOpenOrRunningQuest)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Close", gEQuestType_Report);
+    auto *    pClose = static_cast<gCInfoCommandCloseQuest *>(NewCommandByClass("gCInfoCommandCloseQuest"));
+    ASSERT_NE(pClose, nullptr);
+    pClose->SetQuestName(bCString("Q_Close"));
+    std::string strAfter;
+    for (TSI32 iBefore = 0; iBefore < gEQuestStatus_Count; ++iBefore)
+    {
+        pQuest->SetStatus(static_cast<gEQuestStatus>(iBefore));
+        EXPECT_TRUE(pClose->Execute(*m_pRunning, iBefore % 2 == 1));
+        strAfter += static_cast<char>('0' + pQuest->GetStatus().GetValue());
+    }
+    std::string strExpected;
+    for (TSI32 iBefore = 0; iBefore < gEQuestStatus_Count; ++iBefore)
+        strExpected += static_cast<char>('0' + (iBefore == gEQuestStatus_Open      ? gEQuestStatus_Obsolete
+                                                : iBefore == gEQuestStatus_Running ? gEQuestStatus_Cancelled
+                                                                                   : iBefore));
+    EXPECT_EQ(strAfter, strExpected);
+    bCString strMessages;
+    EXPECT_TRUE(pClose->IsValid(strMessages, *m_pInfo));
+    pClose->SetQuestName(bCString("Q_Nowhere"));
+    EXPECT_FALSE(pClose->IsValid(strMessages, *m_pInfo));
+    EXPECT_STREQ(strMessages.GetText(), "Quest 'Q_Nowhere' for command 'CloseQuest' couldn't be found\n");
+    pClose->ReleaseReference();
+    m_pRunning->OnCommandCompleted(false);
+}
+
+// AddQuestActor adds an actor once; the same entity as client and as
+// target are two actors. It starts no script state.
+TEST_F(InfoCommandRun, AddQuestActorAddsEachActorOnce)
+{
+    gCQuest * pQuest = AddGameQuest("Q_Actors");
+    auto *    pAdd   = static_cast<gCInfoCommandAddQuestActor *>(NewCommandByClass("gCInfoCommandAddQuestActor"));
+    ASSERT_NE(pAdd, nullptr);
+    std::string const strState = WorldState();
+    for (char const * pcText :
+         {"Q_Actors Smith Client", "Q_Actors Smith Client", "Q_Actors Smith Target", "Q_Nowhere Wolf Target"})
+    {
+        pAdd->FromString(bCString(pcText));
+        EXPECT_TRUE(pAdd->Execute(*m_pRunning, false)) << pcText;
+    }
+    EXPECT_EQ(WorldState(), strState) << "no script state";
+    ASSERT_EQ(pQuest->GetActors().GetCount(), 2);
+    EXPECT_EQ(pQuest->GetActors()[0], gCQuestActor(bCString("Smith"), gEQuestActor_Client));
+    EXPECT_EQ(pQuest->GetActors()[1], gCQuestActor(bCString("Smith"), gEQuestActor_Target));
+    pAdd->ReleaseReference();
+}
+
+// CreateItem fills the first Normal stack of the template or starts one;
+// DestroyItem takes from the first Normal stack alone, and only when it
+// holds the amount. Trade and Hidden stacks are never touched; an amount
+// of 0 changes nothing.
+TEST_F(InfoCommandRun, CreateItemAndDestroyItemChangeOnlyTheFirstNormalStack)
+{
+    gCInventory_PS * pGoods = InfoTestAddInventory(*m_pTrader);
+    ASSERT_NE(pGoods, nullptr);
+    bCPropertyID const Sword = g_GetTemplateEntityIDFromName(bCString("It_Sword"));
+    ASSERT_TRUE(Sword.IsValid());
+    eCTemplateEntityProxy SwordProxy;
+    SwordProxy.SetEntity(Sword);
+    auto * pCreate  = static_cast<gCInfoCommandCreateItem *>(NewCommandByClass("gCInfoCommandCreateItem"));
+    auto * pDestroy = static_cast<gCInfoCommandDestroyItem *>(NewCommandByClass("gCInfoCommandDestroyItem"));
+    ASSERT_NE(pCreate, nullptr);
+    ASSERT_NE(pDestroy, nullptr);
+    EXPECT_EQ(pCreate->GetCommandType(), gEInfoCommand_CreateItem);
+    EXPECT_EQ(pDestroy->GetCommandType(), gEInfoCommand_DestroyItem);
+    EXPECT_EQ(pCreate->GetAmount(), 0u) << "a new command";
+    for (gCInfoCommand * pCommand : {static_cast<gCInfoCommand *>(pCreate), static_cast<gCInfoCommand *>(pDestroy)})
+    {
+        pCommand->FromString(bCString("npc It_Sword 0"));
+        EXPECT_TRUE(pCommand->Execute(*m_pRunning, false));
+    }
+    EXPECT_EQ(pGoods->GetStackCount(), 0) << "amount 0";
+
+    pGoods->CreateItems(Sword, 4, gEStackType_Trade);
+    pGoods->CreateItems(Sword, 4, gEStackType_Hidden);
+    pCreate->SetItem(SwordProxy);
+    pCreate->SetAmount(3);
+    pCreate->ResetProxies();
+    EXPECT_TRUE(pCreate->Execute(*m_pRunning, true));
+    pCreate->ResetProxies();
+    EXPECT_TRUE(pCreate->Execute(*m_pRunning, true));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 6) << "one stack, raised";
+    EXPECT_EQ(pGoods->GetStackCount(), 3);
+    // A second Normal stack of the same template.
+    TSI32 const iFirst  = pGoods->FindStackIndex(Sword, gEStackType_Normal, -1);
+    TSI32       iSecond = -1;
+    ASSERT_TRUE(pGoods->SplitStack(iFirst, 4, iSecond));
+    TSI32 const iNowFirst = pGoods->FindStackIndex(Sword, gEStackType_Normal, -1);
+    TSU32 const u32First  = pGoods->GetStack(iNowFirst)->GetAmount();
+
+    pDestroy->SetItem(SwordProxy);
+    pDestroy->SetAmount(u32First + 1);
+    pDestroy->ResetProxies();
+    EXPECT_TRUE(pDestroy->Execute(*m_pRunning, true));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 6) << "the first stack holds too few";
+    pDestroy->SetAmount(1);
+    EXPECT_TRUE(pDestroy->Execute(*m_pRunning, true));
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 5);
+    EXPECT_EQ(pGoods->GetStack(iNowFirst)->GetAmount(), u32First - 1) << "from the first stack";
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Trade), 4);
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Hidden), 4);
+
+    // Someone who does not exist, or has no inventory: nothing changes.
+    InfoTestPlacedEntity("Vendor");
+    for (char const * pcEntity : {"Nobody", "Vendor"})
+    {
+        pDestroy->SetEntity1(bCString(pcEntity));
+        pDestroy->ResetProxies();
+        EXPECT_TRUE(pDestroy->Execute(*m_pRunning, true)) << pcEntity;
+    }
+    EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 5);
+    bCString strMessages;
+    EXPECT_TRUE(pDestroy->IsValid(strMessages, *m_pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    pCreate->ReleaseReference();
+    pDestroy->ReleaseReference();
+    m_pRunning->OnCommandCompleted(false);
+}
+
+// EndGame asks the application to end; the program then stops in order.
+TEST_F(InfoCommandRun, EndGameAsksTheApplicationToEnd)
+{
+    eCApplication * pApplication = eCApplication::GetInstance();
+    ASSERT_NE(pApplication, nullptr);
+    ASSERT_FALSE(pApplication->IsTerminated());
+    gCInfoCommand * pEnd = NewCommandByClass("gCInfoCommandEndGame");
+    ASSERT_NE(pEnd, nullptr);
+    EXPECT_TRUE(pEnd->Execute(*m_pRunning, false));
+    EXPECT_TRUE(pApplication->IsTerminated());
+    pApplication->Terminate(TSFalse);
+    pEnd->ReleaseReference();
+    m_pRunning->OnCommandCompleted(false);
+}
+
+// An info's End ends the dialogue once the info has finished: the commands
+// after it still run, and the other info is not offered again.
+TEST_F(InfoDialogue, EndLetsTheInfoFinishAndThenEndsTheDialogue)
+{
+    gCInfo * pInfo = TraderInfo("Info_Bye", gEInfoType_Info, gEInfoCondType_General);
+    TraderInfo("Info_More", gEInfoType_Info, gEInfoCondType_General);
+    AddCommands(*pInfo, {gEInfoCommand_Say, gEInfoCommand_End, gEInfoCommand_ClearGameEvent});
+    auto * pClear = static_cast<gCInfoCommandClearGameEvent *>(pInfo->GetComSeqItem(2));
+    pClear->SetGameEvent(bCString("Gate"));
+    m_pSystem->SetGameVariable(bCString("Gate"), 1);
+    m_pSystem->SetGameVariable(bCString("Bridge"), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
+    ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
+    m_pSystem->Process();
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pRunning->GetInfoPS(), pInfo);
+    ASSERT_TRUE(pRunning->IsWaiting()) << "the line is being spoken";
+    pRunning->OnCommandCompleted(false);
+    m_pSystem->Process();
+    int iValue = 0;
+    EXPECT_FALSE(m_pSystem->GetGameVariable(bCString("Gate"), iValue)) << "the command after End ran";
+    EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Bridge"), iValue)) << "only its variable went";
+    EXPECT_FALSE(m_pSystem->IsRunning()) << "Info_More is not offered";
 }

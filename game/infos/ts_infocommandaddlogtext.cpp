@@ -1,0 +1,76 @@
+#include "game/infos/ts_infocommandaddlogtext.h"
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddLogText, gCInfoCommand)
+{
+    TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_Text, "Text", "Setup", "information that will be added to questlog.",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_strQuestName, "QuestName", "Setup",
+                       "name of the quest the information belongs to.", bEPropertyType_Default, 0);
+}
+
+gCInfoCommandAddLogText::gCInfoCommandAddLogText() = default;
+
+gCInfoCommandAddLogText::gCInfoCommandAddLogText(gCInfoCommandAddLogText const & a_Source) : gCInfoCommand()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCInfoCommandAddLogText & gCInfoCommandAddLogText::operator=(gCInfoCommandAddLogText const & a_Source)
+{
+    if (this != &a_Source)
+        CopyFrom(a_Source, TSFalse);
+    return *this;
+}
+
+gCInfoCommandAddLogText::~gCInfoCommandAddLogText() = default;
+
+void gCInfoCommandAddLogText::Destroy() {}
+
+gEInfoCommand gCInfoCommandAddLogText::GetCommandType()
+{
+    return gEInfoCommand_AddLogText;
+}
+
+bool gCInfoCommandAddLogText::Execute(gCRuntimeInfo &, bool)
+{
+    return true;
+}
+
+bool gCInfoCommandAddLogText::IsValid(bCString & a_strMessages, gCInfo const &) const
+{
+    bool bValid = true;
+    if (m_strQuestName.IsEmpty())
+    {
+        a_strMessages += "no quest name given.\n";
+        bValid = false;
+    }
+    if (m_Text.ExistsID())
+        return bValid;
+    a_strMessages += bCString::GetFormattedString(
+        "Text-ID '%s' for command 'AddLogText' doesn't exist in string table\n", m_Text.GetID().GetText());
+    return false;
+}
+
+void gCInfoCommandAddLogText::GetTableKeys(bTObjArray<bCString> & a_arrKeys)
+{
+    if (!m_Text.ExistsID())
+        m_Text.GenerateID();
+    a_arrKeys.Add(m_Text.GetID());
+}
+
+void gCInfoCommandAddLogText::SetText(gCInfoLocString const & a_Value)
+{
+    NotifyPropertyValueChangedEnterEx("Text", TSFalse);
+    m_Text = a_Value;
+    NotifyPropertyValueChangedExitEx("Text", TSFalse);
+}
+
+void gCInfoCommandAddLogText::SetQuestName(bCString const & a_strValue)
+{
+    NotifyPropertyValueChangedEnterEx("QuestName", TSFalse);
+    m_strQuestName = a_strValue;
+    NotifyPropertyValueChangedExitEx("QuestName", TSFalse);
+}
