@@ -40,6 +40,25 @@ public:
     virtual TSBool IsToNear(gCCombatSystem_PS * a_pFighter, TSF32 a_fDistance);
     virtual TSBool IsToFar(gCCombatSystem_PS * a_pFighter, TSF32 a_fDistance);
 
+    // The distance from the fighter to the target's position, predicted
+    // along the target's rigid-body velocity by the time, less the target
+    // species' HitSufferRadius, at least 0. False (the distance untouched)
+    // without a target, its combat component or its species.
+    TSBool GetDistance(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget, TSF32 a_fPredictTime,
+                       TSF32 & a_fDistance);
+    TSBool GetDistance(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget, TSF32 & a_fDistance);
+    // The distance tests without prediction; both true without a distance.
+    TSBool IsToNear(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget);
+    TSBool IsToFar(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget);
+    // Whether nothing but the two stands between fighter and target: closer
+    // than 200 cm the entity's own test, else a ray between the two raised
+    // by their step heights + 10 (60 without a character movement). True
+    // without a target.
+    TSBool IsFreeLOS(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget);
+
+    // The query mask of the line-of-sight ray.
+    static constexpr TSU32 ms_u32LOSRayFlags = 27;
+
 public:
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEWalkMode>, CombatWalkMode, m_enuCombatWalkMode)
     TS_COMPONENT_PROPERTY(TSF32, MinDistance, m_fMinDistance)
