@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_timer.h"
@@ -26,6 +28,8 @@
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_faimovelist.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
@@ -110,6 +114,11 @@ namespace
 
         TSI32 m_iKey;
     };
+
+    gCCombatSystem_PS * CombatSystemOfEntity(eCEntity * a_pEntity)
+    {
+        return static_cast<gCCombatSystem_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_CombatSystem));
+    }
 
     bCString CombatMoveName(TSI32 a_iKey)
     {
@@ -889,4 +898,83 @@ TEST(CombatSystemTables, ThePropertyTablesCarryTheirExactTexts)
     EXPECT_TRUE(pCombat->IsClassProcessible());
     EXPECT_EQ(pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Active);
     pCombat->ReleaseReference();
+}
+
+// The stream is the six properties and the component base's own block
+// (u16 2, the rendering switch); run-time state is not in it.
+TEST(CombatSystemTables, TheStreamIsThePropertiesAndTheBaseBlock)
+{
+    auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+    pCombat->SetCombatSpecies(bCString("Orc"));
+    pCombat->SetPassiveFightAI(bCString("Orc_Passive"));
+    pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Passive));
+    pCombat->SetFightVoice(bCString("Voice3"));
+    pCombat->SetNextMove(gECombatMove_Parade);
+    bCMemoryStream Own;
+    ASSERT_TRUE(pCombat->OnWrite(Own));
+    ASSERT_EQ(Own.GetSize(), 3u);
+    Own.Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const * pOwn = Own.GetBuffer(3);
+    ASSERT_NE(pOwn, nullptr);
+    EXPECT_EQ(pOwn[0], 2);
+    EXPECT_EQ(pOwn[1], 0);
+    EXPECT_EQ(pOwn[2], 1);
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pCombat)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCCombatSystem_PS *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetCombatSpecies(), bCString("Orc"));
+    EXPECT_EQ(pRead->GetPassiveFightAI(), bCString("Orc_Passive"));
+    EXPECT_EQ(pRead->GetFightAIMode().GetValue(), gECombatFightAIMode_Passive);
+    EXPECT_EQ(pRead->GetFightVoice(), bCString("Voice3"));
+    EXPECT_EQ(pRead->GetNextMove(), gECombatMove_None);
+    // The copy takes the properties only.
+    gCCombatSystem_PS const Copy(*pCombat);
+    EXPECT_EQ(Copy.GetCombatSpecies(), bCString("Orc"));
+    EXPECT_EQ(Copy.GetNextMove(), gECombatMove_None);
+    pCombat->ReleaseReference();
+}
+
+TEST_F(CombatSystem, AHolderInAttackModeKeepsTheSlotOnEqualScoresAndThePlayerNeverAsks)
+{
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pOther, nullptr);
+    gCCombatSystem_PS * pOtherCombat = AddCombat(*pOther, "TestMelee");
+    auto *              pRoutine     = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+    ASSERT_TRUE(pOther->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    // Both 300 in front of the target's position, facing it: equal scores.
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 300.0f));
+    Place(pOther, bCVector(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(pOtherCombat->SetCurrentTarget(m_pTarget));
+    ASSERT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), pOther);
+    for (gEAIMode enuMode : {gEAIMode_Attack, gEAIMode_Routine})
+    {
+        pRoutine->SetAIMode(enuMode);
+        pOtherCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Active));
+        m_pTargetCombat->SetActiveAttacker(eCEntityProxy(pOther));
+        bool const bAttack = enuMode == gEAIMode_Attack;
+        EXPECT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+        EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), bAttack ? pOther : m_pFighter) << enuMode;
+        EXPECT_EQ(pOtherCombat->GetFightAIMode().GetValue(),
+                  bAttack ? gECombatFightAIMode_Active : gECombatFightAIMode_Passive)
+            << enuMode;
+    }
+    // The player's own component never asks.
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    gCCombatSystem_PS * pPlayerCombat = CombatSystemOfEntity(pPlayer);
+    if (!pPlayerCombat)
+        pPlayerCombat = AddCombat(*pPlayer, "TestMelee");
+    m_pTargetCombat->SetActiveAttacker(eCEntityProxy());
+    EXPECT_TRUE(pPlayerCombat->SetCurrentTarget(m_pTarget));
+    EXPECT_FALSE(pPlayerCombat->RequestActiveStatus());
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), nullptr);
+    pSession->Stop();
 }
