@@ -28,6 +28,8 @@
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_faimovelist.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_interactionadmin.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -977,4 +979,49 @@ TEST_F(CombatSystem, AHolderInAttackModeKeepsTheSlotOnEqualScoresAndThePlayerNev
     EXPECT_FALSE(pPlayerCombat->RequestActiveStatus());
     EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), nullptr);
     pSession->Stop();
+}
+
+TEST_F(CombatSystem, GivingTheSlotUpHandsItToTheBestOtherAttacker)
+{
+    // Two NPCs against the target: one in attack mode far away, one near but
+    // not attacking, and one in attack mode close in front.
+    struct SNPC
+    {
+        bCVector m_vecPosition;
+        gEAIMode m_enuMode;
+    } const arrNPCs[] = {{bCVector(0.0f, 0.0f, -3000.0f), gEAIMode_Attack},
+                         {bCVector(0.0f, 0.0f, 200.0f), gEAIMode_Routine},
+                         {bCVector(0.0f, 0.0f, 100.0f), gEAIMode_Attack}};
+    std::vector<eCDynamicEntity *>  arrEntities;
+    std::vector<gCInteraction_PS *> arrListed;
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    ASSERT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), m_pFighter);
+    for (SNPC const & NPC : arrNPCs)
+    {
+        eCDynamicEntity * pNPC = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        ASSERT_NE(pNPC, nullptr);
+        Place(pNPC, NPC.m_vecPosition);
+        auto * pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+        ASSERT_TRUE(pNPC->AddPropertySet(pRoutine));
+        pRoutine->ReleaseReference();
+        pRoutine->SetAIMode(NPC.m_enuMode);
+        auto * pInteraction           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        pInteraction->AccessUseType() = gEInteractionUseType_NPC;
+        ASSERT_TRUE(pNPC->AddPropertySet(pInteraction));
+        pInteraction->ReleaseReference();
+        gCInteractionAdmin::GetInstance().AddInteractionInROI(pInteraction);
+        arrListed.push_back(pInteraction);
+        gCCombatSystem_PS * pCombat = AddCombat(*pNPC, "TestMelee");
+        pCombat->SetCurrentTarget(m_pTarget); // takes the slot: the fighter has no routine in attack mode
+        arrEntities.push_back(pNPC);
+    }
+    m_pTargetCombat->SetActiveAttacker(eCEntityProxy(m_pFighter));
+    EXPECT_TRUE(m_pCombat->DelegateActiveStatus());
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), arrEntities[2]);
+    EXPECT_EQ(CombatSystemOfEntity(arrEntities[2])->GetFightAIMode().GetValue(), gECombatFightAIMode_Active);
+    EXPECT_EQ(m_pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Passive);
+    // Only the holder may hand the slot on.
+    EXPECT_FALSE(m_pCombat->DelegateActiveStatus());
+    for (gCInteraction_PS * pInteraction : arrListed)
+        gCInteractionAdmin::GetInstance().RemoveInteractionInROI(pInteraction);
 }
