@@ -89,6 +89,23 @@ namespace
                       : nullptr;
         return pRoutine && pRoutine->GetAIMode().GetValue() == gEAIMode_Attack;
     }
+
+    // A distance test against the current target: true without a target,
+    // false without a fight AI, else the test of the distance the AI finds
+    // (0 when it finds none).
+    template <typename TTest>
+    TSBool CombatSystemDistanceTest(gCCombatSystem_PS & a_Self, TSF32 a_fLookAhead, TTest const & a_Test)
+    {
+        auto * pTarget = dynamic_cast<eCGeometryEntity *>(a_Self.GetCurrentTarget());
+        if (!pTarget)
+            return TSTrue;
+        gCCombatAI * pAI = a_Self.GetCurrentFightAI();
+        if (!pAI)
+            return TSFalse;
+        TSF32 fDistance = 0.0f;
+        pAI->GetDistance(&a_Self, pTarget, a_fLookAhead, fDistance);
+        return a_Test(*pAI, fDistance);
+    }
 } // namespace
 
 // --- the processor ---------------------------------------------------------------------------
@@ -615,42 +632,26 @@ TSBool gCCombatSystem_PS::SelectNextMove(gECombatMove a_enuRequested)
 
 TSBool gCCombatSystem_PS::IsToNear(TSF32 a_fOffset, TSF32 a_fLookAhead)
 {
-    auto * pTarget = dynamic_cast<eCGeometryEntity *>(GetCurrentTarget());
-    if (!pTarget)
-        return TSTrue;
-    gCCombatAI * pAI = GetCurrentFightAI();
-    if (!pAI)
-        return TSFalse;
-    TSF32 fDistance = 0.0f;
-    pAI->GetDistance(this, pTarget, a_fLookAhead, fDistance);
-    return pAI->IsToNear(this, fDistance + a_fOffset);
+    return CombatSystemDistanceTest(*this, a_fLookAhead,
+                                    [&](gCCombatAI & a_AI, TSF32 a_fDistance)
+                                    { return a_AI.IsToNear(this, a_fDistance + a_fOffset); });
 }
 
 TSBool gCCombatSystem_PS::IsToFar(TSF32 a_fOffset, TSF32 a_fLookAhead)
 {
-    auto * pTarget = dynamic_cast<eCGeometryEntity *>(GetCurrentTarget());
-    if (!pTarget)
-        return TSTrue;
-    gCCombatAI * pAI = GetCurrentFightAI();
-    if (!pAI)
-        return TSFalse;
-    TSF32 fDistance = 0.0f;
-    pAI->GetDistance(this, pTarget, a_fLookAhead, fDistance);
-    return pAI->IsToFar(this, fDistance + a_fOffset);
+    return CombatSystemDistanceTest(*this, a_fLookAhead,
+                                    [&](gCCombatAI & a_AI, TSF32 a_fDistance)
+                                    { return a_AI.IsToFar(this, a_fDistance + a_fOffset); });
 }
 
 TSBool gCCombatSystem_PS::IsToNearMeleeDistance(TSF32 a_fOffset, TSF32 a_fLookAhead)
 {
-    auto * pTarget = dynamic_cast<eCGeometryEntity *>(GetCurrentTarget());
-    if (!pTarget)
-        return TSTrue;
-    gCCombatAI *      pAI      = GetCurrentFightAI();
-    gCCombatSpecies * pSpecies = GetSpecies();
-    if (!pAI || !pSpecies)
-        return TSFalse;
-    TSF32 fDistance = 0.0f;
-    pAI->GetDistance(this, pTarget, a_fLookAhead, fDistance);
-    return pSpecies->GetMeleeDistanceRadius() > fDistance + a_fOffset;
+    return CombatSystemDistanceTest(*this, a_fLookAhead,
+                                    [&](gCCombatAI &, TSF32 a_fDistance)
+                                    {
+                                        gCCombatSpecies * pSpecies = GetSpecies();
+                                        return pSpecies && pSpecies->GetMeleeDistanceRadius() > a_fDistance + a_fOffset;
+                                    });
 }
 
 eCEntity * gCCombatSystem_PS::GetCurrentTarget() const

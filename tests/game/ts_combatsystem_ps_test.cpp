@@ -1025,3 +1025,36 @@ TEST_F(CombatSystem, GivingTheSlotUpHandsItToTheBestOtherAttacker)
     for (gCInteraction_PS * pInteraction : arrListed)
         gCInteractionAdmin::GetInstance().RemoveInteractionInROI(pInteraction);
 }
+
+TEST_F(CombatSystem, TheComponentsDistanceTestsAndNextMoveGoThroughItsFightAI)
+{
+    EXPECT_TRUE(m_pCombat->IsToNear(0.0f, 0.0f)) << "no target";
+    EXPECT_TRUE(m_pCombat->IsToFar(0.0f, 0.0f));
+    EXPECT_TRUE(m_pCombat->IsToNearMeleeDistance(0.0f, 0.0f));
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 100.0f));
+    Melee()->SetMaxDistance(120.0f);
+    struct SCase
+    {
+        TSF32 m_fOffset;
+        bool  m_bNear, m_bFar, m_bMelee;
+    } const arrCases[] = {{0.0f, true, false, true}, {40.0f, true, true, true}, {60.0f, false, true, false}};
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(m_pCombat->IsToNear(Case.m_fOffset, 0.0f), Case.m_bNear) << Case.m_fOffset;
+        EXPECT_EQ(m_pCombat->IsToFar(Case.m_fOffset, 0.0f), Case.m_bFar) << Case.m_fOffset;
+        EXPECT_EQ(m_pCombat->IsToNearMeleeDistance(Case.m_fOffset, 0.0f), Case.m_bMelee) << Case.m_fOffset;
+    }
+    // The next move and a walk duration from [MinWalk, MaxWalk).
+    Melee()->SetMinWalkDuration(2.0f);
+    Melee()->SetMaxWalkDuration(3.0f);
+    OnlyWeights({10});
+    m_pCombat->SetNextMove(gECombatMove_Attack);
+    EXPECT_TRUE(m_pCombat->SelectNextMove(gECombatMove_None));
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_Parade);
+    EXPECT_GE(m_pCombat->GetNextWalkDuration(), 2.0f);
+    EXPECT_LT(m_pCombat->GetNextWalkDuration(), 3.0f);
+    OnlyWeights({});
+    EXPECT_FALSE(m_pCombat->SelectNextMove(gECombatMove_None));
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_None);
+}
