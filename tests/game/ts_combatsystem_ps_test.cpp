@@ -1058,3 +1058,17 @@ TEST_F(CombatSystem, TheComponentsDistanceTestsAndNextMoveGoThroughItsFightAI)
     EXPECT_FALSE(m_pCombat->SelectNextMove(gECombatMove_None));
     EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_None);
 }
+
+TEST(CombatSystemTables, InterpolateRoundsInSinglePrecision)
+{
+    struct SCase
+    {
+        TSF32 m_fT, m_fA, m_fB, m_fResult;
+    } const arrCases[] = {{0.0f, 2.0f, 6.0f, 2.0f},
+                          {0.5f, 2.0f, 6.0f, 4.0f},
+                          {1.0f, 2.0f, 6.0f, 6.0f},
+                          {2.0f, 1.0f, 0.0f, -1.0f},
+                          {0.1f, 1e8f, 1e8f + 8.0f, 1e8f}}; // 0.8 is below the spacing of floats near 1e8
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(g_Interpolate(Case.m_fT, Case.m_fA, Case.m_fB), Case.m_fResult) << Case.m_fT;
+}
