@@ -151,7 +151,6 @@ gCCombatSystem_PS & gCCombatSystem_PS::operator=(gCCombatSystem_PS const & a_Sou
     m_enuFightAIMode       = a_Source.m_enuFightAIMode;
     m_ActiveAttacker       = a_Source.m_ActiveAttacker;
     m_strFightVoice        = a_Source.m_strFightVoice;
-    m_CurrentTarget        = a_Source.m_CurrentTarget;
     m_enuNextMove          = a_Source.m_enuNextMove;
     m_fNextWalkDuration    = a_Source.m_fNextWalkDuration;
     m_enuLastAttackMove    = a_Source.m_enuLastAttackMove;
@@ -527,9 +526,14 @@ void gCCombatSystem_PS::FinishCurrentMove()
         return;
     gCCombatMove *         pMove     = m_pCurrentMove;
     gSCombatMoveInstance * pInstance = m_pMoveInstance;
+    // A move that ends itself again from inside Finish is finished once.
+    if (m_pFinishing == pInstance)
+        return;
+    m_pFinishing = pInstance;
     pMove->Finish(pInstance);
+    m_pFinishing = nullptr;
     if (m_pMoveInstance != pInstance)
-        return; // finished from inside Finish already
+        return; // replaced from inside Finish
     gCCombatStyle * pStyle = m_pInstanceStyle;
     m_pCurrentMove         = nullptr;
     m_pMoveInstance        = nullptr;

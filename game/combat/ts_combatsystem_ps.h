@@ -21,7 +21,7 @@
 // finishes or chains from inside its own Update has its instance detached
 // at once but freed only when Update returns. Destroy frees a running
 // instance without Finish; assignment copies the properties and the plain
-// timers only (the species with its own reference, no move).
+// timers only (the species with its own reference, no move, no target).
 
 #include <vector>
 
@@ -212,8 +212,9 @@ private:
     TSF32                  m_fNextAttackTimeStamp = 0.0f;
     // Set while the current move's Update runs; instances finished then
     // wait here until it returns.
-    TSI32                 m_iUpdateDepth = 0;
-    std::vector<SRetired> m_arrRetired;
+    TSI32                  m_iUpdateDepth = 0;
+    gSCombatMoveInstance * m_pFinishing   = nullptr; // the instance whose Finish runs
+    std::vector<SRetired>  m_arrRetired;
 };
 
 #endif

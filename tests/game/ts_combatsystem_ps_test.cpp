@@ -48,6 +48,7 @@ namespace
         bool                                        m_bStartNull                     = false;
         gCCombatMove *                              m_pStartOther                    = nullptr;
         bool                                        m_bUpdate                        = false;
+        bool                                        m_bFinishStop = false; // Finish ends the run again
         std::function<void(gSCombatMoveInstance *)> m_fnOnUpdate;
         std::vector<std::string>                    m_arrLog;
     };
@@ -87,7 +88,12 @@ namespace
             pInstance->m_pStyle        = a_pStyle;
             return pInstance;
         }
-        void   Finish(gSCombatMoveInstance *) override { Log("Finish"); }
+        void Finish(gSCombatMoveInstance * a_pInstance) override
+        {
+            Log("Finish");
+            if (g_CombatBoard.m_bFinishStop)
+                a_pInstance->m_pCombatSystem->StopCurrentMove();
+        }
         TSBool Update(gSCombatMoveInstance * a_pInstance) override
         {
             Log("Update");
@@ -1071,4 +1077,24 @@ TEST(CombatSystemTables, InterpolateRoundsInSinglePrecision)
                           {0.1f, 1e8f, 1e8f + 8.0f, 1e8f}}; // 0.8 is below the spacing of floats near 1e8
     for (SCase const & Case : arrCases)
         EXPECT_EQ(g_Interpolate(Case.m_fT, Case.m_fA, Case.m_fB), Case.m_fResult) << Case.m_fT;
+}
+
+TEST_F(CombatSystem, RemovingTheComponentStopsItsMoveAndAFinishThatEndsItselfRunsOnce)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_MoveWait));
+    eSEntityListenerEvent const OtherRemoved(eSEntityListenerEvent::eEEvent_PropertySetRemoved, m_pTargetCombat);
+    EXPECT_FALSE(m_pCombat->OnListenEntityEvent(OtherRemoved));
+    EXPECT_NE(m_pCombat->GetCurrentMove(), nullptr);
+    eSEntityListenerEvent const Added(eSEntityListenerEvent::eEEvent_PropertySetAdded, m_pCombat);
+    EXPECT_TRUE(m_pCombat->OnListenEntityEvent(Added));
+    eSEntityListenerEvent const Removed(eSEntityListenerEvent::eEEvent_PropertySetRemoved, m_pCombat);
+    EXPECT_TRUE(m_pCombat->OnListenEntityEvent(Removed));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << "stopped through the move's Stop";
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 17");
+    g_CombatBoard.m_bFinishStop = true;
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_arrLog.clear();
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Finish 1"}));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
 }
