@@ -1,14 +1,15 @@
 // Reads one game component from arbitrary bytes: the first byte picks the
-// class (modulo 4: item, damage, inventory, inventory stack), the rest is
-// read through a property-object accessor of that class (class name, then
-// the object: properties, then the class's own data). Whatever the counts
+// class (modulo 5: item, damage, inventory, inventory stack, combat
+// component), the rest is read through a property-object accessor of that
+// class (class name, then the object: properties, then the class's own
+// data). Whatever the counts
 // and versions say, the reader must stay inside the bytes, allocate no more
 // than they can hold and refuse what it cannot read. An object that was
 // read writes a record that reads back to the same bytes.
 //
 // The seeds are records of each class and stored version (item 56 and 57,
 // damage 77 and 78, the inventory with stack list 1 and 2 and default slots
-// 1, 2 and 3, a stack), written into the folder named by
+// 1, 2 and 3, a stack, a combat component), written into the folder named by
 // KALDER_GAMECOMPONENT_SEEDS when that is set:
 //
 //   KALDER_GAMECOMPONENT_SEEDS=fuzz/corpus/gamecomponent_read build/test/bin/fuzz_gamecomponent_read -runs=0
@@ -21,6 +22,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -28,7 +30,8 @@
 
 namespace
 {
-    char const * const g_arrClassNames[] = {"gCItem_PS", "gCDamage_PS", "gCInventory_PS", "gCInventoryStack"};
+    char const * const g_arrClassNames[] = {"gCItem_PS", "gCDamage_PS", "gCInventory_PS", "gCInventoryStack",
+                                            "gCCombatSystem_PS"};
 
     // An item that writes its trailer as an older version did.
     class COldItem : public gCItem_PS
@@ -143,6 +146,12 @@ namespace
         g_WriteFuzzSeed(a_pcFolder, "damage_78", std::string(1, '\x01') + Record(*pDamage));
         pDamage->ReleaseReference();
 
+        auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+        pCombat->SetCombatSpecies(bCString("Human"));
+        pCombat->SetFightVoice(bCString("Fighter1"));
+        g_WriteFuzzSeed(a_pcFolder, "combatsystem", std::string(1, '\x04') + Record(*pCombat));
+        pCombat->ReleaseReference();
+
         struct SVersions
         {
             TSU16        u16List, u16Defaults;
@@ -214,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
 {
     if (a_Size < 1)
         return 0;
-    bCString const strClass(g_arrClassNames[a_pData[0] % 4]);
+    bCString const strClass(g_arrClassNames[a_pData[0] % 5]);
     bCObjectBase * pObject = ReadRecord(a_pData + 1, a_Size - 1);
     if (!pObject)
         return 0;

@@ -1,6 +1,13 @@
 #include "game/combat/ts_combatai.h"
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_physicshooks.h"
+#include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatAI, gCCombatObject)
 {
@@ -73,4 +80,80 @@ TSBool gCCombatAI::IsToNear(gCCombatSystem_PS *, TSF32 a_fDistance)
 TSBool gCCombatAI::IsToFar(gCCombatSystem_PS *, TSF32 a_fDistance)
 {
     return a_fDistance > m_fMaxDistance;
+}
+
+namespace
+{
+    gCCombatSpecies * CombatAITargetSpecies(eCGeometryEntity * a_pTarget)
+    {
+        auto * pCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
+        return pCombat ? pCombat->GetSpecies() : nullptr;
+    }
+
+    // How far above its position an entity's line of sight starts.
+    TSF32 CombatAIEyeLift(eCGeometryEntity const & a_Entity)
+    {
+        auto const * pMovement =
+            static_cast<gCCharacterMovement_PS const *>(a_Entity.GetPropertySet(eEPropertySetType_CharacterMovement));
+        return pMovement ? pMovement->GetStepHeight() + 10.0f : 60.0f;
+    }
+} // namespace
+
+TSBool gCCombatAI::GetDistance(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget, TSF32 a_fPredictTime,
+                               TSF32 & a_fDistance)
+{
+    if (!a_pTarget)
+        return TSFalse;
+    gCCombatSpecies *        pSpecies = CombatAITargetSpecies(a_pTarget);
+    eCGeometryEntity const * pSelf    = a_pFighter ? a_pFighter->GetGeometryEntity() : nullptr;
+    if (!pSpecies || !pSelf)
+        return TSFalse;
+    bCVector vecTarget = a_pTarget->GetWorldPosition();
+    if (auto const * pBody =
+            static_cast<eCRigidBodyBase_PS const *>(a_pTarget->GetPropertySet(eEPropertySetType_RigidBodyBase)))
+        vecTarget += pBody->GetLinearVelocity() * a_fPredictTime;
+    TSF32 const fDistance = (vecTarget - pSelf->GetWorldPosition()).GetMagnitude() - pSpecies->GetHitSufferRadius();
+    a_fDistance           = fDistance > 0.0f ? fDistance : 0.0f;
+    return TSTrue;
+}
+
+TSBool gCCombatAI::GetDistance(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget, TSF32 & a_fDistance)
+{
+    return GetDistance(a_pFighter, a_pTarget, 0.0f, a_fDistance);
+}
+
+TSBool gCCombatAI::IsToNear(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget)
+{
+    TSF32 fDistance = 0.0f;
+    if (!GetDistance(a_pFighter, a_pTarget, fDistance))
+        return TSTrue;
+    return IsToNear(a_pFighter, fDistance);
+}
+
+TSBool gCCombatAI::IsToFar(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget)
+{
+    TSF32 fDistance = 0.0f;
+    if (!GetDistance(a_pFighter, a_pTarget, fDistance))
+        return TSTrue;
+    return IsToFar(a_pFighter, fDistance);
+}
+
+TSBool gCCombatAI::IsFreeLOS(gCCombatSystem_PS * a_pFighter, eCGeometryEntity * a_pTarget)
+{
+    eCGeometryEntity * pSelf = a_pFighter ? a_pFighter->GetGeometryEntity() : nullptr;
+    if (!a_pTarget || !pSelf)
+        return TSTrue;
+    bCVector vecStart = pSelf->GetWorldPosition();
+    bCVector vecEnd   = a_pTarget->GetWorldPosition();
+    if ((vecEnd - vecStart).GetSquareMagnitude() < 40000.0f)
+        return pSelf->IsFreeLOS(a_pTarget, TSFalse);
+    vecStart += bCVector(0.0f, CombatAIEyeLift(*pSelf), 0.0f);
+    vecEnd += bCVector(0.0f, CombatAIEyeLift(*a_pTarget), 0.0f);
+    eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
+    if (!Hooks.m_pfnHasPhysicsScene || !Hooks.m_pfnHasPhysicsScene() || !Hooks.m_pfnTraceRayFirstHit)
+        return TSTrue;
+    bTPtrArray<eCGeometryEntity *> arrIgnore;
+    arrIgnore.Add(pSelf);
+    arrIgnore.Add(a_pTarget);
+    return !Hooks.m_pfnTraceRayFirstHit(arrIgnore, vecStart, vecEnd - vecStart, ms_u32LOSRayFlags);
 }

@@ -31,6 +31,13 @@ TSF32 g_GetComboWeight(TSF32 a_fTime, TSF32 a_fWindowStart, TSF32 a_fWindowEnd)
     return 1.0f - (a_fTime - a_fWindowStart) / (a_fWindowEnd - a_fWindowStart);
 }
 
+TSF32 g_Interpolate(TSF32 a_fT, TSF32 const & a_fA, TSF32 const & a_fB)
+{
+    TSF32 const fSpan = a_fB - a_fA;
+    TSF32 const fStep = fSpan * a_fT;
+    return a_fA + fStep;
+}
+
 gCCombatMove::gCCombatMove() = default;
 
 gCCombatMove::gCCombatMove(gCCombatMove const & a_Source) : gCCombatObject(a_Source), m_pSpecies(a_Source.m_pSpecies) {}

@@ -103,6 +103,9 @@ struct GAME_EXPORT gSFAIMoveDesc
 // [start, end] still ahead at the time; 0 outside the open window.
 GAME_EXPORT TSF32 g_GetComboWeight(TSF32 a_fTime, TSF32 a_fWindowStart, TSF32 a_fWindowEnd);
 
+// a + (b - a) x t in single precision, for the moves' blends.
+GAME_EXPORT TSF32 g_Interpolate(TSF32 a_fT, TSF32 const & a_fA, TSF32 const & a_fB);
+
 class GAME_EXPORT gCCombatMove : public gCCombatObject
 {
     TS_DECLARE_PROPERTYOBJECT(gCCombatMove, gCCombatObject)

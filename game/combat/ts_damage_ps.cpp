@@ -4,30 +4,9 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/combat/ts_entityproxytext.h"
 
 template class bTPropertyContainer<gEDamageType>;
-
-namespace
-{
-    // The aggressor in the editor: its identifier's text; it is set by the
-    // hits, never from text (an empty text clears it).
-    class CDamageAgressorConverter
-    {
-    public:
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(eCEntityProxy const & a_Value, bCString & a_strText)
-        {
-            a_strText = a_Value.IsEntityIDValid() ? a_Value.GetEntityID().GetText() : bCString();
-        }
-        static TSBool TextToValue(bCString const & a_strText, eCEntityProxy & a_Value)
-        {
-            if (!a_strText.IsEmpty())
-                return TSFalse;
-            a_Value.SetEntity(static_cast<eCEntity *>(nullptr));
-            return TSTrue;
-        }
-    };
-} // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCDamage_PS, eCEntityPropertySet)
 {
@@ -43,7 +22,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCDamage_PS, eCEntityPropertySet)
         .AddEnumValue("gEDamageType_Ice", gEDamageType_Ice)
         .AddEnumValue("gEDamageType_Magic", gEDamageType_Magic)
         .AddEnumValue("gEDamageType_Physics", gEDamageType_Physics);
-    TS_PROPERTY_MEMBER_CONV(gCDamage_PS, m_Agressor, CDamageAgressorConverter, "Agressor", "Intern", "",
+    TS_PROPERTY_MEMBER_CONV(gCDamage_PS, m_Agressor, gCEntityProxyTextConverter, "Agressor", "Intern", "",
                             bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCDamage_PS, m_iDamageBonus, "DamageBonus", "Intern", "", bEPropertyType_Default, u8ReadOnly);
     TS_PROPERTY_MEMBER(gCDamage_PS, m_iDamageAmount, "DamageAmount", "Damage", "The amount of damage",

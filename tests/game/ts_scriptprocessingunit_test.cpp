@@ -164,21 +164,24 @@ namespace
         std::vector<std::string> m_arrCalls;
         bool                     m_bMoving = false;
 
-        void StartMove(gECombatMove a_enuMove) override
+        TSBool StartMove(gECombatMove a_enuMove) override
         {
             m_arrCalls.push_back("StartMove " + std::to_string(a_enuMove));
             m_bMoving = true;
+            return TSTrue;
         }
-        void StartStumble(eCEntity * a_pAttacker, gECombatMove a_enuMove, gECombatMove a_enuSecond) override
+        TSBool StartStumble(eCEntity * a_pAttacker, gECombatMove a_enuMove, gECombatMove a_enuSecond) override
         {
             m_arrCalls.push_back(std::string("StartStumble ") + (a_pAttacker ? "other " : "none ") +
                                  std::to_string(a_enuMove) + " " + std::to_string(a_enuSecond));
             m_bMoving = true;
+            return TSTrue;
         }
-        void StartStumble(eCEntity * a_pAttacker) override
+        TSBool StartStumble(eCEntity * a_pAttacker) override
         {
             m_arrCalls.push_back(std::string("StartStumble ") + (a_pAttacker ? "other" : "none"));
             m_bMoving = true;
+            return TSTrue;
         }
         gCCombatMove * GetCurrentMove() const override
         {

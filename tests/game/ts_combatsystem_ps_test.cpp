@@ -1,0 +1,1100 @@
+// The fight AIs and the combat component against scriptable test moves: the
+// move list's weighing, scaling and draw; the distance and line-of-sight
+// helpers; the melee and ranged decisions; starting, finishing and handing
+// over moves, the stumbles, the active-attacker slot and the ownership of
+// running instances.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_random.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_physicshooks.h"
+#include "engine/core/ts_timer.h"
+#include "game/combat/ts_combatadmin.h"
+#include "game/combat/ts_combataimelee.h"
+#include "game/combat/ts_combatairanged.h"
+#include "game/combat/ts_combatmove.h"
+#include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatstyle.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_faimovelist.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_interactionadmin.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gametesting.h"
+#include "ts_propertytable.h"
+
+namespace
+{
+    // What every test move answers, and what they were asked, in order.
+    struct SCombatBoard
+    {
+        TSF32                                       m_arrWeight[gECombatMove_Count]  = {};
+        bool                                        m_arrNoCombo[gECombatMove_Count] = {};
+        bool                                        m_bInAttack                      = false;
+        bool                                        m_bStartNull                     = false;
+        gCCombatMove *                              m_pStartOther                    = nullptr;
+        bool                                        m_bUpdate                        = false;
+        bool                                        m_bFinishStop = false; // Finish ends the run again
+        std::function<void(gSCombatMoveInstance *)> m_fnOnUpdate;
+        std::vector<std::string>                    m_arrLog;
+    };
+    SCombatBoard g_CombatBoard;
+
+    class CCombatTestMove : public gCCombatMove
+    {
+    public:
+        explicit CCombatTestMove(TSI32 a_iKey) : m_iKey(a_iKey) {}
+
+        static TSI32 KeyOf(gCCombatMove const * a_pMove)
+        {
+            auto const * pTest = dynamic_cast<CCombatTestMove const *>(a_pMove);
+            return pTest ? pTest->m_iKey : 0;
+        }
+        void Log(std::string const & a_strText) const
+        {
+            g_CombatBoard.m_arrLog.push_back(a_strText + " " + std::to_string(m_iKey));
+        }
+
+        gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                     gSComboData * a_pCombo) override
+        {
+            std::string strText = "Start";
+            if (a_pCombo)
+                strText += " after " + std::to_string(KeyOf(a_pCombo->m_pPreviousMove));
+            if (auto * pStumble = dynamic_cast<gSComboDataStumble *>(a_pCombo))
+                strText += " stumble " + std::to_string(static_cast<int>(pStumble->m_vecStumbleDirection.GetX()));
+            Log(strText);
+            if (g_CombatBoard.m_bStartNull)
+                return nullptr;
+            void * pBlock = bCMemoryAdmin::GetInstance().Malloc(sizeof(gSCombatMoveInstance), "test move");
+            std::memset(pBlock, 0, sizeof(gSCombatMoveInstance));
+            auto * pInstance           = static_cast<gSCombatMoveInstance *>(pBlock);
+            pInstance->m_pMove         = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
+            pInstance->m_pCombatSystem = a_pOwner;
+            pInstance->m_pStyle        = a_pStyle;
+            return pInstance;
+        }
+        void Finish(gSCombatMoveInstance * a_pInstance) override
+        {
+            Log("Finish");
+            if (g_CombatBoard.m_bFinishStop)
+                a_pInstance->m_pCombatSystem->StopCurrentMove();
+        }
+        TSBool Update(gSCombatMoveInstance * a_pInstance) override
+        {
+            Log("Update");
+            if (g_CombatBoard.m_fnOnUpdate)
+                g_CombatBoard.m_fnOnUpdate(a_pInstance);
+            return g_CombatBoard.m_bUpdate;
+        }
+        void  OnAction(gSAction const &, gSCombatMoveInstance *) override { Log("OnAction"); }
+        TSF32 GetFAIWeight(gCCombatSystem_PS *, gCCombatSystem_PS *, gSFAIMoveDesc & a_Desc, gSComboData *) override
+        {
+            return g_CombatBoard.m_arrWeight[a_Desc.m_enuMove];
+        }
+        TSBool CanStartComboMove(gSCombatMoveInstance *, gECombatMove a_enuKey) const override
+        {
+            return !g_CombatBoard.m_arrNoCombo[a_enuKey];
+        }
+        gCCombatMove * GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const override
+        {
+            gCCombatStyle * pStyle = a_pOwner ? a_pOwner->GetCurrentStyle() : nullptr;
+            return pStyle ? pStyle->GetMove(a_enuKey) : nullptr;
+        }
+        TSBool IsInAttack(gCCombatSystem_PS *, eCGeometryEntity *, TSF32 &) override
+        {
+            return g_CombatBoard.m_bInAttack;
+        }
+
+        TSI32 m_iKey;
+    };
+
+    gCCombatSystem_PS * CombatSystemOfEntity(eCEntity * a_pEntity)
+    {
+        return static_cast<gCCombatSystem_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_CombatSystem));
+    }
+
+    bCString CombatMoveName(TSI32 a_iKey)
+    {
+        return bCString(("M" + std::to_string(a_iKey)).c_str());
+    }
+
+    // The rays the line-of-sight test casts, and whether they hit.
+    struct SCombatRays
+    {
+        struct SRay
+        {
+            bCVector                        m_vecOrigin, m_vecRay;
+            TSU32                           m_u32Mask;
+            std::vector<eCGeometryEntity *> m_arrIgnored;
+        };
+        std::vector<SRay> m_arrRays;
+        bool              m_bHit = false;
+    };
+    SCombatRays g_CombatRays;
+
+    TSU32 g_u32CombatClock = 0;
+    TSU32 CombatTestClock(void *)
+    {
+        return g_u32CombatClock;
+    }
+
+    // A started game with two fighters, each with a combat component, of a
+    // melee species (style "Sword" for empty hands, fight AI "Melee") and a
+    // ranged one (style "Bow", fight AI "Ranged").
+    class CombatSystem : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            g_CombatBoard = SCombatBoard();
+            for (TSF32 & fWeight : g_CombatBoard.m_arrWeight)
+                fWeight = 1.0f;
+            g_CombatRays = SCombatRays();
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            m_SavedHooks                = eSPhysicsHooks::Get();
+            eSPhysicsHooks Hooks        = m_SavedHooks;
+            Hooks.m_pfnHasPhysicsScene  = []() -> TSBool { return TSTrue; };
+            Hooks.m_pfnTraceRayFirstHit = [](bTPtrArray<eCGeometryEntity *> & a_arrIgnore, bCVector const & a_vecOrigin,
+                                             bCVector const & a_vecRay, TSU32 a_u32Mask) -> TSBool
+            {
+                SCombatRays::SRay Ray{a_vecOrigin, a_vecRay, a_u32Mask, {}};
+                for (TSI32 i = 0; i < a_arrIgnore.GetCount(); ++i)
+                    Ray.m_arrIgnored.push_back(a_arrIgnore[i]);
+                g_CombatRays.m_arrRays.push_back(Ray);
+                return g_CombatRays.m_bHit;
+            };
+            eSPhysicsHooks::Install(Hooks);
+            g_u32CombatClock = 0;
+            eCTimer::GetInstance().SetClock(&CombatTestClock, nullptr);
+
+            m_pAdmin = gCCombatAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            m_pMeleeSpecies  = MakeSpecies("TestMelee", false);
+            m_pRangedSpecies = MakeSpecies("TestRanged", true);
+
+            m_pFighter = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            m_pTarget  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_TRUE(m_pFighter && m_pTarget);
+            m_pCombat       = AddCombat(*m_pFighter, "TestMelee");
+            m_pTargetCombat = AddCombat(*m_pTarget, "TestMelee");
+            Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+            Place(m_pTarget, bCVector(0.0f, 0.0f, 300.0f));
+        }
+        void TearDown() override
+        {
+            eSPhysicsHooks::Install(m_SavedHooks);
+            eCTimer::GetInstance().SetClock(nullptr, nullptr);
+            g_CombatBoard.m_fnOnUpdate = nullptr;
+        }
+
+        gCCombatSpecies * MakeSpecies(char const * a_pcName, bool a_bRanged)
+        {
+            auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+            pSpecies->SetHitSufferRadius(0.0f);
+            pSpecies->SetMeleeDistanceRadius(150.0f);
+            for (TSI32 iKey = 1; iKey < gECombatMove_Count; ++iKey)
+            {
+                auto * pMove = new CCombatTestMove(iKey);
+                pMove->SetName(CombatMoveName(iKey));
+                pSpecies->AddMove(pMove);
+                pMove->ReleaseReference();
+            }
+            pSpecies->SetJumpBack(CombatMoveName(24));
+            pSpecies->SetStrafeLeft(CombatMoveName(36));
+            pSpecies->SetStrafeRight(CombatMoveName(37));
+            pSpecies->SetStumble(CombatMoveName(25));
+            pSpecies->SetStumbleBack(CombatMoveName(31));
+            gCCombatStyle * pStyle = nullptr;
+            if (a_bRanged)
+            {
+                auto * pRanged = static_cast<gCCombatStyleRanged *>(gCCombatStyleRanged::CreateObject());
+                pRanged->SetAim(CombatMoveName(38));
+                pRanged->SetSniper(CombatMoveName(39));
+                pRanged->SetReload(CombatMoveName(40));
+                pStyle = pRanged;
+            }
+            else
+            {
+                auto * pMelee = static_cast<gCCombatStyleMelee *>(gCCombatStyleMelee::CreateObject());
+                pMelee->SetAttackSec(CombatMoveName(2));
+                pMelee->SetAttackLeft(CombatMoveName(4));
+                pMelee->SetAttackRight(CombatMoveName(5));
+                pMelee->SetCounterParade(CombatMoveName(9));
+                pMelee->SetParade(CombatMoveName(10));
+                pMelee->SetMoveStormTo(CombatMoveName(19));
+                pStyle = pMelee;
+            }
+            pStyle->SetName(bCString(a_bRanged ? "Bow" : "Sword"));
+            pStyle->SetAttack(CombatMoveName(1));
+            pStyle->SetMoveWait(CombatMoveName(17));
+            pStyle->SetMoveGoTo(CombatMoveName(18));
+            pStyle->SetMoveGoFwd(CombatMoveName(20));
+            pStyle->SetMoveGoBack(CombatMoveName(21));
+            pStyle->SetMoveGoLeft(CombatMoveName(22));
+            pStyle->SetMoveGoRight(CombatMoveName(23));
+            pStyle->SetActiveFightAI(bCString(a_bRanged ? "Ranged" : "Melee"));
+            pStyle->SetPassiveFightAI(bCString("Passive"));
+            bTObjArray<gCCombatStyleWeaponConfig> arrConfigs;
+            gCCombatStyleWeaponConfig             Entry;
+            Entry.AccessLeftUseType()  = gEItemUseType_None;
+            Entry.AccessRightUseType() = gEItemUseType_None;
+            arrConfigs.Add(Entry);
+            pStyle->SetWeaponConfigs(arrConfigs);
+            pSpecies->AddStyle(pStyle);
+            pStyle->ReleaseReference();
+            for (char const * pcAI : {"Melee", "Ranged", "Passive"})
+            {
+                gCCombatAI * pAI = nullptr;
+                if (std::string(pcAI) == "Melee")
+                    pAI = static_cast<gCCombatAI *>(gCCombatAIMelee::CreateObject());
+                else if (std::string(pcAI) == "Ranged")
+                    pAI = static_cast<gCCombatAI *>(gCCombatAIRanged::CreateObject());
+                else
+                    pAI = static_cast<gCCombatAI *>(gCCombatAI::CreateObject());
+                pAI->SetName(bCString(pcAI));
+                pSpecies->AddFightAI(pAI);
+                pAI->ReleaseReference();
+            }
+            m_pAdmin->AddSpecies(pSpecies, bCString(a_pcName));
+            pSpecies->ReleaseReference(); // the admin holds it
+            return pSpecies;
+        }
+        static gCCombatSystem_PS * AddCombat(eCDynamicEntity & a_Entity, char const * a_pcSpecies)
+        {
+            auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+            pCombat->SetCombatSpecies(bCString(a_pcSpecies));
+            EXPECT_TRUE(a_Entity.AddPropertySet(pCombat));
+            pCombat->ReleaseReference(); // the entity holds it
+            return pCombat;
+        }
+        static void Place(eCDynamicEntity * a_pEntity, bCVector const & a_vecPosition,
+                          bCVector const & a_vecForward = bCVector(0.0f, 0.0f, 1.0f))
+        {
+            bCMatrix matWorld;
+            matWorld.SetToTranslation(a_vecPosition);
+            matWorld.ModifyZAxis(a_vecForward);
+            a_pEntity->SetWorldMatrix(matWorld);
+        }
+        // Moves the game time on to at least the milliseconds given.
+        static void GameTimeTo(TSU32 a_u32Milliseconds)
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            for (int i = 0; i < 100000 && Timer.GetGameTime() < a_u32Milliseconds; ++i)
+            {
+                g_u32CombatClock += 50;
+                Timer.Update(TSFalse);
+            }
+            ASSERT_GE(Timer.GetGameTime(), a_u32Milliseconds);
+        }
+        gCCombatAIMelee * Melee() const
+        {
+            return static_cast<gCCombatAIMelee *>(m_pMeleeSpecies->GetFightAI(bCString("Melee")));
+        }
+        gCCombatAIRanged * Ranged() const
+        {
+            return static_cast<gCCombatAIRanged *>(m_pRangedSpecies->GetFightAI(bCString("Ranged")));
+        }
+        void OnlyWeights(std::initializer_list<TSI32> a_arrKeys)
+        {
+            for (TSF32 & fWeight : g_CombatBoard.m_arrWeight)
+                fWeight = 0.0f;
+            for (TSI32 iKey : a_arrKeys)
+                g_CombatBoard.m_arrWeight[iKey] = 1.0f;
+        }
+        // The move a weighted walk over the entries chooses for a draw.
+        static gECombatMove Walk(std::vector<std::pair<TSF32, TSI32>> const & a_arrEntries, TSF32 a_fRest)
+        {
+            for (auto const & Entry : a_arrEntries)
+            {
+                if (Entry.first == 0.0f)
+                    continue;
+                if (Entry.first >= a_fRest)
+                    return static_cast<gECombatMove>(Entry.second);
+                a_fRest -= Entry.first;
+            }
+            return gECombatMove_None;
+        }
+
+        CGameSandbox        m_Game;
+        eSPhysicsHooks      m_SavedHooks;
+        gCCombatAdmin *     m_pAdmin         = nullptr;
+        gCCombatSpecies *   m_pMeleeSpecies  = nullptr;
+        gCCombatSpecies *   m_pRangedSpecies = nullptr;
+        eCDynamicEntity *   m_pFighter       = nullptr;
+        eCDynamicEntity *   m_pTarget        = nullptr;
+        gCCombatSystem_PS * m_pCombat        = nullptr;
+        gCCombatSystem_PS * m_pTargetCombat  = nullptr;
+    };
+} // namespace
+
+// --- the move list -------------------------------------------------------------------------------
+
+TEST_F(CombatSystem, TheMoveListWeighsScalesAndDrawsAsAGroup)
+{
+    gCCombatStyle * pStyle = m_pCombat->GetCurrentStyle();
+    ASSERT_NE(pStyle, nullptr);
+    EXPECT_EQ(pStyle->GetName(), bCString("Sword"));
+    gCFAIMoveList List(m_pCombat, m_pTargetCombat, pStyle, Melee(), nullptr, 0.0f);
+    // A move the style lacks adds nothing; none with weight 1 is kept as it is.
+    List.AddMove(gECombatMove_Aim, 1.0f, 0.0f);
+    EXPECT_TRUE(List.GetEntries().empty());
+    List.AddMove(gECombatMove_None, 1.0f, 0.0f);
+    ASSERT_EQ(List.GetEntries().size(), 1u);
+    EXPECT_EQ(List.GetTotal(), 1.0f);
+    // The move's own weight times the weight, plus the bias, kept above 0.
+    List.Clear();
+    g_CombatBoard.m_arrWeight[1] = 2.0f;
+    g_CombatBoard.m_arrWeight[2] = 4.0f;
+    List.AddMove(gECombatMove_Attack, 1.0f, 0.0f);
+    List.AddMove(gECombatMove_AttackSec, 1.0f, 0.0f);
+    List.AddMove(gECombatMove_Parade, 0.0f, 0.0f);    // no weight, no bias
+    List.AddMove(gECombatMove_MoveWait, -1.0f, 0.5f); // bias only
+    ASSERT_EQ(List.GetEntries().size(), 3u);
+    EXPECT_EQ(List.GetEntries()[2].m_fWeight, 0.5f);
+    List.Clear();
+    List.AddMove(gECombatMove_Attack, 1.0f, 0.0f);
+    List.AddMove(gECombatMove_AttackSec, 1.0f, 0.0f);
+    List.Scale(0.5f);
+    EXPECT_FLOAT_EQ(List.GetEntries()[0].m_fWeight, 0.5f);
+    EXPECT_FLOAT_EQ(List.GetEntries()[1].m_fWeight, 1.0f);
+    EXPECT_FLOAT_EQ(List.GetTotal(), 1.5f);
+    // A factor of 0 keeps the entries with weight 0; Contains skips them.
+    List.Scale(0.0f);
+    EXPECT_EQ(List.GetEntries().size(), 2u);
+    EXPECT_FALSE(List.Contains(gECombatMove_Attack));
+    EXPECT_EQ(List.Pick(), gECombatMove_None);
+}
+
+TEST_F(CombatSystem, PickWalksTheWeightsForTheDraw)
+{
+    // Weights (0, 3, 1): the zero entry is never chosen; r = 3.5 is the third.
+    gCFAIMoveList List(m_pCombat, m_pTargetCombat, m_pCombat->GetCurrentStyle(), Melee(), nullptr, 0.0f);
+    g_CombatBoard.m_arrWeight[1] = 3.0f;
+    g_CombatBoard.m_arrWeight[2] = 1.0f;
+    List.AddMove(gECombatMove_Parade, 1.0f, 0.0f);
+    List.AddMove(gECombatMove_Attack, 1.0f, 0.0f);
+    List.AddMove(gECombatMove_AttackSec, 1.0f, 0.0f);
+    gCFAIMoveList Zero(List, TSTrue);
+    Zero.AddMove(gECombatMove_Parade, 1.0f, 0.0f);
+    Zero.Scale(0.0f);
+    Zero.Append(List);
+    Zero.Append(List);
+    ASSERT_EQ(Zero.GetEntries().size(), 7u);
+    EXPECT_FLOAT_EQ(Zero.GetTotal(), 10.0f);
+    EXPECT_EQ(Walk({{0.0f, 10}, {3.0f, 1}, {1.0f, 2}}, 3.5f), gECombatMove_AttackSec);
+    gCFAIMoveList Real(List, TSTrue);
+    Real.AddMove(gECombatMove_Parade, 1.0f, 0.0f);
+    Real.Scale(0.0f);
+    Real.AddMove(gECombatMove_Attack, 1.0f, 0.0f);
+    Real.AddMove(gECombatMove_AttackSec, 1.0f, 0.0f);
+    ASSERT_EQ(Real.GetTotal(), 4.0f);
+    for (TSU32 u32Seed = 1; u32Seed <= 40; ++u32Seed)
+    {
+        bCMersenneTwister::SetSeed(u32Seed);
+        TSF32 const fRest = bCMersenneTwister::GetInstance().RandCount(4.0f);
+        bCMersenneTwister::SetSeed(u32Seed);
+        gECombatMove const enuMove = Real.Pick();
+        EXPECT_NE(enuMove, gECombatMove_Parade);
+        EXPECT_EQ(enuMove, Walk({{0.0f, 10}, {3.0f, 1}, {1.0f, 2}}, fRest)) << u32Seed;
+    }
+}
+
+// --- distance and line of sight ------------------------------------------------------------------
+
+TEST_F(CombatSystem, TheDistanceLeavesOutTheTargetsHitRadiusAndNeedsItsSpecies)
+{
+    gCCombatAIMelee * pAI = Melee();
+    struct SCase
+    {
+        char const * m_pcCase;
+        TSF32        m_fZ, m_fRadius, m_fDistance;
+    } const arrCases[] = {{"300 away, radius 0", 300.0f, 0.0f, 300.0f},
+                          {"300 away, radius 100", 300.0f, 100.0f, 200.0f},
+                          {"inside the radius", 50.0f, 100.0f, 0.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Case.m_fZ));
+        m_pMeleeSpecies->SetHitSufferRadius(Case.m_fRadius);
+        TSF32 fDistance = -1.0f;
+        EXPECT_TRUE(pAI->GetDistance(m_pCombat, m_pTarget, fDistance)) << Case.m_pcCase;
+        EXPECT_FLOAT_EQ(fDistance, Case.m_fDistance) << Case.m_pcCase;
+    }
+    // Without the target's species: no distance, and both too near and too far.
+    m_pTargetCombat->SetCombatSpecies(bCString("NoSuchSpecies"));
+    TSF32 fDistance = -1.0f;
+    EXPECT_FALSE(pAI->GetDistance(m_pCombat, m_pTarget, fDistance));
+    EXPECT_EQ(fDistance, -1.0f) << "left as it was";
+    EXPECT_TRUE(pAI->IsToNear(m_pCombat, m_pTarget));
+    EXPECT_TRUE(pAI->IsToFar(m_pCombat, m_pTarget));
+    EXPECT_FALSE(pAI->GetDistance(m_pCombat, nullptr, fDistance));
+    // The melee AI is too near inside the fighter's melee radius (150).
+    EXPECT_TRUE(pAI->IsToNear(m_pCombat, 149.0f));
+    EXPECT_FALSE(pAI->IsToNear(m_pCombat, 150.0f));
+}
+
+TEST_F(CombatSystem, TheLineOfSightIsTheEntitysOwnNearbyAndARaisedRayBeyond200)
+{
+    gCCombatAIMelee * pAI = Melee();
+    // 199 cm: the entity's own test (its mask is not the fight AI's).
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 199.0f));
+    EXPECT_TRUE(pAI->IsFreeLOS(m_pCombat, m_pTarget));
+    for (SCombatRays::SRay const & Ray : g_CombatRays.m_arrRays)
+        EXPECT_NE(Ray.m_u32Mask, gCCombatAI::ms_u32LOSRayFlags);
+    // 201 cm: one ray from 60 above the fighter to 60 above the target
+    // (no character movement), both ignored.
+    g_CombatRays.m_arrRays.clear();
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 201.0f));
+    EXPECT_TRUE(pAI->IsFreeLOS(m_pCombat, m_pTarget));
+    ASSERT_EQ(g_CombatRays.m_arrRays.size(), 1u);
+    SCombatRays::SRay const & Ray = g_CombatRays.m_arrRays[0];
+    EXPECT_EQ(Ray.m_u32Mask, 27u);
+    EXPECT_EQ(Ray.m_vecOrigin, bCVector(0.0f, 60.0f, 0.0f));
+    EXPECT_EQ(Ray.m_vecRay, bCVector(0.0f, 0.0f, 201.0f));
+    EXPECT_EQ(Ray.m_arrIgnored, (std::vector<eCGeometryEntity *>{m_pFighter, m_pTarget}));
+    g_CombatRays.m_bHit = true;
+    EXPECT_FALSE(pAI->IsFreeLOS(m_pCombat, m_pTarget));
+    EXPECT_TRUE(pAI->IsFreeLOS(m_pCombat, nullptr));
+}
+
+// --- the melee fight AI --------------------------------------------------------------------------
+
+TEST_F(CombatSystem, MeleeDefaultsGiveTheMovementGroupOneTenth)
+{
+    GameTimeTo(1000);
+    // M (17, 21, 21, 20, 22, 23) scaled to 0.05, F (1, 4, 5, 2, 10, 9) to 0.45.
+    std::vector<std::pair<TSF32, TSI32>> const arrExpected = {
+        {0.2f / 6, 17},    {0.0f, 21},        {0.01f / 6, 21},   {0.01f / 6, 20}, {0.04f / 6, 22}, {0.04f / 6, 23},
+        {1.0f / 3 / 6, 1}, {1.0f / 3 / 6, 4}, {1.0f / 3 / 6, 5}, {0.5f / 6, 2},   {1.0f / 6, 10},  {0.2f / 6, 9}};
+    TSI32 iFight = 0;
+    for (TSU32 u32Seed = 1; u32Seed <= 60; ++u32Seed)
+    {
+        bCMersenneTwister::SetSeed(u32Seed);
+        TSF32 const fRest = bCMersenneTwister::GetInstance().RandCount(0.5f);
+        bCMersenneTwister::SetSeed(u32Seed);
+        gECombatMove const enuMove = Melee()->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None);
+        EXPECT_EQ(enuMove, Walk(arrExpected, fRest)) << u32Seed << " draw " << fRest;
+        iFight += fRest > 0.05f ? 1 : 0;
+    }
+    EXPECT_GT(iFight, 40);
+}
+
+TEST_F(CombatSystem, MeleeAttackOffersFollowTheTimeTheSideAndTheLineOfSight)
+{
+    gCCombatAIMelee * pAI = Melee();
+    auto              All = [&]()
+    {
+        std::vector<gECombatMove> arrMoves;
+        for (TSU32 u32Seed = 1; u32Seed <= 30; ++u32Seed)
+        {
+            bCMersenneTwister::SetSeed(u32Seed);
+            arrMoves.push_back(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None));
+        }
+        return arrMoves;
+    };
+    auto OnlyOf = [&](std::vector<gECombatMove> const & a_arrAllowed)
+    {
+        for (gECombatMove enuMove : All())
+            if (std::find(a_arrAllowed.begin(), a_arrAllowed.end(), enuMove) == a_arrAllowed.end())
+                return false;
+        return true;
+    };
+    // Before the next-attack time (game time 0) at most the secondary attack.
+    OnlyWeights({1, 4, 5, 2, 18, 19});
+    EXPECT_TRUE(OnlyOf({gECombatMove_AttackSec}));
+    GameTimeTo(1000);
+    EXPECT_TRUE(
+        OnlyOf({gECombatMove_Attack, gECombatMove_AttackLeft, gECombatMove_AttackRight, gECombatMove_AttackSec}));
+    // No 4 after 4.
+    OnlyWeights({1, 4});
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_AttackLeft));
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pCombat->GetLastAttackMove(), gECombatMove_AttackLeft);
+    GameTimeTo(eCTimer::GetInstance().GetGameTime() + 1000);
+    EXPECT_TRUE(OnlyOf({gECombatMove_Attack}));
+    // A blocked line of sight hides the attacks, and the approaches stay out
+    // while the attacks have weight.
+    OnlyWeights({1, 18, 19});
+    g_CombatRays.m_bHit = true;
+    EXPECT_TRUE(OnlyOf({gECombatMove_None}));
+    // Without any attack weight the approaches come in.
+    OnlyWeights({18, 19});
+    EXPECT_TRUE(OnlyOf({gECombatMove_MoveGoTo, gECombatMove_MoveStormTo}));
+    // A running move: nothing; a requested move: itself when it weighs.
+    OnlyWeights({10});
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_Parade), gECombatMove_Parade);
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_Attack), gECombatMove_None);
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_MoveWait));
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_Parade), gECombatMove_None);
+}
+
+TEST_F(CombatSystem, MeleeIntuitionDampsMovementWhileTheTargetAttacks)
+{
+    GameTimeTo(1000);
+    OnlyWeights({17, 10});
+    ASSERT_TRUE(m_pTargetCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_bInAttack = true;
+    Melee()->SetIntuition(1.0f);
+    for (TSU32 u32Seed = 1; u32Seed <= 30; ++u32Seed)
+    {
+        bCMersenneTwister::SetSeed(u32Seed);
+        EXPECT_EQ(Melee()->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_Parade) << u32Seed;
+    }
+    // Intuition 0: M (17: 0.2) against F (10: 1); the evasions, attacks
+    // and the counter-parade weigh 0 and are not entries.
+    Melee()->SetIntuition(0.0f);
+    for (TSU32 u32Seed = 1; u32Seed <= 30; ++u32Seed)
+    {
+        bCMersenneTwister::SetSeed(u32Seed);
+        TSF32 const fRest = bCMersenneTwister::GetInstance().RandCount(1.2f);
+        bCMersenneTwister::SetSeed(u32Seed);
+        EXPECT_EQ(Melee()->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None),
+                  Walk({{0.2f, 17}, {1.0f, 10}}, fRest))
+            << u32Seed;
+    }
+}
+
+TEST_F(CombatSystem, MeleeCombosGoThroughTheRunningMove)
+{
+    gCCombatAIMelee * pAI = Melee();
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_None) << "no move runs";
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_arrNoCombo[9] = true;
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_CounterParade), gECombatMove_MoveWait);
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_Parade), gECombatMove_Parade);
+    // Nothing can chain: wait.
+    for (bool & bNo : g_CombatBoard.m_arrNoCombo)
+        bNo = true;
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_MoveWait);
+    // Only "none" chains besides the parade: parade or no chain at all.
+    for (bool & bNo : g_CombatBoard.m_arrNoCombo)
+        bNo = false;
+    OnlyWeights({10});
+    for (TSU32 u32Seed = 1; u32Seed <= 20; ++u32Seed)
+    {
+        bCMersenneTwister::SetSeed(u32Seed);
+        gECombatMove const enuMove = pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_None);
+        EXPECT_TRUE(enuMove == gECombatMove_Parade || enuMove == gECombatMove_None) << enuMove;
+    }
+}
+
+// --- the ranged fight AI -------------------------------------------------------------------------
+
+TEST_F(CombatSystem, RangedDecisionsReloadFirstAndStepBackInsideTheMinimumDistance)
+{
+    m_pCombat->SetCombatSpecies(bCString("TestRanged"));
+    gCCombatAIRanged * pAI = Ranged();
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), pAI);
+    EXPECT_EQ(pAI->GetMinWaitDuration(), 0.0f);
+    // Reloading goes first, whatever else.
+    GameTimeTo(1000);
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_Reload);
+    // All properties 0: no group has weight.
+    OnlyWeights({1, 17, 18, 20, 21, 22, 23, 38, 39});
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_None);
+    // The step back: ProbHoldDistance + max(MinDistance / d - 1, 0).
+    OnlyWeights({21});
+    pAI->SetMinDistance(200.0f);
+    struct SCase
+    {
+        TSF32        m_fZ;
+        gECombatMove m_enuExpected;
+    } const arrCases[] = {{100.0f, gECombatMove_MoveGoBack},
+                          {200.0f, gECombatMove_None},
+                          {300.0f, gECombatMove_None},
+                          {0.0f, gECombatMove_MoveGoBack}};
+    for (SCase const & Case : arrCases)
+    {
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Case.m_fZ));
+        for (TSU32 u32Seed = 1; u32Seed <= 10; ++u32Seed)
+        {
+            bCMersenneTwister::SetSeed(u32Seed);
+            EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None), Case.m_enuExpected) << Case.m_fZ;
+        }
+    }
+    // At distance 0 with MinDistance 0 the extra term is 0.
+    pAI->SetMinDistance(0.0f);
+    EXPECT_EQ(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_None);
+}
+
+TEST_F(CombatSystem, RangedShotsNeedTheAttackTimeAndAFreeLineOfSight)
+{
+    m_pCombat->SetCombatSpecies(bCString("TestRanged"));
+    gCCombatAIRanged * pAI = Ranged();
+    pAI->SetProbAttack(1.0f);
+    pAI->SetMaxDistance(1000.0f);
+    OnlyWeights({1, 18, 38, 39});
+    auto Picks = [&]()
+    {
+        std::vector<gECombatMove> arrMoves;
+        for (TSU32 u32Seed = 1; u32Seed <= 20; ++u32Seed)
+        {
+            bCMersenneTwister::SetSeed(u32Seed);
+            arrMoves.push_back(pAI->SelectNextMove(m_pCombat, m_pTarget, gECombatMove_None));
+        }
+        return arrMoves;
+    };
+    for (gECombatMove enuMove : Picks())
+        EXPECT_EQ(enuMove, gECombatMove_None) << "before the attack time";
+    GameTimeTo(1000);
+    for (gECombatMove enuMove : Picks())
+        EXPECT_TRUE(enuMove == gECombatMove_Aim || enuMove == gECombatMove_Sniper || enuMove == gECombatMove_Attack)
+            << enuMove;
+    g_CombatRays.m_bHit = true;
+    for (gECombatMove enuMove : Picks())
+        EXPECT_EQ(enuMove, gECombatMove_MoveGoTo) << "blocked: the approach";
+    // Combos: blocked offers 18 and 17; free without a follow-up shot waits.
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Aim));
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_MoveGoTo), gECombatMove_MoveGoTo);
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_Attack), gECombatMove_MoveWait);
+    g_CombatRays.m_bHit = false;
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_None), gECombatMove_MoveWait)
+        << "ProbComboAttack 0";
+    pAI->SetProbComboAttack(1.0f);
+    EXPECT_EQ(pAI->SelectComboMove(m_pCombat, m_pTarget, gECombatMove_Attack), gECombatMove_Attack);
+}
+
+// --- the combat component ------------------------------------------------------------------------
+
+TEST_F(CombatSystem, StartingOverARunningAttackHandsOverFinishesFirstAndSetsTheTimers)
+{
+    GameTimeTo(2000);
+    Melee()->SetMinWaitDuration(1.0f);
+    Melee()->SetMaxWaitDuration(1.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMove(), gECombatMove_Attack);
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Parade));
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 1", "Finish 1", "Start after 1 10"}));
+    TSF32 const fEnd = static_cast<TSF32>(eCTimer::GetInstance().GetGameTime()) / 1000.0f;
+    EXPECT_EQ(m_pCombat->GetLastAttackEnd(), fEnd);
+    EXPECT_FLOAT_EQ(m_pCombat->GetNextAttackTimeStamp(), fEnd + 1.0f);
+    EXPECT_EQ(m_pCombat->GetLastAttackMove(), gECombatMove_Attack);
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMove(), gECombatMove_Parade);
+    // Finishing a move that is no attack leaves the timers alone.
+    GameTimeTo(eCTimer::GetInstance().GetGameTime() + 3000);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pCombat->GetLastAttackEnd(), fEnd);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMove(), gECombatMove_None);
+    // A start that fails leaves the fighter idle; a started move may hand
+    // back an instance of another move.
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_MoveWait));
+    g_CombatBoard.m_bStartNull = true;
+    EXPECT_FALSE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    g_CombatBoard.m_bStartNull  = false;
+    g_CombatBoard.m_pStartOther = m_pMeleeSpecies->GetMove(CombatMoveName(20));
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 20);
+    EXPECT_FALSE(m_pCombat->StartMove(static_cast<gCCombatMove *>(nullptr), nullptr, gECombatMove_Attack));
+}
+
+TEST_F(CombatSystem, AMoveThatChainsOrFinishesInsideUpdateKeepsItsInstanceUntilUpdateReturns)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    gSCombatMoveInstance * pSeen = nullptr;
+    g_CombatBoard.m_fnOnUpdate   = [&](gSCombatMoveInstance * a_pInstance)
+    {
+        g_CombatBoard.m_fnOnUpdate = nullptr;
+        gCCombatSystem_PS * pOwner = a_pInstance->m_pCombatSystem;
+        EXPECT_TRUE(pOwner->StartMove(gECombatMove_AttackSec));
+        // The old instance is still readable here.
+        pSeen = a_pInstance;
+        EXPECT_EQ(CCombatTestMove::KeyOf(a_pInstance->m_pMove), 1);
+        EXPECT_NE(pOwner->GetCurrentMoveInstance(), a_pInstance);
+    };
+    g_CombatBoard.m_bUpdate = true;
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_NE(pSeen, nullptr);
+    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 2);
+    // Finishing from inside Update, then the frame step of the processor.
+    g_CombatBoard.m_fnOnUpdate = [](gSCombatMoveInstance * a_pInstance)
+    {
+        g_CombatBoard.m_fnOnUpdate = nullptr;
+        a_pInstance->m_pCombatSystem->FinishCurrentMove();
+        EXPECT_EQ(a_pInstance->m_pCombatSystem->GetCurrentMove(), nullptr);
+    };
+    m_pCombat->OnProcess();
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove()) << "no move";
+}
+
+TEST_F(CombatSystem, ASpeciesReloadUnderARunningMoveFreesNothingItUses)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    ASSERT_NE(pInstance->m_pStyle, nullptr);
+    // What a reload does to the old elements: the species lets them go.
+    m_pMeleeSpecies->RemoveStyle(pInstance->m_pStyle);
+    m_pMeleeSpecies->RemoveMove(m_pCombat->GetCurrentMove());
+    EXPECT_EQ(m_pMeleeSpecies->GetStyle(bCString("Sword")), nullptr);
+    // The style and the move are still alive for the running instance.
+    EXPECT_EQ(pInstance->m_pStyle->GetName(), bCString("Sword"));
+    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    m_pCombat->UpdateCurrentMove();
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 1");
+}
+
+TEST_F(CombatSystem, DestroyDropsARunningMoveWithoutFinish)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    auto * pCopy = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+    *pCopy       = *m_pCombat;
+    EXPECT_EQ(pCopy->GetCombatSpecies(), bCString("TestMelee"));
+    EXPECT_EQ(pCopy->GetCurrentMove(), nullptr) << "no move is shared";
+    EXPECT_EQ(pCopy->GetSpecies(), m_pMeleeSpecies);
+    pCopy->ReleaseReference();
+    m_pFighter->Kill();
+    for (std::string const & strLine : g_CombatBoard.m_arrLog)
+        EXPECT_EQ(strLine.find("Finish"), std::string::npos) << strLine;
+}
+
+TEST_F(CombatSystem, StyleAndFightAIFollowTheSpeciesTheModeAndTheNames)
+{
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), Melee());
+    m_pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Passive));
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), m_pMeleeSpecies->GetFightAI(bCString("Passive")));
+    m_pCombat->SetActiveFightAI(bCString("Ranged"));
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), m_pMeleeSpecies->GetFightAI(bCString("Passive")))
+        << "the active name only in the active mode";
+    m_pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Active));
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), m_pMeleeSpecies->GetFightAI(bCString("Ranged")));
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMode(), gECombatMode_None);
+    // An unknown species: no style, no AI, nothing starts.
+    m_pCombat->SetCombatSpecies(bCString("NoSuchSpecies"));
+    EXPECT_EQ(m_pCombat->GetSpecies(), nullptr);
+    EXPECT_EQ(m_pCombat->GetCurrentStyle(), nullptr);
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), nullptr);
+    EXPECT_FALSE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->StartStumble(gECombatMove_Stumble, bCVector(0.0f), bCVector(0.0f)));
+    EXPECT_EQ(m_pCombat->GetHitSufferRadius(), 0.0f);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    EXPECT_FALSE(m_pCombat->SelectNextMove(gECombatMove_None));
+    EXPECT_FALSE(m_pCombat->IsToNearMeleeDistance(0.0f, 0.0f));
+    // A new name is looked up anew.
+    m_pCombat->SetCombatSpecies(bCString("TestRanged"));
+    EXPECT_EQ(m_pCombat->GetSpecies(), m_pRangedSpecies);
+    EXPECT_EQ(m_pCombat->GetCurrentStyle()->GetName(), bCString("Bow"));
+    EXPECT_TRUE(m_pCombat->GetEffectMaterial().IsEmpty());
+}
+
+TEST_F(CombatSystem, ClassProcessingStopsTheFrameStepButNotADirectUpdate)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_MoveWait));
+    m_pCombat->EnterProcessingRange();
+    EXPECT_TRUE(m_pCombat->IsProcessorRegistered());
+    m_pCombat->EnableClassProcessing(TSFalse);
+    EXPECT_FALSE(m_pTargetCombat->IsClassProcessingEnabled()) << "one switch for the class";
+    g_CombatBoard.m_arrLog.clear();
+    eCProcessor::GetInstance().Process(gCCombatSystem_PS::ms_u32ProcessingMask);
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty());
+    m_pCombat->UpdateCurrentMove();
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Update 17"}));
+    m_pCombat->EnableClassProcessing(TSTrue);
+    g_CombatBoard.m_arrLog.clear();
+    eCProcessor::GetInstance().Process(gCCombatSystem_PS::ms_u32ProcessingMask);
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Update 17"}));
+    m_pCombat->ExitProcessingRange();
+    EXPECT_FALSE(m_pCombat->IsProcessorRegistered());
+    // Actions reach the running move.
+    g_CombatBoard.m_arrLog.clear();
+    m_pCombat->OnAction(gSAction());
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"OnAction 17"}));
+}
+
+TEST_F(CombatSystem, AStumbleFromBehindUsesTheBackMoveOnlyWhenOneIsGiven)
+{
+    // The attacker at +X of the fighter; both face +Z: "behind".
+    Place(m_pTarget, bCVector(100.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_pCombat->StartStumble(m_pTarget, gECombatMove_Stumble, gECombatMove_StumbleBack));
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Start after 0 stumble -1 31");
+    ASSERT_TRUE(m_pCombat->StartStumble(m_pTarget, gECombatMove_Stumble, gECombatMove_None));
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Start after 0 stumble 1 25");
+    // Facing each other: the front move.
+    Place(m_pTarget, bCVector(100.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(m_pCombat->StartStumble(m_pTarget, gECombatMove_Stumble, gECombatMove_StumbleBack));
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Start after 0 stumble 1 25");
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMove(), gECombatMove_None) << "a stumble sets no value";
+    EXPECT_FALSE(m_pCombat->StartStumble(nullptr, gECombatMove_Stumble, gECombatMove_None));
+}
+
+TEST_F(CombatSystem, TheActiveAttackerScoreFacingAndDistance)
+{
+    Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+    struct SCase
+    {
+        bCVector m_vecTarget;
+        TSF32    m_fScore;
+    } const arrCases[] = {{bCVector(0.0f, 0.0f, 2000.0f), 0.8f + 0.2f * 0.5f},
+                          {bCVector(0.0f, 0.0f, 8000.0f), 0.8f + 0.2f * -1.0f},
+                          {bCVector(0.0f, 0.0f, -2000.0f), 0.2f * 0.5f},
+                          {bCVector(2000.0f, 0.0f, 0.0f), 0.2f * 0.5f}};
+    for (SCase const & Case : arrCases)
+    {
+        Place(m_pTarget, Case.m_vecTarget);
+        EXPECT_FLOAT_EQ(gCCombatSystem_PS::GetAttackerScore(m_pFighter, m_pTarget), Case.m_fScore)
+            << Case.m_vecTarget.GetX() << " " << Case.m_vecTarget.GetZ();
+    }
+    EXPECT_EQ(gCCombatSystem_PS::GetAttackerScore(nullptr, m_pTarget), 0.0f);
+    // A first requester takes the empty slot; giving it up with no other
+    // attacker leaves it empty.
+    EXPECT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), m_pFighter);
+    EXPECT_EQ(m_pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Active);
+    EXPECT_FALSE(m_pCombat->DelegateActiveStatus());
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), nullptr);
+    EXPECT_EQ(m_pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Passive);
+}
+
+TEST(CombatSystemTables, ThePropertyTablesCarryTheirExactTexts)
+{
+    g_ExpectProperties(
+        gCCombatSystem_PS::GetThisType(),
+        {{"CombatSpecies", "Species", "The combat species for this entity"},
+         {"ActiveFightAI", "AI",
+          "The fight AI for active fighter this overwrites the property in the current style of this combat system"},
+         {"PassiveFightAI", "AI",
+          "The fight AI for passive passive fighter this overwrites the property in the current style of this combat "
+          "system"},
+         {"FightAIMode", "Intern", ""},
+         {"ActiveAttacker", "Intern", ""},
+         {"FightVoice", "Sound", "The fight voice for this entity"}});
+    g_ExpectProperties(gCCombatAIRanged::GetThisType(),
+                       {{"ProbComboAttack", "FightAI", "The probability multiplier for combo attack moves"},
+                        {"ProbAttack", "FightAI", "The probability multiplier for attack moves"},
+                        {"ProbWait", "FightAI", "The probability for waiting"},
+                        {"ProbHoldDistance", "FightAI", "The probability for holding the minimum distance"},
+                        {"ProbRestlessly", "FightAI", "The probability for moving around while fighting"},
+                        {"AttackSpeed", "FightAI", "The attack speed for this AI"},
+                        {"Precision", "FightAI", "The attack precision for this AI"}});
+    auto * pMelee = static_cast<gCCombatAIMelee *>(gCCombatAIMelee::CreateObject());
+    EXPECT_EQ(pMelee->GetProbParade(), 1.0f);
+    EXPECT_EQ(pMelee->GetProbStrafe(), 0.4f);
+    EXPECT_EQ(pMelee->GetProbComboAttack(), 0.8f);
+    EXPECT_EQ(pMelee->GetProbCounterParade(), 0.2f);
+    EXPECT_EQ(pMelee->GetProbRestlessly(), 0.1f);
+    EXPECT_EQ(pMelee->GetIntuition(), 0.5f);
+    EXPECT_EQ(pMelee->GetAggressiveness(), 1.0f);
+    EXPECT_EQ(pMelee->GetMinWaitDuration(), 0.0f) << "not the plain fight AI's 0.1";
+    EXPECT_EQ(pMelee->GetCombatWalkMode().GetValue(), gEWalkMode_Run);
+    pMelee->ReleaseReference();
+    auto * pPlain = static_cast<gCCombatAI *>(gCCombatAI::CreateObject());
+    EXPECT_EQ(pPlain->GetMaxWaitDuration(), 0.1f);
+    pPlain->ReleaseReference();
+    auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+    EXPECT_EQ(pCombat->GetPropertySetType(), eEPropertySetType_CombatSystem);
+    EXPECT_EQ(pCombat->GetVersion(), 1);
+    EXPECT_TRUE(pCombat->IsReferencedByTemplate());
+    EXPECT_TRUE(pCombat->IsClassProcessible());
+    EXPECT_EQ(pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Active);
+    pCombat->ReleaseReference();
+}
+
+// The stream is the six properties and the component base's own block
+// (u16 2, the rendering switch); run-time state is not in it.
+TEST(CombatSystemTables, TheStreamIsThePropertiesAndTheBaseBlock)
+{
+    auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+    pCombat->SetCombatSpecies(bCString("Orc"));
+    pCombat->SetPassiveFightAI(bCString("Orc_Passive"));
+    pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Passive));
+    pCombat->SetFightVoice(bCString("Voice3"));
+    pCombat->SetNextMove(gECombatMove_Parade);
+    bCMemoryStream Own;
+    ASSERT_TRUE(pCombat->OnWrite(Own));
+    ASSERT_EQ(Own.GetSize(), 3u);
+    Own.Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const * pOwn = Own.GetBuffer(3);
+    ASSERT_NE(pOwn, nullptr);
+    EXPECT_EQ(pOwn[0], 2);
+    EXPECT_EQ(pOwn[1], 0);
+    EXPECT_EQ(pOwn[2], 1);
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pCombat)).Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCAccessorPropertyObject Read;
+    ASSERT_TRUE(Read.Read(Stream));
+    auto * pRead = dynamic_cast<gCCombatSystem_PS *>(Read.GetPropertyObject());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetCombatSpecies(), bCString("Orc"));
+    EXPECT_EQ(pRead->GetPassiveFightAI(), bCString("Orc_Passive"));
+    EXPECT_EQ(pRead->GetFightAIMode().GetValue(), gECombatFightAIMode_Passive);
+    EXPECT_EQ(pRead->GetFightVoice(), bCString("Voice3"));
+    EXPECT_EQ(pRead->GetNextMove(), gECombatMove_None);
+    // The copy takes the properties only.
+    gCCombatSystem_PS const Copy(*pCombat);
+    EXPECT_EQ(Copy.GetCombatSpecies(), bCString("Orc"));
+    EXPECT_EQ(Copy.GetNextMove(), gECombatMove_None);
+    pCombat->ReleaseReference();
+}
+
+TEST_F(CombatSystem, AHolderInAttackModeKeepsTheSlotOnEqualScoresAndThePlayerNeverAsks)
+{
+    eCDynamicEntity * pOther = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pOther, nullptr);
+    gCCombatSystem_PS * pOtherCombat = AddCombat(*pOther, "TestMelee");
+    auto *              pRoutine     = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+    ASSERT_TRUE(pOther->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    // Both 300 in front of the target's position, facing it: equal scores.
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 300.0f));
+    Place(pOther, bCVector(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(pOtherCombat->SetCurrentTarget(m_pTarget));
+    ASSERT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), pOther);
+    for (gEAIMode enuMode : {gEAIMode_Attack, gEAIMode_Routine})
+    {
+        pRoutine->SetAIMode(enuMode);
+        pOtherCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Active));
+        m_pTargetCombat->SetActiveAttacker(eCEntityProxy(pOther));
+        bool const bAttack = enuMode == gEAIMode_Attack;
+        EXPECT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+        EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), bAttack ? pOther : m_pFighter) << enuMode;
+        EXPECT_EQ(pOtherCombat->GetFightAIMode().GetValue(),
+                  bAttack ? gECombatFightAIMode_Active : gECombatFightAIMode_Passive)
+            << enuMode;
+    }
+    // The player's own component never asks.
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    gCCombatSystem_PS * pPlayerCombat = CombatSystemOfEntity(pPlayer);
+    if (!pPlayerCombat)
+        pPlayerCombat = AddCombat(*pPlayer, "TestMelee");
+    m_pTargetCombat->SetActiveAttacker(eCEntityProxy());
+    EXPECT_TRUE(pPlayerCombat->SetCurrentTarget(m_pTarget));
+    EXPECT_FALSE(pPlayerCombat->RequestActiveStatus());
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), nullptr);
+    pSession->Stop();
+}
+
+TEST_F(CombatSystem, GivingTheSlotUpHandsItToTheBestOtherAttacker)
+{
+    // Two NPCs against the target: one in attack mode far away, one near but
+    // not attacking, and one in attack mode close in front.
+    struct SNPC
+    {
+        bCVector m_vecPosition;
+        gEAIMode m_enuMode;
+    } const arrNPCs[] = {{bCVector(0.0f, 0.0f, -3000.0f), gEAIMode_Attack},
+                         {bCVector(0.0f, 0.0f, 200.0f), gEAIMode_Routine},
+                         {bCVector(0.0f, 0.0f, 100.0f), gEAIMode_Attack}};
+    std::vector<eCDynamicEntity *>  arrEntities;
+    std::vector<gCInteraction_PS *> arrListed;
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    ASSERT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), m_pFighter);
+    for (SNPC const & NPC : arrNPCs)
+    {
+        eCDynamicEntity * pNPC = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        ASSERT_NE(pNPC, nullptr);
+        Place(pNPC, NPC.m_vecPosition);
+        auto * pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+        ASSERT_TRUE(pNPC->AddPropertySet(pRoutine));
+        pRoutine->ReleaseReference();
+        pRoutine->SetAIMode(NPC.m_enuMode);
+        auto * pInteraction           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        pInteraction->AccessUseType() = gEInteractionUseType_NPC;
+        ASSERT_TRUE(pNPC->AddPropertySet(pInteraction));
+        pInteraction->ReleaseReference();
+        gCInteractionAdmin::GetInstance().AddInteractionInROI(pInteraction);
+        arrListed.push_back(pInteraction);
+        gCCombatSystem_PS * pCombat = AddCombat(*pNPC, "TestMelee");
+        pCombat->SetCurrentTarget(m_pTarget); // takes the slot: the fighter has no routine in attack mode
+        arrEntities.push_back(pNPC);
+    }
+    m_pTargetCombat->SetActiveAttacker(eCEntityProxy(m_pFighter));
+    EXPECT_TRUE(m_pCombat->DelegateActiveStatus());
+    EXPECT_EQ(m_pTargetCombat->GetActiveAttacker().GetEntity(), arrEntities[2]);
+    EXPECT_EQ(CombatSystemOfEntity(arrEntities[2])->GetFightAIMode().GetValue(), gECombatFightAIMode_Active);
+    EXPECT_EQ(m_pCombat->GetFightAIMode().GetValue(), gECombatFightAIMode_Passive);
+    // Only the holder may hand the slot on.
+    EXPECT_FALSE(m_pCombat->DelegateActiveStatus());
+    for (gCInteraction_PS * pInteraction : arrListed)
+        gCInteractionAdmin::GetInstance().RemoveInteractionInROI(pInteraction);
+}
+
+TEST_F(CombatSystem, TheComponentsDistanceTestsAndNextMoveGoThroughItsFightAI)
+{
+    EXPECT_TRUE(m_pCombat->IsToNear(0.0f, 0.0f)) << "no target";
+    EXPECT_TRUE(m_pCombat->IsToFar(0.0f, 0.0f));
+    EXPECT_TRUE(m_pCombat->IsToNearMeleeDistance(0.0f, 0.0f));
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 100.0f));
+    Melee()->SetMaxDistance(120.0f);
+    struct SCase
+    {
+        TSF32 m_fOffset;
+        bool  m_bNear, m_bFar, m_bMelee;
+    } const arrCases[] = {{0.0f, true, false, true}, {40.0f, true, true, true}, {60.0f, false, true, false}};
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(m_pCombat->IsToNear(Case.m_fOffset, 0.0f), Case.m_bNear) << Case.m_fOffset;
+        EXPECT_EQ(m_pCombat->IsToFar(Case.m_fOffset, 0.0f), Case.m_bFar) << Case.m_fOffset;
+        EXPECT_EQ(m_pCombat->IsToNearMeleeDistance(Case.m_fOffset, 0.0f), Case.m_bMelee) << Case.m_fOffset;
+    }
+    // The next move and a walk duration from [MinWalk, MaxWalk).
+    Melee()->SetMinWalkDuration(2.0f);
+    Melee()->SetMaxWalkDuration(3.0f);
+    OnlyWeights({10});
+    m_pCombat->SetNextMove(gECombatMove_Attack);
+    EXPECT_TRUE(m_pCombat->SelectNextMove(gECombatMove_None));
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_Parade);
+    EXPECT_GE(m_pCombat->GetNextWalkDuration(), 2.0f);
+    EXPECT_LT(m_pCombat->GetNextWalkDuration(), 3.0f);
+    OnlyWeights({});
+    EXPECT_FALSE(m_pCombat->SelectNextMove(gECombatMove_None));
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_None);
+}
+
+TEST(CombatSystemTables, InterpolateRoundsInSinglePrecision)
+{
+    struct SCase
+    {
+        TSF32 m_fT, m_fA, m_fB, m_fResult;
+    } const arrCases[] = {{0.0f, 2.0f, 6.0f, 2.0f},
+                          {0.5f, 2.0f, 6.0f, 4.0f},
+                          {1.0f, 2.0f, 6.0f, 6.0f},
+                          {2.0f, 1.0f, 0.0f, -1.0f},
+                          {0.1f, 1e8f, 1e8f + 8.0f, 1e8f}}; // 0.8 is below the spacing of floats near 1e8
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(g_Interpolate(Case.m_fT, Case.m_fA, Case.m_fB), Case.m_fResult) << Case.m_fT;
+}
+
+TEST_F(CombatSystem, RemovingTheComponentStopsItsMoveAndAFinishThatEndsItselfRunsOnce)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_MoveWait));
+    eSEntityListenerEvent const OtherRemoved(eSEntityListenerEvent::eEEvent_PropertySetRemoved, m_pTargetCombat);
+    EXPECT_FALSE(m_pCombat->OnListenEntityEvent(OtherRemoved));
+    EXPECT_NE(m_pCombat->GetCurrentMove(), nullptr);
+    eSEntityListenerEvent const Added(eSEntityListenerEvent::eEEvent_PropertySetAdded, m_pCombat);
+    EXPECT_TRUE(m_pCombat->OnListenEntityEvent(Added));
+    eSEntityListenerEvent const Removed(eSEntityListenerEvent::eEEvent_PropertySetRemoved, m_pCombat);
+    EXPECT_TRUE(m_pCombat->OnListenEntityEvent(Removed));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << "stopped through the move's Stop";
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 17");
+    g_CombatBoard.m_bFinishStop = true;
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_arrLog.clear();
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Finish 1"}));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+}
