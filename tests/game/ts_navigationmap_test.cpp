@@ -405,6 +405,25 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSList()[101]->GetPSObject());
 }
 
+TEST(NavigationMapCompiler, OnlyTheForcedCompilationWritesTheReports)
+{
+    CNavMapWorld World;
+    CTestWorld   Test;
+    World.AddZone(0, 0, 1000);
+    char const * const arrReports[] = {"_CriticalNavObjects.txt", "_CriticalCollisionCircles.txt",
+                                       "_NavZoneClusters.txt"};
+    // A start without a compiled file builds the map in memory and leaves
+    // the disk alone.
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    EXPECT_FALSE(World.Map().IsRunningWithCompiledData());
+    EXPECT_EQ(World.Map().GetNavZonePSList()[0]->GetNetIndex(), 1u) << "the nets are still numbered";
+    for (char const * pcReport : arrReports)
+        EXPECT_EQ(NavMapReport(pcReport), "<no report>") << pcReport;
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    for (char const * pcReport : arrReports)
+        EXPECT_NE(NavMapReport(pcReport).find("\nLIST OF ALL "), std::string::npos) << pcReport;
+}
+
 TEST(NavigationMapCompiler, ACircleOfThreeCentresIsMatchedToZonesByItsFirstTwo)
 {
     CNavMapWorld           World;

@@ -87,7 +87,8 @@ protected:
                                    bTObjArray<bCString> & a_arrTouchedPaths);
     bEResult CalculatePathZoneIntersections();
     bEResult BuildMap();
-    bEResult DetectNetIndices(bCString const & a_strFolder);
+    // Numbers the nets; the cluster report is written when asked for.
+    bEResult DetectNetIndices(bCString const & a_strFolder, TSBool a_bWriteReport = TSTrue);
     bEResult
              WriteCriticalNavObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrCriticalPaths,
                                      bTObjArray<bCString> & a_arrIllegalPaths, bTObjArray<bCString> & a_arrCriticalNegZones,
