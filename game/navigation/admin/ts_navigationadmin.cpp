@@ -343,29 +343,8 @@ void gCNavigationAdmin::CallTheNextOnProcessRoutine()
 void gCNavigationAdmin::ReissueGotos()
 {
     for (TSI32 i = 0; i < m_arrNavigations.GetCount(); ++i)
-    {
-        gCNavigation_PS * const pNavigation = m_arrNavigations[i];
-        if (!pNavigation)
-            continue;
-        if (pNavigation->GetDestination().GetCount() == 0)
-        {
-            pNavigation->Reset(TSFalse, TSTrue, TSTrue);
-            continue;
-        }
-        gECharMovementMode const enuMode   = pNavigation->GetWishedMovementMode();
-        gEGotoStatus const       enuStatus = pNavigation->GetGotoStatus();
-        bCMotion const           Pose   = pNavigation->GetDestination()[pNavigation->GetDestination().GetCount() - 1];
-        eCEntityProxy const      Wished = pNavigation->GetWishedTargetEntityProxy();
-        pNavigation->Reset(TSFalse, TSTrue, TSTrue);
-        bCVector const vecOwner = NavAdminOwnerPosition(*pNavigation);
-        pNavigation->AccessPassed().InsertAt(0, vecOwner);
-        pNavigation->SetCurrentTarget(vecOwner);
-        pNavigation->SetWishedMovementMode(enuMode);
-        pNavigation->SetReachedTargetEntityProxy(eCEntityProxy());
-        pNavigation->SetGotoStatus(enuStatus);
-        pNavigation->AccessDestination().Add(Pose);
-        pNavigation->SetWishedTargetEntityProxy(Wished);
-    }
+        if (gCNavigation_PS * const pNavigation = m_arrNavigations[i])
+            pNavigation->ReissueGoto();
 }
 
 void gCNavigationAdmin::FollowPlayerZone(gCNavigation_PS & a_Navigation, gCCharacterMovement_PS &)
