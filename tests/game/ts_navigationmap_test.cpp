@@ -102,28 +102,6 @@ namespace
         std::vector<eCDynamicEntity *> m_arrEntities;
     };
 
-    // The text of a report, read back string by string.
-    std::string NavMapReport(char const * a_pcSuffix)
-    {
-        eCArchiveFile File;
-        std::string   strText;
-        if (!eCArchiveManager::GetInstance().GetFile(bCString((std::string("_TestWorld") + a_pcSuffix).c_str()),
-                                                     File) ||
-            !File.Open(bEArchiveFileAccessMode_Read))
-            return "<no report>";
-        while (File.GetRemainingSize() > 0 && !File.IsFailed())
-        {
-            // The body holds the pieces; the string table follows it.
-            bCString strPiece;
-            File.Read(strPiece);
-            if (strPiece.IsEmpty())
-                break;
-            strText += std::string("|") + strPiece.GetText();
-        }
-        File.Close();
-        return strText;
-    }
-
     bCPropertyID NavMapFound(gCNavigationMap & a_Map, bCVector const & a_vecPoint, bEResult & a_enuResult)
     {
         bCPropertyID Found;
@@ -345,7 +323,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
     EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
 
-    std::string const strClusters = NavMapReport("_NavZoneClusters.txt");
+    std::string const strClusters = g_NavMapReport("_NavZoneClusters.txt");
     std::string const strDashes   = "\n" + std::string(49, '-');
     std::string const strWest     = West.GetEntity()->GetID().GetText().GetText();
     EXPECT_EQ(strClusters, "|\nLIST OF ALL NAVZONE-CLUSTERS" + strDashes +
@@ -355,7 +333,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
                                "sector name: N/A; Entity-ID: " +
                                strWest + "\n\n\nEND OF LIST");
 
-    std::string const strCircles = NavMapReport("_CriticalCollisionCircles.txt");
+    std::string const strCircles = g_NavMapReport("_CriticalCollisionCircles.txt");
     // The first piece ends with the 100th line; the next one starts anew.
     std::size_t const uNext = strCircles.find("|\n--Next 100 entries:\n  Critical collision circle");
     ASSERT_NE(uNext, std::string::npos);
@@ -371,7 +349,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
               std::string::npos);
     EXPECT_EQ(strCircles.find("END OF LIST"), std::string::npos);
 
-    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    std::string const strObjects = g_NavMapReport("_CriticalNavObjects.txt");
     EXPECT_NE(strObjects.find("geh\xF6ren sollte hat keine ausreichende Ausdehnung in der H\xF6he."),
               std::string::npos);
     EXPECT_NE(strObjects.find("\n\n\nILLEGAL NAVIGATION ZONES"), std::string::npos);
@@ -418,10 +396,10 @@ TEST(NavigationMapCompiler, OnlyTheForcedCompilationWritesTheReports)
     EXPECT_FALSE(World.Map().IsRunningWithCompiledData());
     EXPECT_EQ(World.Map().GetNavZonePSList()[0]->GetNetIndex(), 1u) << "the nets are still numbered";
     for (char const * pcReport : arrReports)
-        EXPECT_EQ(NavMapReport(pcReport), "<no report>") << pcReport;
+        EXPECT_EQ(g_NavMapReport(pcReport), "<no report>") << pcReport;
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
     for (char const * pcReport : arrReports)
-        EXPECT_NE(NavMapReport(pcReport).find("\nLIST OF ALL "), std::string::npos) << pcReport;
+        EXPECT_NE(g_NavMapReport(pcReport).find("\nLIST OF ALL "), std::string::npos) << pcReport;
 }
 
 TEST(NavigationMapCompiler, ACircleOfThreeCentresIsMatchedToZonesByItsFirstTwo)
@@ -595,7 +573,7 @@ TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndRepor
     }
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
 
-    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    std::string const strObjects = g_NavMapReport("_CriticalNavObjects.txt");
     for (std::size_t i = 0; i < std::size(arrCases); ++i)
     {
         SCase const &            Case        = arrCases[i];

@@ -597,7 +597,7 @@ void gCNavigationAdmin::PlaceIntoZone(gCNavigation_PS & a_Navigation)
         a_Navigation.SetStartPosition(vecPosition);
 }
 
-void gCNavigationAdmin::BindDoors()
+void gCNavigationAdmin::BindDoors(bTObjArray<bCString> & a_arrDoorLines)
 {
     for (TSI32 i = 0; i < m_arrDoors.GetCount(); ++i)
     {
@@ -633,7 +633,10 @@ void gCNavigationAdmin::BindDoors()
             LookUp(vecCentre);
         }
         if (!bFound)
+        {
+            a_arrDoorLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical Door", *pDoor, TSTrue));
             continue;
+        }
         bCVector vecBound = vecProbe;
         if (!bIsPath)
         {
@@ -657,6 +660,7 @@ void gCNavigationAdmin::BindDoors()
             if (!bIsPath)
             {
                 pDoor->SetNavPathEntityProxy(eCEntityProxy());
+                a_arrDoorLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical Door", *pDoor, TSTrue));
                 continue;
             }
         }
@@ -678,7 +682,8 @@ bEResult gCNavigationAdmin::CompileNavigationScene(TSBool a_bPreCompile, bCStrin
     if (!m_pCompiler)
         return bEResult_False;
     m_pCompiler->CompileStaticNavigationScene(a_bPreCompile, a_strFolder, TSTrue);
-    BindDoors();
+    bTObjArray<bCString> arrNpcLines, arrDoorLines;
+    BindDoors(arrDoorLines);
     for (TSI32 i = 0; i < m_arrNavigations.GetCount(); ++i)
     {
         gCNavigation_PS * const pNavigation = m_arrNavigations[i];
@@ -688,6 +693,15 @@ bEResult gCNavigationAdmin::CompileNavigationScene(TSBool a_bPreCompile, bCStrin
             pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(pNavigation->GetCurrentZoneEntityProxy()));
         else
             PlaceIntoZone(*pNavigation);
+        if (!pNavigation->GetCurrentZoneEntityProxy().GetEntity())
+            arrNpcLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical NPC", *pNavigation, TSTrue));
+    }
+    // Like the compiler's reports, only the compilation that was asked for
+    // writes the report.
+    if (a_bPreCompile)
+    {
+        bCString strFolder = a_strFolder;
+        WriteCriticalNPCs(strFolder, arrNpcLines, arrDoorLines);
     }
     m_bEnabledFlagsDirty = TSTrue;
     return bEResult_Ok;

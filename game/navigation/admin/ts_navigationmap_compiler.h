@@ -61,6 +61,12 @@ public:
     // the path's local frame.
     bEResult RunIntersectionDetection(TSBool a_bZoneA, gCNavPath_PS * a_pPath, gCNavZone_PS * a_pZone);
 
+    // A report line: the start given, the entity's position cut to integers,
+    // its sector's file base name ("N/A" without one), optionally its name,
+    // and its identifier; names are appended as plain text.
+    static bCString ReportLine(char const * a_pcStart, eCEntityPropertySet const & a_Set, TSBool a_bWithName);
+    static bCString SectorName(eCEntity const * a_pEntity);
+
 protected:
     bEResult   CreatePSObjects();
     bCDateTime GetLatestModificationTime();
@@ -97,11 +103,6 @@ protected:
                                      bTObjArray<bCString> & a_arrCriticalFreePoints, bTObjArray<bCString> & a_arrCriticalCircles,
                                      bTObjArray<bCString> & a_arrTouchedPaths, bTObjArray<bCString> & a_arrIllegalZones);
     bEResult WriteNavZoneObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrClusters);
-    // A report line: the start given, the entity's position cut to integers,
-    // its sector's file base name ("N/A" without one), optionally its name,
-    // and its identifier; names are appended as plain text.
-    static bCString ReportLine(char const * a_pcStart, eCEntityPropertySet const & a_Set, TSBool a_bWithName);
-    static bCString SectorName(eCEntity const * a_pEntity);
 
     gCNavigationMap &       AccessMap() { return m_Map; }
     gCNavigationMapTester * GetTester() const { return m_pTester; }
