@@ -22,6 +22,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
+#include "game/navigation/admin/ts_navigationmap_navigator.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
@@ -147,6 +148,43 @@ TEST(NavigationMapDeathTest, AMapThatFindsNoMemoryIsAFatalErrorNamingItsCaller)
         testing::ExitedWithCode(100),
         "Module: Constructor: Map \\(gCNavigationMap\\) -> couldn.t allocate the specified object using new "
         "operator\\. File: nav\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*");
+}
+
+TEST(NavigationMapDeathTest, TheAdminsWorkersThatFindNoMemoryAreFatalErrorsNamingTheirHeaders)
+{
+    struct SCase
+    {
+        char const * m_pcClass;
+        char const * m_pcHeader;
+        int          m_iWhich;
+    };
+    for (SCase const & Case : {SCase{"gCNavigationMapCompiler", "ts_navigationmap_compiler", 0},
+                               SCase{"gCNavigationMapNavigator", "ts_navigationmap_navigator", 1},
+                               SCase{"gCNavigationMapTester", "ts_navigationadmin", 2}})
+    {
+        bCMemoryAdmin::GetInstance();
+        EXPECT_EXIT(
+            {
+                bCErrorAdmin::GetInstance();
+                gCNavigationMap Map;
+                hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+                void const * pLost = nullptr;
+                if (Case.m_iWhich == 0)
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapCompiler(Map);
+                else if (Case.m_iWhich == 1)
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapNavigator(Map);
+                else
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapTester(Map);
+                // Never reached: no constructor runs on a null block.
+                std::exit(pLost ? 0 : 3);
+            },
+            testing::ExitedWithCode(100),
+            std::string("Constructor: Worker \\(") + Case.m_pcClass +
+                "\\) -> couldn.t allocate the specified object using new operator\\. File: admin\\.cpp - #Line: 40 "
+                "--> \\(Critical memory error\\)\n\\[error\\] Filename:<game.navigation/admin/" +
+                Case.m_pcHeader + ">")
+            << Case.m_pcClass;
+    }
 }
 
 TEST(NavigationMapCompiler, AnEmptyWorldGetsOneEmptyCellAndNoLinks)

@@ -149,11 +149,12 @@ bEResult gCNavigationAdmin::Create()
     if (IsValid())
         return bEResult_Ok;
     if (!m_pCompiler)
-        m_pCompiler = new gCNavigationMapCompiler(m_Map);
+        m_pCompiler = new ("gCNavigationMapCompiler", "Compiler", __FILE__, __LINE__) gCNavigationMapCompiler(m_Map);
     if (!m_pNavigator)
-        m_pNavigator = new gCNavigationMapNavigator(m_Map);
+        m_pNavigator =
+            new ("gCNavigationMapNavigator", "Navigator", __FILE__, __LINE__) gCNavigationMapNavigator(m_Map);
     if (!m_pTester)
-        m_pTester = new gCNavigationMapTester(m_Map);
+        m_pTester = new ("gCNavigationMapTester", "Tester", __FILE__, __LINE__) gCNavigationMapTester(m_Map);
     m_pCompiler->SetNavigationTester(m_pTester);
     return eCEngineComponentBase::Create();
 }

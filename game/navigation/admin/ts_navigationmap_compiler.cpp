@@ -13,6 +13,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/admin/ts_navallocation.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
@@ -832,3 +833,5 @@ bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const & a_strFolder,
     bCString strFolder = a_strFolder;
     return WriteNavZoneObjects(strFolder, arrLines);
 }
+
+TS_NAV_DEFINE_ALLOCATION(gCNavigationMapCompiler, "game\\navigation/admin/ts_navigationmap_compiler")

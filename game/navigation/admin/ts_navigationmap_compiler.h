@@ -11,6 +11,8 @@
 // The compiler holds the map it was made for and the tester (not owned,
 // null until SetNavigationTester); nothing else lasts between calls.
 
+#include <cstddef>
+
 #include "bedrock/kernel/ts_datetime.h"
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
@@ -31,6 +33,12 @@ public:
     explicit gCNavigationMapCompiler(gCNavigationMap & a_Map);
     gCNavigationMapCompiler(gCNavigationMapCompiler const & a_Source) = default;
     virtual ~gCNavigationMapCompiler();
+    // From the memory admin; no block is a fatal error (ts_navallocation.h).
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
     gCNavigationMapCompiler & operator=(gCNavigationMapCompiler const &) = delete;
 
 public:
