@@ -98,6 +98,18 @@ namespace
             return Result;
         }
 
+        // The character's circle of 40 cm, the character in the processing
+        // range; null when the circle is not taken up.
+        gCDynamicCollisionCircle_PS * AddCircle(SNavAdminNpc const & a_Npc)
+        {
+            gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+            pCircle->SetRadius(40.0f);
+            TSBool const bAdded = a_Npc.m_pEntity->AddPropertySet(pCircle);
+            pCircle->ReleaseReference();
+            a_Npc.m_pNavigation->SetIsInProcessingRange(TSTrue);
+            return bAdded && a_Npc.m_pNavigation->GetDCC() == pCircle ? pCircle : nullptr;
+        }
+
         gCRecordingScriptAdmin m_Scripts;
         CRecordingNavigator *  m_pNavigator = nullptr;
     };
@@ -336,13 +348,9 @@ TEST_F(NavigationAdminFrame, OverlappingCirclesInOneZoneAreCorrectedByThePathSea
     for (bCVector const & vecAt : {bCVector(0, 0, 0), bCVector(50, 0, 0), bCVector(3000, 0, 0)})
     {
         SNavAdminNpc                        Npc     = this->Npc(vecAt);
-        gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
-        pCircle->SetRadius(40.0f);
-        ASSERT_TRUE(Npc.m_pEntity->AddPropertySet(pCircle));
-        pCircle->ReleaseReference();
-        Npc.m_pNavigation->SetIsInProcessingRange(TSTrue);
+        gCDynamicCollisionCircle_PS * const pCircle = AddCircle(Npc);
+        ASSERT_NE(pCircle, nullptr);
         ASSERT_EQ(m_pAdmin->RegisterNavigationPSInROI(Npc.m_pNavigation), bEResult_Ok);
-        ASSERT_EQ(Npc.m_pNavigation->GetDCC(), pCircle);
         arrNpcs.push_back(Npc);
         arrCircles.push_back(pCircle);
     }
@@ -462,13 +470,8 @@ TEST_F(NavigationAdminFrame, ThePlayersCircleIsTestedWithIndexMinusOneOnlyInTheS
     std::vector<SNavAdminNpc> arrNpcs;
     for (bCVector const & vecAt : {bCVector(0, 0, 0), bCVector(50, 0, 0)})
     {
-        SNavAdminNpc                        Npc     = this->Npc(vecAt);
-        gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
-        pCircle->SetRadius(40.0f);
-        ASSERT_TRUE(Npc.m_pEntity->AddPropertySet(pCircle));
-        pCircle->ReleaseReference();
-        Npc.m_pNavigation->SetIsInProcessingRange(TSTrue);
-        ASSERT_EQ(Npc.m_pNavigation->GetDCC(), pCircle);
+        SNavAdminNpc const Npc = this->Npc(vecAt);
+        ASSERT_NE(AddCircle(Npc), nullptr);
         arrNpcs.push_back(Npc);
     }
     // The player is not in the in-range list; the other character is.
