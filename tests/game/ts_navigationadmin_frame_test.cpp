@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "bedrock/math/ts_box.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/interaction/ts_door_ps.h"
@@ -17,6 +19,8 @@
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
+#include "game/session/ts_session.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 #include "ts_navadmintesting.h"
@@ -92,6 +96,18 @@ namespace
             Result.m_pMovement   = new CRecordingMovement;
             Result.m_pEntity     = g_NavMapPlace(m_arrEntities, a_vecAt, {Result.m_pNavigation, Result.m_pMovement});
             return Result;
+        }
+
+        // The character's circle of 40 cm, the character in the processing
+        // range; null when the circle is not taken up.
+        gCDynamicCollisionCircle_PS * AddCircle(SNavAdminNpc const & a_Npc)
+        {
+            gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+            pCircle->SetRadius(40.0f);
+            TSBool const bAdded = a_Npc.m_pEntity->AddPropertySet(pCircle);
+            pCircle->ReleaseReference();
+            a_Npc.m_pNavigation->SetIsInProcessingRange(TSTrue);
+            return bAdded && a_Npc.m_pNavigation->GetDCC() == pCircle ? pCircle : nullptr;
         }
 
         gCRecordingScriptAdmin m_Scripts;
@@ -332,13 +348,9 @@ TEST_F(NavigationAdminFrame, OverlappingCirclesInOneZoneAreCorrectedByThePathSea
     for (bCVector const & vecAt : {bCVector(0, 0, 0), bCVector(50, 0, 0), bCVector(3000, 0, 0)})
     {
         SNavAdminNpc                        Npc     = this->Npc(vecAt);
-        gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
-        pCircle->SetRadius(40.0f);
-        ASSERT_TRUE(Npc.m_pEntity->AddPropertySet(pCircle));
-        pCircle->ReleaseReference();
-        Npc.m_pNavigation->SetIsInProcessingRange(TSTrue);
+        gCDynamicCollisionCircle_PS * const pCircle = AddCircle(Npc);
+        ASSERT_NE(pCircle, nullptr);
         ASSERT_EQ(m_pAdmin->RegisterNavigationPSInROI(Npc.m_pNavigation), bEResult_Ok);
-        ASSERT_EQ(Npc.m_pNavigation->GetDCC(), pCircle);
         arrNpcs.push_back(Npc);
         arrCircles.push_back(pCircle);
     }
@@ -382,4 +394,112 @@ TEST_F(NavigationAdminFrame, OverlappingCirclesInOneZoneAreCorrectedByThePathSea
     EXPECT_EQ(arrGoals[0].m_Pose.GetPosition(), Aside.GetPosition());
     EXPECT_FALSE(arrGoals[0].m_bFirst);
     EXPECT_TRUE(arrGoals[0].m_bSecond);
+}
+
+TEST_F(NavigationAdminFrame, ADoorBesideAPathIsBoundThroughTheGridAndTheForcedCompileReportsTheRest)
+{
+    CTestWorld     World;
+    gCNavZone_PS & Zone = g_NavMapAddZone(m_pAdmin->GetNavigationMap(), m_arrEntities, -500, 150, 1500);
+    gCNavPath_PS & Path = g_NavMapAddPath(m_pAdmin->GetNavigationMap(), m_arrEntities,
+                                          {bCVector(0, 0, 0), bCVector(500, 0, 0)}, 100, &Zone, nullptr);
+    // Each door stands in the zone 250 cm and 400 cm beside the path, or
+    // outside every area; the grid reaches half the door's smaller side.
+    struct SDoor
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecAt;
+        TSF32        m_fHalfSide;
+        bool         m_bBound;
+        gCDoor_PS *  m_pDoor = nullptr;
+    };
+    SDoor arrDoors[] = {{"a 4 m door 2.5 m beside the path", bCVector(250, 0, 250), 200.0f, true},
+                        {"a 1 m door 4 m beside it", bCVector(250, 0, 400), 50.0f, false},
+                        {"a door outside every area", bCVector(5000, 0, 5000), 200.0f, false}};
+    for (SDoor & Door : arrDoors)
+    {
+        Door.m_pDoor                  = new gCDoor_PS;
+        eCDynamicEntity * const pBody = g_NavMapPlace(m_arrEntities, Door.m_vecAt, {Door.m_pDoor});
+        bCVector const          vecHalf(Door.m_fHalfSide, Door.m_fHalfSide, Door.m_fHalfSide);
+        pBody->SetWorldNodeBoundary(bCBox(Door.m_vecAt - vecHalf, Door.m_vecAt + vecHalf));
+    }
+    SNavAdminNpc const Lost = Npc(bCVector(5000, 0, 0));
+
+    // An ordinary start binds the doors and writes no report.
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    for (SDoor const & Door : arrDoors)
+        EXPECT_EQ(Door.m_pDoor->GetNavPathEntityProxy().GetEntity(), Door.m_bBound ? Path.GetEntity() : nullptr)
+            << Door.m_pcWhat;
+    EXPECT_EQ(Path.GetDoorEntity(), arrDoors[0].m_pDoor->GetEntity());
+    EXPECT_EQ(g_NavMapReport("_CriticalNPCs.txt"), "<no report>");
+
+    // The forced compilation lists the character and the two unbound doors.
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSTrue, bCString(), TSFalse), bEResult_Ok);
+    std::string const strReport = g_NavMapReport("_CriticalNPCs.txt");
+    auto const        Line      = [](char const * a_pcKind, bCVector const & a_vecAt, eCEntity const & a_Entity)
+    {
+        return std::string("\n  Critical ") + a_pcKind +
+               bCString::GetFormattedString(
+                   " -> position: X=%d, Y=%d, Z=%d; sector name: N/A; name: ", static_cast<int>(a_vecAt.GetX()),
+                   static_cast<int>(a_vecAt.GetY()), static_cast<int>(a_vecAt.GetZ()))
+                   .GetText() +
+               a_Entity.GetName().GetText() + "; Entity-ID: " + a_Entity.GetID().GetText().GetText();
+    };
+    EXPECT_EQ(strReport,
+              "|\nLIST OF ALL CRITICAL NPCS AND DOORS\n" + std::string(49, '-') +
+                  "\n\n\nCRITICAL NPCS\n(Zu diesen NPCs konnte keine NavZone bzw. NavPath ermittelt werden.\n "
+                  "Typische Baufehler:\n + Der NPC steht ausserhalb des Nav-Bereichs.\n + Der NPC steht nicht "
+                  "innerhalb der H\xF6hentoleranz einer NavZone.)\nLIST ENTRIES:" +
+                  Line("NPC", bCVector(5000, 0, 0), *Lost.m_pEntity) +
+                  "\n\n\nCRITICAL DOORS\n(Zu diesen Doors konnte kein NavPath ermittelt werden.\n Typische "
+                  "Baufehler:\n + Die T\xFCr steht neben einem NavPath.)\nLIST ENTRIES:" +
+                  Line("Door", arrDoors[1].m_vecAt, *arrDoors[1].m_pDoor->GetEntity()) +
+                  Line("Door", arrDoors[2].m_vecAt, *arrDoors[2].m_pDoor->GetEntity()) + "\n\n\nEND OF LIST");
+
+    // Nothing critical: both lists say so.
+    bTObjArray<bCString> arrNone;
+    bCString             strFolder;
+    EXPECT_EQ(m_pAdmin->WriteCriticalNPCs(strFolder, arrNone, arrNone), bEResult_Ok);
+    std::string const strEmpty = g_NavMapReport("_CriticalNPCs.txt");
+    EXPECT_EQ(strEmpty.find("LIST ENTRIES:\n  None\n\n\nCRITICAL DOORS"), strEmpty.find("LIST ENTRIES:"));
+    EXPECT_NE(strEmpty.find("LIST ENTRIES:\n  None\n\n\nEND OF LIST"), std::string::npos);
+}
+
+TEST_F(NavigationAdminFrame, ThePlayersCircleIsTestedWithIndexMinusOneOnlyInTheSameZone)
+{
+    m_pAdmin->Process();
+    std::vector<SNavAdminNpc> arrNpcs;
+    for (bCVector const & vecAt : {bCVector(0, 0, 0), bCVector(50, 0, 0)})
+    {
+        SNavAdminNpc const Npc = this->Npc(vecAt);
+        ASSERT_NE(AddCircle(Npc), nullptr);
+        arrNpcs.push_back(Npc);
+    }
+    // The player is not in the in-range list; the other character is.
+    SNavAdminNpc const & Player = arrNpcs[0];
+    SNavAdminNpc const & Other  = arrNpcs[1];
+    ASSERT_EQ(m_pAdmin->RegisterNavigationPSInROI(Other.m_pNavigation), bEResult_Ok);
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(Player.m_pEntity));
+    gCNavZone_PS & Zone  = g_NavMapAddZone(m_pAdmin->GetNavigationMap(), m_arrEntities, -500, -500, 1000);
+    gCNavZone_PS & Apart = g_NavMapAddZone(m_pAdmin->GetNavigationMap(), m_arrEntities, 2000, -500, 1000);
+    Player.m_pNavigation->AccessCurrentZoneEntityProxy().SetEntity(Zone.GetEntity());
+    struct SCase
+    {
+        char const *   m_pcWhat;
+        gCNavZone_PS * m_pOtherZone;
+        bool           m_bTested;
+    };
+    for (SCase const & Case : {SCase{"the same zone", &Zone, true}, SCase{"another zone", &Apart, false}})
+    {
+        Other.m_pNavigation->AccessCurrentZoneEntityProxy().SetEntity(Case.m_pOtherZone->GetEntity());
+        m_pNavigator->m_arrCalls.clear();
+        m_pAdmin->RunDynamicNavigation();
+        auto const arrCorrections = m_pNavigator->Calls("CorrectDCCPositions");
+        ASSERT_EQ(arrCorrections.size(), Case.m_bTested ? 1u : 0u) << Case.m_pcWhat;
+        if (!Case.m_bTested)
+            continue;
+        EXPECT_EQ(arrCorrections[0].m_iValue, -1);
+        EXPECT_EQ(arrCorrections[0].m_pA, Other.m_pNavigation);
+        EXPECT_EQ(arrCorrections[0].m_pB, Player.m_pNavigation);
+    }
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy());
 }

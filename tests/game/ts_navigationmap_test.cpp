@@ -22,6 +22,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
+#include "game/navigation/admin/ts_navigationmap_navigator.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
@@ -102,28 +103,6 @@ namespace
         std::vector<eCDynamicEntity *> m_arrEntities;
     };
 
-    // The text of a report, read back string by string.
-    std::string NavMapReport(char const * a_pcSuffix)
-    {
-        eCArchiveFile File;
-        std::string   strText;
-        if (!eCArchiveManager::GetInstance().GetFile(bCString((std::string("_TestWorld") + a_pcSuffix).c_str()),
-                                                     File) ||
-            !File.Open(bEArchiveFileAccessMode_Read))
-            return "<no report>";
-        while (File.GetRemainingSize() > 0 && !File.IsFailed())
-        {
-            // The body holds the pieces; the string table follows it.
-            bCString strPiece;
-            File.Read(strPiece);
-            if (strPiece.IsEmpty())
-                break;
-            strText += std::string("|") + strPiece.GetText();
-        }
-        File.Close();
-        return strText;
-    }
-
     bCPropertyID NavMapFound(gCNavigationMap & a_Map, bCVector const & a_vecPoint, bEResult & a_enuResult)
     {
         bCPropertyID Found;
@@ -169,6 +148,43 @@ TEST(NavigationMapDeathTest, AMapThatFindsNoMemoryIsAFatalErrorNamingItsCaller)
         testing::ExitedWithCode(100),
         "Module: Constructor: Map \\(gCNavigationMap\\) -> couldn.t allocate the specified object using new "
         "operator\\. File: nav\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*");
+}
+
+TEST(NavigationMapDeathTest, TheAdminsWorkersThatFindNoMemoryAreFatalErrorsNamingTheirHeaders)
+{
+    struct SCase
+    {
+        char const * m_pcClass;
+        char const * m_pcHeader;
+        int          m_iWhich;
+    };
+    for (SCase const & Case : {SCase{"gCNavigationMapCompiler", "ts_navigationmap_compiler", 0},
+                               SCase{"gCNavigationMapNavigator", "ts_navigationmap_navigator", 1},
+                               SCase{"gCNavigationMapTester", "ts_navigationadmin", 2}})
+    {
+        bCMemoryAdmin::GetInstance();
+        EXPECT_EXIT(
+            {
+                bCErrorAdmin::GetInstance();
+                gCNavigationMap Map;
+                hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+                void const * pLost = nullptr;
+                if (Case.m_iWhich == 0)
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapCompiler(Map);
+                else if (Case.m_iWhich == 1)
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapNavigator(Map);
+                else
+                    pLost = new (Case.m_pcClass, "Worker", "admin.cpp", 40) gCNavigationMapTester(Map);
+                // Never reached: no constructor runs on a null block.
+                std::exit(pLost ? 0 : 3);
+            },
+            testing::ExitedWithCode(100),
+            std::string("Constructor: Worker \\(") + Case.m_pcClass +
+                "\\) -> couldn.t allocate the specified object using new operator\\. File: admin\\.cpp - #Line: 40 "
+                "--> \\(Critical memory error\\)\n\\[error\\] Filename:<game.navigation/admin/" +
+                Case.m_pcHeader + ">")
+            << Case.m_pcClass;
+    }
 }
 
 TEST(NavigationMapCompiler, AnEmptyWorldGetsOneEmptyCellAndNoLinks)
@@ -345,7 +361,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
     EXPECT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
 
-    std::string const strClusters = NavMapReport("_NavZoneClusters.txt");
+    std::string const strClusters = g_NavMapReport("_NavZoneClusters.txt");
     std::string const strDashes   = "\n" + std::string(49, '-');
     std::string const strWest     = West.GetEntity()->GetID().GetText().GetText();
     EXPECT_EQ(strClusters, "|\nLIST OF ALL NAVZONE-CLUSTERS" + strDashes +
@@ -355,7 +371,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
                                "sector name: N/A; Entity-ID: " +
                                strWest + "\n\n\nEND OF LIST");
 
-    std::string const strCircles = NavMapReport("_CriticalCollisionCircles.txt");
+    std::string const strCircles = g_NavMapReport("_CriticalCollisionCircles.txt");
     // The first piece ends with the 100th line; the next one starts anew.
     std::size_t const uNext = strCircles.find("|\n--Next 100 entries:\n  Critical collision circle");
     ASSERT_NE(uNext, std::string::npos);
@@ -371,7 +387,7 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
               std::string::npos);
     EXPECT_EQ(strCircles.find("END OF LIST"), std::string::npos);
 
-    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    std::string const strObjects = g_NavMapReport("_CriticalNavObjects.txt");
     EXPECT_NE(strObjects.find("geh\xF6ren sollte hat keine ausreichende Ausdehnung in der H\xF6he."),
               std::string::npos);
     EXPECT_NE(strObjects.find("\n\n\nILLEGAL NAVIGATION ZONES"), std::string::npos);
@@ -403,6 +419,25 @@ TEST(NavigationMapCompiler, TheClusterReportCountsOnlyZonesAndTheCircleReportGoe
     EXPECT_EQ(World.Map().GetCollisionCirclePSObjList().GetCount(), 0);
     ASSERT_EQ(West.GetCollisionCirclePSObjects().GetCount(), 1);
     EXPECT_EQ(West.GetCollisionCirclePSObjects()[0], World.Map().GetCollisionCirclePSList()[101]->GetPSObject());
+}
+
+TEST(NavigationMapCompiler, OnlyTheForcedCompilationWritesTheReports)
+{
+    CNavMapWorld World;
+    CTestWorld   Test;
+    World.AddZone(0, 0, 1000);
+    char const * const arrReports[] = {"_CriticalNavObjects.txt", "_CriticalCollisionCircles.txt",
+                                       "_NavZoneClusters.txt"};
+    // A start without a compiled file builds the map in memory and leaves
+    // the disk alone.
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    EXPECT_FALSE(World.Map().IsRunningWithCompiledData());
+    EXPECT_EQ(World.Map().GetNavZonePSList()[0]->GetNetIndex(), 1u) << "the nets are still numbered";
+    for (char const * pcReport : arrReports)
+        EXPECT_EQ(g_NavMapReport(pcReport), "<no report>") << pcReport;
+    ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
+    for (char const * pcReport : arrReports)
+        EXPECT_NE(g_NavMapReport(pcReport).find("\nLIST OF ALL "), std::string::npos) << pcReport;
 }
 
 TEST(NavigationMapCompiler, ACircleOfThreeCentresIsMatchedToZonesByItsFirstTwo)
@@ -576,7 +611,7 @@ TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndRepor
     }
     ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(TSTrue, "", TSTrue), bEResult_Ok);
 
-    std::string const strObjects = NavMapReport("_CriticalNavObjects.txt");
+    std::string const strObjects = g_NavMapReport("_CriticalNavObjects.txt");
     for (std::size_t i = 0; i < std::size(arrCases); ++i)
     {
         SCase const &            Case        = arrCases[i];

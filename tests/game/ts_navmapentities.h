@@ -8,10 +8,13 @@
 // is handed and destroys them when it is done.
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -101,6 +104,28 @@ inline eCDynamicEntity * g_NavMapPlace(std::vector<eCDynamicEntity *> & a_arrEnt
     }
     a_arrEntities.push_back(pEntity);
     return pEntity;
+}
+
+// The text of a navigation report of the test world, read back string by
+// string, each piece after a "|"; "<no report>" when there is none.
+inline std::string g_NavMapReport(char const * a_pcSuffix)
+{
+    eCArchiveFile File;
+    std::string   strText;
+    if (!eCArchiveManager::GetInstance().GetFile(bCString((std::string("_TestWorld") + a_pcSuffix).c_str()), File) ||
+        !File.Open(bEArchiveFileAccessMode_Read))
+        return "<no report>";
+    while (File.GetRemainingSize() > 0 && !File.IsFailed())
+    {
+        // The body holds the pieces; the string table follows it.
+        bCString strPiece;
+        File.Read(strPiece);
+        if (strPiece.IsEmpty())
+            break;
+        strText += std::string("|") + strPiece.GetText();
+    }
+    File.Close();
+    return strText;
 }
 
 inline void g_NavMapDestroy(std::vector<eCDynamicEntity *> & a_arrEntities)

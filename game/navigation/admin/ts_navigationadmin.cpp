@@ -149,11 +149,12 @@ bEResult gCNavigationAdmin::Create()
     if (IsValid())
         return bEResult_Ok;
     if (!m_pCompiler)
-        m_pCompiler = new gCNavigationMapCompiler(m_Map);
+        m_pCompiler = new ("gCNavigationMapCompiler", "Compiler", __FILE__, __LINE__) gCNavigationMapCompiler(m_Map);
     if (!m_pNavigator)
-        m_pNavigator = new gCNavigationMapNavigator(m_Map);
+        m_pNavigator =
+            new ("gCNavigationMapNavigator", "Navigator", __FILE__, __LINE__) gCNavigationMapNavigator(m_Map);
     if (!m_pTester)
-        m_pTester = new gCNavigationMapTester(m_Map);
+        m_pTester = new ("gCNavigationMapTester", "Tester", __FILE__, __LINE__) gCNavigationMapTester(m_Map);
     m_pCompiler->SetNavigationTester(m_pTester);
     return eCEngineComponentBase::Create();
 }
@@ -343,29 +344,8 @@ void gCNavigationAdmin::CallTheNextOnProcessRoutine()
 void gCNavigationAdmin::ReissueGotos()
 {
     for (TSI32 i = 0; i < m_arrNavigations.GetCount(); ++i)
-    {
-        gCNavigation_PS * const pNavigation = m_arrNavigations[i];
-        if (!pNavigation)
-            continue;
-        if (pNavigation->GetDestination().GetCount() == 0)
-        {
-            pNavigation->Reset(TSFalse, TSTrue, TSTrue);
-            continue;
-        }
-        gECharMovementMode const enuMode   = pNavigation->GetWishedMovementMode();
-        gEGotoStatus const       enuStatus = pNavigation->GetGotoStatus();
-        bCMotion const           Pose   = pNavigation->GetDestination()[pNavigation->GetDestination().GetCount() - 1];
-        eCEntityProxy const      Wished = pNavigation->GetWishedTargetEntityProxy();
-        pNavigation->Reset(TSFalse, TSTrue, TSTrue);
-        bCVector const vecOwner = NavAdminOwnerPosition(*pNavigation);
-        pNavigation->AccessPassed().InsertAt(0, vecOwner);
-        pNavigation->SetCurrentTarget(vecOwner);
-        pNavigation->SetWishedMovementMode(enuMode);
-        pNavigation->SetReachedTargetEntityProxy(eCEntityProxy());
-        pNavigation->SetGotoStatus(enuStatus);
-        pNavigation->AccessDestination().Add(Pose);
-        pNavigation->SetWishedTargetEntityProxy(Wished);
-    }
+        if (gCNavigation_PS * const pNavigation = m_arrNavigations[i])
+            pNavigation->ReissueGoto();
 }
 
 void gCNavigationAdmin::FollowPlayerZone(gCNavigation_PS & a_Navigation, gCCharacterMovement_PS &)
@@ -618,7 +598,7 @@ void gCNavigationAdmin::PlaceIntoZone(gCNavigation_PS & a_Navigation)
         a_Navigation.SetStartPosition(vecPosition);
 }
 
-void gCNavigationAdmin::BindDoors()
+void gCNavigationAdmin::BindDoors(bTObjArray<bCString> & a_arrDoorLines)
 {
     for (TSI32 i = 0; i < m_arrDoors.GetCount(); ++i)
     {
@@ -654,7 +634,10 @@ void gCNavigationAdmin::BindDoors()
             LookUp(vecCentre);
         }
         if (!bFound)
+        {
+            a_arrDoorLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical Door", *pDoor, TSTrue));
             continue;
+        }
         bCVector vecBound = vecProbe;
         if (!bIsPath)
         {
@@ -678,6 +661,7 @@ void gCNavigationAdmin::BindDoors()
             if (!bIsPath)
             {
                 pDoor->SetNavPathEntityProxy(eCEntityProxy());
+                a_arrDoorLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical Door", *pDoor, TSTrue));
                 continue;
             }
         }
@@ -699,7 +683,8 @@ bEResult gCNavigationAdmin::CompileNavigationScene(TSBool a_bPreCompile, bCStrin
     if (!m_pCompiler)
         return bEResult_False;
     m_pCompiler->CompileStaticNavigationScene(a_bPreCompile, a_strFolder, TSTrue);
-    BindDoors();
+    bTObjArray<bCString> arrNpcLines, arrDoorLines;
+    BindDoors(arrDoorLines);
     for (TSI32 i = 0; i < m_arrNavigations.GetCount(); ++i)
     {
         gCNavigation_PS * const pNavigation = m_arrNavigations[i];
@@ -709,6 +694,15 @@ bEResult gCNavigationAdmin::CompileNavigationScene(TSBool a_bPreCompile, bCStrin
             pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(pNavigation->GetCurrentZoneEntityProxy()));
         else
             PlaceIntoZone(*pNavigation);
+        if (!pNavigation->GetCurrentZoneEntityProxy().GetEntity())
+            arrNpcLines.Add(gCNavigationMapCompiler::ReportLine("\n  Critical NPC", *pNavigation, TSTrue));
+    }
+    // Like the compiler's reports, only the compilation that was asked for
+    // writes the report.
+    if (a_bPreCompile)
+    {
+        bCString strFolder = a_strFolder;
+        WriteCriticalNPCs(strFolder, arrNpcLines, arrDoorLines);
     }
     m_bEnabledFlagsDirty = TSTrue;
     return bEResult_Ok;

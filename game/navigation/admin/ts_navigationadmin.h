@@ -98,6 +98,12 @@ public:
     // zone (only announces the zones it has with keepZones). 0 without a
     // compiler, else 1.
     virtual bEResult CompileNavigationScene(TSBool a_bPreCompile, bCString const & a_strFolder, TSBool a_bKeepZones);
+    // The report of the characters without a zone or path and the doors
+    // without a path, "_CriticalNPCs.txt" under "Data/Compiled/Navigation/"
+    // after "_" and the world's file base name; the forced compilation
+    // writes it, as the compiler's reports. The folder is not used; 1.
+    bEResult WriteCriticalNPCs(bCString & a_strFolder, bTObjArray<bCString> & a_arrNpcLines,
+                               bTObjArray<bCString> & a_arrDoorLines);
 
     gCNavigationMap &       GetNavigationMap() { return m_Map; }
     gCNavigationMap const & GetNavigationMap() const { return m_Map; }
@@ -283,7 +289,8 @@ private:
     // position, last zones emptied, start position set when zero.
     void PlaceIntoZone(gCNavigation_PS & a_Navigation);
     void FollowPlayerZone(gCNavigation_PS & a_Navigation, gCCharacterMovement_PS & a_Movement);
-    void BindDoors();
+    // A door that ends without a path gives a report line.
+    void BindDoors(bTObjArray<bCString> & a_arrDoorLines);
 
     CProcessor                    m_Processor;
     gCNavigationMap               m_Map;

@@ -13,6 +13,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/admin/ts_navallocation.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/admin/ts_navregistrationlist.h"
@@ -222,12 +223,15 @@ bEResult gCNavigationMapCompiler::RecompileStaticNavigationScene(TSBool a_bWrite
     ResetLists();
     BuildLists(arrCriticalCircles, arrTouchedPaths);
     RunZoneDetectionForAllInteracts(arrCriticalFreePoints);
+    // The reports belong to the compilation that was asked for, as the file
+    // does: a start that rebuilds the map in memory leaves the disk alone.
     bCString strFolder = a_strFolder;
-    WriteCriticalNavObjects(strFolder, arrCriticalPaths, arrIllegalPaths, arrCriticalNegZones, arrIllegalNegZones,
-                            arrCriticalPrefPaths, arrIllegalPrefPaths, arrCriticalFreePoints, arrCriticalCircles,
-                            arrTouchedPaths, arrIllegalZones);
+    if (a_bWriteFile)
+        WriteCriticalNavObjects(strFolder, arrCriticalPaths, arrIllegalPaths, arrCriticalNegZones, arrIllegalNegZones,
+                                arrCriticalPrefPaths, arrIllegalPrefPaths, arrCriticalFreePoints, arrCriticalCircles,
+                                arrTouchedPaths, arrIllegalZones);
     m_Map.FillIDMap();
-    DetectNetIndices(a_strFolder);
+    DetectNetIndices(a_strFolder, a_bWriteFile);
     if (a_bWriteFile)
         return WriteLists(a_strFolder, a_Time);
     return bEResult_Ok;
@@ -766,7 +770,7 @@ bEResult gCNavigationMapCompiler::BuildMap()
     return bEResult_Ok;
 }
 
-bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const & a_strFolder)
+bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const & a_strFolder, TSBool a_bWriteReport)
 {
     bTObjArray<bCString>                    arrLines;
     bTValArray<gCNavZone_PS *> const &      arrZones = m_Map.GetNavZonePSList();
@@ -824,6 +828,10 @@ bEResult gCNavigationMapCompiler::DetectNetIndices(bCString const & a_strFolder)
         arrLines.Add(strLine);
         ++u32Net;
     }
+    if (!a_bWriteReport)
+        return bEResult_Ok;
     bCString strFolder = a_strFolder;
     return WriteNavZoneObjects(strFolder, arrLines);
 }
+
+TS_NAV_DEFINE_ALLOCATION(gCNavigationMapCompiler, "game\\navigation/admin/ts_navigationmap_compiler")

@@ -11,6 +11,8 @@
 // The compiler holds the map it was made for and the tester (not owned,
 // null until SetNavigationTester); nothing else lasts between calls.
 
+#include <cstddef>
+
 #include "bedrock/kernel/ts_datetime.h"
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
@@ -31,6 +33,12 @@ public:
     explicit gCNavigationMapCompiler(gCNavigationMap & a_Map);
     gCNavigationMapCompiler(gCNavigationMapCompiler const & a_Source) = default;
     virtual ~gCNavigationMapCompiler();
+    // From the memory admin; no block is a fatal error (ts_navallocation.h).
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
     gCNavigationMapCompiler & operator=(gCNavigationMapCompiler const &) = delete;
 
 public:
@@ -61,6 +69,12 @@ public:
     // the path's local frame.
     bEResult RunIntersectionDetection(TSBool a_bZoneA, gCNavPath_PS * a_pPath, gCNavZone_PS * a_pZone);
 
+    // A report line: the start given, the entity's position cut to integers,
+    // its sector's file base name ("N/A" without one), optionally its name,
+    // and its identifier; names are appended as plain text.
+    static bCString ReportLine(char const * a_pcStart, eCEntityPropertySet const & a_Set, TSBool a_bWithName);
+    static bCString SectorName(eCEntity const * a_pEntity);
+
 protected:
     bEResult   CreatePSObjects();
     bCDateTime GetLatestModificationTime();
@@ -87,7 +101,8 @@ protected:
                                    bTObjArray<bCString> & a_arrTouchedPaths);
     bEResult CalculatePathZoneIntersections();
     bEResult BuildMap();
-    bEResult DetectNetIndices(bCString const & a_strFolder);
+    // Numbers the nets; the cluster report is written when asked for.
+    bEResult DetectNetIndices(bCString const & a_strFolder, TSBool a_bWriteReport = TSTrue);
     bEResult
              WriteCriticalNavObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrCriticalPaths,
                                      bTObjArray<bCString> & a_arrIllegalPaths, bTObjArray<bCString> & a_arrCriticalNegZones,
@@ -96,11 +111,6 @@ protected:
                                      bTObjArray<bCString> & a_arrCriticalFreePoints, bTObjArray<bCString> & a_arrCriticalCircles,
                                      bTObjArray<bCString> & a_arrTouchedPaths, bTObjArray<bCString> & a_arrIllegalZones);
     bEResult WriteNavZoneObjects(bCString & a_strFolder, bTObjArray<bCString> & a_arrClusters);
-    // A report line: the start given, the entity's position cut to integers,
-    // its sector's file base name ("N/A" without one), optionally its name,
-    // and its identifier; names are appended as plain text.
-    static bCString ReportLine(char const * a_pcStart, eCEntityPropertySet const & a_Set, TSBool a_bWithName);
-    static bCString SectorName(eCEntity const * a_pEntity);
 
     gCNavigationMap &       AccessMap() { return m_Map; }
     gCNavigationMapTester * GetTester() const { return m_pTester; }

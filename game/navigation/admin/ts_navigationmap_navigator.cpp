@@ -1,5 +1,7 @@
 #include "game/navigation/admin/ts_navigationmap_navigator.h"
 
+#include "game/navigation/admin/ts_navallocation.h"
+
 gCNavigationMapNavigator::~gCNavigationMapNavigator() = default;
 
 bEResult gCNavigationMapNavigator::RunNPCNavigation(gCNavigation_PS *, gCCharacterMovement_PS *, TSBool)
@@ -28,3 +30,5 @@ TSBool gCNavigationMapNavigator::CanEvade(eCEntity const &, bCVector const &, TS
 {
     return TSFalse;
 }
+
+TS_NAV_DEFINE_ALLOCATION(gCNavigationMapNavigator, "game\\navigation/admin/ts_navigationmap_navigator")

@@ -11,6 +11,8 @@
 // reachable. The operations are virtual so that the way search (and the
 // tests' navigators) replace them.
 
+#include <cstddef>
+
 #include "bedrock/kernel/ts_result.h"
 #include "game_export.h"
 
@@ -29,6 +31,12 @@ public:
     gCNavigationMapNavigator(gCNavigationMapNavigator const &)             = delete;
     gCNavigationMapNavigator & operator=(gCNavigationMapNavigator const &) = delete;
     virtual ~gCNavigationMapNavigator();
+    // From the memory admin; no block is a fatal error (ts_navallocation.h).
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
 
 public:
     // One navigation step of the character; a_bInRange: it is in the

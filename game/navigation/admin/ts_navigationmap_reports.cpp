@@ -1,4 +1,5 @@
-// The report lines and report files of gCNavigationMapCompiler.
+// The report lines and report files of gCNavigationMapCompiler, and the
+// admin's report of critical characters and doors.
 //
 // Entity and sector names are appended as plain text, never read as format
 // directives. A report is written in pieces of at most 65,535 bytes (the
@@ -12,6 +13,7 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -210,5 +212,25 @@ bEResult gCNavigationMapCompiler::WriteNavZoneObjects(bCString &, bTObjArray<bCS
     strText += "\n\n\nEND OF LIST";
     if (!NavReportSave("_NavZoneClusters.txt", [&](eCArchiveFile & a_File) { NavReportWritePieces(a_File, strText); }))
         return bEResult_False;
+    return bEResult_Ok;
+}
+
+bEResult gCNavigationAdmin::WriteCriticalNPCs(bCString &, bTObjArray<bCString> & a_arrNpcLines,
+                                              bTObjArray<bCString> & a_arrDoorLines)
+{
+    bCString strText("\nLIST OF ALL CRITICAL NPCS AND DOORS");
+    strText += g_pcNavReportDashes;
+    NavReportSection(strText, "\n\n\nCRITICAL NPCS",
+                     "\n(Zu diesen NPCs konnte keine NavZone bzw. NavPath ermittelt werden.\n Typische Baufehler:\n "
+                     "+ Der NPC steht ausserhalb des Nav-Bereichs.\n + Der NPC steht nicht innerhalb der "
+                     "H\xF6hentoleranz einer NavZone.)",
+                     a_arrNpcLines);
+    NavReportSection(strText, "\n\n\nCRITICAL DOORS",
+                     "\n(Zu diesen Doors konnte kein NavPath ermittelt werden.\n Typische Baufehler:\n + Die "
+                     "T\xFCr steht neben einem NavPath.)",
+                     a_arrDoorLines);
+    strText += "\n\n\nEND OF LIST";
+    // A report that cannot be written is skipped, as the compiler's are.
+    NavReportSave("_CriticalNPCs.txt", [&](eCArchiveFile & a_File) { NavReportWritePieces(a_File, strText); });
     return bEResult_Ok;
 }

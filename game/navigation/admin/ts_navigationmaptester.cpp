@@ -10,6 +10,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
+#include "game/navigation/admin/ts_navallocation.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_polygon2d.h"
 #include "game/navigation/propertysetobjects/ts_collisioncircle_psobj.h"
@@ -445,3 +446,5 @@ gENavTestResult gCNavigationMapTester::TestNavOffset(gCNavOffset_PS const & a_Of
     return IsNavOffsetOutsider(a_Offset, a_pArea, a_pIsPath) ? gENavTestResult_NavOffsetOutOfNavArea
                                                              : gENavTestResult_Succeeded;
 }
+
+TS_NAV_DEFINE_ALLOCATION(gCNavigationMapTester, "game\\navigation/admin/ts_navigationadmin")

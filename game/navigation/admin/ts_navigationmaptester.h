@@ -24,6 +24,8 @@
 // since the map may not be compiled there; otherwise the map's own look-up,
 // which finds none in a map that was never compiled.
 
+#include <cstddef>
+
 #include "bedrock/kernel/ts_result.h"
 #include "game/navigation/propertysets/ts_navtestresult.h"
 #include "game_export.h"
@@ -44,6 +46,12 @@ class GAME_EXPORT gCNavigationMapTester
 public:
     explicit gCNavigationMapTester(gCNavigationMap & a_Map);
     virtual ~gCNavigationMapTester();
+    // From the memory admin; no block is a fatal error (ts_navallocation.h).
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void * operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+    static void   operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
     gCNavigationMapTester(gCNavigationMapTester const &)             = delete;
     gCNavigationMapTester & operator=(gCNavigationMapTester const &) = delete;
 

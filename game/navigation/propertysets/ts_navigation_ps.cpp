@@ -18,6 +18,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -26,6 +27,8 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
+#include "game/admin/ts_trace.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
@@ -37,6 +40,7 @@
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
@@ -1151,7 +1155,665 @@ TSBool gCNavigation_PS::RunNPCTeleportToNavArea(TSI32)
     return TSTrue;
 }
 
-void gCNavigation_PS::RunHeightCorrectionInProcessingRange() {}
+// --- putting a character back onto the ground ------------------------------------------------
+
+void gCNavigation_PS::ReissueGoto()
+{
+    if (m_arrDestination.IsEmpty())
+    {
+        Reset(TSFalse, TSTrue, TSTrue);
+        return;
+    }
+    gECharMovementMode const enuMode   = m_enuWishedMovementMode;
+    gEGotoStatus const       enuStatus = m_enuGotoStatus;
+    bCMotion const           Pose      = m_arrDestination[m_arrDestination.GetCount() - 1];
+    eCEntityProxy const      Wished    = m_WishedTargetEntityProxy;
+    Reset(TSFalse, TSTrue, TSTrue);
+    bCVector const vecOwner = GetOwnPosition();
+    m_arrPassed.InsertAt(0, vecOwner);
+    m_vecCurrentTarget      = vecOwner;
+    m_enuWishedMovementMode = enuMode;
+    m_ReachedTargetEntityProxy.Destroy();
+    SetGotoStatus(enuStatus);
+    m_arrDestination.Add(Pose);
+    m_WishedTargetEntityProxy = Wished;
+}
+
+void gCNavigation_PS::RunHeightCorrectionInProcessingRange()
+{
+    m_bIsFloorDetectionFailed = TSTrue;
+    m_NPCEvadeSwitch.Clear();
+    eCGeometryEntity * const       pOwner    = GetGeometryEntity();
+    gCCharacterMovement_PS * const pMovement = pOwner ? GetCharacterMovement() : nullptr;
+    if (!pOwner || !g_NavIsGameRunning() || !pMovement)
+        return;
+    if (pMovement->GetMovementIsSelfControled() && !pMovement->IsFloorFixed())
+    {
+        eCEntity * const     pArea = m_CurrentZoneEntityProxy.GetEntity();
+        gCNavZone_PS * const pZone =
+            pArea ? static_cast<gCNavZone_PS *>(pArea->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
+        gCNavPath_PS * const pPath =
+            pArea && !pZone ? static_cast<gCNavPath_PS *>(pArea->GetPropertySet(eEPropertySetType_NavPath)) : nullptr;
+        TSF32 fBottom = -1.0f;
+        if (pZone)
+            fBottom = pZone->GetZoneBottomHeight();
+        else if (pPath)
+            fBottom = pPath->GetPathBottomHeight();
+        bCVector vecProbe = pOwner->GetWorldPosition();
+        if (!pMovement->GetMovementIsControledByPlayer())
+            vecProbe.AccessY() += 149.99f;
+        TSF32              fDistance = 0.0f;
+        TSBool             bFound    = pMovement->GetDistToGround(vecProbe, fDistance, TSTrue);
+        bCString const     strName   = GetEntity() ? bCString(GetEntity()->GetName()) : bCString();
+        char const * const pcName    = strName.GetText();
+        if (!pArea || !bFound)
+        {
+            // A character below the ground: the probe climbs in coarse steps
+            // until it sees ground, then back one step and finer, twice.
+            struct SStage
+            {
+                TSF32 m_fStep;
+                TSI32 m_iCount;
+            };
+            SStage const arrStages[] = {{10000.0f, 20}, {1000.0f, 10}, {167.0f, 6}};
+            if (!bFound)
+                for (TSI32 s = 0; s < 3; ++s)
+                {
+                    bFound = TSFalse;
+                    for (TSI32 k = 0; !bFound && k < arrStages[s].m_iCount; ++k)
+                    {
+                        vecProbe.AccessY() += arrStages[s].m_fStep;
+                        bFound = pMovement->GetDistToGround(vecProbe, fDistance, TSTrue);
+                    }
+                    if (!bFound)
+                        break;
+                    if (s < 2)
+                        vecProbe.AccessY() -= arrStages[s].m_fStep;
+                }
+        }
+        if (!bFound || (pArea && fDistance > 0.0f && fBottom > vecProbe.GetY() - fDistance))
+        {
+            g_TraceInfo("gCNavigation_PS::RunHeightCorrectionInProcessingRange - Floordetection for NPC: %s failed!",
+                        pcName);
+            return;
+        }
+        bCVector vecGround = vecProbe - bCVector(0.0f, fDistance, 0.0f);
+        TSBool   bCovered  = TSFalse;
+        if (!m_bGoalPending && pZone)
+            bCovered = !pZone->TestPointAgainstDCCs(vecGround, pOwner);
+        else if (!m_bGoalPending && pPath)
+            bCovered = !pPath->TestPointAgainstDCCs(vecGround, *pOwner);
+        gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+        if (bCovered && GetDCC() && pAdmin)
+        {
+            bCVector const vecFree = pAdmin->GetNearestNavigationPoint(*pOwner, vecGround, 200.0f);
+            if (vecFree != bCVector(0.0f, 0.0f, 0.0f))
+            {
+                vecGround = vecFree;
+                g_TraceInfo("gCNavigation_PS::RunHeightCorrectionInProcessingRange - Set NPC %s to an "
+                            "offset-position to prevent NPC standing on an other NPC",
+                            pcName);
+            }
+            else
+                g_TraceInfo("gCNavigation_PS::RunHeightCorrectionInProcessingRange - Failed to set NPC %s to an "
+                            "offset-position to prevent NPC standing on an other NPC",
+                            pcName);
+        }
+        bCMatrix matPlace            = pOwner->GetWorldMatrix();
+        matPlace.AccessTranslation() = vecGround;
+        pOwner->SetWorldMatrix(matPlace);
+        if (eCRigidBodyBase_PS * const pBody =
+                static_cast<eCRigidBodyBase_PS *>(pOwner->GetPropertySet(eEPropertySetType_RigidBodyBase)))
+            pBody->SetPose(matPlace);
+        m_bIsFloorDetectionFailed = TSFalse;
+    }
+    // The goto goes on where it was.
+    if (m_bGoalPoseValid && m_bGoalPending)
+    {
+        pMovement->SetGoalPose(m_GoalPose, TSFalse, TSFalse);
+        pMovement->SetMovementMode(m_enuWishedMovementMode);
+    }
+    else
+        ReissueGoto();
+}
+
+// --- free navigation -------------------------------------------------------------------------
+
+namespace
+{
+    // Modes free navigation does not walk: the free-navigation jump and the
+    // jump up, the slide and the fall.
+    TSBool NavFreeIsJumpElement(gCNavigation_PS::gSTrailElement const & a_Element)
+    {
+        gECharMovementMode const enuMode = a_Element.m_enuMovementMode;
+        return enuMode == gECharMovementMode_Jump || enuMode == gECharMovementMode_JumpUp ||
+               enuMode == gECharMovementMode_Slide || enuMode == gECharMovementMode_Fall;
+    }
+
+    TSBool NavFreeIsSlideOrFall(gECharMovementMode a_enuMode)
+    {
+        return a_enuMode == gECharMovementMode_Slide || a_enuMode == gECharMovementMode_Fall;
+    }
+
+    TSF32 NavFreeFlatLength(bCVector const & a_vecValue)
+    {
+        return std::sqrt(a_vecValue.GetX() * a_vecValue.GetX() + a_vecValue.GetZ() * a_vecValue.GetZ());
+    }
+
+    // The pose turned to face it from the point (kept when the point lies
+    // straight above or below it).
+    bCMotion NavFreeFacingGoal(bCMotion const & a_Pose, bCVector const & a_vecFrom)
+    {
+        bCMotion       Goal = a_Pose;
+        bCVector const vecFlat(a_Pose.GetPosition().GetX() - a_vecFrom.GetX(), 0.0f,
+                               a_Pose.GetPosition().GetZ() - a_vecFrom.GetZ());
+        if (vecFlat.GetX() != 0.0f || vecFlat.GetZ() != 0.0f)
+            Goal.SetRotation(NavFacing(bCVector(0.0f), vecFlat));
+        Goal.AccessRotation().Normalize();
+        return Goal;
+    }
+
+    // The trail walks back along the back trail when its last pose is where
+    // the back trail began.
+    TSBool NavFreeEndsAtBackTrail(bTObjArray<gCNavigation_PS::gSTrailElement> const & a_arrTrail,
+                                  bTObjArray<gCNavigation_PS::gSTrailElement> const & a_arrBackTrail)
+    {
+        return !a_arrTrail.IsEmpty() && !a_arrBackTrail.IsEmpty() &&
+               a_arrTrail[a_arrTrail.GetCount() - 1].m_Pose == a_arrBackTrail[0].m_Pose;
+    }
+
+    // The back trail, newest first, each element marked as walked back.
+    void NavFreeMakeWayBack(bTObjArray<gCNavigation_PS::gSTrailElement> &       a_arrTrail,
+                            bTObjArray<gCNavigation_PS::gSTrailElement> const & a_arrBackTrail)
+    {
+        a_arrTrail.RemoveAll();
+        for (TSI32 i = a_arrBackTrail.GetCount() - 1; i >= 0; --i)
+        {
+            gCNavigation_PS::gSTrailElement Element = a_arrBackTrail[i];
+            Element.m_bFlag                         = true;
+            a_arrTrail.Add(Element);
+        }
+    }
+
+    TSI32 NavFreeScriptLimit(char const * a_pcScript, eCEntity * a_pOwner)
+    {
+        eCScriptProxyScript const Script{bCString(a_pcScript)};
+        return Script.CallScript(a_pOwner, nullptr, 0);
+    }
+
+    // One leg of a jump's obstacle test: a physics ray of the jump group,
+    // nothing ignored.
+    TSBool NavFreeRayHits(eCPhysicsScene & a_Scene, bCVector const & a_vecFrom, bCVector const & a_vecTo)
+    {
+        bTPtrArray<eCGeometryEntity *> arrNone;
+        a_Scene.SetQueryIgnoreEntities(arrNone);
+        return a_Scene.TraceRayFirstHit(a_vecFrom, a_vecTo - a_vecFrom, nullptr, 0, nullptr,
+                                        static_cast<eEPropertySetType>(0), static_cast<eEShapeGroup>(27));
+    }
+
+    // A jump segment is free when neither of its two legs hits: up first
+    // (then across) when its end is not lower, across first (then down)
+    // when it is.
+    TSBool NavFreeSegmentIsFree(bCVector const & a_vecStart, bCVector const & a_vecEnd, TSF32 a_fStepHeight)
+    {
+        eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+        if (!pScene)
+            return TSTrue;
+        bCVector const vecFrom   = a_vecStart + bCVector(0.0f, a_fStepHeight + 10.0f, 0.0f);
+        bCVector const vecTo     = a_vecEnd + bCVector(0.0f, 60.0f, 0.0f);
+        bCVector const vecCorner = vecTo.GetY() >= vecFrom.GetY()
+                                       ? bCVector(vecFrom.GetX(), vecTo.GetY(), vecFrom.GetZ())
+                                       : bCVector(vecTo.GetX(), vecFrom.GetY(), vecTo.GetZ());
+        return !NavFreeRayHits(*pScene, vecFrom, vecCorner) && !NavFreeRayHits(*pScene, vecCorner, vecTo);
+    }
+} // namespace
+
+void gCNavigation_PS::ReissueKeepingTarget()
+{
+    eCEntityProxy const Wished = m_WishedTargetEntityProxy;
+    Reset(TSFalse, TSTrue, TSFalse);
+    m_WishedTargetEntityProxy = Wished;
+    m_enuGotoStatus           = gEGotoStatus_GotoFree;
+}
+
+void gCNavigation_PS::GiveFreeGoal(bCMotion const & a_Goal, TSBool a_bOnTheWay)
+{
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pMovement)
+        return;
+    pMovement->SetGoalPose(a_Goal, a_bOnTheWay, TSTrue);
+    pMovement->SetMovementMode(m_enuWishedMovementMode);
+}
+
+TSBool gCNavigation_PS::RunFreeNavigation(TSF32 & a_fReAimDistance)
+{
+    UpdateZoneIDs(TSFalse);
+    if (!m_bNavigateBackModusActive && m_arrDestination.GetCount() >= 2)
+        return TSTrue;
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    if (pAdmin && !pAdmin->FreeNavigationAllowedForNPC(this, m_u32FreeNavigationTicket, TSTrue))
+    {
+        m_bOnTheWay = TSTrue;
+        return TSTrue;
+    }
+    m_u32FreeNavigationTicket                = eCTimer::GetInstance().GetTotalTime();
+    eCGeometryEntity * const       pTarget   = m_WishedTargetEntityProxy.GetGeometryEntity();
+    eCGeometryEntity * const       pOwner    = GetGeometryEntity();
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    gCSession * const              pSession  = gCSession::GetInstance();
+    TSBool                         bMeasured = TSFalse;
+    TSBool                         bFree     = TSFalse;
+    if (pSession && pMovement)
+    {
+        eCEntity * const         pPlayer = pSession->GetPlayer();
+        gCParty_PS const * const pParty =
+            GetEntity() ? static_cast<gCParty_PS const *>(GetEntity()->GetPropertySet(eEPropertySetType_Party))
+                        : nullptr;
+        TSBool const bFollower       = pParty && pPlayer && pParty->GetPartyLeaderEntity().GetEntity() == pPlayer;
+        TSBool const bTargetIsPlayer = pTarget && pTarget == pPlayer;
+        if (pOwner && pTarget &&
+            (bTargetIsPlayer || (bFollower && pTarget->GetPropertySet(eEPropertySetType_Navigation))))
+        {
+            TSF32 const fDistance = pOwner->GetDistanceToEntity(*pTarget);
+            bMeasured             = TSTrue;
+            if (pAdmin && fDistance < static_cast<TSF32>(pAdmin->GetMaxFreePlayerGotoDistance(TSFalse)))
+            {
+                bFree = TSTrue;
+                gSWayDescription Way;
+                bCMotion const   TargetPose(pTarget->GetWorldPosition(), pTarget->GetWorldRotation());
+                if (pMovement->IsFreeLOSAndSurrounding(pTarget, bFollower) &&
+                    pMovement->CanWalkToGoal(TargetPose, pTarget, Way, !m_LastUseableNavigationZoneProxy.GetEntity()))
+                {
+                    bCVector const vecDelta = pTarget->GetWorldPosition() - pOwner->GetWorldPosition();
+                    TSF32 const    fFlat    = NavFreeFlatLength(vecDelta);
+                    TSF32 const    fSlope   = vecDelta.GetY() / fFlat;
+                    bCVector       vecDirection(vecDelta.GetX(), 0.0f, vecDelta.GetZ());
+                    vecDirection.Normalize();
+                    if ((bFollower || fSlope < 2.0f) &&
+                        !NavFreeIsSlideOrFall(pMovement->GetMovementModeAtPosition(
+                            pOwner->GetWorldPosition() + vecDirection * 100.0f, nullptr)))
+                    {
+                        if (a_fReAimDistance > 100.0f)
+                            return GoalCorrectionForFreeGoto(a_fReAimDistance, fFlat, vecDirection, pTarget);
+                        return TSTrue;
+                    }
+                }
+                else
+                {
+                    TSBool bStarted = TSFalse;
+                    if (m_arrFreeGotoTrail.GetCount() > 200 &&
+                        !NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail))
+                    {
+                        m_arrFreeGotoTrail.RemoveAll();
+                        bFree = TSFalse;
+                    }
+                    else
+                        bFree = ExtendFreeGotoTrail(pTarget, bStarted, bFollower);
+                    if (bStarted)
+                        return TSTrue;
+                    if (!bFree && m_arrFreeGotoTrail.IsEmpty() && RunNextFreeGotoStep(pTarget, TSTrue, TSTrue))
+                    {
+                        m_bNavigateBackModusActive = TSFalse;
+                        return TSTrue;
+                    }
+                }
+            }
+        }
+    }
+    if (m_enuGotoStatus == gEGotoStatus_GotoRunningToSpecialTarget)
+        return TSTrue;
+    if (bMeasured)
+    {
+        if (bFree && pMovement && pOwner && pTarget)
+        {
+            m_bOnTheWay = TSTrue;
+            if (WaitingForNextFreeGoalReached())
+                return TSTrue;
+            if (!m_arrFreeGotoTrail.IsEmpty())
+            {
+                if (ActivateNextFreeGoal(pTarget))
+                    return TSTrue;
+                gCNavigation_PS const * const pTargetNav =
+                    static_cast<gCNavigation_PS const *>(pTarget->GetPropertySet(eEPropertySetType_Navigation));
+                if (pTargetNav && pTargetNav->GetCurrentZoneEntityProxy().GetEntity())
+                {
+                    if (NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail))
+                        return TSTrue;
+                    m_arrFreeGotoTrail.RemoveAll();
+                    if (!m_arrBackTrail.IsEmpty())
+                    {
+                        NavFreeMakeWayBack(m_arrFreeGotoTrail, m_arrBackTrail);
+                        ReissueKeepingTarget();
+                        GiveFreeGoal(NavFreeFacingGoal(m_arrFreeGotoTrail[0].m_Pose, GetOwnPosition()), TSFalse);
+                    }
+                    return TSTrue;
+                }
+            }
+            m_bOnTheWay = TSFalse;
+        }
+        if (bFree)
+            m_bNavigateBackModusActive = TSFalse;
+        Reset(TSFalse, TSTrue, TSTrue);
+        if (pMovement)
+        {
+            pMovement->StopMovement(TSTrue);
+            gECharMovementMode const enuMode = pMovement->GetMovementMode();
+            if (enuMode == gECharMovementMode_Sneak || enuMode == gECharMovementMode_Walk ||
+                enuMode == gECharMovementMode_Run || enuMode == gECharMovementMode_Sprint ||
+                enuMode == gECharMovementMode_Stance)
+                pMovement->SetMovementMode(gECharMovementMode_Stand);
+        }
+    }
+    if (m_bIsOnDestination)
+    {
+        m_ReachedTargetEntityProxy = m_WishedTargetEntityProxy;
+        m_enuGotoStatus            = gEGotoStatus_GotoIdle;
+    }
+    else
+        m_enuGotoStatus = gEGotoStatus_GotoFree;
+    m_arrFreeGotoTrail.RemoveAll();
+    return TSFalse;
+}
+
+TSBool gCNavigation_PS::ActivateNextFreeGoal(eCGeometryEntity * a_pTarget)
+{
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (m_arrFreeGotoTrail.IsEmpty() || !pMovement)
+        return TSFalse;
+    bCVector const vecOwner     = GetOwnPosition();
+    bCVector       vecReference = m_arrFreeGotoTrail[0].m_Pose.GetPosition();
+    if ((vecReference - vecOwner).GetMagnitude() > 25.0f)
+        vecReference = vecOwner;
+    m_arrFreeGotoTrail.RemoveAt(0);
+    TSBool const bEndsAtBackTrail = NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail);
+    TSI32 const  iCount           = m_arrFreeGotoTrail.GetCount();
+    TSI32        iChosen          = -1;
+    for (TSI32 i = iCount - 1; i >= 0 && iChosen < 0; --i)
+    {
+        gSTrailElement const & Element = m_arrFreeGotoTrail[i];
+        bCVector const         vecTo   = Element.m_Pose.GetPosition();
+        bCVector const         vecGap  = vecTo - vecReference;
+        if (iCount != 1 &&
+            vecGap.GetX() * vecGap.GetX() + vecGap.GetY() * vecGap.GetY() + vecGap.GetZ() * vecGap.GetZ() >= 10000.0f)
+            continue;
+        if (!(i == 0 && bEndsAtBackTrail) && !pMovement->IsFreeLOSAndSurrounding(vecReference, vecTo, TSFalse, nullptr))
+            continue;
+        gSWayDescription Way;
+        if (!pMovement->CanWalkToGoal(Element.m_Pose, a_pTarget, Way, TSFalse))
+            continue;
+        if (Element.m_enuMovementMode == gECharMovementMode_Fall ||
+            (i + 1 < iCount && m_arrFreeGotoTrail[i + 1].m_enuMovementMode == gECharMovementMode_Fall))
+            continue;
+        iChosen = i;
+    }
+    TSBool bJumped = TSFalse;
+    if (iChosen < 0)
+    {
+        bJumped = ActivateFreeNavigationJump(vecReference, bEndsAtBackTrail, iChosen);
+        if (iChosen < 0)
+            return bJumped;
+    }
+    if (iChosen > 0 && (bJumped || !bEndsAtBackTrail || iChosen < iCount - 2))
+    {
+        bTObjArray<gSTrailElement> arrRest;
+        for (TSI32 i = iChosen; i < iCount; ++i)
+            arrRest.Add(m_arrFreeGotoTrail[i]);
+        m_arrFreeGotoTrail = arrRest;
+    }
+    GiveFreeGoal(NavFreeFacingGoal(m_arrFreeGotoTrail[0].m_Pose, vecReference), TSTrue);
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::RunNextFreeGotoStep(eCGeometryEntity * a_pTarget, TSBool a_bForce, TSBool a_bImmediate)
+{
+    if (!GetGeometryEntity() || (!a_bForce && !a_pTarget))
+    {
+        m_bNavigateBackModusActive = TSFalse;
+        return TSFalse;
+    }
+    m_bOnTheWay = TSTrue;
+    if (!a_bImmediate && WaitingForNextFreeGoalReached())
+        return TSTrue;
+    if (a_bImmediate || !m_arrFreeGotoTrail.IsEmpty())
+    {
+        if (!a_bImmediate && ActivateNextFreeGoal(a_pTarget))
+            return TSTrue;
+        gCNavigation_PS const * const pTargetNav =
+            a_pTarget ? static_cast<gCNavigation_PS const *>(a_pTarget->GetPropertySet(eEPropertySetType_Navigation))
+                      : nullptr;
+        TSBool const bTargetInArea = pTargetNav && pTargetNav->GetCurrentZoneEntityProxy().GetEntity();
+        if (a_bForce || (bTargetInArea && !m_arrFreeGotoTrail.IsEmpty()))
+        {
+            if (!a_bImmediate && NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail))
+                return TSTrue;
+            m_arrFreeGotoTrail.RemoveAll();
+            if (!m_arrBackTrail.IsEmpty())
+            {
+                NavFreeMakeWayBack(m_arrFreeGotoTrail, m_arrBackTrail);
+                if (a_bImmediate)
+                    m_bNavigateBackModusActive = TSTrue;
+                else
+                    ReissueKeepingTarget();
+                GiveFreeGoal(NavFreeFacingGoal(m_arrFreeGotoTrail[0].m_Pose, GetOwnPosition()), TSFalse);
+                return TSTrue;
+            }
+        }
+    }
+    m_bNavigateBackModusActive = TSFalse;
+    m_bOnTheWay                = TSFalse;
+    return TSFalse;
+}
+
+TSBool gCNavigation_PS::ExtendFreeGotoTrail(eCGeometryEntity * a_pTarget, TSBool & a_bStarted, TSBool a_bFollower)
+{
+    a_bStarted                               = TSFalse;
+    eCGeometryEntity * const       pOwner    = GetGeometryEntity();
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pOwner || !a_pTarget)
+        return TSTrue;
+    TSBool const bEndsAtBackTrail = NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail);
+    if (!m_arrFreeGotoTrail.IsEmpty() && !bEndsAtBackTrail)
+    {
+        // A follow trail grows towards the target.
+        bCVector const vecDelta =
+            a_pTarget->GetWorldPosition() - m_arrFreeGotoTrail[m_arrFreeGotoTrail.GetCount() - 1].m_Pose.GetPosition();
+        if (pMovement && NavFreeFlatLength(vecDelta) > 50.0f)
+        {
+            ReissueKeepingTarget();
+            gSTrailElement Element;
+            Element.m_Pose            = bCMotion(a_pTarget->GetWorldPosition(),
+                                                 NavFacing(bCVector(0.0f), bCVector(vecDelta.GetX(), 0.0f, vecDelta.GetZ())));
+            Element.m_enuMovementMode = pMovement->GetMovementMode();
+            m_arrFreeGotoTrail.Add(Element);
+        }
+        return TSTrue;
+    }
+    if (!m_arrFreeGotoTrail.IsEmpty())
+        return TSTrue;
+    gCNavigation_PS const * const pTargetNav =
+        static_cast<gCNavigation_PS const *>(a_pTarget->GetPropertySet(eEPropertySetType_Navigation));
+    if (!pTargetNav || pTargetNav->GetBackTrail().IsEmpty() || !pMovement)
+        return TSFalse;
+    // The newest element of the target's trail the character sees and can
+    // walk to, in windows that double from the newest backwards (one by
+    // one for a follower).
+    bTObjArray<gSTrailElement> const & arrTrail = pTargetNav->GetBackTrail();
+    bCVector const                     vecOwner = pOwner->GetWorldPosition();
+    TSI32                              iChosen  = -1;
+    TSI32                              iStride  = 1;
+    for (TSI32 b = arrTrail.GetCount() - 1; b >= 0 && iChosen < 0;)
+    {
+        if (NavFreeIsJumpElement(arrTrail[b]))
+        {
+            b -= iStride;
+            continue;
+        }
+        TSI32 const iWindow = a_bFollower ? 1 : 2 * iStride;
+        TSI32 const iLow    = b - iWindow + 1 > 0 ? b - iWindow + 1 : 0;
+        for (TSI32 k = b; k >= iLow && iChosen < 0; --k)
+        {
+            if (NavFreeIsJumpElement(arrTrail[k]))
+                continue;
+            gSWayDescription Way;
+            if (pMovement->IsFreeLOSAndSurrounding(vecOwner, arrTrail[k].m_Pose.GetPosition(), a_bFollower, nullptr) &&
+                pMovement->CanWalkToGoal(arrTrail[k].m_Pose, a_pTarget, Way, TSFalse))
+                iChosen = k;
+        }
+        iStride = iWindow;
+        b -= iStride;
+    }
+    if (iChosen < 0)
+        return TSFalse;
+    m_arrFreeGotoTrail.RemoveAll();
+    for (TSI32 i = iChosen; i < arrTrail.GetCount(); ++i)
+        m_arrFreeGotoTrail.Add(arrTrail[i]);
+    pMovement->SetGoalPose(m_arrFreeGotoTrail[0].m_Pose, TSTrue, TSTrue);
+    pMovement->SetMovementMode(m_enuWishedMovementMode);
+    a_bStarted = TSTrue;
+    ReissueKeepingTarget();
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::GoalCorrectionForFreeGoto(TSF32 & a_fReAimDistance, TSF32 a_fDistance,
+                                                  bCVector & a_vecDirection, eCGeometryEntity * a_pTarget)
+{
+    eCGeometryEntity * const pOwner = GetGeometryEntity();
+    if (!pOwner || !a_pTarget)
+        return TSFalse;
+    TSF32 fKeep = 1.0f;
+    if (gCDynamicCollisionCircle_PS * const pOwn = GetDCC())
+        fKeep = pOwn->GetCurrentRadius() + 1.0f;
+    if (auto const * const pOther = static_cast<gCDynamicCollisionCircle_PS const *>(
+            a_pTarget->GetPropertySet(eEPropertySetType_DynamicCollisionCircle)))
+        fKeep += pOther->GetCurrentRadius();
+    if (fKeep + 10.0f >= a_fDistance)
+    {
+        m_enuGotoStatus = gEGotoStatus_GotoIdle;
+        SetIsOnDestination(TSTrue);
+        m_ReachedTargetEntityProxy = m_WishedTargetEntityProxy;
+        return TSFalse;
+    }
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pMovement)
+        return TSTrue;
+    bCMotion const Goal(a_pTarget->GetWorldPosition() - a_vecDirection * fKeep,
+                        NavFacing(bCVector(0.0f), a_vecDirection));
+    GiveFreeGoal(Goal, TSFalse);
+    ReissueKeepingTarget();
+    a_fReAimDistance = 0.0f;
+    m_arrFreeGotoTrail.RemoveAll();
+    gSTrailElement Element;
+    Element.m_Pose            = Goal;
+    Element.m_enuMovementMode = pMovement->GetMovementMode();
+    m_arrFreeGotoTrail.Add(Element);
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::ActivateFreeNavigationJump(bCVector const & a_vecReference, TSBool a_bEndsAtBackTrail,
+                                                   TSI32 & a_iChosen)
+{
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    TSI32 const                    iCount    = m_arrFreeGotoTrail.GetCount();
+    if (!pMovement || iCount == 0)
+        return TSFalse;
+    TSF32 const fMaxHeight = static_cast<TSF32>(NavFreeScriptLimit("GetMaxFreeNavJumpHeightDiff", GetEntity()));
+    TSF32 const fMaxXZ     = static_cast<TSF32>(NavFreeScriptLimit("GetMaxFreeNavJumpXZDiff", GetEntity()));
+    auto const  Position   = [&](TSI32 a_i) { return m_arrFreeGotoTrail[a_i].m_Pose.GetPosition(); };
+    auto const  From       = [&](TSI32 a_i) { return a_i == 0 ? a_vecReference : Position(a_i - 1); };
+    bTValArray<bCMotion> arrJump;
+    TSI32                iLanding = -1;
+    for (TSI32 e = 0; e < iCount && iLanding < 0; ++e)
+    {
+        if (!a_bEndsAtBackTrail && e >= iCount - 2)
+        {
+            a_iChosen = -1;
+            return TSTrue;
+        }
+        TSBool const bLast = e == iCount - 1;
+        if (NavFreeIsJumpElement(m_arrFreeGotoTrail[e]) && !(a_bEndsAtBackTrail && bLast))
+        {
+            arrJump.Add(bCMotion(Position(e), NavFacing(From(e), Position(e))));
+            continue;
+        }
+        if (!a_bEndsAtBackTrail)
+        {
+            if (NavFreeIsSlideOrFall(pMovement->GetMovementModeAtPosition(Position(e), nullptr)))
+                continue;
+            bCVector const vecGap = Position(e) - a_vecReference;
+            if (std::fabs(vecGap.GetY()) > fMaxHeight || NavFreeFlatLength(vecGap) > fMaxXZ)
+                return TSFalse;
+        }
+        if (bLast)
+            iLanding = e;
+        else if (NavFreeIsJumpElement(m_arrFreeGotoTrail[e + 1]))
+            continue;
+        else if (a_bEndsAtBackTrail)
+            iLanding = e + 1;
+        else
+        {
+            if (NavFreeIsSlideOrFall(pMovement->GetMovementModeAtPosition(Position(e + 1), nullptr)))
+                continue;
+            if (std::fabs(Position(e + 1).GetY() - Position(e).GetY()) > fMaxHeight)
+                return TSFalse;
+            iLanding = e < iCount - 2 ? e + 1 : e;
+        }
+    }
+    if (iLanding < 0)
+        return TSFalse;
+    bCMotion const Landing(Position(iLanding) + bCVector(0.0f, 10.0f, 0.0f),
+                           NavFacing(From(iLanding), Position(iLanding)));
+    arrJump.Add(Landing);
+    // Every segment but the one into the landing pose (when there are two
+    // poses or more) must be free of obstacles.
+    TSI32 const iTested = arrJump.GetCount() >= 2 ? arrJump.GetCount() - 1 : arrJump.GetCount();
+    TSF32 const fStep   = pMovement->GetStepHeight();
+    for (TSI32 i = 0; i < iTested; ++i)
+        if (!NavFreeSegmentIsFree(i == 0 ? a_vecReference : arrJump[i - 1].GetPosition(), arrJump[i].GetPosition(),
+                                  fStep))
+            return TSFalse;
+    a_iChosen = iLanding;
+    pMovement->ActivateFreeNavigationJump(arrJump);
+    pMovement->SetGoalPose(Landing, TSFalse, TSTrue);
+    return TSTrue;
+}
+
+TSBool gCNavigation_PS::WaitingForNextFreeGoalReached()
+{
+    gCCharacterMovement_PS * const pMovement = GetCharacterMovement();
+    if (!pMovement)
+        return TSFalse;
+    TSBool const bLatest  = pMovement->GetGoalReached(TSTrue, TSTrue, TSFalse);
+    TSBool const bCurrent = pMovement->GetGoalReached(TSFalse, TSTrue, TSFalse);
+    if (bLatest && bCurrent)
+        return TSFalse;
+    if (m_bJumpToNextNavPointWanted)
+    {
+        // A stuck character is put onto its goal, at most 1 m on.
+        if (eCGeometryEntity * const pOwner = GetGeometryEntity())
+        {
+            bCVector const vecOwner = pOwner->GetWorldPosition();
+            bCVector       vecGoal  = pMovement->GetLatestGoalPosition();
+            bCVector const vecGap   = vecGoal - vecOwner;
+            TSF32 const    fGap     = vecGap.GetMagnitude();
+            if (fGap > 100.0f)
+                vecGoal = vecOwner + vecGap * (100.0f / fGap);
+            bCMatrix const matPlace(pMovement->GetLatestGoalRotation(), vecGoal);
+            pOwner->SetWorldMatrix(matPlace);
+            if (eCRigidBodyBase_PS * const pBody =
+                    static_cast<eCRigidBodyBase_PS *>(pOwner->GetPropertySet(eEPropertySetType_RigidBodyBase)))
+                pBody->SetPose(matPlace);
+        }
+        m_bJumpToNextNavPointWanted = TSFalse;
+        return TSTrue;
+    }
+    if ((m_arrFreeGotoTrail.GetCount() == 1 && !bCurrent) || (!bLatest && !bCurrent))
+        return TSTrue;
+    if (!NavFreeEndsAtBackTrail(m_arrFreeGotoTrail, m_arrBackTrail))
+        return TSFalse;
+    if (m_arrFreeGotoTrail.GetCount() > 1 && bLatest)
+        return TSFalse;
+    return !bCurrent;
+}
 
 // --- the other components --------------------------------------------------------------------
 

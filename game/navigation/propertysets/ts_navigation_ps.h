@@ -323,7 +323,29 @@ public:
     // a last useable area, 10 cm away or more (or 100 cm in height), its
     // movement its own, its floor not fixed and no goto under way.
     virtual TSBool RunNPCTeleportToNavArea(TSI32 a_iNetIndex);
-    void           RunHeightCorrectionInProcessingRange();
+    // Puts a character that entered the processing range onto the ground
+    // below (or above) it, off other characters' circles, and resumes its
+    // goto; tried again each frame until it succeeds.
+    void RunHeightCorrectionInProcessingRange();
+    // The goto started again from where the character stands: final pose,
+    // wished mode, status and wished target kept (a reset without one).
+    void ReissueGoto();
+
+    // --- free navigation: following the player or the party leader where
+    // the map cannot help (one character a frame, by the admin's token) ---
+    // True while the free goto goes on; false when it ended (status 0 or 5).
+    TSBool RunFreeNavigation(TSF32 & a_fReAimDistance);
+    TSBool ActivateNextFreeGoal(eCGeometryEntity * a_pTarget);
+    TSBool RunNextFreeGotoStep(eCGeometryEntity * a_pTarget, TSBool a_bForce, TSBool a_bImmediate);
+    TSBool ExtendFreeGotoTrail(eCGeometryEntity * a_pTarget, TSBool & a_bStarted, TSBool a_bFollower);
+    // False when the target counts as reached (within both circles + 11 cm).
+    TSBool GoalCorrectionForFreeGoto(TSF32 & a_fReAimDistance, TSF32 a_fDistance, bCVector & a_vecDirection,
+                                     eCGeometryEntity * a_pTarget);
+    // Bridges a run of jump elements of the trail within the scripts'
+    // limits when the rays find the way free; the landing index (or -1)
+    // into the last argument.
+    TSBool ActivateFreeNavigationJump(bCVector const & a_vecReference, TSBool a_bEndsAtBackTrail, TSI32 & a_iChosen);
+    TSBool WaitingForNextFreeGoalReached();
 
 public:
     // --- the properties ---
@@ -502,6 +524,10 @@ private:
     void                  RebuildRoutinesFromRetired();
     void                  InvalidateRunTimeState();
     bCVector              GetOwnPosition() const;
+    // The free goto goes on with its wished target: status 5.
+    void ReissueKeepingTarget();
+    // The goal for the movement, in the wished mode.
+    void GiveFreeGoal(bCMotion const & a_Goal, TSBool a_bOnTheWay);
 
 private:
     static TSBool ms_bClassProcessingEnabled;
