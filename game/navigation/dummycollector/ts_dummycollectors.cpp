@@ -72,7 +72,7 @@ namespace
         if (!DummyIsEditMode())
             return nullptr;
         gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
-        return pAdmin ? &pAdmin->GetNavigationMapTester() : nullptr;
+        return pAdmin ? pAdmin->GetNavigationMapTester() : nullptr;
     }
 
     template <typename SET> void DummyStoreResult(SET & a_Set, gENavTestResult a_enuResult)
