@@ -25,6 +25,7 @@
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandfixcamera.h"
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
 #include "game/infos/ts_infocommandheal.h"
@@ -5098,4 +5099,142 @@ TEST_F(InfoQuestConsequence, TheLinesOfAFinishedInfoJoinItsQuestsLogOnce)
     EXPECT_STREQ(arrLog[0].m_Text.GetID().GetText(), "DIA_Log_1");
     EXPECT_STREQ(arrLog[1].m_Speaker.GetID().GetText(), "FO_PC_Hero");
     EXPECT_STREQ(arrLog[1].m_Text.GetID().GetText(), "DIA_Log_2");
+}
+
+// The fixed camera looks at the dialogue partner: from distance and angles,
+// or from where a named entity stands (then the distances and angles play no
+// part and the offset moves only the point looked at); each call is followed
+// by a forced clear of the camera targets, and a named position that is not
+// there changes nothing at all. StopFixCamera hands the camera back.
+TEST_F(InfoDialogue, StartFixCameraLooksAtItsTargetInEitherFormAndStopFixCameraEndsIt)
+{
+    gCInfo * pInfo = TraderInfo("Info_Scene", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StartFixCamera), -1) << "not creatable by id";
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StopFixCamera), -1) << "not creatable by id";
+    auto * pStart = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    ASSERT_NE(pStart, nullptr);
+    // Attached: every value but the keywords back to its start value.
+    pStart->SetCameraTarget(bCString("npc"));
+    pStart->SetBestDistance(1.0f);
+    pStart->SetRotationAcceleration(2.0f);
+    pStart->SetForceCameraReset(false);
+    ASSERT_EQ(pInfo->InsertComSeqItem(pStart), 0);
+    pStart->ReleaseReference();
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    EXPECT_STREQ(pStart->GetCameraTarget().GetText(), "npc");
+    EXPECT_STREQ(pStart->ToString().GetText(), "npc  0; 0; 0 500 500 500 180 20 60 30 500 360 1000 1000 30 180 True ");
+
+    bCMatrix matTrader;
+    matTrader.SetToTranslation(bCVector(100.0f, 0.0f, 200.0f));
+    m_pTrader->SetWorldMatrix(matTrader);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(m_Camera.m_arrFixCameras.size(), 1u) << "run as the info's first command";
+    CTestCameraAdmin::SFixCamera const First = m_Camera.m_arrFixCameras[0];
+    EXPECT_FALSE(First.bPositionForm);
+    EXPECT_EQ(First.matPose.GetTranslation(), bCVector(100.0f, 0.0f, 200.0f));
+    EXPECT_EQ(First.fBest, 500.0f);
+    EXPECT_EQ(First.fMin, 500.0f);
+    EXPECT_EQ(First.fMax, 500.0f);
+    EXPECT_EQ(First.fYaw, 180.0f);
+    EXPECT_EQ(First.fPitch, 20.0f);
+    EXPECT_EQ(First.fRoll, 0.0f);
+    EXPECT_TRUE(First.bForce);
+    TSF32 const afSpeeds[8] = {60.0f, 30.0f, 500.0f, 360.0f, 1000.0f, 1000.0f, 30.0f, 180.0f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(First.afSpeeds[i], afSpeeds[i]) << i;
+    EXPECT_FALSE(First.bSync);
+    ASSERT_EQ(m_Camera.m_arrTargets.size(), 1u);
+    CTestCameraAdmin::STargets const Clear = m_Camera.m_arrTargets[0];
+    EXPECT_EQ(Clear.pFirst, nullptr);
+    EXPECT_EQ(Clear.pSecond, nullptr);
+    EXPECT_FALSE(Clear.bFlag);
+    EXPECT_EQ(Clear.vecOffset, bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Clear.bForced);
+    EXPECT_EQ(Clear.pThird, nullptr);
+    EXPECT_EQ(Clear.fTime, -1.0f);
+
+    // The position form: the player's place, the offset only in the pose.
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    bCMatrix          matPlayer;
+    matPlayer.SetToTranslation(bCVector(-50.0f, 10.0f, 0.0f));
+    pPlayer->SetWorldMatrix(matPlayer);
+    pStart->SetCameraPosition(bCString("player"));
+    pStart->SetTargetOffset(bCVector(0.0f, 170.0f, 0.0f));
+    pStart->SetBestDistance(9.0f);
+    pStart->SetCameraYawAngle(45.0f);
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    ASSERT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+    CTestCameraAdmin::SFixCamera const Second = m_Camera.m_arrFixCameras[1];
+    EXPECT_TRUE(Second.bPositionForm);
+    EXPECT_EQ(Second.matPose.GetTranslation(), bCVector(100.0f, 170.0f, 200.0f));
+    EXPECT_EQ(Second.vecPoint, bCVector(-50.0f, 10.0f, 0.0f));
+    EXPECT_EQ(m_Camera.m_arrTargets.size(), 2u);
+    EXPECT_TRUE(m_Camera.m_arrTargets[1].bForced);
+
+    // A position entity that is not there: no call at all.
+    pStart->SetCameraPosition(bCString("Nobody"));
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+    EXPECT_EQ(m_Camera.m_arrTargets.size(), 2u) << "not even the targets are cleared";
+    // Nor without a target.
+    pStart->SetCameraTarget(bCString("Nobody"));
+    pStart->SetCameraPosition(bCString());
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+
+    auto * pStop = static_cast<gCInfoCommandStopFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStopFixCamera"));
+    ASSERT_NE(pStop, nullptr);
+    EXPECT_EQ(pStop->GetCommandType(), gEInfoCommand_StopFixCamera);
+    EXPECT_EQ(pStop->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_STREQ(pStop->ToString().GetText(), "");
+    bCString strMessages;
+    EXPECT_TRUE(pStop->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(pStart->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    EXPECT_TRUE(pStop->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_iFixCameraStops, 1);
+    pStop->ReleaseReference();
+}
+
+// The command line: "player" alone looks at the player with every other
+// value at its start; an offset written with blanks is no vector and its
+// pieces shift into the following values.
+TEST(InfoCommandFixCamera, TheCommandLineSplitsAtBlanksSoAnOffsetWithBlanksShiftsTheRest)
+{
+    auto * pStart = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    ASSERT_NE(pStart, nullptr);
+    EXPECT_EQ(pStart->GetCommandType(), gEInfoCommand_StartFixCamera);
+    EXPECT_EQ(pStart->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pStart->GetBestDistance(), 500.0f) << "a new command has its start values";
+    EXPECT_EQ(pStart->GetRotationAcceleration(), 30.0f);
+    EXPECT_TRUE(pStart->GetForceCameraReset());
+    pStart->FromString(bCString("player"));
+    EXPECT_STREQ(pStart->ToString().GetText(),
+                 "player  0; 0; 0 500 500 500 180 20 60 30 500 360 1000 1000 30 180 True ");
+    EXPECT_TRUE(pStart->GetEntity1().IsEmpty()) << "no generic keyword";
+
+    pStart->FromString(bCString("npc  1;2;3 250 100 400 90 10 45 20 300 180 800 700 25 150 false"));
+    EXPECT_EQ(pStart->GetTargetOffset(), bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(pStart->GetMaxDistance(), 400.0f);
+    EXPECT_EQ(pStart->GetRotationDecceleration(), 150.0f);
+    EXPECT_FALSE(pStart->GetForceCameraReset());
+
+    auto * pShifted = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    pShifted->FromString(bCString("npc  1; 2; 3 250"));
+    EXPECT_EQ(pShifted->GetTargetOffset(), bCVector(0.0f, 0.0f, 0.0f)) << "\"1;\" is no vector";
+    EXPECT_EQ(pShifted->GetBestDistance(), 2.0f) << "\"2;\" scans as the number 2";
+    EXPECT_EQ(pShifted->GetMinDistance(), 3.0f) << "the pieces shift";
+    EXPECT_EQ(pShifted->GetMaxDistance(), 250.0f);
+    EXPECT_EQ(pShifted->GetCameraYawAngle(), 180.0f) << "reading stopped at the last word";
+    pShifted->ReleaseReference();
+    pStart->ReleaseReference();
 }
