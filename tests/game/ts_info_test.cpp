@@ -38,6 +38,7 @@
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
+#include "game/infos/ts_infocommandstarttutorial.h"
 #include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandvoiceline.h"
@@ -76,6 +77,8 @@
 #include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
+#include "game/tutorial/ts_tutorialevent.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
@@ -5237,4 +5240,155 @@ TEST(InfoCommandFixCamera, TheCommandLineSplitsAtBlanksSoAnOffsetWithBlanksShift
     EXPECT_EQ(pShifted->GetCameraYawAngle(), 180.0f) << "reading stopped at the last word";
     pShifted->ReleaseReference();
     pStart->ReleaseReference();
+}
+
+namespace
+{
+    // A tutorial admin registered under its class name while it lives, with
+    // the events a test gives it (no library is loaded).
+    class CInfoTestTutorialAdmin : public gCTutorialAdmin
+    {
+    public:
+        CInfoTestTutorialAdmin() { g_RegisterGameComponent(*this, "gCTutorialAdmin"); }
+        gCTutorialEvent * AddEvent(char const * a_pcName)
+        {
+            auto * pEvent = static_cast<gCTutorialEvent *>(gCTutorialEvent::CreateObject());
+            pEvent->SetName(bCString(a_pcName));
+            m_mapEvents.Add(pEvent);
+            pEvent->ReleaseReference();
+            return pEvent;
+        }
+    };
+
+    // Gives the event a condition script bound to the recording admin.
+    void InfoTestBindCondition(gCTutorialEvent & a_Event, char const * a_pcScript, void * a_pModule)
+    {
+        a_Event.SetCondition(eCScriptProxyScript(bCString(a_pcScript)));
+        a_Event.AccessCondition().GetScript()->m_pScriptModule = a_pModule;
+    }
+} // namespace
+
+// StartTutorial hands its name and flag to the tutorial admin, which starts
+// the event only when no other runs, the name is known (in any case), the
+// event may show (tutorials on, or "ShowAlways") and run again (not yet
+// completed, or permanent), and its condition, unless skipped, answers 1 or
+// more; every refusal is silent and the command completes.
+TEST_F(InfoDialogue, StartTutorialStartsAnEventOnlyWhenTheTutorialAdminAllowsIt)
+{
+    gCInfo * pInfo = TraderInfo("Info_Tutorial", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 0);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    auto * pCommand = static_cast<gCInfoCommandStartTutorial *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartTutorial"));
+    ASSERT_NE(pCommand, nullptr);
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition());
+    EXPECT_EQ(pCommand->GetCommandType(), gEInfoCommand_StartTutorial);
+    EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << "no tutorial admin: nothing happens";
+
+    enum ESetup
+    {
+        ESetup_Plain,
+        ESetup_OtherRuns,
+        ESetup_Disabled,
+        ESetup_DisabledShowAlways,
+        ESetup_Completed,
+        ESetup_CompletedPermanent,
+        ESetup_ConditionZero,
+        ESetup_ConditionOne,
+        ESetup_AutoTriggerWithoutScripts
+    };
+    struct SCase
+    {
+        ESetup       enuSetup;
+        char const * pcName;
+        bool         bIgnoreCondition;
+        bool         bStarts;
+    };
+    SCase const arrCases[] = {
+        {ESetup_Plain, "TUT_first_steps", false, true},
+        {ESetup_Plain, "Tut_Unknown", false, false},
+        {ESetup_OtherRuns, "Tut_First_Steps", false, false},
+        {ESetup_Disabled, "Tut_First_Steps", false, false},
+        {ESetup_DisabledShowAlways, "Tut_First_Steps", false, true},
+        {ESetup_Completed, "Tut_First_Steps", false, false},
+        {ESetup_CompletedPermanent, "Tut_First_Steps", false, true},
+        {ESetup_ConditionZero, "Tut_First_Steps", false, false},
+        {ESetup_ConditionZero, "Tut_First_Steps", true, true},
+        {ESetup_ConditionOne, "Tut_First_Steps", false, true},
+        {ESetup_AutoTriggerWithoutScripts, "Tut_First_Steps", true, false},
+    };
+    m_Scripts.m_mapAnswers["TutConditionZero"] = 0;
+    m_Scripts.m_mapAnswers["TutConditionOne"]  = 1;
+    for (SCase const & Case : arrCases)
+    {
+        CInfoTestTutorialAdmin Tutorials;
+        ASSERT_EQ(gCTutorialAdmin::GetInstance(), &Tutorials);
+        Tutorials.Enable(TSTrue);
+        gCTutorialEvent * pEvent = Tutorials.AddEvent("Tut_First_Steps");
+        gCTutorialEvent * pOther = Tutorials.AddEvent("Tut_Other");
+        switch (Case.enuSetup)
+        {
+        case ESetup_Plain:
+            break;
+        case ESetup_OtherRuns:
+            ASSERT_TRUE(Tutorials.StartEvent(bCString("tut_other"), false));
+            break;
+        case ESetup_Disabled:
+            Tutorials.Enable(TSFalse);
+            break;
+        case ESetup_DisabledShowAlways:
+            Tutorials.Enable(TSFalse);
+            pEvent->SetShowAlways(true);
+            break;
+        case ESetup_Completed:
+            pEvent->SetIsCompleted(true);
+            break;
+        case ESetup_CompletedPermanent:
+            pEvent->SetIsCompleted(true);
+            pEvent->SetIsPermanent(true);
+            break;
+        case ESetup_ConditionZero:
+            InfoTestBindCondition(*pEvent, "TutConditionZero", &m_Scripts);
+            break;
+        case ESetup_ConditionOne:
+            InfoTestBindCondition(*pEvent, "TutConditionOne", &m_Scripts);
+            break;
+        case ESetup_AutoTriggerWithoutScripts:
+            pEvent->SetAutoTrigger(true);
+            break;
+        }
+        gCTutorialEvent * pBefore = Tutorials.GetCurrentEvent();
+        m_Scripts.m_arrCalls.clear();
+        pCommand->SetTutorialEventName(bCString(Case.pcName));
+        pCommand->SetIgnoreTutorialEventCondition(Case.bIgnoreCondition);
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << Case.enuSetup;
+        EXPECT_EQ(Tutorials.GetCurrentEvent(), Case.bStarts ? pEvent : pBefore) << Case.enuSetup << Case.pcName;
+        if (Case.enuSetup == ESetup_ConditionZero || Case.enuSetup == ESetup_ConditionOne)
+        {
+            auto const arrCalls =
+                m_Scripts.Calls(Case.enuSetup == ESetup_ConditionZero ? "TutConditionZero" : "TutConditionOne");
+            ASSERT_EQ(arrCalls.size(), Case.bIgnoreCondition ? 0u : 1u);
+            if (!arrCalls.empty())
+                EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+        }
+        (void)pOther;
+    }
+
+    // Always valid; the line: the name, then the flag.
+    bCString strMessages;
+    pCommand->SetTutorialEventName(bCString("Tut_Nowhere"));
+    EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    EXPECT_STREQ(pCommand->ToString().GetText(), "Tut_Nowhere True ");
+    pCommand->FromString(bCString("Tut_Again FALSE"));
+    EXPECT_STREQ(pCommand->GetTutorialEventName().GetText(), "Tut_Again");
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition());
+    pCommand->FromString(bCString("Tut_Again maybe"));
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition()) << "a word that is no flag keeps it";
+    pCommand->ReleaseReference();
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StartTutorial), 1) << "creatable by id";
 }
