@@ -20,6 +20,8 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_dialogdescription.h"
@@ -38,6 +40,7 @@
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
+#include "game/infos/ts_infocommandstarteffect.h"
 #include "game/infos/ts_infocommandstarttutorial.h"
 #include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocommandthink.h"
@@ -5391,4 +5394,115 @@ TEST_F(InfoDialogue, StartTutorialStartsAnEventOnlyWhenTheTutorialAdminAllowsIt)
     EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition()) << "a word that is no flag keeps it";
     pCommand->ReleaseReference();
     ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StartTutorial), 1) << "creatable by id";
+}
+
+namespace
+{
+    // An effect system that knows the effects it is given and records every
+    // start.
+    class CInfoTestEffectSystem : public gCEffectSystem
+    {
+    public:
+        void AddSequence(char const * a_pcName)
+        {
+            auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            pSequence->SetFileTitleA(bCString(a_pcName));
+            m_mapItems.Add(pSequence);
+            pSequence->ReleaseReference();
+        }
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
+                           bCMatrix const * a_pPose, TSBool a_bFlag) override
+        {
+            m_arrStarts.push_back({a_strName.GetText(), a_pEntity, a_pSecond, a_pPose, a_bFlag != TSFalse});
+            return gCEffectSystem::StartEffect(a_strName, a_pEntity, a_pSecond, a_pPose, a_bFlag);
+        }
+        struct SStart
+        {
+            std::string      strName;
+            eCEntity *       pEntity;
+            eCEntity *       pSecond;
+            bCMatrix const * pPose;
+            bool             bFlag;
+        };
+        std::vector<SStart> m_arrStarts;
+    };
+
+    class CInfoTestEffectModule : public gCEffectModule
+    {
+    protected:
+        gCEffectSystem * CreateSystem() override { return new CInfoTestEffectSystem; }
+    };
+} // namespace
+
+// StartEffect starts its effect on the resolved entity, with no second
+// entity, no pose and false, and drops the handle; validation reports an
+// unknown keyword and an unknown effect (matched without case, quoted as
+// written, the message without its closing quote) in that order.
+TEST_F(InfoDialogue, StartEffectStartsByNameOnTheEntityAndValidatesKeywordAndEffect)
+{
+    gCInfo * pInfo = TraderInfo("Info_Effect", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(bCString("StartEffect")), 0);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    auto * pEffect = static_cast<gCInfoCommandStartEffect *>(pInfo->GetComSeqItem(0));
+    ASSERT_TRUE(pEffect->IsKindOf(&gCInfoCommandStartEffect::GetThisType()));
+    EXPECT_EQ(pEffect->GetCommandTypeForScript(), gEInfoCommand_None);
+
+    bCString strMessages;
+    EXPECT_FALSE(pEffect->IsValid(strMessages, *pInfo)) << "no effect system";
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 () doesn't exist for command 'StartEffect'\n"
+                                        "Effect '' doesn't exist for command 'StartEffect\n");
+
+    auto * pModule = new CInfoTestEffectModule;
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    ASSERT_EQ(gCEffectModule::GetInstance(), pModule);
+    auto * pSystem = static_cast<CInfoTestEffectSystem *>(pModule->GetSystem());
+    ASSERT_NE(pSystem, nullptr);
+    EXPECT_EQ(eCEffectModuleBase::Find(), pModule) << "the engine finds it by its name";
+    pSystem->AddSequence("Eff_Magic_Sparkle");
+
+    struct SCase
+    {
+        char const * pcEntity1;
+        char const * pcEffectName;
+        char const * pcMessages;
+    };
+    SCase const arrCases[] = {
+        {"PLAYER", "eff_MAGIC_sparkle", ""},
+        {"Npc", "Eff_Magic_Sparkle", ""},
+        {"Nobody", "Eff_Magic_Sparkle", "Entity 1 (Nobody) doesn't exist for command 'StartEffect'\n"},
+        {"player", "Eff_Missing", "Effect 'Eff_Missing' doesn't exist for command 'StartEffect\n"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pEffect->SetEntity1(bCString(Case.pcEntity1));
+        pEffect->SetEffectName(bCString(Case.pcEffectName));
+        strMessages.Clear();
+        EXPECT_EQ(pEffect->IsValid(strMessages, *pInfo), *Case.pcMessages == 0) << Case.pcEntity1;
+        EXPECT_STREQ(strMessages.GetText(), Case.pcMessages) << Case.pcEntity1;
+    }
+
+    // Run on the info's start with the trader as "npc"; later runs resolve
+    // afresh after the proxies were emptied.
+    pEffect->SetEntity1(bCString("npc"));
+    pEffect->SetEffectName(bCString("Eff_Magic_Sparkle"));
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pSystem->m_arrStarts.size(), 1u);
+    EXPECT_EQ(pSystem->m_arrStarts[0].strName, "Eff_Magic_Sparkle");
+    EXPECT_EQ(pSystem->m_arrStarts[0].pEntity, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
+    EXPECT_EQ(pSystem->m_arrStarts[0].pPose, nullptr);
+    EXPECT_FALSE(pSystem->m_arrStarts[0].bFlag);
+    pEffect->SetEntity1(bCString("Nobody"));
+    pEffect->ResetProxies();
+    EXPECT_TRUE(pEffect->Execute(*pRunning, true));
+    ASSERT_EQ(pSystem->m_arrStarts.size(), 2u);
+    EXPECT_EQ(pSystem->m_arrStarts[1].pEntity, nullptr) << "started without an entity";
+    EXPECT_STREQ(pEffect->ToString().GetText(), "Nobody Eff_Magic_Sparkle ");
+    EXPECT_STREQ(static_cast<gCInfoCommand *>(pEffect)->GetEntity1().GetText(), "Nobody");
+
+    pModule->Shutdown();
+    pModule->ReleaseReference();
+    EXPECT_TRUE(pEffect->Execute(*pRunning, true)) << "no effect system: nothing, and done";
 }
