@@ -5506,3 +5506,67 @@ TEST_F(InfoDialogue, StartEffectStartsByNameOnTheEntityAndValidatesKeywordAndEff
     pModule->ReleaseReference();
     EXPECT_TRUE(pEffect->Execute(*pRunning, true)) << "no effect system: nothing, and done";
 }
+
+// The lesson's description: the skill's picture, the learner's level and
+// the key of the level reached; false, the record unchanged, without a
+// learner, its skills or a skill from 0 to 33, so the info takes the first
+// lesson that answers.
+TEST_F(InfoDialogue, ALessonDescribesTheSkillTheLevelAndTheLevelItLeadsTo)
+{
+    gCInfo * pInfo    = TraderInfo("Info_Lessons", gEInfoType_Info, gEInfoCondType_General);
+    auto     AddTeach = [&](char const * a_pcLearner, gESkill a_enuSkill, TSI32 a_iAmount)
+    {
+        auto * pTeach = NewObject<gCInfoCommandTeach>();
+        pTeach->SetEntity1(bCString(a_pcLearner));
+        pTeach->SetTeachSkill(gCSkillValue(a_enuSkill, a_iAmount));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+        return pTeach;
+    };
+    gCInfoCommandTeach * pNobody   = AddTeach("Nobody", gESkill_Stat_STR, 3);
+    gCInfoCommandTeach * pTrader   = AddTeach("npc", gESkill_Stat_STR, 3);
+    gCInfoCommandTeach * pNone     = AddTeach("player", gESkill_None, 3);
+    gCInfoCommandTeach * pStrength = AddTeach("player", gESkill_Stat_STR, 3);
+    pInfo->SetGoldCost(40);
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 7);
+    TSI32 const iCurrent = pSkills->GetSkillValue(gESkill_Stat_STR);
+    ASSERT_TRUE(Start());
+    pInfo->CreateRuntimeInfo(false);
+    gCRuntimeInfo * pRunning = pInfo->GetRuntimeInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    SDialogDescription Description;
+    Description.m_strName = bCString("kept").GetUnicodeText();
+    EXPECT_FALSE(pStrength->GetDialogDescription(&Description, nullptr)) << "no running info";
+    for (gCInfoCommandTeach * pTeach : {pNobody, pTrader, pNone})
+    {
+        EXPECT_FALSE(pTeach->GetDialogDescription(&Description, pRunning)) << pTeach->GetEntity1().GetText();
+        EXPECT_EQ(g_Narrow(Description.m_strName), "kept");
+        EXPECT_STREQ(Description.m_Icon.GetName().GetText(), "");
+    }
+    ASSERT_EQ(m_pTrader->GetPropertySet(eEPropertySetType_Skills), nullptr) << "the trader has no skills";
+
+    pInfo->GetDialogDescription(&Description);
+    bCString const strTag = gCSkills_PS::GetSkillTag(gESkill_Stat_STR);
+    EXPECT_STREQ(Description.m_Icon.GetName().GetText(), (bCString("Skill_") + strTag).GetText())
+        << "the first lesson that answers";
+    EXPECT_EQ(g_Narrow(Description.m_strName), g_Narrow(gCSkills_PS::GetSkillName(gESkill_Stat_STR).GetPlainText()));
+    EXPECT_EQ(g_Narrow(Description.m_strLevel),
+              g_Narrow(eCLocString(bCString("GO_Level")).GetPlainText()) + " " + std::to_string(iCurrent));
+    EXPECT_EQ(Description.m_iGoldCost, 40);
+
+    struct SCase
+    {
+        TSI32        iCurrent;
+        TSI32        iAmount;
+        char const * pcKey;
+    };
+    for (SCase const & Case :
+         {SCase{7, 3, "SKILLDESC_STR_10"}, SCase{2, 3, "SKILLDESC_STR_05"}, SCase{0, 0, "SKILLDESC_STR_00"},
+          SCase{100, 5, "SKILLDESC_STR_105"}, SCase{2, -5, "SKILLDESC_STR_4294967293"}})
+        EXPECT_STREQ(gCInfoCommandTeach::GetNextLevelKey(bCString("STR"), Case.iCurrent, Case.iAmount).GetText(),
+                     Case.pcKey)
+            << Case.iCurrent << "+" << Case.iAmount;
+}
