@@ -4,9 +4,9 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/admin/ts_findmodule.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCTutorialAdmin, eCEngineComponentBase)

@@ -150,20 +150,8 @@ TEST_F(InfoCommandPicture, TheSubtitleGivesItsKeyGeneratingOneWhenMissingAndRead
     ASSERT_EQ(arrKeys.GetCount(), 1);
     EXPECT_STREQ(arrKeys[0].GetText(), "INFO_Sub") << "an existing key is kept";
 
-    bCMemoryStream Out;
-    pSub->WriteData(Out);
-    std::string       strBytes = StreamBytes(Out);
-    std::string const strNew   = std::string("\x0F\x00", 2) + "gCInfoLocString";
-    std::string const strOld   = std::string("\x0B\x00", 2) + "eCLocString";
-    std::size_t const uAt      = strBytes.find(strNew);
-    ASSERT_NE(uAt, std::string::npos);
-    strBytes.replace(uAt, strNew.size(), strOld);
-    auto *         pRead = NewObject<gCInfoCommandShowSubtitle>();
-    bCMemoryStream In;
-    In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
-    In.Seek(0, bEStreamSeekMode_Begin);
-    EXPECT_NE(pRead->ReadData(In), 0);
-    EXPECT_FALSE(In.IsFailed());
+    auto * pRead = NewObject<gCInfoCommandShowSubtitle>();
+    EXPECT_TRUE(ReadAsOlderLocString(*pSub, *pRead));
     EXPECT_STREQ(pRead->GetText().GetID().GetText(), "INFO_Sub");
     EXPECT_EQ(g_Narrow(pRead->GetText().GetPlainText()), "Far away");
     bCMemoryStream Empty;
