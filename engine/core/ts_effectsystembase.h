@@ -21,9 +21,10 @@ public:
     virtual ~eCEffectSystemBase();
 
     // Starts the effect of that name on the entity (and towards the target,
-    // placed by the transform when one is given).
-    virtual void StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
-                             bCMatrix const * a_pTransform, TSBool a_bFlag) = 0;
+    // placed by the transform when one is given); the running effect as an
+    // untyped handle, null when none started.
+    virtual void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
+                               bCMatrix const * a_pTransform, TSBool a_bFlag) = 0;
 
     // Queues what the effect of that name needs; nothing here.
     virtual void PrefetchEffect(bCString const & a_strName);

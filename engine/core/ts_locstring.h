@@ -21,6 +21,8 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine_export.h"
 #include "winframe/ts_locstring.h"
 
@@ -156,5 +158,21 @@ private:
 
 ENGINE_EXPORT bCIStream & operator>>(bCIStream & a_Stream, eCLocStringEx & a_String);
 ENGINE_EXPORT bCOStream & operator<<(bCOStream & a_Stream, eCLocStringEx const & a_String);
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCLocString)
+
+// The text form of a localised string property is its key.
+template <> class bTPropertyTypeConverter<eCLocString>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void   ValueToText(eCLocString const & a_Value, bCString & a_strText) { a_strText = a_Value.GetID(); }
+    static TSBool TextToValue(bCString const & a_strText, eCLocString & a_Value)
+    {
+        a_Value.SetID(a_strText);
+        return TSTrue;
+    }
+};
 
 #endif

@@ -5,7 +5,8 @@
 // the text, and the command takes its own line again.
 //
 // Seeds: Say lines with 0 to 5 double quotes and RemoveQuestActor lines
-// with 0 to 4 words (placeholders among them), written into the folder
+// with 0 to 4 words (placeholders among them), StartFixCamera lines with
+// and without blanks in the offset's word, written into the folder
 // named by KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set:
 //
 //   KALDER_INFOCOMMAND_FROMSTRING_SEEDS=fuzz/corpus/infocommand_fromstring \
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/infos/ts_infocommandfixcamera.h"
 
 namespace
 {
@@ -37,6 +39,12 @@ namespace
         for (std::size_t i = 0; i < std::size(g_arrFuzzRemoveQuestActorLines); ++i)
             g_WriteFuzzSeed(a_pcFolder, ("removequestactor_words_" + std::to_string(i)).c_str(),
                             std::string(1, cRemove) + g_arrFuzzRemoveQuestActorLines[i]);
+        char const         cFixCamera          = g_FuzzInfoCommandByte(gCInfoCommandStartFixCamera::GetThisType());
+        char const * const arrFixCameraLines[] = {
+            "player", "npc  1;2;3 250 100 400 90 10 45 20 300 180 800 700 25 150 false", "npc  1; 2; 3 250 100 400"};
+        for (std::size_t i = 0; i < std::size(arrFixCameraLines); ++i)
+            g_WriteFuzzSeed(a_pcFolder, ("startfixcamera_vector_" + std::to_string(i)).c_str(),
+                            std::string(1, cFixCamera) + arrFixCameraLines[i]);
     }
 } // namespace
 

@@ -30,6 +30,28 @@ void gCHudSystem2::OpenPage(bCString const &) {}
 
 void gCHudSystem2::ClosePage(bCString const &) {}
 
+void gCHudSystem2::ShowPicture(bCString const & a_strFileName)
+{
+    m_strPictureText  = bCUnicodeString();
+    m_strPictureName  = a_strFileName;
+    m_bPictureVisible = LoadPicture(a_strFileName);
+}
+
+void gCHudSystem2::HidePicture()
+{
+    m_bPictureVisible = false;
+}
+
+void gCHudSystem2::ShowSubtitle(bCUnicodeString const & a_strText)
+{
+    m_strPictureText = a_strText;
+}
+
+bool gCHudSystem2::LoadPicture(bCString const &)
+{
+    return false;
+}
+
 void gCHudSystem2::SetPageMode(gEPageMode const & a_enuMode, bool)
 {
     m_enuPageMode = a_enuMode;

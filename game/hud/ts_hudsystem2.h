@@ -86,13 +86,33 @@ public:
                               bool a_bLarge, char * a_pcEffect);
     bTObjArray<gSGameLogLine> const & GetGameLog() const { return m_arrGameLog; }
 
+    // The picture window: one picture with a subtitle text over it. Showing
+    // a picture empties the text, loads the image of that name and makes the
+    // window visible exactly when the image has data; a subtitle replaces
+    // only the text, so it shows only over a shown picture.
+    virtual void            ShowPicture(bCString const & a_strFileName);
+    virtual void            HidePicture();
+    virtual void            ShowSubtitle(bCUnicodeString const & a_strText);
+    bool                    IsPictureVisible() const { return m_bPictureVisible; }
+    bCString const &        GetPictureName() const { return m_strPictureName; }
+    bCUnicodeString const & GetPictureText() const { return m_strPictureText; }
+
     virtual gEPageMode GetPageMode() const { return m_enuPageMode; }
     virtual void       SetPageMode(gEPageMode const & a_enuMode, bool a_bSetUserMode);
     // True while the page mode takes the keys for the HUD (Lockpick).
     TSBool TakesInput() const { return GetPageMode() == gEPageMode_Lockpick; }
 
+protected:
+    // Loads the named image into the picture window's texture; true when
+    // the texture has image data afterwards. No image resource reaches the
+    // HUD yet, so none loads here.
+    virtual bool LoadPicture(bCString const & a_strFileName);
+
 private:
     gEPageMode                m_enuPageMode     = gEPageMode_None;
+    bool                      m_bPictureVisible = false;
+    bCString                  m_strPictureName;
+    bCUnicodeString           m_strPictureText;
     bool                      m_bBlockingWindow = false;
     std::vector<TSI32>        m_arrOpenPages;
     bTObjArray<gSGameLogLine> m_arrGameLog;

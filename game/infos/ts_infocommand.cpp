@@ -212,19 +212,21 @@ void gCInfoCommand::OnAttachedToInfo(gCInfo const &) {}
 
 bCString gCInfoCommand::ToString()
 {
-    bCString strResult;
-    for (bCPropertyTypeBase const * pProperty : NamedProperties(*this))
+    bCString                                      strResult;
+    std::vector<bCPropertyTypeBase const *> const arrProperties = NamedProperties(*this);
+    for (std::size_t i = 0; i < arrProperties.size(); ++i)
     {
-        bCString strValue;
+        bCPropertyTypeBase const * pProperty = arrProperties[i];
+        bCString                   strValue;
         pProperty->GetValueAsText(this, strValue);
         if (IsInfoText(*pProperty))
         {
             // The text form of an info text is its key; the line shows the
-            // text itself.
+            // text itself. The blank only separates it from a next value.
             gCInfoLocString const Text(strValue);
             strResult += "\"";
             strResult += bCString(Text.GetPlainText());
-            strResult += "\" ";
+            strResult += (i + 1 < arrProperties.size()) ? "\" " : "\"";
         }
         else
         {

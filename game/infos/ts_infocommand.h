@@ -145,8 +145,8 @@ public:
     virtual void OnAttachedToInfo(gCInfo const & a_Info);
     // The named properties' values in declaration order, each followed by
     // one blank; an info text property ("gCInfoLocString") as its plain text
-    // in double quotes, followed by one blank, so that FromString can split
-    // it from the next value.
+    // in double quotes, followed by one blank when another value follows
+    // (so that FromString can split it from the next value), else by none.
     virtual bCString ToString();
     // The n-th blank-separated word (trimmed) to the n-th named property;
     // double quotes are stripped from the word of an info text property. The

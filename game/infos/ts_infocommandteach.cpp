@@ -3,6 +3,8 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/core/ts_locstring.h"
+#include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/npc/ts_skills_ps.h"
@@ -40,9 +42,35 @@ gEInfoCommand gCInfoCommandTeach::GetCommandType()
     return gEInfoCommand_Teach;
 }
 
-bool gCInfoCommandTeach::GetDialogDescription(SDialogDescription *, gCRuntimeInfo *)
+bCString gCInfoCommandTeach::GetNextLevelKey(bCString const & a_strTag, TSI32 a_iCurrent, TSI32 a_iAmount)
 {
-    return false;
+    // The sum in 64 bits, then wrapped: no signed overflow for huge values.
+    TSU32 const u32Next = static_cast<TSU32>(static_cast<TSI64>(a_iCurrent) + static_cast<TSI64>(a_iAmount));
+    return bCString::GetFormattedString("SKILLDESC_%s_%02u", a_strTag.GetText(), u32Next);
+}
+
+bool gCInfoCommandTeach::GetDialogDescription(SDialogDescription * a_pDescription, gCRuntimeInfo * a_pRuntimeInfo)
+{
+    if (!a_pDescription || !a_pRuntimeInfo)
+        return false;
+    eCEntity * pLearner = GetEntityProxy1(*a_pRuntimeInfo).GetEntity();
+    auto *     pSkills =
+        pLearner ? static_cast<gCSkills_PS *>(pLearner->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+    TSI32 const iSkill = m_TeachSkill.GetSkill().GetValue();
+    if (!pSkills || iSkill < 0 || iSkill > 33)
+        return false;
+    gESkill const enuSkill = static_cast<gESkill>(iSkill);
+    TSI32 const   iCurrent = pSkills->GetSkillValue(enuSkill);
+    a_pDescription->m_Icon.SetName(pSkills->GetSkillImageTag(enuSkill));
+    a_pDescription->m_strName = gCSkills_PS::GetSkillName(enuSkill).GetPlainText();
+    bCUnicodeString strLevel  = eCLocString(bCString("GO_Level")).GetPlainText();
+    strLevel += bCString::GetFormattedString(" %i", iCurrent).GetUnicodeText();
+    a_pDescription->m_strLevel       = strLevel;
+    a_pDescription->m_strDescription = gCSkills_PS::GetSkillDesc(enuSkill).GetPlainText();
+    a_pDescription->m_strNextLevel =
+        eCLocString(GetNextLevelKey(gCSkills_PS::GetSkillTag(enuSkill), iCurrent, m_TeachSkill.GetAmount()))
+            .GetPlainText();
+    return true;
 }
 
 eCEntityProxy & gCInfoCommandTeach::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)

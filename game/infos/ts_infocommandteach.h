@@ -34,8 +34,14 @@ public:
 public:
     void          Destroy() override;        // nothing
     gEInfoCommand GetCommandType() override; // 60
-    // The dialogue window's description of the lesson: not given here yet
-    // (false, the record unchanged).
+    // The key of the text for the level reached: "SKILLDESC_<tag>_<level>",
+    // the level at least two digits (a negative sum as the unsigned number
+    // it wraps to).
+    static bCString GetNextLevelKey(bCString const & a_strTag, TSI32 a_iCurrent, TSI32 a_iAmount);
+    // The dialogue window's description of the lesson: the skill's picture,
+    // name and description, the learner's level and the text of the level
+    // the lesson leads to. False, the record unchanged, without a learner,
+    // its skills or a taught skill from 0 to 33.
     bool            GetDialogDescription(SDialogDescription * a_pDescription, gCRuntimeInfo * a_pRuntimeInfo) override;
     eCEntityProxy & GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo) override;
     void            ResetProxies() override;

@@ -34,7 +34,7 @@ class gCEffectModule : public eCEffectModuleBase, public eCEffectSystemBase
 
 public:
     eCEffectSystemBase * GetSystemBase() override { return m_bHasSystem ? this : nullptr; }
-    void                 StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
+    void *               StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
                                      bCMatrix const * a_pTransform, TSBool a_bFlag) override
     {
         m_arrStarted.push_back(a_strName.GetText());
@@ -42,6 +42,7 @@ public:
         EXPECT_EQ(a_pTarget, nullptr);
         EXPECT_EQ(a_pTransform, nullptr);
         EXPECT_FALSE(a_bFlag);
+        return nullptr;
     }
     void PrefetchEffect(bCString const & a_strName) override { m_arrPrefetched.push_back(a_strName.GetText()); }
     void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,

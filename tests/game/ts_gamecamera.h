@@ -9,7 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_movementtypes.h"
@@ -46,6 +48,55 @@ public:
         m_arrDialogRoles.push_back({a_pFirst, a_pSecond, a_bFirstFlag, a_bSecondFlag});
     }
 
+    void SetFixCamera(bCMatrix const & a_matPose, TSF32 a_fBest, TSF32 a_fMin, TSF32 a_fMax,
+                      bCEulerAngles const & a_eaAngles, bool a_bForce, TSF32 a_fFOV, TSF32 a_fFOVChangeSpeedMax,
+                      TSF32 a_fMoveSpeedMax, TSF32 a_fRotationSpeedMax, TSF32 a_fMoveAcceleration,
+                      TSF32 a_fMoveDecceleration, TSF32 a_fRotationAcceleration, TSF32 a_fRotationDecceleration,
+                      bool a_bSync) override
+    {
+        m_arrFixCameras.push_back(
+            {false,
+             a_matPose,
+             bCVector(0.0f, 0.0f, 0.0f),
+             a_fBest,
+             a_fMin,
+             a_fMax,
+             a_eaAngles.GetYaw(),
+             a_eaAngles.GetPitch(),
+             a_eaAngles.GetRoll(),
+             a_bForce,
+             {a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax, a_fRotationSpeedMax, a_fMoveAcceleration,
+              a_fMoveDecceleration, a_fRotationAcceleration, a_fRotationDecceleration},
+             a_bSync});
+    }
+    void SetFixCamera(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, TSF32 a_fFOV,
+                      TSF32 a_fFOVChangeSpeedMax, TSF32 a_fMoveSpeedMax, TSF32 a_fRotationSpeedMax,
+                      TSF32 a_fMoveAcceleration, TSF32 a_fMoveDecceleration, TSF32 a_fRotationAcceleration,
+                      TSF32 a_fRotationDecceleration, bool a_bSync) override
+    {
+        m_arrFixCameras.push_back(
+            {true,
+             a_matPose,
+             a_vecPoint,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             a_bForce,
+             {a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax, a_fRotationSpeedMax, a_fMoveAcceleration,
+              a_fMoveDecceleration, a_fRotationAcceleration, a_fRotationDecceleration},
+             a_bSync});
+    }
+    void SetCameraTargets(eCEntity const * a_pFirst, eCEntity const * a_pSecond, bool a_bFlag,
+                          bCVector const & a_vecOffset, bool a_bForced, eCEntity const * a_pThird,
+                          TSF32 a_fTime) override
+    {
+        m_arrTargets.push_back({a_pFirst, a_pSecond, a_bFlag, a_vecOffset, a_bForced, a_pThird, a_fTime});
+    }
+    void StopFixCamera() override { ++m_iFixCameraStops; }
+
     // The camera looks along the yaw (degrees, turning right is positive).
     void LookAlong(TSF32 a_fYawDegrees)
     {
@@ -62,6 +113,31 @@ public:
         bool       bFirstFlag;
         bool       bSecondFlag;
     };
+    // One SetFixCamera call: the position form has the point, the other the
+    // distances and angles; the eight speeds in the order of the call.
+    struct SFixCamera
+    {
+        bool     bPositionForm;
+        bCMatrix matPose;
+        bCVector vecPoint;
+        TSF32    fBest, fMin, fMax, fYaw, fPitch, fRoll;
+        bool     bForce;
+        TSF32    afSpeeds[8];
+        bool     bSync;
+    };
+    struct STargets
+    {
+        eCEntity const * pFirst;
+        eCEntity const * pSecond;
+        bool             bFlag;
+        bCVector         vecOffset;
+        bool             bForced;
+        eCEntity const * pThird;
+        TSF32            fTime;
+    };
+    std::vector<SFixCamera>   m_arrFixCameras;
+    std::vector<STargets>     m_arrTargets;
+    TSI32                     m_iFixCameraStops = 0;
     std::vector<SDialogRoles> m_arrDialogRoles;
     std::vector<gSAction>     m_arrActions;
     bCMatrix                  m_matCamera;

@@ -21,6 +21,8 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/admin/ts_trace.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_dialogdescription.h"
@@ -30,6 +32,7 @@
 #include "game/infos/ts_infocommandaddquestactor.h"
 #include "game/infos/ts_infocommandcreateitem.h"
 #include "game/infos/ts_infocommandend.h"
+#include "game/infos/ts_infocommandfixcamera.h"
 #include "game/infos/ts_infocommandflow.h"
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandgivexp.h"
@@ -43,6 +46,8 @@
 #include "game/infos/ts_infocommandruninfo.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
+#include "game/infos/ts_infocommandstarteffect.h"
+#include "game/infos/ts_infocommandstarttutorial.h"
 #include "game/infos/ts_infocommandteach.h"
 #include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandtrade.h"
@@ -82,6 +87,8 @@
 #include "game/quests/ts_questentityid.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
+#include "game/tutorial/ts_tutorialevent.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
@@ -5252,6 +5259,144 @@ TEST_F(InfoCommandRun, DoLootCallsTheLootScriptOnceWithTheOtherPartner)
     m_pRunning->OnCommandCompleted(false);
 }
 
+// The fixed camera looks at the dialogue partner: from distance and angles,
+// or from where a named entity stands (then the distances and angles play no
+// part and the offset moves only the point looked at); each call is followed
+// by a forced clear of the camera targets, and a named position that is not
+// there changes nothing at all. StopFixCamera hands the camera back.
+TEST_F(InfoDialogue, StartFixCameraLooksAtItsTargetInEitherFormAndStopFixCameraEndsIt)
+{
+    gCInfo * pInfo = TraderInfo("Info_Scene", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StartFixCamera), -1) << "not creatable by id";
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StopFixCamera), -1) << "not creatable by id";
+    auto * pStart = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    ASSERT_NE(pStart, nullptr);
+    // Attached: every value but the keywords back to its start value.
+    pStart->SetCameraTarget(bCString("npc"));
+    pStart->SetBestDistance(1.0f);
+    pStart->SetRotationAcceleration(2.0f);
+    pStart->SetForceCameraReset(false);
+    ASSERT_EQ(pInfo->InsertComSeqItem(pStart), 0);
+    pStart->ReleaseReference();
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    EXPECT_STREQ(pStart->GetCameraTarget().GetText(), "npc");
+    EXPECT_STREQ(pStart->ToString().GetText(), "npc  0; 0; 0 500 500 500 180 20 60 30 500 360 1000 1000 30 180 True ");
+
+    bCMatrix matTrader;
+    matTrader.SetToTranslation(bCVector(100.0f, 0.0f, 200.0f));
+    m_pTrader->SetWorldMatrix(matTrader);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(m_Camera.m_arrFixCameras.size(), 1u) << "run as the info's first command";
+    CTestCameraAdmin::SFixCamera const First = m_Camera.m_arrFixCameras[0];
+    EXPECT_FALSE(First.bPositionForm);
+    EXPECT_EQ(First.matPose.GetTranslation(), bCVector(100.0f, 0.0f, 200.0f));
+    EXPECT_EQ(First.fBest, 500.0f);
+    EXPECT_EQ(First.fMin, 500.0f);
+    EXPECT_EQ(First.fMax, 500.0f);
+    EXPECT_EQ(First.fYaw, 180.0f);
+    EXPECT_EQ(First.fPitch, 20.0f);
+    EXPECT_EQ(First.fRoll, 0.0f);
+    EXPECT_TRUE(First.bForce);
+    TSF32 const afSpeeds[8] = {60.0f, 30.0f, 500.0f, 360.0f, 1000.0f, 1000.0f, 30.0f, 180.0f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(First.afSpeeds[i], afSpeeds[i]) << i;
+    EXPECT_FALSE(First.bSync);
+    ASSERT_EQ(m_Camera.m_arrTargets.size(), 1u);
+    CTestCameraAdmin::STargets const Clear = m_Camera.m_arrTargets[0];
+    EXPECT_EQ(Clear.pFirst, nullptr);
+    EXPECT_EQ(Clear.pSecond, nullptr);
+    EXPECT_FALSE(Clear.bFlag);
+    EXPECT_EQ(Clear.vecOffset, bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Clear.bForced);
+    EXPECT_EQ(Clear.pThird, nullptr);
+    EXPECT_EQ(Clear.fTime, -1.0f);
+
+    // The position form: the player's place, the offset only in the pose.
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    bCMatrix          matPlayer;
+    matPlayer.SetToTranslation(bCVector(-50.0f, 10.0f, 0.0f));
+    pPlayer->SetWorldMatrix(matPlayer);
+    pStart->SetCameraPosition(bCString("player"));
+    pStart->SetTargetOffset(bCVector(0.0f, 170.0f, 0.0f));
+    pStart->SetBestDistance(9.0f);
+    pStart->SetCameraYawAngle(45.0f);
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    ASSERT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+    CTestCameraAdmin::SFixCamera const Second = m_Camera.m_arrFixCameras[1];
+    EXPECT_TRUE(Second.bPositionForm);
+    EXPECT_EQ(Second.matPose.GetTranslation(), bCVector(100.0f, 170.0f, 200.0f));
+    EXPECT_EQ(Second.vecPoint, bCVector(-50.0f, 10.0f, 0.0f));
+    EXPECT_EQ(m_Camera.m_arrTargets.size(), 2u);
+    EXPECT_TRUE(m_Camera.m_arrTargets[1].bForced);
+
+    // A position entity that is not there: no call at all.
+    pStart->SetCameraPosition(bCString("Nobody"));
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+    EXPECT_EQ(m_Camera.m_arrTargets.size(), 2u) << "not even the targets are cleared";
+    // Nor without a target.
+    pStart->SetCameraTarget(bCString("Nobody"));
+    pStart->SetCameraPosition(bCString());
+    pStart->ResetProxies();
+    EXPECT_TRUE(pStart->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_arrFixCameras.size(), 2u);
+
+    auto * pStop = static_cast<gCInfoCommandStopFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStopFixCamera"));
+    ASSERT_NE(pStop, nullptr);
+    EXPECT_EQ(pStop->GetCommandType(), gEInfoCommand_StopFixCamera);
+    EXPECT_EQ(pStop->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_STREQ(pStop->ToString().GetText(), "");
+    bCString strMessages;
+    EXPECT_TRUE(pStop->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(pStart->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    EXPECT_TRUE(pStop->Execute(*pRunning, true));
+    EXPECT_EQ(m_Camera.m_iFixCameraStops, 1);
+    pStop->ReleaseReference();
+}
+
+// The command line: "player" alone looks at the player with every other
+// value at its start; an offset written with blanks is no vector and its
+// pieces shift into the following values.
+TEST(InfoCommandFixCamera, TheCommandLineSplitsAtBlanksSoAnOffsetWithBlanksShiftsTheRest)
+{
+    auto * pStart = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    ASSERT_NE(pStart, nullptr);
+    EXPECT_EQ(pStart->GetCommandType(), gEInfoCommand_StartFixCamera);
+    EXPECT_EQ(pStart->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_EQ(pStart->GetBestDistance(), 500.0f) << "a new command has its start values";
+    EXPECT_EQ(pStart->GetRotationAcceleration(), 30.0f);
+    EXPECT_TRUE(pStart->GetForceCameraReset());
+    pStart->FromString(bCString("player"));
+    EXPECT_STREQ(pStart->ToString().GetText(),
+                 "player  0; 0; 0 500 500 500 180 20 60 30 500 360 1000 1000 30 180 True ");
+    EXPECT_TRUE(pStart->GetEntity1().IsEmpty()) << "no generic keyword";
+
+    pStart->FromString(bCString("npc  1;2;3 250 100 400 90 10 45 20 300 180 800 700 25 150 false"));
+    EXPECT_EQ(pStart->GetTargetOffset(), bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(pStart->GetMaxDistance(), 400.0f);
+    EXPECT_EQ(pStart->GetRotationDecceleration(), 150.0f);
+    EXPECT_FALSE(pStart->GetForceCameraReset());
+
+    auto * pShifted = static_cast<gCInfoCommandStartFixCamera *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartFixCamera"));
+    pShifted->FromString(bCString("npc  1; 2; 3 250"));
+    EXPECT_EQ(pShifted->GetTargetOffset(), bCVector(0.0f, 0.0f, 0.0f)) << "\"1;\" is no vector";
+    EXPECT_EQ(pShifted->GetBestDistance(), 2.0f) << "\"2;\" scans as the number 2";
+    EXPECT_EQ(pShifted->GetMinDistance(), 3.0f) << "the pieces shift";
+    EXPECT_EQ(pShifted->GetMaxDistance(), 250.0f);
+    EXPECT_EQ(pShifted->GetCameraYawAngle(), 180.0f) << "reading stopped at the last word";
+    pShifted->ReleaseReference();
+    pStart->ReleaseReference();
+}
+
 namespace
 {
     // The preparation of a run, reached as the info system does.
@@ -5459,4 +5604,330 @@ TEST_F(InfoDialogue, EndLetsTheInfoFinishAndThenEndsTheDialogue)
     EXPECT_FALSE(m_pSystem->GetGameVariable(bCString("Gate"), iValue)) << "the command after End ran";
     EXPECT_TRUE(m_pSystem->GetGameVariable(bCString("Bridge"), iValue)) << "only its variable went";
     EXPECT_FALSE(m_pSystem->IsRunning()) << "Info_More is not offered";
+}
+
+namespace
+{
+    // A tutorial admin registered under its class name while it lives, with
+    // the events a test gives it (no library is loaded).
+    class CInfoTestTutorialAdmin : public gCTutorialAdmin
+    {
+    public:
+        CInfoTestTutorialAdmin() { g_RegisterGameComponent(*this, "gCTutorialAdmin"); }
+        gCTutorialEvent * AddEvent(char const * a_pcName)
+        {
+            auto * pEvent = static_cast<gCTutorialEvent *>(gCTutorialEvent::CreateObject());
+            pEvent->SetName(bCString(a_pcName));
+            m_mapEvents.Add(pEvent);
+            pEvent->ReleaseReference();
+            return pEvent;
+        }
+    };
+
+    // Gives the event a condition script bound to the recording admin.
+    void InfoTestBindCondition(gCTutorialEvent & a_Event, char const * a_pcScript, void * a_pModule)
+    {
+        a_Event.SetCondition(eCScriptProxyScript(bCString(a_pcScript)));
+        a_Event.AccessCondition().GetScript()->m_pScriptModule = a_pModule;
+    }
+} // namespace
+
+// StartTutorial hands its name and flag to the tutorial admin, which starts
+// the event only when no other runs, the name is known (in any case), the
+// event may show (tutorials on, or "ShowAlways") and run again (not yet
+// completed, or permanent), and its condition, unless skipped, answers 1 or
+// more; every refusal is silent and the command completes.
+TEST_F(InfoDialogue, StartTutorialStartsAnEventOnlyWhenTheTutorialAdminAllowsIt)
+{
+    gCInfo * pInfo = TraderInfo("Info_Tutorial", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 0);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    auto * pCommand = static_cast<gCInfoCommandStartTutorial *>(
+        bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandStartTutorial"));
+    ASSERT_NE(pCommand, nullptr);
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition());
+    EXPECT_EQ(pCommand->GetCommandType(), gEInfoCommand_StartTutorial);
+    EXPECT_EQ(pCommand->GetCommandTypeForScript(), gEInfoCommand_None);
+    EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << "no tutorial admin: nothing happens";
+
+    enum ESetup
+    {
+        ESetup_Plain,
+        ESetup_OtherRuns,
+        ESetup_Disabled,
+        ESetup_DisabledShowAlways,
+        ESetup_Completed,
+        ESetup_CompletedPermanent,
+        ESetup_ConditionZero,
+        ESetup_ConditionOne,
+        ESetup_AutoTriggerWithoutScripts
+    };
+    struct SCase
+    {
+        ESetup       enuSetup;
+        char const * pcName;
+        bool         bIgnoreCondition;
+        bool         bStarts;
+    };
+    SCase const arrCases[] = {
+        {ESetup_Plain, "TUT_first_steps", false, true},
+        {ESetup_Plain, "Tut_Unknown", false, false},
+        {ESetup_OtherRuns, "Tut_First_Steps", false, false},
+        {ESetup_Disabled, "Tut_First_Steps", false, false},
+        {ESetup_DisabledShowAlways, "Tut_First_Steps", false, true},
+        {ESetup_Completed, "Tut_First_Steps", false, false},
+        {ESetup_CompletedPermanent, "Tut_First_Steps", false, true},
+        {ESetup_ConditionZero, "Tut_First_Steps", false, false},
+        {ESetup_ConditionZero, "Tut_First_Steps", true, true},
+        {ESetup_ConditionOne, "Tut_First_Steps", false, true},
+        {ESetup_AutoTriggerWithoutScripts, "Tut_First_Steps", true, false},
+    };
+    m_Scripts.m_mapAnswers["TutConditionZero"] = 0;
+    m_Scripts.m_mapAnswers["TutConditionOne"]  = 1;
+    for (SCase const & Case : arrCases)
+    {
+        CInfoTestTutorialAdmin Tutorials;
+        ASSERT_EQ(gCTutorialAdmin::GetInstance(), &Tutorials);
+        Tutorials.Enable(TSTrue);
+        gCTutorialEvent * pEvent = Tutorials.AddEvent("Tut_First_Steps");
+        gCTutorialEvent * pOther = Tutorials.AddEvent("Tut_Other");
+        switch (Case.enuSetup)
+        {
+        case ESetup_Plain:
+            break;
+        case ESetup_OtherRuns:
+            ASSERT_TRUE(Tutorials.StartEvent(bCString("tut_other"), false));
+            break;
+        case ESetup_Disabled:
+            Tutorials.Enable(TSFalse);
+            break;
+        case ESetup_DisabledShowAlways:
+            Tutorials.Enable(TSFalse);
+            pEvent->SetShowAlways(true);
+            break;
+        case ESetup_Completed:
+            pEvent->SetIsCompleted(true);
+            break;
+        case ESetup_CompletedPermanent:
+            pEvent->SetIsCompleted(true);
+            pEvent->SetIsPermanent(true);
+            break;
+        case ESetup_ConditionZero:
+            InfoTestBindCondition(*pEvent, "TutConditionZero", &m_Scripts);
+            break;
+        case ESetup_ConditionOne:
+            InfoTestBindCondition(*pEvent, "TutConditionOne", &m_Scripts);
+            break;
+        case ESetup_AutoTriggerWithoutScripts:
+            pEvent->SetAutoTrigger(true);
+            break;
+        }
+        gCTutorialEvent * pBefore = Tutorials.GetCurrentEvent();
+        m_Scripts.m_arrCalls.clear();
+        pCommand->SetTutorialEventName(bCString(Case.pcName));
+        pCommand->SetIgnoreTutorialEventCondition(Case.bIgnoreCondition);
+        EXPECT_TRUE(pCommand->Execute(*pRunning, true)) << Case.enuSetup;
+        EXPECT_EQ(Tutorials.GetCurrentEvent(), Case.bStarts ? pEvent : pBefore) << Case.enuSetup << Case.pcName;
+        if (Case.enuSetup == ESetup_ConditionZero || Case.enuSetup == ESetup_ConditionOne)
+        {
+            auto const arrCalls =
+                m_Scripts.Calls(Case.enuSetup == ESetup_ConditionZero ? "TutConditionZero" : "TutConditionOne");
+            ASSERT_EQ(arrCalls.size(), Case.bIgnoreCondition ? 0u : 1u);
+            if (!arrCalls.empty())
+                EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+        }
+        (void)pOther;
+    }
+
+    // Always valid; the line: the name, then the flag.
+    bCString strMessages;
+    pCommand->SetTutorialEventName(bCString("Tut_Nowhere"));
+    EXPECT_TRUE(pCommand->IsValid(strMessages, *pInfo));
+    EXPECT_TRUE(strMessages.IsEmpty());
+    EXPECT_STREQ(pCommand->ToString().GetText(), "Tut_Nowhere True ");
+    pCommand->FromString(bCString("Tut_Again FALSE"));
+    EXPECT_STREQ(pCommand->GetTutorialEventName().GetText(), "Tut_Again");
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition());
+    pCommand->FromString(bCString("Tut_Again maybe"));
+    EXPECT_FALSE(pCommand->GetIgnoreTutorialEventCondition()) << "a word that is no flag keeps it";
+    pCommand->ReleaseReference();
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_StartTutorial), 1) << "creatable by id";
+}
+
+namespace
+{
+    // An effect system that knows the effects it is given and records every
+    // start.
+    class CInfoTestEffectSystem : public gCEffectSystem
+    {
+    public:
+        void AddSequence(char const * a_pcName)
+        {
+            auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            pSequence->SetFileTitleA(bCString(a_pcName));
+            m_mapItems.Add(pSequence);
+            pSequence->ReleaseReference();
+        }
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
+                           bCMatrix const * a_pPose, TSBool a_bFlag) override
+        {
+            m_arrStarts.push_back({a_strName.GetText(), a_pEntity, a_pSecond, a_pPose, a_bFlag != TSFalse});
+            return gCEffectSystem::StartEffect(a_strName, a_pEntity, a_pSecond, a_pPose, a_bFlag);
+        }
+        struct SStart
+        {
+            std::string      strName;
+            eCEntity *       pEntity;
+            eCEntity *       pSecond;
+            bCMatrix const * pPose;
+            bool             bFlag;
+        };
+        std::vector<SStart> m_arrStarts;
+    };
+
+    class CInfoTestEffectModule : public gCEffectModule
+    {
+    protected:
+        gCEffectSystem * CreateSystem() override { return new CInfoTestEffectSystem; }
+    };
+} // namespace
+
+// StartEffect starts its effect on the resolved entity, with no second
+// entity, no pose and false, and drops the handle; validation reports an
+// unknown keyword and an unknown effect (matched without case, quoted as
+// written, the message without its closing quote) in that order.
+TEST_F(InfoDialogue, StartEffectStartsByNameOnTheEntityAndValidatesKeywordAndEffect)
+{
+    gCInfo * pInfo = TraderInfo("Info_Effect", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(bCString("StartEffect")), 0);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 1);
+    auto * pEffect = static_cast<gCInfoCommandStartEffect *>(pInfo->GetComSeqItem(0));
+    ASSERT_TRUE(pEffect->IsKindOf(&gCInfoCommandStartEffect::GetThisType()));
+    EXPECT_EQ(pEffect->GetCommandTypeForScript(), gEInfoCommand_None);
+
+    bCString strMessages;
+    EXPECT_FALSE(pEffect->IsValid(strMessages, *pInfo)) << "no effect system";
+    EXPECT_STREQ(strMessages.GetText(), "Entity 1 () doesn't exist for command 'StartEffect'\n"
+                                        "Effect '' doesn't exist for command 'StartEffect\n");
+
+    auto * pModule = new CInfoTestEffectModule;
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    ASSERT_EQ(gCEffectModule::GetInstance(), pModule);
+    auto * pSystem = static_cast<CInfoTestEffectSystem *>(pModule->GetSystem());
+    ASSERT_NE(pSystem, nullptr);
+    EXPECT_EQ(eCEffectModuleBase::Find(), pModule) << "the engine finds it by its name";
+    pSystem->AddSequence("Eff_Magic_Sparkle");
+
+    struct SCase
+    {
+        char const * pcEntity1;
+        char const * pcEffectName;
+        char const * pcMessages;
+    };
+    SCase const arrCases[] = {
+        {"PLAYER", "eff_MAGIC_sparkle", ""},
+        {"Npc", "Eff_Magic_Sparkle", ""},
+        {"Nobody", "Eff_Magic_Sparkle", "Entity 1 (Nobody) doesn't exist for command 'StartEffect'\n"},
+        {"player", "Eff_Missing", "Effect 'Eff_Missing' doesn't exist for command 'StartEffect\n"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pEffect->SetEntity1(bCString(Case.pcEntity1));
+        pEffect->SetEffectName(bCString(Case.pcEffectName));
+        strMessages.Clear();
+        EXPECT_EQ(pEffect->IsValid(strMessages, *pInfo), *Case.pcMessages == 0) << Case.pcEntity1;
+        EXPECT_STREQ(strMessages.GetText(), Case.pcMessages) << Case.pcEntity1;
+    }
+
+    // Run on the info's start with the trader as "npc"; later runs resolve
+    // afresh after the proxies were emptied.
+    pEffect->SetEntity1(bCString("npc"));
+    pEffect->SetEffectName(bCString("Eff_Magic_Sparkle"));
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    ASSERT_EQ(pSystem->m_arrStarts.size(), 1u);
+    EXPECT_EQ(pSystem->m_arrStarts[0].strName, "Eff_Magic_Sparkle");
+    EXPECT_EQ(pSystem->m_arrStarts[0].pEntity, static_cast<eCEntity *>(m_pTrader));
+    EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
+    EXPECT_EQ(pSystem->m_arrStarts[0].pPose, nullptr);
+    EXPECT_FALSE(pSystem->m_arrStarts[0].bFlag);
+    pEffect->SetEntity1(bCString("Nobody"));
+    pEffect->ResetProxies();
+    EXPECT_TRUE(pEffect->Execute(*pRunning, true));
+    ASSERT_EQ(pSystem->m_arrStarts.size(), 2u);
+    EXPECT_EQ(pSystem->m_arrStarts[1].pEntity, nullptr) << "started without an entity";
+    EXPECT_STREQ(pEffect->ToString().GetText(), "Nobody Eff_Magic_Sparkle ");
+    EXPECT_STREQ(static_cast<gCInfoCommand *>(pEffect)->GetEntity1().GetText(), "Nobody");
+
+    pModule->Shutdown();
+    pModule->ReleaseReference();
+    EXPECT_TRUE(pEffect->Execute(*pRunning, true)) << "no effect system: nothing, and done";
+}
+
+// The lesson's description: the skill's picture, the learner's level and
+// the key of the level reached; false, the record unchanged, without a
+// learner, its skills or a skill from 0 to 33, so the info takes the first
+// lesson that answers.
+TEST_F(InfoDialogue, ALessonDescribesTheSkillTheLevelAndTheLevelItLeadsTo)
+{
+    gCInfo * pInfo    = TraderInfo("Info_Lessons", gEInfoType_Info, gEInfoCondType_General);
+    auto     AddTeach = [&](char const * a_pcLearner, gESkill a_enuSkill, TSI32 a_iAmount)
+    {
+        auto * pTeach = NewObject<gCInfoCommandTeach>();
+        pTeach->SetEntity1(bCString(a_pcLearner));
+        pTeach->SetTeachSkill(gCSkillValue(a_enuSkill, a_iAmount));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+        return pTeach;
+    };
+    gCInfoCommandTeach * pNobody   = AddTeach("Nobody", gESkill_Stat_STR, 3);
+    gCInfoCommandTeach * pTrader   = AddTeach("npc", gESkill_Stat_STR, 3);
+    gCInfoCommandTeach * pNone     = AddTeach("player", gESkill_None, 3);
+    gCInfoCommandTeach * pStrength = AddTeach("player", gESkill_Stat_STR, 3);
+    pInfo->SetGoldCost(40);
+    auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 7);
+    TSI32 const iCurrent = pSkills->GetSkillValue(gESkill_Stat_STR);
+    ASSERT_TRUE(Start());
+    pInfo->CreateRuntimeInfo(false);
+    gCRuntimeInfo * pRunning = pInfo->GetRuntimeInfo();
+    ASSERT_NE(pRunning, nullptr);
+
+    SDialogDescription Description;
+    Description.m_strName = bCString("kept").GetUnicodeText();
+    EXPECT_FALSE(pStrength->GetDialogDescription(&Description, nullptr)) << "no running info";
+    for (gCInfoCommandTeach * pTeach : {pNobody, pTrader, pNone})
+    {
+        EXPECT_FALSE(pTeach->GetDialogDescription(&Description, pRunning)) << pTeach->GetEntity1().GetText();
+        EXPECT_EQ(g_Narrow(Description.m_strName), "kept");
+        EXPECT_STREQ(Description.m_Icon.GetName().GetText(), "");
+    }
+    ASSERT_EQ(m_pTrader->GetPropertySet(eEPropertySetType_Skills), nullptr) << "the trader has no skills";
+
+    pInfo->GetDialogDescription(&Description);
+    bCString const strTag = gCSkills_PS::GetSkillTag(gESkill_Stat_STR);
+    EXPECT_STREQ(Description.m_Icon.GetName().GetText(), (bCString("Skill_") + strTag).GetText())
+        << "the first lesson that answers";
+    EXPECT_EQ(g_Narrow(Description.m_strName), g_Narrow(gCSkills_PS::GetSkillName(gESkill_Stat_STR).GetPlainText()));
+    EXPECT_EQ(g_Narrow(Description.m_strLevel),
+              g_Narrow(eCLocString(bCString("GO_Level")).GetPlainText()) + " " + std::to_string(iCurrent));
+    EXPECT_EQ(Description.m_iGoldCost, 40);
+
+    struct SCase
+    {
+        TSI32        iCurrent;
+        TSI32        iAmount;
+        char const * pcKey;
+    };
+    for (SCase const & Case :
+         {SCase{7, 3, "SKILLDESC_STR_10"}, SCase{2, 3, "SKILLDESC_STR_05"}, SCase{0, 0, "SKILLDESC_STR_00"},
+          SCase{100, 5, "SKILLDESC_STR_105"}, SCase{2, -5, "SKILLDESC_STR_4294967293"}})
+        EXPECT_STREQ(gCInfoCommandTeach::GetNextLevelKey(bCString("STR"), Case.iCurrent, Case.iAmount).GetText(),
+                     Case.pcKey)
+            << Case.iCurrent << "+" << Case.iAmount;
 }

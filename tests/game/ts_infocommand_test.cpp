@@ -425,21 +425,8 @@ TEST(InfoCommand, SayReadsTheOlderStoredFormOfItsLine)
     auto * pSay = NewObject<gCInfoCommandSay>();
     pSay->SetSpeaker(bCString("npc"));
     pSay->AccessText().SetID(bCString("INFO_Old_Line"));
-    bCMemoryStream Out;
-    pSay->WriteData(Out);
-    std::string       strBytes = StreamBytes(Out);
-    std::string const strNew   = std::string("\x0F\x00", 2) + "gCInfoLocString";
-    std::string const strOld   = std::string("\x0B\x00", 2) + "eCLocString";
-    std::size_t const uAt      = strBytes.find(strNew);
-    ASSERT_NE(uAt, std::string::npos);
-    strBytes.replace(uAt, strNew.size(), strOld);
-
-    auto *         pRead = NewObject<gCInfoCommandSay>();
-    bCMemoryStream In;
-    In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
-    In.Seek(0, bEStreamSeekMode_Begin);
-    EXPECT_NE(pRead->ReadData(In), 0);
-    EXPECT_FALSE(In.IsFailed());
+    auto * pRead = NewObject<gCInfoCommandSay>();
+    EXPECT_TRUE(ReadAsOlderLocString(*pSay, *pRead));
     EXPECT_STREQ(pRead->GetText().GetID().GetText(), "INFO_Old_Line");
     EXPECT_STREQ(pRead->GetSpeaker().GetText(), "npc");
     bCMemoryStream Empty;

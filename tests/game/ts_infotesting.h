@@ -89,6 +89,26 @@ namespace
         return std::string(reinterpret_cast<char const *>(pBytes), static_cast<std::size_t>(iSize));
     }
 
+    // Writes the command and reads its bytes, its "gCInfoLocString" type
+    // name replaced by the older "eCLocString", into the other; false when
+    // the bytes had no info text or the read failed.
+    inline bool ReadAsOlderLocString(gCInfoCommand & a_Written, gCInfoCommand & a_Read)
+    {
+        bCMemoryStream Out;
+        a_Written.WriteData(Out);
+        std::string       strBytes = StreamBytes(Out);
+        std::string const strNew   = std::string("\x0F\x00", 2) + "gCInfoLocString";
+        std::string const strOld   = std::string("\x0B\x00", 2) + "eCLocString";
+        std::size_t const uAt      = strBytes.find(strNew);
+        if (uAt == std::string::npos)
+            return false;
+        strBytes.replace(uAt, strNew.size(), strOld);
+        bCMemoryStream In;
+        In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        return a_Read.ReadData(In) != 0 && !In.IsFailed();
+    }
+
     // The traces given while it lives.
     class CTraceCapture
     {

@@ -72,3 +72,25 @@ TSBool gCCameraAdmin::IsCharacterRotationInCameraSpaceEnabled() const
 }
 
 void gCCameraAdmin::SetDialogRoles(eCEntity *, eCEntity *, bool, bool) {}
+
+void gCCameraAdmin::SetFixCamera(bCMatrix const &, TSF32, TSF32, TSF32, bCEulerAngles const &, bool, TSF32, TSF32,
+                                 TSF32, TSF32, TSF32, TSF32, TSF32, TSF32, bool)
+{
+}
+
+void gCCameraAdmin::SetFixCamera(bCMatrix const &, bCVector const &, bool, TSF32, TSF32, TSF32, TSF32, TSF32, TSF32,
+                                 TSF32, TSF32, bool)
+{
+}
+
+void gCCameraAdmin::SetCameraTargets(eCEntity const *, eCEntity const *, bool, bCVector const &, bool, eCEntity const *,
+                                     TSF32)
+{
+}
+
+void gCCameraAdmin::StopFixCamera() {}
+
+TSBool gCCameraAdmin::IsFixCameraActive() const
+{
+    return TSFalse;
+}

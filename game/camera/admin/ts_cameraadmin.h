@@ -15,7 +15,9 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "game_export.h"
 
+class bCEulerAngles;
 class bCMatrix;
+class bCVector;
 class eCEntity;
 struct gSAction;
 
@@ -57,6 +59,30 @@ public:
     // Gives the dialogue camera its two roles (the flags select its
     // setting); nothing here, without a dialogue camera.
     virtual void SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag);
+    // The fixed camera ("cam_cinema") looks at the pose from the distance
+    // and angles, within the limits, speeds and accelerations given; the
+    // flag selects it anew and takes the field of view and distance at
+    // once. Nothing here, without a camera.
+    virtual void SetFixCamera(bCMatrix const & a_matPose, TSF32 a_fBest, TSF32 a_fMin, TSF32 a_fMax,
+                              bCEulerAngles const & a_eaAngles, bool a_bForce, TSF32 a_fFOV, TSF32 a_fFOVChangeSpeedMax,
+                              TSF32 a_fMoveSpeedMax, TSF32 a_fRotationSpeedMax, TSF32 a_fMoveAcceleration,
+                              TSF32 a_fMoveDecceleration, TSF32 a_fRotationAcceleration, TSF32 a_fRotationDecceleration,
+                              bool a_bSync);
+    // The same from a camera point: distance, yaw and pitch come from the
+    // point as seen from the levelled pose. Nothing here.
+    virtual void SetFixCamera(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, TSF32 a_fFOV,
+                              TSF32 a_fFOVChangeSpeedMax, TSF32 a_fMoveSpeedMax, TSF32 a_fRotationSpeedMax,
+                              TSF32 a_fMoveAcceleration, TSF32 a_fMoveDecceleration, TSF32 a_fRotationAcceleration,
+                              TSF32 a_fRotationDecceleration, bool a_bSync);
+    // The entities the camera frames; while the fixed camera is active only
+    // a forced call changes them. Nothing here.
+    virtual void SetCameraTargets(eCEntity const * a_pFirst, eCEntity const * a_pSecond, bool a_bFlag,
+                                  bCVector const & a_vecOffset, bool a_bForced, eCEntity const * a_pThird,
+                                  TSF32 a_fTime);
+    // Ends the fixed camera. Nothing here.
+    virtual void StopFixCamera();
+    // From SetFixCamera until StopFixCamera; false here.
+    virtual TSBool IsFixCameraActive() const;
 };
 
 #endif
