@@ -3,6 +3,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "bedrock/kernel/ts_string.h"
@@ -13,6 +15,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 
@@ -25,10 +28,11 @@ namespace
     // What tests decided; made on first use and kept to the end.
     struct STestControls
     {
-        std::deque<int>                  m_arrNumbers;
-        std::map<eCEntity *, eCEntity *> m_mapRooms;
-        std::map<SPair, bool>            m_mapInView;
-        std::map<SPair, bool>            m_mapBlocked;
+        std::deque<int>                              m_arrNumbers;
+        std::map<eCEntity *, eCEntity *>             m_mapRooms;
+        std::map<SPair, bool>                        m_mapInView;
+        std::map<SPair, bool>                        m_mapBlocked;
+        std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
     };
 
     STestControls & Controls()
@@ -156,6 +160,15 @@ void Entity::BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bB
     Controls().m_mapBlocked[Ordered(a_First.GetInstance(), a_Second.GetInstance())] = a_bBlocked;
 }
 
+void Entity::SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea)
+{
+    auto const Key = std::make_pair(a_Entity.GetInstance(), std::string(a_strProperty.GetText()));
+    if (a_bInArea)
+        Controls().m_setAreaProperties.insert(Key);
+    else
+        Controls().m_setAreaProperties.erase(Key);
+}
+
 void Entity::ResetTestControls()
 {
     STestControls & Test = Controls();
@@ -163,9 +176,25 @@ void Entity::ResetTestControls()
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();
     Test.m_mapBlocked.clear();
+    Test.m_setAreaProperties.clear();
 }
 
 // --- questions of one entity -----------------------------------------------------------------------------
+
+bCVector Entity::GetPosition() const
+{
+    eCGeometryEntity const * pSelf = Geometry(GetInstance());
+    return pSelf ? pSelf->GetWorldPosition() : bCVector(0.0f);
+}
+
+void Entity::SetGroundBias(Entity const &)
+{
+    eCEntity * pEntity = GetInstance();
+    if (auto * pMovement = pEntity ? static_cast<gCCharacterMovement_PS *>(
+                                         pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                                   : nullptr)
+        pMovement->SetGroundBias(0.0f);
+}
 
 float Entity::GetDistanceTo(Entity const & a_Other) const
 {
@@ -224,4 +253,10 @@ Entity Entity::GetRoom() const
     auto const & mapRooms = Controls().m_mapRooms;
     auto const   It       = mapRooms.find(GetInstance());
     return It == mapRooms.end() ? None : Entity(It->second);
+}
+
+bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
+{
+    return GetInstance() &&
+           Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
 }

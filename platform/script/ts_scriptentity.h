@@ -21,6 +21,12 @@
 //   place is in view. Tests may decide a pair either way.
 // - IsFreeLOS: true unless a test blocked the pair (either order).
 // - GetRoom: the room a test gave the entity; None by default.
+// - GetPosition: the world position; the origin for none.
+// - SetGroundBias(None): the character's movement keeps no ground bias (0);
+//   what bias an interaction object would give is not known to the game
+//   yet, so any entity clears it as None does.
+// - IsInAreaWithProperty: whether the entity stands in an area with that
+//   property name; false unless a test placed it in one.
 //
 // Main thread only.
 
@@ -56,6 +62,7 @@ public:
     static void SetRoom(Entity const & a_Entity, Entity const & a_Room);
     static void SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView);
     static void BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked);
+    static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -66,12 +73,15 @@ public:
     bool       operator==(Entity const & a_Other) const { return GetInstance() == a_Other.GetInstance(); }
     bool       operator!=(Entity const & a_Other) const { return !(*this == a_Other); }
 
+    bCVector GetPosition() const;
+    void     SetGroundBias(Entity const & a_Source);
     float    GetDistanceTo(Entity const & a_Other) const;
     bCVector GetDirectionTo(Entity const & a_Other) const;
     bool     HasInFOV(Entity const & a_Other) const;
     bool     IsFreeLOS(Entity const & a_Other, bool a_bFlag) const;
     bool     IsPlayer() const;
     Entity   GetRoom() const;
+    bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
 
 private:
     eCEntityProxy m_Entity;

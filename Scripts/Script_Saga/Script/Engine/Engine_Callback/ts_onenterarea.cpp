@@ -1,0 +1,19 @@
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "platform/script/ts_scriptquestmanager.h"
+
+namespace
+{
+    // The navigation calls it when a character (self) enters an area
+    // (other): the quests hear of it under the area's name.
+    TSI32 OnEnterArea(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        eCEntity const *   pArea = Call.Other.GetInstance();
+        QuestManager::OnEnter(Call.Self.GetInstance(), pArea ? pArea->GetName() : bCString());
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegOnEnterArea("OnEnterArea", &OnEnterArea, __FILE__);
+} // namespace

@@ -1,0 +1,109 @@
+#include "platform/script/ts_psnavigation.h"
+
+#include <map>
+
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+
+namespace
+{
+    std::map<eCEntity *, SScriptGoto> & ScriptGotos()
+    {
+        static auto * const s_pGotos = new std::map<eCEntity *, SScriptGoto>;
+        return *s_pGotos;
+    }
+} // namespace
+
+PSNavigation::PSNavigation(Entity const & a_Entity)
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance() ? static_cast<gCNavigation_PS *>(
+                                                a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Navigation))
+                                          : nullptr)
+{
+}
+
+bool PSNavigation::IsTravelling() const
+{
+    if (!m_pComponent)
+        return false;
+    if (ScriptGotos().count(m_Entity.GetInstance()))
+        return true;
+    gEGotoStatus const enuStatus = m_pComponent->GetGotoStatus();
+    return enuStatus == gEGotoStatus_GotoRunning || enuStatus == gEGotoStatus_GotoRunningToSpecialTarget ||
+           enuStatus == gEGotoStatus_GotoRunningToPlayer;
+}
+
+bool PSNavigation::IsOnDestination() const
+{
+    return m_pComponent && m_pComponent->GetIsOnDestination();
+}
+
+bCVector PSNavigation::GetStartPosition() const
+{
+    return m_pComponent ? m_pComponent->GetStartPosition() : bCVector(0.0f);
+}
+
+Entity PSNavigation::GetCurrentDestinationPoint() const
+{
+    return m_pComponent ? Entity(m_pComponent->GetCurrentDestinationPointProxy().GetEntity()) : None;
+}
+
+bCVector PSNavigation::GetTargetPosition() const
+{
+    auto const It = ScriptGotos().find(m_Entity.GetInstance());
+    if (m_pComponent && It != ScriptGotos().end())
+        return It->second.Target != None ? It->second.Target.GetPosition() : It->second.vecPoint;
+    if (m_pComponent && m_pComponent->GetCurrentDestination().GetCount() > 0)
+    {
+        bTValArray<bCVector> const & arrPoints = m_pComponent->GetCurrentDestination();
+        return arrPoints[arrPoints.GetCount() - 1];
+    }
+    return m_Entity.GetPosition();
+}
+
+bool PSNavigation::StartGoto(Entity const & a_Target, int a_iWalkMode)
+{
+    if (!m_pComponent || a_Target == None)
+        return false;
+    SScriptGoto & Goto = ScriptGotos()[m_Entity.GetInstance()];
+    Goto.Target        = a_Target;
+    Goto.vecPoint      = bCVector(0.0f);
+    Goto.iWalkMode     = a_iWalkMode;
+    return true;
+}
+
+bool PSNavigation::StartGoto(bCVector const & a_vecPoint, int a_iWalkMode)
+{
+    if (!m_pComponent)
+        return false;
+    SScriptGoto & Goto = ScriptGotos()[m_Entity.GetInstance()];
+    Goto.Target        = None;
+    Goto.vecPoint      = a_vecPoint;
+    Goto.iWalkMode     = a_iWalkMode;
+    return true;
+}
+
+void PSNavigation::StopGoto()
+{
+    ScriptGotos().erase(m_Entity.GetInstance());
+    eCEntity * pEntity = m_Entity.GetInstance();
+    if (auto * pRoutine =
+            pEntity ? static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    : nullptr)
+        pRoutine->AIStopGoto(true);
+}
+
+bool PSNavigation::GetGoto(Entity const & a_Entity, SScriptGoto & a_Goto)
+{
+    auto const It = ScriptGotos().find(a_Entity.GetInstance());
+    if (It == ScriptGotos().end())
+        return false;
+    a_Goto = It->second;
+    return true;
+}
+
+void PSNavigation::ForgetGotos()
+{
+    ScriptGotos().clear();
+}

@@ -1,0 +1,65 @@
+#ifndef TS_PSNAVIGATION_H_INCLUDED
+#define TS_PSNAVIGATION_H_INCLUDED
+
+// PSNavigation: the scripting library's wrapper of an entity's navigation
+// component, and the gotos scripts start and stop on it.
+//
+// The game has no goto a script can start yet, so a goto is a record kept
+// per entity (its target entity or point and its walk mode) that tests
+// read; a character is travelling while such a record stands or while the
+// navigation's own goto runs (to a point, a special target or the player).
+// Stopping ends the record and stops the routine's goto instruction.
+// IsValid tells whether the entity carries the component; without it
+// nothing travels, the start position is the origin and no goto starts.
+//
+// Main thread only.
+
+#include "bedrock/math/ts_vector.h"
+#include "platform/script/ts_scriptentity.h"
+#include "script_export.h"
+
+class gCNavigation_PS;
+
+// One goto a script started.
+struct SCRIPT_EXPORT SScriptGoto
+{
+    Entity   Target; // None for a point
+    bCVector vecPoint;
+    int      iWalkMode = 0;
+};
+
+class SCRIPT_EXPORT PSNavigation
+{
+public:
+    explicit PSNavigation(Entity const & a_Entity);
+    PSNavigation(PSNavigation const &)             = delete;
+    PSNavigation & operator=(PSNavigation const &) = delete;
+
+public:
+    bool              IsValid() const { return m_pComponent != nullptr; }
+    gCNavigation_PS * GetComponent() const { return m_pComponent; }
+
+    bool     IsTravelling() const;
+    bool     IsOnDestination() const;
+    bCVector GetStartPosition() const;
+    Entity   GetCurrentDestinationPoint() const;
+    // Where the character is going: the goto's target (its position now)
+    // or point, else the navigation's last destination point, else its own
+    // position.
+    bCVector GetTargetPosition() const;
+
+    bool StartGoto(Entity const & a_Target, int a_iWalkMode);
+    bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
+    void StopGoto();
+
+    // --- tests -------------------------------------------------------------------------------------
+    // The goto the entity has, if any.
+    static bool GetGoto(Entity const & a_Entity, SScriptGoto & a_Goto);
+    static void ForgetGotos();
+
+private:
+    Entity            m_Entity;
+    gCNavigation_PS * m_pComponent;
+};
+
+#endif
