@@ -1,7 +1,9 @@
 #include "launcher/ts_zuviveridapp.h"
 
+#include <atomic>
 #include <chrono>
 
+#include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_range.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -15,6 +17,15 @@
 
 namespace
 {
+    // The base library's counter while the frames advance by a fixed step:
+    // nanoseconds of the fixed clock, read from any thread.
+    std::atomic<TSU64> g_u64FixedNanoseconds{0};
+
+    TSU64 FixedBaseCounter(void *)
+    {
+        return g_u64FixedNanoseconds.load(std::memory_order_relaxed);
+    }
+
     // Five areas of 100 units in a row 800 units ahead of the camera's start.
     constexpr int   s_iSampleAreas = 5;
     constexpr TSF32 s_fSampleHalf  = 50.0f;
@@ -97,6 +108,11 @@ TSBool aCZuvivEridApp::IsCompilerRunning()
     return TSFalse;
 }
 
+void aCZuvivEridApp::UseFixedBaseClock()
+{
+    bCTimer::SetTimeSource(bSTimeSource{&FixedBaseCounter, nullptr});
+}
+
 TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)
 {
     return static_cast<aCZuvivEridApp *>(a_pApp)->m_u32FixedClock;
@@ -121,6 +137,7 @@ void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
 void aCZuvivEridApp::OnRun()
 {
     m_u32FixedClock += m_u32FixedStep;
+    g_u64FixedNanoseconds.fetch_add(static_cast<TSU64>(m_u32FixedStep) * 1000000u, std::memory_order_relaxed);
     // The forward key of the default bindings: scan code 0x11.
     if (m_u32WalkFrames != 0 && m_u32Frames == 0)
         winsys::PostKeyDown(GetWindowHandle(), 'W', 0x11);

@@ -40,8 +40,14 @@ public:
     // Milliseconds per frame of the timer's clock from now on, the resource
     // module in immediate mode; 0 gives the timer its own clock back and the
     // resources their reads in the background.
-    void  SetFixedStep(TSU32 a_u32Milliseconds);
-    TSU32 GetFramesRun() const { return m_u32Frames; }
+    void SetFixedStep(TSU32 a_u32Milliseconds);
+    // The base library's time stamps, and every timer and calendar built on
+    // them (the world's clock among them), follow the fixed steps from now
+    // on instead of the wall clock: called before the application is
+    // created, so that nothing starts counting on the wall clock and a run
+    // with a fixed step writes the same save every time.
+    static void UseFixedBaseClock();
+    TSU32       GetFramesRun() const { return m_u32Frames; }
     // The forward key (W) goes down through the window's queue before the
     // first frame and up after that many frames: the player walks. 0: no
     // walk.
