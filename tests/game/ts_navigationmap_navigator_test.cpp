@@ -11,7 +11,9 @@
 #include "bedrock/kernel/ts_timer.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationmap.h"
+#include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmap_navigator.h"
+#include "game/navigation/admin/ts_navigationmaptester.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -466,4 +468,41 @@ TEST(NavigationWaySearch, CompiledIndicesThatNameNoLinkArePassedOver)
                                                         TSFalse, "Goal", TSFalse),
               bEResult_Ok);
     EXPECT_EQ(Nav.GetCurrentDestination().GetCount(), 5);
+}
+
+TEST(NavigationWaySearch, TheCompiledGraphOfTwoZonesAndAPathGivesTheWayAlongThePath)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    std::vector<eCDynamicEntity *> arrEntities;
+    gCNavigationMap                Map;
+    gCNavigationMapTester          Tester(Map);
+    gCNavigationMapCompiler        Compiler(Map);
+    Compiler.SetNavigationTester(&Tester);
+    gCNavZone_PS & West = g_NavMapAddZone(Map, arrEntities, 0, 0, 1000);
+    gCNavZone_PS & East = g_NavMapAddZone(Map, arrEntities, 30000, 0, 1000);
+    gCNavPath_PS & Path =
+        g_NavMapAddPath(Map, arrEntities, {bCVector(500, 0, 500), bCVector(30500, 0, 500)}, 50.0f, &West, &East);
+    ASSERT_EQ(Compiler.CompileStaticNavigationScene(TSFalse, "", TSTrue), bEResult_Ok);
+    ASSERT_EQ(Map.GetLinkList().GetCount(), 2);
+    {
+        CWaySearchNavigator Navigator(Map);
+        gCNavigation_PS *   pNav = new gCNavigation_PS;
+        pNav->PostInitializeProperties();
+        EXPECT_EQ(Navigator.FindAndBuildWayAdvanced(pNav, West.GetEntity()->GetID(), East.GetEntity()->GetID(),
+                                                    bCVector(200, 0, 200), bCVector(30200, 0, 200), TSFalse, TSFalse,
+                                                    "Goal", TSFalse),
+                  bEResult_Ok);
+        ASSERT_EQ(pNav->GetCurrentDestination().GetCount(), 3);
+        EXPECT_EQ(pNav->GetCurrentDestination()[0], Map.GetLinkList()[0].m_vecPoint);
+        EXPECT_EQ(pNav->GetCurrentDestination()[1], Map.GetLinkList()[1].m_vecPoint);
+        EXPECT_EQ(pNav->GetCurrentDestination()[2], bCVector(30200, 0, 200));
+        EXPECT_EQ(pNav->GetCurrentDestinationID()[0], Path.GetEntity()->GetID());
+        EXPECT_EQ(pNav->GetCurrentDestinationID()[1], East.GetEntity()->GetID());
+        EXPECT_EQ(pNav->GetCurrentNavPath()[1], &Path);
+        EXPECT_EQ(pNav->GetCurrentNavPath()[2], nullptr);
+        delete pNav;
+    }
+    Map.Invalidate();
+    g_NavMapDestroy(arrEntities);
 }
