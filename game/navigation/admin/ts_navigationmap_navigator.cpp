@@ -1,6 +1,8 @@
 #include "game/navigation/admin/ts_navigationmap_navigator.h"
 
+#include <cstddef>
 #include <new>
+#include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_timer.h"
@@ -206,6 +208,25 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
 
     if (a_arrOpen.GetCount() > 0)
         NavWayPick(a_arrOpen, 1.0f);
+    // How many open ways end at each link: the pruning scans the open list
+    // only for a link that some open way ends at.
+    std::vector<TSI32> arrEnding(static_cast<std::size_t>(iLinks > 0 ? iLinks : 0), 0);
+    for (TSI32 i = 0; i < a_arrOpen.GetCount(); ++i)
+        ++arrEnding[static_cast<std::size_t>(a_arrOpen[i]->m_pLinks->GetLast())];
+    // The zone of each link, resolved once per search (a proxy resolves its
+    // entity on every call; nothing changes the map during the search).
+    std::vector<eCEntityPropertySet const *> arrZoneOf(arrEnding.size(), nullptr);
+    std::vector<char>                        arrZoneKnown(arrEnding.size(), 0);
+    auto                                     ZoneOf = [&](TSI32 a_iLink)
+    {
+        std::size_t const u = static_cast<std::size_t>(a_iLink);
+        if (!arrZoneKnown[u])
+        {
+            arrZoneOf[u]    = arrLinkList[a_iLink].m_Zone.GetPropertySet();
+            arrZoneKnown[u] = 1;
+        }
+        return arrZoneOf[u];
+    };
     TSU32 const            u32Begin = bCTimer::GetTimeStamp();
     TSI32                  iSteps   = 0;
     bTPtrArray<gSNavWay *> arrNew;
@@ -225,7 +246,7 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
             if (iTarget < 0 || iTarget >= iLinks || iTarget == iLast)
                 continue;
             gSNavZonePathLink const &   Target     = arrLinkList[iTarget];
-            eCEntityPropertySet const * pTargetSet = Target.m_Zone.GetPropertySet();
+            eCEntityPropertySet const * pTargetSet = ZoneOf(iTarget);
             // A path whose far end leads nowhere else is only worth entering
             // when its zone holds the goal.
             TSI32 const iTargetEdges = iTarget < arrAdjacency.GetCount() ? arrAdjacency[iTarget].GetCount() : 0;
@@ -235,7 +256,7 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
             TSBool bVisited = TSFalse;
             for (TSI32 k = 0; k + 1 < arrWayLinks.GetCount() && !bVisited; ++k)
             {
-                eCEntityPropertySet const * const pSeen = arrLinkList[arrWayLinks[k]].m_Zone.GetPropertySet();
+                eCEntityPropertySet const * const pSeen = ZoneOf(arrWayLinks[k]);
                 bVisited                                = arrWayLinks[k] == iTarget || (pSeen && pSeen == pTargetSet);
             }
             if (bVisited)
@@ -263,6 +284,7 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
             else
                 delete pNew;
         }
+        --arrEnding[static_cast<std::size_t>(iLast)];
         a_arrOpen.RemoveAt(0);
         delete pWay;
         // Of the ways that end at one link only the better stays; an open
@@ -272,7 +294,7 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
             gSNavWay * const pNew    = arrNew[n];
             TSI32 const      iEnd    = pNew->m_pLinks->GetLast();
             TSF32 const      fNewKey = pNew->m_fCost + pNew->m_fRemaining;
-            for (TSI32 o = a_arrOpen.GetCount() - 1; o >= 0; --o)
+            for (TSI32 o = a_arrOpen.GetCount() - 1; o >= 0 && arrEnding[static_cast<std::size_t>(iEnd)] > 0; --o)
             {
                 gSNavWay * const pOpen = a_arrOpen[o];
                 if (pOpen->m_pLinks->GetLast() != iEnd)
@@ -285,11 +307,15 @@ bEResult gCNavigationMapNavigator::FindTheShortestWay(bTPtrArray<gSNavWay *> & a
                 }
                 delete pOpen;
                 a_arrOpen.RemoveAt(o);
+                --arrEnding[static_cast<std::size_t>(iEnd)];
             }
         }
         for (TSI32 n = 0; n < arrNew.GetCount(); ++n)
             if (arrNew[n])
+            {
                 a_arrOpen.Add(arrNew[n]);
+                ++arrEnding[static_cast<std::size_t>(arrNew[n]->m_pLinks->GetLast())];
+            }
         if (a_arrOpen.GetCount() > 0)
             NavWayPick(a_arrOpen, 2.0f);
         ++iSteps;
