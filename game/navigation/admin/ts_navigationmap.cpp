@@ -252,6 +252,11 @@ TSI32 gCNavigationMap::GetIDMapCount() const
     return static_cast<TSI32>(m_pIDMap->m_Map.size());
 }
 
+eCEntity * gCNavigationMap::FindEntity(bCPropertyID const & a_EntityID)
+{
+    return NavMapEntity(a_EntityID);
+}
+
 TSI32 gCNavigationMap::GetNavAreaListIndex(bCPropertyID const & a_EntityID) const
 {
     auto const It = m_pIDMap->m_Map.find(a_EntityID);

@@ -177,6 +177,9 @@ public:
     bCPropertyID const & GetOutOfNavAreaID() const { return m_OutOfNavAreaID; }
     TSU32                GetBackTrailLimit() const { return m_u32BackTrailLimit; }
 
+    // The entity of an identifier among the entities the scene admin knows;
+    // null for an invalid or unknown identifier.
+    static eCEntity * FindEntity(bCPropertyID const & a_EntityID);
     // The area of an entity identifier: its zone component, else its path
     // component; success with an empty area when no entity has the
     // identifier, failure when it has neither component.

@@ -6,16 +6,27 @@
 // asks it to resolve the overlap of two characters' circles; the queries
 // ask whether a character can reach a target or evade to a point.
 //
-// The way search itself is not built yet: a step changes nothing and
-// answers success, an overlap is left as it is, and no target counts as
-// reachable. The operations are virtual so that the way search (and the
-// tests' navigators) replace them.
+// The way search runs over the map's graph of links: a best-first search
+// over partial ways with the remaining distance weighted 2.0 after the first
+// pick, pruning of ways that end at the same link and a guard of 3000 ms
+// read every 1000 steps from the engine timer (whose time source tests
+// replace). The build operations turn a found way into the navigation
+// component's destination lists and goto status.
+//
+// The per-frame step, the overlap correction and the goto queries are not
+// built yet: a step changes nothing and answers success, an overlap is left
+// as it is, and no target counts as reachable. They are virtual so that the
+// tests' navigators replace them.
 
 #include <cstddef>
 
 #include "bedrock/kernel/ts_result.h"
+#include "game/navigation/admin/ts_navigationmaptypes.h"
 #include "game_export.h"
 
+template <typename T> class bTPtrArray;
+class bCString;
+class bCPropertyID;
 class bCVector;
 class eCEntity;
 class gCCharacterMovement_PS;
@@ -55,6 +66,46 @@ public:
     virtual TSBool CanEvade(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA);
 
     gCNavigationMap & GetMap() { return m_Map; }
+
+    // The steps after which the search reads the time, and the time it may
+    // take (ms).
+    static constexpr TSI32 ms_iTimeCheckSteps = 1000;
+    static constexpr TSU32 ms_u32TimeLimit    = 3000;
+
+protected:
+    using gSNavArea        = gCNavigationMapTypes::gSNavArea;
+    using gSNavWay         = gCNavigationMapTypes::gSNavWay;
+    using gSWayAreaElement = gCNavigationMapTypes::gSWayAreaElement;
+
+    // The search between two areas: the steps from start to goal, empty when
+    // both are one component. Fails without a status when a component does
+    // not resolve, an area is not in the map, no way exists or the time ran
+    // out (a_bTimedOut).
+    bEResult FindWay(bCVector const & a_vecStart, bCVector const & a_vecGoal, gSNavArea const & a_StartArea,
+                     gSNavArea const & a_GoalArea, bTObjArray<gSWayAreaElement> & a_arrWay, TSBool & a_bTimedOut,
+                     TSBool const & a_bNoLimitedPaths, TSBool a_bPlayerPathsAllowed);
+    // One way for each link of the search start's area that may be used.
+    void InitializeWayList(bTPtrArray<gSNavWay *> & a_arrOpen, bCVector const & a_vecFrom, bCVector const & a_vecTo,
+                           gSNavArea const & a_FromArea, gSNavArea const & a_ToArea, TSI32 const & a_iFromIndex,
+                           TSI32 const & a_iToIndex, TSBool const & a_bNoLimitedPaths, TSBool a_bPlayerPathsAllowed);
+    // The search loop; on success the way found stands in slot 0, or the
+    // list is empty when there is none.
+    bEResult FindTheShortestWay(bTPtrArray<gSNavWay *> & a_arrOpen, TSBool const & a_bForward,
+                                bCVector const & a_vecStart, bCVector const & a_vecGoal, gSNavArea const & a_ToArea,
+                                TSBool & a_bTimedOut, TSBool const & a_bNoLimitedPaths, TSBool a_bPlayerPathsAllowed);
+    // Appends the steps of the way in slot 0, from start to goal.
+    void CopyWay(TSBool const & a_bForward, gSNavArea const & a_StartArea, bTPtrArray<gSNavWay *> const & a_arrOpen,
+                 bTObjArray<gSWayAreaElement> & a_arrWay);
+    // Start and goal in one area.
+    bEResult FindAndBuildWaySimple(gCNavigation_PS * a_pNavigation, bCPropertyID const & a_AreaID,
+                                   bCVector const & a_vecStart, bCVector const & a_vecGoal, TSBool const & a_bIsPath,
+                                   bCString const & a_strTargetName);
+    // Start and goal in different areas.
+    bEResult FindAndBuildWayAdvanced(gCNavigation_PS * a_pNavigation, bCPropertyID const & a_StartAreaID,
+                                     bCPropertyID const & a_GoalAreaID, bCVector const & a_vecStart,
+                                     bCVector const & a_vecGoal, TSBool const & a_bStartIsPath,
+                                     TSBool const & a_bGoalIsPath, bCString const & a_strTargetName,
+                                     TSBool a_bPlayerPathsAllowed);
 
 private:
     gCNavigationMap & m_Map;

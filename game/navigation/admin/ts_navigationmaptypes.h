@@ -6,6 +6,8 @@
 // values with copy assignment; the compiled map file stores them field by
 // field.
 
+#include <new>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_vector.h"
@@ -18,6 +20,22 @@ namespace gCNavigationMapTypes
     {
         eCPropertySetProxy m_Area;
         TSBool             m_bIsPath = TSFalse;
+    };
+
+    // One partial way of the way search: its cost so far, the straight
+    // distance from its last link to the search goal (exactly 0 once it has
+    // reached the goal's area and its cost holds the last leg) and the
+    // indices of its links in search order. A way owns its index array.
+    struct gSNavWay
+    {
+        TSF32               m_fCost      = 0.0f;
+        TSF32               m_fRemaining = 0.0f;
+        bTValArray<TSI32> * m_pLinks     = nullptr;
+
+        gSNavWay() : m_pLinks(new (std::nothrow) bTValArray<TSI32>) {}
+        gSNavWay(gSNavWay const &)             = delete;
+        gSNavWay & operator=(gSNavWay const &) = delete;
+        ~gSNavWay() { delete m_pLinks; }
     };
 
     // One point of a found way and the area through which it goes on.
