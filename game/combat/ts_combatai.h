@@ -5,10 +5,9 @@
 // and the combo move of a fighter. This base chooses nothing (it answers no
 // move); it judges distances against its own bounds (too near below
 // MinDistance, too far above MaxDistance) and gives the concrete fight AIs
-// (melee, ranged) the distance to a target and the line-of-sight test. Its seven properties: "CombatWalkMode" (Run), "MinDistance" and
-// "MaxDistance" (0, group "AI"), the walk and wait durations (group
-// "FightAI"; the waits 0.1 in a plain fight AI). Stored data: the
-// reference-counted base's own block (u16 1) behind the properties.
+// (melee, ranged) the distance to a target and the line-of-sight test. Its seven properties: "CombatWalkMode" (Run),
+// "MinDistance" and "MaxDistance" (0, group "AI"), the walk and wait durations (group "FightAI"; the waits 0.1 in a
+// plain fight AI). Stored data: the reference-counted base's own block (u16 1) behind the properties.
 
 #include "game/combat/ts_combatenums.h"
 #include "game/combat/ts_combatobject.h"
