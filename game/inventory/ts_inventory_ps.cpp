@@ -410,12 +410,14 @@ TSBool gCInventory_PS::OnWrite(bCOStream & a_Stream)
     for (TSI32 i = 0; i < GetStackCount(); ++i)
         m_arrStacks[i].Write(a_Stream);
     a_Stream.Write(g_u16DefaultSlotsVersion);
+    // Only records 1 to 14 are read back; the record without a slot
+    // (gESlot_None) holds no default item and is not written.
     TSU32 u32Count = 0;
-    for (gCInventorySlot const & Slot : m_arrDefaultSlots)
-        if (Slot.GetTemplate().GetEntityID().IsValid())
+    for (TSU32 i = 1; i < static_cast<TSU32>(gESlot_Count); ++i)
+        if (m_arrDefaultSlots[i].GetTemplate().GetEntityID().IsValid())
             ++u32Count;
     a_Stream.Write(u32Count);
-    for (TSU32 i = 0; i < static_cast<TSU32>(gESlot_Count); ++i)
+    for (TSU32 i = 1; i < static_cast<TSU32>(gESlot_Count); ++i)
         if (m_arrDefaultSlots[i].GetTemplate().GetEntityID().IsValid())
         {
             a_Stream.Write(i);
@@ -497,7 +499,9 @@ TSBool gCInventory_PS::ReadDefaultSlots(bCIStream & a_Stream)
     a_Stream.Read(u16Version);
     auto const TakeOver = [this](TSI32 a_iRecord, gCInventorySlot const & a_Read)
     {
-        if (a_iRecord >= gESlot_Count || !a_Read.GetTemplate().GetEntityID().IsValid())
+        // Record 0 stays empty as in the current version, which skips it:
+        // a default item taken there would be lost by the next save.
+        if (a_iRecord < 1 || a_iRecord >= gESlot_Count || !a_Read.GetTemplate().GetEntityID().IsValid())
             return;
         m_arrDefaultSlots[a_iRecord] = a_Read;
         m_arrDefaultSlots[a_iRecord].SetSlot(static_cast<gESlot>(a_iRecord));

@@ -607,6 +607,74 @@ TEST_F(InventoryStream, DefaultSlotEntriesOutsideOneToFourteenAreSkipped)
     EXPECT_EQ(Stream.GetRemainingSize(), 0) << "the skipped entries were read past";
 }
 
+// The record without a slot (gESlot_None) holds no default item in any
+// stored version: the current version never reads one back, so an older
+// list or a record set in code must not give it one that the next save
+// would lose.
+TEST_F(InventoryStream, NoStoredVersionGivesTheRecordWithoutASlotADefaultItem)
+{
+    eCTemplateEntity * pHead = MakeItem("It_Head", gEItemUseType_Head);
+    gCInventorySlot    Record;
+    Record.AccessTemplate().SetEntity(pHead);
+    gCInventorySlot Empty;
+    TSI32 const     iCount = gESlot_Head + 1;
+    for (TSU16 u16Version : {1, 2})
+    {
+        bCMemoryStream Stream;
+        Stream.Write(static_cast<TSU16>(212));
+        Stream.Write(static_cast<TSU16>(2));
+        Stream.Write(static_cast<TSU8>(1));
+        Stream.Write(static_cast<TSU32>(0));
+        Stream.Write(u16Version);
+        if (u16Version == 1)
+            Stream.Write(iCount);
+        else
+        {
+            Stream.Write(static_cast<TSU8>(1));
+            Stream.Write(static_cast<TSU32>(iCount));
+        }
+        // Records 0 and Head carry the template.
+        for (TSI32 k = 0; k < iCount; ++k)
+        {
+            gCInventorySlot & Object = k == 0 || k == gESlot_Head ? Record : Empty;
+            if (u16Version == 1)
+                bCAccessorPropertyObject(static_cast<bCObjectBase *>(&Object)).Write(Stream);
+            else
+                Object.Write(Stream);
+        }
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        gCInventory_PS Read;
+        ASSERT_TRUE(Read.OnRead(Stream)) << u16Version;
+        EXPECT_EQ(Stream.GetRemainingSize(), 0) << u16Version;
+        EXPECT_FALSE(Read.GetDefaultSlot(gESlot_None).GetTemplate().IsEntityIDValid()) << u16Version;
+        EXPECT_EQ(Read.GetDefaultSlot(gESlot_Head).GetTemplate().GetEntity(), pHead) << u16Version;
+
+        // What was read writes the current form and reads back the same.
+        bCMemoryStream First;
+        ASSERT_TRUE(Read.OnWrite(First));
+        First.Seek(0, bEStreamSeekMode_Begin);
+        gCInventory_PS Again;
+        ASSERT_TRUE(Again.OnRead(First));
+        bCMemoryStream Second;
+        ASSERT_TRUE(Again.OnWrite(Second));
+        EXPECT_EQ(InventoryBytes(First), InventoryBytes(Second)) << u16Version;
+    }
+
+    // A record without a slot that was given a template in code is not
+    // written: the count names only the entries a read takes.
+    m_pInventory->GetDefaultSlot(gESlot_None).AccessTemplate().SetEntity(pHead);
+    bCMemoryStream Stream;
+    ASSERT_TRUE(m_pInventory->OnWrite(Stream));
+    std::vector<TSU8> arrExpected;
+    InventoryAppend<TSU16>(arrExpected, 212);
+    InventoryAppend<TSU16>(arrExpected, 2);
+    InventoryAppend<TSU8>(arrExpected, 1);
+    InventoryAppend<TSU32>(arrExpected, 0);
+    InventoryAppend<TSU16>(arrExpected, 3);
+    InventoryAppend<TSU32>(arrExpected, 0);
+    EXPECT_EQ(InventoryBytes(Stream), arrExpected);
+}
+
 TEST_F(InventoryStream, ACopyHasItsOwnUnlinkedStacksAndNoListeners)
 {
     m_pInventory->CreateItems(MakeItem("It_Sword", gEItemUseType_1H), 1, gEStackType_Normal);
