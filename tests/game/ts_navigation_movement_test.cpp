@@ -449,7 +449,10 @@ TEST_F(NavigationFree, OnlyAPartyFollowerClimbsASlopeOf2OrMoreStraightAtThePlaye
 
     gCParty_PS * const pParty = new gCParty_PS;
     m_pNpc->AddPropertySet(pParty);
-    m_pTarget->AddPropertySet(new gCParty_PS);
+    pParty->ReleaseReference();
+    gCParty_PS * const pLeaderParty = new gCParty_PS;
+    m_pTarget->AddPropertySet(pLeaderParty);
+    pLeaderParty->ReleaseReference();
     pParty->SetPartyLeaderEntity(eCEntityProxy(m_pTarget));
     ASSERT_EQ(pParty->GetPartyLeaderEntity().GetEntity(), m_pTarget);
     m_pNavigation->SetWishedTargetEntityProxy(eCEntityProxy(m_pTarget));
