@@ -476,39 +476,39 @@ eCDynamicEntity * gCDummyCollectorPSet_Base::GetReferencedEntityAt(TSU32 a_u32In
 
 // --- building and placing ------------------------------------------------------------------
 
-void gCDummyCollectorPSet_Base::BuildDummies(TSI32, std::vector<SDummySpec> &) {}
+void gCDummyCollectorPSet_Base::BuildDummies(TSI32, std::vector<SDummyShape> &) {}
 
-TSBool gCDummyCollectorPSet_Base::MatchesSpecs(gSDummyCollectionEntry const &  a_Entry,
-                                               std::vector<SDummySpec> const & a_arrSpecs) const
+TSBool gCDummyCollectorPSet_Base::MatchesShapes(gSDummyCollectionEntry const &   a_Entry,
+                                                std::vector<SDummyShape> const & a_arrShapes) const
 {
     std::size_t uMembers = 0;
     std::size_t uLinks   = 0;
-    for (SDummySpec const & Spec : a_arrSpecs)
-        ++(Spec.m_bMember ? uMembers : uLinks);
+    for (SDummyShape const & Shape : a_arrShapes)
+        ++(Shape.m_bMember ? uMembers : uLinks);
     if (uMembers != a_Entry.m_arrMembers.size() || uLinks != a_Entry.m_arrLinks.size())
         return TSFalse;
     std::size_t uLink = 0;
-    for (SDummySpec const & Spec : a_arrSpecs)
-        if (!Spec.m_bMember)
+    for (SDummyShape const & Shape : a_arrShapes)
+        if (!Shape.m_bMember)
         {
             gSDummyLink const & Link = a_Entry.m_arrLinks[uLink++];
-            if (Link.m_iFirst != Spec.m_iFirst || Link.m_iSecond != Spec.m_iSecond)
+            if (Link.m_iFirst != Shape.m_iFirst || Link.m_iSecond != Shape.m_iSecond)
                 return TSFalse;
         }
     return TSTrue;
 }
 
-void gCDummyCollectorPSet_Base::PlaceDummy(eCEntity & a_Dummy, SDummySpec const & a_Spec)
+void gCDummyCollectorPSet_Base::PlaceDummy(eCEntity & a_Dummy, SDummyShape const & a_Shape)
 {
     eCGeometryEntity * const pGeometry = a_Dummy.QueryGeometryEntity();
     if (pGeometry)
     {
-        pGeometry->SetLocalMatrix(a_Spec.m_matLocal);
+        pGeometry->SetLocalMatrix(a_Shape.m_matLocal);
         pGeometry->UpdateAll(TSFalse);
     }
-    if (a_Spec.m_iMaterial >= 0)
+    if (a_Shape.m_iMaterial >= 0)
         if (gCPropertyDummyVisual_PS * pVisual = DummyBaseVisual(&a_Dummy))
-            pVisual->SetMaterialSwitch(a_Spec.m_iMaterial);
+            pVisual->SetMaterialSwitch(a_Shape.m_iMaterial);
 }
 
 bEResult gCDummyCollectorPSet_Base::VisualizeCollectionMember(TSI32 a_iEntry, TSBool a_bRefresh)
@@ -525,57 +525,57 @@ bEResult gCDummyCollectorPSet_Base::VisualizeCollectionMember(TSI32 a_iEntry, TS
     BlockAllDummyVisuals(a_iEntry);
     if (Entry.m_pEntity)
         Entry.m_pEntity->UpdateAll(TSFalse);
-    std::vector<SDummySpec> arrSpecs;
-    BuildDummies(a_iEntry, arrSpecs);
-    if (a_bRefresh && !bRebuild && MatchesSpecs(Entry, arrSpecs))
+    std::vector<SDummyShape> arrShapes;
+    BuildDummies(a_iEntry, arrShapes);
+    if (a_bRefresh && !bRebuild && MatchesShapes(Entry, arrShapes))
     {
         std::size_t uMember = 0;
         std::size_t uLink   = 0;
-        for (SDummySpec const & Spec : arrSpecs)
+        for (SDummyShape const & Shape : arrShapes)
         {
             eCEntity * const pDummy =
-                Spec.m_bMember ? Entry.m_arrMembers[uMember++].m_pMainDummy : Entry.m_arrLinks[uLink++].m_pDummy;
-            PlaceDummy(*pDummy, Spec);
+                Shape.m_bMember ? Entry.m_arrMembers[uMember++].m_pMainDummy : Entry.m_arrLinks[uLink++].m_pDummy;
+            PlaceDummy(*pDummy, Shape);
         }
         UnblockAllDummyVisuals(a_iEntry);
         return bEResult_Ok;
     }
     KillEntryDummies(a_iEntry);
-    for (SDummySpec const & Spec : arrSpecs)
+    for (SDummyShape const & Shape : arrShapes)
     {
         eCDynamicEntity * const pDummy = pWorld->CreateTempDynamicEntity(bCString("gCPropertyDummyVisual_PS"));
         if (!pDummy)
             continue;
         gCPropertyDummyVisual_PS * const pVisual = DummyBaseVisual(pDummy);
-        pDummy->SetName(Spec.m_strName);
-        if (Spec.m_bInsertFloor)
+        pDummy->SetName(Shape.m_strName);
+        if (Shape.m_bInsertFloor)
             pDummy->SetInsertType(eCEntity::eEInsertType_Floor);
         if (pVisual)
         {
-            pVisual->Setup(Spec.m_strMesh, Spec.m_strImage);
+            pVisual->Setup(Shape.m_strMesh, Shape.m_strImage);
             pVisual->SetVisPSType(GetPropertySetType());
             pVisual->SetVisPropertySet(Entry.m_pPropertySet);
             pVisual->SetVisGameEntity(Entry.m_pEntity);
             pVisual->SetVisCollector(this);
             pVisual->SetBlockApplyExternal(TSTrue);
         }
-        if (Spec.m_bViewRange)
+        if (Shape.m_bViewRange)
             pDummy->SetViewRange(g_fDummyViewRange);
-        if (Spec.m_bNoPicking)
+        if (Shape.m_bNoPicking)
             pDummy->EnablePicking(TSFalse, TSTrue);
-        if (Spec.m_bNoRendering)
+        if (Shape.m_bNoRendering)
             pDummy->EnableRendering(TSFalse);
         if (Entry.m_pSupporter)
             Entry.m_pSupporter->AttachChild(pDummy);
-        PlaceDummy(*pDummy, Spec);
-        if (Spec.m_bMember)
+        PlaceDummy(*pDummy, Shape);
+        if (Shape.m_bMember)
         {
             gSDummyCollectionMember Member;
             Member.m_pMainDummy = pDummy;
             Entry.m_arrMembers.push_back(Member);
         }
         else
-            Entry.m_arrLinks.push_back(gSDummyLink{pDummy, Spec.m_iFirst, Spec.m_iSecond});
+            Entry.m_arrLinks.push_back(gSDummyLink{pDummy, Shape.m_iFirst, Shape.m_iSecond});
     }
     UnblockAllDummyVisuals(a_iEntry);
     return bEResult_Ok;

@@ -100,7 +100,7 @@ public:
     // a link dummy, with its name, mesh, image, set-up flags, local matrix
     // (relative to the supporter), material switch (-1: none) and, for a
     // link, the two element indices it joins.
-    struct SDummySpec
+    struct SDummyShape
     {
         TSBool   m_bMember = TSTrue;
         bCString m_strName;
@@ -182,7 +182,7 @@ public:
 
 protected:
     // What the entry shows, in the order of making (type-specific).
-    virtual void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs);
+    virtual void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes);
     // The collector's Refresh rebuilds entries.
     void RefreshEntries() { m_bRefreshEntries = TSTrue; }
     // The collector can show the map's run-time objects of its kind.
@@ -219,8 +219,8 @@ protected:
 private:
     void   RemoveEntryAt(TSI32 a_iEntry);
     void   Reindex();
-    void   PlaceDummy(eCEntity & a_Dummy, SDummySpec const & a_Spec);
-    TSBool MatchesSpecs(gSDummyCollectionEntry const & a_Entry, std::vector<SDummySpec> const & a_arrSpecs) const;
+    void   PlaceDummy(eCEntity & a_Dummy, SDummyShape const & a_Shape);
+    TSBool MatchesShapes(gSDummyCollectionEntry const & a_Entry, std::vector<SDummyShape> const & a_arrShapes) const;
 
     eCEntityProxy                                          m_Root;
     std::vector<gSDummyCollectionEntry *>                  m_arrEntries;

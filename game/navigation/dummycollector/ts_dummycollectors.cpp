@@ -28,7 +28,7 @@
 
 namespace
 {
-    typedef gCDummyCollectorPSet_Base::SDummySpec SSpec;
+    typedef gCDummyCollectorPSet_Base::SDummyShape SShape;
 
     char const * const g_pcMeshColumn   = "EditSupporter_COLUMN._xmsh";
     char const * const g_pcMeshBox      = "EditSupporter_BOX._xmsh";
@@ -108,27 +108,27 @@ namespace
             a_Set.SetNavTestResult(bTPropertyContainer<gENavTestResult>(a_enuResult));
     }
 
-    SSpec DummySpec(TSBool a_bMember, bCString const & a_strName, char const * a_pcMesh, bCMatrix const & a_matLocal,
-                    TSI32 a_iMaterial)
+    SShape DummyShape(TSBool a_bMember, bCString const & a_strName, char const * a_pcMesh, bCMatrix const & a_matLocal,
+                      TSI32 a_iMaterial)
     {
-        SSpec Spec;
-        Spec.m_bMember   = a_bMember;
-        Spec.m_strName   = a_strName;
-        Spec.m_strMesh   = bCString(a_pcMesh);
-        Spec.m_matLocal  = a_matLocal;
-        Spec.m_iMaterial = a_iMaterial;
-        return Spec;
+        SShape Shape;
+        Shape.m_bMember   = a_bMember;
+        Shape.m_strName   = a_strName;
+        Shape.m_strMesh   = bCString(a_pcMesh);
+        Shape.m_matLocal  = a_matLocal;
+        Shape.m_iMaterial = a_iMaterial;
+        return Shape;
     }
 
-    SSpec DummyLink(char const * a_pcName, char const * a_pcMesh, bCMatrix const & a_matLocal, TSI32 a_iMaterial,
-                    TSI32 a_iFirst, TSI32 a_iSecond)
+    SShape DummyLink(char const * a_pcName, char const * a_pcMesh, bCMatrix const & a_matLocal, TSI32 a_iMaterial,
+                     TSI32 a_iFirst, TSI32 a_iSecond)
     {
-        SSpec Spec        = DummySpec(TSFalse, bCString(a_pcName), a_pcMesh, a_matLocal, a_iMaterial);
-        Spec.m_iFirst     = a_iFirst;
-        Spec.m_iSecond    = a_iSecond;
-        Spec.m_bViewRange = TSTrue;
-        Spec.m_bNoPicking = TSTrue;
-        return Spec;
+        SShape Shape       = DummyShape(TSFalse, bCString(a_pcName), a_pcMesh, a_matLocal, a_iMaterial);
+        Shape.m_iFirst     = a_iFirst;
+        Shape.m_iSecond    = a_iSecond;
+        Shape.m_bViewRange = TSTrue;
+        Shape.m_bNoPicking = TSTrue;
+        return Shape;
     }
 
     // The prefix followed by the index.
@@ -232,18 +232,18 @@ namespace
         TSBool       m_bNegative;
     };
 
-    void DummyZoneSpecs(bTValArray<bCVector> const & a_arrStakes, TSBool a_bCCW, TSBool a_bValid,
-                        SDummyZoneStyle const & a_Style, std::vector<SSpec> & a_arrSpecs)
+    void DummyZoneShapes(bTValArray<bCVector> const & a_arrStakes, TSBool a_bCCW, TSBool a_bValid,
+                         SDummyZoneStyle const & a_Style, std::vector<SShape> & a_arrShapes)
     {
         TSI32 const n = a_arrStakes.GetCount();
         for (TSI32 i = 0; i < n; ++i)
         {
-            SSpec Spec          = DummySpec(TSTrue, DummyIndexName(a_Style.m_pcStakeName, i), g_pcMeshColumn,
-                                            g_DummyAt(g_DummyScaling(20.0f, 100.0f, 20.0f), a_arrStakes[i]),
-                                   a_bValid ? a_Style.m_iStakeMaterial : g_iFailedMaterial);
-            Spec.m_bInsertFloor = TSTrue;
-            Spec.m_bViewRange   = TSTrue;
-            a_arrSpecs.push_back(Spec);
+            SShape Shape         = DummyShape(TSTrue, DummyIndexName(a_Style.m_pcStakeName, i), g_pcMeshColumn,
+                                              g_DummyAt(g_DummyScaling(20.0f, 100.0f, 20.0f), a_arrStakes[i]),
+                                      a_bValid ? a_Style.m_iStakeMaterial : g_iFailedMaterial);
+            Shape.m_bInsertFloor = TSTrue;
+            Shape.m_bViewRange   = TSTrue;
+            a_arrShapes.push_back(Shape);
         }
         if (n <= 1)
             return;
@@ -287,7 +287,7 @@ namespace
                     matLocal = g_DummyThen(g_DummyScaling(1.0f, 110.0f, fLength), g_DummyAlong(vecB));
                 matLocal = g_DummyAt(matLocal, vecP0 + vecB * 0.5f + bCVector(0.0f, k == 2 ? 50.0f : 163.0f, 0.0f));
                 TSI32 const iMaterial = !a_bValid ? g_iFailedMaterial : (k == 0 ? a_Style.m_iEdgeMaterial : 8);
-                a_arrSpecs.push_back(
+                a_arrShapes.push_back(
                     DummyLink(a_Style.m_pcLinkName, k == 1 ? g_pcMeshPyramid : g_pcMeshBox, matLocal, iMaterial, u, v));
             }
         }
@@ -473,7 +473,7 @@ void gCDummyCollectorNavZone::RefreshNeighbours(eCDynamicEntity & a_Entity)
                        eEPropertySetType_NavPath, eEPropertySetType_NegZone, eEPropertySetType_PrefPath});
 }
 
-void gCDummyCollectorNavZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorNavZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
@@ -487,7 +487,7 @@ void gCDummyCollectorNavZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
         enuResult = gENavTestResult_NavZoneIllegalBuild;
     DummyStoreResult(Zone, enuResult);
     static SDummyZoneStyle const s_Style{"NavZoneStake_Index_", "NavZone_Stake_Link", 1, 1, TSFalse};
-    DummyZoneSpecs(Zone.GetPoint(), Zone.GetZoneIsCCW(), enuResult == gENavTestResult_Succeeded, s_Style, a_arrSpecs);
+    DummyZoneShapes(Zone.GetPoint(), Zone.GetZoneIsCCW(), enuResult == gENavTestResult_Succeeded, s_Style, a_arrShapes);
 }
 
 bEResult gCDummyCollectorNavZone::Apply(eCDynamicEntity & a_Entity)
@@ -583,7 +583,7 @@ void gCDummyCollectorNegZone::CollectPSObjects(bTPtrArray<gCNegZone_PSObj *> con
     CollectRuntimeObjects(arrObjects);
 }
 
-void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     static SDummyZoneStyle const   s_Style{"NegStake_Index_", "NegZone_Stake_Link", 0, 0, TSTrue};
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
@@ -592,8 +592,8 @@ void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
         if (!Entry.m_pRuntimeObject)
             return;
         gCNegZone_PSObj const & Object = *static_cast<gCNegZone_PSObj const *>(Entry.m_pRuntimeObject);
-        DummyZoneSpecs(Object.GetWorldPoint(), Object.GetZoneIsCCW(),
-                       Object.GetNavTestResult() == gENavTestResult_Succeeded, s_Style, a_arrSpecs);
+        DummyZoneShapes(Object.GetWorldPoint(), Object.GetZoneIsCCW(),
+                        Object.GetNavTestResult() == gENavTestResult_Succeeded, s_Style, a_arrShapes);
         return;
     }
     gCNegZone_PS & Zone = *static_cast<gCNegZone_PS *>(Entry.m_pPropertySet);
@@ -604,7 +604,7 @@ void gCDummyCollectorNegZone::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
     else if (Zone.IsZoneIllegal(TSFalse))
         enuResult = gENavTestResult_NegZoneIllegalBuild;
     DummyStoreResult(Zone, enuResult);
-    DummyZoneSpecs(Zone.GetPoint(), Zone.GetZoneIsCCW(), enuResult == gENavTestResult_Succeeded, s_Style, a_arrSpecs);
+    DummyZoneShapes(Zone.GetPoint(), Zone.GetZoneIsCCW(), enuResult == gENavTestResult_Succeeded, s_Style, a_arrShapes);
 }
 
 // --- navigation path -----------------------------------------------------------------------------
@@ -619,7 +619,7 @@ TSBool gCDummyCollectorNavPath::NeedsRebuild()
     return g_NavPathHelpers.Changed();
 }
 
-void gCDummyCollectorNavPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorNavPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
@@ -657,13 +657,13 @@ void gCDummyCollectorNavPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
     TSI32 const  n              = DummyCommonCount(Path.GetPoint().GetCount(), Path.GetRadius().GetCount());
     for (TSI32 i = 0; i < n; ++i)
     {
-        TSF32 const fRadius = Path.GetRadius()[i];
-        SSpec       Spec    = DummySpec(TSTrue, bCString("NavPath_MainDummy"), g_pcMeshCylinder,
-                                        g_DummyAt(g_DummyScaling(fRadius, 100.0f, fRadius), Path.GetPoint()[i]),
-                               bValid ? iPointMaterial : g_iFailedMaterial);
-        Spec.m_bNoRendering = TSTrue;
-        Spec.m_bViewRange   = TSTrue;
-        a_arrSpecs.push_back(Spec);
+        TSF32 const fRadius  = Path.GetRadius()[i];
+        SShape      Shape    = DummyShape(TSTrue, bCString("NavPath_MainDummy"), g_pcMeshCylinder,
+                                          g_DummyAt(g_DummyScaling(fRadius, 100.0f, fRadius), Path.GetPoint()[i]),
+                                  bValid ? iPointMaterial : g_iFailedMaterial);
+        Shape.m_bNoRendering = TSTrue;
+        Shape.m_bViewRange   = TSTrue;
+        a_arrShapes.push_back(Shape);
     }
     eCEntity * const pZoneA = Path.GetZoneAEntityProxy().GetEntity();
     eCEntity * const pZoneB = Path.GetZoneBEntityProxy().GetEntity();
@@ -709,9 +709,9 @@ void gCDummyCollectorNavPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpe
                         iMaterial = 0;
                 }
             }
-            a_arrSpecs.push_back(DummyLink("NavPath_SecondaryDummy",
-                                           (k >= 3 && k <= 5) ? g_pcMeshCylinder : g_pcMeshBox, matLocal, iMaterial, u,
-                                           v));
+            a_arrShapes.push_back(DummyLink("NavPath_SecondaryDummy",
+                                            (k >= 3 && k <= 5) ? g_pcMeshCylinder : g_pcMeshBox, matLocal, iMaterial, u,
+                                            v));
         }
     }
 }
@@ -761,7 +761,7 @@ gCDummyCollectorPrefPath::gCDummyCollectorPrefPath(eCDynamicEntity * a_pRoot) : 
     ShowRuntimeObjects();
 }
 
-void gCDummyCollectorPrefPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorPrefPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry   = GetEntry(a_iEntry);
     bTValArray<bCVector> const *   pPoints = nullptr;
@@ -790,11 +790,11 @@ void gCDummyCollectorPrefPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySp
     TSI32 const n         = DummyCommonCount(pPoints->GetCount(), pRadii->GetCount());
     for (TSI32 i = 0; i < n; ++i)
     {
-        TSF32 const fRadius = (*pRadii)[i];
-        SSpec       Spec    = DummySpec(TSTrue, bCString("PrefPath_MainDummy"), g_pcMeshCylinder,
-                                        g_DummyAt(g_DummyScaling(fRadius, 100.0f, fRadius), (*pPoints)[i]), iMaterial);
-        Spec.m_bInsertFloor = TSTrue;
-        a_arrSpecs.push_back(Spec);
+        TSF32 const fRadius  = (*pRadii)[i];
+        SShape      Shape    = DummyShape(TSTrue, bCString("PrefPath_MainDummy"), g_pcMeshCylinder,
+                                          g_DummyAt(g_DummyScaling(fRadius, 100.0f, fRadius), (*pPoints)[i]), iMaterial);
+        Shape.m_bInsertFloor = TSTrue;
+        a_arrShapes.push_back(Shape);
     }
     for (TSI32 u = 0; u + 1 < n; ++u)
         for (TSI32 k = 0; k < 4; ++k)
@@ -804,8 +804,8 @@ void gCDummyCollectorPrefPath::BuildDummies(TSI32 a_iEntry, std::vector<SDummySp
             bCMatrix const matLocal = k == 3 ? g_DummyAt(g_DummyScaling(50.0f, 100.0f, 50.0f), (*pPoints)[u])
                                              : DummySegmentMark(k, (*pPoints)[u], (*pPoints)[u + 1], (*pRadii)[u],
                                                                 (*pRadii)[u + 1], 0.0f, 85.0f);
-            a_arrSpecs.push_back(DummyLink("PrefPath_SecondaryDummy", k == 3 ? g_pcMeshCylinder : g_pcMeshBox, matLocal,
-                                           iMaterial, u, u + 1));
+            a_arrShapes.push_back(DummyLink("PrefPath_SecondaryDummy", k == 3 ? g_pcMeshCylinder : g_pcMeshBox,
+                                            matLocal, iMaterial, u, u + 1));
         }
 }
 
@@ -900,7 +900,7 @@ TSBool gCDummyCollectorCollisionCircle::NeedsRebuild()
     return g_CircleHelpers.Changed();
 }
 
-void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry     = GetEntry(a_iEntry);
     bTValArray<bCVector> const *   pOffsets  = nullptr;
@@ -936,11 +936,11 @@ void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<S
     for (TSI32 i = 0; i < n; ++i)
     {
         TSF32 const fRadius = (*pRadii)[i];
-        SSpec       Spec    = DummySpec(
-                     TSTrue, bCString("CollisionCircle_MainDummy"), g_pcMeshCylinder,
-                     g_DummyAt(g_DummyThen(g_DummyScaling(fRadius, 50.0f, fRadius), matUpright), (*pOffsets)[i]), iMaterial);
-        Spec.m_bViewRange = TSTrue;
-        a_arrSpecs.push_back(Spec);
+        SShape      Shape   = DummyShape(
+                   TSTrue, bCString("CollisionCircle_MainDummy"), g_pcMeshCylinder,
+                   g_DummyAt(g_DummyThen(g_DummyScaling(fRadius, 50.0f, fRadius), matUpright), (*pOffsets)[i]), iMaterial);
+        Shape.m_bViewRange = TSTrue;
+        a_arrShapes.push_back(Shape);
     }
     auto const Helper = [fDistance](TSF32 a_fRadius) { return std::max(0.0f, 0.91f * a_fRadius - fDistance); };
     for (TSI32 i = 0; i < n; ++i)
@@ -956,15 +956,15 @@ void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<S
                     DummySegmentMark(k % 3, (*pOffsets)[i], (*pOffsets)[j], fRi, fRj, 0.0f, bHelper ? 55.0f : 35.0f);
                 if (Entry.m_pPropertySet && k % 3 != 0)
                     DummyLevelAboutZ(matLocal, matUpright);
-                a_arrSpecs.push_back(
+                a_arrShapes.push_back(
                     DummyLink("CollisionCircle_SecondaryDummy", g_pcMeshBox, matLocal, bHelper ? 8 : iMaterial, i, j));
             }
         if (bHelpers)
         {
             TSF32 const fHelper = Helper((*pRadii)[i]);
-            a_arrSpecs.push_back(DummyLink("CollisionCircle_SecondaryDummy", g_pcMeshCylinder,
-                                           g_DummyAt(g_DummyScaling(fHelper, 65.0f, fHelper), (*pOffsets)[i]), 8, i,
-                                           i));
+            a_arrShapes.push_back(DummyLink("CollisionCircle_SecondaryDummy", g_pcMeshCylinder,
+                                            g_DummyAt(g_DummyScaling(fHelper, 65.0f, fHelper), (*pOffsets)[i]), 8, i,
+                                            i));
         }
     }
 }
@@ -1039,7 +1039,7 @@ gCDummyCollectorDynamicCollisionCircle::gCDummyCollectorDynamicCollisionCircle(e
 {
 }
 
-void gCDummyCollectorDynamicCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorDynamicCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
@@ -1050,10 +1050,10 @@ void gCDummyCollectorDynamicCollisionCircle::BuildDummies(TSI32 a_iEntry, std::v
     bCVector    vecAt(0.0f, 0.0f, 0.0f);
     if (Entry.m_pEntity && Entry.m_pEntity->GetWorldMatrix().IsOrthogonal())
         vecAt = Entry.m_pEntity->GetWorldMatrix().GetInverted() * Circle.GetWantedPose().GetPosition();
-    SSpec Spec        = DummySpec(TSTrue, bCString("DynCollisionCircle_MainDummy"), g_pcMeshCylinder,
-                                  g_DummyAt(g_DummyScaling(fRadius, 50.0f, fRadius), vecAt), 2);
-    Spec.m_bViewRange = TSTrue;
-    a_arrSpecs.push_back(Spec);
+    SShape Shape       = DummyShape(TSTrue, bCString("DynCollisionCircle_MainDummy"), g_pcMeshCylinder,
+                                    g_DummyAt(g_DummyScaling(fRadius, 50.0f, fRadius), vecAt), 2);
+    Shape.m_bViewRange = TSTrue;
+    a_arrShapes.push_back(Shape);
 }
 
 bEResult gCDummyCollectorDynamicCollisionCircle::Apply(eCDynamicEntity & a_Entity)
@@ -1079,7 +1079,7 @@ gCDummyCollectorNavOffset::gCDummyCollectorNavOffset(eCDynamicEntity * a_pRoot) 
     RefreshEntries();
 }
 
-void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
@@ -1093,12 +1093,12 @@ void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
     bTValArray<bCMotion> const & arrPoses = Offset.GetOffsetPose();
     for (TSI32 i = 0; i < arrPoses.GetCount(); ++i)
     {
-        SSpec Spec          = DummySpec(TSTrue, DummyIndexName("NavOffset_Index_", i), g_pcMeshColumn,
-                                        g_DummyAt(g_DummyScaling(20.0f, 50.0f, 20.0f), arrPoses[i].GetPosition()),
-                               bValid ? 2 : g_iFailedMaterial);
-        Spec.m_bInsertFloor = TSTrue;
-        Spec.m_bViewRange   = TSTrue;
-        a_arrSpecs.push_back(Spec);
+        SShape Shape         = DummyShape(TSTrue, DummyIndexName("NavOffset_Index_", i), g_pcMeshColumn,
+                                          g_DummyAt(g_DummyScaling(20.0f, 50.0f, 20.0f), arrPoses[i].GetPosition()),
+                                  bValid ? 2 : g_iFailedMaterial);
+        Shape.m_bInsertFloor = TSTrue;
+        Shape.m_bViewRange   = TSTrue;
+        a_arrShapes.push_back(Shape);
     }
     for (TSI32 i = 0; i < arrPoses.GetCount(); ++i)
     {
@@ -1109,11 +1109,11 @@ void gCDummyCollectorNavOffset::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
         bCMatrix const matLocal = g_DummyAt(
             g_DummyThen(g_DummyThen(g_DummyScaling(25.0f, 30.0f, 25.0f), g_DummyRotationX(-1.57f)), matRotation),
             arrPoses[i].GetPosition() + bCVector(0.0f, 81.5f, 0.0f));
-        SSpec Spec = DummyLink("NavOffset_Index_%i", g_pcMeshPyramid, matLocal, bValid ? 8 : g_iFailedMaterial, i, 0);
-        Spec.m_strName      = DummyIndexName("NavOffset_Index_", i);
-        Spec.m_bInsertFloor = TSTrue;
-        Spec.m_bNoPicking   = TSFalse;
-        a_arrSpecs.push_back(Spec);
+        SShape Shape = DummyLink("NavOffset_Index_%i", g_pcMeshPyramid, matLocal, bValid ? 8 : g_iFailedMaterial, i, 0);
+        Shape.m_strName      = DummyIndexName("NavOffset_Index_", i);
+        Shape.m_bInsertFloor = TSTrue;
+        Shape.m_bNoPicking   = TSFalse;
+        a_arrShapes.push_back(Shape);
     }
 }
 
@@ -1124,7 +1124,7 @@ gCDummyCollectorFreepoint::gCDummyCollectorFreepoint(eCDynamicEntity * a_pRoot) 
     RefreshEntries();
 }
 
-void gCDummyCollectorFreepoint::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorFreepoint::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     gSDummyCollectionEntry const & Entry = GetEntry(a_iEntry);
     if (!Entry.m_pPropertySet)
@@ -1138,16 +1138,16 @@ void gCDummyCollectorFreepoint::BuildDummies(TSI32 a_iEntry, std::vector<SDummyS
     bCMatrix     matMain = g_DummyThen(g_DummyAt(g_DummyScaling(70.0f, 70.0f, 70.0f), bCVector(0.0f, 45.0f, 0.0f)),
                                        g_DummyRotationX(1.57f));
     matMain.AccessTranslation().AccessY() = 125.0f;
-    SSpec Main =
-        DummySpec(TSTrue, bCString("Freepoint_MainDummy"), g_pcMeshPyramid, matMain, bValid ? 8 : g_iFailedMaterial);
+    SShape Main =
+        DummyShape(TSTrue, bCString("Freepoint_MainDummy"), g_pcMeshPyramid, matMain, bValid ? 8 : g_iFailedMaterial);
     Main.m_bInsertFloor = TSTrue;
     Main.m_bViewRange   = TSTrue;
     Main.m_bNoPicking   = TSTrue;
-    a_arrSpecs.push_back(Main);
-    SSpec Link          = DummyLink("Freepoint_SecondaryDummy", g_pcMeshCylinder, g_DummyScaling(50.0f, 20.0f, 50.0f),
-                           bValid ? 3 : g_iFailedMaterial, 0, 0);
+    a_arrShapes.push_back(Main);
+    SShape Link         = DummyLink("Freepoint_SecondaryDummy", g_pcMeshCylinder, g_DummyScaling(50.0f, 20.0f, 50.0f),
+                            bValid ? 3 : g_iFailedMaterial, 0, 0);
     Link.m_bInsertFloor = TSTrue;
-    a_arrSpecs.push_back(Link);
+    a_arrShapes.push_back(Link);
 }
 
 bEResult gCDummyCollectorFreepoint::AddIndexInPropertySet(TSI32 a_iEntry, TSI32, TSI32, TSI32)
@@ -1164,31 +1164,31 @@ bEResult gCDummyCollectorFreepoint::DeleteIndexInPropertySet(TSI32 a_iEntry, TSI
 
 gCDummyCollectorAnchor::gCDummyCollectorAnchor(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
 
-void gCDummyCollectorAnchor::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorAnchor::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     if (!GetEntry(a_iEntry).m_pPropertySet)
         return;
-    SSpec Main =
-        DummySpec(TSTrue, bCString("Anchor_MainDummy"), g_pcMeshColumn, g_DummyScaling(20.0f, 200.0f, 20.0f), 3);
+    SShape Main =
+        DummyShape(TSTrue, bCString("Anchor_MainDummy"), g_pcMeshColumn, g_DummyScaling(20.0f, 200.0f, 20.0f), 3);
     Main.m_bInsertFloor = TSTrue;
     Main.m_bNoPicking   = TSTrue;
-    a_arrSpecs.push_back(Main);
-    SSpec Link          = DummyLink("Anchor_SecondaryDummy", g_pcMeshCylinder,
+    a_arrShapes.push_back(Main);
+    SShape Link         = DummyLink("Anchor_SecondaryDummy", g_pcMeshCylinder,
                                     g_DummyAt(g_DummyScaling(80.0f, 80.0f, 80.0f), bCVector(0.0f, 400.0f, 0.0f)), 3, 0, 0);
     Link.m_bInsertFloor = TSTrue;
-    a_arrSpecs.push_back(Link);
+    a_arrShapes.push_back(Link);
 }
 
 // --- door ----------------------------------------------------------------------------------------------
 
 gCDummyCollectorDoor::gCDummyCollectorDoor(eCDynamicEntity * a_pRoot) : gCDummyCollectorPSet_Base(a_pRoot) {}
 
-void gCDummyCollectorDoor::BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs)
+void gCDummyCollectorDoor::BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes)
 {
     if (!GetEntry(a_iEntry).m_pPropertySet)
         return;
-    SSpec Main          = DummySpec(TSTrue, bCString("Door_MainDummy"), g_pcMeshDoor, bCMatrix::GetIdentity(), -1);
+    SShape Main         = DummyShape(TSTrue, bCString("Door_MainDummy"), g_pcMeshDoor, bCMatrix::GetIdentity(), -1);
     Main.m_strImage     = bCString(g_pcImageDoor);
     Main.m_bInsertFloor = TSTrue;
-    a_arrSpecs.push_back(Main);
+    a_arrShapes.push_back(Main);
 }

@@ -36,7 +36,7 @@ public:
     virtual void      RefreshAdditionalProperties(eCEntityPropertySet * a_pSet, TSI32 a_iEntry);
 
 protected:
-    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
     TSBool NeedsRebuild() override;
     // The stakes of the entry's zone and where the write-back refreshes.
     virtual bTValArray<bCVector> * AccessStakes(TSI32 a_iEntry);
@@ -55,7 +55,7 @@ public:
 
 protected:
     void   QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
-    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
     TSBool NeedsRebuild() override;
     bTValArray<bCVector> * AccessStakes(TSI32 a_iEntry) override;
     void                   RefreshNeighbours(eCDynamicEntity & a_Entity) override;
@@ -73,7 +73,7 @@ public:
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
 
 protected:
-    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
     TSBool NeedsRebuild() override;
 };
 
@@ -95,7 +95,7 @@ public:
 
 protected:
     void QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 class GAME_EXPORT gCDummyCollectorCollisionCircle : public gCDummyCollectorPSet_Base
@@ -112,7 +112,7 @@ public:
 
 protected:
     void   QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius, std::vector<void *> & a_arrOut) override;
-    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void   BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
     TSBool NeedsRebuild() override;
 };
 
@@ -126,7 +126,7 @@ public:
     bEResult          Apply(eCDynamicEntity & a_Entity) override;
 
 protected:
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 class GAME_EXPORT gCDummyCollectorNavOffset : public gCDummyCollectorPSet_Base
@@ -138,7 +138,7 @@ public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_NavOffset; }
 
 protected:
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 class GAME_EXPORT gCDummyCollectorFreepoint : public gCDummyCollectorPSet_Base
@@ -152,7 +152,7 @@ public:
     bEResult          AddIndexInPropertySet(TSI32 a_iEntry, TSI32 a_iIndex, TSI32 a_iSource, TSI32 a_iFurther) override;
 
 protected:
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 class GAME_EXPORT gCDummyCollectorAnchor : public gCDummyCollectorPSet_Base
@@ -164,7 +164,7 @@ public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_Anchor; }
 
 protected:
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 class GAME_EXPORT gCDummyCollectorDoor : public gCDummyCollectorPSet_Base
@@ -176,7 +176,7 @@ public:
     eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_Door; }
 
 protected:
-    void BuildDummies(TSI32 a_iEntry, std::vector<SDummySpec> & a_arrSpecs) override;
+    void BuildDummies(TSI32 a_iEntry, std::vector<SDummyShape> & a_arrShapes) override;
 };
 
 #endif
