@@ -2,7 +2,8 @@
 // direct opening sends no notification, a copy has no path while an
 // assignment takes it, and the door is in the navigation admin's list
 // exactly while a geometry entity of the world carries it (never on a
-// template, and not after it was destroyed without its removal event).
+// template, and not after it was destroyed without its removal event);
+// the navigation admin's frame carries the door's status to its path.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "ts_gametesting.h"
 #include "ts_navtesting.h"
 #include "ts_propertytable.h"
@@ -209,4 +211,61 @@ TEST(Door, ItIsListedWhileAGeometryEntityCarriesItAndNeverOnATemplate)
     pEntity->Destroy();
     pEntity->ReleaseReference();
     pTemplate->ReleaseReference();
+}
+
+// The admin's frame carries each listed door's status to the path it
+// stands on, in the frame the door changes; a door without a path, or on
+// an entity without a path component, changes nothing.
+TEST(Door, TheAdminsFrameOpensAndClosesTheDoorsPathInTheFrameTheDoorChanges)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    Game.App().SetGameRunning(TSTrue);
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+
+    auto * pPathEntity = new eCDynamicEntity;
+    pPathEntity->Create();
+    gCNavPath_PS * const pPath = new gCNavPath_PS;
+    ASSERT_TRUE(pPathEntity->AddPropertySet(pPath));
+    pPath->ReleaseReference();
+    auto * pPlain = new eCDynamicEntity;
+    pPlain->Create();
+
+    auto * pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    gCDoor_PS * const pDoor = NewDoor();
+    ASSERT_TRUE(pEntity->AddPropertySet(pDoor));
+    pDoor->ReleaseReference();
+    auto * pLoose = new eCDynamicEntity;
+    pLoose->Create();
+    gCDoor_PS * const pLooseDoor = NewDoor();
+    ASSERT_TRUE(pLoose->AddPropertySet(pLooseDoor));
+    pLooseDoor->ReleaseReference();
+    pLooseDoor->SetNavPathEntityProxy(eCEntityProxy(pPlain));
+    ASSERT_EQ(DoorListed(*pAdmin, pDoor), 1);
+
+    pAdmin->Process();
+    EXPECT_TRUE(pPath->GetOpenStatus()) << "no door stands on it yet";
+    pDoor->SetNavPathEntityProxy(eCEntityProxy(pPathEntity));
+    pAdmin->Process();
+    EXPECT_FALSE(pPath->GetOpenStatus()) << "a new door is closed";
+    pDoor->SetIsOpen(TSTrue);
+    pAdmin->Process();
+    EXPECT_TRUE(pPath->GetOpenStatus());
+    pDoor->SetIsOpen(TSFalse);
+    pAdmin->Process();
+    EXPECT_FALSE(pPath->GetOpenStatus());
+
+    // Outside the game the frame does nothing.
+    Game.App().SetGameRunning(TSFalse);
+    pDoor->SetIsOpen(TSTrue);
+    pAdmin->Process();
+    EXPECT_FALSE(pPath->GetOpenStatus());
+
+    for (eCDynamicEntity * p : {pEntity, pLoose, pPlain, pPathEntity})
+    {
+        p->Destroy();
+        p->ReleaseReference();
+    }
 }
