@@ -5931,3 +5931,38 @@ TEST_F(InfoDialogue, ALessonDescribesTheSkillTheLevelAndTheLevelItLeadsTo)
                      Case.pcKey)
             << Case.iCurrent << "+" << Case.iAmount;
 }
+
+// The template identifier of an item: its own, or, when it hangs directly
+// under the root and has exactly one child, that child's. A root's own
+// identifier and a template with two children keep their own.
+TEST(ItemTemplateID, ASingleChildUnderARootItemGivesItsIdentifier)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    auto const New = [](char const * a_pcID)
+    {
+        eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
+        bCPropertyID             ID;
+        ID.CreateFromString(bCString(a_pcID));
+        pTemplate->SetID(ID);
+        return pTemplate;
+    };
+    auto const Attach = [](eCTemplateEntity * a_pParent, eCTemplateEntity * a_pChild)
+    {
+        EXPECT_TRUE(a_pParent->AttachChild(a_pChild));
+        a_pChild->ReleaseReference(); // the parent holds it
+    };
+    eCTemplateEntity * const pRoot  = New("ItemTemplateRoot");
+    eCTemplateEntity * const pItem  = New("ItemTemplateItem");
+    eCTemplateEntity * const pChild = New("ItemTemplateChild");
+    Attach(pRoot, pItem);
+    Attach(pItem, pChild);
+    EXPECT_EQ(g_GetTemplateEntityID(pItem), pChild->GetID()) << "the item's single child";
+    EXPECT_EQ(g_GetTemplateEntityID(pChild), pChild->GetID()) << "its parent is not the root";
+    EXPECT_EQ(g_GetTemplateEntityID(pRoot), pRoot->GetID()) << "the root has no parent";
+    eCTemplateEntity * const pSecond = New("ItemTemplateSecond");
+    Attach(pItem, pSecond);
+    EXPECT_EQ(g_GetTemplateEntityID(pItem), pItem->GetID()) << "two children";
+    EXPECT_FALSE(g_GetTemplateEntityID(nullptr).IsValid());
+    pRoot->ReleaseReference();
+}
