@@ -40,36 +40,27 @@ namespace
     constexpr TSI32 g_iFailedMaterial = 5;
     constexpr TSF32 g_fHalfPi         = 1.5707963267948966f;
 
-    // The navigation admin's area queries of the map's run-time objects.
-    // Without an admin the list is emptied all the same.
-    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
-                              bTPtrArray<gCCollisionCircle_PSObj *> & a_arrFound)
-    {
-        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-            pAdmin->GetCollisionCirclePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
-        else
-            a_arrFound.RemoveAll();
-    }
-    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius, bTPtrArray<gCNegZone_PSObj *> & a_arrFound)
-    {
-        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-            pAdmin->GetNegZonePSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
-        else
-            a_arrFound.RemoveAll();
-    }
-    void DummyPSObjectsInArea(bCVector const & a_vecCentre, TSF32 a_fRadius,
-                              bTPtrArray<gCPrefPath_PSObj *> & a_arrFound)
-    {
-        if (gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance())
-            pAdmin->GetPrefPathPSObjectsInArea(a_vecCentre, a_fRadius, a_arrFound);
-        else
-            a_arrFound.RemoveAll();
-    }
-
     template <typename OBJ> void DummyObjectList(bTPtrArray<OBJ *> const & a_arrObjects, std::vector<void *> & a_arrOut)
     {
         for (TSI32 i = 0; i < a_arrObjects.GetCount(); ++i)
             a_arrOut.push_back(a_arrObjects[i]);
+    }
+
+    // One of the navigation admin's area queries of the map's run-time
+    // objects, its finds appended as the collector's entries take them;
+    // nothing without an admin.
+    template <typename OBJ>
+    void DummyQueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
+                                  bEResult (gCNavigationAdmin::*a_pfnQuery)(bCVector const &, TSF32,
+                                                                            bTPtrArray<OBJ *> &),
+                                  std::vector<void *> & a_arrOut)
+    {
+        gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+        if (!pAdmin)
+            return;
+        bTPtrArray<OBJ *> arrObjects;
+        (pAdmin->*a_pfnQuery)(a_vecCentre, a_fRadius, arrObjects);
+        DummyObjectList(arrObjects, a_arrOut);
     }
 
     // The navigation admin places a path end in the zone it links.
@@ -571,9 +562,7 @@ void gCDummyCollectorNegZone::RefreshNeighbours(eCDynamicEntity & a_Entity)
 void gCDummyCollectorNegZone::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
                                                   std::vector<void *> & a_arrOut)
 {
-    bTPtrArray<gCNegZone_PSObj *> arrObjects;
-    DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    DummyObjectList(arrObjects, a_arrOut);
+    DummyQueryRuntimeObjects(a_vecCentre, a_fRadius, &gCNavigationAdmin::GetNegZonePSObjectsInArea, a_arrOut);
 }
 
 void gCDummyCollectorNegZone::CollectPSObjects(bTPtrArray<gCNegZone_PSObj *> const & a_arrObjects)
@@ -837,9 +826,7 @@ void gCDummyCollectorPrefPath::RefreshAdditionalProperties(eCEntityPropertySet *
 void gCDummyCollectorPrefPath::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
                                                    std::vector<void *> & a_arrOut)
 {
-    bTPtrArray<gCPrefPath_PSObj *> arrObjects;
-    DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    DummyObjectList(arrObjects, a_arrOut);
+    DummyQueryRuntimeObjects(a_vecCentre, a_fRadius, &gCNavigationAdmin::GetPrefPathPSObjectsInArea, a_arrOut);
 }
 
 void gCDummyCollectorPrefPath::CollectPSObjects(bTPtrArray<gCPrefPath_PSObj *> const & a_arrObjects)
@@ -972,9 +959,7 @@ void gCDummyCollectorCollisionCircle::BuildDummies(TSI32 a_iEntry, std::vector<S
 void gCDummyCollectorCollisionCircle::QueryRuntimeObjects(bCVector const & a_vecCentre, TSF32 a_fRadius,
                                                           std::vector<void *> & a_arrOut)
 {
-    bTPtrArray<gCCollisionCircle_PSObj *> arrObjects;
-    DummyPSObjectsInArea(a_vecCentre, a_fRadius, arrObjects);
-    DummyObjectList(arrObjects, a_arrOut);
+    DummyQueryRuntimeObjects(a_vecCentre, a_fRadius, &gCNavigationAdmin::GetCollisionCirclePSObjectsInArea, a_arrOut);
 }
 
 void gCDummyCollectorCollisionCircle::CollectPSObjects(bTPtrArray<gCCollisionCircle_PSObj *> const & a_arrObjects)
