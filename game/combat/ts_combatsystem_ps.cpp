@@ -49,6 +49,17 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatSystem_PS, eCEntityPropertySet)
 
 namespace
 {
+    // Entity kinds through the node's own answers, null for no entity.
+    eCGeometryEntity * CombatGeometryOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? a_pEntity->QueryGeometryEntity() : nullptr;
+    }
+
+    eCDynamicEntity * CombatDynamicOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? a_pEntity->QueryDynamicEntity() : nullptr;
+    }
+
     constexpr TSU16 g_u16CombatSystemVersion = 1;
 
     // One switch for every combat component; it starts on.
@@ -96,7 +107,7 @@ namespace
     template <typename TTest>
     TSBool CombatSystemDistanceTest(gCCombatSystem_PS & a_Self, TSF32 a_fLookAhead, TTest const & a_Test)
     {
-        auto * pTarget = dynamic_cast<eCGeometryEntity *>(a_Self.GetCurrentTarget());
+        auto * pTarget = CombatGeometryOf(a_Self.GetCurrentTarget());
         if (!pTarget)
             return TSTrue;
         gCCombatAI * pAI = a_Self.GetCurrentFightAI();
@@ -458,7 +469,7 @@ TSBool gCCombatSystem_PS::StartStumble(eCEntity * a_pAttacker)
 
 TSBool gCCombatSystem_PS::StartStumble(eCEntity * a_pAttacker, gECombatMove a_enuMove, gECombatMove a_enuBackMove)
 {
-    auto const *             pAttacker = dynamic_cast<eCGeometryEntity const *>(a_pAttacker);
+    auto const *             pAttacker = CombatGeometryOf(a_pAttacker);
     eCGeometryEntity const * pSelf     = GetGeometryEntity();
     if (!pAttacker || !pSelf)
         return TSFalse;
@@ -624,7 +635,7 @@ TSBool gCCombatSystem_PS::CanCounterCurrentTarget(gECombatMove a_enuMove)
 TSBool gCCombatSystem_PS::SelectNextMove(gECombatMove a_enuRequested)
 {
     m_enuNextMove        = gECombatMove_None;
-    auto *       pTarget = dynamic_cast<eCGeometryEntity *>(GetCurrentTarget());
+    auto *       pTarget = CombatGeometryOf(GetCurrentTarget());
     gCCombatAI * pAI     = pTarget ? GetCurrentFightAI() : nullptr;
     if (!pAI)
         return TSFalse;
@@ -681,15 +692,15 @@ TSF32 gCCombatSystem_PS::GetAttackerScore(eCGeometryEntity const * a_pAttacker, 
 
 TSBool gCCombatSystem_PS::RequestActiveStatus()
 {
-    auto *      pSelf    = dynamic_cast<eCDynamicEntity *>(GetEntity());
-    auto *      pTarget  = dynamic_cast<eCDynamicEntity *>(GetCurrentTarget());
+    auto *      pSelf    = CombatDynamicOf(GetEntity());
+    auto *      pTarget  = CombatDynamicOf(GetCurrentTarget());
     gCSession * pSession = gCSession::GetInstance();
     if (!pSelf || !pTarget || (pSession && pSession->GetPlayer() == pSelf))
         return TSFalse;
     gCCombatSystem_PS * pTargetCombat = CombatSystemOf(pTarget);
     if (!pTargetCombat)
         return TSFalse;
-    auto * pHolder = dynamic_cast<eCDynamicEntity *>(pTargetCombat->m_ActiveAttacker.GetEntity());
+    auto * pHolder = CombatDynamicOf(pTargetCombat->m_ActiveAttacker.GetEntity());
     if (pHolder && pHolder != pSelf)
     {
         if (!(GetAttackerScore(pSelf, pTarget) > GetAttackerScore(pHolder, pTarget)) &&
@@ -705,8 +716,8 @@ TSBool gCCombatSystem_PS::RequestActiveStatus()
 
 TSBool gCCombatSystem_PS::DelegateActiveStatus()
 {
-    auto *      pSelf    = dynamic_cast<eCDynamicEntity *>(GetEntity());
-    auto *      pTarget  = dynamic_cast<eCDynamicEntity *>(GetCurrentTarget());
+    auto *      pSelf    = CombatDynamicOf(GetEntity());
+    auto *      pTarget  = CombatDynamicOf(GetCurrentTarget());
     gCSession * pSession = gCSession::GetInstance();
     eCEntity *  pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
     if (!pSelf || !pTarget || pPlayer == pSelf)
@@ -721,7 +732,7 @@ TSBool gCCombatSystem_PS::DelegateActiveStatus()
     TSF32               fBest       = -1.0f;
     for (gCInteractionAdmin::gCIterator it(gEInteractionUseType_NPC); it.IsValid(); ++it)
     {
-        auto * pCandidate = dynamic_cast<eCDynamicEntity *>((*it)->GetEntity());
+        auto * pCandidate = CombatDynamicOf((*it)->GetEntity());
         if (!pCandidate || pCandidate == pSelf || pCandidate == pTarget || pCandidate == pPlayer)
             continue;
         gCCombatSystem_PS * pCombat = CombatSystemOf(pCandidate);
@@ -744,7 +755,7 @@ TSBool gCCombatSystem_PS::DelegateActiveStatus()
 
 TSBool gCCombatSystem_PS::SetCurrentTarget(eCEntity * a_pEntity)
 {
-    if (!dynamic_cast<eCDynamicEntity *>(GetEntity()))
+    if (!CombatDynamicOf(GetEntity()))
         return TSFalse;
     if (a_pEntity != GetCurrentTarget())
     {
