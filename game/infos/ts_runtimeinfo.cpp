@@ -597,10 +597,10 @@ void gCRuntimeInfo::AddLogEntries(gCQuest * a_pQuest) const
         }
         case gEInfoCommand_AddLogText:
         {
-            auto const * pLogText = dynamic_cast<gCInfoCommandAddLogText const *>(pCommand);
-            if (!pLogText)
+            if (!pCommand->IsKindOf(&gCInfoCommandAddLogText::GetThisType()))
                 continue;
-            bLogText = true;
+            auto const * pLogText = static_cast<gCInfoCommandAddLogText const *>(pCommand);
+            bLogText              = true;
             if (!pLogText->GetQuestName().IsEmpty() && pManager)
                 if (gCQuest * pNamed = pManager->GetQuest(pLogText->GetQuestName()))
                     pReceiver = pNamed;
