@@ -28,6 +28,13 @@ gCInfoCommandAddQuestActor & gCInfoCommandAddQuestActor::operator=(gCInfoCommand
 
 gCInfoCommandAddQuestActor::~gCInfoCommandAddQuestActor() = default;
 
+bEResult gCInfoCommandAddQuestActor::PostInitializeProperties()
+{
+    bEResult const enuResult  = gCInfoCommand::PostInitializeProperties();
+    m_Actor.AccessActorType() = gEQuestActor_None;
+    return enuResult;
+}
+
 gEInfoCommand gCInfoCommandAddQuestActor::GetCommandType()
 {
     return gEInfoCommand_AddQuestActor;

@@ -6,9 +6,9 @@
 // by "QuestName" (an equal actor, same entity name and type, is not added
 // twice) and is done at once, whatever the manager answers; no script state
 // is started. Inserted into an info it takes the info's quest. A new command
-// holds a client actor: every value a new object stores must have a name,
-// and -1 has none. An actor of type -1 read from a document is reported by
-// validation.
+// (made by its factory) holds an actor of type -1, which validation reports
+// until a type is chosen; a constructed command holds the enumeration's
+// default, Client, as every constructed quest actor does.
 // Its validation and one-line form are those of ts_infocommandquestactor.h.
 
 #include "bedrock/kernel/ts_string.h"
@@ -26,6 +26,8 @@ public:
     ~gCInfoCommandAddQuestActor() override;
 
 public:
+    // The actor's type -1.
+    bEResult      PostInitializeProperties() override;
     gEInfoCommand GetCommandType() override; // 62
     bool          Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;
     bool          IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;

@@ -23,7 +23,7 @@ bool g_QuestActorCommandIsValid(bCString & a_strMessages, bCString const & a_str
         a_strMessages += "no actor name given.\n";
         bValid = false;
     }
-    if (a_Actor.GetActorType() == static_cast<gEQuestActor>(-1))
+    if (a_Actor.GetActorType() == gEQuestActor_None)
     {
         a_strMessages += "actor type is invalid.";
         bValid = false;

@@ -12,7 +12,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCQuestActor, bCObjectBase)
     bTPropertyContainer<gEQuestActor>::SetDefault(gEQuestActor_Client);
     TS_PROPERTY_MEMBER(gCQuestActor, m_enuActorType, "ActorType", "Setup", "", bEPropertyType_Default, u8Patchable)
         .AddEnumValue("gEQuestActor_Client", gEQuestActor_Client)
-        .AddEnumValue("gEQuestActor_Target", gEQuestActor_Target);
+        .AddEnumValue("gEQuestActor_Target", gEQuestActor_Target)
+        .AddEnumValue("gEQuestActor_None", gEQuestActor_None);
 }
 
 gCQuestActor::gCQuestActor() = default;
@@ -35,6 +36,13 @@ gCQuestActor & gCQuestActor::operator=(gCQuestActor const & a_Source)
 }
 
 gCQuestActor::~gCQuestActor() = default;
+
+bEResult gCQuestActor::PostInitializeProperties()
+{
+    bEResult const enuResult = bCObjectBase::PostInitializeProperties();
+    m_enuActorType           = gEQuestActor_None;
+    return enuResult;
+}
 
 bool gCQuestActor::operator==(gCQuestActor const & a_Other) const
 {

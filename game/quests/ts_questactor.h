@@ -2,10 +2,14 @@
 #define TS_QUESTACTOR_H_INCLUDED
 
 // gCQuestActor: a map marker of a quest: an entity by name and whether it
-// is the quest's client or its target. A new actor is a client (the
-// registered default, which every constructed object holds); a type of no
-// name (-1, read from a record) shows no overlay. Two actors are equal when
-// their entity names and types are.
+// is the quest's client or its target, or neither (-1, which shows no
+// overlay and which validation of the quest-actor commands rejects). The
+// enumeration's default is Client, which every constructed actor holds (an
+// actor inside another object, as the quest's list holds them); an actor
+// made new by its factory starts at -1. The value -1 carries the name
+// "gEQuestActor_None" on this property so that it reads back from its XML
+// and text forms like the other two. Two actors are equal when their entity
+// names and types are.
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
@@ -16,7 +20,8 @@
 enum gEQuestActor : TSI32
 {
     gEQuestActor_Client = 0,
-    gEQuestActor_Target = 1
+    gEQuestActor_Target = 1,
+    gEQuestActor_None   = -1 // no type
 };
 TS_DECLARE_PROPERTY_ENUM(gEQuestActor)
 
@@ -34,6 +39,9 @@ public:
     ~gCQuestActor() override;
 
     bool operator==(gCQuestActor const & a_Other) const;
+
+    // The type -1.
+    bEResult PostInitializeProperties() override;
 
 public:
     TS_COMPONENT_PROPERTY(eCEntityStringProxy, Actor, m_Actor)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/infos/ts_info.h"
@@ -175,26 +178,24 @@ TEST(InfoCommandFlow, DescriptionReadsTheOlderStoredFormOfItsText)
     pDescription->ReleaseReference();
 }
 
-// A new AddQuestActor has a client actor without a name; an actor of type
-// -1 (read from a document) is reported too, after the names. The string
-// form shows the placeholders; read back from text, the type word is
-// compared with its case.
+// A new AddQuestActor (made by its factory) has an actor without a name and
+// of type -1: validation reports all three fields in order, and the string
+// form shows the placeholders and "invalid". Read back from text, the type
+// word is compared with its case.
 TEST(InfoCommandFlow, AddQuestActorValidatesAllThreeFieldsAndReadsItsStringForm)
 {
     gCInfo * pInfo = NewInfo();
     auto *   pAdd  = NewObject<gCInfoCommandAddQuestActor>();
     EXPECT_EQ(pAdd->GetCommandType(), gEInfoCommand_AddQuestActor);
     EXPECT_EQ(pAdd->GetCommandTypeForScript(), gEInfoCommand_None);
-    EXPECT_EQ(pAdd->GetActor().GetActorType().GetValue(), gEQuestActor_Client);
+    EXPECT_EQ(pAdd->GetActor().GetActorType().GetValue(), gEQuestActor_None);
     EXPECT_EQ(g_FindInfoCommandByName(bCString("AddQuestActor")), -1) << "made by its class name only";
-    EXPECT_STREQ(pAdd->ToString().GetText(), "QUESTNAME ACTORNAME Client");
-    pAdd->AccessActor().AccessActorType() = bTPropertyContainer<gEQuestActor>(static_cast<gEQuestActor>(-1));
     bCString strMessages;
     EXPECT_FALSE(pAdd->IsValid(strMessages, *pInfo));
     EXPECT_STREQ(strMessages.GetText(), "no quest name given.\nno actor name given.\nactor type is invalid.");
     EXPECT_STREQ(pAdd->ToString().GetText(), "QUESTNAME ACTORNAME invalid");
     auto * pCopy = static_cast<gCInfoCommandAddQuestActor *>(pAdd->Clone());
-    EXPECT_EQ(pCopy->GetActor().GetActorType().GetValue(), -1) << "a copy keeps the type";
+    EXPECT_EQ(pCopy->GetActor().GetActorType().GetValue(), gEQuestActor_None) << "a copy keeps the type";
     pCopy->ReleaseReference();
 
     struct SCase
@@ -224,6 +225,56 @@ TEST(InfoCommandFlow, AddQuestActorValidatesAllThreeFieldsAndReadsItsStringForm)
     EXPECT_STREQ(strMessages.GetText(), "no quest name given.\n");
     pAdd->ReleaseReference();
     pInfo->ReleaseReference();
+}
+
+// The type -1 of a new command is no slip of construction: a constructed
+// actor holds the enumeration's default (Client), an actor made by its
+// factory -1. A new command keeps -1 through its binary and XML forms,
+// with no fault report, and so does a command whose type was chosen.
+TEST(InfoCommandFlow, ANewAddQuestActorKeepsItsTypeThroughEveryForm)
+{
+    EXPECT_EQ(gCQuestActor().GetActorType().GetValue(), gEQuestActor_Client);
+    EXPECT_EQ(bTPropertyContainer<gEQuestActor>::GetDefault(), gEQuestActor_Client);
+    auto * pActor = NewObject<gCQuestActor>();
+    EXPECT_EQ(pActor->GetActorType().GetValue(), gEQuestActor_None);
+    bCObjectBase::DiscardObject(pActor);
+
+    FaultCapture Capture;
+    for (gEQuestActor enuType : {gEQuestActor_None, gEQuestActor_Target})
+    {
+        auto * pAdd                           = NewObject<gCInfoCommandAddQuestActor>();
+        pAdd->AccessActor().AccessActorType() = enuType;
+        pAdd->AccessQuestName()               = "Q_Wolf";
+
+        bCMemoryStream Out;
+        pAdd->WriteData(Out);
+        std::string const strBytes               = StreamBytes(Out);
+        auto *            pBinary                = NewObject<gCInfoCommandAddQuestActor>();
+        pBinary->AccessActor().AccessActorType() = gEQuestActor_Client;
+        bCMemoryStream In;
+        In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_NE(pBinary->ReadData(In), 0);
+        EXPECT_EQ(pBinary->GetActor().GetActorType().GetValue(), enuType) << "binary";
+
+        bCXMLParserNode Node;
+        Node.SetTag(bCString("Command"));
+        ASSERT_TRUE(pAdd->Serialize(&Node));
+        bCXMLParser Parser;
+        ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        std::unique_ptr<bCXMLParserNode> pDocument(Parser.Parse(Node.GetXML(0, TSTrue)));
+        ASSERT_NE(pDocument, nullptr);
+        auto * pXML                           = NewObject<gCInfoCommandAddQuestActor>();
+        pXML->AccessActor().AccessActorType() = gEQuestActor_Client;
+        EXPECT_TRUE(pXML->Deserialize(pDocument.get()));
+        EXPECT_EQ(pXML->GetActor().GetActorType().GetValue(), enuType) << "XML";
+        EXPECT_STREQ(pXML->GetQuestName().GetText(), "Q_Wolf");
+
+        pXML->ReleaseReference();
+        pBinary->ReleaseReference();
+        pAdd->ReleaseReference();
+    }
+    EXPECT_EQ(g_strReport, "");
 }
 
 // InfoWait carries its time in milliseconds, the largest one too; its
