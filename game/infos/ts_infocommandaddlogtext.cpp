@@ -3,10 +3,142 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 
+namespace
+{
+    // The text form of the stage direction: the wide text as a string.
+    class CAddLogTextWideText
+    {
+    public:
+        static constexpr bool ms_bHasTextForm = true;
+
+        static void ValueToText(bCUnicodeString const & a_strValue, bCString & a_strText)
+        {
+            a_strText = bCString(a_strValue);
+        }
+        static TSBool TextToValue(bCString const & a_strText, bCUnicodeString & a_strValue)
+        {
+            a_strValue = a_strText.GetUnicodeText();
+            return TSTrue;
+        }
+    };
+
+    // One part of the log text as a sub-property of "Text": read from the
+    // text each time; a new part is written into a copy of the text that
+    // is then assigned to the property, with its change notifications.
+    template <typename ELEMENT, typename TC> class CAddLogTextPart : public bTPropertyConverter<ELEMENT, TC>
+    {
+    public:
+        typedef ELEMENT (*bFRead)(gCInfoLocString const &);
+        typedef void (*bFWrite)(gCInfoLocString &, ELEMENT const &);
+
+        CAddLogTextPart(bTPropertyConverterTyped<gCInfoLocString> * a_pParent, char const * a_pcName,
+                        char const * a_pcTypeName, bFRead a_pfnRead, bFWrite a_pfnWrite)
+            : m_pParent(a_pParent), m_pcName(a_pcName), m_pcTypeName(a_pcTypeName), m_pfnRead(a_pfnRead),
+              m_pfnWrite(a_pfnWrite)
+        {
+            m_pParent->AddReference();
+        }
+        ~CAddLogTextPart() override { m_pParent->ReleaseReference(); }
+
+        bCString GetPropertyName() const override { return bCString(m_pcName); }
+        bCString GetValueTypeName() const override { return bCString(m_pcTypeName); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override
+        {
+            m_pParent->GetPropertyCategory(a_strCategory);
+        }
+        void   GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcName; }
+        TSBool IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+        TSBool IsPatchable() const override { return TSFalse; }
+        TSBool IsChild() const override { return TSTrue; }
+        bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+        ELEMENT *              AccessTypedValue() override
+        {
+            gCInfoLocString const * pText = m_pParent->AccessTypedValue();
+            if (!pText)
+                return nullptr;
+            m_Value = m_pfnRead(*pText);
+            return &m_Value;
+        }
+        void SetTypedValue(ELEMENT const & a_Value) override
+        {
+            gCInfoLocString const * pText = m_pParent->AccessTypedValue();
+            if (!pText)
+                return;
+            gCInfoLocString Text(*pText);
+            m_pfnWrite(Text, a_Value);
+            m_pParent->SetTypedValue(Text);
+        }
+
+    private:
+        bTPropertyConverterTyped<gCInfoLocString> * m_pParent;
+        char const *                                m_pcName;
+        char const *                                m_pcTypeName;
+        bFRead                                      m_pfnRead;
+        bFWrite                                     m_pfnWrite;
+        ELEMENT                                     m_Value{};
+    };
+
+    struct SAddLogTextParts
+    {
+        static bCString        ReadID(gCInfoLocString const & a_Text) { return a_Text.GetID(); }
+        static void            WriteID(gCInfoLocString & a_Text, bCString const & a_strID) { a_Text.SetID(a_strID); }
+        static bCUnicodeString ReadStageDirection(gCInfoLocString const & a_Text)
+        {
+            return a_Text.GetPlainStageDirection();
+        }
+        static void WriteStageDirection(gCInfoLocString & a_Text, bCUnicodeString const & a_strStageDirection)
+        {
+            a_Text.SetStageDirection(a_strStageDirection);
+        }
+    };
+
+    // The "Text" property: stored, streamed and converted as any info text
+    // property; in the editor it offers the key ("ID") and the stage
+    // direction ("Stage Direction") of the line.
+    class CAddLogTextProperty : public bTPropertyTypeMember<gCInfoCommandAddLogText, gCInfoLocString>
+    {
+        typedef bTPropertyTypeMember<gCInfoCommandAddLogText, gCInfoLocString> bCBase;
+
+    public:
+        using bCBase::bCBase;
+
+        class CConverter : public bCBase::bTPropertyConverterPropertyMember
+        {
+        public:
+            using bCBase::bTPropertyConverterPropertyMember::bTPropertyConverterPropertyMember;
+
+            TSI32                  GetChildCount() override { return this->AccessTypedValue() ? 2 : 0; }
+            bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override
+            {
+                if (!this->AccessTypedValue())
+                    return bCPropertyConverterPtr();
+                switch (a_iIndex)
+                {
+                case 0:
+                    return bCPropertyConverterPtr(new CAddLogTextPart<bCString, bTPropertyTypeConverter<bCString>>(
+                        this, "ID", "class bCString", &SAddLogTextParts::ReadID, &SAddLogTextParts::WriteID));
+                case 1:
+                    return bCPropertyConverterPtr(new CAddLogTextPart<bCUnicodeString, CAddLogTextWideText>(
+                        this, "Stage Direction", "class bCUnicodeString", &SAddLogTextParts::ReadStageDirection,
+                        &SAddLogTextParts::WriteStageDirection));
+                default:
+                    return bCPropertyConverterPtr();
+                }
+            }
+        };
+
+        bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+        {
+            return bCPropertyConverterPtr(new CConverter(this, a_pObject));
+        }
+    };
+} // namespace
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddLogText, gCInfoCommand)
 {
-    TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_Text, "Text", "Setup", "information that will be added to questlog.",
-                       bEPropertyType_Default, 0);
+    static CAddLogTextProperty s_Text(&gCInfoCommandAddLogText::m_Text, bCString("Text"), bCString("Setup"),
+                                      bCString("information that will be added to questlog."), bEPropertyType_Default,
+                                      0);
     TS_PROPERTY_MEMBER(gCInfoCommandAddLogText, m_strQuestName, "QuestName", "Setup",
                        "name of the quest the information belongs to.", bEPropertyType_Default, 0);
 }

@@ -6,7 +6,9 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
@@ -149,6 +151,49 @@ TEST_F(InfoCommandFlowText, DescriptionAndAddLogTextCheckAndGenerateTheirTextKey
     pLog->ReleaseReference();
     pDescription->ReleaseReference();
     pInfo->ReleaseReference();
+}
+
+// In the editor AddLogText's "Text" offers the line's key ("ID") and its
+// stage direction in the current language ("Stage Direction"); writing
+// either goes through the text: a new key is the property's value, a new
+// stage direction the table's cell.
+TEST_F(InfoCommandFlowText, AddLogTextOffersTheKeyAndTheStageDirectionOfItsText)
+{
+    auto * pLog = NewObject<gCInfoCommandAddLogText>();
+    pLog->AccessText().SetID(bCString("INFO_Gone"));
+    bCPropertyTypeBase const * pTemplate =
+        gCInfoCommandAddLogText::GetThisType().FindPropertyTemplate(bCString("Text"));
+    ASSERT_NE(pTemplate, nullptr);
+    bCPropertyConverterPtr const pText = pTemplate->GetConverter(pLog);
+    ASSERT_TRUE(pText.IsValid());
+    ASSERT_EQ(pText->GetChildCount(), 2);
+    bCPropertyConverterPtr const pID        = pText->GetChild(0);
+    bCPropertyConverterPtr const pDirection = pText->GetChild(1);
+    ASSERT_TRUE(pID.IsValid() && pDirection.IsValid());
+    EXPECT_FALSE(pText->GetChild(2).IsValid());
+    EXPECT_STREQ(pID->GetPropertyName().GetText(), "ID");
+    EXPECT_STREQ(pDirection->GetPropertyName().GetText(), "Stage Direction");
+    EXPECT_TRUE(pID->IsChild());
+    EXPECT_EQ(pID->GetParent().GetInstance(), pText.GetInstance());
+
+    bCString strValue;
+    EXPECT_TRUE(pID->GetValueAsString(strValue));
+    EXPECT_STREQ(strValue.GetText(), "INFO_Gone");
+    EXPECT_TRUE(pDirection->GetValueAsString(strValue));
+    EXPECT_TRUE(strValue.IsEmpty()) << "no line of that key";
+
+    EXPECT_TRUE(pID->SetValueFromString(bCString("INFO_Known")));
+    EXPECT_STREQ(pLog->GetText().GetID().GetText(), "INFO_Known");
+    EXPECT_TRUE(pText->GetValueAsString(strValue));
+    EXPECT_STREQ(strValue.GetText(), "INFO_Known");
+    EXPECT_TRUE(pDirection->GetValueAsString(strValue));
+    EXPECT_STREQ(strValue.GetText(), "(waves)");
+
+    EXPECT_TRUE(pDirection->SetValueFromString(bCString("(nods)")));
+    EXPECT_STREQ(bCString(pLog->GetText().GetPlainStageDirection()).GetText(), "(nods)");
+    EXPECT_STREQ(pLog->GetText().GetID().GetText(), "INFO_Known") << "the key stays";
+    EXPECT_STREQ(bCString(pLog->GetText().GetPlainText()).GetText(), "Hi") << "the text stays";
+    pLog->ReleaseReference();
 }
 
 // An older document's menu text, a "Text" of type "eCLocString", is read
