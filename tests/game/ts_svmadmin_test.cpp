@@ -372,3 +372,33 @@ TEST(SvmAdmin, TheTableFileIsWrittenAndReadThroughTheArchiveManager)
     EXPECT_TRUE(Capture.Reported("k4.svm")) << "the report names the file";
     EXPECT_EQ(SvmState(Read), SvmState(Table));
 }
+
+// Without a table file the editor's first write creates it, and the
+// library folder too; the table read back is the one written. With no data
+// folder mounted there is nowhere to write: the write fails and makes
+// nothing.
+TEST(SvmAdmin, TheFirstWriteCreatesTheTableFileInTheMountedDataFolder)
+{
+    struct SCase
+    {
+        char const * pcFolder; // made before the volume is built; null for none
+        bool         bWritten;
+    };
+    for (SCase const & Case : {SCase{"data/common/library", true}, SCase{"data", true}, SCase{nullptr, false}})
+    {
+        std::string const  strCase = Case.pcFolder ? Case.pcFolder : "no data folder";
+        CEngineFileSandbox Sandbox;
+        if (Case.pcFolder)
+            Sandbox.MakeFolder(Case.pcFolder);
+        ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+        CSvmTable Table;
+        SvmFill(Table);
+        EXPECT_EQ(Table.Write(), Case.bWritten) << strCase;
+        EXPECT_EQ(Sandbox.Exists("data/common/library/k4.svm"), Case.bWritten) << strCase;
+        EXPECT_EQ(Sandbox.Exists("data"), Case.pcFolder != nullptr) << strCase;
+        CSvmTable Read;
+        EXPECT_EQ(Read.Read(), Case.bWritten) << strCase;
+        if (Case.bWritten)
+            EXPECT_EQ(SvmState(Read), SvmState(Table)) << strCase;
+    }
+}
