@@ -409,11 +409,6 @@ void gCCombatSpecies::GetDependencies(bTObjArray<bCString> & a_arrResources, bTO
 
 // --- the lists ------------------------------------------------------------------------
 
-TSI32 gCCombatSpecies::GetStyleCount() const
-{
-    return static_cast<TSI32>(m_arrStyles.size());
-}
-
 TSI32 gCCombatSpecies::GetMoveCount() const
 {
     return static_cast<TSI32>(m_arrMoves.size());
@@ -422,11 +417,6 @@ TSI32 gCCombatSpecies::GetMoveCount() const
 TSI32 gCCombatSpecies::GetFightAICount() const
 {
     return static_cast<TSI32>(m_arrFightAIs.size());
-}
-
-gCCombatStyle * gCCombatSpecies::GetStyleAt(TSI32 a_iIndex) const
-{
-    return ElementAt(m_arrStyles, a_iIndex);
 }
 
 gCCombatMove * gCCombatSpecies::GetMoveAt(TSI32 a_iIndex) const

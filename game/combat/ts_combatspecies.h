@@ -115,10 +115,14 @@ public:
 public:
     bCString GetName() const { return GetFileTitleA(); }
 
-    TSI32           GetStyleCount() const;
+    // Inline: the style choice walks the styles on every call.
+    TSI32           GetStyleCount() const { return static_cast<TSI32>(m_arrStyles.size()); }
     TSI32           GetMoveCount() const;
     TSI32           GetFightAICount() const;
-    gCCombatStyle * GetStyleAt(TSI32 a_iIndex) const;
+    gCCombatStyle * GetStyleAt(TSI32 a_iIndex) const
+    {
+        return a_iIndex >= 0 && a_iIndex < GetStyleCount() ? m_arrStyles[static_cast<std::size_t>(a_iIndex)] : nullptr;
+    }
     gCCombatMove *  GetMoveAt(TSI32 a_iIndex) const;
     gCCombatAI *    GetFightAIAt(TSI32 a_iIndex) const;
     gCCombatStyle * GetStyle(bCString const & a_strName) const;

@@ -22,6 +22,27 @@ namespace
             .AddEnumValue("gECombatParadeType_Monster", gECombatParadeType_Monster)
             .AddEnumValue("gECombatParadeType_Shield", gECombatParadeType_Shield);
     }
+
+    // The walk of GetValidWeaponConfig, also inlined into the style choice,
+    // which asks it of every style on every call.
+    inline gCCombatStyleWeaponConfig const *
+    CombatStyleValidEntry(bTObjArray<gCCombatStyleWeaponConfig> const & a_arrEntries,
+                          gCCombatWeaponConfig const & a_Config, gCSkills_PS const * a_pSkills)
+    {
+        for (TSI32 i = 0; i < a_arrEntries.GetCount(); ++i)
+        {
+            gCCombatStyleWeaponConfig const & Entry = a_arrEntries[i];
+            if (!Entry.HasSameUseTypes(a_Config))
+                continue;
+            gCSkillValue const & Required = Entry.GetRequiredSkill();
+            // Without a skills component only an entry that asks for nothing fits.
+            bool const bMet = a_pSkills ? a_pSkills->HasRequiredSkill(Required, nullptr)
+                                        : (!g_IsSkill(Required.GetSkill()) || Required.GetAmount() <= 0);
+            if (bMet)
+                return &Entry;
+        }
+        return nullptr;
+    }
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatStyle, gCCombatObject)
@@ -190,19 +211,7 @@ gCCombatMove * gCCombatStyle::GetMove(gECombatMove a_enuMove) const
 gCCombatStyleWeaponConfig const * gCCombatStyle::GetValidWeaponConfig(gCCombatWeaponConfig const & a_Config,
                                                                       gCSkills_PS const *          a_pSkills) const
 {
-    for (TSI32 i = 0; i < m_arrWeaponConfigs.GetCount(); ++i)
-    {
-        gCCombatStyleWeaponConfig const & Entry = m_arrWeaponConfigs[i];
-        if (!Entry.HasSameUseTypes(a_Config))
-            continue;
-        gCSkillValue const & Required = Entry.GetRequiredSkill();
-        // Without a skills component only an entry that asks for nothing fits.
-        bool const bMet = a_pSkills ? a_pSkills->HasRequiredSkill(Required, nullptr)
-                                    : (!g_IsSkill(Required.GetSkill()) || Required.GetAmount() <= 0);
-        if (bMet)
-            return &Entry;
-    }
-    return nullptr;
+    return CombatStyleValidEntry(m_arrWeaponConfigs, a_Config, a_pSkills);
 }
 
 // --- gCCombatStyleMelee -------------------------------------------------------------
@@ -369,7 +378,8 @@ gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gCCombatW
         gCCombatStyle * pStyle = a_Species.GetStyleAt(i);
         if (!pStyle)
             continue;
-        gCCombatStyleWeaponConfig const * pEntry = pStyle->GetValidWeaponConfig(a_Config, a_pSkills);
+        gCCombatStyleWeaponConfig const * pEntry =
+            CombatStyleValidEntry(pStyle->GetWeaponConfigs(), a_Config, a_pSkills);
         if (pEntry && pEntry->GetRequiredSkill().GetAmount() > iBest)
         {
             iBest = pEntry->GetRequiredSkill().GetAmount();

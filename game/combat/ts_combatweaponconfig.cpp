@@ -91,11 +91,6 @@ gCCombatWeaponConfig & gCCombatWeaponConfig::operator=(gCCombatWeaponConfig cons
 
 gCCombatWeaponConfig::~gCCombatWeaponConfig() = default;
 
-bool gCCombatWeaponConfig::HasSameUseTypes(gCCombatWeaponConfig const & a_Other) const
-{
-    return m_enuLeftUseType == a_Other.m_enuLeftUseType && m_enuRightUseType == a_Other.m_enuRightUseType;
-}
-
 bool gCCombatWeaponConfig::operator==(gCCombatWeaponConfig const & a_Other) const
 {
     return IsSameClass(a_Other) && HasSameUseTypes(a_Other);

@@ -39,8 +39,13 @@ public:
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemUseType>, LeftUseType, m_enuLeftUseType)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEItemUseType>, RightUseType, m_enuRightUseType)
 
-    // Both use types equal.
-    bool HasSameUseTypes(gCCombatWeaponConfig const & a_Other) const;
+    // Both use types equal (inline: the style choice asks it of every
+    // configuration entry of every style).
+    bool HasSameUseTypes(gCCombatWeaponConfig const & a_Other) const
+    {
+        return m_enuLeftUseType.GetValue() == a_Other.m_enuLeftUseType.GetValue() &&
+               m_enuRightUseType.GetValue() == a_Other.m_enuRightUseType.GetValue();
+    }
 
 protected:
     bool IsSameClass(gCCombatWeaponConfig const & a_Other) const { return GetObjectType() == a_Other.GetObjectType(); }
