@@ -17,6 +17,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/core/ts_timer.h"
@@ -35,6 +37,7 @@
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
+#include "ts_inventory_testing.h"
 #include "ts_propertytable.h"
 
 namespace
@@ -42,86 +45,152 @@ namespace
     // What every test move answers, and what they were asked, in order.
     struct SCombatBoard
     {
-        TSF32                                       m_arrWeight[gECombatMove_Count]  = {};
-        bool                                        m_arrNoCombo[gECombatMove_Count] = {};
-        bool                                        m_bInAttack                      = false;
-        bool                                        m_bStartNull                     = false;
-        gCCombatMove *                              m_pStartOther                    = nullptr;
-        bool                                        m_bUpdate                        = false;
-        bool                                        m_bFinishStop = false; // Finish ends the run again
+        TSF32          m_arrWeight[gECombatMove_Count]  = {};
+        bool           m_arrNoCombo[gECombatMove_Count] = {};
+        bool           m_bInAttack                      = false;
+        bool           m_bStartNull                     = false;
+        gCCombatMove * m_pStartOther                    = nullptr;
+        bool           m_bUpdate                        = false;
+        bool           m_bFinishStop                    = false; // Finish ends the run again
+        // GetMove's table: null for a key marked here; itself for a key of
+        // m_arrOwnMove; else the current style's move.
+        bool                                        m_arrNoMove[gECombatMove_Count]  = {};
+        bool                                        m_arrOwnMove[gECombatMove_Count] = {};
+        bool                                        m_bInParade                      = false;
+        bool                                        m_bInteruptable                  = false;
+        bool                                        m_bCanCounter                    = false;
+        bool                                        m_bStartCombo                    = false;
+        bool                                        m_bStartStumble                  = false;
+        TSF32                                       m_fComboWeight = 0.0f;    // of the records CreateComboData makes
+        gCCombatSystem_PS const *                   m_pAskedOwner  = nullptr; // CanCounterMove's owner
+        gCCombatSystem_PS const *                   m_pAskedOther  = nullptr; // its other one, or the stumbling victim
         std::function<void(gSCombatMoveInstance *)> m_fnOnUpdate;
         std::vector<std::string>                    m_arrLog;
     };
     SCombatBoard g_CombatBoard;
+} // namespace
 
-    class CCombatTestMove : public gCCombatMove
+// The tests' scriptable move: every answer comes from the board above and
+// every call is logged there with its move's key. Its class name starts
+// with the base class's, as the species' "New:" entry expects of every
+// move class.
+class gCCombatMoveScripted : public gCCombatMove
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatMoveScripted, gCCombatMove)
+
+public:
+    static TSI32 KeyOf(gCCombatMove const * a_pMove)
     {
-    public:
-        explicit CCombatTestMove(TSI32 a_iKey) : m_iKey(a_iKey) {}
+        auto const * pTest = dynamic_cast<gCCombatMoveScripted const *>(a_pMove);
+        return pTest ? pTest->m_iKey : 0;
+    }
+    void Log(std::string const & a_strText) const
+    {
+        g_CombatBoard.m_arrLog.push_back(a_strText + " " + std::to_string(m_iKey));
+    }
 
-        static TSI32 KeyOf(gCCombatMove const * a_pMove)
-        {
-            auto const * pTest = dynamic_cast<CCombatTestMove const *>(a_pMove);
-            return pTest ? pTest->m_iKey : 0;
-        }
-        void Log(std::string const & a_strText) const
-        {
-            g_CombatBoard.m_arrLog.push_back(a_strText + " " + std::to_string(m_iKey));
-        }
+    gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                 gSComboData * a_pCombo) override
+    {
+        std::string strText = "Start";
+        if (a_pCombo)
+            strText += " after " + std::to_string(KeyOf(a_pCombo->m_pPreviousMove));
+        if (a_pCombo && a_pCombo->m_fComboWeight != 0.0f)
+            strText += " rest " + std::to_string(static_cast<int>(a_pCombo->m_fComboWeight * 100.0f));
+        if (auto * pStumble = dynamic_cast<gSComboDataStumble *>(a_pCombo))
+            strText += " stumble " + std::to_string(static_cast<int>(pStumble->m_vecStumbleDirection.GetX()));
+        Log(strText);
+        if (g_CombatBoard.m_bStartNull)
+            return nullptr;
+        void * pBlock = bCMemoryAdmin::GetInstance().Malloc(sizeof(gSCombatMoveInstance), "test move");
+        std::memset(pBlock, 0, sizeof(gSCombatMoveInstance));
+        auto * pInstance           = static_cast<gSCombatMoveInstance *>(pBlock);
+        pInstance->m_pMove         = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
+        pInstance->m_pCombatSystem = a_pOwner;
+        pInstance->m_pStyle        = a_pStyle;
+        return pInstance;
+    }
+    void Finish(gSCombatMoveInstance * a_pInstance) override
+    {
+        Log("Finish");
+        if (g_CombatBoard.m_bFinishStop)
+            a_pInstance->m_pCombatSystem->StopCurrentMove();
+    }
+    TSBool Update(gSCombatMoveInstance * a_pInstance) override
+    {
+        Log("Update");
+        if (g_CombatBoard.m_fnOnUpdate)
+            g_CombatBoard.m_fnOnUpdate(a_pInstance);
+        return g_CombatBoard.m_bUpdate;
+    }
+    void  OnAction(gSAction const &, gSCombatMoveInstance *) override { Log("OnAction"); }
+    TSF32 GetFAIWeight(gCCombatSystem_PS *, gCCombatSystem_PS *, gSFAIMoveDesc & a_Desc, gSComboData *) override
+    {
+        return g_CombatBoard.m_arrWeight[a_Desc.m_enuMove];
+    }
+    TSBool CanStartComboMove(gSCombatMoveInstance *, gECombatMove a_enuKey) const override
+    {
+        return !g_CombatBoard.m_arrNoCombo[a_enuKey];
+    }
+    gCCombatMove * GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const override
+    {
+        if (g_CombatBoard.m_arrOwnMove[a_enuKey])
+            return const_cast<gCCombatMoveScripted *>(this);
+        if (g_CombatBoard.m_arrNoMove[a_enuKey])
+            return nullptr;
+        gCCombatStyle * pStyle = a_pOwner ? a_pOwner->GetCurrentStyle() : nullptr;
+        return pStyle ? pStyle->GetMove(a_enuKey) : nullptr;
+    }
+    TSBool IsInAttack(gCCombatSystem_PS *, eCGeometryEntity *, TSF32 &) override { return g_CombatBoard.m_bInAttack; }
+    TSBool IsInParade(gSCombatMoveInstance *, gECombatParadeType a_enuAttackType,
+                      bCVector const & a_vecAttackDirection) override
+    {
+        Log("IsInParade type " + std::to_string(a_enuAttackType) + " x " +
+            std::to_string(static_cast<int>(a_vecAttackDirection.GetX())));
+        return g_CombatBoard.m_bInParade;
+    }
+    TSBool IsInteruptable(gSCombatMoveInstance *) const override { return g_CombatBoard.m_bInteruptable; }
+    TSBool CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatSystem_PS * a_pOther,
+                          gECombatMove a_enuKey) const override
+    {
+        Log("CanCounterMove with " + std::to_string(a_enuKey));
+        g_CombatBoard.m_pAskedOwner = a_pOwner;
+        g_CombatBoard.m_pAskedOther = a_pOther;
+        return g_CombatBoard.m_bCanCounter;
+    }
+    TSBool StartCombo(gSCombatMoveInstance *, gECombatMove a_enuKey) override
+    {
+        Log("StartCombo " + std::to_string(a_enuKey));
+        return g_CombatBoard.m_bStartCombo;
+    }
+    void   StopCombo(gSCombatMoveInstance *) override { Log("StopCombo"); }
+    void   Interupt(gSCombatMoveInstance *) override { Log("Interupt"); }
+    TSBool StartStumble(gSCombatMoveInstance * a_pAttackerInstance, gCCombatSystem_PS * a_pVictim) override
+    {
+        Log("StartStumble by " + std::to_string(KeyOf(a_pAttackerInstance->m_pMove)));
+        g_CombatBoard.m_pAskedOther = a_pVictim;
+        return g_CombatBoard.m_bStartStumble;
+    }
+    gSComboData * CreateComboData(gSCombatMoveInstance * a_pInstance) override
+    {
+        gSComboData * pRecord = gCCombatMove::CreateComboData(a_pInstance);
+        if (pRecord)
+            pRecord->m_fComboWeight = g_CombatBoard.m_fComboWeight;
+        return pRecord;
+    }
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> &,
+                         bTObjArray<eCTemplateEntityProxy> &) override
+    {
+        a_arrResources.Add(bCString(("Anim_" + std::to_string(m_iKey)).c_str()));
+    }
 
-        gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
-                                     gSComboData * a_pCombo) override
-        {
-            std::string strText = "Start";
-            if (a_pCombo)
-                strText += " after " + std::to_string(KeyOf(a_pCombo->m_pPreviousMove));
-            if (auto * pStumble = dynamic_cast<gSComboDataStumble *>(a_pCombo))
-                strText += " stumble " + std::to_string(static_cast<int>(pStumble->m_vecStumbleDirection.GetX()));
-            Log(strText);
-            if (g_CombatBoard.m_bStartNull)
-                return nullptr;
-            void * pBlock = bCMemoryAdmin::GetInstance().Malloc(sizeof(gSCombatMoveInstance), "test move");
-            std::memset(pBlock, 0, sizeof(gSCombatMoveInstance));
-            auto * pInstance           = static_cast<gSCombatMoveInstance *>(pBlock);
-            pInstance->m_pMove         = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
-            pInstance->m_pCombatSystem = a_pOwner;
-            pInstance->m_pStyle        = a_pStyle;
-            return pInstance;
-        }
-        void Finish(gSCombatMoveInstance * a_pInstance) override
-        {
-            Log("Finish");
-            if (g_CombatBoard.m_bFinishStop)
-                a_pInstance->m_pCombatSystem->StopCurrentMove();
-        }
-        TSBool Update(gSCombatMoveInstance * a_pInstance) override
-        {
-            Log("Update");
-            if (g_CombatBoard.m_fnOnUpdate)
-                g_CombatBoard.m_fnOnUpdate(a_pInstance);
-            return g_CombatBoard.m_bUpdate;
-        }
-        void  OnAction(gSAction const &, gSCombatMoveInstance *) override { Log("OnAction"); }
-        TSF32 GetFAIWeight(gCCombatSystem_PS *, gCCombatSystem_PS *, gSFAIMoveDesc & a_Desc, gSComboData *) override
-        {
-            return g_CombatBoard.m_arrWeight[a_Desc.m_enuMove];
-        }
-        TSBool CanStartComboMove(gSCombatMoveInstance *, gECombatMove a_enuKey) const override
-        {
-            return !g_CombatBoard.m_arrNoCombo[a_enuKey];
-        }
-        gCCombatMove * GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const override
-        {
-            gCCombatStyle * pStyle = a_pOwner ? a_pOwner->GetCurrentStyle() : nullptr;
-            return pStyle ? pStyle->GetMove(a_enuKey) : nullptr;
-        }
-        TSBool IsInAttack(gCCombatSystem_PS *, eCGeometryEntity *, TSF32 &) override
-        {
-            return g_CombatBoard.m_bInAttack;
-        }
+    TSI32 m_iKey = 0;
+};
 
-        TSI32 m_iKey;
-    };
+TS_IMPLEMENT_PROPERTYOBJECT(gCCombatMoveScripted, gCCombatMove)
+
+namespace
+{
 
     gCCombatSystem_PS * CombatSystemOfEntity(eCEntity * a_pEntity)
     {
@@ -211,7 +280,8 @@ namespace
             pSpecies->SetMeleeDistanceRadius(150.0f);
             for (TSI32 iKey = 1; iKey < gECombatMove_Count; ++iKey)
             {
-                auto * pMove = new CCombatTestMove(iKey);
+                auto * pMove  = static_cast<gCCombatMoveScripted *>(gCCombatMoveScripted::CreateObject());
+                pMove->m_iKey = iKey;
                 pMove->SetName(CombatMoveName(iKey));
                 pSpecies->AddMove(pMove);
                 pMove->ReleaseReference();
@@ -678,7 +748,7 @@ TEST_F(CombatSystem, StartingOverARunningAttackHandsOverFinishesFirstAndSetsTheT
     Melee()->SetMinWaitDuration(1.0f);
     Melee()->SetMaxWaitDuration(1.0f);
     ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
-    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 1);
     EXPECT_EQ(m_pCombat->GetCurrentCombatMove(), gECombatMove_Attack);
     ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Parade));
     EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 1", "Finish 1", "Start after 1 10"}));
@@ -702,7 +772,7 @@ TEST_F(CombatSystem, StartingOverARunningAttackHandsOverFinishesFirstAndSetsTheT
     g_CombatBoard.m_bStartNull  = false;
     g_CombatBoard.m_pStartOther = m_pMeleeSpecies->GetMove(CombatMoveName(20));
     ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
-    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 20);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 20);
     EXPECT_FALSE(m_pCombat->StartMove(static_cast<gCCombatMove *>(nullptr), nullptr, gECombatMove_Attack));
 }
 
@@ -717,13 +787,13 @@ TEST_F(CombatSystem, AMoveThatChainsOrFinishesInsideUpdateKeepsItsInstanceUntilU
         EXPECT_TRUE(pOwner->StartMove(gECombatMove_AttackSec));
         // The old instance is still readable here.
         pSeen = a_pInstance;
-        EXPECT_EQ(CCombatTestMove::KeyOf(a_pInstance->m_pMove), 1);
+        EXPECT_EQ(gCCombatMoveScripted::KeyOf(a_pInstance->m_pMove), 1);
         EXPECT_NE(pOwner->GetCurrentMoveInstance(), a_pInstance);
     };
     g_CombatBoard.m_bUpdate = true;
     EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
     EXPECT_NE(pSeen, nullptr);
-    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 2);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 2);
     // Finishing from inside Update, then the frame step of the processor.
     g_CombatBoard.m_fnOnUpdate = [](gSCombatMoveInstance * a_pInstance)
     {
@@ -747,7 +817,7 @@ TEST_F(CombatSystem, ASpeciesReloadUnderARunningMoveFreesNothingItUses)
     EXPECT_EQ(m_pMeleeSpecies->GetStyle(bCString("Sword")), nullptr);
     // The style and the move are still alive for the running instance.
     EXPECT_EQ(pInstance->m_pStyle->GetName(), bCString("Sword"));
-    EXPECT_EQ(CCombatTestMove::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 1);
     m_pCombat->UpdateCurrentMove();
     m_pCombat->FinishCurrentMove();
     EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 1");
@@ -1097,4 +1167,210 @@ TEST_F(CombatSystem, RemovingTheComponentStopsItsMoveAndAFinishThatEndsItselfRun
     m_pCombat->FinishCurrentMove();
     EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Finish 1"}));
     EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+}
+
+// The test move is offered by the species' "New:" entry under its name
+// without the base class's, and made from that choice in any case.
+TEST_F(CombatSystem, TheTestMoveIsAMoveClassTheSpeciesOffers)
+{
+    bTObjArray<bCString> arrChoices;
+    gCCombatSpecies::GetNewElementChoices(gCCombatMove::GetThisType(), arrChoices);
+    bool bOffered = false;
+    for (TSI32 i = 0; i < arrChoices.GetCount(); ++i)
+        bOffered = bOffered || arrChoices[i] == bCString("Scripted");
+    EXPECT_TRUE(bOffered);
+    TSI32 const iMoves = m_pMeleeSpecies->GetMoveCount();
+    ASSERT_TRUE(m_pMeleeSpecies->AddNewElement(gCCombatMove::GetThisType(), bCString("scripted")));
+    ASSERT_EQ(m_pMeleeSpecies->GetMoveCount(), iMoves + 1);
+    EXPECT_EQ(m_pMeleeSpecies->GetMoveAt(iMoves)->GetObjectType(), &gCCombatMoveScripted::GetThisType());
+}
+
+// Without a move the component answers itself (interruptible, in no parade,
+// no combo); with one, each question goes to the running move with its
+// instance.
+TEST_F(CombatSystem, TheRunningMoveAnswersTheComponentsQuestions)
+{
+    EXPECT_TRUE(m_pCombat->IsCurrentMoveInteruptable());
+    EXPECT_FALSE(m_pCombat->IsInParade(gECombatParadeType_Weapon, bCVector(1.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(m_pCombat->HasMoveAttackCombo());
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_AttackSec));
+    m_pCombat->InteruptCurrentMove();
+    m_pCombat->StopCurrentCombo();
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty());
+
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Parade));
+    g_CombatBoard.m_arrLog.clear();
+    for (bool bAnswer : {false, true})
+    {
+        g_CombatBoard.m_bInteruptable = bAnswer;
+        g_CombatBoard.m_bInParade     = bAnswer;
+        g_CombatBoard.m_bStartCombo   = bAnswer;
+        EXPECT_EQ(m_pCombat->IsCurrentMoveInteruptable(), bAnswer);
+        EXPECT_EQ(m_pCombat->IsInParade(gECombatParadeType_Weapon, bCVector(1.0f, 0.0f, 0.0f)), bAnswer);
+        EXPECT_EQ(m_pCombat->StartComboMove(gECombatMove_AttackSec), bAnswer);
+    }
+    m_pCombat->InteruptCurrentMove();
+    m_pCombat->StopCurrentCombo();
+    EXPECT_EQ(g_CombatBoard.m_arrLog,
+              (std::vector<std::string>{"IsInParade type 2 x 1 10", "StartCombo 2 10", "IsInParade type 2 x 1 10",
+                                        "StartCombo 2 10", "Interupt 10", "StopCombo 10"}));
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 10) << "neither ends the move";
+
+    // A follow-up for any of the values 1 to 7.
+    EXPECT_TRUE(m_pCombat->HasMoveAttackCombo()) << "the style's attack";
+    struct SCase
+    {
+        TSI32 iWith; // the one value with a follow-up, 0 for none
+        bool  bCombo;
+    } const arrCases[] = {{0, false}, {1, true}, {7, true}, {8, false}, {3, true}};
+    for (SCase const & Case : arrCases)
+    {
+        for (TSI32 iKey = 0; iKey < gECombatMove_Count; ++iKey)
+        {
+            g_CombatBoard.m_arrNoMove[iKey]  = true;
+            g_CombatBoard.m_arrOwnMove[iKey] = iKey == Case.iWith && iKey != 0;
+        }
+        EXPECT_EQ(m_pCombat->HasMoveAttackCombo(), Case.bCombo) << Case.iWith;
+    }
+}
+
+// A parade against an attacker is asked of the own move with the attack
+// type of the attacker's move, read with the style its instance holds.
+TEST_F(CombatSystem, AParadeAgainstAnAttackerTakesTheAttackTypeOfItsRunningStyle)
+{
+    gCCombatStyle * pSword = m_pMeleeSpecies->GetStyle(bCString("Sword"));
+    pSword->SetAttackType(bTPropertyContainer<gECombatParadeType>(gECombatParadeType_Magic));
+    g_CombatBoard.m_bInParade = true;
+    bCVector const vecDirection(-1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_pCombat->IsInParade(nullptr, vecDirection));
+    EXPECT_FALSE(m_pCombat->IsInParade(m_pTargetCombat, vecDirection)) << "the attacker runs no move";
+    ASSERT_TRUE(m_pTargetCombat->StartMove(gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->IsInParade(m_pTargetCombat, vecDirection)) << "the fighter runs no move";
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Parade));
+    g_CombatBoard.m_arrLog.clear();
+    EXPECT_TRUE(m_pCombat->IsInParade(m_pTargetCombat, vecDirection));
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"IsInParade type 4 x -1 10"}));
+}
+
+// Countering asks the target's running move; the stumble caused by an
+// attacker is decided by the attacker's running move. Each needs the other
+// side's combat component and its move.
+TEST_F(CombatSystem, CounterAndStumbleAreDecidedByTheOtherSidesRunningMove)
+{
+    eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBystander, nullptr);
+    g_CombatBoard.m_bCanCounter   = true;
+    g_CombatBoard.m_bStartStumble = true;
+
+    EXPECT_FALSE(m_pCombat->CanCounterCurrentTarget(gECombatMove_CounterParade)) << "no target";
+    EXPECT_FALSE(m_pCombat->StartStumble(static_cast<eCEntity *>(nullptr)));
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(pBystander));
+    EXPECT_FALSE(m_pCombat->CanCounterCurrentTarget(gECombatMove_CounterParade)) << "no combat component";
+    EXPECT_FALSE(m_pCombat->StartStumble(pBystander));
+    ASSERT_TRUE(m_pCombat->SetCurrentTarget(m_pTarget));
+    EXPECT_FALSE(m_pCombat->CanCounterCurrentTarget(gECombatMove_CounterParade)) << "the target runs no move";
+    EXPECT_FALSE(m_pCombat->StartStumble(m_pTarget));
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty());
+
+    ASSERT_TRUE(m_pTargetCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_arrLog.clear();
+    for (bool bAnswer : {true, false})
+    {
+        g_CombatBoard.m_bCanCounter   = bAnswer;
+        g_CombatBoard.m_bStartStumble = bAnswer;
+        g_CombatBoard.m_pAskedOwner   = nullptr;
+        g_CombatBoard.m_pAskedOther   = nullptr;
+        EXPECT_EQ(m_pCombat->CanCounterCurrentTarget(gECombatMove_CounterParade), bAnswer);
+        EXPECT_EQ(g_CombatBoard.m_pAskedOwner, m_pTargetCombat);
+        EXPECT_EQ(g_CombatBoard.m_pAskedOther, m_pCombat);
+        g_CombatBoard.m_pAskedOther = nullptr;
+        EXPECT_EQ(m_pCombat->StartStumble(m_pTarget), bAnswer);
+        EXPECT_EQ(g_CombatBoard.m_pAskedOther, m_pCombat) << "the victim";
+    }
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"CanCounterMove with 9 1", "StartStumble by 1 1",
+                                                                "CanCounterMove with 9 1", "StartStumble by 1 1"}));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << "the attacker's move starts the stumble, not the component";
+}
+
+// The hand-over record is the running move's own: its combo rest reaches
+// the next move's Start.
+TEST_F(CombatSystem, TheNextMoveReceivesTheRecordTheRunningMoveMakes)
+{
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    g_CombatBoard.m_fComboWeight = 0.25f;
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_AttackSec));
+    EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Start after 1 rest 25 2");
+}
+
+// Dependencies come only from a species already looked up.
+TEST_F(CombatSystem, DependenciesComeFromTheCachedSpeciesAlone)
+{
+    auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+    pCombat->SetCombatSpecies(bCString("TestMelee"));
+    bTObjArray<bCString>              arrResources, arrFiles;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pCombat->GetDependencies(arrResources, arrFiles, arrTemplates);
+    EXPECT_EQ(arrResources.GetCount(), 0) << "not looked up";
+    ASSERT_EQ(pCombat->GetSpecies(), m_pMeleeSpecies);
+    pCombat->GetDependencies(arrResources, arrFiles, arrTemplates);
+    ASSERT_EQ(arrResources.GetCount(), m_pMeleeSpecies->GetMoveCount());
+    EXPECT_EQ(arrResources[0], bCString("Anim_1"));
+    EXPECT_EQ(arrResources[arrResources.GetCount() - 1], bCString("Anim_40"));
+    EXPECT_EQ(arrFiles.GetCount(), 0);
+    pCombat->ReleaseReference();
+}
+
+// The style follows the items in the hands: the right hand is slot 1, the
+// left slot 2; an empty hand is use type None.
+TEST_F(CombatSystem, TheStyleFollowsTheItemsInTheHands)
+{
+    gCInventory_PS * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    auto * pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pAnimation));
+    pAnimation->ReleaseReference();
+    eCTemplateEntity * pSwordRoot  = nullptr;
+    eCTemplateEntity * pShieldRoot = nullptr;
+    eCTemplateEntity * pSword      = g_MakeItemTemplate("It_Sword", gEItemUseType_1H, pSwordRoot);
+    eCTemplateEntity * pShield     = g_MakeItemTemplate("It_Shield", gEItemUseType_Shield, pShieldRoot);
+    auto const         AddStyle    = [&](char const * a_pcName, gEItemUseType a_enuLeft, gEItemUseType a_enuRight)
+    {
+        auto * pStyle = static_cast<gCCombatStyleMelee *>(gCCombatStyleMelee::CreateObject());
+        pStyle->SetName(bCString(a_pcName));
+        pStyle->SetCombatMode(bTPropertyContainer<gECombatMode>(gECombatMode_Melee));
+        bTObjArray<gCCombatStyleWeaponConfig> arrConfigs;
+        gCCombatStyleWeaponConfig             Entry;
+        Entry.AccessLeftUseType()  = a_enuLeft;
+        Entry.AccessRightUseType() = a_enuRight;
+        arrConfigs.Add(Entry);
+        pStyle->SetWeaponConfigs(arrConfigs);
+        m_pMeleeSpecies->AddStyle(pStyle);
+        pStyle->ReleaseReference();
+    };
+    AddStyle("OneHand", gEItemUseType_None, gEItemUseType_1H);
+    AddStyle("SwordAndShield", gEItemUseType_Shield, gEItemUseType_1H);
+
+    auto const StyleName = [&]() -> std::string
+    {
+        gCCombatStyle * pStyle = m_pCombat->GetCurrentStyle();
+        return pStyle ? pStyle->GetName().GetText() : "none";
+    };
+    EXPECT_EQ(StyleName(), "Sword") << "both hands empty";
+    ASSERT_GE(pInventory->CreateItems(pSword, 1, gEStackType_Normal), 0);
+    ASSERT_GE(pInventory->CreateItems(pShield, 1, gEStackType_Normal), 0);
+    ASSERT_TRUE(
+        pInventory->LinkStackToSlot(pInventory->FindStackIndex(pSword, gEStackType_Normal, -1), gESlot_RightHand));
+    EXPECT_EQ(StyleName(), "OneHand");
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMode(), gECombatMode_Melee);
+    ASSERT_TRUE(
+        pInventory->LinkStackToSlot(pInventory->FindStackIndex(pShield, gEStackType_Normal, -1), gESlot_LeftHand));
+    EXPECT_EQ(StyleName(), "SwordAndShield");
+    EXPECT_EQ(m_pCombat->GetStyle(gEItemUseType_Shield, gEItemUseType_1H), m_pCombat->GetCurrentStyle());
+    ASSERT_GE(pInventory->UnlinkStackFromSlot(gESlot_RightHand), 0);
+    EXPECT_EQ(StyleName(), "none") << "a shield alone";
+    EXPECT_EQ(m_pCombat->GetCurrentCombatMode(), gECombatMode_None);
+    EXPECT_EQ(m_pCombat->GetCurrentFightAI(), nullptr) << "no style names one";
+    pSwordRoot->ReleaseReference();
+    pShieldRoot->ReleaseReference();
 }

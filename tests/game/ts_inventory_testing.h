@@ -58,6 +58,29 @@ public:
     std::map<std::string, std::function<void()>> m_mapActions;
 };
 
+// An item template of that name and use type with its item component and
+// the interaction component every item entity needs. It is the one child of
+// a helper parent, as loaded templates are, so that names find it; the
+// parent is handed back for the caller to release.
+inline eCTemplateEntity * g_MakeItemTemplate(char const * a_pcName, gEItemUseType a_enuUseType,
+                                             eCTemplateEntity *& a_pRoot)
+{
+    a_pRoot = eCTemplateEntity::CreateNewEntity();
+    a_pRoot->SetAsHelperParent();
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    pTemplate->SetName(bCString(a_pcName));
+    a_pRoot->AttachChild(pTemplate);
+    pTemplate->ReleaseReference();
+    auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+    pItem->SetUseType(a_enuUseType);
+    pTemplate->AddPropertySet(pItem);
+    pItem->ReleaseReference();
+    auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+    pTemplate->AddPropertySet(pInteraction);
+    pInteraction->ReleaseReference();
+    return pTemplate;
+}
+
 // Records what an inventory tells it, as "create 0", "change 1" ...
 class CInventoryLog : public gCInventoryListener
 {
@@ -123,24 +146,11 @@ protected:
     eCTemplateEntity * MakeItem(char const * a_pcName, gEItemUseType a_enuUseType = gEItemUseType_None,
                                 TSI32 a_iGoldValue = 0, gEItemCategory a_enuCategory = gEItemCategory_Misc)
     {
-        // A single template: a helper parent with the item as its one child,
-        // as loaded templates are, so that names find it.
-        eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-        pRoot->SetAsHelperParent();
-        eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
-        pTemplate->SetName(bCString(a_pcName));
-        pRoot->AttachChild(pTemplate);
-        pTemplate->ReleaseReference();
-        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-        pItem->SetUseType(a_enuUseType);
+        eCTemplateEntity * pRoot     = nullptr;
+        eCTemplateEntity * pTemplate = g_MakeItemTemplate(a_pcName, a_enuUseType, pRoot);
+        gCItem_PS *        pItem     = ItemOf(pTemplate);
         pItem->SetGoldValue(a_iGoldValue);
         pItem->SetCategory(a_enuCategory);
-        pTemplate->AddPropertySet(pItem);
-        pItem->ReleaseReference();
-        // The interaction component an item entity must have.
-        auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-        pTemplate->AddPropertySet(pInteraction);
-        pInteraction->ReleaseReference();
         m_arrTemplates.push_back(pRoot);
         return pTemplate;
     }
