@@ -5,43 +5,26 @@
 
 namespace
 {
-    // The text form of the stage direction: the wide text as a string.
-    class CAddLogTextWideText
+    // One part of the log text as a sub-property of "Text", as a string (the
+    // stage direction narrowed and widened byte for byte, as the line's
+    // string form has it): read from the text each time; a new part is
+    // written into a copy of the text that is then assigned to the
+    // property, with its change notifications.
+    class CAddLogTextPart : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
     {
     public:
-        static constexpr bool ms_bHasTextForm = true;
+        typedef bCString (*bFRead)(gCInfoLocString const &);
+        typedef void (*bFWrite)(gCInfoLocString &, bCString const &);
 
-        static void ValueToText(bCUnicodeString const & a_strValue, bCString & a_strText)
-        {
-            a_strText = bCString(a_strValue);
-        }
-        static TSBool TextToValue(bCString const & a_strText, bCUnicodeString & a_strValue)
-        {
-            a_strValue = a_strText.GetUnicodeText();
-            return TSTrue;
-        }
-    };
-
-    // One part of the log text as a sub-property of "Text": read from the
-    // text each time; a new part is written into a copy of the text that
-    // is then assigned to the property, with its change notifications.
-    template <typename ELEMENT, typename TC> class CAddLogTextPart : public bTPropertyConverter<ELEMENT, TC>
-    {
-    public:
-        typedef ELEMENT (*bFRead)(gCInfoLocString const &);
-        typedef void (*bFWrite)(gCInfoLocString &, ELEMENT const &);
-
-        CAddLogTextPart(bTPropertyConverterTyped<gCInfoLocString> * a_pParent, char const * a_pcName,
-                        char const * a_pcTypeName, bFRead a_pfnRead, bFWrite a_pfnWrite)
-            : m_pParent(a_pParent), m_pcName(a_pcName), m_pcTypeName(a_pcTypeName), m_pfnRead(a_pfnRead),
-              m_pfnWrite(a_pfnWrite)
+        CAddLogTextPart(bTPropertyConverterTyped<gCInfoLocString> * a_pParent, char const * a_pcName, bFRead a_pfnRead,
+                        bFWrite a_pfnWrite)
+            : m_pParent(a_pParent), m_pcName(a_pcName), m_pfnRead(a_pfnRead), m_pfnWrite(a_pfnWrite)
         {
             m_pParent->AddReference();
         }
         ~CAddLogTextPart() override { m_pParent->ReleaseReference(); }
 
         bCString GetPropertyName() const override { return bCString(m_pcName); }
-        bCString GetValueTypeName() const override { return bCString(m_pcTypeName); }
         void     GetPropertyCategory(bCString & a_strCategory) const override
         {
             m_pParent->GetPropertyCategory(a_strCategory);
@@ -51,7 +34,7 @@ namespace
         TSBool IsPatchable() const override { return TSFalse; }
         TSBool IsChild() const override { return TSTrue; }
         bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
-        ELEMENT *              AccessTypedValue() override
+        bCString *             AccessTypedValue() override
         {
             gCInfoLocString const * pText = m_pParent->AccessTypedValue();
             if (!pText)
@@ -59,7 +42,7 @@ namespace
             m_Value = m_pfnRead(*pText);
             return &m_Value;
         }
-        void SetTypedValue(ELEMENT const & a_Value) override
+        void SetTypedValue(bCString const & a_Value) override
         {
             gCInfoLocString const * pText = m_pParent->AccessTypedValue();
             if (!pText)
@@ -72,23 +55,22 @@ namespace
     private:
         bTPropertyConverterTyped<gCInfoLocString> * m_pParent;
         char const *                                m_pcName;
-        char const *                                m_pcTypeName;
         bFRead                                      m_pfnRead;
         bFWrite                                     m_pfnWrite;
-        ELEMENT                                     m_Value{};
+        bCString                                    m_Value;
     };
 
     struct SAddLogTextParts
     {
-        static bCString        ReadID(gCInfoLocString const & a_Text) { return a_Text.GetID(); }
-        static void            WriteID(gCInfoLocString & a_Text, bCString const & a_strID) { a_Text.SetID(a_strID); }
-        static bCUnicodeString ReadStageDirection(gCInfoLocString const & a_Text)
+        static bCString ReadID(gCInfoLocString const & a_Text) { return a_Text.GetID(); }
+        static void     WriteID(gCInfoLocString & a_Text, bCString const & a_strID) { a_Text.SetID(a_strID); }
+        static bCString ReadStageDirection(gCInfoLocString const & a_Text)
         {
-            return a_Text.GetPlainStageDirection();
+            return bCString(a_Text.GetPlainStageDirection());
         }
-        static void WriteStageDirection(gCInfoLocString & a_Text, bCUnicodeString const & a_strStageDirection)
+        static void WriteStageDirection(gCInfoLocString & a_Text, bCString const & a_strStageDirection)
         {
-            a_Text.SetStageDirection(a_strStageDirection);
+            a_Text.SetStageDirection(a_strStageDirection.GetUnicodeText());
         }
     };
 
@@ -115,12 +97,12 @@ namespace
                 switch (a_iIndex)
                 {
                 case 0:
-                    return bCPropertyConverterPtr(new CAddLogTextPart<bCString, bTPropertyTypeConverter<bCString>>(
-                        this, "ID", "class bCString", &SAddLogTextParts::ReadID, &SAddLogTextParts::WriteID));
+                    return bCPropertyConverterPtr(
+                        new CAddLogTextPart(this, "ID", &SAddLogTextParts::ReadID, &SAddLogTextParts::WriteID));
                 case 1:
-                    return bCPropertyConverterPtr(new CAddLogTextPart<bCUnicodeString, CAddLogTextWideText>(
-                        this, "Stage Direction", "class bCUnicodeString", &SAddLogTextParts::ReadStageDirection,
-                        &SAddLogTextParts::WriteStageDirection));
+                    return bCPropertyConverterPtr(new CAddLogTextPart(this, "Stage Direction",
+                                                                      &SAddLogTextParts::ReadStageDirection,
+                                                                      &SAddLogTextParts::WriteStageDirection));
                 default:
                     return bCPropertyConverterPtr();
                 }
