@@ -392,6 +392,8 @@ TEST_F(Movement, TheCombatComponentHearsThePlayersActions)
         std::vector<gSAction> m_arrActions;
         void                  OnAction(gSAction const & a_Action) override { m_arrActions.push_back(a_Action); }
     };
+    // In place of the player's own combat component.
+    m_pPlayer->RemovePropertySet(bCString("gCCombatSystem_PS"));
     auto * pCombat = new CRecordingCombat;
     ASSERT_TRUE(m_pPlayer->AddPropertySet(pCombat));
     pCombat->ReleaseReference(); // the player holds it

@@ -15,6 +15,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -111,6 +112,12 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     ASSERT_NE(pRoutine, nullptr);
     EXPECT_TRUE(pRoutine->IsKindOf(&gCScriptRoutine_PS::GetThisType()));
     EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "ContinueRoutine");
+    // It fights as a "Human" of the combat library.
+    auto const * pCombat =
+        static_cast<gCCombatSystem_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_CombatSystem));
+    ASSERT_NE(pCombat, nullptr);
+    EXPECT_TRUE(pCombat->IsKindOf(&gCCombatSystem_PS::GetThisType()));
+    EXPECT_STREQ(pCombat->GetCombatSpecies().GetText(), "Human");
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
     EXPECT_FALSE(pClock->IsPaused());
     // The navigation admin compiled the world's navigation scene.

@@ -33,6 +33,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -998,9 +999,12 @@ namespace
             return false;
         // The player walks by its movement component and, as every
         // character, has a character component, its skills, a routine and a
-        // navigation component (its routines and its place on the map).
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS,
-                                                 new gCScriptRoutine_PS, new gCNavigation_PS};
+        // navigation component (its routines and its place on the map). It
+        // fights as a "Human" of the combat library.
+        auto * pCombat = new gCCombatSystem_PS;
+        pCombat->SetCombatSpecies(bCString("Human"));
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS,        new gCSkills_PS,
+                                                 new gCScriptRoutine_PS,     new gCNavigation_PS, pCombat};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
         for (eCEntityPropertySet * pSet : arrSets)
