@@ -163,8 +163,6 @@ void gCInfoCommandPickPocket::FromString(bCString const & a_strText)
     g_InfoCommandReadSpokenLine(a_strText, m_Text);
 }
 
-void gCInfoCommandPickPocket::Destroy() {}
-
 void gCInfoCommandPickPocket::SetDifficulty(TSU32 const & a_u32Value)
 {
     NotifyPropertyValueChangedEnterEx("Difficulty", TSFalse);

@@ -51,7 +51,6 @@ public:
     // double quotes are the line and the stage direction (missing pieces
     // change nothing).
     void FromString(bCString const & a_strText) override;
-    void Destroy() override;
 
     // True when the player has a skills component whose pickpocket value
     // is below the difficulty (signed); false without a player or skills.
