@@ -11,16 +11,43 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddNPCInfo, gCInfoCommand)
     TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_strNPC, "NPC", "", "", bEPropertyType_Default, 0);
     // The defaults (Main, Vendor) are registered by the quest and the
     // note-removing command; the names are registered on every property.
-    TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuLocation, "Location", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoLocation_Main", gEInfoLocation_Main)
-        .AddEnumValue("gEInfoLocation_Harbor", gEInfoLocation_Harbor)
-        .AddEnumValue("gEInfoLocation_Monastery", gEInfoLocation_Monastery)
-        .AddEnumValue("gEInfoLocation_Don", gEInfoLocation_Don);
-    TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuType, "Type", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoNPCType_Vendor", gEInfoNPCType_Vendor)
-        .AddEnumValue("gEInfoNPCType_Teacher", gEInfoNPCType_Teacher)
-        .AddEnumValue("gEInfoNPCType_VIP", gEInfoNPCType_VIP);
+    g_AddInfoLocationNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuLocation, "Location", "", "", bEPropertyType_Default, 0));
+    g_AddInfoNPCTypeNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuType, "Type", "", "", bEPropertyType_Default, 0));
     TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_Description, "Description", "", "", bEPropertyType_Default, 0);
+}
+
+gSNPCInfo g_MakeInfoCommandNote(gCRuntimeInfo & a_RuntimeInfo, bCString const & a_strNPC, gEInfoLocation a_enuLocation,
+                                gEInfoNPCType a_enuType)
+{
+    gSNPCInfo Note;
+    Note.m_Entity.SetEntity(a_RuntimeInfo.GetEntityByKeyword(a_strNPC));
+    Note.m_enuLocation = a_enuLocation;
+    Note.m_enuType     = a_enuType;
+    return Note;
+}
+
+bool g_CheckInfoCommandNote(bCString & a_strMessages, bCString const & a_strNPC, gEInfoLocation a_enuLocation,
+                            gEInfoNPCType a_enuType)
+{
+    bool bValid = true;
+    if (a_strNPC.IsEmpty())
+    {
+        a_strMessages += "no NPC name given.\n";
+        bValid = false;
+    }
+    if (a_enuLocation == static_cast<gEInfoLocation>(-1))
+    {
+        a_strMessages += "no valid location given.\n";
+        bValid = false;
+    }
+    if (a_enuType == static_cast<gEInfoNPCType>(-1))
+    {
+        a_strMessages += "information type is not valid.";
+        bValid = false;
+    }
+    return bValid;
 }
 
 gCInfoCommandAddNPCInfo::gCInfoCommandAddNPCInfo() = default;
@@ -50,10 +77,7 @@ bool gCInfoCommandAddNPCInfo::Execute(gCRuntimeInfo & a_RuntimeInfo, bool)
     gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr;
     if (!pSystem)
         return true;
-    gSNPCInfo Record;
-    Record.m_Entity.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strNPC));
-    Record.m_enuLocation = m_enuLocation;
-    Record.m_enuType     = m_enuType;
+    gSNPCInfo Record     = g_MakeInfoCommandNote(a_RuntimeInfo, m_strNPC, m_enuLocation, m_enuType);
     Record.m_Description = m_Description;
     pSystem->AddNPCInfo(Record);
     return true;
@@ -61,22 +85,7 @@ bool gCInfoCommandAddNPCInfo::Execute(gCRuntimeInfo & a_RuntimeInfo, bool)
 
 bool gCInfoCommandAddNPCInfo::IsValid(bCString & a_strMessages, gCInfo const &) const
 {
-    bool bValid = true;
-    if (m_strNPC.IsEmpty())
-    {
-        a_strMessages += "no NPC name given.\n";
-        bValid = false;
-    }
-    if (m_enuLocation == static_cast<gEInfoLocation>(-1))
-    {
-        a_strMessages += "no valid location given.\n";
-        bValid = false;
-    }
-    if (m_enuType == static_cast<gEInfoNPCType>(-1))
-    {
-        a_strMessages += "information type is not valid.";
-        bValid = false;
-    }
+    bool const bValid = g_CheckInfoCommandNote(a_strMessages, m_strNPC, m_enuLocation, m_enuType);
     if (m_Description.ExistsID())
         return bValid;
     a_strMessages += bCString::GetFormattedString(

@@ -22,16 +22,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandFullStop, gCInfoCommand)
     TS_PROPERTY_MEMBER(gCInfoCommandFullStop, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
 }
 
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandKillNPC, gCInfoCommand)
-{
-    TS_PROPERTY_MEMBER(gCInfoCommandKillNPC, m_strNPC, "NPC", "", "", bEPropertyType_Default, 0);
-}
-
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandRemoveNPC, gCInfoCommand)
-{
-    TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPC, m_strNPC, "NPC", "", "", bEPropertyType_Default, 0);
-}
-
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandMoveTo, gCInfoCommand)
 {
     TS_PROPERTY_MEMBER(gCInfoCommandMoveTo, m_strEntity1, "Entity1", "", "", bEPropertyType_Default, 0);
@@ -126,47 +116,68 @@ void gCInfoCommandFullStop::SetEntity1(bCString const & a_strValue)
     SetNPCCommandString(*this, m_strEntity1, "Entity1", a_strValue);
 }
 
-// --- KillNPC -------------------------------------------------------------------------
+// --- KillNPC and RemoveNPC ----------------------------------------------------------
 
-gCInfoCommandKillNPC::gCInfoCommandKillNPC() = default;
-
-gCInfoCommandKillNPC::gCInfoCommandKillNPC(gCInfoCommandKillNPC const & a_Source) : gCInfoCommand()
-{
-    CopyFrom(a_Source, TSFalse);
-    m_Proxy1 = a_Source.m_Proxy1;
-}
-
-gCInfoCommandKillNPC & gCInfoCommandKillNPC::operator=(gCInfoCommandKillNPC const & a_Source)
-{
-    if (this != &a_Source)
-    {
-        CopyFrom(a_Source, TSFalse);
-        m_Proxy1 = a_Source.m_Proxy1;
+#define TS_IMPLEMENT_INFOCOMMAND_NPCFATE(NAME, TYPE)                                                                   \
+    TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommand##NAME, gCInfoCommand)                                         \
+    {                                                                                                                  \
+        TS_PROPERTY_MEMBER(gCInfoCommand##NAME, m_strNPC, "NPC", "", "", bEPropertyType_Default, 0);                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    gCInfoCommand##NAME::gCInfoCommand##NAME() = default;                                                              \
+                                                                                                                       \
+    gCInfoCommand##NAME::gCInfoCommand##NAME(gCInfoCommand##NAME const & a_Source) : gCInfoCommand()                   \
+    {                                                                                                                  \
+        CopyFrom(a_Source, TSFalse);                                                                                   \
+        m_Proxy1 = a_Source.m_Proxy1;                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+    gCInfoCommand##NAME & gCInfoCommand##NAME::operator=(gCInfoCommand##NAME const & a_Source)                         \
+    {                                                                                                                  \
+        if (this != &a_Source)                                                                                         \
+        {                                                                                                              \
+            CopyFrom(a_Source, TSFalse);                                                                               \
+            m_Proxy1 = a_Source.m_Proxy1;                                                                              \
+        }                                                                                                              \
+        return *this;                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+    gCInfoCommand##NAME::~gCInfoCommand##NAME() = default;                                                             \
+                                                                                                                       \
+    gEInfoCommand gCInfoCommand##NAME::GetCommandType()                                                                \
+    {                                                                                                                  \
+        return TYPE;                                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    eCEntityProxy & gCInfoCommand##NAME::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)                                \
+    {                                                                                                                  \
+        return g_ResolveInfoCommandProxy(m_Proxy1, m_strNPC, a_RuntimeInfo);                                           \
+    }                                                                                                                  \
+                                                                                                                       \
+    void gCInfoCommand##NAME::ResetProxies()                                                                           \
+    {                                                                                                                  \
+        Invalidate();                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+    void gCInfoCommand##NAME::Invalidate()                                                                             \
+    {                                                                                                                  \
+        m_Proxy1.Clear();                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+    bool gCInfoCommand##NAME::IsValid(bCString &, gCInfo const &) const                                                \
+    {                                                                                                                  \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    void gCInfoCommand##NAME::SetNPC(bCString const & a_strValue)                                                      \
+    {                                                                                                                  \
+        SetNPCCommandString(*this, m_strNPC, "NPC", a_strValue);                                                       \
     }
-    return *this;
-}
 
-gCInfoCommandKillNPC::~gCInfoCommandKillNPC() = default;
+TS_IMPLEMENT_INFOCOMMAND_NPCFATE(KillNPC, gEInfoCommand_KillNPC)
+TS_IMPLEMENT_INFOCOMMAND_NPCFATE(RemoveNPC, gEInfoCommand_RemoveNPC)
 
-gEInfoCommand gCInfoCommandKillNPC::GetCommandType()
-{
-    return gEInfoCommand_KillNPC;
-}
-
-eCEntityProxy & gCInfoCommandKillNPC::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
-{
-    return g_ResolveInfoCommandProxy(m_Proxy1, m_strNPC, a_RuntimeInfo);
-}
-
-void gCInfoCommandKillNPC::ResetProxies()
-{
-    Invalidate();
-}
-
-void gCInfoCommandKillNPC::Invalidate()
-{
-    m_Proxy1.Clear();
-}
+#undef TS_IMPLEMENT_INFOCOMMAND_NPCFATE
 
 bool gCInfoCommandKillNPC::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
 {
@@ -181,60 +192,9 @@ bool gCInfoCommandKillNPC::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResume
     return true;
 }
 
-bool gCInfoCommandKillNPC::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
-
-void gCInfoCommandKillNPC::SetNPC(bCString const & a_strValue)
-{
-    SetNPCCommandString(*this, m_strNPC, "NPC", a_strValue);
-}
-
-// --- RemoveNPC -----------------------------------------------------------------------
-
-gCInfoCommandRemoveNPC::gCInfoCommandRemoveNPC() = default;
-
-gCInfoCommandRemoveNPC::gCInfoCommandRemoveNPC(gCInfoCommandRemoveNPC const & a_Source) : gCInfoCommand()
-{
-    CopyFrom(a_Source, TSFalse);
-    m_Proxy1 = a_Source.m_Proxy1;
-}
-
-gCInfoCommandRemoveNPC & gCInfoCommandRemoveNPC::operator=(gCInfoCommandRemoveNPC const & a_Source)
-{
-    if (this != &a_Source)
-    {
-        CopyFrom(a_Source, TSFalse);
-        m_Proxy1 = a_Source.m_Proxy1;
-    }
-    return *this;
-}
-
-gCInfoCommandRemoveNPC::~gCInfoCommandRemoveNPC() = default;
-
-gEInfoCommand gCInfoCommandRemoveNPC::GetCommandType()
-{
-    return gEInfoCommand_RemoveNPC;
-}
-
-eCEntityProxy & gCInfoCommandRemoveNPC::GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo)
-{
-    return g_ResolveInfoCommandProxy(m_Proxy1, m_strNPC, a_RuntimeInfo);
-}
-
-void gCInfoCommandRemoveNPC::ResetProxies()
-{
-    Invalidate();
-}
-
-void gCInfoCommandRemoveNPC::Invalidate()
-{
-    m_Proxy1.Clear();
-}
-
 bool gCInfoCommandRemoveNPC::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
 {
+    // Taken out of the world without a death script.
     if (!StartNPCCommandState(*this, a_bResumed))
         return true;
     eCEntity * pEntity = GetEntityProxy1(a_RuntimeInfo).GetEntity();
@@ -243,16 +203,6 @@ bool gCInfoCommandRemoveNPC::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResu
     pEntity->Kill();
     CloseKillQuestsOf(m_strNPC);
     return true;
-}
-
-bool gCInfoCommandRemoveNPC::IsValid(bCString &, gCInfo const &) const
-{
-    return true;
-}
-
-void gCInfoCommandRemoveNPC::SetNPC(bCString const & a_strValue)
-{
-    SetNPCCommandString(*this, m_strNPC, "NPC", a_strValue);
 }
 
 // --- MoveTo --------------------------------------------------------------------------

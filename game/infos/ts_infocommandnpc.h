@@ -53,63 +53,40 @@ private:
     eCEntityProxy m_Proxy1;
 };
 
-class GAME_EXPORT gCInfoCommandKillNPC : public gCInfoCommand
-{
-    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandKillNPC, gCInfoCommand)
+// KillNPC and RemoveNPC differ only in their type and their work.
+#define TS_DECLARE_INFOCOMMAND_NPCFATE(NAME)                                                                           \
+    class GAME_EXPORT gCInfoCommand##NAME : public gCInfoCommand                                                       \
+    {                                                                                                                  \
+        TS_DECLARE_PROPERTYOBJECT(gCInfoCommand##NAME, gCInfoCommand)                                                  \
+                                                                                                                       \
+    public:                                                                                                            \
+        gCInfoCommand##NAME();                                                                                         \
+        gCInfoCommand##NAME(gCInfoCommand##NAME const & a_Source);                                                     \
+        gCInfoCommand##NAME & operator=(gCInfoCommand##NAME const & a_Source);                                         \
+        ~gCInfoCommand##NAME() override;                                                                               \
+                                                                                                                       \
+    public:                                                                                                            \
+        gEInfoCommand   GetCommandType() override;                                                                     \
+        eCEntityProxy & GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo) override;                                       \
+        void            ResetProxies() override;                                                                       \
+        bool            Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;                              \
+        bool            IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;                       \
+        void            Invalidate();                                                                                  \
+                                                                                                                       \
+    public:                                                                                                            \
+        bCString const & GetNPC() const { return m_strNPC; }                                                           \
+        bCString &       AccessNPC() { return m_strNPC; }                                                              \
+        void             SetNPC(bCString const & a_strValue);                                                          \
+                                                                                                                       \
+    private:                                                                                                           \
+        bCString      m_strNPC;                                                                                        \
+        eCEntityProxy m_Proxy1;                                                                                        \
+    };
 
-public:
-    gCInfoCommandKillNPC();
-    gCInfoCommandKillNPC(gCInfoCommandKillNPC const & a_Source);
-    gCInfoCommandKillNPC & operator=(gCInfoCommandKillNPC const & a_Source);
-    ~gCInfoCommandKillNPC() override;
+TS_DECLARE_INFOCOMMAND_NPCFATE(KillNPC)   // 18; always valid
+TS_DECLARE_INFOCOMMAND_NPCFATE(RemoveNPC) // 24; always valid
 
-public:
-    gEInfoCommand   GetCommandType() override; // 18
-    eCEntityProxy & GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo) override;
-    void            ResetProxies() override;
-    bool            Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;
-    // Always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Invalidate();
-
-public:
-    bCString const & GetNPC() const { return m_strNPC; }
-    bCString &       AccessNPC() { return m_strNPC; }
-    void             SetNPC(bCString const & a_strValue);
-
-private:
-    bCString      m_strNPC;
-    eCEntityProxy m_Proxy1;
-};
-
-class GAME_EXPORT gCInfoCommandRemoveNPC : public gCInfoCommand
-{
-    TS_DECLARE_PROPERTYOBJECT(gCInfoCommandRemoveNPC, gCInfoCommand)
-
-public:
-    gCInfoCommandRemoveNPC();
-    gCInfoCommandRemoveNPC(gCInfoCommandRemoveNPC const & a_Source);
-    gCInfoCommandRemoveNPC & operator=(gCInfoCommandRemoveNPC const & a_Source);
-    ~gCInfoCommandRemoveNPC() override;
-
-public:
-    gEInfoCommand   GetCommandType() override; // 24
-    eCEntityProxy & GetEntityProxy1(gCRuntimeInfo & a_RuntimeInfo) override;
-    void            ResetProxies() override;
-    bool            Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;
-    // Always valid.
-    bool IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;
-    void Invalidate();
-
-public:
-    bCString const & GetNPC() const { return m_strNPC; }
-    bCString &       AccessNPC() { return m_strNPC; }
-    void             SetNPC(bCString const & a_strValue);
-
-private:
-    bCString      m_strNPC;
-    eCEntityProxy m_Proxy1;
-};
+#undef TS_DECLARE_INFOCOMMAND_NPCFATE
 
 class GAME_EXPORT gCInfoCommandMoveTo : public gCInfoCommand
 {
