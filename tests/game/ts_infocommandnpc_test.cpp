@@ -257,12 +257,19 @@ TEST_F(InfoNpcCommands, APickpocketBelowItsDifficultyStartsTheFailureState)
     pPick->SetDifficulty(0x80000000u);
     EXPECT_FALSE(pPick->IsTooDifficultForPlayer());
 
+    // Without an info system neither state can start: the step is done.
+    m_pModule->Shutdown();
+    gCRuntimeInfo Loose;
+    pPick->SetDifficulty(0);
+    EXPECT_TRUE(pPick->Execute(Loose, false));
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    m_pSystem = m_pModule->GetSystem();
+
     ASSERT_TRUE(m_pPlayer->RemovePropertySet(m_pSkills));
     m_pSkills = nullptr;
     pPick->SetDifficulty(6);
-    EXPECT_TRUE(pPick->Execute(*m_pRunning, false)) << "no skills: skipped";
+    EXPECT_TRUE(pPick->Execute(Loose, false)) << "no skills: skipped";
     pPick->ReleaseReference();
-    m_pRunning->OnCommandCompleted(false);
 }
 
 // Before the first command the running info refuses an info whose
@@ -606,6 +613,11 @@ TEST_F(InfoNpcCommands, AddNPCInfoReplacesAnEqualNoteAndAppendsAnother)
     EXPECT_TRUE(pNote->Execute(*m_pRunning, false));
     EXPECT_EQ(static_cast<int>(m_pSystem->GetNPCInfoCount()), iBefore + 2);
     EXPECT_EQ(WorldState(), "IS_2_Running_ProcessInfo") << "the Say's state: the note starts none";
+    // A keyword naming nothing gives notes without a character: never equal.
+    pNote->SetNPC(bCString("Nobody"));
+    EXPECT_TRUE(pNote->Execute(*m_pRunning, false));
+    EXPECT_TRUE(pNote->Execute(*m_pRunning, false));
+    EXPECT_EQ(static_cast<int>(m_pSystem->GetNPCInfoCount()), iBefore + 4);
 
     // Validation reports every fault; the type's message has no line end.
     pNote->AccessNPC().Clear();
