@@ -6,8 +6,12 @@
 //
 // Seeds: Say lines with 0 to 5 double quotes and RemoveQuestActor lines
 // with 0 to 4 words (placeholders among them), StartFixCamera lines with
-// and without blanks in the offset's word, written into the folder
-// named by KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set:
+// and without blanks in the offset's word, one or two lines of PickPocket,
+// Attack, BoostAttribs, MoveTo, KillNPC, AddNPCInfo and
+// AddInfoSystemEndScript, written into the folder named by
+// KALDER_INFOCOMMAND_FROMSTRING_SEEDS when that is set (the class byte is
+// the class's position among the sorted command classes, so the seeds are
+// written again whenever a command class is added):
 //
 //   KALDER_INFOCOMMAND_FROMSTRING_SEEDS=fuzz/corpus/infocommand_fromstring \
 //       build/test/bin/fuzz_infocommand_fromstring -runs=0
@@ -19,7 +23,12 @@
 #include <vector>
 
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/infos/ts_infocommandaddinfosystemendscript.h"
+#include "game/infos/ts_infocommandaddnpcinfo.h"
+#include "game/infos/ts_infocommandcombat.h"
 #include "game/infos/ts_infocommandfixcamera.h"
+#include "game/infos/ts_infocommandnpc.h"
+#include "game/infos/ts_infocommandpickpocket.h"
 
 namespace
 {
@@ -45,6 +54,25 @@ namespace
         for (std::size_t i = 0; i < std::size(arrFixCameraLines); ++i)
             g_WriteFuzzSeed(a_pcFolder, ("startfixcamera_vector_" + std::to_string(i)).c_str(),
                             std::string(1, cFixCamera) + arrFixCameraLines[i]);
+        // The pickpocket, combat, character, note and end-script commands.
+        struct SClassLine
+        {
+            bCPropertyObjectTypeBase const & Type;
+            char const *                     pcName;
+            char const *                     pcLine;
+        };
+        SClassLine const arrClassLines[] = {
+            {gCInfoCommandPickPocket::GetThisType(), "pickpocket_0", "player \"give it\" \"(softly)\""},
+            {gCInfoCommandPickPocket::GetThisType(), "pickpocket_1", "  npc \"unbalanced"},
+            {gCInfoCommandAttack::GetThisType(), "attack", "player  Kill"},
+            {gCInfoCommandBoostAttribs::GetThisType(), "boostattribs", "npc gEBoostTarget_Strength"},
+            {gCInfoCommandMoveTo::GetThisType(), "moveto", "npc player"},
+            {gCInfoCommandKillNPC::GetThisType(), "killnpc", "Wolf"},
+            {gCInfoCommandAddNPCInfo::GetThisType(), "addnpcinfo",
+             "Trader gEInfoLocation_Harbor gEInfoNPCType_Teacher NPCINFO_Trader"},
+            {gCInfoCommandAddInfoSystemEndScript::GetThisType(), "addinfosystemendscript", "OnEnd Trader PC_Hero -7"}};
+        for (SClassLine const & Seed : arrClassLines)
+            g_WriteFuzzSeed(a_pcFolder, Seed.pcName, std::string(1, g_FuzzInfoCommandByte(Seed.Type)) + Seed.pcLine);
     }
 } // namespace
 

@@ -163,6 +163,10 @@ public:
     bEResult               PostInitializeProperties() override;
     bCString               GetRawExt() const override;
     bCString               GetRawPath() const override;
+    // The editor's entries: one per command, one per condition, then the
+    // two "New:" entries (ts_infoeditrecords.h).
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
 
     // The runtime record; always success (a short record fails the stream
     // and leaves the fields as they were).

@@ -10,16 +10,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandRemoveNPCInfo, gCInfoCommand
 {
     TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPCInfo, m_strNPC, "NPC", "", "", bEPropertyType_Default, 0);
     bTPropertyContainer<gEInfoLocation>::SetDefault(gEInfoLocation_Main);
-    TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPCInfo, m_enuLocation, "Location", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoLocation_Main", gEInfoLocation_Main)
-        .AddEnumValue("gEInfoLocation_Harbor", gEInfoLocation_Harbor)
-        .AddEnumValue("gEInfoLocation_Monastery", gEInfoLocation_Monastery)
-        .AddEnumValue("gEInfoLocation_Don", gEInfoLocation_Don);
+    g_AddInfoLocationNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPCInfo, m_enuLocation, "Location", "", "", bEPropertyType_Default, 0));
     bTPropertyContainer<gEInfoNPCType>::SetDefault(gEInfoNPCType_Vendor);
-    TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPCInfo, m_enuType, "Type", "", "", bEPropertyType_Default, 0)
-        .AddEnumValue("gEInfoNPCType_Vendor", gEInfoNPCType_Vendor)
-        .AddEnumValue("gEInfoNPCType_Teacher", gEInfoNPCType_Teacher)
-        .AddEnumValue("gEInfoNPCType_VIP", gEInfoNPCType_VIP);
+    g_AddInfoNPCTypeNames(
+        TS_PROPERTY_MEMBER(gCInfoCommandRemoveNPCInfo, m_enuType, "Type", "", "", bEPropertyType_Default, 0));
 }
 
 gCInfoCommandRemoveNPCInfo::gCInfoCommandRemoveNPCInfo() = default;
@@ -51,33 +46,14 @@ bool gCInfoCommandRemoveNPCInfo::Execute(gCRuntimeInfo & a_RuntimeInfo, bool)
         return true;
     // A record without an entity equals none, so an unknown keyword removes
     // nothing.
-    gSNPCInfo Record;
-    Record.m_Entity.SetEntity(a_RuntimeInfo.GetEntityByKeyword(m_strNPC));
-    Record.m_enuLocation = m_enuLocation;
-    Record.m_enuType     = m_enuType;
+    gSNPCInfo const Record = g_MakeInfoCommandNote(a_RuntimeInfo, m_strNPC, m_enuLocation, m_enuType);
     pSystem->RemoveNPCInfo(Record);
     return true;
 }
 
 bool gCInfoCommandRemoveNPCInfo::IsValid(bCString & a_strMessages, gCInfo const &) const
 {
-    bool bValid = true;
-    if (m_strNPC.IsEmpty())
-    {
-        a_strMessages += "no NPC name given.\n";
-        bValid = false;
-    }
-    if (m_enuLocation == static_cast<gEInfoLocation>(-1))
-    {
-        a_strMessages += "no valid location given.\n";
-        bValid = false;
-    }
-    if (m_enuType == static_cast<gEInfoNPCType>(-1))
-    {
-        a_strMessages += "information type is not valid.";
-        bValid = false;
-    }
-    return bValid;
+    return g_CheckInfoCommandNote(a_strMessages, m_strNPC, m_enuLocation, m_enuType);
 }
 
 void gCInfoCommandRemoveNPCInfo::Destroy() {}

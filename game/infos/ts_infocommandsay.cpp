@@ -1,7 +1,5 @@
 #include "game/infos/ts_infocommandsay.h"
 
-#include <vector>
-
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -23,28 +21,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSay, gCInfoCommand)
     g_AddInfoGestureNames(
         TS_PROPERTY_MEMBER(gCInfoCommandSay, m_enuGesture, "Gesture", "", "", bEPropertyType_Default, 0));
 }
-
-namespace
-{
-    // The text split at every double quote, each piece trimmed.
-    std::vector<bCString> SplitAtQuotes(bCString const & a_strText)
-    {
-        std::vector<bCString> arrPieces;
-        char const *          pcText = a_strText.GetText();
-        TSI32 const           iCount = a_strText.GetLength();
-        TSI32                 iStart = 0;
-        for (TSI32 i = 0; i <= iCount; ++i)
-        {
-            if (i < iCount && pcText[i] != '"')
-                continue;
-            bCString strPiece(pcText + iStart, i - iStart);
-            strPiece.Trim();
-            arrPieces.push_back(strPiece);
-            iStart = i + 1;
-        }
-        return arrPieces;
-    }
-} // namespace
 
 gCInfoCommandSay::gCInfoCommandSay() = default;
 
@@ -155,8 +131,7 @@ void gCInfoCommandSay::OnAttachedToInfo(gCInfo const & a_Info)
 
 bCString gCInfoCommandSay::ToString()
 {
-    return m_strSpeaker + " \"" + bCString(m_Text.GetPlainText()) + "\" \"" +
-           bCString(m_Text.GetPlainStageDirection()) + "\"";
+    return g_InfoCommandSpokenLineToString(m_strSpeaker, m_Text);
 }
 
 void gCInfoCommandSay::FromString(bCString const & a_strText)
@@ -165,19 +140,7 @@ void gCInfoCommandSay::FromString(bCString const & a_strText)
     bCString    strSpeaker(a_strText.GetText(), iBlank < 0 ? a_strText.GetLength() : iBlank);
     strSpeaker.Trim();
     SetSpeaker(strSpeaker);
-    std::vector<bCString> const arrPieces = SplitAtQuotes(a_strText);
-    if (arrPieces.size() > 1)
-    {
-        bCString strLine = arrPieces[1];
-        strLine.Trim('"');
-        m_Text.InsertText(strLine);
-    }
-    if (arrPieces.size() > 3)
-    {
-        bCString strStageDirection = arrPieces[3];
-        strStageDirection.Trim('"');
-        m_Text.SetStageDirection(strStageDirection.GetUnicodeText());
-    }
+    g_InfoCommandReadSpokenLine(a_strText, m_Text);
 }
 
 void gCInfoCommandSay::Destroy() {}

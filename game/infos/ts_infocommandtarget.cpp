@@ -1,11 +1,14 @@
 #include "game/infos/ts_infocommandtarget.h"
 
+#include <vector>
+
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandtype.h"
+#include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_runtimeinfo.h"
 
 eCEntityProxy & g_InfoCommandResolveTarget(eCEntityProxy & a_Target, bCString const & a_strKeyword,
@@ -74,4 +77,49 @@ void g_InfoCommandSetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener)
         return;
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->SetDialogRoles(a_pSpeaker, a_pListener, false, false);
+}
+
+namespace
+{
+    // The text split at every double quote, each piece trimmed.
+    std::vector<bCString> SpokenLinePieces(bCString const & a_strText)
+    {
+        std::vector<bCString> arrPieces;
+        char const *          pcText = a_strText.GetText();
+        TSI32 const           iCount = a_strText.GetLength();
+        TSI32                 iStart = 0;
+        for (TSI32 i = 0; i <= iCount; ++i)
+        {
+            if (i < iCount && pcText[i] != '"')
+                continue;
+            bCString strPiece(pcText + iStart, i - iStart);
+            strPiece.Trim();
+            arrPieces.push_back(strPiece);
+            iStart = i + 1;
+        }
+        return arrPieces;
+    }
+} // namespace
+
+bCString g_InfoCommandSpokenLineToString(bCString const & a_strSpeaker, gCInfoLocString const & a_Text)
+{
+    return a_strSpeaker + " \"" + bCString(a_Text.GetPlainText()) + "\" \"" +
+           bCString(a_Text.GetPlainStageDirection()) + "\"";
+}
+
+void g_InfoCommandReadSpokenLine(bCString const & a_strText, gCInfoLocString & a_Text)
+{
+    std::vector<bCString> const arrPieces = SpokenLinePieces(a_strText);
+    if (arrPieces.size() > 1)
+    {
+        bCString strLine = arrPieces[1];
+        strLine.Trim('"');
+        a_Text.InsertText(strLine);
+    }
+    if (arrPieces.size() > 3)
+    {
+        bCString strStageDirection = arrPieces[3];
+        strStageDirection.Trim('"');
+        a_Text.SetStageDirection(strStageDirection.GetUnicodeText());
+    }
 }

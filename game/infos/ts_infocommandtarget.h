@@ -9,6 +9,7 @@ class bCString;
 class eCEntity;
 class eCEntityProxy;
 class gCInfo;
+class gCInfoLocString;
 class gCRuntimeInfo;
 
 // Fills the empty target from the keyword when there is one (a keyword
@@ -41,6 +42,15 @@ bool g_InfoCommandCheckEntity1(bCString & a_strMessages, gCInfo const & a_Info, 
 // The same for the second entity: "Entity 2 (<keyword>) ...".
 bool g_InfoCommandCheckEntity2(bCString & a_strMessages, gCInfo const & a_Info, bCString const & a_strKeyword,
                                char const * a_pcCommand);
+
+// The one-line form of a spoken line: the speaker, a blank, the line in
+// double quotes, a blank and the stage direction in double quotes.
+bCString g_InfoCommandSpokenLineToString(bCString const & a_strSpeaker, gCInfoLocString const & a_Text);
+// Reads the line and the stage direction of that form into the text: the
+// text is cut at every double quote, each piece trimmed; piece 1 is the
+// line and piece 3 the stage direction (quotes stripped from their ends).
+// A missing piece changes nothing; the speaker word is the caller's.
+void g_InfoCommandReadSpokenLine(bCString const & a_strText, gCInfoLocString & a_Text);
 
 // The entity's component of the class (found by its type, checked through
 // the class registry); null without an entity or such a component. The

@@ -22,6 +22,15 @@ TS_DECLARE_PROPERTY_ENUM(gEInfoLocation)
 // no file makes a hidden copy of its own.
 extern template class GAME_EXPORT bTPropertyContainer<gEInfoLocation>;
 
+// Registers the four location names on a property, in their order.
+template <typename TProperty> void g_AddInfoLocationNames(TProperty & a_Property)
+{
+    a_Property.AddEnumValue("gEInfoLocation_Main", gEInfoLocation_Main)
+        .AddEnumValue("gEInfoLocation_Harbor", gEInfoLocation_Harbor)
+        .AddEnumValue("gEInfoLocation_Monastery", gEInfoLocation_Monastery)
+        .AddEnumValue("gEInfoLocation_Don", gEInfoLocation_Don);
+}
+
 // Indexed by gEInfoLocation.
 GAME_EXPORT extern char const * const g_strInfoLocationID[gEInfoLocation_Count];
 

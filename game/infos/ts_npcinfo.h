@@ -22,6 +22,14 @@ enum gEInfoNPCType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(gEInfoNPCType)
 
+// Registers the three kind names on a property, in their order.
+template <typename TProperty> void g_AddInfoNPCTypeNames(TProperty & a_Property)
+{
+    a_Property.AddEnumValue("gEInfoNPCType_Vendor", gEInfoNPCType_Vendor)
+        .AddEnumValue("gEInfoNPCType_Teacher", gEInfoNPCType_Teacher)
+        .AddEnumValue("gEInfoNPCType_VIP", gEInfoNPCType_VIP);
+}
+
 struct GAME_EXPORT gSNPCInfo
 {
     eCEntityProxy      m_Entity;
@@ -31,5 +39,18 @@ struct GAME_EXPORT gSNPCInfo
 
     bool operator==(gSNPCInfo const & a_Other) const;
 };
+
+class bCString;
+class gCRuntimeInfo;
+
+// What the two note commands share: the note of the keyword's character
+// (none when it names nothing), location and kind; and the check that a
+// name, a location and a kind are given, one message for each that is
+// not ("no NPC name given.\n", "no valid location given.\n", "information
+// type is not valid." without a line end).
+GAME_EXPORT gSNPCInfo g_MakeInfoCommandNote(gCRuntimeInfo & a_RuntimeInfo, bCString const & a_strNPC,
+                                            gEInfoLocation a_enuLocation, gEInfoNPCType a_enuType);
+GAME_EXPORT bool      g_CheckInfoCommandNote(bCString & a_strMessages, bCString const & a_strNPC,
+                                             gEInfoLocation a_enuLocation, gEInfoNPCType a_enuType);
 
 #endif

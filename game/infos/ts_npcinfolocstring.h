@@ -6,6 +6,8 @@
 // localised string's are (computer name, time, counter). Main thread only.
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/core/ts_locstring.h"
 #include "game_export.h"
 
@@ -17,6 +19,22 @@ public:
 public:
     // "npcInfo:NPCINFO_".
     bCString GetPrefix() const override;
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCNPCInfoLocString)
+
+// The text form of a description property is its key, as for an info text.
+template <> class bTPropertyTypeConverter<gCNPCInfoLocString>
+{
+public:
+    static constexpr bool ms_bHasTextForm = true;
+
+    static void   ValueToText(gCNPCInfoLocString const & a_Value, bCString & a_strText) { a_strText = a_Value.GetID(); }
+    static TSBool TextToValue(bCString const & a_strText, gCNPCInfoLocString & a_Value)
+    {
+        a_Value.SetID(a_strText);
+        return TSTrue;
+    }
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
 #include "game/infos/ts_infocommandaddlogtext.h"
+#include "game/infos/ts_infocommandpickpocket.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandthink.h"
 #include "game/infos/ts_infocommandtype.h"
@@ -169,6 +170,15 @@ bool gCRuntimeInfo::PrepareExecute(bool & a_bOk)
         a_bOk = false;
         return false;
     };
+    // A pocket the player's skill cannot pick refuses the info before its
+    // first line.
+    for (int i = 0; i < m_pInfo->GetComSeqItemCount(); ++i)
+    {
+        gCInfoCommand * pCommand = m_pInfo->GetComSeqItem(i);
+        if (pCommand && pCommand->IsKindOf(&gCInfoCommandPickPocket::GetThisType()) &&
+            static_cast<gCInfoCommandPickPocket *>(pCommand)->IsTooDifficultForPlayer())
+            return Refuse("IS_2_Running_NoPickPocket");
+    }
     // The price is checked first and charged last: a service the party
     // checks refuse costs nothing.
     TSI32 const       iLearnPoints = m_pInfo->GetLearnPointCost();

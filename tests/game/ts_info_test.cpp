@@ -513,14 +513,14 @@ TEST(Info, CommandsAreInsertedByObjectIdAndNameOnlyWhereTheTableAndTheFactoryAll
         TSI32 iType;
         int   iExpected;
     };
-    // 27 has its class; 1 is in the table but has no class yet (a failed
-    // creation); 6 has a class name but no table entry; 0, 36, 59, 61 and
-    // 67 name no creatable command.
-    for (SCase const & Case : {SCase{27, 0}, SCase{1, -1}, SCase{6, -1}, SCase{0, -1}, SCase{36, -1}, SCase{59, -1},
+    // 27 and 1 have their classes; 6 has a class name but no table entry;
+    // 0, 36, 59, 61 and 67 name no creatable command.
+    for (SCase const & Case : {SCase{27, 0}, SCase{1, 1}, SCase{6, -1}, SCase{0, -1}, SCase{36, -1}, SCase{59, -1},
                                SCase{61, -1}, SCase{67, -1}, SCase{-3, -1}})
         EXPECT_EQ(pInfo->InsertComSeqItem(static_cast<gEInfoCommand>(Case.iType)), Case.iExpected) << Case.iType;
-    ASSERT_EQ(pInfo->GetComSeqItemCount(), 1);
+    ASSERT_EQ(pInfo->GetComSeqItemCount(), 2);
     EXPECT_EQ(pInfo->GetComSeqItem(0)->GetCommandType(), gEInfoCommand_Say);
+    EXPECT_EQ(pInfo->GetComSeqItem(1)->GetCommandType(), gEInfoCommand_Attack);
     EXPECT_EQ(pInfo->GetComSeqItem(0)->GetReferenceCount(), 1u) << "the sequence holds the creation's reference";
 
     struct SNameCase
@@ -530,10 +530,10 @@ TEST(Info, CommandsAreInsertedByObjectIdAndNameOnlyWhereTheTableAndTheFactoryAll
     };
     // The empty name is Say; case is ignored; RunAIScript is known but lies
     // above 58; an unknown name changes nothing.
-    for (SNameCase const & Case : {SNameCase{"", 1}, SNameCase{"sAY", 2}, SNameCase{"RunAIScript", -1},
+    for (SNameCase const & Case : {SNameCase{"", 2}, SNameCase{"sAY", 3}, SNameCase{"RunAIScript", -1},
                                    SNameCase{"StartTutorial", -1}, SNameCase{"Talk", -1}})
         EXPECT_EQ(pInfo->InsertComSeqItem(bCString(Case.pcName)), Case.iExpected) << Case.pcName;
-    EXPECT_EQ(pInfo->GetComSeqItemCount(), 3);
+    EXPECT_EQ(pInfo->GetComSeqItemCount(), 4);
     pInfo->ReleaseReference();
 }
 
