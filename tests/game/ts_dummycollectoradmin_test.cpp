@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -727,6 +728,121 @@ TEST_F(DummyViewTest, ACircleSwitchedOffShowsMaterialTwoAtItsNextPlacementAndOne
     pOn->SetEnabledAsObstacle(TSTrue);
     pOn->SetEnabledAsObstacle(TSFalse);
     EXPECT_EQ(pCircles->FindEntry(*pCircle), -1);
+}
+
+// A moved circle dummy writes the circles back into the component and
+// copies the five circle properties into the circle component of the
+// entity's creator; an entity made from no template writes only its own.
+TEST_F(DummyViewTest, AMovedCircleDummyIsCopiedIntoTheCreatorsCircleComponent)
+{
+    eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    gCCollisionCircle_PS * const pKind = new gCCollisionCircle_PS;
+    pKind->PostInitializeProperties();
+    pKind->AccessOffset() = g_NavList<bCVector>({bCVector(0, 0, 0)});
+    pKind->AccessRadius() = g_NavList<TSF32>({40});
+    ASSERT_TRUE(pTemplate->AddPropertySet(pKind));
+    pKind->ReleaseReference();
+
+    eCDynamicEntity * arrCircles[2] = {};
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        gCCollisionCircle_PS * const pSet = new gCCollisionCircle_PS;
+        pSet->AccessOffset()              = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0)});
+        pSet->AccessRadius()              = g_NavList<TSF32>({100, 60});
+        pSet->AccessCircleCount()         = 2;
+        pSet->AccessDefaultRadius()       = 75.0f;
+        pSet->AccessType()                = gENavObstacleType_Climbable;
+        pSet->AccessEnabledAsObstacle()   = TSTrue;
+        arrCircles[i]                     = Place(bCVector(2000.0f * static_cast<TSF32>(i), 0, 0), pSet);
+        ASSERT_NE(arrCircles[i], nullptr);
+    }
+    arrCircles[0]->SetCreator(pTemplate);
+    ASSERT_EQ(arrCircles[0]->GetCreator(), pTemplate);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
+    m_pAdmin->Process();
+    for (eCDynamicEntity * const pEntity : arrCircles)
+    {
+        gSDummyCollectionEntry const & Entry = EntryOf(eEPropertySetType_CollisionCircle, *pEntity);
+        ASSERT_EQ(Entry.m_arrMembers.size(), 2u);
+        Entry.m_arrMembers[1].m_pMainDummy->QueryGeometryEntity()->SetLocalMatrix(
+            g_DummyAt(g_DummyScaling(90, 50, 90), bCVector(250, 0, -40)));
+        gCCollisionCircle_PS const & Circle =
+            *static_cast<gCCollisionCircle_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CollisionCircle));
+        ASSERT_EQ(Circle.GetOffset().GetCount(), 2);
+        EXPECT_EQ(Circle.GetOffset()[1], bCVector(250, 0, -40)) << "the dummy's translation";
+        EXPECT_NEAR(Circle.GetRadius()[1], 90.0f, 1e-3f) << "the dummy's X scale";
+        EXPECT_NEAR(Circle.GetRadius()[0], 100.0f, 1e-3f);
+    }
+    ASSERT_EQ(pKind->GetOffset().GetCount(), 2) << "the creator's circles";
+    EXPECT_EQ(pKind->GetOffset()[0], bCVector(0, 0, 0));
+    EXPECT_EQ(pKind->GetOffset()[1], bCVector(250, 0, -40));
+    ASSERT_EQ(pKind->GetRadius().GetCount(), 2);
+    EXPECT_NEAR(pKind->GetRadius()[1], 90.0f, 1e-3f);
+    EXPECT_EQ(pKind->GetCircleCount(), 2u);
+    EXPECT_EQ(pKind->GetDefaultRadius(), 75.0f);
+    EXPECT_EQ(pKind->GetType().GetValue(), gENavObstacleType_Climbable);
+    arrCircles[0]->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
+}
+
+// In the editor's edit mode a path is tested afresh: its ends are linked
+// anew to the zones the test found, the old links dropped, and the
+// navigation admin places each linked end where the path leaves its zone.
+TEST_F(DummyViewTest, InEditModeAPathsEndsAreLinkedAnewToTheZonesTheFreshTestFinds)
+{
+    m_Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    eCDynamicEntity * const pWest =
+        Place(bCVector(0, 0, 0),
+              NewZone({bCVector(0, 0, 0), bCVector(1000, 0, 0), bCVector(1000, 0, 1000), bCVector(0, 0, 1000)}));
+    eCDynamicEntity * const pEast = Place(
+        bCVector(0, 0, 0),
+        NewZone({bCVector(30000, 0, 0), bCVector(31000, 0, 0), bCVector(31000, 0, 1000), bCVector(30000, 0, 1000)}));
+    for (eCDynamicEntity * const pZone : {pWest, pEast})
+        static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))->OnStakesChanged();
+    gCNavigationAdmin * const pNavigation = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pNavigation, nullptr);
+    ASSERT_EQ(pNavigation->GetNavZonePSList().GetCount(), 2) << "both zones take part in the test";
+
+    struct SCase
+    {
+        char const *     m_pcWhat;
+        bCVector         m_vecEnd;
+        eCEntity const * m_pZoneB;
+    };
+    for (SCase const & Case : {SCase{"both ends in a zone", bCVector(30500, 0, 500), pEast},
+                               SCase{"the last end outside", bCVector(20000, 0, 500), nullptr}})
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        gCNavPath_PS * const pSet     = new gCNavPath_PS;
+        pSet->AccessPoint()           = g_NavList<bCVector>({bCVector(500, 0, 500), Case.m_vecEnd});
+        pSet->AccessRadius()          = g_NavList<TSF32>({50, 50});
+        eCDynamicEntity * const pPath = Place(bCVector(0, 0, 0), pSet);
+        ASSERT_NE(pPath, nullptr);
+        // Stale links, crossed over.
+        pSet->AccessZoneAEntityProxy().SetEntity(pEast);
+        pSet->AccessZoneBEntityProxy().SetEntity(pWest);
+        m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+        m_pAdmin->ClearAllCollections();
+        m_pAdmin->Process();
+        ASSERT_GE(m_pAdmin->GetCollector(eEPropertySetType_NavPath)->FindEntry(*pPath), 0);
+        EXPECT_EQ(pSet->GetZoneAEntityProxy().GetEntity(), pWest);
+        EXPECT_EQ(pSet->GetZoneBEntityProxy().GetEntity(), Case.m_pZoneB);
+        EXPECT_EQ(pSet->GetNavTestResult(),
+                  Case.m_pZoneB ? gENavTestResult_Succeeded : gENavTestResult_NavPathWithOneDeadEnd);
+        // 1.5 before the crossing of the first segment with the west zone's
+        // border, measured from half a unit behind the path's end inside
+        // the zone; the margins beside it at the point radius.
+        ExpectNear(pSet->GetZoneAIntersectionCenter(), bCVector(999, 0, 500), "zone A centre");
+        EXPECT_NEAR(std::abs(pSet->GetZoneAIntersectionMargin1().GetZ() - 500.0f), 50.0f, 1e-3f);
+        if (Case.m_pZoneB)
+            ExpectNear(pSet->GetZoneBIntersectionCenter(), bCVector(30001, 0, 500), "zone B centre");
+        else
+            ExpectNear(pSet->GetZoneBIntersectionCenter(), bCVector(0, 0, 0), "no end placed");
+        m_pAdmin->DisableAllPropertySets();
+        Unplace(pPath);
+        pPath->Kill();
+    }
 }
 
 TEST_F(DummyViewTest, APreferredPathWithoutPointsKeepsAZeroCircle)
