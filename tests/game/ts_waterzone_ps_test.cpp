@@ -168,6 +168,46 @@ TEST(WaterZoneData, DepthTiltTiesAndTheKeptCentreRadius)
     EXPECT_EQ(Open.FillProperties(bTValArray<bCVector>()), bEResult_False);
 }
 
+// Values that are not finite, as corrupt data may hold them, answer every
+// point test with false, even where an infinite bound would take every
+// point.
+TEST(WaterZoneData, NonFiniteSurfaceValuesFailThePointTests)
+{
+    TSF32 const    fInf = std::numeric_limits<TSF32>::infinity();
+    TSF32 const    fNaN = std::numeric_limits<TSF32>::quiet_NaN();
+    bCVector const vecInside(50, 0, 50);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnSpoil)(gCWaterSubZone_PS &, TSF32);
+        bool m_bRadius, m_bRectangle, m_bPolygon; // the tests it spoils
+    };
+    for (TSF32 fBad : {fInf, -fInf, fNaN})
+        for (SCase const &Case :
+             {SCase{"square radius", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.SetSquareRadius(a_f); }, true,
+                    false, false},
+              SCase{"centre", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.SetRadiusOffset(bCVector(a_f, 0, 0)); },
+                    true, false, false},
+              SCase{"a bound", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.AccessMinX() = a_f; }, false, true,
+                    false},
+              SCase{"the other bound", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.AccessMaxZ() = a_f; }, false,
+                    true, false},
+              SCase{"a corner",
+                    [](gCWaterSubZone_PS &a_Zone, TSF32 a_f)
+                    { a_Zone.AccessCoveringPoint()[2] = bCVector(a_f, 0, a_f); },
+                    false, false, true}})
+        {
+            gCWaterSubZone_PS Surface;
+            ASSERT_EQ(Surface.FillProperties(WaterSquare()), bEResult_Ok);
+            ASSERT_TRUE(Surface.Test3DPointInWaterRadius(vecInside) && Surface.Test3DPointInWaterAABBox(vecInside) &&
+                        Surface.Test3DPointInCoveringZone(vecInside));
+            Case.m_pfnSpoil(Surface, fBad);
+            EXPECT_EQ(Surface.Test3DPointInWaterRadius(vecInside), !Case.m_bRadius) << Case.m_pcWhat << " " << fBad;
+            EXPECT_EQ(Surface.Test3DPointInWaterAABBox(vecInside), !Case.m_bRectangle) << Case.m_pcWhat << " " << fBad;
+            EXPECT_EQ(Surface.Test3DPointInCoveringZone(vecInside), !Case.m_bPolygon) << Case.m_pcWhat << " " << fBad;
+        }
+}
+
 TEST(WaterZoneData, TheSurfaceRecordIsByteExactAndBadRecordsFailTheRead)
 {
     gCWaterSubZone_PS Surface;

@@ -267,6 +267,9 @@ bEResult gCWaterSubZone_PS::FillProperties(bTValArray<bCVector> const & a_arrPoi
 
 TSBool gCWaterSubZone_PS::Test3DPointInWaterRadius(bCVector const & a_vecPoint) const
 {
+    if (!std::isfinite(m_fSquareRadius) || !std::isfinite(m_vecRadiusOffset.GetX()) ||
+        !std::isfinite(m_vecRadiusOffset.GetZ()))
+        return TSFalse;
     TSF32 const fDX = a_vecPoint.GetX() - m_vecRadiusOffset.GetX();
     TSF32 const fDZ = a_vecPoint.GetZ() - m_vecRadiusOffset.GetZ();
     return fDX * fDX + fDZ * fDZ <= m_fSquareRadius;
@@ -274,6 +277,8 @@ TSBool gCWaterSubZone_PS::Test3DPointInWaterRadius(bCVector const & a_vecPoint) 
 
 TSBool gCWaterSubZone_PS::Test3DPointInWaterAABBox(bCVector const & a_vecPoint) const
 {
+    if (!std::isfinite(m_fMinX) || !std::isfinite(m_fMaxX) || !std::isfinite(m_fMinZ) || !std::isfinite(m_fMaxZ))
+        return TSFalse;
     return m_fMinX <= a_vecPoint.GetX() && a_vecPoint.GetX() <= m_fMaxX && m_fMinZ <= a_vecPoint.GetZ() &&
            a_vecPoint.GetZ() <= m_fMaxZ;
 }

@@ -59,14 +59,17 @@ public:
     bEResult FillProperties(bTValArray<bCVector> const & a_arrPoints);
 
     // Ground-plane distance from the centre within the radius (bounds
-    // included); height ignored.
+    // included); height ignored. False for a radius or centre that is not
+    // finite (corrupt data).
     TSBool Test3DPointInWaterRadius(bCVector const & a_vecPoint) const;
     // Within MinX..MaxX and MinZ..MaxZ, bounds included; height ignored.
+    // False when a bound is not finite (corrupt data).
     TSBool Test3DPointInWaterAABBox(bCVector const & a_vecPoint) const;
     // The winding angle of the polygon around the point on the ground plane
     // exceeds pi. A point on the closing edge (last to first corner) or on
     // the first corner counts as outside, one on any other edge or corner
-    // as inside; a surface without points covers every point.
+    // as inside; a surface without points covers every point. A corner
+    // that is not finite leaves every point outside.
     TSBool Test3DPointInCoveringZone(bCVector const & a_vecPoint) const;
     // The point's height over the plane through the centre, along the
     // normal when it is near upright (y > 0.95), else along world up.
