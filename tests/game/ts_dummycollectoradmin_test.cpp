@@ -786,6 +786,55 @@ TEST_F(DummyViewTest, AMovedCircleDummyIsCopiedIntoTheCreatorsCircleComponent)
     pTemplate->ReleaseReference();
 }
 
+// A member added through the admin: a path point takes radius 60 at the
+// origin without a source, else the source dummy's place and X scale; a
+// preferred path's point radius 60 and its centre and radius worked out
+// again; a circle radius 100 at the source's place.
+TEST_F(DummyViewTest, AddedMembersTakeTheirStartRadiiAndThePreferredPathItsCircleAnew)
+{
+    gCNavPath_PS * const pPath           = new gCNavPath_PS;
+    pPath->AccessPoint()                 = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(400, 0, 0)});
+    pPath->AccessRadius()                = g_NavList<TSF32>({50, 70});
+    eCDynamicEntity * const pOn          = Place(bCVector(0, 0, 0), pPath);
+    gCPrefPath_PS * const   pPref        = new gCPrefPath_PS;
+    pPref->AccessPoint()                 = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(200, 0, 0)});
+    pPref->AccessPointRadius()           = g_NavList<TSF32>({40, 40});
+    eCDynamicEntity * const      pWay    = Place(bCVector(3000, 0, 0), pPref);
+    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+    pCircle->AccessOffset()              = g_NavList<bCVector>({bCVector(30, 0, 10)});
+    pCircle->AccessRadius()              = g_NavList<TSF32>({45});
+    pCircle->AccessEnabledAsObstacle()   = TSTrue;
+    eCDynamicEntity * const pRound       = Place(bCVector(-3000, 0, 0), pCircle);
+    for (eEPropertySetType enuType :
+         {eEPropertySetType_NavPath, eEPropertySetType_PrefPath, eEPropertySetType_CollisionCircle})
+        m_pAdmin->EnablePropertyset(enuType, TSTrue);
+    m_pAdmin->Process();
+
+    eCDynamicEntity * pNew = nullptr;
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavPath, *pOn, pNew, 2, -1, 0), bEResult_Ok);
+    ASSERT_EQ(pPath->GetRadius().GetCount(), 3);
+    EXPECT_EQ(pPath->GetPoint()[2], bCVector(0, 0, 0));
+    EXPECT_EQ(pPath->GetRadius()[2], 60.0f) << "no source";
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavPath, *pOn, pNew, 1, 1, 0), bEResult_Ok);
+    ASSERT_EQ(pPath->GetRadius().GetCount(), 4);
+    EXPECT_EQ(pPath->GetPoint()[1], bCVector(400, 0, 0));
+    EXPECT_NEAR(pPath->GetRadius()[1], 70.0f, 1e-3f) << "the source dummy's X scale";
+
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_PrefPath, *pWay, pNew, 2, 1, 0), bEResult_Ok);
+    ASSERT_EQ(pPref->GetPointRadius().GetCount(), 3);
+    EXPECT_EQ(pPref->GetPoint()[2], bCVector(200, 0, 0));
+    EXPECT_EQ(pPref->GetPointRadius()[2], 60.0f);
+    // The mean of (0, 0, 0), (200, 0, 0), (200, 0, 0); the farthest reach
+    // is the first point's 133.33 + 40 (the new point reaches 66.67 + 60).
+    ExpectNear(pPref->GetRadiusOffset(), bCVector(400.0f / 3.0f, 0, 0), "the centre");
+    EXPECT_NEAR(pPref->GetRadius(), 400.0f / 3.0f + 40.0f, 1e-3f);
+
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_CollisionCircle, *pRound, pNew, 1, 0, 0), bEResult_Ok);
+    ASSERT_EQ(pCircle->GetRadius().GetCount(), 2);
+    EXPECT_EQ(pCircle->GetOffset()[1], bCVector(30, 0, 10));
+    EXPECT_EQ(pCircle->GetRadius()[1], 100.0f) << "whatever the source's radius";
+}
+
 // In the editor's edit mode a path is tested afresh: its ends are linked
 // anew to the zones the test found, the old links dropped, and the
 // navigation admin places each linked end where the path leaves its zone.
