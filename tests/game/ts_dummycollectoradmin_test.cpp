@@ -657,6 +657,40 @@ TEST_F(DummyViewTest, AMovedStakeDummyIsWrittenBackUnlessTheAdminIsCollecting)
     pVisual->SetBlockApplyExternal(TSFalse);
 }
 
+// A zone's write-back refreshes the paths about it (its boundary widened
+// by 100): a path near the zone shows its changed point at once, one far
+// away only when it is refreshed itself.
+TEST_F(DummyViewTest, AZonesWriteBackRefreshesThePathsAboutItAndNoneFarther)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    gCNavPath_PS *    arrPaths[2]    = {};
+    eCDynamicEntity * arrEntities[2] = {};
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        arrPaths[i]                 = new gCNavPath_PS;
+        arrPaths[i]->AccessPoint()  = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(0, 0, 200)});
+        arrPaths[i]->AccessRadius() = g_NavList<TSF32>({50, 50});
+        arrEntities[i]              = Place(i == 0 ? bCVector(150, 0, 50) : bCVector(4000, 0, 0), arrPaths[i]);
+        ASSERT_NE(arrEntities[i], nullptr);
+    }
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+    m_pAdmin->Process();
+    // The paths change behind the view's back.
+    for (gCNavPath_PS * pPath : arrPaths)
+        pPath->AccessPoint()[0] = bCVector(20, 0, -30);
+    eCEntity * const pStake = m_pAdmin->GetDummyEntityAtIndex(eEPropertySetType_NavZone, *pZone, 1);
+    ASSERT_NE(pStake, nullptr);
+    pStake->QueryGeometryEntity()->SetLocalMatrix(g_DummyAt(g_DummyScaling(20, 100, 20), bCVector(320, 0, 0)));
+    ExpectNear(
+        LocalOf(EntryOf(eEPropertySetType_NavPath, *arrEntities[0]).m_arrMembers[0].m_pMainDummy).GetTranslation(),
+        bCVector(20, 0, -30), "the near path is refreshed");
+    ExpectNear(
+        LocalOf(EntryOf(eEPropertySetType_NavPath, *arrEntities[1]).m_arrMembers[0].m_pMainDummy).GetTranslation(),
+        bCVector(0, 0, 0), "the far path is not");
+}
+
 TEST_F(DummyViewTest, APathShowsItsZoneMarksByModeAndAClosedPathInTheGameWithMaterialZero)
 {
     gCNavPath_PS * const pSet     = new gCNavPath_PS;
