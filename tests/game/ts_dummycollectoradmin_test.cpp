@@ -124,6 +124,36 @@ namespace
             return pZone;
         }
 
+        // A component whose two lists are set to the points and radii: a
+        // path, a preferred path, or a collision circle (enabled as an
+        // obstacle).
+        template <typename T>
+        static T * NewListed(bTValArray<bCVector> & (T::*a_pfnPoints)(), bTValArray<TSF32> & (T::*a_pfnRadii)(),
+                             std::vector<bCVector> const & a_arrPoints, std::vector<TSF32> const & a_arrRadii)
+        {
+            T * const pSet         = new T;
+            (pSet->*a_pfnPoints)() = g_NavList<bCVector>(a_arrPoints);
+            (pSet->*a_pfnRadii)()  = g_NavList<TSF32>(a_arrRadii);
+            return pSet;
+        }
+        static gCNavPath_PS * NewPath(std::vector<bCVector> const & a_arrPoints, std::vector<TSF32> const & a_arrRadii)
+        {
+            return NewListed(&gCNavPath_PS::AccessPoint, &gCNavPath_PS::AccessRadius, a_arrPoints, a_arrRadii);
+        }
+        static gCPrefPath_PS * NewPrefPath(std::vector<bCVector> const & a_arrPoints,
+                                           std::vector<TSF32> const &    a_arrRadii)
+        {
+            return NewListed(&gCPrefPath_PS::AccessPoint, &gCPrefPath_PS::AccessPointRadius, a_arrPoints, a_arrRadii);
+        }
+        static gCCollisionCircle_PS * NewCircle(std::vector<bCVector> const & a_arrOffsets,
+                                                std::vector<TSF32> const &    a_arrRadii)
+        {
+            gCCollisionCircle_PS * const pCircle = NewListed(
+                &gCCollisionCircle_PS::AccessOffset, &gCCollisionCircle_PS::AccessRadius, a_arrOffsets, a_arrRadii);
+            pCircle->AccessEnabledAsObstacle() = TSTrue;
+            return pCircle;
+        }
+
         gSDummyCollectionEntry const & EntryOf(eEPropertySetType a_enuType, eCDynamicEntity const & a_Entity)
         {
             gCDummyCollectorPSet_Base * const   pCollector = m_pAdmin->GetCollector(a_enuType);
@@ -668,10 +698,8 @@ TEST_F(DummyViewTest, AZonesWriteBackRefreshesThePathsAboutItAndNoneFarther)
     eCDynamicEntity * arrEntities[2] = {};
     for (TSI32 i = 0; i < 2; ++i)
     {
-        arrPaths[i]                 = new gCNavPath_PS;
-        arrPaths[i]->AccessPoint()  = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(0, 0, 200)});
-        arrPaths[i]->AccessRadius() = g_NavList<TSF32>({50, 50});
-        arrEntities[i]              = Place(i == 0 ? bCVector(150, 0, 50) : bCVector(4000, 0, 0), arrPaths[i]);
+        arrPaths[i]    = NewPath({bCVector(0, 0, 0), bCVector(0, 0, 200)}, {50, 50});
+        arrEntities[i] = Place(i == 0 ? bCVector(150, 0, 50) : bCVector(4000, 0, 0), arrPaths[i]);
         ASSERT_NE(arrEntities[i], nullptr);
     }
     m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
@@ -826,22 +854,15 @@ TEST_F(DummyViewTest, AMovedCircleDummyIsCopiedIntoTheCreatorsCircleComponent)
 // again; a circle radius 100 at the source's place.
 TEST_F(DummyViewTest, AddedMembersTakeTheirStartRadiiAndThePreferredPathItsCircleAnew)
 {
-    gCNavPath_PS * const pPath           = new gCNavPath_PS;
-    pPath->AccessPoint()                 = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(400, 0, 0)});
-    pPath->AccessRadius()                = g_NavList<TSF32>({50, 70});
-    eCDynamicEntity * const pOn          = Place(bCVector(0, 0, 0), pPath);
-    gCPrefPath_PS * const   pPref        = new gCPrefPath_PS;
-    pPref->AccessPoint()                 = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(200, 0, 0)});
-    pPref->AccessPointRadius()           = g_NavList<TSF32>({40, 40});
+    gCNavPath_PS * const         pPath   = NewPath({bCVector(0, 0, 0), bCVector(400, 0, 0)}, {50, 70});
+    eCDynamicEntity * const      pOn     = Place(bCVector(0, 0, 0), pPath);
+    gCPrefPath_PS * const        pPref   = NewPrefPath({bCVector(0, 0, 0), bCVector(200, 0, 0)}, {40, 40});
     eCDynamicEntity * const      pWay    = Place(bCVector(3000, 0, 0), pPref);
-    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
-    pCircle->AccessOffset()              = g_NavList<bCVector>({bCVector(30, 0, 10)});
-    pCircle->AccessRadius()              = g_NavList<TSF32>({45});
-    pCircle->AccessEnabledAsObstacle()   = TSTrue;
-    eCDynamicEntity * const pRound       = Place(bCVector(-3000, 0, 0), pCircle);
-    for (eEPropertySetType enuType :
-         {eEPropertySetType_NavPath, eEPropertySetType_PrefPath, eEPropertySetType_CollisionCircle})
-        m_pAdmin->EnablePropertyset(enuType, TSTrue);
+    gCCollisionCircle_PS * const pCircle = NewCircle({bCVector(30, 0, 10)}, {45});
+    eCDynamicEntity * const      pRound  = Place(bCVector(-3000, 0, 0), pCircle);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_PrefPath, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
     m_pAdmin->Process();
 
     eCDynamicEntity * pNew = nullptr;
@@ -897,9 +918,7 @@ TEST_F(DummyViewTest, InEditModeAPathsEndsAreLinkedAnewToTheZonesTheFreshTestFin
                                SCase{"the last end outside", bCVector(20000, 0, 500), nullptr}})
     {
         SCOPED_TRACE(Case.m_pcWhat);
-        gCNavPath_PS * const pSet     = new gCNavPath_PS;
-        pSet->AccessPoint()           = g_NavList<bCVector>({bCVector(500, 0, 500), Case.m_vecEnd});
-        pSet->AccessRadius()          = g_NavList<TSF32>({50, 50});
+        gCNavPath_PS * const    pSet  = NewPath({bCVector(500, 0, 500), Case.m_vecEnd}, {50, 50});
         eCDynamicEntity * const pPath = Place(bCVector(0, 0, 0), pSet);
         ASSERT_NE(pPath, nullptr);
         // Stale links, crossed over.
