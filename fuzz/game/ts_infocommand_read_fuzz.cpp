@@ -5,11 +5,14 @@
 // read writes a body that reads back to the same bytes.
 //
 // Seeds: a Say with its line stored in the older form (a "Text" of type
-// "eCLocString") and one in the current form, and RemoveQuestActor commands
-// read from lines of 0 to 4 words, written into the folder named by
+// "eCLocString") and one in the current form, RemoveQuestActor commands
+// read from lines of 0 to 4 words, and a new ShowPicture, ShowSubtitle,
+// StartEffect, StartFixCamera, StopFixCamera and StartTutorial, written
+// into the folder named by
 // KALDER_INFOCOMMAND_READ_SEEDS when that is set:
 //
 //   KALDER_INFOCOMMAND_READ_SEEDS=fuzz/corpus/infocommand_read build/test/bin/fuzz_infocommand_read -runs=0
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +21,11 @@
 #include <vector>
 
 #include "fuzz/game/ts_fuzzgameobjects.h"
+#include "game/infos/ts_infocommandfixcamera.h"
+#include "game/infos/ts_infocommandshowpicture.h"
+#include "game/infos/ts_infocommandshowsubtitle.h"
+#include "game/infos/ts_infocommandstarteffect.h"
+#include "game/infos/ts_infocommandstarttutorial.h"
 
 namespace
 {
@@ -52,6 +60,23 @@ namespace
             g_WriteFuzzSeed(a_pcFolder, ("removequestactor_words_" + std::to_string(i)).c_str(),
                             std::string(1, cRemove) + g_FuzzBody(*pRemove));
             pRemove->ReleaseReference();
+        }
+        // The picture, subtitle, effect, camera and tutorial commands as
+        // they are made.
+        for (bCPropertyObjectTypeBase * pType :
+             {&gCInfoCommandShowPicture::GetThisType(), &gCInfoCommandShowSubtitle::GetThisType(),
+              &gCInfoCommandStartEffect::GetThisType(), &gCInfoCommandStartFixCamera::GetThisType(),
+              &gCInfoCommandStopFixCamera::GetThisType(), &gCInfoCommandStartTutorial::GetThisType()})
+        {
+            bCObjectBase * const pCommand = pType->CreateNewObject();
+            if (!pCommand)
+                continue;
+            std::string strName = pType->GetClassName().GetText();
+            for (char & c : strName)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            g_WriteFuzzSeed(a_pcFolder, strName.substr(std::strlen("gcinfocommand")).c_str(),
+                            std::string(1, g_FuzzInfoCommandByte(*pType)) + g_FuzzBody(*pCommand));
+            bCObjectBase::DiscardObject(pCommand);
         }
     }
 } // namespace

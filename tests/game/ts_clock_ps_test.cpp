@@ -2,7 +2,8 @@
 // clock's start, the restart from the properties (from code, not while
 // reading), the world time at its factor with pause, catch-up and the year's
 // end, the play time's wrap, factors the world time cannot run at, and the
-// stored and saved forms with their short blocks.
+// stored and saved forms with their short blocks, and the weather's day
+// time from the world's clock.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,12 @@
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_processor.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/world/ts_world.h"
+#include "ts_gametesting.h"
 #include "ts_navtesting.h"
 #include "ts_propertytable.h"
 
@@ -336,4 +341,63 @@ TEST_F(Clock, TheProcessorForwardsInBucketThirtyTwoWhileTheClassSwitchIsOn)
     Wait(1000);
     Processor.Process(16);
     EXPECT_EQ(WorldTime(), "0/0 0:0:24");
+}
+
+namespace
+{
+    // A weather that only holds the day time it is given.
+    class CClockTestWeather : public eCWeatherAdmin
+    {
+    public:
+        void Reset() override {}
+        void SetPlayerPosition(bCVector const &) override {}
+    };
+} // namespace
+
+// Only the clock of the current world's entity gives the weather its day
+// time: days of the year, the years as 365 days each, the time of day as a
+// fraction. A clock on any other entity, or without one, leaves it alone.
+TEST_F(Clock, OnlyTheWorldEntitysClockGivesTheWeatherItsDayTime)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    CTestWorld World;
+    ASSERT_TRUE(World.IsActivated());
+    auto * const pWorldClock =
+        static_cast<gCClock_PS *>(World.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pWorldClock, nullptr);
+    eCDynamicEntity * const pOther = World.World().CreateDynamicEntity();
+    ASSERT_NE(pOther, nullptr);
+    auto * const pOtherClock = static_cast<gCClock_PS *>(bCPropertyObjectTypeBase::QueryNewObject("gCClock_PS"));
+    ASSERT_NE(pOtherClock, nullptr);
+    pOther->AddPropertySet(pOtherClock);
+    pOtherClock->ReleaseReference();
+
+    CClockTestWeather Weather;
+    Weather.SetCurrentDayTime(-1.0f);
+    eCWeatherAdmin::SetInstance(&Weather);
+    for (gCClock_PS * pClock : {m_pClock, pOtherClock})
+    {
+        pClock->AccessYear() = 3;
+        pClock->AccessDay()  = 100;
+        pClock->SetHour(12);
+        pClock->OnProcess();
+        EXPECT_EQ(pClock->GetHour(), 12u);
+    }
+    EXPECT_EQ(Weather.GetCurrentDayTime(), -1.0f) << "no clock of the world's entity yet";
+
+    pWorldClock->AccessYear() = 1;
+    pWorldClock->AccessDay()  = 10;
+    pWorldClock->SetHour(6);
+    pWorldClock->OnProcess();
+    EXPECT_EQ(Weather.GetCurrentDayTime(), 375.25f) << "365 + 10 + 6 / 24";
+    pOtherClock->OnProcess();
+    EXPECT_EQ(Weather.GetCurrentDayTime(), 375.25f);
+
+    // Without a weather the world's clock still runs.
+    eCWeatherAdmin::SetInstance(nullptr);
+    pWorldClock->SetHour(9);
+    pWorldClock->OnProcess();
+    EXPECT_EQ(pWorldClock->GetHour(), 9u);
+    EXPECT_EQ(Weather.GetCurrentDayTime(), 375.25f);
 }

@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -121,6 +122,36 @@ namespace
             gCNavZone_PS * const pZone = new gCNavZone_PS;
             pZone->AccessPoint()       = g_NavList<bCVector>(a_arrStakes);
             return pZone;
+        }
+
+        // A component whose two lists are set to the points and radii: a
+        // path, a preferred path, or a collision circle (enabled as an
+        // obstacle).
+        template <typename T>
+        static T * NewListed(bTValArray<bCVector> & (T::*a_pfnPoints)(), bTValArray<TSF32> & (T::*a_pfnRadii)(),
+                             std::vector<bCVector> const & a_arrPoints, std::vector<TSF32> const & a_arrRadii)
+        {
+            T * const pSet         = new T;
+            (pSet->*a_pfnPoints)() = g_NavList<bCVector>(a_arrPoints);
+            (pSet->*a_pfnRadii)()  = g_NavList<TSF32>(a_arrRadii);
+            return pSet;
+        }
+        static gCNavPath_PS * NewPath(std::vector<bCVector> const & a_arrPoints, std::vector<TSF32> const & a_arrRadii)
+        {
+            return NewListed(&gCNavPath_PS::AccessPoint, &gCNavPath_PS::AccessRadius, a_arrPoints, a_arrRadii);
+        }
+        static gCPrefPath_PS * NewPrefPath(std::vector<bCVector> const & a_arrPoints,
+                                           std::vector<TSF32> const &    a_arrRadii)
+        {
+            return NewListed(&gCPrefPath_PS::AccessPoint, &gCPrefPath_PS::AccessPointRadius, a_arrPoints, a_arrRadii);
+        }
+        static gCCollisionCircle_PS * NewCircle(std::vector<bCVector> const & a_arrOffsets,
+                                                std::vector<TSF32> const &    a_arrRadii)
+        {
+            gCCollisionCircle_PS * const pCircle = NewListed(
+                &gCCollisionCircle_PS::AccessOffset, &gCCollisionCircle_PS::AccessRadius, a_arrOffsets, a_arrRadii);
+            pCircle->AccessEnabledAsObstacle() = TSTrue;
+            return pCircle;
         }
 
         gSDummyCollectionEntry const & EntryOf(eEPropertySetType a_enuType, eCDynamicEntity const & a_Entity)
@@ -656,6 +687,38 @@ TEST_F(DummyViewTest, AMovedStakeDummyIsWrittenBackUnlessTheAdminIsCollecting)
     pVisual->SetBlockApplyExternal(TSFalse);
 }
 
+// A zone's write-back refreshes the paths about it (its boundary widened
+// by 100): a path near the zone shows its changed point at once, one far
+// away only when it is refreshed itself.
+TEST_F(DummyViewTest, AZonesWriteBackRefreshesThePathsAboutItAndNoneFarther)
+{
+    eCDynamicEntity * const pZone =
+        Place(bCVector(0, 0, 0), NewZone({bCVector(0, 0, 0), bCVector(300, 0, 0), bCVector(300, 0, 300)}));
+    gCNavPath_PS *    arrPaths[2]    = {};
+    eCDynamicEntity * arrEntities[2] = {};
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        arrPaths[i]    = NewPath({bCVector(0, 0, 0), bCVector(0, 0, 200)}, {50, 50});
+        arrEntities[i] = Place(i == 0 ? bCVector(150, 0, 50) : bCVector(4000, 0, 0), arrPaths[i]);
+        ASSERT_NE(arrEntities[i], nullptr);
+    }
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavZone, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+    m_pAdmin->Process();
+    // The paths change behind the view's back.
+    for (gCNavPath_PS * pPath : arrPaths)
+        pPath->AccessPoint()[0] = bCVector(20, 0, -30);
+    eCEntity * const pStake = m_pAdmin->GetDummyEntityAtIndex(eEPropertySetType_NavZone, *pZone, 1);
+    ASSERT_NE(pStake, nullptr);
+    pStake->QueryGeometryEntity()->SetLocalMatrix(g_DummyAt(g_DummyScaling(20, 100, 20), bCVector(320, 0, 0)));
+    ExpectNear(
+        LocalOf(EntryOf(eEPropertySetType_NavPath, *arrEntities[0]).m_arrMembers[0].m_pMainDummy).GetTranslation(),
+        bCVector(20, 0, -30), "the near path is refreshed");
+    ExpectNear(
+        LocalOf(EntryOf(eEPropertySetType_NavPath, *arrEntities[1]).m_arrMembers[0].m_pMainDummy).GetTranslation(),
+        bCVector(0, 0, 0), "the far path is not");
+}
+
 TEST_F(DummyViewTest, APathShowsItsZoneMarksByModeAndAClosedPathInTheGameWithMaterialZero)
 {
     gCNavPath_PS * const pSet     = new gCNavPath_PS;
@@ -727,6 +790,161 @@ TEST_F(DummyViewTest, ACircleSwitchedOffShowsMaterialTwoAtItsNextPlacementAndOne
     pOn->SetEnabledAsObstacle(TSTrue);
     pOn->SetEnabledAsObstacle(TSFalse);
     EXPECT_EQ(pCircles->FindEntry(*pCircle), -1);
+}
+
+// A moved circle dummy writes the circles back into the component and
+// copies the five circle properties into the circle component of the
+// entity's creator; an entity made from no template writes only its own.
+TEST_F(DummyViewTest, AMovedCircleDummyIsCopiedIntoTheCreatorsCircleComponent)
+{
+    eCTemplateEntity * const pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    gCCollisionCircle_PS * const pKind = new gCCollisionCircle_PS;
+    pKind->PostInitializeProperties();
+    pKind->AccessOffset() = g_NavList<bCVector>({bCVector(0, 0, 0)});
+    pKind->AccessRadius() = g_NavList<TSF32>({40});
+    ASSERT_TRUE(pTemplate->AddPropertySet(pKind));
+    pKind->ReleaseReference();
+
+    eCDynamicEntity * arrCircles[2] = {};
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        gCCollisionCircle_PS * const pSet = new gCCollisionCircle_PS;
+        pSet->AccessOffset()              = g_NavList<bCVector>({bCVector(0, 0, 0), bCVector(300, 0, 0)});
+        pSet->AccessRadius()              = g_NavList<TSF32>({100, 60});
+        pSet->AccessCircleCount()         = 2;
+        pSet->AccessDefaultRadius()       = 75.0f;
+        pSet->AccessType()                = gENavObstacleType_Climbable;
+        pSet->AccessEnabledAsObstacle()   = TSTrue;
+        arrCircles[i]                     = Place(bCVector(2000.0f * static_cast<TSF32>(i), 0, 0), pSet);
+        ASSERT_NE(arrCircles[i], nullptr);
+    }
+    arrCircles[0]->SetCreator(pTemplate);
+    ASSERT_EQ(arrCircles[0]->GetCreator(), pTemplate);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
+    m_pAdmin->Process();
+    for (eCDynamicEntity * const pEntity : arrCircles)
+    {
+        gSDummyCollectionEntry const & Entry = EntryOf(eEPropertySetType_CollisionCircle, *pEntity);
+        ASSERT_EQ(Entry.m_arrMembers.size(), 2u);
+        Entry.m_arrMembers[1].m_pMainDummy->QueryGeometryEntity()->SetLocalMatrix(
+            g_DummyAt(g_DummyScaling(90, 50, 90), bCVector(250, 0, -40)));
+        gCCollisionCircle_PS const & Circle =
+            *static_cast<gCCollisionCircle_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CollisionCircle));
+        ASSERT_EQ(Circle.GetOffset().GetCount(), 2);
+        EXPECT_EQ(Circle.GetOffset()[1], bCVector(250, 0, -40)) << "the dummy's translation";
+        EXPECT_NEAR(Circle.GetRadius()[1], 90.0f, 1e-3f) << "the dummy's X scale";
+        EXPECT_NEAR(Circle.GetRadius()[0], 100.0f, 1e-3f);
+    }
+    ASSERT_EQ(pKind->GetOffset().GetCount(), 2) << "the creator's circles";
+    EXPECT_EQ(pKind->GetOffset()[0], bCVector(0, 0, 0));
+    EXPECT_EQ(pKind->GetOffset()[1], bCVector(250, 0, -40));
+    ASSERT_EQ(pKind->GetRadius().GetCount(), 2);
+    EXPECT_NEAR(pKind->GetRadius()[1], 90.0f, 1e-3f);
+    EXPECT_EQ(pKind->GetCircleCount(), 2u);
+    EXPECT_EQ(pKind->GetDefaultRadius(), 75.0f);
+    EXPECT_EQ(pKind->GetType().GetValue(), gENavObstacleType_Climbable);
+    arrCircles[0]->SetCreator(nullptr);
+    pTemplate->ReleaseReference();
+}
+
+// A member added through the admin: a path point takes radius 60 at the
+// origin without a source, else the source dummy's place and X scale; a
+// preferred path's point radius 60 and its centre and radius worked out
+// again; a circle radius 100 at the source's place.
+TEST_F(DummyViewTest, AddedMembersTakeTheirStartRadiiAndThePreferredPathItsCircleAnew)
+{
+    gCNavPath_PS * const         pPath   = NewPath({bCVector(0, 0, 0), bCVector(400, 0, 0)}, {50, 70});
+    eCDynamicEntity * const      pOn     = Place(bCVector(0, 0, 0), pPath);
+    gCPrefPath_PS * const        pPref   = NewPrefPath({bCVector(0, 0, 0), bCVector(200, 0, 0)}, {40, 40});
+    eCDynamicEntity * const      pWay    = Place(bCVector(3000, 0, 0), pPref);
+    gCCollisionCircle_PS * const pCircle = NewCircle({bCVector(30, 0, 10)}, {45});
+    eCDynamicEntity * const      pRound  = Place(bCVector(-3000, 0, 0), pCircle);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_PrefPath, TSTrue);
+    m_pAdmin->EnablePropertyset(eEPropertySetType_CollisionCircle, TSTrue);
+    m_pAdmin->Process();
+
+    eCDynamicEntity * pNew = nullptr;
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavPath, *pOn, pNew, 2, -1, 0), bEResult_Ok);
+    ASSERT_EQ(pPath->GetRadius().GetCount(), 3);
+    EXPECT_EQ(pPath->GetPoint()[2], bCVector(0, 0, 0));
+    EXPECT_EQ(pPath->GetRadius()[2], 60.0f) << "no source";
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_NavPath, *pOn, pNew, 1, 1, 0), bEResult_Ok);
+    ASSERT_EQ(pPath->GetRadius().GetCount(), 4);
+    EXPECT_EQ(pPath->GetPoint()[1], bCVector(400, 0, 0));
+    EXPECT_NEAR(pPath->GetRadius()[1], 70.0f, 1e-3f) << "the source dummy's X scale";
+
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_PrefPath, *pWay, pNew, 2, 1, 0), bEResult_Ok);
+    ASSERT_EQ(pPref->GetPointRadius().GetCount(), 3);
+    EXPECT_EQ(pPref->GetPoint()[2], bCVector(200, 0, 0));
+    EXPECT_EQ(pPref->GetPointRadius()[2], 60.0f);
+    // The mean of (0, 0, 0), (200, 0, 0), (200, 0, 0); the farthest reach
+    // is the first point's 133.33 + 40 (the new point reaches 66.67 + 60).
+    ExpectNear(pPref->GetRadiusOffset(), bCVector(400.0f / 3.0f, 0, 0), "the centre");
+    EXPECT_NEAR(pPref->GetRadius(), 400.0f / 3.0f + 40.0f, 1e-3f);
+
+    ASSERT_EQ(m_pAdmin->AddPropertySetMember(eEPropertySetType_CollisionCircle, *pRound, pNew, 1, 0, 0), bEResult_Ok);
+    ASSERT_EQ(pCircle->GetRadius().GetCount(), 2);
+    EXPECT_EQ(pCircle->GetOffset()[1], bCVector(30, 0, 10));
+    EXPECT_EQ(pCircle->GetRadius()[1], 100.0f) << "whatever the source's radius";
+}
+
+// In the editor's edit mode a path is tested afresh: its ends are linked
+// anew to the zones the test found, the old links dropped, and the
+// navigation admin places each linked end where the path leaves its zone.
+TEST_F(DummyViewTest, InEditModeAPathsEndsAreLinkedAnewToTheZonesTheFreshTestFinds)
+{
+    m_Game.App().SetMode(gCTestGameApp::EMode::Edit);
+    eCDynamicEntity * const pWest =
+        Place(bCVector(0, 0, 0),
+              NewZone({bCVector(0, 0, 0), bCVector(1000, 0, 0), bCVector(1000, 0, 1000), bCVector(0, 0, 1000)}));
+    eCDynamicEntity * const pEast = Place(
+        bCVector(0, 0, 0),
+        NewZone({bCVector(30000, 0, 0), bCVector(31000, 0, 0), bCVector(31000, 0, 1000), bCVector(30000, 0, 1000)}));
+    for (eCDynamicEntity * const pZone : {pWest, pEast})
+        static_cast<gCNavZone_PS *>(pZone->GetPropertySet(eEPropertySetType_NavZone))->OnStakesChanged();
+    gCNavigationAdmin * const pNavigation = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pNavigation, nullptr);
+    ASSERT_EQ(pNavigation->GetNavZonePSList().GetCount(), 2) << "both zones take part in the test";
+
+    struct SCase
+    {
+        char const *     m_pcWhat;
+        bCVector         m_vecEnd;
+        eCEntity const * m_pZoneB;
+    };
+    for (SCase const & Case : {SCase{"both ends in a zone", bCVector(30500, 0, 500), pEast},
+                               SCase{"the last end outside", bCVector(20000, 0, 500), nullptr}})
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        gCNavPath_PS * const    pSet  = NewPath({bCVector(500, 0, 500), Case.m_vecEnd}, {50, 50});
+        eCDynamicEntity * const pPath = Place(bCVector(0, 0, 0), pSet);
+        ASSERT_NE(pPath, nullptr);
+        // Stale links, crossed over.
+        pSet->AccessZoneAEntityProxy().SetEntity(pEast);
+        pSet->AccessZoneBEntityProxy().SetEntity(pWest);
+        m_pAdmin->EnablePropertyset(eEPropertySetType_NavPath, TSTrue);
+        m_pAdmin->ClearAllCollections();
+        m_pAdmin->Process();
+        ASSERT_GE(m_pAdmin->GetCollector(eEPropertySetType_NavPath)->FindEntry(*pPath), 0);
+        EXPECT_EQ(pSet->GetZoneAEntityProxy().GetEntity(), pWest);
+        EXPECT_EQ(pSet->GetZoneBEntityProxy().GetEntity(), Case.m_pZoneB);
+        EXPECT_EQ(pSet->GetNavTestResult(),
+                  Case.m_pZoneB ? gENavTestResult_Succeeded : gENavTestResult_NavPathWithOneDeadEnd);
+        // 1.5 before the crossing of the first segment with the west zone's
+        // border, measured from half a unit behind the path's end inside
+        // the zone; the margins beside it at the point radius.
+        ExpectNear(pSet->GetZoneAIntersectionCenter(), bCVector(999, 0, 500), "zone A centre");
+        EXPECT_NEAR(std::abs(pSet->GetZoneAIntersectionMargin1().GetZ() - 500.0f), 50.0f, 1e-3f);
+        if (Case.m_pZoneB)
+            ExpectNear(pSet->GetZoneBIntersectionCenter(), bCVector(30001, 0, 500), "zone B centre");
+        else
+            ExpectNear(pSet->GetZoneBIntersectionCenter(), bCVector(0, 0, 0), "no end placed");
+        m_pAdmin->DisableAllPropertySets();
+        Unplace(pPath);
+        pPath->Kill();
+    }
 }
 
 TEST_F(DummyViewTest, APreferredPathWithoutPointsKeepsAZeroCircle)

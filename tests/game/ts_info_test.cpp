@@ -2467,6 +2467,50 @@ TEST_F(InfoDialogue, ALessonRaisesTheLearnersSkillAndKeepsItsSkillValueInItsStor
     EXPECT_FALSE(pTeach->GetDialogDescription(nullptr, &Loose));
 }
 
+// A lesson adds its amount to the learner's skill; only a raise of the
+// player's skill other than its hit and mana points reaches the game log:
+// no line for an amount of 0, for hit or mana points, or for an NPC.
+TEST_F(InfoDialogue, ALessonReportsOnlyThePlayersRaiseOfASkillOtherThanHitAndManaPoints)
+{
+    gCInfo * pInfo = TraderInfo("Info_Lessons", gEInfoType_Info, gEInfoCondType_General);
+    ASSERT_EQ(pInfo->InsertComSeqItem(gEInfoCommand_Heal), 0);
+    auto * pTraderSkills = static_cast<gCSkills_PS *>(gCSkills_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pTraderSkills));
+    pTraderSkills->ReleaseReference();
+    auto * pPlayerSkills =
+        static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pPlayerSkills, nullptr);
+    ASSERT_TRUE(Start());
+    gCRuntimeInfo * pRunning = m_pSystem->GetCurrentInfo();
+    ASSERT_NE(pRunning, nullptr);
+    auto * pTeach = NewObject<gCInfoCommandTeach>();
+    struct SCase
+    {
+        char const * pcLearner;
+        gESkill      enuSkill;
+        TSI32        iAmount;
+        bool         bLogged;
+    };
+    for (SCase const & Case : {SCase{"player", gESkill_Stat_STR, 5, true}, SCase{"player", gESkill_Stat_STR, 0, false},
+                               SCase{"player", gESkill_Atrib_HP, 5, false}, SCase{"player", gESkill_Atrib_MP, 5, false},
+                               SCase{"npc", gESkill_Stat_STR, 5, false}})
+    {
+        gCSkills_PS * const pSkills = std::string(Case.pcLearner) == "npc" ? pTraderSkills : pPlayerSkills;
+        pSkills->SetSkillBaseValue(gESkill_Stat_HP, 100);
+        pSkills->SetSkillBaseValue(gESkill_Stat_MP, 100);
+        pSkills->SetSkillBaseValue(Case.enuSkill, 10);
+        TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+        pTeach->SetEntity1(bCString(Case.pcLearner));
+        pTeach->SetTeachSkill(gCSkillValue(Case.enuSkill, Case.iAmount));
+        pTeach->ResetProxies();
+        EXPECT_TRUE(pTeach->Execute(*pRunning, true));
+        EXPECT_EQ(pSkills->GetSkillBaseValue(Case.enuSkill), 10 + Case.iAmount) << Case.pcLearner << Case.enuSkill;
+        EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + (Case.bLogged ? 1 : 0))
+            << Case.pcLearner << " " << Case.enuSkill << " +" << Case.iAmount;
+    }
+    pTeach->ReleaseReference();
+}
+
 // A negative gold cost asks the price script of the first lesson in mana,
 // strength or dexterity for its amount; other lessons are passed over.
 TEST_F(InfoDialogue, ANegativeGoldCostIsThePriceScriptsAnswerForTheFirstPricedLesson)

@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
@@ -167,6 +168,46 @@ TEST(WaterZoneData, DepthTiltTiesAndTheKeptCentreRadius)
     EXPECT_EQ(Open.FillProperties(bTValArray<bCVector>()), bEResult_False);
 }
 
+// Values that are not finite, as corrupt data may hold them, answer every
+// point test with false, even where an infinite bound would take every
+// point.
+TEST(WaterZoneData, NonFiniteSurfaceValuesFailThePointTests)
+{
+    TSF32 const    fInf = std::numeric_limits<TSF32>::infinity();
+    TSF32 const    fNaN = std::numeric_limits<TSF32>::quiet_NaN();
+    bCVector const vecInside(50, 0, 50);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnSpoil)(gCWaterSubZone_PS &, TSF32);
+        bool m_bRadius, m_bRectangle, m_bPolygon; // the tests it spoils
+    };
+    for (TSF32 fBad : {fInf, -fInf, fNaN})
+        for (SCase const &Case :
+             {SCase{"square radius", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.SetSquareRadius(a_f); }, true,
+                    false, false},
+              SCase{"centre", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.SetRadiusOffset(bCVector(a_f, 0, 0)); },
+                    true, false, false},
+              SCase{"a bound", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.AccessMinX() = a_f; }, false, true,
+                    false},
+              SCase{"the other bound", [](gCWaterSubZone_PS &a_Zone, TSF32 a_f) { a_Zone.AccessMaxZ() = a_f; }, false,
+                    true, false},
+              SCase{"a corner",
+                    [](gCWaterSubZone_PS &a_Zone, TSF32 a_f)
+                    { a_Zone.AccessCoveringPoint()[2] = bCVector(a_f, 0, a_f); },
+                    false, false, true}})
+        {
+            gCWaterSubZone_PS Surface;
+            ASSERT_EQ(Surface.FillProperties(WaterSquare()), bEResult_Ok);
+            ASSERT_TRUE(Surface.Test3DPointInWaterRadius(vecInside) && Surface.Test3DPointInWaterAABBox(vecInside) &&
+                        Surface.Test3DPointInCoveringZone(vecInside));
+            Case.m_pfnSpoil(Surface, fBad);
+            EXPECT_EQ(Surface.Test3DPointInWaterRadius(vecInside), !Case.m_bRadius) << Case.m_pcWhat << " " << fBad;
+            EXPECT_EQ(Surface.Test3DPointInWaterAABBox(vecInside), !Case.m_bRectangle) << Case.m_pcWhat << " " << fBad;
+            EXPECT_EQ(Surface.Test3DPointInCoveringZone(vecInside), !Case.m_bPolygon) << Case.m_pcWhat << " " << fBad;
+        }
+}
+
 TEST(WaterZoneData, TheSurfaceRecordIsByteExactAndBadRecordsFailTheRead)
 {
     gCWaterSubZone_PS Surface;
@@ -261,21 +302,55 @@ TEST(WaterZoneData, TheZonesBodyEndsWithClassDataOneAndReadsBackEqual)
     ASSERT_EQ(pRead->Read(OtherIn), bEDoNotOverwriteMethod_True);
     EXPECT_EQ(pRead->GetClassDataVersion(), 7);
 
-    // A surface record with a count its bytes cannot hold fails the list's
-    // value: nothing is allocated for it, the list stays empty, and the
-    // reader goes on behind the value's frame with the zone's other values.
-    std::string       strBad   = strBody;
-    std::size_t const iCountAt = strBad.find(CNavBytes().U16(201).Vec(-0.0f, 1, -0.0f).U8(1).U32(4).Get());
-    ASSERT_NE(iCountAt, std::string::npos);
-    strBad[iCountAt + 15]       = '\x40';
-    gCWaterZone_PS * const pBad = NewWaterZone();
-    bCMemoryStream         BadIn;
-    g_NavFill(BadIn, strBad);
-    pBad->Read(BadIn);
-    EXPECT_EQ(pBad->GetSubZoneCount(), 0);
-    EXPECT_EQ(pBad->GetDepthRange(), 75.0f);
-    EXPECT_STREQ(pBad->GetEffectMaterial().GetText(), "mud");
-    pBad->ReleaseReference();
+    // A surface record with a point count its bytes cannot hold or above
+    // the cap, in the first or the last record of the list, empties the
+    // list without allocating for it, and the zone's read fails with a
+    // fault line. The stream keeps in step behind the list's frame.
+    std::size_t const iFirstAt = strBody.find(CNavBytes().U16(201).Vec(-0.0f, 1, -0.0f).U8(1).U32(4).Get());
+    ASSERT_NE(iFirstAt, std::string::npos);
+    std::size_t const iSecondAt = strBody.find(CNavBytes().U8(1).U32(3).Get(), iFirstAt + 19 + 4 * 12);
+    ASSERT_NE(iSecondAt, std::string::npos);
+    struct SBadList
+    {
+        std::size_t  m_iCountByte;
+        char         m_cCount;
+        char const * m_pcWhat;
+    };
+    for (SBadList const & Bad : {SBadList{iFirstAt + 15, '\x40', "64 points in the first record"},
+                                 SBadList{iFirstAt + 17, '\x01', "65,540 points, above the cap"},
+                                 SBadList{iSecondAt + 2, '\x01', "259 points in the last record"}})
+    {
+        std::string strBad             = strBody;
+        strBad[Bad.m_iCountByte]       = Bad.m_cCount;
+        gCWaterZone_PS * const pBad    = NewWaterZone();
+        TSU32 const            uBefore = gCWaterSubZone_PS::GetRefusedReadCount();
+        FaultCapture           Capture;
+        bCMemoryStream         BadIn;
+        g_NavFill(BadIn, strBad);
+        EXPECT_EQ(pBad->Read(BadIn), bEDoNotOverwriteMethod_False) << Bad.m_pcWhat;
+        EXPECT_EQ(gCWaterSubZone_PS::GetRefusedReadCount(), uBefore + 1) << Bad.m_pcWhat;
+        EXPECT_EQ(pBad->GetSubZoneCount(), 0) << Bad.m_pcWhat;
+        EXPECT_TRUE(Capture.Reported("a water surface record of \"SubZones\" cannot be read")) << Bad.m_pcWhat;
+        EXPECT_EQ(BadIn.GetRemainingSize(), 0) << Bad.m_pcWhat;
+        pBad->ReleaseReference();
+    }
+
+    // The refusal belongs to that read: the same zone reads good data
+    // again.
+    gCWaterZone_PS * const pAgain = NewWaterZone();
+    {
+        std::string strBad    = strBody;
+        strBad[iFirstAt + 15] = '\x40';
+        bCMemoryStream BadIn;
+        g_NavFill(BadIn, strBad);
+        FaultCapture Capture;
+        EXPECT_EQ(pAgain->Read(BadIn), bEDoNotOverwriteMethod_False);
+    }
+    bCMemoryStream GoodIn;
+    g_NavFill(GoodIn, strBody);
+    EXPECT_EQ(pAgain->Read(GoodIn), bEDoNotOverwriteMethod_True);
+    EXPECT_EQ(pAgain->GetSubZoneCount(), 2);
+    pAgain->ReleaseReference();
     pRead->ReleaseReference();
     pZone->ReleaseReference();
 }

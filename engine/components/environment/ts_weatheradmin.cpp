@@ -1,8 +1,18 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 
+namespace
+{
+    eCWeatherAdmin * s_pInstalledWeather = nullptr;
+}
+
 eCWeatherAdmin * eCWeatherAdmin::GetInstance()
 {
-    return nullptr;
+    return s_pInstalledWeather;
+}
+
+void eCWeatherAdmin::SetInstance(eCWeatherAdmin * a_pWeather)
+{
+    s_pInstalledWeather = a_pWeather;
 }
 
 eCWeatherAdmin::~eCWeatherAdmin() = default;

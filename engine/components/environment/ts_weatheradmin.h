@@ -3,7 +3,8 @@
 
 // eCWeatherAdmin: the weather. Only what the game's session calls is
 // declared so far, and the engine has no weather module yet: GetInstance
-// answers null, and a game then starts and runs without weather. The
+// answers null unless a weather was installed (SetInstance; tests install
+// their own), and a game then starts and runs without weather. The
 // weather's own work replaces this declaration.
 
 #include "bedrock/kernel/ts_types.h"
@@ -14,8 +15,11 @@ class bCVector;
 class ENGINE_EXPORT eCWeatherAdmin
 {
 public:
-    // Null while the engine has no weather module.
+    // Null while the engine has no weather module and none is installed.
     static eCWeatherAdmin * GetInstance();
+    // The weather GetInstance answers from now on (null: none). The caller
+    // keeps it alive while it is installed.
+    static void SetInstance(eCWeatherAdmin * a_pWeather);
 
     virtual ~eCWeatherAdmin();
 

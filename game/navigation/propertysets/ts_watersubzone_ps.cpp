@@ -21,6 +21,16 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES_EX(gCWaterSubZone_PS, bCObjectBase,
 
 namespace
 {
+    thread_local TSU32 g_u32WaterSubZoneRefusedReads = 0;
+
+    // Fails the stream for a record that cannot be read, and counts it.
+    TSBool WaterSubZoneRefuse(bCIStream & a_Stream)
+    {
+        a_Stream.SetFailed();
+        ++g_u32WaterSubZoneRefusedReads;
+        return TSTrue;
+    }
+
     // The vector from the point to the corner on the ground plane.
     bCVector WaterSubZoneGroundDelta(bCVector const & a_vecCorner, bCVector const & a_vecPoint)
     {
@@ -159,14 +169,16 @@ TSBool gCWaterSubZone_PS::OnWrite(bCOStream & a_Stream)
     return TSTrue;
 }
 
+TSU32 gCWaterSubZone_PS::GetRefusedReadCount()
+{
+    return g_u32WaterSubZoneRefusedReads;
+}
+
 TSBool gCWaterSubZone_PS::OnRead(bCIStream & a_Stream)
 {
     TSU16 u16Version = 0;
     if (a_Stream.Read(u16Version) != sizeof(u16Version))
-    {
-        a_Stream.SetFailed();
-        return TSTrue;
-    }
+        return WaterSubZoneRefuse(a_Stream);
     if (u16Version <= 1)
         return TSTrue;
     bCVector vecNormal(0.0f, 1.0f, 0.0f);
@@ -174,27 +186,18 @@ TSBool gCWaterSubZone_PS::OnRead(bCIStream & a_Stream)
     TSU32    u32Count       = 0;
     if (!WaterSubZoneReadVector(a_Stream, vecNormal) || a_Stream.Read(u8ArrayVersion) != sizeof(u8ArrayVersion) ||
         a_Stream.Read(u32Count) != sizeof(u32Count))
-    {
-        a_Stream.SetFailed();
-        return TSTrue;
-    }
+        return WaterSubZoneRefuse(a_Stream);
     // Twelve bytes a point, and the 32 bytes of the fields behind them.
     TSI64 const i64Left = a_Stream.GetRemainingSize();
     if (u32Count > ms_u32MaxPoints || (i64Left >= 0 && static_cast<TSI64>(u32Count) * 12 + 32 > i64Left))
-    {
-        a_Stream.SetFailed();
-        return TSTrue;
-    }
+        return WaterSubZoneRefuse(a_Stream);
     bTValArray<bCVector> arrPoints;
     arrPoints.Reserve(static_cast<TSI32>(u32Count));
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         bCVector vecPoint(0.0f);
         if (!WaterSubZoneReadVector(a_Stream, vecPoint))
-        {
-            a_Stream.SetFailed();
-            return TSTrue;
-        }
+            return WaterSubZoneRefuse(a_Stream);
         arrPoints.Add(vecPoint);
     }
     TSF32    fSquareRadius = 0.0f, fMinX = 0.0f, fMaxX = 0.0f, fMinZ = 0.0f, fMaxZ = 0.0f;
@@ -202,10 +205,7 @@ TSBool gCWaterSubZone_PS::OnRead(bCIStream & a_Stream)
     if (!WaterSubZoneReadFloat(a_Stream, fSquareRadius) || !WaterSubZoneReadVector(a_Stream, vecCentre) ||
         !WaterSubZoneReadFloat(a_Stream, fMinX) || !WaterSubZoneReadFloat(a_Stream, fMaxX) ||
         !WaterSubZoneReadFloat(a_Stream, fMinZ) || !WaterSubZoneReadFloat(a_Stream, fMaxZ))
-    {
-        a_Stream.SetFailed();
-        return TSTrue;
-    }
+        return WaterSubZoneRefuse(a_Stream);
     m_vecFaceNormal = vecNormal;
     m_arrCoveringPoint.Swap(arrPoints);
     m_fSquareRadius   = fSquareRadius;
@@ -267,6 +267,9 @@ bEResult gCWaterSubZone_PS::FillProperties(bTValArray<bCVector> const & a_arrPoi
 
 TSBool gCWaterSubZone_PS::Test3DPointInWaterRadius(bCVector const & a_vecPoint) const
 {
+    if (!std::isfinite(m_fSquareRadius) || !std::isfinite(m_vecRadiusOffset.GetX()) ||
+        !std::isfinite(m_vecRadiusOffset.GetZ()))
+        return TSFalse;
     TSF32 const fDX = a_vecPoint.GetX() - m_vecRadiusOffset.GetX();
     TSF32 const fDZ = a_vecPoint.GetZ() - m_vecRadiusOffset.GetZ();
     return fDX * fDX + fDZ * fDZ <= m_fSquareRadius;
@@ -274,6 +277,8 @@ TSBool gCWaterSubZone_PS::Test3DPointInWaterRadius(bCVector const & a_vecPoint) 
 
 TSBool gCWaterSubZone_PS::Test3DPointInWaterAABBox(bCVector const & a_vecPoint) const
 {
+    if (!std::isfinite(m_fMinX) || !std::isfinite(m_fMaxX) || !std::isfinite(m_fMinZ) || !std::isfinite(m_fMaxZ))
+        return TSFalse;
     return m_fMinX <= a_vecPoint.GetX() && a_vecPoint.GetX() <= m_fMaxX && m_fMinZ <= a_vecPoint.GetZ() &&
            a_vecPoint.GetZ() <= m_fMaxZ;
 }

@@ -12,7 +12,9 @@
 //
 // A record of version 1 or less ends after its version; the sub-zone keeps
 // what it had. A point count that the bytes left cannot hold (or above
-// 65,536) fails the read. The centre radius (the root of SquareRadius) is
+// 65,536) fails the read, and so does a record cut short; the sub-zone
+// keeps what it had, and the refusal is counted for the water zone, whose
+// own read then fails (GetRefusedReadCount). The centre radius (the root of SquareRadius) is
 // worked out on first use and kept; it is not stored.
 
 #include "bedrock/container/array/ts_valarray.h"
@@ -40,10 +42,16 @@ public:
     TSBool operator==(gCWaterSubZone_PS const & a_Other) const;
 
 public:
-    TSBool   OnRead(bCIStream & a_Stream) override;
-    TSBool   OnWrite(bCOStream & a_Stream) override;
-    void     Destroy() override {}
-    bEResult PostInitializeProperties() override;
+    TSBool OnRead(bCIStream & a_Stream) override;
+    TSBool OnWrite(bCOStream & a_Stream) override;
+    void   Destroy() override {}
+
+    // How many records this thread has refused so far. The list holding the
+    // records reads inside a value frame that lets the reader go on behind
+    // it; the water zone compares this count across its list to fail its
+    // own read.
+    static TSU32 GetRefusedReadCount();
+    bEResult     PostInitializeProperties() override;
 
     // Fills the surface from its corner points: centre, normal, points,
     // square radius and rectangle. An empty list changes nothing and fails
@@ -51,14 +59,17 @@ public:
     bEResult FillProperties(bTValArray<bCVector> const & a_arrPoints);
 
     // Ground-plane distance from the centre within the radius (bounds
-    // included); height ignored.
+    // included); height ignored. False for a radius or centre that is not
+    // finite (corrupt data).
     TSBool Test3DPointInWaterRadius(bCVector const & a_vecPoint) const;
     // Within MinX..MaxX and MinZ..MaxZ, bounds included; height ignored.
+    // False when a bound is not finite (corrupt data).
     TSBool Test3DPointInWaterAABBox(bCVector const & a_vecPoint) const;
     // The winding angle of the polygon around the point on the ground plane
     // exceeds pi. A point on the closing edge (last to first corner) or on
     // the first corner counts as outside, one on any other edge or corner
-    // as inside; a surface without points covers every point.
+    // as inside; a surface without points covers every point. A corner
+    // that is not finite leaves every point outside.
     TSBool Test3DPointInCoveringZone(bCVector const & a_vecPoint) const;
     // The point's height over the plane through the centre, along the
     // normal when it is near upright (y > 0.95), else along world up.

@@ -1,5 +1,8 @@
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
 
+#include <cstring>
+
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -54,12 +57,41 @@ TSU16 gCWaterZone_PS::GetVersion() const
     return 79;
 }
 
+bEDoNotOverwriteMethod gCWaterZone_PS::Read(bCIStream & a_Stream)
+{
+    m_bSubZonesRefused = TSFalse;
+    return eCEntityPropertySet::Read(a_Stream);
+}
+
 TSBool gCWaterZone_PS::OnRead(bCIStream & a_Stream)
 {
     TSU16 u16Version = 0;
     if (a_Stream.Read(u16Version) == sizeof(u16Version))
         m_u16ClassDataVersion = u16Version;
-    return TSTrue;
+    if (!m_bSubZonesRefused)
+        return TSTrue;
+    // The list's value frame let the reader go on behind the bad record;
+    // the zone itself is not read.
+    m_bSubZonesRefused = TSFalse;
+    bCErrorAdmin::GetInstance().CallFaultError(
+        "gCWaterZone_PS::OnRead - a water surface record of \"SubZones\" cannot be read: the data is corrupt",
+        "game/navigation/propertysets/ts_waterzone_ps", __LINE__);
+    a_Stream.SetFailed();
+    return TSFalse;
+}
+
+TSBool gCWaterZone_PS::OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (a_bFromStream && std::strcmp(a_pcName, "SubZones") == 0)
+        m_u32RefusedBeforeSubZones = gCWaterSubZone_PS::GetRefusedReadCount();
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCWaterZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (a_bFromStream && std::strcmp(a_pcName, "SubZones") == 0)
+        m_bSubZonesRefused = gCWaterSubZone_PS::GetRefusedReadCount() != m_u32RefusedBeforeSubZones;
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 TSBool gCWaterZone_PS::OnWrite(bCOStream & a_Stream)

@@ -12,7 +12,9 @@
 // Stored form: the seven properties ("SubZones", "UseWadeMovement",
 // "EffectMaterial", "DepthRange", "OnContact", then the accessor properties
 // "EmitterTemplate" and "Emitter"), then one u16, 1; any value read there
-// is accepted and kept. The emitter is read through its getter, so writing
+// is accepted and kept. A surface record that cannot be read (a point
+// count its bytes cannot hold, a record cut short) empties the list and
+// fails the zone's read. The emitter is read through its getter, so writing
 // a zone whose emitter is missing spawns it when a template and a current
 // world exist, as a first look at it would.
 //
@@ -43,13 +45,16 @@ public:
     ~gCWaterZone_PS() override;
 
 public:
-    TSU16    GetVersion() const override; // 79
-    TSBool   OnRead(bCIStream & a_Stream) override;
-    TSBool   OnWrite(bCOStream & a_Stream) override;
-    bEResult Create() override;
-    bEResult PostInitializeProperties() override;
-    TSBool   IsReferencedByTemplate() const override; // false
-    TSBool   IsEntityListener() const override;       // true
+    TSU16                  GetVersion() const override; // 79
+    bEDoNotOverwriteMethod Read(bCIStream & a_Stream) override;
+    TSBool                 OnRead(bCIStream & a_Stream) override;
+    TSBool                 OnWrite(bCOStream & a_Stream) override;
+    TSBool                 OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool                 OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    bEResult               Create() override;
+    bEResult               PostInitializeProperties() override;
+    TSBool                 IsReferencedByTemplate() const override; // false
+    TSBool                 IsEntityListener() const override;       // true
     // The box from (-1, -1, -1) to (1, 1, 1).
     void   GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     TSBool OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
@@ -113,6 +118,10 @@ private:
     TSU16                 m_u16ClassDataVersion = 1;
     eCTemplateEntityProxy m_EmitterTemplate;
     mutable eCEntityProxy m_Emitter;
+    // The surface records refused before the list's read, and whether the
+    // list's read refused one (this read only).
+    TSU32  m_u32RefusedBeforeSubZones = 0;
+    TSBool m_bSubZonesRefused         = TSFalse;
 };
 
 #endif
