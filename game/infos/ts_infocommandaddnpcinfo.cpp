@@ -4,7 +4,26 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/infos/ts_infotextparts.h"
 #include "game/infos/ts_runtimeinfo.h"
+
+namespace
+{
+    // The "Description" property offers its key ("ID") in the editor.
+    struct SAddNPCInfoParts
+    {
+        typedef gTInfoTextKey<gCNPCInfoLocString> SKey;
+
+        static TSI32                                Count() { return 1; }
+        static gTInfoTextPart<gCNPCInfoLocString> * Make(bTPropertyConverterTyped<gCNPCInfoLocString> * a_pParent,
+                                                         TSI32)
+        {
+            return new gTInfoTextPart<gCNPCInfoLocString>(a_pParent, "ID", &SKey::Read, &SKey::Write);
+        }
+    };
+
+    typedef gTInfoTextProperty<gCInfoCommandAddNPCInfo, gCNPCInfoLocString, SAddNPCInfoParts> CAddNPCInfoDescription;
+} // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddNPCInfo, gCInfoCommand)
 {
@@ -15,7 +34,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddNPCInfo, gCInfoCommand)
         TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuLocation, "Location", "", "", bEPropertyType_Default, 0));
     g_AddInfoNPCTypeNames(
         TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_enuType, "Type", "", "", bEPropertyType_Default, 0));
-    TS_PROPERTY_MEMBER(gCInfoCommandAddNPCInfo, m_Description, "Description", "", "", bEPropertyType_Default, 0);
+    static CAddNPCInfoDescription s_Description(&gCInfoCommandAddNPCInfo::m_Description, bCString("Description"),
+                                                bCString(""), bCString(""), bEPropertyType_Default, 0);
 }
 
 gSNPCInfo g_MakeInfoCommandNote(gCRuntimeInfo & a_RuntimeInfo, bCString const & a_strNPC, gEInfoLocation a_enuLocation,

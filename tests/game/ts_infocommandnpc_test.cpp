@@ -671,3 +671,33 @@ TEST_F(InfoNpcCommands, EndScriptsAreRegisteredAndRunInOrderWhenTheDialogueEnds)
     for (auto * pCommand : {pFirst, pSecond, pEmpty})
         pCommand->ReleaseReference();
 }
+
+// In the editor AddNPCInfo's "Description" offers one sub-property, its key
+// ("ID"); writing it sets the description's key through the property.
+TEST(InfoNpcCommandEditing, AddNPCInfoOffersTheKeyOfItsDescription)
+{
+    auto * pNote =
+        static_cast<gCInfoCommandAddNPCInfo *>(bCPropertyObjectTypeBase::QueryNewObject("gCInfoCommandAddNPCInfo"));
+    ASSERT_NE(pNote, nullptr);
+    pNote->AccessDescription().SetID(bCString("npcInfo:NPCINFO_first"));
+    bCPropertyTypeBase const * pTemplate =
+        gCInfoCommandAddNPCInfo::GetThisType().FindPropertyTemplate(bCString("Description"));
+    ASSERT_NE(pTemplate, nullptr);
+    bCPropertyConverterPtr const pDescription = pTemplate->GetConverter(pNote);
+    ASSERT_TRUE(pDescription.IsValid());
+    ASSERT_EQ(pDescription->GetChildCount(), 1);
+    EXPECT_FALSE(pDescription->GetChild(1).IsValid());
+    EXPECT_FALSE(pDescription->GetChild(-1).IsValid());
+    bCPropertyConverterPtr const pID = pDescription->GetChild(0);
+    ASSERT_TRUE(pID.IsValid());
+    EXPECT_STREQ(pID->GetPropertyName().GetText(), "ID");
+    EXPECT_TRUE(pID->IsChild());
+    bCString strValue;
+    EXPECT_TRUE(pID->GetValueAsString(strValue));
+    EXPECT_STREQ(strValue.GetText(), "npcInfo:NPCINFO_first");
+    EXPECT_TRUE(pID->SetValueFromString(bCString("npcInfo:NPCINFO_second")));
+    EXPECT_STREQ(pNote->GetDescription().GetID().GetText(), "npcInfo:NPCINFO_second");
+    EXPECT_TRUE(pDescription->GetValueAsString(strValue));
+    EXPECT_STREQ(strValue.GetText(), "npcInfo:NPCINFO_second");
+    pNote->ReleaseReference();
+}
