@@ -171,7 +171,7 @@ ENGINE_EXPORT bCIStream & operator>>(bCIStream & a_Stream, eCScriptProxy & a_Pro
 
 // The callable proxy of a script (kind "scripts" of the map). It is a
 // property value type: its text form is the script name.
-class ENGINE_EXPORT eCScriptProxyScript : public eCScriptProxy
+class ENGINE_EXPORT eCScriptProxyScript final : public eCScriptProxy
 {
 public:
     eCScriptProxyScript();

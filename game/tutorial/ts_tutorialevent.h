@@ -26,7 +26,7 @@ public:
     bCString GetName() const { return GetFileTitleA(); }
     void     SetName(bCString const & a_strName) { SetFileTitleA(a_strName); }
     // An automatic event needs usable condition and completion scripts.
-    bool IsValid() const;
+    bool IsValid() const override;
     // The condition script's answer for the entity; 1 without a usable one.
     TSI32 GetConditionResult(eCEntity * a_pEntity) const;
 

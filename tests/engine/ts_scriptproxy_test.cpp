@@ -114,7 +114,8 @@ TEST(ScriptFunctionMap, SettingTheNameItHoldsKeepsTheEntry)
     Proxy.SetScript(bCString("OnTestSame"));
     EXPECT_EQ(Proxy.GetScript(), pEntry);
     EXPECT_EQ(CountOf("OnTestSame"), 1);
-    Proxy = Proxy;
+    eCScriptProxyScript const & Self = Proxy;
+    Proxy                            = Self;
     EXPECT_EQ(CountOf("OnTestSame"), 1);
     Proxy.SetScript(bCString(""));
     EXPECT_FALSE(Proxy.IsValid());

@@ -406,8 +406,9 @@ TEST(SaveGameHeader, ACopyHoldsItsOwnReferenceToTheThumbnail)
             EXPECT_EQ(u32Days, 2u);
             EXPECT_EQ(u32Chapter, 3u);
             gCSaveGame Assigned;
-            Assigned = Copy;
-            Assigned = Assigned; // itself: nothing changes
+            Assigned                = Copy;
+            gCSaveGame const & Self = Assigned;
+            Assigned                = Self; // itself: nothing changes
             EXPECT_EQ(pThumbnail->GetReferenceCount(), 4u);
             Assigned = gCSaveGame(); // a header without a thumbnail lets it go
             EXPECT_EQ(Assigned.GetThumbnail(), nullptr);
