@@ -471,19 +471,4 @@ bEResult gCNavigationMapNavigator::CorrectDCCPositions(gCNavigationAdmin *, TSI3
     return bEResult_Ok;
 }
 
-TSBool gCNavigationMapNavigator::CanGoto(eCEntity const &, eCEntity const &, TSBool, TSBool, TSBool)
-{
-    return TSFalse;
-}
-
-TSBool gCNavigationMapNavigator::CanGoto(eCEntity const &, bCVector const &, eCEntity const *, TSBool, TSBool, TSBool)
-{
-    return TSFalse;
-}
-
-TSBool gCNavigationMapNavigator::CanEvade(eCEntity const &, bCVector const &, TSBool)
-{
-    return TSFalse;
-}
-
 TS_NAV_DEFINE_ALLOCATION(gCNavigationMapNavigator, "game\\navigation/admin/ts_navigationmap_navigator")

@@ -13,10 +13,12 @@
 // replace). The build operations turn a found way into the navigation
 // component's destination lists and goto status.
 //
-// The per-frame step, the overlap correction and the goto queries are not
-// built yet: a step changes nothing and answers success, an overlap is left
-// as it is, and no target counts as reachable. They are virtual so that the
-// tests' navigators replace them.
+// The goto preparation places start and goal on the map, handles the gotos
+// that need no search (the player walking straight to an object, a target
+// outside the area, a character that left the area) and builds the way;
+// CanGoto and CanEvade answer the admin's reachability questions. The
+// per-frame step, the overlap correction and the goto queries are virtual
+// so that the tests' navigators replace them.
 
 #include <cstddef>
 
@@ -28,7 +30,14 @@ template <typename T> class bTPtrArray;
 class bCString;
 class bCPropertyID;
 class bCVector;
+class bCVector2;
+class bCMotion;
+class bCStretch;
 class eCEntity;
+class eCEntityProxy;
+class gCAIHelper_FreePoint_PS;
+class gCNavOffset_PS;
+class gCNavZone_PS;
 class gCCharacterMovement_PS;
 class gCDynamicCollisionCircle_PS;
 class gCNavigation_PS;
@@ -64,6 +73,11 @@ public:
     virtual TSBool CanGoto(eCEntity const & a_Entity, bCVector const & a_vecPoint, eCEntity const * a_pTarget,
                            TSBool a_bA, TSBool a_bB, TSBool a_bC);
     virtual TSBool CanEvade(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA);
+
+    // Prepares the goto to the first destination and builds its way;
+    // a_bFreeGotoWanted: the character stands outside the area and first
+    // walks straight back to its last useable position.
+    bEResult FindWay(gCNavigation_PS * a_pNavigation, TSBool & a_bFreeGotoWanted);
 
     gCNavigationMap & GetMap() { return m_Map; }
 
@@ -106,6 +120,19 @@ protected:
                                      bCVector const & a_vecGoal, TSBool const & a_bStartIsPath,
                                      TSBool const & a_bGoalIsPath, bCString const & a_strTargetName,
                                      TSBool a_bPlayerPathsAllowed);
+
+    // --- goto preparation ---
+    // The player walks straight to the target (no offset, or its one pose
+    // on the player's side).
+    TSBool DetectSpecialPlayerGoto(gCNavigation_PS * a_pNavigation);
+    // One offset pose becomes the goal (false); other pose counts: whether
+    // the target or a child is a door.
+    TSBool   DetectDoorAsInteractObject(gCNavigation_PS * a_pNavigation, bCVector & a_vecGoal);
+    bEResult PrepareSpecialTargetGoto(gCNavigation_PS * a_pNavigation, bCVector const & a_vecStart,
+                                      bCVector & a_vecGoal, bCPropertyID & a_GoalID, TSBool & a_bGoalIsPath,
+                                      bCString const & a_strTargetName, TSBool & a_bDone);
+    bEResult PrepareSpecialPlayerGoto(gCNavigation_PS * a_pNavigation, bCVector const & a_vecGoal,
+                                      bCString const & a_strTargetName);
 
 private:
     gCNavigationMap & m_Map;
