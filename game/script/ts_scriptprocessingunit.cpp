@@ -590,15 +590,8 @@ bool gCScriptProcessingUnit::sAIHUDWaitInstr(void *, gCScriptProcessingUnit * a_
     return true;
 }
 
-// The goto and the play-animation instruction have no body yet: they finish
-// at once, as an instruction that cannot start does.
-bool gCScriptProcessingUnit::sAIGotoInstr(void *, gCScriptProcessingUnit * a_pUnit, bool)
-{
-    if (a_pUnit)
-        a_pUnit->KeepRunning(&sAIGotoInstr, true);
-    return true;
-}
-
+// The play-animation instruction has no body yet: it finishes at once, as
+// an instruction that cannot start does.
 bool gCScriptProcessingUnit::sAIPlayAniInstr(void *, gCScriptProcessingUnit * a_pUnit, bool)
 {
     if (a_pUnit)

@@ -459,11 +459,6 @@ bEResult gCNavigationMapNavigator::FindAndBuildWayAdvanced(gCNavigation_PS *    
     return bEResult_Ok;
 }
 
-bEResult gCNavigationMapNavigator::RunNPCNavigation(gCNavigation_PS *, gCCharacterMovement_PS *, TSBool)
-{
-    return bEResult_Ok;
-}
-
 bEResult gCNavigationMapNavigator::CorrectDCCPositions(gCNavigationAdmin *, TSI32, gCNavigation_PS *,
                                                        gCDynamicCollisionCircle_PS *, gCNavigation_PS *,
                                                        gCDynamicCollisionCircle_PS *)

@@ -23,12 +23,12 @@
 #include <cstddef>
 
 #include "bedrock/kernel/ts_result.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "game/navigation/admin/ts_navigationmaptypes.h"
 #include "game_export.h"
 
 template <typename T> class bTPtrArray;
 class bCString;
-class bCPropertyID;
 class bCVector;
 class bCVector2;
 class bCMotion;
@@ -38,6 +38,7 @@ class eCEntityProxy;
 class gCAIHelper_FreePoint_PS;
 class gCNavOffset_PS;
 class gCNavZone_PS;
+class gCCollisionCircle_PSObj;
 class gCCharacterMovement_PS;
 class gCDynamicCollisionCircle_PS;
 class gCNavigation_PS;
@@ -134,8 +135,71 @@ protected:
     bEResult PrepareSpecialPlayerGoto(gCNavigation_PS * a_pNavigation, bCVector const & a_vecGoal,
                                       bCString const & a_strTargetName);
 
+    // --- per-frame navigation ---
+    // True when the pose being walked to has been reached.
+    TSBool ProceedWithTraveling(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement,
+                                TSBool a_bAdvanced);
+    TSBool ProceedWithStandardTraveling(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement,
+                                        TSBool a_bAdvanced);
+    // A closed path ahead without an open way.
+    TSBool TestNewWayIsNeeded(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement, TSBool);
+    TSBool SetCurrentTarget(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement, TSBool a_bAdvanced);
+    bEResult DetectNextNavPoint(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    bEResult RunPreferredPath(gCNavigation_PS * a_pNavigation, TSBool a_bAgain);
+    bEResult RunNavPathEnterAndExitCorrection(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    void     RemoveCurrentDestination(gCNavigation_PS * a_pNavigation);
+    void     RunArrivedAtFinalDestination(gCNavigation_PS * a_pNavigation, bCVector const & a_vecLastPassed);
+    // Status 16 leaves the goto status as it is.
+    void CancelNavigation(gCNavigation_PS * a_pNavigation, TSBool a_bOnDestination, TSBool a_bClearNext,
+                          TSI32 a_iStatus);
+    // The world clock's seconds for the arrival stamp; 0 without a clock.
+    TSU32 GetWorldClockSeconds();
+
+    // --- final target ---
+    // 0: the last leg has not begun; 1: done or nothing to do; -1: failure.
+    signed char DetectFinalTarget(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsOffset(gCNavigation_PS * a_pNavigation, gCNavOffset_PS * a_pOffset,
+                                          eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsOffsetOnCircle(gCNavigation_PS * a_pNavigation, gCNavOffset_PS * a_pOffset,
+                                                  eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsNPC(gCNavigation_PS * a_pNavigation, gCNavigation_PS * a_pTargetNavigation,
+                                       eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsFreePoint(gCNavigation_PS * a_pNavigation, gCAIHelper_FreePoint_PS * a_pFreePoint,
+                                             eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsCollisionCircleOffset(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced,
+                                                         TSF32 a_fDistance);
+    // The zone that holds the target (not a path) may add a pose round its
+    // collision circles.
+    void AddCollisionCircleOffset(bTValArray<bCMotion> & a_arrPoses, bCVector const & a_vecTarget,
+                                  bCVector const & a_vecFrom, TSBool a_bUseFrom);
+
+    // --- obstacle evasion ---
+    // The first obstacle on the stretch (default: the current target to the
+    // first destination) puts an evade point into Evade.
+    bEResult DetectEvades(gCNavigation_PS * a_pNavigation, bCVector const * a_pFrom, bCVector const * a_pTo, TSBool);
+    TSBool   TestNavZone(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                         bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone);
+    TSBool   TestNegZones(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                          bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone);
+    TSBool   TestEntityObstacles(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                                 bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone,
+                                 signed char & a_iSide);
+    // The nearest qualifying collision circle on the stretch (a_iIndex in
+    // the zone's list, -1 for none).
+    void     DetectObstacleIntersection(gCNavigation_PS * a_pNavigation, gCNavZone_PS * a_pZone,
+                                        bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, TSBool & a_bFound,
+                                        TSI32 & a_iIndex);
+    bEResult ExpandCollisionCircleCluster(bCPropertyID const & a_ZoneID, gCCollisionCircle_PSObj * a_pCircle,
+                                          bTValArray<gCCollisionCircle_PSObj *> & a_arrCluster,
+                                          gCNavigation_PS *                       a_pNavigation);
+    void     RunSingleObstacleNavigation(TSI32 const & a_iIndex, gCNavZone_PS * a_pZone, signed char & a_iSide,
+                                         bCVector & a_vecEvade, bCPropertyID & a_ObstacleID, bCVector2 const & a_vecStart);
+    TSBool   TestNPCToCorDCCStretch(gCNavigation_PS * a_pNavigation, gCDynamicCollisionCircle_PS * a_pCircle);
+
 private:
     gCNavigationMap & m_Map;
+    // The world clock's entity, looked up again when it no longer resolves.
+    bCPropertyID m_WorldClockID;
 };
 
 #endif

@@ -143,7 +143,9 @@ bEResult gCNavigationMapNavigator::FindWay(gCNavigation_PS * a_pNavigation, TSBo
 
     bCPropertyID StartID;
     bool         bStartIsPath = false;
-    if (m_Map.GetZone(vecStart, StartID, bStartIsPath, false, true, -1.0f) != bEResult_Ok)
+    // A point that is no number cannot be looked up.
+    if (!vecStart.IsValid() || !vecGoal.IsValid() ||
+        m_Map.GetZone(vecStart, StartID, bStartIsPath, false, true, -1.0f) != bEResult_Ok)
     {
         a_pNavigation->SetGotoStatus(gEGotoStatus_GotoCancelled);
         return bEResult_False;

@@ -11,7 +11,10 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/session/ts_session.h"
 
 // The vector with its height removed.
@@ -85,7 +88,7 @@ inline bCQuaternion g_NavWorldRotation(eCEntity const * a_pEntity)
 inline TSBool g_NavIsPlayer(eCEntity const * a_pEntity)
 {
     gCSession * const pSession = gCSession::GetInstance();
-    return a_pEntity && pSession && pSession->GetPlayer() == a_pEntity;
+    return a_pEntity && pSession && static_cast<eCEntity const *>(pSession->GetPlayer()) == a_pEntity;
 }
 
 // The signed angle (radians) from one horizontal unit direction to another,
@@ -96,6 +99,16 @@ inline TSF32 g_NavSignedAngle(bCVector const & a_vecA, bCVector const & a_vecB)
     fCosine            = fCosine > 1.0f ? 1.0f : (fCosine < -1.0f ? -1.0f : fCosine);
     TSF32 const fAngle = std::acos(fCosine);
     return bCVector::CrossProduct(a_vecA, a_vecB).GetY() < 0.0f ? -fAngle : fAngle;
+}
+
+// The zone a character is in: that of its current area's entity, else of
+// its last one's; null when that entity has no zone component.
+inline gCNavZone_PS * g_NavCharacterZone(gCNavigation_PS const * a_pNavigation)
+{
+    eCEntity * pArea = a_pNavigation->GetCurrentZoneEntityProxy().GetEntity();
+    if (!pArea)
+        pArea = a_pNavigation->GetLastZoneEntityProxy().GetEntity();
+    return pArea ? static_cast<gCNavZone_PS *>(pArea->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
 }
 
 #endif
