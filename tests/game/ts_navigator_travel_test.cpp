@@ -347,3 +347,28 @@ TEST_F(NavigatorTravel, AStretchThatLeavesTheZoneAndComesBackGetsAnEvadePointAnd
     EXPECT_TRUE(pU->Test3DPointInZone(Nav.GetEvade()[0], TSTrue));
     EXPECT_EQ(Nav.GetLastObstacleID(), pU->GetEntity()->GetID());
 }
+
+TEST_F(NavigatorTravel, TwoStandersStayAndAWalkerWhoseLastDestinationIsTakenStopsWith6)
+{
+    SGotoCharacter const                Walker   = Character(bCVector(500, 0, 500));
+    SGotoCharacter const                Stander  = Character(bCVector(610, 0, 500));
+    gCDynamicCollisionCircle_PS * const pWalker  = Circle(Walker, 40);
+    gCDynamicCollisionCircle_PS * const pStander = Circle(Stander, 40);
+    pWalker->SetWantedPose(bCMotion(bCVector(500, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    pStander->SetWantedPose(bCMotion(bCVector(610, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    Walker.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    m_pNavigator->CorrectDCCPositions(m_pAdmin, 0, Walker.m_pNavigation, pWalker, Stander.m_pNavigation, pStander);
+    EXPECT_EQ(pWalker->GetCorrectedPose().GetCount(), 0);
+    EXPECT_EQ(pStander->GetCorrectedPose().GetCount(), 0);
+    EXPECT_EQ(Walker.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunning);
+
+    // On its way to a point 10 from the stander: it stops.
+    Walker.m_pNavigation->SetOnTheWay(TSTrue);
+    Walker.m_pNavigation->SetFinalTargetDetected(TSTrue);
+    Walker.m_pNavigation->AccessDestination().Add(bCMotion(bCVector(600, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    pWalker->SetWantedPose(bCMotion(bCVector(520, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    m_pNavigator->CorrectDCCPositions(m_pAdmin, 0, Walker.m_pNavigation, pWalker, Stander.m_pNavigation, pStander);
+    EXPECT_EQ(Walker.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoBlockedAtTarget);
+    EXPECT_EQ(Walker.m_pMovement->Commands("StopMovement").size(), 1u);
+    EXPECT_FALSE(Walker.m_pNavigation->GetOnTheWay());
+}

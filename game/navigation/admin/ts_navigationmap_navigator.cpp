@@ -459,11 +459,4 @@ bEResult gCNavigationMapNavigator::FindAndBuildWayAdvanced(gCNavigation_PS *    
     return bEResult_Ok;
 }
 
-bEResult gCNavigationMapNavigator::CorrectDCCPositions(gCNavigationAdmin *, TSI32, gCNavigation_PS *,
-                                                       gCDynamicCollisionCircle_PS *, gCNavigation_PS *,
-                                                       gCDynamicCollisionCircle_PS *)
-{
-    return bEResult_Ok;
-}
-
 TS_NAV_DEFINE_ALLOCATION(gCNavigationMapNavigator, "game\\navigation/admin/ts_navigationmap_navigator")

@@ -439,3 +439,142 @@ void gCNavigationMapNavigator::RunSingleObstacleNavigation(TSI32 const & a_iInde
     }
     a_vecEvade = bCVector(vecE.GetX(), pCircle->GetWorldPositionY(), vecE.GetZ());
 }
+
+namespace
+{
+    // The character's move this frame on the ground plane: from where it
+    // stands (or its last frame pose) to its first corrected pose, else its
+    // wanted pose; zero unless it moves faster than 10 units a second.
+    bCVector NavEvadeMove(gCNavigation_PS * a_pNavigation, gCDynamicCollisionCircle_PS * a_pCircle, TSBool a_bLastFrame)
+    {
+        bCVector const vecFrom =
+            a_bLastFrame ? a_pCircle->GetLastFramePose().GetPosition() : g_NavWorldPosition(a_pNavigation->GetEntity());
+        bCVector const vecTo   = !a_bLastFrame && a_pCircle->GetCorrectedPose().GetCount() > 0
+                                     ? a_pCircle->GetCorrectedPose()[0].GetPosition()
+                                     : a_pCircle->GetWantedPose().GetPosition();
+        bCVector const vecMove = g_NavFlat(vecTo - vecFrom);
+        TSF32 const    fLength = vecMove.GetMagnitude();
+        TSF32 const    fFrame  = eCTimer::GetInstance().GetFrameTimeInSeconds();
+        if (!(fLength > 0.0f) || (fFrame > 0.0f && !(fLength / fFrame > 10.0f)))
+            return bCVector(0.0f, 0.0f, 0.0f);
+        return vecMove * (1.0f / fLength);
+    }
+} // namespace
+
+bEResult gCNavigationMapNavigator::CorrectDCCPositions(gCNavigationAdmin * a_pAdmin, TSI32 a_iCount,
+                                                       gCNavigation_PS *             a_pNavA,
+                                                       gCDynamicCollisionCircle_PS * a_pCircleA,
+                                                       gCNavigation_PS *             a_pNavB,
+                                                       gCDynamicCollisionCircle_PS * a_pCircleB)
+{
+    if (!a_pNavA || !a_pCircleA || !a_pNavB || !a_pCircleB)
+        return bEResult_Ok;
+    TSBool const   bUncontrolled = a_iCount == -1;
+    bCVector const vecA =
+        a_pNavA->GetOnTheWay() ? NavEvadeMove(a_pNavA, a_pCircleA, TSFalse) : bCVector(0.0f, 0.0f, 0.0f);
+    bCVector const vecB    = a_pNavB->GetOnTheWay() || bUncontrolled ? NavEvadeMove(a_pNavB, a_pCircleB, bUncontrolled)
+                                                                     : bCVector(0.0f, 0.0f, 0.0f);
+    TSBool const   bAMoves = !vecA.HasZeroMagnitude();
+    TSBool const   bBMoves = !vecB.HasZeroMagnitude();
+    if (bAMoves && bBMoves)
+    {
+        if (!bUncontrolled)
+            a_pCircleA->CalcMoveInterPose(vecA, a_pCircleB, vecB, TSFalse, TSFalse, TSFalse);
+        return bEResult_Ok;
+    }
+    if (!bAMoves && (bUncontrolled || !bBMoves))
+        return bEResult_Ok; // two standers
+    gCNavigation_PS * const             pMover       = bAMoves ? a_pNavA : a_pNavB;
+    gCDynamicCollisionCircle_PS * const pMoverCircle = bAMoves ? a_pCircleA : a_pCircleB;
+    gCNavigation_PS * const             pStander     = bAMoves ? a_pNavB : a_pNavA;
+    gCDynamicCollisionCircle_PS * const pStanderCirc = bAMoves ? a_pCircleB : a_pCircleA;
+    TSBool const                        bLastFrame   = bAMoves && bUncontrolled;
+    bCVector const                      vecMove      = bAMoves ? vecA : vecB;
+
+    // A stander on the walker's last destination: the walker stops short.
+    bTValArray<bCMotion> const & arrDestination = pMover->GetDestination();
+    if (pMover->GetOnTheWay() && pMover->GetFinalTargetDetected() && arrDestination.GetCount() == 1 &&
+        g_NavFlatDistance(g_NavWorldPosition(pStander->GetEntity()), arrDestination[0].GetPosition()) <
+            pMoverCircle->GetCurrentRadius() + pStanderCirc->GetCurrentRadius())
+    {
+        if (gCCharacterMovement_PS * const pMovement = pMover->GetCharacterMovement())
+            pMovement->StopMovement(TSTrue);
+        pMover->Reset(TSFalse, TSTrue, TSTrue);
+        pMover->SetGotoStatus(gEGotoStatus_GotoBlockedAtTarget);
+        return bEResult_Ok;
+    }
+
+    if (!pStander->GetInteractObject() && pStander->GetIsOnDestination())
+    {
+        eCEntity * const pPoint = pStander->GetCurrentDestinationPointProxy().GetEntity();
+        if (pPoint && pPoint->GetPropertySet(eEPropertySetType_Interaction) &&
+            pPoint->GetPropertySet(eEPropertySetType_CollisionCircle))
+            pStander->SetInteractObject(pPoint);
+    }
+    eCEntity * const       pInteract = pStander->GetInteractObject();
+    bTValArray<bCMotion> & arrPoses  = pMoverCircle->AccessCorrectedPose();
+    bCMotion const         Preferred =
+        pMoverCircle->CalcPreferedStandInterPose(vecMove, pStanderCirc, pInteract, pMover, TSFalse);
+    bCMotion const Alternative1 = pMoverCircle->CalcAltStandInterPose(pStanderCirc, 1);
+    auto const     Clear        = [&](bCMotion const & a_Pose)
+    {
+        arrPoses.RemoveAll();
+        arrPoses.Add(a_Pose);
+        return TestNPCToCorDCCStretch(pMover, pMoverCircle);
+    };
+    TSBool const bFirstClear = Clear(Alternative1) && Clear(Preferred);
+    arrPoses.RemoveAll();
+    arrPoses.Add(Preferred);
+    if (!bFirstClear && !pInteract)
+    {
+        bCMotion const Alternative2 = pMoverCircle->CalcAltStandInterPose(pStanderCirc, 2);
+        bCMotion const Alternative0 = pMoverCircle->CalcAltStandInterPose(pStanderCirc, 0);
+        if (Clear(Alternative2) && Clear(Alternative0))
+        {
+            arrPoses.RemoveAll();
+            arrPoses.Add(Alternative0);
+        }
+        else
+        {
+            gCNavigation_PS::gSObstacleEvadeSwitch Cleared;
+            Cleared.Clear();
+            pMover->SetNPCEvadeSwitch(Cleared);
+            arrPoses.RemoveAll();
+            if (bLastFrame)
+                arrPoses.Add(pMoverCircle->GetLastFramePose());
+        }
+    }
+    if (a_iCount > 0 && a_pAdmin)
+        a_pAdmin->CheckAllControlledDCCs(a_iCount, pMover, pMoverCircle, TSTrue);
+    return bEResult_Ok;
+}
+
+TSBool gCNavigationMapNavigator::TestNPCToCorDCCStretch(gCNavigation_PS *             a_pNavigation,
+                                                        gCDynamicCollisionCircle_PS * a_pCircle)
+{
+    if (!a_pNavigation || !a_pCircle || a_pCircle->GetCorrectedPose().GetCount() == 0)
+        return TSFalse;
+    bCVector const               vecHere   = g_NavWorldPosition(a_pNavigation->GetEntity());
+    bCVector const               vecEnd    = g_NavFlat(a_pCircle->GetCorrectedPose()[0].GetPosition());
+    bTValArray<bCVector> const & arrPassed = a_pNavigation->GetPassed();
+    bCVector const  vecStart = arrPassed.GetCount() > 0 && g_NavFlatDistance(arrPassed[0], vecHere) <= 300.0f
+                                   ? g_NavFlat(arrPassed[0])
+                                   : g_NavFlat(vecHere);
+    bCStretch const Stretch(vecStart, vecEnd);
+    bCPropertyID    AreaID;
+    bool            bIsPath = false;
+    m_Map.GetZone(vecHere, AreaID, bIsPath, false, false, -1.0f);
+    eCEntity * const pArea = gCNavigationMap::FindEntity(AreaID);
+    if (!pArea)
+        return TSFalse;
+    if (bIsPath)
+    {
+        gCNavPath_PS * const pPath = static_cast<gCNavPath_PS *>(pArea->GetPropertySet(eEPropertySetType_NavPath));
+        return !pPath || (pPath->Test3DPointOnPath(vecEnd) && pPath->TestStretchOnPath(Stretch));
+    }
+    gCNavZone_PS * const pZone = static_cast<gCNavZone_PS *>(pArea->GetPropertySet(eEPropertySetType_NavZone));
+    return !pZone || (pZone->Test3DPointInZone(vecEnd, TSTrue) && pZone->TestPointAgainstNegZones(vecEnd, TSTrue) &&
+                      pZone->TestPointAgainstCollCircles(vecEnd, TSFalse, nullptr, TSFalse) &&
+                      pZone->TestStretchInZone(Stretch) && pZone->TestStretchAgainstNegZones(Stretch) &&
+                      pZone->TestStretchAgainstCollCircles(Stretch, TSFalse, TSFalse));
+}
