@@ -6,7 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/world/ts_world.h"
+#include "ts_gametesting.h"
 #include "ts_navigatortesting.h"
 
 namespace
@@ -371,4 +374,32 @@ TEST_F(NavigatorTravel, TwoStandersStayAndAWalkerWhoseLastDestinationIsTakenStop
     EXPECT_EQ(Walker.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoBlockedAtTarget);
     EXPECT_EQ(Walker.m_pMovement->Commands("StopMovement").size(), 1u);
     EXPECT_FALSE(Walker.m_pNavigation->GetOnTheWay());
+}
+
+TEST_F(NavigatorTravel, TheArrivalIsStampedByTheWorldClockOfTheWorldThatIsLoaded)
+{
+    auto const Arrive = [&]()
+    {
+        SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+        Npc.m_pNavigation->SetIsOnDestinationTimeStamp(12345);
+        m_pNavigator->RunArrivedAtFinalDestination(Npc.m_pNavigation, bCVector(500, 0, 500));
+        return Npc.m_pNavigation->GetIsOnDestinationTimeStamp();
+    };
+    {
+        CTestWorld World;
+        ASSERT_TRUE(World.IsActivated());
+        auto * pClock =
+            static_cast<gCClock_PS *>(World.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+        ASSERT_NE(pClock, nullptr);
+        pClock->SetHour(6);
+        EXPECT_EQ(Arrive(), pClock->GetTimeStampInSeconds());
+        EXPECT_NE(Arrive(), 0u);
+    }
+    EXPECT_EQ(Arrive(), 0u) << "the world is gone";
+    // Another world's clock is found again by its name.
+    CTestWorld Other({"Sector_B"}, "OtherWorld");
+    auto * pClock = static_cast<gCClock_PS *>(Other.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetHour(9);
+    EXPECT_EQ(Arrive(), pClock->GetTimeStampInSeconds());
 }
