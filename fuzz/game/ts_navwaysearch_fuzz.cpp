@@ -39,8 +39,8 @@ namespace
     public:
         CWaySearchBytes(std::uint8_t const * a_pData, std::size_t a_Size) : m_pData(a_pData), m_Size(a_Size) {}
         std::uint8_t Byte() { return m_Pos < m_Size ? m_pData[m_Pos++] : 0; }
-        TSI32        Index(TSI32 a_iRange) { return static_cast<TSI32>(static_cast<std::int8_t>(Byte())) % (a_iRange + 3); }
-        TSF32        Cost() { return static_cast<TSF32>(Byte()) * 37.0f - 500.0f; }
+        TSI32 Index(TSI32 a_iRange) { return static_cast<TSI32>(static_cast<std::int8_t>(Byte())) % (a_iRange + 3); }
+        TSF32 Cost() { return static_cast<TSF32>(Byte()) * 37.0f - 500.0f; }
 
     private:
         std::uint8_t const * m_pData;
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     for (gCNavZone_PS * pZone : World.m_arrZones)
         pZone->SetNetIndex((Bytes.Byte() & 8) ? 2 : 1);
 
-    TSI32 const                           iLinks   = Bytes.Byte() % 24;
-    bTObjArray<gSNavZonePathLink> &       arrLinks = World.m_Map.AccessLinkList();
+    TSI32 const                     iLinks   = Bytes.Byte() % 24;
+    bTObjArray<gSNavZonePathLink> & arrLinks = World.m_Map.AccessLinkList();
     arrLinks.RemoveAll();
     for (TSI32 i = 0; i < iLinks; ++i)
     {
@@ -147,15 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     }
     World.m_Map.FillIDMap();
 
-    std::uint8_t const   u8Start     = Bytes.Byte();
-    std::uint8_t const   u8Goal      = Bytes.Byte();
-    TSBool const         bStartPath  = (u8Start & 0x80) != 0;
-    TSBool const         bGoalPath   = (u8Goal & 0x80) != 0;
-    eCEntityPropertySet * pStartArea = bStartPath ? static_cast<eCEntityPropertySet *>(World.m_arrPaths[u8Start % 6])
-                                                  : World.m_arrZones[u8Start % 6];
-    eCEntityPropertySet * pGoalArea  = bGoalPath ? static_cast<eCEntityPropertySet *>(World.m_arrPaths[u8Goal % 6])
-                                                 : World.m_arrZones[u8Goal % 6];
-    gCNavigation_PS &    Nav         = *World.m_pNavigation;
+    std::uint8_t const    u8Start    = Bytes.Byte();
+    std::uint8_t const    u8Goal     = Bytes.Byte();
+    TSBool const          bStartPath = (u8Start & 0x80) != 0;
+    TSBool const          bGoalPath  = (u8Goal & 0x80) != 0;
+    eCEntityPropertySet * pStartArea =
+        bStartPath ? static_cast<eCEntityPropertySet *>(World.m_arrPaths[u8Start % 6]) : World.m_arrZones[u8Start % 6];
+    eCEntityPropertySet * pGoalArea =
+        bGoalPath ? static_cast<eCEntityPropertySet *>(World.m_arrPaths[u8Goal % 6]) : World.m_arrZones[u8Goal % 6];
+    gCNavigation_PS & Nav = *World.m_pNavigation;
     Nav.AccessCurrentDestination().RemoveAll();
     Nav.AccessCurrentDestinationID().RemoveAll();
     Nav.AccessCurrentNavPath().RemoveAll();
@@ -163,12 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     Nav.AccessDestination().Add(bCMotion(bCVector(11500, 0, 500), bCQuaternion(0, 0, 0, 1)));
     Nav.SetGotoStatus(gEGotoStatus_GotoRunning);
 
-    TSU64              u64Now   = 0;
-    bSTimeSource const Previous = bCTimer::SetTimeSource({&WaySearchStepClock, &u64Now});
-    bEResult const     enuResult =
-        World.m_Navigator.FindAndBuildWayAdvanced(&Nav, pStartArea->GetEntity()->GetID(), pGoalArea->GetEntity()->GetID(),
-                                                  bCVector(500, 0, 500), bCVector(11500, 0, 500), bStartPath, bGoalPath,
-                                                  bCString("Goal"), (u8Goal & 0x40) != 0);
+    TSU64              u64Now    = 0;
+    bSTimeSource const Previous  = bCTimer::SetTimeSource({&WaySearchStepClock, &u64Now});
+    bEResult const     enuResult = World.m_Navigator.FindAndBuildWayAdvanced(
+            &Nav, pStartArea->GetEntity()->GetID(), pGoalArea->GetEntity()->GetID(), bCVector(500, 0, 500),
+            bCVector(11500, 0, 500), bStartPath, bGoalPath, bCString("Goal"), (u8Goal & 0x40) != 0);
     bCTimer::SetTimeSource(Previous);
     World.m_Map.AccessWayBuffer().RemoveAll();
     if (enuResult == bEResult_Ok)
@@ -186,8 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     case gEGotoStatus_GotoTargetInOtherNet:
     case gEGotoStatus_GotoNoWay:
     case gEGotoStatus_GotoCancelled:
-    case gEGotoStatus_GotoKilledByDeadlock: break;
-    default: std::abort(); // a status outside the build's table
+    case gEGotoStatus_GotoKilledByDeadlock:
+        break;
+    default:
+        std::abort(); // a status outside the build's table
     }
     return 0;
 }
