@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/admin/ts_navigatorgeometry.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/world/ts_world.h"
 #include "ts_gametesting.h"
@@ -402,4 +404,41 @@ TEST_F(NavigatorTravel, TheArrivalIsStampedByTheWorldClockOfTheWorldThatIsLoaded
     ASSERT_NE(pClock, nullptr);
     pClock->SetHour(9);
     EXPECT_EQ(Arrive(), pClock->GetTimeStampInSeconds());
+}
+
+TEST_F(NavigatorTravel, ACharacterInsideACircleAndNotYetOnItsWayLeavesByTheGatewayFirst)
+{
+    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+    pCircle->PostInitializeProperties();
+    pCircle->AccessOffset().Add(bCVector(500, 0, 500));
+    pCircle->AccessRadius().Add(60.0f);
+    m_arrEntities.push_back(g_NavMapAttach(pCircle));
+    pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+    m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 1);
+
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.SetCurrentTarget(bCVector(500, 0, 500));
+    Nav.AccessDestination().Add(bCMotion(bCVector(800, 0, 800), bCQuaternion(0, 0, 0, 1)));
+    Nav.SetLastObstacleID(m_pB->GetEntity()->GetID());
+    bCVector     vecGateway;
+    TSBool const bGateway = m_pA->DetectCollisionCircleGateway(Npc.m_pEntity->GetWorldMatrix(), vecGateway, 0);
+    ASSERT_TRUE(bGateway);
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_EQ(Nav.GetEvade()[0], vecGateway);
+    EXPECT_FALSE(Nav.GetLastObstacleID().IsValid()) << "no obstacle was evaded";
+
+    // On its way the gateway is not asked for: the circle is an obstacle.
+    Nav.AccessEvade().RemoveAll();
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentTarget(bCVector(300, 0, 500));
+    Nav.AccessDestination()[0].SetPosition(bCVector(700, 0, 500));
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_EQ(Nav.GetLastObstacleID(), pCircle->GetEntity()->GetID());
+    EXPECT_GE(g_NavFlatDistance(Nav.GetEvade()[0], bCVector(500, 0, 500)), 60.0f - 1e-3f) << "not inside the circle";
 }
