@@ -442,3 +442,35 @@ TEST_F(NavigatorTravel, ACharacterInsideACircleAndNotYetOnItsWayLeavesByTheGatew
     EXPECT_EQ(Nav.GetLastObstacleID(), pCircle->GetEntity()->GetID());
     EXPECT_GE(g_NavFlatDistance(Nav.GetEvade()[0], bCVector(500, 0, 500)), 60.0f - 1e-3f) << "not inside the circle";
 }
+
+TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan100FromTheStart)
+{
+    // Eight touching circles on a ring round the end, open away from the start.
+    bCVector const vecEnd(700, 0, 500);
+    for (TSI32 k = 0; k < 8; ++k)
+    {
+        TSF32 const                  fAngle  = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
+        gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+        pCircle->PostInitializeProperties();
+        pCircle->AccessOffset().Add(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)));
+        pCircle->AccessRadius().Add(40.0f);
+        m_arrEntities.push_back(g_NavMapAttach(pCircle));
+        pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+        m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    }
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 8);
+
+    SGotoCharacter const Npc = Character(bCVector(100, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.SetCurrentTarget(bCVector(100, 0, 500));
+    Nav.AccessDestination().Add(bCMotion(vecEnd, bCQuaternion(0, 0, 0, 1)));
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_NEAR(g_NavFlatDistance(Nav.GetEvade()[0], bCVector(100, 0, 500)), 100.0f, 1e-2f);
+    EXPECT_TRUE(Nav.GetLastObstacleID().IsValid());
+    // The side taken is remembered for the cluster.
+    EXPECT_TRUE(Nav.GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
+}
