@@ -17,6 +17,10 @@
 // that need no search (the player walking straight to an object, a target
 // outside the area, a character that left the area) and builds the way;
 // CanGoto and CanEvade answer the admin's reachability questions. The
+// per-frame step hands the way to the movement one pose at a time, walks
+// round obstacles on the stretch to the next point, places the final pose
+// at the target and reports the goto's outcome in its status; the overlap
+// correction decides which of two meeting characters steps aside. The
 // per-frame step, the overlap correction and the goto queries are virtual
 // so that the tests' navigators replace them.
 
