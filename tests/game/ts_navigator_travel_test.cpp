@@ -474,3 +474,36 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
     // The side taken is remembered for the cluster.
     EXPECT_TRUE(Nav.GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
 }
+
+TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)
+{
+    SGotoCharacter const Player = Character(bCVector(500, 0, 500));
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(Player.m_pEntity));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bPlayer;
+        gEGotoStatus m_enuBefore;
+        gEGotoStatus m_enuAfter;
+        bool         m_bOnDestination;
+    };
+    for (SCase const & Case :
+         {SCase{"the player", true, gEGotoStatus_GotoRunning, gEGotoStatus_GotoNoTarget, false},
+          SCase{"the player after 2", true, gEGotoStatus_GotoRunningToSpecialTarget, gEGotoStatus_GotoFree, true},
+          SCase{"another character", false, gEGotoStatus_GotoRunning, gEGotoStatus_GotoCancelled, false}})
+    {
+        SGotoCharacter const Who = Case.m_bPlayer ? Player : Character(bCVector(500, 0, 500));
+        Who.m_pNavigation->AccessDestination().RemoveAll();
+        Who.m_pNavigation->AccessNext().RemoveAll();
+        Who.m_pNavigation->SetOnTheWay(TSFalse);
+        Who.m_pNavigation->SetGotoStatus(Case.m_enuBefore);
+        m_pNavigator->RunNPCNavigation(Who.m_pNavigation, Who.m_pMovement, TSFalse);
+        EXPECT_EQ(Who.m_pNavigation->GetGotoStatus(), Case.m_enuAfter) << Case.m_pcWhat;
+        EXPECT_EQ(Who.m_pNavigation->GetIsOnDestination(), Case.m_bOnDestination) << Case.m_pcWhat;
+    }
+    // A goto that ended is left alone.
+    SGotoCharacter const Idle = Character(bCVector(500, 0, 500));
+    Idle.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
+    m_pNavigator->RunNPCNavigation(Idle.m_pNavigation, Idle.m_pMovement, TSFalse);
+    EXPECT_EQ(Idle.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+}
