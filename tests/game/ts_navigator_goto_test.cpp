@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/interaction/ts_door_ps.h"
 #include "ts_navigatortesting.h"
 
 using NavigatorGoto = CNavigatorGotoTest;
@@ -234,4 +235,40 @@ TEST_F(NavigatorGoto, CanGotoAcrossAreasNeedsOneNetAndStrictlyAWay)
     // The admin forwards its questions; an evade point must lie in the area.
     EXPECT_TRUE(m_pAdmin->CanEvade(*Npc.m_pEntity, bCVector(700, 0, 500), TSTrue));
     EXPECT_FALSE(m_pAdmin->CanEvade(*Npc.m_pEntity, bCVector(-700, 0, 500), TSTrue));
+}
+
+TEST_F(NavigatorGoto, ThePlayerTakesAOnePoseOffsetAsItsGoalAndADoorsNearestPoseDirectly)
+{
+    SGotoCharacter const Player = Character(bCVector(200, 0, 500));
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(Player.m_pEntity));
+    // One pose on the far side of a chest: no straight goto, the pose is the goal.
+    eCDynamicEntity * const pChest = OffsetTarget(bCVector(500, 0, 500), {bCVector(100, 0, 0)});
+    auto * const pOffset           = static_cast<gCNavOffset_PS *>(pChest->GetPropertySet(eEPropertySetType_NavOffset));
+    pOffset->AccessAniDirection().Add(gEDirection_Right);
+    GoTo(Player, bCVector(500, 0, 500), pChest);
+    TSBool bFree = TSFalse;
+    ASSERT_EQ(m_pNavigator->FindWay(Player.m_pNavigation, bFree), bEResult_Ok);
+    EXPECT_EQ(Player.m_pNavigation->GetDestination()[0].GetPosition(), bCVector(600, 0, 500));
+    EXPECT_EQ(Player.m_pNavigation->GetNextAniDirection(), gEDirection_Right);
+    EXPECT_TRUE(Player.m_pNavigation->GetHasFinalTarget());
+    // The pose's own facing (forward +z) turned by 3.14 about the vertical.
+    EXPECT_NEAR(Player.m_pNavigation->GetDestination()[0].GetRotation().GetMatrix().GetZAxis().GetZ(), -1.0f, 1e-2f);
+    EXPECT_NE(Player.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunningToPlayer) << "a search, no straight goto";
+
+    // A door with two poses: the nearer is walked to at once; the first
+    // direction 3 turns into 4 for a pose without its own.
+    gCNavOffset_PS * const pDoorOffset = new gCNavOffset_PS;
+    pDoorOffset->AccessOffsetPose().Add(bCMotion(bCVector(-100, 0, 0), bCQuaternion(0, 0, 0, 1)));
+    pDoorOffset->AccessOffsetPose().Add(bCMotion(bCVector(100, 0, 0), bCQuaternion(0, 0, 0, 1)));
+    pDoorOffset->AccessAniDirection().Add(gEDirection_Left);
+    eCDynamicEntity * const pDoor = g_NavMapPlace(m_arrEntities, bCVector(800, 0, 500), {pDoorOffset, new gCDoor_PS});
+    Player.m_pNavigation->AccessDestination().RemoveAll();
+    Player.m_pNavigation->AccessPassed().RemoveAll();
+    Player.m_pEntity->SetWorldMatrix(g_NavTranslation(950, 0, 500));
+    GoTo(Player, bCVector(800, 0, 500), pDoor);
+    ASSERT_EQ(m_pNavigator->FindWay(Player.m_pNavigation, bFree), bEResult_Ok);
+    EXPECT_EQ(Player.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunningToPlayer);
+    ASSERT_EQ(Player.m_pNavigation->GetDestination().GetCount(), 1);
+    EXPECT_EQ(Player.m_pNavigation->GetDestination()[0].GetPosition(), bCVector(900, 0, 500));
+    EXPECT_EQ(Player.m_pNavigation->GetNextAniDirection(), gEDirection_Right);
 }
