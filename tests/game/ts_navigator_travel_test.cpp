@@ -301,7 +301,7 @@ TEST_F(NavigatorTravel, AReachedDestinationAnnouncesTheAreaEnteredAndTheOneLeft)
     gCNavigation_PS &    Nav = *Npc.m_pNavigation;
     Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
     Nav.AccessDestination().Add(bCMotion(bCVector(900, 0, 500), bCQuaternion(0, 0, 0, 1)));
-    Nav.AccessDestination().Add(bCMotion(bCVector(3100, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    Nav.AccessDestination().Add(bCMotion(bCVector(2800, 0, 500), bCQuaternion(0, 0, 0, 1)));
     Nav.AccessCurrentDestination().Add(bCVector(900, 0, 500));
     Nav.AccessCurrentDestination().Add(bCVector(3100, 0, 500));
     Nav.AccessCurrentDestinationID().Add(m_pAB->GetEntity()->GetID());
@@ -506,4 +506,38 @@ TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)
     Idle.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
     m_pNavigator->RunNPCNavigation(Idle.m_pNavigation, Idle.m_pMovement, TSFalse);
     EXPECT_EQ(Idle.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+}
+
+TEST_F(NavigatorTravel, ADoorClosingOnThePathAheadMakesTheGotoSeekItsWayAgain)
+{
+    eCDynamicEntity * const pDoor = g_NavMapPlace(m_arrEntities, bCVector(2000, 0, 500), {});
+    m_pAB->SetDoorEntity(pDoor, bCVector(2000, 0, 500));
+    ASSERT_GE(m_pAB->GetDoorSegment(), 0);
+    for (TSBool bOpen : {TSTrue, TSFalse})
+    {
+        m_pAB->SetOpenStatus(bOpen);
+        SGotoCharacter const Npc = Character(bCVector(1200, 0, 500));
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.SetGotoStatus(gEGotoStatus_GotoRunning);
+        Nav.SetOnTheWay(TSTrue);
+        Nav.SetGoalPose(bCMotion(bCVector(1500, 0, 500), bCQuaternion(0, 0, 0, 1)), TSFalse);
+        Nav.AccessDestination().Add(bCMotion(bCVector(2800, 0, 500), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessDestination().Add(bCMotion(bCVector(3600, 0, 400), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessCurrentDestination().Add(bCVector(2800, 0, 500));
+        Nav.AccessCurrentDestination().Add(bCVector(3600, 0, 400));
+        Nav.AccessCurrentNavPath().Add(m_pAB);
+        Nav.AccessCurrentNavPath().Add(nullptr);
+        m_pNavigator->RunNPCNavigation(&Nav, Npc.m_pMovement, TSFalse);
+        if (bOpen)
+        {
+            EXPECT_EQ(Nav.GetGotoStatus(), gEGotoStatus_GotoRunning);
+            EXPECT_TRUE(Nav.GetOnTheWay()) << "walking on";
+            EXPECT_EQ(Nav.GetDestination().GetCount(), 2);
+            continue;
+        }
+        // Prepared again from where it stands: the closed path gives no way.
+        EXPECT_EQ(Nav.GetGotoStatus(), gEGotoStatus_GotoNoWay);
+        EXPECT_FALSE(Nav.GetOnTheWay());
+        EXPECT_EQ(Nav.GetPassed()[0], bCVector(1200, 0, 500));
+    }
 }
