@@ -5,15 +5,14 @@
 #include <cmath>
 
 #include "bedrock/math/ts_matrix.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/admin/ts_navigatorgeometry.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_walkmode.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "game/session/ts_session.h"
 
 namespace
 {
@@ -32,33 +31,18 @@ namespace
 
     bCMatrix SpuGotoWorld(eCEntity const * a_pEntity)
     {
-        eCGeometryEntity const * const pGeometry = dynamic_cast<eCGeometryEntity const *>(a_pEntity);
-        if (pGeometry)
-            return pGeometry->GetWorldMatrix();
-        bCMatrix matWorld;
-        matWorld.SetIdentity();
-        return matWorld;
+        return g_NavWorldMatrix(a_pEntity);
     }
 
     TSBool SpuGotoIsPlayer(eCEntity const * a_pEntity)
     {
-        gCSession * const pSession = gCSession::GetInstance();
-        return a_pEntity && pSession && static_cast<eCEntity const *>(pSession->GetPlayer()) == a_pEntity;
+        return g_NavIsPlayer(a_pEntity);
     }
 
-    // The matrix at the position that looks along the direction (up the
-    // vertical axis).
+    // The matrix at the position that looks along the horizontal direction.
     bCMatrix SpuGotoLook(bCVector const & a_vecForward, bCVector const & a_vecPosition)
     {
-        bCVector const vecUp(0.0f, 1.0f, 0.0f);
-        bCMatrix       matLook;
-        matLook.SetIdentity();
-        matLook.SetXAxis(bCVector::CrossProduct(vecUp, a_vecForward));
-        matLook.SetYAxis(vecUp);
-        matLook.SetZAxis(a_vecForward);
-        matLook.Orthonormalize();
-        matLook.AccessTranslation() = a_vecPosition;
-        return matLook;
+        return bCMatrix(g_NavFacing(a_vecForward), a_vecPosition);
     }
 
     // The evade direction of the kind from the horizontal direction d to
