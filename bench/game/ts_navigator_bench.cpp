@@ -2,6 +2,16 @@
 // 600 units, 1,000 apart, each joined by a straight path to its neighbours
 // along X and Z: 1,012 paths, 2,024 link points.
 //
+// BM_NavigationMapNavigator_RunNPCNavigation: one frame of 500 characters
+// walking gotos across their zones (a new goto once one ends), each moved
+// 10 units towards its pending goal after its step. Baseline: the same 500
+// plain steps of 10 units towards a point.
+//
+// BM_NavigationMapNavigator_DetectEvades: the evasion test of a stretch
+// across a zone holding 100 collision circles, the circle in the way last
+// in the list. Baseline: a plain loop testing the stretch against the 100
+// circles.
+//
 // BM_NavigationMapNavigator_FindAndBuildWayAdvanced: 1,000 builds between
 // zones drawn from a fixed seed, the lists emptied after each. Baseline: a
 // Dijkstra search with std::priority_queue over the same adjacency arrays
@@ -24,6 +34,7 @@
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
 #include "game/navigation/admin/ts_navigationmap_navigator.h"
 #include "game/navigation/admin/ts_navigationmaptester.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -39,6 +50,7 @@ namespace
     class CBenchNavigator : public gCNavigationMapNavigator
     {
     public:
+        using gCNavigationMapNavigator::DetectEvades;
         using gCNavigationMapNavigator::FindAndBuildWayAdvanced;
         using gCNavigationMapNavigator::gCNavigationMapNavigator;
     };
@@ -182,4 +194,193 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_PriorityQueueDijkstra)->Unit(benchmark::kMillisecond);
+
+    constexpr int   s_iNavigatorWalkers = 500;
+    constexpr float s_fNavigatorStep    = 10.0f;
+
+    // 500 characters, one in each of the first zones, walking from corner
+    // to corner of it.
+    struct SNavigatorWalkers
+    {
+        SNavigatorWalkers()
+        {
+            SNavigatorBenchWorld & World = NavigatorBenchWorld();
+            for (int i = 0; i < s_iNavigatorWalkers; ++i)
+            {
+                gCNavigation_PS * const pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+                arrEntities.push_back(g_NavMapPlace(World.arrEntities, Corner(i, false), {pNavigation}));
+                arrNavigations.push_back(pNavigation);
+                arrTurns.push_back(false);
+                Issue(i);
+            }
+        }
+        static bCVector Corner(int a_iWalker, bool a_bFar)
+        {
+            bCVector const vecLow = NavigatorBenchWorld().arrZones[a_iWalker]->GetPoint()[0];
+            return a_bFar ? vecLow + bCVector(s_fNavigatorZoneSide - 50, 0, s_fNavigatorZoneSide - 50)
+                          : vecLow + bCVector(50, 0, 50);
+        }
+        // A new goto to the other corner.
+        void Issue(int a_iWalker)
+        {
+            arrTurns[a_iWalker]          = !arrTurns[a_iWalker];
+            gCNavigation_PS & Navigation = *arrNavigations[a_iWalker];
+            Navigation.AccessDestination().Add(
+                bCMotion(Corner(a_iWalker, arrTurns[a_iWalker]), bCQuaternion(0, 0, 0, 1)));
+            Navigation.SetGotoStatus(gEGotoStatus_GotoRunning);
+        }
+
+        std::vector<eCDynamicEntity *> arrEntities;
+        std::vector<gCNavigation_PS *> arrNavigations;
+        std::vector<bool>              arrTurns;
+    };
+
+    // The entity moved the step towards the point; true when it is there.
+    bool NavigatorStep(eCDynamicEntity & a_Entity, bCVector const & a_vecTo)
+    {
+        bCVector const vecAt         = a_Entity.GetWorldPosition();
+        bCVector       vecToward     = a_vecTo - vecAt;
+        float const    fLength       = vecToward.GetMagnitude();
+        bool const     bThere        = fLength <= s_fNavigatorStep;
+        bCMatrix       matWorld      = a_Entity.GetWorldMatrix();
+        matWorld.AccessTranslation() = bThere ? a_vecTo : vecAt + vecToward * (s_fNavigatorStep / fLength);
+        a_Entity.SetWorldMatrix(matWorld);
+        return bThere;
+    }
+
+    void BM_NavigationMapNavigator_RunNPCNavigation(benchmark::State & a_State)
+    {
+        SNavigatorBenchWorld &   World = NavigatorBenchWorld();
+        static SNavigatorWalkers s_Walkers;
+        int                      iEnded = 0;
+        for (auto _ : a_State)
+        {
+            for (int i = 0; i < s_iNavigatorWalkers; ++i)
+            {
+                gCNavigation_PS & Navigation = *s_Walkers.arrNavigations[static_cast<size_t>(i)];
+                World.Navigator.RunNPCNavigation(&Navigation, nullptr, TSFalse);
+                if (Navigation.GetGoalPoseValid() && !Navigation.GetGoalReached() &&
+                    NavigatorStep(*s_Walkers.arrEntities[static_cast<size_t>(i)],
+                                  Navigation.GetGoalPose().GetPosition()))
+                    Navigation.SetGoalReached();
+                if (Navigation.GetGotoStatus() != gEGotoStatus_GotoRunning)
+                {
+                    ++iEnded;
+                    s_Walkers.Issue(i);
+                }
+            }
+        }
+        a_State.counters["ended"] = static_cast<double>(iEnded);
+    }
+    BENCHMARK(BM_NavigationMapNavigator_RunNPCNavigation)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_PlainSteps(benchmark::State & a_State)
+    {
+        std::vector<eCDynamicEntity *> arrEntities;
+        std::vector<bCVector>          arrGoals;
+        std::vector<bool>              arrTurns(static_cast<size_t>(s_iNavigatorWalkers), true);
+        for (int i = 0; i < s_iNavigatorWalkers; ++i)
+        {
+            arrEntities.push_back(
+                g_NavMapPlace(NavigatorBenchWorld().arrEntities, SNavigatorWalkers::Corner(i, false), {}));
+            arrGoals.push_back(SNavigatorWalkers::Corner(i, true));
+        }
+        for (auto _ : a_State)
+            for (size_t i = 0; i < arrEntities.size(); ++i)
+                if (NavigatorStep(*arrEntities[i], arrGoals[i]))
+                {
+                    arrTurns[i] = !arrTurns[i];
+                    arrGoals[i] = SNavigatorWalkers::Corner(static_cast<int>(i), arrTurns[i]);
+                }
+    }
+    BENCHMARK(BM_Baseline_PlainSteps)->Unit(benchmark::kMicrosecond);
+
+    constexpr int s_iNavigatorCircles = 100;
+
+    // A zone of 10,000 units with 100 circles of 40 in a grid in its west
+    // half, in list order from west to east, and the stretch along z = 9,000
+    // that only the last crosses.
+    struct SNavigatorCircleZone
+    {
+        SNavigatorCircleZone() : Tester(Map), Compiler(Map), Navigator(Map)
+        {
+            g_BenchGameEnvironment();
+            Compiler.SetNavigationTester(&Tester);
+            gCNavZone_PS & Zone = g_NavMapAddZone(Map, arrEntities, 0, 0, 10000);
+            for (int i = 0; i < s_iNavigatorCircles; ++i)
+            {
+                gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+                pCircle->PostInitializeProperties();
+                bCVector const vecAt = i + 1 == s_iNavigatorCircles
+                                           ? bCVector(5000, 0, 9000)
+                                           : bCVector(500.0f + 400.0f * static_cast<float>(i % 10), 0,
+                                                      500.0f + 400.0f * static_cast<float>(i / 10));
+                pCircle->AccessOffset().Add(vecAt);
+                pCircle->AccessRadius().Add(40.0f);
+                arrEntities.push_back(g_NavMapAttach(pCircle));
+                pCircle->AccessZoneEntityProxies().AddNew().SetEntity(Zone.GetEntity());
+                Map.RegisterCollisionCirclePS(pCircle);
+                arrCentres.push_back(vecAt);
+            }
+            Compiler.CompileStaticNavigationScene(TSFalse, bCString(), TSTrue);
+            Navigation.PostInitializeProperties();
+            Walker = g_NavMapPlace(arrEntities, bCVector(1000, 0, 9000), {});
+            Navigation.SetOnTheWay(TSTrue);
+            Navigation.SetCurrentTarget(bCVector(1000, 0, 9000));
+            Navigation.AccessCurrentZoneEntityProxy().SetEntity(Zone.GetEntity());
+            Navigation.AccessDestination().Add(bCMotion(bCVector(9000, 0, 9000), bCQuaternion(0, 0, 0, 1)));
+        }
+
+        std::vector<eCDynamicEntity *> arrEntities;
+        gCNavigationMap                Map;
+        gCNavigationMapTester          Tester;
+        gCNavigationMapCompiler        Compiler;
+        CBenchNavigator                Navigator;
+        gCNavigation_PS                Navigation;
+        eCDynamicEntity *              Walker = nullptr;
+        std::vector<bCVector>          arrCentres;
+    };
+
+    SNavigatorCircleZone & NavigatorCircleZone()
+    {
+        static SNavigatorCircleZone * s_pZone = new SNavigatorCircleZone;
+        return *s_pZone;
+    }
+
+    void BM_NavigationMapNavigator_DetectEvades(benchmark::State & a_State)
+    {
+        SNavigatorCircleZone & Zone    = NavigatorCircleZone();
+        int                    iEvades = 0;
+        for (auto _ : a_State)
+        {
+            Zone.Navigation.AccessEvade().RemoveAll();
+            Zone.Navigation.SetLastObstacleID(bCPropertyID());
+            Zone.Navigator.DetectEvades(&Zone.Navigation, nullptr, nullptr, TSTrue);
+            iEvades += Zone.Navigation.GetEvade().GetCount();
+        }
+        a_State.counters["evades"] =
+            benchmark::Counter(static_cast<double>(iEvades), benchmark::Counter::kAvgIterations);
+    }
+    BENCHMARK(BM_NavigationMapNavigator_DetectEvades)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_StretchAgainstCircles(benchmark::State & a_State)
+    {
+        SNavigatorCircleZone & Zone = NavigatorCircleZone();
+        bCVector const         vecFrom(1000, 0, 9000);
+        bCVector const         vecTo(9000, 0, 9000);
+        for (auto _ : a_State)
+        {
+            int            iHits    = 0;
+            bCVector const vecAlong = vecTo - vecFrom;
+            float const    fSquare  = vecAlong.GetSquareMagnitude();
+            for (bCVector const & vecCentre : Zone.arrCentres)
+            {
+                float fS = (vecCentre - vecFrom).GetDotProduct(vecAlong) / fSquare;
+                fS       = fS < 0 ? 0 : (fS > 1 ? 1 : fS);
+                iHits += (vecFrom + vecAlong * fS - vecCentre).GetSquareMagnitude() < 40.0f * 40.0f ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(iHits);
+        }
+    }
+    BENCHMARK(BM_Baseline_StretchAgainstCircles)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -590,22 +590,6 @@ bool gCScriptProcessingUnit::sAIHUDWaitInstr(void *, gCScriptProcessingUnit * a_
     return true;
 }
 
-// The goto and the play-animation instruction have no body yet: they finish
-// at once, as an instruction that cannot start does.
-bool gCScriptProcessingUnit::sAIGotoInstr(void *, gCScriptProcessingUnit * a_pUnit, bool)
-{
-    if (a_pUnit)
-        a_pUnit->KeepRunning(&sAIGotoInstr, true);
-    return true;
-}
-
-bool gCScriptProcessingUnit::sAIPlayAniInstr(void *, gCScriptProcessingUnit * a_pUnit, bool)
-{
-    if (a_pUnit)
-        a_pUnit->KeepRunning(&sAIPlayAniInstr, true);
-    return true;
-}
-
 bool gCScriptProcessingUnit::sAIOutputInstr(void * a_pArguments, gCScriptProcessingUnit * a_pUnit, bool a_bStop)
 {
     if (!a_pUnit)

@@ -152,6 +152,25 @@ public:
     static bool sAIPlayAniInstr(void * a_pArguments, gCScriptProcessingUnit * a_pUnit, bool a_bStop);
     static bool sAIOutputInstr(void * a_pArguments, gCScriptProcessingUnit * a_pUnit, bool a_bStop);
     static bool sAICombatMoveInstr(void * a_pArguments, gCScriptProcessingUnit * a_pUnit, bool a_bStop);
+    // The goto's start (false: it does not start), its per-frame check, the
+    // re-targets towards a moving target (kind 1) and beside it (kinds 2 to
+    // 8), and the free run behind the player.
+    static bool sAIGotoStart(gSAIGotoInstrArgs const & a_Arguments, gCScriptProcessingUnit * a_pUnit);
+    static void sAIGotoItlLoop(gCScriptProcessingUnit * a_pUnit);
+    static void sStandardGotoFwd(gCScriptProcessingUnit * a_pUnit);
+    static void sStandardGotoNotFwd(gCScriptProcessingUnit * a_pUnit);
+    static bool sSpecialGoToPlayer(gCScriptProcessingUnit * a_pUnit);
+    // The play-animation start (false: it does not start), the interact
+    // object's animation and the per-frame check.
+    static bool sAIPlayAniStart(gSAIPlayAniInstrArgs const & a_Arguments, gCScriptProcessingUnit * a_pUnit);
+    static void sAIPlayInteractAniStart(eCEntity * a_pObject, gCScriptProcessingUnit * a_pUnit);
+    static void sAIPlayAniItlLoop(gCScriptProcessingUnit * a_pUnit);
+    // The motion name of the entity's state: actor, ani state, the hands'
+    // use types, then "P0", action, phase, "O" or "N", direction and "00",
+    // each followed by "_"; only the actor part without a routine component;
+    // empty without an animation component with an actor.
+    static void GetAniName(bCString & a_strName, eCEntity * a_pEntity, bCString const & a_strAction,
+                           bCString const & a_strPhase, bCString const & a_strDirection, bool a_bOverlay);
     static bool sAICombatMoveStart(gSAICombatMoveInstrArgs const & a_Arguments, gCScriptProcessingUnit * a_pUnit);
     static bool sAICombatMoveItlLoop(gCScriptProcessingUnit * a_pUnit);
 

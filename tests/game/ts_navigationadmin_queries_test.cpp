@@ -184,10 +184,10 @@ TEST_F(NavigationAdminQueries, TheCameraAxesTheGotoDistanceAndTheDummySwitch)
     Map.SetRunningWithCompiledData(TSFalse);
     EXPECT_FALSE(m_pAdmin->UsePSObjectsForDummyColl());
 
-    // The least path search reaches nothing.
+    // Without a compiled map only the own position is reached.
     eCDynamicEntity * const pNpc = Walker(20);
     EXPECT_FALSE(m_pAdmin->CanGoto(*pNpc, bCVector(100, 0, 0), TSFalse, TSFalse));
-    EXPECT_FALSE(m_pAdmin->CanGoto(*pNpc, *pNpc, TSFalse, TSFalse, TSFalse));
+    EXPECT_TRUE(m_pAdmin->CanGoto(*pNpc, *pNpc, TSFalse, TSFalse, TSFalse));
     EXPECT_FALSE(m_pAdmin->CanEvade(*pNpc, bCVector(100, 0, 0), TSFalse));
 }
 

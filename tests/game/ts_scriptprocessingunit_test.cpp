@@ -17,6 +17,7 @@
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/resource/ts_soundresource2.h"
@@ -949,4 +950,209 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheHeadBoneTrustedNearTheRaisedPointWhileNo
         pAnimation->ReleaseResources();
     }
     pResources->SetImmediateMode(false);
+}
+
+namespace
+{
+    // Characters for the play-animation instruction: the actor "aniguy" and
+    // motions of one second under the names given, in the compiled
+    // animation folder the motion cache reads.
+    class ScriptPlayAni : public ScriptUnit
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptUnit::SetUp();
+            if (HasFatalFailure())
+                return;
+            m_pResources = eCResourceModule2::GetInstance();
+            ASSERT_NE(m_pResources, nullptr);
+            ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
+            m_pResources->SetImmediateMode(true);
+            auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+            pActor->AddNode("b0", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+            pActor->AddNode("b1", 0, AnimKit::Vec3(10.0f, 0.0f, 0.0f));
+            ASSERT_TRUE(pActor->Finalize());
+            AnimKit::ByteArray arrActor;
+            AnimKit::WriteActor(*pActor, arrActor);
+            AnimKit::Delete(pActor);
+            bCMemoryStream Block;
+            eCMotionActorResource2::WriteDataBlock(arrActor.data(), static_cast<TSU32>(arrActor.size()), nullptr, 0,
+                                                   bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
+            std::vector<TSU8> arrBytes(static_cast<std::size_t>(Block.GetSize()));
+            Block.SetPosition(0, bEStreamSeekMode_Begin);
+            Block.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+            WriteCompiled<eCMotionActorResource2>("aniguy._xmac", arrBytes);
+            for (char const * pcMotion : {"aniguy_wave_n_x", "aniguy_nod_o_x", "aniguy_open_n_x", "aniguy_open_i_x"})
+                WriteMotion(pcMotion);
+            RemountCompiled();
+            eCAnimation2Admin::GetInstance()->PostInitialize();
+        }
+        void TearDown() override
+        {
+            for (eCAnimation_PS * pAnimation : m_arrAnimations)
+                pAnimation->ReleaseResources();
+            if (m_pResources)
+                m_pResources->SetImmediateMode(false);
+            ScriptUnit::TearDown();
+        }
+        void WriteMotion(char const * a_pcName)
+        {
+            auto * pMotion                   = AnimKit::New<AnimKit::SkeletalMotion>(AnimKit::MemoryCategory_Default);
+            AnimKit::SkeletalSubMotion & Sub = pMotion->AddSubMotion("b1");
+            Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, AnimKit::Vec3(0, 0, 0)});
+            Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{1.0f, AnimKit::Vec3(0, 10, 0)});
+            ASSERT_TRUE(pMotion->Finalize());
+            AnimKit::ByteArray arrBytes;
+            AnimKit::WriteSkeletalMotion(*pMotion, arrBytes);
+            AnimKit::Delete(pMotion);
+            eCMotionResource2       Resource;
+            eCResourceOutputStream2 Data;
+            eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                              static_cast<TSU32>(arrBytes.size()), Data);
+            eCResource2TestAccess::SetName(Resource, a_pcName);
+            ASSERT_TRUE(eCResource2TestAccess::Save(
+                Resource, bCString("#K4:/data/compiled/animations/") + a_pcName + "._xmot", "", SRKFileTime{}, Data));
+        }
+        // A character with a routine component and an animation component of
+        // the actor, its kit instance made.
+        eCAnimation_PS * Animated(gCScriptRoutine_PS ** a_ppRoutine = nullptr)
+        {
+            eCDynamicEntity *          pEntity    = nullptr;
+            gCScriptRoutine_PS * const pRoutine   = MakeNPC(&pEntity);
+            auto * const               pAnimation = new eCAnimation_PS;
+            pAnimation->PostInitializeProperties();
+            pAnimation->Create();
+            pAnimation->SetResourceFilePath(bCString("aniguy"));
+            EXPECT_TRUE(pEntity->AddPropertySet(pAnimation));
+            pAnimation->ReleaseReference();
+            eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString("aniguy"));
+            EXPECT_NE(pActor, nullptr);
+            if (pActor)
+            {
+                EXPECT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+                eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+            }
+            EXPECT_TRUE(pAnimation->RequestResources());
+            m_arrAnimations.push_back(pAnimation);
+            if (a_ppRoutine)
+                *a_ppRoutine = pRoutine;
+            return pAnimation;
+        }
+        static gSAIPlayAniInstrArgs Play(eCAnimation_PS * a_pAnimation, char const * a_pcMotion, TSU32 a_u32Time)
+        {
+            gSAIPlayAniInstrArgs Args;
+            Args.m_pEntity     = a_pAnimation->GetEntity();
+            Args.m_strMotion   = a_pcMotion;
+            Args.m_u32PlayTime = a_u32Time;
+            return Args;
+        }
+        static TSI32 Owner(eCAnimation_PS * a_pAnimation, eAnimShared::eEMotionType a_enuLayer)
+        {
+            return static_cast<TSI32>(a_pAnimation->GetMotionOwner(a_enuLayer));
+        }
+
+        eCResourceModule2 *           m_pResources = nullptr;
+        std::vector<eCAnimation_PS *> m_arrAnimations;
+    };
+} // namespace
+
+TEST_F(ScriptPlayAni, APlayTimeOfNoneOnceFiveLoopsForItsTimeAndMinusOneForAbout49Days)
+{
+    struct SCase
+    {
+        TSU32 m_u32Time;
+        TSI32 m_iLoops;
+        TSF32 m_fLimitMs;
+    };
+    for (SCase const & Case :
+         {SCase{0, 1, 0.0f}, SCase{5, -1, 5000.0f}, SCase{static_cast<TSU32>(-1), -1, 4294966296.0f}})
+    {
+        gCScriptRoutine_PS *     pRoutine   = nullptr;
+        eCAnimation_PS * const   pAnimation = Animated(&pRoutine);
+        gCScriptProcessingUnit & Unit       = pRoutine->GetSPU();
+        gSAIPlayAniInstrArgs     Args       = Play(pAnimation, "Aniguy_Wave_N_X", Case.m_u32Time);
+        ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Args, &Unit, false)) << Case.m_u32Time;
+        EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIPlayAniInstr);
+        EXPECT_EQ(Unit.GetPlayBackDesc().m_iLoopCount, Case.m_iLoops) << Case.m_u32Time;
+        EXPECT_EQ(Unit.GetInstructionTimeLimit(), Case.m_fLimitMs) << Case.m_u32Time;
+        EXPECT_EQ(Owner(pAnimation, eAnimShared::eEMotionType_Primary1), 4);
+        EXPECT_TRUE(pAnimation->HasMotion(eAnimShared::eEMotionType_Primary1));
+    }
+}
+
+TEST_F(ScriptPlayAni, AMotionPlayedOnceEndsWithItsMotionAndHandsTheBodyLayerToSeven)
+{
+    gCScriptRoutine_PS *     pRoutine   = nullptr;
+    eCAnimation_PS * const   pAnimation = Animated(&pRoutine);
+    gCScriptProcessingUnit & Unit       = pRoutine->GetSPU();
+    gSAIPlayAniInstrArgs     Args       = Play(pAnimation, "Aniguy_Wave_N_X", 0);
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Args, &Unit, false));
+    TSI32 iFrames = 0;
+    for (; iFrames < 20 && Unit.GetCurrentInstruction(); ++iFrames)
+    {
+        pAnimation->Process(0.25f, TSTrue);
+        gCScriptProcessingUnit::sAIPlayAniInstr(nullptr, &Unit, false);
+    }
+    EXPECT_GE(iFrames, 4) << "a second of motion at a quarter a frame";
+    EXPECT_LT(iFrames, 20);
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    EXPECT_EQ(Owner(pAnimation, eAnimShared::eEMotionType_Primary1), 7);
+
+    // Stopped instead: owner 8.
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Args, &Unit, false));
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIPlayAniInstr(nullptr, &Unit, true));
+    EXPECT_EQ(Owner(pAnimation, eAnimShared::eEMotionType_Primary1), 8);
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+}
+
+TEST_F(ScriptPlayAni, AnOverlayNameOrFlagPlaysOnLayerFourAndAnInteractObjectPlaysTheIName)
+{
+    gCScriptRoutine_PS *     pRoutine   = nullptr;
+    eCAnimation_PS * const   pAnimation = Animated(&pRoutine);
+    gCScriptProcessingUnit & Unit       = pRoutine->GetSPU();
+    gSAIPlayAniInstrArgs     Nod        = Play(pAnimation, "Aniguy_Nod_O_X", 0);
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Nod, &Unit, false));
+    EXPECT_TRUE(pAnimation->HasMotion(eAnimShared::eEMotionType_Overlay1));
+    EXPECT_FALSE(pAnimation->HasMotion(eAnimShared::eEMotionType_Primary1));
+    EXPECT_EQ(Owner(pAnimation, eAnimShared::eEMotionType_Overlay1), 4);
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIPlayAniInstr(nullptr, &Unit, true));
+    EXPECT_EQ(Owner(pAnimation, eAnimShared::eEMotionType_Overlay1), 2);
+
+    eCAnimation_PS * const pChest = Animated();
+    gSAIPlayAniInstrArgs   Open   = Play(pAnimation, "Aniguy_Open_N_X", 0);
+    Open.m_pInteractObject        = pChest->GetEntity();
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Open, &Unit, false));
+    EXPECT_TRUE(pAnimation->HasMotion(eAnimShared::eEMotionType_Primary1));
+    ASSERT_TRUE(pChest->HasMotion(eAnimShared::eEMotionType_Primary1));
+    EXPECT_EQ(pChest->GetMotion(eAnimShared::eEMotionType_Primary1),
+              eCAnimation2Admin::GetInstance()->FindMotion(bCString("aniguy_open_i_x")));
+
+    // A name no motion has does not start; a duration of 0 to fit plays at
+    // the motion's own speed.
+    gSAIPlayAniInstrArgs Missing = Play(pAnimation, "Aniguy_None_N_X", 0);
+    EXPECT_TRUE(gCScriptProcessingUnit::sAIPlayAniInstr(&Missing, &Unit, false));
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    gSAIPlayAniInstrArgs Fit = Play(pAnimation, "Aniguy_Wave_N_X", 0);
+    Fit.m_bFitDuration       = true;
+    Fit.m_fSpeed             = 0.0f;
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Fit, &Unit, false));
+    EXPECT_EQ(pAnimation->GetActorWrapper().GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 1.0f);
+    Fit.m_fSpeed = 4.0f;
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIPlayAniInstr(&Fit, &Unit, false));
+    EXPECT_NEAR(pAnimation->GetActorWrapper().GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 0.25f, 1e-4f);
+}
+
+TEST_F(ScriptPlayAni, TheMotionNameComposesActorStateHandsAndTheRequest)
+{
+    gCScriptRoutine_PS *   pRoutine   = nullptr;
+    eCAnimation_PS * const pAnimation = Animated(&pRoutine);
+    pRoutine->AccessAniState()        = gEAniState_Stand;
+    bCString strName;
+    gCScriptProcessingUnit::GetAniName(strName, pAnimation->GetEntity(), bCString("Wave"), bCString("Loop"),
+                                       bCString("Fwd"), false);
+    EXPECT_EQ(strName, bCString("aniguy_Stand_None_None_P0_Wave_Loop_N_Fwd_00_"));
+    gCScriptProcessingUnit::GetAniName(strName, pAnimation->GetEntity(), bCString("Fall"), bCString("Begin"),
+                                       bCString("Bwd"), true);
+    EXPECT_EQ(strName, bCString("aniguy_Stand_None_None_P0_Fall_Begin_O_Bwd_00_"));
 }

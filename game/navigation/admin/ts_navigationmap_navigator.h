@@ -13,22 +13,36 @@
 // replace). The build operations turn a found way into the navigation
 // component's destination lists and goto status.
 //
-// The per-frame step, the overlap correction and the goto queries are not
-// built yet: a step changes nothing and answers success, an overlap is left
-// as it is, and no target counts as reachable. They are virtual so that the
-// tests' navigators replace them.
+// The goto preparation places start and goal on the map, handles the gotos
+// that need no search (the player walking straight to an object, a target
+// outside the area, a character that left the area) and builds the way;
+// CanGoto and CanEvade answer the admin's reachability questions. The
+// per-frame step hands the way to the movement one pose at a time, walks
+// round obstacles on the stretch to the next point, places the final pose
+// at the target and reports the goto's outcome in its status; the overlap
+// correction decides which of two meeting characters steps aside. The
+// per-frame step, the overlap correction and the goto queries are virtual
+// so that the tests' navigators replace them.
 
 #include <cstddef>
 
 #include "bedrock/kernel/ts_result.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "game/navigation/admin/ts_navigationmaptypes.h"
 #include "game_export.h"
 
 template <typename T> class bTPtrArray;
 class bCString;
-class bCPropertyID;
 class bCVector;
+class bCVector2;
+class bCMotion;
+class bCStretch;
 class eCEntity;
+class eCEntityProxy;
+class gCAIHelper_FreePoint_PS;
+class gCNavOffset_PS;
+class gCNavZone_PS;
+class gCCollisionCircle_PSObj;
 class gCCharacterMovement_PS;
 class gCDynamicCollisionCircle_PS;
 class gCNavigation_PS;
@@ -64,6 +78,11 @@ public:
     virtual TSBool CanGoto(eCEntity const & a_Entity, bCVector const & a_vecPoint, eCEntity const * a_pTarget,
                            TSBool a_bA, TSBool a_bB, TSBool a_bC);
     virtual TSBool CanEvade(eCEntity const & a_Entity, bCVector const & a_vecPoint, TSBool a_bA);
+
+    // Prepares the goto to the first destination and builds its way;
+    // a_bFreeGotoWanted: the character stands outside the area and first
+    // walks straight back to its last useable position.
+    bEResult FindWay(gCNavigation_PS * a_pNavigation, TSBool & a_bFreeGotoWanted);
 
     gCNavigationMap & GetMap() { return m_Map; }
 
@@ -107,8 +126,84 @@ protected:
                                      TSBool const & a_bGoalIsPath, bCString const & a_strTargetName,
                                      TSBool a_bPlayerPathsAllowed);
 
+    // --- goto preparation ---
+    // The player walks straight to the target (no offset, or its one pose
+    // on the player's side).
+    TSBool DetectSpecialPlayerGoto(gCNavigation_PS * a_pNavigation);
+    // One offset pose becomes the goal (false); other pose counts: whether
+    // the target or a child is a door.
+    TSBool   DetectDoorAsInteractObject(gCNavigation_PS * a_pNavigation, bCVector & a_vecGoal);
+    bEResult PrepareSpecialTargetGoto(gCNavigation_PS * a_pNavigation, bCVector const & a_vecStart,
+                                      bCVector & a_vecGoal, bCPropertyID & a_GoalID, TSBool & a_bGoalIsPath,
+                                      bCString const & a_strTargetName, TSBool & a_bDone);
+    bEResult PrepareSpecialPlayerGoto(gCNavigation_PS * a_pNavigation, bCVector const & a_vecGoal,
+                                      bCString const & a_strTargetName);
+
+    // --- per-frame navigation ---
+    // True when the pose being walked to has been reached.
+    TSBool ProceedWithTraveling(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement,
+                                TSBool a_bAdvanced);
+    TSBool ProceedWithStandardTraveling(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement,
+                                        TSBool a_bAdvanced);
+    // A closed path ahead without an open way.
+    TSBool TestNewWayIsNeeded(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement, TSBool);
+    TSBool SetCurrentTarget(gCNavigation_PS * a_pNavigation, gCCharacterMovement_PS * a_pMovement, TSBool a_bAdvanced);
+    bEResult DetectNextNavPoint(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    bEResult RunPreferredPath(gCNavigation_PS * a_pNavigation, TSBool a_bAgain);
+    bEResult RunNavPathEnterAndExitCorrection(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    void     RemoveCurrentDestination(gCNavigation_PS * a_pNavigation);
+    void     RunArrivedAtFinalDestination(gCNavigation_PS * a_pNavigation, bCVector const & a_vecLastPassed);
+    // Status 16 leaves the goto status as it is.
+    void CancelNavigation(gCNavigation_PS * a_pNavigation, TSBool a_bOnDestination, TSBool a_bClearNext,
+                          TSI32 a_iStatus);
+    // The world clock's seconds for the arrival stamp; 0 without a clock.
+    TSU32 GetWorldClockSeconds();
+
+    // --- final target ---
+    // 0: the last leg has not begun; 1: done or nothing to do; -1: failure.
+    signed char DetectFinalTarget(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsOffset(gCNavigation_PS * a_pNavigation, gCNavOffset_PS * a_pOffset,
+                                          eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsOffsetOnCircle(gCNavigation_PS * a_pNavigation, gCNavOffset_PS * a_pOffset,
+                                                  eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsNPC(gCNavigation_PS * a_pNavigation, gCNavigation_PS * a_pTargetNavigation,
+                                       eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsFreePoint(gCNavigation_PS * a_pNavigation, gCAIHelper_FreePoint_PS * a_pFreePoint,
+                                             eCEntityProxy & a_Target, TSBool a_bAdvanced);
+    TSBool      DetectFinalTargetAsCollisionCircleOffset(gCNavigation_PS * a_pNavigation, TSBool a_bAdvanced,
+                                                         TSF32 a_fDistance);
+    // The zone that holds the target (not a path) may add a pose round its
+    // collision circles.
+    void AddCollisionCircleOffset(bTValArray<bCMotion> & a_arrPoses, bCVector const & a_vecTarget,
+                                  bCVector const & a_vecFrom, TSBool a_bUseFrom);
+
+    // --- obstacle evasion ---
+    // The first obstacle on the stretch (default: the current target to the
+    // first destination) puts an evade point into Evade.
+    bEResult DetectEvades(gCNavigation_PS * a_pNavigation, bCVector const * a_pFrom, bCVector const * a_pTo, TSBool);
+    TSBool   TestNavZone(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                         bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone);
+    TSBool   TestNegZones(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                          bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone);
+    TSBool   TestEntityObstacles(gCNavigation_PS * a_pNavigation, bCVector & a_vecEvade, TSBool & a_bFound,
+                                 bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, gCNavZone_PS * a_pZone,
+                                 signed char & a_iSide);
+    // The nearest qualifying collision circle on the stretch (a_iIndex in
+    // the zone's list, -1 for none).
+    void     DetectObstacleIntersection(gCNavigation_PS * a_pNavigation, gCNavZone_PS * a_pZone,
+                                        bCPropertyID & a_ObstacleID, bCStretch & a_Stretch, TSBool & a_bFound,
+                                        TSI32 & a_iIndex);
+    bEResult ExpandCollisionCircleCluster(bCPropertyID const & a_ZoneID, gCCollisionCircle_PSObj * a_pCircle,
+                                          bTValArray<gCCollisionCircle_PSObj *> & a_arrCluster,
+                                          gCNavigation_PS *                       a_pNavigation);
+    void     RunSingleObstacleNavigation(TSI32 const & a_iIndex, gCNavZone_PS * a_pZone, signed char & a_iSide,
+                                         bCVector & a_vecEvade, bCPropertyID & a_ObstacleID, bCVector2 const & a_vecStart);
+    TSBool   TestNPCToCorDCCStretch(gCNavigation_PS * a_pNavigation, gCDynamicCollisionCircle_PS * a_pCircle);
+
 private:
     gCNavigationMap & m_Map;
+    // The world clock's entity, looked up again when it no longer resolves.
+    bCPropertyID m_WorldClockID;
 };
 
 #endif

@@ -1,0 +1,543 @@
+// The navigator's per-frame step and the final target: a goto walked from
+// zone A over the path into zone B, arrival and its limits, the final
+// pose's turn, the crossing point at a path's border, invalid points, the
+// player's straight goto, and where a character stops at its target.
+
+#include <cmath>
+#include <limits>
+
+#include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/admin/ts_navigatorgeometry.h"
+#include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/world/ts_world.h"
+#include "ts_gametesting.h"
+#include "ts_navigatortesting.h"
+
+namespace
+{
+    class NavigatorTravel : public CNavigatorGotoTest
+    {
+    protected:
+        // One frame of a character outside the processing range: the
+        // navigation step, then the character placed on its pending goal.
+        void Frame(SGotoCharacter const & a_Who)
+        {
+            m_pNavigator->RunNPCNavigation(a_Who.m_pNavigation, a_Who.m_pMovement, TSFalse);
+            if (a_Who.m_pNavigation->GetGoalPoseValid() && !a_Who.m_pNavigation->GetGoalReached())
+            {
+                bCMotion const & Goal = a_Who.m_pNavigation->GetGoalPose();
+                a_Who.m_pEntity->SetWorldMatrix(bCMatrix(Goal.GetRotation(), Goal.GetPosition()));
+                a_Who.m_pNavigation->SetGoalReached();
+            }
+        }
+        static void Face(SGotoCharacter const & a_Who, TSF32 a_fDegrees)
+        {
+            bCVector const vecAt = a_Who.m_pEntity->GetWorldPosition();
+            bCMatrix       matTurned;
+            matTurned.SetIdentity();
+            matTurned.RotateAxisY(a_fDegrees * 3.14159265f / 180.0f);
+            matTurned.AccessTranslation() = vecAt;
+            a_Who.m_pEntity->SetWorldMatrix(matTurned);
+        }
+        gCDynamicCollisionCircle_PS * Circle(SGotoCharacter const & a_Who, TSF32 a_fRadius)
+        {
+            gCDynamicCollisionCircle_PS * const pCircle = new gCDynamicCollisionCircle_PS;
+            pCircle->SetRadius(a_fRadius);
+            a_Who.m_pEntity->AddPropertySet(pCircle);
+            pCircle->ReleaseReference();
+            return pCircle;
+        }
+    };
+} // namespace
+
+TEST_F(NavigatorTravel, AGotoIsWalkedPointByPointOverThePathAndEndsIdleOnItsDestination)
+{
+    SGotoCharacter const Npc = Character(bCVector(200, 0, 500));
+    GoTo(Npc, bCVector(3600, 0, 400));
+    Npc.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    TSI32 iFrames = 0;
+    for (; iFrames < 100 && Npc.m_pNavigation->GetGotoStatus() == gEGotoStatus_GotoRunning; ++iFrames)
+    {
+        Frame(Npc);
+        ASSERT_LE(Npc.m_pNavigation->GetPassed().GetCount(), 5) << iFrames;
+    }
+    EXPECT_LT(iFrames, 100);
+    EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+    EXPECT_TRUE(Npc.m_pNavigation->GetIsOnDestination());
+    EXPECT_FALSE(Npc.m_pNavigation->GetOnTheWay());
+    EXPECT_EQ(Npc.m_pNavigation->GetDestination().GetCount(), 0);
+    EXPECT_EQ(Npc.m_pEntity->GetWorldPosition(), bCVector(3600, 0, 400));
+    EXPECT_EQ(Npc.m_pNavigation->GetCurrentZoneEntityProxy().GetEntity(), m_pB->GetEntity());
+}
+
+TEST_F(NavigatorTravel, ArrivalNeedsTheLastPointWithin100AndTheTargetWithin200InHeight)
+{
+    eCDynamicEntity * const pTarget = g_NavMapPlace(m_arrEntities, bCVector(500, 0, 500), {});
+    struct SCase
+    {
+        TSF32        m_fAside;
+        TSF32        m_fTargetHeight;
+        bool         m_bWithTarget;
+        gEGotoStatus m_enuStatus;
+        bool         m_bOnDestination;
+    };
+    for (SCase const & Case : {SCase{99, 199, true, gEGotoStatus_GotoIdle, true},
+                               SCase{99, 200, true, gEGotoStatus_GotoArrivedTooFar, false},
+                               SCase{100, 0, true, gEGotoStatus_GotoArrivedTooFar, false},
+                               SCase{99, 5000, false, gEGotoStatus_GotoIdle, true}})
+    {
+        SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+        pTarget->SetWorldMatrix(g_NavTranslation(500, Case.m_fTargetHeight, 500));
+        if (Case.m_bWithTarget)
+            Npc.m_pNavigation->SetWishedTargetEntityProxy(eCEntityProxy(pTarget));
+        Npc.m_pNavigation->SetOnTheWay(TSTrue);
+        Npc.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+        m_pNavigator->RunArrivedAtFinalDestination(Npc.m_pNavigation, bCVector(500 + Case.m_fAside, 0, 500));
+        EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), Case.m_enuStatus) << Case.m_fAside << " " << Case.m_fTargetHeight;
+        EXPECT_EQ(Npc.m_pNavigation->GetIsOnDestination(), Case.m_bOnDestination) << Case.m_fAside;
+        EXPECT_FALSE(Npc.m_pNavigation->GetOnTheWay());
+        EXPECT_TRUE(Npc.m_pNavigation->GetReachedTargetEntityProxy() ==
+                    Npc.m_pNavigation->GetWishedTargetEntityProxy());
+    }
+    // After status 2 the arrival is status 5.
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    Npc.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunningToSpecialTarget);
+    m_pNavigator->RunArrivedAtFinalDestination(Npc.m_pNavigation, bCVector(500, 0, 500));
+    EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoFree);
+}
+
+TEST_F(NavigatorTravel, TheFinalPoseIsNotReachedWhileTheCharacterTurnsMoreThanOneAndAHalfDegrees)
+{
+    for (TSF32 fDegrees : {1.0f, 2.0f})
+    {
+        SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+        Face(Npc, fDegrees);
+        bCMotion const Final(bCVector(500, 0, 500), bCQuaternion(0, 0, 0, 1));
+        Npc.m_pNavigation->AccessDestination().Add(Final);
+        Npc.m_pNavigation->AccessNext().Add(Final);
+        Npc.m_pNavigation->SetGoalPose(Final, TSTrue);
+        EXPECT_EQ(m_pNavigator->ProceedWithStandardTraveling(Npc.m_pNavigation, Npc.m_pMovement, TSFalse),
+                  fDegrees < 1.5f)
+            << fDegrees;
+        EXPECT_EQ(Npc.m_pNavigation->GetNext().GetCount(), fDegrees < 1.5f ? 0 : 1) << fDegrees;
+    }
+    // A movement that aligns to a target is not waited for.
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    Face(Npc, 30.0f);
+    Npc.m_pMovement->m_optAlignmentTarget = Npc.m_pEntity;
+    bCMotion const Final(bCVector(500, 0, 500), bCQuaternion(0, 0, 0, 1));
+    Npc.m_pNavigation->AccessDestination().Add(Final);
+    Npc.m_pNavigation->AccessNext().Add(Final);
+    EXPECT_TRUE(m_pNavigator->ProceedWithStandardTraveling(Npc.m_pNavigation, Npc.m_pMovement, TSFalse));
+}
+
+TEST_F(NavigatorTravel, TheCrossingPointKeepsOutOfTheBordersOuterQuartersWhenLeavingAPath)
+{
+    // The border of side A runs from (0, 0, 0) to (100, 0, 0) in the path's space.
+    m_pAB->AccessZoneAIntersectionMargin1() = bCVector(0, 0, 0);
+    m_pAB->AccessZoneAIntersectionMargin2() = bCVector(100, 0, 0);
+    m_pAB->AccessZoneAIntersectionCenter()  = bCVector(50, 0, 0);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bLeaving;
+        TSF32        m_fAt; // the character's x
+        TSF32        m_fCrossing;
+    };
+    for (SCase const & Case :
+         {SCase{"leaving, before the border", TSTrue, -50, 25}, SCase{"leaving, past it", TSTrue, 300, 75},
+          SCase{"entering, before it", TSFalse, -50, 0.1f}, SCase{"entering, within it", TSFalse, 40, 40}})
+    {
+        SGotoCharacter const Npc = Character(bCVector(Case.m_fAt, 0, -30));
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.AccessCurrentDestination().Add(bCVector(50, 0, 0));
+        Nav.AccessCurrentDestination().Add(bCVector(50, 0, 900));
+        Nav.AccessCurrentNavPath().Add(Case.m_bLeaving ? m_pAB : nullptr);
+        Nav.AccessCurrentNavPath().Add(Case.m_bLeaving ? nullptr : m_pAB);
+        Nav.AccessDestination().Add(bCMotion(bCVector(50, 0, 0), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessDestination().Add(bCMotion(bCVector(50, 0, 900), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessNext().Add(bCMotion(bCVector(50, 0, 0), bCQuaternion(0, 0, 0, 1)));
+        ASSERT_EQ(m_pNavigator->RunNavPathEnterAndExitCorrection(&Nav, TSTrue), bEResult_Ok) << Case.m_pcWhat;
+        EXPECT_NEAR(Nav.GetCurrentDestination()[0].GetX(), Case.m_fCrossing, 1e-3f) << Case.m_pcWhat;
+        EXPECT_EQ(Nav.GetDestination()[0].GetPosition(), Nav.GetCurrentDestination()[0]) << Case.m_pcWhat;
+    }
+    // Margins at one point give no border: nothing changes.
+    m_pAB->AccessZoneAIntersectionMargin2() = bCVector(0, 0, 0);
+    m_pAB->AccessZoneAIntersectionCenter()  = bCVector(50, 0, 0);
+    SGotoCharacter const Npc                = Character(bCVector(-50, 0, -30));
+    gCNavigation_PS &    Nav                = *Npc.m_pNavigation;
+    Nav.AccessCurrentDestination().Add(bCVector(50, 0, 0));
+    Nav.AccessCurrentDestination().Add(bCVector(50, 0, 900));
+    Nav.AccessCurrentNavPath().Add(m_pAB);
+    Nav.AccessCurrentNavPath().Add(nullptr);
+    Nav.AccessNext().Add(bCMotion(bCVector(50, 0, 0), bCQuaternion(0, 0, 0, 1)));
+    EXPECT_EQ(m_pNavigator->RunNavPathEnterAndExitCorrection(&Nav, TSTrue), bEResult_Ok);
+    EXPECT_EQ(Nav.GetCurrentDestination()[0], bCVector(50, 0, 0));
+    EXPECT_EQ(Nav.GetNext().GetCount(), 1);
+}
+
+TEST_F(NavigatorTravel, AnInvalidPointEndsTheGotoWithStatus14)
+{
+    TSF32 const fNaN = std::numeric_limits<TSF32>::quiet_NaN();
+    for (char const * pcWhere : {"Evade", "Destination"})
+    {
+        SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        bCVector const       vecBad(fNaN, 0, 0);
+        Nav.AccessPassed().Add(bCVector(500, 0, 500));
+        Nav.AccessDestination().Add(bCMotion(bCVector(300, 0, 300), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessDestination().Add(bCMotion(bCVector(200, 0, 200), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessCurrentDestination().Add(bCVector(300, 0, 300));
+        if (std::string(pcWhere) == "Evade")
+            Nav.AccessEvade().Add(vecBad);
+        else
+        {
+            Nav.AccessDestination()[0].SetPosition(vecBad);
+            Nav.AccessCurrentDestination()[0] = vecBad;
+        }
+        Nav.SetGotoStatus(gEGotoStatus_GotoRunning);
+        m_pNavigator->RunNPCNavigation(&Nav, Npc.m_pMovement, TSFalse);
+        EXPECT_EQ(Nav.GetGotoStatus(), gEGotoStatus_GotoCancelled) << pcWhere;
+        EXPECT_EQ(Nav.GetDestination().GetCount(), 0) << pcWhere;
+        EXPECT_FALSE(Nav.GetOnTheWay()) << pcWhere;
+    }
+}
+
+TEST_F(NavigatorTravel, ThePlayersStraightGotoEndsOnTheFrameItsPoseIsReached)
+{
+    SGotoCharacter const Player = Character(bCVector(100, 0, 500));
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(Player.m_pEntity));
+    eCDynamicEntity * const pBarrel = g_NavMapPlace(m_arrEntities, bCVector(600, 0, 500), {});
+    GoTo(Player, bCVector(600, 0, 500), pBarrel);
+    m_pNavigator->RunNPCNavigation(Player.m_pNavigation, Player.m_pMovement, TSTrue);
+    ASSERT_EQ(Player.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunningToPlayer);
+    Player.m_pNavigation->SetNextAniDirection(gEDirection(4));
+    // The movement has not reached the pose yet: nothing changes.
+    Player.m_pMovement->m_bGoalReachedLatest = TSFalse;
+    m_pNavigator->RunNPCNavigation(Player.m_pNavigation, Player.m_pMovement, TSTrue);
+    EXPECT_EQ(Player.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunningToPlayer);
+    Player.m_pMovement->m_bGoalReachedLatest  = TSTrue;
+    Player.m_pMovement->m_bGoalReachedCurrent = TSTrue;
+    Player.m_pMovement->m_optAlignmentTarget  = pBarrel;
+    m_pNavigator->RunNPCNavigation(Player.m_pNavigation, Player.m_pMovement, TSTrue);
+    EXPECT_EQ(Player.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+    EXPECT_TRUE(Player.m_pNavigation->GetIsOnDestination());
+    EXPECT_EQ(Player.m_pNavigation->GetNext().GetCount(), 0);
+    EXPECT_EQ(Player.m_pNavigation->GetCurrentAniDirection(), gEDirection(4));
+}
+
+TEST_F(NavigatorTravel, ACharacterTargetIsMetTheTwoRadiiAndOneShortAndAPlainOne75Short)
+{
+    SGotoCharacter const Npc    = Character(bCVector(100, 0, 500));
+    SGotoCharacter const Friend = Character(bCVector(700, 0, 500));
+    Circle(Npc, 30);
+    Circle(Friend, 40);
+    Friend.m_pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        eCEntity *   m_pTarget;
+        bCVector     m_vecAt;
+        bCVector     m_vecStop;
+    };
+    eCDynamicEntity * const pBarrel = g_NavMapPlace(m_arrEntities, bCVector(700, 0, 500), {});
+    eCDynamicEntity * const pAbove  = g_NavMapPlace(m_arrEntities, bCVector(100, 0, 500), {});
+    for (SCase const & Case :
+         {SCase{"a character", Friend.m_pEntity, bCVector(700, 0, 500), bCVector(700 - 71, 0, 500)},
+          SCase{"a plain entity", pBarrel, bCVector(700, 0, 500), bCVector(625, 0, 500)},
+          SCase{"right below", pAbove, bCVector(100, 0, 500), bCVector(100, 0, 500)}})
+    {
+        gCNavigation_PS & Nav = *Npc.m_pNavigation;
+        Nav.AccessDestination().RemoveAll();
+        Nav.AccessNext().RemoveAll();
+        Nav.AccessPassed().RemoveAll();
+        Nav.AccessPassed().Add(bCVector(100, 0, 500));
+        Nav.SetCurrentTarget(bCVector(100, 0, 500));
+        Nav.SetFinalTargetDetected(TSFalse);
+        GoTo(Npc, Case.m_vecAt, Case.m_pTarget);
+        Nav.AccessNext().Add(Nav.GetDestination()[0]);
+        EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 1) << Case.m_pcWhat;
+        EXPECT_TRUE(Nav.GetFinalTargetDetected()) << Case.m_pcWhat;
+        ASSERT_EQ(Nav.GetDestination().GetCount(), 1) << Case.m_pcWhat;
+        EXPECT_NEAR(Nav.GetDestination()[0].GetPosition().GetX(), Case.m_vecStop.GetX(), 1e-3f) << Case.m_pcWhat;
+        EXPECT_NEAR(Nav.GetDestination()[0].GetPosition().GetZ(), Case.m_vecStop.GetZ(), 1e-3f) << Case.m_pcWhat;
+    }
+    // Without a target entity nothing is to be done; before the last leg, 0.
+    gCNavigation_PS & Nav = *Npc.m_pNavigation;
+    Nav.SetWishedTargetEntityProxy(eCEntityProxy());
+    EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 1);
+    Nav.AccessNext().RemoveAll();
+    EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 0);
+}
+
+TEST_F(NavigatorTravel, AnOffsetWhosePosesAllLieOutsideEndsTheGotoWith14)
+{
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    Npc.m_pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    // The target stands in A, its poses outside of it.
+    eCDynamicEntity * const pBench = OffsetTarget(bCVector(900, 0, 500), {bCVector(300, 0, 0), bCVector(400, 0, 0)});
+    GoTo(Npc, bCVector(900, 0, 500), pBench);
+    Npc.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    Frame(Npc);
+    EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoCancelled);
+    EXPECT_EQ(Npc.m_pNavigation->GetDestination().GetCount(), 0);
+
+    // One pose inside: it becomes the final target, turned to face the target.
+    SGotoCharacter const Sitter = Character(bCVector(500, 0, 500));
+    Sitter.m_pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    eCDynamicEntity * const pChair = OffsetTarget(bCVector(900, 0, 500), {bCVector(300, 0, 0), bCVector(-100, 0, 0)});
+    GoTo(Sitter, bCVector(900, 0, 500), pChair);
+    Sitter.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    Frame(Sitter);
+    ASSERT_EQ(Sitter.m_pNavigation->GetDestination().GetCount(), 1);
+    EXPECT_EQ(Sitter.m_pNavigation->GetDestination()[0].GetPosition(), bCVector(800, 0, 500));
+    EXPECT_EQ(Sitter.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunning);
+}
+
+TEST_F(NavigatorTravel, AReachedDestinationAnnouncesTheAreaEnteredAndTheOneLeft)
+{
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.AccessDestination().Add(bCMotion(bCVector(900, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    Nav.AccessDestination().Add(bCMotion(bCVector(2800, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    Nav.AccessCurrentDestination().Add(bCVector(900, 0, 500));
+    Nav.AccessCurrentDestination().Add(bCVector(3100, 0, 500));
+    Nav.AccessCurrentDestinationID().Add(m_pAB->GetEntity()->GetID());
+    Nav.AccessCurrentDestinationID().Add(m_pB->GetEntity()->GetID());
+    Nav.AccessCurrentNavPath().Add(nullptr);
+    Nav.AccessCurrentNavPath().Add(m_pAB);
+    Nav.SetLastNegZoneStake(3);
+    m_pNavigator->RemoveCurrentDestination(&Nav);
+    // The path entered, then walked on: its entity is the current area.
+    EXPECT_EQ(Nav.GetCurrentZoneEntityProxy().GetEntity(), m_pAB->GetEntity());
+    EXPECT_EQ(Nav.GetLastZoneEntityProxy().GetEntity(), m_pAB->GetEntity());
+    EXPECT_EQ(Nav.GetDestination().GetCount(), 1);
+    EXPECT_EQ(Nav.GetCurrentNavPath().GetCount(), 1);
+    EXPECT_EQ(Nav.GetLastNegZoneStake(), -1);
+    m_pNavigator->RemoveCurrentDestination(&Nav);
+    EXPECT_EQ(Nav.GetCurrentZoneEntityProxy().GetEntity(), m_pB->GetEntity());
+    EXPECT_EQ(Nav.GetLastZoneEntityProxy().GetEntity(), m_pAB->GetEntity());
+}
+
+TEST_F(NavigatorTravel, AStretchThatLeavesTheZoneAndComesBackGetsAnEvadePointAndNoEndPointNone)
+{
+    // A zone shaped like a U, open to the north between x 6300 and 6700.
+    gCNavZone_PS * const pU = new gCNavZone_PS;
+    pU->PostInitializeProperties();
+    for (bCVector const & vecStake :
+         {bCVector(6000, 0, 0), bCVector(7000, 0, 0), bCVector(7000, 0, 1000), bCVector(6700, 0, 1000),
+          bCVector(6700, 0, 300), bCVector(6300, 0, 300), bCVector(6300, 0, 1000), bCVector(6000, 0, 1000)})
+        pU->AccessPoint().Add(vecStake);
+    m_arrEntities.push_back(g_NavMapAttach(pU));
+    pU->OnStakesChanged();
+    SGotoCharacter const Npc = Character(bCVector(6150, 0, 800));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(pU->GetEntity()));
+    Nav.SetCurrentTarget(bCVector(6150, 0, 800));
+    // Neither a destination nor a way point: nothing to evade.
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    EXPECT_EQ(Nav.GetEvade().GetCount(), 0);
+    // Within the western arm: nothing either.
+    bCVector const vecInside(6150, 0, 100);
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, &vecInside, TSTrue), bEResult_Ok);
+    EXPECT_EQ(Nav.GetEvade().GetCount(), 0);
+    // Across the gap to the eastern arm: one point inside the zone, the zone
+    // remembered as the obstacle.
+    bCVector const vecAcross(6850, 0, 800);
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, &vecAcross, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_TRUE(pU->Test3DPointInZone(Nav.GetEvade()[0], TSTrue));
+    EXPECT_EQ(Nav.GetLastObstacleID(), pU->GetEntity()->GetID());
+}
+
+TEST_F(NavigatorTravel, TwoStandersStayAndAWalkerWhoseLastDestinationIsTakenStopsWith6)
+{
+    SGotoCharacter const                Walker   = Character(bCVector(500, 0, 500));
+    SGotoCharacter const                Stander  = Character(bCVector(610, 0, 500));
+    gCDynamicCollisionCircle_PS * const pWalker  = Circle(Walker, 40);
+    gCDynamicCollisionCircle_PS * const pStander = Circle(Stander, 40);
+    pWalker->SetWantedPose(bCMotion(bCVector(500, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    pStander->SetWantedPose(bCMotion(bCVector(610, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    Walker.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    m_pNavigator->CorrectDCCPositions(m_pAdmin, 0, Walker.m_pNavigation, pWalker, Stander.m_pNavigation, pStander);
+    EXPECT_EQ(pWalker->GetCorrectedPose().GetCount(), 0);
+    EXPECT_EQ(pStander->GetCorrectedPose().GetCount(), 0);
+    EXPECT_EQ(Walker.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoRunning);
+
+    // On its way to a point 10 from the stander: it stops.
+    Walker.m_pNavigation->SetOnTheWay(TSTrue);
+    Walker.m_pNavigation->SetFinalTargetDetected(TSTrue);
+    Walker.m_pNavigation->AccessDestination().Add(bCMotion(bCVector(600, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    pWalker->SetWantedPose(bCMotion(bCVector(520, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    m_pNavigator->CorrectDCCPositions(m_pAdmin, 0, Walker.m_pNavigation, pWalker, Stander.m_pNavigation, pStander);
+    EXPECT_EQ(Walker.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoBlockedAtTarget);
+    EXPECT_EQ(Walker.m_pMovement->Commands("StopMovement").size(), 1u);
+    EXPECT_FALSE(Walker.m_pNavigation->GetOnTheWay());
+}
+
+TEST_F(NavigatorTravel, TheArrivalIsStampedByTheWorldClockOfTheWorldThatIsLoaded)
+{
+    auto const Arrive = [&]()
+    {
+        SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+        Npc.m_pNavigation->SetIsOnDestinationTimeStamp(12345);
+        m_pNavigator->RunArrivedAtFinalDestination(Npc.m_pNavigation, bCVector(500, 0, 500));
+        return Npc.m_pNavigation->GetIsOnDestinationTimeStamp();
+    };
+    {
+        CTestWorld World;
+        ASSERT_TRUE(World.IsActivated());
+        auto * pClock =
+            static_cast<gCClock_PS *>(World.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+        ASSERT_NE(pClock, nullptr);
+        pClock->SetHour(6);
+        EXPECT_EQ(Arrive(), pClock->GetTimeStampInSeconds());
+        EXPECT_NE(Arrive(), 0u);
+    }
+    EXPECT_EQ(Arrive(), 0u) << "the world is gone";
+    // Another world's clock is found again by its name.
+    CTestWorld Other({"Sector_B"}, "OtherWorld");
+    auto * pClock = static_cast<gCClock_PS *>(Other.World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetHour(9);
+    EXPECT_EQ(Arrive(), pClock->GetTimeStampInSeconds());
+}
+
+TEST_F(NavigatorTravel, ACharacterInsideACircleAndNotYetOnItsWayLeavesByTheGatewayFirst)
+{
+    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+    pCircle->PostInitializeProperties();
+    pCircle->AccessOffset().Add(bCVector(500, 0, 500));
+    pCircle->AccessRadius().Add(60.0f);
+    m_arrEntities.push_back(g_NavMapAttach(pCircle));
+    pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+    m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 1);
+
+    SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.SetCurrentTarget(bCVector(500, 0, 500));
+    Nav.AccessDestination().Add(bCMotion(bCVector(800, 0, 800), bCQuaternion(0, 0, 0, 1)));
+    Nav.SetLastObstacleID(m_pB->GetEntity()->GetID());
+    bCVector     vecGateway;
+    TSBool const bGateway = m_pA->DetectCollisionCircleGateway(Npc.m_pEntity->GetWorldMatrix(), vecGateway, 0);
+    ASSERT_TRUE(bGateway);
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_EQ(Nav.GetEvade()[0], vecGateway);
+    EXPECT_FALSE(Nav.GetLastObstacleID().IsValid()) << "no obstacle was evaded";
+
+    // On its way the gateway is not asked for: the circle is an obstacle.
+    Nav.AccessEvade().RemoveAll();
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentTarget(bCVector(300, 0, 500));
+    Nav.AccessDestination()[0].SetPosition(bCVector(700, 0, 500));
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_EQ(Nav.GetLastObstacleID(), pCircle->GetEntity()->GetID());
+    EXPECT_GE(g_NavFlatDistance(Nav.GetEvade()[0], bCVector(500, 0, 500)), 60.0f - 1e-3f) << "not inside the circle";
+}
+
+TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan100FromTheStart)
+{
+    // Eight touching circles on a ring round the end, open away from the start.
+    bCVector const vecEnd(700, 0, 500);
+    for (TSI32 k = 0; k < 8; ++k)
+    {
+        TSF32 const                  fAngle  = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
+        gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+        pCircle->PostInitializeProperties();
+        pCircle->AccessOffset().Add(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)));
+        pCircle->AccessRadius().Add(40.0f);
+        m_arrEntities.push_back(g_NavMapAttach(pCircle));
+        pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+        m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    }
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 8);
+
+    SGotoCharacter const Npc = Character(bCVector(100, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.SetCurrentTarget(bCVector(100, 0, 500));
+    Nav.AccessDestination().Add(bCMotion(vecEnd, bCQuaternion(0, 0, 0, 1)));
+    EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), bEResult_Ok);
+    ASSERT_EQ(Nav.GetEvade().GetCount(), 1);
+    EXPECT_NEAR(g_NavFlatDistance(Nav.GetEvade()[0], bCVector(100, 0, 500)), 100.0f, 1e-2f);
+    EXPECT_TRUE(Nav.GetLastObstacleID().IsValid());
+    // The side taken is remembered for the cluster.
+    EXPECT_TRUE(Nav.GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
+}
+
+TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)
+{
+    SGotoCharacter const Player = Character(bCVector(500, 0, 500));
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(Player.m_pEntity));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bPlayer;
+        gEGotoStatus m_enuBefore;
+        gEGotoStatus m_enuAfter;
+        bool         m_bOnDestination;
+    };
+    for (SCase const & Case :
+         {SCase{"the player", true, gEGotoStatus_GotoRunning, gEGotoStatus_GotoNoTarget, false},
+          SCase{"the player after 2", true, gEGotoStatus_GotoRunningToSpecialTarget, gEGotoStatus_GotoFree, true},
+          SCase{"another character", false, gEGotoStatus_GotoRunning, gEGotoStatus_GotoCancelled, false}})
+    {
+        SGotoCharacter const Who = Case.m_bPlayer ? Player : Character(bCVector(500, 0, 500));
+        Who.m_pNavigation->AccessDestination().RemoveAll();
+        Who.m_pNavigation->AccessNext().RemoveAll();
+        Who.m_pNavigation->SetOnTheWay(TSFalse);
+        Who.m_pNavigation->SetGotoStatus(Case.m_enuBefore);
+        m_pNavigator->RunNPCNavigation(Who.m_pNavigation, Who.m_pMovement, TSFalse);
+        EXPECT_EQ(Who.m_pNavigation->GetGotoStatus(), Case.m_enuAfter) << Case.m_pcWhat;
+        EXPECT_EQ(Who.m_pNavigation->GetIsOnDestination(), Case.m_bOnDestination) << Case.m_pcWhat;
+    }
+    // A goto that ended is left alone.
+    SGotoCharacter const Idle = Character(bCVector(500, 0, 500));
+    Idle.m_pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
+    m_pNavigator->RunNPCNavigation(Idle.m_pNavigation, Idle.m_pMovement, TSFalse);
+    EXPECT_EQ(Idle.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+}
+
+TEST_F(NavigatorTravel, ADoorClosingOnThePathAheadMakesTheGotoSeekItsWayAgain)
+{
+    eCDynamicEntity * const pDoor = g_NavMapPlace(m_arrEntities, bCVector(2000, 0, 500), {});
+    m_pAB->SetDoorEntity(pDoor, bCVector(2000, 0, 500));
+    ASSERT_GE(m_pAB->GetDoorSegment(), 0);
+    for (TSBool bOpen : {TSTrue, TSFalse})
+    {
+        m_pAB->SetOpenStatus(bOpen);
+        SGotoCharacter const Npc = Character(bCVector(1200, 0, 500));
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.SetGotoStatus(gEGotoStatus_GotoRunning);
+        Nav.SetOnTheWay(TSTrue);
+        Nav.SetGoalPose(bCMotion(bCVector(1500, 0, 500), bCQuaternion(0, 0, 0, 1)), TSFalse);
+        Nav.AccessDestination().Add(bCMotion(bCVector(2800, 0, 500), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessDestination().Add(bCMotion(bCVector(3600, 0, 400), bCQuaternion(0, 0, 0, 1)));
+        Nav.AccessCurrentDestination().Add(bCVector(2800, 0, 500));
+        Nav.AccessCurrentDestination().Add(bCVector(3600, 0, 400));
+        Nav.AccessCurrentNavPath().Add(m_pAB);
+        Nav.AccessCurrentNavPath().Add(nullptr);
+        m_pNavigator->RunNPCNavigation(&Nav, Npc.m_pMovement, TSFalse);
+        if (bOpen)
+        {
+            EXPECT_EQ(Nav.GetGotoStatus(), gEGotoStatus_GotoRunning);
+            EXPECT_TRUE(Nav.GetOnTheWay()) << "walking on";
+            EXPECT_EQ(Nav.GetDestination().GetCount(), 2);
+            continue;
+        }
+        // Prepared again from where it stands: the closed path gives no way.
+        EXPECT_EQ(Nav.GetGotoStatus(), gEGotoStatus_GotoNoWay);
+        EXPECT_FALSE(Nav.GetOnTheWay());
+        EXPECT_EQ(Nav.GetPassed()[0], bCVector(1200, 0, 500));
+    }
+}
