@@ -562,3 +562,19 @@ TEST_F(Projectile, LeavingTheProcessingRangeKillsATemporaryProjectileInFlight)
     m_pProjectile->OnExitProcessingRange();
     EXPECT_TRUE(m_pShot->GetEntityFlags().Has(eSEntityFlags::ms_u32Killed));
 }
+
+TEST_F(Projectile, AVeryLongFrameRunsAtMostThreeHundredSubStepsAndDropsTheRest)
+{
+    m_pProjectile->AccessStartVelocity()                            = 30.0f; // 100 cm per sub-step
+    m_pProjectile->AccessFlightPathBallistic().AccessGravity()      = 0.0f;
+    m_pProjectile->AccessFlightPathBallistic().AccessVelocityLoss() = 0.0f;
+    m_pProjectile->Shoot(nullptr);
+    // 20 s would be 600 sub-steps.
+    Frames(1, 20000.0f);
+    ASSERT_TRUE(m_pProjectile->IsActive());
+    EXPECT_NEAR(m_pProjectile->GetFlightPosition().GetZ(), 100.0f * 301.0f, 0.5f) << "the shot's step and 300";
+    // The rest of that frame is gone: 100 ms then run two sub-steps (three
+    // of the float 1/30 are a little more than 100 ms).
+    Frames(1, 100.0f);
+    EXPECT_NEAR(m_pProjectile->GetFlightPosition().GetZ(), 100.0f * 303.0f, 0.5f);
+}
