@@ -18,6 +18,8 @@
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/animation2/ts_actorattachment.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
@@ -30,6 +32,7 @@
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_debuglog.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
@@ -577,4 +580,72 @@ TEST_F(Projectile, AVeryLongFrameRunsAtMostThreeHundredSubStepsAndDropsTheRest)
     // of the float 1/30 are a little more than 100 ms).
     Frames(1, 100.0f);
     EXPECT_NEAR(m_pProjectile->GetFlightPosition().GetZ(), 100.0f * 303.0f, 0.5f);
+}
+
+namespace
+{
+    // The sample world with its walker, whose actor is made once the
+    // processing range reaches it.
+    class ProjectileWalker : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName()), nullptr);
+            m_pWalker = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleWalkerName));
+            ASSERT_NE(m_pWalker, nullptr);
+            m_pAnimation = static_cast<eCAnimation_PS *>(m_pWalker->GetPropertySet(eEPropertySetType_Animation));
+            ASSERT_NE(m_pAnimation, nullptr);
+            eCGeometryEntity * pWalker  = m_pWalker->QueryGeometryEntity();
+            eCPrefetchAdmin &  Prefetch = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+            Prefetch.CacheEntities(pWalker->GetWorldPosition(), 0, TSTrue, TSTrue);
+            Prefetch.UpdateProcessingRange(pWalker->GetWorldPosition());
+            ASSERT_NE(m_pAnimation->GetActorWrapper().GetInstance(), nullptr);
+            m_pShot       = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            m_pProjectile = static_cast<gCProjectile2_PS *>(gCProjectile2_PS::CreateObject());
+            ASSERT_TRUE(m_pShot->AddPropertySet(m_pProjectile));
+            m_pProjectile->ReleaseReference();
+        }
+
+        CGameSandbox       m_Game;
+        eCEntity *         m_pWalker     = nullptr;
+        eCAnimation_PS *   m_pAnimation  = nullptr;
+        eCDynamicEntity *  m_pShot       = nullptr;
+        gCProjectile2_PS * m_pProjectile = nullptr;
+    };
+} // namespace
+
+TEST_F(ProjectileWalker, AShotSticksIntoTheBoneOfTheHitAndStopsBeingPickedOrColliding)
+{
+    bCMatrix matBone;
+    ASSERT_TRUE(m_pAnimation->GetBoneMatrix(1, matBone));
+    m_pProjectile->AccessPivotStuckOffset() = -10.0f;
+    m_pProjectile->AccessStartVelocity()    = 30.0f;
+    m_pProjectile->Shoot(nullptr);
+    ASSERT_TRUE(m_pProjectile->IsActive());
+    bCVector const vecPoint = matBone.GetTranslation() + bCVector(0.0f, 5.0f, 0.0f);
+    gSHitInfo      Hit{m_pWalker, vecPoint, eEShapeMaterial_Flesh, bCVector(0.0f, 0.0f, -1.0f), 90.0f, 1};
+    gSHitInfo      NoBone = Hit;
+    NoBone.m_iBone        = 999;
+    EXPECT_FALSE(m_pProjectile->AttachToBone(m_pWalker, &NoBone)) << "no such bone";
+    EXPECT_TRUE(m_pProjectile->IsActive());
+    ASSERT_TRUE(m_pProjectile->AttachToBone(m_pWalker, &Hit));
+    EXPECT_FALSE(m_pProjectile->IsActive());
+    // The translation is the point moved along the forward axis by the stuck offset.
+    EXPECT_NEAR(m_pShot->GetWorldPosition().GetZ(), vecPoint.GetZ() - 10.0f, 1e-3f);
+    EXPECT_NEAR(m_pShot->GetWorldPosition().GetY(), vecPoint.GetY(), 1e-3f);
+    EXPECT_EQ(m_pShot->GetParent(), m_pWalker) << "under the target's node";
+    EXPECT_FALSE(m_pShot->GetEntityFlags().Has(eSEntityFlags::ms_u32PickingEnabled));
+    EXPECT_FALSE(m_pShot->GetEntityFlags().Has(eSEntityFlags::ms_u32CollisionEnabled));
+    ASSERT_EQ(m_pAnimation->GetNumAttachments(), 1u);
+    eCActorAttachment const * pAttachment = m_pAnimation->GetAttachment(0);
+    ASSERT_NE(pAttachment, nullptr);
+    EXPECT_EQ(pAttachment->GetEntity().GetEntity(), m_pShot);
+    // The offset applied first and the bone after it give the projectile's
+    // placement (row vectors: offset, then bone).
+    bCMatrix const matPlaced = matBone * pAttachment->GetTransform();
+    for (TSI32 i = 0; i < 16; ++i)
+        EXPECT_NEAR(matPlaced.GetElement(i), m_pShot->GetWorldMatrix().GetElement(i), 1e-3f) << i;
 }
