@@ -7,6 +7,11 @@
 // Baseline: the same ballistic maths (drag, gravity, the step) in a raw
 // loop over float arrays.
 //
+// BM_Map_GetInfo500: gCMap_PS::GetInfo at a point near the last of 500
+// markers whose entities exist (each found by its name). Baseline: the
+// nearest of 500 precomputed (u, v) pairs within 0.012 in a raw loop over a
+// std::vector.
+//
 // BM_Recipe_Sort1000: std::sort of 1,000 recipes of mixed categories by
 // CompareTo. Baseline: std::sort of the precomputed (category, has spell)
 // pairs of the same recipes.
@@ -14,14 +19,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_rect.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "game/inventory/ts_map_ps.h"
 #include "game/inventory/ts_recipe_ps.h"
 
 namespace
@@ -29,6 +37,7 @@ namespace
     constexpr int   c_iProjectiles       = 1000;
     constexpr int   c_iProjectileSteps   = 300;
     constexpr int   c_iRecipes           = 1000;
+    constexpr int   c_iMarkers           = 500;
     constexpr TSF32 c_fProjectileFrameMs = 33.334f;
 
     void ProjectileBenchNoSleep(TSU32, void *) {}
@@ -113,6 +122,73 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * c_iProjectiles * c_iProjectileSteps);
     }
     BENCHMARK(BM_Baseline_BallisticFloatArrays1000x300);
+
+    // Marker i's entity stands at X = 1 + 1.9 i, Z = 500 on a 1000 by 1000 map.
+    TSF32 MapBenchX(int a_i)
+    {
+        return 1.0f + 1.9f * static_cast<TSF32>(a_i);
+    }
+
+    void BM_Map_GetInfo500(benchmark::State & a_State)
+    {
+        g_BenchGameEnvironment();
+        std::vector<eCDynamicEntity *> arrEntities;
+        auto *                         pMap = static_cast<gCMap_PS *>(gCMap_PS::CreateObject());
+        pMap->SetMapTopLeft(bCVector2(0.0f, 1000.0f));
+        pMap->SetMapBottomRight(bCVector2(1000.0f, 0.0f));
+        bCMatrix matPlace;
+        matPlace.SetIdentity();
+        for (int i = 0; i < c_iMarkers; ++i)
+        {
+            auto * pEntity = new eCDynamicEntity;
+            pEntity->Create();
+            bCString const strName = bCString::GetFormattedString("Bench_Marker_%d", i);
+            pEntity->SetName(strName);
+            matPlace.ModifyTranslation(bCVector(MapBenchX(i), 0.0f, 500.0f));
+            pEntity->SetToWorldMatrix(matPlace);
+            pMap->InsertEntity(strName, bCString());
+            arrEntities.push_back(pEntity);
+        }
+        bCRect const Rect(0, 0, 512, 512);
+        TSF32 const  fU = MapBenchX(c_iMarkers - 1) / 1000.0f + 0.001f;
+        for (auto _ : a_State)
+        {
+            bCUnicodeString strText = pMap->GetInfo(fU, 0.5f, Rect);
+            benchmark::DoNotOptimize(strText);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * c_iMarkers);
+        pMap->ReleaseReference();
+        for (eCDynamicEntity * pEntity : arrEntities)
+            pEntity->ReleaseReference();
+    }
+    BENCHMARK(BM_Map_GetInfo500);
+
+    void BM_Baseline_NearestUVPair500(benchmark::State & a_State)
+    {
+        std::vector<std::pair<float, float>> arrMarkers;
+        for (int i = 0; i < c_iMarkers; ++i)
+            arrMarkers.emplace_back(MapBenchX(i) / 1000.0f, 0.5f);
+        float const fU = MapBenchX(c_iMarkers - 1) / 1000.0f + 0.001f;
+        for (auto _ : a_State)
+        {
+            float fBest = 1.0f;
+            int   iBest = -1;
+            for (int i = 0; i < c_iMarkers; ++i)
+            {
+                float const fDU = fU - arrMarkers[static_cast<std::size_t>(i)].first;
+                float const fDV = 0.5f - arrMarkers[static_cast<std::size_t>(i)].second;
+                float const fD  = std::sqrt(fDU * fDU + fDV * fDV);
+                if (fD <= 0.012f && fD < fBest)
+                {
+                    fBest = fD;
+                    iBest = i;
+                }
+            }
+            benchmark::DoNotOptimize(iBest);
+        }
+        a_State.SetItemsProcessed(a_State.iterations() * c_iMarkers);
+    }
+    BENCHMARK(BM_Baseline_NearestUVPair500);
 
     TSI32 RecipeBenchCategory(int a_i)
     {
