@@ -32,6 +32,8 @@
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_debuglog.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -648,4 +650,55 @@ TEST_F(ProjectileWalker, AShotSticksIntoTheBoneOfTheHitAndStopsBeingPickedOrColl
     bCMatrix const matPlaced = matBone * pAttachment->GetTransform();
     for (TSI32 i = 0; i < 16; ++i)
         EXPECT_NEAR(matPlaced.GetElement(i), m_pShot->GetWorldMatrix().GetElement(i), 1e-3f) << i;
+}
+
+namespace
+{
+    // An effect system that records every start.
+    class ProjectileEffectSystem : public gCEffectSystem
+    {
+    public:
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
+                           bCMatrix const * a_pPose, TSBool a_bFlag) override
+        {
+            m_arrStarts.push_back({a_strName.GetText(), a_pEntity, a_pSecond, a_pPose, a_bFlag != TSFalse});
+            return nullptr;
+        }
+        struct SStart
+        {
+            std::string      strName;
+            eCEntity *       pEntity;
+            eCEntity *       pSecond;
+            bCMatrix const * pPose;
+            bool             bFlag;
+        };
+        std::vector<SStart> m_arrStarts;
+    };
+
+    class ProjectileEffectModule : public gCEffectModule
+    {
+    protected:
+        gCEffectSystem * CreateSystem() override { return new ProjectileEffectSystem; }
+    };
+} // namespace
+
+TEST_F(Projectile, AShotStartsItsShootEffectOnItsEntityAlone)
+{
+    auto * pModule = new ProjectileEffectModule;
+    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
+    ASSERT_EQ(gCEffectModule::GetInstance(), pModule);
+    auto * pSystem = static_cast<ProjectileEffectSystem *>(pModule->GetSystem());
+    m_pProjectile->Shoot(nullptr);
+    EXPECT_TRUE(pSystem->m_arrStarts.empty()) << "no effect named";
+    m_pProjectile->Deactivate();
+    m_pProjectile->AccessShootEffect() = bCString("Eff_Arrow_Whoosh");
+    m_pProjectile->Shoot(gCWorld::GetCurrentWorld()->CreateDynamicEntity());
+    ASSERT_EQ(pSystem->m_arrStarts.size(), 1u);
+    EXPECT_EQ(pSystem->m_arrStarts[0].strName, "Eff_Arrow_Whoosh");
+    EXPECT_EQ(pSystem->m_arrStarts[0].pEntity, m_pShot);
+    EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
+    EXPECT_EQ(pSystem->m_arrStarts[0].pPose, nullptr);
+    EXPECT_FALSE(pSystem->m_arrStarts[0].bFlag);
+    pModule->Shutdown();
+    pModule->ReleaseReference();
 }
