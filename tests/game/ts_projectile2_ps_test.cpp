@@ -119,6 +119,14 @@ namespace
         void GetBoundary(bCBox & a_Box, TSBool) override { ProjectileTargetBoundary(m_Target, a_Box); }
     };
 
+    // A tree for the material rule: a mesh that the entity files under the
+    // tree's number.
+    class ProjectileTestTree : public ProjectileTestMesh
+    {
+    public:
+        eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_SpeedTree; }
+    };
+
     // Records the projectile's scripts; the hit script copies the record
     // from the address it gets while the call lasts, and a test may act
     // inside any call.
@@ -701,4 +709,19 @@ TEST_F(Projectile, AShotStartsItsShootEffectOnItsEntityAlone)
     EXPECT_FALSE(pSystem->m_arrStarts[0].bFlag);
     pModule->Shutdown();
     pModule->ReleaseReference();
+}
+
+TEST_F(Projectile, AHitOnATreeIsStone)
+{
+    AddTarget<ProjectileTestTree>("Oak", bCVector(0.0f, 100.0f, 1000.0f), 50.0f);
+    Bind(m_pProjectile->AccessOnHitScript(), "Projectile_Hit");
+    m_Scripts.m_fnDuring = [this](std::string const & a_strName)
+    {
+        if (a_strName == "Projectile_Hit")
+            m_pProjectile->Deactivate();
+    };
+    ShootAndFly(30.0f);
+    ASSERT_EQ(m_Scripts.m_arrHits.size(), 1u);
+    EXPECT_EQ(m_Scripts.m_arrHits[0].m_enuMaterial, eEShapeMaterial_Stone) << "not wood";
+    EXPECT_EQ(m_pProjectile->GetPhysicsMaterial(bCVector(0.0f), bCVector(1.0f), nullptr), eEShapeMaterial_None);
 }
