@@ -1,6 +1,7 @@
 // Reads one game component from arbitrary bytes: the first byte picks the
-// class (modulo 5: item, damage, inventory, inventory stack, combat
-// component), the rest is read through a property-object accessor of that
+// class (modulo 13: item, damage, inventory, inventory stack, combat
+// component, recipe, book, letter, map, map information, projectile and
+// the two flight paths), the rest is read through a property-object accessor of that
 // class (class name, then the object: properties, then the class's own
 // data). Whatever the counts
 // and versions say, the reader must stay inside the bytes, allocate no more
@@ -9,7 +10,9 @@
 //
 // The seeds are records of each class and stored version (item 56 and 57,
 // damage 77 and 78, the inventory with stack list 1 and 2 and default slots
-// 1, 2 and 3, a stack, a combat component), written into the folder named by
+// 1, 2 and 3, a stack, a combat component, a recipe, a book, a letter, a map with its own
+// block in version 2 and in version 1 with two legacy records, map
+// information, a projectile and both flight paths), written into the folder named by
 // KALDER_GAMECOMPONENT_SEEDS when that is set:
 //
 //   KALDER_GAMECOMPONENT_SEEDS=fuzz/corpus/gamecomponent_read build/test/bin/fuzz_gamecomponent_read -runs=0
@@ -24,14 +27,44 @@
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/combat/ts_flightpath.h"
+#include "game/combat/ts_projectile2_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_book_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/inventory/ts_map_ps.h"
+#include "game/inventory/ts_mapinfo_ps.h"
+#include "game/inventory/ts_recipe_ps.h"
 
 namespace
 {
-    char const * const g_arrClassNames[] = {"gCItem_PS", "gCDamage_PS", "gCInventory_PS", "gCInventoryStack",
-                                            "gCCombatSystem_PS"};
+    char const * const    g_arrClassNames[] = {"gCItem_PS",          "gCDamage_PS",       "gCInventory_PS",
+                                               "gCInventoryStack",   "gCCombatSystem_PS", "gCRecipe_PS",
+                                               "gCBook_PS",          "gCLetter_PS",       "gCMap_PS",
+                                               "gCMapInfo_PS",       "gCProjectile2_PS",  "gCFlightPathBallistic",
+                                               "gCFlightPathSeeking"};
+    constexpr std::size_t g_uClassCount     = sizeof(g_arrClassNames) / sizeof(g_arrClassNames[0]);
+
+    // A map whose own block is the older one with two legacy records.
+    class COldMap : public gCMap_PS
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(1));
+            a_Stream.Write(static_cast<TSI32>(2));
+            a_Stream.Write(static_cast<TSU32>(0));
+            for (char const * pcName : {"Old_A", "Old_B"})
+            {
+                a_Stream << bCString(pcName);
+                for (TSF32 fCoordinate : {1.0f, 2.0f, 3.0f})
+                    a_Stream.Write(fCoordinate);
+                a_Stream.Write(true);
+            }
+            return TSTrue;
+        }
+    };
 
     // An item that writes its trailer as an older version did.
     class COldItem : public gCItem_PS
@@ -185,6 +218,54 @@ namespace
         Stack.SetSelection(4);
         Stack.SetType(gEStackType_Trade);
         g_WriteFuzzSeed(a_pcFolder, "stack", std::string(1, '\x03') + Record(Stack));
+
+        auto * pRecipe         = static_cast<gCRecipe_PS *>(gCRecipe_PS::CreateObject());
+        pRecipe->AccessCraft() = gERecipeCategory_Smith_Forge;
+        gCCraftIngredient Ingredient;
+        Ingredient.SetItemAmount(2);
+        pRecipe->AccessCraftIngredients().Add(Ingredient);
+        pRecipe->AccessRequiredSkills().Add(gCSkillValue(gESkill_Misc_Smith, 3));
+        pRecipe->SetResultAmount(1);
+        g_WriteFuzzSeed(a_pcFolder, "recipe", std::string(1, '\x05') + Record(*pRecipe));
+        pRecipe->ReleaseReference();
+
+        auto * pBook = static_cast<gCBook_PS *>(gCBook_PS::CreateObject());
+        pBook->AccessHeader().SetID(bCString("BOOK_Header"));
+        pBook->AccessLeftText().SetID(bCString("BOOK_Left"));
+        g_WriteFuzzSeed(a_pcFolder, "book", std::string(1, '\x06') + Record(*pBook));
+        pBook->ReleaseReference();
+
+        auto * pLetter = static_cast<gCLetter_PS *>(gCLetter_PS::CreateObject());
+        pLetter->AccessText().SetID(bCString("LETTER_Text"));
+        g_WriteFuzzSeed(a_pcFolder, "letter", std::string(1, '\x07') + Record(*pLetter));
+        pLetter->ReleaseReference();
+
+        auto * pMap = static_cast<gCMap_PS *>(gCMap_PS::CreateObject());
+        pMap->InsertEntity(bCString("Marker_A"), bCString("img_overlay"));
+        pMap->SetMapTopLeft(bCVector2(0.0f, 1000.0f));
+        pMap->SetMapBottomRight(bCVector2(1000.0f, 0.0f));
+        g_WriteFuzzSeed(a_pcFolder, "map_2", std::string(1, '\x08') + Record(*pMap));
+        pMap->ReleaseReference();
+        COldMap * pOldMap = new COldMap;
+        pOldMap->PostInitializeProperties();
+        g_WriteFuzzSeed(a_pcFolder, "map_1", std::string(1, '\x08') + Record(*pOldMap));
+        pOldMap->ReleaseReference();
+
+        auto * pInfo                = static_cast<gCMapInfo_PS *>(gCMapInfo_PS::CreateObject());
+        pInfo->AccessCalcRotation() = true;
+        g_WriteFuzzSeed(a_pcFolder, "mapinfo", std::string(1, '\x09') + Record(*pInfo));
+        pInfo->ReleaseReference();
+
+        auto * pProjectile                   = static_cast<gCProjectile2_PS *>(gCProjectile2_PS::CreateObject());
+        pProjectile->AccessEnableSweepTest() = true;
+        g_WriteFuzzSeed(a_pcFolder, "projectile", std::string(1, '\x0A') + Record(*pProjectile));
+        pProjectile->ReleaseReference();
+
+        gCFlightPathBallistic Ballistic;
+        Ballistic.PostInitializeProperties();
+        g_WriteFuzzSeed(a_pcFolder, "flightpath_ballistic", std::string(1, '\x0B') + Record(Ballistic));
+        gCFlightPathSeeking Seeking;
+        g_WriteFuzzSeed(a_pcFolder, "flightpath_seeking", std::string(1, '\x0C') + Record(Seeking));
     }
 
     // Reads the record; the object read (the caller's), or null.
@@ -223,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
 {
     if (a_Size < 1)
         return 0;
-    bCString const strClass(g_arrClassNames[a_pData[0] % 5]);
+    bCString const strClass(g_arrClassNames[a_pData[0] % g_uClassCount]);
     bCObjectBase * pObject = ReadRecord(a_pData + 1, a_Size - 1);
     if (!pObject)
         return 0;

@@ -299,6 +299,38 @@ public:
     }
 };
 
+// Two-component vectors (map corners) whose coordinates have their own
+// converter C: "%s; %s". Reading splits at the first ";" and needs both.
+template <typename C> class bTPropertyTypeConverterVector2
+{
+public:
+    typedef C                                 bCCoordinateConverter;
+    typedef bTPropertyTypeConverterVector2<C> bCElementConverter;
+
+    template <typename V> static void ValueToText(V const & a_Value, bCString & a_strText)
+    {
+        bCString strX;
+        bCString strY;
+        C::ValueToText(static_cast<TSF32>(a_Value[0]), strX);
+        C::ValueToText(static_cast<TSF32>(a_Value[1]), strY);
+        a_strText = strX + "; " + strY;
+    }
+
+    template <typename V> static TSBool TextToValue(bCString const & a_strText, V & a_Value)
+    {
+        TSI32 const iSplit = a_strText.Find(';');
+        if (iSplit < 0)
+            return TSFalse;
+        TSF32 fX = 0.0f;
+        TSF32 fY = 0.0f;
+        if (!C::TextToValue(a_strText.Left(iSplit), fX) || !C::TextToValue(a_strText.Mid(iSplit + 1), fY))
+            return TSFalse;
+        a_Value[0] = fX;
+        a_Value[1] = fY;
+        return TSTrue;
+    }
+};
+
 // Names of resources: the text itself; every text is accepted.
 class BEDROCK_EXPORT bCPropertyTypeConverterResource
 {

@@ -1,0 +1,175 @@
+// Books, letters and map information: their class facts and own blocks,
+// the texts stored under the older type name, the document keys generated
+// with the kind's prefix, and the defaults of map information.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_postream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
+#include "game/inventory/ts_book_ps.h"
+#include "game/inventory/ts_mapinfo_ps.h"
+#include "ts_propertytable.h"
+
+namespace
+{
+    std::vector<TSU8> BookBytes(bCMemoryStream & a_Stream)
+    {
+        TSU32 const u32Size = static_cast<TSU32>(a_Stream.GetSize());
+        a_Stream.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = a_Stream.GetBuffer(u32Size);
+        return pBytes ? std::vector<TSU8>(pBytes, pBytes + u32Size) : std::vector<TSU8>();
+    }
+
+    // Records the change notifications of a letter.
+    class BookNotedLetter : public gCLetter_PS
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrNames.push_back(std::string("enter ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return TSTrue;
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrNames.push_back(std::string("exit ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return TSTrue;
+        }
+        std::vector<std::string> m_arrNames;
+    };
+
+    TSI64 BookClock()
+    {
+        return 1715938200; // 2024-05-17 09:30:00 UTC
+    }
+} // namespace
+
+TEST(Book, ClassFactsPropertiesAndOwnBlocks)
+{
+    g_ExpectProperties(gCBook_PS::GetThisType(), {{"Header", "", "", 0, "gCBookLocString"},
+                                                  {"LeftText", "", "", 0, "gCBookLocString"},
+                                                  {"RightText", "", "", 0, "gCBookLocString"}});
+    g_ExpectProperties(gCLetter_PS::GetThisType(),
+                       {{"Header", "", "", 0, "gCLetterLocString"}, {"Text", "", "", 0, "gCLetterLocString"}});
+    g_ExpectProperties(gCMapInfo_PS::GetThisType(), {{"MapImage", "Setup", "", 0, "eCGuiBitmapProxy2"},
+                                                     {"ToolTip", "Setup", "", 0, "eCLocString"},
+                                                     {"CalcRotation", "Setup", "", 0, "bool"}});
+    auto * pBook   = static_cast<gCBook_PS *>(gCBook_PS::CreateObject());
+    auto * pLetter = static_cast<gCLetter_PS *>(gCLetter_PS::CreateObject());
+    auto * pInfo   = static_cast<gCMapInfo_PS *>(gCMapInfo_PS::CreateObject());
+    EXPECT_EQ(pBook->GetPropertySetType(), eEPropertySetType_Book);
+    EXPECT_EQ(pLetter->GetPropertySetType(), eEPropertySetType_Letter);
+    EXPECT_EQ(pInfo->GetPropertySetType(), eEPropertySetType_MapInfo);
+    EXPECT_TRUE(pBook->GetHeader().GetID().IsEmpty() && pBook->GetLeftText().GetID().IsEmpty() &&
+                pBook->GetRightText().GetID().IsEmpty());
+    EXPECT_TRUE(pLetter->GetHeader().GetID().IsEmpty() && pLetter->GetText().GetID().IsEmpty());
+    EXPECT_TRUE(pInfo->GetMapImage().GetName().IsEmpty());
+    EXPECT_TRUE(pInfo->GetToolTip().GetID().IsEmpty());
+    EXPECT_FALSE(pInfo->GetCalcRotation());
+    for (eCEntityPropertySet * pSet : std::vector<eCEntityPropertySet *>{pBook, pLetter, pInfo})
+    {
+        EXPECT_EQ(pSet->GetVersion(), 1);
+        bCMemoryStream Own;
+        EXPECT_TRUE(pSet->OnWrite(Own));
+        EXPECT_EQ(BookBytes(Own), (std::vector<TSU8>{1, 0})) << pSet->GetObjectType()->GetClassName().GetText();
+        // Any version is read.
+        bCMemoryStream Newer;
+        Newer.Write(static_cast<TSU16>(7));
+        Newer.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_TRUE(pSet->OnRead(Newer));
+    }
+    EXPECT_STREQ(gCBookLocString().GetPrefix().GetText(), "document:BOOK_");
+    EXPECT_STREQ(gCLetterLocString().GetPrefix().GetText(), "document:LETTER_");
+    EXPECT_STREQ(gCMapLocString().GetPrefix().GetText(), "document:MAP_");
+    pBook->ReleaseReference();
+    pLetter->ReleaseReference();
+    pInfo->ReleaseReference();
+}
+
+TEST(Book, ATextUnderTheOlderTypeNameIsReadIntoItsMemberAndOtherTypesAreSkipped)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        char const * m_pcType;
+        char const * m_pcHeader;
+        char const * m_pcRight;
+        bool         m_bTaken;
+    };
+    SCase const arrCases[] = {{"Header", "eCLocString", "BOOK_Old", "", true},
+                              {"RightText", "eCLocString", "", "BOOK_Old", true},
+                              {"Header", "bCString", "", "", false},
+                              {"Header", "eclocstring", "", "", false},
+                              {"Footer", "eCLocString", "", "", false}};
+    for (SCase const & Case : arrCases)
+    {
+        gCBook_PS      Book;
+        bCMemoryStream Value;
+        Value << bCString("BOOK_Old");
+        Value.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_EQ(Book.HandleDeprecatedProperty(bCString(Case.m_pcName), bCString(Case.m_pcType), Value) != 0,
+                  Case.m_bTaken)
+            << Case.m_pcName << " as " << Case.m_pcType;
+        EXPECT_STREQ(Book.GetHeader().GetID().GetText(), Case.m_pcHeader);
+        EXPECT_STREQ(Book.GetRightText().GetID().GetText(), Case.m_pcRight);
+    }
+    gCLetter_PS    Letter;
+    bCMemoryStream Value;
+    Value << bCString("LETTER_Old");
+    Value.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(Letter.HandleDeprecatedProperty(bCString("Text"), bCString("eCLocString"), Value));
+    EXPECT_STREQ(Letter.GetText().GetID().GetText(), "LETTER_Old");
+}
+
+TEST(Book, SettersAnnounceTheChangeUnderThePropertysName)
+{
+    BookNotedLetter Letter;
+    Letter.SetHeader(gCLetterLocString(bCString("LETTER_A")));
+    Letter.SetText(gCLetterLocString(bCString("LETTER_B")));
+    EXPECT_EQ(Letter.m_arrNames, (std::vector<std::string>{"enter Header", "exit Header", "enter Text", "exit Text"}));
+    EXPECT_STREQ(Letter.GetText().GetID().GetText(), "LETTER_B");
+}
+
+namespace
+{
+    class BookKeys : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(g_MountLocSandbox(m_Sandbox, g_LocIni("document"), "ID|English_Text\r\n"));
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+            eCLocString::SetUtcClock(&BookClock);
+            m_strHost = eCLocString::GetComputerName().GetText();
+        }
+        void TearDown() override
+        {
+            eCLocString::SetUtcClock(nullptr);
+            eCLocAdmin2::Shutdown();
+        }
+        CEngineFileSandbox m_Sandbox;
+        std::string        m_strHost;
+    };
+} // namespace
+
+TEST_F(BookKeys, ANewTextOfAFreshDocumentGetsAKeyWithItsKindsPrefix)
+{
+    gCBook_PS   Book;
+    gCLetter_PS Letter;
+    ASSERT_TRUE(Book.AccessLeftText().InsertText(bCString("Once upon a time")));
+    EXPECT_STREQ(Book.GetLeftText().GetID().GetText(), ("BOOK_" + m_strHost + "_2024-05-17_09-30-00_00").c_str());
+    EXPECT_STREQ(bCString(Book.GetLeftText().GetPlainText()).GetText(), "Once upon a time");
+    ASSERT_TRUE(Book.AccessRightText().InsertText(bCString("and then")));
+    EXPECT_STREQ(Book.GetRightText().GetID().GetText(), ("BOOK_" + m_strHost + "_2024-05-17_09-30-00_01").c_str())
+        << "the counter counts up to the first free key";
+    ASSERT_TRUE(Letter.AccessText().InsertText(bCString("Dear friend")));
+    EXPECT_STREQ(Letter.GetText().GetID().GetText(), ("LETTER_" + m_strHost + "_2024-05-17_09-30-00_00").c_str());
+    EXPECT_TRUE(eCLocAdmin2::GetInstance().ExistsID(
+        bCString(("document:LETTER_" + m_strHost + "_2024-05-17_09-30-00_00").c_str())));
+}
