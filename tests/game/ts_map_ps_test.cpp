@@ -65,9 +65,10 @@ namespace
         void TearDown() override
         {
             eCLocAdmin2::Shutdown();
-            m_pMap->ReleaseReference();
+            // The entries live as long as the map's proxies: unbind them first.
             for (eSScriptBase * pEntry : m_arrEntries)
                 pEntry->m_pScriptModule = nullptr;
+            m_pMap->ReleaseReference();
         }
         // A world entity of that name at X, Z, facing along the direction.
         eCDynamicEntity * Entity(char const * a_pcName, TSF32 a_fX, TSF32 a_fZ,

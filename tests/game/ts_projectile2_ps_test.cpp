@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -171,8 +173,9 @@ namespace
         void TearDown() override
         {
             g_SetDebugLogCapture(nullptr, nullptr);
-            for (eSScriptBase * pEntry : m_arrEntries)
-                pEntry->m_pScriptModule = nullptr;
+            for (auto const & pProxy : m_arrBound)
+                pProxy->GetScript()->m_pScriptModule = nullptr;
+            m_arrBound.clear();
             eCTimer::GetInstance().SetFixedFrameTime(0.0f);
             eCTimer::GetInstance().SetSleep(nullptr, nullptr);
         }
@@ -184,14 +187,15 @@ namespace
             matPlace.ModifyTranslation(a_vecAt);
             a_pEntity->SetToWorldMatrix(matPlace);
         }
-        // Names the script and makes it count as loaded.
+        // Names the script and makes it count as loaded; the fixture's own
+        // proxy keeps the entry alive when the component goes first.
         void Bind(eCScriptProxyScript & a_Proxy, char const * a_pcName)
         {
             a_Proxy               = bCString(a_pcName);
             eSScriptBase * pEntry = a_Proxy.GetScript();
             ASSERT_NE(pEntry, nullptr);
             pEntry->m_pScriptModule = &m_iLibrary;
-            m_arrEntries.push_back(pEntry);
+            m_arrBound.push_back(std::make_unique<eCScriptProxyScript>(a_Proxy));
         }
         // A target whose box spans the half size around the centre, its
         // polygon facing the shot (-Z), in the scene tree.
@@ -249,13 +253,13 @@ namespace
                 Frames(1, 100.0f);
         }
 
-        CGameSandbox                m_Game;
-        ProjectileScripts           m_Scripts;
-        eCDynamicEntity *           m_pShot       = nullptr;
-        gCProjectile2_PS *          m_pProjectile = nullptr;
-        int                         m_iLibrary    = 0;
-        std::vector<eSScriptBase *> m_arrEntries;
-        std::vector<std::string>    m_arrLog;
+        CGameSandbox                                      m_Game;
+        ProjectileScripts                                 m_Scripts;
+        eCDynamicEntity *                                 m_pShot       = nullptr;
+        gCProjectile2_PS *                                m_pProjectile = nullptr;
+        int                                               m_iLibrary    = 0;
+        std::vector<std::unique_ptr<eCScriptProxyScript>> m_arrBound;
+        std::vector<std::string>                          m_arrLog;
     };
 } // namespace
 
