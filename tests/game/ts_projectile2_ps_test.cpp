@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
