@@ -17,9 +17,11 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_scriptlog.h"
 
 Entity const None;
 
@@ -35,6 +37,8 @@ namespace
         std::map<SPair, bool>                        m_mapInView;
         std::map<SPair, bool>                        m_mapBlocked;
         std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
+        std::map<eCEntity *, bCVector>               m_mapVelocities;
+        std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
     };
 
     STestControls & Controls()
@@ -218,6 +222,18 @@ void Entity::ResetTestControls()
     Test.m_mapInView.clear();
     Test.m_mapBlocked.clear();
     Test.m_setAreaProperties.clear();
+    Test.m_mapVelocities.clear();
+    Test.m_mapPropertyNames.clear();
+}
+
+void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
+{
+    Controls().m_mapVelocities[a_Entity.GetInstance()] = a_vecVelocity;
+}
+
+void Entity::SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames)
+{
+    Controls().m_mapPropertyNames[a_Entity.GetInstance()] = a_arrNames;
 }
 
 // --- questions of one entity -----------------------------------------------------------------------------
@@ -300,4 +316,54 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
 {
     return GetInstance() &&
            Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
+}
+
+bCVector Entity::GetVelocity() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return bCVector(0.0f);
+    auto const & mapVelocities = Controls().m_mapVelocities;
+    auto const   It            = mapVelocities.find(pEntity);
+    if (It != mapVelocities.end())
+        return It->second;
+    auto const * pMovement =
+        static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    return pMovement ? pMovement->GetLocalAniVelocity() : bCVector(0.0f);
+}
+
+std::vector<bCString> Entity::GetListOfPropertyNames() const
+{
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(GetInstance());
+    return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+}
+
+int Entity::GetAIZoneSecurityLevel() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    if (!pZone || !pZone->GetSecurityLevelFunc().IsValid())
+        return 0;
+    return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
+}
+
+void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSaySVM", *this,
+        {ScriptLog::NameOf(a_Listener), a_strLine.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const
+{
+    std::vector<std::pair<float, Entity>> arrKeyed;
+    arrKeyed.reserve(a_arrEntities.size());
+    for (Entity const & Candidate : a_arrEntities)
+        arrKeyed.emplace_back(GetDistanceTo(Candidate), Candidate);
+    std::stable_sort(arrKeyed.begin(), arrKeyed.end(),
+                     [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+    for (size_t i = 0; i < arrKeyed.size(); ++i)
+        a_arrEntities[i] = arrKeyed[i].second;
 }
