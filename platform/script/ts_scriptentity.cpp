@@ -110,10 +110,13 @@ Entity Entity::GetEntity(bCString const & a_strName)
 
 float Entity::GetPlayingTimeInSeconds()
 {
-    // The time played, not the world's date, and in seconds: the session
-    // gives it in hours.
-    gCSession * pSession = gCSession::GetInstance();
-    return pSession ? static_cast<float>(static_cast<double>(pSession->GetNumHoursPlayed()) * 3600.0) : 0.0f;
+    // The time played, not the world's date, in seconds: the clock's own
+    // count (the session's hours would round).
+    gCClock_PS const * pClock = gCSession::GetInstance() ? gCSession::GetWorldClock() : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(pClock->GetDaysPlayed()) * 86400.0 +
+                              static_cast<double>(pClock->GetSecondsPlayed()));
 }
 
 float Entity::GetWorldTime()

@@ -85,7 +85,10 @@ namespace scriptworld
     X(SL_Casern)                                                                                                       \
     X(IsBrave)                                                                                                         \
     X(IsSmall)                                                                                                         \
-    X(IsInPlayerParty)
+    X(IsInPlayerParty)                                                                                                 \
+    X(Fixture_Yes)                                                                                                     \
+    X(OnMovementModeChanged)                                                                                           \
+    X(OnPlayerGameKeyPressed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
