@@ -5,6 +5,10 @@
 // character movement component: its movement mode (a gECharMovementMode
 // value). IsValid tells whether the entity carries the component; without
 // it the mode reads 0 and takes no change.
+//
+// Whether an idle character may be pushed is the scripts' wish, kept here
+// per entity (false at first) and logged ("CanBePushedWhileIdle:self:0|1"):
+// the game's movement does not take it yet.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -24,8 +28,13 @@ public:
 
     int  GetMovementMode() const;
     void SetMovementMode(int a_iMode);
+    bool GetCanBePushedWhileIdle() const;
+    void SetCanBePushedWhileIdle(bool a_bCan);
+    // Forgets every entity's wish.
+    static void ForgetWishes();
 
 private:
+    Entity                   m_Entity;
     gCCharacterMovement_PS * m_pComponent;
 };
 

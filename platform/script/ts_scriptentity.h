@@ -112,6 +112,16 @@ public:
     void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
     // Nearest to this entity first; equally near ones keep their order.
     void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
+    // Animation names of our own that spell out their arguments
+    // (ts_scriptanimation.h); StartPlayAni and EnableCollisionWith are
+    // logged ("StartPlayAni:self:name:speed:0|1", "EnableCollisionWith:
+    // self:other:0|1").
+    bCString GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRightUse, bCString const & a_strPhase,
+                    int a_iDirection, bool a_bFlag, int a_iPose, int a_iAniState, bool a_bBabe) const;
+    bCString GetAni(bCString const & a_strAction, bCString const & a_strPhase, int a_iDirection, bool a_bFlag,
+                    int a_iPose, int a_iAniState) const;
+    void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
+    void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
 
     bCString GetName() const;
     void     EnableRendering(bool a_bEnable);
