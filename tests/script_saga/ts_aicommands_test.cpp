@@ -9,6 +9,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "game/ts_testmovement.h"
 #include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
@@ -97,7 +98,11 @@ namespace
     class AICommandTogether : public AICommandFixture
     {
     protected:
-        AICommandTogether() : AICommandFixture({"_AI_HoldInventoryItems", "_AI_HoldItems", "IsSitting", "CanSneak"}) {}
+        AICommandTogether()
+            : AICommandFixture(
+                  {"_AI_HoldInventoryItems", "_AI_HoldItems", "IsSitting", "CanSneak", "OnMovementModeChanged"})
+        {
+        }
     };
 } // namespace
 
@@ -430,4 +435,164 @@ TEST_F(AICommandTogether, DelayWaitsTheNPCsDelay)
     EXPECT_TRUE(Resume(Self));
     EXPECT_EQ(Routine(Self)->GetAIDelay(), 0);
     EXPECT_EQ(StackSize(Self), 1);
+}
+
+// A jump from standing, sideways beyond 60 degrees or slower than 10 begins
+// from the stand; running straight on it starts in the run. The animation
+// is stretched over the flight (one of no time plays at its own speed);
+// landing sets the jump's end state, a jump that did not reach its end
+// falls.
+TEST_F(AICommandTogether, JumpPhasesAndLanding)
+{
+    Entity const Self      = Character("Self", gEAIMode_Routine);
+    auto *       pMovement = Add<gCCharacterMovement_PS>(Self);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        int          m_iModeBefore;
+        bCVector     m_vecVelocity;
+        char const * m_pcPhase;
+    };
+    float const fCos50     = std::cos(50.0f * 3.14159265f / 180.0f);
+    float const fSin50     = std::sin(50.0f * 3.14159265f / 180.0f);
+    float const fCos70     = std::cos(70.0f * 3.14159265f / 180.0f);
+    float const fSin70     = std::sin(70.0f * 3.14159265f / 180.0f);
+    SCase const arrCases[] = {
+        {"running straight", gECharMovementMode_Run, bCVector(0.0f, 0.0f, 300.0f), "Run"},
+        {"from standing", gECharMovementMode_Stand, bCVector(0.0f, 0.0f, 300.0f), "Begin"},
+        {"too slow", gECharMovementMode_Run, bCVector(0.0f, 0.0f, 9.0f), "Begin"},
+        {"50 degrees off", gECharMovementMode_Run, bCVector(300.0f * fSin50, 0.0f, 300.0f * fCos50), "Run"},
+        {"70 degrees off", gECharMovementMode_Run, bCVector(300.0f * fSin70, 0.0f, 300.0f * fCos70), "Begin"},
+        {"fast upward only", gECharMovementMode_Run, bCVector(0.0f, 500.0f, 5.0f), "Begin"},
+    };
+    PSCharacterMovement::SJumpReport Report;
+    Report.m_iJumpMode = 1;
+    Report.m_fFlight   = 0.75f;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        pMovement->SetMovementMode(static_cast<gECharMovementMode>(Case.m_iModeBefore));
+        Entity::SetVelocity(Self, Case.m_vecVelocity);
+        PSCharacterMovement::SetReport(Self, Report);
+        auto * pRecord = new gSArgsFor__AI_Jump;
+        pRecord->Set(Self, None);
+        EXPECT_TRUE(Run(Self, "_AI_Jump", pRecord));
+        EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"PlayAni:Self:Ani|Jump|" + std::string(Case.m_pcPhase) +
+                                                              "|L0|R0|D1|F0|P0|S30|B0:None:0:0.75:0:1"});
+        EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Fall) << "the end not reached";
+        EXPECT_TRUE(pMovement->IsGravitationEnabled());
+    }
+
+    Report.m_fFlight         = 0.0f;
+    Report.m_bJumpEndReached = true;
+    PSCharacterMovement::SetReport(Self, Report);
+    pMovement->SetMovementMode(gECharMovementMode_Run);
+    auto * pRecord = new gSArgsFor__AI_Jump;
+    pRecord->Set(Self, None);
+    EXPECT_TRUE(Run(Self, "_AI_Jump", pRecord));
+    EXPECT_EQ(ScriptLog::Take(),
+              std::vector<std::string>{"PlayAni:Self:Ani|Jump|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0"})
+        << "a flight of no time is not stretched";
+    EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Jump);
+    EXPECT_EQ(Routine(Self)->GetCurrentState(), bCString("ZS_Jump_End"));
+
+    Report.m_iJumpMode = 0;
+    PSCharacterMovement::SetReport(Self, Report);
+    pRecord = new gSArgsFor__AI_Jump;
+    pRecord->Set(Self, None);
+    EXPECT_TRUE(Run(Self, "_AI_Jump", pRecord));
+    EXPECT_TRUE(ScriptLog::Take().empty()) << "no jump detected";
+}
+
+// The climb's dispatch by mode; a high climb tries the edge's side and then
+// the other for every phase (no animation plays here, so both are asked);
+// interrupted in the air its exit script lets the climber fall, and it
+// stands one within its step height on the ground.
+TEST_F(AICommandTogether, ClimbsAndTheirExit)
+{
+    auto Climber = [this](char const * a_pcName, float a_fHeight)
+    {
+        Entity const Self      = Character(a_pcName, gEAIMode_Routine, bCVector(0.0f, a_fHeight, 0.0f));
+        auto *       pMovement = new CFloorMovement;
+        EXPECT_TRUE(Self.GetInstance()->AddPropertySet(pMovement));
+        pMovement->ReleaseReference();
+        pMovement->SetStepHeight(50.0f);
+        return std::make_pair(Self, pMovement);
+    };
+    auto High = [](char const * a_pcName, char const * a_pcPhase, int a_iSide, char const * a_pcSpeed = "1",
+                   char const * a_pcFit = "0")
+    {
+        return "PlayAni:" + std::string(a_pcName) + ":Ani|ClimbHigh|" + a_pcPhase + "|L0|R0|D" +
+               std::to_string(a_iSide) + "|F0|P0|S30|B0:None:0:" + a_pcSpeed + ":0:" + a_pcFit;
+    };
+    PSCharacterMovement::SJumpReport Report;
+    Report.m_iClimbMode   = 3;
+    Report.m_fClimbFlight = 0.5f;
+
+    auto [Self, pMovement] = Climber("Self", 300.0f);
+    PSCharacterMovement::SetReport(Self, Report);
+    auto * pRecord = new gSArgsFor__AI_JumpUp;
+    pRecord->Set(Self, None);
+    EXPECT_FALSE(Run(Self, "_AI_JumpUp", pRecord)) << "waits a millisecond after the loop";
+    EXPECT_EQ(ScriptLog::Take(),
+              (std::vector<std::string>{"GoalToSelf:Self", "StopMovement:Self", "EnableCollision:Self:0",
+                                        "SetClimbLoopPlayed:Self:0", High("Self", "Begin", 2), High("Self", "Begin", 1),
+                                        "SetClimbBeginPlayed:Self:1", High("Self", "Jump", 2, "0.5", "1"),
+                                        High("Self", "Jump", 1, "0.5", "1"), High("Self", "Loop", 2),
+                                        High("Self", "Loop", 1), "SetClimbLoopPlayed:Self:1", "Wait:Self:1"}));
+    EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_JumpUp);
+    EXPECT_FALSE(pMovement->IsGravitationEnabled());
+    EXPECT_TRUE(pMovement->GetDisableRotation());
+
+    // Interrupted in the air (a new state cuts the stack back), 300 above
+    // the floor: collision, gravitation and rotation come back and the
+    // climber falls.
+    Routine(Self)->GetSPU().AISetState(bCString("ZS_Interrupted"));
+    EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Fall);
+    EXPECT_TRUE(pMovement->IsGravitationEnabled());
+    EXPECT_FALSE(pMovement->GetDisableRotation());
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"EnableCollision:Self:1"});
+    // Within its step height it stands.
+    pMovement->m_Floor = [](bCVector const &) { return 280.0f; };
+    EXPECT_EQ(Call("AI_JumpUpExit", Self), 1);
+    EXPECT_NE(pMovement->GetMovementMode(), gECharMovementMode_Fall);
+    EXPECT_EQ(ScriptLog::Take(),
+              (std::vector<std::string>{"EnableCollision:Self:1", "GoalToSelf:Self", "StopMovement:Self"}));
+
+    // A whole high climb from the ground, with the edge on side 1.
+    auto [Other, pOtherMovement] = Climber("Other", 0.0f);
+    Report.m_bEdgeDetected       = true;
+    PSCharacterMovement::SetReport(Other, Report);
+    pRecord = new gSArgsFor__AI_JumpUp;
+    pRecord->Set(Other, None);
+    EXPECT_FALSE(Run(Other, "_AI_JumpUp", pRecord));
+    EXPECT_EQ(ScriptLog::Take()[4], High("Other", "Begin", 1));
+    EXPECT_FALSE(Resume(Other)) << "waits after the end";
+    EXPECT_EQ(ScriptLog::Take(),
+              (std::vector<std::string>{"StopAni:Other:1:0", High("Other", "End", 1), High("Other", "End", 2),
+                                        "PutToGround:Other", "Wait:Other:1"}));
+    EXPECT_TRUE(Resume(Other));
+    EXPECT_TRUE(Resume(Other)) << "the dispatch ends with the climb";
+    EXPECT_EQ(StackSize(Other), 1);
+    EXPECT_TRUE(pOtherMovement->IsGravitationEnabled()) << "the exit script ran at the end";
+    ScriptLog::Take();
+
+    // A standard climb, and no climb at all.
+    Report.m_iClimbMode = 1;
+    PSCharacterMovement::SetReport(Other, Report);
+    pRecord = new gSArgsFor__AI_JumpUp;
+    pRecord->Set(Other, None);
+    EXPECT_FALSE(Run(Other, "_AI_JumpUp", pRecord));
+    std::vector<std::string> const arrLow = ScriptLog::Take();
+    ASSERT_GE(arrLow.size(), 5u);
+    EXPECT_EQ(arrLow[3], "PlayAni:Other:Ani|ClimbLow|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(arrLow.back(), "Wait:Other:1");
+    Routine(Other)->GetSPU().AISetState(bCString("ZS_Interrupted"));
+    ScriptLog::Take();
+    Report.m_iClimbMode = 0;
+    PSCharacterMovement::SetReport(Other, Report);
+    pRecord = new gSArgsFor__AI_JumpUp;
+    pRecord->Set(Other, None);
+    EXPECT_TRUE(Run(Other, "_AI_JumpUp", pRecord));
+    EXPECT_TRUE(ScriptLog::Take().empty());
 }
