@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
