@@ -79,6 +79,9 @@ public:
     static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
     static void SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity);
     static void SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames);
+    // A playing time in seconds that answers in place of the session's (a
+    // benchmark without a world); below 0 gives the session's back.
+    static void InjectPlayingTime(float a_fSeconds);
     // Forgets every test control.
     static void ResetTestControls();
 
