@@ -1,5 +1,6 @@
 #include "platform/script/ts_scriptanimation.h"
 
+#include <set>
 #include <string>
 
 #include "platform/script/ts_scriptlog.h"
@@ -54,4 +55,41 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
+}
+
+namespace
+{
+    std::set<std::string> & AnimationMissingResources()
+    {
+        static auto * const s_pMissing = new std::set<std::string>;
+        return *s_pMissing;
+    }
+} // namespace
+
+bCString Entity::GetSampleTitle(bCString const & a_strLine) const
+{
+    return bCString("Sample|") + a_strLine;
+}
+
+void Entity::StartFacialAni(bCString const & a_strTitle) const
+{
+    ScriptLog::Record("StartFacialAni", *this, {a_strTitle.GetText()});
+}
+
+void Entity::StopFacialAni() const
+{
+    ScriptLog::Record("StopFacialAni", *this);
+}
+
+bool Entity::PrefetchResource(bCString const & a_strFile) const
+{
+    return AnimationMissingResources().count(a_strFile.GetText()) == 0;
+}
+
+void Entity::SetResourceMissing(bCString const & a_strFile, bool a_bMissing)
+{
+    if (a_bMissing)
+        AnimationMissingResources().insert(a_strFile.GetText());
+    else
+        AnimationMissingResources().erase(a_strFile.GetText());
 }

@@ -125,6 +125,15 @@ public:
                     int a_iPose, int a_iAniState) const;
     void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
     void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
+    // The sample title of a line key, a name of our own ("Sample|<key>");
+    // the facial animation is logged ("StartFacialAni:self:title",
+    // "StopFacialAni:self"); a resource prefetches unless a test made it
+    // missing (SetResourceMissing).
+    bCString    GetSampleTitle(bCString const & a_strLine) const;
+    void        StartFacialAni(bCString const & a_strTitle) const;
+    void        StopFacialAni() const;
+    bool        PrefetchResource(bCString const & a_strFile) const;
+    static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
 
     bCString GetName() const;
     void     EnableRendering(bool a_bEnable);

@@ -5,17 +5,21 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "bedrock/ts_faultcapture.h"
+#include "game/infos/ts_svmadmin.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/ts_testmovement.h"
+#include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptactions.h"
 #include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -48,8 +52,9 @@ namespace
         static TSBool Resume(Entity const & a_Self)
         {
             gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
-            // The wait in progress ends.
-            gCScriptProcessingUnit::sAIWaitInstr(nullptr, &Unit, true);
+            // The instruction in progress (a wait, a line) ends.
+            if (gCScriptProcessingUnit::gFInstruction const pfnRunning = Unit.GetCurrentInstruction())
+                pfnRunning(nullptr, &Unit, true);
             gScriptRunTimeSingleState & Top = Unit.GetStack().Top();
             return gCScriptAdmin::GetInstance()->RunScriptFunction(
                 const_cast<eSScriptBase *>(Top.m_AIFunction.GetScript()), Unit.GetStack(), &Unit);
@@ -91,6 +96,27 @@ namespace
         AICommandStandUp()
             : AICommandFixture({"_AI_HoldInventoryItems", "_AI_ChangeAction", "_AI_AniStateAction", "CanSneak"})
         {
+        }
+    };
+
+    // Speech, with the reaction start's scripts stubbed.
+    class AICommandSpeech : public AICommandFixture
+    {
+    protected:
+        AICommandSpeech() : AICommandFixture({"Interrupt", "ResumeTask", "StartSayBeginTask", "SendStartDialog"}) {}
+        void TearDown() override
+        {
+            Panelkit::ClosePickpocket();
+            AICommandFixture::TearDown();
+        }
+        // Runs the command and resumes it until it is done; the log.
+        std::vector<std::string> Speak(Entity const & a_Self, char const * a_pcCommand, gSArgsForScriptBase * a_pRecord)
+        {
+            TSBool bDone = Run(a_Self, a_pcCommand, a_pRecord);
+            for (int i = 0; i < 10 && (!bDone || StackSize(a_Self) > 1); ++i)
+                bDone = Resume(a_Self);
+            EXPECT_EQ(StackSize(a_Self), 1);
+            return ScriptLog::Take();
         }
     };
 
@@ -595,4 +621,128 @@ TEST_F(AICommandTogether, ClimbsAndTheirExit)
     pRecord->Set(Other, None);
     EXPECT_TRUE(Run(Other, "_AI_JumpUp", pRecord));
     EXPECT_TRUE(ScriptLog::Take().empty());
+}
+
+// A line: the gesture (a standing human woman's own), the talk display, the
+// pause, the face, the line with its output type (3 when asked, 2 for the
+// player, else 0), then face and display stopped. Preaching keeps its own
+// animation; a thought has no face.
+TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
+{
+    Entity const Hero  = Player();
+    Entity const Woman = Character("Woman", gEAIMode_Routine);
+    Npc(Woman)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    Npc(Woman)->SetGender(bTPropertyContainer<gEGender>(gEGender_Female));
+    Routine(Woman)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_Stand));
+    auto * pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hello_Key"), true, false);
+    EXPECT_EQ(Speak(Woman, "_AI_Say", pRecord),
+              (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B1:1:0",
+                                        "StartTalk:Woman:Hello_Key", "Wait:Woman:200",
+                                        "StartFacialAni:Woman:Sample|Hello_Key", "Output:Woman:Sample|Hello_Key:0",
+                                        "StopFacialAni:Woman", "StopTalk"}));
+
+    // Sitting: the plain gesture; asked for type 3.
+    Routine(Woman)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_SitBench));
+    pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hi"), false, true);
+    std::vector<std::string> arrLog = Speak(Woman, "_AI_Say", pRecord);
+    EXPECT_EQ(arrLog.front(), "StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B0:1:0");
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Output:Woman:Sample|Hi:3"), arrLog.end());
+
+    // The player, preaching: no gesture, type 2.
+    pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Hero, Woman, 0, g_strPhase_Preach, bCString("Sermon"), false, false);
+    EXPECT_EQ(Speak(Hero, "_AI_Say", pRecord),
+              (std::vector<std::string>{"Wait:PC_Hero:200", "StartFacialAni:PC_Hero:Sample|Sermon",
+                                        "Output:PC_Hero:Sample|Sermon:2", "StopFacialAni:PC_Hero"}));
+
+    auto * pThink = new gSArgsFor__AI_Think;
+    pThink->Set(Woman, bCString("Ponder"), bCString("Hmm"), true, false);
+    EXPECT_EQ(
+        Speak(Woman, "_AI_Think", pThink),
+        (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Ponder|L0|R0|D1|F0|P0|S30|B0:1:0", "StartTalk:Woman:Hmm",
+                                  "Wait:Woman:200", "Output:Woman:Sample|Hmm:0", "StopTalk"}));
+}
+
+// A standard voice line: the speaker's voice, or "NPC" without one or when
+// its sample is missing; the text key keeps the speaker's own voice.
+TEST_F(AICommandSpeech, SaySVMFallsBackToTheNPCVoice)
+{
+    Entity const Guard = Character("Guard", gEAIMode_Routine);
+    gCSvmAdmin & Svm   = gCSvmAdmin::GetInstance();
+    auto         Title = [&Svm](char const * a_pcVoice)
+    {
+        bCString strTitle;
+        Svm.FormatSampleTitle(bCString(a_pcVoice), bCString("Hello"), strTitle);
+        return std::string(strTitle.GetText());
+    };
+    auto Key = [&Svm](char const * a_pcVoice)
+    {
+        bCString strKey;
+        Svm.FormatTableKey(bCString(a_pcVoice), bCString("Hello"), strKey);
+        return std::string(strKey.GetText());
+    };
+    EXPECT_EQ(Key("Guard"), "SVM_Guard_Hello");
+
+    auto Output = [&](void)
+    {
+        auto * pRecord = new gSArgsFor__AI_SaySVM;
+        pRecord->Set(Guard, None, 0, g_strPhase_Preach, bCString("Hello"), true, false);
+        std::vector<std::string> arrLines;
+        for (std::string const & strLine : Speak(Guard, "_AI_SaySVM", pRecord))
+            if (strLine.compare(0, 7, "Output:") == 0 || strLine.compare(0, 10, "StartTalk:") == 0)
+                arrLines.push_back(strLine);
+        return arrLines;
+    };
+    EXPECT_EQ(Output(), (std::vector<std::string>{"StartTalk:Guard:" + Key(""), "Output:Guard:" + Title("NPC") + ":0"}))
+        << "no voice";
+    Npc(Guard)->SetVoice(bCString("Guard"));
+    EXPECT_EQ(Output(),
+              (std::vector<std::string>{"StartTalk:Guard:" + Key("Guard"), "Output:Guard:" + Title("Guard") + ":0"}));
+    bCString strFile;
+    Svm.FormatSampleFileName(bCString("Guard"), bCString("Hello"), strFile);
+    Entity::SetResourceMissing(strFile, true);
+    EXPECT_EQ(Output(),
+              (std::vector<std::string>{"StartTalk:Guard:" + Key("Guard"), "Output:Guard:" + Title("NPC") + ":0"}))
+        << "the own sample is missing";
+    Entity::SetResourceMissing(strFile, false);
+}
+
+// Picking a pocket: the victim's pocket marked, the screen opened for the
+// wait; caught (3), the victim attacks for theft after 200 ms; 2 reaches the
+// achievements; the result is removed in every case.
+TEST_F(AICommandSpeech, PickPocketResults)
+{
+    Entity const  Hero    = Player();
+    Entity const  Victim  = Character("Victim", gEAIMode_Routine);
+    gCDialog_PS * pDialog = Add<gCDialog_PS>(Victim);
+    auto          Attempt = [&](int a_iResult)
+    {
+        InfoSystem::SetGameVariable(bCString("PickPocketResult"), a_iResult);
+        auto * pRecord = new gSArgsFor__AI_SayPickPocket;
+        pRecord->Set(Hero, Victim, 0, bCString("Talk"), bCString("Distract"), false, 1500, false);
+        return Speak(Hero, "_AI_SayPickPocket", pRecord);
+    };
+
+    std::vector<std::string> arrLog = Attempt(3);
+    EXPECT_TRUE(pDialog->GetPickedPocket());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "OpenPickpocket:Victim:1500"), arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Wait:PC_Hero:1500"), arrLog.end()) << "the screen is open";
+    EXPECT_EQ(Routine(Victim)->GetAIMode().GetValue(), gEAIMode_Attack);
+    EXPECT_EQ(Npc(Victim)->GetReason().GetValue(), gEReason_Theft);
+    EXPECT_EQ(Routine(Victim)->GetAIDelay(), 200);
+    EXPECT_EQ(PSNpc(Victim).GetCurrentTarget(), Hero);
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+
+    Routine(Victim)->SetAIMode(gEAIMode_Routine);
+    Panelkit::ClosePickpocket();
+    arrLog = Attempt(2);
+    EXPECT_EQ(arrLog.back(), "OnHandlePickpocket:PC_Hero");
+    EXPECT_EQ(Routine(Victim)->GetAIMode().GetValue(), gEAIMode_Routine);
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+    Panelkit::ClosePickpocket();
+    arrLog = Attempt(1);
+    EXPECT_EQ(arrLog.back(), "Wait:PC_Hero:1500") << "nothing more for 1";
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
 }
