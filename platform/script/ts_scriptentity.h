@@ -134,6 +134,15 @@ public:
     void        StopFacialAni() const;
     bool        PrefetchResource(bCString const & a_strFile) const;
     static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
+    // Hold and overlay animation names of our own ("HoldAni|...",
+    // "HoldOverlayAni|...", "OverlayAni|<action>|<phase>|L<use>|P<pose>");
+    // the world torch is logged ("SetWorldTorch:torch").
+    bCString    GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,
+                           int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                                  bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
+    static void SetWorldTorch(Entity const & a_Torch);
 
     bCString GetName() const;
     void     EnableRendering(bool a_bEnable);

@@ -5,15 +5,22 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_svmadmin.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/ts_testmovement.h"
+#include "game/world/ts_world.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscharactermovement.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
@@ -745,4 +752,250 @@ TEST_F(AICommandSpeech, PickPocketResults)
     arrLog = Attempt(1);
     EXPECT_EQ(arrLog.back(), "Wait:PC_Hero:1500") << "nothing more for 1";
     EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+}
+
+namespace
+{
+    // The item commands with real inventories and item templates; only the
+    // scripts of other parts stubbed.
+    class AICommandItems : public AICommandFixture
+    {
+    protected:
+        AICommandItems()
+            : AICommandFixture({"IsSitting", "CanSneak", "OnMovementModeChanged", "OnTorchUpdate", "AssessTheft",
+                                "Interrupt", "ResumeTask", "StartSayBeginTask"})
+        {
+        }
+        void TearDown() override
+        {
+            // The characters (and the items they hold) go first, the
+            // templates while the game still runs.
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            m_arrEntities.clear();
+            for (eCTemplateEntity * pTemplate : m_arrTemplates)
+                pTemplate->ReleaseReference();
+            m_arrTemplates.clear();
+            AICommandFixture::TearDown();
+        }
+        Template MakeItem(char const * a_pcName, gEItemUseType a_enuUse, gEItemHoldType a_enuHold,
+                          char const * a_pcMaterial = "")
+        {
+            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+            pRoot->SetAsHelperParent();
+            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+            pTemplate->SetName(bCString(a_pcName));
+            pRoot->AttachChild(pTemplate);
+            pTemplate->ReleaseReference();
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pItem->SetUseType(a_enuUse);
+            pItem->SetHoldType(bTPropertyContainer<gEItemHoldType>(a_enuHold));
+            pItem->SetEffectMaterial(bCString(a_pcMaterial));
+            pTemplate->AddPropertySet(pItem);
+            pItem->ReleaseReference();
+            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+            pTemplate->AddPropertySet(pInteraction);
+            pInteraction->ReleaseReference();
+            m_arrTemplates.push_back(pRoot);
+            return Template(pTemplate);
+        }
+        Entity Carrier(char const * a_pcName, bCVector const & a_vecPosition = bCVector(0.0f), bool a_bSkeleton = true)
+        {
+            Entity const Npc = Character(a_pcName, gEAIMode_Routine, a_vecPosition);
+            // Held items hang on the skeleton of the animation (without one
+            // the game's inventory cannot take them off the hands again,
+            // but drops them into the world).
+            if (a_bSkeleton)
+                Add<eCAnimation_PS>(Npc);
+            Add<gCInventory_PS>(Npc);
+            return Npc;
+        }
+        static TSI32 Give(Entity const & a_Npc, Template const & a_Item, int a_iAmount = 1,
+                          gEStackType a_enuType = gEStackType_Hidden)
+        {
+            return PSInventory(a_Npc).AssureItems(a_Item, a_iAmount, a_enuType);
+        }
+        // The plays and the moves of the hands, without the hold queries.
+        static std::vector<std::string> Moves()
+        {
+            std::vector<std::string> arrMoves;
+            for (std::string const & strLine : ScriptLog::Take())
+                if (strLine.compare(0, 8, "PlayAni:") == 0 || strLine.compare(0, 13, "StartPlayAni:") == 0 ||
+                    strLine.compare(0, 12, "StartEffect:") == 0 || strLine.find("Stack") != std::string::npos ||
+                    strLine.compare(0, 14, "SwapHoldSlots:") == 0)
+                    arrMoves.push_back(strLine);
+            return arrMoves;
+        }
+        TSBool Hold(Entity const & a_Npc, TSI32 a_iLeft, TSI32 a_iRight)
+        {
+            auto * pRecord = new gSArgsFor__AI_HoldInventoryItems;
+            pRecord->Set(a_Npc, a_iLeft, a_iRight, false);
+            TSBool bDone = Run(a_Npc, "_AI_HoldInventoryItems", pRecord);
+            EXPECT_EQ(StackSize(a_Npc), 1);
+            return bDone;
+        }
+
+        std::vector<eCTemplateEntity *> m_arrTemplates;
+    };
+} // namespace
+
+// Sword and shield put away together, the both-hands animation played
+// backwards and not silent; from a sword to a bow the sword goes silently,
+// the bow comes out with its animation and the draw effect; arrows in the
+// right hand go at once without animation.
+TEST_F(AICommandItems, HoldPutAwayAndSwitch)
+{
+    Entity const   Self    = Carrier("Self");
+    Template const Sword   = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H, "Steel");
+    Template const Shield  = MakeItem("It_Shield", gEItemUseType(9), gEItemHoldType_Shield, "Wood");
+    Template const Bow     = MakeItem("It_Bow", gEItemUseType(5), gEItemHoldType_Bow, "Yew");
+    TSI32 const    iSword  = Give(Self, Sword);
+    TSI32 const    iShield = Give(Self, Shield);
+    PSInventory    Inventory(Self);
+    ASSERT_TRUE(Inventory.HoldStacks(iShield, iSword));
+    ScriptLog::Take();
+
+    EXPECT_TRUE(Hold(Self, -1, -1));
+    std::string const strHold = "HoldOverlayAni|Hold|";
+    EXPECT_EQ(Moves(), (std::vector<std::string>{"StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01",
+                                                 "StartPlayAni:Self:HoldAni|Hold|End|L9|R1|D1|F0|P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "End|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "HoldStacks:Self:-1:-1",
+                                                 "StartPlayAni:Self:HoldAni|Hold|Begin|L9|R1|D1|F0|P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "Begin|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "HoldStacks:Self:-1:-1", "MergeStacks:Self"}))
+        << "the both-hands animation backwards, then the exit script's hold and merge";
+    EXPECT_EQ(Inventory.GetLeftHoldStack(), -1);
+    EXPECT_EQ(Inventory.GetRightHoldStack(), -1);
+
+    // Sword to bow.
+    TSI32 const iBow = Give(Self, Bow);
+    ASSERT_TRUE(Inventory.HoldStacks(-1, iSword));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, iBow));
+    EXPECT_EQ(Moves(), (std::vector<std::string>{
+                           "StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01", "HoldRightStack:Self:-1",
+                           "StartPlayAni:Self:HoldAni|HoldRight|Begin|L0|R5|D1|F0|P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni|HoldRight|Begin|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "HoldRightStack:Self:" + std::to_string(iBow),
+                           "StartEffect:Self:eff_ani_human_fight_drawweapon_Yew_01",
+                           "StartPlayAni:Self:HoldAni|HoldRight|End|L0|R5|D1|F0|P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni|HoldRight|End|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "HoldStacks:Self:-1:" + std::to_string(iBow), "MergeStacks:Self"}));
+    EXPECT_TRUE(Inventory.IsHoldingRight(iBow));
+
+    // Arrows in the right hand, nothing wanted: emptied at once.
+    Template const Arrow   = MakeItem("It_Arrow", gEItemUseType(4), gEItemHoldType_Arrow);
+    TSI32 const    iArrows = Give(Self, Arrow, 20);
+    ASSERT_TRUE(Inventory.HoldStacks(-1, iArrows));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, -1));
+    EXPECT_EQ(Moves(),
+              (std::vector<std::string>{"HoldRightStack:Self:-1", "HoldStacks:Self:-1:-1", "MergeStacks:Self"}));
+}
+
+// The wanted right-hand item lying in the left hand moves across; a torch
+// dropped while a single one is held: two first, one in the world, one
+// kept.
+TEST_F(AICommandItems, TransferAndDropTorch)
+{
+    Entity const   Self   = Carrier("Self");
+    Template const Sword  = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H, "Steel");
+    Template const Torch  = MakeItem("It_Torch", gEItemUseType_Torch, gEItemHoldType_Torch, "Fire");
+    TSI32 const    iSword = Give(Self, Sword);
+    PSInventory    Inventory(Self);
+    ASSERT_TRUE(Inventory.HoldStacks(iSword, -1));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, iSword));
+    std::vector<std::string> const arrMoves = Moves();
+    EXPECT_NE(std::find(arrMoves.begin(), arrMoves.end(), "SwapHoldSlots:Self"), arrMoves.end());
+    EXPECT_TRUE(Inventory.IsHoldingRight(iSword));
+    EXPECT_EQ(Inventory.GetLeftHoldStack(), -1);
+
+    // A torch falls into the world the carrier stands in.
+    eCDynamicEntity * pLighter = m_pWorld->World().CreateDynamicEntity();
+    ASSERT_NE(pLighter, nullptr);
+    pLighter->SetName(bCString("Lighter"));
+    Add<gCScriptRoutine_PS>(pLighter)->SetAIMode(gEAIMode_Routine);
+    Add<gCNPC_PS>(pLighter);
+    Add<gCInventory_PS>(pLighter);
+    Entity const Lighter(pLighter);
+    PSInventory  Hands(Lighter);
+    TSI32 const  iTorch = Give(Lighter, Torch, 1, gEStackType_Normal);
+    ASSERT_TRUE(Hands.HoldStacks(iTorch, -1));
+    ASSERT_EQ(Hands.GetAmount(iTorch), 1);
+    ScriptLog::Take();
+    EXPECT_TRUE(Run(Lighter, "DropTorch", new gSAIScriptArgs(Lighter.GetInstance(), nullptr)));
+    std::vector<std::string> const arrLog = ScriptLog::Take();
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "SetAmount:Lighter:" + std::to_string(iTorch) + ":2"),
+              arrLog.end());
+    auto const itTorch =
+        std::find_if(arrLog.begin(), arrLog.end(),
+                     [](std::string const & a_strLine) { return a_strLine.rfind("SetWorldTorch:", 0) == 0; });
+    ASSERT_NE(itTorch, arrLog.end());
+    EXPECT_NE(*itTorch, "SetWorldTorch:None") << "a torch lies in the world";
+    int iKept = 0;
+    for (int i = 0; i < Hands.GetStackCount(); ++i)
+        if (Hands.GetTemplateItem(i) == Torch)
+            iKept += Hands.GetAmount(i);
+    EXPECT_EQ(iKept, 1) << "one stays";
+    EXPECT_EQ(CallsOf("OnTorchUpdate").size(), 1u);
+
+    // Without a torch in the left hand nothing happens; without a record
+    // neither.
+    ScriptLog::Take();
+    EXPECT_TRUE(Run(Self, "DropTorch", new gSAIScriptArgs(Self.GetInstance(), nullptr))) << "holds no torch";
+    EXPECT_TRUE(Run(Self, "DropTorch", new gSArgsFor__AI_Delay)) << "a record of another kind";
+    EXPECT_TRUE(ScriptLog::Take().empty());
+}
+
+// Taking: from the floor Take, from head height Reach; the player's take is
+// a theft every NPC may perceive; an item gone takes nothing. Two of one
+// template are held as two items.
+TEST_F(AICommandItems, TakeAndHoldTwoOfOneKind)
+{
+    Entity const Hero = Player();
+    Add<gCInventory_PS>(Hero);
+    Entity const Guard = Carrier("Guard", bCVector(300.0f, 0.0f, 0.0f));
+    Entity const Floor(Make("Apple", bCVector(50.0f, 10.0f, 0.0f)));
+    Entity const Shelf(Make("Pear", bCVector(50.0f, 160.0f, 0.0f)));
+    auto         Take = [&](Entity const & a_Taker, Entity const & a_Item)
+    {
+        auto * pRecord = new gSArgsFor__AI_TakeItem;
+        pRecord->Set(a_Taker, a_Item);
+        EXPECT_TRUE(Run(a_Taker, "_AI_TakeItem", pRecord));
+        std::vector<std::string> arrPlays;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.rfind("PlayAni:", 0) == 0 || strLine.rfind("InsertStack:", 0) == 0)
+                arrPlays.push_back(strLine);
+        return arrPlays;
+    };
+    EXPECT_EQ(Take(Guard, Floor)[0], "PlayAni:Guard:Ani|Take|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_TRUE(CallsOf("AssessTheft").empty()) << "an NPC steals unseen";
+    std::vector<std::string> const arrReach = Take(Hero, Shelf);
+    EXPECT_EQ(arrReach[0], "PlayAni:PC_Hero:Ani|Reach|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(arrReach[1], "InsertStack:PC_Hero:Pear");
+    EXPECT_EQ(CallsOf("AssessTheft"), std::vector<std::string>{"AssessTheft:Guard:Pear:0"})
+        << "the guard may perceive the theft";
+    auto * pGone = new gSArgsFor__AI_TakeItem;
+    pGone->Set(Guard, None);
+    EXPECT_TRUE(Run(Guard, "_AI_TakeItem", pGone));
+    for (std::string const & strLine : ScriptLog::Take())
+        EXPECT_EQ(strLine.rfind("InsertStack:", 0), std::string::npos) << "nothing to insert";
+
+    Template const Stick = MakeItem("It_Stick", gEItemUseType(22), gEItemHoldType_Joint);
+    auto *         pHold = new gSArgsFor__AI_HoldItems;
+    pHold->Set(Guard, Stick, Stick);
+    EXPECT_TRUE(Run(Guard, "_AI_HoldItems", pHold));
+    PSInventory const Inventory(Guard);
+    TSI32 const       iLeft  = Inventory.GetLeftHoldStack();
+    TSI32 const       iRight = Inventory.GetRightHoldStack();
+    EXPECT_GE(iLeft, 0);
+    EXPECT_GE(iRight, 0);
+    EXPECT_NE(iLeft, iRight) << "two separate items of one template";
+    EXPECT_EQ(Inventory.GetTemplateItem(iLeft), Stick);
+    EXPECT_EQ(Inventory.GetTemplateItem(iRight), Stick);
 }
