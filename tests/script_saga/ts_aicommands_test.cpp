@@ -999,3 +999,74 @@ TEST_F(AICommandItems, TakeAndHoldTwoOfOneKind)
     EXPECT_EQ(Inventory.GetTemplateItem(iLeft), Stick);
     EXPECT_EQ(Inventory.GetTemplateItem(iRight), Stick);
 }
+
+// May the character walk with what it holds: carrying with a staff only to
+// the work that staff is for (a broom to sweep, a rake to the field) or to
+// guard; another carried item always; a fighter in its routine only to an
+// attack point, otherwise always; empty-handed never.
+TEST_F(AICommandItems, CanWalkWithItemsByWhatIsHeldAndWhereTo)
+{
+    Entity const   Self  = Carrier("Self");
+    Template const Broom = MakeItem("It_Broom", gEItemUseType_Staff, gEItemHoldType_Staff);
+    Template const Rake  = MakeItem("It_Rake", gEItemUseType_Staff, gEItemHoldType_Staff);
+    Template const Sack  = MakeItem("It_Sack", gEItemUseType_CarryFront, gEItemHoldType_CarryFront);
+    Template const Torch = MakeItem("It_Torch", gEItemUseType_Torch, gEItemHoldType_Torch);
+    Template const Sword = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H);
+    Entity const   Point(Make("Point"));
+    auto *         pPoint = Add<gCInteraction_PS>(Point);
+    PSNavigation(Self).SetCurrentDestinationPoint(Point);
+    PSInventory Inventory(Self);
+    auto        Ask = [&](TSI32 a_iLeft, TSI32 a_iRight, int a_iPointUse)
+    {
+        Inventory.HoldStacks(a_iLeft, a_iRight);
+        pPoint->SetUseType(bTPropertyContainer<gEInteractionUseType>(static_cast<gEInteractionUseType>(a_iPointUse)));
+        return Call("CanWalkWithItems", Self);
+    };
+    TSI32 const iBroom = Give(Self, Broom);
+    TSI32 const iRake  = Give(Self, Rake);
+    TSI32 const iSack  = Give(Self, Sack);
+    TSI32 const iTorch = Give(Self, Torch);
+    TSI32 const iSword = Give(Self, Sword);
+    EXPECT_EQ(Ask(iBroom, iSack, 24), 1) << "a broom to sweep";
+    EXPECT_EQ(Ask(iRake, iSack, 24), 0) << "a rake does not sweep";
+    EXPECT_EQ(Ask(iRake, iSack, 18), 1) << "a rake to the field";
+    EXPECT_EQ(Ask(iBroom, iSack, 18), 0);
+    EXPECT_EQ(Ask(iRake, iSack, 43), 1) << "guarding with a staff";
+    EXPECT_EQ(Ask(iBroom, iSack, 5), 0) << "a staff elsewhere";
+    EXPECT_EQ(Ask(iTorch, -1, 5), 1) << "carrying a torch";
+    EXPECT_EQ(Ask(-1, iSword, 5), 0) << "a fighter in its routine";
+    EXPECT_EQ(Ask(-1, iSword, 68), 1) << "to an attack point";
+    Routine(Self)->SetAIMode(gEAIMode_Threaten);
+    EXPECT_EQ(Ask(-1, iSword, 5), 1) << "out of its routine";
+    EXPECT_EQ(Ask(-1, -1, 5), 0) << "empty hands";
+}
+
+// Eating: an item of the stack is held (with a torch kept in the left
+// hand), its use effect starts, one is consumed, and it is put away
+// silently; an item only held for the show is not consumed.
+TEST_F(AICommandItems, ConsumeUsesUpOneUnlessHidden)
+{
+    Entity const   Self   = Carrier("Self");
+    Template const Apple  = MakeItem("It_Apple", gEItemUseType(19), gEItemHoldType_Apple, "Fruit");
+    TSI32 const    iApple = Give(Self, Apple, 3, gEStackType_Normal);
+    auto           Eat    = [&](TSI32 a_iStack)
+    {
+        auto * pRecord = new gSArgsFor__AI_Consume;
+        pRecord->Set(Self, bCString("Eat"), a_iStack, -1);
+        EXPECT_TRUE(Run(Self, "_AI_Consume", pRecord));
+        EXPECT_EQ(StackSize(Self), 1);
+        return ScriptLog::Take();
+    };
+    std::vector<std::string> arrLog = Eat(iApple);
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "StartEffect:Self:eff_item_Fruit_use_01"), arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "ConsumeItems:Self:" + std::to_string(iApple) + ":1"),
+              arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "PlayAni:Self:OverlayAni|Eat|Begin|L0|P0:None:0:1:1:0"),
+              arrLog.end());
+    EXPECT_EQ(PSInventory(Self).GetRightHoldStack(), -1) << "put away after";
+
+    TSI32 const iShow = Give(Self, Apple, 1, gEStackType_Hidden);
+    arrLog            = Eat(iShow);
+    for (std::string const & strLine : arrLog)
+        EXPECT_EQ(strLine.rfind("ConsumeItems:", 0), std::string::npos) << "a hidden stack is not used up";
+}
