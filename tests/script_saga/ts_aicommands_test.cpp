@@ -1070,3 +1070,61 @@ TEST_F(AICommandItems, ConsumeUsesUpOneUnlessHidden)
     for (std::string const & strLine : arrLog)
         EXPECT_EQ(strLine.rfind("ConsumeItems:", 0), std::string::npos) << "a hidden stack is not used up";
 }
+
+// The pickpocket wait ends (the routine stopped) once the screen is
+// closed, not before.
+TEST_F(AICommandSpeech, PickPocketWaitEndsWithTheScreen)
+{
+    Entity const             Victim = Character("Victim", gEAIMode_Routine);
+    gCScriptProcessingUnit & Unit   = Routine(Victim)->GetSPU();
+    Unit.SetSelfEntity(Victim.GetInstance());
+    ASSERT_FALSE(g_AIWait(&Unit, Victim, 5000));
+    ASSERT_NE(Unit.GetCurrentInstruction(), nullptr);
+    Panelkit::OpenPickpocket(Victim, 5000);
+    gCScriptAdmin::GetInstance()->RunScriptCallback(bCString("OnSayPickPocketWait"), &Unit);
+    EXPECT_NE(Unit.GetCurrentInstruction(), nullptr) << "the screen is open";
+    Panelkit::ClosePickpocket();
+    gCScriptAdmin::GetInstance()->RunScriptCallback(bCString("OnSayPickPocketWait"), &Unit);
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr) << "the wait was stopped";
+}
+
+// Enjoying (hold animations in the pose of the held item, loops in the
+// animation's current direction): a man takes the item in the right hand, plays the enjoy action
+// of its hold type, loops it and puts the item away; a woman only stands
+// about with her own ambient action.
+TEST_F(AICommandItems, EnjoyBySex)
+{
+    Entity const   Man   = Carrier("Man");
+    Template const Joint = MakeItem("It_Joint", gEItemUseType(22), gEItemHoldType_Joint);
+    auto           Enjoy = [&](Entity const & a_Who)
+    {
+        auto * pRecord = new gSArgsFor__AI_Enjoy;
+        pRecord->Set(a_Who, Template(), Joint, 0);
+        TSBool bDone = Run(a_Who, "_AI_Enjoy", pRecord);
+        Routine(a_Who)->SetStateTime(100.0f);
+        for (int i = 0; i < 6 && (!bDone || StackSize(a_Who) > 1); ++i)
+            bDone = Resume(a_Who);
+        EXPECT_EQ(StackSize(a_Who), 1);
+        std::vector<std::string> arrPlays;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.rfind("PlayAni:", 0) == 0 || strLine.rfind("HoldRightStack:", 0) == 0)
+                arrPlays.push_back(strLine.substr(0, strLine.find(":None")));
+        return arrPlays;
+    };
+    std::vector<std::string> const arrMan = Enjoy(Man);
+    ASSERT_GE(arrMan.size(), 6u);
+    EXPECT_EQ(arrMan.front(), "PlayAni:Man:HoldOverlayAni|HoldRight|Begin|L0|R22|D1|F0|P4");
+    EXPECT_EQ(arrMan[2], "PlayAni:Man:Ani|EnjoyJoint|Begin|L0|R0|D1|F0|P0|S30|B0");
+    EXPECT_EQ(arrMan[3], "PlayAni:Man:Ani|EnjoyJoint|Loop|L0|R0|D0|F0|P0|S30|B0");
+    EXPECT_EQ(arrMan[arrMan.size() - 2], "HoldRightStack:Man:-1");
+    EXPECT_EQ(arrMan.back(), "PlayAni:Man:HoldOverlayAni|HoldRight|Begin|L0|R22|D1|F0|P4");
+
+    Entity const Woman = Carrier("Woman");
+    Npc(Woman)->SetGender(bTPropertyContainer<gEGender>(gEGender_Female));
+    Npc(Woman)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    std::vector<std::string> const arrWoman = Enjoy(Woman);
+    ASSERT_FALSE(arrWoman.empty());
+    EXPECT_EQ(arrWoman.front(), "PlayAni:Woman:Ani|BabeAmbient|Loop|L0|R0|D0|F0|P0|S30|B0");
+    for (std::string const & strLine : arrWoman)
+        EXPECT_EQ(strLine.find("Enjoy"), std::string::npos) << "no enjoy action for her";
+}
