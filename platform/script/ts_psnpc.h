@@ -24,6 +24,11 @@ public:
     gCNPC_PS * GetComponent() const { return m_pComponent; }
     bool       IsDead() const;
     bool       IsDown() const;
+    // The current target (CurrentTargetEntity), None when there is none.
+    Entity GetCurrentTarget() const;
+    void   SetCurrentTarget(Entity const & a_Target);
+    // The name of the running status effect of that kind; empty when none.
+    bCString GetStatusEffectName(int a_iKind) const;
 
 private:
     gCNPC_PS * m_pComponent;
@@ -65,6 +70,7 @@ public:
     TS_SCRIPT_PROPERTY(bCString, Group)
     TS_SCRIPT_PROPERTY(bCString, EffectSpecies)
     TS_SCRIPT_PROPERTY(bCString, EffectMaterial)
+    TS_SCRIPT_PROPERTY(TSF32, LastCommentTimestamp)
 
 #undef TS_SCRIPT_PROPERTY
 #undef TS_SCRIPT_ENUM_PROPERTY

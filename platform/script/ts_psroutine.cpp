@@ -1,9 +1,31 @@
 #include "platform/script/ts_psroutine.h"
 
+#include <set>
+
 #include "engine/components/scene/entity/ts_entity.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    // The unit acts on its self entity, which the component sets only when
+    // it runs: a script may reach an NPC whose unit has not run yet.
+    gCScriptRoutine_PS * RoutineReady(gCScriptRoutine_PS * a_pComponent)
+    {
+        if (a_pComponent)
+            a_pComponent->GetSPU().SetSelfEntity(a_pComponent->GetEntity());
+        return a_pComponent;
+    }
+
+    std::set<eCEntity *> & RoutineAmbientLoops()
+    {
+        static auto * const s_pLoops = new std::set<eCEntity *>;
+        return *s_pLoops;
+    }
+} // namespace
 
 PSRoutine::PSRoutine(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
                                                 a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine))
                                           : nullptr)
 {
@@ -11,36 +33,78 @@ PSRoutine::PSRoutine(Entity const & a_Entity)
 
 void PSRoutine::AISetState(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetState(a_strName);
 }
 
 void PSRoutine::AISetTask(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetTask(a_strName);
 }
 
 void PSRoutine::AIContinueRoutine()
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AIContinueRoutine();
 }
 
 void PSRoutine::AIFullStop()
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AIFullStop();
 }
 
 void PSRoutine::AISetTaskCallback(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetTaskCallback(a_strName);
 }
 
 void PSRoutine::AISetLocalCallback(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetLocalCallback(a_strName);
+}
+
+void PSRoutine::StopAIGoto(bool a_bPlain)
+{
+    ScriptLog::Record("StopAIGoto", m_Entity, {a_bPlain ? "1" : "0"});
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopGoto(a_bPlain);
+}
+
+void PSRoutine::SetAniState(gEAniState a_enuState, gEAniState a_enuFallback)
+{
+    PropertyAniState         = a_enuState;
+    PropertyFallbackAniState = a_enuFallback;
+}
+
+Entity PSRoutine::GetActionTarget() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetActionTarget().GetEntity() : nullptr);
+}
+
+void PSRoutine::SetActionTarget(Entity const & a_Target)
+{
+    if (m_pComponent)
+        m_pComponent->SetActionTarget(eCEntityProxy(a_Target.GetInstance()));
+}
+
+bool PSRoutine::GetLastAmbientWasLoop() const
+{
+    return RoutineAmbientLoops().count(m_Entity.GetInstance()) != 0;
+}
+
+void PSRoutine::SetLastAmbientWasLoop(bool a_bLoop)
+{
+    if (a_bLoop && m_Entity.GetInstance())
+        RoutineAmbientLoops().insert(m_Entity.GetInstance());
+    else
+        RoutineAmbientLoops().erase(m_Entity.GetInstance());
+}
+
+void PSRoutine::ForgetAmbientLoops()
+{
+    RoutineAmbientLoops().clear();
 }

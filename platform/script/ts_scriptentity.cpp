@@ -1,5 +1,6 @@
 #include "platform/script/ts_scriptentity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -16,8 +17,11 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_scriptlog.h"
 
 Entity const None;
 
@@ -33,6 +37,9 @@ namespace
         std::map<SPair, bool>                        m_mapInView;
         std::map<SPair, bool>                        m_mapBlocked;
         std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
+        std::map<eCEntity *, bCVector>               m_mapVelocities;
+        std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
+        float                                        m_fPlayingTime = -1.0f;
     };
 
     STestControls & Controls()
@@ -104,8 +111,15 @@ Entity Entity::GetEntity(bCString const & a_strName)
 
 float Entity::GetPlayingTimeInSeconds()
 {
-    gCSession * pSession = gCSession::GetInstance();
-    return pSession ? pSession->GetPlayingTime() : 0.0f;
+    // The time played, not the world's date, in seconds: the clock's own
+    // count (the session's hours would round).
+    if (Controls().m_fPlayingTime >= 0.0f)
+        return Controls().m_fPlayingTime;
+    gCClock_PS const * pClock = gCSession::GetInstance() ? gCSession::GetWorldClock() : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(pClock->GetDaysPlayed()) * 86400.0 +
+                              static_cast<double>(pClock->GetSecondsPlayed()));
 }
 
 float Entity::GetWorldTime()
@@ -131,6 +145,43 @@ int Entity::GetRandomNumber(int a_iCount)
         return iModulo < 0 ? iModulo + a_iCount : iModulo;
     }
     return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
+}
+
+std::vector<Entity> Entity::GetEntities()
+{
+    std::vector<Entity> arrEntities;
+    eCSceneAdmin *      pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return arrEntities;
+    bTPtrArray<eCEntity *> arrFound;
+    pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
+    // The registry is keyed by identifier; the names give an order that
+    // does not change from run to run.
+    std::vector<eCEntity *> arrSorted(arrFound.begin(), arrFound.end());
+    std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                     [](eCEntity * a_pLeft, eCEntity * a_pRight) {
+                         return std::string(a_pLeft->GetName().GetText()) < std::string(a_pRight->GetName().GetText());
+                     });
+    arrEntities.reserve(arrSorted.size());
+    for (eCEntity * pEntity : arrSorted)
+        arrEntities.emplace_back(pEntity);
+    return arrEntities;
+}
+
+std::vector<Entity> Entity::GetNPCs()
+{
+    std::vector<Entity> arrNPCs = GetEntities();
+    arrNPCs.erase(std::remove_if(arrNPCs.begin(), arrNPCs.end(),
+                                 [](Entity const & a_Entity)
+                                 { return a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC) == nullptr; }),
+                  arrNPCs.end());
+    return arrNPCs;
+}
+
+bool Entity::IsCheatInvisibleEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatInvisibleEnabled();
 }
 
 // --- test controls ---------------------------------------------------------------------------------------
@@ -177,6 +228,24 @@ void Entity::ResetTestControls()
     Test.m_mapInView.clear();
     Test.m_mapBlocked.clear();
     Test.m_setAreaProperties.clear();
+    Test.m_mapVelocities.clear();
+    Test.m_mapPropertyNames.clear();
+    Test.m_fPlayingTime = -1.0f;
+}
+
+void Entity::InjectPlayingTime(float a_fSeconds)
+{
+    Controls().m_fPlayingTime = a_fSeconds;
+}
+
+void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
+{
+    Controls().m_mapVelocities[a_Entity.GetInstance()] = a_vecVelocity;
+}
+
+void Entity::SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames)
+{
+    Controls().m_mapPropertyNames[a_Entity.GetInstance()] = a_arrNames;
 }
 
 // --- questions of one entity -----------------------------------------------------------------------------
@@ -259,4 +328,54 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
 {
     return GetInstance() &&
            Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
+}
+
+bCVector Entity::GetVelocity() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return bCVector(0.0f);
+    auto const & mapVelocities = Controls().m_mapVelocities;
+    auto const   It            = mapVelocities.find(pEntity);
+    if (It != mapVelocities.end())
+        return It->second;
+    auto const * pMovement =
+        static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    return pMovement ? pMovement->GetLocalAniVelocity() : bCVector(0.0f);
+}
+
+std::vector<bCString> Entity::GetListOfPropertyNames() const
+{
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(GetInstance());
+    return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+}
+
+int Entity::GetAIZoneSecurityLevel() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    if (!pZone || !pZone->GetSecurityLevelFunc().IsValid())
+        return 0;
+    return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
+}
+
+void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSaySVM", *this,
+        {ScriptLog::NameOf(a_Listener), a_strLine.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const
+{
+    std::vector<std::pair<float, Entity>> arrKeyed;
+    arrKeyed.reserve(a_arrEntities.size());
+    for (Entity const & Candidate : a_arrEntities)
+        arrKeyed.emplace_back(GetDistanceTo(Candidate), Candidate);
+    std::stable_sort(arrKeyed.begin(), arrKeyed.end(),
+                     [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+    for (size_t i = 0; i < arrKeyed.size(); ++i)
+        a_arrEntities[i] = arrKeyed[i].second;
 }

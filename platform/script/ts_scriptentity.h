@@ -27,6 +27,13 @@
 //   yet, so any entity clears it as None does.
 // - IsInAreaWithProperty: whether the entity stands in an area with that
 //   property name; false unless a test placed it in one.
+// - GetName: the entity's name; empty for none.
+// - EnableRendering, SetAlignmentTarget: on the entity (and its character
+//   movement) as the game has them; EnableCollision, EnableDCC (dynamic
+//   character collision), SetCollisionGroup, SetLookAtTarget and
+//   ResetInteractAnimation are logged (ScriptLog) for the physics and
+//   animation kits the game does not drive from here yet. Each call is
+//   recorded, also for none.
 //
 // Main thread only.
 
@@ -54,6 +61,13 @@ public:
     static float  GetPlayingTimeInSeconds();
     static float  GetWorldTime();
     static int    GetRandomNumber(int a_iCount);
+    // Every dynamic entity of the scene that is not killed, ordered by name
+    // (entities of one name in the scene's registry order); GetNPCs those
+    // of them with a character component.
+    static std::vector<Entity> GetEntities();
+    static std::vector<Entity> GetNPCs();
+    // The session's invisibility cheat ("CheatInvisibleEnabled").
+    static bool IsCheatInvisibleEnabled();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -63,6 +77,11 @@ public:
     static void SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView);
     static void BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked);
     static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
+    static void SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity);
+    static void SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames);
+    // A playing time in seconds that answers in place of the session's (a
+    // benchmark without a world); below 0 gives the session's back.
+    static void InjectPlayingTime(float a_fSeconds);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -82,6 +101,57 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
+    // What a test gave, else the character movement's velocity; zero for
+    // an entity without either.
+    bCVector GetVelocity() const;
+    // The designer's marker names of the entity, as a test gave them (none
+    // by default).
+    std::vector<bCString> GetListOfPropertyNames() const;
+    // The security level (0 none ... 4) that the entity's AI zone rates
+    // itself with: the zone's "SecurityLevelFunc" called with the zone's
+    // entity as self; 0 without a zone or a script.
+    int GetAIZoneSecurityLevel() const;
+    // Logged as "StartSaySVM:self:listener:line:0|1:0|1".
+    void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
+    // Nearest to this entity first; equally near ones keep their order.
+    void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
+    // Animation names of our own that spell out their arguments
+    // (ts_scriptanimation.h); StartPlayAni and EnableCollisionWith are
+    // logged ("StartPlayAni:self:name:speed:0|1", "EnableCollisionWith:
+    // self:other:0|1").
+    bCString GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRightUse, bCString const & a_strPhase,
+                    int a_iDirection, bool a_bFlag, int a_iPose, int a_iAniState, bool a_bBabe) const;
+    bCString GetAni(bCString const & a_strAction, bCString const & a_strPhase, int a_iDirection, bool a_bFlag,
+                    int a_iPose, int a_iAniState) const;
+    void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
+    void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
+    // The sample title of a line key, a name of our own ("Sample|<key>");
+    // the facial animation is logged ("StartFacialAni:self:title",
+    // "StopFacialAni:self"); a resource prefetches unless a test made it
+    // missing (SetResourceMissing).
+    bCString    GetSampleTitle(bCString const & a_strLine) const;
+    void        StartFacialAni(bCString const & a_strTitle) const;
+    void        StopFacialAni() const;
+    bool        PrefetchResource(bCString const & a_strFile) const;
+    static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
+    // Hold and overlay animation names of our own ("HoldAni|...",
+    // "HoldOverlayAni|...", "OverlayAni|<action>|<phase>|L<use>|P<pose>");
+    // the world torch is logged ("SetWorldTorch:torch").
+    bCString    GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,
+                           int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                                  bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
+    static void SetWorldTorch(Entity const & a_Torch);
+
+    bCString GetName() const;
+    void     EnableRendering(bool a_bEnable);
+    void     EnableCollision(bool a_bEnable);
+    void     EnableDCC(bool a_bEnable);
+    void     SetCollisionGroup(int a_iGroup);
+    void     SetLookAtTarget(Entity const & a_Target);
+    void     SetAlignmentTarget(Entity const & a_Target);
+    void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
 
 private:
     eCEntityProxy m_Entity;
