@@ -14,3 +14,19 @@ int PSSkills::GetHitPoints() const
 {
     return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Stat_HP) : 0;
 }
+
+int PSSkills::GetBase(gESkill a_enuSkill) const
+{
+    return m_pComponent ? m_pComponent->GetSkillBaseValue(a_enuSkill) : 0;
+}
+
+int PSSkills::GetTotal(gESkill a_enuSkill) const
+{
+    return m_pComponent ? m_pComponent->GetSkillValue(a_enuSkill) : 0;
+}
+
+void PSSkills::Modify(gESkill a_enuSkill, int a_iAmount, gESkillModifier a_enuModifier)
+{
+    if (m_pComponent)
+        m_pComponent->ModifySkillValue(gCModifySkill(a_enuSkill, a_iAmount, a_enuModifier), false);
+}

@@ -3,8 +3,16 @@
 
 // PSSkills: the scripting library's wrapper of an entity's skills
 // component. IsValid tells whether the entity carries the component;
-// without it every value reads 0.
+// without it every value reads 0 and changes do nothing.
+//
+// GetBase is a skill's base value, GetTotal its effective value (base and
+// modification, bounded); the Set<Skill> operations change a base value by
+// a modifier of the skill table (AddValue: by the amount), without a report
+// to the game log. A skill number outside the table reads 0. The
+// current hit points are the skill "HP" (gESkill_Atrib_HP), their maximum
+// "MAXHP" (gESkill_Stat_HP).
 
+#include "game/npc/ts_skillvalue.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -22,6 +30,29 @@ public:
     gCSkills_PS * GetComponent() const { return m_pComponent; }
     // The current hit points (the effective value of the skill).
     int GetHitPoints() const;
+
+    int  GetBase(gESkill a_enuSkill) const;
+    int  GetTotal(gESkill a_enuSkill) const;
+    int  GetLevel() const { return GetTotal(gESkill_Stat_LV); }
+    int  GetExperience() const { return GetTotal(gESkill_Stat_XP); }
+    void Modify(gESkill a_enuSkill, int a_iAmount, gESkillModifier a_enuModifier);
+    void SetExperience(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_XP, a_iAmount, a_enuModifier);
+    }
+    void SetLevel(int a_iAmount, gESkillModifier a_enuModifier) { Modify(gESkill_Stat_LV, a_iAmount, a_enuModifier); }
+    void SetLearnPoints(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_LP, a_iAmount, a_enuModifier);
+    }
+    void SetMaxHitPoints(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_HP, a_iAmount, a_enuModifier);
+    }
+    void SetHitPoints(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Atrib_HP, a_iAmount, a_enuModifier);
+    }
 
 private:
     gCSkills_PS * m_pComponent;

@@ -27,6 +27,13 @@
 //   yet, so any entity clears it as None does.
 // - IsInAreaWithProperty: whether the entity stands in an area with that
 //   property name; false unless a test placed it in one.
+// - GetName: the entity's name; empty for none.
+// - EnableRendering, SetAlignmentTarget: on the entity (and its character
+//   movement) as the game has them; EnableCollision, EnableDCC (dynamic
+//   character collision), SetCollisionGroup, SetLookAtTarget and
+//   ResetInteractAnimation are logged (ScriptLog) for the physics and
+//   animation kits the game does not drive from here yet. Each call is
+//   recorded, also for none.
 //
 // Main thread only.
 
@@ -82,6 +89,15 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
+
+    bCString GetName() const;
+    void     EnableRendering(bool a_bEnable);
+    void     EnableCollision(bool a_bEnable);
+    void     EnableDCC(bool a_bEnable);
+    void     SetCollisionGroup(int a_iGroup);
+    void     SetLookAtTarget(Entity const & a_Target);
+    void     SetAlignmentTarget(Entity const & a_Target);
+    void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
 
 private:
     eCEntityProxy m_Entity;

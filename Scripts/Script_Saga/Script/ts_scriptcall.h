@@ -1,0 +1,41 @@
+#ifndef TS_SCRIPTCALL_H_INCLUDED
+#define TS_SCRIPTCALL_H_INCLUDED
+
+// Calls of scripts by name from script code. gCScriptByName holds the
+// engine's script proxy of one name, so that the name is looked up once
+// and whatever library registers it (now or later) answers; a call through
+// it reaches the script with the handles as its self and other entity and
+// the integer argument. Without a registration, or outside a running game,
+// a call answers 0.
+//
+//   static gCScriptByName const s_Interrupt("Interrupt");
+//   s_Interrupt(Npc, None, 1);
+
+#include <cstdint>
+
+#include "engine/core/ts_scriptproxy.h"
+#include "platform/script/ts_scriptentity.h"
+
+class gCScriptByName
+{
+public:
+    explicit gCScriptByName(char const * a_pcName) : m_Proxy(bCString(a_pcName)) {}
+    gCScriptByName(gCScriptByName const &)             = delete;
+    gCScriptByName & operator=(gCScriptByName const &) = delete;
+
+    TSI32 operator()(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument = 0) const;
+    // With no other entity (null): the script takes the unit's.
+    TSI32 CallWithoutOther(Entity const & a_Self, std::intptr_t a_iArgument = 0) const;
+
+    eCScriptProxyScript const & GetProxy() const { return m_Proxy; }
+
+private:
+    eCScriptProxyScript m_Proxy;
+};
+
+// The same for a proxy held elsewhere (a record's script).
+// A null other hands the script none, so that it takes the unit's.
+TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
+                        std::intptr_t a_iArgument = 0);
+
+#endif

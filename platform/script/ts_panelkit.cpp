@@ -1,0 +1,14 @@
+#include "platform/script/ts_panelkit.h"
+
+#include "bedrock/kernel/ts_string.h"
+#include "game/hud/ts_hudsystem2.h"
+
+bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
+{
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (!pHud)
+        return false;
+    bCString strEffect(a_pcEffect ? a_pcEffect : "");
+    return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
+                              a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
+}

@@ -1,0 +1,23 @@
+#ifndef TS_PANELKIT_H_INCLUDED
+#define TS_PANELKIT_H_INCLUDED
+
+// Panelkit: the scripting library's wrapper of the game's HUD pages. The
+// game log takes a line through the HUD system of the running game
+// (gCHudSystem2, which keeps the lines it was given); without one the line
+// is lost and PrintGameLog answers false.
+//
+// Main thread only.
+
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "script_export.h"
+
+class SCRIPT_EXPORT Panelkit
+{
+public:
+    // The text with a message type (the HUD's look of the line), whether
+    // it shows large, and the name of an effect to start with it.
+    static bool PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge = false,
+                             char const * a_pcEffect = nullptr);
+};
+
+#endif

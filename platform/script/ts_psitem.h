@@ -1,0 +1,41 @@
+#ifndef TS_PSITEM_H_INCLUDED
+#define TS_PSITEM_H_INCLUDED
+
+// PSItem: the scripting library's wrapper of the item component of a world
+// entity or of an item template: its use and hold type, the skill
+// modifications it gives, whether it is a mission item, and the damage of
+// its damage component (0 without one). IsValid tells whether there is an
+// item component; without it every value reads as its type's default.
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "game/npc/ts_skillvalue.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scripttemplate.h"
+#include "script_export.h"
+
+class gCItem_PS;
+enum gEItemUseType : TSI32;
+
+class SCRIPT_EXPORT PSItem
+{
+public:
+    explicit PSItem(Entity const & a_Entity);
+    explicit PSItem(Template const & a_Template);
+    PSItem(PSItem const &)             = delete;
+    PSItem & operator=(PSItem const &) = delete;
+
+public:
+    bool        IsValid() const { return m_pComponent != nullptr; }
+    gCItem_PS * GetComponent() const { return m_pComponent; }
+
+    gEItemUseType                     GetUseType() const;
+    bTObjArray<gCModifySkill> const & GetModSkills() const;
+    int                               GetDamageAmount() const;
+    bool                              IsMissionItem() const;
+
+private:
+    eCEntity *  m_pEntity;
+    gCItem_PS * m_pComponent;
+};
+
+#endif

@@ -1,0 +1,5 @@
+#include "platform/script/ts_psstrip.h"
+
+#include "game/inventory/ts_item_ps.h"
+
+PSStrip::PSStrip(Entity const & a_Entity) : m_pComponent(g_GetInventoryComponent<eCStrip_PS>(a_Entity.GetInstance())) {}

@@ -1,0 +1,65 @@
+#include <string>
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    std::string UpkeepFlag(bool a_bValue)
+    {
+        return a_bValue ? "1" : "0";
+    }
+} // namespace
+
+bCString Entity::GetName() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity ? pEntity->GetName() : bCString();
+}
+
+void Entity::EnableRendering(bool a_bEnable)
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->EnableRendering(a_bEnable);
+    ScriptLog::Record("EnableRendering", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::EnableCollision(bool a_bEnable)
+{
+    ScriptLog::Record("EnableCollision", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::EnableDCC(bool a_bEnable)
+{
+    ScriptLog::Record("EnableDCC", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::SetCollisionGroup(int a_iGroup)
+{
+    ScriptLog::Record("SetCollisionGroup", *this, {std::to_string(a_iGroup)});
+}
+
+void Entity::SetLookAtTarget(Entity const & a_Target)
+{
+    ScriptLog::Record("SetLookAtTarget", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+void Entity::SetAlignmentTarget(Entity const & a_Target)
+{
+    eCEntity * pEntity = GetInstance();
+    if (auto * pMovement = pEntity ? static_cast<gCCharacterMovement_PS *>(
+                                         pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                                   : nullptr)
+        pMovement->SetAlignmentTarget(a_Target.GetInstance(), TSFalse);
+    ScriptLog::Record("SetAlignmentTarget", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+void Entity::ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn)
+{
+    bCString strArguments;
+    strArguments.Format("%g:%g", a_fBlendOut, a_fBlendIn);
+    ScriptLog::Record("ResetInteractAnimation", *this, {strArguments.GetText()});
+}

@@ -1,0 +1,30 @@
+#ifndef TS_SCRIPTLOG_H_INCLUDED
+#define TS_SCRIPTLOG_H_INCLUDED
+
+// ScriptLog: the append-only log of the calls of the scripting library that
+// leave nothing a script could read back (a combo stopped, the active
+// status handed on, a voice line started). Each call appends one line of the
+// form "Operation:entity[:argument...]", the entity by its name or "None".
+// Tests read and empty it with Take. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "script_export.h"
+
+class Entity;
+
+class SCRIPT_EXPORT ScriptLog
+{
+public:
+    static void Record(std::string const & a_strLine);
+    // "Operation:name" followed by ":argument" for each argument given.
+    static void Record(char const * a_pcOperation, Entity const & a_Entity,
+                       std::vector<std::string> const & a_arrArguments = {});
+    // The lines since the last Take, oldest first; the log is emptied.
+    static std::vector<std::string> Take();
+    // The name a line gives the entity: its name, or "None".
+    static std::string NameOf(Entity const & a_Entity);
+};
+
+#endif
