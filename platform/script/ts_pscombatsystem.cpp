@@ -8,6 +8,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "platform/script/ts_scriptlog.h"
 
 namespace
 {
@@ -112,4 +113,25 @@ Template PSCombatSystem::GetRightFistItem() const
     }
     auto const It = CombatFakeFists().find(m_Entity.GetInstance());
     return It == CombatFakeFists().end() ? Template() : It->second.second;
+}
+
+void PSCombatSystem::SetCurrentTarget(Entity const & a_Target)
+{
+    ScriptLog::Record("SetCurrentTarget", m_Entity, {ScriptLog::NameOf(a_Target)});
+    if (m_pComponent)
+        m_pComponent->SetCurrentTarget(a_Target.GetInstance());
+}
+
+void PSCombatSystem::StopCurrentCombo()
+{
+    ScriptLog::Record("StopCurrentCombo", m_Entity);
+    if (m_pComponent)
+        m_pComponent->StopCurrentCombo();
+}
+
+void PSCombatSystem::DelegateActiveStatus()
+{
+    ScriptLog::Record("DelegateActiveStatus", m_Entity);
+    if (m_pComponent)
+        m_pComponent->DelegateActiveStatus();
 }

@@ -21,6 +21,12 @@
 // species' with the component, else what a test gave the entity
 // (SetFakeFistItems); none by default.
 //
+// The target, the combo stop and the hand-over of the active status reach
+// the component when there is one, and are logged either way (ScriptLog
+// lines "SetCurrentTarget:self:target", "StopCurrentCombo:self",
+// "DelegateActiveStatus:self"), so that scripts' requests can be read back
+// also of characters without a combat component.
+//
 // Main thread only.
 
 #include "platform/script/ts_scriptentity.h"

@@ -19,3 +19,14 @@ bool PSNpc::IsDown() const
 {
     return m_pComponent && m_pComponent->IsDown();
 }
+
+Entity PSNpc::GetCurrentTarget() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentTargetEntity().GetEntity() : nullptr);
+}
+
+void PSNpc::SetCurrentTarget(Entity const & a_Target)
+{
+    if (m_pComponent)
+        m_pComponent->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
+}

@@ -24,6 +24,9 @@ public:
     gCNPC_PS * GetComponent() const { return m_pComponent; }
     bool       IsDead() const;
     bool       IsDown() const;
+    // The current target (CurrentTargetEntity), None when there is none.
+    Entity GetCurrentTarget() const;
+    void   SetCurrentTarget(Entity const & a_Target);
 
 private:
     gCNPC_PS * m_pComponent;
@@ -65,6 +68,7 @@ public:
     TS_SCRIPT_PROPERTY(bCString, Group)
     TS_SCRIPT_PROPERTY(bCString, EffectSpecies)
     TS_SCRIPT_PROPERTY(bCString, EffectMaterial)
+    TS_SCRIPT_PROPERTY(TSF32, LastCommentTimestamp)
 
 #undef TS_SCRIPT_PROPERTY
 #undef TS_SCRIPT_ENUM_PROPERTY

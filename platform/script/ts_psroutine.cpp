@@ -1,9 +1,23 @@
 #include "platform/script/ts_psroutine.h"
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    // The unit acts on its self entity, which the component sets only when
+    // it runs: a script may reach an NPC whose unit has not run yet.
+    gCScriptRoutine_PS * RoutineReady(gCScriptRoutine_PS * a_pComponent)
+    {
+        if (a_pComponent)
+            a_pComponent->GetSPU().SetSelfEntity(a_pComponent->GetEntity());
+        return a_pComponent;
+    }
+} // namespace
 
 PSRoutine::PSRoutine(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
                                                 a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine))
                                           : nullptr)
 {
@@ -11,36 +25,43 @@ PSRoutine::PSRoutine(Entity const & a_Entity)
 
 void PSRoutine::AISetState(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetState(a_strName);
 }
 
 void PSRoutine::AISetTask(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetTask(a_strName);
 }
 
 void PSRoutine::AIContinueRoutine()
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AIContinueRoutine();
 }
 
 void PSRoutine::AIFullStop()
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AIFullStop();
 }
 
 void PSRoutine::AISetTaskCallback(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetTaskCallback(a_strName);
 }
 
 void PSRoutine::AISetLocalCallback(bCString const & a_strName)
 {
-    if (m_pComponent)
+    if (RoutineReady(m_pComponent))
         m_pComponent->AISetLocalCallback(a_strName);
+}
+
+void PSRoutine::StopAIGoto(bool a_bPlain)
+{
+    ScriptLog::Record("StopAIGoto", m_Entity, {a_bPlain ? "1" : "0"});
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopGoto(a_bPlain);
 }

@@ -28,8 +28,12 @@ public:
     void AIFullStop();
     void AISetTaskCallback(bCString const & a_strName);
     void AISetLocalCallback(bCString const & a_strName);
+    // Stops the goto instruction (plain: the goto only); logged as
+    // "StopAIGoto:self:1" or ":0".
+    void StopAIGoto(bool a_bPlain);
 
 private:
+    Entity               m_Entity;
     gCScriptRoutine_PS * m_pComponent;
 
 #define TS_SCRIPT_PROPERTY(TYPE, NAME)                                                                                 \

@@ -1,5 +1,6 @@
 #include "platform/script/ts_scriptentity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -17,6 +18,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
 
 Entity const None;
@@ -104,8 +106,10 @@ Entity Entity::GetEntity(bCString const & a_strName)
 
 float Entity::GetPlayingTimeInSeconds()
 {
+    // The time played, not the world's date, and in seconds: the session
+    // gives it in hours.
     gCSession * pSession = gCSession::GetInstance();
-    return pSession ? pSession->GetPlayingTime() : 0.0f;
+    return pSession ? static_cast<float>(static_cast<double>(pSession->GetNumHoursPlayed()) * 3600.0) : 0.0f;
 }
 
 float Entity::GetWorldTime()
@@ -131,6 +135,43 @@ int Entity::GetRandomNumber(int a_iCount)
         return iModulo < 0 ? iModulo + a_iCount : iModulo;
     }
     return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
+}
+
+std::vector<Entity> Entity::GetEntities()
+{
+    std::vector<Entity> arrEntities;
+    eCSceneAdmin *      pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return arrEntities;
+    bTPtrArray<eCEntity *> arrFound;
+    pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
+    // The registry is keyed by identifier; the names give an order that
+    // does not change from run to run.
+    std::vector<eCEntity *> arrSorted(arrFound.begin(), arrFound.end());
+    std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                     [](eCEntity * a_pLeft, eCEntity * a_pRight) {
+                         return std::string(a_pLeft->GetName().GetText()) < std::string(a_pRight->GetName().GetText());
+                     });
+    arrEntities.reserve(arrSorted.size());
+    for (eCEntity * pEntity : arrSorted)
+        arrEntities.emplace_back(pEntity);
+    return arrEntities;
+}
+
+std::vector<Entity> Entity::GetNPCs()
+{
+    std::vector<Entity> arrNPCs = GetEntities();
+    arrNPCs.erase(std::remove_if(arrNPCs.begin(), arrNPCs.end(),
+                                 [](Entity const & a_Entity)
+                                 { return a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC) == nullptr; }),
+                  arrNPCs.end());
+    return arrNPCs;
+}
+
+bool Entity::IsCheatInvisibleEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatInvisibleEnabled();
 }
 
 // --- test controls ---------------------------------------------------------------------------------------

@@ -61,6 +61,12 @@ public:
     static float  GetPlayingTimeInSeconds();
     static float  GetWorldTime();
     static int    GetRandomNumber(int a_iCount);
+    // Every dynamic entity of the scene that is not killed, in the scene's
+    // registry order; GetNPCs those of them with a character component.
+    static std::vector<Entity> GetEntities();
+    static std::vector<Entity> GetNPCs();
+    // The session's invisibility cheat ("CheatInvisibleEnabled").
+    static bool IsCheatInvisibleEnabled();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);

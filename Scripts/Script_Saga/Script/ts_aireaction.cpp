@@ -1,0 +1,462 @@
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psdialog.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+
+namespace
+{
+    constexpr TSF32 g_fReactionFarAway = std::numeric_limits<TSF32>::infinity();
+
+    // A mode that indexes the broadcast's per-mode lists; a value read from
+    // a save or written by data may lie outside them.
+    bool ReactionIsModeInRange(gEAIMode a_enuMode)
+    {
+        return a_enuMode >= gEAIMode_None && a_enuMode < gEAIMode_Count;
+    }
+
+    bool ReactionIsKillKept(PSNpc const & a_Npc)
+    {
+        gEFight const enuFight = a_Npc.PropertyLastFightAgainstPlayer;
+        return static_cast<gEReason>(a_Npc.PropertyLastPlayerAR) == gEReason_Kill &&
+               (enuFight == gEFight_Cancel || enuFight == gEFight_Running);
+    }
+
+    TSI32 ReactionCall(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other)
+    {
+        eCScriptProxyScript const Proxy(a_strScript);
+        return g_CallScriptProxy(Proxy, a_Self, &a_Other, 0);
+    }
+} // namespace
+
+gSAIReaction::gSAIReaction() = default;
+
+gSAIReaction & gSAIReaction::GetCurrent()
+{
+    static gSAIReaction s_Current;
+    return s_Current;
+}
+
+// --- the record ------------------------------------------------------------------------------------------
+
+void gSAIReaction::ClearDecision()
+{
+    m_Script           = bCString();
+    m_Self             = None;
+    m_Other            = None;
+    m_fDistance        = g_fReactionFarAway;
+    m_enuAIMode        = gEAIMode_None;
+    m_enuReason        = gEReason_None;
+    m_enuFollowerMode  = gEAIMode_None;
+    m_enuPlayerCrime   = gECrime_None;
+    m_enuPlayerComment = gEComment_None;
+    m_u8SayArgument    = 0;
+}
+
+void gSAIReaction::Reset()
+{
+    ClearDecision();
+    m_u8Force     = 0;
+    m_KnownEntity = None;
+}
+
+void gSAIReaction::SetFields(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other,
+                             gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode)
+{
+    m_Script           = a_strScript;
+    m_Self             = a_Self;
+    m_Other            = a_Other;
+    m_enuAIMode        = a_enuMode;
+    m_enuReason        = a_enuReason;
+    m_enuFollowerMode  = a_enuFollowerMode;
+    m_fDistance        = a_Self.GetDistanceTo(a_Other);
+    m_enuPlayerCrime   = gECrime_None;
+    m_enuPlayerComment = gEComment_None;
+    m_u8SayArgument    = 0;
+}
+
+void gSAIReaction::Set(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
+                       gEReason a_enuReason)
+{
+    SetFields(a_strScript, a_Self, a_Other, a_enuMode, a_enuReason, gEAIMode_None);
+}
+
+void gSAIReaction::SetPlayerCrime(Entity const &, Entity const & a_Other, gECrime a_enuCrime)
+{
+    if (a_Other.IsPlayer() && a_enuCrime != gECrime_None)
+        m_enuPlayerCrime = a_enuCrime;
+}
+
+void gSAIReaction::SetPlayerComment(Entity const &, Entity const & a_Other, gEComment a_enuComment)
+{
+    if (a_Other.IsPlayer() && a_enuComment != gEComment_None)
+        m_enuPlayerComment = a_enuComment;
+}
+
+// --- tests -----------------------------------------------------------------------------------------------
+
+bool CanPerceive(Entity const & a_Self, Entity const & a_Other)
+{
+    if (!PSNavigation(a_Self).IsValid() || a_Self == a_Other || a_Self.IsPlayer())
+        return false;
+    if (a_Other.IsPlayer() && Entity::IsCheatInvisibleEnabled())
+        return false;
+    gEAIMode const enuMode = PSRoutine(a_Self).PropertyAIMode;
+    if (enuMode == gEAIMode_None || enuMode == gEAIMode_Sender || enuMode == gEAIMode_Talk ||
+        enuMode == gEAIMode_Down || enuMode == gEAIMode_Dead)
+        return false;
+    return !PSNavigation(a_Other).IsValid() ||
+           static_cast<gEAIMode>(PSRoutine(a_Other).PropertyAIMode) != gEAIMode_None;
+}
+
+bool gSAIReaction::IsBlockedForNPC() const
+{
+    if (m_enuAIMode == gEAIMode_Talk)
+        return false;
+    return PSRoutine(m_Self).PropertyLockAIResult ||
+           static_cast<gESpecies>(PSNpc(m_Self).PropertySpecies) == gESpecies_Ghost;
+}
+
+bool gSAIReaction::BeatsCurrentState(Entity const & a_Npc) const
+{
+    if (m_u8Force)
+        return true;
+    gEAIMode const enuMode = PSRoutine(a_Npc).PropertyAIMode;
+    if (enuMode != m_enuAIMode)
+        return enuMode < m_enuAIMode;
+    PSNpc const    Npc(a_Npc);
+    gEReason const enuReason = Npc.PropertyReason;
+    if (enuReason != m_enuReason)
+        return enuReason < m_enuReason;
+    Entity const Target = Npc.GetCurrentTarget();
+    if (Target == m_Other)
+        return false;
+    return !(m_fDistance > a_Npc.GetDistanceTo(Target));
+}
+
+bool gSAIReaction::Perceives() const
+{
+    return g_CallScriptProxy(m_Script, m_Self, &m_Other, 0) != 0;
+}
+
+bool gSAIReaction::CanReact(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate)
+{
+    ClearDecision();
+    if (!CanPerceive(a_Self, a_Other))
+        return false;
+    if (ReactionCall(a_strCandidate, a_Self, a_Other) == 0)
+        return false;
+    if (IsBlockedForNPC())
+        return false;
+    return BeatsCurrentState(a_Self);
+}
+
+// --- candidates ------------------------------------------------------------------------------------------
+
+bool gSAIReaction::CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
+                                     bCString const & a_strCandidate)
+{
+    if (!CanReact(a_Self, a_Other, a_strCandidate))
+        return false;
+    AppendTo(a_arrList);
+    return true;
+}
+
+void gSAIReaction::AppendTo(CList & a_arrList) const
+{
+    gSAIReaction & Copy = a_arrList.Add(*this);
+    Copy.m_u8Force      = 0;
+    Copy.m_KnownEntity  = None;
+}
+
+bool gSAIReaction::IsBefore(gSAIReaction const & a_Left, gSAIReaction const & a_Right)
+{
+    if (a_Left.m_enuAIMode != a_Right.m_enuAIMode)
+        return a_Left.m_enuAIMode > a_Right.m_enuAIMode;
+    if (a_Left.m_enuReason != a_Right.m_enuReason)
+        return a_Left.m_enuReason > a_Right.m_enuReason;
+    return a_Left.m_fDistance < a_Right.m_fDistance;
+}
+
+void gSAIReaction::Sort(CList & a_arrList)
+{
+    std::stable_sort(a_arrList.begin(), a_arrList.end(), &gSAIReaction::IsBefore);
+}
+
+bool gSAIReaction::SelectFromList(CList & a_arrList)
+{
+    Sort(a_arrList);
+    for (gSAIReaction const & Candidate : a_arrList)
+    {
+        if (Candidate.m_Other != m_KnownEntity && Candidate.m_Other != None && !Candidate.Perceives())
+            continue;
+        TSU8 const   u8Force = m_u8Force;
+        Entity const Known   = m_KnownEntity;
+        *this                = Candidate;
+        m_u8Force            = u8Force;
+        m_KnownEntity        = Known;
+        m_Script             = bCString("ForcePerception");
+        return true;
+    }
+    return false;
+}
+
+bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, bCString const & a_strCandidate)
+{
+    CList arrCandidates;
+    for (Entity const & Npc : Entity::GetNPCs())
+        CollectIfPossible(arrCandidates, a_Self, Npc, a_strCandidate);
+    if (arrCandidates.IsEmpty())
+        return false;
+    Sort(arrCandidates);
+    ClearDecision();
+    SelectFromList(arrCandidates);
+    return m_enuAIMode != gEAIMode_None;
+}
+
+bool gSAIReaction::TryStartAmongNPCs(Entity const & a_Self, bCString const & a_strCandidate)
+{
+    Reset();
+    if (!FindAmongNPCs(a_Self, a_strCandidate))
+        return false;
+    StartAIReactionThenResume(a_Self, m_Other, m_enuAIMode, m_enuReason, m_u8SayArgument, 0);
+    return true;
+}
+
+bool gSAIReaction::TryStart(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate)
+{
+    Reset();
+    if (!CanReact(a_Self, a_Other, a_strCandidate) || !Perceives())
+        return false;
+    StartAIReactionThenResume(a_Self, m_Other, m_enuAIMode, m_enuReason, m_u8SayArgument, 0);
+    return true;
+}
+
+bool gSAIReaction::BroadcastToNPCs(Entity const & a_Subject, bCString const & a_strCandidate)
+{
+    static gCScriptByName const s_StartSayEndAttack("StartSayEndAttack");
+
+    std::vector<Entity> const         arrNPCs = Entity::GetNPCs();
+    std::array<TSI32, gEAIMode_Count> arrTargeting{};
+    for (Entity const & Npc : arrNPCs)
+    {
+        gEAIMode const enuMode = PSRoutine(Npc).PropertyAIMode;
+        if (ReactionIsModeInRange(enuMode) && PSNpc(Npc).GetCurrentTarget() == a_Subject)
+            ++arrTargeting[enuMode];
+    }
+
+    std::array<CList, gEAIMode_Count> arrLists;
+    bool                              bAny = false;
+    for (Entity const & Npc : arrNPCs)
+    {
+        Reset();
+        if (!CanReact(Npc, a_Subject, a_strCandidate) || !Perceives())
+            continue;
+        gEAIMode const enuMode     = m_enuAIMode;
+        gEAIMode const enuFollower = m_enuFollowerMode;
+        // The lists are per mode: a candidate whose mode names none of them
+        // takes no part.
+        if (!ReactionIsModeInRange(enuMode) || !ReactionIsModeInRange(enuFollower))
+            continue;
+        bAny = true;
+        if (enuFollower == gEAIMode_None || arrTargeting[enuMode] == 0)
+        {
+            CList & arrList = arrLists[enuMode];
+            AppendTo(arrList);
+            if (enuFollower != gEAIMode_None && arrList.GetCount() >= 2)
+            {
+                Sort(arrList);
+                arrLists[enuFollower].Add(arrList[1]);
+                arrList.RemoveAt(1);
+            }
+        }
+        else
+            AppendTo(arrLists[enuFollower]);
+    }
+
+    Entity Leader = None;
+    TSI32  iDelay = 0;
+    for (TSI32 iMode = 0; iMode < gEAIMode_Count; ++iMode)
+    {
+        CList & arrList = arrLists[iMode];
+        Sort(arrList);
+        for (TSI32 i = 0; i < arrList.GetCount(); ++i)
+        {
+            gSAIReaction const Candidate = arrList[i];
+            if (Leader == None && s_StartSayEndAttack(Candidate.m_Self, Candidate.m_Other, 0) == 1)
+                Leader = Candidate.m_Self;
+            RaisePlayerCrime(Candidate.m_Self, Candidate.m_enuPlayerCrime);
+            ::SetPlayerComment(Candidate.m_Self, Candidate.m_enuPlayerComment);
+            bool const bStarted =
+                StartAIReactionThenResume(Candidate.m_Self, Candidate.m_Other, static_cast<gEAIMode>(iMode),
+                                          Candidate.m_enuReason, Candidate.m_u8SayArgument, iDelay);
+            iDelay += 100;
+            if (Leader == None && bStarted)
+                Leader = Candidate.m_Self;
+        }
+    }
+    if (Leader != None)
+        BroadcastWarning(Leader, a_Subject, a_strCandidate);
+    return bAny;
+}
+
+bool gSAIReaction::BroadcastWarning(Entity const & a_Leader, Entity const & a_Subject, bCString const & a_strCandidate)
+{
+    static gCScriptByName const s_PerceiveWarning("PerceiveWarning");
+
+    Entity const LeaderTarget = PSNpc(a_Leader).GetCurrentTarget();
+    CList        arrList;
+    for (Entity const & Npc : Entity::GetNPCs())
+    {
+        if (Npc == a_Leader)
+            continue;
+        Reset();
+        m_KnownEntity   = LeaderTarget;
+        bool const bCan = CanReact(Npc, a_Subject, a_strCandidate);
+        m_KnownEntity   = None;
+        if (bCan && s_PerceiveWarning(Npc, a_Leader, 0) != 0)
+            AppendTo(arrList);
+    }
+    if (arrList.IsEmpty())
+        return false;
+    Sort(arrList);
+    TSI32 iDelay = 1000;
+    for (TSI32 i = 0; i < arrList.GetCount(); ++i)
+    {
+        gSAIReaction const Candidate = arrList[i];
+        RaisePlayerCrime(Candidate.m_Self, Candidate.m_enuPlayerCrime);
+        ::SetPlayerComment(Candidate.m_Self, Candidate.m_enuPlayerComment);
+        gEAIMode const enuMode =
+            Candidate.m_enuFollowerMode != gEAIMode_None ? Candidate.m_enuFollowerMode : Candidate.m_enuAIMode;
+        StartAIReactionThenResume(Candidate.m_Self, Candidate.m_Other, enuMode, Candidate.m_enuReason,
+                                  Candidate.m_u8SayArgument, iDelay);
+        iDelay += 100;
+    }
+    return true;
+}
+
+// --- AI mode and reaction start --------------------------------------------------------------------------
+
+void ChangeAIMode(Entity const & a_Npc, gEAIMode a_enuMode)
+{
+    static gCScriptByName const s_SendStartDialog("SendStartDialog");
+
+    PSRoutine      Routine(a_Npc);
+    gEAIMode const enuOld      = Routine.PropertyAIMode;
+    Routine.PropertyLastAIMode = enuOld;
+    Routine.PropertyAIMode     = a_enuMode;
+    TSF32 const fNow           = Entity::GetPlayingTimeInSeconds();
+    if (enuOld == gEAIMode_Talk && a_enuMode != gEAIMode_Talk)
+        PSDialog(a_Npc).PropertyEndDialogTimestamp = fNow;
+    if (enuOld == gEAIMode_Attack && a_enuMode != gEAIMode_Attack)
+        Routine.PropertyEndAttackTimestamp = fNow;
+    if (a_enuMode == enuOld)
+        return;
+    if (a_enuMode == gEAIMode_Talk)
+        s_SendStartDialog.CallWithoutOther(a_Npc, 0);
+    if (a_enuMode == gEAIMode_Down || a_enuMode == gEAIMode_Dead)
+        PSCombatSystem(a_Npc).DelegateActiveStatus();
+}
+
+void SetNPCReason(Entity const & a_Npc, gEReason a_enuReason)
+{
+    PSNpc(a_Npc).PropertyReason = a_enuReason;
+}
+
+void SetNPCCurrentTarget(Entity const & a_Npc, Entity const & a_Target)
+{
+    PSNpc(a_Npc).SetCurrentTarget(a_Target);
+    PSCombatSystem(a_Npc).SetCurrentTarget(a_Target);
+}
+
+void StartAIState(Entity const & a_Npc, Entity const & a_Target, gEAIMode a_enuMode, bCString const & a_strTask)
+{
+    ChangeAIMode(a_Npc, a_enuMode);
+    SetNPCReason(a_Npc, gEReason_None);
+    SetNPCCurrentTarget(a_Npc, a_Target);
+    PSRoutine(a_Npc).AISetTask(a_strTask);
+}
+
+bool StartAIReaction(Entity const & a_Npc, Entity const & a_Target, gEAIMode a_enuMode, gEReason a_enuReason,
+                     TSU8 a_u8SayArgument, TSI32 a_iDelay, bCString const & a_strTaskScript)
+{
+    static gCScriptByName const s_Interrupt("Interrupt");
+    static gCScriptByName const s_StartSayBeginTask("StartSayBeginTask");
+
+    if (a_enuMode == gEAIMode_None)
+        return false;
+    PSRoutine Routine(a_Npc);
+    if (Routine.PropertyLockAIInterrupt || static_cast<gEAIMode>(Routine.PropertyAIMode) == a_enuMode)
+    {
+        Routine.StopAIGoto(true);
+        PSCombatSystem(a_Npc).StopCurrentCombo();
+        Routine.PropertyAIDelay = 0;
+    }
+    else
+    {
+        s_Interrupt(a_Npc, None, 1);
+        Routine.PropertyAIDelay = a_iDelay;
+    }
+    ChangeAIMode(a_Npc, a_enuMode);
+    PSNpc Npc(a_Npc);
+    if (a_enuMode == gEAIMode_Attack && a_Target.IsPlayer())
+        Npc.PropertyLastPlayerAR = ReactionIsKillKept(Npc) ? gEReason_Kill : a_enuReason;
+    Npc.PropertyReason = a_enuReason;
+    SetNPCCurrentTarget(a_Npc, a_Target);
+    ReactionCall(a_strTaskScript, a_Npc, None);
+    return s_StartSayBeginTask(a_Npc, a_Target, a_u8SayArgument) != 0;
+}
+
+bool StartAIReactionThenResume(Entity const & a_Npc, Entity const & a_Target, gEAIMode a_enuMode, gEReason a_enuReason,
+                               TSU8 a_u8SayArgument, TSI32 a_iDelay)
+{
+    return StartAIReaction(a_Npc, a_Target, a_enuMode, a_enuReason, a_u8SayArgument, a_iDelay, bCString("ResumeTask"));
+}
+
+bool StartAIReactionDefault(Entity const & a_Npc, Entity const & a_Target, gEAIMode a_enuMode, gEReason a_enuReason)
+{
+    return StartAIReactionThenResume(a_Npc, a_Target, a_enuMode, a_enuReason, 0, 0);
+}
+
+// --- the NPC's memory of the player ----------------------------------------------------------------------
+
+void RaisePlayerCrime(Entity const & a_Npc, gECrime a_enuCrime)
+{
+    PSNpc Npc(a_Npc);
+    if (a_enuCrime != gECrime_None && a_enuCrime >= static_cast<gECrime>(Npc.PropertyLastPlayerCrime))
+        Npc.PropertyLastPlayerCrime = a_enuCrime;
+}
+
+void SetPlayerComment(Entity const & a_Npc, gEComment a_enuComment)
+{
+    if (a_enuComment == gEComment_None)
+        return;
+    PSNpc Npc(a_Npc);
+    Npc.PropertyLastPlayerComment    = a_enuComment;
+    Npc.PropertyLastCommentTimestamp = Entity::GetPlayingTimeInSeconds();
+}
+
+void RememberFightAgainstPlayer(Entity const & a_Npc, gEFight a_enuOutcome)
+{
+    PSNpc Npc(a_Npc);
+    Npc.PropertyLastFightAgainstPlayer = a_enuOutcome;
+    Npc.PropertyLastFightTimestamp     = Entity::GetPlayingTimeInSeconds();
+}
+
+void ResetPlayerMemory(Entity const & a_Npc)
+{
+    PSNpc Npc(a_Npc);
+    if (!ReactionIsKillKept(Npc))
+        Npc.PropertyLastPlayerAR = gEReason_None;
+    Npc.PropertyLastFightAgainstPlayer = gEFight_None;
+    Npc.PropertyLastFightTimestamp     = Entity::GetPlayingTimeInSeconds();
+    Npc.PropertyLastPlayerCrime        = gECrime_None;
+    Npc.PropertyLastPlayerComment      = gEComment_None;
+}

@@ -1,0 +1,32 @@
+#ifndef TS_PSDIALOG_H_INCLUDED
+#define TS_PSDIALOG_H_INCLUDED
+
+// PSDialog: the scripting library's wrapper of an entity's dialogue
+// component: when its last dialogue ended. IsValid tells whether the entity
+// carries the component; without it the time reads 0 and takes no writes.
+
+#include "game/interaction/ts_dialog_ps.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptproperty.h"
+#include "script_export.h"
+
+class SCRIPT_EXPORT PSDialog
+{
+public:
+    explicit PSDialog(Entity const & a_Entity);
+    PSDialog(PSDialog const &)             = delete;
+    PSDialog & operator=(PSDialog const &) = delete;
+
+public:
+    bool          IsValid() const { return m_pComponent != nullptr; }
+    gCDialog_PS * GetComponent() const { return m_pComponent; }
+
+private:
+    gCDialog_PS * m_pComponent;
+
+public:
+    bTScriptProperty<gCDialog_PS, TSF32, &gCDialog_PS::GetEndDialogTimestamp, &gCDialog_PS::SetEndDialogTimestamp>
+        PropertyEndDialogTimestamp{m_pComponent};
+};
+
+#endif

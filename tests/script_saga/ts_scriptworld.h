@@ -1,0 +1,256 @@
+#ifndef TS_SCRIPTWORLD_H_INCLUDED
+#define TS_SCRIPTWORLD_H_INCLUDED
+
+// A running game with a world (its clock gives the playing time), the
+// script library's record registered at the script admin, and recording
+// stubs for the scripts that other parts of the library own. A fixture
+// names the stubs it wants (they are registered first, so they keep their
+// names against the library's own); each call of a stub appends
+// "name:self:other:argument" to the call log and answers what the test set
+// (a fixed answer, or a function of the call).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
+#include "game/session/ts_session.h"
+#include "game/ts_gametesting.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace scriptworld
+{
+    typedef std::function<TSI32(Entity const &, Entity const &, std::intptr_t)> FAnswer;
+
+    inline std::vector<std::string> & CallLog()
+    {
+        static std::vector<std::string> s_arrCalls;
+        return s_arrCalls;
+    }
+    inline std::map<std::string, FAnswer> & Answers()
+    {
+        static std::map<std::string, FAnswer> s_mapAnswers;
+        return s_mapAnswers;
+    }
+
+    template <char const * NAME>
+    TSI32 Stub(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    {
+        Entity const Self  = a_pSelf ? *static_cast<Entity *>(a_pSelf) : Entity(a_pUnit->GetSelfEntity());
+        Entity const Other = a_pOther ? *static_cast<Entity *>(a_pOther) : Entity(a_pUnit->GetOtherEntity());
+        CallLog().push_back(std::string(NAME) + ":" + ScriptLog::NameOf(Self) + ":" + ScriptLog::NameOf(Other) + ":" +
+                            std::to_string(static_cast<long long>(a_iArgument)));
+        auto const It = Answers().find(NAME);
+        return It == Answers().end() ? 0 : It->second(Self, Other, a_iArgument);
+    }
+
+#define TS_SCRIPTWORLD_STUBS(X)                                                                                        \
+    X(Interrupt)                                                                                                       \
+    X(ResumeTask)                                                                                                      \
+    X(StartSayBeginTask)                                                                                               \
+    X(StartSayEndAttack)                                                                                               \
+    X(SendStartDialog)                                                                                                 \
+    X(PerceiveWarning)                                                                                                 \
+    X(ForcePerception)                                                                                                 \
+    X(Fixture_Assess)                                                                                                  \
+    X(Fixture_Perceive)                                                                                                \
+    X(Fixture_Task)                                                                                                    \
+    X(Fixture_TestA)                                                                                                   \
+    X(Fixture_TestB)                                                                                                   \
+    X(IsSitting)                                                                                                       \
+    X(AssessTheft)                                                                                                     \
+    X(OnTorchUpdate)                                                                                                   \
+    X(CanSneak)                                                                                                        \
+    X(IsHumanoid)                                                                                                      \
+    X(SL_Public)                                                                                                       \
+    X(SL_Watched)                                                                                                      \
+    X(SL_Forbidden)                                                                                                    \
+    X(SL_Inquisition)                                                                                                  \
+    X(SL_Graveyard)                                                                                                    \
+    X(SL_Vulcan)                                                                                                       \
+    X(SL_Casern)
+
+#define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
+    TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
+#undef TS_SCRIPTWORLD_NAME
+
+    inline gFScript FindStub(std::string const & a_strName)
+    {
+#define TS_SCRIPTWORLD_FIND(NAME)                                                                                      \
+    if (a_strName == #NAME)                                                                                            \
+        return &Stub<g_ac##NAME>;
+        TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_FIND)
+#undef TS_SCRIPTWORLD_FIND
+        return nullptr;
+    }
+
+    inline void Unregister(gSScriptDLL & a_DLL)
+    {
+        for (TSI32 i = 0; i < a_DLL.m_arrScripts.GetCount(); ++i)
+        {
+            eSScriptBase * pRecord   = a_DLL.m_arrScripts[i];
+            pRecord->m_pfnFunction   = nullptr;
+            pRecord->m_pScriptModule = nullptr;
+            eCScriptFunctionMap::GetInstance().UnRegisterScript(pRecord);
+        }
+        a_DLL.m_arrScripts.RemoveAll();
+    }
+} // namespace scriptworld
+
+class CScriptWorld : public testing::Test
+{
+protected:
+    explicit CScriptWorld(std::vector<std::string> a_arrStubs) : m_arrStubNames(std::move(a_arrStubs)) {}
+
+    void SetUp() override
+    {
+        ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+        m_Game.App().SetMode(gCTestGameApp::EMode::Game);
+        m_pWorld = std::make_unique<CTestWorld>();
+        ASSERT_TRUE(m_pWorld->IsActivated());
+        gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+        ASSERT_NE(pAdmin, nullptr);
+        scriptworld::CallLog().clear();
+        scriptworld::Answers().clear();
+        ScriptLog::Take();
+        Entity::ResetTestControls();
+        Entity::SetRandomSeed(95);
+        PSNavigation::ForgetGotos();
+        for (std::string const & strName : m_arrStubNames)
+        {
+            gFScript const pfnStub = scriptworld::FindStub(strName);
+            ASSERT_NE(pfnStub, nullptr) << strName;
+            gSScriptRegistryEntry Entry;
+            Entry.m_strName       = strName.c_str();
+            Entry.m_strSourcePath = __FILE__;
+            Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(pfnStub);
+            m_Stubs.m_arrScripts.Add(Entry);
+        }
+        ASSERT_TRUE(pAdmin->RegisterScriptDLL(m_StubsDLL, m_Stubs));
+        ASSERT_TRUE(pAdmin->RegisterScriptDLL(m_DLL, *ScriptInit()));
+        SetPlayingTime(1000.0);
+    }
+    void TearDown() override
+    {
+        for (eCDynamicEntity * pEntity : m_arrEntities)
+        {
+            pEntity->Destroy();
+            pEntity->ReleaseReference();
+        }
+        m_arrEntities.clear();
+        if (gCSession * pSession = gCSession::GetInstance())
+            pSession->SetPlayer(eCEntityProxy());
+        scriptworld::Unregister(m_DLL);
+        scriptworld::Unregister(m_StubsDLL);
+        m_Stubs.Destroy();
+        PSNavigation::ForgetGotos();
+        Entity::ResetTestControls();
+        scriptworld::Answers().clear();
+        m_pWorld.reset();
+        m_Game.Stop();
+    }
+
+    static void SetPlayingTime(double a_dSeconds) { gCSession::GetInstance()->SetSecondsPlayed(a_dSeconds); }
+
+    // A fixed answer of a stub, or a function of its call.
+    static void Answer(std::string const & a_strName, TSI32 a_iAnswer)
+    {
+        scriptworld::Answers()[a_strName] = [a_iAnswer](Entity const &, Entity const &, std::intptr_t)
+        { return a_iAnswer; };
+    }
+    static void Answer(std::string const & a_strName, scriptworld::FAnswer a_fnAnswer)
+    {
+        scriptworld::Answers()[a_strName] = std::move(a_fnAnswer);
+    }
+    // The stub calls since the last look, oldest first.
+    static std::vector<std::string> Calls()
+    {
+        std::vector<std::string> arrCalls;
+        arrCalls.swap(scriptworld::CallLog());
+        return arrCalls;
+    }
+    // Only the calls of the one stub.
+    static std::vector<std::string> CallsOf(std::string const & a_strName)
+    {
+        std::vector<std::string> arrCalls;
+        for (std::string const & strCall : scriptworld::CallLog())
+            if (strCall.compare(0, a_strName.size() + 1, a_strName + ":") == 0)
+                arrCalls.push_back(strCall);
+        return arrCalls;
+    }
+
+    eCDynamicEntity * Make(char const * a_pcName, bCVector const & a_vecPosition = bCVector(0.0f))
+    {
+        eCDynamicEntity * pEntity = new eCDynamicEntity;
+        pEntity->Create();
+        pEntity->SetName(bCString(a_pcName));
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(0.0f);
+        matWorld.ModifyTranslation(a_vecPosition);
+        pEntity->SetWorldMatrix(matWorld);
+        m_arrEntities.push_back(pEntity);
+        return pEntity;
+    }
+    // A character: routine (in the AI mode), navigation and NPC component.
+    Entity Character(char const * a_pcName, gEAIMode a_enuMode, bCVector const & a_vecPosition = bCVector(0.0f))
+    {
+        eCDynamicEntity * pEntity = Make(a_pcName, a_vecPosition);
+        Add<gCScriptRoutine_PS>(pEntity)->SetAIMode(a_enuMode);
+        Add<gCNavigation_PS>(pEntity);
+        Add<gCNPC_PS>(pEntity);
+        return Entity(pEntity);
+    }
+    Entity Player(bCVector const & a_vecPosition = bCVector(0.0f))
+    {
+        Entity Hero = Character("PC_Hero", gEAIMode_Routine, a_vecPosition);
+        gCSession::GetInstance()->SetPlayer(eCEntityProxy(Hero.GetInstance()));
+        return Hero;
+    }
+    template <typename PS> static PS * Add(eCEntity * a_pEntity)
+    {
+        PS * pComponent = new PS;
+        EXPECT_TRUE(a_pEntity->AddPropertySet(pComponent));
+        pComponent->ReleaseReference();
+        return pComponent;
+    }
+    template <typename PS> static PS * Add(Entity const & a_Entity) { return Add<PS>(a_Entity.GetInstance()); }
+    static gCNPC_PS *                  Npc(Entity const & a_Entity)
+    {
+        return static_cast<gCNPC_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC));
+    }
+    static gCScriptRoutine_PS * Routine(Entity const & a_Entity)
+    {
+        return static_cast<gCScriptRoutine_PS *>(
+            a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    }
+    static TSI32 Call(char const * a_pcName, Entity const & a_Self, Entity const & a_Other = None,
+                      TSI32 a_iArgument = 0)
+    {
+        return eCScriptProxyScript(bCString(a_pcName))
+            .CallScript(a_Self.GetInstance(), a_Other.GetInstance(), a_iArgument);
+    }
+
+    CGameSandbox                   m_Game;
+    std::unique_ptr<CTestWorld>    m_pWorld;
+    gSScriptDLL                    m_DLL;
+    gSScriptRegistry               m_Stubs{};
+    gSScriptDLL                    m_StubsDLL;
+    std::vector<eCDynamicEntity *> m_arrEntities;
+    std::vector<std::string>       m_arrStubNames;
+};
+
+#endif
