@@ -82,7 +82,10 @@ namespace scriptworld
     X(SL_Inquisition)                                                                                                  \
     X(SL_Graveyard)                                                                                                    \
     X(SL_Vulcan)                                                                                                       \
-    X(SL_Casern)
+    X(SL_Casern)                                                                                                       \
+    X(IsBrave)                                                                                                         \
+    X(IsSmall)                                                                                                         \
+    X(IsInPlayerParty)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

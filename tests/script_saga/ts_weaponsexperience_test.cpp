@@ -12,27 +12,18 @@
 
 namespace
 {
-    char constexpr g_acUpkeepIsBrave[]         = "IsBrave";
-    char constexpr g_acUpkeepIsSmall[]         = "IsSmall";
-    char constexpr g_acUpkeepIsInPlayerParty[] = "IsInPlayerParty";
-
     class Upkeep : public CReactionWorld
     {
     protected:
-        void AddStubs(gSScriptRegistry & a_Registry) override
-        {
-            a_Registry.m_arrScripts.Add(reactiontesting::StubEntry<g_acUpkeepIsBrave>());
-            a_Registry.m_arrScripts.Add(reactiontesting::StubEntry<g_acUpkeepIsSmall>());
-            a_Registry.m_arrScripts.Add(reactiontesting::StubEntry<g_acUpkeepIsInPlayerParty>());
-        }
+        Upkeep() : CReactionWorld({"IsBrave", "IsSmall", "IsInPlayerParty"}) {}
 
-        static gCInventory_PS * Inventory(eCEntity * a_pEntity) { return Get<gCInventory_PS>(a_pEntity); }
-        static gCSkills_PS *    Skills(eCEntity * a_pEntity) { return Get<gCSkills_PS>(a_pEntity); }
+        static gCInventory_PS * Inventory(Entity const & a_Entity) { return Get<gCInventory_PS>(a_Entity); }
+        static gCSkills_PS *    Skills(Entity const & a_Entity) { return Get<gCSkills_PS>(a_Entity); }
         // The template name and type of each stack.
-        static std::vector<std::string> Stacks(eCEntity * a_pEntity)
+        static std::vector<std::string> Stacks(Entity const & a_Entity)
         {
             std::vector<std::string> arrStacks;
-            gCInventory_PS *         pInventory = Inventory(a_pEntity);
+            gCInventory_PS *         pInventory = Inventory(a_Entity);
             for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
             {
                 eCTemplateEntity const * pTemplate = pInventory->GetStack(i)->GetTemplate().GetEntity();
@@ -41,18 +32,9 @@ namespace
             }
             return arrStacks;
         }
-        static TSI32 Give(eCEntity * a_pEntity, eCTemplateEntity * a_pTemplate, gEStackType a_enuType)
+        static TSI32 Give(Entity const & a_Entity, eCTemplateEntity * a_pTemplate, gEStackType a_enuType)
         {
-            return Inventory(a_pEntity)->CreateItems(a_pTemplate, 1, a_enuType);
-        }
-        // The lines of one operation in the stand-in's log.
-        static std::vector<std::string> Logged(std::string const & a_strOperation)
-        {
-            std::vector<std::string> arrLines;
-            for (std::string const & strLine : ScriptLog::Take())
-                if (strLine.compare(0, a_strOperation.size() + 1, a_strOperation + ":") == 0)
-                    arrLines.push_back(strLine);
-            return arrLines;
+            return Inventory(a_Entity)->CreateItems(a_pTemplate, 1, a_enuType);
         }
         static std::string GameLogLine(TSI32 a_iIndex)
         {
@@ -64,11 +46,6 @@ namespace
         static std::string Localised(char const * a_pcKey)
         {
             return bCString(eCLocString(bCString(a_pcKey)).GetText()).GetText();
-        }
-        static void SetNpc(eCEntity * a_pEntity, gESpecies a_enuSpecies, gEGuild a_enuGuild)
-        {
-            Get<gCNPC_PS>(a_pEntity)->SetSpecies(bTPropertyContainer<gESpecies>(a_enuSpecies));
-            Get<gCNPC_PS>(a_pEntity)->SetGuild(bTPropertyContainer<gEGuild>(a_enuGuild));
         }
     };
 } // namespace
@@ -103,8 +80,8 @@ TEST_F(Upkeep, SpareMeleeWeaponFollowsGuildChanceAndBravery)
     for (SCase const & Case : arrCases)
     {
         std::string const strName = "Npc" + std::to_string(iCase++);
-        eCDynamicEntity * pNpc    = Character(strName.c_str(), Case.enuSpecies, Case.enuGuild);
-        Answer("IsBrave:" + strName, Case.iBrave);
+        Entity            pNpc    = Fighter(strName.c_str(), Case.enuSpecies, Case.enuGuild);
+        AnswerFor("IsBrave", strName.c_str(), Case.iBrave);
         Entity::PlayRandomNumbers({Case.iRandom});
         TSI32 const iResult = Call("CreateSpareMeleeWeapon", pNpc);
         if (!Case.pcExpected)
@@ -117,10 +94,10 @@ TEST_F(Upkeep, SpareMeleeWeaponFollowsGuildChanceAndBravery)
         EXPECT_EQ(Stacks(pNpc), std::vector<std::string>{Case.pcExpected}) << strName;
     }
     // Only gnomes get a spare bow, hidden.
-    eCDynamicEntity * pGnome = Character("Gnome", gESpecies_Gnome);
+    Entity pGnome = Fighter("Gnome", gESpecies_Gnome);
     EXPECT_EQ(Call("CreateSpareRangedWeapon", pGnome), 0);
     EXPECT_EQ(Stacks(pGnome), std::vector<std::string>{"It_Bow_Gnome/2"});
-    EXPECT_EQ(Call("CreateSpareRangedWeapon", Character("Hunter")), -1);
+    EXPECT_EQ(Call("CreateSpareRangedWeapon", Fighter("Hunter")), -1);
 }
 
 // A Don without any stack is armed with a spare weapon and equips it; a
@@ -129,13 +106,13 @@ TEST_F(Upkeep, MeleeChoiceWithoutStacksUsesTheSpareWeapon)
 {
     MakeItem("It_Axe_Lumberjack", gEItemUseType_Axe);
     MakeItem("It_1H_Sword_Rusty", gEItemUseType_1H);
-    eCDynamicEntity * pDon = Character("Don", gESpecies_Human, gEGuild_Don);
+    Entity pDon = Fighter("Don", gESpecies_Human, gEGuild_Don);
     Entity::PlayRandomNumbers({45});
     EXPECT_EQ(Call("EquipBestMeleeWeapon", pDon), 1);
     EXPECT_EQ(Stacks(pDon), std::vector<std::string>{"It_Axe_Lumberjack/0"});
     EXPECT_EQ(Logged("EquipStack"), (std::vector<std::string>{"EquipStack:Don:0", "EquipStack:Don:-1"}));
 
-    eCDynamicEntity * pCitizen = Character("Citizen", gESpecies_Human, gEGuild_Cit);
+    Entity pCitizen = Fighter("Citizen", gESpecies_Human, gEGuild_Cit);
     EXPECT_EQ(Call("EquipBestMeleeWeapon", pCitizen), 1);
     EXPECT_TRUE(Stacks(pCitizen).empty());
     EXPECT_EQ(Logged("EquipStack"), (std::vector<std::string>{"EquipStack:Citizen:-1", "EquipStack:Citizen:-1"}));
@@ -146,7 +123,7 @@ TEST_F(Upkeep, MeleeChoiceWithoutStacksUsesTheSpareWeapon)
 // weapons of other kinds, are passed over. Already in melee: nothing (0).
 TEST_F(Upkeep, BestMeleeWeaponBySkillThenDamageThenFirstStack)
 {
-    eCDynamicEntity * pNpc = Character("Guard", gESpecies_Human, gEGuild_Grd);
+    Entity pNpc = Fighter("Guard", gESpecies_Human, gEGuild_Grd);
     Skills(pNpc)->SetSkillBaseValue(gESkill_Combat_Sword, 5);
     Skills(pNpc)->SetSkillBaseValue(gESkill_Combat_Axe, 3);
     Give(pNpc, MakeItem("It_Sword_Weak", gEItemUseType_1H, 10), gEStackType_Normal);   // 0
@@ -172,10 +149,10 @@ TEST_F(Upkeep, BestMeleeWeaponBySkillThenDamageThenFirstStack)
 // alone makes no melee, so nothing is equipped in the right hand.
 TEST_F(Upkeep, MeleeChoiceFallsBackToTheFist)
 {
-    eCDynamicEntity * pWolf = Character("Wolf", gESpecies_Wolf);
+    Entity pWolf = Fighter("Wolf", gESpecies_Wolf);
     Give(pWolf, MakeItem("It_Meat", gEItemUseType_None), gEStackType_Normal);
     Template const Fist(MakeItem("It_Fist_Wolf", gEItemUseType_Fist));
-    PSCombatSystem::SetFakeFistItems(Entity(pWolf), Fist, Fist);
+    PSCombatSystem::SetFakeFistItems(pWolf, Fist, Fist);
     EXPECT_EQ(Call("EquipBestMeleeWeapon", pWolf), 1);
     EXPECT_EQ(Stacks(pWolf), (std::vector<std::string>{"It_Meat/0", "It_Fist_Wolf/2"}));
     EXPECT_EQ(Logged("EquipStack"), (std::vector<std::string>{"EquipStack:Wolf:-1", "EquipStack:Wolf:-1"}));
@@ -186,7 +163,7 @@ TEST_F(Upkeep, MeleeChoiceFallsBackToTheFist)
 TEST_F(Upkeep, BestRangedWeaponAndTheGnomesSpareBow)
 {
     MakeItem("It_Bow_Gnome", gEItemUseType_Bow);
-    eCDynamicEntity * pHunter = Character("Hunter");
+    Entity pHunter = Fighter("Hunter");
     Skills(pHunter)->SetSkillBaseValue(gESkill_Combat_CrossBow, 4);
     Skills(pHunter)->SetSkillBaseValue(gESkill_Combat_Bow, 2);
     Give(pHunter, MakeItem("It_Bow_Short", gEItemUseType_Bow, 30), gEStackType_Normal);
@@ -196,12 +173,12 @@ TEST_F(Upkeep, BestRangedWeaponAndTheGnomesSpareBow)
     Inventory(pHunter)->GetStack(1)->SetSlot(gESlot_LeftHand);
     EXPECT_EQ(Call("EquipBestRangedWeapon", pHunter), 0);
 
-    eCDynamicEntity * pGnome = Character("Gnome", gESpecies_Gnome);
+    Entity pGnome = Fighter("Gnome", gESpecies_Gnome);
     EXPECT_EQ(Call("EquipBestRangedWeapon", pGnome), 1);
     EXPECT_EQ(Stacks(pGnome), std::vector<std::string>{"It_Bow_Gnome/2"});
     EXPECT_EQ(Logged("EquipStack"), std::vector<std::string>{"EquipStack:Gnome:0"});
 
-    eCDynamicEntity * pFarmer = Character("Farmer");
+    Entity pFarmer = Fighter("Farmer");
     EXPECT_EQ(Call("EquipBestRangedWeapon", pFarmer), 1);
     EXPECT_EQ(Logged("EquipStack"), std::vector<std::string>{"EquipStack:Farmer:-1"});
 }
@@ -230,7 +207,7 @@ TEST_F(Upkeep, MagicWeaponFromTheStrongestMagicSkill)
     for (SCase const & Case : arrCases)
     {
         std::string const strName = "Mage" + std::to_string(iCase++);
-        eCDynamicEntity * pMage   = Character(strName.c_str());
+        Entity            pMage   = Fighter(strName.c_str());
         Skills(pMage)->SetSkillBaseValue(gESkill_Magic_Fireball, Case.iFireball);
         Skills(pMage)->SetSkillBaseValue(gESkill_Magic_Missile, Case.iMissile);
         Skills(pMage)->SetSkillBaseValue(gESkill_Magic_Frost, Case.iFrost);
@@ -246,10 +223,10 @@ TEST_F(Upkeep, MagicWeaponFromTheStrongestMagicSkill)
 // All three choices for an NPC, none for the player.
 TEST_F(Upkeep, BestWeaponsForEveryoneButThePlayer)
 {
-    eCDynamicEntity * pPlayer = Player();
+    Entity pPlayer = Hero();
     EXPECT_EQ(Call("EquipBestWeapons", pPlayer), 1);
     EXPECT_TRUE(Logged("EquipStack").empty());
-    eCDynamicEntity * pNpc = Character("Npc", gESpecies_Human, gEGuild_Cit);
+    Entity pNpc = Fighter("Npc", gESpecies_Human, gEGuild_Cit);
     EXPECT_EQ(Call("EquipBestWeapons", pNpc), 1);
     EXPECT_EQ(Logged("EquipStack"),
               (std::vector<std::string>{"EquipStack:Npc:-1", "EquipStack:Npc:-1", "EquipStack:Npc:-1"}));
@@ -261,36 +238,38 @@ TEST_F(Upkeep, BestWeaponsForEveryoneButThePlayer)
 // a defeat by someone outside the player's side.
 TEST_F(Upkeep, ExperienceForADefeatByThePlayersSide)
 {
-    eCDynamicEntity * pPlayer = Player();
-    eCDynamicEntity * pFriend = Character("Friend");
+    Entity pPlayer = Hero();
+    Entity pFriend = Fighter("Friend");
     Get<gCParty_PS>(pFriend)->SetPartyMemberType(bTPropertyContainer<gEPartyMemberType>(gEPartyMemberType_PlayerGuide));
     struct SCase
     {
-        char const *      pcVictim;
-        int               iLevel;
-        int               iSmall;
-        int               iParty;
-        std::intptr_t     iAmount;
-        eCDynamicEntity * pWinner;
-        TSI32             iResult;
-        int               iGained;
+        char const *  pcVictim;
+        int           iLevel;
+        int           iSmall;
+        int           iParty;
+        std::intptr_t iAmount;
+        Entity        pWinner;
+        TSI32         iResult;
+        int           iGained;
     };
     SCase const arrCases[] = {
         {"Rat", 3, 1, 0, -1, pPlayer, 1, 30},  {"Bandit", 1, 0, 0, -1, pPlayer, 1, 50},
         {"Ogre", 7, 0, 0, -1, pFriend, 1, 70}, {"Mouse", 1, 1, 0, -1, pPlayer, 1, 10},
         {"Ally", 4, 0, 1, -1, pPlayer, 0, 0},  {"Ally2", 4, 0, 1, 25, pPlayer, 1, 25},
-        {"Thief", 2, 0, 0, -1, nullptr, 0, 0},
+        {"Thief", 2, 0, 0, -1, None, 0, 0},
     };
-    eCDynamicEntity * pStranger = Character("Stranger");
+    Entity pStranger = Fighter("Stranger");
     for (SCase const & Case : arrCases)
     {
-        eCDynamicEntity * pVictim = Character(Case.pcVictim);
+        Entity pVictim = Fighter(Case.pcVictim);
         Skills(pVictim)->SetSkillBaseValue(gESkill_Stat_LV, Case.iLevel);
-        Answer(std::string("IsSmall:") + Case.pcVictim, Case.iSmall);
-        Answer(std::string("IsInPlayerParty:") + Case.pcVictim, Case.iParty);
+        AnswerFor("IsSmall", Case.pcVictim, Case.iSmall);
+        AnswerFor("IsInPlayerParty", Case.pcVictim, Case.iParty);
         TSI32 const iBefore = Skills(pPlayer)->GetSkillValue(gESkill_Stat_XP);
         TSI32 const iLines  = m_Hud.GetGameLog().GetCount();
-        EXPECT_EQ(Call("GiveXP", pVictim, Case.pWinner ? Case.pWinner : pStranger, Case.iAmount), Case.iResult)
+        EXPECT_EQ(
+            Call("GiveXP", pVictim, Case.pWinner != None ? Case.pWinner : pStranger, static_cast<TSI32>(Case.iAmount)),
+            Case.iResult)
             << Case.pcVictim;
         EXPECT_EQ(Skills(pPlayer)->GetSkillValue(gESkill_Stat_XP) - iBefore, Case.iGained) << Case.pcVictim;
         if (Case.iResult)
@@ -309,13 +288,13 @@ TEST_F(Upkeep, ExperienceForADefeatByThePlayersSide)
 // any data neither overflow nor wrap into a small threshold.
 TEST_F(Upkeep, LevelUpAtTheThresholdOneLevelAChange)
 {
-    eCDynamicEntity * pPlayer = Player();
-    gCSkills_PS *     pSkills = Skills(pPlayer);
+    Entity        pPlayer = Hero();
+    gCSkills_PS * pSkills = Skills(pPlayer);
     for (auto const & Row : {std::pair<int, TSI32>{1, 1500}, {2, 3000}, {3, 5000}, {9, 27500}})
     {
         pSkills->SetSkillBaseValue(gESkill_Stat_LV, Row.first);
         EXPECT_EQ(Call("GetXPNext", pPlayer), Row.second) << Row.first;
-        EXPECT_EQ(Call("GetXPMax", nullptr), Row.second) << Row.first;
+        EXPECT_EQ(Call("GetXPMax", None), Row.second) << Row.first;
     }
     pSkills->SetSkillBaseValue(gESkill_Stat_LV, 100000);
     EXPECT_EQ(Call("GetXPNext", pPlayer), INT32_MIN);
@@ -325,12 +304,12 @@ TEST_F(Upkeep, LevelUpAtTheThresholdOneLevelAChange)
     pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 40); // the current points
     pSkills->SetSkillBaseValue(gESkill_Stat_LP, 2);
     pSkills->SetSkillBaseValue(gESkill_Stat_XP, 1499);
-    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, nullptr, gESkill_Stat_XP), 1);
+    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, None, gESkill_Stat_XP), 1);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LV), 1) << "below the threshold";
     pSkills->SetSkillBaseValue(gESkill_Stat_XP, 5000);
-    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, nullptr, gESkill_Stat_LP), 1);
+    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, None, gESkill_Stat_LP), 1);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LV), 1) << "another skill";
-    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, nullptr, gESkill_Stat_XP), 1);
+    EXPECT_EQ(Call("OnSkillChangedCallback", pPlayer, None, gESkill_Stat_XP), 1);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LV), 2);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_LP), 12);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_HP), 112);
@@ -345,12 +324,12 @@ TEST_F(Upkeep, LevelUpAtTheThresholdOneLevelAChange)
 // and the weapon trails back; the player's collision group is 3, others' 4.
 TEST_F(Upkeep, ResetGivesTheNeutralState)
 {
-    eCDynamicEntity * pPlayer = Player();
-    eCDynamicEntity * pNpc    = Character("Npc");
-    pNpc->EnableRendering(TSFalse);
+    Entity pPlayer = Hero();
+    Entity pNpc    = Fighter("Npc");
+    pNpc.GetInstance()->EnableRendering(TSFalse);
     Get<gCScriptRoutine_PS>(pNpc)->SetAmbientAction(bTPropertyContainer<gEAmbientAction>(gEAmbientAction_Listen));
     EXPECT_EQ(Call("Reset", pNpc), 1);
-    EXPECT_TRUE(pNpc->IsRenderingEnabled());
+    EXPECT_TRUE(pNpc.GetInstance()->IsRenderingEnabled());
     EXPECT_EQ(Get<gCScriptRoutine_PS>(pNpc)->GetAmbientAction().GetValue(), gEAmbientAction_Ambient);
     EXPECT_EQ(ScriptLog::Take(),
               (std::vector<std::string>{"EnableRendering:Npc:1", "UpdateVisibility:Npc", "SetLookAtTarget:Npc:None",
@@ -378,9 +357,9 @@ TEST_F(Upkeep, InterruptKeepsAnOpenContainerOnlyWhenAsked)
                               {"Sweep", 1, "None"}};
     for (SCase const & Case : arrCases)
     {
-        eCDynamicEntity * pNpc = Character("Npc");
+        Entity pNpc = Fighter("Npc");
         Get<gCScriptRoutine_PS>(pNpc)->SetActionString(bCString(Case.pcAction));
-        EXPECT_EQ(Call("Interrupt", pNpc, nullptr, Case.iKeep), 1);
+        EXPECT_EQ(Call("Interrupt", pNpc, None, static_cast<TSI32>(Case.iKeep)), 1);
         EXPECT_STREQ(Get<gCScriptRoutine_PS>(pNpc)->GetActionString().GetText(), Case.pcAfter) << Case.pcAction;
         std::vector<std::string> const arrLog = Logged("ResetInteractAnimation");
         if (std::string(Case.pcAfter) == "None")
@@ -395,14 +374,14 @@ TEST_F(Upkeep, InterruptKeepsAnOpenContainerOnlyWhenAsked)
 // a fight keeps its weapons (0).
 TEST_F(Upkeep, NonCombatItemsLeaveTheHands)
 {
-    eCDynamicEntity * pNpc   = Character("Npc");
-    gCInventory_PS *  pItems = Inventory(pNpc);
-    TSI32 const       iSword = Give(pNpc, MakeItem("It_Sword", gEItemUseType_1H), gEStackType_Normal);
-    TSI32 const       iBox   = Give(pNpc, MakeItem("It_Box", gEItemUseType_CarryFront), gEStackType_Normal);
-    TSI32 const       iSpell = Give(pNpc, MakeItem("It_Spell", gEItemUseType_MagicFireball), gEStackType_Hidden);
-    TSI32 const       iAmmo  = Give(pNpc, MakeItem("It_Ammo", gEItemUseType_MagicAmmo), gEStackType_Hidden);
-    TSI32 const       iTorch = Give(pNpc, MakeItem("It_Torch", gEItemUseType_Torch), gEStackType_Normal);
-    auto const        Hold   = [pItems](TSI32 a_iLeft, TSI32 a_iRight)
+    Entity           pNpc   = Fighter("Npc");
+    gCInventory_PS * pItems = Inventory(pNpc);
+    TSI32 const      iSword = Give(pNpc, MakeItem("It_Sword", gEItemUseType_1H), gEStackType_Normal);
+    TSI32 const      iBox   = Give(pNpc, MakeItem("It_Box", gEItemUseType_CarryFront), gEStackType_Normal);
+    TSI32 const      iSpell = Give(pNpc, MakeItem("It_Spell", gEItemUseType_MagicFireball), gEStackType_Hidden);
+    TSI32 const      iAmmo  = Give(pNpc, MakeItem("It_Ammo", gEItemUseType_MagicAmmo), gEStackType_Hidden);
+    TSI32 const      iTorch = Give(pNpc, MakeItem("It_Torch", gEItemUseType_Torch), gEStackType_Normal);
+    auto const       Hold   = [pItems](TSI32 a_iLeft, TSI32 a_iRight)
     {
         for (TSI32 i = 0; i < pItems->GetStackCount(); ++i)
             pItems->GetStack(i)->SetSlot(gESlot_None);
