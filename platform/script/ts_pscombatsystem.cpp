@@ -20,6 +20,12 @@ namespace
         return *s_pFists;
     }
 
+    std::map<eCEntity *, int> & CombatFakeFightAIModes()
+    {
+        static std::map<eCEntity *, int> * const s_pModes = new std::map<eCEntity *, int>;
+        return *s_pModes;
+    }
+
     gEItemUseType CombatStackUseType(gCInventory_PS const * a_pInventory, int a_iStack)
     {
         return a_pInventory && a_pInventory->IsValidIndex(a_iStack) ? a_pInventory->GetStackUseType(a_iStack)
@@ -70,9 +76,23 @@ void PSCombatSystem::SetFakeFistItems(Entity const & a_Entity, Template const & 
     CombatFakeFists()[a_Entity.GetInstance()] = SFists(a_Left, a_Right);
 }
 
+void PSCombatSystem::SetFakeFightAIMode(Entity const & a_Entity, int a_iMode)
+{
+    CombatFakeFightAIModes()[a_Entity.GetInstance()] = a_iMode;
+}
+
 void PSCombatSystem::ForgetFakes()
 {
     CombatFakeFists().clear();
+    CombatFakeFightAIModes().clear();
+}
+
+int PSCombatSystem::GetFightAIMode() const
+{
+    if (m_pComponent)
+        return m_pComponent->GetFightAIMode().GetValue();
+    auto const It = CombatFakeFightAIModes().find(m_Entity.GetInstance());
+    return It == CombatFakeFightAIModes().end() ? 0 : It->second;
 }
 
 int PSCombatSystem::GetCombatMode() const

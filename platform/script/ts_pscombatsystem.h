@@ -19,7 +19,9 @@
 //
 // The fist templates (GetLeftFistItem/GetRightFistItem) are the combat
 // species' with the component, else what a test gave the entity
-// (SetFakeFistItems); none by default.
+// (SetFakeFistItems); none by default. GetFightAIMode likewise: the
+// component's FightAIMode, else the test's (SetFakeFightAIMode), else
+// Active (0).
 //
 // The target, the combo stop and the hand-over of the active status reach
 // the component when there is one, and are logged either way (ScriptLog
@@ -49,6 +51,7 @@ public:
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetFakeFistItems(Entity const & a_Entity, Template const & a_Left, Template const & a_Right);
+    static void SetFakeFightAIMode(Entity const & a_Entity, int a_iMode);
     static void ForgetFakes();
 
 public:
@@ -60,6 +63,10 @@ public:
     int      GetCombatMode(int a_iLeftStack, int a_iRightStack) const;
     Template GetLeftFistItem() const;
     Template GetRightFistItem() const;
+    int      GetFightAIMode() const;
+    void     SetCurrentTarget(Entity const & a_Target);
+    void     StopCurrentCombo();
+    void     DelegateActiveStatus();
 
 private:
     Entity              m_Entity;

@@ -35,6 +35,7 @@ namespace
         std::map<SPair, bool>                        m_mapInView;
         std::map<SPair, bool>                        m_mapBlocked;
         std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
+        std::set<eCEntity *>                         m_setMoving;
     };
 
     STestControls & Controls()
@@ -48,6 +49,13 @@ namespace
     eCGeometryEntity const * Geometry(eCEntity const * a_pEntity)
     {
         return a_pEntity ? const_cast<eCEntity *>(a_pEntity)->QueryGeometryEntity() : nullptr;
+    }
+
+    gCCharacterMovement_PS const * EntityMovementOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCCharacterMovement_PS const *>(
+                               a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                         : nullptr;
     }
 
     SPair Ordered(eCEntity * a_pFirst, eCEntity * a_pSecond)
@@ -210,9 +218,38 @@ void Entity::SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_s
         Controls().m_setAreaProperties.erase(Key);
 }
 
+void Entity::SetMoving(Entity const & a_Entity, bool a_bMoving)
+{
+    if (a_bMoving)
+        Controls().m_setMoving.insert(a_Entity.GetInstance());
+    else
+        Controls().m_setMoving.erase(a_Entity.GetInstance());
+}
+
+bool Entity::IsStanding() const
+{
+    if (Controls().m_setMoving.count(GetInstance()))
+        return false;
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return !pMovement || pMovement->GetLocalAniVelocity().GetSquareMagnitude() == 0.0f;
+}
+
+bool Entity::IsClimbing() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_JumpUp;
+}
+
+bool Entity::IsFalling() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_Fall;
+}
+
 void Entity::ResetTestControls()
 {
     STestControls & Test = Controls();
+    Test.m_setMoving.clear();
     Test.m_arrNumbers.clear();
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();

@@ -28,6 +28,9 @@
 // - IsInAreaWithProperty: whether the entity stands in an area with that
 //   property name; false unless a test placed it in one.
 // - GetName: the entity's name; empty for none.
+// - IsStanding: the character's animation velocity is zero (true without a
+//   character movement), unless a test moved the entity (SetMoving).
+//   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
 // - EnableRendering, SetAlignmentTarget: on the entity (and its character
 //   movement) as the game has them; EnableCollision, EnableDCC (dynamic
 //   character collision), SetCollisionGroup, SetLookAtTarget and
@@ -76,6 +79,7 @@ public:
     static void SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView);
     static void BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked);
     static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
+    static void SetMoving(Entity const & a_Entity, bool a_bMoving);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -97,6 +101,9 @@ public:
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
 
     bCString GetName() const;
+    bool     IsStanding() const;
+    bool     IsClimbing() const;
+    bool     IsFalling() const;
     void     EnableRendering(bool a_bEnable);
     void     EnableCollision(bool a_bEnable);
     void     EnableDCC(bool a_bEnable);

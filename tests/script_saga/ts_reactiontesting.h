@@ -64,20 +64,28 @@ protected:
         return Result;
     }
 
-    // A stub's answer for calls that run for that self (by its name); other
-    // calls keep the answer given for every self, else 0.
-    void AnswerFor(std::string const & a_strName, char const * a_pcSelf, TSI32 a_iAnswer)
+    // A stub's answer for calls that run for that self (by its name), or
+    // for that self and other ("self>other"); other calls keep the answer
+    // given for every self (""), else 0.
+    void AnswerFor(std::string const & a_strName, std::string const & a_strSelf, TSI32 a_iAnswer)
     {
-        m_mapAnswers[a_strName][a_pcSelf]             = a_iAnswer;
+        m_mapAnswers[a_strName][a_strSelf]            = a_iAnswer;
         std::map<std::string, TSI32> const * pAnswers = &m_mapAnswers[a_strName];
         Answer(a_strName,
-               [pAnswers](Entity const & a_Self, Entity const &, std::intptr_t)
+               [pAnswers](Entity const & a_Self, Entity const & a_Other, std::intptr_t)
                {
-                   auto It = pAnswers->find(ScriptLog::NameOf(a_Self));
+                   auto It = pAnswers->find(ScriptLog::NameOf(a_Self) + ">" + ScriptLog::NameOf(a_Other));
+                   if (It == pAnswers->end())
+                       It = pAnswers->find(ScriptLog::NameOf(a_Self));
                    if (It == pAnswers->end())
                        It = pAnswers->find("");
                    return It == pAnswers->end() ? 0 : It->second;
                });
+    }
+    void AnswerFor(std::string const & a_strName, std::string const & a_strSelf, std::string const & a_strOther,
+                   TSI32 a_iAnswer)
+    {
+        AnswerFor(a_strName, a_strSelf + ">" + a_strOther, a_iAnswer);
     }
 
     // An item template of that name and use type; a damage component with

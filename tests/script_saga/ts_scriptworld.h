@@ -85,7 +85,19 @@ namespace scriptworld
     X(SL_Casern)                                                                                                       \
     X(IsBrave)                                                                                                         \
     X(IsSmall)                                                                                                         \
-    X(IsInPlayerParty)
+    X(IsInPlayerParty)                                                                                                 \
+    X(IsLivestock)                                                                                                     \
+    X(IsAmbientCreature)                                                                                               \
+    X(IsCriminal)                                                                                                      \
+    X(IsGreedy)                                                                                                        \
+    X(IsUpset)                                                                                                         \
+    X(CanRoar)                                                                                                         \
+    X(WantToEat)                                                                                                       \
+    X(HasDangerousWeapon)                                                                                              \
+    X(GetAttitude)                                                                                                     \
+    X(GetAttitudeToRoomOf)                                                                                             \
+    X(AssessPlayerRoom)                                                                                                \
+    X(StartSayComment)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

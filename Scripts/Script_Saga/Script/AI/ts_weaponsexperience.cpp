@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/AI/ts_opencontaineraction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -30,9 +31,6 @@
 
 namespace
 {
-    gCScriptByName const s_UpkeepIsBrave("IsBrave");
-    gCScriptByName const s_UpkeepIsSmall("IsSmall");
-    gCScriptByName const s_UpkeepIsInPlayerParty("IsInPlayerParty");
     gCScriptByName const s_UpkeepEquipBestMeleeWeapon("EquipBestMeleeWeapon");
     gCScriptByName const s_UpkeepEquipBestRangedWeapon("EquipBestRangedWeapon");
     gCScriptByName const s_UpkeepEquipBestMagicWeapon("EquipBestMagicWeapon");
@@ -113,7 +111,7 @@ namespace
             pcTemplate = "It_Staff_Branch";
             break;
         default:
-            if (Npc.PropertyGuild == gEGuild_Grd || s_UpkeepIsBrave(a_Self, None) == 1)
+            if (Npc.PropertyGuild == gEGuild_Grd || g_AIIsBrave(a_Self, None) == 1)
                 pcTemplate = "It_1H_Club";
             break;
         }
@@ -251,7 +249,7 @@ namespace
 
     bool UpkeepIsPlayerPartyOrGuide(Entity const & a_Self)
     {
-        return a_Self.IsPlayer() || s_UpkeepIsInPlayerParty(a_Self, None) != 0 ||
+        return a_Self.IsPlayer() || g_AIIsInPlayerParty(a_Self, None) != 0 ||
                PSParty(a_Self).PropertyPartyMemberType == gEPartyMemberType_PlayerGuide;
     }
 
@@ -276,7 +274,7 @@ namespace
             // wraps as 32-bit arithmetic does.
             TSI32 const iLevel = std::max(PSSkills(Call.Self).GetLevel(), 1);
             iAmount            = static_cast<TSI32>(static_cast<TSU32>(iLevel) * 10u);
-            iAmount            = std::max(iAmount, s_UpkeepIsSmall(Call.Self, None) == 1 ? 10 : 50);
+            iAmount            = std::max(iAmount, g_AIIsSmall(Call.Self, None) == 1 ? 10 : 50);
         }
         bCUnicodeString strText = eCLocString(bCString("GO_XP")).GetText();
         strText += u" + ";

@@ -1,0 +1,62 @@
+#include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
+
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+
+gCScriptByName const g_AIIsHumanoid("IsHumanoid");
+gCScriptByName const g_AIIsBrave("IsBrave");
+gCScriptByName const g_AIIsUpset("IsUpset");
+gCScriptByName const g_AIIsSmall("IsSmall");
+gCScriptByName const g_AIIsInPlayerParty("IsInPlayerParty");
+gCScriptByName const g_AIIsLivestock("IsLivestock");
+gCScriptByName const g_AIIsAmbientCreature("IsAmbientCreature");
+gCScriptByName const g_AIIsCriminal("IsCriminal");
+gCScriptByName const g_AIIsGreedy("IsGreedy");
+gCScriptByName const g_AICanRoar("CanRoar");
+gCScriptByName const g_AIWantToEat("WantToEat");
+gCScriptByName const g_AIHasDangerousWeapon("HasDangerousWeapon");
+gCScriptByName const g_AIGetAttitude("GetAttitude");
+gCScriptByName const g_AIGetAttitudeToRoomOf("GetAttitudeToRoomOf");
+gCScriptByName const g_AIIsFighter("IsFighter");
+gCScriptByName const g_AIStartSayComment("StartSayComment");
+
+gEAIMode AIModeOf(Entity const & a_Entity)
+{
+    return PSRoutine(a_Entity).PropertyAIMode;
+}
+
+gEReason AIReasonOf(Entity const & a_Entity)
+{
+    return PSNpc(a_Entity).PropertyReason;
+}
+
+Entity AITargetOf(Entity const & a_Entity)
+{
+    return PSNpc(a_Entity).GetCurrentTarget();
+}
+
+Entity AIAttackerOf(Entity const & a_Entity)
+{
+    return Entity(static_cast<eCEntityProxy>(PSNpc(a_Entity).PropertyCurrentAttackerEntity).GetEntity());
+}
+
+Entity AILastAttackerOf(Entity const & a_Entity)
+{
+    return Entity(static_cast<eCEntityProxy>(PSNpc(a_Entity).PropertyLastAttackerEntity).GetEntity());
+}
+
+gEAttitude AIAttitude(Entity const & a_Self, Entity const & a_Other)
+{
+    return static_cast<gEAttitude>(g_AIGetAttitude(a_Self, a_Other));
+}
+
+gEAttitude AIAttitudeToRoomOf(Entity const & a_Self, Entity const & a_Other)
+{
+    return static_cast<gEAttitude>(g_AIGetAttitudeToRoomOf(a_Self, a_Other));
+}
+
+bool AIIsDownOrDead(Entity const & a_Entity)
+{
+    gEAIMode const enuMode = AIModeOf(a_Entity);
+    return enuMode == gEAIMode_Down || enuMode == gEAIMode_Dead;
+}
