@@ -107,3 +107,8 @@ void PSNavigation::ForgetGotos()
 {
     ScriptGotos().clear();
 }
+
+Entity PSNavigation::GetSleepingPoint() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentSleepingPoint() : nullptr);
+}

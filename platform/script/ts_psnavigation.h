@@ -51,6 +51,8 @@ public:
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();
+    // The bed the character sleeps in now; None without one.
+    Entity GetSleepingPoint() const;
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

@@ -31,6 +31,8 @@
 // - IsStanding: the character's animation velocity is zero (true without a
 //   character movement), unless a test moved the entity (SetMoving).
 //   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
+// - HasInfo: the info system offers a dialogue info of the entity (for the
+//   player); false without an info system.
 // - EnableRendering, SetAlignmentTarget: on the entity (and its character
 //   movement) as the game has them; EnableCollision, EnableDCC (dynamic
 //   character collision), SetCollisionGroup, SetLookAtTarget and
@@ -104,6 +106,7 @@ public:
     bool     IsStanding() const;
     bool     IsClimbing() const;
     bool     IsFalling() const;
+    bool     HasInfo(Entity const & a_Other) const;
     void     EnableRendering(bool a_bEnable);
     void     EnableCollision(bool a_bEnable);
     void     EnableDCC(bool a_bEnable);

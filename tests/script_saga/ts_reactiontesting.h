@@ -21,6 +21,7 @@
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
 
 class CReactionWorld : public CScriptWorld
@@ -32,10 +33,12 @@ protected:
     {
         CScriptWorld::SetUp();
         PSCombatSystem::ForgetFakes();
+        InfoSystem::ResetTestControls();
     }
     void TearDown() override
     {
         PSCombatSystem::ForgetFakes();
+        InfoSystem::ResetTestControls();
         // Stacks refer to their templates by identifier only.
         for (eCTemplateEntity * pTemplate : m_arrTemplates)
             pTemplate->ReleaseReference();
