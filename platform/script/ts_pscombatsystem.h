@@ -22,6 +22,7 @@
 // (SetFakeFistItems); none by default. GetFightAIMode likewise: the
 // component's FightAIMode, else the test's (SetFakeFightAIMode), else
 // Active (0).
+// (SetFakeFistItems); none by default.
 //
 // The target, the combo stop and the hand-over of the active status reach
 // the component when there is one, and are logged either way (ScriptLog

@@ -30,3 +30,13 @@ void PSNpc::SetCurrentTarget(Entity const & a_Target)
     if (m_pComponent)
         m_pComponent->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
 }
+
+bCString PSNpc::GetStatusEffectName(int a_iKind) const
+{
+    if (!m_pComponent)
+        return bCString();
+    for (gSNPCStatusEffect const & Effect : m_pComponent->GetStatusEffects())
+        if (static_cast<int>(Effect.m_enuStatusEffect) == a_iKind)
+            return Effect.m_strName;
+    return bCString();
+}

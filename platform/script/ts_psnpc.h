@@ -27,6 +27,8 @@ public:
     // The current target (CurrentTargetEntity), None when there is none.
     Entity GetCurrentTarget() const;
     void   SetCurrentTarget(Entity const & a_Target);
+    // The name of the running status effect of that kind; empty when none.
+    bCString GetStatusEffectName(int a_iKind) const;
 
 private:
     gCNPC_PS * m_pComponent;

@@ -65,3 +65,9 @@ void PSRoutine::StopAIGoto(bool a_bPlain)
     if (RoutineReady(m_pComponent))
         m_pComponent->AIStopGoto(a_bPlain);
 }
+
+void PSRoutine::SetAniState(gEAniState a_enuState, gEAniState a_enuFallback)
+{
+    PropertyAniState         = a_enuState;
+    PropertyFallbackAniState = a_enuFallback;
+}

@@ -31,6 +31,8 @@ public:
     // Stops the goto instruction (plain: the goto only); logged as
     // "StopAIGoto:self:1" or ":0".
     void StopAIGoto(bool a_bPlain);
+    // The animation state and the one to fall back to.
+    void SetAniState(gEAniState a_enuState, gEAniState a_enuFallback);
 
 private:
     Entity               m_Entity;

@@ -30,3 +30,8 @@ void PSSkills::Modify(gESkill a_enuSkill, int a_iAmount, gESkillModifier a_enuMo
     if (m_pComponent)
         m_pComponent->ModifySkillValue(gCModifySkill(a_enuSkill, a_iAmount, a_enuModifier), false);
 }
+
+int PSSkills::GetSneak() const
+{
+    return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Misc_Sneak) : 0;
+}

@@ -30,6 +30,8 @@ public:
     gCSkills_PS * GetComponent() const { return m_pComponent; }
     // The current hit points (the effective value of the skill).
     int GetHitPoints() const;
+    // The current sneak skill.
+    int GetSneak() const;
 
     int  GetBase(gESkill a_enuSkill) const;
     int  GetTotal(gESkill a_enuSkill) const;

@@ -17,9 +17,11 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_scriptlog.h"
 
 Entity const None;
 
@@ -35,7 +37,8 @@ namespace
         std::map<SPair, bool>                        m_mapInView;
         std::map<SPair, bool>                        m_mapBlocked;
         std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
-        std::set<eCEntity *>                         m_setMoving;
+        std::map<eCEntity *, bCVector>               m_mapVelocities;
+        std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
     };
 
     STestControls & Controls()
@@ -114,10 +117,13 @@ Entity Entity::GetEntity(bCString const & a_strName)
 
 float Entity::GetPlayingTimeInSeconds()
 {
-    // The time played, not the world's date, and in seconds: the session
-    // gives it in hours.
-    gCSession * pSession = gCSession::GetInstance();
-    return pSession ? static_cast<float>(static_cast<double>(pSession->GetNumHoursPlayed()) * 3600.0) : 0.0f;
+    // The time played, not the world's date, in seconds: the clock's own
+    // count (the session's hours would round).
+    gCClock_PS const * pClock = gCSession::GetInstance() ? gCSession::GetWorldClock() : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(pClock->GetDaysPlayed()) * 86400.0 +
+                              static_cast<double>(pClock->GetSecondsPlayed()));
 }
 
 float Entity::GetWorldTime()
@@ -218,20 +224,9 @@ void Entity::SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_s
         Controls().m_setAreaProperties.erase(Key);
 }
 
-void Entity::SetMoving(Entity const & a_Entity, bool a_bMoving)
-{
-    if (a_bMoving)
-        Controls().m_setMoving.insert(a_Entity.GetInstance());
-    else
-        Controls().m_setMoving.erase(a_Entity.GetInstance());
-}
-
 bool Entity::IsStanding() const
 {
-    if (Controls().m_setMoving.count(GetInstance()))
-        return false;
-    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
-    return !pMovement || pMovement->GetLocalAniVelocity().GetSquareMagnitude() == 0.0f;
+    return GetVelocity().GetSquareMagnitude() == 0.0f;
 }
 
 bool Entity::IsClimbing() const
@@ -249,12 +244,23 @@ bool Entity::IsFalling() const
 void Entity::ResetTestControls()
 {
     STestControls & Test = Controls();
-    Test.m_setMoving.clear();
     Test.m_arrNumbers.clear();
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();
     Test.m_mapBlocked.clear();
     Test.m_setAreaProperties.clear();
+    Test.m_mapVelocities.clear();
+    Test.m_mapPropertyNames.clear();
+}
+
+void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
+{
+    Controls().m_mapVelocities[a_Entity.GetInstance()] = a_vecVelocity;
+}
+
+void Entity::SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames)
+{
+    Controls().m_mapPropertyNames[a_Entity.GetInstance()] = a_arrNames;
 }
 
 // --- questions of one entity -----------------------------------------------------------------------------
@@ -337,4 +343,54 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
 {
     return GetInstance() &&
            Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
+}
+
+bCVector Entity::GetVelocity() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return bCVector(0.0f);
+    auto const & mapVelocities = Controls().m_mapVelocities;
+    auto const   It            = mapVelocities.find(pEntity);
+    if (It != mapVelocities.end())
+        return It->second;
+    auto const * pMovement =
+        static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    return pMovement ? pMovement->GetLocalAniVelocity() : bCVector(0.0f);
+}
+
+std::vector<bCString> Entity::GetListOfPropertyNames() const
+{
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(GetInstance());
+    return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+}
+
+int Entity::GetAIZoneSecurityLevel() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    if (!pZone || !pZone->GetSecurityLevelFunc().IsValid())
+        return 0;
+    return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
+}
+
+void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSaySVM", *this,
+        {ScriptLog::NameOf(a_Listener), a_strLine.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const
+{
+    std::vector<std::pair<float, Entity>> arrKeyed;
+    arrKeyed.reserve(a_arrEntities.size());
+    for (Entity const & Candidate : a_arrEntities)
+        arrKeyed.emplace_back(GetDistanceTo(Candidate), Candidate);
+    std::stable_sort(arrKeyed.begin(), arrKeyed.end(),
+                     [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+    for (size_t i = 0; i < arrKeyed.size(); ++i)
+        a_arrEntities[i] = arrKeyed[i].second;
 }

@@ -28,8 +28,7 @@
 // - IsInAreaWithProperty: whether the entity stands in an area with that
 //   property name; false unless a test placed it in one.
 // - GetName: the entity's name; empty for none.
-// - IsStanding: the character's animation velocity is zero (true without a
-//   character movement), unless a test moved the entity (SetMoving).
+// - IsStanding: the velocity (GetVelocity) is zero.
 //   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
 // - HasInfo: the info system offers a dialogue info of the entity (for the
 //   player); false without an info system.
@@ -66,8 +65,9 @@ public:
     static float  GetPlayingTimeInSeconds();
     static float  GetWorldTime();
     static int    GetRandomNumber(int a_iCount);
-    // Every dynamic entity of the scene that is not killed, in the scene's
-    // registry order; GetNPCs those of them with a character component.
+    // Every dynamic entity of the scene that is not killed, ordered by name
+    // (entities of one name in the scene's registry order); GetNPCs those
+    // of them with a character component.
     static std::vector<Entity> GetEntities();
     static std::vector<Entity> GetNPCs();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
@@ -81,7 +81,8 @@ public:
     static void SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView);
     static void BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked);
     static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
-    static void SetMoving(Entity const & a_Entity, bool a_bMoving);
+    static void SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity);
+    static void SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -101,6 +102,20 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
+    // What a test gave, else the character movement's velocity; zero for
+    // an entity without either.
+    bCVector GetVelocity() const;
+    // The designer's marker names of the entity, as a test gave them (none
+    // by default).
+    std::vector<bCString> GetListOfPropertyNames() const;
+    // The security level (0 none ... 4) that the entity's AI zone rates
+    // itself with: the zone's "SecurityLevelFunc" called with the zone's
+    // entity as self; 0 without a zone or a script.
+    int GetAIZoneSecurityLevel() const;
+    // Logged as "StartSaySVM:self:listener:line:0|1:0|1".
+    void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
+    // Nearest to this entity first; equally near ones keep their order.
+    void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
 
     bCString GetName() const;
     bool     IsStanding() const;

@@ -105,7 +105,7 @@ TEST_F(Perception, HearingNeedsMovementInTheSameRoom)
     Entity const Guard  = Fighter("Guard");
     Entity const Player = Hero(bCVector(0, 0, -200));
     EXPECT_EQ(Call("CanHear", Guard, Player), 0) << "standing";
-    Entity::SetMoving(Player, true);
+    Entity::SetVelocity(Player, bCVector(0, 0, 100));
     EXPECT_EQ(Call("CanHear", Guard, Player), 1);
     Routine(Player)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_Sneak));
     EXPECT_EQ(Call("CanHear", Guard, Player), 0) << "sneaking";
@@ -548,12 +548,15 @@ TEST_F(Perception, IllusionEnd)
     Record().Reset();
     EXPECT_EQ(Call("AssessIllusionEnd", Woman, None), 1);
     EXPECT_EQ(Record().m_enuAIMode, gEAIMode_None) << "no reaction";
-    EXPECT_TRUE(Logged("SaySVMLimited").empty());
+    EXPECT_TRUE(Logged("StartSaySVM").empty());
 
     Mode(Woman, gEAIMode_GotoBody);
+    AnswerFor("IsHumanoid", "Woman", 1);
+    Entity::PlayRandomNumbers({4});
     EXPECT_EQ(Call("AssessIllusionEnd", Woman, None), 1);
     EXPECT_EQ(Decision(), "ForcePerception 4 0 None force");
-    EXPECT_EQ(Logged("SaySVMLimited"), std::vector<std::string>{"SaySVMLimited:Woman:None:IllusionGone:2:3:3:21:0"});
+    EXPECT_EQ(Logged("StartSaySVM"), std::vector<std::string>{"StartSaySVM:Woman:None:IllusionGone01:0:0"})
+        << "3 variants";
     Reason(Woman, gEReason_Damage);
     EXPECT_EQ(Call("AssessIllusionEnd", Woman, None), 0);
 

@@ -1,10 +1,16 @@
 // The reaction voice lines: which line an NPC says when a reaction begins
-// or ends, while it watches a fight and when it refuses to talk, with the
-// priority, interval, variants and limiter slot it asks the limiter for.
+// or ends, while it watches a fight and when it refuses to talk. The tables
+// give each request to the voice-line limiter whole
+// ("speaker:listener:line:priority:interval:variants:slot:flag"); what they
+// check is what reaches the listener (the line with its variant number, the
+// flag), each request made with a fresh limiter and a draw of 4; the last
+// test checks the priorities, intervals and slots through the limiter.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -19,16 +25,58 @@ namespace
         {
         }
 
-        // The limiter requests since the last look, without the prefix:
-        // "speaker:listener:line:priority:interval:variants:slot:flag".
+        void SetUp() override
+        {
+            CReactionWorld::SetUp();
+            AnswerFor("IsHumanoid", "", 1);
+        }
+        // A script call with a fresh limiter and the variant draw 4.
+        static TSI32 Say(char const * a_pcName, Entity const & a_Self, Entity const & a_Other, TSI32 a_iArgument = 0)
+        {
+            ResetVoiceLineMemory();
+            Entity::PlayRandomNumbers({4});
+            return Call(a_pcName, a_Self, a_Other, a_iArgument);
+        }
+        // The lines started since the last look: "speaker:listener:line:0:flag".
         static std::vector<std::string> Said()
         {
             std::vector<std::string> arrLines;
-            for (std::string const & strLine : Logged("SaySVMLimited"))
-                arrLines.push_back(strLine.substr(std::string("SaySVMLimited:").size()));
+            for (std::string const & strLine : Logged("StartSaySVM"))
+                arrLines.push_back(strLine.substr(std::string("StartSaySVM:").size()));
             return arrLines;
         }
-        static std::vector<std::string> One(std::string const & a_strLine) { return {a_strLine}; }
+        // What a request lets the listener hear.
+        static std::string Heard(std::string const & a_strRequest)
+        {
+            std::vector<std::string> arrFields;
+            std::size_t              uStart = 0;
+            for (std::size_t uColon = a_strRequest.find(':'); uColon != std::string::npos;
+                 uColon             = a_strRequest.find(':', uStart))
+            {
+                arrFields.push_back(a_strRequest.substr(uStart, uColon - uStart));
+                uStart = uColon + 1;
+            }
+            arrFields.push_back(a_strRequest.substr(uStart));
+            if (arrFields.size() != 8)
+                return "bad request " + a_strRequest;
+            int const   iVariants = std::stoi(arrFields[5]);
+            std::string strLine   = arrFields[2];
+            if (iVariants > 1)
+            {
+                char acNumber[8];
+                std::snprintf(acNumber, sizeof(acNumber), "%02d", 4 % iVariants);
+                strLine += acNumber;
+            }
+            return arrFields[0] + ":" + arrFields[1] + ":" + strLine + ":0:" + arrFields[7];
+        }
+        static std::vector<std::string> One(std::string const & a_strRequest) { return {Heard(a_strRequest)}; }
+        static std::vector<std::string> Heards(std::vector<std::string> const & a_arrRequests)
+        {
+            std::vector<std::string> arrHeard;
+            for (std::string const & strRequest : a_arrRequests)
+                arrHeard.push_back(Heard(strRequest));
+            return arrHeard;
+        }
         static std::vector<std::string> Nothing() { return {}; }
 
         static void Mode(Entity const & a_Self, gEAIMode a_enuMode, gEAIMode a_enuLast = gEAIMode_Routine)
@@ -68,9 +116,9 @@ TEST_F(ReactionLines, BeginTaskByMode)
     AnswerFor("IsHumanoid", "", 1);
     Mode(Speaker, gEAIMode_Attack, gEAIMode_Attack);
     Reason(Speaker, gEReason_Theft);
-    EXPECT_EQ(Call("StartSayBeginTask", Speaker, Player), 0);
+    EXPECT_EQ(Say("StartSayBeginTask", Speaker, Player), 0);
     Mode(Speaker, gEAIMode_Watch, gEAIMode_Watch);
-    EXPECT_EQ(Call("StartSayBeginTask", Speaker, Player), 0);
+    EXPECT_EQ(Say("StartSayBeginTask", Speaker, Player), 0);
     EXPECT_EQ(Said(), Nothing());
 
     struct SCase
@@ -97,7 +145,7 @@ TEST_F(ReactionLines, BeginTaskByMode)
     {
         Mode(Speaker, Case.enuMode);
         Reason(Speaker, Case.enuReason);
-        EXPECT_EQ(Call("StartSayBeginTask", Speaker, Player), Case.iResult) << Case.enuMode << "/" << Case.enuReason;
+        EXPECT_EQ(Say("StartSayBeginTask", Speaker, Player), Case.iResult) << Case.enuMode << "/" << Case.enuReason;
         EXPECT_EQ(Said(), Case.pcSaid ? One(Case.pcSaid) : Nothing()) << Case.enuMode << "/" << Case.enuReason;
     }
     // A monster nuisance, a player with a spell, and the say argument that
@@ -106,16 +154,16 @@ TEST_F(ReactionLines, BeginTaskByMode)
     AnswerFor("IsHumanoid", "Wolf", 0);
     Mode(Speaker, gEAIMode_Avoid);
     Reason(Speaker, gEReason_Nuisance);
-    EXPECT_EQ(Call("StartSayBeginTask", Speaker, Wolf), 1);
+    EXPECT_EQ(Say("StartSayBeginTask", Speaker, Wolf), 1);
     EXPECT_EQ(Said(), One("Npc:Wolf:LeaveMeMonster:4:3:1:14:0"));
     Hold(Player, gEItemUseType_MagicFireball, true);
     Mode(Speaker, gEAIMode_Threaten);
     Reason(Speaker, gEReason_PlayerWeapon);
-    EXPECT_EQ(Call("StartSayBeginTask", Speaker, Player), 1);
+    EXPECT_EQ(Say("StartSayBeginTask", Speaker, Player), 1);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:MagicDown:4:3:1:7:0"));
     Mode(Speaker, gEAIMode_Attack);
     Reason(Speaker, gEReason_Theft);
-    EXPECT_EQ(Call("StartSayBeginTask", Speaker, Player, 1), 1);
+    EXPECT_EQ(Say("StartSayBeginTask", Speaker, Player, 1), 1);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:StopThief:6:3:1:20:0"));
 }
 
@@ -162,7 +210,7 @@ TEST_F(ReactionLines, BeginAttackByReason)
     {
         Reason(Speaker, Case.enuReason);
         Entity const & Target = Case.bMonster ? Wolf : Player;
-        EXPECT_EQ(Call("StartSayBeginAttack", Speaker, Target, Case.bStop ? 1 : 0), Case.pcLine ? 1 : 0)
+        EXPECT_EQ(Say("StartSayBeginAttack", Speaker, Target, Case.bStop ? 1 : 0), Case.pcLine ? 1 : 0)
             << Case.enuReason << (Case.bStop ? " stop" : "");
         std::string const strExpected = "Npc:" + ScriptLog::NameOf(Target) + ":" + (Case.pcLine ? Case.pcLine : "") +
                                         ":" + std::to_string(Case.enuReason) + ":0";
@@ -173,14 +221,14 @@ TEST_F(ReactionLines, BeginAttackByReason)
     AnswerFor("IsBrave", "Npc", 1);
     Hold(Player, gEItemUseType_1H);
     Reason(Speaker, gEReason_Damage);
-    Call("StartSayBeginAttack", Speaker, Player, 0);
+    Say("StartSayBeginAttack", Speaker, Player, 0);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:YouDareHitMe:6:3:1:17:0"));
     Reason(Speaker, gEReason_Enemy);
     AnswerFor("IsInPlayerParty", "Npc", 1);
-    Call("StartSayBeginAttack", Speaker, Wolf, 0);
+    Say("StartSayBeginAttack", Speaker, Wolf, 0);
     EXPECT_EQ(Said(), One("Npc:Wolf:PartyAttack:6:3:3:27:0"));
     AnswerFor("IsUpset", "Npc", 1);
-    Call("StartSayBeginAttack", Speaker, Player, 0);
+    Say("StartSayBeginAttack", Speaker, Player, 0);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:Upset:6:3:1:27:0"));
 }
 
@@ -191,7 +239,7 @@ TEST_F(ReactionLines, EndAttackByTheOpponentsState)
 {
     Entity const Speaker = Fighter("Npc", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
     Entity const Enemy   = Fighter("Enemy", gESpecies_Human, gEGuild_None, gEAIMode_Down);
-    EXPECT_EQ(Call("StartSayEndAttack", Speaker, Enemy), 0) << "not its attacker";
+    EXPECT_EQ(Say("StartSayEndAttack", Speaker, Enemy), 0) << "not its attacker";
     Attacker(Enemy, Speaker);
     struct SCase
     {
@@ -216,11 +264,11 @@ TEST_F(ReactionLines, EndAttackByTheOpponentsState)
     {
         Routine(Enemy)->SetAIMode(Case.enuMode);
         Reason(Speaker, Case.enuReason);
-        EXPECT_EQ(Call("StartSayEndAttack", Speaker, Enemy), Case.pcSaid ? 1 : 0) << Case.enuReason;
+        EXPECT_EQ(Say("StartSayEndAttack", Speaker, Enemy), Case.pcSaid ? 1 : 0) << Case.enuReason;
         EXPECT_EQ(Said(), Case.pcSaid ? One(std::string("Npc:Enemy:") + Case.pcSaid) : Nothing()) << Case.enuReason;
     }
     Routine(Speaker)->SetAIMode(gEAIMode_Watch);
-    EXPECT_EQ(Call("StartSayEndAttack", Speaker, Enemy), 0);
+    EXPECT_EQ(Say("StartSayEndAttack", Speaker, Enemy), 0);
 }
 
 // The observe lines; Zur and Ruzided never comment on sneaking.
@@ -245,14 +293,14 @@ TEST_F(ReactionLines, BeginObserveByReason)
     for (SCase const & Case : arrCases)
     {
         Reason(Speaker, Case.enuReason);
-        EXPECT_EQ(Call("StartSayBeginObserve", Speaker, Player), Case.pcSaid ? 1 : 0) << Case.enuReason;
+        EXPECT_EQ(Say("StartSayBeginObserve", Speaker, Player), Case.pcSaid ? 1 : 0) << Case.enuReason;
         EXPECT_EQ(Said(), Case.pcSaid ? One(std::string("Npc:PC_Hero:") + Case.pcSaid) : Nothing()) << Case.enuReason;
     }
     for (char const * pcName : {"Zur", "Ruzided"})
     {
         Entity const Quiet = Fighter(pcName);
         Reason(Quiet, gEReason_PlayerSneaking);
-        EXPECT_EQ(Call("StartSayBeginObserve", Quiet, Player), 0) << pcName;
+        EXPECT_EQ(Say("StartSayBeginObserve", Quiet, Player), 0) << pcName;
     }
     EXPECT_EQ(Said(), Nothing());
     // The player at the NPC's own bed, and a spell in his hand.
@@ -261,11 +309,11 @@ TEST_F(ReactionLines, BeginObserveByReason)
     ASSERT_TRUE(Get<gCNavigation_PS>(Speaker)->SetCurrentSleepingPoint(Bed.GetInstance()));
     Npc(Player)->SetCurrentTargetEntity(eCEntityProxy(Bed.GetInstance()));
     Reason(Speaker, gEReason_PlayerUseBed);
-    Call("StartSayBeginObserve", Speaker, Player);
+    Say("StartSayBeginObserve", Speaker, Player);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:ObserveBed:1:3:1:9:0"));
     Hold(Player, gEItemUseType_Cast, true);
     Reason(Speaker, gEReason_PlayerWeapon);
-    Call("StartSayBeginObserve", Speaker, Player);
+    Say("StartSayBeginObserve", Speaker, Player);
     EXPECT_EQ(Said(), One("Npc:PC_Hero:ObserveMagic:1:3:1:7:0"));
 }
 
@@ -302,7 +350,7 @@ TEST_F(ReactionLines, ObserveDefeatOrMurder)
         AnswerFor("GetAttitude", "Npc", "Victim", Case.enuAttitude);
         AnswerFor("IsBrave", "Npc", Case.iBrave);
         Npc(Victim)->SetGender(bTPropertyContainer<gEGender>(Case.bFemale ? gEGender_Female : gEGender_Male));
-        EXPECT_EQ(Call("StartSayObserveDefeatOrMurder", Speaker, Victim), Case.pcSaid ? 1 : 0) << Case.enuReason;
+        EXPECT_EQ(Say("StartSayObserveDefeatOrMurder", Speaker, Victim), Case.pcSaid ? 1 : 0) << Case.enuReason;
         EXPECT_EQ(Said(), Case.pcSaid ? One(std::string("Npc:Victim:") + Case.pcSaid) : Nothing())
             << Case.enuReason << " " << Case.enuAttitude;
     }
@@ -311,29 +359,28 @@ TEST_F(ReactionLines, ObserveDefeatOrMurder)
     Reason(Speaker, gEReason_Murder);
     Attacker(Victim, None);
     Npc(Victim)->SetGender(bTPropertyContainer<gEGender>(gEGender_Male));
-    Call("StartSayObserveDefeatOrMurder", Speaker, Victim);
+    Say("StartSayObserveDefeatOrMurder", Speaker, Victim);
     EXPECT_EQ(Said(), One("Npc:Victim:Stupid:1:1.5:1:28:0"));
     Npc(Victim)->SetGender(bTPropertyContainer<gEGender>(gEGender_Female));
-    EXPECT_EQ(Call("StartSayObserveDefeatOrMurder", Speaker, Victim), 0);
+    EXPECT_EQ(Say("StartSayObserveDefeatOrMurder", Speaker, Victim), 0);
     Attacker(Victim, Speaker);
-    EXPECT_EQ(Call("StartSayObserveDefeatOrMurder", Speaker, Victim), 0);
+    EXPECT_EQ(Say("StartSayObserveDefeatOrMurder", Speaker, Victim), 0);
     Entity const Cow = Fighter("Cow", gESpecies_Cow);
     AnswerFor("IsHumanoid", "Cow", 0);
     AnswerFor("IsLivestock", "Cow", 1);
-    Call("StartSayObserveDefeatOrMurder", Speaker, Cow);
+    Say("StartSayObserveDefeatOrMurder", Speaker, Cow);
     Entity const Bird = Fighter("Bird", gESpecies_None);
     AnswerFor("IsHumanoid", "Bird", 0);
     AnswerFor("IsAmbientCreature", "Bird", 1);
-    EXPECT_EQ(Call("StartSayObserveDefeatOrMurder", Speaker, Bird), 0);
+    EXPECT_EQ(Say("StartSayObserveDefeatOrMurder", Speaker, Bird), 0);
     Entity const Wolf = Fighter("Wolf", gESpecies_Wolf);
     AnswerFor("IsHumanoid", "Wolf", 0);
-    Call("StartSayObserveDefeatOrMurder", Speaker, Wolf);
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Npc:Cow:WhatTheHell:1:10:1:28:0",
-                                                "Npc:Wolf:ObserveMurderMonster:1:1.5:3:28:0"}));
+    Say("StartSayObserveDefeatOrMurder", Speaker, Wolf);
+    EXPECT_EQ(Said(), Heards({"Npc:Cow:WhatTheHell:1:10:1:28:0", "Npc:Wolf:ObserveMurderMonster:1:1.5:3:28:0"}));
     Entity const Mage = Fighter("Mage", gESpecies_Human, gEGuild_Mag);
     Reason(Mage, gEReason_Defeat);
     AnswerFor("IsBrave", "Mage", 1);
-    Call("StartSayObserveDefeatOrMurder", Mage, Victim);
+    Say("StartSayObserveDefeatOrMurder", Mage, Victim);
     EXPECT_EQ(Said(), One("Mage:Victim:ObserveDefeat:1:1.5:1:23:0"));
 }
 
@@ -349,37 +396,36 @@ TEST_F(ReactionLines, WatchFightLines)
     AnswerFor("IsHumanoid", "Wolf", 0);
     Target(Watcher, Red);
     Target(Red, Wolf);
-    EXPECT_EQ(Call("CheerFight", Watcher, Red), 1);
+    EXPECT_EQ(Say("CheerFight", Watcher, Red), 1);
     EXPECT_EQ(Said(), One("Watcher:Red:WatchFightFriend:3:5:5:0:0"));
     Target(Red, Player);
     AnswerFor("GetAttitude", "Watcher", "PC_Hero", gEAttitude_Friendly);
     AnswerFor("GetAttitude", "Watcher", "Red", gEAttitude_Hostile);
-    Call("CheerFight", Watcher, Red);
+    Say("CheerFight", Watcher, Red);
     EXPECT_EQ(Said(), One("Watcher:Red:WatchFightFriend:3:5:5:0:0")) << "cheers for its friend the player";
     AnswerFor("GetAttitude", "Watcher", "Red", gEAttitude_Neutral);
-    Call("CheerFight", Watcher, Red);
+    Say("CheerFight", Watcher, Red);
     AnswerFor("IsBrave", "Watcher", 1);
-    Call("CheerFight", Watcher, Red);
-    EXPECT_EQ(Said(),
-              (std::vector<std::string>{"Watcher:Red:StopFight:3:5:5:0:0", "Watcher:Red:WatchFight:3:5:5:0:0"}));
+    Say("CheerFight", Watcher, Red);
+    EXPECT_EQ(Said(), Heards({"Watcher:Red:StopFight:3:5:5:0:0", "Watcher:Red:WatchFight:3:5:5:0:0"}));
     AnswerFor("IsHumanoid", "Watcher", 0);
-    EXPECT_EQ(Call("CheerFight", Watcher, Red), 0);
+    EXPECT_EQ(Say("CheerFight", Watcher, Red), 0);
     AnswerFor("IsHumanoid", "Watcher", 1);
 
     // The watch begins: the begin form, or the arena's own line when the
     // fight (the player's, through his attacker) is an arena fight.
     Routine(Watcher)->SetAIMode(gEAIMode_Watch);
     Reason(Watcher, gEReason_Fighter);
-    EXPECT_EQ(Call("StartSayBeginTask", Watcher, Red), 1);
+    EXPECT_EQ(Say("StartSayBeginTask", Watcher, Red), 1);
     EXPECT_EQ(Said(), One("Watcher:Red:WatchFightBegin:3:3:1:12:0"));
     Target(Watcher, Red);
     Reason(Red, gEReason_Enemy);
     Target(Red, Wolf);
-    Call("StartSayBeginTask", Watcher, Red);
+    Say("StartSayBeginTask", Watcher, Red);
     EXPECT_EQ(Said(), One("Watcher:Red:WatchFightFriendBegin:3:3:1:12:0"));
     Target(Red, Player);
     Reason(Red, gEReason_Arena);
-    Call("StartSayBeginTask", Watcher, Player);
+    Say("StartSayBeginTask", Watcher, Player);
     EXPECT_EQ(Said(), One("Watcher:PC_Hero:WatchFightBegin:3:3:1:12:0"));
 }
 
@@ -390,19 +436,19 @@ TEST_F(ReactionLines, RefuseTalk)
     Entity const Player  = Hero();
     Entity const Speaker = Fighter("Npc");
     InfoSystem::SetHasInfo(Speaker, true);
-    EXPECT_EQ(Call("StartSayRefuseTalk", Speaker, Player), 0);
+    EXPECT_EQ(Say("StartSayRefuseTalk", Speaker, Player), 0);
     EXPECT_EQ(Said(), Nothing());
     InfoSystem::SetHasInfo(Speaker, false);
     Reason(Speaker, gEReason_PlayerTalk);
-    EXPECT_EQ(Call("StartSayRefuseTalk", Speaker, Player), 1);
+    EXPECT_EQ(Say("StartSayRefuseTalk", Speaker, Player), 1);
     AnswerFor("GetAttitude", "Npc", "PC_Hero", gEAttitude_Friendly);
-    EXPECT_EQ(Call("StartSayRefuseTalk", Speaker, Player), 1);
+    EXPECT_EQ(Say("StartSayRefuseTalk", Speaker, Player), 1);
     AnswerFor("StartSayComment", "Npc", 1);
-    EXPECT_EQ(Call("StartSayRefuseTalk", Speaker, Player), 1);
+    EXPECT_EQ(Say("StartSayRefuseTalk", Speaker, Player), 1);
     Routine(Speaker)->SetAIMode(gEAIMode_Sleep);
-    EXPECT_EQ(Call("StartSayRefuseTalk", Speaker, Player), 1);
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Npc:PC_Hero:Refuse:0:0:3:4:0", "Npc:PC_Hero:RefuseFriendly:0:0:3:4:0",
-                                                "Npc:PC_Hero:RefuseSleep:0:0:1:4:0"}));
+    EXPECT_EQ(Say("StartSayRefuseTalk", Speaker, Player), 1);
+    EXPECT_EQ(Said(), Heards({"Npc:PC_Hero:Refuse:0:0:3:4:0", "Npc:PC_Hero:RefuseFriendly:0:0:3:4:0",
+                              "Npc:PC_Hero:RefuseSleep:0:0:1:4:0"}));
 }
 
 // Crime refusals: the crime's line, "RefuseGetLost" when the same NPC
@@ -412,25 +458,63 @@ TEST_F(ReactionLines, CrimeRefusalAlternates)
     Entity const Player = Hero();
     Entity const Judge  = Fighter("Judge");
     Entity const Clerk  = Fighter("Clerk");
-    EXPECT_EQ(Call("StartSayCrimeRefuse", Judge, Player), 0) << "no crime";
+    EXPECT_EQ(Say("StartSayCrimeRefuse", Judge, Player), 0) << "no crime";
     Npc(Judge)->SetLastPlayerCrime(bTPropertyContainer<gECrime>(gECrime_Murder));
     Npc(Clerk)->SetLastPlayerCrime(bTPropertyContainer<gECrime>(gECrime_Theft));
-    EXPECT_EQ(Call("StartSayCrimeRefuse", Judge, Clerk), 0) << "not the player";
+    EXPECT_EQ(Say("StartSayCrimeRefuse", Judge, Clerk), 0) << "not the player";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Call("StartSayCrimeRefuse", Judge, Player), 1);
-    Call("StartSayCrimeRefuse", Clerk, Player);
-    Call("StartSayCrimeRefuse", Judge, Player);
-    EXPECT_EQ(Said(),
-              (std::vector<std::string>{"Judge:PC_Hero:RefuseMurder:0:0:1:0:0", "Judge:PC_Hero:RefuseGetLost:0:0:1:0:0",
-                                        "Judge:PC_Hero:RefuseMurder:0:0:1:0:0", "Clerk:PC_Hero:RefuseTheft:0:0:1:0:0",
-                                        "Judge:PC_Hero:RefuseMurder:0:0:1:0:0"}));
+        EXPECT_EQ(Say("StartSayCrimeRefuse", Judge, Player), 1);
+    Say("StartSayCrimeRefuse", Clerk, Player);
+    Say("StartSayCrimeRefuse", Judge, Player);
+    EXPECT_EQ(Said(), Heards({"Judge:PC_Hero:RefuseMurder:0:0:1:0:0", "Judge:PC_Hero:RefuseGetLost:0:0:1:0:0",
+                              "Judge:PC_Hero:RefuseMurder:0:0:1:0:0", "Clerk:PC_Hero:RefuseTheft:0:0:1:0:0",
+                              "Judge:PC_Hero:RefuseMurder:0:0:1:0:0"}));
     Npc(Clerk)->SetLastPlayerCrime(bTPropertyContainer<gECrime>(gECrime_MurderLivestock));
-    Call("StartSayCrimeRefuse", Clerk, Player);
+    Say("StartSayCrimeRefuse", Clerk, Player);
     EXPECT_EQ(Said(), One("Clerk:PC_Hero:RefuseSlaughter:0:0:1:0:0"));
     // Locked results and ghosts refuse without a word.
     Routine(Clerk)->SetLockAIResult(true);
-    EXPECT_EQ(Call("StartSayCrimeRefuse", Clerk, Player), 0);
+    EXPECT_EQ(Say("StartSayCrimeRefuse", Clerk, Player), 0);
     Entity const Ghost = Fighter("Ghost", gESpecies_Ghost);
     Npc(Ghost)->SetLastPlayerCrime(bTPropertyContainer<gECrime>(gECrime_Murder));
-    EXPECT_EQ(Call("StartSayCrimeRefuse", Ghost, Player), 0);
+    EXPECT_EQ(Say("StartSayCrimeRefuse", Ghost, Player), 0);
+}
+
+// The priorities, intervals and slots of the requests, through the limiter:
+// the end of a fight (priority 7 in the Defeat slot) lets a begin-attack
+// line (6) of that slot through but not itself again; an observer's line
+// (priority 1, 3 s) waits out its interval, the slaughter line 10 s; the
+// refusals (priority 0, interval 0) always pass.
+TEST_F(ReactionLines, RequestsKeepTheirLimiterSlots)
+{
+    Entity const Player = Hero();
+    Entity const Winner = Fighter("Winner", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
+    Entity const Loser  = Fighter("Loser", gESpecies_Human, gEGuild_None, gEAIMode_Down);
+    Attacker(Loser, Winner);
+    Reason(Winner, gEReason_Defeat);
+    ResetVoiceLineMemory();
+    EXPECT_EQ(Call("StartSayEndAttack", Winner, Loser), 1);
+    EXPECT_EQ(Call("StartSayEndAttack", Winner, Loser), 0) << "7 does not pass 7 within 3 s";
+    EXPECT_EQ(Call("StartSayBeginAttack", Winner, Loser, 1), 1) << "6 passes 7";
+    EXPECT_EQ(Call("StartSayBeginAttack", Winner, Loser, 1), 0) << "6 does not pass 6";
+    SetPlayingTime(1003.5);
+    EXPECT_EQ(Call("StartSayEndAttack", Winner, Loser), 1) << "the interval is over";
+
+    Entity const Watcher = Fighter("Watcher");
+    Reason(Watcher, gEReason_Theft);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 1);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 0);
+    SetPlayingTime(1006.6);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 1);
+    Reason(Watcher, gEReason_MurderLivestock);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 1);
+    SetPlayingTime(1012.0);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 0) << "10 s for slaughter";
+    SetPlayingTime(1017.0);
+    EXPECT_EQ(Call("StartSayBeginObserve", Watcher, Player), 1);
+
+    Npc(Watcher)->SetLastPlayerCrime(bTPropertyContainer<gECrime>(gECrime_Theft));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Call("StartSayCrimeRefuse", Watcher, Player), 1) << i;
+    EXPECT_EQ(Said().size(), 10u);
 }

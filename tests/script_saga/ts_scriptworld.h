@@ -97,7 +97,10 @@ namespace scriptworld
     X(GetAttitude)                                                                                                     \
     X(GetAttitudeToRoomOf)                                                                                             \
     X(AssessPlayerRoom)                                                                                                \
-    X(StartSayComment)
+    X(StartSayComment)                                                                                                 \
+    X(Fixture_Yes)                                                                                                     \
+    X(OnMovementModeChanged)                                                                                           \
+    X(OnPlayerGameKeyPressed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

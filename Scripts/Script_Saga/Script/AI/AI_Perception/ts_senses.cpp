@@ -2,9 +2,9 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Perception/ts_perception.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
-#include "Scripts/Script_Saga/Script/AI/ts_sharedpending.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "platform/script/ts_psroutine.h"
 
 // The senses and the perception tests. Distances are those of the

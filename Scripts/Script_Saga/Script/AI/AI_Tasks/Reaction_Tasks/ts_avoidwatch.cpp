@@ -1,7 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
-#include "Scripts/Script_Saga/Script/AI/ts_sharedpending.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 
 // Keeping away from what an NPC will not fight, and watching a fight.
 

@@ -1,7 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
-#include "Scripts/Script_Saga/Script/AI/ts_sharedpending.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/npc/ts_party_ps.h"
 #include "platform/script/ts_pscombatsystem.h"

@@ -1,0 +1,512 @@
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+
+#include <array>
+
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_pscharactermovement.h"
+#include "platform/script/ts_psdialog.h"
+#include "platform/script/ts_psinteraction.h"
+#include "platform/script/ts_psitem.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_scriptfocus.h"
+#include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptinput.h"
+
+namespace
+{
+    constexpr float g_fSharedTapSeconds     = 0.2f;
+    constexpr float g_fSharedReleaseSeconds = 0.1f;
+    constexpr float g_fSharedRepeatSeconds  = 1.0f;
+    constexpr TSI32 g_iSharedSlotCount      = 32;
+
+    struct SSharedActionBuffer
+    {
+        gSPlayerActionRequest              m_Pending;
+        std::vector<gSPlayerActionRequest> m_arrQueue;
+    };
+
+    SSharedActionBuffer & SharedActionBuffer()
+    {
+        static SSharedActionBuffer s_Buffer;
+        return s_Buffer;
+    }
+
+    struct SSharedSlot
+    {
+        TSI32 m_iPriority = 0;
+        TSF32 m_fTime     = 0.0f;
+    };
+
+    struct SSharedVoiceMemory
+    {
+        std::array<SSharedSlot, g_iSharedSlotCount> m_arrSlots{};
+        TSI32                                       m_iLastLimitedVariant = 0;
+        TSI32                                       m_iLastPlayerVariant  = 0;
+        bCString                                    m_strLastPlayerName;
+        TSF32                                       m_fLastPlayerTime = 0.0f;
+    };
+
+    SSharedVoiceMemory & SharedVoices()
+    {
+        static SSharedVoiceMemory s_Memory;
+        return s_Memory;
+    }
+
+    // The line of a base name: itself with fewer than two variants, else a
+    // numbered variant other than the last one drawn.
+    bCString SharedChooseLine(bCString const & a_strName, TSI32 a_iVariants, TSI32 & a_iLast)
+    {
+        if (a_iVariants < 2)
+            return a_strName;
+        TSI32 iDraw = Entity::GetRandomNumber(a_iVariants);
+        if (iDraw == a_iLast)
+            ++iDraw;
+        if (iDraw >= a_iVariants)
+            iDraw = 0;
+        a_iLast = iDraw;
+        return bCString::GetFormattedString("%s%02i", a_strName.GetText(), iDraw);
+    }
+
+    bool SharedCanSayInSlot(Entity const & a_Speaker, TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iSlot)
+    {
+        static gCScriptByName const s_IsHumanoid("IsHumanoid");
+        if (a_iSlot < 0 || a_iSlot >= g_iSharedSlotCount)
+            return false;
+        if (s_IsHumanoid(a_Speaker, None) == 0)
+            return false;
+        SSharedSlot const & Slot = SharedVoices().m_arrSlots[a_iSlot];
+        if (Entity::GetPlayingTimeInSeconds() - Slot.m_fTime >= a_fInterval)
+            return true;
+        return (Slot.m_iPriority == 7 && a_iPriority >= 4 && a_iPriority <= 6) || a_iPriority > Slot.m_iPriority;
+    }
+
+    void SharedQueuePending(TSI32 a_iAction)
+    {
+        SSharedActionBuffer & Buffer = SharedActionBuffer();
+        if (a_iAction == 0)
+        {
+            Buffer.m_Pending = gSPlayerActionRequest();
+            return;
+        }
+        Buffer.m_Pending.m_iAction = a_iAction;
+        Buffer.m_arrQueue.clear();
+        Buffer.m_arrQueue.push_back(Buffer.m_Pending);
+        Buffer.m_Pending = gSPlayerActionRequest();
+    }
+
+    gSPlayerActionRequest const * SharedFirstRequest()
+    {
+        std::vector<gSPlayerActionRequest> const & arrQueue = SharedActionBuffer().m_arrQueue;
+        return arrQueue.empty() ? nullptr : &arrQueue.front();
+    }
+
+    // The anchor point of an interactive place; a place without one
+    // belongs to the room it stands in.
+    bool SharedIsSamePlace(Entity const & a_Point, Entity const & a_Place)
+    {
+        Entity const Anchor = PSInteraction(a_Point).GetAnchorPoint();
+        if (Anchor == None)
+            return a_Point.GetRoom() == a_Place.GetRoom();
+        return Anchor == PSInteraction(a_Place).GetAnchorPoint();
+    }
+
+    TSI32 GetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        return InfoSystem::GetGameVariable(bCString("CurrentHoldQuickSlot"));
+    }
+
+    TSI32 SetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        InfoSystem::SetGameVariable(bCString("CurrentHoldQuickSlot"), static_cast<TSI32>(a_iArgument));
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegGetCurrentHoldQuickSlot("GetCurrentHoldQuickSlot", &GetCurrentHoldQuickSlot,
+                                                            __FILE__);
+    gCScriptRegistration const s_RegSetCurrentHoldQuickSlot("SetCurrentHoldQuickSlot", &SetCurrentHoldQuickSlot,
+                                                            __FILE__);
+} // namespace
+
+// --- input timing ----------------------------------------------------------------------------------------
+
+bool IsActionKeyDoubleTap(gSAction const & a_Event)
+{
+    if (a_Event.m_u32Kind != gEActionKind_Pressed)
+        return false;
+    gSAction const LastUp = Input::GetLastKeyUp();
+    return LastUp.m_u32ActionKey == a_Event.m_u32ActionKey && LastUp.m_fTime < g_fSharedTapSeconds &&
+           a_Event.m_fTime < g_fSharedTapSeconds;
+}
+
+bool IsActionKeyHeldOrJustReleased(gSAction const & a_Event, gEActionKey a_enuKey)
+{
+    if (a_Event.m_u32Kind != gEActionKind_Pressed)
+        return false;
+    if (Input::IsKeyPressed(a_enuKey))
+        return true;
+    return Input::GetLastKeyUp().m_u32ActionKey == static_cast<TSU32>(a_enuKey) &&
+           Input::GetKeyReleasedDuration(a_enuKey) < g_fSharedReleaseSeconds;
+}
+
+// --- the player's action request -------------------------------------------------------------------------
+
+void gSPlayerActionBuffer::SetAction(Entity const &, TSI32 a_iAction)
+{
+    SharedQueuePending(a_iAction);
+}
+
+void gSPlayerActionBuffer::SetActionWithSecondParameter(Entity const &, TSI32 a_iAction, TSI32 a_iSecond)
+{
+    if (a_iAction != 0)
+        SharedActionBuffer().m_Pending.m_iSecondParameter = a_iSecond;
+    SharedQueuePending(a_iAction);
+}
+
+void gSPlayerActionBuffer::SetActionWithFirstParameter(Entity const &, TSI32 a_iAction, TSI32 a_iFirst)
+{
+    if (a_iAction != 0)
+        SharedActionBuffer().m_Pending.m_iFirstParameter = a_iFirst;
+    SharedQueuePending(a_iAction);
+}
+
+void gSPlayerActionBuffer::SetActionWithTargetOnly(Entity const &, TSI32 a_iAction, Entity const & a_Target)
+{
+    if (a_iAction != 0)
+        SharedActionBuffer().m_Pending.m_Target = a_Target;
+    SharedQueuePending(a_iAction);
+}
+
+void gSPlayerActionBuffer::SetActionWithTarget(Entity const &, TSI32 a_iAction, TSI32 a_iSecond,
+                                               Entity const & a_Target)
+{
+    if (a_iAction != 0)
+    {
+        SharedActionBuffer().m_Pending.m_iSecondParameter = a_iSecond;
+        SharedActionBuffer().m_Pending.m_Target           = a_Target;
+    }
+    SharedQueuePending(a_iAction);
+}
+
+TSI32 gSPlayerActionBuffer::GetAction(Entity const &)
+{
+    gSPlayerActionRequest const * pFirst = SharedFirstRequest();
+    return pFirst ? pFirst->m_iAction : 0;
+}
+
+TSI32 gSPlayerActionBuffer::GetActionParam(Entity const &)
+{
+    gSPlayerActionRequest const * pFirst = SharedFirstRequest();
+    return pFirst ? pFirst->m_iFirstParameter : -1;
+}
+
+TSI32 gSPlayerActionBuffer::GetActionSecondParam(Entity const &)
+{
+    gSPlayerActionRequest const * pFirst = SharedFirstRequest();
+    return pFirst ? pFirst->m_iSecondParameter : 0;
+}
+
+Entity gSPlayerActionBuffer::GetActionTarget(Entity const &)
+{
+    gSPlayerActionRequest const * pFirst = SharedFirstRequest();
+    return pFirst ? pFirst->m_Target : None;
+}
+
+void gSPlayerActionBuffer::RemoveFirst(Entity const & a_Entity)
+{
+    std::vector<gSPlayerActionRequest> & arrQueue = SharedActionBuffer().m_arrQueue;
+    if (a_Entity.IsPlayer() && !arrQueue.empty())
+        arrQueue.erase(arrQueue.begin());
+}
+
+void gSPlayerActionBuffer::Clear(Entity const & a_Entity)
+{
+    if (a_Entity.IsPlayer())
+        SharedActionBuffer().m_arrQueue.clear();
+}
+
+void gSPlayerActionBuffer::Replace(Entity const &, gSPlayerActionRequest const & a_Request)
+{
+    std::vector<gSPlayerActionRequest> & arrQueue = SharedActionBuffer().m_arrQueue;
+    arrQueue.clear();
+    arrQueue.push_back(a_Request);
+}
+
+void gSPlayerActionBuffer::Reset()
+{
+    SharedActionBuffer() = SSharedActionBuffer();
+}
+
+// --- the player's focus and movement ---------------------------------------------------------------------
+
+void UpdatePlayerFocusTarget(Entity const & a_Entity, bool a_bAlign, bool a_bKeep)
+{
+    Entity Target = Focus::GetFocusEntity();
+    if (!a_bKeep || Target == None)
+        Target = Focus::RefreshFocusEntity();
+    Focus::SetFocusEntity(Target);
+    SetNPCCurrentTarget(a_Entity, Target);
+    Entity Self = a_Entity;
+    Self.SetAlignmentTarget(a_bAlign ? Target : None);
+}
+
+void UpdatePlayerMovementMode(Entity const & a_Entity, bool a_bAlign, bool a_bKeep)
+{
+    static gCScriptByName const s_CanSneak("CanSneak");
+    if (!a_Entity.IsPlayer())
+        return;
+    UpdatePlayerFocusTarget(a_Entity, a_bAlign, a_bKeep);
+    if (gSPlayerActionBuffer::GetAction(a_Entity) != 0)
+        return;
+    PSRoutine           Routine(a_Entity);
+    PSCharacterMovement Movement(a_Entity);
+    if (Movement.GetMovementMode() == gECharMovementMode_Stance)
+    {
+        Routine.SetAniState(gEAniState_Stand, gEAniState_Dummy0);
+        return;
+    }
+    if (Input::IsKeyPressed(gEActionKey_MoveDown) && s_CanSneak(a_Entity, None) == 1)
+    {
+        Routine.SetAniState(gEAniState_Sneak, gEAniState_Stand);
+        Movement.SetMovementMode(gECharMovementMode_Sneak);
+        return;
+    }
+    Routine.SetAniState(gEAniState_Stand, gEAniState_Dummy0);
+    if (Input::IsKeyPressed(gEActionKey_Walk))
+        Movement.SetMovementMode(gECharMovementMode_Walk);
+    else if (PSNpc(a_Entity).GetStatusEffectName(8) == bCString("Sprinting"))
+        Movement.SetMovementMode(gECharMovementMode_Sprint);
+    else
+        Movement.SetMovementMode(gECharMovementMode_Run);
+}
+
+// --- voice lines -----------------------------------------------------------------------------------------
+
+bool PlayerSaySVM(bCString const & a_strName, TSI32 a_iVariants)
+{
+    SSharedVoiceMemory & Memory  = SharedVoices();
+    bCString const       strLine = SharedChooseLine(a_strName, a_iVariants, Memory.m_iLastPlayerVariant);
+    TSF32 const          fNow    = Entity::GetPlayingTimeInSeconds();
+    if (a_strName == Memory.m_strLastPlayerName && fNow - Memory.m_fLastPlayerTime < g_fSharedRepeatSeconds)
+        return false;
+    Memory.m_strLastPlayerName = a_strName;
+    Memory.m_fLastPlayerTime   = fNow;
+    Entity const        Player = Entity::GetPlayer();
+    eCLocAdmin2 const & Loc    = eCLocAdmin2::GetInstance();
+    if (Loc.GetTextLanguage() != Loc.GetVoiceLanguage())
+    {
+        bCString const strVoice = PSNpc(Player).PropertyVoice;
+        bCString const strKey   = bCString::GetFormattedString("SVM_%s_%s", strVoice.GetText(), strLine.GetText());
+        Panelkit::PrintGameLog(Loc.GetString(strKey), 2);
+    }
+    Player.StartSaySVM(Player, strLine, false, false);
+    return true;
+}
+
+bool PlayerSaySVMLine(bCString const & a_strName)
+{
+    return PlayerSaySVM(a_strName, 1);
+}
+
+bool SaySVMLimited(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName, TSI32 a_iPriority,
+                   TSF32 a_fInterval, TSI32 a_iVariants, TSI32 a_iSlot, bool a_bFlag)
+{
+    if (a_strName.IsEmpty())
+        return false;
+    TSF32 const fNow = Entity::GetPlayingTimeInSeconds();
+    // Right after a dialogue nobody comments: the request counts as handled.
+    if (fNow - static_cast<TSF32>(PSDialog(Entity::GetPlayer()).PropertyEndDialogTimestamp) < g_fSharedRepeatSeconds)
+        return true;
+    if (!SharedCanSayInSlot(a_Speaker, a_iPriority, a_fInterval, a_iSlot))
+        return false;
+    SSharedVoiceMemory & Memory            = SharedVoices();
+    bCString const       strLine           = SharedChooseLine(a_strName, a_iVariants, Memory.m_iLastLimitedVariant);
+    Memory.m_arrSlots[a_iSlot].m_fTime     = fNow;
+    Memory.m_arrSlots[a_iSlot].m_iPriority = a_iPriority;
+    a_Speaker.StartSaySVM(a_Listener, strLine, false, a_bFlag);
+    return true;
+}
+
+namespace
+{
+    TSI32 SharedReasonSlot(Entity const & a_Speaker)
+    {
+        return static_cast<TSI32>(static_cast<gEReason>(PSNpc(a_Speaker).PropertyReason));
+    }
+} // namespace
+
+bool SaySVMLimitedByReason(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                           TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iVariants)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, a_iPriority, a_fInterval, a_iVariants,
+                         SharedReasonSlot(a_Speaker), false);
+}
+
+bool SaySVMLimitedByReasonSingle(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                                 TSI32 a_iPriority, TSF32 a_fInterval)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, a_iPriority, a_fInterval, 1, SharedReasonSlot(a_Speaker),
+                         false);
+}
+
+bool SaySVMLimitedByReasonFlagged(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                                  TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iVariants)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, a_iPriority, a_fInterval, a_iVariants,
+                         SharedReasonSlot(a_Speaker), true);
+}
+
+bool SaySVMLimitedByReasonFlaggedSingle(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                                        TSI32 a_iPriority, TSF32 a_fInterval)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, a_iPriority, a_fInterval, 1, SharedReasonSlot(a_Speaker),
+                         true);
+}
+
+bool SaySVMLimitedSlot1(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                        TSI32 a_iVariants)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 3.0f, a_iVariants, 1, false);
+}
+
+bool SaySVMLimitedSlot1Single(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 3.0f, 1, 1, false);
+}
+
+bool SaySVMLimitedSlot2(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                        TSI32 a_iVariants)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 0.0f, a_iVariants, 2, false);
+}
+
+bool SaySVMLimitedSlot2Single(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 0.0f, 1, 2, false);
+}
+
+bool SaySVMLimitedSlot3(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName,
+                        TSI32 a_iVariants)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 1.0f, a_iVariants, 3, false);
+}
+
+bool SaySVMLimitedSlot3Single(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strName)
+{
+    return SaySVMLimited(a_Speaker, a_Listener, a_strName, 0, 1.0f, 1, 3, false);
+}
+
+void ResetVoiceLineMemory()
+{
+    SharedVoices() = SSharedVoiceMemory();
+}
+
+// --- places and searches ---------------------------------------------------------------------------------
+
+gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
+{
+    static char const * const s_arrMarkers[] = {"SL_Public",    "SL_Watched", "SL_Forbidden", "SL_Inquisition",
+                                                "SL_Graveyard", "SL_Vulcan",  "SL_Casern"};
+    if (a_Entity == None)
+        return gESecurityLevel_None;
+    std::vector<bCString> const arrNames = a_Entity.GetListOfPropertyNames();
+    for (char const * pcMarker : s_arrMarkers)
+    {
+        if (std::find(arrNames.begin(), arrNames.end(), bCString(pcMarker)) == arrNames.end())
+            continue;
+        eCScriptProxyScript const Script{bCString(pcMarker)};
+        if (TSI32 const iLevel = g_CallScriptProxy(Script, None, nullptr, 0); iLevel != 0)
+            return static_cast<gESecurityLevel>(iLevel);
+        break;
+    }
+    return static_cast<gESecurityLevel>(a_Entity.GetRoom().GetAIZoneSecurityLevel());
+}
+
+Entity FindNearestItem(Entity const & a_A, bCString const & a_strTestA, Entity const & a_B, bCString const & a_strTestB)
+{
+    eCScriptProxyScript const TestA(a_strTestA);
+    eCScriptProxyScript const TestB(a_strTestB);
+    std::vector<Entity>       arrEntities = Entity::GetEntities();
+    a_B.SortEntityListByDistanceTo(arrEntities);
+    for (Entity const & Candidate : arrEntities)
+        if (PSItem(Candidate).IsValid() && g_CallScriptProxy(TestA, a_A, &Candidate, 0) == 1 &&
+            g_CallScriptProxy(TestB, a_B, &Candidate, 0) == 1)
+            return Candidate;
+    return None;
+}
+
+Entity FindNearestNPCInAIModeTargeting(TSI32 a_iMode, Entity const & a_Entity)
+{
+    std::vector<Entity> arrNPCs = Entity::GetNPCs();
+    a_Entity.SortEntityListByDistanceTo(arrNPCs);
+    for (Entity const & Npc : arrNPCs)
+        if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) == a_iMode &&
+            PSNpc(Npc).GetCurrentTarget() == a_Entity)
+            return Npc;
+    return None;
+}
+
+Entity FindNearestAttacker(Entity const & a_Entity)
+{
+    return FindNearestNPCInAIModeTargeting(gEAIMode_Attack, a_Entity);
+}
+
+Entity GetPlayerAttackerOrSelf(Entity const & a_Entity)
+{
+    return a_Entity.IsPlayer() ? FindNearestAttacker(a_Entity) : a_Entity;
+}
+
+bool FindSmalltalkPartner(Entity const & a_Self, Entity const & a_Place, Entity & a_Partner, Entity & a_Point)
+{
+    constexpr int   iSmalltalk    = 39;
+    constexpr float fPointReach   = 500.0f;
+    constexpr float fPartnerReach = 1000.0f;
+
+    std::vector<Entity> arrEntities = Entity::GetEntities();
+    a_Place.SortEntityListByDistanceTo(arrEntities);
+    Entity Point = None;
+    for (Entity const & Candidate : arrEntities)
+    {
+        PSInteraction const Interaction(Candidate);
+        if (!Interaction.IsValid() || PSItem(Candidate).IsValid() || PSNpc(Candidate).IsValid() ||
+            Candidate == a_Place || Interaction.GetUseType() != iSmalltalk)
+            continue;
+        if (a_Place.GetDistanceTo(Candidate) > fPointReach)
+            break;
+        if (SharedIsSamePlace(Candidate, a_Place))
+        {
+            Point = Candidate;
+            break;
+        }
+    }
+    if (Point == None || PSInteraction(Point).GetCurrentUser() != None)
+        return false;
+
+    Entity const        Player  = Entity::GetPlayer();
+    std::vector<Entity> arrNPCs = Entity::GetNPCs();
+    Point.SortEntityListByDistanceTo(arrNPCs);
+    for (Entity const & Npc : arrNPCs)
+    {
+        if (Npc == Player || Npc == a_Self)
+            continue;
+        if (Point.GetDistanceTo(Npc) > fPartnerReach)
+            break;
+        PSRoutine const Routine(Npc);
+        if (static_cast<gESpecies>(PSNpc(Npc).PropertySpecies) != gESpecies_Human ||
+            static_cast<gEAIMode>(Routine.PropertyAIMode) != gEAIMode_Routine ||
+            static_cast<bCString>(Routine.PropertyCurrentTask) != bCString("ZS_HangAround"))
+            continue;
+        if (!SharedIsSamePlace(PSNavigation(Npc).GetCurrentDestinationPoint(), a_Place))
+            continue;
+        a_Partner = Npc;
+        a_Point   = Point;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+#ifndef TS_PSINTERACTION_H_INCLUDED
+#define TS_PSINTERACTION_H_INCLUDED
+
+// PSInteraction: the scripting library's wrapper of an entity's interaction
+// component: its use type (a gEInteractionUseType value), the anchor point
+// it belongs to, the character using it, and whether it biases a user's
+// ground. IsValid tells whether the entity carries the component; without
+// it the use type is 0, anchor and user None, the bias false.
+
+#include "platform/script/ts_scriptentity.h"
+#include "script_export.h"
+
+class gCInteraction_PS;
+
+class SCRIPT_EXPORT PSInteraction
+{
+public:
+    explicit PSInteraction(Entity const & a_Entity);
+    PSInteraction(PSInteraction const &)             = delete;
+    PSInteraction & operator=(PSInteraction const &) = delete;
+
+public:
+    bool               IsValid() const { return m_pComponent != nullptr; }
+    gCInteraction_PS * GetComponent() const { return m_pComponent; }
+
+    int    GetUseType() const;
+    Entity GetAnchorPoint() const;
+    Entity GetCurrentUser() const;
+    bool   GetGroundBias() const;
+
+private:
+    gCInteraction_PS * m_pComponent;
+};
+
+#endif

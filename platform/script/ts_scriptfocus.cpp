@@ -1,0 +1,53 @@
+#include "platform/script/ts_scriptfocus.h"
+
+#include "game/focus/ts_focusmodule2.h"
+
+namespace
+{
+    struct SScriptFocus
+    {
+        bool   m_bChosen = false;
+        Entity m_Chosen;
+        bool   m_bRefresh = false;
+        Entity m_Refresh;
+    };
+
+    SScriptFocus & FocusState()
+    {
+        static SScriptFocus * const s_pState = new SScriptFocus;
+        return *s_pState;
+    }
+
+    Entity FocusOfModule()
+    {
+        gCFocusModule2 const * pModule = gCFocusModule2::GetInstance();
+        return Entity(pModule ? pModule->GetFocusEntity() : nullptr);
+    }
+} // namespace
+
+Entity Focus::GetFocusEntity()
+{
+    return FocusState().m_bChosen ? FocusState().m_Chosen : FocusOfModule();
+}
+
+Entity Focus::RefreshFocusEntity()
+{
+    return FocusState().m_bRefresh ? FocusState().m_Refresh : FocusOfModule();
+}
+
+void Focus::SetFocusEntity(Entity const & a_Entity)
+{
+    FocusState().m_bChosen = true;
+    FocusState().m_Chosen  = a_Entity;
+}
+
+void Focus::SetRefreshResult(Entity const & a_Entity)
+{
+    FocusState().m_bRefresh = true;
+    FocusState().m_Refresh  = a_Entity;
+}
+
+void Focus::Forget()
+{
+    FocusState() = SScriptFocus();
+}

@@ -1,0 +1,23 @@
+#ifndef TS_SCRIPTINPUT_H_INCLUDED
+#define TS_SCRIPTINPUT_H_INCLUDED
+
+// Input: the scripting library's view of the player's action keys, from
+// the game's action admin: whether a key is held, the last key released
+// (its event: the key and how long it was held), and how long a key has
+// been up since its release. Without an action admin no key is held, the
+// last release is none (key 0) and every key has been up for 0 s.
+//
+// Main thread only.
+
+#include "game/movement/ts_movementtypes.h"
+#include "script_export.h"
+
+class SCRIPT_EXPORT Input
+{
+public:
+    static bool     IsKeyPressed(gEActionKey a_enuKey);
+    static gSAction GetLastKeyUp();
+    static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
+};
+
+#endif

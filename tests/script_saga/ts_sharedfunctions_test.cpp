@@ -1,0 +1,414 @@
+// The shared script functions: the quick slot variable, key timing, the
+// player's action buffer and movement mode, voice lines with their
+// limiter, and the searches of the world.
+
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/input/ts_actionadmin.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_scriptfocus.h"
+#include "ts_scriptworld.h"
+
+namespace
+{
+    class SharedFunctions : public CScriptWorld
+    {
+    protected:
+        SharedFunctions()
+            : CScriptWorld({"IsHumanoid", "CanSneak", "Fixture_TestA", "Fixture_TestB", "Fixture_Yes",
+                            "OnMovementModeChanged", "OnPlayerGameKeyPressed"})
+        {
+        }
+        void SetUp() override
+        {
+            CScriptWorld::SetUp();
+            Answer("IsHumanoid", 1);
+            Answer("Fixture_Yes", 1);
+            ResetVoiceLineMemory();
+            gSPlayerActionBuffer::Reset();
+            Focus::Forget();
+        }
+        void TearDown() override
+        {
+            ResetVoiceLineMemory();
+            gSPlayerActionBuffer::Reset();
+            Focus::Forget();
+            CScriptWorld::TearDown();
+        }
+        // The voice lines started since the last look.
+        static std::vector<std::string> Lines()
+        {
+            std::vector<std::string> arrLines;
+            for (std::string const & strLine : ScriptLog::Take())
+                if (strLine.compare(0, 12, "StartSaySVM:") == 0)
+                    arrLines.push_back(strLine);
+            return arrLines;
+        }
+        // The key held for that long, then released.
+        static void Tap(gCActionAdmin & a_Admin, gEActionKey a_enuKey, float a_fHeld)
+        {
+            a_Admin.KeyPressed(a_enuKey);
+            a_Admin.PreProcess(0.0f);
+            a_Admin.PostProcess();
+            a_Admin.PreProcess(a_fHeld);
+            a_Admin.PostProcess();
+            a_Admin.KeyReleased(a_enuKey);
+            a_Admin.PreProcess(0.0f);
+            a_Admin.PostProcess();
+        }
+    };
+} // namespace
+
+TEST_F(SharedFunctions, QuickSlotGameVariable)
+{
+    Entity const Hero = Player();
+    EXPECT_EQ(Call("GetCurrentHoldQuickSlot", Hero), 0);
+    EXPECT_EQ(Call("SetCurrentHoldQuickSlot", Hero, None, 7), 1);
+    EXPECT_EQ(Call("GetCurrentHoldQuickSlot", Hero), 7);
+    EXPECT_EQ(InfoSystem::GetGameVariable(bCString("CurrentHoldQuickSlot")), 7);
+}
+
+// A double tap: a press of the key just released, both the hold before and
+// the pause between under 0.2 s. Held or just released: held, or released
+// under 0.1 s ago; only presses are asked.
+TEST_F(SharedFunctions, KeyTiming)
+{
+    gCActionAdmin * pAdmin = gCActionAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    Tap(*pAdmin, gEActionKey_Walk, 0.1f);
+    gSAction const Quick(gEActionKey_Walk, gEActionKind_Pressed, 0.15f);
+    EXPECT_TRUE(IsActionKeyDoubleTap(Quick));
+    EXPECT_FALSE(IsActionKeyDoubleTap(gSAction(gEActionKey_Walk, gEActionKind_Pressed, 0.2f))) << "paused too long";
+    EXPECT_FALSE(IsActionKeyDoubleTap(gSAction(gEActionKey_Walk, gEActionKind_Released, 0.1f)));
+    EXPECT_FALSE(IsActionKeyDoubleTap(gSAction(gEActionKey_Map, gEActionKind_Pressed, 0.1f))) << "another key";
+    Tap(*pAdmin, gEActionKey_Walk, 0.3f);
+    EXPECT_FALSE(IsActionKeyDoubleTap(Quick)) << "held too long before";
+
+    EXPECT_TRUE(IsActionKeyHeldOrJustReleased(Quick, gEActionKey_Walk)) << "released just now";
+    pAdmin->PreProcess(0.05f);
+    EXPECT_TRUE(IsActionKeyHeldOrJustReleased(Quick, gEActionKey_Walk));
+    pAdmin->PreProcess(0.06f);
+    EXPECT_FALSE(IsActionKeyHeldOrJustReleased(Quick, gEActionKey_Walk)) << "released 0.11 s ago";
+    EXPECT_FALSE(IsActionKeyHeldOrJustReleased(Quick, gEActionKey_Map)) << "never touched";
+    pAdmin->KeyPressed(gEActionKey_Map);
+    EXPECT_TRUE(IsActionKeyHeldOrJustReleased(Quick, gEActionKey_Map));
+    EXPECT_FALSE(IsActionKeyHeldOrJustReleased(gSAction(gEActionKey_Map, gEActionKind_Held, 1.0f), gEActionKey_Map));
+    pAdmin->KeyReleased(gEActionKey_Map);
+    pAdmin->PreProcess(0.0f);
+    pAdmin->PostProcess();
+
+    EXPECT_TRUE(IsOpenContainerAction(bCString("OpenChest")));
+    EXPECT_TRUE(IsOpenContainerAction(bCString("OpenCupboard")));
+    EXPECT_TRUE(IsOpenContainerAction(bCString("DrinkWaterBarrel")));
+    EXPECT_FALSE(IsOpenContainerAction(bCString("SweepFloor")));
+}
+
+// The action buffer: empty answers, one request at most, the pending
+// fields back at their defaults after queuing, removal only for the
+// player.
+TEST_F(SharedFunctions, PlayerActionBuffer)
+{
+    Entity const Hero  = Player();
+    Entity const Guard = Character("Guard", gEAIMode_Routine);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionParam(Hero), -1);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionSecondParam(Hero), 0);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionTarget(Hero), None);
+    gSPlayerActionBuffer::SetAction(Hero, 0);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0) << "action 0 changes nothing";
+
+    gSPlayerActionBuffer::SetActionWithTarget(Hero, 5, 9, Guard);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 5);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionParam(Hero), -1);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionSecondParam(Hero), 9);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionTarget(Hero), Guard);
+    gSPlayerActionBuffer::SetActionWithFirstParameter(Hero, 6, 3);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 6) << "the new request replaces the old";
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionParam(Hero), 3);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionSecondParam(Hero), 0) << "the pending fields were reset";
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionTarget(Hero), None);
+    gSPlayerActionBuffer::SetAction(Hero, 7);
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionParam(Hero), -1);
+
+    gSPlayerActionBuffer::RemoveFirst(Guard);
+    gSPlayerActionBuffer::Clear(Guard);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 7) << "only the player removes";
+    gSPlayerActionBuffer::RemoveFirst(Hero);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0);
+    gSPlayerActionBuffer::RemoveFirst(Hero);
+    gSPlayerActionBuffer::Replace(Hero, gSPlayerActionRequest{8, 1, 2, Guard});
+    EXPECT_EQ(gSPlayerActionBuffer::GetActionTarget(Hero), Guard);
+    gSPlayerActionBuffer::Clear(Hero);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0);
+}
+
+// The focus is kept when asked and present, else refreshed; it becomes the
+// player's target and, when aligning, his alignment target. The movement
+// mode follows the keys held, a stance stays, and a pending action leaves
+// everything as it is.
+TEST_F(SharedFunctions, PlayerFocusAndMovementMode)
+{
+    Entity const Hero  = Player();
+    Entity const Guard = Character("Guard", gEAIMode_Routine);
+    Entity const Smith = Character("Smith", gEAIMode_Routine);
+    auto *       pMove = Add<gCCharacterMovement_PS>(Hero);
+    ScriptLog::Take();
+
+    Focus::SetRefreshResult(Guard);
+    UpdatePlayerFocusTarget(Hero, true, true);
+    EXPECT_EQ(Focus::GetFocusEntity(), Guard);
+    EXPECT_EQ(PSNpc(Hero).GetCurrentTarget(), Guard);
+    Focus::SetRefreshResult(Smith);
+    UpdatePlayerFocusTarget(Hero, false, true);
+    EXPECT_EQ(Focus::GetFocusEntity(), Guard) << "kept";
+    UpdatePlayerFocusTarget(Hero, true, false);
+    EXPECT_EQ(Focus::GetFocusEntity(), Smith) << "refreshed";
+    EXPECT_EQ(ScriptLog::Take(),
+              (std::vector<std::string>{"SetCurrentTarget:PC_Hero:Guard", "SetAlignmentTarget:PC_Hero:Guard",
+                                        "SetCurrentTarget:PC_Hero:Guard", "SetAlignmentTarget:PC_Hero:None",
+                                        "SetCurrentTarget:PC_Hero:Smith", "SetAlignmentTarget:PC_Hero:Smith"}));
+
+    gCActionAdmin * pKeys = gCActionAdmin::GetInstance();
+    ASSERT_NE(pKeys, nullptr);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Run);
+    EXPECT_EQ(Routine(Hero)->GetAniState().GetValue(), gEAniState_Stand);
+    pKeys->KeyPressed(gEActionKey_Walk);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Walk);
+    pKeys->KeyPressed(gEActionKey_MoveDown);
+    Answer("CanSneak", 0);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Walk) << "cannot sneak";
+    Answer("CanSneak", 1);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Sneak);
+    EXPECT_EQ(Routine(Hero)->GetAniState().GetValue(), gEAniState_Sneak);
+    EXPECT_EQ(Routine(Hero)->GetFallbackAniState().GetValue(), gEAniState_Stand);
+
+    gSPlayerActionBuffer::SetAction(Hero, 4);
+    pKeys->KeyReleased(gEActionKey_MoveDown);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Sneak) << "an action is pending";
+    gSPlayerActionBuffer::Clear(Hero);
+    pMove->SetMovementMode(gECharMovementMode_Stance);
+    UpdatePlayerMovementMode(Hero, false, true);
+    EXPECT_EQ(pMove->GetMovementMode(), gECharMovementMode_Stance);
+    EXPECT_EQ(Routine(Hero)->GetAniState().GetValue(), gEAniState_Stand);
+    pKeys->KeyReleased(gEActionKey_Walk);
+    pKeys->PreProcess(0.0f);
+    pKeys->PostProcess();
+
+    // Only the player.
+    auto * pGuardMove = Add<gCCharacterMovement_PS>(Guard);
+    pGuardMove->SetMovementMode(gECharMovementMode_Walk);
+    UpdatePlayerMovementMode(Guard, false, true);
+    EXPECT_EQ(pGuardMove->GetMovementMode(), gECharMovementMode_Walk);
+}
+
+// The player's lines: variants never the same twice running; the same name
+// not again within a second, another at once; the text in the game log when
+// the voice speaks another language.
+TEST_F(SharedFunctions, PlayerVoiceLines)
+{
+    Entity const Hero = Player();
+    Npc(Hero)->SetVoice(bCString("Hero"));
+    Entity::PlayRandomNumbers({1, 1, 0});
+    EXPECT_TRUE(PlayerSaySVM(bCString("Hello"), 2));
+    SetPlayingTime(1002.0);
+    EXPECT_TRUE(PlayerSaySVM(bCString("Hello"), 2));
+    SetPlayingTime(1004.0);
+    EXPECT_TRUE(PlayerSaySVM(bCString("Hello"), 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"StartSaySVM:PC_Hero:PC_Hero:Hello01:0:0",
+                                                 "StartSaySVM:PC_Hero:PC_Hero:Hello00:0:0",
+                                                 "StartSaySVM:PC_Hero:PC_Hero:Hello01:0:0"}))
+        << "a draw of the last variant moves on and wraps";
+
+    EXPECT_FALSE(PlayerSaySVM(bCString("Hello"), 1)) << "again within a second";
+    EXPECT_TRUE(PlayerSaySVMLine(bCString("Bye")));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"StartSaySVM:PC_Hero:PC_Hero:Bye:0:0"});
+
+    eCLocAdmin2 &  Loc         = eCLocAdmin2::GetInstance();
+    bCString const strVoiceWas = Loc.GetVoiceLanguage();
+    Loc.SetVoiceLanguage(bCString("Klingon"));
+    // The game has no HUD module yet: the test gives it one.
+    auto * pHudModule = new gCHudModule2;
+    ASSERT_EQ(pHudModule->Initialize(), bEResult_Ok);
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    ASSERT_NE(pHud, nullptr);
+    TSI32 const iLines = pHud->GetGameLog().GetCount();
+    SetPlayingTime(1010.0);
+    EXPECT_TRUE(PlayerSaySVMLine(bCString("Bye")));
+    ASSERT_EQ(pHud->GetGameLog().GetCount(), iLines + 1);
+    EXPECT_EQ(pHud->GetGameLog()[iLines].m_enuType, gELogMessageType(2));
+    Loc.SetVoiceLanguage(strVoiceWas);
+    SetPlayingTime(1020.0);
+    EXPECT_TRUE(PlayerSaySVMLine(bCString("Bye")));
+    EXPECT_EQ(pHud->GetGameLog().GetCount(), iLines + 1) << "one language: no text";
+    pHudModule->Shutdown();
+    pHudModule->ReleaseReference();
+}
+
+// The limiter: nothing for an empty name or a non-humanoid; silence but
+// success in the first second after a dialogue; within a slot's interval
+// only an outranking line (or 4 to 6 over a 7); slot 2 always open; a
+// reason outside the slots says nothing.
+TEST_F(SharedFunctions, VoiceLineLimiter)
+{
+    Entity const  Hero    = Player();
+    Entity const  Guard   = Character("Guard", gEAIMode_Routine);
+    gCDialog_PS * pDialog = Add<gCDialog_PS>(Hero);
+
+    EXPECT_FALSE(SaySVMLimited(Guard, Hero, bCString(), 1, 5.0f, 1, 4, false));
+    pDialog->SetEndDialogTimestamp(999.5f);
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Hi"), 1, 5.0f, 1, 4, false));
+    EXPECT_TRUE(Lines().empty()) << "the first second after a dialogue";
+    pDialog->SetEndDialogTimestamp(0.0f);
+    Answer("IsHumanoid", 0);
+    EXPECT_FALSE(SaySVMLimited(Guard, Hero, bCString("Hi"), 1, 5.0f, 1, 4, false));
+    Answer("IsHumanoid", 1);
+
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 7, 10.0f, 1, 5, true));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"StartSaySVM:Guard:PC_Hero:Alarm:0:1"});
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 5, 10.0f, 1, 5, false)) << "4 to 6 over a 7";
+    EXPECT_FALSE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 5, 10.0f, 1, 5, false)) << "5 over a 5";
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 7, 10.0f, 1, 5, false));
+    EXPECT_FALSE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 7, 10.0f, 1, 5, false)) << "7 over a 7";
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 8, 10.0f, 1, 5, false));
+    SetPlayingTime(1010.0);
+    EXPECT_TRUE(SaySVMLimited(Guard, Hero, bCString("Alarm"), 0, 10.0f, 1, 5, false)) << "the interval passed";
+    Lines();
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SaySVMLimitedSlot2Single(Guard, Hero, bCString("Ambient")));
+    EXPECT_TRUE(SaySVMLimitedSlot1Single(Guard, Hero, bCString("Greet")));
+    EXPECT_FALSE(SaySVMLimitedSlot1Single(Guard, Hero, bCString("Greet"))) << "slot 1 waits 3 s";
+    EXPECT_TRUE(SaySVMLimitedSlot3Single(Guard, Hero, bCString("Party")));
+    SetPlayingTime(1011.0);
+    EXPECT_TRUE(SaySVMLimitedSlot3Single(Guard, Hero, bCString("Party"))) << "slot 3 waits 1 s";
+    EXPECT_FALSE(SaySVMLimitedSlot1Single(Guard, Hero, bCString("Greet")));
+    EXPECT_EQ(Lines().size(), 6u);
+
+    // The variant memory of the limiter: last 1, a draw of 1 wraps to 0,
+    // and a draw of 0 after a 1 stays.
+    Entity::PlayRandomNumbers({1, 1, 0});
+    EXPECT_TRUE(SaySVMLimitedSlot2(Guard, Hero, bCString("Cheer"), 2));
+    EXPECT_TRUE(SaySVMLimitedSlot2(Guard, Hero, bCString("Cheer"), 2));
+    EXPECT_TRUE(SaySVMLimitedSlot2(Guard, Hero, bCString("Cheer"), 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"StartSaySVM:Guard:PC_Hero:Cheer01:0:0",
+                                                 "StartSaySVM:Guard:PC_Hero:Cheer00:0:0",
+                                                 "StartSaySVM:Guard:PC_Hero:Cheer01:0:0"}));
+
+    // The slot of a reason.
+    SetPlayingTime(1100.0);
+    Npc(Guard)->SetReason(bTPropertyContainer<gEReason>(gEReason_Theft));
+    EXPECT_TRUE(SaySVMLimitedByReasonFlaggedSingle(Guard, Hero, bCString("Thief"), 3, 5.0f));
+    EXPECT_FALSE(SaySVMLimitedByReasonSingle(Guard, Hero, bCString("Thief"), 3, 5.0f));
+    EXPECT_TRUE(SaySVMLimitedByReason(Guard, Hero, bCString("Thief"), 4, 5.0f, 1));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"StartSaySVM:Guard:PC_Hero:Thief:0:1", "StartSaySVM:Guard:PC_Hero:Thief:0:0"}));
+    for (int iOdd : {32, -1, 4000})
+    {
+        Npc(Guard)->SetReason(bTPropertyContainer<gEReason>(static_cast<gEReason>(iOdd)));
+        EXPECT_FALSE(SaySVMLimitedByReasonFlagged(Guard, Hero, bCString("Thief"), 9, 0.0f, 1)) << iOdd;
+    }
+    EXPECT_FALSE(SaySVMLimited(Guard, Hero, bCString("Thief"), 9, 0.0f, 1, 32, false));
+    EXPECT_TRUE(Lines().empty());
+}
+
+// The nearest item both tests accept; the nearest NPC attacking someone;
+// the player's attacker.
+TEST_F(SharedFunctions, NearestItemAndAttacker)
+{
+    Entity const Hero  = Player();
+    Entity const Guard = Character("Guard", gEAIMode_Attack, bCVector(300.0f, 0.0f, 0.0f));
+    Entity const Thief = Character("Thief", gEAIMode_Attack, bCVector(100.0f, 0.0f, 0.0f));
+    Entity const Far(Make("Sword_Far", bCVector(900.0f, 0.0f, 0.0f)));
+    Entity const Near(Make("Sword_Near", bCVector(50.0f, 0.0f, 0.0f)));
+    Make("Rock", bCVector(10.0f, 0.0f, 0.0f));
+    Add<gCItem_PS>(Far);
+    Add<gCItem_PS>(Near);
+    Answer("Fixture_TestA", 1);
+    Answer("Fixture_TestB",
+           [&Near](Entity const &, Entity const & a_Item, std::intptr_t) { return a_Item == Near ? 0 : 1; });
+    EXPECT_EQ(FindNearestItem(Guard, bCString("Fixture_TestA"), Hero, bCString("Fixture_TestB")), Far);
+    EXPECT_EQ(CallsOf("Fixture_TestB"),
+              (std::vector<std::string>{"Fixture_TestB:PC_Hero:Sword_Near:0", "Fixture_TestB:PC_Hero:Sword_Far:0"}));
+    Answer("Fixture_TestA", 0);
+    EXPECT_EQ(FindNearestItem(Guard, bCString("Fixture_TestA"), Hero, bCString("Fixture_TestB")), None);
+
+    EXPECT_EQ(FindNearestAttacker(Hero), None);
+    PSNpc(Guard).SetCurrentTarget(Hero);
+    PSNpc(Thief).SetCurrentTarget(Guard);
+    EXPECT_EQ(FindNearestAttacker(Hero), Guard);
+    PSNpc(Thief).SetCurrentTarget(Hero);
+    EXPECT_EQ(GetPlayerAttackerOrSelf(Hero), Thief) << "the nearer";
+    EXPECT_EQ(GetPlayerAttackerOrSelf(Guard), Guard);
+    EXPECT_EQ(FindNearestNPCInAIModeTargeting(gEAIMode_Threaten, Hero), None);
+    Routine(Guard)->SetAIMode(gEAIMode_Threaten);
+    EXPECT_EQ(FindNearestNPCInAIModeTargeting(gEAIMode_Threaten, Hero), Guard);
+}
+
+namespace
+{
+    // A point whose user the test sets, as an interaction would.
+    class SharedUsablePoint : public gCInteraction_PS
+    {
+    public:
+        using gCInteraction_PS::SetCurrentUser;
+    };
+} // namespace
+
+// A smalltalk partner: the nearest free smalltalk point of the place's
+// anchor, then the nearest human in routine hanging around at the place.
+TEST_F(SharedFunctions, SmalltalkPartner)
+{
+    Entity const Hero = Player(bCVector(0.0f, 0.0f, 50.0f));
+    Entity const Self = Character("Self", gEAIMode_Routine);
+    Entity const Place(Make("Place"));
+    Entity const Anchor(Make("Anchor"));
+    Entity const Point(Make("Point", bCVector(200.0f, 0.0f, 0.0f)));
+    Entity const Other(Make("OtherPoint", bCVector(400.0f, 0.0f, 0.0f)));
+    auto *       pPlace = Add<gCInteraction_PS>(Place);
+    auto *       pPoint = new SharedUsablePoint;
+    ASSERT_TRUE(Point.GetInstance()->AddPropertySet(pPoint));
+    pPoint->ReleaseReference();
+    auto * pOther = Add<gCInteraction_PS>(Other);
+    pPlace->SetAnchorPoint(Anchor.GetInstance());
+    pPoint->SetAnchorPoint(Anchor.GetInstance());
+    pPoint->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Smalltalk));
+    pOther->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Smalltalk));
+
+    auto Partner = [&](char const * a_pcName, float a_fX, char const * a_pcTask)
+    {
+        Entity const Talker = Character(a_pcName, gEAIMode_Routine, bCVector(a_fX, 0.0f, 0.0f));
+        Npc(Talker)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+        Routine(Talker)->SetCurrentTask(bCString(a_pcTask));
+        static_cast<gCNavigation_PS *>(Talker.GetInstance()->GetPropertySet(eEPropertySetType_Navigation))
+            ->SetCurrentDestinationPointProxy(eCEntityProxy(Point.GetInstance()));
+        return Talker;
+    };
+    Entity FoundPartner;
+    Entity FoundPoint;
+    EXPECT_FALSE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint)) << "nobody to talk to";
+    Partner("Busy", 150.0f, "ZS_Sleep");
+    Entity const Nearer  = Partner("Nearer", 250.0f, "ZS_HangAround");
+    Entity const Further = Partner("Further", 600.0f, "ZS_HangAround");
+    Npc(Hero)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    Routine(Hero)->SetCurrentTask(bCString("ZS_HangAround"));
+    ASSERT_TRUE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint));
+    EXPECT_EQ(FoundPartner, Nearer);
+    EXPECT_EQ(FoundPoint, Point) << "the other point has another anchor";
+    Routine(Nearer)->SetAIMode(gEAIMode_Observe);
+    ASSERT_TRUE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint));
+    EXPECT_EQ(FoundPartner, Further);
+
+    pPoint->SetCurrentUser(Further.GetInstance());
+    EXPECT_FALSE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint)) << "the point is in use";
+}
