@@ -47,6 +47,8 @@ public:
     int         GetRightHoldStack() const;
     Entity      GetLeftHandItem() const;
     Entity      GetRightHandItem() const;
+    // The stack equipped to that equip slot (gEEquipSlot), or -1.
+    int GetEquipSlotStack(int a_iEquipSlot) const;
 
 private:
     Entity           m_Owner;

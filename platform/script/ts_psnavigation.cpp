@@ -112,3 +112,9 @@ Entity PSNavigation::GetSleepingPoint() const
 {
     return Entity(m_pComponent ? m_pComponent->GetCurrentSleepingPoint() : nullptr);
 }
+
+void PSNavigation::SetIsOnDestination(bool a_bOnDestination)
+{
+    if (m_pComponent)
+        m_pComponent->SetIsOnDestination(a_bOnDestination);
+}

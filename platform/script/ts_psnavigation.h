@@ -53,6 +53,7 @@ public:
     void StopGoto();
     // The bed the character sleeps in now; None without one.
     Entity GetSleepingPoint() const;
+    void   SetIsOnDestination(bool a_bOnDestination);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

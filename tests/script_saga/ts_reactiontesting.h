@@ -52,6 +52,7 @@ protected:
                    gEAIMode a_enuMode = gEAIMode_Routine, bCVector const & a_vecPosition = bCVector(0.0f))
     {
         Entity Result = Character(a_pcName, a_enuMode, a_vecPosition);
+        Routine(Result)->SetRoutine(eCScriptProxyScript(bCString(gCScriptRoutine_PS::ms_pcDefaultRoutine)));
         Npc(Result)->SetSpecies(bTPropertyContainer<gESpecies>(a_enuSpecies));
         Npc(Result)->SetGuild(bTPropertyContainer<gEGuild>(a_enuGuild));
         Add<gCSkills_PS>(Result);

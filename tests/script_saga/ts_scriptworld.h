@@ -100,7 +100,10 @@ namespace scriptworld
     X(StartSayComment)                                                                                                 \
     X(Fixture_Yes)                                                                                                     \
     X(OnMovementModeChanged)                                                                                           \
-    X(OnPlayerGameKeyPressed)
+    X(OnPlayerGameKeyPressed)                                                                                          \
+    X(ContinueRoutine)                                                                                                 \
+    X(AssessEndPlayerFight)                                                                                            \
+    X(AssessNearestTarget)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
