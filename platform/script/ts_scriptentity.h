@@ -129,6 +129,9 @@ public:
     void     SetLookAtTarget(Entity const & a_Target);
     void     SetAlignmentTarget(Entity const & a_Target);
     void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    // The dialogue camera between this entity (the player) and the other;
+    // logged as "StartDialogCamera:self:other".
+    void StartDialogCamera(Entity const & a_Other);
 
 private:
     eCEntityProxy m_Entity;

@@ -20,6 +20,7 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/script/ts_scriptproxyaicallback.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
@@ -120,6 +121,51 @@ protected:
         }
         m_arrTemplates.push_back(pRoot);
         return pTemplate;
+    }
+
+    // Runs the AI callback for the entity on its own processing unit, whose
+    // self the routine's frame sets before its callbacks run.
+    static void RunCallback(char const * a_pcName, Entity const & a_Self)
+    {
+        gCScriptProxyAICallback const Proxy{bCString(a_pcName)};
+        ASSERT_NE(Proxy.GetScript(), nullptr) << a_pcName;
+        Routine(a_Self)->GetSPU().SetSelfEntity(a_Self.GetInstance());
+        gCScriptAdmin::GetInstance()->RunScriptCallback(const_cast<eSScriptBase *>(Proxy.GetScript()),
+                                                        &Routine(a_Self)->GetSPU());
+    }
+    static std::string State(Entity const & a_Self) { return Routine(a_Self)->GetCurrentState().GetText(); }
+    static void        Target(Entity const & a_Self, Entity const & a_Target)
+    {
+        Npc(a_Self)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
+    }
+    static void Reason(Entity const & a_Self, gEReason a_enuReason)
+    {
+        Npc(a_Self)->SetReason(bTPropertyContainer<gEReason>(a_enuReason));
+    }
+    static void SetTaskTime(Entity const & a_Self, float a_fSeconds)
+    {
+        Routine(a_Self)->GetSPU().AISetTaskTime(a_fSeconds);
+    }
+    static float    TaskTime(Entity const & a_Self) { return Routine(a_Self)->GetSPU().AIGetTaskTime(); }
+    static gEAIMode ModeOf(Entity const & a_Self) { return Routine(a_Self)->GetAIMode().GetValue(); }
+    static gEReason ReasonOf(Entity const & a_Self) { return Npc(a_Self)->GetReason().GetValue(); }
+    // Moves the entity to the position.
+    static void MoveTo(Entity const & a_Entity, bCVector const & a_vecPosition)
+    {
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(0.0f);
+        matWorld.ModifyTranslation(a_vecPosition);
+        static_cast<eCDynamicEntity *>(a_Entity.GetInstance())->SetWorldMatrix(matWorld);
+    }
+    // The voice lines started since the last look (the stand-in's log of
+    // other calls is dropped).
+    static std::vector<std::string> Spoken()
+    {
+        std::vector<std::string> arrLines;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.compare(0, 12, "StartSaySVM:") == 0)
+                arrLines.push_back(strLine.substr(12));
+        return arrLines;
     }
 
     template <typename PS> static PS * Get(Entity const & a_Entity)

@@ -103,7 +103,8 @@ namespace scriptworld
     X(OnPlayerGameKeyPressed)                                                                                          \
     X(ContinueRoutine)                                                                                                 \
     X(AssessEndPlayerFight)                                                                                            \
-    X(AssessNearestTarget)
+    X(AssessNearestTarget)                                                                                             \
+    X(AssessActive)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -29,25 +29,6 @@ namespace
             ResetVoiceLineMemory();
         }
 
-        // Runs the AI callback for the entity on its own processing unit.
-        static void RunCallback(char const * a_pcName, Entity const & a_Self)
-        {
-            gCScriptProxyAICallback const Proxy{bCString(a_pcName)};
-            gCScriptAdmin *               pAdmin = gCScriptAdmin::GetInstance();
-            ASSERT_NE(Proxy.GetScript(), nullptr) << a_pcName;
-            // As the routine's frame sets it before its callbacks run.
-            Routine(a_Self)->GetSPU().SetSelfEntity(a_Self.GetInstance());
-            pAdmin->RunScriptCallback(const_cast<eSScriptBase *>(Proxy.GetScript()), &Routine(a_Self)->GetSPU());
-        }
-        static std::string State(Entity const & a_Self) { return Routine(a_Self)->GetCurrentState().GetText(); }
-        static void        Target(Entity const & a_Self, Entity const & a_Target)
-        {
-            Npc(a_Self)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
-        }
-        static void Reason(Entity const & a_Self, gEReason a_enuReason)
-        {
-            Npc(a_Self)->SetReason(bTPropertyContainer<gEReason>(a_enuReason));
-        }
         // A stack of that use type equipped to the equip slot (held in the
         // hand too when one is given).
         void Equip(Entity const & a_Entity, gEItemUseType a_enuUseType, int a_iEquipSlot,

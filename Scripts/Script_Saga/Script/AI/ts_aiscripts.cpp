@@ -1,5 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 
@@ -59,4 +61,26 @@ bool AIIsDownOrDead(Entity const & a_Entity)
 {
     gEAIMode const enuMode = AIModeOf(a_Entity);
     return enuMode == gEAIMode_Down || enuMode == gEAIMode_Dead;
+}
+
+Entity AIUnitSelf(gCScriptProcessingUnit * a_pUnit)
+{
+    return Entity(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
+}
+
+Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit)
+{
+    return Entity(a_pUnit ? a_pUnit->GetTargetEntity() : nullptr);
+}
+
+bool AIReperceive(Entity const & a_Self)
+{
+    return gSAIReaction::GetCurrent().TryStartAmongNPCs(a_Self, bCString("AssessActive"));
+}
+
+void AIAlignTo(Entity const & a_Self, Entity const & a_Target)
+{
+    Entity Self = a_Self;
+    Self.SetAlignmentTarget(a_Target);
+    PSNavigation(a_Self).SetIsOnDestination(false);
 }

@@ -9,6 +9,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_scriptentity.h"
 
 extern gCScriptByName const g_AIIsHumanoid;
@@ -43,5 +44,15 @@ gEAttitude AIAttitude(Entity const & a_Self, Entity const & a_Other);
 gEAttitude AIAttitudeToRoomOf(Entity const & a_Self, Entity const & a_Other);
 // The other's AI mode is Down or Dead.
 bool AIIsDownOrDead(Entity const & a_Entity);
+
+// The self and target entity of an AI state or callback: the processing
+// unit's.
+Entity AIUnitSelf(gCScriptProcessingUnit * a_pUnit);
+Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit);
+// Self perceives every NPC anew (AssessActive) and starts the best reaction
+// found; true when one started.
+bool AIReperceive(Entity const & a_Self);
+// Turns self to the target (IsOnDestination is no longer true).
+void AIAlignTo(Entity const & a_Self, Entity const & a_Target);
 
 #endif

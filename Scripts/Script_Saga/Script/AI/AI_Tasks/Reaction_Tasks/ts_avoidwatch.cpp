@@ -1,9 +1,18 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/combat/ts_combatenums.h"
+#include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
 
-// Keeping away from what an NPC will not fight, and watching a fight.
+// Keeping away from what an NPC will not fight (Avoid: it backs off below
+// 400 until beyond 600, and warns once), and watching a fight (Watch: it
+// keeps 500 to 700 away, stops at 600, cheers and waits for a fleeing
+// fighter). The task callbacks but the wait for a fleeing fighter first let
+// the NPC find a stronger reaction (AssessActive).
 
 namespace
 {
@@ -32,5 +41,133 @@ namespace
         }
     }
 
-    gCScriptRegistration const s_RegIsFighter("IsFighter", &IsFighter, __FILE__);
+    gCScriptByName const s_WatchGetElapsedFollowTime("GetElapsedFollowTime");
+    gCScriptByName const s_WatchCheerFight("CheerFight");
+
+    void WatchResume(Entity const & a_Self)
+    {
+        PSRoutine(a_Self).AIContinueRoutine();
+    }
+
+    void WatchStopGoto(Entity const & a_Self)
+    {
+        PSRoutine Routine(a_Self);
+        Routine.AISetLocalCallback(bCString());
+        Routine.StopAIGoto(true);
+    }
+
+    TSBool OnAvoidDamage(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self   = AIUnitSelf(a_pUnit);
+        Entity const Target = AIUnitTarget(a_pUnit);
+        if (AIReperceive(Self))
+            return TSTrue;
+        PSRoutine Routine(Self);
+        if (g_AIHasDangerousWeapon(Target, None) == 1)
+            Routine.SetTaskTime(0.0f);
+        if ((PSCombatSystem(Target).GetCombatMode() == gECombatMode_Melee && Self.GetDistanceTo(Target) > 1000.0f) ||
+            Routine.GetTaskTime() > 5.0f)
+            WatchResume(Self);
+        return TSTrue;
+    }
+
+    // One warning, after 4 seconds; it counts whether or not the limiter
+    // let it be heard.
+    TSBool OnAvoidNuisance(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self   = AIUnitSelf(a_pUnit);
+        Entity const Target = AIUnitTarget(a_pUnit);
+        if (AIReperceive(Self))
+            return TSTrue;
+        PSRoutine Routine(Self);
+        if (Self.GetDistanceTo(Target) > 1000.0f)
+        {
+            SaySVMLimitedByReasonSingle(Self, Target, bCString("YesGetLost"), 7, 3.0f);
+            StartAIReactionDefault(Self, Target, gEAIMode_Observe, gEReason_Nuisance);
+        }
+        else if (AIIs(g_AIIsFighter, Target) && AITargetOf(Target) != Self)
+            StartAIReactionDefault(Self, Target, gEAIMode_Watch, gEReason_Fighter);
+        else if (Routine.PropertyTaskPosition == 0 && Routine.GetTaskTime() > 4.0f)
+        {
+            bool const bHumanoid = g_AIIsHumanoid(Target, None) == 1;
+            SaySVMLimitedByReasonSingle(Self, Target, bCString(bHumanoid ? "LeaveMeAloneNow" : "LeaveMeMonsterNow"), 5,
+                                        3.0f);
+            Routine.PropertyTaskPosition = 1;
+        }
+        return TSTrue;
+    }
+
+    TSBool OnAvoid_GoBack(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self = AIUnitSelf(a_pUnit);
+        if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 600.0f)
+            WatchStopGoto(Self);
+        return TSTrue;
+    }
+
+    // Cheers while the fight is young (its follow time at most 3 seconds)
+    // and nobody waits for a fleeing fighter; a fight over ends the watch.
+    TSBool OnWatchFighter(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self   = AIUnitSelf(a_pUnit);
+        Entity const Target = AIUnitTarget(a_pUnit);
+        if (AIReperceive(Self))
+            return TSTrue;
+        if (!AIIs(g_AIIsFighter, Target))
+        {
+            WatchResume(Self);
+            return TSTrue;
+        }
+        Entity const Fighter = GetPlayerAttackerOrSelf(Target);
+        if (s_WatchGetElapsedFollowTime(Fighter, None) <= 3 && PSRoutine(Fighter).PropertyTaskPosition != 3)
+            s_WatchCheerFight(Self, Target);
+        return TSTrue;
+    }
+
+    TSBool OnWatch_Goto(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self = AIUnitSelf(a_pUnit);
+        PSRoutine    Routine(Self);
+        if (Routine.GetTaskTime() > 5.0f)
+        {
+            Routine.AIFullStop();
+            Routine.AISetTaskCallback(bCString());
+            Routine.AISetState(bCString("ZS_Watch_WaitForFlee"));
+        }
+        else if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) <= 600.0f)
+            WatchStopGoto(Self);
+        return TSTrue;
+    }
+
+    TSBool OnWatch_GoBack(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self = AIUnitSelf(a_pUnit);
+        if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 600.0f)
+            WatchStopGoto(Self);
+        return TSTrue;
+    }
+
+    // The first look only stores the distance (it starts at 0).
+    TSBool OnWatchWaitForFlee(gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const Self      = AIUnitSelf(a_pUnit);
+        float const  fDistance = Self.GetDistanceTo(AIUnitTarget(a_pUnit));
+        PSNpc        Npc(Self);
+        if (fDistance > 1000.0f)
+            WatchResume(Self);
+        else if (Npc.PropertyLastDistToTarget.Get() >= fDistance)
+            PSRoutine(Self).AISetState(bCString("ZS_Watch"));
+        else
+            Npc.PropertyLastDistToTarget = fDistance;
+        return TSTrue;
+    }
+
+    gCScriptRegistration const           s_RegIsFighter("IsFighter", &IsFighter, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnAvoidDamage("OnAvoidDamage", &OnAvoidDamage, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnAvoidNuisance("OnAvoidNuisance", &OnAvoidNuisance, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnAvoid_GoBack("OnAvoid_GoBack", &OnAvoid_GoBack, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnWatchFighter("OnWatchFighter", &OnWatchFighter, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnWatch_Goto("OnWatch_Goto", &OnWatch_Goto, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnWatch_GoBack("OnWatch_GoBack", &OnWatch_GoBack, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnWatchWaitForFlee("OnWatchWaitForFlee", &OnWatchWaitForFlee, __FILE__);
 } // namespace
