@@ -6,6 +6,13 @@
 
 gSArgsForScriptBase::~gSArgsForScriptBase() = default;
 
+gSAIScriptArgs::gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam)
+    : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
+{
+}
+
+gSAIScriptArgs::~gSAIScriptArgs() = default;
+
 gScriptRunTimeSingleState::gScriptRunTimeSingleState() = default;
 
 gScriptRunTimeSingleState::gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept

@@ -1,10 +1,31 @@
 #include "platform/script/ts_pscharactermovement.h"
 
+#include <map>
+#include <set>
+
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    std::set<eCEntity *> & MovementPushable()
+    {
+        static auto * const s_pPushable = new std::set<eCEntity *>;
+        return *s_pPushable;
+    }
+
+    std::map<eCEntity *, PSCharacterMovement::SJumpReport> & MovementReports()
+    {
+        static auto * const s_pReports = new std::map<eCEntity *, PSCharacterMovement::SJumpReport>;
+        return *s_pReports;
+    }
+} // namespace
 
 PSCharacterMovement::PSCharacterMovement(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance()
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance()
                        ? static_cast<gCCharacterMovement_PS *>(
                              a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_CharacterMovement))
                        : nullptr)
@@ -20,4 +41,151 @@ void PSCharacterMovement::SetMovementMode(int a_iMode)
 {
     if (m_pComponent)
         m_pComponent->SetMovementMode(static_cast<gECharMovementMode>(a_iMode));
+}
+
+bool PSCharacterMovement::GetCanBePushedWhileIdle() const
+{
+    return MovementPushable().count(m_Entity.GetInstance()) != 0;
+}
+
+void PSCharacterMovement::SetCanBePushedWhileIdle(bool a_bCan)
+{
+    ScriptLog::Record("CanBePushedWhileIdle", m_Entity, {a_bCan ? "1" : "0"});
+    if (a_bCan && m_Entity.GetInstance())
+        MovementPushable().insert(m_Entity.GetInstance());
+    else
+        MovementPushable().erase(m_Entity.GetInstance());
+}
+
+void PSCharacterMovement::ForgetWishes()
+{
+    MovementPushable().clear();
+    MovementReports().clear();
+}
+
+void PSCharacterMovement::SetReport(Entity const & a_Entity, SJumpReport const & a_Report)
+{
+    MovementReports()[a_Entity.GetInstance()] = a_Report;
+}
+
+PSCharacterMovement::SJumpReport * PSCharacterMovement::GetReport(Entity const & a_Entity)
+{
+    auto It = MovementReports().find(a_Entity.GetInstance());
+    return It == MovementReports().end() ? nullptr : &It->second;
+}
+
+int PSCharacterMovement::DetectJumpMode(int a_iDirection)
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_iJumpMode;
+    return m_pComponent ? m_pComponent->DetectJumpMode(static_cast<gEDirection>(a_iDirection)) : 0;
+}
+
+bool PSCharacterMovement::HasReachedJumpEnd() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_bJumpEndReached;
+    return !m_pComponent || m_pComponent->HasReachedJumpEnd();
+}
+
+float PSCharacterMovement::GetLastJTRJumpFlightDuration() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_fFlight;
+    return m_pComponent ? m_pComponent->GetLastJTRJumpFlightDuration() : 0.0f;
+}
+
+int PSCharacterMovement::GetLastCTRClimbMode() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_iClimbMode;
+    return m_pComponent ? static_cast<int>(m_pComponent->GetLastCTRClimbMode()) : 0;
+}
+
+float PSCharacterMovement::GetLastCTRClimbFlightDuration() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_fClimbFlight;
+    return m_pComponent ? m_pComponent->GetLastCTRClimbFlightDuration() : 0.0f;
+}
+
+bool PSCharacterMovement::GetLastCTRClimbEdgeDetected() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_bEdgeDetected;
+    return m_pComponent && m_pComponent->GetLastCTRClimbEdgeDetected();
+}
+
+bool PSCharacterMovement::HasReachedClimbJumpTarget() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_bJumpTargetReached;
+    return !m_pComponent || m_pComponent->HasReachedClimbJumpTarget();
+}
+
+bool PSCharacterMovement::HasReachedClimbFinalTarget() const
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_bFinalTargetReached;
+    return !m_pComponent || m_pComponent->HasReachedClimbFinalTarget();
+}
+
+void PSCharacterMovement::SetClimbBeginPlayed(bool a_bPlayed)
+{
+    ScriptLog::Record("SetClimbBeginPlayed", m_Entity, {a_bPlayed ? "1" : "0"});
+    if (m_pComponent)
+        m_pComponent->SetClimbBeginPlayed(a_bPlayed);
+}
+
+void PSCharacterMovement::SetClimbLoopPlayed(bool a_bPlayed)
+{
+    ScriptLog::Record("SetClimbLoopPlayed", m_Entity, {a_bPlayed ? "1" : "0"});
+    if (m_pComponent)
+        m_pComponent->SetClimbLoopPlayed(a_bPlayed);
+}
+
+void PSCharacterMovement::EnableGravitation(bool a_bEnable)
+{
+    if (m_pComponent)
+        m_pComponent->EnableGravitation(a_bEnable);
+}
+
+bool PSCharacterMovement::IsGravitationEnabled() const
+{
+    return m_pComponent && m_pComponent->IsGravitationEnabled();
+}
+
+void PSCharacterMovement::DisableRotation(bool a_bDisable)
+{
+    if (m_pComponent)
+        m_pComponent->SetDisableRotation(a_bDisable);
+}
+
+float PSCharacterMovement::GetStepHeight() const
+{
+    return m_pComponent ? m_pComponent->GetStepHeight() : 0.0f;
+}
+
+float PSCharacterMovement::GetFloorY()
+{
+    return m_pComponent ? m_pComponent->GetFloorY() : m_Entity.GetPosition().GetY();
+}
+
+void PSCharacterMovement::PutToGround()
+{
+    ScriptLog::Record("PutToGround", m_Entity);
+    if (m_pComponent)
+        m_pComponent->PutToGround();
+}
+
+void PSCharacterMovement::SetGoalToSelf()
+{
+    ScriptLog::Record("GoalToSelf", m_Entity);
+}
+
+void PSCharacterMovement::StopMovement()
+{
+    ScriptLog::Record("StopMovement", m_Entity);
+    if (m_pComponent)
+        m_pComponent->StopMovement(TSTrue);
 }

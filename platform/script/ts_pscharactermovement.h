@@ -5,6 +5,17 @@
 // character movement component: its movement mode (a gECharMovementMode
 // value). IsValid tells whether the entity carries the component; without
 // it the mode reads 0 and takes no change.
+//
+// Whether an idle character may be pushed is the scripts' wish, kept here
+// per entity (false at first) and logged ("CanBePushedWhileIdle:self:0|1"):
+// the game's movement does not take it yet.
+//
+// Jumps and climbs: the component detects them and reports their flight;
+// a test may give an entity a report of its own (SetJumpReport,
+// SetClimbReport), which then answers in place of the component's. The
+// goal set to the character's own place and the stop are logged
+// ("GoalToSelf:self", "StopMovement:self"). Without the component and a
+// report there is no jump or climb, and every target counts as reached.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -24,8 +35,48 @@ public:
 
     int  GetMovementMode() const;
     void SetMovementMode(int a_iMode);
+    // --- jump and climb ---
+    int   DetectJumpMode(int a_iDirection);
+    bool  HasReachedJumpEnd() const;
+    float GetLastJTRJumpFlightDuration() const;
+    int   GetLastCTRClimbMode() const;
+    float GetLastCTRClimbFlightDuration() const;
+    bool  GetLastCTRClimbEdgeDetected() const;
+    bool  HasReachedClimbJumpTarget() const;
+    bool  HasReachedClimbFinalTarget() const;
+    void  SetClimbBeginPlayed(bool a_bPlayed);
+    void  SetClimbLoopPlayed(bool a_bPlayed);
+    void  EnableGravitation(bool a_bEnable);
+    bool  IsGravitationEnabled() const;
+    void  DisableRotation(bool a_bDisable);
+    float GetStepHeight() const;
+    float GetFloorY();
+    void  PutToGround();
+    void  SetGoalToSelf();
+    void  StopMovement();
+
+    bool GetCanBePushedWhileIdle() const;
+    void SetCanBePushedWhileIdle(bool a_bCan);
+    // Forgets every entity's wish and report.
+    static void ForgetWishes();
+
+    // --- test controls ------------------------------------------------------------------------------
+    struct SJumpReport
+    {
+        int   m_iJumpMode           = 0;
+        float m_fFlight             = 0.0f;
+        bool  m_bJumpEndReached     = false;
+        int   m_iClimbMode          = 0;
+        float m_fClimbFlight        = 0.0f;
+        bool  m_bEdgeDetected       = false;
+        bool  m_bJumpTargetReached  = true;
+        bool  m_bFinalTargetReached = true;
+    };
+    static void          SetReport(Entity const & a_Entity, SJumpReport const & a_Report);
+    static SJumpReport * GetReport(Entity const & a_Entity);
 
 private:
+    Entity                   m_Entity;
     gCCharacterMovement_PS * m_pComponent;
 };
 

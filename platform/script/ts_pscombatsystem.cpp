@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"

@@ -108,13 +108,52 @@ void PSNavigation::ForgetGotos()
     ScriptGotos().clear();
 }
 
-Entity PSNavigation::GetSleepingPoint() const
+void PSNavigation::SetCurrentDestinationPoint(Entity const & a_Point)
 {
-    return Entity(m_pComponent ? m_pComponent->GetCurrentSleepingPoint() : nullptr);
+    if (m_pComponent)
+        m_pComponent->SetCurrentDestinationPointProxy(eCEntityProxy(a_Point.GetInstance()));
 }
 
 void PSNavigation::SetIsOnDestination(bool a_bOnDestination)
 {
     if (m_pComponent)
         m_pComponent->SetIsOnDestination(a_bOnDestination);
+}
+
+int PSNavigation::GetGotoStatus() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetGotoStatus()) : 0;
+}
+
+Entity PSNavigation::GetSleepingPoint() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentSleepingPoint() : nullptr);
+}
+
+Entity PSNavigation::GetWorkingPoint() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentWorkingPoint() : nullptr);
+}
+
+Entity PSNavigation::GetRelaxingPoint() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentRelaxingPoint() : nullptr);
+}
+
+void PSNavigation::SetSleepingPoint(Entity const & a_Point)
+{
+    if (m_pComponent)
+        m_pComponent->SetCurrentSleepingPoint(a_Point.GetInstance());
+}
+
+void PSNavigation::SetWorkingPoint(Entity const & a_Point)
+{
+    if (m_pComponent)
+        m_pComponent->SetCurrentWorkingPoint(a_Point.GetInstance());
+}
+
+void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
+{
+    if (m_pComponent)
+        m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
 }

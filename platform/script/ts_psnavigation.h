@@ -48,12 +48,21 @@ public:
     // position.
     bCVector GetTargetPosition() const;
 
+    void SetCurrentDestinationPoint(Entity const & a_Point);
+    void SetIsOnDestination(bool a_bOnDestination);
+    // A gEGotoStatus value; 0 (idle) without the component.
+    int GetGotoStatus() const;
+    // The current routine's points; None without the component or routine.
+    Entity GetSleepingPoint() const;
+    Entity GetWorkingPoint() const;
+    Entity GetRelaxingPoint() const;
+    void   SetSleepingPoint(Entity const & a_Point);
+    void   SetWorkingPoint(Entity const & a_Point);
+    void   SetRelaxingPoint(Entity const & a_Point);
+
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();
-    // The bed the character sleeps in now; None without one.
-    Entity GetSleepingPoint() const;
-    void   SetIsOnDestination(bool a_bOnDestination);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

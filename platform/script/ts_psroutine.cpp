@@ -1,5 +1,7 @@
 #include "platform/script/ts_psroutine.h"
 
+#include <set>
+
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -12,6 +14,12 @@ namespace
         if (a_pComponent)
             a_pComponent->GetSPU().SetSelfEntity(a_pComponent->GetEntity());
         return a_pComponent;
+    }
+
+    std::set<eCEntity *> & RoutineAmbientLoops()
+    {
+        static auto * const s_pLoops = new std::set<eCEntity *>;
+        return *s_pLoops;
     }
 } // namespace
 
@@ -70,6 +78,35 @@ void PSRoutine::SetAniState(gEAniState a_enuState, gEAniState a_enuFallback)
 {
     PropertyAniState         = a_enuState;
     PropertyFallbackAniState = a_enuFallback;
+}
+
+Entity PSRoutine::GetActionTarget() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetActionTarget().GetEntity() : nullptr);
+}
+
+void PSRoutine::SetActionTarget(Entity const & a_Target)
+{
+    if (m_pComponent)
+        m_pComponent->SetActionTarget(eCEntityProxy(a_Target.GetInstance()));
+}
+
+bool PSRoutine::GetLastAmbientWasLoop() const
+{
+    return RoutineAmbientLoops().count(m_Entity.GetInstance()) != 0;
+}
+
+void PSRoutine::SetLastAmbientWasLoop(bool a_bLoop)
+{
+    if (a_bLoop && m_Entity.GetInstance())
+        RoutineAmbientLoops().insert(m_Entity.GetInstance());
+    else
+        RoutineAmbientLoops().erase(m_Entity.GetInstance());
+}
+
+void PSRoutine::ForgetAmbientLoops()
+{
+    RoutineAmbientLoops().clear();
 }
 
 float PSRoutine::GetTaskTime() const

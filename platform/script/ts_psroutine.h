@@ -39,6 +39,14 @@ public:
     void StopAIGoto(bool a_bPlain);
     // The animation state and the one to fall back to.
     void SetAniState(gEAniState a_enuState, gEAniState a_enuFallback);
+    // The action's target (ActionTarget).
+    Entity GetActionTarget() const;
+    void   SetActionTarget(Entity const & a_Target);
+    // Whether the last ambient animation was a loop: the scripts' own
+    // memory, kept here per entity (false at first).
+    bool        GetLastAmbientWasLoop() const;
+    void        SetLastAmbientWasLoop(bool a_bLoop);
+    static void ForgetAmbientLoops();
 
 private:
     Entity               m_Entity;

@@ -39,6 +39,7 @@ namespace
         std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
         std::map<eCEntity *, bCVector>               m_mapVelocities;
         std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
+        float                                        m_fPlayingTime = -1.0f;
     };
 
     STestControls & Controls()
@@ -119,6 +120,8 @@ float Entity::GetPlayingTimeInSeconds()
 {
     // The time played, not the world's date, in seconds: the clock's own
     // count (the session's hours would round).
+    if (Controls().m_fPlayingTime >= 0.0f)
+        return Controls().m_fPlayingTime;
     gCClock_PS const * pClock = gCSession::GetInstance() ? gCSession::GetWorldClock() : nullptr;
     if (!pClock)
         return 0.0f;
@@ -251,6 +254,12 @@ void Entity::ResetTestControls()
     Test.m_setAreaProperties.clear();
     Test.m_mapVelocities.clear();
     Test.m_mapPropertyNames.clear();
+    Test.m_fPlayingTime = -1.0f;
+}
+
+void Entity::InjectPlayingTime(float a_fSeconds)
+{
+    Controls().m_fPlayingTime = a_fSeconds;
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)

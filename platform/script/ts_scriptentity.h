@@ -83,6 +83,9 @@ public:
     static void SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea);
     static void SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity);
     static void SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames);
+    // A playing time in seconds that answers in place of the session's (a
+    // benchmark without a world); below 0 gives the session's back.
+    static void InjectPlayingTime(float a_fSeconds);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -116,6 +119,16 @@ public:
     void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
     // Nearest to this entity first; equally near ones keep their order.
     void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
+    // Animation names of our own that spell out their arguments
+    // (ts_scriptanimation.h); StartPlayAni and EnableCollisionWith are
+    // logged ("StartPlayAni:self:name:speed:0|1", "EnableCollisionWith:
+    // self:other:0|1").
+    bCString GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRightUse, bCString const & a_strPhase,
+                    int a_iDirection, bool a_bFlag, int a_iPose, int a_iAniState, bool a_bBabe) const;
+    bCString GetAni(bCString const & a_strAction, bCString const & a_strPhase, int a_iDirection, bool a_bFlag,
+                    int a_iPose, int a_iAniState) const;
+    void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
+    void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
 
     bCString GetName() const;
     bool     IsStanding() const;

@@ -120,8 +120,59 @@ namespace scriptworld
         return nullptr;
     }
 
+    typedef std::function<TSBool(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)> FAIAnswer;
+
+    inline std::map<std::string, FAIAnswer> & AIAnswers()
+    {
+        static std::map<std::string, FAIAnswer> s_mapAnswers;
+        return s_mapAnswers;
+    }
+
+    // An AI function stub: logs "name" and finishes, unless the test gave
+    // it an answer.
+    template <char const * NAME>
+    TSBool AIStub(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        auto const It = AIAnswers().find(NAME);
+        if (It != AIAnswers().end())
+            return It->second(a_Stack, a_pUnit);
+        CallLog().push_back(NAME);
+        return TSTrue;
+    }
+
+#define TS_SCRIPTWORLD_AISTUBS(X)                                                                                      \
+    X(_AI_HoldInventoryItems)                                                                                          \
+    X(_AI_HoldItems)                                                                                                   \
+    X(_AI_StandUp)                                                                                                     \
+    X(_AI_ChangeAction)                                                                                                \
+    X(_AI_LoopAction)                                                                                                  \
+    X(_AI_AniStateAction)                                                                                              \
+    X(_AI_Action)
+
+#define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
+    TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
+#undef TS_SCRIPTWORLD_AINAME
+
+    inline gFScriptAIFunction FindAIStub(std::string const & a_strName)
+    {
+#define TS_SCRIPTWORLD_AIFIND(NAME)                                                                                    \
+    if (a_strName == #NAME)                                                                                            \
+        return &AIStub<g_acAI##NAME>;
+        TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AIFIND)
+#undef TS_SCRIPTWORLD_AIFIND
+        return nullptr;
+    }
+
     inline void Unregister(gSScriptDLL & a_DLL)
     {
+        for (TSI32 i = 0; i < a_DLL.m_arrAIFunctions.GetCount(); ++i)
+        {
+            eSScriptBase * pRecord   = a_DLL.m_arrAIFunctions[i];
+            pRecord->m_pfnFunction   = nullptr;
+            pRecord->m_pScriptModule = nullptr;
+            eCScriptFunctionMap::GetInstance().UnRegisterScriptAIFunction(pRecord);
+        }
+        a_DLL.m_arrAIFunctions.RemoveAll();
         for (TSI32 i = 0; i < a_DLL.m_arrScripts.GetCount(); ++i)
         {
             eSScriptBase * pRecord   = a_DLL.m_arrScripts[i];
@@ -148,12 +199,22 @@ protected:
         ASSERT_NE(pAdmin, nullptr);
         scriptworld::CallLog().clear();
         scriptworld::Answers().clear();
+        scriptworld::AIAnswers().clear();
         ScriptLog::Take();
         Entity::ResetTestControls();
         Entity::SetRandomSeed(95);
         PSNavigation::ForgetGotos();
         for (std::string const & strName : m_arrStubNames)
         {
+            if (gFScriptAIFunction const pfnAIStub = scriptworld::FindAIStub(strName))
+            {
+                gSScriptRegistryEntry Entry;
+                Entry.m_strName       = strName.c_str();
+                Entry.m_strSourcePath = __FILE__;
+                Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(pfnAIStub);
+                m_Stubs.m_arrAIFunctions.Add(Entry);
+                continue;
+            }
             gFScript const pfnStub = scriptworld::FindStub(strName);
             ASSERT_NE(pfnStub, nullptr) << strName;
             gSScriptRegistryEntry Entry;
@@ -182,6 +243,7 @@ protected:
         PSNavigation::ForgetGotos();
         Entity::ResetTestControls();
         scriptworld::Answers().clear();
+        scriptworld::AIAnswers().clear();
         m_pWorld.reset();
         m_Game.Stop();
     }

@@ -1,5 +1,6 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"

@@ -1,0 +1,86 @@
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+
+#include <string>
+
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptprocessingunit.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psitem.h"
+#include "platform/script/ts_scriptlog.h"
+
+gCAICommand::gCAICommand(char const * a_pcName) : m_Proxy(bCString(a_pcName)), m_strName(a_pcName) {}
+
+TSBool gCAICommand::operator()(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                               gSArgsForScriptBase * a_pRecord) const
+{
+    if (!a_pRecord)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(
+            bCString::GetFormattedString("Script_Saga: no memory for the arguments of \"%s\"; the command is passed "
+                                         "over",
+                                         m_strName.GetText())
+                .GetText(),
+            "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand", __LINE__);
+        return TSTrue;
+    }
+    if (!a_pUnit)
+    {
+        delete a_pRecord;
+        return TSTrue;
+    }
+    return a_pUnit->CallAIFunction(m_Proxy, a_Stack, a_pUnit, a_pRecord);
+}
+
+bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target,
+              bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay, bool a_bFitDuration)
+{
+    ScriptLog::Record("PlayAni", a_Self,
+                      {a_strMotion.GetText(), ScriptLog::NameOf(a_Target), a_bBackwards ? "1" : "0",
+                       bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bOverlay ? "1" : "0",
+                       a_bFitDuration ? "1" : "0"});
+    gSAIPlayAniInstrArgs Args;
+    Args.m_pEntity         = a_Self.GetInstance();
+    Args.m_pInteractObject = a_Target.GetInstance();
+    Args.m_strMotion       = a_strMotion;
+    Args.m_bBackwards      = a_bBackwards;
+    Args.m_fSpeed          = a_fSpeed;
+    Args.m_bOverlay        = a_bOverlay;
+    Args.m_bFitDuration    = a_bFitDuration;
+    return gCScriptProcessingUnit::sAIPlayAniInstr(&Args, a_pUnit, false);
+}
+
+bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_iMilliseconds)
+{
+    ScriptLog::Record("Wait", a_Self, {std::to_string(a_iMilliseconds)});
+    gSAIWaitInstrArgs Args;
+    Args.m_pEntity     = a_Self.GetInstance();
+    Args.m_iDurationMs = a_iMilliseconds;
+    return gCScriptProcessingUnit::sAIWaitInstr(&Args, a_pUnit, false);
+}
+
+bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
+              TSI32 a_iGotoKind)
+{
+    ScriptLog::Record("Goto", a_Self,
+                      {ScriptLog::NameOf(a_Target), std::to_string(a_iWalkMode), std::to_string(a_iGotoKind)});
+    gSAIGotoInstrArgs Args;
+    Args.m_bUsePosition = false;
+    Args.m_pEntity      = a_Self.GetInstance();
+    Args.m_pTarget      = a_Target.GetInstance();
+    Args.m_iWalkMode    = a_iWalkMode;
+    Args.m_enuGotoKind  = static_cast<gEDirection>(a_iGotoKind);
+    Args.m_iTimeLimitMs = 0;
+    return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
+}
+
+void g_AIRepeatFrom(bTObjStack<gScriptRunTimeSingleState> & a_Stack, TSI32 a_iStep)
+{
+    if (a_Stack.GetCount() != 0)
+        a_Stack.Top().m_iStep = a_iStep;
+}
+
+int g_AILeftUseType(Entity const & a_Entity)
+{
+    return static_cast<int>(PSItem(PSInventory(a_Entity).GetLeftHandItem()).GetUseType());
+}

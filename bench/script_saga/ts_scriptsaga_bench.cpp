@@ -1,0 +1,203 @@
+// The script library's reaction broadcast, AI command call and voice-line
+// limiter.
+//
+// BM_AIReaction_BroadcastToNPCs200: one broadcast to 200 NPCs (navigation,
+// routine and character components) of a subject, with a candidate script
+// that decides nothing (the cheap case every perception call starts with):
+// the per-mode count of who targets the subject, then for each NPC the
+// record reset, the perception test and the candidate call by name.
+// Baseline: the 200 x 200 distances between the same NPCs.
+//
+// BM_ScriptSaga_CallAICommand1000: 1,000 calls per iteration of an AI
+// function that finishes at once, in the five steps every command call
+// takes (record made, filled, CallAIFunction on the unit's stack, the
+// element pushed, run through the admin and popped). Baseline: 1,000 direct
+// calls of the function.
+//
+// BM_ScriptSaga_SaySVMLimited1000: 1,000 limited voice lines per iteration
+// in a slot whose interval has not passed (the limiter's usual answer): the
+// dialogue's end, the speaker's kind asked by name ("IsHumanoid"), the slot
+// compared. Baseline: 1,000 array look-ups and compares.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bench/game/ts_benchgameenv.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptprocessingunit.h"
+#include "game/script/ts_scriptregistry.h"
+
+namespace
+{
+    constexpr int s_iNPCs  = 200;
+    constexpr int s_iCalls = 1000;
+
+    TSI32 Bench_Assess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        return 0;
+    }
+
+    __attribute__((noinline)) TSBool Bench_Done(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)
+    {
+        return TSTrue;
+    }
+
+    template <typename F> gSScriptRegistryEntry BenchEntry(char const * a_pcName, F a_pfnFunction)
+    {
+        gSScriptRegistryEntry Result;
+        Result.m_strName     = a_pcName;
+        Result.m_pfnFunction = reinterpret_cast<gFScriptRegistryFunction>(a_pfnFunction);
+        return Result;
+    }
+
+    struct SSagaSetup
+    {
+        SSagaSetup()
+        {
+            g_BenchGameEnvironment();
+            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
+            pAdmin = new gCScriptAdmin;
+            Registry.m_arrScripts.Add(BenchEntry("Bench_Assess", &Bench_Assess));
+            Registry.m_arrAIFunctions.Add(BenchEntry("Bench_Done", &Bench_Done));
+            pAdmin->RegisterScriptDLL(BenchDLL, Registry);
+            pAdmin->RegisterScriptDLL(SagaDLL, *ScriptInit());
+            for (int i = 0; i < s_iNPCs; ++i)
+            {
+                auto * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                pEntity->SetName(bCString::GetFormattedString("Npc_%03d", i));
+                bCMatrix matWorld;
+                matWorld.SetToRotationAxisY(0.0f);
+                matWorld.ModifyTranslation(
+                    bCVector(static_cast<float>(i % 20) * 150.0f, 0.0f, static_cast<float>(i / 20) * 150.0f));
+                pEntity->SetWorldMatrix(matWorld);
+                auto * pRoutine = new gCScriptRoutine_PS;
+                pRoutine->SetAIMode(gEAIMode_Routine);
+                pEntity->AddPropertySet(pRoutine);
+                pRoutine->ReleaseReference();
+                for (eCEntityPropertySet * pSet : {static_cast<eCEntityPropertySet *>(new gCNavigation_PS),
+                                                   static_cast<eCEntityPropertySet *>(new gCNPC_PS)})
+                {
+                    pEntity->AddPropertySet(pSet);
+                    pSet->ReleaseReference();
+                }
+                arrNPCs.push_back(Entity(pEntity));
+                arrEntities.push_back(pEntity);
+            }
+            Entity::InjectPlayingTime(1000.0f);
+        }
+
+        gCScriptAdmin *                pAdmin = nullptr;
+        gSScriptRegistry               Registry{};
+        gSScriptDLL                    BenchDLL;
+        gSScriptDLL                    SagaDLL;
+        std::vector<Entity>            arrNPCs;
+        std::vector<eCDynamicEntity *> arrEntities;
+        gCScriptProcessingUnit         Unit;
+    };
+
+    SSagaSetup & SagaSetup()
+    {
+        static SSagaSetup * s_pSetup = new SSagaSetup;
+        return *s_pSetup;
+    }
+
+    void BM_AIReaction_BroadcastToNPCs200(benchmark::State & a_State)
+    {
+        SSagaSetup &   Setup   = SagaSetup();
+        Entity const   Subject = Setup.arrNPCs.front();
+        bCString const strAssess("Bench_Assess");
+        for (auto _ : a_State)
+            benchmark::DoNotOptimize(gSAIReaction::GetCurrent().BroadcastToNPCs(Subject, strAssess));
+    }
+    BENCHMARK(BM_AIReaction_BroadcastToNPCs200);
+
+    void BM_Baseline_PairDistances200(benchmark::State & a_State)
+    {
+        std::vector<bCVector> arrPositions;
+        for (int i = 0; i < s_iNPCs; ++i)
+            arrPositions.emplace_back(static_cast<float>(i % 20) * 150.0f, 0.0f, static_cast<float>(i / 20) * 150.0f);
+        for (auto _ : a_State)
+        {
+            float fSum = 0.0f;
+            for (bCVector const & vecA : arrPositions)
+                for (bCVector const & vecB : arrPositions)
+                    fSum += std::sqrt((vecB - vecA).GetSquareMagnitude());
+            benchmark::DoNotOptimize(fSum);
+        }
+    }
+    BENCHMARK(BM_Baseline_PairDistances200);
+
+    void BM_ScriptSaga_CallAICommand1000(benchmark::State & a_State)
+    {
+        SSagaSetup &      Setup = SagaSetup();
+        gCAICommand const Command("Bench_Done");
+        eCEntity *        pSelf = Setup.arrEntities.front();
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iCalls; ++i)
+            {
+                auto * pRecord = new (std::nothrow) gSAIScriptArgs(pSelf, nullptr);
+                benchmark::DoNotOptimize(Command(Setup.Unit.GetStack(), &Setup.Unit, pRecord));
+            }
+    }
+    BENCHMARK(BM_ScriptSaga_CallAICommand1000);
+
+    void BM_Baseline_DirectAIFunction1000(benchmark::State & a_State)
+    {
+        SSagaSetup & Setup = SagaSetup();
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iCalls; ++i)
+                benchmark::DoNotOptimize(Bench_Done(Setup.Unit.GetStack(), &Setup.Unit));
+    }
+    BENCHMARK(BM_Baseline_DirectAIFunction1000);
+
+    void BM_ScriptSaga_SaySVMLimited1000(benchmark::State & a_State)
+    {
+        SSagaSetup &   Setup   = SagaSetup();
+        Entity const   Speaker = Setup.arrNPCs[1];
+        Entity const   Other   = Setup.arrNPCs[2];
+        bCString const strLine("Greet");
+        ResetVoiceLineMemory();
+        SaySVMLimitedSlot1Single(Speaker, Other, strLine);
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iCalls; ++i)
+                benchmark::DoNotOptimize(SaySVMLimitedSlot1Single(Speaker, Other, strLine));
+    }
+    BENCHMARK(BM_ScriptSaga_SaySVMLimited1000);
+
+    struct SBaselineSlot
+    {
+        int   m_iPriority = 0;
+        float m_fTime     = 0.0f;
+    };
+
+    void BM_Baseline_SlotCompare1000(benchmark::State & a_State)
+    {
+        SBaselineSlot arrSlots[32] = {};
+        arrSlots[1].m_fTime        = 1000.0f;
+        volatile int   iSlot       = 1;
+        volatile float fNow        = 1000.0f;
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iCalls; ++i)
+            {
+                SBaselineSlot const & Slot = arrSlots[iSlot];
+                benchmark::DoNotOptimize(fNow - Slot.m_fTime >= 3.0f || Slot.m_iPriority < 0);
+            }
+    }
+    BENCHMARK(BM_Baseline_SlotCompare1000);
+} // namespace

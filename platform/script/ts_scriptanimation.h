@@ -1,0 +1,55 @@
+#ifndef TS_SCRIPTANIMATION_H_INCLUDED
+#define TS_SCRIPTANIMATION_H_INCLUDED
+
+// The action and phase names the scripting library exports besides those
+// of ts_scriptactions.h, and PSAnimation, the wrapper of an entity's
+// animation as scripts ask it.
+//
+// Animation names: Entity::GetAni and its siblings build names of our own
+// that spell out every argument, "Ani|<action>|<phase>|L<left use>|R<right
+// use>|D<direction>|F<flag>|P<pose>|S<ani-state argument>|B<babe>" (hold
+// and overlay names begin "HoldAni", "HoldOverlayAni", "OverlayAni" and
+// carry the hold types in place of the use types), so that what a script
+// passed can be read back from the name. The game has no animation by such
+// a name, and a play instruction of one finishes at once.
+//
+// PSAnimation: StopAni and the ambient variation exclusion are logged
+// (ScriptLog "StopAni:self:motion:blend", "UseAmbientVariationExclusion:
+// self"); the current direction of the entity's animation is 0 here.
+
+#include "bedrock/kernel/ts_string.h"
+#include "platform/script/ts_scriptentity.h"
+#include "script_export.h"
+
+SCRIPT_EXPORT extern bCString const g_strAction_Ambient;
+SCRIPT_EXPORT extern bCString const g_strAction_BabeAmbient;
+SCRIPT_EXPORT extern bCString const g_strAction_Stand;
+SCRIPT_EXPORT extern bCString const g_strAction_Say;
+SCRIPT_EXPORT extern bCString const g_strAction_Jump;
+SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
+SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
+
+SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
+SCRIPT_EXPORT extern bCString const g_strPhase_End;
+SCRIPT_EXPORT extern bCString const g_strPhase_Loop;
+SCRIPT_EXPORT extern bCString const g_strPhase_Ambient;
+SCRIPT_EXPORT extern bCString const g_strPhase_Run;
+SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
+SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
+
+class SCRIPT_EXPORT PSAnimation
+{
+public:
+    explicit PSAnimation(Entity const & a_Entity) : m_Entity(a_Entity) {}
+    PSAnimation(PSAnimation const &)             = delete;
+    PSAnimation & operator=(PSAnimation const &) = delete;
+
+    int  GetDirection() const { return 0; }
+    void StopAni(int a_iMotion, int a_iBlend);
+    void UseAmbientVariationExclusionForNextAnimation();
+
+private:
+    Entity m_Entity;
+};
+
+#endif
