@@ -147,7 +147,8 @@ namespace scriptworld
     X(_AI_ChangeAction)                                                                                                \
     X(_AI_LoopAction)                                                                                                  \
     X(_AI_AniStateAction)                                                                                              \
-    X(_AI_Action)
+    X(_AI_Action)                                                                                                      \
+    X(_AI_Delay)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)

@@ -2,13 +2,17 @@
 // configuration, what self can fight with, and the callbacks that watch a
 // fight, an approach or a wait.
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/script/ts_scriptproxyaicallback.h"
+#include "game/script/ts_scriptproxyaifunction.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -286,4 +290,234 @@ TEST_F(Attack, LocalCallbacksBreakOff)
     RunCallback("OnAttack_GoLeft", Self);
     EXPECT_EQ(State(Self), "ZS_Attack_Loop");
     Lines();
+}
+
+namespace
+{
+    // The fight's states and moves, with the AI commands of other parts as
+    // stubs that finish at once.
+    class AttackStates : public CReactionWorld
+    {
+    protected:
+        AttackStates()
+            : CReactionWorld(
+                  {"IsHumanoid", "ContinueRoutine", "CanRoar", "_AI_Delay", "_AI_StandUp", "_AI_HoldInventoryItems"})
+        {
+        }
+        void SetUp() override
+        {
+            CReactionWorld::SetUp();
+            AnswerFor("IsHumanoid", "", 1);
+            scriptworld::AIAnswers()["_AI_HoldInventoryItems"] =
+                [this](bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
+            {
+                auto * pRecord = g_GetAIArgs<gSArgsFor__AI_HoldInventoryItems>(a_Stack);
+                if (pRecord)
+                    m_arrHeld.push_back(std::to_string(pRecord->LeftStack) + "," + std::to_string(pRecord->RightStack));
+                return TSTrue;
+            };
+        }
+        void TearDown() override
+        {
+            scriptworld::AIAnswers().clear();
+            CReactionWorld::TearDown();
+        }
+        // Enters the state and runs it once, as a frame would.
+        static void RunState(Entity const & a_Self, char const * a_pcState)
+        {
+            gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
+            Unit.SetSelfEntity(a_Self.GetInstance());
+            Unit.SetCurrentAIState(bCString(a_pcState));
+            gCScriptAdmin::GetInstance()->RunScriptState(bCString(a_pcState), Unit.GetStack(), &Unit);
+        }
+        // Runs the move as the combat system does: on top of the stack with
+        // the (self, combat target) record.
+        static void RunMove(Entity const & a_Self, char const * a_pcMove)
+        {
+            gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
+            Unit.SetSelfEntity(a_Self.GetInstance());
+            Unit.CallAIFunction(gCScriptProxyAIFunction(bCString(a_pcMove)),
+                                new gSAIScriptArgs(a_Self.GetInstance(), AITarget(a_Self).GetInstance()));
+        }
+        static Entity AITarget(Entity const & a_Self)
+        {
+            return Entity(Npc(a_Self)->GetCurrentTargetEntity().GetEntity());
+        }
+        static std::vector<std::string> Instructions()
+        {
+            std::vector<std::string> arrLines;
+            for (std::string const & strLine : ScriptLog::Take())
+                if (strLine.compare(0, 5, "Goto:") == 0 || strLine.compare(0, 5, "Wait:") == 0 ||
+                    strLine.compare(0, 8, "PlayAni:") == 0 || strLine.compare(0, 11, "CombatMove:") == 0)
+                    arrLines.push_back(strLine);
+            return arrLines;
+        }
+        void Equip(Entity const & a_Entity, gEItemUseType a_enuUseType, gEEquipSlot a_enuSlot,
+                   gESlot a_enuHand = gESlot_None)
+        {
+            gCInventory_PS * pInventory = Get<gCInventory_PS>(a_Entity);
+            TSI32 const      iStack = pInventory->CreateItems(MakeItem("It_Kit", a_enuUseType), 1, gEStackType_Normal);
+            pInventory->GetStack(iStack)->SetEquipSlot(bTPropertyContainer<gEEquipSlot>(a_enuSlot));
+            pInventory->GetStack(iStack)->SetSlot(a_enuHand);
+        }
+
+        std::vector<std::string> m_arrHeld;
+    };
+} // namespace
+
+// The fight begins: a fight with the player is remembered as running, the
+// NPC stands up, and OnAttack watches the loop.
+TEST_F(AttackStates, AttackStartsTheLoop)
+{
+    Entity const Player = Hero(bCVector(0, 0, 300));
+    Entity const Self   = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
+    Target(Self, Player);
+    RunState(Self, "ZS_Attack");
+    EXPECT_EQ(Npc(Self)->GetLastFightAgainstPlayer().GetValue(), gEFight_Running);
+    EXPECT_EQ(Routine(Self)->GetSPU().AIGetTaskCallback(), bCString("OnAttack"));
+    EXPECT_EQ(State(Self), "ZS_Attack_Loop");
+    EXPECT_EQ(CallsOf("_AI_Delay").size() + CallsOf("_AI_StandUp").size(), 0u) << "stubs log bare names";
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"_AI_Delay", "_AI_StandUp"}));
+}
+
+// The loop: no target in the fight ends it; otherwise the weapon is
+// chosen and the move the fight AI picks is made, or the NPC waits.
+TEST_F(AttackStates, LoopChoosesWeaponThenMoveOrWait)
+{
+    Entity const Self  = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
+    Entity const Enemy = Fighter("Enemy", gESpecies_Human, gEGuild_None, gEAIMode_None, bCVector(0, 0, 90));
+    Target(Self, Enemy);
+    RunState(Self, "ZS_Attack_Loop");
+    EXPECT_EQ(CallsOf("ContinueRoutine"), std::vector<std::string>{"ContinueRoutine:Self:None:0"});
+    Calls();
+
+    Routine(Enemy)->SetAIMode(gEAIMode_Attack);
+    Equip(Self, gEItemUseType_1H, gEEquipSlot_MeleeWeapon);
+    PSCombatSystem::SetFakeNextMoves(Self, {9});
+    RunState(Self, "ZS_Attack_Loop");
+    EXPECT_EQ(m_arrHeld, std::vector<std::string>{"-1,0"}) << "the melee weapon, no shield nor fist";
+    EXPECT_EQ(Routine(Self)->GetTaskPosition(), 1);
+    EXPECT_EQ(State(Self), "ZS_Attack_CombatMove");
+    RunState(Self, "ZS_Attack_CombatMove");
+    EXPECT_EQ(Instructions(), std::vector<std::string>{"CombatMove:Self:9"});
+    RunState(Self, "ZS_Attack_Loop");
+    EXPECT_EQ(State(Self), "ZS_Attack_Wait") << "no move chosen";
+    RunState(Self, "ZS_Attack_Wait");
+    EXPECT_EQ(Instructions(), std::vector<std::string>{"Wait:Self:100"});
+    EXPECT_EQ(Routine(Self)->GetSPU().AIGetLocalCallback(), bCString("OnAttack_Wait"));
+    // Out of reach the wait becomes a chase, counting the follow time.
+    MoveTo(Enemy, bCVector(0, 0, 400));
+    RunState(Self, "ZS_Attack_Wait");
+    EXPECT_EQ(State(Self), "ZS_Attack_FollowTarget");
+    Routine(Self)->GetSPU().AISetTaskTime(7.0f);
+    RunState(Self, "ZS_Attack_FollowTarget");
+    EXPECT_EQ(Routine(Self)->GetTaskPosition(), 2);
+    EXPECT_FLOAT_EQ(Routine(Self)->GetSPU().AIGetTaskTime(), 0.0f);
+    EXPECT_EQ(Instructions(), std::vector<std::string>{"Goto:Self:Enemy:2:1"});
+}
+
+// The weapon for the distance: a magic user at 1200 without a readied
+// spell takes the bow, without a bow its melee weapon; the fists when the
+// hands would give no melee; in the wished mode nothing is done.
+TEST_F(AttackStates, SelectWeaponByTheWishedHold)
+{
+    Entity const Mage = Fighter("Mage");
+    Entity const Far  = Fighter("Far", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 1200));
+    Target(Mage, Far);
+    Get<gCSkills_PS>(Mage)->SetSkillBaseValue(gESkill_Magic_Circle, 1);
+    Template const LeftFist(MakeItem("It_LeftFist", gEItemUseType_Fist));
+    Template const RightFist(MakeItem("It_RightFist", gEItemUseType_Fist));
+    PSCombatSystem::SetFakeFistItems(Mage, LeftFist, RightFist);
+    RunMove(Mage, "SelectWeapon");
+    EXPECT_EQ(m_arrHeld, std::vector<std::string>{"0,1"}) << "no melee weapon: both fists";
+    m_arrHeld.clear();
+    Equip(Mage, gEItemUseType_Bow, gEEquipSlot_RangedWeapon); // 2
+    RunMove(Mage, "SelectWeapon");
+    EXPECT_EQ(m_arrHeld, std::vector<std::string>{"2,-1"});
+    m_arrHeld.clear();
+    Equip(Mage, gEItemUseType_MagicFireball, gEEquipSlot_Magic); // 3
+    RunMove(Mage, "SelectWeapon");
+    EXPECT_EQ(m_arrHeld, std::vector<std::string>{"3,-1"});
+    m_arrHeld.clear();
+    Get<gCInventory_PS>(Mage)->GetStack(3)->SetSlot(gESlot_LeftHand);
+    RunMove(Mage, "SelectWeapon");
+    EXPECT_TRUE(m_arrHeld.empty()) << "already in magic mode";
+    // Near: a staff in the left hand is taken to the right, the fist left.
+    Entity const Monk = Fighter("Monk");
+    Entity const Near = Fighter("Near", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 200));
+    Target(Monk, Near);
+    PSCombatSystem::SetFakeFistItems(Monk, LeftFist, RightFist);
+    Equip(Monk, gEItemUseType_Staff, gEEquipSlot_None, gESlot_LeftHand); // 0
+    RunMove(Monk, "SelectWeapon");
+    EXPECT_EQ(m_arrHeld, std::vector<std::string>{"1,0"});
+}
+
+// The moves: each sets its task position, callback and goto; the timed
+// ones limit the goto to the next walk duration, none when that duration
+// gives no time (negative, zero or not a number).
+TEST_F(AttackStates, MovesAndTheirTimeLimits)
+{
+    Entity const Self  = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
+    Entity const Enemy = Fighter("Enemy", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 300));
+    Target(Self, Enemy);
+    struct SCase
+    {
+        char const * pcMove;
+        float        fDuration;
+        char const * pcCallback;
+        int          iPosition;
+        char const * pcInstruction;
+    };
+    float const fNaN       = std::numeric_limits<float>::quiet_NaN();
+    SCase const arrCases[] = {
+        {"Attack_Wait", 1.5f, "OnAttack_Wait", 1, "Wait:Self:500"},
+        {"Attack_GoTo", 1.5f, "OnAttack_GoTo", 2, "Goto:Self:Enemy:2:1"},
+        {"Attack_StormTo", 1.5f, "OnAttack_StormTo", 2, "Goto:Self:Enemy:2:1"},
+        {"Attack_GoFwd", 1.5f, "OnAttack_GoFwd", 2, "Goto:Self:Enemy:1:1:1500"},
+        {"Attack_GoBack", 0.2509f, "OnAttack_GoBack", 1, "Goto:Self:Enemy:2:2:250"},
+        {"Attack_GoLeft", -1.0f, "OnAttack_GoLeft", 1, "Goto:Self:Enemy:1:3"},
+        {"Attack_GoRight", fNaN, "OnAttack_GoRight", 1, "Goto:Self:Enemy:1:4"},
+        {"Attack_StrafeLeft", 1.5f, "OnAttack_Strafe", 1, "Goto:Self:Enemy:2:7"},
+        {"Attack_StrafeRight", 1.5f, "OnAttack_Strafe", 1, "Goto:Self:Enemy:2:8"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Routine(Self)->SetTaskPosition(0);
+        Routine(Self)->GetSPU().AISetStateTime(3.0f);
+        PSCombatSystem::SetFakeWalk(Self, 1, Case.fDuration);
+        RunMove(Self, Case.pcMove);
+        EXPECT_EQ(Instructions(), std::vector<std::string>{Case.pcInstruction}) << Case.pcMove;
+        // A goto here ends at once (the game has no way to walk), and the
+        // move goes back to the loop; a wait stays with its callback.
+        if (Case.pcInstruction[0] == 'W')
+            EXPECT_EQ(Routine(Self)->GetSPU().AIGetLocalCallback(), bCString(Case.pcCallback)) << Case.pcMove;
+        else
+            EXPECT_EQ(State(Self), "ZS_Attack_Loop") << Case.pcMove;
+        EXPECT_EQ(Routine(Self)->GetTaskPosition(), Case.iPosition) << Case.pcMove;
+        Routine(Self)->GetSPU().AIFullStop(gCScriptProcessingUnit::gEAIInstruction_All);
+        Routine(Self)->GetSPU().SetCurrentAIState(bCString("ZS_Attack_Test"));
+    }
+    // Near, the approach walks in the combat walk mode.
+    MoveTo(Enemy, bCVector(0, 0, 150));
+    RunMove(Self, "Attack_GoTo");
+    EXPECT_EQ(Instructions(), std::vector<std::string>{"Goto:Self:Enemy:1:1"});
+}
+
+// Waiting for a fleeing target: position 3, the distance forgotten, the
+// flight watched; a beast that can roar warns.
+TEST_F(AttackStates, WaitForFleeSetsUpTheWatch)
+{
+    Entity const Wolf  = Fighter("Wolf", gESpecies_Wolf, gEGuild_None, gEAIMode_Attack);
+    Entity const Enemy = Fighter("Enemy", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 900));
+    Target(Wolf, Enemy);
+    Npc(Wolf)->SetLastDistToTarget(700.0f);
+    AnswerFor("CanRoar", "Wolf", 1);
+    RunState(Wolf, "ZS_Attack_WaitForFlee");
+    EXPECT_EQ(Routine(Wolf)->GetTaskPosition(), 3);
+    EXPECT_FLOAT_EQ(Npc(Wolf)->GetLastDistToTarget(), 0.0f);
+    EXPECT_EQ(Routine(Wolf)->GetSPU().AIGetTaskCallback(), bCString("OnAttackWaitForFlee"));
+    std::vector<std::string> const arrInstructions = Instructions();
+    ASSERT_EQ(arrInstructions.size(), 1u);
+    EXPECT_EQ(arrInstructions[0].compare(0, 22, "PlayAni:Wolf:Ani|Warn|"), 0) << arrInstructions[0];
+    EXPECT_EQ(State(Wolf), "ZS_Attack_WaitForFlee_Loop");
 }

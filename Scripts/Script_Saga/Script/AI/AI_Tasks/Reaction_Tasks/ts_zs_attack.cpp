@@ -1,20 +1,31 @@
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include <new>
+#include <string>
+
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/npc/ts_skillvalue.h"
+#include "game/npc/ts_walkmode.h"
+#include "platform/script/ts_pscastinfo.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptactions.h"
+#include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptlog.h"
 
 // The NPC's side of a fight: the weights the combat system's fight AI asks
 // for the script-driven moves, the wished hold configuration, and the
@@ -400,4 +411,352 @@ namespace
     gCScriptAICallbackRegistration const s_RegOnAttack_GoLeft("OnAttack_GoLeft", &OnAttack_GoLeft, __FILE__);
     gCScriptAICallbackRegistration const s_RegOnAttack_GoRight("OnAttack_GoRight", &OnAttack_GoRight, __FILE__);
     gCScriptAICallbackRegistration const s_RegOnAttack_Strafe("OnAttack_Strafe", &OnAttack_Strafe, __FILE__);
+    // --- states ------------------------------------------------------------------------------------------
+
+    gCAICommand const             s_AttackDelay("_AI_Delay");
+    gCAICommand const             s_AttackStandUp("_AI_StandUp");
+    gCAICommand const             s_AttackHoldInventoryItems("_AI_HoldInventoryItems");
+    gCScriptProxyAIFunction const s_AttackSelectWeapon{bCString("SelectWeapon")};
+
+    // The time limit of a timed step: the next walk duration in whole
+    // milliseconds; a duration that gives none (0, negative or not a
+    // number) sets no limit.
+    TSI32 AttackWalkLimit(Entity const & a_Self)
+    {
+        TSI32 const iLimit = g_TruncToI32(static_cast<TSF64>(PSCombatSystem(a_Self).GetNextWalkDuration()) * 1000.0);
+        return iLimit > 0 ? iLimit : 0;
+    }
+
+    TSBool ZS_Attack(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (AIUnitTarget(a_pUnit).IsPlayer())
+                RememberFightAgainstPlayer(Self, gEFight_Running);
+            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Delay>();
+            if (pArgs)
+                pArgs->Set(Self);
+            if (!s_AttackDelay(a_Stack, a_pUnit, pArgs))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
+            if (pArgs)
+                pArgs->Set(Self);
+            if (!s_AttackStandUp(a_Stack, a_pUnit, pArgs))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            PSRoutine Routine(Self);
+            Routine.AISetTaskCallback(bCString("OnAttack"));
+            Routine.AISetState(bCString("ZS_Attack_Loop"));
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_Attack_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self   = AIUnitSelf(a_pUnit);
+        Entity const  Target = AIUnitTarget(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (Target == None || AIModeOf(Target) == gEAIMode_None)
+            {
+                AttackEnd(Self);
+                return TSTrue;
+            }
+            auto * pArgs = new (std::nothrow) gSAIScriptArgs(Self.GetInstance(), Target.GetInstance());
+            if (pArgs && !a_pUnit->CallAIFunction(s_AttackSelectWeapon, a_Stack, a_pUnit, pArgs))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            PSRoutine(Self).PropertyTaskPosition = 1;
+            PSCombatSystem Combat(Self);
+            if (Combat.GetCombatMode() != gECombatMode_Melee)
+            {
+                Entity SelfHandle = Self;
+                SelfHandle.SetAlignmentTarget(Target);
+            }
+            AttackSetState(Self, Combat.SelectNextMove(0) ? "ZS_Attack_CombatMove" : "ZS_Attack_Wait");
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_Attack_CombatMove(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine Routine(Self);
+            Routine.PropertyTaskPosition = 1;
+            int const iMove              = PSCombatSystem(Self).GetNextMove();
+            Routine.StopAIGoto(true);
+            if (iMove == 0)
+            {
+                AttackSetState(Self, "ZS_Attack_Loop");
+                return TSTrue;
+            }
+            ScriptLog::Record("CombatMove", Self, {std::to_string(iMove)});
+            gSAICombatMoveInstrArgs Args;
+            Args.m_pEntity = Self.GetInstance();
+            Args.m_enuMove = static_cast<gECombatMove>(iMove);
+            if (!gCScriptProcessingUnit::sAICombatMoveInstr(&Args, a_pUnit, false))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            AttackSetState(Self, "ZS_Attack_Loop");
+        return TSTrue;
+    }
+
+    TSBool ZS_Attack_Wait(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (PSCombatSystem(Self).IsToFar(-100.0f, 0.0f))
+            {
+                AttackSetState(Self, "ZS_Attack_FollowTarget");
+                return TSTrue;
+            }
+            PSRoutine Routine(Self);
+            Routine.PropertyTaskPosition = 1;
+            Routine.AISetLocalCallback(bCString("OnAttack_Wait"));
+            if (!g_AIWait(a_pUnit, Self, 100))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            AttackSetState(Self, "ZS_Attack_Loop");
+        return TSTrue;
+    }
+
+    // Following counts its time from the first step of it.
+    void AttackStartFollowing(PSRoutine & a_Routine)
+    {
+        if (a_Routine.PropertyTaskPosition != 2)
+        {
+            a_Routine.SetTaskTime(0.0f);
+            a_Routine.PropertyTaskPosition = 2;
+        }
+    }
+
+    TSBool ZS_Attack_FollowTarget(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine Routine(Self);
+            AttackStartFollowing(Routine);
+            Routine.AISetLocalCallback(bCString("OnAttack_FollowTarget"));
+            if (!g_AIGoto(a_pUnit, Self, AITargetOf(Self), gEWalkMode_Run, gEDirection_Forward))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            AttackSetState(Self, "ZS_Attack_Loop");
+        return TSTrue;
+    }
+
+    TSBool ZS_Attack_WaitForFlee(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine Routine(Self);
+            Routine.PropertyTaskPosition         = 3;
+            PSNpc(Self).PropertyLastDistToTarget = 0.0f;
+            Routine.AISetTaskCallback(bCString("OnAttackWaitForFlee"));
+            if (g_AICanRoar(Self, None) == 1 &&
+                !g_AIPlay(a_pUnit, Self, None, Self.GetAni(g_strAction_Warn, g_strPhase_Begin, 0, false, 0, 0), false,
+                          1.0f))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            AttackSetState(Self, "ZS_Attack_WaitForFlee_Loop");
+        return TSTrue;
+    }
+
+    // An idle loop: OnAttackWaitForFlee watches the target.
+    TSBool ZS_Attack_WaitForFlee_Loop(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)
+    {
+        return TSTrue;
+    }
+
+    // --- the script-driven moves -----------------------------------------------------------------------------
+
+    // How a move goes: the task position (2: following, the follow time
+    // starts anew when it was not), whether the state time starts anew, its
+    // local callback, and its goto (walk mode -1: Run when too far, else the
+    // combat walk mode; -2: the combat walk mode) or, for kind 0, its wait.
+    struct SAttackMove
+    {
+        int          m_iTaskPosition;
+        bool         m_bResetStateTime;
+        char const * m_pcCallback;
+        int          m_iWalkMode;
+        int          m_iGotoKind;
+        bool         m_bTimed;
+    };
+
+    TSBool AttackRunMove(SAttackMove const & a_Move, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                         gCScriptProcessingUnit * a_pUnit)
+    {
+        auto *        pArgs = a_Stack.GetCount() ? dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments) : nullptr;
+        Entity const  Self  = pArgs ? Entity(pArgs->SelfProxy.GetEntity()) : AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine Routine(Self);
+            if (a_Move.m_iTaskPosition == 2)
+                AttackStartFollowing(Routine);
+            else
+                Routine.PropertyTaskPosition = a_Move.m_iTaskPosition;
+            if (a_Move.m_bResetStateTime)
+                Routine.SetStateTime(0.0f);
+            Routine.AISetLocalCallback(bCString(a_Move.m_pcCallback));
+            bool bDone = false;
+            if (a_Move.m_iGotoKind == 0)
+                bDone = g_AIWait(a_pUnit, Self, 500);
+            else
+            {
+                PSCombatSystem const Combat(Self);
+                int                  iWalkMode = a_Move.m_iWalkMode;
+                if (iWalkMode == -1)
+                    iWalkMode = Combat.IsToFar(0.0f, 0.0f) ? gEWalkMode_Run : Combat.GetCombatWalkMode();
+                else if (iWalkMode == -2)
+                    iWalkMode = Combat.GetCombatWalkMode();
+                bDone = g_AIGoto(a_pUnit, Self, AITargetOf(Self), iWalkMode, a_Move.m_iGotoKind,
+                                 a_Move.m_bTimed ? AttackWalkLimit(Self) : 0);
+            }
+            if (!bDone)
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            AttackSetState(Self, "ZS_Attack_Loop");
+        return TSTrue;
+    }
+
+#define TS_ATTACK_MOVE(NAME, POSITION, RESET, CALLBACK, WALK, KIND, TIMED)                                             \
+    TSBool Attack_##NAME(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)            \
+    {                                                                                                                  \
+        static SAttackMove const s_Move{POSITION, RESET, CALLBACK, WALK, KIND, TIMED};                                 \
+        return AttackRunMove(s_Move, a_Stack, a_pUnit);                                                                \
+    }                                                                                                                  \
+    gCScriptAIFunctionRegistration const s_RegAttack_##NAME("Attack_" #NAME, &Attack_##NAME, __FILE__);
+
+    TS_ATTACK_MOVE(Wait, 1, false, "OnAttack_Wait", 0, 0, false)
+    TS_ATTACK_MOVE(GoTo, 2, false, "OnAttack_GoTo", -1, gEDirection_Forward, false)
+    TS_ATTACK_MOVE(StormTo, 2, true, "OnAttack_StormTo", gEWalkMode_Run, gEDirection_Forward, false)
+    TS_ATTACK_MOVE(GoFwd, 2, true, "OnAttack_GoFwd", -2, gEDirection_Forward, true)
+    TS_ATTACK_MOVE(GoBack, 1, true, "OnAttack_GoBack", gEWalkMode_Run, gEDirection_Backward, true)
+    TS_ATTACK_MOVE(GoLeft, 1, true, "OnAttack_GoLeft", -2, gEDirection_Left, true)
+    TS_ATTACK_MOVE(GoRight, 1, true, "OnAttack_GoRight", -2, gEDirection_Right, true)
+    TS_ATTACK_MOVE(StrafeLeft, 1, true, "OnAttack_Strafe", gEWalkMode_Run, 7, false)
+    TS_ATTACK_MOVE(StrafeRight, 1, true, "OnAttack_Strafe", gEWalkMode_Run, 8, false)
+
+#undef TS_ATTACK_MOVE
+
+    // The stacks for the wished hold configuration, held through
+    // _AI_HoldInventoryItems.
+    TSBool SelectWeapon(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        auto * pArgs = a_Stack.GetCount() ? dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments) : nullptr;
+        if (!pArgs)
+            return TSTrue;
+        Entity const  Self(pArgs->SelfProxy.GetEntity());
+        Entity const  Other(pArgs->OtherProxy.GetEntity());
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSCombatSystem const Combat(Self);
+            int const            iWished = AttackWishedHoldConfigMode(Self, Other);
+            if (iWished == Combat.GetCombatMode())
+                return TSTrue;
+            PSInventory Inventory(Self);
+            int         iLeft  = -1;
+            int         iRight = -1;
+            auto const  Fist   = [&Inventory](Template const & a_Fist)
+            { return Inventory.AssureItems(a_Fist, 1, gEStackType_Hidden); };
+            switch (iWished)
+            {
+            case gECombatMode_Melee:
+            {
+                int const  iHeld   = Inventory.GetLeftHoldStack();
+                int const  iWeapon = Inventory.GetEquipSlotStack(gEEquipSlot_MeleeWeapon);
+                bool const bStaff  = iHeld >= 0 &&
+                                    PSItem(Inventory.GetTemplateItem(iHeld)).GetUseType() == gEItemUseType_Staff &&
+                                    (iWeapon < 0 || iWeapon == iHeld);
+                if (bStaff)
+                {
+                    iRight = iHeld;
+                    iLeft  = Fist(Combat.GetLeftFistItem());
+                }
+                else
+                {
+                    iLeft  = Inventory.GetEquipSlotStack(gEEquipSlot_MeleeShield);
+                    iRight = iWeapon;
+                    if (iLeft < 0)
+                        iLeft = Fist(Combat.GetLeftFistItem());
+                }
+                if (Combat.GetCombatMode(iLeft, iRight) != gECombatMode_Melee)
+                {
+                    iLeft  = Fist(Combat.GetLeftFistItem());
+                    iRight = Fist(Combat.GetRightFistItem());
+                }
+                break;
+            }
+            case gECombatMode_Ranged:
+                iLeft = Inventory.GetEquipSlotStack(gEEquipSlot_RangedWeapon);
+                break;
+            case gECombatMode_Magic:
+                iLeft = PSCastInfo(Self).GetCastStack(Inventory.GetEquipSlotStack(gEEquipSlot_Magic));
+                break;
+            default:
+                break;
+            }
+            auto * pHold = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
+            if (pHold)
+                pHold->Set(Self, iLeft, iRight, false);
+            if (!s_AttackHoldInventoryItems(a_Stack, a_pUnit, pHold))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    gCScriptAIStateRegistration const    s_RegZS_Attack("ZS_Attack", &ZS_Attack, __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_Loop("ZS_Attack_Loop", &ZS_Attack_Loop, __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_CombatMove("ZS_Attack_CombatMove", &ZS_Attack_CombatMove,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_Wait("ZS_Attack_Wait", &ZS_Attack_Wait, __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_FollowTarget("ZS_Attack_FollowTarget", &ZS_Attack_FollowTarget,
+                                                                     __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_WaitForFlee("ZS_Attack_WaitForFlee", &ZS_Attack_WaitForFlee,
+                                                                    __FILE__);
+    gCScriptAIStateRegistration const    s_RegZS_Attack_WaitForFlee_Loop("ZS_Attack_WaitForFlee_Loop",
+                                                                         &ZS_Attack_WaitForFlee_Loop, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegSelectWeapon("SelectWeapon", &SelectWeapon, __FILE__);
 } // namespace
