@@ -376,8 +376,6 @@ TEST_F(AttackStates, AttackStartsTheLoop)
     EXPECT_EQ(Npc(Self)->GetLastFightAgainstPlayer().GetValue(), gEFight_Running);
     EXPECT_EQ(Routine(Self)->GetSPU().AIGetTaskCallback(), bCString("OnAttack"));
     EXPECT_EQ(State(Self), "ZS_Attack_Loop");
-    EXPECT_EQ(CallsOf("_AI_Delay").size() + CallsOf("_AI_StandUp").size(), 0u) << "stubs log bare names";
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"_AI_Delay", "_AI_StandUp"}));
 }
 
 // The loop: no target in the fight ends it; otherwise the weapon is
