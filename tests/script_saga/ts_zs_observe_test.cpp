@@ -92,7 +92,15 @@ TEST_F(Observe, ResumeTaskMapsTheModeToItsTask)
     EXPECT_EQ(Routine(Player)->GetAmbientAction().GetValue(), gEAmbientAction_Listen);
     EXPECT_EQ(ModeOf(Player), gEAIMode_Talk);
     EXPECT_STREQ(Routine(Player)->GetCurrentTask().GetText(), "PS_Talk");
-    EXPECT_EQ(Logged("StartDialogCamera"), Once("StartDialogCamera:PC_Hero:Npc"));
+    std::vector<std::string> arrTalk;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.compare(0, 12, "PutToGround:") == 0 || strLine.compare(0, 13, "StopMovement:") == 0 ||
+            strLine.compare(0, 18, "StartDialogCamera:") == 0)
+            arrTalk.push_back(strLine);
+    // Both off their destinations and the player standing: both placed on
+    // the ground, the player stopped, and placed again after his state.
+    EXPECT_EQ(arrTalk, (std::vector<std::string>{"PutToGround:Npc", "PutToGround:PC_Hero", "StopMovement:PC_Hero",
+                                                 "PutToGround:PC_Hero", "StartDialogCamera:PC_Hero:Npc"}));
 }
 
 // Sitting is one of the four seats; a sitter observes only what it sees.

@@ -12,7 +12,9 @@
 #include "game/movement/ts_movementtypes.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_walkmode.h"
+#include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
@@ -111,13 +113,23 @@ namespace
         // runs PS_Talk, and the camera turns to the dialogue.
         Routine.PropertyAmbientAction = gEAmbientAction_Listen;
         Routine.AISetTask(bCString("ZS_Talk"));
+        if (!PSNavigation(Self).IsOnDestination())
+            PSCharacterMovement(Self).PutToGround();
         Entity    Player = Entity::GetPlayer();
         PSRoutine PlayerRoutine(Player);
         PlayerRoutine.AIFullStop();
         PlayerRoutine.PropertyAmbientAction = gEAmbientAction_Listen;
         if (s_ObserveIsPlayerLevitating(Player, None) == 1)
             s_ObserveStopLevitating(Player, None);
+        PSCharacterMovement PlayerMovement(Player);
+        if (Player.IsStanding())
+        {
+            PlayerMovement.PutToGround();
+            PlayerMovement.StopMovement();
+        }
         StartAIState(Player, Self, gEAIMode_Talk, bCString("PS_Talk"));
+        if (!PSNavigation(Player).IsOnDestination())
+            PlayerMovement.PutToGround();
         Player.StartDialogCamera(Self);
         return 1;
     }
