@@ -11,6 +11,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/npc/ts_skillvalue.h"
