@@ -369,7 +369,9 @@ TEST_F(Observe, ThreatenNuisanceAndEat)
         RunCallback("OnThreaten_Nuisance", Self);
         EXPECT_EQ(ModeOf(Self), Case.enuMode) << Case.fDistance << " " << Case.fTaskTime;
         if (Case.enuMode != gEAIMode_Threaten)
+        {
             EXPECT_EQ(ReasonOf(Self), gEReason_Nuisance);
+        }
     }
     Entity const Rival = Fighter("Rival", gESpecies_Wolf, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 600));
     Entity const Eater = Fighter("Eater", gESpecies_Wolf, gEGuild_None, gEAIMode_Threaten);
