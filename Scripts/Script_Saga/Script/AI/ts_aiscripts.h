@@ -54,5 +54,13 @@ Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit);
 bool AIReperceive(Entity const & a_Self);
 // Turns self to the target (IsOnDestination is no longer true).
 void AIAlignTo(Entity const & a_Self, Entity const & a_Target);
+// Back to the daily routine.
+void AIResume(Entity const & a_Self);
+// The goto of a local callback ends (the callback with it).
+void AIStopGoto(Entity const & a_Self);
+// The task callback and the state of the next part of a reaction.
+void AIGoOn(Entity const & a_Self, char const * a_pcTaskCallback, char const * a_pcState);
+// Lets the target go ("YesGetLost") and observes it for the reason.
+void AILetGo(Entity const & a_Self, Entity const & a_Target, gEReason a_enuReason);
 
 #endif

@@ -48,18 +48,6 @@ namespace
     gCScriptByName const s_WatchGetElapsedFollowTime("GetElapsedFollowTime");
     gCScriptByName const s_WatchCheerFight("CheerFight");
 
-    void WatchResume(Entity const & a_Self)
-    {
-        PSRoutine(a_Self).AIContinueRoutine();
-    }
-
-    void WatchStopGoto(Entity const & a_Self)
-    {
-        PSRoutine Routine(a_Self);
-        Routine.AISetLocalCallback(bCString());
-        Routine.StopAIGoto(true);
-    }
-
     TSBool OnAvoidDamage(gCScriptProcessingUnit * a_pUnit)
     {
         Entity const Self   = AIUnitSelf(a_pUnit);
@@ -71,7 +59,7 @@ namespace
             Routine.SetTaskTime(0.0f);
         if ((PSCombatSystem(Target).GetCombatMode() == gECombatMode_Melee && Self.GetDistanceTo(Target) > 1000.0f) ||
             Routine.GetTaskTime() > 5.0f)
-            WatchResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -86,8 +74,7 @@ namespace
         PSRoutine Routine(Self);
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
-            SaySVMLimitedByReasonSingle(Self, Target, bCString("YesGetLost"), 7, 3.0f);
-            StartAIReactionDefault(Self, Target, gEAIMode_Observe, gEReason_Nuisance);
+            AILetGo(Self, Target, gEReason_Nuisance);
         }
         else if (AIIs(g_AIIsFighter, Target) && AITargetOf(Target) != Self)
             StartAIReactionDefault(Self, Target, gEAIMode_Watch, gEReason_Fighter);
@@ -105,7 +92,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 600.0f)
-            WatchStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -119,7 +106,7 @@ namespace
             return TSTrue;
         if (!AIIs(g_AIIsFighter, Target))
         {
-            WatchResume(Self);
+            AIResume(Self);
             return TSTrue;
         }
         Entity const Fighter = GetPlayerAttackerOrSelf(Target);
@@ -139,7 +126,7 @@ namespace
             Routine.AISetState(bCString("ZS_Watch_WaitForFlee"));
         }
         else if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) <= 600.0f)
-            WatchStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -147,7 +134,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 600.0f)
-            WatchStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -158,7 +145,7 @@ namespace
         float const  fDistance = Self.GetDistanceTo(AIUnitTarget(a_pUnit));
         PSNpc        Npc(Self);
         if (fDistance > 1000.0f)
-            WatchResume(Self);
+            AIResume(Self);
         else if (Npc.PropertyLastDistToTarget.Get() >= fDistance)
             PSRoutine(Self).AISetState(bCString("ZS_Watch"));
         else
@@ -180,13 +167,6 @@ namespace
 
     // Arena spectators' places.
     constexpr int g_iWatchSpectatorUseType = 41;
-
-    void WatchGoOn(Entity const & a_Self, char const * a_pcCallback, char const * a_pcState)
-    {
-        PSRoutine Routine(a_Self);
-        Routine.AISetTaskCallback(bCString(a_pcCallback));
-        Routine.AISetState(bCString(a_pcState));
-    }
 
     TSBool ZS_Avoid(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
@@ -213,8 +193,7 @@ namespace
         if (Steps.Run(3))
         {
             PSRoutine(Self).SetTaskTime(0.0f);
-            WatchGoOn(Self, AIReasonOf(Self) == gEReason_Nuisance ? "OnAvoidNuisance" : "OnAvoidDamage",
-                      "ZS_Avoid_Stand");
+            AIGoOn(Self, AIReasonOf(Self) == gEReason_Nuisance ? "OnAvoidNuisance" : "OnAvoidDamage", "ZS_Avoid_Stand");
         }
         return TSTrue;
     }
@@ -255,7 +234,7 @@ namespace
         {
             gEReason const enuFight = AIReasonOf(Target.IsPlayer() ? FindNearestAttacker(Target) : Target);
             AIAlignTo(Self, Target);
-            WatchGoOn(Self, "OnWatchFighter", enuFight == gEReason_Arena ? "ZS_Watch_Arena" : "ZS_Watch_Loop");
+            AIGoOn(Self, "OnWatchFighter", enuFight == gEReason_Arena ? "ZS_Watch_Arena" : "ZS_Watch_Loop");
         }
         return TSTrue;
     }
@@ -294,7 +273,7 @@ namespace
         if (Steps.Run(0))
         {
             PSNpc(Self).PropertyLastDistToTarget = 0.0f;
-            WatchGoOn(Self, "OnWatchWaitForFlee", "ZS_Watch_WaitForFlee_Loop");
+            AIGoOn(Self, "OnWatchWaitForFlee", "ZS_Watch_WaitForFlee_Loop");
         }
         return TSTrue;
     }

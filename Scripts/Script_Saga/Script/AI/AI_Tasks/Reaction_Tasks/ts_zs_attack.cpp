@@ -11,11 +11,11 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/combat/ts_combatsystem_ps.h"
-#include "game/script/ts_argsforscriptbase.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/npc/ts_skillvalue.h"
 #include "game/npc/ts_walkmode.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "platform/script/ts_pscastinfo.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psinventory.h"
@@ -151,9 +151,8 @@ namespace
     // The fight is over for self: back to the daily routine.
     void AttackEnd(Entity const & a_Self)
     {
-        PSRoutine Routine(a_Self);
-        Routine.AIFullStop();
-        Routine.AIContinueRoutine();
+        PSRoutine(a_Self).AIFullStop();
+        AIResume(a_Self);
     }
 
     void AttackSetState(Entity const & a_Self, char const * a_pcState)

@@ -36,22 +36,10 @@ namespace
     gCScriptByName const s_ObserveStartSayObserveDefeatOrMurder("StartSayObserveDefeatOrMurder");
     gCScriptByName const s_ObserveResumeTask("ResumeTask");
 
-    void ObserveResume(Entity const & a_Self)
-    {
-        PSRoutine(a_Self).AIContinueRoutine();
-    }
-
     // Within 500 and about on the same level (the vertical offset under 250).
     bool ObserveIsClose(Entity const & a_Self, Entity const & a_Target)
     {
         return a_Self.GetDistanceTo(a_Target) <= 500.0f && std::fabs(a_Self.GetDirectionTo(a_Target).GetY()) < 250.0f;
-    }
-
-    void ObserveStopGoto(Entity const & a_Self)
-    {
-        PSRoutine Routine(a_Self);
-        Routine.AISetLocalCallback(bCString());
-        Routine.StopAIGoto(true);
     }
 
     bool ObserveIsSitting(Entity const & a_Self)
@@ -101,7 +89,7 @@ namespace
         case gEAIMode_Talk:
             break;
         default:
-            ObserveResume(Self);
+            AIResume(Self);
             return 1;
         }
         if (pcTask)
@@ -170,7 +158,7 @@ namespace
         if (AIIs(g_AIHasDangerousWeapon, Target))
             Routine.SetTaskTime(0.0f);
         if (Self.GetDistanceTo(Target) > 700.0f || Routine.GetTaskTime() > 5.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -184,7 +172,7 @@ namespace
         if (PSRoutine(Target).PropertyAniState == gEAniState_Sneak)
             Routine.SetTaskTime(0.0f);
         if (Self.GetDistanceTo(Target) > 1000.0f || Routine.GetTaskTime() > 5.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -192,7 +180,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (!AIReperceive(Self) && Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 1000.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -220,7 +208,7 @@ namespace
         bool const bPlayerSide =
             PSParty(Self).PropertyPartyMemberType == gEPartyMemberType_PlayerGuide || AIIs(g_AIIsInPlayerParty, Self);
         if (PSRoutine(Self).GetTaskTime() > (bPlayerSide ? 2.0f : 5.0f))
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -234,7 +222,7 @@ namespace
             AIReperceive(Self);
             return TSTrue;
         }
-        ObserveResume(Self);
+        AIResume(Self);
         gSAIReaction::GetCurrent().TryStart(Self, Target, bCString("AssessPlayerRoom"));
         return TSTrue;
     }
@@ -248,7 +236,7 @@ namespace
         if (EvaluateStoryLocation(Entity::GetPlayer()) < gESecurityLevel_Public)
         {
             PSNpc(Self).PropertyPlayerWeaponTimestamp = Entity::GetPlayingTimeInSeconds();
-            ObserveResume(Self);
+            AIResume(Self);
             return TSTrue;
         }
         PSRoutine Routine(Self);
@@ -266,7 +254,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) <= 400.0f)
-            ObserveStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -274,7 +262,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 400.0f)
-            ObserveStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -312,7 +300,7 @@ namespace
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
             if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, bCString("AssessOldBody")))
-                ObserveResume(Self);
+                AIResume(Self);
         }
         else if (PSRoutine(Self).GetTaskTime() > 8.0f)
             StartAIReactionDefault(Self, Target, gEAIMode_Attack, gEReason_Eat);
@@ -330,8 +318,7 @@ namespace
         PSRoutine Routine(Self);
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
-            SaySVMLimitedByReasonSingle(Self, Target, bCString("YesGetLost"), 7, 3.0f);
-            StartAIReactionDefault(Self, Target, gEAIMode_Observe, gEReason_PlayerWeapon);
+            AILetGo(Self, Target, gEReason_PlayerWeapon);
         }
         else if (AIIs(g_AIHasDangerousWeapon, Target))
         {
@@ -451,13 +438,6 @@ namespace
         return true;
     }
 
-    void ObserveGoOn(Entity const & a_Self, char const * a_pcCallback, char const * a_pcState)
-    {
-        PSRoutine Routine(a_Self);
-        Routine.AISetTaskCallback(bCString(a_pcCallback));
-        Routine.AISetState(bCString(a_pcState));
-    }
-
     TSBool ZS_Observe(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
         Entity const  Self   = AIUnitSelf(a_pUnit);
@@ -497,37 +477,37 @@ namespace
             switch (Npc.PropertyReason.Get())
             {
             case gEReason_PlayerSneaking:
-                ObserveGoOn(Self, "OnObserveSneaking", "ZS_Observe_Loop");
+                AIGoOn(Self, "OnObserveSneaking", "ZS_Observe_Loop");
                 break;
             case gEReason_PlayerWeapon:
             case gEReason_Fighter:
             case gEReason_Damage:
             case gEReason_DamageLivestock:
-                ObserveGoOn(Self, "OnObserveWeapon", "ZS_Observe_Loop");
+                AIGoOn(Self, "OnObserveWeapon", "ZS_Observe_Loop");
                 break;
             case gEReason_PlayerUseBed:
                 // A bed counts as the room it stands in, with its comment
                 // said.
                 Npc.PropertyReason                   = gEReason_PlayerRoom;
                 PSRoutine(Self).PropertyTaskPosition = 1;
-                ObserveGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
+                AIGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
                 break;
             case gEReason_PlayerRoom:
-                ObserveGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
+                AIGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
                 break;
             case gEReason_Nuisance:
-                ObserveGoOn(Self, "OnObserveNuisance", "ZS_Observe_Loop");
+                AIGoOn(Self, "OnObserveNuisance", "ZS_Observe_Loop");
                 break;
             case gEReason_Illusion:
-                ObserveGoOn(Self, "OnObserveIllusion", "ZS_Observe_Loop");
+                AIGoOn(Self, "OnObserveIllusion", "ZS_Observe_Loop");
                 break;
             case gEReason_Defeat:
-                ObserveGoOn(Self,
-                            s_ObserveWantToObserveWhileDown(Self, Target) == 1 ? "OnObserveWhileDown" : "OnObserveTime",
-                            "ZS_Observe_Loop");
+                AIGoOn(Self,
+                       s_ObserveWantToObserveWhileDown(Self, Target) == 1 ? "OnObserveWhileDown" : "OnObserveTime",
+                       "ZS_Observe_Loop");
                 break;
             default:
-                ObserveGoOn(Self, "OnObserveTime", "ZS_Observe_Loop");
+                AIGoOn(Self, "OnObserveTime", "ZS_Observe_Loop");
                 break;
             }
         }
@@ -593,21 +573,21 @@ namespace
             switch (AIReasonOf(Self))
             {
             case gEReason_PlayerWeapon:
-                ObserveGoOn(Self, "OnThreaten_PlayerWeapon", "ZS_Threaten_PlayerWeapon");
+                AIGoOn(Self, "OnThreaten_PlayerWeapon", "ZS_Threaten_PlayerWeapon");
                 break;
             case gEReason_PlayerRoom:
-                ObserveGoOn(Self, "OnThreaten_PlayerRoom", "ZS_Threaten_PlayerRoom");
+                AIGoOn(Self, "OnThreaten_PlayerRoom", "ZS_Threaten_PlayerRoom");
                 break;
             case gEReason_Eat:
-                ObserveGoOn(Self, "OnThreaten_Eat", "ZS_Threaten_Eat");
+                AIGoOn(Self, "OnThreaten_Eat", "ZS_Threaten_Eat");
                 break;
             case gEReason_Enemy:
-                ObserveGoOn(Self, "OnThreaten_Enemy", "ZS_Threaten_Enemy");
+                AIGoOn(Self, "OnThreaten_Enemy", "ZS_Threaten_Enemy");
                 break;
             default:
                 // The threatened one perceives the threat first.
                 gSAIReaction::GetCurrent().TryStart(Target, Self, bCString("AssessThreat"));
-                ObserveGoOn(Self, "OnThreaten_Nuisance", "ZS_Threaten_Nuisance");
+                AIGoOn(Self, "OnThreaten_Nuisance", "ZS_Threaten_Nuisance");
                 break;
             }
         }
