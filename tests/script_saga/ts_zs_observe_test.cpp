@@ -732,3 +732,31 @@ TEST_F(ReactionStates, WatchKeepsItsDistanceAndFindsASeat)
     EXPECT_EQ(m_arrGotos, std::vector<std::string>{"Seat:3:1"});
     EXPECT_EQ(State(Self), "ZS_Watch_Arena_Loop");
 }
+
+// The room keepers' and avoiders' gotos stop at their distance: to the
+// target at 400 or less, back from it beyond 400, an avoider beyond 600.
+TEST_F(Observe, GotosStopAtTheirDistance)
+{
+    Entity const Player = Hero(bCVector(0, 0, 450));
+    Entity const Self   = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Observe);
+    Target(Self, Player);
+    struct SCase
+    {
+        char const * pcCallback;
+        float        fDistance;
+        bool         bStops;
+    };
+    SCase const arrCases[] = {{"OnObserve_Goto", 401, false},   {"OnObserve_Goto", 400, true},
+                              {"OnObserve_GoBack", 400, false}, {"OnObserve_GoBack", 401, true},
+                              {"OnThreaten_Goto", 350, true},   {"OnThreaten_GoBack", 350, false},
+                              {"OnAvoid_GoBack", 600, false},   {"OnAvoid_GoBack", 601, true},
+                              {"OnWatch_GoBack", 601, true},    {"OnWatch_Goto", 600, true}};
+    for (SCase const & Case : arrCases)
+    {
+        MoveTo(Player, bCVector(0, 0, Case.fDistance));
+        ScriptLog::Take();
+        RunCallback(Case.pcCallback, Self);
+        EXPECT_EQ(Logged("StopAIGoto"), Case.bStops ? Once("StopAIGoto:Self:1") : Never())
+            << Case.pcCallback << " at " << Case.fDistance;
+    }
+}
