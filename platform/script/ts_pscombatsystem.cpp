@@ -1,7 +1,9 @@
 #include "platform/script/ts_pscombatsystem.h"
 
+#include <deque>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "engine/components/scene/entity/ts_entity.h"
@@ -9,6 +11,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptlog.h"
 
 namespace
@@ -19,6 +22,42 @@ namespace
     {
         static std::map<eCEntity *, SFists> * const s_pFists = new std::map<eCEntity *, SFists>;
         return *s_pFists;
+    }
+
+    // A character's fake fight AI.
+    struct SFightFake
+    {
+        float           m_fRange         = 200.0f;
+        float           m_fMeleeDistance = 200.0f;
+        std::set<int>   m_setBarred;
+        std::deque<int> m_arrNextMoves;
+        int             m_iNextMove         = 0;
+        int             m_iWalkMode         = 1;
+        float           m_fNextWalkDuration = 0.0f;
+    };
+
+    std::map<eCEntity *, SFightFake> & CombatFightFakes()
+    {
+        static std::map<eCEntity *, SFightFake> * const s_pFakes = new std::map<eCEntity *, SFightFake>;
+        return *s_pFakes;
+    }
+
+    SFightFake const & CombatFightFakeOf(eCEntity * a_pEntity)
+    {
+        static SFightFake const s_Default;
+        auto const              It = CombatFightFakes().find(a_pEntity);
+        return It == CombatFightFakes().end() ? s_Default : It->second;
+    }
+
+    float CombatDistanceToTarget(Entity const & a_Entity)
+    {
+        return a_Entity.GetDistanceTo(PSNpc(a_Entity).GetCurrentTarget());
+    }
+
+    std::map<eCEntity *, int> & CombatFakeFightAIModes()
+    {
+        static std::map<eCEntity *, int> * const s_pModes = new std::map<eCEntity *, int>;
+        return *s_pModes;
     }
 
     gEItemUseType CombatStackUseType(gCInventory_PS const * a_pInventory, int a_iStack)
@@ -71,9 +110,125 @@ void PSCombatSystem::SetFakeFistItems(Entity const & a_Entity, Template const & 
     CombatFakeFists()[a_Entity.GetInstance()] = SFists(a_Left, a_Right);
 }
 
+void PSCombatSystem::SetFakeFightAIMode(Entity const & a_Entity, int a_iMode)
+{
+    CombatFakeFightAIModes()[a_Entity.GetInstance()] = a_iMode;
+}
+
 void PSCombatSystem::ForgetFakes()
 {
     CombatFakeFists().clear();
+    CombatFakeFightAIModes().clear();
+    CombatFightFakes().clear();
+}
+
+void PSCombatSystem::SetFakeRange(Entity const & a_Entity, float a_fRange, float a_fMeleeDistance)
+{
+    SFightFake & Fake     = CombatFightFakes()[a_Entity.GetInstance()];
+    Fake.m_fRange         = a_fRange;
+    Fake.m_fMeleeDistance = a_fMeleeDistance;
+}
+
+void PSCombatSystem::SetFakeCanEvade(Entity const & a_Entity, int a_iDirection, bool a_bCan)
+{
+    SFightFake & Fake = CombatFightFakes()[a_Entity.GetInstance()];
+    if (a_bCan)
+        Fake.m_setBarred.erase(a_iDirection);
+    else
+        Fake.m_setBarred.insert(a_iDirection);
+}
+
+void PSCombatSystem::SetFakeNextMoves(Entity const & a_Entity, std::vector<int> const & a_arrMoves)
+{
+    SFightFake & Fake = CombatFightFakes()[a_Entity.GetInstance()];
+    Fake.m_arrNextMoves.assign(a_arrMoves.begin(), a_arrMoves.end());
+}
+
+void PSCombatSystem::SetFakeWalk(Entity const & a_Entity, int a_iWalkMode, float a_fNextWalkDuration)
+{
+    SFightFake & Fake        = CombatFightFakes()[a_Entity.GetInstance()];
+    Fake.m_iWalkMode         = a_iWalkMode;
+    Fake.m_fNextWalkDuration = a_fNextWalkDuration;
+}
+
+bool PSCombatSystem::IsToFar(float a_fOffset, float a_fFactor) const
+{
+    if (m_pComponent)
+        return m_pComponent->IsToFar(a_fOffset, a_fFactor);
+    SFightFake const & Fake = CombatFightFakeOf(m_Entity.GetInstance());
+    return CombatDistanceToTarget(m_Entity) > Fake.m_fRange + a_fOffset + a_fFactor * Fake.m_fRange;
+}
+
+bool PSCombatSystem::IsToNear(float a_fOffset, float a_fFactor) const
+{
+    if (m_pComponent)
+        return m_pComponent->IsToNear(a_fOffset, a_fFactor);
+    SFightFake const & Fake = CombatFightFakeOf(m_Entity.GetInstance());
+    return CombatDistanceToTarget(m_Entity) < Fake.m_fRange + a_fOffset - a_fFactor * Fake.m_fRange;
+}
+
+bool PSCombatSystem::IsToNearMeleeDistance(float a_fOffset, float a_fFactor) const
+{
+    if (m_pComponent)
+        return m_pComponent->IsToNearMeleeDistance(a_fOffset, a_fFactor);
+    SFightFake const & Fake = CombatFightFakeOf(m_Entity.GetInstance());
+    return CombatDistanceToTarget(m_Entity) < Fake.m_fMeleeDistance + a_fOffset - a_fFactor * Fake.m_fMeleeDistance;
+}
+
+bool PSCombatSystem::CanEvade(Entity const &, int a_iDirection) const
+{
+    return CombatFightFakeOf(m_Entity.GetInstance()).m_setBarred.count(a_iDirection) == 0;
+}
+
+bool PSCombatSystem::SelectNextMove(int a_iPreference)
+{
+    if (m_pComponent)
+        return m_pComponent->SelectNextMove(static_cast<gECombatMove>(a_iPreference));
+    SFightFake & Fake  = CombatFightFakes()[m_Entity.GetInstance()];
+    int          iMove = 0;
+    if (!Fake.m_arrNextMoves.empty())
+    {
+        iMove = Fake.m_arrNextMoves.front();
+        Fake.m_arrNextMoves.pop_front();
+    }
+    if (a_iPreference != 0 && iMove != a_iPreference)
+        iMove = 0;
+    Fake.m_iNextMove = iMove;
+    return iMove != 0;
+}
+
+int PSCombatSystem::GetNextMove() const
+{
+    if (m_pComponent)
+        return m_pComponent->GetNextMove();
+    return CombatFightFakeOf(m_Entity.GetInstance()).m_iNextMove;
+}
+
+int PSCombatSystem::GetCombatWalkMode() const
+{
+    return CombatFightFakeOf(m_Entity.GetInstance()).m_iWalkMode;
+}
+
+float PSCombatSystem::GetNextWalkDuration() const
+{
+    if (m_pComponent)
+        return m_pComponent->GetNextWalkDuration();
+    return CombatFightFakeOf(m_Entity.GetInstance()).m_fNextWalkDuration;
+}
+
+void PSCombatSystem::RequestActiveStatus()
+{
+    ScriptLog::Record("RequestActiveStatus", m_Entity);
+    if (m_pComponent)
+        m_pComponent->RequestActiveStatus();
+}
+
+int PSCombatSystem::GetFightAIMode() const
+{
+    if (m_pComponent)
+        return m_pComponent->GetFightAIMode().GetValue();
+    auto const It = CombatFakeFightAIModes().find(m_Entity.GetInstance());
+    return It == CombatFakeFightAIModes().end() ? 0 : It->second;
 }
 
 int PSCombatSystem::GetCombatMode() const

@@ -19,7 +19,25 @@
 //
 // The fist templates (GetLeftFistItem/GetRightFistItem) are the combat
 // species' with the component, else what a test gave the entity
-// (SetFakeFistItems); none by default.
+// (SetFakeFistItems); none by default. GetFightAIMode likewise: the
+// component's FightAIMode, else the test's (SetFakeFightAIMode), else
+// Active (0).
+//
+// The fight AI's questions come from the component when it is there; for a
+// character without one they are the fake's (our own rules):
+// - the range tests, from the distance d to the current target (3.4e38
+//   without one), a weapon range r (SetFakeRange; 200 by default) and a
+//   melee distance m (the same r unless set): IsToFar(o, f) when
+//   d > r + o + f * r; IsToNear(o, f) when d < r + o - f * r;
+//   IsToNearMeleeDistance(o, f) when d < m + o - f * m;
+// - CanEvade(target, direction): true unless a test barred the direction;
+// - SelectNextMove(preference): takes the next of the moves a test queued
+//   (SetFakeNextMoves; none when the queue is empty); with a preference
+//   other than 0 only that move counts as chosen. GetNextMove: the move
+//   last chosen (0 for none);
+// - the combat walk mode and the next walk duration a test gave (Walk, 0 s
+//   by default).
+// RequestActiveStatus is logged ("RequestActiveStatus:self") either way.
 //
 // The target, the combo stop and the hand-over of the active status reach
 // the component when there is one, and are logged either way (ScriptLog
@@ -28,6 +46,8 @@
 // also of characters without a combat component.
 //
 // Main thread only.
+
+#include <vector>
 
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scripttemplate.h"
@@ -49,6 +69,11 @@ public:
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetFakeFistItems(Entity const & a_Entity, Template const & a_Left, Template const & a_Right);
+    static void SetFakeFightAIMode(Entity const & a_Entity, int a_iMode);
+    static void SetFakeRange(Entity const & a_Entity, float a_fRange, float a_fMeleeDistance);
+    static void SetFakeCanEvade(Entity const & a_Entity, int a_iDirection, bool a_bCan);
+    static void SetFakeNextMoves(Entity const & a_Entity, std::vector<int> const & a_arrMoves);
+    static void SetFakeWalk(Entity const & a_Entity, int a_iWalkMode, float a_fNextWalkDuration);
     static void ForgetFakes();
 
 public:
@@ -60,6 +85,16 @@ public:
     int      GetCombatMode(int a_iLeftStack, int a_iRightStack) const;
     Template GetLeftFistItem() const;
     Template GetRightFistItem() const;
+    int      GetFightAIMode() const;
+    bool     IsToFar(float a_fOffset, float a_fFactor) const;
+    bool     IsToNear(float a_fOffset, float a_fFactor) const;
+    bool     IsToNearMeleeDistance(float a_fOffset, float a_fFactor) const;
+    bool     CanEvade(Entity const & a_Target, int a_iDirection) const;
+    bool     SelectNextMove(int a_iPreference);
+    int      GetNextMove() const;
+    int      GetCombatWalkMode() const;
+    float    GetNextWalkDuration() const;
+    void     RequestActiveStatus();
     // The pose of a fighter holding items of those use types: the combat
     // mode of the pair (GetFakeCombatMode), a number of our own.
     int  GetCombatPose(int a_iLeftUse, int a_iRightUse) const;

@@ -76,6 +76,11 @@ Entity PSInventory::GetRightHandItem() const
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_RightHand) : nullptr);
 }
 
+int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
+{
+    return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;
+}
+
 namespace
 {
     gCItem_PS const * InventoryItemOf(gCInventory_PS * a_pComponent, int a_iIndex)

@@ -47,6 +47,8 @@ public:
     int         GetRightHoldStack() const;
     Entity      GetLeftHandItem() const;
     Entity      GetRightHandItem() const;
+    // The stack equipped to that equip slot (gEEquipSlot), or -1.
+    int GetEquipSlotStack(int a_iEquipSlot) const;
 
     // --- what the item commands ask and move ---
     // A stack index that names no stack: not held, amount 0, use and hold

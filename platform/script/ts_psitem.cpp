@@ -36,3 +36,8 @@ bool PSItem::IsMissionItem() const
 {
     return m_pComponent && m_pComponent->GetMissionItem();
 }
+
+bool PSItem::IsDropped() const
+{
+    return m_pComponent && m_pComponent->GetDropped();
+}

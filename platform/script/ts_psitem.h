@@ -32,6 +32,7 @@ public:
     bTObjArray<gCModifySkill> const & GetModSkills() const;
     int                               GetDamageAmount() const;
     bool                              IsMissionItem() const;
+    bool                              IsDropped() const;
 
 private:
     eCEntity *  m_pEntity;

@@ -108,3 +108,25 @@ void PSRoutine::ForgetAmbientLoops()
 {
     RoutineAmbientLoops().clear();
 }
+
+float PSRoutine::GetTaskTime() const
+{
+    return m_pComponent ? m_pComponent->GetSPU().AIGetTaskTime() : 0.0f;
+}
+
+void PSRoutine::SetTaskTime(float a_fSeconds)
+{
+    if (m_pComponent)
+        m_pComponent->GetSPU().AISetTaskTime(a_fSeconds);
+}
+
+float PSRoutine::GetStateTime() const
+{
+    return m_pComponent ? m_pComponent->GetSPU().AIGetStateTime() : 0.0f;
+}
+
+void PSRoutine::SetStateTime(float a_fSeconds)
+{
+    if (m_pComponent)
+        m_pComponent->GetSPU().AISetStateTime(a_fSeconds);
+}

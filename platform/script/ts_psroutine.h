@@ -27,7 +27,13 @@ public:
     void AIContinueRoutine();
     void AIFullStop();
     void AISetTaskCallback(bCString const & a_strName);
-    void AISetLocalCallback(bCString const & a_strName);
+    // The task and state times (seconds) as the processing unit counts them
+    // (the properties only mirror them frame by frame).
+    float GetTaskTime() const;
+    void  SetTaskTime(float a_fSeconds);
+    float GetStateTime() const;
+    void  SetStateTime(float a_fSeconds);
+    void  AISetLocalCallback(bCString const & a_strName);
     // Stops the goto instruction (plain: the goto only); logged as
     // "StopAIGoto:self:1" or ":0".
     void StopAIGoto(bool a_bPlain);

@@ -12,5 +12,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_None;
 SCRIPT_EXPORT extern bCString const g_strAction_OpenChest;
 SCRIPT_EXPORT extern bCString const g_strAction_OpenCupboard;
 SCRIPT_EXPORT extern bCString const g_strAction_DrinkWaterBarrel;
+SCRIPT_EXPORT extern bCString const g_strAction_Warn;
+SCRIPT_EXPORT extern bCString const g_strAction_Roar;
 
 #endif

@@ -55,6 +55,13 @@ namespace
         return a_pEntity ? const_cast<eCEntity *>(a_pEntity)->QueryGeometryEntity() : nullptr;
     }
 
+    gCCharacterMovement_PS const * EntityMovementOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCCharacterMovement_PS const *>(
+                               a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                         : nullptr;
+    }
+
     SPair Ordered(eCEntity * a_pFirst, eCEntity * a_pSecond)
     {
         return a_pFirst < a_pSecond ? SPair(a_pFirst, a_pSecond) : SPair(a_pSecond, a_pFirst);
@@ -218,6 +225,23 @@ void Entity::SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_s
         Controls().m_setAreaProperties.insert(Key);
     else
         Controls().m_setAreaProperties.erase(Key);
+}
+
+bool Entity::IsStanding() const
+{
+    return GetVelocity().GetSquareMagnitude() == 0.0f;
+}
+
+bool Entity::IsClimbing() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_JumpUp;
+}
+
+bool Entity::IsFalling() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_Fall;
 }
 
 void Entity::ResetTestControls()

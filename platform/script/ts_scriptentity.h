@@ -28,6 +28,10 @@
 // - IsInAreaWithProperty: whether the entity stands in an area with that
 //   property name; false unless a test placed it in one.
 // - GetName: the entity's name; empty for none.
+// - IsStanding: the velocity (GetVelocity) is zero.
+//   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
+// - HasInfo: the info system offers a dialogue info of the entity (for the
+//   player); false without an info system.
 // - EnableRendering, SetAlignmentTarget: on the entity (and its character
 //   movement) as the game has them; EnableCollision, EnableDCC (dynamic
 //   character collision), SetCollisionGroup, SetLookAtTarget and
@@ -145,6 +149,10 @@ public:
     static void SetWorldTorch(Entity const & a_Torch);
 
     bCString GetName() const;
+    bool     IsStanding() const;
+    bool     IsClimbing() const;
+    bool     IsFalling() const;
+    bool     HasInfo(Entity const & a_Other) const;
     void     EnableRendering(bool a_bEnable);
     void     EnableCollision(bool a_bEnable);
     void     EnableDCC(bool a_bEnable);
@@ -152,6 +160,9 @@ public:
     void     SetLookAtTarget(Entity const & a_Target);
     void     SetAlignmentTarget(Entity const & a_Target);
     void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    // The dialogue camera between this entity (the player) and the other;
+    // logged as "StartDialogCamera:self:other".
+    void StartDialogCamera(Entity const & a_Other);
 
 private:
     eCEntityProxy m_Entity;

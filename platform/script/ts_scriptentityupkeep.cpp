@@ -63,3 +63,8 @@ void Entity::ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn)
     strArguments.Format("%g:%g", a_fBlendOut, a_fBlendIn);
     ScriptLog::Record("ResetInteractAnimation", *this, {strArguments.GetText()});
 }
+
+void Entity::StartDialogCamera(Entity const & a_Other)
+{
+    ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
+}

@@ -1,5 +1,7 @@
 #include "platform/script/ts_scriptinfosystem.h"
 
+#include <map>
+
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
@@ -12,6 +14,12 @@
 
 namespace
 {
+    std::map<eCEntity *, bool> & InfoHasInfoControls()
+    {
+        static std::map<eCEntity *, bool> * const s_pControls = new std::map<eCEntity *, bool>;
+        return *s_pControls;
+    }
+
     gCInfoSystem * ScriptInfoSystem()
     {
         gCInfoModule * pModule = gCInfoModule::GetInstance();
@@ -159,4 +167,23 @@ InfoCommandHeal InfoSystem::GetCurrentCommandHeal()
     Heal.m_Entity1          = Entity(pCommand->GetEntityProxy1(Running).GetEntity());
     Heal.m_Entity2          = Entity(pCommand->GetEntityProxy2(Running).GetEntity());
     return Heal;
+}
+
+void InfoSystem::SetHasInfo(Entity const & a_Entity, bool a_bHasInfo)
+{
+    InfoHasInfoControls()[a_Entity.GetInstance()] = a_bHasInfo;
+}
+
+void InfoSystem::ResetTestControls()
+{
+    InfoHasInfoControls().clear();
+}
+
+bool Entity::HasInfo(Entity const &) const
+{
+    auto const It = InfoHasInfoControls().find(GetInstance());
+    if (It != InfoHasInfoControls().end())
+        return It->second;
+    gCInfoSystem * pSystem = ScriptInfoSystem();
+    return pSystem && GetInstance() && pSystem->HasInfos(GetInstance());
 }

@@ -101,6 +101,11 @@ public:
     static InfoCommandSay   GetCurrentCommandSay();
     static InfoCommandThink GetCurrentCommandThink();
     static InfoCommandHeal  GetCurrentCommandHeal();
+
+    // --- test controls ------------------------------------------------------------------------------
+    // Decides Entity::HasInfo for the entity, whatever the info system has.
+    static void SetHasInfo(Entity const & a_Entity, bool a_bHasInfo);
+    static void ResetTestControls();
 };
 
 #endif

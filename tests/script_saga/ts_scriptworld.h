@@ -86,9 +86,27 @@ namespace scriptworld
     X(IsBrave)                                                                                                         \
     X(IsSmall)                                                                                                         \
     X(IsInPlayerParty)                                                                                                 \
+    X(IsLivestock)                                                                                                     \
+    X(IsAmbientCreature)                                                                                               \
+    X(IsCriminal)                                                                                                      \
+    X(IsGreedy)                                                                                                        \
+    X(IsUpset)                                                                                                         \
+    X(CanRoar)                                                                                                         \
+    X(WantToEat)                                                                                                       \
+    X(HasDangerousWeapon)                                                                                              \
+    X(GetAttitude)                                                                                                     \
+    X(GetAttitudeToRoomOf)                                                                                             \
+    X(AssessPlayerRoom)                                                                                                \
+    X(StartSayComment)                                                                                                 \
     X(Fixture_Yes)                                                                                                     \
     X(OnMovementModeChanged)                                                                                           \
-    X(OnPlayerGameKeyPressed)
+    X(OnPlayerGameKeyPressed)                                                                                          \
+    X(ContinueRoutine)                                                                                                 \
+    X(AssessEndPlayerFight)                                                                                            \
+    X(AssessNearestTarget)                                                                                             \
+    X(AssessActive)                                                                                                    \
+    X(AssessThreat)                                                                                                    \
+    X(EndGoto)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -131,7 +149,9 @@ namespace scriptworld
     X(_AI_ChangeAction)                                                                                                \
     X(_AI_LoopAction)                                                                                                  \
     X(_AI_AniStateAction)                                                                                              \
-    X(_AI_Action)
+    X(_AI_Action)                                                                                                      \
+    X(_AI_Delay)                                                                                                       \
+    X(_AI_Goto_Ext)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
@@ -147,24 +167,27 @@ namespace scriptworld
         return nullptr;
     }
 
+    // Every kind the library registers, so that the next fixture's stubs
+    // find the names free.
+    inline void UnregisterKind(bTPtrArray<eSScriptBase *> & a_arrRecords,
+                               TSBool (eCScriptFunctionMap::*a_pfnUnregister)(eSScriptBase *))
+    {
+        for (TSI32 i = 0; i < a_arrRecords.GetCount(); ++i)
+        {
+            eSScriptBase * pRecord   = a_arrRecords[i];
+            pRecord->m_pfnFunction   = nullptr;
+            pRecord->m_pScriptModule = nullptr;
+            (eCScriptFunctionMap::GetInstance().*a_pfnUnregister)(pRecord);
+        }
+        a_arrRecords.RemoveAll();
+    }
+
     inline void Unregister(gSScriptDLL & a_DLL)
     {
-        for (TSI32 i = 0; i < a_DLL.m_arrAIFunctions.GetCount(); ++i)
-        {
-            eSScriptBase * pRecord   = a_DLL.m_arrAIFunctions[i];
-            pRecord->m_pfnFunction   = nullptr;
-            pRecord->m_pScriptModule = nullptr;
-            eCScriptFunctionMap::GetInstance().UnRegisterScriptAIFunction(pRecord);
-        }
-        a_DLL.m_arrAIFunctions.RemoveAll();
-        for (TSI32 i = 0; i < a_DLL.m_arrScripts.GetCount(); ++i)
-        {
-            eSScriptBase * pRecord   = a_DLL.m_arrScripts[i];
-            pRecord->m_pfnFunction   = nullptr;
-            pRecord->m_pScriptModule = nullptr;
-            eCScriptFunctionMap::GetInstance().UnRegisterScript(pRecord);
-        }
-        a_DLL.m_arrScripts.RemoveAll();
+        UnregisterKind(a_DLL.m_arrAIStates, &eCScriptFunctionMap::UnRegisterScriptAIState);
+        UnregisterKind(a_DLL.m_arrAIFunctions, &eCScriptFunctionMap::UnRegisterScriptAIFunction);
+        UnregisterKind(a_DLL.m_arrAICallbacks, &eCScriptFunctionMap::UnRegisterScriptAICallback);
+        UnregisterKind(a_DLL.m_arrScripts, &eCScriptFunctionMap::UnRegisterScript);
     }
 } // namespace scriptworld
 

@@ -1,6 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "game/script/ts_argsforscriptbase.h"
@@ -60,17 +61,20 @@ bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_i
 }
 
 bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
-              TSI32 a_iGotoKind)
+              TSI32 a_iGotoKind, TSI32 a_iTimeLimitMs)
 {
-    ScriptLog::Record("Goto", a_Self,
-                      {ScriptLog::NameOf(a_Target), std::to_string(a_iWalkMode), std::to_string(a_iGotoKind)});
+    std::vector<std::string> arrFields{ScriptLog::NameOf(a_Target), std::to_string(a_iWalkMode),
+                                       std::to_string(a_iGotoKind)};
+    if (a_iTimeLimitMs > 0)
+        arrFields.push_back(std::to_string(a_iTimeLimitMs));
+    ScriptLog::Record("Goto", a_Self, arrFields);
     gSAIGotoInstrArgs Args;
     Args.m_bUsePosition = false;
     Args.m_pEntity      = a_Self.GetInstance();
     Args.m_pTarget      = a_Target.GetInstance();
     Args.m_iWalkMode    = a_iWalkMode;
     Args.m_enuGotoKind  = static_cast<gEDirection>(a_iGotoKind);
-    Args.m_iTimeLimitMs = 0;
+    Args.m_iTimeLimitMs = a_iTimeLimitMs > 0 ? a_iTimeLimitMs : 0;
     return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
 }
 

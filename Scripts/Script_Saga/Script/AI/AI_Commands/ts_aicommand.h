@@ -73,8 +73,10 @@ bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
               bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay = false,
               bool a_bFitDuration = false);
 bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_iMilliseconds);
+// A goto with a time limit (milliseconds, above 0) logs it as a fifth
+// field.
 bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
-              TSI32 a_iGotoKind);
+              TSI32 a_iGotoKind, TSI32 a_iTimeLimitMs = 0);
 
 // The use type (a gEItemUseType value) of what the entity holds in its
 // left hand; 0 for nothing.
