@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
@@ -154,35 +156,76 @@ int Entity::GetRandomNumber(int a_iCount)
     return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
 }
 
+namespace
+{
+    // The lists kept for a frame. Made on first use and never destroyed, so
+    // that no handle is let go after the scene at the end of the process.
+    struct SEntityLists
+    {
+        std::vector<Entity> ms_arrEntities;
+        std::vector<Entity> ms_arrNPCs;
+        TSU32               ms_u32LastFrame  = 0;
+        TSI32               m_iRegistryCount = -1;
+    };
+
+    SEntityLists & EntityLists()
+    {
+        static SEntityLists * const s_pLists = new SEntityLists;
+        return *s_pLists;
+    }
+
+    void GatherEntityLists(SEntityLists & a_Lists)
+    {
+        eCSceneAdmin * pScene   = eCSceneAdmin::GetInstance();
+        TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+        TSI32 const    iCount   = pScene ? pScene->GetEntityRegistry().GetCount() : -1;
+        if (a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame && a_Lists.m_iRegistryCount == iCount)
+            return;
+        a_Lists.ms_arrEntities.clear();
+        a_Lists.ms_arrNPCs.clear();
+        a_Lists.ms_u32LastFrame  = u32Frame;
+        a_Lists.m_iRegistryCount = iCount;
+        if (!pScene)
+            return;
+        bTPtrArray<eCEntity *> arrFound;
+        pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
+        // The registry is keyed by identifier; the names give an order that
+        // does not change from run to run.
+        std::vector<eCEntity *> arrSorted(arrFound.begin(), arrFound.end());
+        std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                         [](eCEntity * a_pLeft, eCEntity * a_pRight)
+                         { return std::strcmp(a_pLeft->GetName().GetText(), a_pRight->GetName().GetText()) < 0; });
+        a_Lists.ms_arrEntities.reserve(arrSorted.size());
+        for (eCEntity * pEntity : arrSorted)
+        {
+            a_Lists.ms_arrEntities.emplace_back(pEntity);
+            if (pEntity->GetPropertySet(eEPropertySetType_NPC))
+                a_Lists.ms_arrNPCs.emplace_back(pEntity);
+        }
+    }
+} // namespace
+
 std::vector<Entity> Entity::GetEntities()
 {
-    std::vector<Entity> arrEntities;
-    eCSceneAdmin *      pScene = eCSceneAdmin::GetInstance();
-    if (!pScene)
-        return arrEntities;
-    bTPtrArray<eCEntity *> arrFound;
-    pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
-    // The registry is keyed by identifier; the names give an order that
-    // does not change from run to run.
-    std::vector<eCEntity *> arrSorted(arrFound.begin(), arrFound.end());
-    std::stable_sort(arrSorted.begin(), arrSorted.end(),
-                     [](eCEntity * a_pLeft, eCEntity * a_pRight) {
-                         return std::string(a_pLeft->GetName().GetText()) < std::string(a_pRight->GetName().GetText());
-                     });
-    arrEntities.reserve(arrSorted.size());
-    for (eCEntity * pEntity : arrSorted)
-        arrEntities.emplace_back(pEntity);
-    return arrEntities;
+    SEntityLists & Lists = EntityLists();
+    GatherEntityLists(Lists);
+    return Lists.ms_arrEntities;
 }
 
 std::vector<Entity> Entity::GetNPCs()
 {
-    std::vector<Entity> arrNPCs = GetEntities();
-    arrNPCs.erase(std::remove_if(arrNPCs.begin(), arrNPCs.end(),
-                                 [](Entity const & a_Entity)
-                                 { return a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC) == nullptr; }),
-                  arrNPCs.end());
-    return arrNPCs;
+    SEntityLists & Lists = EntityLists();
+    GatherEntityLists(Lists);
+    return Lists.ms_arrNPCs;
+}
+
+void Entity::ClearEntityLists()
+{
+    SEntityLists & Lists = EntityLists();
+    Lists.ms_arrEntities.clear();
+    Lists.ms_arrNPCs.clear();
+    Lists.ms_u32LastFrame  = 0;
+    Lists.m_iRegistryCount = -1;
 }
 
 bool Entity::IsCheatInvisibleEnabled()

@@ -67,9 +67,15 @@ public:
     static int    GetRandomNumber(int a_iCount);
     // Every dynamic entity of the scene that is not killed, ordered by name
     // (entities of one name in the scene's registry order); GetNPCs those
-    // of them with a character component.
+    // of them with a character component. Both lists are gathered once a
+    // frame (the engine timer's master frame) and kept; they are gathered
+    // again when the scene's registry grew or shrank since, and always
+    // while the frame mark is 0 (no frame has run, or after
+    // ClearEntityLists).
     static std::vector<Entity> GetEntities();
     static std::vector<Entity> GetNPCs();
+    // Empties the kept lists and sets the frame mark to 0 (a new game).
+    static void ClearEntityLists();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
     static bool IsCheatInvisibleEnabled();
 

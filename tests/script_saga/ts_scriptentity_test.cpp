@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
@@ -10,12 +12,14 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_timer.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/ts_gametesting.h"
@@ -431,4 +435,55 @@ TEST_F(ScriptFrame, TheQuestAccessChangesAndAsksTheGamesQuestsByName)
          {QuestManager::OnNPCKilled(nullptr), QuestManager::OnNPCDefeated(nullptr),
           QuestManager::OnEnter(nullptr, bCString("Cave")), QuestManager::OnLeave(nullptr, bCString("Cave"))})
         EXPECT_FALSE(bAnswer);
+}
+
+// The entity and NPC lists are gathered once a frame: in the same frame a
+// character component added to a known entity is not seen, a new entity
+// is, and so is the component after the next frame or a clearing. Ordered
+// by name.
+TEST_F(ScriptFrame, EntityListsAreKeptForAFrame)
+{
+    auto Names = [](std::vector<Entity> const & a_arrEntities)
+    {
+        std::vector<std::string> arrNames;
+        for (Entity const & Each : a_arrEntities)
+            arrNames.emplace_back(Each.GetInstance()->GetName().GetText());
+        return arrNames;
+    };
+    auto Has = [&Names](std::vector<Entity> const & a_arrEntities, char const * a_pcName)
+    {
+        std::vector<std::string> const arrNames = Names(a_arrEntities);
+        return std::find(arrNames.begin(), arrNames.end(), a_pcName) != arrNames.end();
+    };
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    eCDynamicEntity * pBeta = Place(bCVector(0.0f));
+    pBeta->SetName(bCString("ListBeta"));
+    eCDynamicEntity * pAlpha = Place(bCVector(0.0f));
+    pAlpha->SetName(bCString("ListAlpha"));
+    std::vector<Entity> const arrAll = Entity::GetEntities();
+    ASSERT_TRUE(Has(arrAll, "ListAlpha") && Has(arrAll, "ListBeta"));
+    std::vector<std::string> const arrNames = Names(arrAll);
+    EXPECT_TRUE(std::is_sorted(arrNames.begin(), arrNames.end()));
+    EXPECT_FALSE(Has(Entity::GetNPCs(), "ListAlpha"));
+
+    auto * pNpc = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pAlpha->AddPropertySet(pNpc));
+    pNpc->ReleaseReference();
+    EXPECT_FALSE(Has(Entity::GetNPCs(), "ListAlpha")) << "kept for the frame";
+    eCDynamicEntity * pGamma = Place(bCVector(0.0f));
+    pGamma->SetName(bCString("ListGamma"));
+    EXPECT_TRUE(Has(Entity::GetEntities(), "ListGamma")) << "a new entity makes the lists be gathered again";
+    EXPECT_TRUE(Has(Entity::GetNPCs(), "ListAlpha"));
+
+    gCNPC_PS * pSecond = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    ASSERT_TRUE(pBeta->AddPropertySet(pSecond));
+    pSecond->ReleaseReference();
+    EXPECT_FALSE(Has(Entity::GetNPCs(), "ListBeta"));
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    EXPECT_TRUE(Has(Entity::GetNPCs(), "ListBeta")) << "the next frame";
+
+    pGamma->Destroy();
+    EXPECT_FALSE(Has(Entity::GetEntities(), "ListGamma")) << "a destroyed entity leaves the lists";
+    Entity::ClearEntityLists();
+    EXPECT_TRUE(Has(Entity::GetNPCs(), "ListBeta"));
 }
