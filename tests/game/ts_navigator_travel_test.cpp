@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/admin/ts_navigatorgeometry.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/world/ts_world.h"
@@ -46,6 +48,19 @@ namespace
             pCircle->SetRadius(a_fRadius);
             a_Who.m_pEntity->AddPropertySet(pCircle);
             pCircle->ReleaseReference();
+            return pCircle;
+        }
+        // A collision circle of an entity of its own, registered with zone A
+        // (the map is compiled again by the caller).
+        gCCollisionCircle_PS * ObstacleCircle(bCVector const & a_vecCentre, TSF32 a_fRadius)
+        {
+            gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+            pCircle->PostInitializeProperties();
+            pCircle->AccessOffset().Add(a_vecCentre);
+            pCircle->AccessRadius().Add(a_fRadius);
+            m_arrEntities.push_back(g_NavMapAttach(pCircle));
+            pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+            m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
             return pCircle;
         }
     };
@@ -271,6 +286,116 @@ TEST_F(NavigatorTravel, ACharacterTargetIsMetTheTwoRadiiAndOneShortAndAPlainOne7
     EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 0);
 }
 
+TEST_F(NavigatorTravel, APlainTargetInsideACircleIsMetAtThePoseTheZoneAddsAtLeast75Short)
+{
+    gCCollisionCircle_PS * const pSmall = ObstacleCircle(bCVector(700, 0, 500), 40.0f);
+    gCCollisionCircle_PS * const pLarge = ObstacleCircle(bCVector(400, 0, 200), 100.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 2);
+    struct SCase
+    {
+        char const *           m_pcWhat;
+        gCCollisionCircle_PS * m_pTarget;
+        bCVector               m_vecCharacter;
+        bCVector               m_vecStop;
+        bCVector               m_vecForward;
+    };
+    // The last passed point lies west of both; the character stands north of
+    // the circle, where the zone puts its pose 10 outside the rim.
+    for (SCase const & Case :
+         {SCase{"50 from the target: moved to 75", pSmall, bCVector(700, 0, 900), bCVector(700, 0, 575),
+                bCVector(0, 0, -1)},
+          SCase{"110 from the target: kept", pLarge, bCVector(400, 0, 600), bCVector(400, 0, 310), bCVector(0, 0, -1)},
+          SCase{"the character inside: 75 short from the last passed point", pSmall, bCVector(700, 0, 520),
+                bCVector(625, 0, 500), bCVector(1, 0, 0)}})
+    {
+        SGotoCharacter const Npc = Character(Case.m_vecCharacter);
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.SetOnTheWay(TSTrue);
+        Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+        Nav.AccessPassed().Add(bCVector(100, 0, 500));
+        Nav.SetCurrentTarget(bCVector(100, 0, 500));
+        GoTo(Npc, Case.m_pTarget->GetOffset()[0], Case.m_pTarget->GetEntity());
+        Nav.AccessNext().Add(Nav.GetDestination()[0]);
+        EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 1) << Case.m_pcWhat;
+        ASSERT_EQ(Nav.GetDestination().GetCount(), 1) << Case.m_pcWhat;
+        bCMotion const & Stop = Nav.GetDestination()[0];
+        EXPECT_NEAR(g_NavFlatDistance(Stop.GetPosition(), Case.m_vecStop), 0.0f, 1e-2f) << Case.m_pcWhat;
+        ASSERT_EQ(Nav.GetCurrentDestination().GetCount(), 1) << Case.m_pcWhat;
+        EXPECT_EQ(Nav.GetCurrentDestination()[0], Stop.GetPosition()) << Case.m_pcWhat;
+        bCVector const vecForward = bCMatrix(Stop.GetRotation(), Stop.GetPosition()).GetZAxis();
+        EXPECT_NEAR(vecForward.GetX(), Case.m_vecForward.GetX(), 1e-3f) << Case.m_pcWhat;
+        EXPECT_NEAR(vecForward.GetZ(), Case.m_vecForward.GetZ(), 1e-3f) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(NavigatorTravel, TheLeastUsablePreferredPathIsTakenTheFirstOnEqualValuesNeverTheOneJustLeft)
+{
+    // Paths from x 200 to 800 beside a walk along z 500 from x 100 to 900:
+    // the use value is the detour to the path and back, 2 x 141 at z 600
+    // and 2 x 224 at z 700; a path of one point is never usable.
+    auto const Path = [](TSF32 a_fZ, TSI32 a_iPoints)
+    {
+        auto                 pPath = std::make_unique<gCPrefPath_PSObj>();
+        bTValArray<bCVector> arrPoints;
+        bTValArray<TSF32>    arrRadii;
+        for (TSI32 i = 0; i < a_iPoints; ++i)
+        {
+            arrPoints.Add(bCVector(200.0f + 600.0f * static_cast<TSF32>(i), 0, a_fZ));
+            arrRadii.Add(50.0f);
+        }
+        pPath->SetWorldPoint(arrPoints);
+        pPath->SetPointRadius(arrRadii);
+        pPath->SetWorldRadiusOffset(bCVector(500, 0, a_fZ));
+        pPath->SetRadius(400.0f);
+        return pPath;
+    };
+    std::unique_ptr<gCPrefPath_PSObj> const arrPaths[] = {Path(600, 1), Path(700, 2), Path(600, 2), Path(600, 2)};
+    gCPrefPath_PSObj * const                pPoint     = arrPaths[0].get();
+    gCPrefPath_PSObj * const                pFar       = arrPaths[1].get();
+    gCPrefPath_PSObj * const                pNear      = arrPaths[2].get();
+    gCPrefPath_PSObj * const                pTwin      = arrPaths[3].get();
+    for (auto const & pPath : arrPaths)
+        ASSERT_EQ(m_pA->RegisterPrefPathPSObject(pPath.get()), bEResult_Ok);
+
+    SGotoCharacter const Npc = Character(bCVector(100, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.AccessPassed().Add(bCVector(100, 0, 500));
+    Nav.SetCurrentTarget(bCVector(100, 0, 500));
+    GoTo(Npc, bCVector(900, 0, 500));
+    bCMotion const Goal = Nav.GetDestination()[0];
+    auto const     Run  = [&](gCPrefPath_PSObj * a_pInUse, TSBool a_bAgain)
+    {
+        Nav.AccessNext().RemoveAll();
+        Nav.AccessNext().Add(Goal);
+        Nav.SetPreferredPathPSObject(a_pInUse);
+        EXPECT_EQ(m_pNavigator->RunPreferredPath(&Nav, a_bAgain), bEResult_Ok);
+        return Nav.GetPreferredPathPSObject();
+    };
+    Nav.AccessNext().Add(Goal);
+    ASSERT_GE(Nav.TestPreferredPathUse(pNear), 0.0f);
+    EXPECT_LT(Nav.TestPreferredPathUse(pNear), Nav.TestPreferredPathUse(pFar));
+    EXPECT_EQ(Nav.TestPreferredPathUse(pNear), Nav.TestPreferredPathUse(pTwin));
+    EXPECT_LT(Nav.TestPreferredPathUse(pPoint), 0.0f);
+
+    EXPECT_EQ(Run(nullptr, TSFalse), pNear) << "the least value, the first of two equal ones";
+    // The walk is then led along it: the entry is the next pose, the exit
+    // the first.
+    ASSERT_GE(Nav.GetNext().GetCount(), 2);
+    EXPECT_TRUE(pNear->ContainsPosition(Nav.GetNext()[Nav.GetNext().GetCount() - 1].GetPosition()));
+    EXPECT_TRUE(pNear->ContainsPosition(Nav.GetNext()[0].GetPosition()));
+    EXPECT_EQ(Run(pNear, TSFalse), pTwin) << "the one just left is not taken again";
+    EXPECT_EQ(Run(pTwin, TSFalse), pNear);
+    EXPECT_EQ(Run(nullptr, TSTrue), nullptr) << "asked again, none is chosen";
+    ASSERT_EQ(Nav.GetNext().GetCount(), 1);
+    EXPECT_EQ(Nav.GetNext()[0].GetPosition(), Goal.GetPosition());
+
+    for (auto const & pPath : arrPaths)
+        m_pA->DeregisterPrefPathPSObject(pPath.get());
+}
+
 TEST_F(NavigatorTravel, AnOffsetWhosePosesAllLieOutsideEndsTheGotoWith14)
 {
     SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
@@ -408,13 +533,7 @@ TEST_F(NavigatorTravel, TheArrivalIsStampedByTheWorldClockOfTheWorldThatIsLoaded
 
 TEST_F(NavigatorTravel, ACharacterInsideACircleAndNotYetOnItsWayLeavesByTheGatewayFirst)
 {
-    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
-    pCircle->PostInitializeProperties();
-    pCircle->AccessOffset().Add(bCVector(500, 0, 500));
-    pCircle->AccessRadius().Add(60.0f);
-    m_arrEntities.push_back(g_NavMapAttach(pCircle));
-    pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
-    m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    gCCollisionCircle_PS * const pCircle = ObstacleCircle(bCVector(500, 0, 500), 60.0f);
     ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
     ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 1);
 
@@ -449,14 +568,8 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
     bCVector const vecEnd(700, 0, 500);
     for (TSI32 k = 0; k < 8; ++k)
     {
-        TSF32 const                  fAngle  = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
-        gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
-        pCircle->PostInitializeProperties();
-        pCircle->AccessOffset().Add(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)));
-        pCircle->AccessRadius().Add(40.0f);
-        m_arrEntities.push_back(g_NavMapAttach(pCircle));
-        pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
-        m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+        TSF32 const fAngle = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
+        ObstacleCircle(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)), 40.0f);
     }
     ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
     ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 8);
