@@ -588,6 +588,67 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
     EXPECT_TRUE(Nav.GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
 }
 
+TEST_F(NavigatorTravel, RepeatedHitsStopTheEvasionOfCirclesAfter7AndFailItAfter10)
+{
+    // A staircase of overlapping square holes down the diagonal: the first
+    // two send the stretch to each other's corner and back, then each step
+    // to the next one's, so n steps make n + 3 hits in a row; every test
+    // after the first hit counts as a repeat. A circle lies across the
+    // stretch to the end of the staircase of 4 or 5 steps.
+    gCCollisionCircle_PS * const pCircle = ObstacleCircle(bCVector(231, 0, 756), 30.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    bCVector const vecStart(150, 0, 850);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iSteps;
+        bEResult     m_enuResult;
+        TSBool       m_bCircle;
+    };
+    for (SCase const & Case :
+         {SCase{"10 repeats", 7, bEResult_Ok, TSFalse}, SCase{"11 repeats", 8, bEResult_False, TSFalse},
+          SCase{"the circle at 7", 4, bEResult_Ok, TSTrue}, SCase{"the circle at 8", 5, bEResult_Ok, TSFalse}})
+    {
+        std::vector<TSF32> arrCorners = {700.0f, 750.0f};
+        for (TSI32 k = 1; k <= Case.m_iSteps; ++k)
+            arrCorners.push_back(700.0f - 50.0f * static_cast<TSF32>(k));
+        std::vector<gCNegZone_PS *> arrHoles;
+        for (TSF32 fCorner : arrCorners)
+        {
+            gCNegZone_PS * const pHole = new gCNegZone_PS;
+            for (bCVector const & vecStake :
+                 {bCVector(fCorner, 0, fCorner), bCVector(fCorner + 100, 0, fCorner),
+                  bCVector(fCorner + 100, 0, fCorner + 100), bCVector(fCorner, 0, fCorner + 100)})
+                pHole->AccessPoint().Add(vecStake);
+            m_arrEntities.push_back(g_NavMapAttach(pHole));
+            pHole->OnStakesChanged();
+            pHole->CreatePSObject();
+            ASSERT_EQ(m_pA->RegisterNegZonePSObject(pHole->GetPSObject()), bEResult_Ok);
+            arrHoles.push_back(pHole);
+        }
+        SGotoCharacter const Npc = Character(vecStart);
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.SetOnTheWay(TSTrue);
+        Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+        Nav.SetCurrentTarget(vecStart);
+        Nav.AccessDestination().Add(bCMotion(bCVector(930, 0, 720), bCQuaternion(0, 0, 0, 1)));
+        EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), Case.m_enuResult) << Case.m_pcWhat;
+        if (Case.m_enuResult == bEResult_False)
+            EXPECT_EQ(Nav.GetEvade().GetCount(), 0) << Case.m_pcWhat;
+        else if (Case.m_bCircle)
+            EXPECT_EQ(Nav.GetLastObstacleID(), pCircle->GetEntity()->GetID()) << Case.m_pcWhat;
+        else
+        {
+            // The corner of the last step, its hole the obstacle.
+            ASSERT_EQ(Nav.GetEvade().GetCount(), 1) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetEvade()[0], bCVector(arrCorners.back(), 0, arrCorners.back())) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetLastObstacleID(), arrHoles.back()->GetEntity()->GetID()) << Case.m_pcWhat;
+        }
+        for (gCNegZone_PS * pHole : arrHoles)
+            m_pA->DeregisterNegZonePSObject(pHole->GetPSObject());
+    }
+}
+
 TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)
 {
     SGotoCharacter const Player = Character(bCVector(500, 0, 500));
