@@ -1,17 +1,21 @@
 // The navigator's per-frame step and the final target: a goto walked from
 // zone A over the path into zone B, arrival and its limits, the final
 // pose's turn, the crossing point at a path's border, invalid points, the
-// player's straight goto, and where a character stops at its target.
+// player's straight goto, where a character stops at its target, the
+// choice of a preferred path, and the obstacle evasion with its limits on
+// repeated hits.
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/admin/ts_navigatorgeometry.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/world/ts_world.h"
 #include "ts_gametesting.h"
 #include "ts_navigatortesting.h"
@@ -62,6 +66,59 @@ namespace
             pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
             m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
             return pCircle;
+        }
+        // A staircase of overlapping square holes in zone A down the
+        // diagonal, seen from the start below: the first two send the
+        // stretch to each other's corner and back, then each step to the
+        // next one's, so n steps make n + 3 hits in a row and every test
+        // after the first hit counts as a repeat. The last corner is the
+        // evade point they leave.
+        struct SStaircase
+        {
+            std::vector<gCNegZone_PS *> m_arrHoles;
+            bCVector                    m_vecLastCorner;
+        };
+        static constexpr TSF32 ms_fStaircaseStartX = 150.0f;
+        static constexpr TSF32 ms_fStaircaseStartZ = 850.0f;
+        SStaircase             Staircase(TSI32 a_iSteps)
+        {
+            std::vector<TSF32> arrCorners = {700.0f, 750.0f};
+            for (TSI32 k = 1; k <= a_iSteps; ++k)
+                arrCorners.push_back(700.0f - 50.0f * static_cast<TSF32>(k));
+            SStaircase Result;
+            for (TSF32 fCorner : arrCorners)
+            {
+                gCNegZone_PS * const pHole = new gCNegZone_PS;
+                for (bCVector const & vecStake :
+                     {bCVector(fCorner, 0, fCorner), bCVector(fCorner + 100, 0, fCorner),
+                      bCVector(fCorner + 100, 0, fCorner + 100), bCVector(fCorner, 0, fCorner + 100)})
+                    pHole->AccessPoint().Add(vecStake);
+                m_arrEntities.push_back(g_NavMapAttach(pHole));
+                pHole->OnStakesChanged();
+                pHole->CreatePSObject();
+                EXPECT_EQ(m_pA->RegisterNegZonePSObject(pHole->GetPSObject()), bEResult_Ok);
+                Result.m_arrHoles.push_back(pHole);
+            }
+            Result.m_vecLastCorner = bCVector(arrCorners.back(), 0, arrCorners.back());
+            return Result;
+        }
+        void RemoveStaircase(SStaircase const & a_Staircase)
+        {
+            for (gCNegZone_PS * pHole : a_Staircase.m_arrHoles)
+                m_pA->DeregisterNegZonePSObject(pHole->GetPSObject());
+        }
+        // A character at the staircase's start on its way to a point beyond
+        // the first two holes.
+        SGotoCharacter StaircaseWalker()
+        {
+            bCVector const       vecStart(ms_fStaircaseStartX, 0, ms_fStaircaseStartZ);
+            SGotoCharacter const Npc = Character(vecStart);
+            gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+            Nav.SetOnTheWay(TSTrue);
+            Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+            Nav.SetCurrentTarget(vecStart);
+            Nav.AccessDestination().Add(bCMotion(bCVector(930, 0, 720), bCQuaternion(0, 0, 0, 1)));
+            return Npc;
         }
     };
 } // namespace
@@ -590,14 +647,10 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
 
 TEST_F(NavigatorTravel, RepeatedHitsStopTheEvasionOfCirclesAfter7AndFailItAfter10)
 {
-    // A staircase of overlapping square holes down the diagonal: the first
-    // two send the stretch to each other's corner and back, then each step
-    // to the next one's, so n steps make n + 3 hits in a row; every test
-    // after the first hit counts as a repeat. A circle lies across the
-    // stretch to the end of the staircase of 4 or 5 steps.
+    // A circle lies across the stretch to the end of the staircase of 4 or 5
+    // steps.
     gCCollisionCircle_PS * const pCircle = ObstacleCircle(bCVector(231, 0, 756), 30.0f);
     ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
-    bCVector const vecStart(150, 0, 850);
     struct SCase
     {
         char const * m_pcWhat;
@@ -609,29 +662,9 @@ TEST_F(NavigatorTravel, RepeatedHitsStopTheEvasionOfCirclesAfter7AndFailItAfter1
          {SCase{"10 repeats", 7, bEResult_Ok, TSFalse}, SCase{"11 repeats", 8, bEResult_False, TSFalse},
           SCase{"the circle at 7", 4, bEResult_Ok, TSTrue}, SCase{"the circle at 8", 5, bEResult_Ok, TSFalse}})
     {
-        std::vector<TSF32> arrCorners = {700.0f, 750.0f};
-        for (TSI32 k = 1; k <= Case.m_iSteps; ++k)
-            arrCorners.push_back(700.0f - 50.0f * static_cast<TSF32>(k));
-        std::vector<gCNegZone_PS *> arrHoles;
-        for (TSF32 fCorner : arrCorners)
-        {
-            gCNegZone_PS * const pHole = new gCNegZone_PS;
-            for (bCVector const & vecStake :
-                 {bCVector(fCorner, 0, fCorner), bCVector(fCorner + 100, 0, fCorner),
-                  bCVector(fCorner + 100, 0, fCorner + 100), bCVector(fCorner, 0, fCorner + 100)})
-                pHole->AccessPoint().Add(vecStake);
-            m_arrEntities.push_back(g_NavMapAttach(pHole));
-            pHole->OnStakesChanged();
-            pHole->CreatePSObject();
-            ASSERT_EQ(m_pA->RegisterNegZonePSObject(pHole->GetPSObject()), bEResult_Ok);
-            arrHoles.push_back(pHole);
-        }
-        SGotoCharacter const Npc = Character(vecStart);
-        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
-        Nav.SetOnTheWay(TSTrue);
-        Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
-        Nav.SetCurrentTarget(vecStart);
-        Nav.AccessDestination().Add(bCMotion(bCVector(930, 0, 720), bCQuaternion(0, 0, 0, 1)));
+        SStaircase const     Steps = Staircase(Case.m_iSteps);
+        SGotoCharacter const Npc   = StaircaseWalker();
+        gCNavigation_PS &    Nav   = *Npc.m_pNavigation;
         EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), Case.m_enuResult) << Case.m_pcWhat;
         if (Case.m_enuResult == bEResult_False)
             EXPECT_EQ(Nav.GetEvade().GetCount(), 0) << Case.m_pcWhat;
@@ -641,12 +674,42 @@ TEST_F(NavigatorTravel, RepeatedHitsStopTheEvasionOfCirclesAfter7AndFailItAfter1
         {
             // The corner of the last step, its hole the obstacle.
             ASSERT_EQ(Nav.GetEvade().GetCount(), 1) << Case.m_pcWhat;
-            EXPECT_EQ(Nav.GetEvade()[0], bCVector(arrCorners.back(), 0, arrCorners.back())) << Case.m_pcWhat;
-            EXPECT_EQ(Nav.GetLastObstacleID(), arrHoles.back()->GetEntity()->GetID()) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetEvade()[0], Steps.m_vecLastCorner) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetLastObstacleID(), Steps.m_arrHoles.back()->GetEntity()->GetID()) << Case.m_pcWhat;
         }
-        for (gCNegZone_PS * pHole : arrHoles)
-            m_pA->DeregisterNegZonePSObject(pHole->GetPSObject());
+        RemoveStaircase(Steps);
     }
+}
+
+TEST_F(NavigatorTravel, AfterMoreThan5RepeatsTheNextCircleIsWalkedRoundOnTheOtherSide)
+{
+    // A cluster of two circles across the stretch to the end of the
+    // staircase of 1 or 2 steps; the side it is passed on leads the stretch
+    // over a small circle of its own for each (Y for 1 step, X for 2).
+    ObstacleCircle(bCVector(240, 0, 806), 30.0f);
+    ObstacleCircle(bCVector(285, 0, 775), 30.0f);
+    gCCollisionCircle_PS * const pX = ObstacleCircle(bCVector(194.6f, 0, 809.9f), 10.0f);
+    gCCollisionCircle_PS * const pY = ObstacleCircle(bCVector(209.0f, 0, 839.7f), 10.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+
+    // 1 step: the cluster at the 4th repeat, Y at the 5th with no side
+    // wished, so no side is remembered.
+    SStaircase           Steps = Staircase(1);
+    SGotoCharacter const One   = StaircaseWalker();
+    EXPECT_EQ(m_pNavigator->DetectEvades(One.m_pNavigation, nullptr, nullptr, TSTrue), bEResult_Ok);
+    EXPECT_EQ(One.m_pNavigation->GetLastObstacleID(), pY->GetEntity()->GetID());
+    EXPECT_FALSE(One.m_pNavigation->GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
+    RemoveStaircase(Steps);
+
+    // 2 steps: the cluster at the 5th repeat on the positive side, X at the
+    // 6th on the other, which is remembered for it.
+    Steps                    = Staircase(2);
+    SGotoCharacter const Two = StaircaseWalker();
+    EXPECT_EQ(m_pNavigator->DetectEvades(Two.m_pNavigation, nullptr, nullptr, TSTrue), bEResult_Ok);
+    EXPECT_EQ(Two.m_pNavigation->GetLastObstacleID(), pX->GetEntity()->GetID());
+    EXPECT_EQ(Two.m_pNavigation->GetObstacleEvadeSwitch().m_ObstacleID, pX->GetEntity()->GetID());
+    EXPECT_FALSE(Two.m_pNavigation->GetObstacleEvadeSwitch().m_bSwitch) << "the negative side";
+    RemoveStaircase(Steps);
 }
 
 TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)
