@@ -64,7 +64,9 @@ TEST_F(NavigatorGoto, FailuresLeaveTheirStatusAndTheGoalsNet)
     for (SCase const & Case :
          {SCase{"another net", bCVector(500, 0, 500), bCVector(500, 0, 5500), gEGotoStatus_GotoTargetInOtherNet},
           SCase{"a goal outside every area", bCVector(500, 0, 500), bCVector(9000, 0, 9000),
-                gEGotoStatus_GotoTargetOutsideArea}})
+                gEGotoStatus_GotoTargetOutsideArea},
+          SCase{"a goal that is no number", bCVector(500, 0, 500), bCVector(std::nanf(""), 0, 500),
+                gEGotoStatus_GotoCancelled}})
     {
         SGotoCharacter const Npc = Character(Case.m_vecStart);
         GoTo(Npc, Case.m_vecGoal);
