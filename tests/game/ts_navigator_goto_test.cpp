@@ -64,7 +64,9 @@ TEST_F(NavigatorGoto, FailuresLeaveTheirStatusAndTheGoalsNet)
     for (SCase const & Case :
          {SCase{"another net", bCVector(500, 0, 500), bCVector(500, 0, 5500), gEGotoStatus_GotoTargetInOtherNet},
           SCase{"a goal outside every area", bCVector(500, 0, 500), bCVector(9000, 0, 9000),
-                gEGotoStatus_GotoTargetOutsideArea}})
+                gEGotoStatus_GotoTargetOutsideArea},
+          SCase{"a goal that is no number", bCVector(500, 0, 500), bCVector(std::nanf(""), 0, 500),
+                gEGotoStatus_GotoCancelled}})
     {
         SGotoCharacter const Npc = Character(Case.m_vecStart);
         GoTo(Npc, Case.m_vecGoal);
@@ -75,6 +77,30 @@ TEST_F(NavigatorGoto, FailuresLeaveTheirStatusAndTheGoalsNet)
             EXPECT_EQ(Npc.m_pNavigation->GetWantedNetIndex(), static_cast<TSI32>(m_pC->GetNetIndex()));
     }
     EXPECT_NE(m_pC->GetNetIndex(), m_pA->GetNetIndex());
+}
+
+TEST_F(NavigatorGoto, AStartOutsideWithNoPointToGoBackToGives7AndAPlayerWithoutMovement8)
+{
+    // Outside every area and never inside one: the walk back is wished, but
+    // the way has no start.
+    SGotoCharacter const Npc = Character(bCVector(-800, 0, 500));
+    GoTo(Npc, bCVector(300, 0, 300));
+    TSBool bFree = TSFalse;
+    EXPECT_EQ(m_pNavigator->FindWay(Npc.m_pNavigation, bFree), bEResult_False);
+    EXPECT_TRUE(bFree);
+    EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), gEGotoStatus_GotoStartOutsideArea);
+    EXPECT_EQ(Npc.m_pNavigation->GetCurrentDestination().GetCount(), 0);
+
+    // The player's straight goto needs its movement.
+    gCNavigation_PS * const pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+    eCDynamicEntity * const pPlayer     = g_NavMapPlace(m_arrEntities, bCVector(100, 0, 500), {pNavigation});
+    gCSession::GetInstance()->SetPlayer(eCEntityProxy(pPlayer));
+    eCDynamicEntity * const pBarrel = g_NavMapPlace(m_arrEntities, bCVector(600, 0, 500), {});
+    pNavigation->AccessDestination().Add(bCMotion(bCVector(600, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    pNavigation->SetWishedTargetEntityProxy(eCEntityProxy(pBarrel));
+    EXPECT_EQ(m_pNavigator->FindWay(pNavigation, bFree), bEResult_False);
+    EXPECT_EQ(pNavigation->GetGotoStatus(), gEGotoStatus_GotoTargetOutsideArea);
+    EXPECT_FALSE(pNavigation->GetOnTheWay());
 }
 
 TEST_F(NavigatorGoto, ACharacterOutsideWalksFreelyBackUnlessItsTargetIsThePlayerOutsideToo)

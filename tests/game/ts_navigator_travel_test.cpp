@@ -1,15 +1,21 @@
 // The navigator's per-frame step and the final target: a goto walked from
 // zone A over the path into zone B, arrival and its limits, the final
 // pose's turn, the crossing point at a path's border, invalid points, the
-// player's straight goto, and where a character stops at its target.
+// player's straight goto, where a character stops at its target, the
+// choice of a preferred path, and the obstacle evasion with its limits on
+// repeated hits.
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/admin/ts_navigatorgeometry.h"
+#include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
 #include "game/world/ts_world.h"
 #include "ts_gametesting.h"
 #include "ts_navigatortesting.h"
@@ -47,6 +53,72 @@ namespace
             a_Who.m_pEntity->AddPropertySet(pCircle);
             pCircle->ReleaseReference();
             return pCircle;
+        }
+        // A collision circle of an entity of its own, registered with zone A
+        // (the map is compiled again by the caller).
+        gCCollisionCircle_PS * ObstacleCircle(bCVector const & a_vecCentre, TSF32 a_fRadius)
+        {
+            gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
+            pCircle->PostInitializeProperties();
+            pCircle->AccessOffset().Add(a_vecCentre);
+            pCircle->AccessRadius().Add(a_fRadius);
+            m_arrEntities.push_back(g_NavMapAttach(pCircle));
+            pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
+            m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+            return pCircle;
+        }
+        // A staircase of overlapping square holes in zone A down the
+        // diagonal, seen from the start below: the first two send the
+        // stretch to each other's corner and back, then each step to the
+        // next one's, so n steps make n + 3 hits in a row and every test
+        // after the first hit counts as a repeat. The last corner is the
+        // evade point they leave.
+        struct SStaircase
+        {
+            std::vector<gCNegZone_PS *> m_arrHoles;
+            bCVector                    m_vecLastCorner;
+        };
+        static constexpr TSF32 ms_fStaircaseStartX = 150.0f;
+        static constexpr TSF32 ms_fStaircaseStartZ = 850.0f;
+        SStaircase             Staircase(TSI32 a_iSteps)
+        {
+            std::vector<TSF32> arrCorners = {700.0f, 750.0f};
+            for (TSI32 k = 1; k <= a_iSteps; ++k)
+                arrCorners.push_back(700.0f - 50.0f * static_cast<TSF32>(k));
+            SStaircase Result;
+            for (TSF32 fCorner : arrCorners)
+            {
+                gCNegZone_PS * const pHole = new gCNegZone_PS;
+                for (bCVector const & vecStake :
+                     {bCVector(fCorner, 0, fCorner), bCVector(fCorner + 100, 0, fCorner),
+                      bCVector(fCorner + 100, 0, fCorner + 100), bCVector(fCorner, 0, fCorner + 100)})
+                    pHole->AccessPoint().Add(vecStake);
+                m_arrEntities.push_back(g_NavMapAttach(pHole));
+                pHole->OnStakesChanged();
+                pHole->CreatePSObject();
+                EXPECT_EQ(m_pA->RegisterNegZonePSObject(pHole->GetPSObject()), bEResult_Ok);
+                Result.m_arrHoles.push_back(pHole);
+            }
+            Result.m_vecLastCorner = bCVector(arrCorners.back(), 0, arrCorners.back());
+            return Result;
+        }
+        void RemoveStaircase(SStaircase const & a_Staircase)
+        {
+            for (gCNegZone_PS * pHole : a_Staircase.m_arrHoles)
+                m_pA->DeregisterNegZonePSObject(pHole->GetPSObject());
+        }
+        // A character at the staircase's start on its way to a point beyond
+        // the first two holes.
+        SGotoCharacter StaircaseWalker()
+        {
+            bCVector const       vecStart(ms_fStaircaseStartX, 0, ms_fStaircaseStartZ);
+            SGotoCharacter const Npc = Character(vecStart);
+            gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+            Nav.SetOnTheWay(TSTrue);
+            Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+            Nav.SetCurrentTarget(vecStart);
+            Nav.AccessDestination().Add(bCMotion(bCVector(930, 0, 720), bCQuaternion(0, 0, 0, 1)));
+            return Npc;
         }
     };
 } // namespace
@@ -271,6 +343,116 @@ TEST_F(NavigatorTravel, ACharacterTargetIsMetTheTwoRadiiAndOneShortAndAPlainOne7
     EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 0);
 }
 
+TEST_F(NavigatorTravel, APlainTargetInsideACircleIsMetAtThePoseTheZoneAddsAtLeast75Short)
+{
+    gCCollisionCircle_PS * const pSmall = ObstacleCircle(bCVector(700, 0, 500), 40.0f);
+    gCCollisionCircle_PS * const pLarge = ObstacleCircle(bCVector(400, 0, 200), 100.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 2);
+    struct SCase
+    {
+        char const *           m_pcWhat;
+        gCCollisionCircle_PS * m_pTarget;
+        bCVector               m_vecCharacter;
+        bCVector               m_vecStop;
+        bCVector               m_vecForward;
+    };
+    // The last passed point lies west of both; the character stands north of
+    // the circle, where the zone puts its pose 10 outside the rim.
+    for (SCase const & Case :
+         {SCase{"50 from the target: moved to 75", pSmall, bCVector(700, 0, 900), bCVector(700, 0, 575),
+                bCVector(0, 0, -1)},
+          SCase{"110 from the target: kept", pLarge, bCVector(400, 0, 600), bCVector(400, 0, 310), bCVector(0, 0, -1)},
+          SCase{"the character inside: 75 short from the last passed point", pSmall, bCVector(700, 0, 520),
+                bCVector(625, 0, 500), bCVector(1, 0, 0)}})
+    {
+        SGotoCharacter const Npc = Character(Case.m_vecCharacter);
+        gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+        Nav.SetOnTheWay(TSTrue);
+        Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+        Nav.AccessPassed().Add(bCVector(100, 0, 500));
+        Nav.SetCurrentTarget(bCVector(100, 0, 500));
+        GoTo(Npc, Case.m_pTarget->GetOffset()[0], Case.m_pTarget->GetEntity());
+        Nav.AccessNext().Add(Nav.GetDestination()[0]);
+        EXPECT_EQ(m_pNavigator->DetectFinalTarget(&Nav, TSFalse), 1) << Case.m_pcWhat;
+        ASSERT_EQ(Nav.GetDestination().GetCount(), 1) << Case.m_pcWhat;
+        bCMotion const & Stop = Nav.GetDestination()[0];
+        EXPECT_NEAR(g_NavFlatDistance(Stop.GetPosition(), Case.m_vecStop), 0.0f, 1e-2f) << Case.m_pcWhat;
+        ASSERT_EQ(Nav.GetCurrentDestination().GetCount(), 1) << Case.m_pcWhat;
+        EXPECT_EQ(Nav.GetCurrentDestination()[0], Stop.GetPosition()) << Case.m_pcWhat;
+        bCVector const vecForward = bCMatrix(Stop.GetRotation(), Stop.GetPosition()).GetZAxis();
+        EXPECT_NEAR(vecForward.GetX(), Case.m_vecForward.GetX(), 1e-3f) << Case.m_pcWhat;
+        EXPECT_NEAR(vecForward.GetZ(), Case.m_vecForward.GetZ(), 1e-3f) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(NavigatorTravel, TheLeastUsablePreferredPathIsTakenTheFirstOnEqualValuesNeverTheOneJustLeft)
+{
+    // Paths from x 200 to 800 beside a walk along z 500 from x 100 to 900:
+    // the use value is the detour to the path and back, 2 x 141 at z 600
+    // and 2 x 224 at z 700; a path of one point is never usable.
+    auto const Path = [](TSF32 a_fZ, TSI32 a_iPoints)
+    {
+        auto                 pPath = std::make_unique<gCPrefPath_PSObj>();
+        bTValArray<bCVector> arrPoints;
+        bTValArray<TSF32>    arrRadii;
+        for (TSI32 i = 0; i < a_iPoints; ++i)
+        {
+            arrPoints.Add(bCVector(200.0f + 600.0f * static_cast<TSF32>(i), 0, a_fZ));
+            arrRadii.Add(50.0f);
+        }
+        pPath->SetWorldPoint(arrPoints);
+        pPath->SetPointRadius(arrRadii);
+        pPath->SetWorldRadiusOffset(bCVector(500, 0, a_fZ));
+        pPath->SetRadius(400.0f);
+        return pPath;
+    };
+    std::unique_ptr<gCPrefPath_PSObj> const arrPaths[] = {Path(600, 1), Path(700, 2), Path(600, 2), Path(600, 2)};
+    gCPrefPath_PSObj * const                pPoint     = arrPaths[0].get();
+    gCPrefPath_PSObj * const                pFar       = arrPaths[1].get();
+    gCPrefPath_PSObj * const                pNear      = arrPaths[2].get();
+    gCPrefPath_PSObj * const                pTwin      = arrPaths[3].get();
+    for (auto const & pPath : arrPaths)
+        ASSERT_EQ(m_pA->RegisterPrefPathPSObject(pPath.get()), bEResult_Ok);
+
+    SGotoCharacter const Npc = Character(bCVector(100, 0, 500));
+    gCNavigation_PS &    Nav = *Npc.m_pNavigation;
+    Nav.SetOnTheWay(TSTrue);
+    Nav.SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    Nav.AccessPassed().Add(bCVector(100, 0, 500));
+    Nav.SetCurrentTarget(bCVector(100, 0, 500));
+    GoTo(Npc, bCVector(900, 0, 500));
+    bCMotion const Goal = Nav.GetDestination()[0];
+    auto const     Run  = [&](gCPrefPath_PSObj * a_pInUse, TSBool a_bAgain)
+    {
+        Nav.AccessNext().RemoveAll();
+        Nav.AccessNext().Add(Goal);
+        Nav.SetPreferredPathPSObject(a_pInUse);
+        EXPECT_EQ(m_pNavigator->RunPreferredPath(&Nav, a_bAgain), bEResult_Ok);
+        return Nav.GetPreferredPathPSObject();
+    };
+    Nav.AccessNext().Add(Goal);
+    ASSERT_GE(Nav.TestPreferredPathUse(pNear), 0.0f);
+    EXPECT_LT(Nav.TestPreferredPathUse(pNear), Nav.TestPreferredPathUse(pFar));
+    EXPECT_EQ(Nav.TestPreferredPathUse(pNear), Nav.TestPreferredPathUse(pTwin));
+    EXPECT_LT(Nav.TestPreferredPathUse(pPoint), 0.0f);
+
+    EXPECT_EQ(Run(nullptr, TSFalse), pNear) << "the least value, the first of two equal ones";
+    // The walk is then led along it: the entry is the next pose, the exit
+    // the first.
+    ASSERT_GE(Nav.GetNext().GetCount(), 2);
+    EXPECT_TRUE(pNear->ContainsPosition(Nav.GetNext()[Nav.GetNext().GetCount() - 1].GetPosition()));
+    EXPECT_TRUE(pNear->ContainsPosition(Nav.GetNext()[0].GetPosition()));
+    EXPECT_EQ(Run(pNear, TSFalse), pTwin) << "the one just left is not taken again";
+    EXPECT_EQ(Run(pTwin, TSFalse), pNear);
+    EXPECT_EQ(Run(nullptr, TSTrue), nullptr) << "asked again, none is chosen";
+    ASSERT_EQ(Nav.GetNext().GetCount(), 1);
+    EXPECT_EQ(Nav.GetNext()[0].GetPosition(), Goal.GetPosition());
+
+    for (auto const & pPath : arrPaths)
+        m_pA->DeregisterPrefPathPSObject(pPath.get());
+}
+
 TEST_F(NavigatorTravel, AnOffsetWhosePosesAllLieOutsideEndsTheGotoWith14)
 {
     SGotoCharacter const Npc = Character(bCVector(500, 0, 500));
@@ -408,13 +590,7 @@ TEST_F(NavigatorTravel, TheArrivalIsStampedByTheWorldClockOfTheWorldThatIsLoaded
 
 TEST_F(NavigatorTravel, ACharacterInsideACircleAndNotYetOnItsWayLeavesByTheGatewayFirst)
 {
-    gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
-    pCircle->PostInitializeProperties();
-    pCircle->AccessOffset().Add(bCVector(500, 0, 500));
-    pCircle->AccessRadius().Add(60.0f);
-    m_arrEntities.push_back(g_NavMapAttach(pCircle));
-    pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
-    m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+    gCCollisionCircle_PS * const pCircle = ObstacleCircle(bCVector(500, 0, 500), 60.0f);
     ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
     ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 1);
 
@@ -449,14 +625,8 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
     bCVector const vecEnd(700, 0, 500);
     for (TSI32 k = 0; k < 8; ++k)
     {
-        TSF32 const                  fAngle  = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
-        gCCollisionCircle_PS * const pCircle = new gCCollisionCircle_PS;
-        pCircle->PostInitializeProperties();
-        pCircle->AccessOffset().Add(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)));
-        pCircle->AccessRadius().Add(40.0f);
-        m_arrEntities.push_back(g_NavMapAttach(pCircle));
-        pCircle->AccessZoneEntityProxies().AddNew().SetEntity(m_pA->GetEntity());
-        m_pAdmin->GetNavigationMap().RegisterCollisionCirclePS(pCircle);
+        TSF32 const fAngle = (45.0f + static_cast<TSF32>(k) * 270.0f / 7.0f) * 3.14159265f / 180.0f;
+        ObstacleCircle(vecEnd + bCVector(80.0f * std::cos(fAngle), 0, 80.0f * std::sin(fAngle)), 40.0f);
     }
     ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
     ASSERT_EQ(m_pA->GetCollisionCirclePSObjects().GetCount(), 8);
@@ -473,6 +643,73 @@ TEST_F(NavigatorTravel, AClusterThatAlmostSurroundsTheEndIsEvadedNoFurtherThan10
     EXPECT_TRUE(Nav.GetLastObstacleID().IsValid());
     // The side taken is remembered for the cluster.
     EXPECT_TRUE(Nav.GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
+}
+
+TEST_F(NavigatorTravel, RepeatedHitsStopTheEvasionOfCirclesAfter7AndFailItAfter10)
+{
+    // A circle lies across the stretch to the end of the staircase of 4 or 5
+    // steps.
+    gCCollisionCircle_PS * const pCircle = ObstacleCircle(bCVector(231, 0, 756), 30.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iSteps;
+        bEResult     m_enuResult;
+        TSBool       m_bCircle;
+    };
+    for (SCase const & Case :
+         {SCase{"10 repeats", 7, bEResult_Ok, TSFalse}, SCase{"11 repeats", 8, bEResult_False, TSFalse},
+          SCase{"the circle at 7", 4, bEResult_Ok, TSTrue}, SCase{"the circle at 8", 5, bEResult_Ok, TSFalse}})
+    {
+        SStaircase const     Steps = Staircase(Case.m_iSteps);
+        SGotoCharacter const Npc   = StaircaseWalker();
+        gCNavigation_PS &    Nav   = *Npc.m_pNavigation;
+        EXPECT_EQ(m_pNavigator->DetectEvades(&Nav, nullptr, nullptr, TSTrue), Case.m_enuResult) << Case.m_pcWhat;
+        if (Case.m_enuResult == bEResult_False)
+            EXPECT_EQ(Nav.GetEvade().GetCount(), 0) << Case.m_pcWhat;
+        else if (Case.m_bCircle)
+            EXPECT_EQ(Nav.GetLastObstacleID(), pCircle->GetEntity()->GetID()) << Case.m_pcWhat;
+        else
+        {
+            // The corner of the last step, its hole the obstacle.
+            ASSERT_EQ(Nav.GetEvade().GetCount(), 1) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetEvade()[0], Steps.m_vecLastCorner) << Case.m_pcWhat;
+            EXPECT_EQ(Nav.GetLastObstacleID(), Steps.m_arrHoles.back()->GetEntity()->GetID()) << Case.m_pcWhat;
+        }
+        RemoveStaircase(Steps);
+    }
+}
+
+TEST_F(NavigatorTravel, AfterMoreThan5RepeatsTheNextCircleIsWalkedRoundOnTheOtherSide)
+{
+    // A cluster of two circles across the stretch to the end of the
+    // staircase of 1 or 2 steps; the side it is passed on leads the stretch
+    // over a small circle of its own for each (Y for 1 step, X for 2).
+    ObstacleCircle(bCVector(240, 0, 806), 30.0f);
+    ObstacleCircle(bCVector(285, 0, 775), 30.0f);
+    gCCollisionCircle_PS * const pX = ObstacleCircle(bCVector(194.6f, 0, 809.9f), 10.0f);
+    gCCollisionCircle_PS * const pY = ObstacleCircle(bCVector(209.0f, 0, 839.7f), 10.0f);
+    ASSERT_EQ(m_pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+
+    // 1 step: the cluster at the 4th repeat, Y at the 5th with no side
+    // wished, so no side is remembered.
+    SStaircase           Steps = Staircase(1);
+    SGotoCharacter const One   = StaircaseWalker();
+    EXPECT_EQ(m_pNavigator->DetectEvades(One.m_pNavigation, nullptr, nullptr, TSTrue), bEResult_Ok);
+    EXPECT_EQ(One.m_pNavigation->GetLastObstacleID(), pY->GetEntity()->GetID());
+    EXPECT_FALSE(One.m_pNavigation->GetObstacleEvadeSwitch().m_ObstacleID.IsValid());
+    RemoveStaircase(Steps);
+
+    // 2 steps: the cluster at the 5th repeat on the positive side, X at the
+    // 6th on the other, which is remembered for it.
+    Steps                    = Staircase(2);
+    SGotoCharacter const Two = StaircaseWalker();
+    EXPECT_EQ(m_pNavigator->DetectEvades(Two.m_pNavigation, nullptr, nullptr, TSTrue), bEResult_Ok);
+    EXPECT_EQ(Two.m_pNavigation->GetLastObstacleID(), pX->GetEntity()->GetID());
+    EXPECT_EQ(Two.m_pNavigation->GetObstacleEvadeSwitch().m_ObstacleID, pX->GetEntity()->GetID());
+    EXPECT_FALSE(Two.m_pNavigation->GetObstacleEvadeSwitch().m_bSwitch) << "the negative side";
+    RemoveStaircase(Steps);
 }
 
 TEST_F(NavigatorTravel, AGotoOutOfPointsEndsWith13Or5ForThePlayerAnd14ForOthers)

@@ -36,6 +36,7 @@ public:
     using gCNavigationMapNavigator::RemoveCurrentDestination;
     using gCNavigationMapNavigator::RunArrivedAtFinalDestination;
     using gCNavigationMapNavigator::RunNavPathEnterAndExitCorrection;
+    using gCNavigationMapNavigator::RunPreferredPath;
 };
 
 struct SGotoCharacter
