@@ -5,14 +5,26 @@ add_library(kalder_options INTERFACE)
 target_compile_options(kalder_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
   -ffp-contract=off -fno-strict-aliasing)
+# A target with the property KALDER_ADDRESS_SANITIZER_ONLY (the test and
+# benchmark executables, see kalder_target) compiles its own code with
+# AddressSanitizer alone: the undefined-behaviour checks are a quarter of a
+# test file's compile time, and they belong on the libraries, the code the
+# tests exercise, which keep both. Every target links both run-times.
 if(KALDER_SANITIZE)
   target_compile_options(kalder_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KALDER_ADDRESS_SANITIZER_ONLY>>>:$<COMMA>undefined>
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KALDER_TSAN)
   target_compile_options(kalder_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=thread)
+endif()
+# The linker of every library and executable (-fuse-ld): the CI trees take
+# lld, which links the sanitizer builds about four times as fast as the
+# default.
+if(KALDER_LINKER)
+  target_link_options(kalder_options INTERFACE -fuse-ld=${KALDER_LINKER})
 endif()
 
 # The fuzzer's coverage: only the code a fuzz target exercises (the libraries
@@ -95,6 +107,9 @@ endfunction()
 function(kalder_target target kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH")
   target_link_libraries(${target} PRIVATE kalder_options)
+  if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
+    set_target_properties(${target} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON)
+  endif()
   if(kind STREQUAL "TEST")
     # CTest starts a test executable once per test. A position-dependent
     # executable needs no run-time relocation of its own data; under the
@@ -145,6 +160,10 @@ function(kalder_target target kind)
     set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header of every ${kind} executable.\n")
     add_library(${owner} OBJECT ${source})
+    if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
+      # Compiled with the options of the executables that use it.
+      set_target_properties(${owner} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON)
+    endif()
     # Compiled as the executables are (position-independent executable code).
     set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${owner} PRIVATE -fPIE)

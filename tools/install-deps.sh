@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libexpat1-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libmpg123-dev libbullet-dev libvorbis-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
 )
 # One query for all of them (a package dpkg never heard of prints nothing).
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |

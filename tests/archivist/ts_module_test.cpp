@@ -415,10 +415,11 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     Tree.Dir("data");
     Tree.File("data/in.txt", "input");
     // A thread started and joined first, so that helper threads of the
-    // runtime (a sanitizer's) are counted before as well as after.
-    std::thread([] {}).join();
+    // runtime (a sanitizer's) are among the threads before. Threads are told
+    // apart by id: a thread of an earlier test that has ended may still be
+    // listed now and gone later, which a count would take for a change.
     g_StartRuntimeThreads();
-    const int iThreadsBefore = g_CountThreads();
+    const std::vector<int> ThreadsBefore = g_ThreadIds();
 
     IRKModuleArchivist * pModule = RKArchivist_QueryModule();
     ASSERT_NE(pModule, nullptr);
@@ -440,7 +441,7 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     ASSERT_NE(pRead, nullptr);
     ASSERT_NE(pWrite, nullptr);
     EXPECT_TRUE(CRKFileAccessManager::IsRunning());
-    EXPECT_GE(g_CountThreads(), iThreadsBefore + 2); // file access and the watcher
+    EXPECT_GE(g_CountThreadsSince(ThreadsBefore), 2); // file access and the watcher
     const std::string strSaved = "saved while shutting down";
     EXPECT_EQ(pWrite->Write(strSaved.data(), static_cast<TSU32>(strSaved.size())), strSaved.size());
     pWrite->Release(); // closed: the save is queued
@@ -454,8 +455,8 @@ TEST(RKModuleThread, ShutdownWritesQueuedSavesThenStopsItsThreads)
     EXPECT_FALSE(CRKFileAccessManager::IsRunning());
     // The threads have finished their work; the system removes them a moment
     // later.
-    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreads() == iThreadsBefore; }))
-        << g_CountThreads() << " threads, " << iThreadsBefore << " before: " << g_ThreadNames();
+    EXPECT_TRUE(g_WaitFor([&] { return g_CountThreadsSince(ThreadsBefore) == 0; }))
+        << g_CountThreadsSince(ThreadsBefore) << " threads started by the test left: " << g_ThreadNames();
     pRead->Release();
 
     // A request after the module is gone fails; no module is made for it.

@@ -4,12 +4,22 @@
 // Helpers of tests that start threads: waiting for a condition with a
 // generous deadline instead of sleeping, and counting the threads of the
 // process (to see that a library's threads have ended).
+//
+// A thread that has ended, joined or detached, stays in /proc/self/task
+// until the system has removed it, a moment later and longer under load. A
+// count taken just after an earlier test's threads ended may still hold
+// them: to see that the threads a test started have gone, compare thread
+// ids with the ones taken before (g_ThreadIds, g_CountThreadsSince), not
+// counts.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Waits up to ten seconds for the condition; whether it came true.
 template <class Predicate> bool g_WaitFor(Predicate a_Predicate)
@@ -44,6 +54,33 @@ inline int g_CountThreads()
         if (pEntry->d_name[0] != '.')
             ++iCount;
     ::closedir(pDir);
+    return iCount;
+}
+
+// The ids of this process's threads, sorted.
+inline std::vector<int> g_ThreadIds()
+{
+    std::vector<int> Ids;
+    DIR *            pDir = ::opendir("/proc/self/task");
+    if (!pDir)
+        return Ids;
+    while (const dirent * pEntry = ::readdir(pDir))
+        if (pEntry->d_name[0] != '.')
+            Ids.push_back(std::atoi(pEntry->d_name));
+    ::closedir(pDir);
+    std::sort(Ids.begin(), Ids.end());
+    return Ids;
+}
+
+// The threads of this process whose ids are not among a_Before (from
+// g_ThreadIds): the ones started since, still running or not yet removed.
+// Threads of a_Before that end meanwhile do not change it.
+inline int g_CountThreadsSince(std::vector<int> const & a_Before)
+{
+    int iCount = 0;
+    for (int iId : g_ThreadIds())
+        if (!std::binary_search(a_Before.begin(), a_Before.end(), iId))
+            ++iCount;
     return iCount;
 }
 
