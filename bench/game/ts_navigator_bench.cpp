@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/game/ts_benchgameenv.h"
+#include "bench/ts_benchscale.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/admin/ts_navigationmap.h"
 #include "game/navigation/admin/ts_navigationmap_compiler.h"
@@ -45,7 +46,7 @@ namespace
     constexpr int   s_iNavigatorSide     = 23;
     constexpr float s_fNavigatorSpacing  = 1000.0f;
     constexpr float s_fNavigatorZoneSide = 600.0f;
-    constexpr int   s_iNavigatorSearches = 1000;
+    constexpr int   s_iNavigatorSearches = 1000 / c_iSizeScale;
 
     class CBenchNavigator : public gCNavigationMapNavigator
     {
