@@ -12,7 +12,7 @@ PSSkills::PSSkills(Entity const & a_Entity)
 
 int PSSkills::GetHitPoints() const
 {
-    return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Stat_HP) : 0;
+    return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Atrib_HP) : 0;
 }
 
 int PSSkills::GetBase(gESkill a_enuSkill) const

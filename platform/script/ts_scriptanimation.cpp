@@ -11,6 +11,8 @@ bCString const g_strAction_Say("Say");
 bCString const g_strAction_Jump("Jump");
 bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
+bCString const g_strAction_Fall("Fall");
+bCString const g_strAction_Slide("Slide");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");
@@ -54,4 +56,11 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
+}
+
+void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const
+{
+    ScriptLog::Record(
+        "StartPlayAniLoop", *this,
+        {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
 }

@@ -28,6 +28,8 @@ SCRIPT_EXPORT extern bCString const g_strAction_Say;
 SCRIPT_EXPORT extern bCString const g_strAction_Jump;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
+SCRIPT_EXPORT extern bCString const g_strAction_Fall;
+SCRIPT_EXPORT extern bCString const g_strAction_Slide;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

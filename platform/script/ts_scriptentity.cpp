@@ -184,6 +184,12 @@ bool Entity::IsCheatInvisibleEnabled()
     return pSession && pSession->GetCheats().IsCheatInvisibleEnabled();
 }
 
+bool Entity::IsCheatGodEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatGodEnabled();
+}
+
 // --- test controls ---------------------------------------------------------------------------------------
 
 void Entity::SetRandomSeed(unsigned int a_uSeed)

@@ -68,6 +68,8 @@ public:
     static std::vector<Entity> GetNPCs();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
     static bool IsCheatInvisibleEnabled();
+    // The session's god cheat ("CheatGodEnabled").
+    static bool IsCheatGodEnabled();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -134,6 +136,14 @@ public:
     void     SetLookAtTarget(Entity const & a_Target);
     void     SetAlignmentTarget(Entity const & a_Target);
     void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    // A looping animation (loops -1: endless), logged as
+    // "StartPlayAniLoop:self:name:speed:loops".
+    void StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const;
+    // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
+    // offset) and "SetCurrentCameraByName:self:name".
+    void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
+                         Entity const & a_LookAt, int a_iMode);
+    void SetCurrentCameraByName(bCString const & a_strName);
 
 private:
     eCEntityProxy m_Entity;

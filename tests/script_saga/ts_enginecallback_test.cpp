@@ -244,7 +244,8 @@ TEST_F(EngineCallback, FreeJumpLimitsBySpecies)
     gCNPC_PS *        pNpc    = Add<gCNPC_PS>(pSelf);
     gCSkills_PS *     pSkills = Add<gCSkills_PS>(pSelf);
     pSkills->SetSkillBaseValue(gESkill_Stat_HP, 40);
-    ASSERT_EQ(pSkills->GetSkillValue(gESkill_Stat_HP), 40);
+    pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 40);
+    ASSERT_EQ(pSkills->GetSkillValue(gESkill_Atrib_HP), 40);
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(static_cast<int>(Case.m_enuSpecies));
@@ -253,7 +254,7 @@ TEST_F(EngineCallback, FreeJumpLimitsBySpecies)
         EXPECT_EQ(Call("GetMaxFreeNavJumpXZDiff", pSelf), 750);
     }
     pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
-    pSkills->SetSkillBaseValue(gESkill_Stat_HP, 0);
+    pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 0);
     EXPECT_EQ(Call("GetMaxFreeNavJumpHeightDiff", pSelf), 200) << "a person without hit points";
     pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Wolf));
     EXPECT_EQ(Call("GetMaxFreeNavJumpHeightDiff", pSelf), 200);
