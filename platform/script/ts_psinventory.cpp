@@ -75,3 +75,14 @@ Entity PSInventory::GetRightHandItem() const
 {
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_RightHand) : nullptr);
 }
+
+int PSInventory::GetAmount(int a_iIndex) const
+{
+    return m_pComponent && m_pComponent->GetStack(a_iIndex) ? m_pComponent->GetAmount(a_iIndex) : 0;
+}
+
+int PSInventory::GetUseType(int a_iIndex) const
+{
+    return m_pComponent && m_pComponent->GetStack(a_iIndex) ? static_cast<int>(m_pComponent->GetStackUseType(a_iIndex))
+                                                            : 0;
+}

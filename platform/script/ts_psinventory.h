@@ -47,6 +47,10 @@ public:
     int         GetRightHoldStack() const;
     Entity      GetLeftHandItem() const;
     Entity      GetRightHandItem() const;
+    // A stack's amount and use type (a gEItemUseType value); 0 for a
+    // stack that is not there.
+    int GetAmount(int a_iIndex) const;
+    int GetUseType(int a_iIndex) const;
 
 private:
     Entity           m_Owner;
