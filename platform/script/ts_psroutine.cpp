@@ -108,3 +108,9 @@ void PSRoutine::ForgetAmbientLoops()
 {
     RoutineAmbientLoops().clear();
 }
+
+void PSRoutine::SetRoutine(bCString const & a_strName)
+{
+    if (m_pComponent)
+        m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
+}

@@ -41,6 +41,8 @@ public:
     bool        GetLastAmbientWasLoop() const;
     void        SetLastAmbientWasLoop(bool a_bLoop);
     static void ForgetAmbientLoops();
+    // The routine script the character follows.
+    void SetRoutine(bCString const & a_strName);
 
 private:
     Entity               m_Entity;

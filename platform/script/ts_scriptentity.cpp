@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
@@ -40,6 +41,7 @@ namespace
         std::map<eCEntity *, bCVector>               m_mapVelocities;
         std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
         float                                        m_fPlayingTime = -1.0f;
+        float                                        m_fFrameTime   = -1.0f;
     };
 
     STestControls & Controls()
@@ -237,11 +239,24 @@ void Entity::ResetTestControls()
     Test.m_mapVelocities.clear();
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
+    Test.m_fFrameTime   = -1.0f;
 }
 
 void Entity::InjectPlayingTime(float a_fSeconds)
 {
     Controls().m_fPlayingTime = a_fSeconds;
+}
+
+void Entity::InjectFrameTime(float a_fSeconds)
+{
+    Controls().m_fFrameTime = a_fSeconds;
+}
+
+float Entity::GetLastFrameTimeInSeconds()
+{
+    if (Controls().m_fFrameTime >= 0.0f)
+        return Controls().m_fFrameTime;
+    return eCTimer::GetInstance().GetLastFrameTimeInSeconds();
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)

@@ -70,6 +70,24 @@ public:
     static bool IsCheatInvisibleEnabled();
     // The session's god cheat ("CheatGodEnabled").
     static bool IsCheatGodEnabled();
+    // The engine timer's last frame time in seconds (or what a test
+    // injected).
+    static float GetLastFrameTimeInSeconds();
+    // The story's chapter, kept here (0 at first); a change is logged
+    // ("SetCurrentChapter:None:n").
+    static int  GetCurrentChapter();
+    static void SetCurrentChapter(int a_iChapter);
+    // The world torch: the torch entity the player lit, and its burn timer
+    // in seconds. ResetWorldTorchTimer sets the timer; ProcessWorldTorchTimer
+    // lowers it by the last frame time and answers the whole seconds left
+    // (truncated; -1 once put out, which a reset to -1 does); a timer at or
+    // below 0 stays. RestoreWorldTorch forgets the torch and puts the timer
+    // out: nothing of it is saved, so a loaded game starts without one.
+    static Entity GetWorldTorch();
+    static void   SetWorldTorch(Entity const & a_Torch);
+    static void   ResetWorldTorchTimer(int a_iValue);
+    static int    ProcessWorldTorchTimer();
+    static void   RestoreWorldTorch();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -84,6 +102,9 @@ public:
     // A playing time in seconds that answers in place of the session's (a
     // benchmark without a world); below 0 gives the session's back.
     static void InjectPlayingTime(float a_fSeconds);
+    // A frame time in seconds that answers in place of the timer's; below 0
+    // gives the timer's back.
+    static void InjectFrameTime(float a_fSeconds);
     // Forgets every test control.
     static void ResetTestControls();
 

@@ -90,7 +90,10 @@ namespace scriptworld
     X(OnMovementModeChanged)                                                                                           \
     X(OnPlayerGameKeyPressed)                                                                                          \
     X(RagDollKill)                                                                                                     \
-    X(RemoveNonCombatItems)
+    X(RemoveNonCombatItems)                                                                                            \
+    X(RequestAutosave)                                                                                                 \
+    X(OnChapterChange_GiveTradeInv)                                                                                    \
+    X(OnTorchReset)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
