@@ -42,6 +42,8 @@ namespace
         std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
         float                                        m_fPlayingTime = -1.0f;
         float                                        m_fFrameTime   = -1.0f;
+        std::set<eCEntity *>                         m_setWaterContact;
+        bool                                         m_bDialogCamera = false;
     };
 
     STestControls & Controls()
@@ -240,6 +242,38 @@ void Entity::ResetTestControls()
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
     Test.m_fFrameTime   = -1.0f;
+    Test.m_setWaterContact.clear();
+    Test.m_bDialogCamera = false;
+}
+
+void Entity::SetWaterContact(Entity const & a_Entity, bool a_bContact)
+{
+    if (a_bContact)
+        Controls().m_setWaterContact.insert(a_Entity.GetInstance());
+    else
+        Controls().m_setWaterContact.erase(a_Entity.GetInstance());
+}
+
+void Entity::SetDialogCameraActive(bool a_bActive)
+{
+    Controls().m_bDialogCamera = a_bActive;
+}
+
+bool Entity::IsDialogCameraActive()
+{
+    return Controls().m_bDialogCamera;
+}
+
+bool Entity::HasWaterContact() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    if (auto const * pMovement =
+            static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+        if (pMovement->HasWaterContact())
+            return true;
+    return Controls().m_setWaterContact.count(pEntity) != 0;
 }
 
 void Entity::InjectPlayingTime(float a_fSeconds)

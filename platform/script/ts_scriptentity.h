@@ -44,6 +44,8 @@
 #include "script_export.h"
 
 class bCString;
+class bCMatrix;
+class Template;
 class eCEntity;
 
 class SCRIPT_EXPORT Entity
@@ -88,6 +90,12 @@ public:
     static void   ResetWorldTorchTimer(int a_iValue);
     static int    ProcessWorldTorchTimer();
     static void   RestoreWorldTorch();
+    // A new entity of the template in the current world, at that pose; None
+    // without a world or template.
+    static Entity Spawn(Template const & a_Template, bCMatrix const & a_matPose);
+    // Whether a dialogue camera is active (a test sets it; false without a
+    // camera admin).
+    static bool IsDialogCameraActive();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -105,6 +113,8 @@ public:
     // A frame time in seconds that answers in place of the timer's; below 0
     // gives the timer's back.
     static void InjectFrameTime(float a_fSeconds);
+    static void SetWaterContact(Entity const & a_Entity, bool a_bContact);
+    static void SetDialogCameraActive(bool a_bActive);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -165,6 +175,15 @@ public:
     void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
                          Entity const & a_LookAt, int a_iMode);
     void SetCurrentCameraByName(bCString const & a_strName);
+    // Killed (logged "Kill:self"); nothing for None.
+    void Kill();
+    void SetTemporary();
+    // Runtime effects on the entity, logged ("StartRuntimeEffect:self:name",
+    // "StopAllRuntimeEffects:self").
+    void StartRuntimeEffect(bCString const & a_strName) const;
+    void StopAllRuntimeEffects() const;
+    // A character's movement's water contact, else what a test set.
+    bool HasWaterContact() const;
 
 private:
     eCEntityProxy m_Entity;

@@ -4,9 +4,14 @@
 #include <string>
 
 #include "bedrock/kernel/ts_types.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
 
 namespace
 {
@@ -62,4 +67,38 @@ void Entity::RestoreWorldTorch()
 {
     GameState().m_Torch       = eCEntityProxy();
     GameState().m_fTorchTimer = -1.0f;
+}
+
+Entity Entity::Spawn(Template const & a_Template, bCMatrix const & a_matPose)
+{
+    gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+    eCDynamicEntity * pEntity = pWorld && a_Template.IsValid()
+                                    ? pWorld->Spawn(a_Template.GetInstance(), nullptr, bCString(), &a_matPose)
+                                    : nullptr;
+    return pEntity ? Entity(pEntity) : None;
+}
+
+void Entity::Kill()
+{
+    if (eCEntity * pEntity = GetInstance())
+    {
+        ScriptLog::Record("Kill", *this);
+        pEntity->Kill();
+    }
+}
+
+void Entity::SetTemporary()
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->SetTemporary();
+}
+
+void Entity::StartRuntimeEffect(bCString const & a_strName) const
+{
+    ScriptLog::Record("StartRuntimeEffect", *this, {a_strName.GetText()});
+}
+
+void Entity::StopAllRuntimeEffects() const
+{
+    ScriptLog::Record("StopAllRuntimeEffects", *this);
 }
