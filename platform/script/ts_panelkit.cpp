@@ -5,6 +5,13 @@
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
 
+#include <string>
+
+namespace
+{
+    bool g_bPanelkitPickpocketOpen = false;
+} // namespace
+
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
 {
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
@@ -18,4 +25,30 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
 void Panelkit::Init()
 {
     ScriptLog::Record("Panelkit.Init", None);
+}
+
+void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)
+{
+    ScriptLog::Record("StartTalk", a_Speaker, {a_strTextKey.GetText()});
+}
+
+void Panelkit::StopTalk()
+{
+    ScriptLog::Record("StopTalk");
+}
+
+void Panelkit::OpenPickpocket(Entity const & a_Victim, int a_iWaitTime)
+{
+    ScriptLog::Record("OpenPickpocket", a_Victim, {std::to_string(a_iWaitTime)});
+    g_bPanelkitPickpocketOpen = true;
+}
+
+bool Panelkit::IsBrowsingPickpocket()
+{
+    return g_bPanelkitPickpocketOpen;
+}
+
+void Panelkit::ClosePickpocket()
+{
+    g_bPanelkitPickpocketOpen = false;
 }

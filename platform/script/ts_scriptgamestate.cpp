@@ -47,6 +47,7 @@ Entity Entity::GetWorldTorch()
 
 void Entity::SetWorldTorch(Entity const & a_Torch)
 {
+    ScriptLog::Record("SetWorldTorch", a_Torch);
     GameState().m_Torch = eCEntityProxy(a_Torch.GetInstance());
 }
 

@@ -154,7 +154,7 @@ TEST_F(MovementModeChange, ADeadlyFallKillsAsARagDoll)
     EXPECT_EQ(Fall.pSkills->GetSkillValue(gESkill_Atrib_HP), 0);
     std::vector<std::string> const arrLog = ScriptLog::Take();
     ASSERT_FALSE(arrLog.empty());
-    EXPECT_EQ(arrLog.front(), "Achievement.OnHandleDeadByFall:None") << "reported before the rag doll";
+    EXPECT_EQ(arrLog.front(), "OnHandleDeadByFall:None") << "reported before the rag doll";
     EXPECT_EQ(Calls(), std::vector<std::string>{"RagDollKill:None:Faller:0"});
     EXPECT_EQ(static_cast<gEAIMode>(Routine(Fall.Self)->GetAIMode()), gEAIMode_Dead);
     EXPECT_EQ(Routine(Fall.Self)->GetCurrentTask(), bCString("ZS_RagDollDead"));

@@ -149,7 +149,7 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
     pSkills->SetSkillBaseValue(gESkill_Stat_STR, 12);
     ScriptLog::Take();
     pSkills->SetSkillBaseValue(gESkill_Stat_STR, 15);
-    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"Achievement.OnHandleSkillBaseChange:None:7:12:15"});
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"OnHandleSkillBaseChange:None:7:12:15"});
 
     EXPECT_EQ(Call("OnPlayer_Change_SkillBase", Hero), 0);
     EXPECT_EQ(Call("OnPlayer_Change_ItemAmount", Hero), 0);
@@ -158,7 +158,7 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
     EXPECT_EQ(eCScriptProxyScript(bCString("OnPlayer_Change_ItemAmount"))
                   .CallScript(Hero.GetInstance(), nullptr, reinterpret_cast<std::intptr_t>(arrChange)),
               0);
-    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"Achievement.OnHandleItemAmountChange:None::0:-2:0"})
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"OnHandleItemAmountChange:None::0:-2:0"})
         << "a stack the inventory does not have";
 
     // Torches the player takes from a chest: its template's name, use
@@ -184,6 +184,6 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
     ASSERT_TRUE(pChest->TransferItemsTo(
         static_cast<gCInventory_PS *>(Hero.GetInstance()->GetPropertySet(eEPropertySetType_Inventory)), iStack, 2,
         gEStackType_Normal));
-    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"Achievement.OnHandleItemAmountChange:None:It_Torch:16:2:2"});
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"OnHandleItemAmountChange:None:It_Torch:16:2:2"});
     pRoot->ReleaseReference();
 }
