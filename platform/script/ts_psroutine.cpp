@@ -114,3 +114,9 @@ void PSRoutine::SetRoutine(bCString const & a_strName)
     if (m_pComponent)
         m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
 }
+
+void PSRoutine::StopAIPlayAnimation()
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopPlayAnimation();
+}

@@ -138,3 +138,8 @@ bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCStrin
     return bCString::GetFormattedString("OverlayAni|%s|%s|L%d|P%d", a_strAction.GetText(), a_strPhase.GetText(), a_iUse,
                                         a_iPose);
 }
+
+void PSAnimation::SetDirection(int a_iDirection)
+{
+    ScriptLog::Record("SetDirection", m_Entity, {std::to_string(a_iDirection)});
+}

@@ -64,7 +64,9 @@ public:
     PSAnimation(PSAnimation const &)             = delete;
     PSAnimation & operator=(PSAnimation const &) = delete;
 
-    int  GetDirection() const { return 0; }
+    int GetDirection() const { return 0; }
+    // Logged ("SetDirection:self:n").
+    void SetDirection(int a_iDirection);
     void StopAni(int a_iMotion, int a_iBlend);
     void UseAmbientVariationExclusionForNextAnimation();
 

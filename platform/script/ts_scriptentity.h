@@ -202,6 +202,16 @@ public:
     void StopAllRuntimeEffects() const;
     // A character's movement's water contact, else what a test set.
     bool HasWaterContact() const;
+    // Whether this entity may use the object in that way (a
+    // gEInteractionType value): this entity's interaction component asks
+    // the object's interactions; false without it.
+    bool CanInteractWith(Entity const & a_Object, int a_iType) const;
+    // The entity put at that pose, logged ("SetPose:self:x:y:z", the
+    // translation).
+    void SetPose(bCMatrix const & a_matPose);
+    // The vertical component of the rigid body's pivot velocity; 0 without
+    // a rigid body.
+    float GetPivotVelocityY() const;
 
 private:
     eCEntityProxy m_Entity;

@@ -5,9 +5,11 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -102,4 +104,33 @@ void Entity::StartRuntimeEffect(bCString const & a_strName) const
 void Entity::StopAllRuntimeEffects() const
 {
     ScriptLog::Record("StopAllRuntimeEffects", *this);
+}
+
+bool Entity::CanInteractWith(Entity const & a_Object, int a_iType) const
+{
+    // The user's interaction component asks the object's interactions.
+    eCEntity * pUser = GetInstance();
+    auto *     pInteraction =
+        pUser ? static_cast<gCInteraction_PS *>(pUser->GetPropertySet(eEPropertySetType_Interaction)) : nullptr;
+    return pInteraction && a_Object.GetInstance() &&
+           pInteraction->CanInteractWith(a_Object.GetInstance(), static_cast<gEInteractionType>(a_iType), 0);
+}
+
+void Entity::SetPose(bCMatrix const & a_matPose)
+{
+    bCVector const vecAt = a_matPose.GetTranslation();
+    ScriptLog::Record("SetPose", *this,
+                      {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+        pGeometry->SetWorldMatrix(a_matPose);
+}
+
+float Entity::GetPivotVelocityY() const
+{
+    eCEntity *   pEntity = GetInstance();
+    auto const * pBody =
+        pEntity ? dynamic_cast<eCRigidBody_PS const *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
+    return pBody ? pBody->GetPivotVelocity().GetY() : 0.0f;
 }

@@ -93,7 +93,8 @@ namespace scriptworld
     X(RemoveNonCombatItems)                                                                                            \
     X(RequestAutosave)                                                                                                 \
     X(OnChapterChange_GiveTradeInv)                                                                                    \
-    X(OnTorchReset)
+    X(OnTorchReset)                                                                                                    \
+    X(AutoLoot)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
