@@ -266,3 +266,14 @@ void PSCharacterMovement::SetAdditionalMovementVelo(bCVector const & a_vecVeloci
     if (m_pComponent)
         m_pComponent->SetAdditionalMovementVelo(a_vecVelocity, a_fFadeIn, a_fDuration, a_fFadeOut);
 }
+
+void PSCharacterMovement::SetForceGroundAlignment(bool a_bForce)
+{
+    ScriptLog::Record("SetForceGroundAlignment", m_Entity, {a_bForce ? "1" : "0"});
+}
+
+void PSCharacterMovement::DisableTranslation(bool a_bDisable)
+{
+    if (m_pComponent)
+        m_pComponent->SetDisableTranslation(a_bDisable);
+}

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptlog.h"
 
 bCString const g_strAction_Ambient("Ambient");
@@ -142,4 +144,13 @@ bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCStrin
 void PSAnimation::SetDirection(int a_iDirection)
 {
     ScriptLog::Record("SetDirection", m_Entity, {std::to_string(a_iDirection)});
+}
+
+void PSAnimation::Reactivate()
+{
+    ScriptLog::Record("Reactivate", m_Entity);
+    eCEntity * pEntity = m_Entity.GetInstance();
+    if (auto * pAnimation =
+            pEntity ? dynamic_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr)
+        pAnimation->Reactivate();
 }

@@ -67,6 +67,8 @@ public:
     int GetDirection() const { return 0; }
     // Logged ("SetDirection:self:n").
     void SetDirection(int a_iDirection);
+    // The animation component active again (logged "Reactivate:self").
+    void Reactivate();
     void StopAni(int a_iMotion, int a_iBlend);
     void UseAmbientVariationExclusionForNextAnimation();
 

@@ -212,6 +212,9 @@ public:
     // The vertical component of the rigid body's pivot velocity; 0 without
     // a rigid body.
     float GetPivotVelocityY() const;
+    // Whether the AI moves the rigid body (logged
+    // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
+    void SetRigidBodyControlledByAI(bool a_bControlled);
 
 private:
     eCEntityProxy m_Entity;

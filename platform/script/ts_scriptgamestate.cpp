@@ -134,3 +134,8 @@ float Entity::GetPivotVelocityY() const
         pEntity ? dynamic_cast<eCRigidBody_PS const *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
     return pBody ? pBody->GetPivotVelocity().GetY() : 0.0f;
 }
+
+void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
+{
+    ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
+}

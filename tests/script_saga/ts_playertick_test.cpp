@@ -1,11 +1,15 @@
 // The player's tick: the music of his place by day and night and as loud
-// as the fight around him; and the reports of his skills and inventory.
+// as the fight around him; the reports of his skills and inventory; and
+// his reset.
+
+#include <algorithm>
 
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptinfosystem.h"
@@ -186,4 +190,34 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
         gEStackType_Normal));
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"OnHandleItemAmountChange:None:It_Torch:16:2:2"});
     pRoot->ReleaseReference();
+}
+
+// The player set back on his feet: whole, in his routine, running, his
+// turns and steps his own again, with his own camera and routine.
+TEST_F(PlayerTick, ResetPlayer)
+{
+    Entity const  Hero    = Player();
+    gCSkills_PS * pSkills = Add<gCSkills_PS>(Hero);
+    pSkills->SetSkillBaseValue(gESkill_Stat_HP, 120);
+    pSkills->SetSkillBaseValue(gESkill_Stat_MP, 30);
+    pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 0);
+    pSkills->SetSkillBaseValue(gESkill_Atrib_MP, 5);
+    auto * pMovement = Add<gCCharacterMovement_PS>(Hero);
+    pMovement->SetDisableRotation(TSTrue);
+    pMovement->SetDisableTranslation(TSTrue);
+    Routine(Hero)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Dead));
+    ScriptLog::Take();
+    EXPECT_EQ(Call("OnResetPlayer", Hero), 1);
+    EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_HP), 120);
+    EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_MP), 30);
+    EXPECT_EQ(static_cast<gEAIMode>(Routine(Hero)->GetAIMode()), gEAIMode_Routine);
+    EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Run);
+    EXPECT_FALSE(pMovement->GetDisableTranslation());
+    EXPECT_FALSE(pMovement->GetDisableRotation());
+    EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("Rtn_Player"));
+    std::vector<std::string> const arrLog = ScriptLog::Take();
+    for (char const * pcLine : {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",
+                                "SetDCCEnabled:PC_Hero:1", "SetRigidBodyControlledByAI:PC_Hero:0",
+                                "SetCameraTarget:PC_Hero:PC_Hero:0:0:0", "SetCurrentCameraByName:PC_Hero:cam_normal"})
+        EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), pcLine), arrLog.end()) << pcLine;
 }
