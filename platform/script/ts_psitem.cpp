@@ -36,3 +36,9 @@ bool PSItem::IsMissionItem() const
 {
     return m_pComponent && m_pComponent->GetMissionItem();
 }
+
+void PSItem::SetDropped(bool a_bDropped)
+{
+    if (m_pComponent)
+        m_pComponent->SetDropped(a_bDropped);
+}

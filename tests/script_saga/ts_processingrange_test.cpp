@@ -3,6 +3,7 @@
 
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_interactionslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -201,4 +202,40 @@ TEST_F(ProcessingRange, FocusPrioritiesAndFirstPersonCamera)
     ScriptLog::Take();
     EXPECT_EQ(Call("DestroyEntity", Stone), 1);
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"Kill:Stone"});
+}
+
+// An altar whose slot is free gets the bust once (dropped, the counter
+// at 1) and ranks as a focus while a slot is free.
+TEST_F(ProcessingRange, AltarGetsItsBustOnce)
+{
+    Player();
+    eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+    pRoot->SetAsHelperParent();
+    eCTemplateEntity * pBust = eCTemplateEntity::CreateNewEntity();
+    pBust->SetName(bCString("It_Bust_BD_Vulcan_Left"));
+    pRoot->AttachChild(pBust);
+    pBust->ReleaseReference();
+    auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+    pBust->AddPropertySet(pItem);
+    pItem->ReleaseReference();
+    auto * pBustUse = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+    pBust->AddPropertySet(pBustUse);
+    pBustUse->ReleaseReference();
+    m_arrTemplates.push_back(pRoot);
+
+    Entity const                  Altar(Make("Altar"));
+    gCInteraction_PS *            pAltar = Add<gCInteraction_PS>(Altar);
+    bTObjArray<gCInteractionSlot> arrSlots;
+    arrSlots.Add(gCInteractionSlot());
+    pAltar->SetSlots(arrSlots);
+    EXPECT_EQ(Call("GetFocusAltarPriority", Altar), 3);
+    EXPECT_EQ(Call("OnEnterProcessingRange_AltarWithStatue", Altar), 1);
+    eCEntity * pAttached = pAltar->GetSlots()[0].GetItem().GetEntity();
+    ASSERT_NE(pAttached, nullptr);
+    EXPECT_TRUE(static_cast<gCItem_PS *>(pAttached->GetPropertySet(eEPropertySetType_Item))->GetDropped());
+    EXPECT_EQ(pAltar->GetInteractionCounter().GetValue(), 1);
+    EXPECT_EQ(Call("GetFocusAltarPriority", Altar), 0) << "no slot free";
+    pAltar->AccessSlots().Add(gCInteractionSlot());
+    EXPECT_EQ(Call("OnEnterProcessingRange_AltarWithStatue", Altar), 1);
+    EXPECT_EQ(pAltar->GetSlots()[1].GetItem().GetEntity(), nullptr) << "only once";
 }

@@ -3,6 +3,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/interaction/ts_interaction.h"
+#include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psroutine.h"
 
 // How an entity ranks as the player's focus target (higher first), and
@@ -13,6 +14,13 @@ namespace
     TSI32 GetFocusEntityPriority(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 3;
+    }
+
+    // An altar counts while a slot of it is free.
+    TSI32 GetFocusAltarPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return PSInteraction(Call.Self).HasFreeSlot() ? 3 : 0;
     }
 
     // Only what the player can use is a focus target at all.
@@ -36,6 +44,7 @@ namespace
     }
 
     gCScriptRegistration const s_RegGetFocusEntityPriority("GetFocusEntityPriority", &GetFocusEntityPriority, __FILE__);
+    gCScriptRegistration const s_RegGetFocusAltarPriority("GetFocusAltarPriority", &GetFocusAltarPriority, __FILE__);
     gCScriptRegistration const s_RegGetFocusCanInteractPriority("GetFocusCanInteractPriority",
                                                                 &GetFocusCanInteractPriority, __FILE__);
     gCScriptRegistration const s_RegIsFirstPersonCameraAllowed("IsFirstPersonCameraAllowed",

@@ -8,6 +8,7 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psnavigation.h"
@@ -15,6 +16,7 @@
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // The interaction component calls these when its entity enters or leaves
 // the processing range around the player. A character coming in takes up
@@ -114,6 +116,20 @@ namespace
         return 1;
     }
 
+    // An altar whose statue has not been set up yet gets its bust, once.
+    TSI32 OnEnterProcessingRange_AltarWithStatue(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                 std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSInteraction      Altar(Call.Self);
+        if (Altar.GetInteractionCounter() != 0 || !Altar.HasFreeSlot())
+            return 1;
+        Entity const Bust = Altar.AttachToSlot(Template(bCString("It_Bust_BD_Vulcan_Left")));
+        PSItem(Bust).SetDropped(true);
+        Altar.SetInteractionCounter(1);
+        return 1;
+    }
+
     TSI32 DestroyEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -123,5 +139,8 @@ namespace
 
     gCScriptRegistration const s_RegOnEnterProcessingRange("OnEnterProcessingRange", &OnEnterProcessingRange, __FILE__);
     gCScriptRegistration const s_RegOnExitProcessingRange("OnExitProcessingRange", &OnExitProcessingRange, __FILE__);
+    gCScriptRegistration const s_RegOnEnterProcessingRange_AltarWithStatue("OnEnterProcessingRange_AltarWithStatue",
+                                                                           &OnEnterProcessingRange_AltarWithStatue,
+                                                                           __FILE__);
     gCScriptRegistration const s_RegDestroyEntity("DestroyEntity", &DestroyEntity, __FILE__);
 } // namespace
