@@ -167,20 +167,8 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
 
     // Torches the player takes from a chest: its template's name, use
     // type, the change and the amount after it.
-    eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-    pRoot->SetAsHelperParent();
-    eCTemplateEntity * pTorch = eCTemplateEntity::CreateNewEntity();
-    pTorch->SetName(bCString("It_Torch"));
-    pRoot->AttachChild(pTorch);
-    pTorch->ReleaseReference();
-    auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-    pItem->SetUseType(gEItemUseType_Torch);
-    pTorch->AddPropertySet(pItem);
-    pItem->ReleaseReference();
-    auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-    pTorch->AddPropertySet(pInteraction);
-    pInteraction->ReleaseReference();
-    gCInventory_PS * pChest = Add<gCInventory_PS>(Entity(Make("Chest")));
+    eCTemplateEntity * pTorch = MakeItemTemplate("It_Torch", gEItemUseType_Torch);
+    gCInventory_PS *   pChest = Add<gCInventory_PS>(Entity(Make("Chest")));
     Add<gCInventory_PS>(Hero);
     TSI32 const iStack = pChest->CreateItems(pTorch, 3, gEStackType_Normal);
     ASSERT_GE(iStack, 0);
@@ -189,7 +177,6 @@ TEST_F(PlayerTick, ChangeHooksReachTheAchievements)
         static_cast<gCInventory_PS *>(Hero.GetInstance()->GetPropertySet(eEPropertySetType_Inventory)), iStack, 2,
         gEStackType_Normal));
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"OnHandleItemAmountChange:None:It_Torch:16:2:2"});
-    pRoot->ReleaseReference();
 }
 
 // The player set back on his feet: whole, in his routine, running, his

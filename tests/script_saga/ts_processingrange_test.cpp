@@ -19,12 +19,6 @@ namespace
     {
     protected:
         ProcessingRange() : CScriptWorld({"AutoLoot", "Interrupt", "RagDollKill"}) {}
-        void TearDown() override
-        {
-            for (eCTemplateEntity * pRoot : m_arrTemplates)
-                pRoot->ReleaseReference();
-            CScriptWorld::TearDown();
-        }
         // A character of 100 hit points with 40 left.
         Entity Hurt(char const * a_pcName, gEAIMode a_enuMode)
         {
@@ -42,20 +36,8 @@ namespace
         // A stack of that type in the entity's inventory.
         void GiveStack(Entity const & a_Entity, gEStackType a_enuType)
         {
-            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-            pRoot->SetAsHelperParent();
-            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
-            pTemplate->SetName(bCString("It_Sword"));
-            pRoot->AttachChild(pTemplate);
-            pTemplate->ReleaseReference();
-            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-            pTemplate->AddPropertySet(pItem);
-            pItem->ReleaseReference();
-            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-            pTemplate->AddPropertySet(pInteraction);
-            pInteraction->ReleaseReference();
-            m_arrTemplates.push_back(pRoot);
-            auto * pInventory =
+            eCTemplateEntity * pTemplate = MakeItemTemplate("It_Sword", gEItemUseType_1H);
+            auto *             pInventory =
                 static_cast<gCInventory_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Inventory));
             if (!pInventory)
                 pInventory = Add<gCInventory_PS>(a_Entity);
@@ -69,8 +51,6 @@ namespace
                     arrLines.push_back(strLine);
             return arrLines;
         }
-
-        std::vector<eCTemplateEntity *> m_arrTemplates;
     };
 } // namespace
 
@@ -209,19 +189,7 @@ TEST_F(ProcessingRange, FocusPrioritiesAndFirstPersonCamera)
 TEST_F(ProcessingRange, AltarGetsItsBustOnce)
 {
     Player();
-    eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-    pRoot->SetAsHelperParent();
-    eCTemplateEntity * pBust = eCTemplateEntity::CreateNewEntity();
-    pBust->SetName(bCString("It_Bust_BD_Vulcan_Left"));
-    pRoot->AttachChild(pBust);
-    pBust->ReleaseReference();
-    auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-    pBust->AddPropertySet(pItem);
-    pItem->ReleaseReference();
-    auto * pBustUse = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-    pBust->AddPropertySet(pBustUse);
-    pBustUse->ReleaseReference();
-    m_arrTemplates.push_back(pRoot);
+    MakeItemTemplate("It_Bust_BD_Vulcan_Left", gEItemUseType_None);
 
     Entity const                  Altar(Make("Altar"));
     gCInteraction_PS *            pAltar = Add<gCInteraction_PS>(Altar);

@@ -31,22 +31,7 @@ namespace
         {
             Call("OnTorchReset", None);
             Entity::RestoreWorldTorch();
-            for (eCTemplateEntity * pRoot : m_arrTemplates)
-                pRoot->ReleaseReference();
             CScriptWorld::TearDown();
-        }
-        // A template found by its name (a helper root with it as its one
-        // child, as loaded templates are).
-        eCTemplateEntity * MakeTemplate(char const * a_pcName)
-        {
-            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-            pRoot->SetAsHelperParent();
-            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
-            pTemplate->SetName(bCString(a_pcName));
-            pRoot->AttachChild(pTemplate);
-            pTemplate->ReleaseReference();
-            m_arrTemplates.push_back(pRoot);
-            return pTemplate;
         }
         // The light the torch spawns: intensity 2 at a world offset of
         // (10, 0, 0).
@@ -62,17 +47,10 @@ namespace
         // The player holding a torch in his left hand.
         Entity HeroWithTorch()
         {
-            eCTemplateEntity * pTorch = MakeTemplate("It_Torch");
-            auto *             pItem  = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-            pItem->SetUseType(gEItemUseType_Torch);
-            pTorch->AddPropertySet(pItem);
-            pItem->ReleaseReference();
-            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-            pTorch->AddPropertySet(pInteraction);
-            pInteraction->ReleaseReference();
-            Entity const     Hero       = Player();
-            gCInventory_PS * pInventory = Add<gCInventory_PS>(Hero);
-            TSI32 const      iStack     = pInventory->CreateItems(pTorch, 1, gEStackType_Normal);
+            eCTemplateEntity * pTorch     = MakeItemTemplate("It_Torch", gEItemUseType_Torch);
+            Entity const       Hero       = Player();
+            gCInventory_PS *   pInventory = Add<gCInventory_PS>(Hero);
+            TSI32 const        iStack     = pInventory->CreateItems(pTorch, 1, gEStackType_Normal);
             EXPECT_TRUE(pInventory->HoldStacks(iStack, -1));
             return Hero;
         }
@@ -92,8 +70,6 @@ namespace
                                                a_Light.GetInstance()->GetPropertySet(eEPropertySetType_PointLight))
                                          : nullptr;
         }
-
-        std::vector<eCTemplateEntity *> m_arrTemplates;
     };
 } // namespace
 

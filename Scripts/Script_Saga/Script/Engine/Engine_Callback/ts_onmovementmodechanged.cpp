@@ -207,30 +207,22 @@ namespace
         return g_AIPlay(a_pUnit, Self, None, FallAni(Self, a_strAction, g_strPhase_End), false, 1.0f);
     }
 
-    TSBool ZS_Fall_End(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        Entity const  Self(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
-        gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0) && !FallLand(a_pUnit, Self, g_strAction_Fall))
-            return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            PSRoutine(Self).AIContinueRoutine();
-        return TSTrue;
-    }
-
-    // An acrobat rolls on out of the fall.
-    TSBool ZS_Acrobat(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    // The two steps of a landing state: land (an acrobat rolls on), then
+    // the routine.
+    TSBool FallLandState(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                         bool a_bAcrobat)
     {
         Entity const  Self(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
-            auto const *   pGeometry  = Self.GetInstance() ? Self.GetInstance()->QueryGeometryEntity() : nullptr;
-            bCVector const vecForward = pGeometry ? pGeometry->GetWorldMatrix().GetZAxis() : bCVector(0.0f);
-            PSCharacterMovement(Self).SetAdditionalMovementVelo(vecForward * g_fAcrobatRollSpeed, 0.0f, 1.0f, 0.5f);
-            if (!FallLand(a_pUnit, Self, bCString("Acrobat")))
+            if (a_bAcrobat)
+            {
+                auto const *   pGeometry  = Self.GetInstance() ? Self.GetInstance()->QueryGeometryEntity() : nullptr;
+                bCVector const vecForward = pGeometry ? pGeometry->GetWorldMatrix().GetZAxis() : bCVector(0.0f);
+                PSCharacterMovement(Self).SetAdditionalMovementVelo(vecForward * g_fAcrobatRollSpeed, 0.0f, 1.0f, 0.5f);
+            }
+            if (!FallLand(a_pUnit, Self, a_bAcrobat ? bCString("Acrobat") : g_strAction_Fall))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -238,6 +230,16 @@ namespace
         if (Steps.Run(1))
             PSRoutine(Self).AIContinueRoutine();
         return TSTrue;
+    }
+
+    TSBool ZS_Fall_End(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return FallLandState(a_Stack, a_pUnit, false);
+    }
+
+    TSBool ZS_Acrobat(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return FallLandState(a_Stack, a_pUnit, true);
     }
 
     TSBool ZS_Slide(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
