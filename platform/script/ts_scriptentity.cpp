@@ -43,6 +43,7 @@ namespace
         float                                        m_fPlayingTime = -1.0f;
         float                                        m_fFrameTime   = -1.0f;
         std::set<eCEntity *>                         m_setWaterContact;
+        std::map<eCEntity *, std::string>            m_mapStateGraphStates;
         bool                                         m_bDialogCamera = false;
     };
 
@@ -243,6 +244,7 @@ void Entity::ResetTestControls()
     Test.m_fPlayingTime = -1.0f;
     Test.m_fFrameTime   = -1.0f;
     Test.m_setWaterContact.clear();
+    Test.m_mapStateGraphStates.clear();
     Test.m_bDialogCamera = false;
 }
 
@@ -252,6 +254,17 @@ void Entity::SetWaterContact(Entity const & a_Entity, bool a_bContact)
         Controls().m_setWaterContact.insert(a_Entity.GetInstance());
     else
         Controls().m_setWaterContact.erase(a_Entity.GetInstance());
+}
+
+void Entity::SetStateGraphState(Entity const & a_Entity, bCString const & a_strState)
+{
+    Controls().m_mapStateGraphStates[a_Entity.GetInstance()] = a_strState.GetText();
+}
+
+bCString Entity::GetStateGraphState() const
+{
+    auto const It = Controls().m_mapStateGraphStates.find(GetInstance());
+    return It == Controls().m_mapStateGraphStates.end() ? bCString() : bCString(It->second.c_str());
 }
 
 void Entity::SetDialogCameraActive(bool a_bActive)

@@ -114,6 +114,7 @@ public:
     // gives the timer's back.
     static void InjectFrameTime(float a_fSeconds);
     static void SetWaterContact(Entity const & a_Entity, bool a_bContact);
+    static void SetStateGraphState(Entity const & a_Entity, bCString const & a_strState);
     static void SetDialogCameraActive(bool a_bActive);
     // Forgets every test control.
     static void ResetTestControls();
@@ -212,6 +213,9 @@ public:
     // The vertical component of the rigid body's pivot velocity; 0 without
     // a rigid body.
     float GetPivotVelocityY() const;
+    // The state its state graph is in; the game has no state graphs yet, so
+    // it is what a test set (SetStateGraphState), empty by default.
+    bCString GetStateGraphState() const;
     // Whether the AI moves the rigid body (logged
     // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
     void SetRigidBodyControlledByAI(bool a_bControlled);

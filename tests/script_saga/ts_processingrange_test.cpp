@@ -175,6 +175,11 @@ TEST_F(ProcessingRange, FocusPrioritiesAndFirstPersonCamera)
     EXPECT_EQ(Call("GetFocusEntityPriority", Stone), 3);
     EXPECT_EQ(Call("GetFocusCanInteractPriority", Stone), 0) << "nothing the player can use";
     EXPECT_EQ(Call("OnTouchZone", Stone), 1);
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Stone), 3);
+    Entity::SetStateGraphState(Stone, bCString("Destroyed"));
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Stone), 0);
+    Entity::SetStateGraphState(Stone, bCString("Destroyed_Not"));
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Stone), 3) << "the state's whole name";
     for (auto const & [enuMode, iAllowed] : {std::pair{gEAIMode_Routine, 1}, std::pair{gEAIMode_Attack, 1},
                                              std::pair{gEAIMode_Down, 0}, std::pair{gEAIMode_Dead, 0}})
         EXPECT_EQ(Call("IsFirstPersonCameraAllowed", Character("Someone", enuMode)), iAllowed)

@@ -23,6 +23,13 @@ namespace
         return PSInteraction(Call.Self).HasFreeSlot() ? 3 : 0;
     }
 
+    // What has been destroyed is no focus target.
+    TSI32 GetFocusDestroyedPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return Call.Self.GetStateGraphState() == bCString("Destroyed") ? 0 : 3;
+    }
+
     // Only what the player can use is a focus target at all.
     TSI32 GetFocusCanInteractPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
@@ -45,6 +52,8 @@ namespace
 
     gCScriptRegistration const s_RegGetFocusEntityPriority("GetFocusEntityPriority", &GetFocusEntityPriority, __FILE__);
     gCScriptRegistration const s_RegGetFocusAltarPriority("GetFocusAltarPriority", &GetFocusAltarPriority, __FILE__);
+    gCScriptRegistration const s_RegGetFocusDestroyedPriority("GetFocusDestroyedPriority", &GetFocusDestroyedPriority,
+                                                              __FILE__);
     gCScriptRegistration const s_RegGetFocusCanInteractPriority("GetFocusCanInteractPriority",
                                                                 &GetFocusCanInteractPriority, __FILE__);
     gCScriptRegistration const s_RegIsFirstPersonCameraAllowed("IsFirstPersonCameraAllowed",
