@@ -208,3 +208,17 @@ TEST_F(PlayerTick, ResetPlayer)
                                 "SetCameraTarget:PC_Hero:PC_Hero:0:0:0", "SetCurrentCameraByName:PC_Hero:cam_normal"})
         EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), pcLine), arrLog.end()) << pcLine;
 }
+
+// The tick records a music request every frame and the running game takes
+// none of them: the log stays bounded, keeping the newest lines.
+TEST(ScriptLogBound, KeepsTheNewestLinesWhenFull)
+{
+    ScriptLog::Take();
+    for (std::size_t i = 0; i <= ScriptLog::ms_uMaxLines; ++i)
+        ScriptLog::Record("Line" + std::to_string(i));
+    std::vector<std::string> const arrLines = ScriptLog::Take();
+    ASSERT_LE(arrLines.size(), ScriptLog::ms_uMaxLines);
+    EXPECT_GT(arrLines.size(), ScriptLog::ms_uMaxLines / 2);
+    EXPECT_EQ(arrLines.back(), "Line" + std::to_string(ScriptLog::ms_uMaxLines));
+    EXPECT_EQ(arrLines.front(), "Line" + std::to_string(ScriptLog::ms_uMaxLines / 2));
+}
