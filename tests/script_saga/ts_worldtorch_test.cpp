@@ -103,6 +103,19 @@ TEST_F(WorldTorch, LitFromTheHandAndHeldWhileThePlayerIsBusy)
     EXPECT_EQ(TimerLeft(), 298) << "using the torch itself burns it";
 }
 
+// A torch taken up during a dialogue keeps its full time until the player
+// is free (not the timer's value before it was lit, which would put it out).
+TEST_F(WorldTorch, LitDuringADialogueKeepsItsTime)
+{
+    MakeLightTemplate();
+    Entity const Hero = HeroWithTorch();
+    Entity::SetDialogCameraActive(true);
+    Frame(Hero, 1.0f);
+    Frame(Hero, 1.0f);
+    EXPECT_EQ(Entity::GetWorldTorch(), PSInventory(Hero).GetLeftHandItem());
+    EXPECT_EQ(TimerLeft(), 300);
+}
+
 // The last seven: six of flicker (the flames stop at their end), one of
 // fade; the light is dark a second after the flames stopped, then the
 // torch is out and not lit again while the same torch stays in the hand.
