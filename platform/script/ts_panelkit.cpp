@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
 
 #include <string>
@@ -19,6 +20,11 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
     bCString strEffect(a_pcEffect ? a_pcEffect : "");
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
                               a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
+}
+
+void Panelkit::Init()
+{
+    ScriptLog::Record("Panelkit.Init", None);
 }
 
 void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)

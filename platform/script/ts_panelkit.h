@@ -19,6 +19,9 @@ public:
     // it shows large, and the name of an effect to start with it.
     static bool PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge = false,
                              char const * a_pcEffect = nullptr);
+    // Readies the pages for a new or loaded game; logged ("Panelkit.Init:
+    // None"): the HUD pages keep nothing of a game yet.
+    static void Init();
 
     // The talk display of a speaker's line and the pickpocket screen: the
     // game's HUD has neither yet, so they are logged ("StartTalk:speaker:

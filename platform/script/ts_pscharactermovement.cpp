@@ -1,7 +1,9 @@
 #include "platform/script/ts_pscharactermovement.h"
 
+#include <cmath>
 #include <map>
 #include <set>
+#include <string>
 
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -188,4 +190,90 @@ void PSCharacterMovement::StopMovement()
     ScriptLog::Record("StopMovement", m_Entity);
     if (m_pComponent)
         m_pComponent->StopMovement(TSTrue);
+}
+
+int PSCharacterMovement::GetLastMovementMode() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetLastMovementMode()) : 0;
+}
+
+float PSCharacterMovement::GetFallDistance() const
+{
+    return m_pComponent ? m_pComponent->GetFallDistance() : 0.0f;
+}
+
+void PSCharacterMovement::ResetFallDistance()
+{
+    if (m_pComponent)
+        m_pComponent->ResetFallDistance();
+}
+
+void PSCharacterMovement::ResetSlideDistance()
+{
+    if (m_pComponent)
+        m_pComponent->ResetSlideDistance();
+}
+
+bool PSCharacterMovement::HasWaterContact() const
+{
+    return m_pComponent && m_pComponent->HasWaterContact();
+}
+
+bool PSCharacterMovement::GetSlideStartedFrontally() const
+{
+    return m_pComponent && m_pComponent->GetSlideStartedFrontally();
+}
+
+bool PSCharacterMovement::GetDistanceToGround(float & a_fDistance) const
+{
+    if (!m_pComponent)
+        return false;
+    TSF32 fDistance = 0.0f;
+    if (!m_pComponent->GetDistToGround(m_Entity.GetPosition(), fDistance, TSTrue) || !std::isfinite(fDistance))
+        return false;
+    a_fDistance = fDistance;
+    return true;
+}
+
+namespace
+{
+    std::string MovementNumber(float a_fValue)
+    {
+        return bCString::GetFormattedString("%g", a_fValue).GetText();
+    }
+} // namespace
+
+void PSCharacterMovement::SetMovementGoal(bCVector const & a_vecPosition)
+{
+    ScriptLog::Record("SetMovementGoal", m_Entity,
+                      {MovementNumber(a_vecPosition.GetX()), MovementNumber(a_vecPosition.GetY()),
+                       MovementNumber(a_vecPosition.GetZ())});
+    if (!m_pComponent)
+        return;
+    bCMotion Pose(a_vecPosition, bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    if (auto const * pGeometry = m_Entity.GetInstance() ? m_Entity.GetInstance()->QueryGeometryEntity() : nullptr)
+        Pose = bCMotion(a_vecPosition, pGeometry->GetWorldRotation());
+    m_pComponent->SetGoalPose(Pose, TSFalse, TSTrue);
+}
+
+void PSCharacterMovement::SetAdditionalMovementVelo(bCVector const & a_vecVelocity, float a_fFadeIn, float a_fDuration,
+                                                    float a_fFadeOut)
+{
+    ScriptLog::Record("SetAdditionalMovementVelo", m_Entity,
+                      {MovementNumber(a_vecVelocity.GetX()), MovementNumber(a_vecVelocity.GetY()),
+                       MovementNumber(a_vecVelocity.GetZ()), MovementNumber(a_fFadeIn), MovementNumber(a_fDuration),
+                       MovementNumber(a_fFadeOut)});
+    if (m_pComponent)
+        m_pComponent->SetAdditionalMovementVelo(a_vecVelocity, a_fFadeIn, a_fDuration, a_fFadeOut);
+}
+
+void PSCharacterMovement::SetForceGroundAlignment(bool a_bForce)
+{
+    ScriptLog::Record("SetForceGroundAlignment", m_Entity, {a_bForce ? "1" : "0"});
+}
+
+void PSCharacterMovement::DisableTranslation(bool a_bDisable)
+{
+    if (m_pComponent)
+        m_pComponent->SetDisableTranslation(a_bDisable);
 }

@@ -54,6 +54,25 @@ public:
     void  PutToGround();
     void  SetGoalToSelf();
     void  StopMovement();
+    // --- falls and slides ---
+    int   GetLastMovementMode() const;
+    float GetFallDistance() const;
+    void  ResetFallDistance();
+    void  ResetSlideDistance();
+    bool  HasWaterContact() const;
+    bool  GetSlideStartedFrontally() const;
+    // The distance down to the ground; false when no ground is found (or
+    // without the component).
+    bool GetDistanceToGround(float & a_fDistance) const;
+    // The player's reset: ground alignment forced or not (logged
+    // "SetForceGroundAlignment:self:0|1"), translation held or not.
+    void SetForceGroundAlignment(bool a_bForce);
+    void DisableTranslation(bool a_bDisable);
+    // The movement's goal, logged as "SetMovementGoal:self:x:y:z".
+    void SetMovementGoal(bCVector const & a_vecPosition);
+    // Logged as "SetAdditionalMovementVelo:self:x:y:z:fade in:duration:fade out".
+    void SetAdditionalMovementVelo(bCVector const & a_vecVelocity, float a_fFadeIn, float a_fDuration,
+                                   float a_fFadeOut);
 
     bool GetCanBePushedWhileIdle() const;
     void SetCanBePushedWhileIdle(bool a_bCan);

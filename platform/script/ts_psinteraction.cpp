@@ -2,6 +2,8 @@
 
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_interactionslot.h"
+#include "platform/script/ts_scripttemplate.h"
 
 PSInteraction::PSInteraction(Entity const & a_Entity)
     : m_pComponent(a_Entity.GetInstance() ? static_cast<gCInteraction_PS *>(
@@ -28,4 +30,30 @@ Entity PSInteraction::GetCurrentUser() const
 bool PSInteraction::GetGroundBias() const
 {
     return m_pComponent && m_pComponent->GetGroundBias();
+}
+
+bool PSInteraction::HasFreeSlot() const
+{
+    if (!m_pComponent)
+        return false;
+    for (TSI32 i = 0; i < m_pComponent->GetSlots().GetCount(); ++i)
+        if (m_pComponent->GetSlots()[i].IsFree())
+            return true;
+    return false;
+}
+
+Entity PSInteraction::AttachToSlot(Template const & a_Template)
+{
+    return Entity(m_pComponent && a_Template.IsValid() ? m_pComponent->Attach(a_Template.GetInstance()) : nullptr);
+}
+
+int PSInteraction::GetInteractionCounter() const
+{
+    return m_pComponent ? m_pComponent->GetInteractionCounter().GetValue() : 0;
+}
+
+void PSInteraction::SetInteractionCounter(int a_iCounter)
+{
+    if (m_pComponent)
+        m_pComponent->SetInteractionCounter(bTPropertyInt<0>(a_iCounter));
 }

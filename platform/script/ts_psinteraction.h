@@ -11,6 +11,7 @@
 #include "script_export.h"
 
 class gCInteraction_PS;
+class Template;
 
 class SCRIPT_EXPORT PSInteraction
 {
@@ -27,6 +28,12 @@ public:
     Entity GetAnchorPoint() const;
     Entity GetCurrentUser() const;
     bool   GetGroundBias() const;
+    // Whether one of its slots holds nothing; a new entity of the template
+    // attached to the first slot that takes it (None when none does).
+    bool   HasFreeSlot() const;
+    Entity AttachToSlot(Template const & a_Template);
+    int    GetInteractionCounter() const;
+    void   SetInteractionCounter(int a_iCounter);
 
 private:
     gCInteraction_PS * m_pComponent;

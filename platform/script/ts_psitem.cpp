@@ -41,3 +41,9 @@ bool PSItem::IsDropped() const
 {
     return m_pComponent && m_pComponent->GetDropped();
 }
+
+void PSItem::SetDropped(bool a_bDropped)
+{
+    if (m_pComponent)
+        m_pComponent->SetDropped(a_bDropped);
+}

@@ -29,6 +29,7 @@ public:
     gCItem_PS * GetComponent() const { return m_pComponent; }
 
     gEItemUseType                     GetUseType() const;
+    void                              SetDropped(bool a_bDropped);
     bTObjArray<gCModifySkill> const & GetModSkills() const;
     int                               GetDamageAmount() const;
     bool                              IsMissionItem() const;

@@ -3,8 +3,10 @@
 #include <map>
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "platform/script/ts_scriptlog.h"
 
 namespace
 {
@@ -156,4 +158,11 @@ void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
 {
     if (m_pComponent)
         m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
+}
+
+void PSNavigation::SetDCCEnabled(bool a_bEnabled)
+{
+    ScriptLog::Record("SetDCCEnabled", m_Entity, {a_bEnabled ? "1" : "0"});
+    if (gCDynamicCollisionCircle_PS * pCircle = m_pComponent ? m_pComponent->GetDCC() : nullptr)
+        pCircle->SetDCCEnabled(a_bEnabled);
 }

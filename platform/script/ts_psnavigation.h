@@ -63,6 +63,9 @@ public:
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();
+    // The navigation's dynamic collision circle on or off (logged
+    // "SetDCCEnabled:self:0|1").
+    void SetDCCEnabled(bool a_bEnabled);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

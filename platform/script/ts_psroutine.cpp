@@ -130,3 +130,15 @@ void PSRoutine::SetStateTime(float a_fSeconds)
     if (m_pComponent)
         m_pComponent->GetSPU().AISetStateTime(a_fSeconds);
 }
+
+void PSRoutine::SetRoutine(bCString const & a_strName)
+{
+    if (m_pComponent)
+        m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
+}
+
+void PSRoutine::StopAIPlayAnimation()
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopPlayAnimation();
+}

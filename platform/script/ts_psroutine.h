@@ -47,6 +47,10 @@ public:
     bool        GetLastAmbientWasLoop() const;
     void        SetLastAmbientWasLoop(bool a_bLoop);
     static void ForgetAmbientLoops();
+    // The routine script the character follows.
+    void SetRoutine(bCString const & a_strName);
+    // Stops a play-animation instruction of the routine's unit.
+    void StopAIPlayAnimation();
 
 private:
     Entity               m_Entity;

@@ -32,6 +32,9 @@ public:
     int GetHitPoints() const;
     // The current sneak skill.
     int GetSneak() const;
+    // The current acrobat skill and the maximum hit points.
+    int GetAcrobat() const { return GetTotal(gESkill_Misc_Acrobat); }
+    int GetMaxHitPoints() const { return GetTotal(gESkill_Stat_HP); }
 
     int  GetBase(gESkill a_enuSkill) const;
     int  GetTotal(gESkill a_enuSkill) const;

@@ -1,8 +1,28 @@
 #include "platform/script/ts_scriptachievement.h"
 
+#include <string>
+
 #include "platform/script/ts_scriptlog.h"
 
 void Achievement::OnHandlePickpocket(Entity const & a_Thief)
 {
     ScriptLog::Record("OnHandlePickpocket", a_Thief);
+}
+
+void Achievement::OnHandleDeadByFall()
+{
+    ScriptLog::Record("OnHandleDeadByFall", None);
+}
+
+void Achievement::OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue)
+{
+    ScriptLog::Record("OnHandleSkillBaseChange", None,
+                      {std::to_string(a_iSkill), std::to_string(a_iOldValue), std::to_string(a_iNewValue)});
+}
+
+void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount)
+{
+    ScriptLog::Record(
+        "OnHandleItemAmountChange", None,
+        {a_strTemplate.GetText(), std::to_string(a_iUseType), std::to_string(a_iChange), std::to_string(a_iAmount)});
 }

@@ -3,8 +3,11 @@
 
 // Achievement: the scripting library's hooks of the achievements. The game
 // keeps no achievements yet; each hook is logged ("OnHandlePickpocket:
-// thief") for whoever reads them back.
+// thief", "OnHandleDeadByFall:None", "OnHandleSkillBaseChange:None:skill:
+// old:new", "OnHandleItemAmountChange:None:template:use type:change:
+// amount") for whoever reads them back.
 
+#include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -12,6 +15,9 @@ class SCRIPT_EXPORT Achievement
 {
 public:
     static void OnHandlePickpocket(Entity const & a_Thief);
+    static void OnHandleDeadByFall();
+    static void OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue);
+    static void OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount);
 };
 
 #endif

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptlog.h"
 
 bCString const g_strAction_Ambient("Ambient");
@@ -12,6 +14,8 @@ bCString const g_strAction_Say("Say");
 bCString const g_strAction_Jump("Jump");
 bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
+bCString const g_strAction_Fall("Fall");
+bCString const g_strAction_Slide("Slide");
 
 bCString const g_strAction_Hold("Hold");
 bCString const g_strAction_HoldLeft("HoldLeft");
@@ -64,6 +68,13 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
+}
+
+void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const
+{
+    ScriptLog::Record(
+        "StartPlayAniLoop", *this,
+        {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
 }
 
 namespace
@@ -130,7 +141,16 @@ bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCStrin
                                         a_iPose);
 }
 
-void Entity::SetWorldTorch(Entity const & a_Torch)
+void PSAnimation::SetDirection(int a_iDirection)
 {
-    ScriptLog::Record("SetWorldTorch", a_Torch);
+    ScriptLog::Record("SetDirection", m_Entity, {std::to_string(a_iDirection)});
+}
+
+void PSAnimation::Reactivate()
+{
+    ScriptLog::Record("Reactivate", m_Entity);
+    eCEntity * pEntity = m_Entity.GetInstance();
+    if (auto * pAnimation =
+            pEntity ? dynamic_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr)
+        pAnimation->Reactivate();
 }

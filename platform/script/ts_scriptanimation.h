@@ -28,6 +28,8 @@ SCRIPT_EXPORT extern bCString const g_strAction_Say;
 SCRIPT_EXPORT extern bCString const g_strAction_Jump;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
+SCRIPT_EXPORT extern bCString const g_strAction_Fall;
+SCRIPT_EXPORT extern bCString const g_strAction_Slide;
 
 SCRIPT_EXPORT extern bCString const g_strAction_Hold;
 SCRIPT_EXPORT extern bCString const g_strAction_HoldLeft;
@@ -62,7 +64,11 @@ public:
     PSAnimation(PSAnimation const &)             = delete;
     PSAnimation & operator=(PSAnimation const &) = delete;
 
-    int  GetDirection() const { return 0; }
+    int GetDirection() const { return 0; }
+    // Logged ("SetDirection:self:n").
+    void SetDirection(int a_iDirection);
+    // The animation component active again (logged "Reactivate:self").
+    void Reactivate();
     void StopAni(int a_iMotion, int a_iBlend);
     void UseAmbientVariationExclusionForNextAnimation();
 

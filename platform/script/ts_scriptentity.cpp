@@ -42,6 +42,10 @@ namespace
         std::map<eCEntity *, bCVector>               m_mapVelocities;
         std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
         float                                        m_fPlayingTime = -1.0f;
+        float                                        m_fFrameTime   = -1.0f;
+        std::set<eCEntity *>                         m_setWaterContact;
+        std::map<eCEntity *, std::string>            m_mapStateGraphStates;
+        bool                                         m_bDialogCamera = false;
     };
 
     STestControls & Controls()
@@ -234,6 +238,12 @@ bool Entity::IsCheatInvisibleEnabled()
     return pSession && pSession->GetCheats().IsCheatInvisibleEnabled();
 }
 
+bool Entity::IsCheatGodEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatGodEnabled();
+}
+
 // --- test controls ---------------------------------------------------------------------------------------
 
 void Entity::SetRandomSeed(unsigned int a_uSeed)
@@ -298,11 +308,68 @@ void Entity::ResetTestControls()
     Test.m_mapVelocities.clear();
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
+    Test.m_fFrameTime   = -1.0f;
+    Test.m_setWaterContact.clear();
+    Test.m_mapStateGraphStates.clear();
+    Test.m_bDialogCamera = false;
+}
+
+void Entity::SetWaterContact(Entity const & a_Entity, bool a_bContact)
+{
+    if (a_bContact)
+        Controls().m_setWaterContact.insert(a_Entity.GetInstance());
+    else
+        Controls().m_setWaterContact.erase(a_Entity.GetInstance());
+}
+
+void Entity::SetStateGraphState(Entity const & a_Entity, bCString const & a_strState)
+{
+    Controls().m_mapStateGraphStates[a_Entity.GetInstance()] = a_strState.GetText();
+}
+
+bCString Entity::GetStateGraphState() const
+{
+    auto const It = Controls().m_mapStateGraphStates.find(GetInstance());
+    return It == Controls().m_mapStateGraphStates.end() ? bCString() : bCString(It->second.c_str());
+}
+
+void Entity::SetDialogCameraActive(bool a_bActive)
+{
+    Controls().m_bDialogCamera = a_bActive;
+}
+
+bool Entity::IsDialogCameraActive()
+{
+    return Controls().m_bDialogCamera;
+}
+
+bool Entity::HasWaterContact() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    if (auto const * pMovement =
+            static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+        if (pMovement->HasWaterContact())
+            return true;
+    return Controls().m_setWaterContact.count(pEntity) != 0;
 }
 
 void Entity::InjectPlayingTime(float a_fSeconds)
 {
     Controls().m_fPlayingTime = a_fSeconds;
+}
+
+void Entity::InjectFrameTime(float a_fSeconds)
+{
+    Controls().m_fFrameTime = a_fSeconds;
+}
+
+float Entity::GetLastFrameTimeInSeconds()
+{
+    if (Controls().m_fFrameTime >= 0.0f)
+        return Controls().m_fFrameTime;
+    return eCTimer::GetInstance().GetLastFrameTimeInSeconds();
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)

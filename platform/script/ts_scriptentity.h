@@ -48,6 +48,8 @@
 #include "script_export.h"
 
 class bCString;
+class bCMatrix;
+class Template;
 class eCEntity;
 
 class SCRIPT_EXPORT Entity
@@ -78,6 +80,32 @@ public:
     static void ClearEntityLists();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
     static bool IsCheatInvisibleEnabled();
+    // The session's god cheat ("CheatGodEnabled").
+    static bool IsCheatGodEnabled();
+    // The engine timer's last frame time in seconds (or what a test
+    // injected).
+    static float GetLastFrameTimeInSeconds();
+    // The story's chapter, kept here (0 at first); a change is logged
+    // ("SetCurrentChapter:None:n").
+    static int  GetCurrentChapter();
+    static void SetCurrentChapter(int a_iChapter);
+    // The world torch: the torch entity the player lit, and its burn timer
+    // in seconds. ResetWorldTorchTimer sets the timer; ProcessWorldTorchTimer
+    // lowers it by the last frame time and answers the whole seconds left
+    // (truncated; -1 once put out, which a reset to -1 does); a timer at or
+    // below 0 stays. RestoreWorldTorch forgets the torch and puts the timer
+    // out: nothing of it is saved, so a loaded game starts without one.
+    static Entity GetWorldTorch();
+    static void   SetWorldTorch(Entity const & a_Torch);
+    static void   ResetWorldTorchTimer(int a_iValue);
+    static int    ProcessWorldTorchTimer();
+    static void   RestoreWorldTorch();
+    // A new entity of the template in the current world, at that pose; None
+    // without a world or template.
+    static Entity Spawn(Template const & a_Template, bCMatrix const & a_matPose);
+    // Whether a dialogue camera is active (a test sets it; false without a
+    // camera admin).
+    static bool IsDialogCameraActive();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -92,6 +120,12 @@ public:
     // A playing time in seconds that answers in place of the session's (a
     // benchmark without a world); below 0 gives the session's back.
     static void InjectPlayingTime(float a_fSeconds);
+    // A frame time in seconds that answers in place of the timer's; below 0
+    // gives the timer's back.
+    static void InjectFrameTime(float a_fSeconds);
+    static void SetWaterContact(Entity const & a_Entity, bool a_bContact);
+    static void SetStateGraphState(Entity const & a_Entity, bCString const & a_strState);
+    static void SetDialogCameraActive(bool a_bActive);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -146,13 +180,13 @@ public:
     static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
     // Hold and overlay animation names of our own ("HoldAni|...",
     // "HoldOverlayAni|...", "OverlayAni|<action>|<phase>|L<use>|P<pose>");
-    // the world torch is logged ("SetWorldTorch:torch").
-    bCString    GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,
-                           int a_iDirection, bool a_bFlag, int a_iPose) const;
-    bCString    GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
-                                  bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const;
-    bCString    GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
-    static void SetWorldTorch(Entity const & a_Torch);
+    // the world torch is kept (see GetWorldTorch) and logged
+    // ("SetWorldTorch:torch").
+    bCString GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,
+                        int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                               bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
 
     bCString GetName() const;
     bool     IsStanding() const;
@@ -169,6 +203,39 @@ public:
     // The dialogue camera between this entity (the player) and the other;
     // logged as "StartDialogCamera:self:other".
     void StartDialogCamera(Entity const & a_Other);
+    // A looping animation (loops -1: endless), logged as
+    // "StartPlayAniLoop:self:name:speed:loops".
+    void StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const;
+    // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
+    // offset) and "SetCurrentCameraByName:self:name".
+    void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
+                         Entity const & a_LookAt, int a_iMode);
+    void SetCurrentCameraByName(bCString const & a_strName);
+    // Killed (logged "Kill:self"); nothing for None.
+    void Kill();
+    void SetTemporary();
+    // Runtime effects on the entity, logged ("StartRuntimeEffect:self:name",
+    // "StopAllRuntimeEffects:self").
+    void StartRuntimeEffect(bCString const & a_strName) const;
+    void StopAllRuntimeEffects() const;
+    // A character's movement's water contact, else what a test set.
+    bool HasWaterContact() const;
+    // Whether this entity may use the object in that way (a
+    // gEInteractionType value): this entity's interaction component asks
+    // the object's interactions; false without it.
+    bool CanInteractWith(Entity const & a_Object, int a_iType) const;
+    // The entity put at that pose, logged ("SetPose:self:x:y:z", the
+    // translation).
+    void SetPose(bCMatrix const & a_matPose);
+    // The vertical component of the rigid body's pivot velocity; 0 without
+    // a rigid body.
+    float GetPivotVelocityY() const;
+    // The state its state graph is in; the game has no state graphs yet, so
+    // it is what a test set (SetStateGraphState), empty by default.
+    bCString GetStateGraphState() const;
+    // Whether the AI moves the rigid body (logged
+    // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
+    void SetRigidBodyControlledByAI(bool a_bControlled);
 
 private:
     eCEntityProxy m_Entity;

@@ -68,3 +68,16 @@ void Entity::StartDialogCamera(Entity const & a_Other)
 {
     ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
 }
+
+void Entity::SetCameraTarget(Entity const & a_Target, bool, bCVector const & a_vecOffset, bool, Entity const &, int)
+{
+    ScriptLog::Record("SetCameraTarget", *this,
+                      {ScriptLog::NameOf(a_Target), bCString::GetFormattedString("%g", a_vecOffset.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecOffset.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecOffset.GetZ()).GetText()});
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText()});
+}

@@ -1,6 +1,8 @@
 #include "platform/script/ts_scriptinput.h"
 
 #include "game/input/ts_actionadmin.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
 
 bool Input::IsKeyPressed(gEActionKey a_enuKey)
 {
@@ -18,4 +20,23 @@ float Input::GetKeyReleasedDuration(gEActionKey a_enuKey)
 {
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetKeyReleasedDuration(a_enuKey) : 0.0f;
+}
+
+void Input::GameReset()
+{
+    ScriptLog::Record("Input.GameReset", None);
+    if (gCActionAdmin * pAdmin = gCActionAdmin::GetInstance())
+        pAdmin->GameReset();
+}
+
+void Input::SetActionKeyScript(bCString const & a_strName)
+{
+    if (gCActionAdmin * pAdmin = gCActionAdmin::GetInstance())
+        pAdmin->SetActionKeyScript(eCScriptProxyScript(a_strName));
+}
+
+bCString Input::GetActionKeyScript()
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetActionKeyScript().GetScriptName() : bCString();
 }

@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include "bedrock/kernel/ts_string.h"
 #include "game/movement/ts_movementtypes.h"
 #include "script_export.h"
 
@@ -18,6 +19,12 @@ public:
     static bool     IsKeyPressed(gEActionKey a_enuKey);
     static gSAction GetLastKeyUp();
     static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
+    // Lifts every action (a new or loaded game); logged ("Input.GameReset:
+    // None").
+    static void GameReset();
+    // The script the action admin calls for each action key.
+    static void     SetActionKeyScript(bCString const & a_strName);
+    static bCString GetActionKeyScript();
 };
 
 #endif

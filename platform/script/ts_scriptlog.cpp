@@ -1,5 +1,7 @@
 #include "platform/script/ts_scriptlog.h"
 
+#include <cstddef>
+
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -14,7 +16,12 @@ namespace
 
 void ScriptLog::Record(std::string const & a_strLine)
 {
-    ScriptLogLines().push_back(a_strLine);
+    // The running game records every frame and nobody takes the lines: the
+    // older half goes once the log is full, so that it stays bounded.
+    std::vector<std::string> & arrLines = ScriptLogLines();
+    if (arrLines.size() >= ScriptLog::ms_uMaxLines)
+        arrLines.erase(arrLines.begin(), arrLines.begin() + static_cast<std::ptrdiff_t>(arrLines.size() / 2));
+    arrLines.push_back(a_strLine);
 }
 
 void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,

@@ -5,8 +5,11 @@
 // leave nothing a script could read back (a combo stopped, the active
 // status handed on, a voice line started). Each call appends one line of the
 // form "Operation:entity[:argument...]", the entity by its name or "None".
-// Tests read and empty it with Take. Main thread only.
+// Tests read and empty it with Take. It keeps at most ms_uMaxLines lines
+// (the older half goes when it is full), since the running game records
+// every frame and takes nothing. Main thread only.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ class Entity;
 class SCRIPT_EXPORT ScriptLog
 {
 public:
+    static constexpr std::size_t ms_uMaxLines = 65536;
+
     static void Record(std::string const & a_strLine);
     // "Operation:name" followed by ":argument" for each argument given.
     static void Record(char const * a_pcOperation, Entity const & a_Entity,

@@ -1,7 +1,14 @@
-#include <gtest/gtest.h>
+// The game-life scripts: what a new or loaded game resets, what a new
+// game starts, and the per-frame countdown to the next autosave.
 
-#include "Scripts/Script_Saga/Script/ts_scriptinit.h"
-#include "game/script/ts_scriptregistry.h"
+#include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "platform/script/ts_scriptgameworld.h"
+#include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptlog.h"
+#include "ts_scriptworld.h"
 
 namespace
 {
@@ -13,11 +20,31 @@ namespace
                 return &Scripts.m_pData[i];
         return nullptr;
     }
+
+    class GameLife : public CScriptWorld
+    {
+    protected:
+        GameLife() : CScriptWorld({"RequestAutosave", "OnChapterChange_GiveTradeInv", "OnTorchReset", "OnTorchUpdate"})
+        {
+        }
+        void SetUp() override
+        {
+            CScriptWorld::SetUp();
+            ResetAutoSaveTimer();
+        }
+        void TearDown() override
+        {
+            World::SetCommandLine(nullptr);
+            ResetAutoSaveTimer();
+            gSAIReaction::GetCurrent().Reset();
+            CScriptWorld::TearDown();
+        }
+    };
 } // namespace
 
-// The scripts the program calls at the start of a game and every frame are
-// in the library's record as scripts (not as AI code), each with its own
-// function and source file, and each answers 1 whatever its arguments.
+// The scripts the program calls at the turning points of a game are in the
+// library's record as scripts (not as AI code), each with its own function,
+// and each answers 1 without a unit or entities.
 TEST(ScriptSagaGameScripts, AreRegisteredAsScriptsAndAnswerOne)
 {
     struct SCase
@@ -27,6 +54,13 @@ TEST(ScriptSagaGameScripts, AreRegisteredAsScriptsAndAnswerOne)
     };
     SCase const              arrCases[] = {{"OnGameInit", "Engine/Engine_GameScripts/ts_ongameinit.cpp"},
                                            {"OnGameStart", "Engine/Engine_GameScripts/ts_ongamestart.cpp"},
+                                           {"OnGameProcess", "Engine/Engine_GameScripts/ts_ongameprocess.cpp"},
+                                           {"OnGameEnd", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
+                                           {"OnGamePauseStart", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
+                                           {"OnGamePauseProcess", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
+                                           {"OnGamePauseEnd", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
+                                           {"OnGameStartHandleInput", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
+                                           {"AssureGameStartItems", "Engine/Engine_GameScripts/ts_ongameidle.cpp"},
                                            {"OnPlayerTick", "Engine/Engine_Callback/ts_onplayertick.cpp"}};
     gSScriptRegistry const & Record     = *ScriptInit();
     for (SCase const & Case : arrCases)
@@ -41,11 +75,85 @@ TEST(ScriptSagaGameScripts, AreRegisteredAsScriptsAndAnswerOne)
             for (TSI32 i = 0; i < pOther->m_iCount; ++i)
                 EXPECT_NE(pOther->m_pData[i].m_strName, bCString(Case.m_pcName));
         auto pfnScript = reinterpret_cast<gFScript>(pEntry->m_pfnFunction);
-        int  iAnchor   = 0;
         EXPECT_EQ(pfnScript(nullptr, nullptr, nullptr, 0), 1);
-        EXPECT_EQ(pfnScript(nullptr, &iAnchor, &iAnchor, -7), 1);
         for (SCase const & Other : arrCases)
             if (gSScriptRegistryEntry const * pOtherEntry = FindScript(Other.m_pcName); pOtherEntry && &Other != &Case)
                 EXPECT_NE(pOtherEntry->m_pfnFunction, pEntry->m_pfnFunction);
     }
+    ScriptLog::Take();
+}
+
+// A new or loaded game forgets the player's pending actions and the
+// reaction being decided, readies the pages and keys, resets the torch
+// light and puts out the world torch.
+TEST_F(GameLife, InitResetsWhatTheLibraryKeepsOfAGame)
+{
+    Entity const Hero = Player();
+    gSPlayerActionBuffer::SetAction(Hero, 5);
+    ASSERT_EQ(gSPlayerActionBuffer::GetAction(Hero), 5);
+    gSAIReaction::GetCurrent().SetForce(true);
+    gSAIReaction::GetCurrent().m_KnownEntity = Hero;
+    Entity::SetWorldTorch(Entity(Make("Torch")));
+    Entity::ResetWorldTorchTimer(300);
+    ScriptLog::Take();
+
+    EXPECT_EQ(Call("OnGameInit", None), 1);
+    EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0);
+    EXPECT_EQ(gSAIReaction::GetCurrent().m_u8Force, 0);
+    EXPECT_EQ(gSAIReaction::GetCurrent().m_KnownEntity, None);
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"Panelkit.Init:None", "Input.GameReset:None"}));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"OnTorchReset:None:None:0"});
+    EXPECT_EQ(Entity::GetWorldTorch(), None);
+    EXPECT_EQ(Entity::ProcessWorldTorchTimer(), -1);
+}
+
+// A new game: the variable "NONE", chapter 1, an autosave, the keys to the
+// game's start, the traders' goods, and the chapter's volcano effects (the
+// others stopped, each only where its entity is).
+TEST_F(GameLife, StartBeginsTheFirstChapter)
+{
+    Entity const Hero = Player();
+    Make("EFX_Kap1_Vulcan_Perm");
+    Make("EFX_Kap3_Vulcan_Random");
+    ScriptLog::Take();
+    EXPECT_EQ(Call("OnGameStart", Hero, None, 4), 1);
+    EXPECT_EQ(InfoSystem::GetGameVariable(bCString("NONE")), 1);
+    EXPECT_EQ(Entity::GetCurrentChapter(), 1);
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"RequestAutosave:PC_Hero:None:4", "OnChapterChange_GiveTradeInv:None:None:0"}));
+    EXPECT_EQ(ScriptLog::Take(),
+              (std::vector<std::string>{"SetCurrentChapter:None:1", "PSEffect.Start:EFX_Kap1_Vulcan_Perm",
+                                        "PSEffect.Stop:EFX_Kap3_Vulcan_Random"}));
+    EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("")) << "no statistics asked for";
+
+    World::SetCommandLine("kalder.exe -statistics");
+    EXPECT_EQ(Call("OnGameStart", Hero), 1);
+    EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("Routine_Statistics"));
+}
+
+// The countdown: once 480 seconds of frames have passed, an autosave is
+// asked for every frame until the countdown is set back; the torch is
+// served every frame.
+TEST_F(GameLife, ProcessAsksForAnAutosaveEveryFrameOnceTheCountdownRanOut)
+{
+    Entity const Hero = Player();
+    Entity::InjectFrameTime(100.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Call("OnGameProcess", None), 1);
+    EXPECT_TRUE(CallsOf("RequestAutosave").empty()) << "400 s";
+    EXPECT_EQ(CallsOf("OnTorchUpdate").size(), 4u);
+    EXPECT_EQ(CallsOf("OnTorchUpdate").front(), "OnTorchUpdate:PC_Hero:None:0");
+    Calls();
+    Entity::InjectFrameTime(80.0f);
+    Call("OnGameProcess", None);
+    EXPECT_TRUE(CallsOf("RequestAutosave").empty()) << "exactly 480 s";
+    Entity::InjectFrameTime(0.02f);
+    Call("OnGameProcess", None);
+    Call("OnGameProcess", None);
+    EXPECT_EQ(CallsOf("RequestAutosave").size(), 2u);
+    Calls();
+    ResetAutoSaveTimer();
+    Call("OnGameProcess", None);
+    EXPECT_TRUE(CallsOf("RequestAutosave").empty());
+    EXPECT_FLOAT_EQ(GetAutoSaveTimer(), 480.0f - 0.02f);
 }

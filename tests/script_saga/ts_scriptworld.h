@@ -21,6 +21,9 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -106,7 +109,13 @@ namespace scriptworld
     X(AssessNearestTarget)                                                                                             \
     X(AssessActive)                                                                                                    \
     X(AssessThreat)                                                                                                    \
-    X(EndGoto)
+    X(EndGoto)                                                                                                         \
+    X(RagDollKill)                                                                                                     \
+    X(RemoveNonCombatItems)                                                                                            \
+    X(RequestAutosave)                                                                                                 \
+    X(OnChapterChange_GiveTradeInv)                                                                                    \
+    X(OnTorchReset)                                                                                                    \
+    X(AutoLoot)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -242,6 +251,9 @@ protected:
             pEntity->ReleaseReference();
         }
         m_arrEntities.clear();
+        for (eCTemplateEntity * pRoot : m_arrTemplateRoots)
+            pRoot->ReleaseReference();
+        m_arrTemplateRoots.clear();
         if (gCSession * pSession = gCSession::GetInstance())
             pSession->SetPlayer(eCEntityProxy());
         scriptworld::Unregister(m_DLL);
@@ -311,6 +323,32 @@ protected:
         gCSession::GetInstance()->SetPlayer(eCEntityProxy(Hero.GetInstance()));
         return Hero;
     }
+    // A template found by its name (a helper root with it as its one child,
+    // as loaded templates are); with an item use type it is an item (an
+    // item and an interaction component).
+    eCTemplateEntity * MakeTemplate(char const * a_pcName)
+    {
+        eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+        pRoot->SetAsHelperParent();
+        eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+        pTemplate->SetName(bCString(a_pcName));
+        pRoot->AttachChild(pTemplate);
+        pTemplate->ReleaseReference();
+        m_arrTemplateRoots.push_back(pRoot);
+        return pTemplate;
+    }
+    eCTemplateEntity * MakeItemTemplate(char const * a_pcName, gEItemUseType a_enuUseType)
+    {
+        eCTemplateEntity * pTemplate = MakeTemplate(a_pcName);
+        auto *             pItem     = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+        pItem->SetUseType(a_enuUseType);
+        pTemplate->AddPropertySet(pItem);
+        pItem->ReleaseReference();
+        auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        pTemplate->AddPropertySet(pInteraction);
+        pInteraction->ReleaseReference();
+        return pTemplate;
+    }
     template <typename PS> static PS * Add(eCEntity * a_pEntity)
     {
         PS * pComponent = new PS;
@@ -335,13 +373,14 @@ protected:
             .CallScript(a_Self.GetInstance(), a_Other.GetInstance(), a_iArgument);
     }
 
-    CGameSandbox                   m_Game;
-    std::unique_ptr<CTestWorld>    m_pWorld;
-    gSScriptDLL                    m_DLL;
-    gSScriptRegistry               m_Stubs{};
-    gSScriptDLL                    m_StubsDLL;
-    std::vector<eCDynamicEntity *> m_arrEntities;
-    std::vector<std::string>       m_arrStubNames;
+    CGameSandbox                    m_Game;
+    std::unique_ptr<CTestWorld>     m_pWorld;
+    gSScriptDLL                     m_DLL;
+    gSScriptRegistry                m_Stubs{};
+    gSScriptDLL                     m_StubsDLL;
+    std::vector<eCDynamicEntity *>  m_arrEntities;
+    std::vector<eCTemplateEntity *> m_arrTemplateRoots;
+    std::vector<std::string>        m_arrStubNames;
 };
 
 #endif

@@ -1,14 +1,26 @@
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_scriptinput.h"
 
 namespace
 {
-    // Runs after every new, loaded or quick-loaded game has prefetched. The
-    // module-wide state it resets (action buffer, reaction record, voice-line
-    // limiter, torch) and the GUI and input objects it initialises are not
-    // part of the library yet; until they are, the script only answers the
-    // call, so the program finds it bound.
+    // Runs after every new, loaded or quick-loaded game has prefetched:
+    // what the library keeps of a game (the player's pending actions, the
+    // reaction being decided, the voice-line limiter, the torch) starts
+    // afresh, and so do the pages and the keys.
     TSI32 OnGameInit(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
+        static gCScriptByName const s_OnTorchReset("OnTorchReset");
+        gSPlayerActionBuffer::Reset();
+        gSAIReaction::GetCurrent().Reset();
+        ResetVoiceLineMemory();
+        Panelkit::Init();
+        Input::GameReset();
+        s_OnTorchReset(None, None);
+        Entity::RestoreWorldTorch();
         return 1;
     }
 

@@ -1,13 +1,37 @@
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "platform/script/ts_pseffect.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_scriptgameworld.h"
+#include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptinput.h"
 
 namespace
 {
-    // Runs after a new game, right after OnGameInit. The chapter start, the
-    // autosave request, the trade inventories and the chapter effects it
-    // starts lean on story scripts and entity wrappers the library does not
-    // have yet; until they are there, the script only answers the call.
-    TSI32 OnGameStart(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    // Runs after a new game, right after OnGameInit: the kept entity lists
+    // are emptied, the first chapter
+    // begins (with its volcano effects), the game is saved, the keys go to
+    // the game's start and the traders get their goods. A game started for
+    // statistics gives the player their routine.
+    TSI32 OnGameStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
     {
+        static gCScriptByName const s_RequestAutosave("RequestAutosave");
+        static gCScriptByName const s_GiveTradeInv("OnChapterChange_GiveTradeInv");
+        gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
+        Entity::ClearEntityLists();
+        InfoSystem::SetGameVariable(bCString("NONE"), 1);
+        Entity::SetCurrentChapter(1);
+        s_RequestAutosave(Call.Self, Call.Other, a_iArgument);
+        Input::SetActionKeyScript(bCString("OnGameStartHandleInput"));
+        s_GiveTradeInv(None, None);
+        if (World::GetCommandLineA().Contains("-statistics"))
+            PSRoutine(Entity::GetPlayer()).SetRoutine(bCString("Routine_Statistics"));
+        for (char const * pcName : {"EFX_Kap1_Vulcan_Perm", "EFX_Kap1_Vulcan_Random"})
+            PSEffect(Entity::GetEntity(bCString(pcName))).Start();
+        for (char const * pcName : {"EFX_Kap2_Vulcan_Perm", "EFX_Kap3_Vulcan_Perm", "EFX_Kap4_Vulcan_Perm",
+                                    "EFX_Kap2_Vulcan_Random", "EFX_Kap3_Vulcan_Random", "EFX_Kap4_Vulcan_Random"})
+            PSEffect(Entity::GetEntity(bCString(pcName))).Stop();
         return 1;
     }
 

@@ -1,0 +1,141 @@
+// The module-wide game state the scripting library keeps for the scripts:
+// the chapter and the world torch with its burn timer.
+
+#include <string>
+
+#include "bedrock/kernel/ts_types.h"
+#include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
+
+namespace
+{
+    struct SGameState
+    {
+        int           m_iChapter = 0;
+        eCEntityProxy m_Torch;
+        float         m_fTorchTimer = -1.0f;
+    };
+
+    SGameState & GameState()
+    {
+        static auto * const s_pState = new SGameState;
+        return *s_pState;
+    }
+} // namespace
+
+int Entity::GetCurrentChapter()
+{
+    return GameState().m_iChapter;
+}
+
+void Entity::SetCurrentChapter(int a_iChapter)
+{
+    ScriptLog::Record("SetCurrentChapter", None, {std::to_string(a_iChapter)});
+    GameState().m_iChapter = a_iChapter;
+}
+
+Entity Entity::GetWorldTorch()
+{
+    return Entity(GameState().m_Torch.GetEntity());
+}
+
+void Entity::SetWorldTorch(Entity const & a_Torch)
+{
+    ScriptLog::Record("SetWorldTorch", a_Torch);
+    GameState().m_Torch = eCEntityProxy(a_Torch.GetInstance());
+}
+
+void Entity::ResetWorldTorchTimer(int a_iValue)
+{
+    GameState().m_fTorchTimer = static_cast<float>(a_iValue);
+}
+
+int Entity::ProcessWorldTorchTimer()
+{
+    float & fTimer = GameState().m_fTorchTimer;
+    if (fTimer > 0.0f)
+        fTimer -= GetLastFrameTimeInSeconds();
+    return g_TruncToI32(static_cast<TSF64>(fTimer));
+}
+
+void Entity::RestoreWorldTorch()
+{
+    GameState().m_Torch       = eCEntityProxy();
+    GameState().m_fTorchTimer = -1.0f;
+}
+
+Entity Entity::Spawn(Template const & a_Template, bCMatrix const & a_matPose)
+{
+    gCWorld *         pWorld  = gCWorld::GetCurrentWorld();
+    eCDynamicEntity * pEntity = pWorld && a_Template.IsValid()
+                                    ? pWorld->Spawn(a_Template.GetInstance(), nullptr, bCString(), &a_matPose)
+                                    : nullptr;
+    return pEntity ? Entity(pEntity) : None;
+}
+
+void Entity::Kill()
+{
+    if (eCEntity * pEntity = GetInstance())
+    {
+        ScriptLog::Record("Kill", *this);
+        pEntity->Kill();
+    }
+}
+
+void Entity::SetTemporary()
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->SetTemporary();
+}
+
+void Entity::StartRuntimeEffect(bCString const & a_strName) const
+{
+    ScriptLog::Record("StartRuntimeEffect", *this, {a_strName.GetText()});
+}
+
+void Entity::StopAllRuntimeEffects() const
+{
+    ScriptLog::Record("StopAllRuntimeEffects", *this);
+}
+
+bool Entity::CanInteractWith(Entity const & a_Object, int a_iType) const
+{
+    // The user's interaction component asks the object's interactions.
+    eCEntity * pUser = GetInstance();
+    auto *     pInteraction =
+        pUser ? static_cast<gCInteraction_PS *>(pUser->GetPropertySet(eEPropertySetType_Interaction)) : nullptr;
+    return pInteraction && a_Object.GetInstance() &&
+           pInteraction->CanInteractWith(a_Object.GetInstance(), static_cast<gEInteractionType>(a_iType), 0);
+}
+
+void Entity::SetPose(bCMatrix const & a_matPose)
+{
+    bCVector const vecAt = a_matPose.GetTranslation();
+    ScriptLog::Record("SetPose", *this,
+                      {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+        pGeometry->SetWorldMatrix(a_matPose);
+}
+
+float Entity::GetPivotVelocityY() const
+{
+    eCEntity *   pEntity = GetInstance();
+    auto const * pBody =
+        pEntity ? dynamic_cast<eCRigidBody_PS const *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
+    return pBody ? pBody->GetPivotVelocity().GetY() : 0.0f;
+}
+
+void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
+{
+    ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
+}
