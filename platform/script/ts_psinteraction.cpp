@@ -29,3 +29,8 @@ bool PSInteraction::GetGroundBias() const
 {
     return m_pComponent && m_pComponent->GetGroundBias();
 }
+
+bCUnicodeString PSInteraction::GetFocusName() const
+{
+    return m_pComponent ? m_pComponent->GetFocusName() : bCUnicodeString();
+}

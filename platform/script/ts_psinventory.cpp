@@ -75,3 +75,9 @@ Entity PSInventory::GetRightHandItem() const
 {
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_RightHand) : nullptr);
 }
+
+int PSInventory::FindStackIndex(Template const & a_Template, int a_iStart, bool) const
+{
+    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
+    return m_pComponent && pTemplate ? m_pComponent->FindStackIndex(pTemplate, a_iStart) : -1;
+}

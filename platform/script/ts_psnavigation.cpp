@@ -157,3 +157,14 @@ void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
     if (m_pComponent)
         m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
 }
+
+int PSNavigation::GetGuideWalkMode() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetGuideWalkMode().GetValue()) : 0;
+}
+
+void PSNavigation::SetGuideWalkMode(int a_iWalkMode)
+{
+    if (m_pComponent)
+        m_pComponent->SetGuideWalkMode(bTPropertyContainer<gEWalkMode>(static_cast<gEWalkMode>(a_iWalkMode)));
+}

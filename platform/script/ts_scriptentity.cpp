@@ -379,3 +379,9 @@ void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) con
     for (size_t i = 0; i < arrKeyed.size(); ++i)
         a_arrEntities[i] = arrKeyed[i].second;
 }
+
+bool Entity::IsProcessingRangeEntered() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->IsInProcessingRange();
+}

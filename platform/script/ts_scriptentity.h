@@ -134,6 +134,8 @@ public:
     void     SetLookAtTarget(Entity const & a_Target);
     void     SetAlignmentTarget(Entity const & a_Target);
     void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    // Whether the entity is within the processing range (false for none).
+    bool IsProcessingRangeEntered() const;
 
 private:
     eCEntityProxy m_Entity;

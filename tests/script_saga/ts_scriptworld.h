@@ -88,7 +88,8 @@ namespace scriptworld
     X(IsInPlayerParty)                                                                                                 \
     X(Fixture_Yes)                                                                                                     \
     X(OnMovementModeChanged)                                                                                           \
-    X(OnPlayerGameKeyPressed)
+    X(OnPlayerGameKeyPressed)                                                                                          \
+    X(SetCurrentDestinationPoint)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

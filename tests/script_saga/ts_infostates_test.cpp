@@ -1,0 +1,312 @@
+// The scripts the info system calls by name: the teachers' gold costs, the
+// info conditions, and the party commands with their game-log messages.
+
+#include <algorithm>
+#include <climits>
+
+#include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_partycommands.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psparty.h"
+#include "ts_scriptworld.h"
+
+namespace
+{
+    class InfoScripts : public CScriptWorld
+    {
+    protected:
+        InfoScripts() : CScriptWorld({"SetCurrentDestinationPoint", "IsHumanoid", "Interrupt"})
+        {
+            // The messages' texts and a table for focus names.
+            std::string strTexts = "ID|English_Text\r\n";
+            for (char const * pcKey :
+                 {"GO_PartyJoin", "GO_PartyDismiss", "GO_MobJoin", "GO_MobDismiss", "GO_SlaveJoin", "GO_PartyWait"})
+                strTexts += std::string(pcKey) + "|" + pcKey + " $(name)!\r\n";
+            m_Game.Files().Write("data/compiled/loc.ini",
+                                 "[strings]\r\nprefix=game\r\ncsv=#K4:/data/compiled/game.csv\r\n"
+                                 "bin=#K4:/data/compiled/game.bin\r\n[focus]\r\nprefix=focus\r\n"
+                                 "csv=#K4:/data/compiled/focus.csv\r\nbin=#K4:/data/compiled/focus.bin\r\n");
+            m_Game.Files().Write("data/compiled/game.csv", strTexts);
+            m_Game.Files().Write("data/compiled/focus.csv", "ID|English_Text\r\n");
+        }
+        void SetUp() override
+        {
+            CScriptWorld::SetUp();
+            eCLocAdmin2::Shutdown();
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+            // The game has no HUD module of its own here: the test gives it one.
+            m_pHudModule = new gCHudModule2;
+            ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            Answer("IsHumanoid", 1);
+            m_Hero = Player();
+            Add<gCParty_PS>(m_Hero);
+            m_iLogStart = gCHudSystem2::GetInstance()->GetGameLog().GetCount();
+        }
+        void TearDown() override
+        {
+            if (m_pHudModule)
+            {
+                m_pHudModule->Shutdown();
+                m_pHudModule->ReleaseReference();
+            }
+            for (eCTemplateEntity * pTemplate : m_arrTemplates)
+                pTemplate->ReleaseReference();
+            CScriptWorld::TearDown();
+            eCLocAdmin2::Shutdown();
+        }
+        // An NPC that can join: party, dialogue and a focus name.
+        Entity Companion(char const * a_pcName)
+        {
+            Entity const Npc = Character(a_pcName, gEAIMode_Routine);
+            Add<gCParty_PS>(Npc);
+            Add<gCDialog_PS>(Npc)->SetPartyEnabled(true);
+            Add<gCInteraction_PS>(Npc)->SetFocusName(bCUnicodeString((std::string("the ") + a_pcName).c_str()));
+            return Npc;
+        }
+        static gCParty_PS * Party(Entity const & a_Entity)
+        {
+            return static_cast<gCParty_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Party));
+        }
+        static gEPartyMemberType TypeOf(Entity const & a_Entity) { return Party(a_Entity)->GetPartyMemberType(); }
+        static void              InRange(Entity const & a_Entity, bool a_bIn)
+        {
+            a_Entity.GetInstance()->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, a_bIn);
+        }
+        // The game-log lines since the last look: "type:text".
+        std::vector<std::string> GameLog()
+        {
+            std::vector<std::string>          arrLines;
+            bTObjArray<gSGameLogLine> const & arrLog = gCHudSystem2::GetInstance()->GetGameLog();
+            for (TSI32 i = m_iLogStart; i < arrLog.GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(arrLog[i].m_enuType)) + ":" +
+                                   arrLog[i].m_strText.GetAnsiText().GetText());
+            m_iLogStart = arrLog.GetCount();
+            return arrLines;
+        }
+        // An item template the names find, as loaded ones are.
+        void MakeItemTemplate(char const * a_pcName)
+        {
+            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+            pRoot->SetAsHelperParent();
+            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+            pTemplate->SetName(bCString(a_pcName));
+            pRoot->AttachChild(pTemplate);
+            pTemplate->ReleaseReference();
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pTemplate->AddPropertySet(pItem);
+            pItem->ReleaseReference();
+            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+            pTemplate->AddPropertySet(pInteraction);
+            pInteraction->ReleaseReference();
+            m_arrTemplates.push_back(pRoot);
+        }
+
+        gCHudModule2 *                  m_pHudModule = nullptr;
+        std::vector<eCTemplateEntity *> m_arrTemplates;
+        Entity                          m_Hero;
+        TSI32                           m_iLogStart = 0;
+    };
+} // namespace
+
+// Raising an attribute from s by n costs (s+1) + ... + (s+n), mana ten a
+// point, nothing for no points; a count from data that would overflow is
+// held at the largest value instead of looping.
+TEST_F(InfoScripts, TeachingGoldCosts)
+{
+    gCSkills_PS * pSkills = Add<gCSkills_PS>(m_Hero);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
+    pSkills->SetSkillBaseValue(gESkill_Stat_DEX, 20);
+    struct
+    {
+        char const * pcScript;
+        TSI32        iPoints;
+        TSI32        iCost;
+    } const arrCases[] = {
+        {"GetStrengthGoldCost", 3, 36},
+        {"GetStrengthGoldCost", 1, 11},
+        {"GetStrengthGoldCost", 0, 0},
+        {"GetStrengthGoldCost", -5, 0},
+        {"GetDexterityGoldCost", 2, 21 + 22},
+        {"GetManaGoldCost", 3, 30},
+        {"GetManaGoldCost", 0, 0},
+        {"GetManaGoldCost", -1, 0},
+        {"GetStrengthGoldCost", INT_MAX, INT_MAX},
+        {"GetManaGoldCost", INT_MAX, INT_MAX},
+        {"GetDexterityGoldCost", 65536, INT_MAX},
+    };
+    for (auto const & Case : arrCases)
+        EXPECT_EQ(Call(Case.pcScript, m_Hero, None, Case.iPoints), Case.iCost) << Case.pcScript << " " << Case.iPoints;
+}
+
+// Four situations never have an info; healing is offered by a companion
+// while the player carries a health potion.
+TEST_F(InfoScripts, InfoConditions)
+{
+    Entity const Npc = Companion("Diego");
+    for (char const * pcScript : {"HasFightNews", "HasCrimeRefuse", "HasLongTimeNoSeeInfo", "HasMasterThiefInfo"})
+        EXPECT_EQ(Call(pcScript, Npc, m_Hero), 0) << pcScript;
+
+    MakeItemTemplate("It_Potion_Health");
+    Add<gCInventory_PS>(m_Hero);
+    EXPECT_EQ(Call("HasHealInfo", Npc, m_Hero), 0) << "no companion, no potion";
+    EXPECT_EQ(Call("JoinPlayerParty", Npc), 1);
+    EXPECT_EQ(Call("HasHealInfo", Npc, m_Hero), 0) << "a companion, no potion";
+    PSInventory Inventory(m_Hero);
+    ASSERT_GE(Inventory.AssureItems(Template(bCString("It_Potion_Health")), 1, gEStackType_Normal), 0);
+    EXPECT_EQ(Call("HasHealInfo", Npc, m_Hero), 1);
+    EXPECT_EQ(Call("HasHealInfo", m_Hero, m_Hero), 0) << "the player is no companion of his own";
+    EXPECT_EQ(Call("DismissPlayerParty", Npc), 1);
+    EXPECT_EQ(Call("HasHealInfo", Npc, m_Hero), 0) << "dismissed";
+}
+
+// Each command: its message (the NPC's focus name put in), the player as
+// leader or no party, the waiting flags and the member type.
+TEST_F(InfoScripts, PartyCommandsSetMembershipAndTellTheLog)
+{
+    Entity const Npc = Companion("Lester");
+    struct
+    {
+        char const *      pcScript;
+        char const *      pcLine;
+        gEPartyMemberType enuType;
+        bool              bInParty;
+        bool              bWaiting;
+    } const arrCases[] = {
+        {"JoinPlayerParty", "0:GO_PartyJoin the Lester!", gEPartyMemberType_Party, true, false},
+        {"WaitPlayerParty", "2:GO_PartyWait the Lester!", gEPartyMemberType_Party, true, true},
+        {"DismissPlayerParty", "2:GO_PartyDismiss the Lester!", gEPartyMemberType_None, false, false},
+        {"JoinPlayerMob", "2:GO_MobJoin the Lester!", gEPartyMemberType_Mob, true, false},
+        {"DismissPlayerMob", "2:GO_MobDismiss the Lester!", gEPartyMemberType_None, false, false},
+        {"JoinPlayerSlavery", "2:GO_SlaveJoin the Lester!", gEPartyMemberType_Slave, true, false},
+        {"DismissPlayerParty", "2:GO_PartyDismiss the Lester!", gEPartyMemberType_None, false, false},
+    };
+    for (auto const & Case : arrCases)
+    {
+        Party(Npc)->SetAutoRejoin(true);
+        EXPECT_EQ(Call(Case.pcScript, Npc), 1) << Case.pcScript;
+        EXPECT_EQ(GameLog(), std::vector<std::string>{Case.pcLine}) << Case.pcScript;
+        EXPECT_EQ(TypeOf(Npc), Case.enuType) << Case.pcScript;
+        EXPECT_EQ(PSParty(Npc).GetPartyLeader() == m_Hero, Case.bInParty) << Case.pcScript;
+        EXPECT_EQ(Party(Npc)->GetPartyName().IsEmpty(), !Case.bInParty) << Case.pcScript;
+        EXPECT_EQ(Party(Npc)->GetWaiting(), Case.bWaiting) << Case.pcScript;
+        EXPECT_FALSE(Party(Npc)->GetAutoRejoin()) << Case.pcScript;
+    }
+
+    // A waiting companion asked to join only stops waiting: a slave stays
+    // a slave.
+    EXPECT_EQ(Call("JoinPlayerSlavery", Npc), 1);
+    EXPECT_EQ(Call("WaitPlayerParty", Npc), 1);
+    GameLog();
+    EXPECT_EQ(Call("JoinPlayerParty", Npc), 1);
+    EXPECT_EQ(TypeOf(Npc), gEPartyMemberType_Slave);
+    EXPECT_FALSE(Party(Npc)->GetWaiting());
+    EXPECT_EQ(GameLog(), std::vector<std::string>{"0:GO_PartyJoin the Lester!"});
+}
+
+// Summoned creatures, slaves and members may always join; an active
+// companion nearby blocks a newcomer, companions waiting or far away are
+// let go.
+TEST_F(InfoScripts, CanJoinPlayerParty)
+{
+    Entity const Newcomer = Companion("Gorn");
+    Entity const Near     = Companion("Milten");
+    Entity const Waiting  = Companion("Diego");
+    Entity const Summoned = Companion("Golem");
+    Party(Summoned)->SetPartyMemberType(gEPartyMemberType_Summoned);
+    EXPECT_EQ(Call("CanJoinPlayerParty", Summoned), 1);
+    EXPECT_EQ(Call("CanJoinPlayerParty", Newcomer), 1) << "nobody in the party";
+
+    Call("JoinPlayerParty", Near);
+    Call("JoinPlayerParty", Waiting);
+    Call("WaitPlayerParty", Waiting);
+    InRange(Near, true);
+    InRange(Waiting, true);
+    GameLog();
+    EXPECT_EQ(Call("CanJoinPlayerParty", Newcomer), 0) << "an active companion in range";
+    EXPECT_EQ(Call("CanJoinPlayerParty", Near), 1) << "a member may";
+    Party(Newcomer)->SetPartyMemberType(gEPartyMemberType_Slave);
+    EXPECT_EQ(Call("CanJoinPlayerParty", Newcomer), 1) << "a slave may";
+    Party(Newcomer)->SetPartyMemberType(gEPartyMemberType_None);
+    EXPECT_EQ(TypeOf(Waiting), gEPartyMemberType_Party) << "the search stopped at the active one";
+
+    InRange(Near, false);
+    EXPECT_EQ(Call("CanJoinPlayerParty", Newcomer), 1);
+    EXPECT_EQ(TypeOf(Near), gEPartyMemberType_None) << "out of range: let go";
+    EXPECT_EQ(TypeOf(Waiting), gEPartyMemberType_None) << "waiting: let go";
+    EXPECT_FALSE(g_IsInPlayerParty(Waiting));
+    InRange(Waiting, false);
+    std::vector<std::string> arrLog = GameLog();
+    std::sort(arrLog.begin(), arrLog.end());
+    EXPECT_EQ(arrLog, (std::vector<std::string>{"2:GO_PartyDismiss the Diego!", "2:GO_PartyDismiss the Milten!"}));
+}
+
+// Every companion of the hero says so, waits and takes the waiting state;
+// the hero himself does not.
+TEST_F(InfoScripts, WaitAllPlayerParty)
+{
+    Entity const First  = Companion("Gorn");
+    Entity const Second = Companion("Milten");
+    Call("JoinPlayerParty", First);
+    Call("JoinPlayerMob", Second);
+    GameLog();
+    ScriptLog::Take();
+    EXPECT_EQ(Call("WaitAllPlayerParty", None), 1);
+    for (Entity const & Member : {First, Second})
+    {
+        EXPECT_TRUE(Party(Member)->GetWaiting()) << Member.GetName().GetText();
+        EXPECT_EQ(Routine(Member)->GetCurrentTask(), bCString("ZS_WaitForPlayer")) << Member.GetName().GetText();
+        EXPECT_EQ(Routine(Member)->GetAIMode(), gEAIMode_Routine);
+    }
+    EXPECT_FALSE(Party(m_Hero)->GetWaiting());
+    EXPECT_NE(Routine(m_Hero)->GetCurrentTask(), bCString("ZS_WaitForPlayer"));
+    EXPECT_EQ(GameLog(), (std::vector<std::string>{"2:GO_PartyWait the Gorn!", "2:GO_PartyWait the Milten!"}));
+    std::vector<std::string> arrSaid;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.compare(0, 12, "StartSaySVM:") == 0)
+            arrSaid.push_back(strLine.substr(0, strLine.find(":PartyWait") + 10));
+    // The third fixed slot of the limiter lets one line through in its
+    // interval.
+    EXPECT_EQ(arrSaid, (std::vector<std::string>{"StartSaySVM:Gorn:PC_Hero:PartyWait"}));
+}
+
+// A guide leads with the walk mode given; only a guide stops guiding;
+// bringing an NPC ends with its dismissal and no further joining.
+TEST_F(InfoScripts, GuideAndBring)
+{
+    Entity const Guide = Companion("Scout");
+    Entity const Goal(Make("Goal"));
+    Calls();
+    EXPECT_EQ(Call("StartGuidePlayer", Guide, Goal, 3), 1);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SetCurrentDestinationPoint:Scout:Goal:0"});
+    EXPECT_EQ(PSNavigation(Guide).GetGuideWalkMode(), 3);
+    EXPECT_EQ(TypeOf(Guide), gEPartyMemberType_PlayerGuide);
+    EXPECT_EQ(Call("StopGuidePlayer", Guide), 1);
+    EXPECT_EQ(TypeOf(Guide), gEPartyMemberType_None);
+
+    Party(Guide)->SetPartyMemberType(gEPartyMemberType_Mob);
+    EXPECT_EQ(Call("StopGuidePlayer", Guide), 0) << "not a guide";
+    EXPECT_EQ(TypeOf(Guide), gEPartyMemberType_Mob) << "unchanged";
+
+    Entity const Brought = Companion("Lares");
+    EXPECT_EQ(Call("StartBringNPC", Brought), 1);
+    EXPECT_EQ(GameLog(), std::vector<std::string>{});
+    Call("JoinPlayerParty", Brought);
+    GameLog();
+    EXPECT_EQ(Call("StopBringNPC", Brought), 1);
+    EXPECT_FALSE(
+        static_cast<gCDialog_PS *>(Brought.GetInstance()->GetPropertySet(eEPropertySetType_Dialog))->GetPartyEnabled());
+    EXPECT_FALSE(g_IsInPlayerParty(Brought));
+    EXPECT_EQ(TypeOf(Brought), gEPartyMemberType_None);
+    // Its own line, then the dismissal's.
+    EXPECT_EQ(GameLog(), (std::vector<std::string>{"0:GO_PartyDismiss the Lares!", "2:GO_PartyDismiss the Lares!"}));
+}
