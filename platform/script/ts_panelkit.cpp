@@ -12,3 +12,9 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
                               a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
 }
+
+bool Panelkit::IsPageVisible(int a_iPage)
+{
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->IsPageOpen(static_cast<gEHudPage>(a_iPage));
+}

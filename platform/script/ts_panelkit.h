@@ -18,6 +18,9 @@ public:
     // it shows large, and the name of an effect to start with it.
     static bool PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge = false,
                              char const * a_pcEffect = nullptr);
+    // Whether the HUD page of that number (a gEHudPage value) is open;
+    // false without a HUD.
+    static bool IsPageVisible(int a_iPage);
 };
 
 #endif

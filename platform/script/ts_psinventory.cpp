@@ -81,3 +81,8 @@ int PSInventory::FindStackIndex(Template const & a_Template, int a_iStart, bool)
     eCTemplateEntity const * pTemplate = a_Template.GetInstance();
     return m_pComponent && pTemplate ? m_pComponent->FindStackIndex(pTemplate, a_iStart) : -1;
 }
+
+int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
+{
+    return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;
+}

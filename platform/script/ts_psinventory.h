@@ -51,6 +51,8 @@ public:
     // first); -1 without one. The flag is the scripts' own and changes
     // nothing here: every stack of the inventory is searched.
     int FindStackIndex(Template const & a_Template, int a_iStart, bool a_bFlag) const;
+    // The stack in the equipment slot (a gEEquipSlot value); -1 for none.
+    int GetEquipSlotStack(int a_iEquipSlot) const;
 
 private:
     Entity           m_Owner;

@@ -11,6 +11,7 @@ bCString const g_strAction_Say("Say");
 bCString const g_strAction_Jump("Jump");
 bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
+bCString const g_strAction_Heal("Heal");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");
@@ -19,6 +20,7 @@ bCString const g_strPhase_Ambient("Ambient");
 bCString const g_strPhase_Run("Run");
 bCString const g_strPhase_Jump("Jump");
 bCString const g_strPhase_Preach("Preach");
+bCString const g_strPhase_Hit("Hit");
 
 void PSAnimation::StopAni(int a_iMotion, int a_iBlend)
 {

@@ -28,6 +28,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_Say;
 SCRIPT_EXPORT extern bCString const g_strAction_Jump;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
+SCRIPT_EXPORT extern bCString const g_strAction_Heal;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
@@ -36,6 +37,7 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Ambient;
 SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
+SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
 
 class SCRIPT_EXPORT PSAnimation
 {

@@ -15,6 +15,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
@@ -384,4 +385,51 @@ bool Entity::IsProcessingRangeEntered() const
 {
     eCEntity const * pEntity = GetInstance();
     return pEntity && pEntity->IsInProcessingRange();
+}
+
+void Entity::StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSay", *this,
+        {ScriptLog::NameOf(a_Listener), a_strTextID.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+bCMatrix Entity::GetBonePose(bCString const &) const
+{
+    eCGeometryEntity const * pSelf = Geometry(GetInstance());
+    return pSelf ? pSelf->GetWorldMatrix() : bCMatrix::GetIdentity();
+}
+
+bCVector Entity::GetBonePosition(bCString const &) const
+{
+    return GetPosition();
+}
+
+void Entity::StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,
+                         float a_fFOVChangeSpeedMax, float a_fMoveSpeedMax, float a_fRotationSpeedMax,
+                         float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
+                         float a_fRotationDecceleration, bool a_bSync) const
+{
+    ScriptLog::Record("StartFixCam", *this,
+                      {bCString::GetFormattedString("%g", a_vecPoint.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetZ()).GetText(), a_bForce ? "1" : "0",
+                       bCString::GetFormattedString("%g", a_fFOV).GetText()});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetFixCamera(a_matPose, a_vecPoint, a_bForce, a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax,
+                              a_fRotationSpeedMax, a_fMoveAcceleration, a_fMoveDecceleration, a_fRotationAcceleration,
+                              a_fRotationDecceleration, a_bSync);
+}
+
+void Entity::StopFixCam() const
+{
+    ScriptLog::Record("StopFixCam", *this);
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->StopFixCamera();
+}
+
+bool Entity::IsFixCamActive() const
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->IsFixCameraActive();
 }

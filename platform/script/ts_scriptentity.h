@@ -43,6 +43,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "script_export.h"
 
+class bCMatrix;
 class bCString;
 class eCEntity;
 
@@ -136,6 +137,23 @@ public:
     void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
     // Whether the entity is within the processing range (false for none).
     bool IsProcessingRangeEntered() const;
+    // A line of text spoken toward the listener; logged as "StartSay:self:
+    // listener:text key:0|1:0|1".
+    void StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const;
+    // The pose and position of a bone of the entity's skeleton. No skeleton
+    // reaches the scripts yet: every bone is at the entity's own pose (the
+    // identity for none).
+    bCMatrix GetBonePose(bCString const & a_strBone) const;
+    bCVector GetBonePosition(bCString const & a_strBone) const;
+    // The fixed camera of the game's camera module (nothing without one),
+    // looking from the pose at the point; started and stopped are logged
+    // ("StartFixCam:self:x:y:z:force:fov", "StopFixCam:self").
+    void StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,
+                     float a_fFOVChangeSpeedMax, float a_fMoveSpeedMax, float a_fRotationSpeedMax,
+                     float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
+                     float a_fRotationDecceleration, bool a_bSync) const;
+    void StopFixCam() const;
+    bool IsFixCamActive() const;
 
 private:
     eCEntityProxy m_Entity;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_infostates.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_partycommands.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/physical/ts_locadmin2.h"
@@ -15,9 +18,11 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psparty.h"
+#include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -25,12 +30,13 @@ namespace
     class InfoScripts : public CScriptWorld
     {
     protected:
-        InfoScripts() : CScriptWorld({"SetCurrentDestinationPoint", "IsHumanoid", "Interrupt"})
+        InfoScripts() : InfoScripts({"SetCurrentDestinationPoint", "IsHumanoid", "Interrupt"}) {}
+        explicit InfoScripts(std::vector<std::string> a_arrStubs) : CScriptWorld(std::move(a_arrStubs))
         {
             // The messages' texts and a table for focus names.
             std::string strTexts = "ID|English_Text\r\n";
-            for (char const * pcKey :
-                 {"GO_PartyJoin", "GO_PartyDismiss", "GO_MobJoin", "GO_MobDismiss", "GO_SlaveJoin", "GO_PartyWait"})
+            for (char const * pcKey : {"GO_PartyJoin", "GO_PartyDismiss", "GO_MobJoin", "GO_MobDismiss", "GO_SlaveJoin",
+                                       "GO_PartyWait", "GO_NoParty", "GO_NotEnoughGold", "GO_NotEnoughLP"})
                 strTexts += std::string(pcKey) + "|" + pcKey + " $(name)!\r\n";
             m_Game.Files().Write("data/compiled/loc.ini",
                                  "[strings]\r\nprefix=game\r\ncsv=#K4:/data/compiled/game.csv\r\n"
@@ -309,4 +315,219 @@ TEST_F(InfoScripts, GuideAndBring)
     EXPECT_EQ(TypeOf(Brought), gEPartyMemberType_None);
     // Its own line, then the dismissal's.
     EXPECT_EQ(GameLog(), (std::vector<std::string>{"0:GO_PartyDismiss the Lares!", "2:GO_PartyDismiss the Lares!"}));
+}
+
+namespace
+{
+    // The dialogue states on the dialogue NPC's unit, with the current
+    // command put in by the test and the speech commands answered by stubs
+    // that log their records.
+    class InfoDialogue : public InfoScripts
+    {
+    protected:
+        InfoDialogue()
+            : InfoScripts({"IsHumanoid", "Interrupt", "StartSayBeginTask", "EquipBestWeapons", "SelectWeapon",
+                           "_AI_SaySVM", "_AI_Say", "_AI_Think", "_AI_SayPickPocket", "_AI_SaySVMPickPocket",
+                           "PlayerSleep", "Fixture_AIScript", "_AI_StandUp", "_AI_HoldInventoryItems"})
+        {
+        }
+        void SetUp() override
+        {
+            InfoScripts::SetUp();
+            g_ResetInfoStateMemory();
+            m_Npc = Companion("Trader");
+            LogRecord<gSArgsFor__AI_SaySVM>("_AI_SaySVM", [](gSArgsFor__AI_SaySVM const & a_Record)
+                                            { return SayFields(a_Record, a_Record.SvmName); });
+            LogRecord<gSArgsFor__AI_Say>("_AI_Say", [](gSArgsFor__AI_Say const & a_Record)
+                                         { return SayFields(a_Record, a_Record.Line); });
+            LogRecord<gSArgsFor__AI_SayPickPocket>(
+                "_AI_SayPickPocket", [](gSArgsFor__AI_SayPickPocket const & a_Record)
+                { return SayFields(a_Record, a_Record.Line) + ":" + std::to_string(a_Record.WaitTime); });
+            LogRecord<gSArgsFor__AI_SaySVMPickPocket>(
+                "_AI_SaySVMPickPocket", [](gSArgsFor__AI_SaySVMPickPocket const & a_Record)
+                { return SayFields(a_Record, a_Record.SvmName) + ":" + std::to_string(a_Record.WaitTime); });
+            LogRecord<gSArgsFor__AI_Think>("_AI_Think",
+                                           [](gSArgsFor__AI_Think const & a_Record)
+                                           {
+                                               return ScriptLog::NameOf(a_Record.Self) + ":" +
+                                                      a_Record.Gesture.GetText() + ":" + a_Record.Line.GetText() + ":" +
+                                                      Flag(a_Record.ShowTalk) + ":" + Flag(a_Record.OutputType3);
+                                           });
+            for (char const * pcName : {"PlayerSleep", "Fixture_AIScript"})
+                scriptworld::AIAnswers()[pcName] =
+                    [strName = std::string(pcName)](bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                                    gCScriptProcessingUnit *)
+                {
+                    auto * pArgs = dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments);
+                    scriptworld::CallLog().push_back(
+                        strName + ":" +
+                        (pArgs ? ScriptLog::NameOf(Entity(pArgs->SelfProxy.GetEntity())) + ":" +
+                                     ScriptLog::NameOf(Entity(pArgs->OtherProxy.GetEntity())) + ":" +
+                                     std::to_string(pArgs->Param)
+                               : std::string("no record")));
+                    return TSTrue;
+                };
+        }
+        void TearDown() override
+        {
+            InfoSystem::ClearTestCommand();
+            g_ResetInfoStateMemory();
+            InfoScripts::TearDown();
+        }
+        static std::string                       Flag(bool a_bFlag) { return a_bFlag ? "1" : "0"; }
+        template <typename R> static std::string SayFields(R const & a_Record, bCString const & a_strLine)
+        {
+            return ScriptLog::NameOf(a_Record.Self) + ":" + ScriptLog::NameOf(a_Record.Target) + ":" +
+                   std::to_string(a_Record.SayParam) + ":" + a_Record.Gesture.GetText() + ":" + a_strLine.GetText() +
+                   ":" + Flag(a_Record.ShowTalk) + ":" + Flag(a_Record.OutputType3);
+        }
+        // The stub of the command logs "name:fields" of its record and
+        // finishes, or stays once to be resumed when the test asks.
+        template <typename R> void LogRecord(char const * a_pcName, std::function<std::string(R const &)> a_fnFields)
+        {
+            scriptworld::AIAnswers()[a_pcName] =
+                [this, strName = std::string(a_pcName), a_fnFields](bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                                                    gCScriptProcessingUnit *)
+            {
+                R const * pRecord = g_GetAIArgs<R>(a_Stack);
+                scriptworld::CallLog().push_back(strName + ":" + (pRecord ? a_fnFields(*pRecord) : "no record"));
+                if (m_iYields > 0)
+                {
+                    --m_iYields;
+                    return TSFalse;
+                }
+                return TSTrue;
+            };
+        }
+        void Command(InfoTestCommand a_Command)
+        {
+            a_Command.NPC = m_Npc;
+            InfoSystem::SetTestCommand(a_Command);
+        }
+        // Runs the state on the NPC's unit for one frame: a command left on
+        // top resumes first, then the state; whether the state finished.
+        TSBool Frame()
+        {
+            gCScriptProcessingUnit & Unit   = Routine(m_Npc)->GetSPU();
+            gCScriptAdmin *          pAdmin = gCScriptAdmin::GetInstance();
+            while (Unit.GetStack().GetCount() > 1 && Unit.GetStack().Top().m_AIFunction.IsScriptValid())
+                if (!pAdmin->RunScriptFunction(Unit.GetStack().Top().m_AIFunction.GetScript(), Unit.GetStack(), &Unit))
+                    return TSFalse;
+            return pAdmin->RunScriptState(Unit.GetStack().Top().m_AIState.GetScript(), Unit.GetStack(), &Unit);
+        }
+        TSBool Start(char const * a_pcState)
+        {
+            gCScriptProcessingUnit & Unit = Routine(m_Npc)->GetSPU();
+            Unit.SetSelfEntity(m_Npc.GetInstance());
+            Unit.AISetState(bCString(a_pcState));
+            return Frame();
+        }
+        // Stub calls, stand-in lines and game-log lines since the last look.
+        std::vector<std::string> Happened()
+        {
+            std::vector<std::string> arrLines = Calls();
+            for (std::string const & strLine : ScriptLog::Take())
+                arrLines.push_back(strLine);
+            for (std::string const & strLine : GameLog())
+                arrLines.push_back("Log:" + strLine);
+            return arrLines;
+        }
+        // A man standing with free hands who looks at someone with
+        // navigation: he can make every gesture.
+        void FullGestures(Entity const & a_Speaker, Entity const & a_Target)
+        {
+            Routine(a_Speaker)->SetAniState(gEAniState_Stand);
+            Npc(a_Speaker)->SetSpecies(gESpecies_Human);
+            Npc(a_Speaker)->SetGender(gEGender_Male);
+            Npc(a_Speaker)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
+        }
+
+        Entity m_Npc;
+        int    m_iYields = 0;
+    };
+} // namespace
+
+// The idle states finish at once and do nothing.
+TEST_F(InfoDialogue, IdleStates)
+{
+    Command({});
+    Happened();
+    for (char const * pcState : {"IS_2_Idle_Closed", "IS_2_Running_SelectInfo"})
+    {
+        EXPECT_TRUE(Start(pcState)) << pcState;
+        EXPECT_EQ(Happened(), std::vector<std::string>{}) << pcState;
+    }
+}
+
+// The refusals: the player asks, the NPC answers why not (each line may
+// take frames), the log tells, and the info ends; the join refusal names
+// the companion and ends the dialogue.
+TEST_F(InfoDialogue, RefusalStates)
+{
+    Entity const Companion = InfoScripts::Companion("Milten");
+    Call("JoinPlayerParty", Companion);
+    Command({});
+    Happened();
+    m_iYields = 1;
+    EXPECT_FALSE(Start("IS_2_Running_NoParty")) << "the player's line takes its time";
+    EXPECT_EQ(Happened(), std::vector<std::string>{"_AI_SaySVM:PC_Hero:Trader:1:Ambient:Join:1:1"});
+    EXPECT_TRUE(Frame());
+    // The line resumes and ends, then the rest follows in the same frame.
+    EXPECT_EQ(Happened(), (std::vector<std::string>{"_AI_SaySVM:PC_Hero:Trader:1:Ambient:Join:1:1",
+                                                    "_AI_SaySVM:Trader:PC_Hero:1:Ambient:RefuseParty:1:1",
+                                                    "OnCommandCompleted:None:1", "EndInfoSystem:None:0",
+                                                    "Log:1:GO_NoParty the Milten!"}));
+
+    Call("DismissPlayerParty", Companion);
+    Happened();
+    EXPECT_TRUE(Start("IS_2_Running_NoParty"));
+    EXPECT_EQ(Happened().back(), "Log:1:GO_NoParty !") << "no companion: no name";
+
+    struct
+    {
+        char const *             pcState;
+        std::vector<std::string> arrHappened;
+    } const arrCases[] = {
+        {"IS_2_Running_NotAllowedPartyArea",
+         {"_AI_SaySVM:PC_Hero:Trader:1:Ambient:Join:1:1", "_AI_SaySVM:Trader:PC_Hero:1:Ambient:WrongDirection:1:1",
+          "OnCommandCompleted:None:1", "EndInfoSystem:None:0"}},
+        {"IS_2_Running_NoPickPocket",
+         {"_AI_SaySVM:PC_Hero:Trader:1:Ambient:NoPickPocket:1:1", "OnCommandCompleted:None:1"}},
+        {"IS_2_Running_NotEnoughGold",
+         {"_AI_SaySVM:Trader:PC_Hero:1:Ambient:NotEnoughGold:1:1", "OnCommandCompleted:None:1",
+          "Log:1:GO_NotEnoughGold !"}},
+        {"IS_2_Running_NotEnoughLP",
+         {"_AI_SaySVM:Trader:PC_Hero:1:Ambient:NotEnoughLP:1:1", "OnCommandCompleted:None:1",
+          "Log:1:GO_NotEnoughLP !"}},
+    };
+    for (auto const & Case : arrCases)
+    {
+        EXPECT_TRUE(Start(Case.pcState)) << Case.pcState;
+        EXPECT_EQ(Happened(), Case.arrHappened) << Case.pcState;
+    }
+}
+
+// The gesture to a line: none toward a target without navigation; the
+// code's own for a man who can make it; ambient ones drawn without a
+// repeat, of five or of three.
+TEST_F(InfoDialogue, SayGestures)
+{
+    Entity const Speaker = InfoScripts::Companion("Speaker");
+    Entity const Listener(Make("Listener"));
+    Npc(Speaker)->SetCurrentTargetEntity(eCEntityProxy(Listener.GetInstance()));
+    EXPECT_EQ(GetSayGesture(Speaker, 3), bCString()) << "the target has no navigation";
+    FullGestures(Speaker, m_Hero);
+    EXPECT_EQ(GetSayGesture(Speaker, 3), bCString("Threaten"));
+    EXPECT_EQ(GetSayGesture(Speaker, 1), bCString("Me"));
+    EXPECT_EQ(GetSayGesture(Speaker, 12), bCString("YouAndMe"));
+    EXPECT_EQ(GetSayGesture(Speaker, 13), bCString("Ambient00"));
+    EXPECT_EQ(GetSayGesture(Speaker, -1), bCString("Ambient00"));
+    Entity::PlayRandomNumbers({4, 4, 2});
+    EXPECT_EQ(GetSayGesture(Speaker, 0), bCString("Ambient04"));
+    EXPECT_EQ(GetSayGesture(Speaker, 0), bCString("Ambient00")) << "a repeat moves on and wraps at five";
+    EXPECT_EQ(GetSayGesture(Speaker, 0), bCString("Ambient02"));
+    Npc(Speaker)->SetGender(gEGender_Female);
+    Entity::PlayRandomNumbers({2, 2});
+    EXPECT_EQ(GetSayGesture(Speaker, 3), bCString("Ambient00")) << "not a man: ambient of three, the 2 was last";
+    EXPECT_EQ(GetSayGesture(Speaker, 5), bCString("Ambient02"));
 }

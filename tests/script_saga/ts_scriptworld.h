@@ -89,7 +89,9 @@ namespace scriptworld
     X(Fixture_Yes)                                                                                                     \
     X(OnMovementModeChanged)                                                                                           \
     X(OnPlayerGameKeyPressed)                                                                                          \
-    X(SetCurrentDestinationPoint)
+    X(SetCurrentDestinationPoint)                                                                                      \
+    X(EquipBestWeapons)                                                                                                \
+    X(SelectWeapon)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -132,7 +134,14 @@ namespace scriptworld
     X(_AI_ChangeAction)                                                                                                \
     X(_AI_LoopAction)                                                                                                  \
     X(_AI_AniStateAction)                                                                                              \
-    X(_AI_Action)
+    X(_AI_Action)                                                                                                      \
+    X(_AI_SaySVM)                                                                                                      \
+    X(_AI_Say)                                                                                                         \
+    X(_AI_Think)                                                                                                       \
+    X(_AI_SayPickPocket)                                                                                               \
+    X(_AI_SaySVMPickPocket)                                                                                            \
+    X(PlayerSleep)                                                                                                     \
+    X(Fixture_AIScript)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)

@@ -74,6 +74,17 @@ bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
     return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
 }
 
+bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
+                TSI32 a_iOutputType)
+{
+    ScriptLog::Record("Output", a_Speaker, {a_strSound.GetText(), std::to_string(a_iOutputType)});
+    gSAIOutputInstrArgs Args;
+    Args.m_pSpeaker = a_Speaker.GetInstance();
+    Args.m_strText  = a_strSound;
+    Args.m_enuType  = static_cast<gEOutputType>(a_iOutputType);
+    return gCScriptProcessingUnit::sAIOutputInstr(&Args, a_pUnit, false);
+}
+
 void g_AIRepeatFrom(bTObjStack<gScriptRunTimeSingleState> & a_Stack, TSI32 a_iStep)
 {
     if (a_Stack.GetCount() != 0)

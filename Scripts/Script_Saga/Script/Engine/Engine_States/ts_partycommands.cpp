@@ -27,12 +27,9 @@ bool g_IsInPlayerParty(Entity const & a_Entity)
 
 void g_PrintPartyMessage(char const * a_pcKey, Entity const & a_NameOf, int a_iType)
 {
-    bCUnicodeString strText = eCLocString(bCString(a_pcKey)).GetText();
-    if (a_NameOf != None)
-    {
-        bCUnicodeString const strName = PSInteraction(a_NameOf).GetFocusName();
-        strText.Replace(bCUnicodeString("$(name)").GetText(), strName.GetText());
-    }
+    bCUnicodeString       strText = eCLocString(bCString(a_pcKey)).GetText();
+    bCUnicodeString const strName = PSInteraction(a_NameOf).GetFocusName();
+    strText.Replace(bCUnicodeString("$(name)").GetText(), strName.GetText());
     Panelkit::PrintGameLog(strText, a_iType, false, nullptr);
 }
 

@@ -13,7 +13,7 @@ class bCString;
 // Whether the entity is a member of the player's party (never the player).
 bool g_IsInPlayerParty(Entity const & a_Entity);
 // The localised text of the key, "$(name)" replaced by the focus name of
-// the entity (nothing for none), printed to the game log with the type.
+// the entity (empty for none), printed to the game log with the type.
 void g_PrintPartyMessage(char const * a_pcKey, Entity const & a_NameOf, int a_iType);
 // The commands "DismissPlayerParty" (the NPC leaves the player's party: no
 // party, not waiting, no member type) and "WaitPlayerParty", with their
