@@ -22,6 +22,7 @@
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psparty.h"
+#include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
 
@@ -530,4 +531,188 @@ TEST_F(InfoDialogue, SayGestures)
     Entity::PlayRandomNumbers({2, 2});
     EXPECT_EQ(GetSayGesture(Speaker, 3), bCString("Ambient00")) << "not a man: ambient of three, the 2 was last";
     EXPECT_EQ(GetSayGesture(Speaker, 5), bCString("Ambient02"));
+}
+
+// One command after the other: what each kind hands on, then the command
+// is reported carried out. Comment infos speak their lines directly,
+// without an AI command or gesture.
+TEST_F(InfoDialogue, ProcessInfoByCommandKind)
+{
+    FullGestures(m_Npc, m_Hero);
+    Add<gCSkills_PS>(m_Hero)->SetSkillBaseValue(gESkill_Stat_HP, 50);
+    Answer("IsHumanoid", 1);
+    auto Make = [this](int a_iType, bool a_bComment, Entity a_First, Entity a_Second, char const * a_pcText,
+                       char const * a_pcName, int a_iGesture, int a_iNumber)
+    {
+        InfoTestCommand Command;
+        Command.Type    = a_iType;
+        Command.Comment = a_bComment;
+        Command.Entity1 = a_First;
+        Command.Entity2 = a_Second;
+        Command.TextID  = bCString(a_pcText);
+        Command.Name    = bCString(a_pcName);
+        Command.Gesture = a_iGesture;
+        Command.Number  = a_iNumber;
+        return Command;
+    };
+    std::string const strDone = "OnCommandCompleted:None:0";
+    struct
+    {
+        InfoTestCommand          Command;
+        std::vector<int>         arrRandom;
+        std::vector<std::string> arrHappened;
+    } const arrCases[] = {
+        {Make(27, false, m_Npc, m_Hero, "INFO_1", "", 3, 0),
+         {},
+         {"_AI_Say:Trader:PC_Hero:0:Threaten:INFO_1:1:1", strDone}},
+        {Make(27, true, m_Npc, m_Hero, "INFO_1", "", 3, 0), {}, {"StartSay:Trader:PC_Hero:INFO_1:1:1", strDone}},
+        {Make(54, false, m_Npc, None, "INFO_2", "", 4, 0), {}, {"_AI_Think:Trader:Yes:INFO_2:1:1", strDone}},
+        {Make(54, true, m_Npc, None, "INFO_2", "", 4, 0), {}, {"StartSay:Trader:None:INFO_2:1:1", strDone}},
+        {Make(32, false, m_Npc, m_Hero, "", "Hello", 5, 0), {}, {"_AI_SaySVM:Trader:PC_Hero:0:No:Hello:1:1", strDone}},
+        {Make(28, false, m_Npc, m_Hero, "", "", 0, 0),
+         {1, 2},
+         {"IsHumanoid:Trader:None:0", "_AI_SaySVM:Trader:PC_Hero:0:Ambient02:PartyConfirm01:1:1", strDone}},
+        {Make(29, false, m_Npc, m_Hero, "", "", 0, 0),
+         {1, 2},
+         {"IsHumanoid:Trader:None:0", "_AI_SaySVM:Trader:PC_Hero:0:Ambient03:PartyConfirm02:1:1", strDone}},
+        {Make(30, false, m_Npc, m_Hero, "", "", 0, 0),
+         {3},
+         {"_AI_SaySVM:Trader:PC_Hero:0:Ambient:KeepItUp_03:1:1", strDone}},
+        {Make(30, false, m_Hero, m_Npc, "", "", 0, 0), {3}, {strDone}},
+        {Make(31, false, m_Npc, None, "", "SND_Laugh", 0, 0),
+         {},
+         {"PlayAni:Trader:Ani|Say|Ambient|L0|R0|D0|F0|P0|S30|B0:None:0:1:0:0", "Output:Trader:SND_Laugh:3", strDone}},
+        {Make(17, false, None, None, "", "", 0, 1500), {}, {"Wait:Trader:1500"}},
+        {Make(22, false, m_Npc, m_Hero, "INFO_3", "Steal", 2, 0),
+         {},
+         {"_AI_SayPickPocket:Trader:PC_Hero:0:You:INFO_3:1:1:10000", strDone}},
+        {Make(22, false, m_Npc, m_Hero, "", "Steal", 2, 0),
+         {},
+         {"_AI_SaySVMPickPocket:Trader:PC_Hero:0:You:Steal:1:1:10000", strDone}},
+        {Make(48, false, m_Hero, None, "", "", 0, 7), {}, {"PlayerSleep:PC_Hero:None:7", strDone}},
+        {Make(64, false, m_Npc, m_Hero, "", " \tFixture_AIScript  ", 0, 5),
+         {},
+         {"Fixture_AIScript:Trader:PC_Hero:5", strDone}},
+        {Make(61, false, m_Npc, m_Hero, "", "", 0, 0), {}, {strDone}},
+        {Make(2, false, m_Npc, m_Hero, "", "", 0, 0), {}, {strDone}},
+    };
+    Happened();
+    for (auto const & Case : arrCases)
+    {
+        Command(Case.Command);
+        Entity::PlayRandomNumbers(Case.arrRandom);
+        TSBool bDone = Start("IS_2_Running_ProcessInfo");
+        if (!bDone)
+            bDone = Frame();
+        EXPECT_TRUE(bDone) << Case.Command.Type;
+        std::vector<std::string> arrHappened = Happened();
+        if (Case.Command.Type == 17)
+            EXPECT_EQ(arrHappened.front(), Case.arrHappened.front()) << "the wait";
+        else
+            EXPECT_EQ(arrHappened, Case.arrHappened) << Case.Command.Type;
+        if (Case.Command.Type == 17)
+            EXPECT_EQ(arrHappened.back(), strDone);
+    }
+
+    // A comment's voice line goes through the limiter directly.
+    Command(Make(32, true, m_Npc, m_Hero, "", "Hello", 5, 0));
+    EXPECT_TRUE(Start("IS_2_Running_ProcessInfo"));
+    std::vector<std::string> arrHappened = Happened();
+    ASSERT_EQ(arrHappened.size(), 3u);
+    EXPECT_EQ(arrHappened[0], "IsHumanoid:Trader:None:0");
+    EXPECT_EQ(arrHappened[1].compare(0, 33, "StartSaySVM:Trader:PC_Hero:Hello:"), 0) << arrHappened[1];
+
+    // Only a humanoid confirms.
+    Answer("IsHumanoid", 0);
+    Command(Make(28, false, m_Npc, m_Hero, "", "", 0, 0));
+    EXPECT_TRUE(Start("IS_2_Running_ProcessInfo"));
+    EXPECT_EQ(Happened(), (std::vector<std::string>{"IsHumanoid:Trader:None:0", strDone}));
+
+    // Healing: the healed to full hit points, the healer's gesture.
+    gCSkills_PS * pSkills = static_cast<gCSkills_PS *>(m_Hero.GetInstance()->GetPropertySet(eEPropertySetType_Skills));
+    pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 10);
+    Command(Make(16, false, m_Npc, m_Hero, "", "", 0, 0));
+    EXPECT_TRUE(Start("IS_2_Running_ProcessInfo"));
+    EXPECT_EQ(PSSkills(m_Hero).GetHitPoints(), 50);
+    EXPECT_EQ(Happened(),
+              (std::vector<std::string>{"PlayAni:Trader:Ani|Heal|Hit|L0|R0|D0|F0|P0|S30|B0:None:0:1:0:0", strDone}));
+
+    // An attack by the command's reason.
+    struct
+    {
+        char const * pcReason;
+        gEReason     enuReason;
+    } const arrReasons[] = {{"Kill", gEReason_Kill}, {"Enemy", gEReason_Enemy}, {"Other", gEReason_Duel}};
+    for (auto const & Reason : arrReasons)
+    {
+        Routine(m_Npc)->SetAIMode(gEAIMode_Routine);
+        Command(Make(1, false, m_Npc, m_Hero, "", Reason.pcReason, 0, 0));
+        EXPECT_TRUE(Start("IS_2_Running_ProcessInfo"));
+        EXPECT_EQ(Routine(m_Npc)->GetAIMode(), gEAIMode_Attack) << Reason.pcReason;
+        EXPECT_EQ(Npc(m_Npc)->GetReason(), Reason.enuReason) << Reason.pcReason;
+        EXPECT_EQ(Happened().back(), strDone);
+    }
+
+    // Without a current command the state has nothing to do.
+    InfoSystem::ClearTestCommand();
+    EXPECT_TRUE(Start("IS_2_Running_ProcessInfo"));
+    EXPECT_EQ(Happened(), std::vector<std::string>{});
+}
+
+// A trade: the camera looks at the trader once, the player is hidden, and
+// the state keeps running while the trade page is open; then the camera
+// stops and the player shows again.
+TEST_F(InfoDialogue, ProcessInfoTradeWaitsForThePage)
+{
+    gCSession::GetInstance()->SetTrader(static_cast<eCDynamicEntity *>(m_Npc.GetInstance()));
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    ASSERT_TRUE(pHud->Open(gEHudPage_Trade));
+    InfoTestCommand Trade;
+    Trade.Type = 10;
+    Command(Trade);
+    Happened();
+    EXPECT_FALSE(Start("IS_2_Running_ProcessInfo"));
+    EXPECT_EQ(Happened(), (std::vector<std::string>{"StartFixCam:PC_Hero:0:0:0:1:60", "EnableRendering:PC_Hero:0"}));
+    EXPECT_FALSE(Frame());
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(Happened(), std::vector<std::string>{}) << "the camera is started once";
+    pHud->Close(gEHudPage_Trade);
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(Happened(), (std::vector<std::string>{"StopFixCam:PC_Hero", "EnableRendering:PC_Hero:1",
+                                                    "OnCommandCompleted:None:0"}));
+    gCSession::GetInstance()->SetTrader(nullptr);
+}
+
+// The AI functions of info commands: the teacher's praise without a
+// repeat; drawing a weapon (a sword given when none is there for close
+// combat); putting it away.
+TEST_F(InfoDialogue, PraiseAndWeapons)
+{
+    gCScriptProcessingUnit & Unit = Routine(m_Npc)->GetSPU();
+    Unit.SetSelfEntity(m_Npc.GetInstance());
+    Unit.SetOtherEntity(m_Hero.GetInstance());
+    Happened();
+    Entity::PlayRandomNumbers({2, 2});
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("SayYouLearnedWell")), nullptr));
+    EXPECT_EQ(Happened(), (std::vector<std::string>{"_AI_SaySVM:Trader:PC_Hero:0:Ambient00:YouLearnedWell02:1:1",
+                                                    "_AI_SaySVM:Trader:PC_Hero:0:Ambient00:YouLearnedWell00:1:1"}));
+
+    MakeItemTemplate("It_1H_Sword");
+    Add<gCInventory_PS>(m_Npc);
+    EXPECT_TRUE(Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("DrawWeapon")), nullptr));
+    std::vector<std::string> arrWeapons;
+    for (std::string const & strLine : Happened())
+        if (strLine.find("Weapon") != std::string::npos || strLine.find("Target:Trader") != std::string::npos)
+            arrWeapons.push_back(strLine);
+    // Equipped again once the sword is there.
+    EXPECT_EQ(arrWeapons, (std::vector<std::string>{"EquipBestWeapons:Trader:None:0", "EquipBestWeapons:Trader:None:0",
+                                                    "SelectWeapon:Trader:None:0", "SetLookAtTarget:Trader:None",
+                                                    "SetAlignmentTarget:Trader:PC_Hero"}));
+    EXPECT_EQ(Routine(m_Npc)->GetAmbientAction(), gEAmbientAction_Listen);
+    PSInventory const Inventory(m_Npc);
+    EXPECT_GE(Inventory.FindStackIndex(Template(bCString("It_1H_Sword")), -1, true), 0) << "a sword given";
+
+    EXPECT_TRUE(Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("UndrawWeapon")), nullptr));
+    EXPECT_EQ(Happened(), std::vector<std::string>{"_AI_HoldInventoryItems"});
 }
