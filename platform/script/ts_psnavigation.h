@@ -65,6 +65,9 @@ public:
     int  GetGuideWalkMode() const;
     void SetGuideWalkMode(int a_iWalkMode);
 
+    // Whether the character is on its way somewhere (a goto runs).
+    bool HasAnyDestination() const { return IsTravelling(); }
+
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();

@@ -18,6 +18,7 @@
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
@@ -432,4 +433,16 @@ bool Entity::IsFixCamActive() const
 {
     gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
     return pCamera && pCamera->IsFixCameraActive();
+}
+
+bCVector Entity::GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const
+{
+    eCEntity const *    pEntity = GetInstance();
+    gCNavigationAdmin * pAdmin  = gCNavigationAdmin::GetInstance();
+    return pEntity && pAdmin ? pAdmin->GetRandomNavigationPoint(*pEntity, a_vecCentre, a_fRadius) : bCVector(0.0f);
+}
+
+void Entity::Teleport(Entity const & a_Target) const
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Target)});
 }

@@ -154,6 +154,13 @@ public:
                      float a_fRotationDecceleration, bool a_bSync) const;
     void StopFixCam() const;
     bool IsFixCamActive() const;
+    // A point of the navigation within the radius round the centre that
+    // the entity can stand at (the navigation admin's); zero when none or
+    // without the admin.
+    bCVector GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const;
+    // Puts the entity where the target is; logged ("Teleport:self:target"),
+    // the physics kit not being driven from here yet.
+    void Teleport(Entity const & a_Target) const;
 
 private:
     eCEntityProxy m_Entity;

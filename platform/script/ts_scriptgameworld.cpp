@@ -1,9 +1,39 @@
 #include "platform/script/ts_scriptgameworld.h"
 
-#include "bedrock/kernel/ts_string.h"
+#include <memory>
+
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_scriptlog.h"
+
+World world;
+
+namespace
+{
+    std::unique_ptr<bCString> & WorldCommandLine()
+    {
+        static auto * const s_pCommandLine = new std::unique_ptr<bCString>;
+        return *s_pCommandLine;
+    }
+} // namespace
+
+bCString World::GetCommandLineA()
+{
+    if (WorldCommandLine())
+        return *WorldCommandLine();
+    eCApplication const * pApplication = eCApplication::GetInstance();
+    return pApplication ? pApplication->GetCommandLineA() : bCString();
+}
+
+void World::SetCommandLine(char const * a_pcCommandLine)
+{
+    if (a_pcCommandLine)
+        WorldCommandLine() = std::make_unique<bCString>(a_pcCommandLine);
+    else
+        WorldCommandLine().reset();
+}
 
 bool World::SetSectorStatus(bCString const & a_strSector, bool a_bEnabled)
 {
@@ -15,4 +45,18 @@ Entity World::GetTrader()
 {
     gCSession const * pSession = gCSession::GetInstance();
     return Entity(pSession ? pSession->GetTrader() : nullptr);
+}
+
+void World::SaveStatistics()
+{
+    ScriptLog::Record("SaveStatistics", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->DumpStatsAll();
+}
+
+void World::ExitGame()
+{
+    ScriptLog::Record("ExitGame", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->ExitGame();
 }

@@ -74,6 +74,24 @@ bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
     return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
 }
 
+bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
+                      TSI32 a_iWalkMode, TSI32 a_iGotoKind)
+{
+    ScriptLog::Record("GotoPosition", a_Self,
+                      {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(), std::to_string(a_iWalkMode),
+                       std::to_string(a_iGotoKind)});
+    gSAIGotoInstrArgs Args;
+    Args.m_bUsePosition = true;
+    Args.m_pEntity      = a_Self.GetInstance();
+    Args.m_vecPosition  = a_vecPosition;
+    Args.m_iWalkMode    = a_iWalkMode;
+    Args.m_enuGotoKind  = static_cast<gEDirection>(a_iGotoKind);
+    Args.m_iTimeLimitMs = 0;
+    return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
+}
+
 bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
                 TSI32 a_iOutputType)
 {

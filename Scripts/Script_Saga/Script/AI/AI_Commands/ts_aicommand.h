@@ -76,6 +76,9 @@ bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
 bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_iMilliseconds);
 bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
               TSI32 a_iGotoKind);
+// The goto to a position ("GotoPosition:self:x:y:z:walk mode:goto kind").
+bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
+                      TSI32 a_iWalkMode, TSI32 a_iGotoKind);
 bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
                 TSI32 a_iOutputType);
 
