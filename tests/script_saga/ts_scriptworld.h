@@ -91,7 +91,10 @@ namespace scriptworld
     X(OnPlayerGameKeyPressed)                                                                                          \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
-    X(SelectWeapon)
+    X(SelectWeapon)                                                                                                    \
+    X(OnCheatKill)                                                                                                     \
+    X(OnCheatDefeat)                                                                                                   \
+    X(OnResetPlayer)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
