@@ -21,6 +21,12 @@ public:
     // Whether the HUD page of that number (a gEHudPage value) is open;
     // false without a HUD.
     static bool IsPageVisible(int a_iPage);
+    // The HUD's page mode (a gEPageMode value; 0 without a HUD); a mode set
+    // as the user's is remembered here, and RestoreUserPageMode sets it
+    // again (None when none was set).
+    static int  GetPageMode();
+    static void SetPageMode(int a_iMode, bool a_bSetUserMode);
+    static void RestoreUserPageMode();
 };
 
 #endif

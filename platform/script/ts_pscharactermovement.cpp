@@ -189,3 +189,16 @@ void PSCharacterMovement::StopMovement()
     if (m_pComponent)
         m_pComponent->StopMovement(TSTrue);
 }
+
+bool PSCharacterMovement::IsInMovingState() const
+{
+    return m_pComponent && m_pComponent->IsInMovingState();
+}
+
+bool PSCharacterMovement::LiftUpToMinHeightAndMoveFwd(float a_fMinHeight, float a_fUpSpeed, float a_fForwardSpeed,
+                                                      bool a_bStart)
+{
+    ScriptLog::Record("LiftUpToMinHeightAndMoveFwd", m_Entity, {a_bStart ? "1" : "0"});
+    return m_pComponent &&
+           m_pComponent->LiftUpToMinHeightAndMoveFwd(a_fMinHeight, a_fUpSpeed, a_fForwardSpeed, a_bStart);
+}

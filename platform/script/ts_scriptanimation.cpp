@@ -57,3 +57,14 @@ void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
 }
+
+void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const
+{
+    ScriptLog::Record("AddForceAtPos", m_Entity,
+                      {bCString::GetFormattedString("%g", a_vecForce.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecForce.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecForce.GetZ()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText()});
+}

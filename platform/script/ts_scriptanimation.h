@@ -42,6 +42,11 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
 class SCRIPT_EXPORT PSAnimation
 {
 public:
+    // A push of the body at the point; logged ("AddForceAtPos:self:force
+    // x:y:z:at x:y:z") for the physics kit the game does not drive from
+    // here yet.
+    void AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const;
+
     explicit PSAnimation(Entity const & a_Entity) : m_Entity(a_Entity) {}
     PSAnimation(PSAnimation const &)             = delete;
     PSAnimation & operator=(PSAnimation const &) = delete;

@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -445,4 +446,57 @@ bCVector Entity::GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_
 void Entity::Teleport(Entity const & a_Target) const
 {
     ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+bool Entity::IsAdvancedTestModeEnabled()
+{
+    eCApplication const * pApplication = eCApplication::GetInstance();
+    return pApplication && pApplication->IsInAdvancedTestMode();
+}
+
+bool Entity::GetCameraPose(bCMatrix & a_matPose)
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->GetCameraMatrix(a_matPose);
+}
+
+void Entity::MoveTo(bCMatrix const & a_matPose)
+{
+    bCVector const vecPosition = a_matPose.GetTranslation();
+    ScriptLog::Record("MoveTo", *this,
+                      {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+}
+
+void Entity::SetCameraTarget(Entity const & a_Target, bool, bCVector const & a_vecOffset, bool, Entity const &, int)
+{
+    ScriptLog::Record("SetCameraTarget", *this,
+                      {ScriptLog::NameOf(a_Target), bCString::GetFormattedString("%g", a_vecOffset.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecOffset.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecOffset.GetZ()).GetText()});
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText()});
+}
+
+namespace
+{
+    bool & EntityStateGraphRenderDebug()
+    {
+        static bool s_bRender = false;
+        return s_bRender;
+    }
+} // namespace
+
+bool Entity::GetStateGraphRenderDebug()
+{
+    return EntityStateGraphRenderDebug();
+}
+
+void Entity::SetStateGraphRenderDebug(bool a_bRender)
+{
+    EntityStateGraphRenderDebug() = a_bRender;
 }

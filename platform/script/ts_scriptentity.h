@@ -161,6 +161,21 @@ public:
     // Puts the entity where the target is; logged ("Teleport:self:target"),
     // the physics kit not being driven from here yet.
     void Teleport(Entity const & a_Target) const;
+    // The application's advanced test mode.
+    static bool IsAdvancedTestModeEnabled();
+    // The camera's pose; false (the pose untouched) without a camera.
+    static bool GetCameraPose(bCMatrix & a_matPose);
+    // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
+    void MoveTo(bCMatrix const & a_matPose);
+    // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
+    // offset) and "SetCurrentCameraByName:self:name".
+    void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
+                         Entity const & a_LookAt, int a_iMode);
+    void SetCurrentCameraByName(bCString const & a_strName);
+    // The state graphs' debug display: the switch is kept here until the
+    // game's state graphs draw it.
+    static bool GetStateGraphRenderDebug();
+    static void SetStateGraphRenderDebug(bool a_bRender);
 
 private:
     eCEntityProxy m_Entity;

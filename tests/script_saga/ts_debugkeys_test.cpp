@@ -14,7 +14,11 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_svmadmin.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
 #include "ts_scriptworld.h"
@@ -24,7 +28,10 @@ namespace
     class DebugKeys : public CScriptWorld
     {
     protected:
-        DebugKeys() : CScriptWorld({"OnCheatKill", "OnCheatDefeat", "OnResetPlayer", "IsHumanoid"}) {}
+        DebugKeys()
+            : CScriptWorld({"OnCheatKill", "OnCheatDefeat", "OnResetPlayer", "IsHumanoid", "CanStrafe", "RagDollKill"})
+        {
+        }
         void TearDown() override
         {
             Input::ClearDebugEvent();
@@ -205,4 +212,147 @@ TEST_F(DebugKeys, NullPointerAccessRaisesTheSignal)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EQ(Key("OnDebugDoNullPointerAccess", 2), 0);
     EXPECT_DEATH(Key("OnDebugDoNullPointerAccess", 1), "");
+}
+
+// The free camera: for fists and close combat only (a bow drawn: nothing,
+// 0); on with its message and camera, off again only for a creature that
+// can strafe.
+TEST_F(DebugKeys, FreeCamera)
+{
+    Entity const Hero = Player();
+    ScriptLog::Take();
+    EXPECT_EQ(Key("OnDebugToggleFreeCam", 2), 0);
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
+    std::vector<std::string> arrLog = ScriptLog::Take();
+    ASSERT_GE(arrLog.size(), 2u);
+    EXPECT_EQ(arrLog[0], "SetCameraTarget:PC_Hero:PC_Hero:0:0:0");
+    EXPECT_EQ(arrLog[1], "SetCurrentCameraByName:PC_Hero:cam_free");
+    Answer("CanStrafe", 0);
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{}) << "no normal camera for this creature";
+    Answer("CanStrafe", 1);
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"SetCameraTarget:PC_Hero:PC_Hero:0:0:0",
+                                                           "SetCurrentCameraByName:PC_Hero:cam_normal"}));
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
+    EXPECT_EQ(ScriptLog::Take()[1], "SetCurrentCameraByName:PC_Hero:cam_free") << "on again";
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
+    ScriptLog::Take();
+
+    // A bow drawn: nothing.
+    Add<gCInventory_PS>(Hero);
+    MakeItemTemplate("It_Bow", gEItemUseType_Bow);
+    PSInventory Inventory(Hero);
+    TSI32 const iBow = Inventory.AssureItems(Template(bCString("It_Bow")), 1, gEStackType_Normal);
+    ASSERT_GE(iBow, 0);
+    ASSERT_TRUE(Inventory.HoldStacks(iBow, -1));
+    ScriptLog::Take();
+    EXPECT_EQ(Key("OnDebugToggleFreeCam"), 0) << "a bow in hand";
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{}));
+}
+
+// Held keys: the lift and the beam go on while held, a release passes;
+// the other player keys act on a press only.
+TEST_F(DebugKeys, HeldKeysLiftAndBeam)
+{
+    Player();
+    Calls();
+    ScriptLog::Take();
+    EXPECT_EQ(Key("OnDebugResetWithLift", 1), 1);
+    EXPECT_EQ(Key("OnDebugResetWithLift", 3), 1);
+    EXPECT_EQ(Key("OnDebugResetWithLift", 2), 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"OnResetPlayer:PC_Hero:None:0"}) << "reset on the press only";
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"LiftUpToMinHeightAndMoveFwd:PC_Hero:1",
+                                                           "LiftUpToMinHeightAndMoveFwd:PC_Hero:0"}));
+    EXPECT_EQ(Key("OnDebugBeamForward", 3), 1);
+    EXPECT_EQ(Key("OnDebugBeamForward", 1), 1);
+    EXPECT_EQ(Key("OnDebugBeamForward", 2), 0);
+    std::vector<std::string> const arrMoves = ScriptLog::Take();
+    ASSERT_EQ(arrMoves.size(), 2u);
+    EXPECT_EQ(arrMoves[0].compare(0, 16, "MoveTo:PC_Hero:0"), 0) << arrMoves[0];
+
+    for (char const * pcScript : {"OnDebugToggleVegetation", "OnDebugToggleSpeedTree", "OnDebugToggleFixedCam",
+                                  "OnDebugMovePlayerToCamera", "OnDebug_ToggleHUD", "OnDebugToggleStateGraphInfos"})
+    {
+        EXPECT_EQ(Key(pcScript, 2), 0) << pcScript;
+        EXPECT_EQ(Key(pcScript, 3), 0) << pcScript;
+    }
+    // Outside the advanced test mode the free-fly key takes every event.
+    for (TSU32 u32Kind : {1u, 2u, 3u})
+        EXPECT_EQ(Key("OnDebugToggleFreeFlyCam", u32Kind), 1);
+    bool const bGraphs = Entity::GetStateGraphRenderDebug();
+    EXPECT_EQ(Key("OnDebugToggleStateGraphInfos"), 1);
+    EXPECT_NE(Entity::GetStateGraphRenderDebug(), bGraphs);
+    Entity::SetStateGraphRenderDebug(bGraphs);
+}
+
+// The HUD key: panorama, and back to the user's page mode.
+TEST_F(DebugKeys, HudPanorama)
+{
+    auto * pHudModule = new gCHudModule2;
+    ASSERT_EQ(pHudModule->Initialize(), bEResult_Ok);
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    Panelkit::SetPageMode(gEPageMode_Dialog, true);
+    EXPECT_EQ(Key("OnDebug_ToggleHUD"), 1);
+    EXPECT_EQ(pHud->GetPageMode(), gEPageMode_Panorama);
+    EXPECT_EQ(Key("OnDebug_ToggleHUD"), 1);
+    EXPECT_EQ(pHud->GetPageMode(), gEPageMode_Dialog);
+    Panelkit::SetPageMode(gEPageMode_None, true);
+    pHudModule->Shutdown();
+    pHudModule->ReleaseReference();
+}
+
+// A forced kill: the focus's attackers, the rag doll, a push away from
+// the player and the dead state; a dead or missing focus is taken and left.
+TEST_F(DebugKeys, KillWithForce)
+{
+    Entity const Hero = Player();
+    EXPECT_EQ(Key("OnDebugActionKillWithForce"), 1) << "no focus";
+    Entity const Wolf = Character("Wolf", gEAIMode_Routine, bCVector(0.0f, 0.0f, 300.0f));
+    Entity const Boar(Make("Boar"));
+    Npc(Wolf)->SetCurrentAttackerEntity(eCEntityProxy(Boar.GetInstance()));
+    Focus::SetFocusEntity(Wolf);
+    Calls();
+    ScriptLog::Take();
+    EXPECT_EQ(Key("OnDebugActionKillWithForce", 2), 0);
+    EXPECT_EQ(Key("OnDebugActionKillWithForce"), 1);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"RagDollKill:PC_Hero:Wolf:0"});
+    EXPECT_EQ(Npc(Wolf)->GetLastAttackerEntity().GetEntity(), Boar.GetInstance());
+    EXPECT_EQ(Npc(Wolf)->GetCurrentAttackerEntity().GetEntity(), Hero.GetInstance());
+    EXPECT_EQ(ScriptLog::Take().front(), "AddForceAtPos:Wolf:0:0:10000:0:150:0");
+    EXPECT_EQ(Routine(Wolf)->GetAIMode(), gEAIMode_Dead);
+    EXPECT_EQ(Routine(Wolf)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+    EXPECT_EQ(Key("OnDebugActionKillWithForce"), 1) << "dead: taken, nothing more";
+    EXPECT_EQ(Calls(), std::vector<std::string>{});
+    Focus::SetFocusEntity(Boar);
+    EXPECT_EQ(Key("OnDebugActionKillWithForce"), 0) << "not a character";
+}
+
+// Heads: the templates with "Hero_Head_" sorted, the next one after the
+// last chosen, wrapping at the end; the textures of the chosen head.
+TEST_F(DebugKeys, HeadsWrap)
+{
+    Entity const     Hero       = Player();
+    gCInventory_PS * pInventory = Add<gCInventory_PS>(Hero);
+    for (char const * pcName : {"Hero_Head_B_01", "Hero_Head_A_01", "Hero_Head_A_02", "Hero_Body_01"})
+        MakeItemTemplate(pcName);
+    std::vector<std::string> arrWorn;
+    auto                     Worn = [&]()
+    {
+        TSI32 const iStack = pInventory->FindStackIndex(gESlot_Head);
+        return iStack < 0 ? std::string("-")
+                          : std::string(PSInventory(Hero).GetTemplateItem(iStack).GetName().GetText());
+    };
+    for (char const * pcScript :
+         {"OnDebugCycleHeadNext", "OnDebugCycleHeadNext", "OnDebugCycleHeadNext", "OnDebugCycleHeadPrev",
+          "OnDebugCycleHeadTexNext", "OnDebugCycleHeadTexNext", "OnDebugCycleHeadTexPrev"})
+    {
+        EXPECT_EQ(Key(pcScript), 1) << pcScript;
+        arrWorn.push_back(Worn());
+    }
+    // The head names lose their last three characters ("Hero_Head_A",
+    // "Hero_Head_B"): such templates do not exist, so nothing is worn
+    // until a texture name is chosen.
+    EXPECT_EQ(arrWorn,
+              (std::vector<std::string>{"-", "-", "-", "-", "Hero_Head_B_01", "Hero_Head_B_01", "Hero_Head_B_01"}));
 }

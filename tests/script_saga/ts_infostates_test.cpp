@@ -66,8 +66,6 @@ namespace
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
             }
-            for (eCTemplateEntity * pTemplate : m_arrTemplates)
-                pTemplate->ReleaseReference();
             CScriptWorld::TearDown();
             eCLocAdmin2::Shutdown();
         }
@@ -100,28 +98,9 @@ namespace
             m_iLogStart = arrLog.GetCount();
             return arrLines;
         }
-        // An item template the names find, as loaded ones are.
-        void MakeItemTemplate(char const * a_pcName)
-        {
-            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
-            pRoot->SetAsHelperParent();
-            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
-            pTemplate->SetName(bCString(a_pcName));
-            pRoot->AttachChild(pTemplate);
-            pTemplate->ReleaseReference();
-            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-            pTemplate->AddPropertySet(pItem);
-            pItem->ReleaseReference();
-            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-            pTemplate->AddPropertySet(pInteraction);
-            pInteraction->ReleaseReference();
-            m_arrTemplates.push_back(pRoot);
-        }
-
-        gCHudModule2 *                  m_pHudModule = nullptr;
-        std::vector<eCTemplateEntity *> m_arrTemplates;
-        Entity                          m_Hero;
-        TSI32                           m_iLogStart = 0;
+        gCHudModule2 * m_pHudModule = nullptr;
+        Entity         m_Hero;
+        TSI32          m_iLogStart = 0;
     };
 } // namespace
 

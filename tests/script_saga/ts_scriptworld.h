@@ -21,6 +21,9 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -94,7 +97,9 @@ namespace scriptworld
     X(SelectWeapon)                                                                                                    \
     X(OnCheatKill)                                                                                                     \
     X(OnCheatDefeat)                                                                                                   \
-    X(OnResetPlayer)
+    X(OnResetPlayer)                                                                                                   \
+    X(CanStrafe)                                                                                                       \
+    X(RagDollKill)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -232,6 +237,9 @@ protected:
             pEntity->ReleaseReference();
         }
         m_arrEntities.clear();
+        for (eCTemplateEntity * pTemplate : m_arrTemplates)
+            pTemplate->ReleaseReference();
+        m_arrTemplates.clear();
         if (gCSession * pSession = gCSession::GetInstance())
             pSession->SetPlayer(eCEntityProxy());
         scriptworld::Unregister(m_DLL);
@@ -325,13 +333,34 @@ protected:
             .CallScript(a_Self.GetInstance(), a_Other.GetInstance(), a_iArgument);
     }
 
-    CGameSandbox                   m_Game;
-    std::unique_ptr<CTestWorld>    m_pWorld;
-    gSScriptDLL                    m_DLL;
-    gSScriptRegistry               m_Stubs{};
-    gSScriptDLL                    m_StubsDLL;
-    std::vector<eCDynamicEntity *> m_arrEntities;
-    std::vector<std::string>       m_arrStubNames;
+    // An item template of that name and use type that names find, as
+    // loaded ones are: a helper parent with the item as its one child.
+    void MakeItemTemplate(char const * a_pcName, gEItemUseType a_enuUseType = gEItemUseType_None)
+    {
+        eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+        pRoot->SetAsHelperParent();
+        eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+        pTemplate->SetName(bCString(a_pcName));
+        pRoot->AttachChild(pTemplate);
+        pTemplate->ReleaseReference();
+        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+        pItem->SetUseType(a_enuUseType);
+        pTemplate->AddPropertySet(pItem);
+        pItem->ReleaseReference();
+        auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+        pTemplate->AddPropertySet(pInteraction);
+        pInteraction->ReleaseReference();
+        m_arrTemplates.push_back(pRoot);
+    }
+
+    CGameSandbox                    m_Game;
+    std::unique_ptr<CTestWorld>     m_pWorld;
+    gSScriptDLL                     m_DLL;
+    gSScriptRegistry                m_Stubs{};
+    gSScriptDLL                     m_StubsDLL;
+    std::vector<eCDynamicEntity *>  m_arrEntities;
+    std::vector<eCTemplateEntity *> m_arrTemplates;
+    std::vector<std::string>        m_arrStubNames;
 };
 
 #endif
