@@ -2,6 +2,14 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_scriptlog.h"
+
+#include <string>
+
+namespace
+{
+    bool g_bPanelkitPickpocketOpen = false;
+} // namespace
 
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
 {
@@ -45,4 +53,30 @@ void Panelkit::SetPageMode(int a_iMode, bool a_bSetUserMode)
 void Panelkit::RestoreUserPageMode()
 {
     SetPageMode(PanelkitUserPageMode(), false);
+}
+
+void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)
+{
+    ScriptLog::Record("StartTalk", a_Speaker, {a_strTextKey.GetText()});
+}
+
+void Panelkit::StopTalk()
+{
+    ScriptLog::Record("StopTalk");
+}
+
+void Panelkit::OpenPickpocket(Entity const & a_Victim, int a_iWaitTime)
+{
+    ScriptLog::Record("OpenPickpocket", a_Victim, {std::to_string(a_iWaitTime)});
+    g_bPanelkitPickpocketOpen = true;
+}
+
+bool Panelkit::IsBrowsingPickpocket()
+{
+    return g_bPanelkitPickpocketOpen;
+}
+
+void Panelkit::ClosePickpocket()
+{
+    g_bPanelkitPickpocketOpen = false;
 }

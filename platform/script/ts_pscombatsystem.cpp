@@ -136,3 +136,9 @@ void PSCombatSystem::DelegateActiveStatus()
     if (m_pComponent)
         m_pComponent->DelegateActiveStatus();
 }
+
+int PSCombatSystem::GetCombatPose(int a_iLeftUse, int a_iRightUse) const
+{
+    return static_cast<int>(
+        GetFakeCombatMode(static_cast<gEItemUseType>(a_iLeftUse), static_cast<gEItemUseType>(a_iRightUse)));
+}

@@ -60,9 +60,12 @@ public:
     int      GetCombatMode(int a_iLeftStack, int a_iRightStack) const;
     Template GetLeftFistItem() const;
     Template GetRightFistItem() const;
-    void     SetCurrentTarget(Entity const & a_Target);
-    void     StopCurrentCombo();
-    void     DelegateActiveStatus();
+    // The pose of a fighter holding items of those use types: the combat
+    // mode of the pair (GetFakeCombatMode), a number of our own.
+    int  GetCombatPose(int a_iLeftUse, int a_iRightUse) const;
+    void SetCurrentTarget(Entity const & a_Target);
+    void StopCurrentCombo();
+    void DelegateActiveStatus();
 
 private:
     Entity              m_Entity;

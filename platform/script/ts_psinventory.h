@@ -54,6 +54,33 @@ public:
     // The stack in the equipment slot (a gEEquipSlot value); -1 for none.
     int GetEquipSlotStack(int a_iEquipSlot) const;
 
+    // --- what the item commands ask and move ---
+    // A stack index that names no stack: not held, amount 0, use and hold
+    // type 0, no effect material. The moves are logged ("HoldLeftStack:
+    // owner:index", "HoldRightStack", "SwapHoldSlots", "SplitStack:owner:
+    // index:amount", "MergeStacks", "ConsumeItems:owner:index:amount",
+    // "SetAmount:owner:index:amount", "DropLeftHoldItem", "InsertStack:
+    // owner:item").
+    bool     IsHoldingLeft(int a_iIndex) const;
+    bool     IsHoldingRight(int a_iIndex) const;
+    bool     IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
+    bool     HoldLeftStack(int a_iIndex);
+    bool     HoldRightStack(int a_iIndex);
+    void     SwapHoldSlots();
+    int      SplitStack(int a_iIndex, int a_iAmount);
+    void     MergeStacks();
+    bool     ConsumeItems(int a_iIndex, int a_iAmount);
+    int      GetAmount(int a_iIndex) const;
+    void     SetAmount(int a_iIndex, int a_iAmount);
+    int      GetUseType(int a_iIndex) const;
+    int      GetHoldType(int a_iIndex) const;
+    bCString GetEffectMaterial(int a_iIndex) const;
+    // The left hand's item dropped into the world (one of its stack); None
+    // when nothing could be dropped.
+    Entity DropLeftHoldItem();
+    // The item entity taken into the inventory: its stack's index, -1.
+    int InsertStack(Entity const & a_Item);
+
 private:
     Entity           m_Owner;
     gCInventory_PS * m_pComponent;

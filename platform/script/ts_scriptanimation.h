@@ -30,6 +30,15 @@ SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
 SCRIPT_EXPORT extern bCString const g_strAction_Heal;
 
+SCRIPT_EXPORT extern bCString const g_strAction_Hold;
+SCRIPT_EXPORT extern bCString const g_strAction_HoldLeft;
+SCRIPT_EXPORT extern bCString const g_strAction_HoldRight;
+SCRIPT_EXPORT extern bCString const g_strAction_Transfer;
+SCRIPT_EXPORT extern bCString const g_strAction_Drop;
+SCRIPT_EXPORT extern bCString const g_strAction_Take;
+SCRIPT_EXPORT extern bCString const g_strAction_Reach;
+SCRIPT_EXPORT extern bCString const g_strAction_Enjoy;
+
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
 SCRIPT_EXPORT extern bCString const g_strPhase_Loop;
@@ -38,6 +47,15 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
 SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
+
+// EffectSystem: effects started on an entity are logged ("StartEffect:
+// entity:name"); the game's effect system does not take script requests
+// yet.
+class SCRIPT_EXPORT EffectSystem
+{
+public:
+    static void StartEffect(bCString const & a_strEffect, Entity const & a_Entity);
+};
 
 class SCRIPT_EXPORT PSAnimation
 {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <utility>
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
@@ -314,6 +316,21 @@ namespace
         void SetUp() override
         {
             InfoScripts::SetUp();
+            // The library's own commands of these names may already hold
+            // their records from an earlier registration of this process:
+            // the stubs are put in for this test and the functions given
+            // back after it.
+            for (char const * pcName : {"_AI_SaySVM", "_AI_Say", "_AI_Think", "_AI_SayPickPocket",
+                                        "_AI_SaySVMPickPocket", "_AI_StandUp", "_AI_HoldInventoryItems"})
+            {
+                m_arrForced.push_back(std::make_unique<gCScriptProxyAIFunction>(bCString(pcName)));
+                eSScriptBase * pRecord = m_arrForced.back()->GetScript();
+                ASSERT_NE(pRecord, nullptr) << pcName;
+                m_arrWere.emplace_back(pRecord->m_pScriptModule, pRecord->m_pfnFunction);
+                pRecord->m_pScriptModule = &m_StubsDLL;
+                pRecord->m_pfnFunction =
+                    reinterpret_cast<eSScriptBase::eFScriptFunction>(scriptworld::FindAIStub(pcName));
+            }
             g_ResetInfoStateMemory();
             m_Npc = Companion("Trader");
             LogRecord<gSArgsFor__AI_SaySVM>("_AI_SaySVM", [](gSArgsFor__AI_SaySVM const & a_Record)
@@ -352,6 +369,13 @@ namespace
         {
             InfoSystem::ClearTestCommand();
             g_ResetInfoStateMemory();
+            for (std::size_t i = 0; i < m_arrWere.size(); ++i)
+            {
+                eSScriptBase * pRecord   = m_arrForced[i]->GetScript();
+                pRecord->m_pScriptModule = m_arrWere[i].first;
+                pRecord->m_pfnFunction   = m_arrWere[i].second;
+            }
+            m_arrForced.clear();
             InfoScripts::TearDown();
         }
         static std::string                       Flag(bool a_bFlag) { return a_bFlag ? "1" : "0"; }
@@ -422,8 +446,10 @@ namespace
             Npc(a_Speaker)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
         }
 
-        Entity m_Npc;
-        int    m_iYields = 0;
+        Entity                                                         m_Npc;
+        int                                                            m_iYields = 0;
+        std::vector<std::unique_ptr<gCScriptProxyAIFunction>>          m_arrForced;
+        std::vector<std::pair<void *, eSScriptBase::eFScriptFunction>> m_arrWere;
     };
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scripteffectsystem.h"
+#include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptgameworld.h"
 
 // Scripts for test worlds: NPCs walking between named waypoints to try

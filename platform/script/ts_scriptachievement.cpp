@@ -1,0 +1,8 @@
+#include "platform/script/ts_scriptachievement.h"
+
+#include "platform/script/ts_scriptlog.h"
+
+void Achievement::OnHandlePickpocket(Entity const & a_Thief)
+{
+    ScriptLog::Record("OnHandlePickpocket", a_Thief);
+}
