@@ -55,17 +55,10 @@ namespace
 
     TSBool ZS_NavOffset(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
-        static gCAICommand const s_StandUp("_AI_StandUp");
-        Entity const             Self = TestSelf(a_pUnit);
-        gCScriptSteps            Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            auto * pRecord = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-            if (pRecord)
-                pRecord->Set(Self);
-            if (!s_StandUp(a_Stack, a_pUnit, pRecord))
-                return TSFalse;
-        }
+        Entity const  Self = TestSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !g_AIStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(1))

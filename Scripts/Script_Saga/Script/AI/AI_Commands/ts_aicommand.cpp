@@ -1,5 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+
 #include <string>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -101,6 +103,16 @@ bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCSt
     Args.m_strText  = a_strSound;
     Args.m_enuType  = static_cast<gEOutputType>(a_iOutputType);
     return gCScriptProcessingUnit::sAIOutputInstr(&Args, a_pUnit, false);
+}
+
+TSBool g_AIStandUp(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                   Entity const & a_Self)
+{
+    static gCAICommand const s_StandUp("_AI_StandUp");
+    auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
+    if (pRecord)
+        pRecord->Set(a_Self);
+    return s_StandUp(a_Stack, a_pUnit, pRecord);
 }
 
 void g_AIRepeatFrom(bTObjStack<gScriptRunTimeSingleState> & a_Stack, TSI32 a_iStep)

@@ -82,6 +82,11 @@ bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, b
 bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
                 TSI32 a_iOutputType);
 
+// The stand-up command "_AI_StandUp" for the entity, as a step of the
+// caller: true when it finished at once.
+TSBool g_AIStandUp(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                   Entity const & a_Self);
+
 // The use type (a gEItemUseType value) of what the entity holds in its
 // left hand; 0 for nothing.
 int g_AILeftUseType(Entity const & a_Entity);

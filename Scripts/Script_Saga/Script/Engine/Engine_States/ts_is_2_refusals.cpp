@@ -31,8 +31,11 @@ namespace
         return None;
     }
 
-    // The NPC would join, but the player already has a companion.
-    TSBool IS_2_Running_NoParty(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    // The player asks the NPC to join; it answers with its line (a refusal
+    // to a party already full is told in the log, naming the companion),
+    // and the dialogue ends.
+    TSBool RefusalOfJoin(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                         char const * a_pcLine, bool a_bPartyFull)
     {
         Entity const  Player = Entity::GetPlayer();
         Entity const  Npc    = InfoSystem::GetNPC();
@@ -44,9 +47,9 @@ namespace
         if (Steps.Run(1))
         {
             // The companion's name, or nothing when there is none.
-            Entity const Companion = RefusalFirstCompanion();
-            g_PrintPartyMessage("GO_NoParty", Companion, 1);
-            if (!g_InfoSaySVM(a_Stack, a_pUnit, Npc, Player, 1, g_strPhase_Ambient, bCString("RefuseParty")))
+            if (a_bPartyFull)
+                g_PrintPartyMessage("GO_NoParty", RefusalFirstCompanion(), 1);
+            if (!g_InfoSaySVM(a_Stack, a_pUnit, Npc, Player, 1, g_strPhase_Ambient, bCString(a_pcLine)))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -59,28 +62,17 @@ namespace
         return TSTrue;
     }
 
+    // The NPC would join, but the player already has a companion.
+    TSBool IS_2_Running_NoParty(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return RefusalOfJoin(a_Stack, a_pUnit, "RefuseParty", true);
+    }
+
     // The NPC will not go where the player is.
     TSBool IS_2_Running_NotAllowedPartyArea(bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                             gCScriptProcessingUnit *                a_pUnit)
     {
-        Entity const  Player = Entity::GetPlayer();
-        Entity const  Npc    = InfoSystem::GetNPC();
-        gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0) && !g_InfoSaySVM(a_Stack, a_pUnit, Player, Npc, 1, g_strPhase_Ambient, bCString("Join")))
-            return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1) &&
-            !g_InfoSaySVM(a_Stack, a_pUnit, Npc, Player, 1, g_strPhase_Ambient, bCString("WrongDirection")))
-            return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(2))
-        {
-            InfoSystem::OnCommandCompleted(true);
-            InfoSystem::EndInfoSystem(false);
-        }
-        return TSTrue;
+        return RefusalOfJoin(a_Stack, a_pUnit, "WrongDirection", false);
     }
 
     TSBool IS_2_Running_NoPickPocket(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)

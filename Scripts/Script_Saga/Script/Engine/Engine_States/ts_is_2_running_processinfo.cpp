@@ -341,20 +341,13 @@ namespace
     // hand (a sword when it has none for close combat).
     TSBool DrawWeapon(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
-        static gCAICommand const    s_StandUp("_AI_StandUp");
         static gCScriptByName const s_EquipBestWeapons("EquipBestWeapons");
         static gCScriptByName const s_SelectWeapon("SelectWeapon");
         Entity const                Self(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
         Entity const                Other(a_pUnit ? a_pUnit->GetOtherEntity() : nullptr);
         gCScriptSteps               Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            auto * pRecord = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-            if (pRecord)
-                pRecord->Set(Self);
-            if (!s_StandUp(a_Stack, a_pUnit, pRecord))
-                return TSFalse;
-        }
+        if (Steps.Run(0) && !g_AIStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(1))
