@@ -27,6 +27,40 @@ void Panelkit::Init()
     ScriptLog::Record("Panelkit.Init", None);
 }
 
+bool Panelkit::IsPageVisible(int a_iPage)
+{
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->IsPageOpen(static_cast<gEHudPage>(a_iPage));
+}
+
+namespace
+{
+    int & PanelkitUserPageMode()
+    {
+        static int s_iMode = gEPageMode_None;
+        return s_iMode;
+    }
+} // namespace
+
+int Panelkit::GetPageMode()
+{
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    return pHud ? static_cast<int>(pHud->GetPageMode()) : 0;
+}
+
+void Panelkit::SetPageMode(int a_iMode, bool a_bSetUserMode)
+{
+    if (a_bSetUserMode)
+        PanelkitUserPageMode() = a_iMode;
+    if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        pHud->SetPageMode(static_cast<gEPageMode>(a_iMode), a_bSetUserMode);
+}
+
+void Panelkit::RestoreUserPageMode()
+{
+    SetPageMode(PanelkitUserPageMode(), false);
+}
+
 void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)
 {
     ScriptLog::Record("StartTalk", a_Speaker, {a_strTextKey.GetText()});

@@ -22,6 +22,15 @@ public:
     // Readies the pages for a new or loaded game; logged ("Panelkit.Init:
     // None"): the HUD pages keep nothing of a game yet.
     static void Init();
+    // Whether the HUD page of that number (a gEHudPage value) is open;
+    // false without a HUD.
+    static bool IsPageVisible(int a_iPage);
+    // The HUD's page mode (a gEPageMode value; 0 without a HUD); a mode set
+    // as the user's is remembered here, and RestoreUserPageMode sets it
+    // again (None when none was set).
+    static int  GetPageMode();
+    static void SetPageMode(int a_iMode, bool a_bSetUserMode);
+    static void RestoreUserPageMode();
 
     // The talk display of a speaker's line and the pickpocket screen: the
     // game's HUD has neither yet, so they are logged ("StartTalk:speaker:

@@ -277,3 +277,16 @@ void PSCharacterMovement::DisableTranslation(bool a_bDisable)
     if (m_pComponent)
         m_pComponent->SetDisableTranslation(a_bDisable);
 }
+
+bool PSCharacterMovement::IsInMovingState() const
+{
+    return m_pComponent && m_pComponent->IsInMovingState();
+}
+
+bool PSCharacterMovement::LiftUpToMinHeightAndMoveFwd(float a_fMinHeight, float a_fUpSpeed, float a_fForwardSpeed,
+                                                      bool a_bStart)
+{
+    ScriptLog::Record("LiftUpToMinHeightAndMoveFwd", m_Entity, {a_bStart ? "1" : "0"});
+    return m_pComponent &&
+           m_pComponent->LiftUpToMinHeightAndMoveFwd(a_fMinHeight, a_fUpSpeed, a_fForwardSpeed, a_bStart);
+}

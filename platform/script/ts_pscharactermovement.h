@@ -73,6 +73,12 @@ public:
     // Logged as "SetAdditionalMovementVelo:self:x:y:z:fade in:duration:fade out".
     void SetAdditionalMovementVelo(bCVector const & a_vecVelocity, float a_fFadeIn, float a_fDuration,
                                    float a_fFadeOut);
+    // Whether the character is in a moving state; false without the
+    // component.
+    bool IsInMovingState() const;
+    // Lifts the character to the height and moves it forward (a_bStart on
+    // the first call); false without the component.
+    bool LiftUpToMinHeightAndMoveFwd(float a_fMinHeight, float a_fUpSpeed, float a_fForwardSpeed, bool a_bStart);
 
     bool GetCanBePushedWhileIdle() const;
     void SetCanBePushedWhileIdle(bool a_bCan);

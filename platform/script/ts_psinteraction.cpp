@@ -57,3 +57,8 @@ void PSInteraction::SetInteractionCounter(int a_iCounter)
     if (m_pComponent)
         m_pComponent->SetInteractionCounter(bTPropertyInt<0>(a_iCounter));
 }
+
+bCUnicodeString PSInteraction::GetFocusName() const
+{
+    return m_pComponent ? m_pComponent->GetFocusName() : bCUnicodeString();
+}

@@ -7,6 +7,7 @@
 // ground. IsValid tells whether the entity carries the component; without
 // it the use type is 0, anchor and user None, the bias false.
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -34,6 +35,8 @@ public:
     Entity AttachToSlot(Template const & a_Template);
     int    GetInteractionCounter() const;
     void   SetInteractionCounter(int a_iCounter);
+    // The name the focus shows for the entity; empty without the component.
+    bCUnicodeString GetFocusName() const;
 
 private:
     gCInteraction_PS * m_pComponent;

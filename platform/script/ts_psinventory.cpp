@@ -76,6 +76,12 @@ Entity PSInventory::GetRightHandItem() const
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_RightHand) : nullptr);
 }
 
+int PSInventory::FindStackIndex(Template const & a_Template, int a_iStart, bool) const
+{
+    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
+    return m_pComponent && pTemplate ? m_pComponent->FindStackIndex(pTemplate, a_iStart) : -1;
+}
+
 int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
 {
     return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;

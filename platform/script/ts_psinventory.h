@@ -47,6 +47,10 @@ public:
     int         GetRightHoldStack() const;
     Entity      GetLeftHandItem() const;
     Entity      GetRightHandItem() const;
+    // The first stack of the template after the start index (-1: from the
+    // first); -1 without one. The flag is the scripts' own and changes
+    // nothing here: every stack of the inventory is searched.
+    int FindStackIndex(Template const & a_Template, int a_iStart, bool a_bFlag) const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
 

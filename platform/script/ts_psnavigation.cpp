@@ -166,3 +166,14 @@ void PSNavigation::SetDCCEnabled(bool a_bEnabled)
     if (gCDynamicCollisionCircle_PS * pCircle = m_pComponent ? m_pComponent->GetDCC() : nullptr)
         pCircle->SetDCCEnabled(a_bEnabled);
 }
+
+int PSNavigation::GetGuideWalkMode() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetGuideWalkMode().GetValue()) : 0;
+}
+
+void PSNavigation::SetGuideWalkMode(int a_iWalkMode)
+{
+    if (m_pComponent)
+        m_pComponent->SetGuideWalkMode(bTPropertyContainer<gEWalkMode>(static_cast<gEWalkMode>(a_iWalkMode)));
+}

@@ -60,6 +60,14 @@ public:
     void   SetWorkingPoint(Entity const & a_Point);
     void   SetRelaxingPoint(Entity const & a_Point);
 
+    // The walk mode (a gEWalkMode value) of a guide; 0 without the
+    // component.
+    int  GetGuideWalkMode() const;
+    void SetGuideWalkMode(int a_iWalkMode);
+
+    // Whether the character is on its way somewhere (a goto runs).
+    bool HasAnyDestination() const { return IsTravelling(); }
+
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();

@@ -16,6 +16,7 @@ bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
 bCString const g_strAction_Fall("Fall");
 bCString const g_strAction_Slide("Slide");
+bCString const g_strAction_Heal("Heal");
 
 bCString const g_strAction_Hold("Hold");
 bCString const g_strAction_HoldLeft("HoldLeft");
@@ -33,6 +34,7 @@ bCString const g_strPhase_Ambient("Ambient");
 bCString const g_strPhase_Run("Run");
 bCString const g_strPhase_Jump("Jump");
 bCString const g_strPhase_Preach("Preach");
+bCString const g_strPhase_Hit("Hit");
 
 void PSAnimation::StopAni(int a_iMotion, int a_iBlend)
 {
@@ -75,6 +77,17 @@ void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_
     ScriptLog::Record(
         "StartPlayAniLoop", *this,
         {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
+}
+
+void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const
+{
+    ScriptLog::Record("AddForceAtPos", m_Entity,
+                      {bCString::GetFormattedString("%g", a_vecForce.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecForce.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecForce.GetZ()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText()});
 }
 
 namespace

@@ -30,6 +30,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
 SCRIPT_EXPORT extern bCString const g_strAction_Fall;
 SCRIPT_EXPORT extern bCString const g_strAction_Slide;
+SCRIPT_EXPORT extern bCString const g_strAction_Heal;
 
 SCRIPT_EXPORT extern bCString const g_strAction_Hold;
 SCRIPT_EXPORT extern bCString const g_strAction_HoldLeft;
@@ -47,6 +48,7 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Ambient;
 SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
+SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
 
 // EffectSystem: effects started on an entity are logged ("StartEffect:
 // entity:name"); the game's effect system does not take script requests
@@ -60,6 +62,11 @@ public:
 class SCRIPT_EXPORT PSAnimation
 {
 public:
+    // A push of the body at the point; logged ("AddForceAtPos:self:force
+    // x:y:z:at x:y:z") for the physics kit the game does not drive from
+    // here yet.
+    void AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const;
+
     explicit PSAnimation(Entity const & a_Entity) : m_Entity(a_Entity) {}
     PSAnimation(PSAnimation const &)             = delete;
     PSAnimation & operator=(PSAnimation const &) = delete;

@@ -12,13 +12,16 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
@@ -512,4 +515,109 @@ void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) con
                      [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
     for (size_t i = 0; i < arrKeyed.size(); ++i)
         a_arrEntities[i] = arrKeyed[i].second;
+}
+
+bool Entity::IsProcessingRangeEntered() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->IsInProcessingRange();
+}
+
+void Entity::StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSay", *this,
+        {ScriptLog::NameOf(a_Listener), a_strTextID.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+bCMatrix Entity::GetBonePose(bCString const &) const
+{
+    eCGeometryEntity const * pSelf = Geometry(GetInstance());
+    return pSelf ? pSelf->GetWorldMatrix() : bCMatrix::GetIdentity();
+}
+
+bCVector Entity::GetBonePosition(bCString const &) const
+{
+    return GetPosition();
+}
+
+void Entity::StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,
+                         float a_fFOVChangeSpeedMax, float a_fMoveSpeedMax, float a_fRotationSpeedMax,
+                         float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
+                         float a_fRotationDecceleration, bool a_bSync) const
+{
+    ScriptLog::Record("StartFixCam", *this,
+                      {bCString::GetFormattedString("%g", a_vecPoint.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetZ()).GetText(), a_bForce ? "1" : "0",
+                       bCString::GetFormattedString("%g", a_fFOV).GetText()});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetFixCamera(a_matPose, a_vecPoint, a_bForce, a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax,
+                              a_fRotationSpeedMax, a_fMoveAcceleration, a_fMoveDecceleration, a_fRotationAcceleration,
+                              a_fRotationDecceleration, a_bSync);
+}
+
+void Entity::StopFixCam() const
+{
+    ScriptLog::Record("StopFixCam", *this);
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->StopFixCamera();
+}
+
+bool Entity::IsFixCamActive() const
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->IsFixCameraActive();
+}
+
+bCVector Entity::GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const
+{
+    eCEntity const *    pEntity = GetInstance();
+    gCNavigationAdmin * pAdmin  = gCNavigationAdmin::GetInstance();
+    return pEntity && pAdmin ? pAdmin->GetRandomNavigationPoint(*pEntity, a_vecCentre, a_fRadius) : bCVector(0.0f);
+}
+
+void Entity::Teleport(Entity const & a_Target) const
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+bool Entity::IsAdvancedTestModeEnabled()
+{
+    eCApplication const * pApplication = eCApplication::GetInstance();
+    return pApplication && pApplication->IsInAdvancedTestMode();
+}
+
+bool Entity::GetCameraPose(bCMatrix & a_matPose)
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->GetCameraMatrix(a_matPose);
+}
+
+void Entity::MoveTo(bCMatrix const & a_matPose)
+{
+    bCVector const vecPosition = a_matPose.GetTranslation();
+    ScriptLog::Record("MoveTo", *this,
+                      {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+}
+
+namespace
+{
+    bool & EntityStateGraphRenderDebug()
+    {
+        static bool s_bRender = false;
+        return s_bRender;
+    }
+} // namespace
+
+bool Entity::GetStateGraphRenderDebug()
+{
+    return EntityStateGraphRenderDebug();
+}
+
+void Entity::SetStateGraphRenderDebug(bool a_bRender)
+{
+    EntityStateGraphRenderDebug() = a_bRender;
 }

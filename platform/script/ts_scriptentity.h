@@ -47,6 +47,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "script_export.h"
 
+class bCMatrix;
 class bCString;
 class bCMatrix;
 class Template;
@@ -206,6 +207,38 @@ public:
     // A looping animation (loops -1: endless), logged as
     // "StartPlayAniLoop:self:name:speed:loops".
     void StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const;
+    // Whether the entity is within the processing range (false for none).
+    bool IsProcessingRangeEntered() const;
+    // A line of text spoken toward the listener; logged as "StartSay:self:
+    // listener:text key:0|1:0|1".
+    void StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const;
+    // The pose and position of a bone of the entity's skeleton. No skeleton
+    // reaches the scripts yet: every bone is at the entity's own pose (the
+    // identity for none).
+    bCMatrix GetBonePose(bCString const & a_strBone) const;
+    bCVector GetBonePosition(bCString const & a_strBone) const;
+    // The fixed camera of the game's camera module (nothing without one),
+    // looking from the pose at the point; started and stopped are logged
+    // ("StartFixCam:self:x:y:z:force:fov", "StopFixCam:self").
+    void StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,
+                     float a_fFOVChangeSpeedMax, float a_fMoveSpeedMax, float a_fRotationSpeedMax,
+                     float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
+                     float a_fRotationDecceleration, bool a_bSync) const;
+    void StopFixCam() const;
+    bool IsFixCamActive() const;
+    // A point of the navigation within the radius round the centre that
+    // the entity can stand at (the navigation admin's); zero when none or
+    // without the admin.
+    bCVector GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const;
+    // Puts the entity where the target is; logged ("Teleport:self:target"),
+    // the physics kit not being driven from here yet.
+    void Teleport(Entity const & a_Target) const;
+    // The application's advanced test mode.
+    static bool IsAdvancedTestModeEnabled();
+    // The camera's pose; false (the pose untouched) without a camera.
+    static bool GetCameraPose(bCMatrix & a_matPose);
+    // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
+    void MoveTo(bCMatrix const & a_matPose);
     // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
     // offset) and "SetCurrentCameraByName:self:name".
     void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
@@ -236,6 +269,10 @@ public:
     // Whether the AI moves the rigid body (logged
     // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
     void SetRigidBodyControlledByAI(bool a_bControlled);
+    // The state graphs' debug display: the switch is kept here until the
+    // game's state graphs draw it.
+    static bool GetStateGraphRenderDebug();
+    static void SetStateGraphRenderDebug(bool a_bRender);
 
 private:
     eCEntityProxy m_Entity;

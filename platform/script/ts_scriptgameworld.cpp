@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_scriptlog.h"
 
 World world;
 
@@ -29,4 +33,30 @@ void World::SetCommandLine(char const * a_pcCommandLine)
         WorldCommandLine() = std::make_unique<bCString>(a_pcCommandLine);
     else
         WorldCommandLine().reset();
+}
+
+bool World::SetSectorStatus(bCString const & a_strSector, bool a_bEnabled)
+{
+    gCWorld * pWorld = gCWorld::GetCurrentWorld();
+    return pWorld && pWorld->SetSectorStatus(a_strSector, a_bEnabled);
+}
+
+Entity World::GetTrader()
+{
+    gCSession const * pSession = gCSession::GetInstance();
+    return Entity(pSession ? pSession->GetTrader() : nullptr);
+}
+
+void World::SaveStatistics()
+{
+    ScriptLog::Record("SaveStatistics", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->DumpStatsAll();
+}
+
+void World::ExitGame()
+{
+    ScriptLog::Record("ExitGame", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->ExitGame();
 }

@@ -3,14 +3,26 @@
 
 // World: the scripting library's world object: the program's command line
 // (the application's; empty without one, or what a test set).
+// - SetSectorStatus: switches the current world's sector of that name on or
+//   off; false without a world or such a sector.
+// - GetTrader: the character the player trades with (the session's); None
+//   outside a trade.
+// - SaveStatistics: the session writes its statistics file (nothing
+//   without a session); ExitGame: the program ends (logged, "ExitGame:
+//   None", then the session's; nothing more without one).
 
 #include "bedrock/kernel/ts_string.h"
+#include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
 class SCRIPT_EXPORT World
 {
 public:
     static bCString GetCommandLineA();
+    static bool     SetSectorStatus(bCString const & a_strSector, bool a_bEnabled);
+    static Entity   GetTrader();
+    static void     SaveStatistics();
+    static void     ExitGame();
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)

@@ -4,13 +4,22 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_info.h"
+#include <optional>
+
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandend.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandroutine.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infocommandthink.h"
+#include "game/infos/ts_infocommandtrade.h"
+#include "game/infos/ts_infocommandvoiceline.h"
+#include "game/infos/ts_infocommandworldstate.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "platform/script/ts_scriptlog.h"
 
 namespace
 {
@@ -18,6 +27,12 @@ namespace
     {
         static std::map<eCEntity *, bool> * const s_pControls = new std::map<eCEntity *, bool>;
         return *s_pControls;
+    }
+
+    std::optional<InfoTestCommand> & TestCommand()
+    {
+        static std::optional<InfoTestCommand> s_Command;
+        return s_Command;
     }
 
     gCInfoSystem * ScriptInfoSystem()
@@ -57,6 +72,11 @@ bool InfoSystem::StartInfoSystem(Entity const & a_First, Entity const & a_Second
 
 bool InfoSystem::OnCommandCompleted(bool a_bAbort)
 {
+    if (TestCommand())
+    {
+        ScriptLog::Record("OnCommandCompleted", None, {a_bAbort ? "1" : "0"});
+        return true;
+    }
     gCInfoSystem *  pSystem  = ScriptInfoSystem();
     gCRuntimeInfo * pCurrent = pSystem ? pSystem->GetCurrentInfo() : nullptr;
     return pCurrent && pCurrent->OnCommandCompleted(a_bAbort);
@@ -64,6 +84,11 @@ bool InfoSystem::OnCommandCompleted(bool a_bAbort)
 
 void InfoSystem::EndInfoSystem(bool a_bForce)
 {
+    if (TestCommand())
+    {
+        ScriptLog::Record("EndInfoSystem", None, {a_bForce ? "1" : "0"});
+        return;
+    }
     gCInfoSystem * pSystem = ScriptInfoSystem();
     if (!pSystem)
         return;
@@ -106,23 +131,31 @@ bool InfoSystem::IsRunning()
 
 Entity InfoSystem::GetNPC()
 {
+    if (TestCommand())
+        return TestCommand()->NPC;
     gCInfoSystem * pSystem = ScriptInfoSystem();
     return Entity(pSystem ? pSystem->GetDialogPartnerNPC() : nullptr);
 }
 
 bool InfoSystem::GetCurrentCommandIsValid()
 {
+    if (TestCommand())
+        return true;
     return CurrentCommand() != nullptr;
 }
 
 int InfoSystem::GetCurrentCommandType()
 {
+    if (TestCommand())
+        return TestCommand()->Type;
     gCInfoCommand * pCommand = CurrentCommand();
     return pCommand ? static_cast<int>(pCommand->GetCommandTypeForScript()) : static_cast<int>(gEInfoCommand_None);
 }
 
 bool InfoSystem::GetCurrentInfoIsComment()
 {
+    if (TestCommand())
+        return TestCommand()->Comment;
     gCInfoSystem *  pSystem  = ScriptInfoSystem();
     gCRuntimeInfo * pCurrent = pSystem ? pSystem->GetCurrentInfo() : nullptr;
     return pCurrent && pCurrent->GetInfoPS() && pCurrent->GetInfoPS()->GetType() == gEInfoType_Comment;
@@ -130,7 +163,20 @@ bool InfoSystem::GetCurrentInfoIsComment()
 
 InfoCommandSay InfoSystem::GetCurrentCommandSay()
 {
-    InfoCommandSay     Say;
+    InfoCommandSay Say;
+    if (TestCommand())
+    {
+        InfoTestCommand const & Test = *TestCommand();
+        Say.m_bValid                 = Test.Type == static_cast<int>(gEInfoCommand_Say);
+        if (Say.m_bValid)
+        {
+            Say.m_Speaker   = Test.Entity1;
+            Say.m_Listener  = Test.Entity2;
+            Say.m_strTextID = Test.TextID;
+            Say.m_iGesture  = Test.Gesture;
+        }
+        return Say;
+    }
     gCInfoCommandSay * pCommand = CurrentCommandOf<gCInfoCommandSay>();
     if (!pCommand)
         return Say;
@@ -145,7 +191,19 @@ InfoCommandSay InfoSystem::GetCurrentCommandSay()
 
 InfoCommandThink InfoSystem::GetCurrentCommandThink()
 {
-    InfoCommandThink     Think;
+    InfoCommandThink Think;
+    if (TestCommand())
+    {
+        InfoTestCommand const & Test = *TestCommand();
+        Think.m_bValid               = Test.Type == static_cast<int>(gEInfoCommand_Think);
+        if (Think.m_bValid)
+        {
+            Think.m_Speaker   = Test.Entity1;
+            Think.m_strTextID = Test.TextID;
+            Think.m_iGesture  = Test.Gesture;
+        }
+        return Think;
+    }
     gCInfoCommandThink * pCommand = CurrentCommandOf<gCInfoCommandThink>();
     if (!pCommand)
         return Think;
@@ -158,7 +216,18 @@ InfoCommandThink InfoSystem::GetCurrentCommandThink()
 
 InfoCommandHeal InfoSystem::GetCurrentCommandHeal()
 {
-    InfoCommandHeal     Heal;
+    InfoCommandHeal Heal;
+    if (TestCommand())
+    {
+        InfoTestCommand const & Test = *TestCommand();
+        Heal.m_bValid                = Test.Type == static_cast<int>(gEInfoCommand_Heal);
+        if (Heal.m_bValid)
+        {
+            Heal.m_Entity1 = Test.Entity1;
+            Heal.m_Entity2 = Test.Entity2;
+        }
+        return Heal;
+    }
     gCInfoCommandHeal * pCommand = CurrentCommandOf<gCInfoCommandHeal>();
     if (!pCommand)
         return Heal;
@@ -186,4 +255,123 @@ bool Entity::HasInfo(Entity const &) const
         return It->second;
     gCInfoSystem * pSystem = ScriptInfoSystem();
     return pSystem && GetInstance() && pSystem->HasInfos(GetInstance());
+}
+
+InfoCommand InfoSystem::CurrentCommandOfKind(int a_iType)
+{
+    InfoCommand Command;
+    if (TestCommand())
+    {
+        InfoTestCommand const & Test = *TestCommand();
+        if (Test.Type != a_iType)
+            return Command;
+        Command.m_bValid    = true;
+        Command.m_Entity1   = Test.Entity1;
+        Command.m_Entity2   = Test.Entity2;
+        Command.m_strTextID = Test.TextID;
+        Command.m_strName   = Test.Name;
+        Command.m_iGesture  = Test.Gesture;
+        Command.m_iNumber   = Test.Number;
+        Command.m_bEnabled  = Test.Enabled;
+        return Command;
+    }
+    gCInfoCommand * pCommand = CurrentCommand();
+    if (!pCommand || static_cast<int>(pCommand->GetCommandTypeForScript()) != a_iType)
+        return Command;
+    gCRuntimeInfo & Running = *CurrentRunningInfo();
+    Command.m_bValid        = true;
+    Command.m_Entity1       = Entity(pCommand->GetEntityProxy1(Running).GetEntity());
+    Command.m_Entity2       = Entity(pCommand->GetEntityProxy2(Running).GetEntity());
+    if (auto * pWait = dynamic_cast<gCInfoCommandInfoWait *>(pCommand))
+        Command.m_iNumber = static_cast<int>(pWait->GetTime());
+    else if (auto * pSaySVM = dynamic_cast<gCInfoCommandSaySVM *>(pCommand))
+    {
+        Command.m_strName  = pSaySVM->GetSVMID();
+        Command.m_iGesture = static_cast<int>(pSaySVM->GetGesture().GetValue());
+    }
+    else if (auto * pSound = dynamic_cast<gCInfoCommandSaySound *>(pCommand))
+        Command.m_strName = pSound->GetSoundName();
+    else if (auto * pSector = dynamic_cast<gCInfoCommandSetSectorStatus *>(pCommand))
+    {
+        Command.m_strName  = pSector->GetSectorName();
+        Command.m_bEnabled = pSector->GetSectorEnabled();
+    }
+    else if (auto * pSleep = dynamic_cast<gCInfoCommandSleep *>(pCommand))
+        Command.m_iNumber = static_cast<int>(pSleep->GetTargetHour());
+    else if (auto * pScript = dynamic_cast<gCInfoCommandRunAIScript *>(pCommand))
+    {
+        Command.m_strName = pScript->GetAIScriptName();
+        Command.m_iNumber = static_cast<int>(pScript->GetParam());
+    }
+    return Command;
+}
+
+InfoCommand InfoSystem::GetCurrentCommandAttack()
+{
+    return CurrentCommandOfKind(gEInfoCommand_Attack);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandDoTrade()
+{
+    return CurrentCommandOfKind(gEInfoCommand_DoTrade);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandInfoWait()
+{
+    return CurrentCommandOfKind(gEInfoCommand_InfoWait);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandPickPocket()
+{
+    return CurrentCommandOfKind(gEInfoCommand_PickPocket);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSayConfirm()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SayConfirm);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSayHoldingPosition()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SayHoldingPosition);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSayKeepItUp()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SayKeepItUp);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSaySound()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SaySound);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSaySVM()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SaySVM);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSetSectorStatus()
+{
+    return CurrentCommandOfKind(gEInfoCommand_SetSectorStatus);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandSleep()
+{
+    return CurrentCommandOfKind(gEInfoCommand_Sleep);
+}
+
+InfoCommand InfoSystem::GetCurrentCommandRunAIScript()
+{
+    return CurrentCommandOfKind(gEInfoCommand_RunAIScript);
+}
+
+void InfoSystem::SetTestCommand(InfoTestCommand const & a_Command)
+{
+    TestCommand() = a_Command;
+}
+
+void InfoSystem::ClearTestCommand()
+{
+    TestCommand().reset();
 }

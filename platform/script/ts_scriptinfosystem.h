@@ -21,6 +21,21 @@
 //   another kind or there is none. The kinds whose commands the game has:
 //   Say (27), Think (54) and Heal (16).
 //
+// - For the other kinds the dialogue state carries out, one accessor each
+//   gives the values in the shared wrapper InfoCommand: Attack (1, the
+//   attacker and the attacked, the reason's name), DoTrade (10), InfoWait
+//   (17, milliseconds), PickPocket (22, speaker, listener, text key, SVM
+//   id as name, gesture), SayConfirm (28), SayHoldingPosition (29),
+//   SayKeepItUp (30, speaker and listener each), SaySound (31, speaker,
+//   the sound as name), SaySVM (32, speaker, listener, SVM id as name,
+//   gesture), SetSectorStatus (42, the sector as name, enabled), Sleep
+//   (48, first entity, the target hour as number), RunAIScript (64, self,
+//   other, the function as name, the parameter as number).
+// - Tests may put a command of their own in place of the game's current
+//   one (SetTestCommand): every question above is then answered from it,
+//   and OnCommandCompleted and EndInfoSystem are logged (ScriptLog
+//   "OnCommandCompleted:None:0|1", "EndInfoSystem:None:0|1") instead.
+//
 // Main thread only.
 
 #include "bedrock/kernel/ts_string.h"
@@ -80,6 +95,47 @@ private:
     Entity m_Entity2;
 };
 
+// The values of a current command of the kinds without a wrapper of their
+// own (see above for which fields each kind fills).
+class SCRIPT_EXPORT InfoCommand
+{
+public:
+    bool     IsValid() const { return m_bValid; }
+    Entity   GetEntity1() const { return m_Entity1; }
+    Entity   GetEntity2() const { return m_Entity2; }
+    bCString GetTextID() const { return m_strTextID; }
+    bCString GetName() const { return m_strName; }
+    int      GetGesture() const { return m_iGesture; }
+    int      GetNumber() const { return m_iNumber; }
+    bool     GetEnabled() const { return m_bEnabled; }
+
+private:
+    friend class InfoSystem;
+    bool     m_bValid = false;
+    Entity   m_Entity1;
+    Entity   m_Entity2;
+    bCString m_strTextID;
+    bCString m_strName;
+    int      m_iGesture = 0;
+    int      m_iNumber  = 0;
+    bool     m_bEnabled = false;
+};
+
+// A command a test puts in place of the game's current one.
+struct SCRIPT_EXPORT InfoTestCommand
+{
+    int      Type    = 61;
+    bool     Comment = false;
+    Entity   NPC; // the dialogue partner GetNPC gives
+    Entity   Entity1;
+    Entity   Entity2;
+    bCString TextID;
+    bCString Name;
+    int      Gesture = 0;
+    int      Number  = 0;
+    bool     Enabled = false;
+};
+
 class SCRIPT_EXPORT InfoSystem
 {
 public:
@@ -104,8 +160,27 @@ public:
 
     // --- test controls ------------------------------------------------------------------------------
     // Decides Entity::HasInfo for the entity, whatever the info system has.
-    static void SetHasInfo(Entity const & a_Entity, bool a_bHasInfo);
-    static void ResetTestControls();
+    static void        SetHasInfo(Entity const & a_Entity, bool a_bHasInfo);
+    static void        ResetTestControls();
+    static InfoCommand GetCurrentCommandAttack();
+    static InfoCommand GetCurrentCommandDoTrade();
+    static InfoCommand GetCurrentCommandInfoWait();
+    static InfoCommand GetCurrentCommandPickPocket();
+    static InfoCommand GetCurrentCommandSayConfirm();
+    static InfoCommand GetCurrentCommandSayHoldingPosition();
+    static InfoCommand GetCurrentCommandSayKeepItUp();
+    static InfoCommand GetCurrentCommandSaySound();
+    static InfoCommand GetCurrentCommandSaySVM();
+    static InfoCommand GetCurrentCommandSetSectorStatus();
+    static InfoCommand GetCurrentCommandSleep();
+    static InfoCommand GetCurrentCommandRunAIScript();
+
+    // --- tests -------------------------------------------------------------------------------------
+    static void SetTestCommand(InfoTestCommand const & a_Command);
+    static void ClearTestCommand();
+
+private:
+    static InfoCommand CurrentCommandOfKind(int a_iType);
 };
 
 #endif

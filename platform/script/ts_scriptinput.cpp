@@ -1,8 +1,19 @@
 #include "platform/script/ts_scriptinput.h"
 
+#include <optional>
+
 #include "game/input/ts_actionadmin.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    std::optional<gSDebugAction> & InputTestDebugEvent()
+    {
+        static std::optional<gSDebugAction> s_Event;
+        return s_Event;
+    }
+} // namespace
 
 bool Input::IsKeyPressed(gEActionKey a_enuKey)
 {
@@ -39,4 +50,25 @@ bCString Input::GetActionKeyScript()
 {
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetActionKeyScript().GetScriptName() : bCString();
+}
+
+gSDebugAction Input::GetCurrentDebugEvent()
+{
+    if (InputTestDebugEvent())
+        return *InputTestDebugEvent();
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetCurrentDebugEvent() : gSDebugAction();
+}
+
+void Input::SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind)
+{
+    gSDebugAction Event;
+    Event.m_u32DebugKey   = a_u32Key;
+    Event.m_u32Kind       = a_u32Kind;
+    InputTestDebugEvent() = Event;
+}
+
+void Input::ClearDebugEvent()
+{
+    InputTestDebugEvent().reset();
 }

@@ -25,6 +25,13 @@ public:
     // The script the action admin calls for each action key.
     static void     SetActionKeyScript(bCString const & a_strName);
     static bCString GetActionKeyScript();
+    // The debug key event the action admin is running a script for (key
+    // 0, kind 0 without one): kind 1 pressed, 2 released, 3 held.
+    static gSDebugAction GetCurrentDebugEvent();
+    // --- tests: an event in place of the admin's; ClearDebugEvent gives
+    // the admin's back.
+    static void SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind);
+    static void ClearDebugEvent();
 };
 
 #endif

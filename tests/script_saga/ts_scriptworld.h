@@ -115,7 +115,14 @@ namespace scriptworld
     X(RequestAutosave)                                                                                                 \
     X(OnChapterChange_GiveTradeInv)                                                                                    \
     X(OnTorchReset)                                                                                                    \
-    X(AutoLoot)
+    X(AutoLoot)                                                                                                        \
+    X(SetCurrentDestinationPoint)                                                                                      \
+    X(EquipBestWeapons)                                                                                                \
+    X(SelectWeapon)                                                                                                    \
+    X(OnCheatKill)                                                                                                     \
+    X(OnCheatDefeat)                                                                                                   \
+    X(OnResetPlayer)                                                                                                   \
+    X(CanStrafe)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -160,7 +167,14 @@ namespace scriptworld
     X(_AI_AniStateAction)                                                                                              \
     X(_AI_Action)                                                                                                      \
     X(_AI_Delay)                                                                                                       \
-    X(_AI_Goto_Ext)
+    X(_AI_Goto_Ext)                                                                                                    \
+    X(_AI_SaySVM)                                                                                                      \
+    X(_AI_Say)                                                                                                         \
+    X(_AI_Think)                                                                                                       \
+    X(_AI_SayPickPocket)                                                                                               \
+    X(_AI_SaySVMPickPocket)                                                                                            \
+    X(PlayerSleep)                                                                                                     \
+    X(Fixture_AIScript)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
@@ -337,7 +351,7 @@ protected:
         m_arrTemplateRoots.push_back(pRoot);
         return pTemplate;
     }
-    eCTemplateEntity * MakeItemTemplate(char const * a_pcName, gEItemUseType a_enuUseType)
+    eCTemplateEntity * MakeItemTemplate(char const * a_pcName, gEItemUseType a_enuUseType = gEItemUseType_None)
     {
         eCTemplateEntity * pTemplate = MakeTemplate(a_pcName);
         auto *             pItem     = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());

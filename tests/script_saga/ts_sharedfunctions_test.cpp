@@ -13,6 +13,7 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptfocus.h"
+#include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
 
 namespace

@@ -94,3 +94,7 @@ TSBool gCCameraAdmin::IsFixCameraActive() const
 {
     return TSFalse;
 }
+
+void gCCameraAdmin::OnToggleFixedCam() {}
+
+void gCCameraAdmin::OnToggleFreeFlyCam() {}

@@ -83,6 +83,10 @@ public:
     virtual void StopFixCamera();
     // From SetFixCamera until StopFixCamera; false here.
     virtual TSBool IsFixCameraActive() const;
+    // The debug keys' switches of the fixed and the free-fly camera;
+    // nothing here, without a camera.
+    virtual void OnToggleFixedCam();
+    virtual void OnToggleFreeFlyCam();
 };
 
 #endif

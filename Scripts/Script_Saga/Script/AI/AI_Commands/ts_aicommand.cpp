@@ -1,5 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,45 @@ bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
     Args.m_enuGotoKind  = static_cast<gEDirection>(a_iGotoKind);
     Args.m_iTimeLimitMs = a_iTimeLimitMs > 0 ? a_iTimeLimitMs : 0;
     return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
+}
+
+bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
+                      TSI32 a_iWalkMode, TSI32 a_iGotoKind)
+{
+    ScriptLog::Record("GotoPosition", a_Self,
+                      {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(), std::to_string(a_iWalkMode),
+                       std::to_string(a_iGotoKind)});
+    gSAIGotoInstrArgs Args;
+    Args.m_bUsePosition = true;
+    Args.m_pEntity      = a_Self.GetInstance();
+    Args.m_vecPosition  = a_vecPosition;
+    Args.m_iWalkMode    = a_iWalkMode;
+    Args.m_enuGotoKind  = static_cast<gEDirection>(a_iGotoKind);
+    Args.m_iTimeLimitMs = 0;
+    return gCScriptProcessingUnit::sAIGotoInstr(&Args, a_pUnit, false);
+}
+
+bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
+                TSI32 a_iOutputType)
+{
+    ScriptLog::Record("Output", a_Speaker, {a_strSound.GetText(), std::to_string(a_iOutputType)});
+    gSAIOutputInstrArgs Args;
+    Args.m_pSpeaker = a_Speaker.GetInstance();
+    Args.m_strText  = a_strSound;
+    Args.m_enuType  = static_cast<gEOutputType>(a_iOutputType);
+    return gCScriptProcessingUnit::sAIOutputInstr(&Args, a_pUnit, false);
+}
+
+TSBool g_AIStandUp(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                   Entity const & a_Self)
+{
+    static gCAICommand const s_StandUp("_AI_StandUp");
+    auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
+    if (pRecord)
+        pRecord->Set(a_Self);
+    return s_StandUp(a_Stack, a_pUnit, pRecord);
 }
 
 void g_AIRepeatFrom(bTObjStack<gScriptRunTimeSingleState> & a_Stack, TSI32 a_iStep)

@@ -23,11 +23,12 @@
 // resolved; null on an empty stack or for a record of another kind, which a
 // command treats as having nothing to do.
 //
-// g_AIPlay, g_AIWait, g_AIGoto: the play-animation, wait and goto
-// instructions; each is logged first (ScriptLog "PlayAni:self:motion:
-// target:backwards:speed:overlay:fit", "Wait:self:ms", "Goto:self:target:
-// walk mode:goto kind") so that what a command asked can be read back. True
-// when the instruction finished at once.
+// g_AIPlay, g_AIWait, g_AIGoto, g_AIOutput: the play-animation, wait, goto
+// and output instructions; each is logged first (ScriptLog "PlayAni:self:
+// motion:target:backwards:speed:overlay:fit", "Wait:self:ms", "Goto:self:
+// target:walk mode:goto kind", "Output:speaker:sound:type") so that what a
+// command asked can be read back. True when the instruction finished at
+// once.
 
 #include <new>
 
@@ -77,6 +78,16 @@ bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_i
 // field.
 bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
               TSI32 a_iGotoKind, TSI32 a_iTimeLimitMs = 0);
+// The goto to a position ("GotoPosition:self:x:y:z:walk mode:goto kind").
+bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
+                      TSI32 a_iWalkMode, TSI32 a_iGotoKind);
+bool g_AIOutput(gCScriptProcessingUnit * a_pUnit, Entity const & a_Speaker, bCString const & a_strSound,
+                TSI32 a_iOutputType);
+
+// The stand-up command "_AI_StandUp" for the entity, as a step of the
+// caller: true when it finished at once.
+TSBool g_AIStandUp(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                   Entity const & a_Self);
 
 // The use type (a gEItemUseType value) of what the entity holds in its
 // left hand; 0 for nothing.
