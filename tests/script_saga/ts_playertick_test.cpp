@@ -207,6 +207,7 @@ TEST_F(PlayerTick, ResetPlayer)
                                 "SetDCCEnabled:PC_Hero:1", "SetRigidBodyControlledByAI:PC_Hero:0",
                                 "SetCameraTarget:PC_Hero:PC_Hero:0:0:0", "SetCurrentCameraByName:PC_Hero:cam_normal"})
         EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), pcLine), arrLog.end()) << pcLine;
+    EXPECT_EQ(std::find(arrLog.begin(), arrLog.end(), "StopFixCam:PC_Hero"), arrLog.end()) << "no fixed camera to stop";
 }
 
 // The tick records a music request every frame and the running game takes

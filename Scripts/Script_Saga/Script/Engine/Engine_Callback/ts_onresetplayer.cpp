@@ -34,6 +34,8 @@ namespace
         PSNavigation(Self).SetDCCEnabled(true);
         Self.EnableCollision(true);
         Self.SetRigidBodyControlledByAI(false);
+        if (Self.IsFixCamActive())
+            Self.StopFixCam();
         Self.SetCameraTarget(Self, false, bCVector(0.0f), false, None, -1);
         Self.SetCurrentCameraByName(bCString("cam_normal"));
         PSRoutine Routine(Self);
