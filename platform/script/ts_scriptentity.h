@@ -31,7 +31,13 @@
 // - IsStanding: the velocity (GetVelocity) is zero.
 //   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
 // - HasInfo: the info system offers a dialogue info of the entity (for the
-//   player); false without an info system.
+//   player); false without an info system. HasImportantInfo, HasNewsInfo
+//   and HasRefuseInfo the same for an info of that kind (tests may decide
+//   them per entity, InfoSystem::SetInfoKinds).
+// - SetCameraTarget: hands the entities to the camera admin and logs
+//   "SetCameraTarget:first:second"; SetCurrentCameraByName logs
+//   "SetCurrentCameraByName:self:name:0|1" (1: at once) for the camera kit
+//   the game does not have yet.
 // - EnableRendering, SetAlignmentTarget: on the entity (and its character
 //   movement) as the game has them; EnableCollision, EnableDCC (dynamic
 //   character collision), SetCollisionGroup, SetLookAtTarget and
@@ -72,6 +78,8 @@ public:
     static std::vector<Entity> GetNPCs();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
     static bool IsCheatInvisibleEnabled();
+    static void SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
+                                bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime);
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -135,6 +143,10 @@ public:
     bool     IsClimbing() const;
     bool     IsFalling() const;
     bool     HasInfo(Entity const & a_Other) const;
+    bool     HasImportantInfo(Entity const & a_Other) const;
+    bool     HasNewsInfo(Entity const & a_Other) const;
+    bool     HasRefuseInfo(Entity const & a_Other) const;
+    void     SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce);
     void     EnableRendering(bool a_bEnable);
     void     EnableCollision(bool a_bEnable);
     void     EnableDCC(bool a_bEnable);

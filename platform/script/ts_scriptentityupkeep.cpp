@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -67,4 +68,18 @@ void Entity::ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn)
 void Entity::StartDialogCamera(Entity const & a_Other)
 {
     ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
+}
+
+void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
+                             bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime)
+{
+    ScriptLog::Record("SetCameraTarget", a_First, {ScriptLog::NameOf(a_Second)});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCameraTargets(a_First.GetInstance(), a_Second.GetInstance(), a_bFlag, a_vecOffset, a_bForced,
+                                  a_Third.GetInstance(), a_fTime);
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText(), UpkeepFlag(a_bAtOnce)});
 }

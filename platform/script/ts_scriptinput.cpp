@@ -19,3 +19,15 @@ float Input::GetKeyReleasedDuration(gEActionKey a_enuKey)
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetKeyReleasedDuration(a_enuKey) : 0.0f;
 }
+
+gSAction Input::GetCurrentActionEvent()
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetCurrentActionEvent() : gSAction();
+}
+
+void Input::SetActionKeyScript(bCString const & a_strName)
+{
+    if (gCActionAdmin * pAdmin = gCActionAdmin::GetInstance())
+        pAdmin->SetActionKeyScript(eCScriptProxyScript(a_strName));
+}

@@ -4,12 +4,17 @@
 // Input: the scripting library's view of the player's action keys, from
 // the game's action admin: whether a key is held, the last key released
 // (its event: the key and how long it was held), and how long a key has
-// been up since its release. Without an action admin no key is held, the
-// last release is none (key 0) and every key has been up for 0 s.
+// been up since its release; the event being handed to the action-key
+// script now (GetCurrentActionEvent), and which script that is
+// (SetActionKeyScript, by name). Without an action admin no key is held,
+// the last release and the current event are none (key 0), every key has
+// been up for 0 s and setting the script does nothing.
 //
 // Main thread only.
 
 #include "game/movement/ts_movementtypes.h"
+
+class bCString;
 #include "script_export.h"
 
 class SCRIPT_EXPORT Input
@@ -18,6 +23,8 @@ public:
     static bool     IsKeyPressed(gEActionKey a_enuKey);
     static gSAction GetLastKeyUp();
     static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
+    static gSAction GetCurrentActionEvent();
+    static void     SetActionKeyScript(bCString const & a_strName);
 };
 
 #endif

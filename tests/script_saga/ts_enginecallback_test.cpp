@@ -24,6 +24,7 @@
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_scriptentity.h"
+#include "script_saga/ts_scriptworld.h"
 
 namespace
 {
@@ -56,16 +57,11 @@ namespace
         return Result;
     }
 
+    // The library's AI functions too, so that a later test's stubs of
+    // those names are not shadowed by this test's registration.
     void CallbackUnregister(gSScriptDLL & a_DLL)
     {
-        for (TSI32 i = 0; i < a_DLL.m_arrScripts.GetCount(); ++i)
-        {
-            eSScriptBase * pRecord   = a_DLL.m_arrScripts[i];
-            pRecord->m_pfnFunction   = nullptr;
-            pRecord->m_pScriptModule = nullptr;
-            eCScriptFunctionMap::GetInstance().UnRegisterScript(pRecord);
-        }
-        a_DLL.m_arrScripts.RemoveAll();
+        scriptworld::Unregister(a_DLL);
     }
 
     // A game running with the library's record registered at the script

@@ -148,7 +148,10 @@ namespace scriptworld
     X(_AI_LoopAction)                                                                                                  \
     X(_AI_AniStateAction)                                                                                              \
     X(_AI_Action)                                                                                                      \
-    X(_AI_Delay)
+    X(_AI_Delay)                                                                                                       \
+    X(_AI_SaySVM)                                                                                                      \
+    X(_AI_TransferItem)                                                                                                \
+    X(_AI_Goto_Ext)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)

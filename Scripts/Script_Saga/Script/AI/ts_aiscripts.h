@@ -54,5 +54,8 @@ Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit);
 bool AIReperceive(Entity const & a_Self);
 // Turns self to the target (IsOnDestination is no longer true).
 void AIAlignTo(Entity const & a_Self, Entity const & a_Target);
+// The voice line with which the NPC comments on the player's recent deeds
+// or the outcome of their last fight; empty when there is nothing to say.
+bCString GetCommentLine(Entity const & a_Npc);
 
 #endif
