@@ -4,8 +4,9 @@
 // PSInteraction: the scripting library's wrapper of an entity's interaction
 // component: its use type (a gEInteractionUseType value), the anchor point
 // it belongs to, the character using it, and whether it biases a user's
-// ground. IsValid tells whether the entity carries the component; without
-// it the use type is 0, anchor and user None, the bias false.
+// ground; for a character, what it interacts with now (GetCurrentTarget).
+// IsValid tells whether the entity carries the component; without it the
+// use type is 0, anchor, user and target None, the bias false.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -27,8 +28,15 @@ public:
     Entity GetAnchorPoint() const;
     Entity GetCurrentUser() const;
     bool   GetGroundBias() const;
+    // What a test set, else the component's current target.
+    Entity GetCurrentTarget() const;
+
+    // --- test controls ------------------------------------------------------------------------------
+    static void SetCurrentTarget(Entity const & a_User, Entity const & a_Target);
+    static void ForgetCurrentTargets();
 
 private:
+    Entity             m_Entity;
     gCInteraction_PS * m_pComponent;
 };
 

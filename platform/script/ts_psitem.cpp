@@ -41,3 +41,8 @@ bool PSItem::IsDropped() const
 {
     return m_pComponent && m_pComponent->GetDropped();
 }
+
+bool PSItem::IsDangerousWeapon() const
+{
+    return m_pComponent && m_pComponent->GetIsDangerousWeapon();
+}

@@ -385,6 +385,14 @@ int Entity::GetAIZoneSecurityLevel() const
     return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
 }
 
+bCString Entity::GetAIZoneGroup() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    return pZone ? pZone->GetGroup() : bCString();
+}
+
 void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
 {
     ScriptLog::Record(

@@ -123,6 +123,9 @@ public:
     // itself with: the zone's "SecurityLevelFunc" called with the zone's
     // entity as self; 0 without a zone or a script.
     int GetAIZoneSecurityLevel() const;
+    // The group of the entity's AI zone (an area that rates itself); empty
+    // without a zone.
+    bCString GetAIZoneGroup() const;
     // Logged as "StartSaySVM:self:listener:line:0|1:0|1".
     void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
     // Nearest to this entity first; equally near ones keep their order.

@@ -104,7 +104,11 @@ namespace scriptworld
     X(ContinueRoutine)                                                                                                 \
     X(AssessEndPlayerFight)                                                                                            \
     X(AssessNearestTarget)                                                                                             \
-    X(AssessActive)
+    X(AssessActive)                                                                                                    \
+    X(StartSayCrimeRefuse)                                                                                             \
+    X(StartSayRefuseTalk)                                                                                              \
+    X(EquipBestWeapons)                                                                                                \
+    X(IsFighter)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
