@@ -5,6 +5,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "platform/script/ts_scriptlog.h"
 
 namespace
 {
@@ -156,4 +157,19 @@ void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
 {
     if (m_pComponent)
         m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
+}
+
+int PSNavigation::GetGuideWalkMode() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetGuideWalkMode().GetValue()) : 0;
+}
+
+Entity PSNavigation::GetCurrentZone() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentZoneEntityProxy().GetEntity() : nullptr);
+}
+
+void PSNavigation::UpdateGotoMovementMode(int a_iWalkMode)
+{
+    ScriptLog::Record("UpdateGotoMovementMode", m_Entity, {std::to_string(a_iWalkMode)});
 }

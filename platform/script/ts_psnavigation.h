@@ -63,6 +63,14 @@ public:
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();
+    // The walk mode a guide leads with (a gEWalkMode value).
+    int GetGuideWalkMode() const;
+    // The navigation zone the character stands in; None when none.
+    Entity GetCurrentZone() const;
+    // The running goto's walk mode becomes this one; logged as
+    // "UpdateGotoMovementMode:self:mode" (the goto of the navigation kit
+    // keeps its own).
+    void UpdateGotoMovementMode(int a_iWalkMode);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

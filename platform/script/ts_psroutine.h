@@ -25,6 +25,8 @@ public:
     void AISetState(bCString const & a_strName);
     void AISetTask(bCString const & a_strName);
     void AIContinueRoutine();
+    // The daily routine's script becomes the one of that name.
+    void SetRoutine(bCString const & a_strName);
     void AIFullStop();
     void AISetTaskCallback(bCString const & a_strName);
     // The task and state times (seconds) as the processing unit counts them

@@ -108,7 +108,9 @@ namespace scriptworld
     X(StartSayCrimeRefuse)                                                                                             \
     X(StartSayRefuseTalk)                                                                                              \
     X(EquipBestWeapons)                                                                                                \
-    X(IsFighter)
+    X(IsFighter)                                                                                                       \
+    X(WaitPlayerParty)                                                                                                 \
+    X(JoinPlayerParty)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -155,7 +157,8 @@ namespace scriptworld
     X(_AI_Delay)                                                                                                       \
     X(_AI_SaySVM)                                                                                                      \
     X(_AI_TransferItem)                                                                                                \
-    X(_AI_Goto_Ext)
+    X(_AI_Goto_Ext)                                                                                                    \
+    X(SelectWeapon)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
