@@ -66,6 +66,18 @@ int PSInventory::GetRightHoldStack() const
     return m_pComponent ? m_pComponent->FindStackIndex(gESlot_RightHand) : -1;
 }
 
+bool PSInventory::DropLeftHoldItem()
+{
+    ScriptLog::Record("DropLeftHoldItem", m_Owner);
+    return m_pComponent && m_pComponent->DropSlot(gESlot_LeftHand, nullptr) != nullptr;
+}
+
+bool PSInventory::DropRightHoldItem()
+{
+    ScriptLog::Record("DropRightHoldItem", m_Owner);
+    return m_pComponent && m_pComponent->DropSlot(gESlot_RightHand, nullptr) != nullptr;
+}
+
 Entity PSInventory::GetLeftHandItem() const
 {
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_LeftHand) : nullptr);

@@ -17,6 +17,9 @@
 //   "UpdateVisibility:owner").
 // - GetLeftHoldStack/GetRightHoldStack: the stack held in that hand, and
 //   GetLeftHandItem/GetRightHandItem the item entity shown there.
+// - DropLeftHoldItem/DropRightHoldItem: the stack held in that hand is
+//   dropped into the world (the inventory makes the world item); logged as
+//   "DropLeftHoldItem:owner" and "DropRightHoldItem:owner".
 
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scripttemplate.h"
@@ -45,6 +48,8 @@ public:
     bool        UpdateVisibility();
     int         GetLeftHoldStack() const;
     int         GetRightHoldStack() const;
+    bool        DropLeftHoldItem();
+    bool        DropRightHoldItem();
     Entity      GetLeftHandItem() const;
     Entity      GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.

@@ -110,7 +110,12 @@ namespace scriptworld
     X(EquipBestWeapons)                                                                                                \
     X(IsFighter)                                                                                                       \
     X(WaitPlayerParty)                                                                                                 \
-    X(JoinPlayerParty)
+    X(JoinPlayerParty)                                                                                                 \
+    X(RemoveNonCombatItems)                                                                                            \
+    X(ResumePlayerTask)                                                                                                \
+    X(AssessDamage)                                                                                                    \
+    X(AssessOtherDamage)                                                                                               \
+    X(AssessDown)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
