@@ -1,7 +1,11 @@
 #include "platform/script/ts_panelkit.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include <string>
+
 #include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
 
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
 {
@@ -11,4 +15,18 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
     bCString strEffect(a_pcEffect ? a_pcEffect : "");
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
                               a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
+}
+
+bool Panelkit::Open(int a_iPage)
+{
+    ScriptLog::Record("Open", None, {std::to_string(a_iPage)});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Open(static_cast<gEHudPage>(a_iPage));
+}
+
+void Panelkit::SetPageMode(int a_iMode, bool a_bUserMode)
+{
+    ScriptLog::Record("SetPageMode", None, {std::to_string(a_iMode), a_bUserMode ? "1" : "0"});
+    if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        pHud->SetPageMode(static_cast<gEPageMode>(a_iMode), a_bUserMode);
 }

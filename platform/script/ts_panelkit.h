@@ -4,7 +4,9 @@
 // Panelkit: the scripting library's wrapper of the game's HUD pages. The
 // game log takes a line through the HUD system of the running game
 // (gCHudSystem2, which keeps the lines it was given); without one the line
-// is lost and PrintGameLog answers false.
+// is lost and PrintGameLog answers false. Open (a gEHudPage value) and
+// SetPageMode (a gEPageMode value) act on that HUD system too and are
+// logged ("Open:None:page", "SetPageMode:None:mode:0|1").
 //
 // Main thread only.
 
@@ -18,6 +20,8 @@ public:
     // it shows large, and the name of an effect to start with it.
     static bool PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge = false,
                              char const * a_pcEffect = nullptr);
+    static bool Open(int a_iPage);
+    static void SetPageMode(int a_iMode, bool a_bUserMode);
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -290,4 +291,12 @@ void PSCombatSystem::DelegateActiveStatus()
     ScriptLog::Record("DelegateActiveStatus", m_Entity);
     if (m_pComponent)
         m_pComponent->DelegateActiveStatus();
+}
+
+bCString PSCombatSystem::GetEffectMaterialName() const
+{
+    eCEntity *   pEntity = m_Entity.GetInstance();
+    auto const * pNPC =
+        pEntity ? static_cast<gCNPC_PS const *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    return pNPC ? pNPC->GetEffectMaterial() : bCString();
 }

@@ -173,3 +173,8 @@ void PSNavigation::UpdateGotoMovementMode(int a_iWalkMode)
 {
     ScriptLog::Record("UpdateGotoMovementMode", m_Entity, {std::to_string(a_iWalkMode)});
 }
+
+void PSNavigation::SetDCCEnabled(bool a_bEnabled)
+{
+    ScriptLog::Record("SetDCCEnabled", m_Entity, {a_bEnabled ? "1" : "0"});
+}

@@ -71,6 +71,8 @@ public:
     // "UpdateGotoMovementMode:self:mode" (the goto of the navigation kit
     // keeps its own).
     void UpdateGotoMovementMode(int a_iWalkMode);
+    // The dynamic character collision; logged as "SetDCCEnabled:self:0|1".
+    void SetDCCEnabled(bool a_bEnabled);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

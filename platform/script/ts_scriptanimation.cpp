@@ -11,6 +11,7 @@ bCString const g_strAction_Say("Say");
 bCString const g_strAction_Jump("Jump");
 bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
+bCString const g_strAction_Finished("Finished");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

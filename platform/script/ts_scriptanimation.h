@@ -28,6 +28,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_Say;
 SCRIPT_EXPORT extern bCString const g_strAction_Jump;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
+SCRIPT_EXPORT extern bCString const g_strAction_Finished;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
@@ -47,6 +48,9 @@ public:
     int  GetDirection() const { return 0; }
     void StopAni(int a_iMotion, int a_iBlend);
     void UseAmbientVariationExclusionForNextAnimation();
+    // Whether the body still wants its death animation: true while the
+    // animation kit is not there to say it has one playing.
+    bool NeedsDeathAnimation() const { return true; }
 
 private:
     Entity m_Entity;

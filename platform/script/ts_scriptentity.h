@@ -150,13 +150,16 @@ public:
     bool     HasNewsInfo(Entity const & a_Other) const;
     bool     HasRefuseInfo(Entity const & a_Other) const;
     void     SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce);
-    void     EnableRendering(bool a_bEnable);
-    void     EnableCollision(bool a_bEnable);
-    void     EnableDCC(bool a_bEnable);
-    void     SetCollisionGroup(int a_iGroup);
-    void     SetLookAtTarget(Entity const & a_Target);
-    void     SetAlignmentTarget(Entity const & a_Target);
-    void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    // The direction animations are chosen for; logged as
+    // "SetCurrentAniDirection:self:direction".
+    void SetCurrentAniDirection(int a_iDirection);
+    void EnableRendering(bool a_bEnable);
+    void EnableCollision(bool a_bEnable);
+    void EnableDCC(bool a_bEnable);
+    void SetCollisionGroup(int a_iGroup);
+    void SetLookAtTarget(Entity const & a_Target);
+    void SetAlignmentTarget(Entity const & a_Target);
+    void ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
     // The dialogue camera between this entity (the player) and the other;
     // logged as "StartDialogCamera:self:other".
     void StartDialogCamera(Entity const & a_Other);

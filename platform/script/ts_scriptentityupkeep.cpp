@@ -83,3 +83,8 @@ void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
 {
     ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText(), UpkeepFlag(a_bAtOnce)});
 }
+
+void Entity::SetCurrentAniDirection(int a_iDirection)
+{
+    ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
+}

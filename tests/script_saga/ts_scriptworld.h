@@ -115,7 +115,10 @@ namespace scriptworld
     X(ResumePlayerTask)                                                                                                \
     X(AssessDamage)                                                                                                    \
     X(AssessOtherDamage)                                                                                               \
-    X(AssessDown)
+    X(AssessDown)                                                                                                      \
+    X(GiveXP)                                                                                                          \
+    X(SetCurrentDestinationPoint)                                                                                      \
+    X(OnPlayerDeadEndBoss)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
