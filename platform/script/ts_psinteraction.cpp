@@ -59,3 +59,14 @@ void PSInteraction::ForgetCurrentTargets()
 {
     InteractionTargets().clear();
 }
+
+Entity PSInteraction::GetOwner() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetOwner().GetEntity() : nullptr);
+}
+
+void PSInteraction::SetOwner(Entity const & a_Owner)
+{
+    if (m_pComponent)
+        m_pComponent->SetOwner(eCEntityProxy(a_Owner.GetInstance()));
+}

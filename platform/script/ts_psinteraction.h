@@ -30,6 +30,9 @@ public:
     bool   GetGroundBias() const;
     // What a test set, else the component's current target.
     Entity GetCurrentTarget() const;
+    // Who the object belongs to (Owner); None without one.
+    Entity GetOwner() const;
+    void   SetOwner(Entity const & a_Owner);
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetCurrentTarget(Entity const & a_User, Entity const & a_Target);

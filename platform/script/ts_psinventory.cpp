@@ -92,3 +92,28 @@ int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
 {
     return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;
 }
+
+int PSInventory::FindStackIndex(Template const & a_Template, int a_iStackType, bool) const
+{
+    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
+    if (!m_pComponent || !pTemplate)
+        return -1;
+    if (a_iStackType < 0)
+        return m_pComponent->FindStackIndex(pTemplate->GetID(), -1);
+    return m_pComponent->FindStackIndex(pTemplate->GetID(), static_cast<gEStackType>(a_iStackType), -1);
+}
+
+bool PSInventory::TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount)
+{
+    gCInventory_PS * pTarget = g_GetInventoryComponent<gCInventory_PS>(a_Other.GetInstance());
+    if (!m_pComponent || !pTarget || a_iAmount <= 0)
+        return false;
+    gCInventoryStack const * pStack = m_pComponent->GetStack(a_iIndex);
+    return pStack && m_pComponent->TransferItemsTo(pTarget, a_iIndex, a_iAmount, pStack->GetType().GetValue());
+}
+
+int PSInventory::GetAmount(int a_iIndex) const
+{
+    gCInventoryStack const * pStack = m_pComponent ? m_pComponent->GetStack(a_iIndex) : nullptr;
+    return pStack ? static_cast<int>(pStack->GetAmount()) : 0;
+}

@@ -49,9 +49,16 @@ public:
     int         GetLeftHoldStack() const;
     int         GetRightHoldStack() const;
     bool        DropLeftHoldItem();
-    bool        DropRightHoldItem();
-    Entity      GetLeftHandItem() const;
-    Entity      GetRightHandItem() const;
+    // The items the stack holds; 0 for an index without a stack.
+    int GetAmount(int a_iIndex) const;
+    // The first stack of the template (of that stack type; -1 any), -1
+    // when none; the flag is the library's and not used here.
+    int FindStackIndex(Template const & a_Template, int a_iStackType, bool a_bFlag) const;
+    // Moves that many items of the stack to the other's inventory.
+    bool   TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount);
+    bool   DropRightHoldItem();
+    Entity GetLeftHandItem() const;
+    Entity GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
 

@@ -12,6 +12,10 @@ bCString const g_strAction_Jump("Jump");
 bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
 bCString const g_strAction_Finished("Finished");
+bCString const g_strAction_Kneel("Kneel");
+bCString const g_strAction_Take("Take");
+bCString const g_strAction_Plunder("Plunder");
+bCString const g_strAction_Eat("Eat");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

@@ -29,6 +29,10 @@ SCRIPT_EXPORT extern bCString const g_strAction_Jump;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
 SCRIPT_EXPORT extern bCString const g_strAction_Finished;
+SCRIPT_EXPORT extern bCString const g_strAction_Kneel;
+SCRIPT_EXPORT extern bCString const g_strAction_Take;
+SCRIPT_EXPORT extern bCString const g_strAction_Plunder;
+SCRIPT_EXPORT extern bCString const g_strAction_Eat;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

@@ -40,6 +40,7 @@ namespace
         std::map<eCEntity *, bCVector>               m_mapVelocities;
         std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
         float                                        m_fPlayingTime = -1.0f;
+        float                                        m_fWorldTime   = -1.0f;
     };
 
     STestControls & Controls()
@@ -131,6 +132,8 @@ float Entity::GetPlayingTimeInSeconds()
 
 float Entity::GetWorldTime()
 {
+    if (Controls().m_fWorldTime >= 0.0f)
+        return Controls().m_fWorldTime;
     eCEntity *   pWorld = GetEntity(bCString(gCWorld::ms_pcWorldEntityName)).GetInstance();
     auto const * pClock =
         pWorld ? static_cast<gCClock_PS const *>(pWorld->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
@@ -255,11 +258,41 @@ void Entity::ResetTestControls()
     Test.m_mapVelocities.clear();
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
+    Test.m_fWorldTime   = -1.0f;
 }
 
 void Entity::InjectPlayingTime(float a_fSeconds)
 {
     Controls().m_fPlayingTime = a_fSeconds;
+}
+
+void Entity::InjectWorldTime(float a_fHours)
+{
+    Controls().m_fWorldTime = a_fHours;
+}
+
+float Entity::GetPlayingTime()
+{
+    return GetPlayingTimeInSeconds() / 3600.0f;
+}
+
+void Entity::SetPlayingTime(float a_fHours)
+{
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->SetSecondsPlayed(static_cast<TSF64>(a_fHours) * 3600.0);
+}
+
+void Entity::Teleport(Entity const & a_Other)
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Other)});
+    eCGeometryEntity * pSelf =
+        Geometry(GetInstance()) ? const_cast<eCGeometryEntity *>(Geometry(GetInstance())) : nullptr;
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return;
+    bCMatrix matWorld            = pSelf->GetWorldMatrix();
+    matWorld.AccessTranslation() = pOther->GetWorldPosition();
+    pSelf->SetWorldMatrix(matWorld);
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)

@@ -70,7 +70,11 @@ public:
     static Entity GetEntity(bCString const & a_strName);
     static float  GetPlayingTimeInSeconds();
     static float  GetWorldTime();
-    static int    GetRandomNumber(int a_iCount);
+    // The playing time in hours, and setting it (the session's seconds
+    // played).
+    static float GetPlayingTime();
+    static void  SetPlayingTime(float a_fHours);
+    static int   GetRandomNumber(int a_iCount);
     // Every dynamic entity of the scene that is not killed, ordered by name
     // (entities of one name in the scene's registry order); GetNPCs those
     // of them with a character component.
@@ -94,6 +98,9 @@ public:
     // A playing time in seconds that answers in place of the session's (a
     // benchmark without a world); below 0 gives the session's back.
     static void InjectPlayingTime(float a_fSeconds);
+    // An hour of the world clock that answers in place of the clock's;
+    // below 0 gives the clock's back.
+    static void InjectWorldTime(float a_fHours);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -153,6 +160,9 @@ public:
     // The direction animations are chosen for; logged as
     // "SetCurrentAniDirection:self:direction".
     void SetCurrentAniDirection(int a_iDirection);
+    // Puts the entity at the other's place; logged as "Teleport:self:
+    // other".
+    void Teleport(Entity const & a_Other);
     void EnableRendering(bool a_bEnable);
     void EnableCollision(bool a_bEnable);
     void EnableDCC(bool a_bEnable);

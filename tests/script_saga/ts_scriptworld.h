@@ -118,7 +118,11 @@ namespace scriptworld
     X(AssessDown)                                                                                                      \
     X(GiveXP)                                                                                                          \
     X(SetCurrentDestinationPoint)                                                                                      \
-    X(OnPlayerDeadEndBoss)
+    X(OnPlayerDeadEndBoss)                                                                                             \
+    X(EndGoto)                                                                                                         \
+    X(WantToInspect)                                                                                                   \
+    X(AssessWeaponOwner)                                                                                               \
+    X(PerceiveItem)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -166,7 +170,8 @@ namespace scriptworld
     X(_AI_SaySVM)                                                                                                      \
     X(_AI_TransferItem)                                                                                                \
     X(_AI_Goto_Ext)                                                                                                    \
-    X(SelectWeapon)
+    X(SelectWeapon)                                                                                                    \
+    X(_AI_TakeItem)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
