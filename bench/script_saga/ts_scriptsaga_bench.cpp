@@ -281,3 +281,107 @@ namespace
     }
     BENCHMARK(BM_Baseline_DistanceAndRoom200);
 } // namespace
+
+// The perception and fight scripts.
+//
+// BM_AIReaction_TryStartAssessActive200: one NPC perceives the 200 anew
+// with AssessActive (its seven single assessments for each, by name) and
+// starts nothing. Baseline: the 200 distance tests of a plain loop.
+//
+// BM_ZSAttack_LoopFrame100: one frame of 100 fighters in ZS_Attack_Loop
+// with the combat fake: each enters the state and runs it through the
+// admin (the target asked, the weapon choice, the fight AI's move asked,
+// the next state set). Baseline: the same 100 runs by direct calls of the
+// state function.
+namespace
+{
+    constexpr int s_iReactionFighters = 100;
+
+    // The first 100 NPCs fight the next one each.
+    void ReactionPrepareFighters(SSagaSetup & a_Setup)
+    {
+        static bool s_bDone = false;
+        if (s_bDone)
+            return;
+        s_bDone = true;
+        for (int i = 0; i < s_iReactionFighters; ++i)
+        {
+            auto * pNpc = static_cast<gCNPC_PS *>(a_Setup.arrEntities[i]->GetPropertySet(eEPropertySetType_NPC));
+            pNpc->SetCurrentTargetEntity(eCEntityProxy(a_Setup.arrEntities[i + 1]));
+            auto * pRoutine = static_cast<gCScriptRoutine_PS *>(
+                a_Setup.arrEntities[i]->GetPropertySet(eEPropertySetType_ScriptRoutine));
+            pRoutine->SetAIMode(gEAIMode_Attack);
+            pRoutine->GetSPU().SetSelfEntity(a_Setup.arrEntities[i]);
+        }
+    }
+
+    gFScriptAIState ReactionStateFunction(char const * a_pcName)
+    {
+        gSScriptRegistry const * pRegistry = ScriptInit();
+        for (TSI32 i = 0; i < pRegistry->m_arrAIStates.m_iCount; ++i)
+            if (pRegistry->m_arrAIStates.m_pData[i].m_strName == a_pcName)
+                return reinterpret_cast<gFScriptAIState>(pRegistry->m_arrAIStates.m_pData[i].m_pfnFunction);
+        return nullptr;
+    }
+
+    void BM_AIReaction_TryStartAssessActive200(benchmark::State & a_State)
+    {
+        SSagaSetup &   Setup = SagaSetup();
+        Entity const   Self  = Setup.arrNPCs[150];
+        bCString const strAssess("AssessActive");
+        for (auto _ : a_State)
+            benchmark::DoNotOptimize(gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, strAssess));
+    }
+    BENCHMARK(BM_AIReaction_TryStartAssessActive200);
+
+    void BM_Baseline_DistanceTests200(benchmark::State & a_State)
+    {
+        std::vector<bCVector> arrPositions;
+        for (int i = 0; i < s_iNPCs; ++i)
+            arrPositions.emplace_back(static_cast<float>(i % 20) * 150.0f, 0.0f, static_cast<float>(i / 20) * 150.0f);
+        bCVector const vecSelf = arrPositions[150];
+        for (auto _ : a_State)
+        {
+            int iNear = 0;
+            for (bCVector const & vecOther : arrPositions)
+                iNear += std::sqrt((vecOther - vecSelf).GetSquareMagnitude()) <= 1000.0f ? 1 : 0;
+            benchmark::DoNotOptimize(iNear);
+        }
+    }
+    BENCHMARK(BM_Baseline_DistanceTests200);
+
+    void BM_ZSAttack_LoopFrame100(benchmark::State & a_State)
+    {
+        SSagaSetup & Setup = SagaSetup();
+        ReactionPrepareFighters(Setup);
+        bCString const strState("ZS_Attack_Loop");
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iReactionFighters; ++i)
+            {
+                gCScriptProcessingUnit & Unit = static_cast<gCScriptRoutine_PS *>(Setup.arrEntities[i]->GetPropertySet(
+                                                                                      eEPropertySetType_ScriptRoutine))
+                                                    ->GetSPU();
+                Unit.SetCurrentAIState(strState);
+                benchmark::DoNotOptimize(Setup.pAdmin->RunScriptState(strState, Unit.GetStack(), &Unit));
+            }
+    }
+    BENCHMARK(BM_ZSAttack_LoopFrame100);
+
+    void BM_Baseline_DirectAttackLoop100(benchmark::State & a_State)
+    {
+        SSagaSetup & Setup = SagaSetup();
+        ReactionPrepareFighters(Setup);
+        gFScriptAIState const pfnState = ReactionStateFunction("ZS_Attack_Loop");
+        bCString const        strState("ZS_Attack_Loop");
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iReactionFighters; ++i)
+            {
+                gCScriptProcessingUnit & Unit = static_cast<gCScriptRoutine_PS *>(Setup.arrEntities[i]->GetPropertySet(
+                                                                                      eEPropertySetType_ScriptRoutine))
+                                                    ->GetSPU();
+                Unit.SetCurrentAIState(strState);
+                benchmark::DoNotOptimize(pfnState(Unit.GetStack(), &Unit));
+            }
+    }
+    BENCHMARK(BM_Baseline_DirectAttackLoop100);
+} // namespace

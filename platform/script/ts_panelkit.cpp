@@ -1,11 +1,15 @@
 #include "platform/script/ts_panelkit.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_scriptlog.h"
+
 #include <string>
 
-#include "game/hud/ts_hudsystem2.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptlog.h"
+namespace
+{
+    bool g_bPanelkitPickpocketOpen = false;
+} // namespace
 
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
 {
@@ -15,6 +19,32 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
     bCString strEffect(a_pcEffect ? a_pcEffect : "");
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
                               a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
+}
+
+void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)
+{
+    ScriptLog::Record("StartTalk", a_Speaker, {a_strTextKey.GetText()});
+}
+
+void Panelkit::StopTalk()
+{
+    ScriptLog::Record("StopTalk");
+}
+
+void Panelkit::OpenPickpocket(Entity const & a_Victim, int a_iWaitTime)
+{
+    ScriptLog::Record("OpenPickpocket", a_Victim, {std::to_string(a_iWaitTime)});
+    g_bPanelkitPickpocketOpen = true;
+}
+
+bool Panelkit::IsBrowsingPickpocket()
+{
+    return g_bPanelkitPickpocketOpen;
+}
+
+void Panelkit::ClosePickpocket()
+{
+    g_bPanelkitPickpocketOpen = false;
 }
 
 bool Panelkit::Open(int a_iPage)

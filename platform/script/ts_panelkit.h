@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
 class SCRIPT_EXPORT Panelkit
@@ -22,6 +23,16 @@ public:
                              char const * a_pcEffect = nullptr);
     static bool Open(int a_iPage);
     static void SetPageMode(int a_iMode, bool a_bUserMode);
+
+    // The talk display of a speaker's line and the pickpocket screen: the
+    // game's HUD has neither yet, so they are logged ("StartTalk:speaker:
+    // key", "StopTalk", "OpenPickpocket:victim:ms") and the screen counts as
+    // open from OpenPickpocket until a test closes it (ClosePickpocket).
+    static void StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey);
+    static void StopTalk();
+    static void OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);
+    static bool IsBrowsingPickpocket();
+    static void ClosePickpocket();
 };
 
 #endif

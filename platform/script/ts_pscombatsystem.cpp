@@ -293,6 +293,12 @@ void PSCombatSystem::DelegateActiveStatus()
         m_pComponent->DelegateActiveStatus();
 }
 
+int PSCombatSystem::GetCombatPose(int a_iLeftUse, int a_iRightUse) const
+{
+    return static_cast<int>(
+        GetFakeCombatMode(static_cast<gEItemUseType>(a_iLeftUse), static_cast<gEItemUseType>(a_iRightUse)));
+}
+
 bCString PSCombatSystem::GetEffectMaterialName() const
 {
     eCEntity *   pEntity = m_Entity.GetInstance();

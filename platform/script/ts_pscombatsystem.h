@@ -98,9 +98,12 @@ public:
     int      GetCombatWalkMode() const;
     float    GetNextWalkDuration() const;
     void     RequestActiveStatus();
-    void     SetCurrentTarget(Entity const & a_Target);
-    void     StopCurrentCombo();
-    void     DelegateActiveStatus();
+    // The pose of a fighter holding items of those use types: the combat
+    // mode of the pair (GetFakeCombatMode), a number of our own.
+    int  GetCombatPose(int a_iLeftUse, int a_iRightUse) const;
+    void SetCurrentTarget(Entity const & a_Target);
+    void StopCurrentCombo();
+    void DelegateActiveStatus();
 
 private:
     Entity              m_Entity;

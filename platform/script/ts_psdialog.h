@@ -2,7 +2,8 @@
 #define TS_PSDIALOG_H_INCLUDED
 
 // PSDialog: the scripting library's wrapper of an entity's dialogue
-// component: when its last dialogue ended. IsValid tells whether the entity
+// component: when its last dialogue ended, and whether its pocket was
+// picked. IsValid tells whether the entity
 // carries the component; without it the time reads 0 and takes no writes.
 
 #include "game/interaction/ts_dialog_ps.h"
@@ -27,6 +28,8 @@ private:
 public:
     bTScriptProperty<gCDialog_PS, TSF32, &gCDialog_PS::GetEndDialogTimestamp, &gCDialog_PS::SetEndDialogTimestamp>
         PropertyEndDialogTimestamp{m_pComponent};
+    bTScriptProperty<gCDialog_PS, bool, &gCDialog_PS::GetPickedPocket, &gCDialog_PS::SetPickedPocket>
+        PropertyPickedPocket{m_pComponent};
 };
 
 #endif

@@ -66,18 +66,6 @@ int PSInventory::GetRightHoldStack() const
     return m_pComponent ? m_pComponent->FindStackIndex(gESlot_RightHand) : -1;
 }
 
-bool PSInventory::DropLeftHoldItem()
-{
-    ScriptLog::Record("DropLeftHoldItem", m_Owner);
-    return m_pComponent && m_pComponent->DropSlot(gESlot_LeftHand, nullptr) != nullptr;
-}
-
-bool PSInventory::DropRightHoldItem()
-{
-    ScriptLog::Record("DropRightHoldItem", m_Owner);
-    return m_pComponent && m_pComponent->DropSlot(gESlot_RightHand, nullptr) != nullptr;
-}
-
 Entity PSInventory::GetLeftHandItem() const
 {
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_LeftHand) : nullptr);
@@ -91,6 +79,125 @@ Entity PSInventory::GetRightHandItem() const
 int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
 {
     return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;
+}
+
+namespace
+{
+    gCItem_PS const * InventoryItemOf(gCInventory_PS * a_pComponent, int a_iIndex)
+    {
+        gCInventoryStack const * pStack = a_pComponent ? a_pComponent->GetStack(a_iIndex) : nullptr;
+        return pStack ? pStack->GetItemComponent() : nullptr;
+    }
+} // namespace
+
+bool PSInventory::IsHoldingLeft(int a_iIndex) const
+{
+    return GetLeftHoldStack() == a_iIndex;
+}
+
+bool PSInventory::IsHoldingRight(int a_iIndex) const
+{
+    return GetRightHoldStack() == a_iIndex;
+}
+
+bool PSInventory::IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const
+{
+    return IsHoldingLeft(a_iLeftIndex) && IsHoldingRight(a_iRightIndex);
+}
+
+bool PSInventory::HoldLeftStack(int a_iIndex)
+{
+    ScriptLog::Record("HoldLeftStack", m_Owner, {std::to_string(a_iIndex)});
+    return m_pComponent && m_pComponent->HoldStackLeftHand(a_iIndex);
+}
+
+bool PSInventory::HoldRightStack(int a_iIndex)
+{
+    ScriptLog::Record("HoldRightStack", m_Owner, {std::to_string(a_iIndex)});
+    return m_pComponent && m_pComponent->HoldStackRightHand(a_iIndex);
+}
+
+void PSInventory::SwapHoldSlots()
+{
+    ScriptLog::Record("SwapHoldSlots", m_Owner);
+    if (m_pComponent)
+        m_pComponent->HoldStacks(GetRightHoldStack(), GetLeftHoldStack());
+}
+
+int PSInventory::SplitStack(int a_iIndex, int a_iAmount)
+{
+    ScriptLog::Record("SplitStack", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    TSI32 iNew = -1;
+    if (!m_pComponent || a_iAmount <= 0 || !m_pComponent->SplitStack(a_iIndex, static_cast<TSU32>(a_iAmount), iNew))
+        return -1;
+    return iNew;
+}
+
+void PSInventory::MergeStacks()
+{
+    ScriptLog::Record("MergeStacks", m_Owner);
+    if (m_pComponent)
+        m_pComponent->MergeStacks();
+}
+
+bool PSInventory::ConsumeItems(int a_iIndex, int a_iAmount)
+{
+    ScriptLog::Record("ConsumeItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    return m_pComponent && a_iAmount > 0 && m_pComponent->ConsumeItems(a_iIndex, static_cast<TSU32>(a_iAmount));
+}
+
+int PSInventory::GetAmount(int a_iIndex) const
+{
+    return m_pComponent && m_pComponent->IsValidIndex(a_iIndex) ? m_pComponent->GetAmount(a_iIndex) : 0;
+}
+
+void PSInventory::SetAmount(int a_iIndex, int a_iAmount)
+{
+    ScriptLog::Record("SetAmount", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    if (m_pComponent && m_pComponent->IsValidIndex(a_iIndex))
+        m_pComponent->SetAmount(a_iIndex, a_iAmount, TSTrue);
+}
+
+int PSInventory::GetUseType(int a_iIndex) const
+{
+    gCItem_PS const * pItem = InventoryItemOf(m_pComponent, a_iIndex);
+    return pItem ? static_cast<int>(pItem->GetUseType()) : 0;
+}
+
+int PSInventory::GetHoldType(int a_iIndex) const
+{
+    gCItem_PS const * pItem = InventoryItemOf(m_pComponent, a_iIndex);
+    return pItem ? static_cast<int>(pItem->GetHoldType().GetValue()) : 0;
+}
+
+bCString PSInventory::GetEffectMaterial(int a_iIndex) const
+{
+    gCItem_PS const * pItem = InventoryItemOf(m_pComponent, a_iIndex);
+    return pItem ? pItem->GetEffectMaterial() : bCString();
+}
+
+Entity PSInventory::DropLeftHoldItem()
+{
+    ScriptLog::Record("DropLeftHoldItem", m_Owner);
+    int const iLeft = GetLeftHoldStack();
+    if (!m_pComponent || iLeft < 0)
+        return None;
+    return Entity(m_pComponent->DropItemsFromStack(iLeft, 1, nullptr));
+}
+
+int PSInventory::InsertStack(Entity const & a_Item)
+{
+    ScriptLog::Record("InsertStack", m_Owner, {ScriptLog::NameOf(a_Item)});
+    return m_pComponent && a_Item.GetInstance() ? m_pComponent->InsertStack(a_Item.GetInstance()) : -1;
+}
+
+Entity PSInventory::DropRightHoldItem()
+{
+    ScriptLog::Record("DropRightHoldItem", m_Owner);
+    int const iRight = GetRightHoldStack();
+    if (!m_pComponent || iRight < 0)
+        return None;
+    return Entity(m_pComponent->DropItemsFromStack(iRight, 1, nullptr));
 }
 
 int PSInventory::FindStackIndex(Template const & a_Template, int a_iStackType, bool) const
@@ -110,10 +217,4 @@ bool PSInventory::TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_i
         return false;
     gCInventoryStack const * pStack = m_pComponent->GetStack(a_iIndex);
     return pStack && m_pComponent->TransferItemsTo(pTarget, a_iIndex, a_iAmount, pStack->GetType().GetValue());
-}
-
-int PSInventory::GetAmount(int a_iIndex) const
-{
-    gCInventoryStack const * pStack = m_pComponent ? m_pComponent->GetStack(a_iIndex) : nullptr;
-    return pStack ? static_cast<int>(pStack->GetAmount()) : 0;
 }

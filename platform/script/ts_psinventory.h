@@ -17,9 +17,6 @@
 //   "UpdateVisibility:owner").
 // - GetLeftHoldStack/GetRightHoldStack: the stack held in that hand, and
 //   GetLeftHandItem/GetRightHandItem the item entity shown there.
-// - DropLeftHoldItem/DropRightHoldItem: the stack held in that hand is
-//   dropped into the world (the inventory makes the world item); logged as
-//   "DropLeftHoldItem:owner" and "DropRightHoldItem:owner".
 
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scripttemplate.h"
@@ -48,19 +45,45 @@ public:
     bool        UpdateVisibility();
     int         GetLeftHoldStack() const;
     int         GetRightHoldStack() const;
-    bool        DropLeftHoldItem();
-    // The items the stack holds; 0 for an index without a stack.
-    int GetAmount(int a_iIndex) const;
     // The first stack of the template (of that stack type; -1 any), -1
     // when none; the flag is the library's and not used here.
     int FindStackIndex(Template const & a_Template, int a_iStackType, bool a_bFlag) const;
     // Moves that many items of the stack to the other's inventory.
-    bool   TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount);
-    bool   DropRightHoldItem();
+    bool TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount);
+    // The right hand's item dropped into the world as DropLeftHoldItem
+    // drops the left one's.
+    Entity DropRightHoldItem();
     Entity GetLeftHandItem() const;
     Entity GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
+
+    // --- what the item commands ask and move ---
+    // A stack index that names no stack: not held, amount 0, use and hold
+    // type 0, no effect material. The moves are logged ("HoldLeftStack:
+    // owner:index", "HoldRightStack", "SwapHoldSlots", "SplitStack:owner:
+    // index:amount", "MergeStacks", "ConsumeItems:owner:index:amount",
+    // "SetAmount:owner:index:amount", "DropLeftHoldItem", "InsertStack:
+    // owner:item").
+    bool     IsHoldingLeft(int a_iIndex) const;
+    bool     IsHoldingRight(int a_iIndex) const;
+    bool     IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
+    bool     HoldLeftStack(int a_iIndex);
+    bool     HoldRightStack(int a_iIndex);
+    void     SwapHoldSlots();
+    int      SplitStack(int a_iIndex, int a_iAmount);
+    void     MergeStacks();
+    bool     ConsumeItems(int a_iIndex, int a_iAmount);
+    int      GetAmount(int a_iIndex) const;
+    void     SetAmount(int a_iIndex, int a_iAmount);
+    int      GetUseType(int a_iIndex) const;
+    int      GetHoldType(int a_iIndex) const;
+    bCString GetEffectMaterial(int a_iIndex) const;
+    // The left hand's item dropped into the world (one of its stack); None
+    // when nothing could be dropped.
+    Entity DropLeftHoldItem();
+    // The item entity taken into the inventory: its stack's index, -1.
+    int InsertStack(Entity const & a_Item);
 
 private:
     Entity           m_Owner;

@@ -15,12 +15,4 @@ SCRIPT_EXPORT extern bCString const g_strAction_DrinkWaterBarrel;
 SCRIPT_EXPORT extern bCString const g_strAction_Warn;
 SCRIPT_EXPORT extern bCString const g_strAction_Roar;
 
-// The durations of timed actions, in milliseconds: a long one lasts 30 s
-// (our choice; the library's action timer has no other user yet).
-class SCRIPT_EXPORT ScriptActionTimer
-{
-public:
-    static int ActLong() { return 30000; }
-};
-
 #endif

@@ -1,5 +1,6 @@
 #include "platform/script/ts_scriptanimation.h"
 
+#include <set>
 #include <string>
 
 #include "platform/script/ts_scriptlog.h"
@@ -13,9 +14,17 @@ bCString const g_strAction_ClimbLow("ClimbLow");
 bCString const g_strAction_ClimbHigh("ClimbHigh");
 bCString const g_strAction_Finished("Finished");
 bCString const g_strAction_Kneel("Kneel");
-bCString const g_strAction_Take("Take");
 bCString const g_strAction_Plunder("Plunder");
 bCString const g_strAction_Eat("Eat");
+
+bCString const g_strAction_Hold("Hold");
+bCString const g_strAction_HoldLeft("HoldLeft");
+bCString const g_strAction_HoldRight("HoldRight");
+bCString const g_strAction_Transfer("Transfer");
+bCString const g_strAction_Drop("Drop");
+bCString const g_strAction_Take("Take");
+bCString const g_strAction_Reach("Reach");
+bCString const g_strAction_Enjoy("Enjoy");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");
@@ -59,4 +68,85 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
+}
+
+namespace
+{
+    std::set<std::string> & AnimationMissingResources()
+    {
+        static auto * const s_pMissing = new std::set<std::string>;
+        return *s_pMissing;
+    }
+} // namespace
+
+bCString Entity::GetSampleTitle(bCString const & a_strLine) const
+{
+    return bCString("Sample|") + a_strLine;
+}
+
+void Entity::StartFacialAni(bCString const & a_strTitle) const
+{
+    ScriptLog::Record("StartFacialAni", *this, {a_strTitle.GetText()});
+}
+
+void Entity::StopFacialAni() const
+{
+    ScriptLog::Record("StopFacialAni", *this);
+}
+
+bool Entity::PrefetchResource(bCString const & a_strFile) const
+{
+    return AnimationMissingResources().count(a_strFile.GetText()) == 0;
+}
+
+void Entity::SetResourceMissing(bCString const & a_strFile, bool a_bMissing)
+{
+    if (a_bMissing)
+        AnimationMissingResources().insert(a_strFile.GetText());
+    else
+        AnimationMissingResources().erase(a_strFile.GetText());
+}
+
+void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_Entity)
+{
+    ScriptLog::Record("StartEffect", a_Entity, {a_strEffect.GetText()});
+}
+
+void EffectSystem::StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird)
+{
+    ScriptLog::Record(
+        "StartImageEffect", None,
+        {a_strName.GetText(), std::to_string(a_iFirst), std::to_string(a_iSecond), std::to_string(a_iThird)});
+}
+
+void EffectSystem::StopImageEffect()
+{
+    ScriptLog::Record("StopImageEffect", None);
+}
+
+bCString Entity::GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                            bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const
+{
+    return bCString::GetFormattedString("HoldAni|%s|%s|L%d|R%d|D%d|F%d|P%d", a_strAction.GetText(),
+                                        a_strPhase.GetText(), a_iLeftHold, a_iRightHold, a_iDirection, a_bFlag ? 1 : 0,
+                                        a_iPose);
+}
+
+bCString Entity::GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                                   bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const
+{
+    return bCString::GetFormattedString("HoldOverlayAni|%s|%s|L%d|R%d|D%d|F%d|P%d", a_strAction.GetText(),
+                                        a_strPhase.GetText(), a_iLeftHold, a_iRightHold, a_iDirection, a_bFlag ? 1 : 0,
+                                        a_iPose);
+}
+
+bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const
+{
+    return bCString::GetFormattedString("OverlayAni|%s|%s|L%d|P%d", a_strAction.GetText(), a_strPhase.GetText(), a_iUse,
+                                        a_iPose);
+}
+
+void Entity::SetWorldTorch(Entity const & a_Torch)
+{
+    ScriptLog::Record("SetWorldTorch", a_Torch);
 }

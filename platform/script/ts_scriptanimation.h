@@ -30,9 +30,17 @@ SCRIPT_EXPORT extern bCString const g_strAction_ClimbLow;
 SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
 SCRIPT_EXPORT extern bCString const g_strAction_Finished;
 SCRIPT_EXPORT extern bCString const g_strAction_Kneel;
-SCRIPT_EXPORT extern bCString const g_strAction_Take;
 SCRIPT_EXPORT extern bCString const g_strAction_Plunder;
 SCRIPT_EXPORT extern bCString const g_strAction_Eat;
+
+SCRIPT_EXPORT extern bCString const g_strAction_Hold;
+SCRIPT_EXPORT extern bCString const g_strAction_HoldLeft;
+SCRIPT_EXPORT extern bCString const g_strAction_HoldRight;
+SCRIPT_EXPORT extern bCString const g_strAction_Transfer;
+SCRIPT_EXPORT extern bCString const g_strAction_Drop;
+SCRIPT_EXPORT extern bCString const g_strAction_Take;
+SCRIPT_EXPORT extern bCString const g_strAction_Reach;
+SCRIPT_EXPORT extern bCString const g_strAction_Enjoy;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
@@ -41,6 +49,19 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Ambient;
 SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
+
+// EffectSystem: effects started on an entity are logged ("StartEffect:
+// entity:name"); the game's effect system does not take script requests
+// yet.
+class SCRIPT_EXPORT EffectSystem
+{
+public:
+    static void StartEffect(bCString const & a_strEffect, Entity const & a_Entity);
+    // A full-screen image effect ("StartImageEffect:None:name:a:b:c",
+    // "StopImageEffect:None").
+    static void StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird);
+    static void StopImageEffect();
+};
 
 class SCRIPT_EXPORT PSAnimation
 {

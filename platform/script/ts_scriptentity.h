@@ -147,6 +147,24 @@ public:
                     int a_iPose, int a_iAniState) const;
     void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
     void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
+    // The sample title of a line key, a name of our own ("Sample|<key>");
+    // the facial animation is logged ("StartFacialAni:self:title",
+    // "StopFacialAni:self"); a resource prefetches unless a test made it
+    // missing (SetResourceMissing).
+    bCString    GetSampleTitle(bCString const & a_strLine) const;
+    void        StartFacialAni(bCString const & a_strTitle) const;
+    void        StopFacialAni() const;
+    bool        PrefetchResource(bCString const & a_strFile) const;
+    static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
+    // Hold and overlay animation names of our own ("HoldAni|...",
+    // "HoldOverlayAni|...", "OverlayAni|<action>|<phase>|L<use>|P<pose>");
+    // the world torch is logged ("SetWorldTorch:torch").
+    bCString    GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,
+                           int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
+                                  bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const;
+    bCString    GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
+    static void SetWorldTorch(Entity const & a_Torch);
 
     bCString GetName() const;
     bool     IsStanding() const;

@@ -5,17 +5,28 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/infos/ts_svmadmin.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/ts_testmovement.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscharactermovement.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptactions.h"
 #include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -48,8 +59,9 @@ namespace
         static TSBool Resume(Entity const & a_Self)
         {
             gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
-            // The wait in progress ends.
-            gCScriptProcessingUnit::sAIWaitInstr(nullptr, &Unit, true);
+            // The instruction in progress (a wait, a line) ends.
+            if (gCScriptProcessingUnit::gFInstruction const pfnRunning = Unit.GetCurrentInstruction())
+                pfnRunning(nullptr, &Unit, true);
             gScriptRunTimeSingleState & Top = Unit.GetStack().Top();
             return gCScriptAdmin::GetInstance()->RunScriptFunction(
                 const_cast<eSScriptBase *>(Top.m_AIFunction.GetScript()), Unit.GetStack(), &Unit);
@@ -91,6 +103,27 @@ namespace
         AICommandStandUp()
             : AICommandFixture({"_AI_HoldInventoryItems", "_AI_ChangeAction", "_AI_AniStateAction", "CanSneak"})
         {
+        }
+    };
+
+    // Speech, with the reaction start's scripts stubbed.
+    class AICommandSpeech : public AICommandFixture
+    {
+    protected:
+        AICommandSpeech() : AICommandFixture({"Interrupt", "ResumeTask", "StartSayBeginTask", "SendStartDialog"}) {}
+        void TearDown() override
+        {
+            Panelkit::ClosePickpocket();
+            AICommandFixture::TearDown();
+        }
+        // Runs the command and resumes it until it is done; the log.
+        std::vector<std::string> Speak(Entity const & a_Self, char const * a_pcCommand, gSArgsForScriptBase * a_pRecord)
+        {
+            TSBool bDone = Run(a_Self, a_pcCommand, a_pRecord);
+            for (int i = 0; i < 10 && (!bDone || StackSize(a_Self) > 1); ++i)
+                bDone = Resume(a_Self);
+            EXPECT_EQ(StackSize(a_Self), 1);
+            return ScriptLog::Take();
         }
     };
 
@@ -595,4 +628,445 @@ TEST_F(AICommandTogether, ClimbsAndTheirExit)
     pRecord->Set(Other, None);
     EXPECT_TRUE(Run(Other, "_AI_JumpUp", pRecord));
     EXPECT_TRUE(ScriptLog::Take().empty());
+}
+
+// A line: the gesture (a standing human woman's own), the talk display, the
+// pause, the face, the line with its output type (3 when asked, 2 for the
+// player, else 0), then face and display stopped. Preaching keeps its own
+// animation; a thought has no face.
+TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
+{
+    Entity const Hero  = Player();
+    Entity const Woman = Character("Woman", gEAIMode_Routine);
+    Npc(Woman)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    Npc(Woman)->SetGender(bTPropertyContainer<gEGender>(gEGender_Female));
+    Routine(Woman)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_Stand));
+    auto * pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hello_Key"), true, false);
+    EXPECT_EQ(Speak(Woman, "_AI_Say", pRecord),
+              (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B1:1:0",
+                                        "StartTalk:Woman:Hello_Key", "Wait:Woman:200",
+                                        "StartFacialAni:Woman:Sample|Hello_Key", "Output:Woman:Sample|Hello_Key:0",
+                                        "StopFacialAni:Woman", "StopTalk"}));
+
+    // Sitting: the plain gesture; asked for type 3.
+    Routine(Woman)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_SitBench));
+    pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hi"), false, true);
+    std::vector<std::string> arrLog = Speak(Woman, "_AI_Say", pRecord);
+    EXPECT_EQ(arrLog.front(), "StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B0:1:0");
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Output:Woman:Sample|Hi:3"), arrLog.end());
+
+    // The player, preaching: no gesture, type 2.
+    pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Hero, Woman, 0, g_strPhase_Preach, bCString("Sermon"), false, false);
+    EXPECT_EQ(Speak(Hero, "_AI_Say", pRecord),
+              (std::vector<std::string>{"Wait:PC_Hero:200", "StartFacialAni:PC_Hero:Sample|Sermon",
+                                        "Output:PC_Hero:Sample|Sermon:2", "StopFacialAni:PC_Hero"}));
+
+    auto * pThink = new gSArgsFor__AI_Think;
+    pThink->Set(Woman, bCString("Ponder"), bCString("Hmm"), true, false);
+    EXPECT_EQ(
+        Speak(Woman, "_AI_Think", pThink),
+        (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Ponder|L0|R0|D1|F0|P0|S30|B0:1:0", "StartTalk:Woman:Hmm",
+                                  "Wait:Woman:200", "Output:Woman:Sample|Hmm:0", "StopTalk"}));
+}
+
+// A standard voice line: the speaker's voice, or "NPC" without one or when
+// its sample is missing; the text key keeps the speaker's own voice.
+TEST_F(AICommandSpeech, SaySVMFallsBackToTheNPCVoice)
+{
+    Entity const Guard = Character("Guard", gEAIMode_Routine);
+    gCSvmAdmin & Svm   = gCSvmAdmin::GetInstance();
+    auto         Title = [&Svm](char const * a_pcVoice)
+    {
+        bCString strTitle;
+        Svm.FormatSampleTitle(bCString(a_pcVoice), bCString("Hello"), strTitle);
+        return std::string(strTitle.GetText());
+    };
+    auto Key = [&Svm](char const * a_pcVoice)
+    {
+        bCString strKey;
+        Svm.FormatTableKey(bCString(a_pcVoice), bCString("Hello"), strKey);
+        return std::string(strKey.GetText());
+    };
+    EXPECT_EQ(Key("Guard"), "SVM_Guard_Hello");
+
+    auto Output = [&](void)
+    {
+        auto * pRecord = new gSArgsFor__AI_SaySVM;
+        pRecord->Set(Guard, None, 0, g_strPhase_Preach, bCString("Hello"), true, false);
+        std::vector<std::string> arrLines;
+        for (std::string const & strLine : Speak(Guard, "_AI_SaySVM", pRecord))
+            if (strLine.compare(0, 7, "Output:") == 0 || strLine.compare(0, 10, "StartTalk:") == 0)
+                arrLines.push_back(strLine);
+        return arrLines;
+    };
+    EXPECT_EQ(Output(), (std::vector<std::string>{"StartTalk:Guard:" + Key(""), "Output:Guard:" + Title("NPC") + ":0"}))
+        << "no voice";
+    Npc(Guard)->SetVoice(bCString("Guard"));
+    EXPECT_EQ(Output(),
+              (std::vector<std::string>{"StartTalk:Guard:" + Key("Guard"), "Output:Guard:" + Title("Guard") + ":0"}));
+    bCString strFile;
+    Svm.FormatSampleFileName(bCString("Guard"), bCString("Hello"), strFile);
+    Entity::SetResourceMissing(strFile, true);
+    EXPECT_EQ(Output(),
+              (std::vector<std::string>{"StartTalk:Guard:" + Key("Guard"), "Output:Guard:" + Title("NPC") + ":0"}))
+        << "the own sample is missing";
+    Entity::SetResourceMissing(strFile, false);
+}
+
+// Picking a pocket: the victim's pocket marked, the screen opened for the
+// wait; caught (3), the victim attacks for theft after 200 ms; 2 reaches the
+// achievements; the result is removed in every case.
+TEST_F(AICommandSpeech, PickPocketResults)
+{
+    Entity const  Hero    = Player();
+    Entity const  Victim  = Character("Victim", gEAIMode_Routine);
+    gCDialog_PS * pDialog = Add<gCDialog_PS>(Victim);
+    auto          Attempt = [&](int a_iResult)
+    {
+        InfoSystem::SetGameVariable(bCString("PickPocketResult"), a_iResult);
+        auto * pRecord = new gSArgsFor__AI_SayPickPocket;
+        pRecord->Set(Hero, Victim, 0, bCString("Talk"), bCString("Distract"), false, 1500, false);
+        return Speak(Hero, "_AI_SayPickPocket", pRecord);
+    };
+
+    std::vector<std::string> arrLog = Attempt(3);
+    EXPECT_TRUE(pDialog->GetPickedPocket());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "OpenPickpocket:Victim:1500"), arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Wait:PC_Hero:1500"), arrLog.end()) << "the screen is open";
+    EXPECT_EQ(Routine(Victim)->GetAIMode().GetValue(), gEAIMode_Attack);
+    EXPECT_EQ(Npc(Victim)->GetReason().GetValue(), gEReason_Theft);
+    EXPECT_EQ(Routine(Victim)->GetAIDelay(), 200);
+    EXPECT_EQ(PSNpc(Victim).GetCurrentTarget(), Hero);
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+
+    Routine(Victim)->SetAIMode(gEAIMode_Routine);
+    Panelkit::ClosePickpocket();
+    arrLog = Attempt(2);
+    EXPECT_EQ(arrLog.back(), "OnHandlePickpocket:PC_Hero");
+    EXPECT_EQ(Routine(Victim)->GetAIMode().GetValue(), gEAIMode_Routine);
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+    Panelkit::ClosePickpocket();
+    arrLog = Attempt(1);
+    EXPECT_EQ(arrLog.back(), "Wait:PC_Hero:1500") << "nothing more for 1";
+    EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("PickPocketResult")));
+}
+
+namespace
+{
+    // The item commands with real inventories and item templates; only the
+    // scripts of other parts stubbed.
+    class AICommandItems : public AICommandFixture
+    {
+    protected:
+        AICommandItems()
+            : AICommandFixture({"IsSitting", "CanSneak", "OnMovementModeChanged", "OnTorchUpdate", "AssessTheft",
+                                "Interrupt", "ResumeTask", "StartSayBeginTask"})
+        {
+        }
+        void TearDown() override
+        {
+            // The characters (and the items they hold) go first, the
+            // templates while the game still runs.
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                pEntity->Destroy();
+                pEntity->ReleaseReference();
+            }
+            m_arrEntities.clear();
+            for (eCTemplateEntity * pTemplate : m_arrTemplates)
+                pTemplate->ReleaseReference();
+            m_arrTemplates.clear();
+            AICommandFixture::TearDown();
+        }
+        Template MakeItem(char const * a_pcName, gEItemUseType a_enuUse, gEItemHoldType a_enuHold,
+                          char const * a_pcMaterial = "")
+        {
+            eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
+            pRoot->SetAsHelperParent();
+            eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+            pTemplate->SetName(bCString(a_pcName));
+            pRoot->AttachChild(pTemplate);
+            pTemplate->ReleaseReference();
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pItem->SetUseType(a_enuUse);
+            pItem->SetHoldType(bTPropertyContainer<gEItemHoldType>(a_enuHold));
+            pItem->SetEffectMaterial(bCString(a_pcMaterial));
+            pTemplate->AddPropertySet(pItem);
+            pItem->ReleaseReference();
+            auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+            pTemplate->AddPropertySet(pInteraction);
+            pInteraction->ReleaseReference();
+            m_arrTemplates.push_back(pRoot);
+            return Template(pTemplate);
+        }
+        Entity Carrier(char const * a_pcName, bCVector const & a_vecPosition = bCVector(0.0f), bool a_bSkeleton = true)
+        {
+            Entity const Npc = Character(a_pcName, gEAIMode_Routine, a_vecPosition);
+            // Held items hang on the skeleton of the animation (without one
+            // the game's inventory cannot take them off the hands again,
+            // but drops them into the world).
+            if (a_bSkeleton)
+                Add<eCAnimation_PS>(Npc);
+            Add<gCInventory_PS>(Npc);
+            return Npc;
+        }
+        static TSI32 Give(Entity const & a_Npc, Template const & a_Item, int a_iAmount = 1,
+                          gEStackType a_enuType = gEStackType_Hidden)
+        {
+            return PSInventory(a_Npc).AssureItems(a_Item, a_iAmount, a_enuType);
+        }
+        // The plays and the moves of the hands, without the hold queries.
+        static std::vector<std::string> Moves()
+        {
+            std::vector<std::string> arrMoves;
+            for (std::string const & strLine : ScriptLog::Take())
+                if (strLine.compare(0, 8, "PlayAni:") == 0 || strLine.compare(0, 13, "StartPlayAni:") == 0 ||
+                    strLine.compare(0, 12, "StartEffect:") == 0 || strLine.find("Stack") != std::string::npos ||
+                    strLine.compare(0, 14, "SwapHoldSlots:") == 0)
+                    arrMoves.push_back(strLine);
+            return arrMoves;
+        }
+        TSBool Hold(Entity const & a_Npc, TSI32 a_iLeft, TSI32 a_iRight)
+        {
+            auto * pRecord = new gSArgsFor__AI_HoldInventoryItems;
+            pRecord->Set(a_Npc, a_iLeft, a_iRight, false);
+            TSBool bDone = Run(a_Npc, "_AI_HoldInventoryItems", pRecord);
+            EXPECT_EQ(StackSize(a_Npc), 1);
+            return bDone;
+        }
+
+        std::vector<eCTemplateEntity *> m_arrTemplates;
+    };
+} // namespace
+
+// Sword and shield put away together, the both-hands animation played
+// backwards and not silent; from a sword to a bow the sword goes silently,
+// the bow comes out with its animation and the draw effect; arrows in the
+// right hand go at once without animation.
+TEST_F(AICommandItems, HoldPutAwayAndSwitch)
+{
+    Entity const   Self    = Carrier("Self");
+    Template const Sword   = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H, "Steel");
+    Template const Shield  = MakeItem("It_Shield", gEItemUseType(9), gEItemHoldType_Shield, "Wood");
+    Template const Bow     = MakeItem("It_Bow", gEItemUseType(5), gEItemHoldType_Bow, "Yew");
+    TSI32 const    iSword  = Give(Self, Sword);
+    TSI32 const    iShield = Give(Self, Shield);
+    PSInventory    Inventory(Self);
+    ASSERT_TRUE(Inventory.HoldStacks(iShield, iSword));
+    ScriptLog::Take();
+
+    EXPECT_TRUE(Hold(Self, -1, -1));
+    std::string const strHold = "HoldOverlayAni|Hold|";
+    EXPECT_EQ(Moves(), (std::vector<std::string>{"StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01",
+                                                 "StartPlayAni:Self:HoldAni|Hold|End|L9|R1|D1|F0|P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "End|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "HoldStacks:Self:-1:-1",
+                                                 "StartPlayAni:Self:HoldAni|Hold|Begin|L9|R1|D1|F0|P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "Begin|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "HoldStacks:Self:-1:-1", "MergeStacks:Self"}))
+        << "the both-hands animation backwards, then the exit script's hold and merge";
+    EXPECT_EQ(Inventory.GetLeftHoldStack(), -1);
+    EXPECT_EQ(Inventory.GetRightHoldStack(), -1);
+
+    // Sword to bow.
+    TSI32 const iBow = Give(Self, Bow);
+    ASSERT_TRUE(Inventory.HoldStacks(-1, iSword));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, iBow));
+    EXPECT_EQ(Moves(), (std::vector<std::string>{
+                           "StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01", "HoldRightStack:Self:-1",
+                           "StartPlayAni:Self:HoldAni|HoldRight|Begin|L0|R5|D1|F0|P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni|HoldRight|Begin|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "HoldRightStack:Self:" + std::to_string(iBow),
+                           "StartEffect:Self:eff_ani_human_fight_drawweapon_Yew_01",
+                           "StartPlayAni:Self:HoldAni|HoldRight|End|L0|R5|D1|F0|P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni|HoldRight|End|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "HoldStacks:Self:-1:" + std::to_string(iBow), "MergeStacks:Self"}));
+    EXPECT_TRUE(Inventory.IsHoldingRight(iBow));
+
+    // Arrows in the right hand, nothing wanted: emptied at once.
+    Template const Arrow   = MakeItem("It_Arrow", gEItemUseType(4), gEItemHoldType_Arrow);
+    TSI32 const    iArrows = Give(Self, Arrow, 20);
+    ASSERT_TRUE(Inventory.HoldStacks(-1, iArrows));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, -1));
+    EXPECT_EQ(Moves(),
+              (std::vector<std::string>{"HoldRightStack:Self:-1", "HoldStacks:Self:-1:-1", "MergeStacks:Self"}));
+}
+
+// The wanted right-hand item lying in the left hand moves across; a torch
+// dropped while a single one is held: two first, one in the world, one
+// kept.
+TEST_F(AICommandItems, TransferAndDropTorch)
+{
+    Entity const   Self   = Carrier("Self");
+    Template const Sword  = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H, "Steel");
+    Template const Torch  = MakeItem("It_Torch", gEItemUseType_Torch, gEItemHoldType_Torch, "Fire");
+    TSI32 const    iSword = Give(Self, Sword);
+    PSInventory    Inventory(Self);
+    ASSERT_TRUE(Inventory.HoldStacks(iSword, -1));
+    ScriptLog::Take();
+    EXPECT_TRUE(Hold(Self, -1, iSword));
+    std::vector<std::string> const arrMoves = Moves();
+    EXPECT_NE(std::find(arrMoves.begin(), arrMoves.end(), "SwapHoldSlots:Self"), arrMoves.end());
+    EXPECT_TRUE(Inventory.IsHoldingRight(iSword));
+    EXPECT_EQ(Inventory.GetLeftHoldStack(), -1);
+
+    // A torch falls into the world the carrier stands in.
+    eCDynamicEntity * pLighter = m_pWorld->World().CreateDynamicEntity();
+    ASSERT_NE(pLighter, nullptr);
+    pLighter->SetName(bCString("Lighter"));
+    Add<gCScriptRoutine_PS>(pLighter)->SetAIMode(gEAIMode_Routine);
+    Add<gCNPC_PS>(pLighter);
+    Add<gCInventory_PS>(pLighter);
+    Entity const Lighter(pLighter);
+    PSInventory  Hands(Lighter);
+    TSI32 const  iTorch = Give(Lighter, Torch, 1, gEStackType_Normal);
+    ASSERT_TRUE(Hands.HoldStacks(iTorch, -1));
+    ASSERT_EQ(Hands.GetAmount(iTorch), 1);
+    ScriptLog::Take();
+    EXPECT_TRUE(Run(Lighter, "DropTorch", new gSAIScriptArgs(Lighter.GetInstance(), nullptr)));
+    std::vector<std::string> const arrLog = ScriptLog::Take();
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "SetAmount:Lighter:" + std::to_string(iTorch) + ":2"),
+              arrLog.end());
+    auto const itTorch =
+        std::find_if(arrLog.begin(), arrLog.end(),
+                     [](std::string const & a_strLine) { return a_strLine.rfind("SetWorldTorch:", 0) == 0; });
+    ASSERT_NE(itTorch, arrLog.end());
+    EXPECT_NE(*itTorch, "SetWorldTorch:None") << "a torch lies in the world";
+    int iKept = 0;
+    for (int i = 0; i < Hands.GetStackCount(); ++i)
+        if (Hands.GetTemplateItem(i) == Torch)
+            iKept += Hands.GetAmount(i);
+    EXPECT_EQ(iKept, 1) << "one stays";
+    EXPECT_EQ(CallsOf("OnTorchUpdate").size(), 1u);
+
+    // Without a torch in the left hand nothing happens; without a record
+    // neither.
+    ScriptLog::Take();
+    EXPECT_TRUE(Run(Self, "DropTorch", new gSAIScriptArgs(Self.GetInstance(), nullptr))) << "holds no torch";
+    EXPECT_TRUE(Run(Self, "DropTorch", new gSArgsFor__AI_Delay)) << "a record of another kind";
+    EXPECT_TRUE(ScriptLog::Take().empty());
+}
+
+// Taking: from the floor Take, from head height Reach; the player's take is
+// a theft every NPC may perceive; an item gone takes nothing. Two of one
+// template are held as two items.
+TEST_F(AICommandItems, TakeAndHoldTwoOfOneKind)
+{
+    Entity const Hero = Player();
+    Add<gCInventory_PS>(Hero);
+    Entity const Guard = Carrier("Guard", bCVector(300.0f, 0.0f, 0.0f));
+    Entity const Floor(Make("Apple", bCVector(50.0f, 10.0f, 0.0f)));
+    Entity const Shelf(Make("Pear", bCVector(50.0f, 160.0f, 0.0f)));
+    auto         Take = [&](Entity const & a_Taker, Entity const & a_Item)
+    {
+        auto * pRecord = new gSArgsFor__AI_TakeItem;
+        pRecord->Set(a_Taker, a_Item);
+        EXPECT_TRUE(Run(a_Taker, "_AI_TakeItem", pRecord));
+        std::vector<std::string> arrPlays;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.rfind("PlayAni:", 0) == 0 || strLine.rfind("InsertStack:", 0) == 0)
+                arrPlays.push_back(strLine);
+        return arrPlays;
+    };
+    EXPECT_EQ(Take(Guard, Floor)[0], "PlayAni:Guard:Ani|Take|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_TRUE(CallsOf("AssessTheft").empty()) << "an NPC steals unseen";
+    std::vector<std::string> const arrReach = Take(Hero, Shelf);
+    EXPECT_EQ(arrReach[0], "PlayAni:PC_Hero:Ani|Reach|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(arrReach[1], "InsertStack:PC_Hero:Pear");
+    EXPECT_EQ(CallsOf("AssessTheft"), std::vector<std::string>{"AssessTheft:Guard:Pear:0"})
+        << "the guard may perceive the theft";
+    auto * pGone = new gSArgsFor__AI_TakeItem;
+    pGone->Set(Guard, None);
+    EXPECT_TRUE(Run(Guard, "_AI_TakeItem", pGone));
+    for (std::string const & strLine : ScriptLog::Take())
+        EXPECT_EQ(strLine.rfind("InsertStack:", 0), std::string::npos) << "nothing to insert";
+
+    Template const Stick = MakeItem("It_Stick", gEItemUseType(22), gEItemHoldType_Joint);
+    auto *         pHold = new gSArgsFor__AI_HoldItems;
+    pHold->Set(Guard, Stick, Stick);
+    EXPECT_TRUE(Run(Guard, "_AI_HoldItems", pHold));
+    PSInventory const Inventory(Guard);
+    TSI32 const       iLeft  = Inventory.GetLeftHoldStack();
+    TSI32 const       iRight = Inventory.GetRightHoldStack();
+    EXPECT_GE(iLeft, 0);
+    EXPECT_GE(iRight, 0);
+    EXPECT_NE(iLeft, iRight) << "two separate items of one template";
+    EXPECT_EQ(Inventory.GetTemplateItem(iLeft), Stick);
+    EXPECT_EQ(Inventory.GetTemplateItem(iRight), Stick);
+}
+
+// May the character walk with what it holds: carrying with a staff only to
+// the work that staff is for (a broom to sweep, a rake to the field) or to
+// guard; another carried item always; a fighter in its routine only to an
+// attack point, otherwise always; empty-handed never.
+TEST_F(AICommandItems, CanWalkWithItemsByWhatIsHeldAndWhereTo)
+{
+    Entity const   Self  = Carrier("Self");
+    Template const Broom = MakeItem("It_Broom", gEItemUseType_Staff, gEItemHoldType_Staff);
+    Template const Rake  = MakeItem("It_Rake", gEItemUseType_Staff, gEItemHoldType_Staff);
+    Template const Sack  = MakeItem("It_Sack", gEItemUseType_CarryFront, gEItemHoldType_CarryFront);
+    Template const Torch = MakeItem("It_Torch", gEItemUseType_Torch, gEItemHoldType_Torch);
+    Template const Sword = MakeItem("It_Sword", gEItemUseType_1H, gEItemHoldType_1H);
+    Entity const   Point(Make("Point"));
+    auto *         pPoint = Add<gCInteraction_PS>(Point);
+    PSNavigation(Self).SetCurrentDestinationPoint(Point);
+    PSInventory Inventory(Self);
+    auto        Ask = [&](TSI32 a_iLeft, TSI32 a_iRight, int a_iPointUse)
+    {
+        Inventory.HoldStacks(a_iLeft, a_iRight);
+        pPoint->SetUseType(bTPropertyContainer<gEInteractionUseType>(static_cast<gEInteractionUseType>(a_iPointUse)));
+        return Call("CanWalkWithItems", Self);
+    };
+    TSI32 const iBroom = Give(Self, Broom);
+    TSI32 const iRake  = Give(Self, Rake);
+    TSI32 const iSack  = Give(Self, Sack);
+    TSI32 const iTorch = Give(Self, Torch);
+    TSI32 const iSword = Give(Self, Sword);
+    EXPECT_EQ(Ask(iBroom, iSack, 24), 1) << "a broom to sweep";
+    EXPECT_EQ(Ask(iRake, iSack, 24), 0) << "a rake does not sweep";
+    EXPECT_EQ(Ask(iRake, iSack, 18), 1) << "a rake to the field";
+    EXPECT_EQ(Ask(iBroom, iSack, 18), 0);
+    EXPECT_EQ(Ask(iRake, iSack, 43), 1) << "guarding with a staff";
+    EXPECT_EQ(Ask(iBroom, iSack, 5), 0) << "a staff elsewhere";
+    EXPECT_EQ(Ask(iTorch, -1, 5), 1) << "carrying a torch";
+    EXPECT_EQ(Ask(-1, iSword, 5), 0) << "a fighter in its routine";
+    EXPECT_EQ(Ask(-1, iSword, 68), 1) << "to an attack point";
+    Routine(Self)->SetAIMode(gEAIMode_Threaten);
+    EXPECT_EQ(Ask(-1, iSword, 5), 1) << "out of its routine";
+    EXPECT_EQ(Ask(-1, -1, 5), 0) << "empty hands";
+}
+
+// Eating: an item of the stack is held (with a torch kept in the left
+// hand), its use effect starts, one is consumed, and it is put away
+// silently; an item only held for the show is not consumed.
+TEST_F(AICommandItems, ConsumeUsesUpOneUnlessHidden)
+{
+    Entity const   Self   = Carrier("Self");
+    Template const Apple  = MakeItem("It_Apple", gEItemUseType(19), gEItemHoldType_Apple, "Fruit");
+    TSI32 const    iApple = Give(Self, Apple, 3, gEStackType_Normal);
+    auto           Eat    = [&](TSI32 a_iStack)
+    {
+        auto * pRecord = new gSArgsFor__AI_Consume;
+        pRecord->Set(Self, bCString("Eat"), a_iStack, -1);
+        EXPECT_TRUE(Run(Self, "_AI_Consume", pRecord));
+        EXPECT_EQ(StackSize(Self), 1);
+        return ScriptLog::Take();
+    };
+    std::vector<std::string> arrLog = Eat(iApple);
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "StartEffect:Self:eff_item_Fruit_use_01"), arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "ConsumeItems:Self:" + std::to_string(iApple) + ":1"),
+              arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "PlayAni:Self:OverlayAni|Eat|Begin|L0|P0:None:0:1:1:0"),
+              arrLog.end());
+    EXPECT_EQ(PSInventory(Self).GetRightHoldStack(), -1) << "put away after";
+
+    TSI32 const iShow = Give(Self, Apple, 1, gEStackType_Hidden);
+    arrLog            = Eat(iShow);
+    for (std::string const & strLine : arrLog)
+        EXPECT_EQ(strLine.rfind("ConsumeItems:", 0), std::string::npos) << "a hidden stack is not used up";
 }

@@ -350,7 +350,9 @@ TEST_F(Perception, DamageAnswers)
         Record().Reset();
         EXPECT_EQ(Call("AssessDamage", Victim, Thug), Case.iResult) << strName;
         if (Case.pcDecision)
+        {
             EXPECT_EQ(Decision(), Case.pcDecision) << strName;
+        }
     }
 }
 

@@ -122,7 +122,8 @@ namespace scriptworld
     X(EndGoto)                                                                                                         \
     X(WantToInspect)                                                                                                   \
     X(AssessWeaponOwner)                                                                                               \
-    X(PerceiveItem)
+    X(PerceiveItem)                                                                                                    \
+    X(AssessThreat)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -187,24 +188,27 @@ namespace scriptworld
         return nullptr;
     }
 
+    // Every kind the library registers, so that the next fixture's stubs
+    // find the names free.
+    inline void UnregisterKind(bTPtrArray<eSScriptBase *> & a_arrRecords,
+                               TSBool (eCScriptFunctionMap::*a_pfnUnregister)(eSScriptBase *))
+    {
+        for (TSI32 i = 0; i < a_arrRecords.GetCount(); ++i)
+        {
+            eSScriptBase * pRecord   = a_arrRecords[i];
+            pRecord->m_pfnFunction   = nullptr;
+            pRecord->m_pScriptModule = nullptr;
+            (eCScriptFunctionMap::GetInstance().*a_pfnUnregister)(pRecord);
+        }
+        a_arrRecords.RemoveAll();
+    }
+
     inline void Unregister(gSScriptDLL & a_DLL)
     {
-        for (TSI32 i = 0; i < a_DLL.m_arrAIFunctions.GetCount(); ++i)
-        {
-            eSScriptBase * pRecord   = a_DLL.m_arrAIFunctions[i];
-            pRecord->m_pfnFunction   = nullptr;
-            pRecord->m_pScriptModule = nullptr;
-            eCScriptFunctionMap::GetInstance().UnRegisterScriptAIFunction(pRecord);
-        }
-        a_DLL.m_arrAIFunctions.RemoveAll();
-        for (TSI32 i = 0; i < a_DLL.m_arrScripts.GetCount(); ++i)
-        {
-            eSScriptBase * pRecord   = a_DLL.m_arrScripts[i];
-            pRecord->m_pfnFunction   = nullptr;
-            pRecord->m_pScriptModule = nullptr;
-            eCScriptFunctionMap::GetInstance().UnRegisterScript(pRecord);
-        }
-        a_DLL.m_arrScripts.RemoveAll();
+        UnregisterKind(a_DLL.m_arrAIStates, &eCScriptFunctionMap::UnRegisterScriptAIState);
+        UnregisterKind(a_DLL.m_arrAIFunctions, &eCScriptFunctionMap::UnRegisterScriptAIFunction);
+        UnregisterKind(a_DLL.m_arrAICallbacks, &eCScriptFunctionMap::UnRegisterScriptAICallback);
+        UnregisterKind(a_DLL.m_arrScripts, &eCScriptFunctionMap::UnRegisterScript);
     }
 } // namespace scriptworld
 

@@ -253,10 +253,16 @@ TEST_F(Upkeep, ExperienceForADefeatByThePlayersSide)
         int           iGained;
     };
     SCase const arrCases[] = {
-        {"Rat", 3, 1, 0, -1, pPlayer, 1, 30},  {"Bandit", 1, 0, 0, -1, pPlayer, 1, 50},
-        {"Ogre", 7, 0, 0, -1, pFriend, 1, 70}, {"Mouse", 1, 1, 0, -1, pPlayer, 1, 10},
-        {"Ally", 4, 0, 1, -1, pPlayer, 0, 0},  {"Ally2", 4, 0, 1, 25, pPlayer, 1, 25},
+        {"Rat", 3, 1, 0, -1, pPlayer, 1, 30},
+        {"Bandit", 1, 0, 0, -1, pPlayer, 1, 50},
+        {"Ogre", 7, 0, 0, -1, pFriend, 1, 70},
+        {"Mouse", 1, 1, 0, -1, pPlayer, 1, 10},
+        {"Ally", 4, 0, 1, -1, pPlayer, 0, 0},
+        {"Ally2", 4, 0, 1, 25, pPlayer, 1, 25},
         {"Thief", 2, 0, 0, -1, None, 0, 0},
+        // A level from data beyond reason: 10 x 429496730 wraps to 4 as
+        // 32-bit arithmetic does, and the floor of 50 holds.
+        {"Titan", 429496730, 0, 0, -1, pPlayer, 1, 50},
     };
     Entity pStranger = Fighter("Stranger");
     for (SCase const & Case : arrCases)

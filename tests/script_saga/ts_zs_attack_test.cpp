@@ -11,6 +11,7 @@
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/script/ts_scriptproxyaicallback.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -23,7 +24,7 @@ namespace
         Attack()
             : CReactionWorld({"IsHumanoid", "HasDangerousWeapon", "GetAttitudeToRoomOf", "ContinueRoutine",
                               "AssessEndPlayerFight", "ResumeTask", "StartSayBeginTask", "Interrupt",
-                              "AssessNearestTarget"})
+                              "AssessNearestTarget", "SL_Forbidden"})
         {
         }
         void SetUp() override
@@ -518,4 +519,38 @@ TEST_F(AttackStates, WaitForFleeSetsUpTheWatch)
     ASSERT_EQ(arrInstructions.size(), 1u);
     EXPECT_EQ(arrInstructions[0].compare(0, 22, "PlayAni:Wolf:Ani|Warn|"), 0) << arrInstructions[0];
     EXPECT_EQ(State(Wolf), "ZS_Attack_WaitForFlee_Loop");
+}
+
+// The player at home in a forbidden place among friends of the place: no
+// calling off and no giving up the chase, only the search for a nearer
+// target. A player's arena fight ends when the arena no longer runs.
+TEST_F(Attack, ForbiddenPlaceAndArena)
+{
+    Entity const Player = Hero(bCVector(0, 0, 300));
+    Entity::SetListOfPropertyNames(Player, {bCString("SL_Forbidden")});
+    Answer("SL_Forbidden", gESecurityLevel_Forbidden);
+    Entity const Guard = Fighter("Guard", gESpecies_Human, gEGuild_Grd, gEAIMode_Attack);
+    Target(Guard, Player);
+    Reason(Guard, gEReason_PlayerRoom);
+    AnswerFor("GetAttitudeToRoomOf", "Guard", gEAttitude_Friendly);
+    Routine(Guard)->SetTaskPosition(2);
+    Routine(Guard)->GetSPU().AISetTaskTime(9.0f);
+    RunCallback("OnAttack", Guard);
+    EXPECT_EQ(Routine(Guard)->GetAIMode().GetValue(), gEAIMode_Attack);
+    EXPECT_NE(State(Guard), "ZS_Attack_WaitForFlee");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"RequestActiveStatus:Guard"});
+
+    Entity const Fighter2 = Fighter("Duelist", gESpecies_Human, gEGuild_None, gEAIMode_Attack);
+    Target(Fighter2, Player);
+    Reason(Fighter2, gEReason_Arena);
+    Entity const Arena  = Make("Arena");
+    auto *       pArena = Add<gCArena_PS>(Arena);
+    pArena->SetStatus(bTPropertyContainer<gEArenaStatus>(gEArenaStatus_Running));
+    Get<gCNavigation_PS>(Fighter2)->SetCurrentDestinationPointProxy(eCEntityProxy(Arena.GetInstance()));
+    Calls();
+    RunCallback("OnAttack", Fighter2);
+    EXPECT_TRUE(CallsOf("ContinueRoutine").empty()) << "the arena runs";
+    pArena->SetStatus(bTPropertyContainer<gEArenaStatus>(gEArenaStatus_None));
+    RunCallback("OnAttack", Fighter2);
+    EXPECT_EQ(CallsOf("ContinueRoutine"), std::vector<std::string>{"ContinueRoutine:Duelist:None:0"});
 }

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -89,7 +92,15 @@ TEST_F(Observe, ResumeTaskMapsTheModeToItsTask)
     EXPECT_EQ(Routine(Player)->GetAmbientAction().GetValue(), gEAmbientAction_Listen);
     EXPECT_EQ(ModeOf(Player), gEAIMode_Talk);
     EXPECT_STREQ(Routine(Player)->GetCurrentTask().GetText(), "PS_Talk");
-    EXPECT_EQ(Logged("StartDialogCamera"), Once("StartDialogCamera:PC_Hero:Npc"));
+    std::vector<std::string> arrTalk;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.compare(0, 12, "PutToGround:") == 0 || strLine.compare(0, 13, "StopMovement:") == 0 ||
+            strLine.compare(0, 18, "StartDialogCamera:") == 0)
+            arrTalk.push_back(strLine);
+    // Both off their destinations and the player standing: both placed on
+    // the ground, the player stopped, and placed again after his state.
+    EXPECT_EQ(arrTalk, (std::vector<std::string>{"PutToGround:Npc", "PutToGround:PC_Hero", "StopMovement:PC_Hero",
+                                                 "PutToGround:PC_Hero", "StartDialogCamera:PC_Hero:Npc"}));
 }
 
 // Sitting is one of the four seats; a sitter observes only what it sees.
@@ -358,7 +369,9 @@ TEST_F(Observe, ThreatenNuisanceAndEat)
         RunCallback("OnThreaten_Nuisance", Self);
         EXPECT_EQ(ModeOf(Self), Case.enuMode) << Case.fDistance << " " << Case.fTaskTime;
         if (Case.enuMode != gEAIMode_Threaten)
+        {
             EXPECT_EQ(ReasonOf(Self), gEReason_Nuisance);
+        }
     }
     Entity const Rival = Fighter("Rival", gESpecies_Wolf, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 600));
     Entity const Eater = Fighter("Eater", gESpecies_Wolf, gEGuild_None, gEAIMode_Threaten);
@@ -487,4 +500,263 @@ TEST_F(Observe, WatchFollowsAndWaits)
     Routine(Blue)->SetAIMode(gEAIMode_Down);
     RunCallback("OnWatchFighter", Self);
     EXPECT_EQ(Resumed(), Once("ContinueRoutine:Self:None:0"));
+}
+
+namespace
+{
+    // The reaction states, with the AI commands of other parts as stubs
+    // that finish at once.
+    class ReactionStates : public CReactionWorld
+    {
+    protected:
+        ReactionStates()
+            : CReactionWorld({"IsHumanoid", "IsLivestock", "ContinueRoutine", "AssessActive", "AssessThreat", "EndGoto",
+                              "CanRoar", "SL_Forbidden", "_AI_Delay", "_AI_StandUp", "_AI_HoldInventoryItems",
+                              "_AI_Goto_Ext"})
+        {
+        }
+        void SetUp() override
+        {
+            CReactionWorld::SetUp();
+            AnswerFor("IsHumanoid", "", 1);
+            scriptworld::AIAnswers()["_AI_Goto_Ext"] =
+                [this](bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
+            {
+                auto * pRecord = g_GetAIArgs<gSArgsFor__AI_Goto_Ext>(a_Stack);
+                if (pRecord)
+                    m_arrGotos.push_back(ScriptLog::NameOf(pRecord->Target) + ":" + std::to_string(pRecord->WalkMode) +
+                                         ":" + std::to_string(pRecord->GotoKind));
+                return TSTrue;
+            };
+        }
+        void TearDown() override
+        {
+            scriptworld::AIAnswers().clear();
+            CReactionWorld::TearDown();
+        }
+        static void RunState(Entity const & a_Self, char const * a_pcState)
+        {
+            gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
+            Unit.SetSelfEntity(a_Self.GetInstance());
+            Unit.SetCurrentAIState(bCString(a_pcState));
+            gCScriptAdmin::GetInstance()->RunScriptState(bCString(a_pcState), Unit.GetStack(), &Unit);
+        }
+        static void Marker(Entity const & a_Entity, char const * a_pcMarker, int a_iLevel)
+        {
+            Entity::SetListOfPropertyNames(a_Entity, {bCString(a_pcMarker)});
+            Answer(a_pcMarker, a_iLevel);
+        }
+        static std::string TaskCallback(Entity const & a_Self)
+        {
+            return Routine(a_Self)->GetSPU().AIGetTaskCallback().GetText();
+        }
+        // The stub calls of the AI commands (bare names), in order.
+        static std::vector<std::string> Commands()
+        {
+            std::vector<std::string> arrCommands;
+            for (std::string const & strCall : Calls())
+                if (strCall.compare(0, 4, "_AI_") == 0)
+                    arrCommands.push_back(strCall);
+            return arrCommands;
+        }
+
+        std::vector<std::string> m_arrGotos;
+    };
+} // namespace
+
+// The observation's sub-state and task callback by reason; a bed counts as
+// the room with its comment said, so "ObserveRoom" is never said for it.
+TEST_F(ReactionStates, ObserveChoosesByReason)
+{
+    Entity const Player = Hero(bCVector(0, 0, 400));
+    struct SCase
+    {
+        gEReason     enuReason;
+        char const * pcCallback;
+        char const * pcState;
+    };
+    SCase const arrCases[] = {
+        {gEReason_PlayerSneaking, "OnObserveSneaking", "ZS_Observe_Loop"},
+        {gEReason_Fighter, "OnObserveWeapon", "ZS_Observe_Loop"},
+        {gEReason_DamageLivestock, "OnObserveWeapon", "ZS_Observe_Loop"},
+        {gEReason_PlayerUseBed, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom"},
+        {gEReason_Nuisance, "OnObserveNuisance", "ZS_Observe_Loop"},
+        {gEReason_Illusion, "OnObserveIllusion", "ZS_Observe_Loop"},
+        {gEReason_Defeat, "OnObserveTime", "ZS_Observe_Loop"},
+        {gEReason_Theft, "OnObserveTime", "ZS_Observe_Loop"},
+    };
+    int iCase = 0;
+    for (SCase const & Case : arrCases)
+    {
+        std::string const strName = "Observer" + std::to_string(iCase++);
+        Entity const      Self    = Fighter(strName.c_str(), gESpecies_Human, gEGuild_None, gEAIMode_Observe);
+        Target(Self, Player);
+        Reason(Self, Case.enuReason);
+        RunState(Self, "ZS_Observe");
+        EXPECT_EQ(TaskCallback(Self), Case.pcCallback) << Case.enuReason;
+        EXPECT_EQ(State(Self), Case.pcState) << Case.enuReason;
+        if (Case.enuReason == gEReason_PlayerUseBed)
+        {
+            EXPECT_EQ(ReasonOf(Self), gEReason_PlayerRoom);
+            EXPECT_EQ(Routine(Self)->GetTaskPosition(), 1);
+            Marker(Player, "SL_Forbidden", gESecurityLevel_Forbidden);
+            RunCallback("OnObservePlayerRoom", Self);
+            EXPECT_TRUE(Spoken().empty()) << "no ObserveRoom for a bed";
+        }
+    }
+}
+
+// A seated observer that sees its target stays seated and looks at it;
+// once it lost sight of it the one-second tick starts the observation
+// again, and then it stands up.
+TEST_F(ReactionStates, SeatedObserverStandsUpWhenTheTargetLeavesItsView)
+{
+    Entity const Player = Hero(bCVector(0, 0, 400));
+    Entity const Self   = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Observe);
+    Target(Self, Player);
+    Reason(Self, gEReason_Theft);
+    Routine(Self)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_SitBench));
+    Calls();
+    RunState(Self, "ZS_Observe");
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"_AI_Delay", "_AI_HoldInventoryItems"})) << "no stand-up";
+    EXPECT_EQ(Logged("SetLookAtTarget"), std::vector<std::string>{"SetLookAtTarget:Self:PC_Hero"});
+    Entity::SetInFOV(Self, Player, false);
+    Routine(Self)->GetSPU().SetCurrentAIState(bCString("ZS_Observe_Loop"));
+    Routine(Self)->GetSPU().AISetStateTime(0.9f);
+    gCScriptAdmin::GetInstance()->RunScriptState(bCString("ZS_Observe_Loop"), Routine(Self)->GetSPU().GetStack(),
+                                                 &Routine(Self)->GetSPU());
+    EXPECT_STRNE(Routine(Self)->GetCurrentTask().GetText(), "ZS_Observe") << "within the second";
+    Routine(Self)->GetSPU().SetCurrentAIState(bCString("ZS_Observe_Loop")); // the loop starts again
+    Routine(Self)->GetSPU().AISetStateTime(1.1f);
+    gCScriptAdmin::GetInstance()->RunScriptState(bCString("ZS_Observe_Loop"), Routine(Self)->GetSPU().GetStack(),
+                                                 &Routine(Self)->GetSPU());
+    EXPECT_STREQ(Routine(Self)->GetCurrentTask().GetText(), "ZS_Observe");
+    RunState(Self, "ZS_Observe");
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"_AI_Delay", "_AI_HoldInventoryItems", "_AI_StandUp"}));
+}
+
+// The threat's sub-state by reason; any other reason lets the threatened
+// one perceive the threat first.
+TEST_F(ReactionStates, ThreatenChoosesByReason)
+{
+    Entity const Pest = Fighter("Pest", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 700));
+    struct SCase
+    {
+        gEReason     enuReason;
+        char const * pcState;
+    };
+    SCase const arrCases[] = {{gEReason_PlayerWeapon, "ZS_Threaten_PlayerWeapon"},
+                              {gEReason_PlayerRoom, "ZS_Threaten_PlayerRoom"},
+                              {gEReason_Eat, "ZS_Threaten_Eat"},
+                              {gEReason_Enemy, "ZS_Threaten_Enemy"},
+                              {gEReason_Nuisance, "ZS_Threaten_Nuisance"}};
+    int         iCase      = 0;
+    for (SCase const & Case : arrCases)
+    {
+        std::string const strName = "Guard" + std::to_string(iCase++);
+        Entity const      Self    = Fighter(strName.c_str(), gESpecies_Human, gEGuild_None, gEAIMode_Threaten);
+        Target(Self, Pest);
+        Reason(Self, Case.enuReason);
+        Routine(Self)->GetSPU().AISetTaskTime(3.0f);
+        Calls();
+        RunState(Self, "ZS_Threaten");
+        EXPECT_EQ(State(Self), Case.pcState) << Case.enuReason;
+        EXPECT_EQ(TaskCallback(Self), std::string("OnThreaten_") + (Case.pcState + 12)) << Case.enuReason;
+        EXPECT_FLOAT_EQ(Routine(Self)->GetSPU().AIGetTaskTime(), 0.0f);
+        EXPECT_EQ(CallsOf("AssessThreat").size(), Case.enuReason == gEReason_Nuisance ? 1u : 0u) << Case.enuReason;
+    }
+    // The enemy state roars, then attacks.
+    Entity const Ogre = Fighter("Ogre", gESpecies_Ogre, gEGuild_None, gEAIMode_Threaten);
+    Target(Ogre, Pest);
+    ScriptLog::Take();
+    RunState(Ogre, "ZS_Threaten_Enemy");
+    EXPECT_EQ(ModeOf(Ogre), gEAIMode_Attack);
+    EXPECT_EQ(ReasonOf(Ogre), gEReason_Enemy);
+}
+
+// Avoiding: livestock neither turns nor draws, others turn and choose a
+// weapon; it backs away from a target closer than 400.
+TEST_F(ReactionStates, AvoidTurnsOnlyThoseThatCanFight)
+{
+    Entity const Pest = Fighter("Pest", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 300));
+    Entity const Cow  = Fighter("Cow", gESpecies_Cow, gEGuild_None, gEAIMode_Avoid);
+    AnswerFor("IsLivestock", "Cow", 1);
+    Target(Cow, Pest);
+    Reason(Cow, gEReason_Damage);
+    ScriptLog::Take();
+    RunState(Cow, "ZS_Avoid");
+    EXPECT_TRUE(Logged("SetAlignmentTarget").empty());
+    EXPECT_EQ(TaskCallback(Cow), "OnAvoidDamage");
+    EXPECT_EQ(State(Cow), "ZS_Avoid_Stand");
+    Entity const Man = Fighter("Man", gESpecies_Human, gEGuild_None, gEAIMode_Avoid);
+    Target(Man, Pest);
+    Reason(Man, gEReason_Nuisance);
+    RunState(Man, "ZS_Avoid");
+    EXPECT_EQ(Logged("SetAlignmentTarget"), std::vector<std::string>{"SetAlignmentTarget:Man:Pest"});
+    EXPECT_EQ(TaskCallback(Man), "OnAvoidNuisance");
+    RunState(Man, "ZS_Avoid_Stand");
+    EXPECT_EQ(m_arrGotos, std::vector<std::string>{"Pest:1:2"});
+}
+
+// Watching keeps 500 to 700 away; an arena watcher without a free place
+// faces the fight where it stands, with one it sprints there.
+TEST_F(ReactionStates, WatchKeepsItsDistanceAndFindsASeat)
+{
+    Entity const Red  = Fighter("Red", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 800));
+    Entity const Self = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Watch);
+    Target(Self, Red);
+    RunState(Self, "ZS_Watch");
+    EXPECT_EQ(State(Self), "ZS_Watch_Loop");
+    EXPECT_EQ(TaskCallback(Self), "OnWatchFighter");
+    RunState(Self, "ZS_Watch_Loop");
+    MoveTo(Red, bCVector(0, 0, 600));
+    RunState(Self, "ZS_Watch_Loop");
+    MoveTo(Red, bCVector(0, 0, 400));
+    RunState(Self, "ZS_Watch_Loop");
+    EXPECT_EQ(m_arrGotos, (std::vector<std::string>{"Red:2:1", "Red:1:2"}));
+    m_arrGotos.clear();
+
+    Reason(Red, gEReason_Arena);
+    RunState(Self, "ZS_Watch");
+    EXPECT_EQ(State(Self), "ZS_Watch_Arena");
+    ScriptLog::Take();
+    RunState(Self, "ZS_Watch_Arena");
+    EXPECT_EQ(State(Self), "ZS_Watch_Arena_Loop") << "no spectator place";
+    EXPECT_EQ(Logged("SetAlignmentTarget"), std::vector<std::string>{"SetAlignmentTarget:Self:Red"});
+    EXPECT_TRUE(m_arrGotos.empty());
+    Entity const Seat = Make("Seat", bCVector(0, 0, -300));
+    Add<gCInteraction_PS>(Seat)->SetUseType(
+        bTPropertyContainer<gEInteractionUseType>(static_cast<gEInteractionUseType>(41)));
+    AnswerFor("EndGoto", "Self", 1);
+    RunState(Self, "ZS_Watch_Arena");
+    EXPECT_EQ(m_arrGotos, std::vector<std::string>{"Seat:3:1"});
+    EXPECT_EQ(State(Self), "ZS_Watch_Arena_Loop");
+}
+
+// The room keepers' and avoiders' gotos stop at their distance: to the
+// target at 400 or less, back from it beyond 400, an avoider beyond 600.
+TEST_F(Observe, GotosStopAtTheirDistance)
+{
+    Entity const Player = Hero(bCVector(0, 0, 450));
+    Entity const Self   = Fighter("Self", gESpecies_Human, gEGuild_None, gEAIMode_Observe);
+    Target(Self, Player);
+    struct SCase
+    {
+        char const * pcCallback;
+        float        fDistance;
+        bool         bStops;
+    };
+    SCase const arrCases[] = {{"OnObserve_Goto", 401, false},   {"OnObserve_Goto", 400, true},
+                              {"OnObserve_GoBack", 400, false}, {"OnObserve_GoBack", 401, true},
+                              {"OnThreaten_Goto", 350, true},   {"OnThreaten_GoBack", 350, false},
+                              {"OnAvoid_GoBack", 600, false},   {"OnAvoid_GoBack", 601, true},
+                              {"OnWatch_GoBack", 601, true},    {"OnWatch_Goto", 600, true}};
+    for (SCase const & Case : arrCases)
+    {
+        MoveTo(Player, bCVector(0, 0, Case.fDistance));
+        ScriptLog::Take();
+        RunCallback(Case.pcCallback, Self);
+        EXPECT_EQ(Logged("StopAIGoto"), Case.bStops ? Once("StopAIGoto:Self:1") : Never())
+            << Case.pcCallback << " at " << Case.fDistance;
+    }
 }

@@ -1,6 +1,7 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
@@ -83,4 +84,29 @@ void AIAlignTo(Entity const & a_Self, Entity const & a_Target)
     Entity Self = a_Self;
     Self.SetAlignmentTarget(a_Target);
     PSNavigation(a_Self).SetIsOnDestination(false);
+}
+
+void AIResume(Entity const & a_Self)
+{
+    PSRoutine(a_Self).AIContinueRoutine();
+}
+
+void AIStopGoto(Entity const & a_Self)
+{
+    PSRoutine Routine(a_Self);
+    Routine.AISetLocalCallback(bCString());
+    Routine.StopAIGoto(true);
+}
+
+void AIGoOn(Entity const & a_Self, char const * a_pcTaskCallback, char const * a_pcState)
+{
+    PSRoutine Routine(a_Self);
+    Routine.AISetTaskCallback(bCString(a_pcTaskCallback));
+    Routine.AISetState(bCString(a_pcState));
+}
+
+void AILetGo(Entity const & a_Self, Entity const & a_Target, gEReason a_enuReason)
+{
+    SaySVMLimitedByReasonSingle(a_Self, a_Target, bCString("YesGetLost"), 7, 3.0f);
+    StartAIReactionDefault(a_Self, a_Target, gEAIMode_Observe, a_enuReason);
 }

@@ -57,5 +57,13 @@ void AIAlignTo(Entity const & a_Self, Entity const & a_Target);
 // The voice line with which the NPC comments on the player's recent deeds
 // or the outcome of their last fight; empty when there is nothing to say.
 bCString GetCommentLine(Entity const & a_Npc);
+// Back to the daily routine.
+void AIResume(Entity const & a_Self);
+// The goto of a local callback ends (the callback with it).
+void AIStopGoto(Entity const & a_Self);
+// The task callback and the state of the next part of a reaction.
+void AIGoOn(Entity const & a_Self, char const * a_pcTaskCallback, char const * a_pcState);
+// Lets the target go ("YesGetLost") and observes it for the reason.
+void AILetGo(Entity const & a_Self, Entity const & a_Target, gEReason a_enuReason);
 
 #endif

@@ -162,6 +162,10 @@ struct gSArgsFor__AI_HoldInventoryItems_Base : gSArgsForScriptBase
     TSI32         RightStack    = 0;
     bool          SilentPutAway = false;
     eCEntityProxy SelfProxy;
+    // The command's own memory between its two steps (not set by Set):
+    // the stacks held when it began.
+    TSI32 HeldLeft  = -1;
+    TSI32 HeldRight = -1;
 
     void Set(Entity a_Self, TSI32 a_LeftStack, TSI32 a_RightStack, bool a_SilentPutAway);
     void Resolve();
@@ -173,6 +177,10 @@ struct gSArgsFor__AI_HoldLeftInventoryItem_Base : gSArgsForScriptBase
     TSI32         Stack         = 0;
     bool          SilentPutAway = false;
     eCEntityProxy SelfProxy;
+    // The command's own memory between its two steps (not set by Set):
+    // the stacks held when it began.
+    TSI32 HeldLeft  = -1;
+    TSI32 HeldRight = -1;
 
     void Set(Entity a_Self, TSI32 a_Stack, bool a_SilentPutAway);
     void Resolve();
@@ -184,6 +192,10 @@ struct gSArgsFor__AI_HoldRightInventoryItem_Base : gSArgsForScriptBase
     TSI32         Stack         = 0;
     bool          SilentPutAway = false;
     eCEntityProxy SelfProxy;
+    // The command's own memory between its two steps (not set by Set):
+    // the stacks held when it began.
+    TSI32 HeldLeft  = -1;
+    TSI32 HeldRight = -1;
 
     void Set(Entity a_Self, TSI32 a_Stack, bool a_SilentPutAway);
     void Resolve();

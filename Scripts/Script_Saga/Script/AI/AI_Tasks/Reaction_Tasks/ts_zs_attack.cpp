@@ -1,5 +1,5 @@
-#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -15,6 +15,7 @@
 #include "game/navigation/propertysets/ts_arena_ps.h"
 #include "game/npc/ts_skillvalue.h"
 #include "game/npc/ts_walkmode.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "platform/script/ts_pscastinfo.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psinventory.h"
@@ -150,9 +151,8 @@ namespace
     // The fight is over for self: back to the daily routine.
     void AttackEnd(Entity const & a_Self)
     {
-        PSRoutine Routine(a_Self);
-        Routine.AIFullStop();
-        Routine.AIContinueRoutine();
+        PSRoutine(a_Self).AIFullStop();
+        AIResume(a_Self);
     }
 
     void AttackSetState(Entity const & a_Self, char const * a_pcState)
@@ -413,11 +413,6 @@ namespace
     gCScriptAICallbackRegistration const s_RegOnAttack_Strafe("OnAttack_Strafe", &OnAttack_Strafe, __FILE__);
     // --- states ------------------------------------------------------------------------------------------
 
-    gCAICommand const             s_AttackDelay("_AI_Delay");
-    gCAICommand const             s_AttackStandUp("_AI_StandUp");
-    gCAICommand const             s_AttackHoldInventoryItems("_AI_HoldInventoryItems");
-    gCScriptProxyAIFunction const s_AttackSelectWeapon{bCString("SelectWeapon")};
-
     // The time limit of a timed step: the next walk duration in whole
     // milliseconds; a duration that gives none (0, negative or not a
     // number) sets no limit.
@@ -435,20 +430,14 @@ namespace
         {
             if (AIUnitTarget(a_pUnit).IsPlayer())
                 RememberFightAgainstPlayer(Self, gEFight_Running);
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Delay>();
-            if (pArgs)
-                pArgs->Set(Self);
-            if (!s_AttackDelay(a_Stack, a_pUnit, pArgs))
+            if (!ReactionDelay(a_Stack, a_pUnit, Self))
                 return TSFalse;
         }
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(1))
         {
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-            if (pArgs)
-                pArgs->Set(Self);
-            if (!s_AttackStandUp(a_Stack, a_pUnit, pArgs))
+            if (!ReactionStandUp(a_Stack, a_pUnit, Self))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -474,8 +463,7 @@ namespace
                 AttackEnd(Self);
                 return TSTrue;
             }
-            auto * pArgs = new (std::nothrow) gSAIScriptArgs(Self.GetInstance(), Target.GetInstance());
-            if (pArgs && !a_pUnit->CallAIFunction(s_AttackSelectWeapon, a_Stack, a_pUnit, pArgs))
+            if (!ReactionSelectWeapon(a_Stack, a_pUnit, Self, Target))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -586,9 +574,7 @@ namespace
             Routine.PropertyTaskPosition         = 3;
             PSNpc(Self).PropertyLastDistToTarget = 0.0f;
             Routine.AISetTaskCallback(bCString("OnAttackWaitForFlee"));
-            if (g_AICanRoar(Self, None) == 1 &&
-                !g_AIPlay(a_pUnit, Self, None, Self.GetAni(g_strAction_Warn, g_strPhase_Begin, 0, false, 0, 0), false,
-                          1.0f))
+            if (g_AICanRoar(Self, None) == 1 && !ReactionPlayBegin(a_pUnit, Self, g_strAction_Warn))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -738,10 +724,7 @@ namespace
             default:
                 break;
             }
-            auto * pHold = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-            if (pHold)
-                pHold->Set(Self, iLeft, iRight, false);
-            if (!s_AttackHoldInventoryItems(a_Stack, a_pUnit, pHold))
+            if (!ReactionHold(a_Stack, a_pUnit, Self, iLeft, iRight))
                 return TSFalse;
         }
         return TSTrue;

@@ -19,6 +19,7 @@
 #include "platform/script/ts_psrigidbody.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptfocus.h"

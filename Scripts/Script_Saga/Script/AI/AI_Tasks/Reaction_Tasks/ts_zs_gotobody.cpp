@@ -18,7 +18,7 @@
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactions.h"
+#include "platform/script/ts_scriptactiontimer.h"
 #include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptinfosystem.h"

@@ -1,16 +1,24 @@
 #include <cmath>
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_movementtypes.h"
 #include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_walkmode.h"
+#include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_scriptactions.h"
 #include "platform/script/ts_scriptlog.h"
 
 // Turning a new reaction into the AI state that carries it, and the
@@ -26,23 +34,12 @@ namespace
     gCScriptByName const s_ObserveIsPlayerLevitating("IsPlayerLevitating");
     gCScriptByName const s_ObserveStopLevitating("StopLevitating");
     gCScriptByName const s_ObserveStartSayObserveDefeatOrMurder("StartSayObserveDefeatOrMurder");
-
-    void ObserveResume(Entity const & a_Self)
-    {
-        PSRoutine(a_Self).AIContinueRoutine();
-    }
+    gCScriptByName const s_ObserveResumeTask("ResumeTask");
 
     // Within 500 and about on the same level (the vertical offset under 250).
     bool ObserveIsClose(Entity const & a_Self, Entity const & a_Target)
     {
         return a_Self.GetDistanceTo(a_Target) <= 500.0f && std::fabs(a_Self.GetDirectionTo(a_Target).GetY()) < 250.0f;
-    }
-
-    void ObserveStopGoto(Entity const & a_Self)
-    {
-        PSRoutine Routine(a_Self);
-        Routine.AISetLocalCallback(bCString());
-        Routine.StopAIGoto(true);
     }
 
     bool ObserveIsSitting(Entity const & a_Self)
@@ -92,7 +89,7 @@ namespace
         case gEAIMode_Talk:
             break;
         default:
-            ObserveResume(Self);
+            AIResume(Self);
             return 1;
         }
         if (pcTask)
@@ -104,13 +101,23 @@ namespace
         // runs PS_Talk, and the camera turns to the dialogue.
         Routine.PropertyAmbientAction = gEAmbientAction_Listen;
         Routine.AISetTask(bCString("ZS_Talk"));
+        if (!PSNavigation(Self).IsOnDestination())
+            PSCharacterMovement(Self).PutToGround();
         Entity    Player = Entity::GetPlayer();
         PSRoutine PlayerRoutine(Player);
         PlayerRoutine.AIFullStop();
         PlayerRoutine.PropertyAmbientAction = gEAmbientAction_Listen;
         if (s_ObserveIsPlayerLevitating(Player, None) == 1)
             s_ObserveStopLevitating(Player, None);
+        PSCharacterMovement PlayerMovement(Player);
+        if (Player.IsStanding())
+        {
+            PlayerMovement.PutToGround();
+            PlayerMovement.StopMovement();
+        }
         StartAIState(Player, Self, gEAIMode_Talk, bCString("PS_Talk"));
+        if (!PSNavigation(Player).IsOnDestination())
+            PlayerMovement.PutToGround();
         Player.StartDialogCamera(Self);
         return 1;
     }
@@ -151,7 +158,7 @@ namespace
         if (AIIs(g_AIHasDangerousWeapon, Target))
             Routine.SetTaskTime(0.0f);
         if (Self.GetDistanceTo(Target) > 700.0f || Routine.GetTaskTime() > 5.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -165,7 +172,7 @@ namespace
         if (PSRoutine(Target).PropertyAniState == gEAniState_Sneak)
             Routine.SetTaskTime(0.0f);
         if (Self.GetDistanceTo(Target) > 1000.0f || Routine.GetTaskTime() > 5.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -173,7 +180,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (!AIReperceive(Self) && Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 1000.0f)
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -201,7 +208,7 @@ namespace
         bool const bPlayerSide =
             PSParty(Self).PropertyPartyMemberType == gEPartyMemberType_PlayerGuide || AIIs(g_AIIsInPlayerParty, Self);
         if (PSRoutine(Self).GetTaskTime() > (bPlayerSide ? 2.0f : 5.0f))
-            ObserveResume(Self);
+            AIResume(Self);
         return TSTrue;
     }
 
@@ -215,7 +222,7 @@ namespace
             AIReperceive(Self);
             return TSTrue;
         }
-        ObserveResume(Self);
+        AIResume(Self);
         gSAIReaction::GetCurrent().TryStart(Self, Target, bCString("AssessPlayerRoom"));
         return TSTrue;
     }
@@ -229,7 +236,7 @@ namespace
         if (EvaluateStoryLocation(Entity::GetPlayer()) < gESecurityLevel_Public)
         {
             PSNpc(Self).PropertyPlayerWeaponTimestamp = Entity::GetPlayingTimeInSeconds();
-            ObserveResume(Self);
+            AIResume(Self);
             return TSTrue;
         }
         PSRoutine Routine(Self);
@@ -247,7 +254,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) <= 400.0f)
-            ObserveStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -255,7 +262,7 @@ namespace
     {
         Entity const Self = AIUnitSelf(a_pUnit);
         if (Self.GetDistanceTo(AIUnitTarget(a_pUnit)) > 400.0f)
-            ObserveStopGoto(Self);
+            AIStopGoto(Self);
         return TSTrue;
     }
 
@@ -293,7 +300,7 @@ namespace
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
             if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, bCString("AssessOldBody")))
-                ObserveResume(Self);
+                AIResume(Self);
         }
         else if (PSRoutine(Self).GetTaskTime() > 8.0f)
             StartAIReactionDefault(Self, Target, gEAIMode_Attack, gEReason_Eat);
@@ -311,8 +318,7 @@ namespace
         PSRoutine Routine(Self);
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
-            SaySVMLimitedByReasonSingle(Self, Target, bCString("YesGetLost"), 7, 3.0f);
-            StartAIReactionDefault(Self, Target, gEAIMode_Observe, gEReason_PlayerWeapon);
+            AILetGo(Self, Target, gEReason_PlayerWeapon);
         }
         else if (AIIs(g_AIHasDangerousWeapon, Target))
         {
@@ -410,4 +416,230 @@ namespace
     gCScriptAICallbackRegistration const s_RegOnThreaten_Enemy("OnThreaten_Enemy", &OnThreaten_Enemy, __FILE__);
     gCScriptAICallbackRegistration const s_RegOnThreaten_Goto("OnThreaten_Goto", &OnObserve_Goto, __FILE__);
     gCScriptAICallbackRegistration const s_RegOnThreaten_GoBack("OnThreaten_GoBack", &OnObserve_GoBack, __FILE__);
+    // --- states ----------------------------------------------------------------------------------------------
+
+    // Keeps the target between 300 and 500 away: to it, or back from it.
+    bool ObserveKeepDistance(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit, char const * a_pcGoto,
+                             char const * a_pcGoBack)
+    {
+        Entity const Self      = AIUnitSelf(a_pUnit);
+        Entity const Target    = AIUnitTarget(a_pUnit);
+        float const  fDistance = Self.GetDistanceTo(Target);
+        if (fDistance > 500.0f)
+        {
+            PSRoutine(Self).AISetLocalCallback(bCString(a_pcGoto));
+            return ReactionGotoExt(a_Stack, a_pUnit, Self, Target, gEWalkMode_Run, gEDirection_Forward);
+        }
+        if (fDistance < 300.0f)
+        {
+            PSRoutine(Self).AISetLocalCallback(bCString(a_pcGoBack));
+            return ReactionGotoExt(a_Stack, a_pUnit, Self, Target, gEWalkMode_Walk, gEDirection_Backward);
+        }
+        return true;
+    }
+
+    TSBool ZS_Observe(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self   = AIUnitSelf(a_pUnit);
+        Entity const  Target = AIUnitTarget(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !ReactionDelay(a_Stack, a_pUnit, Self))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            if (PSRoutine(Self).PropertyLastAIMode == gEAIMode_Sleep)
+                SaySVMLimitedByReasonSingle(Self, Target, bCString("ObserveFootsteps"), 1, 3.0f);
+            int const iLeft = g_AILeftUseType(Self);
+            if (iLeft != gEItemUseType_Staff && iLeft != gEItemUseType_CarryFront &&
+                !ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        bool const bSeated = ObserveIsSitting(Self) && Self.HasInFOV(Target);
+        if (Steps.Run(2) && !bSeated && !ReactionStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+        {
+            Entity SelfHandle = Self;
+            if (bSeated)
+                SelfHandle.SetLookAtTarget(Target);
+            else
+            {
+                SelfHandle.SetLookAtTarget(None);
+                AIAlignTo(Self, Target);
+            }
+            PSNpc Npc(Self);
+            switch (Npc.PropertyReason.Get())
+            {
+            case gEReason_PlayerSneaking:
+                AIGoOn(Self, "OnObserveSneaking", "ZS_Observe_Loop");
+                break;
+            case gEReason_PlayerWeapon:
+            case gEReason_Fighter:
+            case gEReason_Damage:
+            case gEReason_DamageLivestock:
+                AIGoOn(Self, "OnObserveWeapon", "ZS_Observe_Loop");
+                break;
+            case gEReason_PlayerUseBed:
+                // A bed counts as the room it stands in, with its comment
+                // said.
+                Npc.PropertyReason                   = gEReason_PlayerRoom;
+                PSRoutine(Self).PropertyTaskPosition = 1;
+                AIGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
+                break;
+            case gEReason_PlayerRoom:
+                AIGoOn(Self, "OnObservePlayerRoom", "ZS_Observe_PlayerRoom");
+                break;
+            case gEReason_Nuisance:
+                AIGoOn(Self, "OnObserveNuisance", "ZS_Observe_Loop");
+                break;
+            case gEReason_Illusion:
+                AIGoOn(Self, "OnObserveIllusion", "ZS_Observe_Loop");
+                break;
+            case gEReason_Defeat:
+                AIGoOn(Self,
+                       s_ObserveWantToObserveWhileDown(Self, Target) == 1 ? "OnObserveWhileDown" : "OnObserveTime",
+                       "ZS_Observe_Loop");
+                break;
+            default:
+                AIGoOn(Self, "OnObserveTime", "ZS_Observe_Loop");
+                break;
+            }
+        }
+        return TSTrue;
+    }
+
+    // A one-second tick: a seated observer that lost sight of the target
+    // starts the observation again (and stands up).
+    TSBool ZS_Observe_Loop(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine Routine(Self);
+            if (Routine.GetStateTime() > 1.0f)
+            {
+                Routine.SetStateTime(0.0f);
+                if (ObserveIsSitting(Self) && !Self.HasInFOV(AIUnitTarget(a_pUnit)))
+                    s_ObserveResumeTask(Self, None);
+            }
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_Observe_PlayerRoom(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !ObserveKeepDistance(a_Stack, a_pUnit, "OnObserve_Goto", "OnObserve_GoBack"))
+            return TSFalse;
+        return TSTrue;
+    }
+
+    TSBool ZS_Threaten(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self   = AIUnitSelf(a_pUnit);
+        Entity const  Target = AIUnitTarget(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !ReactionDelay(a_Stack, a_pUnit, Self))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            if (PSRoutine(Self).PropertyLastAIMode == gEAIMode_Sleep)
+                SaySVMLimitedByReasonSingle(Self, Target, bCString("ObserveFootsteps"), 4, 3.0f);
+            if (!ReactionStandUp(a_Stack, a_pUnit, Self))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            AIAlignTo(Self, Target);
+            if (!ReactionSelectWeapon(a_Stack, a_pUnit, Self, Target))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+        {
+            PSRoutine(Self).SetTaskTime(0.0f);
+            switch (AIReasonOf(Self))
+            {
+            case gEReason_PlayerWeapon:
+                AIGoOn(Self, "OnThreaten_PlayerWeapon", "ZS_Threaten_PlayerWeapon");
+                break;
+            case gEReason_PlayerRoom:
+                AIGoOn(Self, "OnThreaten_PlayerRoom", "ZS_Threaten_PlayerRoom");
+                break;
+            case gEReason_Eat:
+                AIGoOn(Self, "OnThreaten_Eat", "ZS_Threaten_Eat");
+                break;
+            case gEReason_Enemy:
+                AIGoOn(Self, "OnThreaten_Enemy", "ZS_Threaten_Enemy");
+                break;
+            default:
+                // The threatened one perceives the threat first.
+                gSAIReaction::GetCurrent().TryStart(Target, Self, bCString("AssessThreat"));
+                AIGoOn(Self, "OnThreaten_Nuisance", "ZS_Threaten_Nuisance");
+                break;
+            }
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_Threaten_PlayerWeapon(CReactionStack &, gCScriptProcessingUnit *)
+    {
+        return TSTrue;
+    }
+
+    TSBool ZS_Threaten_PlayerRoom(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !ObserveKeepDistance(a_Stack, a_pUnit, "OnThreaten_Goto", "OnThreaten_GoBack"))
+            return TSFalse;
+        return TSTrue;
+    }
+
+    // A beast that can roar warns for as long as the state lasts.
+    TSBool ZS_Threaten_Warn(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && g_AICanRoar(Self, None) == 1 && !ReactionPlayBegin(a_pUnit, Self, g_strAction_Warn))
+            return TSFalse;
+        return TSTrue;
+    }
+
+    TSBool ZS_Threaten_Enemy(CReactionStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !ReactionPlayBegin(a_pUnit, Self, g_strAction_Roar))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            StartAIReactionDefault(Self, AIUnitTarget(a_pUnit), gEAIMode_Attack, gEReason_Enemy);
+        return TSTrue;
+    }
+
+    gCScriptAIStateRegistration const s_RegZS_Observe("ZS_Observe", &ZS_Observe, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Observe_Loop("ZS_Observe_Loop", &ZS_Observe_Loop, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Observe_PlayerRoom("ZS_Observe_PlayerRoom", &ZS_Observe_PlayerRoom,
+                                                                 __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten("ZS_Threaten", &ZS_Threaten, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten_PlayerWeapon("ZS_Threaten_PlayerWeapon",
+                                                                    &ZS_Threaten_PlayerWeapon, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten_PlayerRoom("ZS_Threaten_PlayerRoom", &ZS_Threaten_PlayerRoom,
+                                                                  __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten_Nuisance("ZS_Threaten_Nuisance", &ZS_Threaten_Warn, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten_Eat("ZS_Threaten_Eat", &ZS_Threaten_Warn, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Threaten_Enemy("ZS_Threaten_Enemy", &ZS_Threaten_Enemy, __FILE__);
 } // namespace
