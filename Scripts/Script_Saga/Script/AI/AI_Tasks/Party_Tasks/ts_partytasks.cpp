@@ -2,6 +2,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -27,10 +28,6 @@ namespace
     gCScriptByName const s_PartyWaitPlayerParty("WaitPlayerParty");
     gCScriptByName const s_PartyJoinPlayerParty("JoinPlayerParty");
     gCScriptByName const s_PartyEquipBestWeapons("EquipBestWeapons");
-    gCAICommand const    s_PartyHoldInventoryItems("_AI_HoldInventoryItems");
-    gCAICommand const    s_PartyStandUp("_AI_StandUp");
-    gCAICommand const    s_PartyGotoExt("_AI_Goto_Ext");
-    gCAICommand const    s_PartySelectWeapon("SelectWeapon");
 
     // A companion starts to walk beyond the follow distance + 50, stops
     // within it - 50 and sprints beyond it + 300; it looks every half
@@ -70,10 +67,7 @@ namespace
     bool PartyGoto(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                    Entity const & a_Self, Entity const & a_Target, int a_iWalkMode)
     {
-        auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Goto_Ext>();
-        if (pArgs)
-            pArgs->Set(a_Self, a_Target, a_iWalkMode, 1);
-        return s_PartyGotoExt(a_Stack, a_pUnit, pArgs);
+        return ReactionGotoExt(a_Stack, a_pUnit, a_Self, a_Target, a_iWalkMode, 1);
     }
 
     bool PartyReperceive(Entity const & a_Self)
@@ -87,24 +81,12 @@ namespace
     {
         Entity const  Self = AIUnitSelf(a_pUnit);
         gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-            if (pArgs)
-                pArgs->Set(Self, -1, -1, false);
-            if (!s_PartyHoldInventoryItems(a_Stack, a_pUnit, pArgs))
-                return TSFalse;
-        }
+        if (Steps.Run(0) && !ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
+            return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(1))
-        {
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-            if (pArgs)
-                pArgs->Set(Self);
-            if (!s_PartyStandUp(a_Stack, a_pUnit, pArgs))
-                return TSFalse;
-        }
+        if (Steps.Run(1) && !ReactionStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(2))
@@ -325,8 +307,7 @@ namespace
             PSSkills Skills(Self);
             Skills.SetHitPoints(Skills.GetTotal(gESkill_Stat_HP), gESkillModifier_SetToValue);
             AIAlignTo(Self, Entity::GetPlayer());
-            auto * pArgs = new (std::nothrow) gSAIScriptArgs(Self.GetInstance(), nullptr);
-            if (!s_PartySelectWeapon(a_Stack, a_pUnit, pArgs))
+            if (!ReactionSelectWeapon(a_Stack, a_pUnit, Self, None))
                 return TSFalse;
         }
         if (Steps.IsOver())

@@ -2,6 +2,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -33,15 +34,10 @@ namespace
 {
     gCScriptByName const s_BodyEndGoto("EndGoto");
     gCScriptByName const s_BodyWantToInspect("WantToInspect");
-    gCAICommand const    s_BodyDelay("_AI_Delay");
-    gCAICommand const    s_BodyStandUp("_AI_StandUp");
-    gCAICommand const    s_BodyGotoExt("_AI_Goto_Ext");
-    gCAICommand const    s_BodyHoldInventoryItems("_AI_HoldInventoryItems");
     gCAICommand const    s_BodyAniStateAction("_AI_AniStateAction");
     gCAICommand const    s_BodyAction("_AI_Action");
     gCAICommand const    s_BodySaySVM("_AI_SaySVM");
     gCAICommand const    s_BodyTakeItem("_AI_TakeItem");
-    gCAICommand const    s_BodySelectWeapon("SelectWeapon");
 
     // A body counts as reached within 200 or when the walk ended there.
     float const s_fBodyReach = 200.0f;
@@ -62,10 +58,7 @@ namespace
     bool BodyWalk(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                   Entity const & a_Self, Entity const & a_Target)
     {
-        auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Goto_Ext>();
-        if (pArgs)
-            pArgs->Set(a_Self, a_Target, gEWalkMode_Walk, 1);
-        return s_BodyGotoExt(a_Stack, a_pUnit, pArgs);
+        return ReactionGotoExt(a_Stack, a_pUnit, a_Self, a_Target, gEWalkMode_Walk, 1);
     }
 
     bool BodyIsReached(Entity const & a_Self, Entity const & a_Body)
@@ -76,10 +69,7 @@ namespace
     bool BodyPutAway(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                      Entity const & a_Self)
     {
-        auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-        if (pArgs)
-            pArgs->Set(a_Self, -1, -1, false);
-        return s_BodyHoldInventoryItems(a_Stack, a_pUnit, pArgs);
+        return ReactionHold(a_Stack, a_pUnit, a_Self, -1, -1);
     }
 
     bool BodyPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCString const & a_strAction,
@@ -173,22 +163,13 @@ namespace
         {
             Entity Npc = Self;
             Npc.SetAlignmentTarget(None);
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Delay>();
-            if (pArgs)
-                pArgs->Set(Self);
-            if (!s_BodyDelay(a_Stack, a_pUnit, pArgs))
+            if (!ReactionDelay(a_Stack, a_pUnit, Self))
                 return TSFalse;
         }
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(1))
-        {
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-            if (pArgs)
-                pArgs->Set(Self);
-            if (!s_BodyStandUp(a_Stack, a_pUnit, pArgs))
-                return TSFalse;
-        }
+        if (Steps.Run(1) && !ReactionStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(2))
@@ -476,8 +457,7 @@ namespace
                 return TSTrue;
             }
             BodySay(Self, Body, "Finish");
-            auto * pArgs = new (std::nothrow) gSAIScriptArgs(Self.GetInstance(), Body.GetInstance());
-            if (!s_BodySelectWeapon(a_Stack, a_pUnit, pArgs))
+            if (!ReactionSelectWeapon(a_Stack, a_pUnit, Self, Body))
                 return TSFalse;
         }
         if (Steps.IsOver())

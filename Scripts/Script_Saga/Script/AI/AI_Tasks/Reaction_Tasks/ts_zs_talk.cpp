@@ -2,6 +2,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -49,9 +50,6 @@ namespace
     gCAICommand const    s_TalkSayComment("SayComment");
     gCAICommand const    s_TalkSaySVM("_AI_SaySVM");
     gCAICommand const    s_TalkTransferItem("_AI_TransferItem");
-    gCAICommand const    s_TalkStandUp("_AI_StandUp");
-    gCAICommand const    s_TalkHoldInventoryItems("_AI_HoldInventoryItems");
-    gCAICommand const    s_TalkGotoExt("_AI_Goto_Ext");
 
     bool TalkIsSitting(Entity const & a_Self)
     {
@@ -81,15 +79,6 @@ namespace
     bool TalkIsOutcome(gEFight a_enuFight)
     {
         return a_enuFight == gEFight_Lost || a_enuFight == gEFight_Won || a_enuFight == gEFight_Cancel;
-    }
-
-    bool TalkStandUp(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                     Entity const & a_Self)
-    {
-        auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_StandUp>();
-        if (pArgs)
-            pArgs->Set(a_Self);
-        return s_TalkStandUp(a_Stack, a_pUnit, pArgs);
     }
 
     // --- scripts -------------------------------------------------------------------------------------------
@@ -183,7 +172,7 @@ namespace
         }
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(1) && s_TalkCanObserveSitting(Self, Target) == 0 && !TalkStandUp(a_Stack, a_pUnit, Self))
+        if (Steps.Run(1) && s_TalkCanObserveSitting(Self, Target) == 0 && !ReactionStandUp(a_Stack, a_pUnit, Self))
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
@@ -240,10 +229,7 @@ namespace
             PSInventory const Inventory(Self);
             int const         iHeld = Inventory.GetLeftHoldStack();
             int const         iLeft = TalkUseTypeOf(Inventory, iHeld) == gEItemUseType_Torch ? iHeld : -1;
-            auto *            pArgs = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-            if (pArgs)
-                pArgs->Set(Self, iLeft, -1, false);
-            if (!s_TalkHoldInventoryItems(a_Stack, a_pUnit, pArgs))
+            if (!ReactionHold(a_Stack, a_pUnit, Self, iLeft, -1))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -253,7 +239,7 @@ namespace
             s_bTalkPlayerKeepsPlace = s_TalkCanObserveSitting(Self, Target) != 0;
             if (!PSNavigation(Target).IsValid())
                 s_bTalkPlayerKeepsPlace = true;
-            else if (!s_bTalkPlayerKeepsPlace && !TalkStandUp(a_Stack, a_pUnit, Self))
+            else if (!s_bTalkPlayerKeepsPlace && !ReactionStandUp(a_Stack, a_pUnit, Self))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -274,10 +260,7 @@ namespace
         if (Steps.Run(0))
         {
             PSRoutine(Self).AISetLocalCallback(bCString("OnTalk_GoBack"));
-            auto * pArgs = g_MakeAIArgs<gSArgsFor__AI_Goto_Ext>();
-            if (pArgs)
-                pArgs->Set(Self, AIUnitTarget(a_pUnit), gEWalkMode_Walk, 2);
-            if (!s_TalkGotoExt(a_Stack, a_pUnit, pArgs))
+            if (!ReactionGotoExt(a_Stack, a_pUnit, Self, AIUnitTarget(a_pUnit), gEWalkMode_Walk, 2))
                 return TSFalse;
         }
         if (Steps.IsOver())
