@@ -18,6 +18,12 @@
 // in a slot whose interval has not passed (the limiter's usual answer): the
 // dialogue's end, the speaker's kind asked by name ("IsHumanoid"), the slot
 // compared. Baseline: 1,000 array look-ups and compares.
+//
+// BM_ScriptSaga_AssessPlayer200: the perception tick of the player: the
+// combined assessment AssessPlayer of each of the 200 NPCs toward a human
+// player standing among them in a watched place (the room, looting,
+// cows-head, news, weapon and sneaking candidates, each asked by name).
+// Baseline: the 200 distance-and-room tests of the same handles.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +46,7 @@
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
+#include "game/session/ts_session.h"
 
 namespace
 {
@@ -200,6 +207,79 @@ namespace
             }
     }
     BENCHMARK(BM_Baseline_SlotCompare1000);
+
+    // A session whose player, a human, stands in the middle of the NPCs in
+    // a watched place.
+    struct SPlayerSetup
+    {
+        SPlayerSetup()
+        {
+            SSagaSetup & Setup = SagaSetup();
+            pSession           = new gCSession;
+            auto * pPlayer     = new eCDynamicEntity;
+            pPlayer->Create();
+            pPlayer->SetName(bCString("PC_Hero"));
+            bCMatrix matWorld;
+            matWorld.SetToRotationAxisY(0.0f);
+            matWorld.ModifyTranslation(bCVector(1425.0f, 0.0f, 675.0f));
+            pPlayer->SetWorldMatrix(matWorld);
+            auto * pRoutine = new gCScriptRoutine_PS;
+            pRoutine->SetAIMode(gEAIMode_Routine);
+            pPlayer->AddPropertySet(pRoutine);
+            pRoutine->ReleaseReference();
+            auto * pNPC = new gCNPC_PS;
+            pNPC->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+            pPlayer->AddPropertySet(pNPC);
+            pNPC->ReleaseReference();
+            auto * pNavigation = new gCNavigation_PS;
+            pPlayer->AddPropertySet(pNavigation);
+            pNavigation->ReleaseReference();
+            pSession->SetPlayer(eCEntityProxy(pPlayer));
+            Player = Entity(pPlayer);
+            Entity::SetListOfPropertyNames(Player, {bCString("SL_Watched")});
+            for (eCDynamicEntity * pEntity : Setup.arrEntities)
+                static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC))
+                    ->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+        }
+
+        gCSession * pSession = nullptr;
+        Entity      Player;
+    };
+
+    SPlayerSetup & PlayerSetup()
+    {
+        static SPlayerSetup * s_pSetup = new SPlayerSetup;
+        return *s_pSetup;
+    }
+
+    void BM_ScriptSaga_AssessPlayer200(benchmark::State & a_State)
+    {
+        SSagaSetup &              Setup  = SagaSetup();
+        Entity const              Player = PlayerSetup().Player;
+        eCScriptProxyScript const Assess(bCString("AssessPlayer"));
+        for (auto _ : a_State)
+        {
+            TSI32 iApplied = 0;
+            for (eCDynamicEntity * pNPC : Setup.arrEntities)
+                iApplied += Assess.CallScript(pNPC, Player.GetInstance(), 0);
+            benchmark::DoNotOptimize(iApplied);
+        }
+    }
+    BENCHMARK(BM_ScriptSaga_AssessPlayer200);
+
+    void BM_Baseline_DistanceAndRoom200(benchmark::State & a_State)
+    {
+        SSagaSetup & Setup  = SagaSetup();
+        Entity const Player = PlayerSetup().Player;
+        for (auto _ : a_State)
+        {
+            int iNear = 0;
+            for (Entity const & Npc : Setup.arrNPCs)
+                iNear += Npc.GetDistanceTo(Player) <= 1000.0f || Npc.GetRoom() == Player.GetRoom() ? 1 : 0;
+            benchmark::DoNotOptimize(iNear);
+        }
+    }
+    BENCHMARK(BM_Baseline_DistanceAndRoom200);
 } // namespace
 
 // The perception and fight scripts.

@@ -34,11 +34,16 @@ enum gEPageMode
     gEPageMode_UserMax   = 7
 };
 
-// The numbered pages (10 trade, 11 dialogue).
+// The numbered pages (1 the game's own, 10 trade, 11 dialogue, 13 to 15
+// the main, game and load menus).
 enum gEHudPage : TSI32
 {
-    gEHudPage_Trade  = 10,
-    gEHudPage_Dialog = 11
+    gEHudPage_Game      = 1,
+    gEHudPage_Trade     = 10,
+    gEHudPage_Dialog    = 11,
+    gEHudPage_Menu_Main = 13,
+    gEHudPage_Menu_Game = 14,
+    gEHudPage_Menu_Load = 15
 };
 
 class IRKGuiBitmap2;

@@ -50,6 +50,7 @@ int Panelkit::GetPageMode()
 
 void Panelkit::SetPageMode(int a_iMode, bool a_bSetUserMode)
 {
+    ScriptLog::Record("SetPageMode", None, {std::to_string(a_iMode), a_bSetUserMode ? "1" : "0"});
     if (a_bSetUserMode)
         PanelkitUserPageMode() = a_iMode;
     if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
@@ -85,4 +86,11 @@ bool Panelkit::IsBrowsingPickpocket()
 void Panelkit::ClosePickpocket()
 {
     g_bPanelkitPickpocketOpen = false;
+}
+
+bool Panelkit::Open(int a_iPage)
+{
+    ScriptLog::Record("Open", None, {std::to_string(a_iPage)});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Open(static_cast<gEHudPage>(a_iPage));
 }

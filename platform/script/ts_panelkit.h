@@ -4,7 +4,9 @@
 // Panelkit: the scripting library's wrapper of the game's HUD pages. The
 // game log takes a line through the HUD system of the running game
 // (gCHudSystem2, which keeps the lines it was given); without one the line
-// is lost and PrintGameLog answers false.
+// is lost and PrintGameLog answers false. Open (a gEHudPage value) and
+// SetPageMode (a gEPageMode value) act on that HUD system too and are
+// logged ("Open:None:page", "SetPageMode:None:mode:0|1").
 //
 // Main thread only.
 
@@ -31,6 +33,7 @@ public:
     static int  GetPageMode();
     static void SetPageMode(int a_iMode, bool a_bSetUserMode);
     static void RestoreUserPageMode();
+    static bool Open(int a_iPage);
 
     // The talk display of a speaker's line and the pickpocket screen: the
     // game's HUD has neither yet, so they are logged ("StartTalk:speaker:

@@ -18,6 +18,12 @@ namespace
         return *s_pPushable;
     }
 
+    std::map<eCEntity *, float> & MovementGroundDistances()
+    {
+        static auto * const s_pDistances = new std::map<eCEntity *, float>;
+        return *s_pDistances;
+    }
+
     std::map<eCEntity *, PSCharacterMovement::SJumpReport> & MovementReports()
     {
         static auto * const s_pReports = new std::map<eCEntity *, PSCharacterMovement::SJumpReport>;
@@ -63,6 +69,20 @@ void PSCharacterMovement::ForgetWishes()
 {
     MovementPushable().clear();
     MovementReports().clear();
+    MovementGroundDistances().clear();
+}
+
+float PSCharacterMovement::GetDistanceToGround() const
+{
+    auto const It = MovementGroundDistances().find(m_Entity.GetInstance());
+    if (It != MovementGroundDistances().end())
+        return It->second;
+    return m_pComponent ? m_pComponent->GetDistanceToGround() : -1.0f;
+}
+
+void PSCharacterMovement::SetDistanceToGround(Entity const & a_Entity, float a_fDistance)
+{
+    MovementGroundDistances()[a_Entity.GetInstance()] = a_fDistance;
 }
 
 void PSCharacterMovement::SetReport(Entity const & a_Entity, SJumpReport const & a_Report)

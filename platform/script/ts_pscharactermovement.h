@@ -82,7 +82,10 @@ public:
 
     bool GetCanBePushedWhileIdle() const;
     void SetCanBePushedWhileIdle(bool a_bCan);
-    // Forgets every entity's wish and report.
+    // The distance down to the ground; below 0 when there is none to
+    // measure (no component, no ground found), or what a test set.
+    float GetDistanceToGround() const;
+    // Forgets every entity's wish, report and ground distance.
     static void ForgetWishes();
 
     // --- test controls ------------------------------------------------------------------------------
@@ -99,6 +102,7 @@ public:
     };
     static void          SetReport(Entity const & a_Entity, SJumpReport const & a_Report);
     static SJumpReport * GetReport(Entity const & a_Entity);
+    static void          SetDistanceToGround(Entity const & a_Entity, float a_fDistance);
 
 private:
     Entity                   m_Entity;

@@ -11,6 +11,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -296,4 +297,12 @@ int PSCombatSystem::GetCombatPose(int a_iLeftUse, int a_iRightUse) const
 {
     return static_cast<int>(
         GetFakeCombatMode(static_cast<gEItemUseType>(a_iLeftUse), static_cast<gEItemUseType>(a_iRightUse)));
+}
+
+bCString PSCombatSystem::GetEffectMaterialName() const
+{
+    eCEntity *   pEntity = m_Entity.GetInstance();
+    auto const * pNPC =
+        pEntity ? static_cast<gCNPC_PS const *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+    return pNPC ? pNPC->GetEffectMaterial() : bCString();
 }

@@ -81,7 +81,10 @@ public:
     gCCombatSystem_PS * GetComponent() const { return m_pComponent; }
 
     // gECombatMode values.
-    int      GetCombatMode() const;
+    int GetCombatMode() const;
+    // The material name of the fighter's effects (hits, splatter): the NPC
+    // component's EffectMaterial; empty without one.
+    bCString GetEffectMaterialName() const;
     int      GetCombatMode(int a_iLeftStack, int a_iRightStack) const;
     Template GetLeftFistItem() const;
     Template GetRightFistItem() const;

@@ -1,12 +1,24 @@
 #include "platform/script/ts_psinteraction.h"
 
+#include <map>
+
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionslot.h"
 #include "platform/script/ts_scripttemplate.h"
 
+namespace
+{
+    std::map<eCEntity *, Entity> & InteractionTargets()
+    {
+        static auto * const s_pTargets = new std::map<eCEntity *, Entity>;
+        return *s_pTargets;
+    }
+} // namespace
+
 PSInteraction::PSInteraction(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance() ? static_cast<gCInteraction_PS *>(
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance() ? static_cast<gCInteraction_PS *>(
                                                 a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Interaction))
                                           : nullptr)
 {
@@ -61,4 +73,33 @@ void PSInteraction::SetInteractionCounter(int a_iCounter)
 bCUnicodeString PSInteraction::GetFocusName() const
 {
     return m_pComponent ? m_pComponent->GetFocusName() : bCUnicodeString();
+}
+
+Entity PSInteraction::GetCurrentTarget() const
+{
+    auto const It = InteractionTargets().find(m_Entity.GetInstance());
+    if (It != InteractionTargets().end())
+        return It->second;
+    return Entity(m_pComponent ? m_pComponent->GetCurrentTarget() : nullptr);
+}
+
+void PSInteraction::SetCurrentTarget(Entity const & a_User, Entity const & a_Target)
+{
+    InteractionTargets()[a_User.GetInstance()] = a_Target;
+}
+
+void PSInteraction::ForgetCurrentTargets()
+{
+    InteractionTargets().clear();
+}
+
+Entity PSInteraction::GetOwner() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetOwner().GetEntity() : nullptr);
+}
+
+void PSInteraction::SetOwner(Entity const & a_Owner)
+{
+    if (m_pComponent)
+        m_pComponent->SetOwner(eCEntityProxy(a_Owner.GetInstance()));
 }

@@ -4,8 +4,9 @@
 // PSInteraction: the scripting library's wrapper of an entity's interaction
 // component: its use type (a gEInteractionUseType value), the anchor point
 // it belongs to, the character using it, and whether it biases a user's
-// ground. IsValid tells whether the entity carries the component; without
-// it the use type is 0, anchor and user None, the bias false.
+// ground; for a character, what it interacts with now (GetCurrentTarget).
+// IsValid tells whether the entity carries the component; without it the
+// use type is 0, anchor, user and target None, the bias false.
 
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "platform/script/ts_scriptentity.h"
@@ -37,8 +38,18 @@ public:
     void   SetInteractionCounter(int a_iCounter);
     // The name the focus shows for the entity; empty without the component.
     bCUnicodeString GetFocusName() const;
+    // What a test set, else the component's current target.
+    Entity GetCurrentTarget() const;
+    // Who the object belongs to (Owner); None without one.
+    Entity GetOwner() const;
+    void   SetOwner(Entity const & a_Owner);
+
+    // --- test controls ------------------------------------------------------------------------------
+    static void SetCurrentTarget(Entity const & a_User, Entity const & a_Target);
+    static void ForgetCurrentTargets();
 
 private:
+    Entity             m_Entity;
     gCInteraction_PS * m_pComponent;
 };
 

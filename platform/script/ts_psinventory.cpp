@@ -76,12 +76,6 @@ Entity PSInventory::GetRightHandItem() const
     return Entity(m_pComponent ? m_pComponent->GetStackFromSlot(gESlot_RightHand) : nullptr);
 }
 
-int PSInventory::FindStackIndex(Template const & a_Template, int a_iStart, bool) const
-{
-    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
-    return m_pComponent && pTemplate ? m_pComponent->FindStackIndex(pTemplate, a_iStart) : -1;
-}
-
 int PSInventory::GetEquipSlotStack(int a_iEquipSlot) const
 {
     return m_pComponent ? m_pComponent->FindStackIndex(static_cast<gEEquipSlot>(a_iEquipSlot)) : -1;
@@ -195,4 +189,32 @@ int PSInventory::InsertStack(Entity const & a_Item)
 {
     ScriptLog::Record("InsertStack", m_Owner, {ScriptLog::NameOf(a_Item)});
     return m_pComponent && a_Item.GetInstance() ? m_pComponent->InsertStack(a_Item.GetInstance()) : -1;
+}
+
+Entity PSInventory::DropRightHoldItem()
+{
+    ScriptLog::Record("DropRightHoldItem", m_Owner);
+    int const iRight = GetRightHoldStack();
+    if (!m_pComponent || iRight < 0)
+        return None;
+    return Entity(m_pComponent->DropItemsFromStack(iRight, 1, nullptr));
+}
+
+int PSInventory::FindStackIndex(Template const & a_Template, int a_iStackType, bool) const
+{
+    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
+    if (!m_pComponent || !pTemplate)
+        return -1;
+    if (a_iStackType < 0)
+        return m_pComponent->FindStackIndex(pTemplate->GetID(), -1);
+    return m_pComponent->FindStackIndex(pTemplate->GetID(), static_cast<gEStackType>(a_iStackType), -1);
+}
+
+bool PSInventory::TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount)
+{
+    gCInventory_PS * pTarget = g_GetInventoryComponent<gCInventory_PS>(a_Other.GetInstance());
+    if (!m_pComponent || !pTarget || a_iAmount <= 0)
+        return false;
+    gCInventoryStack const * pStack = m_pComponent->GetStack(a_iIndex);
+    return pStack && m_pComponent->TransferItemsTo(pTarget, a_iIndex, a_iAmount, pStack->GetType().GetValue());
 }

@@ -45,12 +45,16 @@ public:
     bool        UpdateVisibility();
     int         GetLeftHoldStack() const;
     int         GetRightHoldStack() const;
-    Entity      GetLeftHandItem() const;
-    Entity      GetRightHandItem() const;
-    // The first stack of the template after the start index (-1: from the
-    // first); -1 without one. The flag is the scripts' own and changes
-    // nothing here: every stack of the inventory is searched.
-    int FindStackIndex(Template const & a_Template, int a_iStart, bool a_bFlag) const;
+    // The first stack of the template (of that stack type; -1 any), -1
+    // when none; the flag is the library's and not used here.
+    int FindStackIndex(Template const & a_Template, int a_iStackType, bool a_bFlag) const;
+    // Moves that many items of the stack to the other's inventory.
+    bool TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount);
+    // The right hand's item dropped into the world as DropLeftHoldItem
+    // drops the left one's.
+    Entity DropRightHoldItem();
+    Entity GetLeftHandItem() const;
+    Entity GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
 

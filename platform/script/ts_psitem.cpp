@@ -47,3 +47,8 @@ void PSItem::SetDropped(bool a_bDropped)
     if (m_pComponent)
         m_pComponent->SetDropped(a_bDropped);
 }
+
+bool PSItem::IsDangerousWeapon() const
+{
+    return m_pComponent && m_pComponent->GetIsDangerousWeapon();
+}

@@ -34,6 +34,7 @@ public:
     int                               GetDamageAmount() const;
     bool                              IsMissionItem() const;
     bool                              IsDropped() const;
+    bool                              IsDangerousWeapon() const;
 
 private:
     eCEntity *  m_pEntity;

@@ -160,13 +160,6 @@ void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
         m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
 }
 
-void PSNavigation::SetDCCEnabled(bool a_bEnabled)
-{
-    ScriptLog::Record("SetDCCEnabled", m_Entity, {a_bEnabled ? "1" : "0"});
-    if (gCDynamicCollisionCircle_PS * pCircle = m_pComponent ? m_pComponent->GetDCC() : nullptr)
-        pCircle->SetDCCEnabled(a_bEnabled);
-}
-
 int PSNavigation::GetGuideWalkMode() const
 {
     return m_pComponent ? static_cast<int>(m_pComponent->GetGuideWalkMode().GetValue()) : 0;
@@ -176,4 +169,21 @@ void PSNavigation::SetGuideWalkMode(int a_iWalkMode)
 {
     if (m_pComponent)
         m_pComponent->SetGuideWalkMode(bTPropertyContainer<gEWalkMode>(static_cast<gEWalkMode>(a_iWalkMode)));
+}
+
+Entity PSNavigation::GetCurrentZone() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetCurrentZoneEntityProxy().GetEntity() : nullptr);
+}
+
+void PSNavigation::UpdateGotoMovementMode(int a_iWalkMode)
+{
+    ScriptLog::Record("UpdateGotoMovementMode", m_Entity, {std::to_string(a_iWalkMode)});
+}
+
+void PSNavigation::SetDCCEnabled(bool a_bEnabled)
+{
+    ScriptLog::Record("SetDCCEnabled", m_Entity, {a_bEnabled ? "1" : "0"});
+    if (gCDynamicCollisionCircle_PS * pCircle = m_pComponent ? m_pComponent->GetDCC() : nullptr)
+        pCircle->SetDCCEnabled(a_bEnabled);
 }

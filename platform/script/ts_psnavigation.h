@@ -71,8 +71,13 @@ public:
     bool StartGoto(Entity const & a_Target, int a_iWalkMode);
     bool StartGoto(bCVector const & a_vecPoint, int a_iWalkMode);
     void StopGoto();
-    // The navigation's dynamic collision circle on or off (logged
-    // "SetDCCEnabled:self:0|1").
+    // The navigation zone the character stands in; None when none.
+    Entity GetCurrentZone() const;
+    // The running goto's walk mode becomes this one; logged as
+    // "UpdateGotoMovementMode:self:mode" (the goto of the navigation kit
+    // keeps its own).
+    void UpdateGotoMovementMode(int a_iWalkMode);
+    // The dynamic character collision; logged as "SetDCCEnabled:self:0|1".
     void SetDCCEnabled(bool a_bEnabled);
 
     // --- tests -------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/script/ts_psnpc.h"
 
+#include <vector>
+
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/npc/ts_npc_ps.h"
 
@@ -39,4 +41,21 @@ bCString PSNpc::GetStatusEffectName(int a_iKind) const
         if (static_cast<int>(Effect.m_enuStatusEffect) == a_iKind)
             return Effect.m_strName;
     return bCString();
+}
+
+void PSNpc::EndStatusEffect(int a_iKind)
+{
+    if (!m_pComponent)
+        return;
+    if (a_iKind >= 0)
+    {
+        m_pComponent->EndStatusEffect(static_cast<gEStatusEffect>(a_iKind));
+        return;
+    }
+    std::vector<gEStatusEffect>           arrKinds;
+    bTObjArray<gSNPCStatusEffect> const & arrEffects = m_pComponent->GetStatusEffects();
+    for (TSI32 i = 0; i < arrEffects.GetCount(); ++i)
+        arrKinds.push_back(arrEffects[i].m_enuStatusEffect);
+    for (gEStatusEffect enuKind : arrKinds)
+        m_pComponent->EndStatusEffect(enuKind);
 }

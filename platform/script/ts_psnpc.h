@@ -27,6 +27,8 @@ public:
     // The current target (CurrentTargetEntity), None when there is none.
     Entity GetCurrentTarget() const;
     void   SetCurrentTarget(Entity const & a_Target);
+    // Ends the status effect of that kind; -1 ends every active one.
+    void EndStatusEffect(int a_iKind);
     // The name of the running status effect of that kind; empty when none.
     bCString GetStatusEffectName(int a_iKind) const;
 

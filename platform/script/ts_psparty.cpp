@@ -51,3 +51,16 @@ std::vector<Entity> PSParty::GetMembers() const
         arrMembers.emplace_back(arrProxies[i].GetEntity());
     return arrMembers;
 }
+
+std::vector<Entity> PSParty::GetPartyMembers(bool a_bWithLeader) const
+{
+    Entity const        Leader     = GetPartyLeader();
+    std::vector<Entity> arrMembers = Leader != None ? PSParty(Leader).GetMembers() : GetMembers();
+    std::vector<Entity> arrResult;
+    if (a_bWithLeader && Leader != None)
+        arrResult.push_back(Leader);
+    for (Entity const & Member : arrMembers)
+        if (Member != Leader || Leader == None)
+            arrResult.push_back(Member);
+    return arrResult;
+}

@@ -31,6 +31,9 @@ public:
     bool     AddToParty(Entity const & a_Other);
     // The members in joining order; none when in no party.
     std::vector<Entity> GetMembers() const;
+    // The members of the party self leads or belongs to, the leader among
+    // them only when asked; none when in no party.
+    std::vector<Entity> GetPartyMembers(bool a_bWithLeader) const;
 
 private:
     gCParty_PS * m_pComponent;

@@ -49,6 +49,12 @@ void PSRoutine::AIContinueRoutine()
         m_pComponent->AIContinueRoutine();
 }
 
+void PSRoutine::SetRoutine(bCString const & a_strName)
+{
+    if (m_pComponent)
+        m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
+}
+
 void PSRoutine::AIFullStop()
 {
     if (RoutineReady(m_pComponent))
@@ -129,12 +135,6 @@ void PSRoutine::SetStateTime(float a_fSeconds)
 {
     if (m_pComponent)
         m_pComponent->GetSPU().AISetStateTime(a_fSeconds);
-}
-
-void PSRoutine::SetRoutine(bCString const & a_strName)
-{
-    if (m_pComponent)
-        m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
 }
 
 void PSRoutine::StopAIPlayAnimation()

@@ -25,6 +25,8 @@ public:
     void AISetState(bCString const & a_strName);
     void AISetTask(bCString const & a_strName);
     void AIContinueRoutine();
+    // The daily routine's script becomes the one of that name.
+    void SetRoutine(bCString const & a_strName);
     void AIFullStop();
     void AISetTaskCallback(bCString const & a_strName);
     // The task and state times (seconds) as the processing unit counts them
@@ -47,8 +49,6 @@ public:
     bool        GetLastAmbientWasLoop() const;
     void        SetLastAmbientWasLoop(bool a_bLoop);
     static void ForgetAmbientLoops();
-    // The routine script the character follows.
-    void SetRoutine(bCString const & a_strName);
     // Stops a play-animation instruction of the routine's unit.
     void StopAIPlayAnimation();
 

@@ -26,3 +26,8 @@ void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a
         "OnHandleItemAmountChange", None,
         {a_strTemplate.GetText(), std::to_string(a_iUseType), std::to_string(a_iChange), std::to_string(a_iAmount)});
 }
+
+void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
+{
+    ScriptLog::Record("OnHandleNPCKilled", a_Victim);
+}

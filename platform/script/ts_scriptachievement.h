@@ -3,9 +3,10 @@
 
 // Achievement: the scripting library's hooks of the achievements. The game
 // keeps no achievements yet; each hook is logged ("OnHandlePickpocket:
-// thief", "OnHandleDeadByFall:None", "OnHandleSkillBaseChange:None:skill:
-// old:new", "OnHandleItemAmountChange:None:template:use type:change:
-// amount") for whoever reads them back.
+// thief", "OnHandleDeadByFall:None", "OnHandleNPCKilled:victim",
+// "OnHandleSkillBaseChange:None:skill:old:new",
+// "OnHandleItemAmountChange:None:template:use type:change:amount") for
+// whoever reads them back.
 
 #include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
@@ -18,6 +19,7 @@ public:
     static void OnHandleDeadByFall();
     static void OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue);
     static void OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount);
+    static void OnHandleNPCKilled(Entity const & a_Victim);
 };
 
 #endif

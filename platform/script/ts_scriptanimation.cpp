@@ -17,6 +17,10 @@ bCString const g_strAction_ClimbHigh("ClimbHigh");
 bCString const g_strAction_Fall("Fall");
 bCString const g_strAction_Slide("Slide");
 bCString const g_strAction_Heal("Heal");
+bCString const g_strAction_Finished("Finished");
+bCString const g_strAction_Kneel("Kneel");
+bCString const g_strAction_Plunder("Plunder");
+bCString const g_strAction_Eat("Eat");
 
 bCString const g_strAction_Hold("Hold");
 bCString const g_strAction_HoldLeft("HoldLeft");
@@ -130,6 +134,18 @@ void Entity::SetResourceMissing(bCString const & a_strFile, bool a_bMissing)
 void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_Entity)
 {
     ScriptLog::Record("StartEffect", a_Entity, {a_strEffect.GetText()});
+}
+
+void EffectSystem::StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird)
+{
+    ScriptLog::Record(
+        "StartImageEffect", None,
+        {a_strName.GetText(), std::to_string(a_iFirst), std::to_string(a_iSecond), std::to_string(a_iThird)});
+}
+
+void EffectSystem::StopImageEffect()
+{
+    ScriptLog::Record("StopImageEffect", None);
 }
 
 bCString Entity::GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,

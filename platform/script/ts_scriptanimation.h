@@ -31,6 +31,10 @@ SCRIPT_EXPORT extern bCString const g_strAction_ClimbHigh;
 SCRIPT_EXPORT extern bCString const g_strAction_Fall;
 SCRIPT_EXPORT extern bCString const g_strAction_Slide;
 SCRIPT_EXPORT extern bCString const g_strAction_Heal;
+SCRIPT_EXPORT extern bCString const g_strAction_Finished;
+SCRIPT_EXPORT extern bCString const g_strAction_Kneel;
+SCRIPT_EXPORT extern bCString const g_strAction_Plunder;
+SCRIPT_EXPORT extern bCString const g_strAction_Eat;
 
 SCRIPT_EXPORT extern bCString const g_strAction_Hold;
 SCRIPT_EXPORT extern bCString const g_strAction_HoldLeft;
@@ -57,6 +61,10 @@ class SCRIPT_EXPORT EffectSystem
 {
 public:
     static void StartEffect(bCString const & a_strEffect, Entity const & a_Entity);
+    // A full-screen image effect ("StartImageEffect:None:name:a:b:c",
+    // "StopImageEffect:None").
+    static void StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird);
+    static void StopImageEffect();
 };
 
 class SCRIPT_EXPORT PSAnimation
@@ -78,6 +86,9 @@ public:
     void Reactivate();
     void StopAni(int a_iMotion, int a_iBlend);
     void UseAmbientVariationExclusionForNextAnimation();
+    // Whether the body still wants its death animation: true while the
+    // animation kit is not there to say it has one playing.
+    bool NeedsDeathAnimation() const { return true; }
 
 private:
     Entity m_Entity;

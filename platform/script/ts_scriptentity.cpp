@@ -49,6 +49,7 @@ namespace
         std::set<eCEntity *>                         m_setWaterContact;
         std::map<eCEntity *, std::string>            m_mapStateGraphStates;
         bool                                         m_bDialogCamera = false;
+        float                                        m_fWorldTime    = -1.0f;
     };
 
     STestControls & Controls()
@@ -140,6 +141,8 @@ float Entity::GetPlayingTimeInSeconds()
 
 float Entity::GetWorldTime()
 {
+    if (Controls().m_fWorldTime >= 0.0f)
+        return Controls().m_fWorldTime;
     eCEntity *   pWorld = GetEntity(bCString(gCWorld::ms_pcWorldEntityName)).GetInstance();
     auto const * pClock =
         pWorld ? static_cast<gCClock_PS const *>(pWorld->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
@@ -312,6 +315,7 @@ void Entity::ResetTestControls()
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
     Test.m_fFrameTime   = -1.0f;
+    Test.m_fWorldTime   = -1.0f;
     Test.m_setWaterContact.clear();
     Test.m_mapStateGraphStates.clear();
     Test.m_bDialogCamera = false;
@@ -373,6 +377,35 @@ float Entity::GetLastFrameTimeInSeconds()
     if (Controls().m_fFrameTime >= 0.0f)
         return Controls().m_fFrameTime;
     return eCTimer::GetInstance().GetLastFrameTimeInSeconds();
+}
+
+void Entity::InjectWorldTime(float a_fHours)
+{
+    Controls().m_fWorldTime = a_fHours;
+}
+
+float Entity::GetPlayingTime()
+{
+    return GetPlayingTimeInSeconds() / 3600.0f;
+}
+
+void Entity::SetPlayingTime(float a_fHours)
+{
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->SetSecondsPlayed(static_cast<TSF64>(a_fHours) * 3600.0);
+}
+
+void Entity::Teleport(Entity const & a_Other)
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Other)});
+    eCGeometryEntity * pSelf =
+        Geometry(GetInstance()) ? const_cast<eCGeometryEntity *>(Geometry(GetInstance())) : nullptr;
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return;
+    bCMatrix matWorld            = pSelf->GetWorldMatrix();
+    matWorld.AccessTranslation() = pOther->GetWorldPosition();
+    pSelf->SetWorldMatrix(matWorld);
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
@@ -496,6 +529,14 @@ int Entity::GetAIZoneSecurityLevel() const
     if (!pZone || !pZone->GetSecurityLevelFunc().IsValid())
         return 0;
     return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
+}
+
+bCString Entity::GetAIZoneGroup() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    return pZone ? pZone->GetGroup() : bCString();
 }
 
 void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const

@@ -31,7 +31,13 @@
 // - IsStanding: the velocity (GetVelocity) is zero.
 //   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
 // - HasInfo: the info system offers a dialogue info of the entity (for the
-//   player); false without an info system.
+//   player); false without an info system. HasImportantInfo, HasNewsInfo
+//   and HasRefuseInfo the same for an info of that kind (tests may decide
+//   them per entity, InfoSystem::SetInfoKinds).
+// - SetCameraTarget: hands the entities to the camera admin and logs
+//   "SetCameraTarget:first:second"; SetCurrentCameraByName logs
+//   "SetCurrentCameraByName:self:name:0|1" (1: at once) for the camera kit
+//   the game does not have yet.
 // - EnableRendering, SetAlignmentTarget: on the entity (and its character
 //   movement) as the game has them; EnableCollision, EnableDCC (dynamic
 //   character collision), SetCollisionGroup, SetLookAtTarget and
@@ -67,7 +73,11 @@ public:
     static Entity GetEntity(bCString const & a_strName);
     static float  GetPlayingTimeInSeconds();
     static float  GetWorldTime();
-    static int    GetRandomNumber(int a_iCount);
+    // The playing time in hours, and setting it (the session's seconds
+    // played).
+    static float GetPlayingTime();
+    static void  SetPlayingTime(float a_fHours);
+    static int   GetRandomNumber(int a_iCount);
     // Every dynamic entity of the scene that is not killed, ordered by name
     // (entities of one name in the scene's registry order); GetNPCs those
     // of them with a character component. Both lists are gathered once a
@@ -107,6 +117,8 @@ public:
     // Whether a dialogue camera is active (a test sets it; false without a
     // camera admin).
     static bool IsDialogCameraActive();
+    static void SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
+                                bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime);
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -127,6 +139,9 @@ public:
     static void SetWaterContact(Entity const & a_Entity, bool a_bContact);
     static void SetStateGraphState(Entity const & a_Entity, bCString const & a_strState);
     static void SetDialogCameraActive(bool a_bActive);
+    // An hour of the world clock that answers in place of the clock's;
+    // below 0 gives the clock's back.
+    static void InjectWorldTime(float a_fHours);
     // Forgets every test control.
     static void ResetTestControls();
 
@@ -156,6 +171,9 @@ public:
     // itself with: the zone's "SecurityLevelFunc" called with the zone's
     // entity as self; 0 without a zone or a script.
     int GetAIZoneSecurityLevel() const;
+    // The group of the entity's AI zone (an area that rates itself); empty
+    // without a zone.
+    bCString GetAIZoneGroup() const;
     // Logged as "StartSaySVM:self:listener:line:0|1:0|1".
     void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
     // Nearest to this entity first; equally near ones keep their order.
@@ -194,13 +212,23 @@ public:
     bool     IsClimbing() const;
     bool     IsFalling() const;
     bool     HasInfo(Entity const & a_Other) const;
-    void     EnableRendering(bool a_bEnable);
-    void     EnableCollision(bool a_bEnable);
-    void     EnableDCC(bool a_bEnable);
-    void     SetCollisionGroup(int a_iGroup);
-    void     SetLookAtTarget(Entity const & a_Target);
-    void     SetAlignmentTarget(Entity const & a_Target);
-    void     ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
+    bool     HasImportantInfo(Entity const & a_Other) const;
+    bool     HasNewsInfo(Entity const & a_Other) const;
+    bool     HasRefuseInfo(Entity const & a_Other) const;
+    void     SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce);
+    // The direction animations are chosen for; logged as
+    // "SetCurrentAniDirection:self:direction".
+    void SetCurrentAniDirection(int a_iDirection);
+    // Puts the entity at the other's place; logged as "Teleport:self:
+    // other".
+    void Teleport(Entity const & a_Other);
+    void EnableRendering(bool a_bEnable);
+    void EnableCollision(bool a_bEnable);
+    void EnableDCC(bool a_bEnable);
+    void SetCollisionGroup(int a_iGroup);
+    void SetLookAtTarget(Entity const & a_Target);
+    void SetAlignmentTarget(Entity const & a_Target);
+    void ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
     // The dialogue camera between this entity (the player) and the other;
     // logged as "StartDialogCamera:self:other".
     void StartDialogCamera(Entity const & a_Other);

@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -80,4 +81,23 @@ void Entity::SetCameraTarget(Entity const & a_Target, bool, bCVector const & a_v
 void Entity::SetCurrentCameraByName(bCString const & a_strName)
 {
     ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText()});
+}
+
+void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
+                             bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime)
+{
+    ScriptLog::Record("SetCameraTarget", a_First, {ScriptLog::NameOf(a_Second)});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCameraTargets(a_First.GetInstance(), a_Second.GetInstance(), a_bFlag, a_vecOffset, a_bForced,
+                                  a_Third.GetInstance(), a_fTime);
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText(), UpkeepFlag(a_bAtOnce)});
+}
+
+void Entity::SetCurrentAniDirection(int a_iDirection)
+{
+    ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
 }

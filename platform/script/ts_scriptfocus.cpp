@@ -6,10 +6,11 @@ namespace
 {
     struct SScriptFocus
     {
-        bool   m_bChosen = false;
-        Entity m_Chosen;
-        bool   m_bRefresh = false;
-        Entity m_Refresh;
+        bool     m_bChosen = false;
+        Entity   m_Chosen;
+        bool     m_bRefresh = false;
+        Entity   m_Refresh;
+        bCString m_strMode;
     };
 
     SScriptFocus & FocusState()
@@ -50,4 +51,14 @@ void Focus::SetRefreshResult(Entity const & a_Entity)
 void Focus::Forget()
 {
     FocusState() = SScriptFocus();
+}
+
+void Focus::SetFocusMode(bCString const & a_strMode)
+{
+    FocusState().m_strMode = a_strMode;
+}
+
+bCString Focus::GetFocusMode()
+{
+    return FocusState().m_strMode;
 }

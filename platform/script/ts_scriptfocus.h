@@ -6,23 +6,28 @@
 // library's: SetFocusEntity keeps the entity the scripts chose, which
 // GetFocusEntity then gives (else the module's); RefreshFocusEntity gives
 // what a new search of the surroundings finds, which is what a test set
-// (SetRefreshResult), else the module's entity.
+// (SetRefreshResult), else the module's entity. The focus mode (which
+// kind of target the focus looks for, "interact", "none" ...) is the
+// library's too: SetFocusMode keeps it (GetFocusMode; empty at first).
 //
 // Main thread only.
 
+#include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
 class SCRIPT_EXPORT Focus
 {
 public:
-    static Entity GetFocusEntity();
-    static Entity RefreshFocusEntity();
-    static void   SetFocusEntity(Entity const & a_Entity);
+    static Entity   GetFocusEntity();
+    static Entity   RefreshFocusEntity();
+    static void     SetFocusEntity(Entity const & a_Entity);
+    static void     SetFocusMode(bCString const & a_strMode);
+    static bCString GetFocusMode();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRefreshResult(Entity const & a_Entity);
-    // Forgets the chosen entity and the refresh result.
+    // Forgets the chosen entity, the refresh result and the mode.
     static void Forget();
 };
 

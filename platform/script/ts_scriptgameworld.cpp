@@ -60,3 +60,8 @@ void World::ExitGame()
     if (gCSession * pSession = gCSession::GetInstance())
         pSession->ExitGame();
 }
+
+void World::Prefetch()
+{
+    ScriptLog::Record("Prefetch", None);
+}

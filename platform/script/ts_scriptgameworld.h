@@ -23,6 +23,9 @@ public:
     static Entity   GetTrader();
     static void     SaveStatistics();
     static void     ExitGame();
+    // Loads what the player's surroundings need; the game has no prefetch
+    // yet, so it is logged ("Prefetch:None").
+    static void Prefetch();
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)

@@ -35,6 +35,26 @@ namespace
         return s_Command;
     }
 
+    struct SInfoKinds
+    {
+        bool m_bImportant = false;
+        bool m_bNews      = false;
+        bool m_bRefuse    = false;
+    };
+
+    std::map<eCEntity *, SInfoKinds> & InfoKindControls()
+    {
+        static std::map<eCEntity *, SInfoKinds> * const s_pControls = new std::map<eCEntity *, SInfoKinds>;
+        return *s_pControls;
+    }
+
+    // -1: the info system answers; 0 or 1: a test decided.
+    int & InfoRunningControl()
+    {
+        static int s_iRunning = -1;
+        return s_iRunning;
+    }
+
     gCInfoSystem * ScriptInfoSystem()
     {
         gCInfoModule * pModule = gCInfoModule::GetInstance();
@@ -67,6 +87,7 @@ bool InfoSystem::StartInfoSystem(Entity const & a_First, Entity const & a_Second
     gCInfoSystem * pSystem = ScriptInfoSystem();
     eCEntity *     pFirst  = a_First.GetInstance();
     eCEntity *     pSecond = a_Second.GetInstance();
+    ScriptLog::Record("StartInfoSystem", a_First, {ScriptLog::NameOf(a_Second)});
     return pSystem && pFirst && pSecond && pSystem->StartInfoSystem(*pFirst, *pSecond);
 }
 
@@ -125,6 +146,8 @@ bool InfoSystem::RemoveGameVariable(bCString const & a_strName)
 
 bool InfoSystem::IsRunning()
 {
+    if (InfoRunningControl() >= 0)
+        return InfoRunningControl() == 1;
     gCInfoSystem * pSystem = ScriptInfoSystem();
     return pSystem && pSystem->IsRunning();
 }
@@ -246,6 +269,21 @@ void InfoSystem::SetHasInfo(Entity const & a_Entity, bool a_bHasInfo)
 void InfoSystem::ResetTestControls()
 {
     InfoHasInfoControls().clear();
+    InfoKindControls().clear();
+    InfoRunningControl() = -1;
+}
+
+void InfoSystem::SetInfoKinds(Entity const & a_Entity, bool a_bImportant, bool a_bNews, bool a_bRefuse)
+{
+    SInfoKinds & Kinds = InfoKindControls()[a_Entity.GetInstance()];
+    Kinds.m_bImportant = a_bImportant;
+    Kinds.m_bNews      = a_bNews;
+    Kinds.m_bRefuse    = a_bRefuse;
+}
+
+void InfoSystem::SetRunning(bool a_bRunning)
+{
+    InfoRunningControl() = a_bRunning ? 1 : 0;
 }
 
 bool Entity::HasInfo(Entity const &) const
@@ -374,4 +412,31 @@ void InfoSystem::SetTestCommand(InfoTestCommand const & a_Command)
 void InfoSystem::ClearTestCommand()
 {
     TestCommand().reset();
+}
+
+bool Entity::HasImportantInfo(Entity const &) const
+{
+    auto const It = InfoKindControls().find(GetInstance());
+    if (It != InfoKindControls().end())
+        return It->second.m_bImportant;
+    gCInfoSystem * pSystem = ScriptInfoSystem();
+    return pSystem && GetInstance() && pSystem->HasImportantInfo(GetInstance());
+}
+
+bool Entity::HasNewsInfo(Entity const &) const
+{
+    auto const It = InfoKindControls().find(GetInstance());
+    if (It != InfoKindControls().end())
+        return It->second.m_bNews;
+    gCInfoSystem * pSystem = ScriptInfoSystem();
+    return pSystem && GetInstance() && pSystem->HasNewsInfo(GetInstance());
+}
+
+bool Entity::HasRefuseInfo(Entity const &) const
+{
+    auto const It = InfoKindControls().find(GetInstance());
+    if (It != InfoKindControls().end())
+        return It->second.m_bRefuse;
+    gCInfoSystem * pSystem = ScriptInfoSystem();
+    return pSystem && GetInstance() && pSystem->HasRefuseInfo(GetInstance());
 }

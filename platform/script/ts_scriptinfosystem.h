@@ -4,7 +4,8 @@
 // InfoSystem: the scripting library's access to the game's dialogue
 // runtime (the info module's info system). Every call does nothing, or
 // answers none, false or 0, while the game has no info system.
-// - StartInfoSystem(a, b): starts a dialogue of the two.
+// - StartInfoSystem(a, b): starts a dialogue of the two (logged as
+//   "StartInfoSystem:a:b").
 // - OnCommandCompleted(abort): the dialogue state carried out the current
 //   command (abort: a refusal state finished); the current running info
 //   goes on.
@@ -160,8 +161,14 @@ public:
 
     // --- test controls ------------------------------------------------------------------------------
     // Decides Entity::HasInfo for the entity, whatever the info system has.
-    static void        SetHasInfo(Entity const & a_Entity, bool a_bHasInfo);
-    static void        ResetTestControls();
+    static void SetHasInfo(Entity const & a_Entity, bool a_bHasInfo);
+    static void ResetTestControls();
+    // Decides HasImportantInfo, HasNewsInfo and HasRefuseInfo for the
+    // entity.
+    static void SetInfoKinds(Entity const & a_Entity, bool a_bImportant, bool a_bNews, bool a_bRefuse);
+    // Decides IsRunning (a dialogue runs or not), whatever the info system
+    // says.
+    static void        SetRunning(bool a_bRunning);
     static InfoCommand GetCurrentCommandAttack();
     static InfoCommand GetCurrentCommandDoTrade();
     static InfoCommand GetCurrentCommandInfoWait();

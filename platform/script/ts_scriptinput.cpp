@@ -40,6 +40,12 @@ void Input::GameReset()
         pAdmin->GameReset();
 }
 
+gSAction Input::GetCurrentActionEvent()
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetCurrentActionEvent() : gSAction();
+}
+
 void Input::SetActionKeyScript(bCString const & a_strName)
 {
     if (gCActionAdmin * pAdmin = gCActionAdmin::GetInstance())

@@ -4,13 +4,18 @@
 // Input: the scripting library's view of the player's action keys, from
 // the game's action admin: whether a key is held, the last key released
 // (its event: the key and how long it was held), and how long a key has
-// been up since its release. Without an action admin no key is held, the
-// last release is none (key 0) and every key has been up for 0 s.
+// been up since its release; the event being handed to the action-key
+// script now (GetCurrentActionEvent), and which script that is
+// (SetActionKeyScript, by name). Without an action admin no key is held,
+// the last release and the current event are none (key 0), every key has
+// been up for 0 s and setting the script does nothing.
 //
 // Main thread only.
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/movement/ts_movementtypes.h"
+
+class bCString;
 #include "script_export.h"
 
 class SCRIPT_EXPORT Input
@@ -30,8 +35,9 @@ public:
     static gSDebugAction GetCurrentDebugEvent();
     // --- tests: an event in place of the admin's; ClearDebugEvent gives
     // the admin's back.
-    static void SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind);
-    static void ClearDebugEvent();
+    static void     SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind);
+    static void     ClearDebugEvent();
+    static gSAction GetCurrentActionEvent();
 };
 
 #endif

@@ -57,6 +57,8 @@ namespace
         return Result;
     }
 
+    // The library's AI functions too, so that a later test's stubs of
+    // those names are not shadowed by this test's registration.
     void CallbackUnregister(gSScriptDLL & a_DLL)
     {
         scriptworld::Unregister(a_DLL);

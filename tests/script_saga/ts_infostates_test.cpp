@@ -320,8 +320,9 @@ namespace
             // their records from an earlier registration of this process:
             // the stubs are put in for this test and the functions given
             // back after it.
-            for (char const * pcName : {"_AI_SaySVM", "_AI_Say", "_AI_Think", "_AI_SayPickPocket",
-                                        "_AI_SaySVMPickPocket", "_AI_StandUp", "_AI_HoldInventoryItems"})
+            for (char const * pcName :
+                 {"_AI_SaySVM", "_AI_Say", "_AI_Think", "_AI_SayPickPocket", "_AI_SaySVMPickPocket", "_AI_StandUp",
+                  "_AI_HoldInventoryItems", "SelectWeapon"})
             {
                 m_arrForced.push_back(std::make_unique<gCScriptProxyAIFunction>(bCString(pcName)));
                 eSScriptBase * pRecord = m_arrForced.back()->GetScript();
@@ -714,7 +715,7 @@ TEST_F(InfoDialogue, PraiseAndWeapons)
             arrWeapons.push_back(strLine);
     // Equipped again once the sword is there.
     EXPECT_EQ(arrWeapons, (std::vector<std::string>{"EquipBestWeapons:Trader:None:0", "EquipBestWeapons:Trader:None:0",
-                                                    "SelectWeapon:Trader:None:0", "SetLookAtTarget:Trader:None",
+                                                    "SelectWeapon", "SetLookAtTarget:Trader:None",
                                                     "SetAlignmentTarget:Trader:PC_Hero"}));
     EXPECT_EQ(Routine(m_Npc)->GetAmbientAction(), gEAmbientAction_Listen);
     PSInventory const Inventory(m_Npc);

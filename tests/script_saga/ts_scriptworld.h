@@ -122,7 +122,21 @@ namespace scriptworld
     X(OnCheatKill)                                                                                                     \
     X(OnCheatDefeat)                                                                                                   \
     X(OnResetPlayer)                                                                                                   \
-    X(CanStrafe)
+    X(CanStrafe)                                                                                                       \
+    X(StartSayCrimeRefuse)                                                                                             \
+    X(StartSayRefuseTalk)                                                                                              \
+    X(IsFighter)                                                                                                       \
+    X(WaitPlayerParty)                                                                                                 \
+    X(JoinPlayerParty)                                                                                                 \
+    X(ResumePlayerTask)                                                                                                \
+    X(AssessDamage)                                                                                                    \
+    X(AssessOtherDamage)                                                                                               \
+    X(AssessDown)                                                                                                      \
+    X(GiveXP)                                                                                                          \
+    X(OnPlayerDeadEndBoss)                                                                                             \
+    X(WantToInspect)                                                                                                   \
+    X(AssessWeaponOwner)                                                                                               \
+    X(PerceiveItem)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -174,7 +188,10 @@ namespace scriptworld
     X(_AI_SayPickPocket)                                                                                               \
     X(_AI_SaySVMPickPocket)                                                                                            \
     X(PlayerSleep)                                                                                                     \
-    X(Fixture_AIScript)
+    X(Fixture_AIScript)                                                                                                \
+    X(_AI_TransferItem)                                                                                                \
+    X(SelectWeapon)                                                                                                    \
+    X(_AI_TakeItem)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)

@@ -54,6 +54,9 @@ Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit);
 bool AIReperceive(Entity const & a_Self);
 // Turns self to the target (IsOnDestination is no longer true).
 void AIAlignTo(Entity const & a_Self, Entity const & a_Target);
+// The voice line with which the NPC comments on the player's recent deeds
+// or the outcome of their last fight; empty when there is nothing to say.
+bCString GetCommentLine(Entity const & a_Npc);
 // Back to the daily routine.
 void AIResume(Entity const & a_Self);
 // The goto of a local callback ends (the callback with it).

@@ -1,5 +1,6 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_infostates.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -342,7 +343,6 @@ namespace
     TSBool DrawWeapon(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
         static gCScriptByName const s_EquipBestWeapons("EquipBestWeapons");
-        static gCScriptByName const s_SelectWeapon("SelectWeapon");
         Entity const                Self(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
         Entity const                Other(a_pUnit ? a_pUnit->GetOtherEntity() : nullptr);
         gCScriptSteps               Steps(a_Stack);
@@ -364,7 +364,10 @@ namespace
                 Inventory.AssureItems(Template(bCString("It_1H_Sword")), 1, gEStackType_Normal);
                 s_EquipBestWeapons(Self, None);
             }
-            s_SelectWeapon(Self, None);
+            // The weapon choice is the fight's AI function, run as a
+            // nested step.
+            if (!ReactionSelectWeapon(a_Stack, a_pUnit, Self, None))
+                return TSFalse;
         }
         return TSTrue;
     }

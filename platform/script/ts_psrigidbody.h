@@ -1,0 +1,31 @@
+#ifndef TS_PSRIGIDBODY_H_INCLUDED
+#define TS_PSRIGIDBODY_H_INCLUDED
+
+// PSRigidBody: the scripting library's wrapper of an entity's rigid body
+// component. IsValid tells whether the entity carries one;
+// EnableControlByAI hands the body to the character's AI (or back) and is
+// logged ("EnableControlByAI:entity:0|1") for the physics kit the game does
+// not drive from here yet.
+
+#include "platform/script/ts_scriptentity.h"
+#include "script_export.h"
+
+class eCEntityPropertySet;
+
+class SCRIPT_EXPORT PSRigidBody
+{
+public:
+    explicit PSRigidBody(Entity const & a_Entity);
+    PSRigidBody(PSRigidBody const &)             = delete;
+    PSRigidBody & operator=(PSRigidBody const &) = delete;
+
+public:
+    bool IsValid() const { return m_pComponent != nullptr; }
+    void EnableControlByAI(bool a_bEnable);
+
+private:
+    Entity                m_Entity;
+    eCEntityPropertySet * m_pComponent;
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef TS_SCRIPTEVENTS_H_INCLUDED
+#define TS_SCRIPTEVENTS_H_INCLUDED
+
+// The tutorial as scripts reach it. The game has none yet, so each call is
+// logged for the kit to come: "StartEvent:None:name:0|1". (The world's
+// prefetch is World's, in ts_scriptgameworld.h.)
+//
+// Main thread only.
+
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptgameworld.h"
+#include "script_export.h"
+
+class bCString;
+
+class SCRIPT_EXPORT Tutorial
+{
+public:
+    static void StartEvent(bCString const & a_strName, bool a_bForce);
+};
+
+#endif
