@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,4 +248,49 @@ TEST(Book, ATextThatCannotBeStoredLeavesThePropertyAsItWas)
     ASSERT_TRUE(pConverter.IsValid());
     EXPECT_FALSE(pConverter->SetValueFromString(bCString("lost words")));
     EXPECT_STREQ(Book.GetRightText().GetID().GetText(), "BOOK_Kept");
+}
+
+// A whole book record whose header was stored under the older type name
+// reads back with the header's key; the same record under "bCString" reads
+// with an empty header, the other texts kept either way.
+TEST(Book, ARecordWithTheHeaderUnderTheOlderTypeReadsItsKey)
+{
+    gCBook_PS Book;
+    Book.AccessHeader().SetID(bCString("BOOK_OldHeader"));
+    Book.AccessLeftText().SetID(bCString("BOOK_Left"));
+    bCMemoryStream Out;
+    bCPropertyObjectTypeBase::WriteObject(Out, &Book);
+    std::vector<TSU8> const arrBytes = BookBytes(Out);
+    std::string const       strWritten(arrBytes.begin(), arrBytes.end());
+    std::string const       strNew = std::string("\x0F\x00", 2) + "gCBookLocString";
+    ASSERT_NE(strWritten.find(strNew), std::string::npos);
+    for (char const * pcType : {"eCLocString", "bCString"})
+    {
+        // The header's type name replaced; the body's frame counts the
+        // bytes the shorter name saves fewer.
+        std::string const strOld(pcType);
+        std::string       strBytes(strWritten);
+        std::size_t const uAt = strBytes.find(strNew);
+        strBytes.replace(uAt, strNew.size(),
+                         std::string(1, static_cast<char>(strOld.size())) + std::string(1, '\0') + strOld);
+        // The record's body frame: after the record head, the class name, the
+        // object header and the body version.
+        std::size_t const uFrame  = 3 + 2 + std::string("gCBook_PS").size() + 5 + 2;
+        TSU32             u32Size = 0;
+        std::memcpy(&u32Size, strBytes.data() + uFrame, sizeof(u32Size));
+        u32Size -= static_cast<TSU32>(strNew.size() - strOld.size() - 2);
+        std::memcpy(strBytes.data() + uFrame, &u32Size, sizeof(u32Size));
+
+        bCMemoryStream In;
+        In.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+        In.Seek(0, bEStreamSeekMode_Begin);
+        bCObjectBase * pRead = bCPropertyObjectTypeBase::ReadObject(In);
+        ASSERT_NE(pRead, nullptr) << pcType;
+        EXPECT_FALSE(In.IsFailed()) << pcType;
+        auto * pBook = static_cast<gCBook_PS *>(pRead);
+        EXPECT_STREQ(pBook->GetHeader().GetID().GetText(), std::string(pcType) == "eCLocString" ? "BOOK_OldHeader" : "")
+            << pcType;
+        EXPECT_STREQ(pBook->GetLeftText().GetID().GetText(), "BOOK_Left") << pcType;
+        bCObjectBase::DiscardObject(pRead);
+    }
 }
