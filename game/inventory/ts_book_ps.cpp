@@ -22,9 +22,13 @@ namespace
     // reading gives the plain text, writing stores the text under the key
     // (a new key with the kind's prefix when the key cannot take it). A text
     // that cannot be stored leaves the property as it was. Streams and the
-    // XML form keep the key (the type's converter).
+    // XML form keep the key (the type's converter). The words the text
+    // already shows change nothing and store nothing (a fresh text's empty
+    // words make no new key).
     template <typename TText> TSBool DocumentTextFromText(bCString const & a_strText, TText & a_Value)
     {
+        if (bCString(a_Value.GetPlainText()) == a_strText)
+            return TSTrue;
         return a_Value.InsertText(a_strText);
     }
 

@@ -14,7 +14,8 @@
 // is read into the member of its name; any other mismatch is skipped.
 // In the editor a text property reads as its words; a written text is
 // stored under the key, or under a newly generated key with the kind's
-// prefix when the key cannot take it (false when nothing can be stored).
+// prefix when the key cannot take it (false when nothing can be stored);
+// the words it already shows change nothing.
 
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"

@@ -248,6 +248,12 @@ TEST(Book, ATextThatCannotBeStoredLeavesThePropertyAsItWas)
     ASSERT_TRUE(pConverter.IsValid());
     EXPECT_FALSE(pConverter->SetValueFromString(bCString("lost words")));
     EXPECT_STREQ(Book.GetRightText().GetID().GetText(), "BOOK_Kept");
+    // The words it already shows (none) store nothing and make no key.
+    EXPECT_TRUE(pRight->SetValueFromText(&Book, bCString("")));
+    EXPECT_STREQ(Book.GetRightText().GetID().GetText(), "BOOK_Kept");
+    gCBook_PS Fresh;
+    EXPECT_TRUE(pRight->SetValueFromText(&Fresh, bCString("")));
+    EXPECT_TRUE(Fresh.GetRightText().GetID().IsEmpty());
 }
 
 // A whole book record whose header was stored under the older type name
