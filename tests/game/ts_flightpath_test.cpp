@@ -21,9 +21,8 @@
 #include "engine/ts_resourcetesting.h"
 #include "game/combat/ts_flightpath.h"
 #include "game/world/ts_world.h"
-#include "platform/emfx/ts_emfx.h"
-#include "platform/emfx/ts_emfxfile.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_actortesting.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -298,15 +297,8 @@ TEST_F(FlightPathSeeking, ATargetWithTheSpineBoneIsAimedAtTheBone)
         pActor->AddNode("Bone_Root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
         pActor->AddNode(Skeleton.m_pcBone, 0, AnimKit::Vec3(0.0f, 120.0f, 0.0f));
         ASSERT_TRUE(pActor->Finalize());
-        AnimKit::ByteArray arrActor;
-        AnimKit::WriteActor(*pActor, arrActor);
+        std::vector<TSU8> const arrBytes = g_ActorDataBlock(*pActor);
         AnimKit::Delete(pActor);
-        bCMemoryStream Block;
-        eCMotionActorResource2::WriteDataBlock(arrActor.data(), static_cast<TSU32>(arrActor.size()), nullptr, 0,
-                                               bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
-        std::vector<TSU8> arrBytes(static_cast<std::size_t>(Block.GetSize()));
-        Block.SetPosition(0, bEStreamSeekMode_Begin);
-        Block.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
         eCMotionActorResource2 Resource;
         eCResource2TestAccess::SetName(Resource, Skeleton.m_pcActor);
         eCResourceOutputStream2 Data;
