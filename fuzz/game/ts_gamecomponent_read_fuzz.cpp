@@ -10,7 +10,8 @@
 //
 // The seeds are records of each class and stored version (item 56 and 57,
 // damage 77 and 78, the inventory with stack list 1 and 2 and default slots
-// 1, 2 and 3, a stack, a combat component, a recipe, a book, a letter, a map with its own
+// 1, 2 and 3, a stack, a combat component, a recipe, a book (and one whose
+// header is stored under the older type "eCLocString"), a letter, a map with its own
 // block in version 2 and in version 1 with two legacy records, map
 // information, a projectile and both flight paths), written into the folder named by
 // KALDER_GAMECOMPONENT_SEEDS when that is set:
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -154,6 +156,26 @@ namespace
         return g_FuzzStreamBytes(Out);
     }
 
+    // The book's record with its first text (the header) stored under the
+    // older type name "eCLocString": four bytes shorter, so the body's frame
+    // (after the class name, the object header and the body version) counts
+    // four fewer.
+    std::string OldTypeRecord(gCBook_PS & a_Book)
+    {
+        std::string       strBytes = Record(a_Book);
+        std::string const strNew   = std::string("\x0F\x00", 2) + "gCBookLocString";
+        std::size_t const uAt      = strBytes.find(strNew);
+        if (uAt == std::string::npos)
+            return strBytes;
+        strBytes.replace(uAt, strNew.size(), std::string("\x0B\x00", 2) + "eCLocString");
+        std::size_t const uFrame  = 3 + 3 + 2 + std::string("gCBook_PS").size() + 5 + 2;
+        TSU32             u32Size = 0;
+        std::memcpy(&u32Size, strBytes.data() + uFrame, sizeof(u32Size));
+        u32Size -= 4;
+        std::memcpy(strBytes.data() + uFrame, &u32Size, sizeof(u32Size));
+        return strBytes;
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
         COldItem * pOldItem = new COldItem;
@@ -233,6 +255,7 @@ namespace
         pBook->AccessHeader().SetID(bCString("BOOK_Header"));
         pBook->AccessLeftText().SetID(bCString("BOOK_Left"));
         g_WriteFuzzSeed(a_pcFolder, "book", std::string(1, '\x06') + Record(*pBook));
+        g_WriteFuzzSeed(a_pcFolder, "book_oldtype", std::string(1, '\x06') + OldTypeRecord(*pBook));
         pBook->ReleaseReference();
 
         auto * pLetter = static_cast<gCLetter_PS *>(gCLetter_PS::CreateObject());

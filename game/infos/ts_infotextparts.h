@@ -4,8 +4,9 @@
 // The editor's view of a localised text property of an info command: the
 // property is stored, streamed and converted as any localised text, and
 // beside that offers parts of the text as sub-properties (its key "ID", for
-// an info line also its "Stage Direction"). Internal to the command classes
-// that show their texts this way; include it only from their sources.
+// an info line also its "Stage Direction"). Internal to the classes that
+// show their texts this way (info commands, books and letters); include it
+// only from their sources.
 
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 

@@ -2,18 +2,112 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "game/infos/ts_infotextparts.h"
+
+namespace
+{
+    // The editor's sub-property of a document text: its key ("ID").
+    template <typename TText> struct SDocumentTextParts
+    {
+        typedef gTInfoTextKey<TText> SKey;
+
+        static TSI32                   Count() { return 1; }
+        static gTInfoTextPart<TText> * Make(bTPropertyConverterTyped<TText> * a_pParent, TSI32)
+        {
+            return new gTInfoTextPart<TText>(a_pParent, "ID", &SKey::Read, &SKey::Write);
+        }
+    };
+
+    // The text form of a document text property is the words themselves:
+    // reading gives the plain text, writing stores the text under the key
+    // (a new key with the kind's prefix when the key cannot take it). A text
+    // that cannot be stored leaves the property as it was. Streams and the
+    // XML form keep the key (the type's converter). The words the text
+    // already shows change nothing and store nothing (a fresh text's empty
+    // words make no new key).
+    template <typename TText> TSBool DocumentTextFromText(bCString const & a_strText, TText & a_Value)
+    {
+        if (bCString(a_Value.GetPlainText()) == a_strText)
+            return TSTrue;
+        return a_Value.InsertText(a_strText);
+    }
+
+    template <typename TOwner, typename TText>
+    class CDocumentTextProperty : public gTInfoTextProperty<TOwner, TText, SDocumentTextParts<TText>>
+    {
+        typedef gTInfoTextProperty<TOwner, TText, SDocumentTextParts<TText>> bCBase;
+
+    public:
+        using bCBase::bCBase;
+
+        class CTextConverter : public bCBase::CConverter
+        {
+        public:
+            using bCBase::CConverter::CConverter;
+
+            TSBool SetValueFromString(bCString const & a_strText) override
+            {
+                TText const * pValue = this->AccessTypedValue();
+                if (!pValue)
+                    return TSFalse;
+                TText Value(*pValue);
+                if (!DocumentTextFromText(a_strText, Value))
+                    return TSFalse;
+                this->SetTypedValue(Value);
+                return TSTrue;
+            }
+            TSBool GetValueAsString(bCString & a_strText) const override
+            {
+                TText const * pValue = const_cast<CTextConverter *>(this)->AccessTypedValue();
+                a_strText            = pValue ? bCString(pValue->GetPlainText()) : bCString();
+                return pValue ? TSTrue : TSFalse;
+            }
+        };
+
+        bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+        {
+            return bCPropertyConverterPtr(new CTextConverter(this, a_pObject));
+        }
+
+        TSBool SetValueFromText(bCObjectBase * a_pObject, bCString const & a_strText) const override
+        {
+            if (!a_pObject)
+                return TSFalse;
+            TText Value(this->ProperyGetter(a_pObject));
+            if (!DocumentTextFromText(a_strText, Value))
+                return TSFalse;
+            this->SetValue(a_pObject, Value);
+            return TSTrue;
+        }
+        TSBool GetValueAsText(bCObjectBase const * a_pObject, bCString & a_strText) const override
+        {
+            if (!a_pObject)
+                return TSFalse;
+            a_strText = bCString(this->ProperyGetter(a_pObject).GetPlainText());
+            return TSTrue;
+        }
+    };
+
+    typedef CDocumentTextProperty<gCBook_PS, gCBookLocString>     CBookTextProperty;
+    typedef CDocumentTextProperty<gCLetter_PS, gCLetterLocString> CLetterTextProperty;
+} // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCBook_PS, eCEntityPropertySet)
 {
-    TS_PROPERTY_MEMBER(gCBook_PS, m_Header, "Header");
-    TS_PROPERTY_MEMBER(gCBook_PS, m_LeftText, "LeftText");
-    TS_PROPERTY_MEMBER(gCBook_PS, m_RightText, "RightText");
+    static CBookTextProperty s_Header(&gCBook_PS::m_Header, bCString("Header"), bCString(""), bCString(""),
+                                      bEPropertyType_Default, 0);
+    static CBookTextProperty s_LeftText(&gCBook_PS::m_LeftText, bCString("LeftText"), bCString(""), bCString(""),
+                                        bEPropertyType_Default, 0);
+    static CBookTextProperty s_RightText(&gCBook_PS::m_RightText, bCString("RightText"), bCString(""), bCString(""),
+                                         bEPropertyType_Default, 0);
 }
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCLetter_PS, eCEntityPropertySet)
 {
-    TS_PROPERTY_MEMBER(gCLetter_PS, m_Header, "Header");
-    TS_PROPERTY_MEMBER(gCLetter_PS, m_Text, "Text");
+    static CLetterTextProperty s_Header(&gCLetter_PS::m_Header, bCString("Header"), bCString(""), bCString(""),
+                                        bEPropertyType_Default, 0);
+    static CLetterTextProperty s_Text(&gCLetter_PS::m_Text, bCString("Text"), bCString(""), bCString(""),
+                                      bEPropertyType_Default, 0);
 }
 
 namespace

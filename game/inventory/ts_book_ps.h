@@ -12,6 +12,10 @@
 //   description, own stream part u16 1 (any version is read).
 // A text stored under the older type name "eCLocString" (compared exactly)
 // is read into the member of its name; any other mismatch is skipped.
+// In the editor a text property reads as its words; a written text is
+// stored under the key, or under a newly generated key with the kind's
+// prefix when the key cannot take it (false when nothing can be stored);
+// the words it already shows change nothing.
 
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
@@ -44,8 +48,10 @@ TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCBookLocString)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCLetterLocString)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCMapLocString)
 
-// The text form of a document text property is its key, as for every
-// localised text of the raw documents.
+// The type's own text form is its key: the XML form of the raw documents
+// holds keys, as for every localised text. The editor's text form of the
+// book and letter properties is the plain text instead, and each offers its
+// key as the sub-property "ID" (their properties, in the source).
 template <typename T> class gTDocumentTextConverter
 {
 public:

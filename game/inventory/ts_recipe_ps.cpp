@@ -56,6 +56,57 @@ namespace
             return TSTrue;
         }
     };
+
+    // "Craft" names its nine values on the property, so the editor offers
+    // them as its choices, while its texts go through the category's text
+    // above: the numbers without a name (-1 and 2) are legal recipe data,
+    // written as the type's name and read back as no change, not a fault of
+    // the class's registration.
+    typedef bTPropertyTypeMember<gCRecipe_PS, bTPropertyContainer<gERecipeCategory>, gCRecipeCategoryText>
+        bCRecipeCategoryBase;
+
+    class CRecipeCategoryProperty : public bCRecipeCategoryBase
+    {
+    public:
+        using bCRecipeCategoryBase::bCRecipeCategoryBase;
+
+        TSBool SetValueFromText(bCObjectBase * a_pObject, bCString const & a_strText) const override
+        {
+            if (!a_pObject)
+                return TSFalse;
+            bTPropertyContainer<gERecipeCategory> Value = ProperyGetter(a_pObject);
+            gCRecipeCategoryText::TextToValue(a_strText, Value);
+            SetValue(a_pObject, Value);
+            return TSTrue;
+        }
+        TSBool GetValueAsText(bCObjectBase const * a_pObject, bCString & a_strText) const override
+        {
+            if (!a_pObject)
+                return TSFalse;
+            gCRecipeCategoryText::ValueToText(ProperyGetter(a_pObject), a_strText);
+            return TSTrue;
+        }
+        TSBool ReadXML(bCObjectBase * a_pObject, bCXMLParserNode * a_pNode) const override
+        {
+            bCString strText;
+            if (!a_pObject || !bCPropertyTemplateSupport::ReadAttribute(a_pNode, GetPropertyName(), strText))
+                return TSFalse;
+            bTPropertyContainer<gERecipeCategory> Value = ProperyGetter(a_pObject);
+            gCRecipeCategoryText::TextToValue(strText, Value);
+            AssignFromStream(a_pObject, Value);
+            a_pObject->NotifyPropertyValueChangedExitEx(GetPropertyName().GetText(), TSTrue);
+            return TSTrue;
+        }
+        TSBool WriteXML(bCObjectBase const * a_pObject, bCXMLParserNode * a_pNode) const override
+        {
+            if (!a_pObject || !a_pNode)
+                return TSFalse;
+            bCString strText;
+            gCRecipeCategoryText::ValueToText(ProperyGetter(a_pObject), strText);
+            bCPropertyTemplateSupport::WriteAttribute(a_pNode, GetPropertyName(), strText);
+            return TSTrue;
+        }
+    };
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCraftIngredient, bCObjectBase)
@@ -67,10 +118,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCraftIngredient, bCObjectBase)
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCRecipe_PS, eCEntityPropertySet)
 {
     bTPropertyContainer<gERecipeCategory>::SetDefault(gERecipeCategory_Alchemy);
-    // The value names live in the converter: a fresh recipe's -1 has none,
-    // and its text must read back (as no change).
-    TS_PROPERTY_MEMBER_CONV(gCRecipe_PS, m_enuCraft, gCRecipeCategoryText, "Craft", "General", "",
-                            bEPropertyType_Default, 0);
+    static CRecipeCategoryProperty s_Craft(&gCRecipe_PS::m_enuCraft, bCString("Craft"), bCString("General"),
+                                           bCString(""), bEPropertyType_Default, 0);
+    if (!s_Craft.IsEnum())
+        for (SRecipeCategoryName const & Name : g_arrRecipeCategoryNames)
+            s_Craft.AddEnumValue(Name.m_pcName, Name.m_enuValue);
     TS_PROPERTY_MEMBER(gCRecipe_PS, m_arrCraftIngredients, "CraftIngredients", "Requirements", "",
                        bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCRecipe_PS, m_arrRequiredSkills, "RequiredSkills", "Requirements", "", bEPropertyType_Default,

@@ -11,10 +11,18 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/ts_resourcetesting.h"
 #include "game/combat/ts_flightpath.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_actortesting.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -267,4 +275,81 @@ TEST_F(FlightPathSeeking, ASeekingStepTurnsFullyTowardsTheTargetKeepingItsSpeedA
     Path.Destroy();
     EXPECT_FALSE(Path.GetTargetEntity().IsEntityIDValid());
     EXPECT_FALSE(Path.MoveProjectile(vecPosition, vecVelocity, g_fFlightStep));
+}
+
+// A target whose skeleton has the spine bone is aimed at that bone, not at
+// the centre of its node's sphere; a skeleton without it keeps the centre.
+TEST_F(FlightPathSeeking, ATargetWithTheSpineBoneIsAimedAtTheBone)
+{
+    eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
+    ASSERT_NE(pResources, nullptr);
+    ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
+    ASSERT_TRUE(AnimKit::IsSystemStarted());
+    pResources->SetImmediateMode(true);
+    struct SSkeleton
+    {
+        char const * m_pcActor;
+        char const * m_pcBone;
+    } const arrSkeletons[] = {{"seek_spine", "Bone_Spine_Spine_1"}, {"seek_other", "Bone_Spine_Spine_2"}};
+    for (SSkeleton const & Skeleton : arrSkeletons)
+    {
+        auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+        pActor->AddNode("Bone_Root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        pActor->AddNode(Skeleton.m_pcBone, 0, AnimKit::Vec3(0.0f, 120.0f, 0.0f));
+        ASSERT_TRUE(pActor->Finalize());
+        std::vector<TSU8> const arrBytes = g_ActorDataBlock(*pActor);
+        AnimKit::Delete(pActor);
+        eCMotionActorResource2 Resource;
+        eCResource2TestAccess::SetName(Resource, Skeleton.m_pcActor);
+        eCResourceOutputStream2 Data;
+        Data.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+        ASSERT_TRUE(eCResource2TestAccess::Save(
+            Resource, bCString("#K4:/data/compiled/") + Skeleton.m_pcActor + "._xmac", "", SRKFileTime{}, Data));
+    }
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+        bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+
+    for (SSkeleton const & Skeleton : arrSkeletons)
+    {
+        bool const        bSpine  = std::string(Skeleton.m_pcBone) == "Bone_Spine_Spine_1";
+        eCDynamicEntity * pTarget = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        ASSERT_NE(pTarget, nullptr);
+        pTarget->SetWorldPosition(bCVector(1000.0f, 0.0f, 0.0f));
+        auto * pAnimation = new eCAnimation_PS;
+        pAnimation->PostInitializeProperties();
+        pAnimation->Create();
+        pAnimation->SetResourceFilePath(bCString(Skeleton.m_pcActor));
+        ASSERT_TRUE(pTarget->AddPropertySet(pAnimation));
+        pAnimation->ReleaseReference();
+        eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString(Skeleton.m_pcActor));
+        ASSERT_NE(pActor, nullptr);
+        ASSERT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+        eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+        ASSERT_TRUE(pAnimation->RequestResources());
+        pAnimation->Process(0.0f, TSTrue);
+
+        bCMatrix       matBone;
+        TSBool const   bHasBone = pAnimation->GetBoneMatrix(bCString("Bone_Spine_Spine_1"), matBone);
+        bCVector const vecAim   = bSpine ? matBone.GetTranslation() : pTarget->GetWorldNodeSphere().GetPosition();
+        ASSERT_EQ(bHasBone != TSFalse, bSpine) << Skeleton.m_pcActor;
+        if (bSpine)
+        {
+            ASSERT_GT((vecAim - pTarget->GetWorldNodeSphere().GetPosition()).GetMagnitude(), 1.0f)
+                << "the bone lies away from the centre";
+        }
+
+        gCFlightPathSeeking Path;
+        eCEntityProxy       Target;
+        Target.SetEntity(pTarget);
+        Path.SetTargetEntity(Target);
+        bCVector vecPosition(0.0f, 0.0f, 0.0f);
+        bCVector vecVelocity(0.0f, 0.0f, 10.0f);
+        ASSERT_TRUE(Path.MoveProjectile(vecPosition, vecVelocity, g_fFlightStep));
+        bCVector const vecToward = vecAim.GetNormalizedSafe() * 10.0f;
+        EXPECT_NEAR(vecVelocity.GetX(), vecToward.GetX(), 1e-4f) << Skeleton.m_pcActor;
+        EXPECT_NEAR(vecVelocity.GetY(), vecToward.GetY(), 1e-4f) << Skeleton.m_pcActor;
+        EXPECT_NEAR(vecVelocity.GetZ(), vecToward.GetZ(), 1e-4f) << Skeleton.m_pcActor;
+        pAnimation->ReleaseResources();
+    }
+    pResources->SetImmediateMode(false);
 }

@@ -25,6 +25,9 @@
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -727,4 +730,161 @@ TEST_F(Projectile, AHitOnATreeIsStone)
     ASSERT_EQ(m_Scripts.m_arrHits.size(), 1u);
     EXPECT_EQ(m_Scripts.m_arrHits[0].m_enuMaterial, eEShapeMaterial_Stone) << "not wood";
     EXPECT_EQ(m_pProjectile->GetPhysicsMaterial(bCVector(0.0f), bCVector(1.0f), nullptr), eEShapeMaterial_None);
+}
+
+namespace
+{
+    // A physics scene whose nearest-hit queries answer from a list, one
+    // answer a query, and record what each was asked with.
+    class ProjectileMaterialScene : public eCPhysicsScene
+    {
+    public:
+        struct SAnswer
+        {
+            TSBool             m_bHit;
+            eCGeometryEntity * m_pEntity;
+            eEShapeMaterial    m_enuMaterial;
+        };
+        struct SQuery
+        {
+            bCVector                 m_vecOrigin;
+            bCVector                 m_vecRay;
+            eCGeometryEntity const * m_pIgnore;
+            TSU32                    m_u32Flags;
+            TSI32                    m_iType;
+            TSI32                    m_iGroup;
+            eFQueryFilter            m_pfnFilter;
+        };
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new ProjectileMaterialScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay,
+                                  eCGeometryEntity const * a_pIgnore, TSU32 a_u32Flags, eCGeometryEntity const *,
+                                  eEPropertySetType a_enuType, eEShapeGroup a_enuGroup) override
+        {
+            s_arrQueries.push_back({a_vecOrigin, a_vecRay, a_pIgnore, a_u32Flags, static_cast<TSI32>(a_enuType),
+                                    static_cast<TSI32>(a_enuGroup), GetQueryFilterCallback()});
+            eCPhysicQueryReport * pReport = GetQueryReport();
+            if (!pReport)
+                return TSFalse;
+            pReport->Reset();
+            std::size_t const uAnswer = s_arrQueries.size() - 1;
+            if (uAnswer >= s_arrAnswers.size())
+                return TSFalse;
+            pReport->m_bHit      = s_arrAnswers[uAnswer].m_bHit;
+            pReport->m_pEntity   = s_arrAnswers[uAnswer].m_pEntity;
+            pReport->m_eMaterial = s_arrAnswers[uAnswer].m_enuMaterial;
+            return pReport->m_bHit;
+        }
+        static inline std::vector<SAnswer> s_arrAnswers;
+        static inline std::vector<SQuery>  s_arrQueries;
+    };
+
+    bool ProjectileMaterialFilter(eCGeometryEntity *, eCCollisionShape *)
+    {
+        return false;
+    }
+
+    // The projectile fixture over the answering scene.
+    class ProjectileMaterial : public Projectile
+    {
+    protected:
+        void SetUp() override
+        {
+            ProjectileMaterialScene::s_arrAnswers.clear();
+            ProjectileMaterialScene::s_arrQueries.clear();
+            m_Game.App().m_pfnCreatePhysicsScene = &ProjectileMaterialScene::Make;
+            Projectile::SetUp();
+        }
+        // An entity whose collision shapes have the materials given.
+        eCDynamicEntity * ShapedEntity(std::vector<eEShapeMaterial> const & a_arrMaterials)
+        {
+            eCDynamicEntity * pEntity = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            Place(pEntity, bCVector(0.0f, 100.0f, 1000.0f));
+            auto * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+            for (eEShapeMaterial enuMaterial : a_arrMaterials)
+            {
+                EXPECT_EQ(
+                    pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f), bCVector(50.0f)),
+                    bEResult_Ok);
+                pShapes->GetShapeAtIndex(static_cast<int>(pShapes->GetNumShapes()) - 1)->AccessMaterial() = enuMaterial;
+            }
+            EXPECT_TRUE(pEntity->AddPropertySet(pShapes));
+            pShapes->ReleaseReference();
+            return pEntity;
+        }
+    };
+} // namespace
+
+// Shapes of one material answer it without a query. Mixed shapes ask the
+// scene for the nearest hit along the segment, without filter callback,
+// ignoring the shooter, flags 0x203, any type and group 0; when that finds
+// another entity (or nothing), once more along the segment lengthened by 50
+// at both ends; the hit entity's report gives the material, else none.
+TEST_F(ProjectileMaterial, MixedShapesAskTheSceneAlongTheSegmentThenALongerOne)
+{
+    ASSERT_NE(dynamic_cast<ProjectileMaterialScene *>(eCPhysicsScene::GetInstance()), nullptr);
+    eCDynamicEntity * pShooter = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    eCDynamicEntity * pOther   = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    m_pProjectile->SetShooter(pShooter);
+    m_pProjectile->SetVelocity(bCVector(0.0f, 0.0f, 20.0f));
+
+    EXPECT_EQ(m_pProjectile->GetPhysicsMaterial(bCVector(0.0f), bCVector(1.0f),
+                                                ShapedEntity({eEShapeMaterial_Wood, eEShapeMaterial_Wood})),
+              eEShapeMaterial_Wood);
+    EXPECT_EQ(m_pProjectile->GetPhysicsMaterial(bCVector(0.0f), bCVector(1.0f), ShapedEntity({})),
+              eEShapeMaterial_None);
+    EXPECT_TRUE(ProjectileMaterialScene::s_arrQueries.empty()) << "no query without mixed shapes";
+
+    eCDynamicEntity *                        pWall = ShapedEntity({eEShapeMaterial_Wood, eEShapeMaterial_Metal});
+    typedef ProjectileMaterialScene::SAnswer SAnswer;
+    struct SCase
+    {
+        char const *         m_pcCase;
+        std::vector<SAnswer> m_arrAnswers;
+        eEShapeMaterial      m_enuMaterial;
+        std::size_t          m_uQueries;
+    };
+    SCase const arrCases[] = {
+        {"the segment hits the wall", {{TSTrue, pWall, eEShapeMaterial_Metal}}, eEShapeMaterial_Metal, 1},
+        {"another entity first, then the wall",
+         {{TSTrue, pOther, eEShapeMaterial_Stone}, {TSTrue, pWall, eEShapeMaterial_Flesh}},
+         eEShapeMaterial_Flesh,
+         2},
+        {"nothing, then another entity",
+         {{TSFalse, nullptr, eEShapeMaterial_None}, {TSTrue, pOther, eEShapeMaterial_Stone}},
+         eEShapeMaterial_None,
+         2},
+    };
+    bCVector const vecStart(0.0f, 100.0f, 900.0f);
+    bCVector const vecEnd(0.0f, 100.0f, 960.0f);
+    for (SCase const & Case : arrCases)
+    {
+        ProjectileMaterialScene::s_arrAnswers = Case.m_arrAnswers;
+        ProjectileMaterialScene::s_arrQueries.clear();
+        eCPhysicsScene::GetInstance()->SetQueryFilterCallback(&ProjectileMaterialFilter);
+        EXPECT_EQ(m_pProjectile->GetPhysicsMaterial(vecStart, vecEnd, pWall), Case.m_enuMaterial) << Case.m_pcCase;
+        auto const & arrQueries = ProjectileMaterialScene::s_arrQueries;
+        ASSERT_EQ(arrQueries.size(), Case.m_uQueries) << Case.m_pcCase;
+        for (std::size_t i = 0; i < arrQueries.size(); ++i)
+        {
+            EXPECT_EQ(arrQueries[i].m_pfnFilter, nullptr) << Case.m_pcCase << ": the callback is cleared";
+            EXPECT_EQ(arrQueries[i].m_pIgnore, pShooter) << Case.m_pcCase;
+            EXPECT_EQ(arrQueries[i].m_u32Flags, 0x203u) << Case.m_pcCase;
+            EXPECT_EQ(arrQueries[i].m_iType, 0) << Case.m_pcCase;
+            EXPECT_EQ(arrQueries[i].m_iGroup, 0) << Case.m_pcCase;
+        }
+        EXPECT_TRUE(arrQueries[0].m_vecOrigin == vecStart) << Case.m_pcCase;
+        EXPECT_TRUE(arrQueries[0].m_vecRay == vecEnd - vecStart) << Case.m_pcCase;
+        if (arrQueries.size() == 2)
+        {
+            EXPECT_TRUE(arrQueries[1].m_vecOrigin == vecStart - bCVector(0.0f, 0.0f, 50.0f)) << Case.m_pcCase;
+            EXPECT_TRUE(arrQueries[1].m_vecRay == vecEnd - vecStart + bCVector(0.0f, 0.0f, 100.0f)) << Case.m_pcCase;
+        }
+        EXPECT_EQ(eCPhysicsScene::GetInstance()->GetQueryFilterCallback(), nullptr)
+            << Case.m_pcCase << ": and stays cleared for everyone";
+    }
 }

@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "game/inventory/ts_recipe_ps.h"
@@ -230,4 +231,53 @@ TEST_F(RecipeOrder, CategoriesComeFirstThenResultsWithoutASpellBeforeThoseWithOn
         EXPECT_EQ(pA->CompareTo(*pB), Case.m_iOrder)
             << Case.m_iCategoryA << "/" << Case.m_iSpellA << " against " << Case.m_iCategoryB << "/" << Case.m_iSpellB;
     }
+}
+
+// The editor offers the nine named categories as the choices of "Craft";
+// a number without a name (a fresh recipe's -1, the station 2) shows the
+// type's name, which changes nothing when written back, and is no fault of
+// the class's registration.
+TEST(Recipe, TheEditorOffersTheNamedCategoriesAndShowsAnUnnamedOneWithoutAFault)
+{
+    bCPropertyTypeBase const * pCraft = gCRecipe_PS::GetThisType().FindPropertyTemplate(bCString("Craft"));
+    ASSERT_NE(pCraft, nullptr);
+    ASSERT_TRUE(pCraft->IsEnum());
+    struct SName
+    {
+        char const * m_pcName;
+        TSI32        m_iValue;
+    };
+    SName const arrNames[] = {{"gERecipeCategory_Alchemy", 0},         {"gERecipeCategory_Cooking", 1},
+                              {"gERecipeCategory_Frying", 3},          {"gERecipeCategory_Goldsmith", 4},
+                              {"gERecipeCategory_WriteScroll", 5},     {"gERecipeCategory_Smith_Forge", 6},
+                              {"gERecipeCategory_Smith_Anvil", 7},     {"gERecipeCategory_Smith_CoolWeapon", 8},
+                              {"gERecipeCategory_Smith_GrindStone", 9}};
+    ASSERT_EQ(pCraft->GetEnumCount(), 9);
+    for (TSI32 i = 0; i < 9; ++i)
+    {
+        bSPropertyEnumValue const * pEntry = pCraft->GetEnumEntry(i);
+        ASSERT_NE(pEntry, nullptr) << i;
+        EXPECT_STREQ(pEntry->m_strName.GetText(), arrNames[i].m_pcName);
+        EXPECT_EQ(pEntry->m_iValue, arrNames[i].m_iValue);
+    }
+
+    TSI32 const                  iFaults = bCPropertyObjectTypeBase::GetRegistrationFaultCount();
+    gCRecipe_PS *                pRecipe = RecipeNew();
+    bCPropertyConverterPtr const pText   = pCraft->GetConverter(pRecipe);
+    ASSERT_TRUE(pText.IsValid());
+    bCString strText;
+    for (TSI32 iUnnamed : {-1, 2})
+    {
+        pRecipe->AccessCraft() = static_cast<gERecipeCategory>(iUnnamed);
+        ASSERT_TRUE(pText->GetValueAsString(strText));
+        EXPECT_STREQ(strText.GetText(), "enum gERecipeCategory") << iUnnamed;
+        EXPECT_TRUE(pText->SetValueFromString(strText));
+        EXPECT_EQ(pRecipe->GetCraft().GetValue(), iUnnamed) << "the type's name changes nothing";
+    }
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetRegistrationFaultCount(), iFaults);
+    ASSERT_TRUE(pText->SetValueFromString(bCString("gERecipeCategory_smith_FORGE")));
+    EXPECT_EQ(pRecipe->GetCraft().GetValue(), gERecipeCategory_Smith_Forge) << "names compare without case";
+    ASSERT_TRUE(pText->GetValueAsString(strText));
+    EXPECT_STREQ(strText.GetText(), "gERecipeCategory_Smith_Forge");
+    pRecipe->ReleaseReference();
 }

@@ -34,6 +34,7 @@
 #include "game/script/ts_scriptregistry.h"
 #include "platform/emfx/ts_emfx.h"
 #include "platform/emfx/ts_emfxfile.h"
+#include "ts_actortesting.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -887,15 +888,7 @@ TEST_F(ScriptUnit, OutputSoundsFollowTheHeadBoneTrustedNearTheRaisedPointWhileNo
         pActor->AddNode("Bone_Root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
         pActor->AddNode(Speaker.pcHead, 0, AnimKit::Vec3(0.0f, Speaker.fHeight, 0.0f));
         ASSERT_TRUE(pActor->Finalize());
-        AnimKit::ByteArray arrActor;
-        AnimKit::WriteActor(*pActor, arrActor);
-        bCMemoryStream Block;
-        eCMotionActorResource2::WriteDataBlock(arrActor.data(), static_cast<TSU32>(arrActor.size()), nullptr, 0,
-                                               bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
-        std::vector<TSU8> arrBytes(static_cast<std::size_t>(Block.GetSize()));
-        Block.SetPosition(0, bEStreamSeekMode_Begin);
-        Block.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
-        WriteCompiled<eCMotionActorResource2>(std::string(Speaker.pcActor) + "._xmac", arrBytes);
+        WriteCompiled<eCMotionActorResource2>(std::string(Speaker.pcActor) + "._xmac", g_ActorDataBlock(*pActor));
     }
     for (AnimKit::Actor * pActor : arrActors)
         AnimKit::Delete(pActor);
@@ -973,16 +966,8 @@ namespace
             pActor->AddNode("b0", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
             pActor->AddNode("b1", 0, AnimKit::Vec3(10.0f, 0.0f, 0.0f));
             ASSERT_TRUE(pActor->Finalize());
-            AnimKit::ByteArray arrActor;
-            AnimKit::WriteActor(*pActor, arrActor);
+            WriteCompiled<eCMotionActorResource2>("aniguy._xmac", g_ActorDataBlock(*pActor));
             AnimKit::Delete(pActor);
-            bCMemoryStream Block;
-            eCMotionActorResource2::WriteDataBlock(arrActor.data(), static_cast<TSU32>(arrActor.size()), nullptr, 0,
-                                                   bTObjArray<eAnimShared::eSLookAtConstraintData>(), Block);
-            std::vector<TSU8> arrBytes(static_cast<std::size_t>(Block.GetSize()));
-            Block.SetPosition(0, bEStreamSeekMode_Begin);
-            Block.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
-            WriteCompiled<eCMotionActorResource2>("aniguy._xmac", arrBytes);
             for (char const * pcMotion : {"aniguy_wave_n_x", "aniguy_nod_o_x", "aniguy_open_n_x", "aniguy_open_i_x"})
                 WriteMotion(pcMotion);
             RemountCompiled();

@@ -194,7 +194,8 @@ public:
 
     // Excludes a hit when it answers true; for the next ray trace only.
     typedef bool (*eFQueryFilter)(eCGeometryEntity *, eCCollisionShape *);
-    void SetQueryFilterCallback(eFQueryFilter a_pfnFilter) { m_pfnQueryFilter = a_pfnFilter; }
+    void          SetQueryFilterCallback(eFQueryFilter a_pfnFilter) { m_pfnQueryFilter = a_pfnFilter; }
+    eFQueryFilter GetQueryFilterCallback() const { return m_pfnQueryFilter; }
     // The entities the entity must not collide with, copied into the array
     // (left unchanged when it has none).
     void GetIgnoreEntities(eCGeometryEntity & a_Entity, bTPtrArray<eCGeometryEntity *> & a_arrOut) const;

@@ -365,6 +365,13 @@ void eCDynamicEntity::UpdateChildDependencies()
     if (!UpdateOwnDependencies(First.m_Tree))
         return;
     First.m_pChild = GetFirstChild();
+    if (!First.m_pChild)
+    {
+        // No children, the common case (a projectile, an item): nothing to
+        // walk, and no stack to allocate every time the entity moves.
+        SetWorldTreeBoundary(First.m_Tree);
+        return;
+    }
     std::vector<SLevel> arrLevels;
     arrLevels.push_back(First);
     while (!arrLevels.empty())
