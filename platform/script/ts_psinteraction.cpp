@@ -1,6 +1,7 @@
 #include "platform/script/ts_psinteraction.h"
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 
 PSInteraction::PSInteraction(Entity const & a_Entity)
@@ -28,4 +29,33 @@ Entity PSInteraction::GetCurrentUser() const
 bool PSInteraction::GetGroundBias() const
 {
     return m_pComponent && m_pComponent->GetGroundBias();
+}
+
+bCString PSInteraction::GetRoutineTask() const
+{
+    return m_pComponent ? m_pComponent->GetRoutineTask().GetScriptName() : bCString();
+}
+
+bool PSInteraction::HasRegisteredRoutineTask() const
+{
+    return m_pComponent && m_pComponent->GetRoutineTask().IsScriptValid();
+}
+
+bool PSInteraction::IsFreeDestination(Entity const & a_User) const
+{
+    if (!m_pComponent)
+        return false;
+    eCEntity const * pUser = m_pComponent->GetCurrentUser();
+    return !pUser || pUser == a_User.GetInstance();
+}
+
+bool PSInteraction::BeginInteraction(Entity const & a_Point)
+{
+    return m_pComponent && a_Point != None &&
+           m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
+}
+
+bool PSInteraction::EndInteraction()
+{
+    return m_pComponent && m_pComponent->EndInteraction();
 }

@@ -157,3 +157,24 @@ void PSNavigation::SetRelaxingPoint(Entity const & a_Point)
     if (m_pComponent)
         m_pComponent->SetCurrentRelaxingPoint(a_Point.GetInstance());
 }
+
+Entity PSNavigation::GetRoutinePoint(int a_iRoutineTime) const
+{
+    switch (a_iRoutineTime)
+    {
+    case 0:
+        return GetSleepingPoint();
+    case 1:
+        return GetWorkingPoint();
+    case 2:
+        return GetRelaxingPoint();
+    default:
+        return None;
+    }
+}
+
+bool PSNavigation::IsInProcessingRange() const
+{
+    eCEntity const * pEntity = m_Entity.GetInstance();
+    return pEntity && pEntity->IsInProcessingRange();
+}

@@ -74,6 +74,13 @@ public:
     // ClearEntityLists).
     static std::vector<Entity> GetEntities();
     static std::vector<Entity> GetNPCs();
+    // The roam anchors (anchor type Roam) named so, in the order of the
+    // entity list; and the patrol anchor of the same name that follows a
+    // patrol anchor (the next higher "PatrolIndex", after the highest the
+    // lowest; the point itself when it is alone, None when it is no patrol
+    // anchor).
+    static std::vector<Entity> GetRoamingPointsByName(bCString const & a_strName);
+    static Entity              GetNextPatrolPoint(Entity const & a_Point);
     // Empties the kept lists and sets the frame mark to 0 (a new game).
     static void ClearEntityLists();
     // The session's invisibility cheat ("CheatInvisibleEnabled").

@@ -106,7 +106,13 @@ namespace scriptworld
     X(AssessNearestTarget)                                                                                             \
     X(AssessActive)                                                                                                    \
     X(AssessThreat)                                                                                                    \
-    X(EndGoto)
+    X(EndGoto)                                                                                                         \
+    X(GetRoutineTime)                                                                                                  \
+    X(PerceiveItem)                                                                                                    \
+    X(AssessWeaponOwner)                                                                                               \
+    X(EquipBestWeapons)                                                                                                \
+    X(Reset)                                                                                                           \
+    X(OnProcessRoutine)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
