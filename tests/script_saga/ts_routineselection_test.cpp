@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -443,4 +444,57 @@ TEST_F(RoutineSelection, ContinueRoutineGivesARestartedCharacterItsWayAndTask)
     EXPECT_EQ(Call("ContinueRoutine", Dead), 1) << "always 1";
     EXPECT_EQ(Destination(Dead), None);
     EXPECT_EQ(Task(Dead), "ZS_Dead");
+}
+
+namespace
+{
+    // The healing state on its own, with the routine's continuation
+    // recorded.
+    class RoutineHealSelf : public CReactionWorld
+    {
+    protected:
+        RoutineHealSelf() : CReactionWorld({"IsInPlayerParty", "ContinueRoutine"}) {}
+
+        // Runs the state as frames would until it hands back to the
+        // routine; the number of runs it took, 0 when it never did.
+        static int RunUntilContinued(Entity const & a_Self, char const * a_pcState)
+        {
+            gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
+            Unit.SetSelfEntity(a_Self.GetInstance());
+            Unit.SetCurrentAIState(bCString(a_pcState));
+            for (int i = 1; i <= 50; ++i)
+            {
+                gCScriptAdmin::GetInstance()->RunScriptState(bCString(a_pcState), Unit.GetStack(), &Unit);
+                if (!CallsOf("ContinueRoutine").empty())
+                    return i;
+            }
+            return 0;
+        }
+    };
+} // namespace
+
+TEST_F(RoutineHealSelf, AWoundedCompanionDrinksAPotionToTheFull)
+{
+    eCTemplateEntity * pPotion = MakeItem("It_Po_Health_02", gEItemUseType_None);
+    static_cast<gCItem_PS *>(pPotion->GetPropertySet(eEPropertySetType_Item))->SetEffectMaterial(bCString("Glass"));
+    Entity const Friend = Fighter("Friend");
+    PSSkills     Skills(Friend);
+    Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
+    Skills.SetHitPoints(30, gESkillModifier_SetToValue);
+    ScriptLog::Take();
+    EXPECT_GT(RunUntilContinued(Friend, "ZS_HealSelf"), 0);
+    EXPECT_EQ(Skills.GetHitPoints(), 100);
+    // Potion in the right hand, drunk with its effect, hands emptied, in
+    // that order.
+    std::vector<std::string> const arrLog    = ScriptLog::Take();
+    std::vector<std::string> const arrWanted = {
+        "HoldStacks:Friend:-1:0", "PlayAni:Friend:OverlayAni|ConsumePotion|Begin|L0|P0:None:0:1:1:0",
+        "StartEffect:Friend:eff_item_Glass_use_01", "PlayAni:Friend:OverlayAni|ConsumePotion|End|L0|P0:None:0:1:1:0",
+        "HoldStacks:Friend:-1:-1"};
+    auto It = arrLog.begin();
+    for (std::string const & strWanted : arrWanted)
+    {
+        It = std::find(It, arrLog.end(), strWanted);
+        EXPECT_NE(It, arrLog.end()) << strWanted;
+    }
 }

@@ -1,16 +1,22 @@
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/admin/ts_gameapp.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // The way back into daily life after anything that interrupted it: the dead
 // stay dead, the knocked-down stand up, a wounded companion drinks a potion
@@ -93,6 +99,64 @@ namespace
         return 1;
     }
 
+    TSBool HealHold(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                    Entity const & a_Self, TSI32 a_iRight)
+    {
+        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
+        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
+        if (pRecord)
+            pRecord->Set(a_Self, -1, a_iRight, false);
+        return s_Hold(a_Stack, a_pUnit, pRecord);
+    }
+
+    bool HealPlayPotion(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCString const & a_strPhase)
+    {
+        PSInventory const Inventory(a_Self);
+        int const         iUse = Inventory.GetUseType(Inventory.GetRightHoldStack());
+        return g_AIPlay(a_pUnit, a_Self, None, a_Self.GetOverlayAni(g_strAction_ConsumePotion, iUse, a_strPhase, 0),
+                        false, 1.0f, true);
+    }
+
+    // A wounded companion drinks a healing potion to the full and goes on.
+    TSBool ZS_HealSelf(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            TSI32 const iPotion =
+                PSInventory(Self).AssureItems(Template(bCString("It_Po_Health_02")), 1, gEStackType_Hidden);
+            if (!HealHold(a_Stack, a_pUnit, Self, iPotion))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1) && !HealPlayPotion(a_pUnit, Self, g_strPhase_Begin))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            PSInventory const Inventory(Self);
+            EffectSystem::StartEffect(
+                "eff_item_" + Inventory.GetEffectMaterial(Inventory.GetRightHoldStack()) + "_use_01", Self);
+            PSSkills Skills(Self);
+            Skills.SetHitPoints(Skills.GetTotal(gESkill_Stat_HP), gESkillModifier_SetToValue);
+            if (!HealPlayPotion(a_pUnit, Self, g_strPhase_End))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3) && !HealHold(a_Stack, a_pUnit, Self, -1))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(4))
+            PSRoutine(Self).AIContinueRoutine();
+        return TSTrue;
+    }
+
     gCScriptRegistration const s_RegContinueRoutine("ContinueRoutine", &ContinueRoutine, __FILE__);
     gCScriptRegistration const s_RegContinueRoutine_Base("ContinueRoutine_Base", &ContinueRoutine_Base, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_HealSelf("ZS_HealSelf", &ZS_HealSelf, __FILE__);
 } // namespace
