@@ -62,6 +62,15 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
         {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bReversed ? "1" : "0"});
 }
 
+void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
+                          int a_iMotionType) const
+{
+    ScriptLog::Record("StartPlayAni", *this,
+                      {a_strName.GetText(), bCString::GetFormattedString("%d", a_iLoops).GetText(),
+                       a_bFirst ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
+                       a_bSecond ? "1" : "0", bCString::GetFormattedString("%d", a_iMotionType).GetText()});
+}
+
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});

@@ -112,7 +112,10 @@ namespace scriptworld
     X(AssessWeaponOwner)                                                                                               \
     X(EquipBestWeapons)                                                                                                \
     X(Reset)                                                                                                           \
-    X(OnProcessRoutine)
+    X(OnProcessRoutine)                                                                                                \
+    X(AssessPlayerAtGate)                                                                                              \
+    X(AssessPlayerOnAnimalSleep)                                                                                       \
+    X(AssessPlayer)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
