@@ -3,6 +3,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "platform/script/ts_scriptlog.h"
 
 PSInteraction::PSInteraction(Entity const & a_Entity)
     : m_pComponent(a_Entity.GetInstance() ? static_cast<gCInteraction_PS *>(
@@ -51,6 +52,8 @@ bool PSInteraction::IsFreeDestination(Entity const & a_User) const
 
 bool PSInteraction::BeginInteraction(Entity const & a_Point)
 {
+    ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
+                      {ScriptLog::NameOf(a_Point)});
     return m_pComponent && a_Point != None &&
            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }

@@ -36,6 +36,7 @@ public:
     bool IsFreeDestination(Entity const & a_User) const;
     // The entity of this component begins (or ends) its interaction with a
     // point; false when it cannot (no component, no fitting interaction).
+    // A beginning is logged ("BeginInteraction:self:point").
     bool BeginInteraction(Entity const & a_Point);
     bool EndInteraction();
 

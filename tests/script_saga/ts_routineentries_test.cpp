@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/ts_interaction_ps.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -154,4 +156,66 @@ TEST_F(RoutineEntries, TheCallbacksAskTheirPerceptionScripts)
     Calls();
     RunCallback("OnSleep", Guard);
     EXPECT_TRUE(Calls().empty()) << "a sleeper notices nothing";
+}
+
+TEST_F(RoutineEntries, TheTestRoutinesHangAroundOrWalkThroughEveryKindOfPoint)
+{
+    Entity const Tester = Fighter("Tester");
+    EXPECT_EQ(Call("Rtn_CombatTest", Tester), 1);
+    EXPECT_EQ(Task(Tester), "ZS_HangAround");
+
+    ScriptActionTimer::SetTestMode(false);
+    EXPECT_EQ(Call("Rtn_Test", Tester), 1);
+    EXPECT_TRUE(ScriptActionTimer::GetTestMode());
+    EXPECT_EQ(Task(Tester), "ZS_Test_Human");
+    ScriptActionTimer::SetTestMode(false);
+
+    // One point of each kind, in the turns' order.
+    std::vector<gEInteractionUseType> const arrUses = {
+        gEInteractionUseType_Bard,          gEInteractionUseType_Boss,          gEInteractionUseType_SweepFloor,
+        gEInteractionUseType_Dance,         gEInteractionUseType_DigGround,     gEInteractionUseType_Fieldwork,
+        gEInteractionUseType_Flute,         gEInteractionUseType_Guard,         gEInteractionUseType_LookAt,
+        gEInteractionUseType_Pace,          gEInteractionUseType_Pee,           gEInteractionUseType_PickGround,
+        gEInteractionUseType_PracticeStaff, gEInteractionUseType_Preach,        gEInteractionUseType_SitGround,
+        gEInteractionUseType_SleepGround,   gEInteractionUseType_Stand,         gEInteractionUseType_Trader,
+        gEInteractionUseType_TakeCarryable, gEInteractionUseType_DropCarryable, gEInteractionUseType_Goldsmith,
+        gEInteractionUseType_Forge,         gEInteractionUseType_Anvil,         gEInteractionUseType_CoolWeapon,
+        gEInteractionUseType_GrindStone,    gEInteractionUseType_Alchemy,       gEInteractionUseType_Bathtub,
+        gEInteractionUseType_Barbecue,      gEInteractionUseType_Bed,           gEInteractionUseType_Bench,
+        gEInteractionUseType_Bookstand,     gEInteractionUseType_Cauldron,      gEInteractionUseType_Chest,
+        gEInteractionUseType_Cupboard,      gEInteractionUseType_Fountain,      gEInteractionUseType_PickOre,
+        gEInteractionUseType_SawLog,        gEInteractionUseType_Stool,         gEInteractionUseType_Stove,
+        gEInteractionUseType_Throne,        gEInteractionUseType_Waterpipe,     gEInteractionUseType_WriteScroll};
+    ASSERT_EQ(arrUses.size(), 42u);
+    Add<gCInteraction_PS>(Tester);
+    std::vector<std::string> arrExpected;
+    for (std::size_t i = 0; i < arrUses.size(); ++i)
+    {
+        std::string const strName  = "Point_" + std::to_string(i);
+        eCDynamicEntity * pPoint   = Make(strName.c_str(), bCVector(100.0f + 50.0f * static_cast<float>(i), 0, 0));
+        auto *            pUseType = Add<gCInteraction_PS>(pPoint);
+        pUseType->SetUseType(bTPropertyContainer<gEInteractionUseType>(arrUses[i]));
+        arrExpected.push_back("BeginInteraction:Tester:" + strName);
+    }
+    arrExpected.push_back("");
+    Entity::ClearEntityLists();
+
+    gCScriptProcessingUnit & Unit = Routine(Tester)->GetSPU();
+    Unit.SetSelfEntity(Tester.GetInstance());
+    std::vector<std::string> arrTurns;
+    for (std::size_t i = 0; i < 2 * arrExpected.size(); ++i)
+    {
+        ScriptLog::Take();
+        Unit.SetCurrentAIState(bCString("ZS_Test_Human"));
+        gCScriptAdmin::GetInstance()->RunScriptState(bCString("ZS_Test_Human"), Unit.GetStack(), &Unit);
+        std::vector<std::string> const arrBegun = Logged("BeginInteraction");
+        ASSERT_LE(arrBegun.size(), 1u);
+        arrTurns.push_back(arrBegun.empty() ? "" : arrBegun[0]);
+    }
+    // The turn is shared by the whole program: start where it stands.
+    auto const itRest = std::find(arrTurns.begin(), arrTurns.end(), "");
+    ASSERT_NE(itRest, arrTurns.end());
+    std::size_t const uStart = static_cast<std::size_t>(itRest - arrTurns.begin()) + 1;
+    for (std::size_t i = 0; i < arrExpected.size(); ++i)
+        EXPECT_EQ(arrTurns[uStart + i], arrExpected[i]) << "turn " << i + 1;
 }
