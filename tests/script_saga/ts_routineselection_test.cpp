@@ -351,7 +351,27 @@ TEST_F(RoutineSelection, ARoamAnchorHandsOnToAnotherOfItsNameWithRoom)
     Use(PointB, Rival);
     EXPECT_EQ(Call("SelectRoutineDestination", Wolf), 0);
     EXPECT_EQ(Destination(Wolf), PointA);
+
+    // Among the anchors with room the generator picks: C or D (B is full,
+    // A the current one, the lake of another name); the two draws give the
+    // two of them.
+    Entity const             RoamC  = Anchor("Roam_Woods", gEAnchorType_Roam, 1);
+    Entity const             PointD = Point("Woods_C", gEInteractionUseType_Roam, RoamC);
+    Entity const             RoamD  = Anchor("Roam_Woods", gEAnchorType_Roam, 1);
+    Entity const             PointE = Point("Woods_D", gEInteractionUseType_Roam, RoamD);
+    std::vector<std::string> arrPicked;
+    for (int iDraw : {0, 1})
+    {
+        SetDestination(Wolf, PointA);
+        Entity::PlayRandomNumbers({iDraw});
+        EXPECT_EQ(Call("SelectRoutineDestination", Wolf), 1);
+        arrPicked.push_back(ScriptLog::NameOf(Destination(Wolf)));
+    }
+    std::sort(arrPicked.begin(), arrPicked.end());
+    EXPECT_EQ(arrPicked, (std::vector<std::string>{"Woods_C", "Woods_D"}));
     (void)PointC;
+    (void)PointD;
+    (void)PointE;
 }
 
 TEST_F(RoutineSelection, APatrolAdvancesOnlyAlongItsOwnRoute)
