@@ -27,6 +27,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bench/game/ts_benchgameenv.h"
@@ -433,4 +434,96 @@ namespace
                 benchmark::DoNotOptimize(Saga.pAdmin->CallScriptFromScript(strScript, &Walker, nullptr, 0));
     }
     BENCHMARK(BM_Baseline_EmptyScript500);
+} // namespace
+
+// Step resumption.
+//
+// BM_ScriptSteps_Resume19Of20x1M: a million runs per iteration of an AI state
+// of 20 steps resumed at step 19 (the cursor set back to 19 before each run):
+// the 19 steps before it are passed over by the step machinery, step 19 does
+// its work. Baseline: the same 20 steps as the cases of a switch on the
+// cursor, falling through from the resumed one.
+namespace
+{
+    constexpr int s_iStepRuns = 1000000;
+    volatile int  g_iStepWork = 0;
+
+    __attribute__((noinline)) TSBool StepsTwenty(bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                                 gCScriptProcessingUnit *)
+    {
+        gCScriptSteps Steps(a_Stack);
+        for (TSI32 i = 0; i < 20; ++i)
+        {
+            if (Steps.Run(i))
+                g_iStepWork = g_iStepWork + i;
+            if (Steps.IsOver())
+                return TSTrue;
+        }
+        return TSTrue;
+    }
+
+    __attribute__((noinline)) TSBool SwitchTwenty(TSI32 & a_iStep)
+    {
+        switch (a_iStep)
+        {
+#define TS_BENCH_STEP_CASE(N)                                                                                          \
+    case N:                                                                                                            \
+        a_iStep     = N + 1;                                                                                           \
+        g_iStepWork = g_iStepWork + N;                                                                                 \
+        [[fallthrough]];
+            TS_BENCH_STEP_CASE(0)
+            TS_BENCH_STEP_CASE(1)
+            TS_BENCH_STEP_CASE(2)
+            TS_BENCH_STEP_CASE(3)
+            TS_BENCH_STEP_CASE(4)
+            TS_BENCH_STEP_CASE(5)
+            TS_BENCH_STEP_CASE(6)
+            TS_BENCH_STEP_CASE(7)
+            TS_BENCH_STEP_CASE(8)
+            TS_BENCH_STEP_CASE(9)
+            TS_BENCH_STEP_CASE(10)
+            TS_BENCH_STEP_CASE(11)
+            TS_BENCH_STEP_CASE(12)
+            TS_BENCH_STEP_CASE(13)
+            TS_BENCH_STEP_CASE(14)
+            TS_BENCH_STEP_CASE(15)
+            TS_BENCH_STEP_CASE(16)
+            TS_BENCH_STEP_CASE(17)
+            TS_BENCH_STEP_CASE(18)
+            TS_BENCH_STEP_CASE(19)
+#undef TS_BENCH_STEP_CASE
+        default:
+            break;
+        }
+        return TSTrue;
+    }
+
+    void BM_ScriptSteps_Resume19Of20x1M(benchmark::State & a_State)
+    {
+        bTObjStack<gScriptRunTimeSingleState> Stack;
+        Stack.PushNew();
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iStepRuns; ++i)
+            {
+                Stack.Top().m_iStep = 19;
+                benchmark::DoNotOptimize(StepsTwenty(Stack, nullptr));
+            }
+        if (Stack.Top().m_iStep != 20)
+            a_State.SkipWithError("step 19 did not run");
+    }
+    BENCHMARK(BM_ScriptSteps_Resume19Of20x1M);
+
+    void BM_Baseline_SwitchResume19Of20x1M(benchmark::State & a_State)
+    {
+        TSI32 iStep = 0;
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iStepRuns; ++i)
+            {
+                iStep = 19;
+                benchmark::DoNotOptimize(SwitchTwenty(iStep));
+            }
+        if (iStep != 20)
+            a_State.SkipWithError("step 19 did not run");
+    }
+    BENCHMARK(BM_Baseline_SwitchResume19Of20x1M);
 } // namespace
