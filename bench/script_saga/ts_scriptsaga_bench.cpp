@@ -33,12 +33,16 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -47,6 +51,7 @@
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
+#include "platform/script/ts_psnavigation.h"
 
 namespace
 {
@@ -384,4 +389,222 @@ namespace
             }
     }
     BENCHMARK(BM_Baseline_DirectAttackLoop100);
+} // namespace
+
+// The routine service.
+//
+// BM_Routine_OnProcessRoutine500: one frame of the navigation's routine
+// service for 500 NPCs: OnProcessRoutine through the script admin for each
+// (the destination chosen among the 10 points of one of 20 local anchors,
+// the routine time and the species' task asked by name, the task started,
+// the goto to the point). Each NPC's destination and the frame's gotos are
+// cleared before the calls, so that every call chooses anew. Baseline: 500 calls of a script
+// that does nothing, through the same admin.
+namespace
+{
+    constexpr int s_iRoutineNPCs    = 500;
+    constexpr int s_iRoutineAnchors = 20;
+    constexpr int s_iRoutinePoints  = 10;
+
+    struct SRoutineSetup
+    {
+        explicit SRoutineSetup(SSagaSetup & a_Saga)
+        {
+            std::vector<eCEntity *> arrPoints;
+            for (int a = 0; a < s_iRoutineAnchors; ++a)
+            {
+                eCDynamicEntity * pAnchorEntity = RoutineMake(bCString::GetFormattedString("Anchor_%02d", a),
+                                                              bCVector(static_cast<float>(a) * 500.0f, 0.0f, 0.0f));
+                auto *            pAnchor       = new gCAnchor_PS;
+                pAnchorEntity->AddPropertySet(pAnchor);
+                pAnchor->ReleaseReference();
+                for (int p = 0; p < s_iRoutinePoints; ++p)
+                {
+                    eCDynamicEntity * pPoint =
+                        RoutineMake(bCString::GetFormattedString("Point_%02d_%02d", a, p),
+                                    bCVector(static_cast<float>(a) * 500.0f, 0.0f, static_cast<float>(p) * 100.0f));
+                    auto * pInteraction = new gCInteraction_PS;
+                    pInteraction->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Bench));
+                    pPoint->AddPropertySet(pInteraction);
+                    pInteraction->ReleaseReference();
+                    pInteraction->SetAnchorPoint(pAnchorEntity);
+                    arrPoints.push_back(pPoint);
+                }
+            }
+            for (int i = 0; i < s_iRoutineNPCs; ++i)
+            {
+                eCDynamicEntity * pEntity  = RoutineMake(bCString::GetFormattedString("Walker_%03d", i),
+                                                         bCVector(static_cast<float>(i % 25) * 100.0f, 0.0f, 3000.0f));
+                auto *            pRoutine = new gCScriptRoutine_PS;
+                pRoutine->SetAIMode(gEAIMode_Routine);
+                pEntity->AddPropertySet(pRoutine);
+                pRoutine->ReleaseReference();
+                auto * pNavigation = new gCNavigation_PS;
+                pEntity->AddPropertySet(pNavigation);
+                pNavigation->ReleaseReference();
+                auto * pNpc = new gCNPC_PS;
+                pEntity->AddPropertySet(pNpc);
+                pNpc->ReleaseReference();
+                pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+                pNavigation->AccessRoutines().Add(gCNavigation_PS::gSRoutine());
+                pNavigation->AccessCurrentRoutine() = 0;
+                // Each anchor's first point is the routine point of its 25
+                // walkers, who all fit: the anchor takes as many as it has
+                // points only while they are free, and nobody uses them.
+                eCEntity * pPoint = arrPoints[static_cast<std::size_t>((i % s_iRoutineAnchors) * s_iRoutinePoints)];
+                pNavigation->SetCurrentWorkingPoint(pPoint);
+                pNavigation->SetCurrentRelaxingPoint(pPoint);
+                pNavigation->SetCurrentSleepingPoint(pPoint);
+                arrWalkers.push_back(Entity(pEntity));
+            }
+            (void)a_Saga;
+        }
+
+        eCDynamicEntity * RoutineMake(bCString const & a_strName, bCVector const & a_vecPosition)
+        {
+            auto * pEntity = new eCDynamicEntity;
+            pEntity->Create();
+            pEntity->SetName(a_strName);
+            bCMatrix matWorld;
+            matWorld.SetToRotationAxisY(0.0f);
+            matWorld.ModifyTranslation(a_vecPosition);
+            pEntity->SetWorldMatrix(matWorld);
+            arrEntities.push_back(pEntity);
+            return pEntity;
+        }
+
+        std::vector<Entity>            arrWalkers;
+        std::vector<eCDynamicEntity *> arrEntities;
+    };
+
+    SRoutineSetup & RoutineSetup()
+    {
+        static SRoutineSetup * s_pSetup = new SRoutineSetup(SagaSetup());
+        return *s_pSetup;
+    }
+
+    void BM_Routine_OnProcessRoutine500(benchmark::State & a_State)
+    {
+        SSagaSetup &    Saga  = SagaSetup();
+        SRoutineSetup & Setup = RoutineSetup();
+        bCString const  strScript("OnProcessRoutine");
+        TSI32           iChosen = 0;
+        for (auto _ : a_State)
+        {
+            // The frame before sent everyone on its way.
+            PSNavigation::ForgetGotos();
+            for (Entity & Walker : Setup.arrWalkers)
+            {
+                PSNavigation(Walker).SetCurrentDestinationPoint(None);
+                iChosen += Saga.pAdmin->CallScriptFromScript(strScript, &Walker, nullptr, 0);
+            }
+        }
+        benchmark::DoNotOptimize(iChosen);
+        if (iChosen == 0)
+            a_State.SkipWithError("no routine was served");
+    }
+    BENCHMARK(BM_Routine_OnProcessRoutine500);
+
+    void BM_Baseline_EmptyScript500(benchmark::State & a_State)
+    {
+        SSagaSetup &    Saga  = SagaSetup();
+        SRoutineSetup & Setup = RoutineSetup();
+        bCString const  strScript("Bench_Assess");
+        for (auto _ : a_State)
+            for (Entity & Walker : Setup.arrWalkers)
+                benchmark::DoNotOptimize(Saga.pAdmin->CallScriptFromScript(strScript, &Walker, nullptr, 0));
+    }
+    BENCHMARK(BM_Baseline_EmptyScript500);
+} // namespace
+
+// Step resumption.
+//
+// BM_ScriptSteps_Resume19Of20x1M: a million runs per iteration of an AI state
+// of 20 steps resumed at step 19 (the cursor set back to 19 before each run):
+// the 19 steps before it are passed over by the step machinery, step 19 does
+// its work. Baseline: the same 20 steps as the cases of a switch on the
+// cursor, falling through from the resumed one.
+namespace
+{
+    constexpr int s_iStepRuns = 1000000;
+    volatile int  g_iStepWork = 0;
+
+    __attribute__((noinline)) TSBool StepsTwenty(bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                                 gCScriptProcessingUnit *)
+    {
+        gCScriptSteps Steps(a_Stack);
+        for (TSI32 i = 0; i < 20; ++i)
+        {
+            if (Steps.Run(i))
+                g_iStepWork = g_iStepWork + i;
+            if (Steps.IsOver())
+                return TSTrue;
+        }
+        return TSTrue;
+    }
+
+    __attribute__((noinline)) TSBool SwitchTwenty(TSI32 & a_iStep)
+    {
+        switch (a_iStep)
+        {
+#define TS_BENCH_STEP_CASE(N)                                                                                          \
+    case N:                                                                                                            \
+        a_iStep     = N + 1;                                                                                           \
+        g_iStepWork = g_iStepWork + N;                                                                                 \
+        [[fallthrough]];
+            TS_BENCH_STEP_CASE(0)
+            TS_BENCH_STEP_CASE(1)
+            TS_BENCH_STEP_CASE(2)
+            TS_BENCH_STEP_CASE(3)
+            TS_BENCH_STEP_CASE(4)
+            TS_BENCH_STEP_CASE(5)
+            TS_BENCH_STEP_CASE(6)
+            TS_BENCH_STEP_CASE(7)
+            TS_BENCH_STEP_CASE(8)
+            TS_BENCH_STEP_CASE(9)
+            TS_BENCH_STEP_CASE(10)
+            TS_BENCH_STEP_CASE(11)
+            TS_BENCH_STEP_CASE(12)
+            TS_BENCH_STEP_CASE(13)
+            TS_BENCH_STEP_CASE(14)
+            TS_BENCH_STEP_CASE(15)
+            TS_BENCH_STEP_CASE(16)
+            TS_BENCH_STEP_CASE(17)
+            TS_BENCH_STEP_CASE(18)
+            TS_BENCH_STEP_CASE(19)
+#undef TS_BENCH_STEP_CASE
+        default:
+            break;
+        }
+        return TSTrue;
+    }
+
+    void BM_ScriptSteps_Resume19Of20x1M(benchmark::State & a_State)
+    {
+        bTObjStack<gScriptRunTimeSingleState> Stack;
+        Stack.PushNew();
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iStepRuns; ++i)
+            {
+                Stack.Top().m_iStep = 19;
+                benchmark::DoNotOptimize(StepsTwenty(Stack, nullptr));
+            }
+        if (Stack.Top().m_iStep != 20)
+            a_State.SkipWithError("step 19 did not run");
+    }
+    BENCHMARK(BM_ScriptSteps_Resume19Of20x1M);
+
+    void BM_Baseline_SwitchResume19Of20x1M(benchmark::State & a_State)
+    {
+        TSI32 iStep = 0;
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iStepRuns; ++i)
+            {
+                iStep = 19;
+                benchmark::DoNotOptimize(SwitchTwenty(iStep));
+            }
+        if (iStep != 20)
+            a_State.SkipWithError("step 19 did not run");
+    }
+    BENCHMARK(BM_Baseline_SwitchResume19Of20x1M);
 } // namespace

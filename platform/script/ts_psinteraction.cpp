@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionslot.h"
 #include "platform/script/ts_scripttemplate.h"
@@ -15,6 +16,7 @@ namespace
         return *s_pTargets;
     }
 } // namespace
+#include "platform/script/ts_scriptlog.h"
 
 PSInteraction::PSInteraction(Entity const & a_Entity)
     : m_Entity(a_Entity),
@@ -102,4 +104,35 @@ void PSInteraction::SetOwner(Entity const & a_Owner)
 {
     if (m_pComponent)
         m_pComponent->SetOwner(eCEntityProxy(a_Owner.GetInstance()));
+}
+
+bCString PSInteraction::GetRoutineTask() const
+{
+    return m_pComponent ? m_pComponent->GetRoutineTask().GetScriptName() : bCString();
+}
+
+bool PSInteraction::HasRegisteredRoutineTask() const
+{
+    return m_pComponent && m_pComponent->GetRoutineTask().IsScriptValid();
+}
+
+bool PSInteraction::IsFreeDestination(Entity const & a_User) const
+{
+    if (!m_pComponent)
+        return false;
+    eCEntity const * pUser = m_pComponent->GetCurrentUser();
+    return !pUser || pUser == a_User.GetInstance();
+}
+
+bool PSInteraction::BeginInteraction(Entity const & a_Point)
+{
+    ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
+                      {ScriptLog::NameOf(a_Point)});
+    return m_pComponent && a_Point != None &&
+           m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
+}
+
+bool PSInteraction::EndInteraction()
+{
+    return m_pComponent && m_pComponent->EndInteraction();
 }

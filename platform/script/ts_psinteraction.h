@@ -47,6 +47,18 @@ public:
     // --- test controls ------------------------------------------------------------------------------
     static void SetCurrentTarget(Entity const & a_User, Entity const & a_Target);
     static void ForgetCurrentTargets();
+    // The name of the AI state to run at this point ("" for none), and
+    // whether a script library registers that state.
+    bCString GetRoutineTask() const;
+    bool     HasRegisteredRoutineTask() const;
+    // Whether this point is free for the entity as a destination: nobody
+    // uses it, or the entity itself does (false without the component).
+    bool IsFreeDestination(Entity const & a_User) const;
+    // The entity of this component begins (or ends) its interaction with a
+    // point; false when it cannot (no component, no fitting interaction).
+    // A beginning is logged ("BeginInteraction:self:point").
+    bool BeginInteraction(Entity const & a_Point);
+    bool EndInteraction();
 
 private:
     Entity             m_Entity;

@@ -187,3 +187,24 @@ void PSNavigation::SetDCCEnabled(bool a_bEnabled)
     if (gCDynamicCollisionCircle_PS * pCircle = m_pComponent ? m_pComponent->GetDCC() : nullptr)
         pCircle->SetDCCEnabled(a_bEnabled);
 }
+
+Entity PSNavigation::GetRoutinePoint(int a_iRoutineTime) const
+{
+    switch (a_iRoutineTime)
+    {
+    case 0:
+        return GetSleepingPoint();
+    case 1:
+        return GetWorkingPoint();
+    case 2:
+        return GetRelaxingPoint();
+    default:
+        return None;
+    }
+}
+
+bool PSNavigation::IsInProcessingRange() const
+{
+    eCEntity const * pEntity = m_Entity.GetInstance();
+    return pEntity && pEntity->IsInProcessingRange();
+}

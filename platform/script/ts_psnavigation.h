@@ -59,6 +59,11 @@ public:
     void   SetSleepingPoint(Entity const & a_Point);
     void   SetWorkingPoint(Entity const & a_Point);
     void   SetRelaxingPoint(Entity const & a_Point);
+    // The routine point for a routine time: 0 (night) the sleeping, 1 the
+    // working, 2 the relaxing point; None for any other time.
+    Entity GetRoutinePoint(int a_iRoutineTime) const;
+    // Whether the entity is inside the processing range (its own flag).
+    bool IsInProcessingRange() const;
 
     // The walk mode (a gEWalkMode value) of a guide; 0 without the
     // component.

@@ -2,7 +2,8 @@
 #define TS_SCRIPTACTIONTIMER_H_INCLUDED
 
 // ScriptActionTimer: how long an action lasts, in seconds of state time.
-// Ours: a short action 5 s, a long one 20 s.
+// Ours: a short action 5 s, a long one 20 s. The test mode (off at
+// start) keeps these durations and forbids the routine's breaks.
 
 #include "script_export.h"
 
@@ -11,6 +12,9 @@ class SCRIPT_EXPORT ScriptActionTimer
 public:
     static int ActShort() { return 5; }
     static int ActLong() { return 20; }
+
+    static void SetTestMode(bool a_bTestMode);
+    static bool GetTestMode();
 };
 
 #endif

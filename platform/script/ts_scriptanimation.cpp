@@ -30,6 +30,7 @@ bCString const g_strAction_Drop("Drop");
 bCString const g_strAction_Take("Take");
 bCString const g_strAction_Reach("Reach");
 bCString const g_strAction_Enjoy("Enjoy");
+bCString const g_strAction_ConsumePotion("ConsumePotion");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");
@@ -69,6 +70,15 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
     ScriptLog::Record(
         "StartPlayAni", *this,
         {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bReversed ? "1" : "0"});
+}
+
+void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
+                          int a_iMotionType) const
+{
+    ScriptLog::Record("StartPlayAni", *this,
+                      {a_strName.GetText(), bCString::GetFormattedString("%d", a_iLoops).GetText(),
+                       a_bFirst ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
+                       a_bSecond ? "1" : "0", bCString::GetFormattedString("%d", a_iMotionType).GetText()});
 }
 
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const

@@ -87,6 +87,13 @@ public:
     // ClearEntityLists).
     static std::vector<Entity> GetEntities();
     static std::vector<Entity> GetNPCs();
+    // The roam anchors (anchor type Roam) named so, in the order of the
+    // entity list; and the patrol anchor of the same name that follows a
+    // patrol anchor (the next higher "PatrolIndex", after the highest the
+    // lowest; the point itself when it is alone, None when it is no patrol
+    // anchor).
+    static std::vector<Entity> GetRoamingPointsByName(bCString const & a_strName);
+    static Entity              GetNextPatrolPoint(Entity const & a_Point);
     // Empties the kept lists and sets the frame mark to 0 (a new game).
     static void ClearEntityLists();
     // The session's invisibility cheat ("CheatInvisibleEnabled").
@@ -187,7 +194,11 @@ public:
     bCString GetAni(bCString const & a_strAction, bCString const & a_strPhase, int a_iDirection, bool a_bFlag,
                     int a_iPose, int a_iAniState) const;
     void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
-    void     EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
+    // An animation played a number of times (-1: endlessly); logged as
+    // "StartPlayAni:self:name:loops:0|1:speed:0|1:motion type".
+    void StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
+                      int a_iMotionType) const;
+    void EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
     // The sample title of a line key, a name of our own ("Sample|<key>");
     // the facial animation is logged ("StartFacialAni:self:title",
     // "StopFacialAni:self"); a resource prefetches unless a test made it

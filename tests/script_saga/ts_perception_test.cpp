@@ -17,7 +17,7 @@ namespace
         Perception()
             : CReactionWorld({"IsHumanoid", "IsBrave", "IsInPlayerParty", "IsLivestock", "IsAmbientCreature",
                               "IsCriminal", "IsGreedy", "IsUpset", "CanRoar", "WantToEat", "HasDangerousWeapon",
-                              "GetAttitude", "GetAttitudeToRoomOf", "AssessPlayerRoom"})
+                              "GetAttitude", "GetAttitudeToRoomOf", "AssessPlayerRoom", "ContinueRoutine"})
         {
         }
         void SetUp() override

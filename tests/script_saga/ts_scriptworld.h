@@ -136,7 +136,13 @@ namespace scriptworld
     X(OnPlayerDeadEndBoss)                                                                                             \
     X(WantToInspect)                                                                                                   \
     X(AssessWeaponOwner)                                                                                               \
-    X(PerceiveItem)
+    X(PerceiveItem)                                                                                                    \
+    X(GetRoutineTime)                                                                                                  \
+    X(Reset)                                                                                                           \
+    X(OnProcessRoutine)                                                                                                \
+    X(AssessPlayerAtGate)                                                                                              \
+    X(AssessPlayerOnAnimalSleep)                                                                                       \
+    X(AssessPlayer)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
