@@ -190,6 +190,6 @@ void PSAnimation::Reactivate()
     ScriptLog::Record("Reactivate", m_Entity);
     eCEntity * pEntity = m_Entity.GetInstance();
     if (auto * pAnimation =
-            pEntity ? dynamic_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr)
+            pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr)
         pAnimation->Reactivate();
 }

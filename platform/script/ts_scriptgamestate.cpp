@@ -129,9 +129,11 @@ void Entity::SetPose(bCMatrix const & a_matPose)
 
 float Entity::GetPivotVelocityY() const
 {
-    eCEntity *   pEntity = GetInstance();
+    eCEntity *                  pEntity = GetInstance();
+    eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_RigidBody) : nullptr;
+    // The rigid-body type is shared with its base: the kind is asked.
     auto const * pBody =
-        pEntity ? dynamic_cast<eCRigidBody_PS const *>(pEntity->GetPropertySet(eEPropertySetType_RigidBody)) : nullptr;
+        pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()) ? static_cast<eCRigidBody_PS const *>(pSet) : nullptr;
     return pBody ? pBody->GetPivotVelocity().GetY() : 0.0f;
 }
 

@@ -75,10 +75,17 @@ namespace
         return pInfo ? pInfo->GetComSeqItem(pCurrent->GetCurrentCommandIndex()) : nullptr;
     }
 
+    // The command when it is of that class (asked of the class registry);
+    // null otherwise.
+    template <typename T> T * CommandOf(gCInfoCommand * a_pCommand)
+    {
+        return a_pCommand && a_pCommand->IsKindOf(&T::GetThisType()) ? static_cast<T *>(a_pCommand) : nullptr;
+    }
+
     // The current command when it is of that class; null otherwise.
     template <typename T> T * CurrentCommandOf()
     {
-        return dynamic_cast<T *>(CurrentCommand());
+        return CommandOf<T>(CurrentCommand());
     }
 } // namespace
 
@@ -320,23 +327,23 @@ InfoCommand InfoSystem::CurrentCommandOfKind(int a_iType)
     Command.m_bValid        = true;
     Command.m_Entity1       = Entity(pCommand->GetEntityProxy1(Running).GetEntity());
     Command.m_Entity2       = Entity(pCommand->GetEntityProxy2(Running).GetEntity());
-    if (auto * pWait = dynamic_cast<gCInfoCommandInfoWait *>(pCommand))
+    if (auto * pWait = CommandOf<gCInfoCommandInfoWait>(pCommand))
         Command.m_iNumber = static_cast<int>(pWait->GetTime());
-    else if (auto * pSaySVM = dynamic_cast<gCInfoCommandSaySVM *>(pCommand))
+    else if (auto * pSaySVM = CommandOf<gCInfoCommandSaySVM>(pCommand))
     {
         Command.m_strName  = pSaySVM->GetSVMID();
         Command.m_iGesture = static_cast<int>(pSaySVM->GetGesture().GetValue());
     }
-    else if (auto * pSound = dynamic_cast<gCInfoCommandSaySound *>(pCommand))
+    else if (auto * pSound = CommandOf<gCInfoCommandSaySound>(pCommand))
         Command.m_strName = pSound->GetSoundName();
-    else if (auto * pSector = dynamic_cast<gCInfoCommandSetSectorStatus *>(pCommand))
+    else if (auto * pSector = CommandOf<gCInfoCommandSetSectorStatus>(pCommand))
     {
         Command.m_strName  = pSector->GetSectorName();
         Command.m_bEnabled = pSector->GetSectorEnabled();
     }
-    else if (auto * pSleep = dynamic_cast<gCInfoCommandSleep *>(pCommand))
+    else if (auto * pSleep = CommandOf<gCInfoCommandSleep>(pCommand))
         Command.m_iNumber = static_cast<int>(pSleep->GetTargetHour());
-    else if (auto * pScript = dynamic_cast<gCInfoCommandRunAIScript *>(pCommand))
+    else if (auto * pScript = CommandOf<gCInfoCommandRunAIScript>(pCommand))
     {
         Command.m_strName = pScript->GetAIScriptName();
         Command.m_iNumber = static_cast<int>(pScript->GetParam());

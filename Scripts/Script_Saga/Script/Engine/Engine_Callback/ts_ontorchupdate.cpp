@@ -52,7 +52,7 @@ namespace
     eCPointLight_PS * TorchLightComponent(Entity const & a_Light)
     {
         eCEntity * pEntity = a_Light.GetInstance();
-        return pEntity ? dynamic_cast<eCPointLight_PS *>(pEntity->GetPropertySet(eEPropertySetType_PointLight))
+        return pEntity ? static_cast<eCPointLight_PS *>(pEntity->GetPropertySet(eEPropertySetType_PointLight))
                        : nullptr;
     }
 

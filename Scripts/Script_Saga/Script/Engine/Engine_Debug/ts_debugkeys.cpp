@@ -284,7 +284,7 @@ namespace
             return;
         s_OnResetPlayer(Focus, None);
         if (pSession)
-            pSession->OnControlEntity(dynamic_cast<eCDynamicEntity *>(Focus.GetInstance()));
+            pSession->OnControlEntity(Focus.GetInstance() ? Focus.GetInstance()->QueryDynamicEntity() : nullptr);
     }
 
     // A random voice line of the table in the player's mouth. A table

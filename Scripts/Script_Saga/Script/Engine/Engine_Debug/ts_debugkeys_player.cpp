@@ -168,9 +168,9 @@ namespace
         TSU32 const u32Kind = DebugPlayerEventKind();
         if (u32Kind != 1 && u32Kind != 3)
             return 0;
-        Entity           Player    = Entity::GetPlayer();
-        eCEntity const * pPlayer   = Player.GetInstance();
-        auto const *     pGeometry = dynamic_cast<eCGeometryEntity const *>(pPlayer);
+        Entity       Player    = Entity::GetPlayer();
+        eCEntity *   pPlayer   = Player.GetInstance();
+        auto const * pGeometry = pPlayer ? pPlayer->QueryGeometryEntity() : nullptr;
         if (!pGeometry)
             return 1;
         bCMatrix matPose = pGeometry->GetWorldMatrix();
@@ -184,10 +184,10 @@ namespace
     {
         if (DebugPlayerEventKind() != 1)
             return 0;
-        Entity           Player    = Entity::GetPlayer();
-        eCEntity const * pPlayer   = Player.GetInstance();
-        auto const *     pGeometry = dynamic_cast<eCGeometryEntity const *>(pPlayer);
-        bCMatrix         matCamera;
+        Entity       Player    = Entity::GetPlayer();
+        eCEntity *   pPlayer   = Player.GetInstance();
+        auto const * pGeometry = pPlayer ? pPlayer->QueryGeometryEntity() : nullptr;
+        bCMatrix     matCamera;
         if (!pGeometry || !pPlayer->GetPropertySet(eEPropertySetType_RigidBody) || !Entity::GetCameraPose(matCamera))
             return 1;
         bCMatrix matInverted = matCamera;
