@@ -1,14 +1,15 @@
 #include "platform/script/ts_scriptinfosystem.h"
 
 #include <map>
+#include <optional>
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/infos/ts_info.h"
-#include <optional>
-
 #include "game/infos/ts_infocommand.h"
+#include "game/infos/ts_infocommandcombat.h"
 #include "game/infos/ts_infocommandend.h"
 #include "game/infos/ts_infocommandheal.h"
+#include "game/infos/ts_infocommandpickpocket.h"
 #include "game/infos/ts_infocommandroutine.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infocommandscript.h"
@@ -340,6 +341,14 @@ InfoCommand InfoSystem::CurrentCommandOfKind(int a_iType)
     {
         Command.m_strName  = pSector->GetSectorName();
         Command.m_bEnabled = pSector->GetSectorEnabled();
+    }
+    else if (auto * pAttack = CommandOf<gCInfoCommandAttack>(pCommand))
+        Command.m_strName = pAttack->GetReason();
+    else if (auto * pPickPocket = CommandOf<gCInfoCommandPickPocket>(pCommand))
+    {
+        Command.m_strTextID = pPickPocket->GetText().GetID();
+        Command.m_strName   = pPickPocket->GetSVMID();
+        Command.m_iGesture  = static_cast<int>(pPickPocket->GetGesture().GetValue());
     }
     else if (auto * pSleep = CommandOf<gCInfoCommandSleep>(pCommand))
         Command.m_iNumber = static_cast<int>(pSleep->GetTargetHour());

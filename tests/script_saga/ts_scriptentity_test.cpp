@@ -14,6 +14,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandcombat.h"
 #include "game/infos/ts_infocommandsay.h"
 #include "game/infos/ts_infolocstring.h"
 #include "game/infos/ts_infomodule.h"
@@ -486,4 +487,36 @@ TEST_F(ScriptFrame, EntityListsAreKeptForAFrame)
     EXPECT_FALSE(Has(Entity::GetEntities(), "ListGamma")) << "a destroyed entity leaves the lists";
     Entity::ClearEntityLists();
     EXPECT_TRUE(Has(Entity::GetNPCs(), "ListBeta"));
+}
+
+// The dialogue state reads an attack's reason from the game's own command.
+// (A pickpocket command is carried out as it starts while no session runs,
+// so it never stands as the current command in this frame.)
+TEST_F(ScriptFrame, TheAttackCommandGivesItsReason)
+{
+    ASSERT_NE(gCInfoModule::GetInstance(), nullptr);
+    eCDynamicEntity * pThief = Place(bCVector(0.0f));
+    pThief->SetName(bCString("Thief"));
+    Entity A(pThief);
+    Entity B(Place(bCVector(100.0f, 0.0f, 0.0f)));
+    auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+    pInfo->SetName(bCString("Info_Attack"));
+    pInfo->SetFileTitleA(bCString("Info_Attack"));
+    pInfo->SetOwner(bCString("Thief"));
+    pInfo->SetConditionType(gEInfoCondType_General);
+    ASSERT_GE(pInfo->InsertComSeqItem(gEInfoCommand_Attack), 0);
+    gCInfoCommand * pFirst = pInfo->GetComSeqItem(0);
+    ASSERT_TRUE(pFirst && pFirst->IsKindOf(&gCInfoCommandAttack::GetThisType()));
+    static_cast<gCInfoCommandAttack *>(pFirst)->SetReason(bCString("Kill"));
+    gCInfoSystem * pSystem = gCInfoModule::GetInstance()->GetSystem();
+    pSystem->GetAllInfos().Add(pInfo);
+    pInfo->ReleaseReference();
+    CScriptInfoSystemAccess::BuildByOwners(*pSystem);
+    ASSERT_TRUE(InfoSystem::StartInfoSystem(A, B));
+    ASSERT_EQ(InfoSystem::GetCurrentCommandType(), static_cast<int>(gEInfoCommand_Attack));
+    InfoCommand const Attack = InfoSystem::GetCurrentCommandAttack();
+    ASSERT_TRUE(Attack.IsValid());
+    EXPECT_STREQ(Attack.GetName().GetText(), "Kill");
+    EXPECT_FALSE(InfoSystem::GetCurrentCommandPickPocket().IsValid());
+    InfoSystem::EndInfoSystem(true);
 }
