@@ -355,6 +355,8 @@ public:
     void   SetForwardSpeedMax(TSF32 a_fSpeed) { m_fForwardSpeedMax = a_fSpeed; }
     TSF32  GetStepHeight() const { return m_fStepHeight; }
     void   SetStepHeight(TSF32 a_fHeight) { m_fStepHeight = a_fHeight; }
+    TSBool GetForceGroundAlignment() const { return m_bForceGroundAlignment; }
+    void   SetForceGroundAlignment(TSBool a_bOn) { m_bForceGroundAlignment = a_bOn; }
     TSBool GetDisableRotation() const { return m_bDisableRotation; }
     void   SetDisableRotation(TSBool a_bOn) { m_bDisableRotation = a_bOn; }
     TSBool GetDisableTranslation() const { return m_bDisableTranslation; }

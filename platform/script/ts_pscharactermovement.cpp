@@ -290,6 +290,8 @@ void PSCharacterMovement::SetAdditionalMovementVelo(bCVector const & a_vecVeloci
 void PSCharacterMovement::SetForceGroundAlignment(bool a_bForce)
 {
     ScriptLog::Record("SetForceGroundAlignment", m_Entity, {a_bForce ? "1" : "0"});
+    if (m_pComponent)
+        m_pComponent->SetForceGroundAlignment(a_bForce);
 }
 
 void PSCharacterMovement::DisableTranslation(bool a_bDisable)

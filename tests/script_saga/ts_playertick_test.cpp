@@ -192,6 +192,7 @@ TEST_F(PlayerTick, ResetPlayer)
     auto * pMovement = Add<gCCharacterMovement_PS>(Hero);
     pMovement->SetDisableRotation(TSTrue);
     pMovement->SetDisableTranslation(TSTrue);
+    pMovement->SetForceGroundAlignment(TSTrue);
     Routine(Hero)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Dead));
     ScriptLog::Take();
     EXPECT_EQ(Call("OnResetPlayer", Hero), 1);
@@ -201,6 +202,7 @@ TEST_F(PlayerTick, ResetPlayer)
     EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Run);
     EXPECT_FALSE(pMovement->GetDisableTranslation());
     EXPECT_FALSE(pMovement->GetDisableRotation());
+    EXPECT_FALSE(pMovement->GetForceGroundAlignment());
     EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("Rtn_Player"));
     std::vector<std::string> const arrLog = ScriptLog::Take();
     for (char const * pcLine : {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",

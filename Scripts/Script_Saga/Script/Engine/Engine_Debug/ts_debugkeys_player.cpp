@@ -196,6 +196,7 @@ namespace
         matPose.ModifyTranslation(matCamera.GetTranslation() + matInverted.GetZAxis() * 100.0f -
                                   matPose.GetTranslation());
         Player.MoveTo(matPose);
+        PSCharacterMovement(Player).SetForceGroundAlignment(false);
         return 1;
     }
 
