@@ -12,6 +12,8 @@ class SCRIPT_EXPORT ScriptActionTimer
 public:
     static int ActShort() { return 5; }
     static int ActLong() { return 20; }
+    // How long an ambient action lasts (small creatures idle less long).
+    static int ActAmbient(bool a_bSmall);
 
     static void SetTestMode(bool a_bTestMode);
     static bool GetTestMode();

@@ -11,18 +11,41 @@
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+#include <vector>
+
 class SCRIPT_EXPORT ScriptDestinationCollector
 {
 public:
-    ScriptDestinationCollector(Entity const & a_Entity, bool a_bFreeOnly) : m_Entity(a_Entity), m_bFreeOnly(a_bFreeOnly)
+    ScriptDestinationCollector(Entity const & a_Entity, bool a_bFreeOnly = false) :
+        m_Entity(a_Entity), m_bFreeOnly(a_bFreeOnly)
     {
     }
 
+    // A use type to choose among, with its weight and its range around the
+    // entity.
+    void AddChoice(int a_iUseType, int a_iWeight, float a_fRange);
+    // One of the added choices that has a candidate, at random by weight, or
+    // the first added one that has a candidate; None when no choice has one.
+    Entity PickRandomChoice() const;
+    Entity PickFirstValidChoice() const;
+
     Entity Pick(int a_iUseType, float a_fRadius) const;
+    // Another point to use in place of a_Point: variant 0 the next one of
+    // its anchor, variant 1 one of the same use type within a_fRange; None
+    // when there is none.
+    Entity GetAlternative(Entity const & a_Point, int a_iVariant, float a_fRange) const;
 
 private:
-    Entity m_Entity;
-    bool   m_bFreeOnly;
+    struct SChoice
+    {
+        int   m_iUseType;
+        int   m_iWeight;
+        float m_fRange;
+    };
+
+    Entity               m_Entity;
+    bool                 m_bFreeOnly;
+    std::vector<SChoice> m_arrChoices;
 };
 
 #endif
