@@ -547,7 +547,7 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
     FullGestures(m_Npc, m_Hero);
     Add<gCSkills_PS>(m_Hero)->SetSkillBaseValue(gESkill_Stat_HP, 50);
     Answer("IsHumanoid", 1);
-    auto Make = [this](int a_iType, bool a_bComment, Entity a_First, Entity a_Second, char const * a_pcText,
+    auto Make = [](int a_iType, bool a_bComment, Entity a_First, Entity a_Second, char const * a_pcText,
                        char const * a_pcName, int a_iGesture, int a_iNumber)
     {
         InfoTestCommand Command;
