@@ -518,3 +518,46 @@ TEST_F(RoutineHealSelf, AWoundedCompanionDrinksAPotionToTheFull)
         EXPECT_NE(It, arrLog.end()) << strWanted;
     }
 }
+
+// Back from an interruption a character first fetches a weapon it
+// perceives and may take (both perception scripts accept it), the nearest
+// one; only a wounded companion drinks first. Without such a weapon it
+// arms itself and lives on.
+TEST_F(RoutineSelection, ContinueRoutineBaseFetchesAPerceivedWeaponFirst)
+{
+    Entity const Near = Entity(Make("Sword", bCVector(0, 0, 150)));
+    Add<gCItem_PS>(Near);
+    Entity const Far = Entity(Make("Axe", bCVector(0, 0, 900)));
+    Add<gCItem_PS>(Far);
+    Entity::ClearEntityLists();
+    Entity const Npc = Walker("Robber");
+    AnswerFor("PerceiveItem", "", 1);
+    AnswerFor("AssessWeaponOwner", "Robber>Sword", 0);
+    AnswerFor("AssessWeaponOwner", "Robber>Axe", 1);
+    Calls();
+    EXPECT_EQ(Call("ContinueRoutine_Base", Npc), 0);
+    EXPECT_EQ(Task(Npc), "ZS_FetchItem");
+    EXPECT_EQ(TargetName(Npc), "Axe") << "the nearest one both scripts accept";
+    EXPECT_EQ(static_cast<gEAIMode>(Routine(Npc)->GetAIMode()), gEAIMode_Routine);
+    EXPECT_TRUE(CallsOf("EquipBestWeapons").empty());
+    EXPECT_TRUE(CallsOf("Reset").empty());
+
+    // A wounded companion heals before it fetches anything.
+    Entity const Friend = Walker("Friend");
+    AnswerFor("IsInPlayerParty", "Friend", 1);
+    AnswerFor("AssessWeaponOwner", "Friend", 1);
+    PSSkills Skills(Friend);
+    Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
+    Skills.SetHitPoints(40, gESkillModifier_SetToValue);
+    EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
+    EXPECT_EQ(Task(Friend), "ZS_HealSelf");
+    Skills.SetHitPoints(100, gESkillModifier_SetToValue);
+    EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
+    EXPECT_EQ(Task(Friend), "ZS_FetchItem") << "unwounded, the weapon comes next";
+
+    // Nothing it may take: armed and reset.
+    AnswerFor("PerceiveItem", "", 0);
+    Calls();
+    EXPECT_EQ(Call("ContinueRoutine_Base", Npc), 1);
+    EXPECT_EQ(CallsOf("EquipBestWeapons"), std::vector<std::string>{"EquipBestWeapons:Robber:None:0"});
+}

@@ -21,10 +21,12 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/ts_gametesting.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
@@ -164,6 +166,43 @@ TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
     EXPECT_EQ(Self.GetRoom(), None);
     Entity::SetRoom(Self, Ahead);
     EXPECT_EQ(Self.GetRoom(), Ahead);
+}
+
+// The pose reads the world matrix a pose was set to (the identity for None
+// and templates); a goto is started only for a character with navigation
+// and a target, and the start position is written to the navigation.
+TEST_F(ScriptFrame, PoseGotoAndStartPosition)
+{
+    Entity   Self(Place(bCVector(10.0f, 20.0f, 30.0f), 90.0f));
+    bCMatrix matPose = Self.GetPose();
+    EXPECT_FLOAT_EQ(matPose.GetTranslation().GetX(), 10.0f);
+    EXPECT_FLOAT_EQ(matPose.GetTranslation().GetZ(), 30.0f);
+    matPose.ModifyTranslation(bCVector(-5.0f, 0.0f, 7.0f));
+    Self.SetPose(matPose);
+    EXPECT_TRUE(Self.GetPose().IsEqual(matPose));
+    EXPECT_FLOAT_EQ(Self.GetPosition().GetZ(), 7.0f);
+    EXPECT_TRUE(None.GetPose().IsIdentity());
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    EXPECT_TRUE(Entity(pTemplate).GetPose().IsIdentity());
+    pTemplate->ReleaseReference();
+
+    Entity const Goal(Place(bCVector(500.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(Self.StartGoto(Goal, 1)) << "no navigation";
+    auto * pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(Self.GetInstance()->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    EXPECT_FALSE(Self.StartGoto(None, 1)) << "no target";
+    EXPECT_TRUE(Self.StartGoto(Goal, 1));
+    SScriptGoto Goto;
+    ASSERT_TRUE(PSNavigation::GetGoto(Self, Goto));
+    EXPECT_EQ(Goto.Target, Goal);
+    EXPECT_EQ(Goto.iWalkMode, 1);
+    PSNavigation::ForgetGotos();
+
+    PSNavigation(Self).SetStartPosition(bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(PSNavigation(Self).GetStartPosition().GetY(), 2.0f);
+    PSNavigation(None).SetStartPosition(bCVector(1.0f));
+    EXPECT_FLOAT_EQ(PSNavigation(None).GetStartPosition().GetX(), 0.0f);
 }
 
 // Random numbers: seeded, reproducible, within 0 ... n - 1; a played
