@@ -41,11 +41,7 @@ namespace
         void SetUp() override
         {
             // An AI state a point may name, as a later library provides it.
-            gSScriptRegistryEntry Entry;
-            Entry.m_strName       = "ZS_Work";
-            Entry.m_strSourcePath = __FILE__;
-            Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(&RoutineStubState);
-            m_Stubs.m_arrAIStates.Add(Entry);
+            AddStubState("ZS_Work", &RoutineStubState);
             CReactionWorld::SetUp();
             Answer("GetRoutineTime", 1);
         }
@@ -108,6 +104,13 @@ namespace
         {
             return ScriptLog::NameOf(
                 Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
+        }
+        // Hit points out of a maximum of 100.
+        static void SetHealth(Entity const & a_Self, TSI32 a_iHitPoints)
+        {
+            PSSkills Skills(a_Self);
+            Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
+            Skills.SetHitPoints(a_iHitPoints, gESkillModifier_SetToValue);
         }
         static void InRange(Entity const & a_Self, bool a_bIn)
         {
@@ -429,17 +432,13 @@ TEST_F(RoutineSelection, ContinueRoutineBaseHandlesTheDeadTheDownAndTheWounded)
 
     Entity const Friend = Walker("Friend");
     AnswerFor("IsInPlayerParty", "Friend", 1);
-    PSSkills Skills(Friend);
-    Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
-    Skills.SetHitPoints(40, gESkillModifier_SetToValue);
+    SetHealth(Friend, 40);
     EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
     EXPECT_EQ(Task(Friend), "ZS_HealSelf");
 
     // Not a companion: wounds do not matter.
     Entity const Stranger = Walker("Stranger", gESpecies_Human, gEAIMode_Attack);
-    PSSkills     StrangerSkills(Stranger);
-    StrangerSkills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
-    StrangerSkills.SetHitPoints(40, gESkillModifier_SetToValue);
+    SetHealth(Stranger, 40);
     Npc(Stranger)->SetRansacked(true);
     Calls();
     EXPECT_EQ(Call("ContinueRoutine_Base", Stranger), 1);
@@ -546,12 +545,10 @@ TEST_F(RoutineSelection, ContinueRoutineBaseFetchesAPerceivedWeaponFirst)
     Entity const Friend = Walker("Friend");
     AnswerFor("IsInPlayerParty", "Friend", 1);
     AnswerFor("AssessWeaponOwner", "Friend", 1);
-    PSSkills Skills(Friend);
-    Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
-    Skills.SetHitPoints(40, gESkillModifier_SetToValue);
+    SetHealth(Friend, 40);
     EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
     EXPECT_EQ(Task(Friend), "ZS_HealSelf");
-    Skills.SetHitPoints(100, gESkillModifier_SetToValue);
+    SetHealth(Friend, 100);
     EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
     EXPECT_EQ(Task(Friend), "ZS_FetchItem") << "unwounded, the weapon comes next";
 

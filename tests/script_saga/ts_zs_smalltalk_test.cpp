@@ -45,11 +45,7 @@ namespace
         }
         void SetUp() override
         {
-            gSScriptRegistryEntry Entry;
-            Entry.m_strName       = "ZS_Afterwards";
-            Entry.m_strSourcePath = __FILE__;
-            Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(&SmalltalkAfterwards);
-            m_Stubs.m_arrAIStates.Add(Entry);
+            AddStubState("ZS_Afterwards", &SmalltalkAfterwards);
             CReactionWorld::SetUp();
             gCScriptProcessingUnit::SetFrameSecondsSource(&SmalltalkFrameSeconds);
             // The routine takes the character somewhere else, as the real one

@@ -88,11 +88,16 @@ namespace
         return g_AIWait(a_pUnit, a_Self, g_iSmalltalkPauseMs);
     }
 
-    // The leader (self) with the partner as its target.
-    TSBool ZS_Smalltalk_Leader(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    // Either side's way to its own point (self's destination point), the
+    // other one as the target: the shared callback, empty hands, the walk,
+    // then facing the other one; the partner listens from then on, the
+    // leader only once the partner is there too. Facing changes nothing
+    // else: the leader waits for the partner's arrival on its point.
+    TSBool SmalltalkTakePlace(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                              char const * a_pcNextState, bool a_bListen)
     {
-        Entity        Self    = AIUnitSelf(a_pUnit);
-        Entity const  Partner = AIUnitTarget(a_pUnit);
+        Entity        Self  = AIUnitSelf(a_pUnit);
+        Entity const  Other = AIUnitTarget(a_pUnit);
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
@@ -108,10 +113,18 @@ namespace
             return TSTrue;
         if (Steps.Run(2))
         {
-            Self.SetAlignmentTarget(Partner);
-            PSRoutine(Self).AISetState(bCString("ZS_Smalltalk_Leader_WaitForPartner"));
+            Self.SetAlignmentTarget(Other);
+            PSRoutine Routine(Self);
+            if (a_bListen)
+                Routine.PropertyAmbientAction = gEAmbientAction_Listen;
+            Routine.AISetState(bCString(a_pcNextState));
         }
         return TSTrue;
+    }
+
+    TSBool ZS_Smalltalk_Leader(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return SmalltalkTakePlace(a_Stack, a_pUnit, "ZS_Smalltalk_Leader_WaitForPartner", false);
     }
 
     // Waits, without a limit, for the partner to stand on its point: the
@@ -169,34 +182,9 @@ namespace
         return TSTrue;
     }
 
-    // The partner (self) with the leader as its target.
     TSBool ZS_Smalltalk_Partner(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
-        Entity        Self   = AIUnitSelf(a_pUnit);
-        Entity const  Leader = AIUnitTarget(a_pUnit);
-        gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            PSRoutine(Self).AISetTaskCallback(bCString("OnSmalltalk"));
-            if (!SmalltalkEmptyHands(a_Stack, a_pUnit, Self))
-                return TSFalse;
-        }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1) && !SmalltalkGotoPoint(a_Stack, a_pUnit, Self))
-            return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(2))
-        {
-            // Only the facing changes: the leader waits for this one's
-            // arrival on its point.
-            Self.SetAlignmentTarget(Leader);
-            PSRoutine Routine(Self);
-            Routine.PropertyAmbientAction = gEAmbientAction_Listen;
-            Routine.AISetState(bCString("ZS_Smalltalk_Partner_Loop"));
-        }
-        return TSTrue;
+        return SmalltalkTakePlace(a_Stack, a_pUnit, "ZS_Smalltalk_Partner_Loop", true);
     }
 
     // Stands, faces the leader and leaves the rest to the callback.
