@@ -142,3 +142,15 @@ void PSRoutine::StopAIPlayAnimation()
     if (RoutineReady(m_pComponent))
         m_pComponent->AIStopPlayAnimation();
 }
+
+void PSRoutine::StopAICombatMove()
+{
+    ScriptLog::Record("StopAICombatMove", m_Entity, {});
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopCombatMove();
+}
+
+bCString PSRoutine::GetRoutine() const
+{
+    return m_pComponent ? m_pComponent->GetRoutine().GetScriptName() : bCString();
+}

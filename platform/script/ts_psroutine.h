@@ -51,6 +51,11 @@ public:
     static void ForgetAmbientLoops();
     // Stops a play-animation instruction of the routine's unit.
     void StopAIPlayAnimation();
+    // Stops a combat-move instruction of the routine's unit; logged as
+    // "StopAICombatMove:self".
+    void StopAICombatMove();
+    // The name of the daily routine's script; empty without the component.
+    bCString GetRoutine() const;
 
 private:
     Entity               m_Entity;

@@ -312,6 +312,13 @@ public:
     // game's state graphs draw it.
     static bool GetStateGraphRenderDebug();
     static void SetStateGraphRenderDebug(bool a_bRender);
+    // The entity's world pose; the identity for None or an entity without
+    // a place in the world.
+    bCMatrix GetPose() const;
+    // Sets the character walking to the target in the walk mode (a
+    // gEWalkMode value) without waiting for it (its navigation's goto);
+    // false without navigation or target.
+    bool StartGoto(Entity const & a_Target, int a_iWalkMode) const;
 
 private:
     eCEntityProxy m_Entity;

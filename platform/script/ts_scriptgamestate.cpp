@@ -11,6 +11,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
 #include "platform/script/ts_scripttemplate.h"
@@ -114,6 +115,17 @@ bool Entity::CanInteractWith(Entity const & a_Object, int a_iType) const
         pUser ? static_cast<gCInteraction_PS *>(pUser->GetPropertySet(eEPropertySetType_Interaction)) : nullptr;
     return pInteraction && a_Object.GetInstance() &&
            pInteraction->CanInteractWith(a_Object.GetInstance(), static_cast<gEInteractionType>(a_iType), 0);
+}
+
+bCMatrix Entity::GetPose() const
+{
+    eCGeometryEntity const * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    return pGeometry ? pGeometry->GetWorldMatrix() : bCMatrix::GetIdentity();
+}
+
+bool Entity::StartGoto(Entity const & a_Target, int a_iWalkMode) const
+{
+    return PSNavigation(*this).StartGoto(a_Target, a_iWalkMode);
 }
 
 void Entity::SetPose(bCMatrix const & a_matPose)

@@ -41,11 +41,7 @@ namespace
         void SetUp() override
         {
             // An AI state a point may name, as a later library provides it.
-            gSScriptRegistryEntry Entry;
-            Entry.m_strName       = "ZS_Work";
-            Entry.m_strSourcePath = __FILE__;
-            Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(&RoutineStubState);
-            m_Stubs.m_arrAIStates.Add(Entry);
+            AddStubState("ZS_Work", &RoutineStubState);
             CReactionWorld::SetUp();
             Answer("GetRoutineTime", 1);
         }
@@ -108,6 +104,13 @@ namespace
         {
             return ScriptLog::NameOf(
                 Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
+        }
+        // Hit points out of a maximum of 100.
+        static void SetHealth(Entity const & a_Self, TSI32 a_iHitPoints)
+        {
+            PSSkills Skills(a_Self);
+            Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
+            Skills.SetHitPoints(a_iHitPoints, gESkillModifier_SetToValue);
         }
         static void InRange(Entity const & a_Self, bool a_bIn)
         {
@@ -429,17 +432,13 @@ TEST_F(RoutineSelection, ContinueRoutineBaseHandlesTheDeadTheDownAndTheWounded)
 
     Entity const Friend = Walker("Friend");
     AnswerFor("IsInPlayerParty", "Friend", 1);
-    PSSkills Skills(Friend);
-    Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
-    Skills.SetHitPoints(40, gESkillModifier_SetToValue);
+    SetHealth(Friend, 40);
     EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
     EXPECT_EQ(Task(Friend), "ZS_HealSelf");
 
     // Not a companion: wounds do not matter.
     Entity const Stranger = Walker("Stranger", gESpecies_Human, gEAIMode_Attack);
-    PSSkills     StrangerSkills(Stranger);
-    StrangerSkills.SetMaxHitPoints(100, gESkillModifier_SetToValue);
-    StrangerSkills.SetHitPoints(40, gESkillModifier_SetToValue);
+    SetHealth(Stranger, 40);
     Npc(Stranger)->SetRansacked(true);
     Calls();
     EXPECT_EQ(Call("ContinueRoutine_Base", Stranger), 1);
@@ -517,4 +516,45 @@ TEST_F(RoutineHealSelf, AWoundedCompanionDrinksAPotionToTheFull)
         It = std::find(It, arrLog.end(), strWanted);
         EXPECT_NE(It, arrLog.end()) << strWanted;
     }
+}
+
+// Back from an interruption a character first fetches a weapon it
+// perceives and may take (both perception scripts accept it), the nearest
+// one; only a wounded companion drinks first. Without such a weapon it
+// arms itself and lives on.
+TEST_F(RoutineSelection, ContinueRoutineBaseFetchesAPerceivedWeaponFirst)
+{
+    Entity const Near = Entity(Make("Sword", bCVector(0, 0, 150)));
+    Add<gCItem_PS>(Near);
+    Entity const Far = Entity(Make("Axe", bCVector(0, 0, 900)));
+    Add<gCItem_PS>(Far);
+    Entity::ClearEntityLists();
+    Entity const Npc = Walker("Robber");
+    AnswerFor("PerceiveItem", "", 1);
+    AnswerFor("AssessWeaponOwner", "Robber>Sword", 0);
+    AnswerFor("AssessWeaponOwner", "Robber>Axe", 1);
+    Calls();
+    EXPECT_EQ(Call("ContinueRoutine_Base", Npc), 0);
+    EXPECT_EQ(Task(Npc), "ZS_FetchItem");
+    EXPECT_EQ(TargetName(Npc), "Axe") << "the nearest one both scripts accept";
+    EXPECT_EQ(static_cast<gEAIMode>(Routine(Npc)->GetAIMode()), gEAIMode_Routine);
+    EXPECT_TRUE(CallsOf("EquipBestWeapons").empty());
+    EXPECT_TRUE(CallsOf("Reset").empty());
+
+    // A wounded companion heals before it fetches anything.
+    Entity const Friend = Walker("Friend");
+    AnswerFor("IsInPlayerParty", "Friend", 1);
+    AnswerFor("AssessWeaponOwner", "Friend", 1);
+    SetHealth(Friend, 40);
+    EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
+    EXPECT_EQ(Task(Friend), "ZS_HealSelf");
+    SetHealth(Friend, 100);
+    EXPECT_EQ(Call("ContinueRoutine_Base", Friend), 0);
+    EXPECT_EQ(Task(Friend), "ZS_FetchItem") << "unwounded, the weapon comes next";
+
+    // Nothing it may take: armed and reset.
+    AnswerFor("PerceiveItem", "", 0);
+    Calls();
+    EXPECT_EQ(Call("ContinueRoutine_Base", Npc), 1);
+    EXPECT_EQ(CallsOf("EquipBestWeapons"), std::vector<std::string>{"EquipBestWeapons:Robber:None:0"});
 }

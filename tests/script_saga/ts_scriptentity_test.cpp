@@ -13,6 +13,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_timer.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandcombat.h"
 #include "game/infos/ts_infocommandsay.h"
@@ -20,15 +21,18 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/ts_gametesting.h"
+#include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptlog.h"
 #include "platform/script/ts_scriptquestmanager.h"
 
 namespace
@@ -164,6 +168,43 @@ TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
     EXPECT_EQ(Self.GetRoom(), Ahead);
 }
 
+// The pose reads the world matrix a pose was set to (the identity for None
+// and templates); a goto is started only for a character with navigation
+// and a target, and the start position is written to the navigation.
+TEST_F(ScriptFrame, PoseGotoAndStartPosition)
+{
+    Entity   Self(Place(bCVector(10.0f, 20.0f, 30.0f), 90.0f));
+    bCMatrix matPose = Self.GetPose();
+    EXPECT_FLOAT_EQ(matPose.GetTranslation().GetX(), 10.0f);
+    EXPECT_FLOAT_EQ(matPose.GetTranslation().GetZ(), 30.0f);
+    matPose.ModifyTranslation(bCVector(-5.0f, 0.0f, 7.0f));
+    Self.SetPose(matPose);
+    EXPECT_TRUE(Self.GetPose().IsEqual(matPose));
+    EXPECT_FLOAT_EQ(Self.GetPosition().GetZ(), 7.0f);
+    EXPECT_TRUE(None.GetPose().IsIdentity());
+    eCTemplateEntity * pTemplate = new eCTemplateEntity;
+    EXPECT_TRUE(Entity(pTemplate).GetPose().IsIdentity());
+    pTemplate->ReleaseReference();
+
+    Entity const Goal(Place(bCVector(500.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(Self.StartGoto(Goal, 1)) << "no navigation";
+    auto * pNavigation = new gCNavigation_PS;
+    ASSERT_TRUE(Self.GetInstance()->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    EXPECT_FALSE(Self.StartGoto(None, 1)) << "no target";
+    EXPECT_TRUE(Self.StartGoto(Goal, 1));
+    SScriptGoto Goto;
+    ASSERT_TRUE(PSNavigation::GetGoto(Self, Goto));
+    EXPECT_EQ(Goto.Target, Goal);
+    EXPECT_EQ(Goto.iWalkMode, 1);
+    PSNavigation::ForgetGotos();
+
+    PSNavigation(Self).SetStartPosition(bCVector(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(PSNavigation(Self).GetStartPosition().GetY(), 2.0f);
+    PSNavigation(None).SetStartPosition(bCVector(1.0f));
+    EXPECT_FLOAT_EQ(PSNavigation(None).GetStartPosition().GetX(), 0.0f);
+}
+
 // Random numbers: seeded, reproducible, within 0 ... n - 1; a played
 // sequence comes first.
 TEST_F(ScriptFrame, RandomNumbersAreSeededOrPlayed)
@@ -220,6 +261,76 @@ TEST_F(ScriptFrame, RoutineWrapperPropertiesReadAndWrite)
     EXPECT_EQ(static_cast<gEAIMode>(Missing.PropertyAIMode), gEAIMode_None);
     Missing.AISetTask(bCString("ZS_Anything"));
     EXPECT_FALSE(PSRoutine(None).IsValid());
+}
+
+namespace
+{
+    // A combat component whose move runs until it is stopped.
+    class CScriptFrameCombat : public gCCombatSystem_PS
+    {
+    public:
+        bool m_bMoving = false;
+
+        TSBool StartMove(gECombatMove) override
+        {
+            m_bMoving = true;
+            return TSTrue;
+        }
+        gCCombatMove * GetCurrentMove() const override
+        {
+            // Any address stands for "a move runs".
+            return m_bMoving ? reinterpret_cast<gCCombatMove *>(const_cast<CScriptFrameCombat *>(this)) : nullptr;
+        }
+        void StopCurrentMove() override { m_bMoving = false; }
+    };
+} // namespace
+
+// The routine wrapper's stops end only the instruction they name: a combat
+// move is not ended by the play-animation stop, a wait not by the combat
+// move stop. The callbacks are cleared by an empty name, and the routine's
+// script is read back by name.
+TEST_F(ScriptFrame, RoutineWrapperStopsOnlyTheInstructionItNames)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+    pEntity->SetName(bCString("Fighter"));
+    auto * pRoutine = new gCScriptRoutine_PS;
+    ASSERT_TRUE(pEntity->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    auto * pCombat = new CScriptFrameCombat;
+    ASSERT_TRUE(pEntity->AddPropertySet(pCombat));
+    pCombat->ReleaseReference();
+    Entity const             Self(pEntity);
+    PSRoutine                Routine(Self);
+    gCScriptProcessingUnit & Unit = pRoutine->GetSPU();
+    Unit.SetSelfEntity(pEntity);
+
+    gSAICombatMoveInstrArgs Move{pEntity, nullptr, gECombatMove(1), gECombatMove(0)};
+    ASSERT_FALSE(gCScriptProcessingUnit::sAICombatMoveInstr(&Move, &Unit, false));
+    ASSERT_TRUE(pCombat->m_bMoving);
+    Routine.StopAIPlayAnimation();
+    EXPECT_NE(Unit.GetCurrentInstruction(), nullptr) << "not a play-animation instruction";
+    ScriptLog::Take();
+    Routine.StopAICombatMove();
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"StopAICombatMove:Fighter"});
+    EXPECT_EQ(Unit.GetCurrentInstruction(), nullptr);
+    EXPECT_FALSE(pCombat->m_bMoving);
+
+    gSAIWaitInstrArgs Wait;
+    Wait.m_pEntity     = pEntity;
+    Wait.m_iDurationMs = 1000;
+    ASSERT_FALSE(gCScriptProcessingUnit::sAIWaitInstr(&Wait, &Unit, false));
+    Routine.StopAICombatMove();
+    EXPECT_EQ(Unit.GetCurrentInstruction(), &gCScriptProcessingUnit::sAIWaitInstr) << "a wait goes on";
+
+    Routine.AISetTaskCallback(bCString("OnRoutine"));
+    EXPECT_EQ(Unit.AIGetTaskCallback(), bCString("OnRoutine"));
+    Routine.AISetTaskCallback(bCString());
+    EXPECT_EQ(Unit.AIGetTaskCallback(), bCString());
+    EXPECT_EQ(Routine.GetRoutine(), bCString());
+    Routine.SetRoutine(bCString("Rtn_Dead"));
+    EXPECT_EQ(Routine.GetRoutine(), bCString("Rtn_Dead"));
+    EXPECT_EQ(PSRoutine(None).GetRoutine(), bCString());
+    PSRoutine(None).StopAICombatMove();
 }
 
 // The character wrapper: PropertyGuild is the component's Guild, and the

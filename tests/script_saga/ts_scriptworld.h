@@ -306,6 +306,17 @@ protected:
 
     static void SetPlayingTime(double a_dSeconds) { gCSession::GetInstance()->SetSecondsPlayed(a_dSeconds); }
 
+    // An AI state that another library provides, registered with the stubs
+    // (called before SetUp).
+    void AddStubState(char const * a_pcName, gFScriptAIState a_pfnState)
+    {
+        gSScriptRegistryEntry Entry;
+        Entry.m_strName       = a_pcName;
+        Entry.m_strSourcePath = __FILE__;
+        Entry.m_pfnFunction   = reinterpret_cast<gFScriptRegistryFunction>(a_pfnState);
+        m_Stubs.m_arrAIStates.Add(Entry);
+    }
+
     // A fixed answer of a stub, or a function of its call.
     static void Answer(std::string const & a_strName, TSI32 a_iAnswer)
     {
