@@ -139,6 +139,14 @@ void PSRoutine::SetStateTime(float a_fSeconds)
 
 void PSRoutine::StopAIPlayAnimation()
 {
+    ScriptLog::Record("StopAIPlayAnimation", m_Entity);
     if (RoutineReady(m_pComponent))
         m_pComponent->AIStopPlayAnimation();
+}
+
+void PSRoutine::StopAICombatMove()
+{
+    ScriptLog::Record("StopAICombatMove", m_Entity);
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopCombatMove();
 }

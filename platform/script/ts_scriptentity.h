@@ -312,6 +312,11 @@ public:
     // game's state graphs draw it.
     static bool GetStateGraphRenderDebug();
     static void SetStateGraphRenderDebug(bool a_bRender);
+    // The world matrix (the identity for none).
+    bCMatrix GetPose() const;
+    // The entity is left to decay (logged "Decay:self"; the world removes
+    // decayed entities in its own time). Nothing for None.
+    void Decay();
 
 private:
     eCEntityProxy m_Entity;

@@ -141,3 +141,19 @@ void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
 {
     ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
 }
+
+bCMatrix Entity::GetPose() const
+{
+    eCGeometryEntity const * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (pGeometry)
+        return pGeometry->GetWorldMatrix();
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    return matIdentity;
+}
+
+void Entity::Decay()
+{
+    if (GetInstance())
+        ScriptLog::Record("Decay", *this);
+}
