@@ -295,23 +295,28 @@ TEST_F(TitanWeapons, TheVolleyAimsAheadOnlyWithATimeOfFlight)
     Fight.m_vecAimOffset      = bCVector(0.0f, 150.0f, 0.0f);
     Fight.m_fLeadFactor       = 0.5f;
 
-    // Without a start speed there is no time of flight: no lead, no NaN.
-    Entity const Still            = Shot("Still", bCVector(0.0f), 0.0f);
-    Fight.m_arrProjectileSlots[2] = Still;
-    ScriptLog::Take();
-    EXPECT_EQ(CallWith("ShootTitanProjectile", Titan, Player, 2), 1);
-    std::vector<std::string> const arrLog = ScriptLog::Take();
-    EXPECT_EQ(Only(arrLog, "RemoveAttachment"), std::vector<std::string>{"RemoveAttachment:Titan:Still"});
-    EXPECT_EQ(Only(arrLog, "Shoot"), std::vector<std::string>{"Shoot:Still:Titan"});
-    EXPECT_EQ(Fight.m_arrProjectileSlots[2], None);
-    EXPECT_EQ(PSProjectile(Still).GetShooter(), Titan);
-    bCVector const vecStill = Still.GetPose().GetZAxis();
-    ASSERT_TRUE(std::isfinite(vecStill.GetX()) && std::isfinite(vecStill.GetY()) && std::isfinite(vecStill.GetZ()));
+    // Without a start speed (none, or a template's negative one) there is
+    // no time of flight: no lead, no NaN.
     bCVector const vecNoLead = bCVector(0.0f, 150.0f, 1000.0f).GetNormalized();
-    EXPECT_NEAR(vecStill.GetX(), vecNoLead.GetX(), 1e-5f);
-    EXPECT_NEAR(vecStill.GetY(), vecNoLead.GetY(), 1e-5f);
-    EXPECT_NEAR(vecStill.GetZ(), vecNoLead.GetZ(), 1e-5f);
-    EXPECT_TRUE(std::isfinite(Still.GetPosition().GetX()));
+    for (float fSpeed : {0.0f, -5.0f})
+    {
+        Entity const Still            = Shot("Still", bCVector(0.0f), fSpeed);
+        Fight.m_arrProjectileSlots[2] = Still;
+        ScriptLog::Take();
+        EXPECT_EQ(CallWith("ShootTitanProjectile", Titan, Player, 2), 1) << fSpeed;
+        std::vector<std::string> const arrLog = ScriptLog::Take();
+        EXPECT_EQ(Only(arrLog, "RemoveAttachment"), std::vector<std::string>{"RemoveAttachment:Titan:Still"});
+        EXPECT_EQ(Only(arrLog, "Shoot"), std::vector<std::string>{"Shoot:Still:Titan"});
+        EXPECT_EQ(Fight.m_arrProjectileSlots[2], None);
+        EXPECT_EQ(PSProjectile(Still).GetShooter(), Titan);
+        bCVector const vecStill = Still.GetPose().GetZAxis();
+        ASSERT_TRUE(std::isfinite(vecStill.GetX()) && std::isfinite(vecStill.GetY()) && std::isfinite(vecStill.GetZ()))
+            << fSpeed;
+        EXPECT_NEAR(vecStill.GetX(), vecNoLead.GetX(), 1e-5f) << fSpeed;
+        EXPECT_NEAR(vecStill.GetY(), vecNoLead.GetY(), 1e-5f) << fSpeed;
+        EXPECT_NEAR(vecStill.GetZ(), vecNoLead.GetZ(), 1e-5f) << fSpeed;
+        EXPECT_TRUE(std::isfinite(Still.GetPosition().GetX())) << fSpeed;
+    }
 
     // At 20 m/s the flight of |(0, 150, 1000)| cm takes t = |A - P| / 2000 s
     // and the aim moves by the velocity x 0.5 x t.
