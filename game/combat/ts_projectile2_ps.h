@@ -110,7 +110,13 @@ public:
     void                  SetVelocity(bCVector const & a_vecVelocity) { m_vecVelocity = a_vecVelocity; }
     gCFlightPathBase &    GetFlightPath() const { return *m_pFlightPath; }
     bCVector const &      GetFlightPosition() const { return m_vecFlightPosition; }
-    CProcessor &          GetProcessor() { return m_Processor; }
+    // The flight goes on from there (both sub-step ends are moved).
+    void SetFlightPosition(bCVector const & a_vecPosition)
+    {
+        m_vecFlightPosition         = a_vecPosition;
+        m_vecPreviousFlightPosition = a_vecPosition;
+    }
+    CProcessor & GetProcessor() { return m_Processor; }
 
     // One segment, one ray (or five parallel rays): a hit is filled in, its
     // material found and the hit handled; true when something was hit.

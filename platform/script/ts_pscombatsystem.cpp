@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/components/scene/entity/ts_entity.h"
@@ -53,6 +54,12 @@ namespace
     float CombatDistanceToTarget(Entity const & a_Entity)
     {
         return a_Entity.GetDistanceTo(PSNpc(a_Entity).GetCurrentTarget());
+    }
+
+    std::set<eCEntity *> & CombatFakeParades()
+    {
+        static std::set<eCEntity *> * const s_pParades = new std::set<eCEntity *>;
+        return *s_pParades;
     }
 
     std::map<eCEntity *, int> & CombatFakeFightAIModes()
@@ -121,6 +128,15 @@ void PSCombatSystem::ForgetFakes()
     CombatFakeFists().clear();
     CombatFakeFightAIModes().clear();
     CombatFightFakes().clear();
+    CombatFakeParades().clear();
+}
+
+void PSCombatSystem::SetFakeParade(Entity const & a_Entity, bool a_bParries)
+{
+    if (a_bParries)
+        CombatFakeParades().insert(a_Entity.GetInstance());
+    else
+        CombatFakeParades().erase(a_Entity.GetInstance());
 }
 
 void PSCombatSystem::SetFakeRange(Entity const & a_Entity, float a_fRange, float a_fMeleeDistance)
@@ -305,4 +321,19 @@ bCString PSCombatSystem::GetEffectMaterialName() const
     auto const * pNPC =
         pEntity ? static_cast<gCNPC_PS const *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
     return pNPC ? pNPC->GetEffectMaterial() : bCString();
+}
+
+bool PSCombatSystem::IsInParade(int a_iParadeType, bCVector const & a_vecDirection) const
+{
+    if (m_pComponent)
+        return m_pComponent->IsInParade(static_cast<gECombatParadeType>(a_iParadeType), a_vecDirection);
+    return m_Entity != None && CombatFakeParades().count(m_Entity.GetInstance()) != 0;
+}
+
+bool PSCombatSystem::StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove)
+{
+    ScriptLog::Record("StartStumble", m_Entity,
+                      {ScriptLog::NameOf(a_Attacker), std::to_string(a_iMove), std::to_string(a_iBackMove)});
+    return m_pComponent && m_pComponent->StartStumble(a_Attacker.GetInstance(), static_cast<gECombatMove>(a_iMove),
+                                                      static_cast<gECombatMove>(a_iBackMove));
 }

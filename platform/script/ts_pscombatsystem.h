@@ -45,6 +45,12 @@
 // "DelegateActiveStatus:self"), so that scripts' requests can be read back
 // also of characters without a combat component.
 //
+// Parades and stumbles: IsInParade(type, direction) asks the component's
+// current move; a character without the component parries when a test said
+// so (SetFakeParade; not by default). StartStumble(attacker, move, back
+// move) starts the component's stumble away from the attacker and is logged
+// ("StartStumble:self:attacker:move:back move") either way.
+//
 // Main thread only.
 
 #include <vector>
@@ -74,6 +80,7 @@ public:
     static void SetFakeCanEvade(Entity const & a_Entity, int a_iDirection, bool a_bCan);
     static void SetFakeNextMoves(Entity const & a_Entity, std::vector<int> const & a_arrMoves);
     static void SetFakeWalk(Entity const & a_Entity, int a_iWalkMode, float a_fNextWalkDuration);
+    static void SetFakeParade(Entity const & a_Entity, bool a_bParries);
     static void ForgetFakes();
 
 public:
@@ -104,6 +111,10 @@ public:
     void SetCurrentTarget(Entity const & a_Target);
     void StopCurrentCombo();
     void DelegateActiveStatus();
+    // A gECombatParadeType value against an attack along the direction.
+    bool IsInParade(int a_iParadeType, bCVector const & a_vecDirection) const;
+    // gECombatMove values; true when a stumble started.
+    bool StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove);
 
 private:
     Entity              m_Entity;

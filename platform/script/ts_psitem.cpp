@@ -52,3 +52,8 @@ bool PSItem::IsDangerousWeapon() const
 {
     return m_pComponent && m_pComponent->GetIsDangerousWeapon();
 }
+
+Entity PSItem::GetEquipOwner() const
+{
+    return m_pComponent ? Entity(m_pComponent->GetEquipOwner()) : None;
+}

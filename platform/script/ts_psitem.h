@@ -35,6 +35,9 @@ public:
     bool                              IsMissionItem() const;
     bool                              IsDropped() const;
     bool                              IsDangerousWeapon() const;
+    // The character that has the item equipped (its parent with an
+    // inventory); None when it is not equipped.
+    Entity GetEquipOwner() const;
 
 private:
     eCEntity *  m_pEntity;

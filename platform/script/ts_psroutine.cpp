@@ -139,6 +139,7 @@ void PSRoutine::SetStateTime(float a_fSeconds)
 
 void PSRoutine::StopAIPlayAnimation()
 {
+    ScriptLog::Record("StopAIPlayAnimation", m_Entity);
     if (RoutineReady(m_pComponent))
         m_pComponent->AIStopPlayAnimation();
 }

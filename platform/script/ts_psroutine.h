@@ -49,7 +49,8 @@ public:
     bool        GetLastAmbientWasLoop() const;
     void        SetLastAmbientWasLoop(bool a_bLoop);
     static void ForgetAmbientLoops();
-    // Stops a play-animation instruction of the routine's unit.
+    // Stops a play-animation instruction of the routine's unit; logged as
+    // "StopAIPlayAnimation:self".
     void StopAIPlayAnimation();
     // Stops a combat-move instruction of the routine's unit; logged as
     // "StopAICombatMove:self".

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "bedrock/math/ts_matrix.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -192,4 +193,33 @@ void PSAnimation::Reactivate()
     if (auto * pAnimation =
             pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr)
         pAnimation->Reactivate();
+}
+
+void PSAnimation::AddAttachment(Entity const & a_Attached, bCString const & a_strSlot)
+{
+    eCEntity * pEntity = m_Entity.GetInstance();
+    if (!pEntity || a_Attached == None)
+        return;
+    ScriptLog::Record("AddAttachment", m_Entity, {ScriptLog::NameOf(a_Attached), a_strSlot.GetText()});
+    if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
+        pAnimation->AddAttachment(a_Attached.GetInstance(), a_strSlot, nullptr, 0, TSFalse);
+}
+
+void PSAnimation::RemoveAttachment(Entity const & a_Attached)
+{
+    eCEntity * pEntity = m_Entity.GetInstance();
+    if (!pEntity || a_Attached == None)
+        return;
+    ScriptLog::Record("RemoveAttachment", m_Entity, {ScriptLog::NameOf(a_Attached)});
+    if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
+        pAnimation->RemoveAttachment(a_Attached.GetInstance());
+}
+
+void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_matPose)
+{
+    bCVector const vecAt = a_matPose.GetTranslation();
+    ScriptLog::Record("StartEffect", None,
+                      {a_strEffect.GetText(), bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
 }

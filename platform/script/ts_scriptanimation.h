@@ -66,6 +66,9 @@ public:
     // "StopImageEffect:None").
     static void StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird);
     static void StopImageEffect();
+    // An effect started at a pose of the world ("StartEffect:None:name:x:y:z",
+    // the pose's translation).
+    static void StartEffect(bCString const & a_strEffect, bCMatrix const & a_matPose);
 };
 
 class SCRIPT_EXPORT PSAnimation
@@ -90,6 +93,11 @@ public:
     // Whether the body still wants its death animation: true while the
     // animation kit is not there to say it has one playing.
     bool NeedsDeathAnimation() const { return true; }
+    // The entity carried at the attachment slot (a bone of that name) of
+    // this entity's animation, and let go again; logged ("AddAttachment:
+    // self:entity:slot", "RemoveAttachment:self:entity"). Nothing for None.
+    void AddAttachment(Entity const & a_Attached, bCString const & a_strSlot);
+    void RemoveAttachment(Entity const & a_Attached);
 
 private:
     Entity m_Entity;

@@ -319,6 +319,9 @@ public:
     // gEWalkMode value) without waiting for it (its navigation's goto);
     // false without navigation or target.
     bool StartGoto(Entity const & a_Target, int a_iWalkMode) const;
+    // The entity is left to decay (logged "Decay:self"; the world removes
+    // decayed entities in its own time). Nothing for None.
+    void Decay();
 
 private:
     eCEntityProxy m_Entity;

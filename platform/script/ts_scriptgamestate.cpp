@@ -153,3 +153,9 @@ void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
 {
     ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
 }
+
+void Entity::Decay()
+{
+    if (GetInstance())
+        ScriptLog::Record("Decay", *this);
+}

@@ -142,7 +142,10 @@ namespace scriptworld
     X(OnProcessRoutine)                                                                                                \
     X(AssessPlayerAtGate)                                                                                              \
     X(AssessPlayerOnAnimalSleep)                                                                                       \
-    X(AssessPlayer)
+    X(AssessPlayer)                                                                                                    \
+    X(DoDamage)                                                                                                        \
+    X(DoAxeDamage)                                                                                                     \
+    X(CheckPlayerToNear)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

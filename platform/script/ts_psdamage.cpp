@@ -1,0 +1,35 @@
+#include "platform/script/ts_psdamage.h"
+
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/combat/ts_damage_ps.h"
+#include "platform/script/ts_scriptlog.h"
+
+PSDamage::PSDamage(Entity const & a_Entity)
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance()
+                       ? static_cast<gCDamage_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Damage))
+                       : nullptr)
+{
+}
+
+bool PSDamage::DoDamage(Entity const & a_Victim, Entity const & a_Attacker)
+{
+    ScriptLog::Record("DoDamage", m_Entity, {ScriptLog::NameOf(a_Victim), ScriptLog::NameOf(a_Attacker)});
+    return m_pComponent && m_pComponent->DoDamage(a_Victim.GetInstance(), a_Attacker.GetInstance());
+}
+
+Entity PSDamage::GetAgressor() const
+{
+    return m_pComponent ? Entity(m_pComponent->GetAgressor().GetEntity()) : None;
+}
+
+float PSDamage::GetDamageMultiplier() const
+{
+    return m_pComponent ? m_pComponent->GetDamageMultiplier() : 0.0f;
+}
+
+void PSDamage::SetDamageMultiplier(float a_fMultiplier)
+{
+    if (m_pComponent)
+        m_pComponent->SetDamageMultiplier(a_fMultiplier);
+}
