@@ -409,14 +409,20 @@ namespace
         return ArenaShowAndIdle(a_Stack);
     }
 
+    // A phase starts its pattern order at the beginning, on a whole arena.
+    void ArenaStartPhase(Entity const & a_Self)
+    {
+        PSRoutine(a_Self).PropertyTaskPosition = 0;
+        ArenaShowAll(true);
+    }
+
     TSBool ZS_TitanPlate_02(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
         Entity const  Self = AIUnitSelf(a_pUnit);
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
-            PSRoutine(Self).PropertyTaskPosition = 0;
-            ArenaShowAll(true);
+            ArenaStartPhase(Self);
             if (!g_AIWait(a_pUnit, Self, 5000))
                 return TSFalse;
         }
@@ -437,8 +443,7 @@ namespace
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
-            PSRoutine(Self).PropertyTaskPosition = 0;
-            ArenaShowAll(true);
+            ArenaStartPhase(Self);
             PSRoutine(Self).AISetState(bCString("ZS_TitanPlate_Loop_02"));
         }
         return TSTrue;
