@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -520,6 +521,11 @@ TEST_F(TitanArena, RingsTurnUntilTheirTurnsAreDone)
 // save and the player's own routine again.
 TEST_F(TitanArena, EntryCutSceneInItsThirteenSteps)
 {
+    m_pWorld.reset();
+    m_pWorld = std::make_unique<CTestWorld>(std::vector<std::string>{"Sector_A", "Dungeon_Titan_Story_Titan"});
+    ASSERT_TRUE(m_pWorld->IsActivated());
+    m_pWorld->World().SetSectorStatus(bCString("Dungeon_Titan_Story_Titan"), TSFalse);
+    ASSERT_FALSE(m_pWorld->World().GetSectorStatus(bCString("Dungeon_Titan_Story_Titan")));
     BuildArena();
     Entity const Titan = Fighter("Titan");
     Make("Hlp_Story_BossFight_01");
@@ -624,6 +630,7 @@ TEST_F(TitanArena, EntryCutSceneInItsThirteenSteps)
     EXPECT_EQ(arrDrawn, std::vector<std::string>{"PC_Hero:It_Shield_Titanlord:It_Axe_TitanHammer:0"})
         << "shield and hammer drawn from their slots";
 
+    EXPECT_TRUE(m_pWorld->World().GetSectorStatus(bCString("Dungeon_Titan_Story_Titan")));
     EXPECT_EQ(State(m_Controller), "ZS_TitanPlate_Begin_01");
     EXPECT_EQ(Task(Titan), "ZS_Titan_02") << "the Titan's fight routine";
     EXPECT_EQ(InfoSystem::GetGameVariable(bCString("Player_FightingTitan")), 1);

@@ -509,8 +509,9 @@ namespace
     {
         PSRoutine   Routine(AIUnitSelf(a_pUnit));
         float const fDegrees = Routine.GetStateTime() * ArenaTurnDegPerSec;
-        TSI32 const iTurns   = static_cast<TSI32>(fDegrees / 360.0f);
-        if (fDegrees > 360.0f && iTurns >= static_cast<TSI32>(Routine.PropertyStatePosition))
+        // The full turns done have reached the count the state asked for.
+        float const fTurns = fDegrees / 360.0f;
+        if (fDegrees > 360.0f && fTurns >= static_cast<float>(static_cast<TSI32>(Routine.PropertyStatePosition)))
             Routine.PropertyStatePosition = 0;
         float const fRadians = fDegrees * 3.14159265358979f / 180.0f;
         for (TSI32 iRing = 1; iRing <= ArenaRingCount; ++iRing)
