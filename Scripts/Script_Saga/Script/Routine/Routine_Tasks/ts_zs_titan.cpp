@@ -55,16 +55,16 @@ namespace
 {
     typedef bTObjStack<gScriptRunTimeSingleState> ArenaStack;
 
-    TSI32 const ArenaRingCount      = 3;
-    TSI32 const ArenaPlatesPerRing  = 12;
-    TSI32 const ArenaBridgeCount    = 3;
-    TSI32 const ArenaPatternCount   = 5;
-    float const ArenaPatternSpeed   = 1.0f;
-    float const ArenaFallenBelow    = 10.0f;
-    float const ArenaTurnDegPerSec  = 50.0f;
-    TSI32 const ArenaTurnCount      = 5;
-    char const  ArenaBridgeDownFx[] = "eff_evt_final_battle_bridge_down";
-    char const  ArenaSaveName[]     = "AutoSaveTitan";
+    TSI32 const        s_iArenaRingCount     = 3;
+    TSI32 const        s_iArenaPlatesPerRing = 12;
+    TSI32 const        s_iArenaBridgeCount   = 3;
+    TSI32 const        s_iArenaPatternCount  = 5;
+    float const        s_fArenaPatternSpeed  = 1.0f;
+    float const        s_fArenaFallenBelow   = 10.0f;
+    float const        s_fArenaTurnDegPerSec = 50.0f;
+    TSI32 const        s_iArenaTurnCount     = 5;
+    char const * const s_pcArenaBridgeDownFx = "eff_evt_final_battle_bridge_down";
+    char const * const s_pcArenaSaveName     = "AutoSaveTitan";
 
     Entity ArenaController()
     {
@@ -90,7 +90,7 @@ namespace
     // how long the holes then stay open.
     TSI32 ArenaPatternWaitMs()
     {
-        return static_cast<TSI32>(5000.0f / ArenaPatternSpeed);
+        return static_cast<TSI32>(5000.0f / s_fArenaPatternSpeed);
     }
 
     // Collision, rendering and trace-ray tests together: a plate or bridge
@@ -111,7 +111,7 @@ namespace
         Entity const Controller = ArenaController();
         Entity const Player     = Entity::GetPlayer();
         return Controller != None && Player != None &&
-               Controller.GetPosition().GetY() - Player.GetPosition().GetY() > ArenaFallenBelow;
+               Controller.GetPosition().GetY() - Player.GetPosition().GetY() > s_fArenaFallenBelow;
     }
 
     void ArenaShowPlate(Entity a_Plate, bool a_bShow)
@@ -130,21 +130,21 @@ namespace
 
     void ArenaShowRing(TSI32 a_iRing, bool a_bShow)
     {
-        for (TSI32 iPlate = 1; iPlate <= ArenaPlatesPerRing; ++iPlate)
+        for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
             ArenaShowPlate(ArenaPlate(a_iRing, iPlate), a_bShow);
     }
 
     void ArenaShowAll(bool a_bShow)
     {
-        for (TSI32 iRing = 1; iRing <= ArenaRingCount; ++iRing)
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
             ArenaShowRing(iRing, a_bShow);
     }
 
     // The highlighted plates vanish, every other plate is there again.
     void ArenaHideHighlighted()
     {
-        for (TSI32 iRing = 1; iRing <= ArenaRingCount; ++iRing)
-            for (TSI32 iPlate = 1; iPlate <= ArenaPlatesPerRing; ++iPlate)
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
             {
                 Entity const Plate = ArenaPlate(iRing, iPlate);
                 ArenaShowPlate(Plate, !Plate.IsHighlighted());
@@ -181,7 +181,7 @@ namespace
 
     TSI32 TitanHighlightPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
     {
-        for (TSI32 iPlate = 1; iPlate <= ArenaPlatesPerRing; ++iPlate)
+        for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
             ArenaHighlightPlate(ArenaPlate(static_cast<TSI32>(a_iRing), iPlate), true);
         return 1;
     }
@@ -215,13 +215,13 @@ namespace
         return u32Mask;
     }
 
-    TSU32 const ArenaWholeRing = 0xFFFu;
+    TSU32 const s_u32ArenaWholeRing = 0xFFFu;
 
     // One group of plates that is highlighted, then vanishes: its plates
     // ring by ring.
     struct SArenaGroup
     {
-        TSU32 m_arrRings[ArenaRingCount];
+        TSU32 m_arrRings[s_iArenaRingCount];
     };
 
     struct SArenaPattern
@@ -231,31 +231,31 @@ namespace
         SArenaGroup m_arrGroups[3];
     };
 
-    constexpr TSU32 ArenaOdd       = ArenaPlates({1, 3, 5, 7, 9, 11});
-    constexpr TSU32 ArenaEven      = ArenaPlates({2, 4, 6, 8, 10, 12});
-    constexpr TSU32 ArenaQuarter1  = ArenaPlates({1, 5, 9});
-    constexpr TSU32 ArenaQuarter3  = ArenaPlates({3, 7, 11});
-    constexpr TSU32 ArenaPairs     = ArenaPlates({1, 3, 4, 6, 7, 9, 10, 12});
-    constexpr TSU32 ArenaSecondOf4 = ArenaPlates({2, 5, 8, 11});
-    constexpr TSU32 ArenaSpokes    = ArenaPlates({2, 6, 10});
-    constexpr TSU32 ArenaAllButRim = ArenaPlates({1, 2, 3, 5, 6, 7, 9, 10, 11});
+    constexpr TSU32 s_u32ArenaOdd       = ArenaPlates({1, 3, 5, 7, 9, 11});
+    constexpr TSU32 s_u32ArenaEven      = ArenaPlates({2, 4, 6, 8, 10, 12});
+    constexpr TSU32 s_u32ArenaQuarter1  = ArenaPlates({1, 5, 9});
+    constexpr TSU32 s_u32ArenaQuarter3  = ArenaPlates({3, 7, 11});
+    constexpr TSU32 s_u32ArenaPairs     = ArenaPlates({1, 3, 4, 6, 7, 9, 10, 12});
+    constexpr TSU32 s_u32ArenaSecondOf4 = ArenaPlates({2, 5, 8, 11});
+    constexpr TSU32 s_u32ArenaSpokes    = ArenaPlates({2, 6, 10});
+    constexpr TSU32 s_u32ArenaAllButRim = ArenaPlates({1, 2, 3, 5, 6, 7, 9, 10, 11});
 
-    SArenaPattern const ArenaPatterns[ArenaPatternCount] = {
-        {false, 1, {{{ArenaOdd, ArenaQuarter1, ArenaQuarter3}}}},
-        {false, 1, {{{ArenaPairs, ArenaSecondOf4, ArenaPairs}}}},
-        {true, 3, {{{ArenaWholeRing, 0, 0}}, {{0, ArenaWholeRing, 0}}, {{0, 0, ArenaWholeRing}}}},
+    SArenaPattern const s_arrArenaPatterns[s_iArenaPatternCount] = {
+        {false, 1, {{{s_u32ArenaOdd, s_u32ArenaQuarter1, s_u32ArenaQuarter3}}}},
+        {false, 1, {{{s_u32ArenaPairs, s_u32ArenaSecondOf4, s_u32ArenaPairs}}}},
+        {true, 3, {{{s_u32ArenaWholeRing, 0, 0}}, {{0, s_u32ArenaWholeRing, 0}}, {{0, 0, s_u32ArenaWholeRing}}}},
         {true,
          3,
-         {{{ArenaQuarter1, ArenaQuarter1, ArenaQuarter1}},
-          {{ArenaQuarter3, ArenaQuarter3, ArenaQuarter3}},
-          {{ArenaEven, ArenaEven, ArenaEven}}}},
-        {false, 1, {{{ArenaSpokes, ArenaAllButRim, ArenaSpokes}}}},
+         {{{s_u32ArenaQuarter1, s_u32ArenaQuarter1, s_u32ArenaQuarter1}},
+          {{s_u32ArenaQuarter3, s_u32ArenaQuarter3, s_u32ArenaQuarter3}},
+          {{s_u32ArenaEven, s_u32ArenaEven, s_u32ArenaEven}}}},
+        {false, 1, {{{s_u32ArenaSpokes, s_u32ArenaAllButRim, s_u32ArenaSpokes}}}},
     };
 
     void ArenaHighlightGroup(SArenaGroup const & a_Group)
     {
-        for (TSI32 iRing = 1; iRing <= ArenaRingCount; ++iRing)
-            for (TSI32 iPlate = 1; iPlate <= ArenaPlatesPerRing; ++iPlate)
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
                 if ((a_Group.m_arrRings[iRing - 1] >> (iPlate - 1)) & 1u)
                     ArenaHighlightPlate(ArenaPlate(iRing, iPlate), true);
     }
@@ -265,7 +265,7 @@ namespace
     // routine goes on.
     TSBool ArenaRunPattern(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit, TSI32 a_iPattern)
     {
-        SArenaPattern const & Pattern = ArenaPatterns[a_iPattern];
+        SArenaPattern const & Pattern = s_arrArenaPatterns[a_iPattern];
         Entity const          Self    = AIUnitSelf(a_pUnit);
         gCScriptSteps         Steps(a_Stack);
         for (TSI32 iStep = 0; iStep <= Pattern.m_iGroupCount; ++iStep)
@@ -324,20 +324,20 @@ namespace
 
     // --- the controller's loops: the next pattern by the task position ---
 
-    char const * const ArenaOrderPhase1[ArenaPatternCount] = {"ZS_TitanPlate_Change_01", "ZS_TitanPlate_Change_02",
-                                                              "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_04",
-                                                              "ZS_TitanPlate_Change_05"};
-    char const * const ArenaOrderPhase2[ArenaPatternCount] = {"ZS_TitanPlate_Change_04", "ZS_TitanPlate_Change_01",
-                                                              "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_05",
-                                                              "ZS_TitanPlate_Change_02"};
+    char const * const s_arrArenaOrderPhase1[s_iArenaPatternCount] = {
+        "ZS_TitanPlate_Change_01", "ZS_TitanPlate_Change_02", "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_04",
+        "ZS_TitanPlate_Change_05"};
+    char const * const s_arrArenaOrderPhase2[s_iArenaPatternCount] = {
+        "ZS_TitanPlate_Change_04", "ZS_TitanPlate_Change_01", "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_05",
+        "ZS_TitanPlate_Change_02"};
 
     // After the fifth pattern one update passes without one, and the order
     // starts over.
-    void ArenaNextPattern(Entity const & a_Self, char const * const (&a_arrOrder)[ArenaPatternCount])
+    void ArenaNextPattern(Entity const & a_Self, char const * const (&a_arrOrder)[s_iArenaPatternCount])
     {
         PSRoutine   Routine(a_Self);
         TSI32 const iPosition = Routine.PropertyTaskPosition;
-        if (iPosition < 0 || iPosition >= ArenaPatternCount)
+        if (iPosition < 0 || iPosition >= s_iArenaPatternCount)
         {
             Routine.PropertyTaskPosition = 0;
             return;
@@ -348,13 +348,13 @@ namespace
 
     TSBool OnTitanPlateLoop01(gCScriptProcessingUnit * a_pUnit)
     {
-        ArenaNextPattern(AIUnitSelf(a_pUnit), ArenaOrderPhase1);
+        ArenaNextPattern(AIUnitSelf(a_pUnit), s_arrArenaOrderPhase1);
         return TSTrue;
     }
 
     TSBool OnTitanPlateLoop02(gCScriptProcessingUnit * a_pUnit)
     {
-        ArenaNextPattern(AIUnitSelf(a_pUnit), ArenaOrderPhase2);
+        ArenaNextPattern(AIUnitSelf(a_pUnit), s_arrArenaOrderPhase2);
         return TSTrue;
     }
 
@@ -454,18 +454,18 @@ namespace
     {
         Entity const  Self = AIUnitSelf(a_pUnit);
         gCScriptSteps Steps(a_Stack);
-        for (TSI32 iBridge = 1; iBridge <= ArenaBridgeCount; ++iBridge)
+        for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
         {
             if (iBridge > 1 && Steps.IsOver())
                 return TSTrue;
             if (!Steps.Run(iBridge - 1))
                 continue;
             if (iBridge > 1)
-                PSEffect(ArenaBridge(iBridge - 1)).StopRuntimeEffect(bCString(ArenaBridgeDownFx), true);
+                PSEffect(ArenaBridge(iBridge - 1)).StopRuntimeEffect(bCString(s_pcArenaBridgeDownFx), true);
             Entity Bridge = ArenaBridge(iBridge);
             if (Bridge != None)
             {
-                Bridge.StartRuntimeEffect(bCString(ArenaBridgeDownFx));
+                Bridge.StartRuntimeEffect(bCString(s_pcArenaBridgeDownFx));
                 Bridge.EnableCollision(false);
                 PSMover(Bridge).Start(bCString("FallDown"));
             }
@@ -474,9 +474,9 @@ namespace
         }
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(ArenaBridgeCount))
+        if (Steps.Run(s_iArenaBridgeCount))
         {
-            PSEffect(ArenaBridge(ArenaBridgeCount)).StopRuntimeEffect(bCString(ArenaBridgeDownFx), true);
+            PSEffect(ArenaBridge(s_iArenaBridgeCount)).StopRuntimeEffect(bCString(s_pcArenaBridgeDownFx), true);
             PSRoutine(Self).AIContinueRoutine();
         }
         return TSTrue;
@@ -491,7 +491,7 @@ namespace
             ArenaShowAll(true);
             PSRoutine Routine(Self);
             Routine.AISetLocalCallback(bCString("OnTitanPlateTurn01"));
-            Routine.PropertyStatePosition = ArenaTurnCount;
+            Routine.PropertyStatePosition = s_iArenaTurnCount;
         }
         if (Steps.IsOver())
             return TSTrue;
@@ -508,14 +508,14 @@ namespace
     TSBool OnTitanPlateTurn01(gCScriptProcessingUnit * a_pUnit)
     {
         PSRoutine   Routine(AIUnitSelf(a_pUnit));
-        float const fDegrees = Routine.GetStateTime() * ArenaTurnDegPerSec;
+        float const fDegrees = Routine.GetStateTime() * s_fArenaTurnDegPerSec;
         // The full turns done have reached the count the state asked for.
         float const fTurns = fDegrees / 360.0f;
         if (fDegrees > 360.0f && fTurns >= static_cast<float>(static_cast<TSI32>(Routine.PropertyStatePosition)))
             Routine.PropertyStatePosition = 0;
         float const fRadians = fDegrees * 3.14159265358979f / 180.0f;
-        for (TSI32 iRing = 1; iRing <= ArenaRingCount; ++iRing)
-            for (TSI32 iPlate = 1; iPlate <= ArenaPlatesPerRing; ++iPlate)
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
             {
                 Entity Plate = ArenaPlate(iRing, iPlate);
                 if (Plate == None)
@@ -570,7 +570,7 @@ namespace
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         ArenaLock(Call.Self);
         InfoSystem::SetGameVariable(bCString("Player_FightingTitan"), 1);
-        for (TSI32 iBridge = 1; iBridge <= ArenaBridgeCount; ++iBridge)
+        for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
             ArenaSwitch(ArenaBridge(iBridge), false);
         ArenaTaskOrLoop(Call.Self, "ZS_Titan_02", "ZS_Titan_Loop_01");
         return 1;
@@ -636,7 +636,7 @@ namespace
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
-            for (TSI32 iBridge = 1; iBridge <= ArenaBridgeCount; ++iBridge)
+            for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
             {
                 Entity const Bridge = ArenaBridge(iBridge);
                 if (Bridge != None)
@@ -755,7 +755,7 @@ namespace
             Titan.SetRoutine(bCString("Rtn_Titan_02"));
             Titan.AIFullStop();
             Titan.AIContinueRoutine();
-            World::AutoSave(bCString(ArenaSaveName));
+            World::AutoSave(bCString(s_pcArenaSaveName));
             PSRoutine(Self).AIContinueRoutine();
         }
         return TSTrue;
@@ -799,7 +799,7 @@ namespace
         if (Steps.Run(1))
         {
             Panelkit::RestoreUserPageMode();
-            World::LoadGame(bCString(ArenaSaveName));
+            World::LoadGame(bCString(s_pcArenaSaveName));
             if (!g_AIWait(a_pUnit, Self, 5000))
                 return TSFalse;
         }
