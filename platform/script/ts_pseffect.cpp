@@ -1,5 +1,6 @@
 #include "platform/script/ts_pseffect.h"
 
+#include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptlog.h"
 
 void PSEffect::Start()
@@ -12,4 +13,10 @@ void PSEffect::Stop()
 {
     if (m_Entity != None)
         ScriptLog::Record("PSEffect.Stop", m_Entity);
+}
+
+void PSEffect::StopRuntimeEffect(bCString const & a_strName, bool a_bAtOnce)
+{
+    if (m_Entity != None)
+        ScriptLog::Record("StopRuntimeEffect", m_Entity, {a_strName.GetText(), a_bAtOnce ? "1" : "0"});
 }

@@ -5,7 +5,9 @@
 // The game has no effect component yet: IsValid is false, and Start and
 // Stop of an entity that is there are logged ("PSEffect.Start:entity",
 // "PSEffect.Stop:entity"), so that what a script switched can be read back;
-// for None they do nothing.
+// for None they do nothing. StopRuntimeEffect ends a runtime effect of that
+// name started on the entity (Entity::StartRuntimeEffect), logged as
+// "StopRuntimeEffect:entity:name:0|1".
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -20,6 +22,7 @@ public:
     bool IsValid() const { return false; }
     void Start();
     void Stop();
+    void StopRuntimeEffect(bCString const & a_strName, bool a_bAtOnce);
 
 private:
     Entity m_Entity;

@@ -147,11 +147,12 @@ void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_En
     ScriptLog::Record("StartEffect", a_Entity, {a_strEffect.GetText()});
 }
 
-void EffectSystem::StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird)
+void EffectSystem::StartImageEffect(bCString const & a_strName, float a_fFirst, float a_fSecond, float a_fThird)
 {
-    ScriptLog::Record(
-        "StartImageEffect", None,
-        {a_strName.GetText(), std::to_string(a_iFirst), std::to_string(a_iSecond), std::to_string(a_iThird)});
+    ScriptLog::Record("StartImageEffect", None,
+                      {a_strName.GetText(), bCString::GetFormattedString("%g", a_fFirst).GetText(),
+                       bCString::GetFormattedString("%g", a_fSecond).GetText(),
+                       bCString::GetFormattedString("%g", a_fThird).GetText()});
 }
 
 void EffectSystem::StopImageEffect()

@@ -62,9 +62,9 @@ class SCRIPT_EXPORT EffectSystem
 {
 public:
     static void StartEffect(bCString const & a_strEffect, Entity const & a_Entity);
-    // A full-screen image effect ("StartImageEffect:None:name:a:b:c",
-    // "StopImageEffect:None").
-    static void StartImageEffect(bCString const & a_strName, int a_iFirst, int a_iSecond, int a_iThird);
+    // A full-screen image effect with its three timings (seconds;
+    // "StartImageEffect:None:name:a:b:c", "StopImageEffect:None").
+    static void StartImageEffect(bCString const & a_strName, float a_fFirst, float a_fSecond, float a_fThird);
     static void StopImageEffect();
     // An effect started at a pose of the world ("StartEffect:None:name:x:y:z",
     // the pose's translation).

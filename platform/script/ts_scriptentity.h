@@ -38,12 +38,14 @@
 //   "SetCameraTarget:first:second"; SetCurrentCameraByName logs
 //   "SetCurrentCameraByName:self:name:0|1" (1: at once) for the camera kit
 //   the game does not have yet.
-// - EnableRendering, SetAlignmentTarget: on the entity (and its character
-//   movement) as the game has them; EnableCollision, EnableDCC (dynamic
-//   character collision), SetCollisionGroup, SetLookAtTarget and
-//   ResetInteractAnimation are logged (ScriptLog) for the physics and
-//   animation kits the game does not drive from here yet. Each call is
-//   recorded, also for none.
+// - EnableRendering, EnableCollision, SetAlignmentTarget: on the entity
+//   (its geometry's collision, its character movement) as the game has
+//   them; EnableTraceRay, EnableDCC (dynamic character collision),
+//   SetCollisionGroup, SetLookAtTarget and ResetInteractAnimation are logged
+//   (ScriptLog) for the physics and animation kits the game does not drive
+//   from here yet. Each call is recorded, also for none.
+// - SetHighlighted/IsHighlighted: the entity's highlight flag, the look of
+//   a warning (false for none).
 //
 // Main thread only.
 
@@ -319,6 +321,10 @@ public:
     // gEWalkMode value) without waiting for it (its navigation's goto);
     // false without navigation or target.
     bool StartGoto(Entity const & a_Target, int a_iWalkMode) const;
+    // Logged ("EnableTraceRay:self:0|1").
+    void EnableTraceRay(bool a_bEnable);
+    void SetHighlighted(bool a_bHighlighted);
+    bool IsHighlighted() const;
     // The entity is left to decay (logged "Decay:self"; the world removes
     // decayed entities in its own time). Nothing for None.
     void Decay();

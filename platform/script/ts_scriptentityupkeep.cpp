@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_scriptentity.h"
@@ -30,7 +31,35 @@ void Entity::EnableRendering(bool a_bEnable)
 
 void Entity::EnableCollision(bool a_bEnable)
 {
+    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+        pGeometry->EnableCollision(a_bEnable);
     ScriptLog::Record("EnableCollision", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::EnableTraceRay(bool a_bEnable)
+{
+    ScriptLog::Record("EnableTraceRay", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::SetHighlighted(bool a_bHighlighted)
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Highlighted, a_bHighlighted);
+}
+
+bool Entity::IsHighlighted() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Highlighted);
+}
+
+void Entity::Decay()
+{
+    if (eCEntity * pEntity = GetInstance())
+    {
+        ScriptLog::Record("Decay", *this);
+        pEntity->Decay();
+    }
 }
 
 void Entity::EnableDCC(bool a_bEnable)

@@ -17,6 +17,8 @@ class SCRIPT_EXPORT Tutorial
 {
 public:
     static void StartEvent(bCString const & a_strName, bool a_bForce);
+    // Ends the tutorial event that runs ("StopCurrentEvent:None:0|1").
+    static void StopCurrentEvent(bool a_bFlag);
 };
 
 #endif

@@ -153,9 +153,3 @@ void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
 {
     ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
 }
-
-void Entity::Decay()
-{
-    if (GetInstance())
-        ScriptLog::Record("Decay", *this);
-}

@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptlog.h"
@@ -64,4 +65,18 @@ void World::ExitGame()
 void World::Prefetch()
 {
     ScriptLog::Record("Prefetch", None);
+}
+
+void World::AutoSave(bCString const & a_strFileName)
+{
+    ScriptLog::Record("AutoSave", None, {a_strFileName.GetText()});
+    if (!a_strFileName.IsEmpty())
+        gCHUDFileManager::GetInstance().PostAutoSave(a_strFileName);
+}
+
+void World::LoadGame(bCString const & a_strFileName)
+{
+    ScriptLog::Record("LoadGame", None, {a_strFileName.GetText()});
+    if (!a_strFileName.IsEmpty())
+        gCHUDFileManager::GetInstance().PostLoad(bCString("HUD2_Savegame_") + a_strFileName);
 }

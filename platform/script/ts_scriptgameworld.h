@@ -10,6 +10,11 @@
 // - SaveStatistics: the session writes its statistics file (nothing
 //   without a session); ExitGame: the program ends (logged, "ExitGame:
 //   None", then the session's; nothing more without one).
+// - AutoSave: the game is saved under that file name at the start of the
+//   next frame (the HUD's file manager writes it as an automatic save,
+//   whose display name is "HUD2_Savegame_" + the file name); LoadGame
+//   loads such a save again the same way. Both are logged ("AutoSave:None:
+//   name", "LoadGame:None:name"); an empty name asks for nothing.
 
 #include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
@@ -23,6 +28,8 @@ public:
     static Entity   GetTrader();
     static void     SaveStatistics();
     static void     ExitGame();
+    static void     AutoSave(bCString const & a_strFileName);
+    static void     LoadGame(bCString const & a_strFileName);
     // Loads what the player's surroundings need; the game has no prefetch
     // yet, so it is logged ("Prefetch:None").
     static void Prefetch();

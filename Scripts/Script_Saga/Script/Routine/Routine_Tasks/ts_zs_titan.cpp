@@ -27,8 +27,837 @@ void ResetTitanFightState()
 // plate controller, the plates and their patterns, and the player's defeat.
 // ---------------------------------------------------------------------------
 
+#include <initializer_list>
+
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "bedrock/math/ts_matrix.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/npc/ts_walkmode.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_pseffect.h"
+#include "platform/script/ts_psinteraction.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psmover.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptevents.h"
+#include "platform/script/ts_scriptgameworld.h"
+#include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptinput.h"
+#include "platform/script/ts_scripttemplate.h"
+
 namespace
 {
+    typedef bTObjStack<gScriptRunTimeSingleState> ArenaStack;
+
+    TSI32 const        s_iArenaRingCount     = 3;
+    TSI32 const        s_iArenaPlatesPerRing = 12;
+    TSI32 const        s_iArenaBridgeCount   = 3;
+    TSI32 const        s_iArenaPatternCount  = 5;
+    float const        s_fArenaPatternSpeed  = 1.0f;
+    float const        s_fArenaFallenBelow   = 10.0f;
+    float const        s_fArenaTurnDegPerSec = 50.0f;
+    TSI32 const        s_iArenaTurnCount     = 5;
+    char const * const s_pcArenaBridgeDownFx = "eff_evt_final_battle_bridge_down";
+    char const * const s_pcArenaSaveName     = "AutoSaveTitan";
+
+    Entity ArenaController()
+    {
+        return Entity::GetEntity(bCString("TitanPlate"));
+    }
+
+    Entity ArenaTitan()
+    {
+        return Entity::GetEntity(bCString("Titan"));
+    }
+
+    Entity ArenaPlate(TSI32 a_iRing, TSI32 a_iPlate)
+    {
+        return Entity::GetEntity(bCString::GetFormattedString("Obj_FinalBattle_Ring_%02i%02i", a_iRing, a_iPlate));
+    }
+
+    Entity ArenaBridge(TSI32 a_iBridge)
+    {
+        return Entity::GetEntity(bCString::GetFormattedString("Obj_FinalBattle_Bridge_%02i", a_iBridge));
+    }
+
+    // How long a group of plates stays highlighted before it vanishes, and
+    // how long the holes then stay open.
+    TSI32 ArenaPatternWaitMs()
+    {
+        return static_cast<TSI32>(5000.0f / s_fArenaPatternSpeed);
+    }
+
+    // Collision, rendering and trace-ray tests together: a plate or bridge
+    // that is there or is not.
+    void ArenaSwitch(Entity a_Entity, bool a_bOn)
+    {
+        if (a_Entity == None)
+            return;
+        a_Entity.EnableCollision(a_bOn);
+        a_Entity.EnableRendering(a_bOn);
+        a_Entity.EnableTraceRay(a_bOn);
+    }
+
+    // A player who has fallen below the arena is out of the fight: the
+    // plates above him stay as they are.
+    bool ArenaPlayerHasFallen()
+    {
+        Entity const Controller = ArenaController();
+        Entity const Player     = Entity::GetPlayer();
+        return Controller != None && Player != None &&
+               Controller.GetPosition().GetY() - Player.GetPosition().GetY() > s_fArenaFallenBelow;
+    }
+
+    void ArenaShowPlate(Entity a_Plate, bool a_bShow)
+    {
+        if (a_Plate == None || ArenaPlayerHasFallen())
+            return;
+        ArenaSwitch(a_Plate, a_bShow);
+        a_Plate.SetHighlighted(false);
+    }
+
+    void ArenaHighlightPlate(Entity a_Plate, bool a_bOn)
+    {
+        if (a_Plate != None)
+            a_Plate.SetHighlighted(a_bOn);
+    }
+
+    void ArenaShowRing(TSI32 a_iRing, bool a_bShow)
+    {
+        for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
+            ArenaShowPlate(ArenaPlate(a_iRing, iPlate), a_bShow);
+    }
+
+    void ArenaShowAll(bool a_bShow)
+    {
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            ArenaShowRing(iRing, a_bShow);
+    }
+
+    // The highlighted plates vanish, every other plate is there again.
+    void ArenaHideHighlighted()
+    {
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
+            {
+                Entity const Plate = ArenaPlate(iRing, iPlate);
+                ArenaShowPlate(Plate, !Plate.IsHighlighted());
+            }
+    }
+
+    // --- the plate scripts (the ring, or the switch, is the argument) ---
+
+    TSI32 TitanHighlightPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iFlag)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        ArenaHighlightPlate(Call.Other, a_iFlag != 0);
+        return 1;
+    }
+
+    TSI32 TitanShowPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iShow)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        ArenaShowPlate(Call.Other, a_iShow != 0);
+        return 1;
+    }
+
+    TSI32 TitanShowPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    {
+        ArenaShowRing(static_cast<TSI32>(a_iRing), true);
+        return 1;
+    }
+
+    TSI32 TitanHidePlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    {
+        ArenaShowRing(static_cast<TSI32>(a_iRing), false);
+        return 1;
+    }
+
+    TSI32 TitanHighlightPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    {
+        for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
+            ArenaHighlightPlate(ArenaPlate(static_cast<TSI32>(a_iRing), iPlate), true);
+        return 1;
+    }
+
+    TSI32 TitanShowAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        ArenaShowAll(true);
+        return 1;
+    }
+
+    TSI32 TitanHideAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        ArenaShowAll(false);
+        return 1;
+    }
+
+    TSI32 TitanHideHighlightedPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        ArenaHideHighlighted();
+        return 1;
+    }
+
+    // --- the plate patterns ---
+
+    // The plates of a ring as bits (plate 1 is bit 0).
+    constexpr TSU32 ArenaPlates(std::initializer_list<TSI32> a_Plates)
+    {
+        TSU32 u32Mask = 0;
+        for (TSI32 const iPlate : a_Plates)
+            u32Mask |= 1u << (iPlate - 1);
+        return u32Mask;
+    }
+
+    TSU32 const s_u32ArenaWholeRing = 0xFFFu;
+
+    // One group of plates that is highlighted, then vanishes: its plates
+    // ring by ring.
+    struct SArenaGroup
+    {
+        TSU32 m_arrRings[s_iArenaRingCount];
+    };
+
+    struct SArenaPattern
+    {
+        bool        m_bStopAnimations;
+        TSI32       m_iGroupCount;
+        SArenaGroup m_arrGroups[3];
+    };
+
+    constexpr TSU32 s_u32ArenaOdd       = ArenaPlates({1, 3, 5, 7, 9, 11});
+    constexpr TSU32 s_u32ArenaEven      = ArenaPlates({2, 4, 6, 8, 10, 12});
+    constexpr TSU32 s_u32ArenaQuarter1  = ArenaPlates({1, 5, 9});
+    constexpr TSU32 s_u32ArenaQuarter3  = ArenaPlates({3, 7, 11});
+    constexpr TSU32 s_u32ArenaPairs     = ArenaPlates({1, 3, 4, 6, 7, 9, 10, 12});
+    constexpr TSU32 s_u32ArenaSecondOf4 = ArenaPlates({2, 5, 8, 11});
+    constexpr TSU32 s_u32ArenaSpokes    = ArenaPlates({2, 6, 10});
+    constexpr TSU32 s_u32ArenaAllButRim = ArenaPlates({1, 2, 3, 5, 6, 7, 9, 10, 11});
+
+    SArenaPattern const s_arrArenaPatterns[s_iArenaPatternCount] = {
+        {false, 1, {{{s_u32ArenaOdd, s_u32ArenaQuarter1, s_u32ArenaQuarter3}}}},
+        {false, 1, {{{s_u32ArenaPairs, s_u32ArenaSecondOf4, s_u32ArenaPairs}}}},
+        {true, 3, {{{s_u32ArenaWholeRing, 0, 0}}, {{0, s_u32ArenaWholeRing, 0}}, {{0, 0, s_u32ArenaWholeRing}}}},
+        {true,
+         3,
+         {{{s_u32ArenaQuarter1, s_u32ArenaQuarter1, s_u32ArenaQuarter1}},
+          {{s_u32ArenaQuarter3, s_u32ArenaQuarter3, s_u32ArenaQuarter3}},
+          {{s_u32ArenaEven, s_u32ArenaEven, s_u32ArenaEven}}}},
+        {false, 1, {{{s_u32ArenaSpokes, s_u32ArenaAllButRim, s_u32ArenaSpokes}}}},
+    };
+
+    void ArenaHighlightGroup(SArenaGroup const & a_Group)
+    {
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
+                if ((a_Group.m_arrRings[iRing - 1] >> (iPlate - 1)) & 1u)
+                    ArenaHighlightPlate(ArenaPlate(iRing, iPlate), true);
+    }
+
+    // All plates shown; each group is highlighted, and after W it vanishes
+    // (the group before it is back); W after the last one the controller's
+    // routine goes on.
+    TSBool ArenaRunPattern(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit, TSI32 a_iPattern)
+    {
+        SArenaPattern const & Pattern = s_arrArenaPatterns[a_iPattern];
+        Entity const          Self    = AIUnitSelf(a_pUnit);
+        gCScriptSteps         Steps(a_Stack);
+        for (TSI32 iStep = 0; iStep <= Pattern.m_iGroupCount; ++iStep)
+        {
+            if (iStep > 0 && Steps.IsOver())
+                return TSTrue;
+            if (!Steps.Run(iStep))
+                continue;
+            if (iStep == 0)
+            {
+                if (Pattern.m_bStopAnimations)
+                {
+                    PSAnimation(Self).StopAni(2, 1.0f);
+                    PSAnimation(Self).StopAni(3, 1.0f);
+                }
+                ArenaShowAll(true);
+            }
+            else
+                ArenaHideHighlighted();
+            if (iStep < Pattern.m_iGroupCount)
+                ArenaHighlightGroup(Pattern.m_arrGroups[iStep]);
+            if (!g_AIWait(a_pUnit, Self, ArenaPatternWaitMs()))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(Pattern.m_iGroupCount + 1))
+            PSRoutine(Self).AIContinueRoutine();
+        return TSTrue;
+    }
+
+    TSBool ZS_TitanPlate_Change_01(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunPattern(a_Stack, a_pUnit, 0);
+    }
+
+    TSBool ZS_TitanPlate_Change_02(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunPattern(a_Stack, a_pUnit, 1);
+    }
+
+    TSBool ZS_TitanPlate_Change_03(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunPattern(a_Stack, a_pUnit, 2);
+    }
+
+    TSBool ZS_TitanPlate_Change_04(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunPattern(a_Stack, a_pUnit, 3);
+    }
+
+    TSBool ZS_TitanPlate_Change_05(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunPattern(a_Stack, a_pUnit, 4);
+    }
+
+    // --- the controller's loops: the next pattern by the task position ---
+
+    char const * const s_arrArenaOrderPhase1[s_iArenaPatternCount] = {
+        "ZS_TitanPlate_Change_01", "ZS_TitanPlate_Change_02", "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_04",
+        "ZS_TitanPlate_Change_05"};
+    char const * const s_arrArenaOrderPhase2[s_iArenaPatternCount] = {
+        "ZS_TitanPlate_Change_04", "ZS_TitanPlate_Change_01", "ZS_TitanPlate_Change_03", "ZS_TitanPlate_Change_05",
+        "ZS_TitanPlate_Change_02"};
+
+    // After the fifth pattern one update passes without one, and the order
+    // starts over.
+    void ArenaNextPattern(Entity const & a_Self, char const * const (&a_arrOrder)[s_iArenaPatternCount])
+    {
+        PSRoutine   Routine(a_Self);
+        TSI32 const iPosition = Routine.PropertyTaskPosition;
+        if (iPosition < 0 || iPosition >= s_iArenaPatternCount)
+        {
+            Routine.PropertyTaskPosition = 0;
+            return;
+        }
+        Routine.PropertyTaskPosition = iPosition + 1;
+        Routine.AISetState(bCString(a_arrOrder[iPosition]));
+    }
+
+    TSBool OnTitanPlateLoop01(gCScriptProcessingUnit * a_pUnit)
+    {
+        ArenaNextPattern(AIUnitSelf(a_pUnit), s_arrArenaOrderPhase1);
+        return TSTrue;
+    }
+
+    TSBool OnTitanPlateLoop02(gCScriptProcessingUnit * a_pUnit)
+    {
+        ArenaNextPattern(AIUnitSelf(a_pUnit), s_arrArenaOrderPhase2);
+        return TSTrue;
+    }
+
+    TSBool ArenaRunLoop(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit, char const * a_pcCallback)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            PSRoutine(Self).AISetLocalCallback(bCString(a_pcCallback));
+            if (!g_AIWait(a_pUnit, Self, 100))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_TitanPlate_Loop_01(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunLoop(a_Stack, a_pUnit, "OnTitanPlateLoop01");
+    }
+
+    TSBool ZS_TitanPlate_Loop_02(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        return ArenaRunLoop(a_Stack, a_pUnit, "OnTitanPlateLoop02");
+    }
+
+    // --- the controller's other states ---
+
+    // All plates shown, then nothing more for good.
+    TSBool ArenaShowAndIdle(ArenaStack & a_Stack)
+    {
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+            ArenaShowAll(true);
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            g_AIRepeatFrom(a_Stack, 1);
+            return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_TitanPlate_01(ArenaStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        return ArenaShowAndIdle(a_Stack);
+    }
+
+    TSBool ZS_TitanPlate_StumbleHit_01(ArenaStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        return ArenaShowAndIdle(a_Stack);
+    }
+
+    // A phase starts its pattern order at the beginning, on a whole arena.
+    void ArenaStartPhase(Entity const & a_Self)
+    {
+        PSRoutine(a_Self).PropertyTaskPosition = 0;
+        ArenaShowAll(true);
+    }
+
+    TSBool ZS_TitanPlate_02(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            ArenaStartPhase(Self);
+            if (!g_AIWait(a_pUnit, Self, 5000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            Tutorial::StopCurrentEvent(false);
+            Tutorial::StartEvent(bCString("bossfight"), false);
+            PSRoutine(Self).AISetState(bCString("ZS_TitanPlate_Loop_01"));
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_TitanPlate_03(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            ArenaStartPhase(Self);
+            PSRoutine(Self).AISetState(bCString("ZS_TitanPlate_Loop_02"));
+        }
+        return TSTrue;
+    }
+
+    // The bridges fall one after the other behind the player.
+    TSBool ZS_TitanPlate_Begin_01(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
+        {
+            if (iBridge > 1 && Steps.IsOver())
+                return TSTrue;
+            if (!Steps.Run(iBridge - 1))
+                continue;
+            if (iBridge > 1)
+                PSEffect(ArenaBridge(iBridge - 1)).StopRuntimeEffect(bCString(s_pcArenaBridgeDownFx), true);
+            Entity Bridge = ArenaBridge(iBridge);
+            if (Bridge != None)
+            {
+                Bridge.StartRuntimeEffect(bCString(s_pcArenaBridgeDownFx));
+                Bridge.EnableCollision(false);
+                PSMover(Bridge).Start(bCString("FallDown"));
+            }
+            if (!g_AIWait(a_pUnit, Self, 1200))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(s_iArenaBridgeCount))
+        {
+            PSEffect(ArenaBridge(s_iArenaBridgeCount)).StopRuntimeEffect(bCString(s_pcArenaBridgeDownFx), true);
+            PSRoutine(Self).AIContinueRoutine();
+        }
+        return TSTrue;
+    }
+
+    TSBool ZS_TitanPlate_Turn_01(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            ArenaShowAll(true);
+            PSRoutine Routine(Self);
+            Routine.AISetLocalCallback(bCString("OnTitanPlateTurn01"));
+            Routine.PropertyStatePosition = s_iArenaTurnCount;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1) && static_cast<TSI32>(PSRoutine(Self).PropertyStatePosition) != 0)
+        {
+            g_AIRepeatFrom(a_Stack, 1);
+            return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    // The rings turn, the middle one against the others, until the turns
+    // the state asked for are done.
+    TSBool OnTitanPlateTurn01(gCScriptProcessingUnit * a_pUnit)
+    {
+        PSRoutine   Routine(AIUnitSelf(a_pUnit));
+        float const fDegrees = Routine.GetStateTime() * s_fArenaTurnDegPerSec;
+        // The full turns done have reached the count the state asked for.
+        float const fTurns = fDegrees / 360.0f;
+        if (fDegrees > 360.0f && fTurns >= static_cast<float>(static_cast<TSI32>(Routine.PropertyStatePosition)))
+            Routine.PropertyStatePosition = 0;
+        float const fRadians = fDegrees * 3.14159265358979f / 180.0f;
+        for (TSI32 iRing = 1; iRing <= s_iArenaRingCount; ++iRing)
+            for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
+            {
+                Entity Plate = ArenaPlate(iRing, iPlate);
+                if (Plate == None)
+                    continue;
+                bCMatrix matPose;
+                matPose.SetToRotationAxisY(iRing == 2 ? -fRadians : fRadians);
+                matPose.ModifyTranslation(Plate.GetPosition());
+                Plate.SetPose(matPose);
+            }
+        return TSTrue;
+    }
+
+    // --- the routine entries of the Titan and of the plate controller ---
+
+    // Nothing turns the fighters aside: no AI result, no reaction, no change
+    // of heart.
+    void ArenaLock(Entity const & a_Self)
+    {
+        PSRoutine Routine(a_Self);
+        Routine.PropertyLockAIResult       = true;
+        Routine.PropertyAIMode             = gEAIMode_Sender;
+        PSNpc(a_Self).PropertyAttitudeLock = gEAttitude_Angry;
+    }
+
+    // The task, or, when it already runs (its state continued the routine),
+    // the loop that goes on with it.
+    void ArenaTaskOrLoop(Entity const & a_Self, char const * a_pcTask, char const * a_pcLoop)
+    {
+        PSRoutine Routine(a_Self);
+        if (a_pcLoop && bCString(Routine.PropertyCurrentTask) == bCString(a_pcTask))
+            Routine.AISetState(bCString(a_pcLoop));
+        else
+            Routine.AISetTask(bCString(a_pcTask));
+    }
+
+    TSI32 ArenaEntry(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, char const * a_pcTask,
+                     char const * a_pcLoop)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        ArenaLock(Call.Self);
+        ArenaTaskOrLoop(Call.Self, a_pcTask, a_pcLoop);
+        return 1;
+    }
+
+    TSI32 Rtn_Titan_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_Titan_01", nullptr);
+    }
+
+    TSI32 Rtn_Titan_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        ArenaLock(Call.Self);
+        InfoSystem::SetGameVariable(bCString("Player_FightingTitan"), 1);
+        for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
+            ArenaSwitch(ArenaBridge(iBridge), false);
+        ArenaTaskOrLoop(Call.Self, "ZS_Titan_02", "ZS_Titan_Loop_01");
+        return 1;
+    }
+
+    TSI32 Rtn_Titan_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_Titan_03", "ZS_Titan_Loop_02");
+    }
+
+    TSI32 Rtn_TitanPlate_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_01", nullptr);
+    }
+
+    TSI32 Rtn_TitanPlate_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_02", "ZS_TitanPlate_Loop_01");
+    }
+
+    TSI32 Rtn_TitanPlate_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_03", "ZS_TitanPlate_Loop_02");
+    }
+
+    // --- the player's entry into the fight ---
+
+    void ArenaCameraTarget(Entity const & a_First, Entity const & a_Second)
+    {
+        Entity::SetCameraTarget(a_First, a_Second, false, bCVector(0.0f, 0.0f, 0.0f), false, None, -1.0f);
+    }
+
+    // Assures one item of the template in the inventory and puts it on.
+    void ArenaWear(PSInventory & a_Inventory, char const * a_pcTemplate, gEStackType a_enuType)
+    {
+        a_Inventory.EquipStack(a_Inventory.AssureItems(Template(bCString(a_pcTemplate)), 1, a_enuType));
+    }
+
+    TSBool ArenaDrawWeapons(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit, Entity const & a_Self)
+    {
+        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
+        PSInventory const        Inventory(a_Self);
+        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
+        if (pRecord)
+            pRecord->Set(a_Self, Inventory.GetEquipSlotStack(gEEquipSlot_MeleeShield),
+                         Inventory.GetEquipSlotStack(gEEquipSlot_MeleeWeapon), false);
+        return s_Hold(a_Stack, a_pUnit, pRecord);
+    }
+
+    // One shot of the cut scene: the camera's target and the camera, then a
+    // wait (none for 0).
+    bool ArenaShot(gCScriptProcessingUnit * a_pUnit, Entity a_Self, Entity const & a_First, Entity const & a_Second,
+                   char const * a_pcCamera, TSI32 a_iWaitMs)
+    {
+        ArenaCameraTarget(a_First, a_Second);
+        a_Self.SetCurrentCameraByName(bCString(a_pcCamera));
+        return a_iWaitMs <= 0 || g_AIWait(a_pUnit, a_Self, a_iWaitMs);
+    }
+
+    TSBool PS_Titan_Begin(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity        Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            for (TSI32 iBridge = 1; iBridge <= s_iArenaBridgeCount; ++iBridge)
+            {
+                Entity const Bridge = ArenaBridge(iBridge);
+                if (Bridge != None)
+                    PSMover(Bridge).Stop();
+                ArenaSwitch(Bridge, true);
+            }
+            PSInteraction(Self).EndInteraction();
+            Input::SetActionKeyScript(bCString("OnTitanHandleInput"));
+            ChangeAIMode(Self, gEAIMode_Talk);
+            Panelkit::Open(gEHudPage_Game);
+            Panelkit::SetPageMode(2, false);
+            if (!g_AIWait(a_pUnit, Self, 1000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            PSInventory Inventory(Self);
+            Inventory.HoldStacks(-1, -1);
+            PSSkills Skills(Self);
+            Skills.SetHitPoints(Skills.GetTotal(gESkill_Stat_HP), gESkillModifier_SetToValue);
+            Skills.Modify(gESkill_Atrib_MP, Skills.GetTotal(gESkill_Stat_MP), gESkillModifier_SetToValue);
+            ArenaWear(Inventory, "Hero_Head_Player_Occular", gEStackType_Hidden);
+            for (char const * pcItem :
+                 {"It_Armor_Titanlord", "It_Shield_Titanlord", "It_Axe_TitanHammer", "It_Helmet_Titanlord"})
+                ArenaWear(Inventory, pcItem, gEStackType_Normal);
+            ArenaCameraTarget(Self, Self);
+            Self.SetCurrentCameraByName(bCString("cam_CS_Bossfight_01"), false);
+            EffectSystem::StartEffect(bCString("eff_evt_earthquake_ambient_02"), Self);
+            if (!g_AIGoto(a_pUnit, Self, Entity::GetEntity(bCString("Hlp_Story_BossFight_01")), gEWalkMode_Walk,
+                          gEDirection_Forward))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            ArenaCameraTarget(Self, Self);
+            Self.SetCurrentCameraByName(bCString("cam_CS_Bossfight_02"), false);
+            PSNavigation(Self).StartGoto(Entity::GetEntity(bCString("Hlp_Story_BossFight_02")), gEWalkMode_Walk);
+            if (!g_AIWait(a_pUnit, Self, 3000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+        {
+            Entity Bridge = ArenaBridge(1);
+            if (Bridge != None)
+                Bridge.StartRuntimeEffect(bCString("eff_evt_final_battle_bridge_rumble"));
+            Self.SetAlignmentTarget(Entity::GetEntity(bCString("Hlp_Story_BossFight_01")));
+            if (!ArenaShot(a_pUnit, Self, Self, Entity::GetEntity(bCString("Hlp_Story_BossFight_02")),
+                           "cam_CS_Bossfight_03", 1000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(4))
+        {
+            PSRoutine Controller(ArenaController());
+            Controller.AIFullStop();
+            Controller.AISetState(bCString("ZS_TitanPlate_Begin_01"));
+            Self.SetAlignmentTarget(None);
+            if (!g_AIGoto(a_pUnit, Self, Entity::GetEntity(bCString("Hlp_Story_BossFight_02")), gEWalkMode_Run,
+                          gEDirection_Forward))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(5) && !g_AIWait(a_pUnit, Self, 1000))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(6) && !ArenaShot(a_pUnit, Self, Self, Self, "cam_CS_Bossfight_04", 3000))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(7))
+        {
+            World::SetSectorStatus(bCString("Dungeon_Titan_Story_Titan"), true);
+            if (!ArenaShot(a_pUnit, Self, ArenaTitan(), Self, "cam_CS_Bossfight_05", 3000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(8) && !ArenaShot(a_pUnit, Self, ArenaTitan(), Self, "cam_CS_Bossfight_06", 4000))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(9))
+        {
+            ArenaShot(a_pUnit, Self, Self, Self, "cam_CS_Bossfight_07", 0);
+            if (!ArenaDrawWeapons(a_Stack, a_pUnit, Self))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(10) && !ArenaShot(a_pUnit, Self, Self, Self, "cam_CS_Bossfight_08", 1000))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(11))
+        {
+            ArenaCameraTarget(Self, Self);
+            Self.SetCurrentCameraByName(bCString("cam_normal"), true);
+            if (!g_AIWait(a_pUnit, Self, 1000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(12))
+        {
+            Panelkit::RestoreUserPageMode();
+            PSRoutine Titan(ArenaTitan());
+            Titan.SetRoutine(bCString("Rtn_Titan_02"));
+            Titan.AIFullStop();
+            Titan.AIContinueRoutine();
+            World::AutoSave(bCString(s_pcArenaSaveName));
+            PSRoutine(Self).AIContinueRoutine();
+        }
+        return TSTrue;
+    }
+
+    // --- the player's defeat ---
+
+    TSI32 OnPlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        PSRoutine    Routine(Call.Self);
+        Routine.SetRoutine(bCString("Rtn_PlayerDeadEndBoss"));
+        Routine.AIFullStop();
+        Routine.AIContinueRoutine();
+        return 1;
+    }
+
+    TSI32 Rtn_PlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        PSRoutine(Call.Self).AISetTask(bCString("PS_Titan_End"));
+        return 1;
+    }
+
+    // The screen goes black and the save made at the start of the fight is
+    // loaded again.
+    TSBool PS_Titan_End(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            Tutorial::StopCurrentEvent(false);
+            EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 3.0f, 0.0f);
+            Panelkit::SetPageMode(gEPageMode_Panorama, false);
+            if (!g_AIWait(a_pUnit, Self, 5000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            Panelkit::RestoreUserPageMode();
+            World::LoadGame(bCString(s_pcArenaSaveName));
+            if (!g_AIWait(a_pUnit, Self, 5000))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    // The action keys do nothing during the entry cut scene.
+    TSI32 OnTitanHandleInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        return 0;
+    }
+
+    gCScriptRegistration const s_RegTitanHighlightPlate("TitanHighlightPlate", &TitanHighlightPlate, __FILE__);
+    gCScriptRegistration const s_RegTitanShowPlate("TitanShowPlate", &TitanShowPlate, __FILE__);
+    gCScriptRegistration const s_RegTitanShowPlates("TitanShowPlates", &TitanShowPlates, __FILE__);
+    gCScriptRegistration const s_RegTitanHidePlates("TitanHidePlates", &TitanHidePlates, __FILE__);
+    gCScriptRegistration const s_RegTitanHighlightPlates("TitanHighlightPlates", &TitanHighlightPlates, __FILE__);
+    gCScriptRegistration const s_RegTitanShowAllPlates("TitanShowAllPlates", &TitanShowAllPlates, __FILE__);
+    gCScriptRegistration const s_RegTitanHideAllPlates("TitanHideAllPlates", &TitanHideAllPlates, __FILE__);
+    gCScriptRegistration const s_RegTitanHideHighlightedPlates("TitanHideHighlightedPlates",
+                                                               &TitanHideHighlightedPlates, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Change_01("ZS_TitanPlate_Change_01", &ZS_TitanPlate_Change_01,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Change_02("ZS_TitanPlate_Change_02", &ZS_TitanPlate_Change_02,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Change_03("ZS_TitanPlate_Change_03", &ZS_TitanPlate_Change_03,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Change_04("ZS_TitanPlate_Change_04", &ZS_TitanPlate_Change_04,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Change_05("ZS_TitanPlate_Change_05", &ZS_TitanPlate_Change_05,
+                                                                   __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Loop_01("ZS_TitanPlate_Loop_01", &ZS_TitanPlate_Loop_01,
+                                                                 __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Loop_02("ZS_TitanPlate_Loop_02", &ZS_TitanPlate_Loop_02,
+                                                                 __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_01("ZS_TitanPlate_01", &ZS_TitanPlate_01, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_02("ZS_TitanPlate_02", &ZS_TitanPlate_02, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_03("ZS_TitanPlate_03", &ZS_TitanPlate_03, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Begin_01("ZS_TitanPlate_Begin_01", &ZS_TitanPlate_Begin_01,
+                                                                  __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_StumbleHit_01("ZS_TitanPlate_StumbleHit_01",
+                                                                       &ZS_TitanPlate_StumbleHit_01, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_TitanPlate_Turn_01("ZS_TitanPlate_Turn_01", &ZS_TitanPlate_Turn_01,
+                                                                 __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnTitanPlateLoop01("OnTitanPlateLoop01", &OnTitanPlateLoop01, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnTitanPlateLoop02("OnTitanPlateLoop02", &OnTitanPlateLoop02, __FILE__);
+    gCScriptAICallbackRegistration const s_RegOnTitanPlateTurn01("OnTitanPlateTurn01", &OnTitanPlateTurn01, __FILE__);
+    gCScriptRegistration const           s_RegRtn_Titan_01("Rtn_Titan_01", &Rtn_Titan_01, __FILE__);
+    gCScriptRegistration const           s_RegRtn_Titan_02("Rtn_Titan_02", &Rtn_Titan_02, __FILE__);
+    gCScriptRegistration const           s_RegRtn_Titan_03("Rtn_Titan_03", &Rtn_Titan_03, __FILE__);
+    gCScriptRegistration const           s_RegRtn_TitanPlate_01("Rtn_TitanPlate_01", &Rtn_TitanPlate_01, __FILE__);
+    gCScriptRegistration const           s_RegRtn_TitanPlate_02("Rtn_TitanPlate_02", &Rtn_TitanPlate_02, __FILE__);
+    gCScriptRegistration const           s_RegRtn_TitanPlate_03("Rtn_TitanPlate_03", &Rtn_TitanPlate_03, __FILE__);
+    gCScriptAIStateRegistration const    s_RegPS_Titan_Begin("PS_Titan_Begin", &PS_Titan_Begin, __FILE__);
+    gCScriptAIStateRegistration const    s_RegPS_Titan_End("PS_Titan_End", &PS_Titan_End, __FILE__);
+    gCScriptRegistration const s_RegOnPlayerDeadEndBoss("OnPlayerDeadEndBoss", &OnPlayerDeadEndBoss, __FILE__);
+    gCScriptRegistration const s_RegRtn_PlayerDeadEndBoss("Rtn_PlayerDeadEndBoss", &Rtn_PlayerDeadEndBoss, __FILE__);
+    gCScriptRegistration const s_RegOnTitanHandleInput("OnTitanHandleInput", &OnTitanHandleInput, __FILE__);
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -535,7 +535,7 @@ namespace
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0))
         {
-            EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0, 1, 1);
+            EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 1.0f, 1.0f);
             if (!BodyWait(a_pUnit, Self, 1000))
                 return TSFalse;
         }
