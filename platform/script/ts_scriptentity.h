@@ -312,6 +312,11 @@ public:
     // game's state graphs draw it.
     static bool GetStateGraphRenderDebug();
     static void SetStateGraphRenderDebug(bool a_bRender);
+    // The combat mode (a gECombatMode value) the player returns to once he
+    // is back in his routine, kept by the library for the player states
+    // (None, 0, at first); nothing of it is saved.
+    static int  GetRestorePlayerCombatMode();
+    static void SetRestorePlayerCombatMode(int a_iMode);
 
 private:
     eCEntityProxy m_Entity;

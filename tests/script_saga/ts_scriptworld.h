@@ -142,7 +142,11 @@ namespace scriptworld
     X(OnProcessRoutine)                                                                                                \
     X(AssessPlayerAtGate)                                                                                              \
     X(AssessPlayerOnAnimalSleep)                                                                                       \
-    X(AssessPlayer)
+    X(AssessPlayer)                                                                                                    \
+    X(IsPlayerNautilus)                                                                                                \
+    X(IsPlayerBeast)                                                                                                   \
+    X(IsPlayerLevitating)                                                                                              \
+    X(OnQuestChange)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -1,0 +1,304 @@
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/combat/ts_combatenums.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/script/ts_scriptprocessingunit.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_pscharactermovement.h"
+#include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psparty.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptevents.h"
+#include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptquestmanager.h"
+
+// The player's routine: the routine machinery of every character, whose
+// task for the player is the player state that fits what he is doing (a
+// transformation, an open inventory or equipment screen, the weapon in his
+// hands). A new game has no "Gamestart" variable yet, so the first routine
+// of the player plays the opening scene, which sets it.
+
+namespace
+{
+    // The HUD pages the player states follow (gEHudPage).
+    constexpr int g_iPlayerPageGame      = 1;
+    constexpr int g_iPlayerPageInventory = 2;
+    constexpr int g_iPlayerPageCharacter = 3;
+
+    gCScriptByName const s_PlayerContinueBase("ContinueRoutine_Base");
+    gCScriptByName const s_PlayerResumeTask("ResumePlayerTask");
+    gCScriptByName const s_PlayerResumeRanged("ResumePlayerRangedTask");
+    gCScriptByName const s_PlayerRemoveNonCombatItems("RemoveNonCombatItems");
+    gCScriptByName const s_PlayerIsNautilus("IsPlayerNautilus");
+    gCScriptByName const s_PlayerIsBeast("IsPlayerBeast");
+    gCScriptByName const s_PlayerIsLevitating("IsPlayerLevitating");
+    gCScriptByName const s_PlayerAssureDemo("AssureGameStartConditions_Demo");
+
+    void PlayerStart(Entity const & a_Self, gEAIMode a_enuMode, char const * a_pcState)
+    {
+        StartAIState(a_Self, None, a_enuMode, bCString(a_pcState));
+    }
+
+    // The camera follows the player alone.
+    void PlayerCameraOnSelf(Entity const & a_Self)
+    {
+        Entity::SetCameraTarget(a_Self, a_Self, false, bCVector(0.0f), false, None, -1.0f);
+    }
+
+    bCString PlayerGameStartAni(Entity const & a_Self, char const * a_pcPhase)
+    {
+        return a_Self.GetAni(bCString("GameStart"), bCString(a_pcPhase), 1, false, 0, 0);
+    }
+
+    TSI32 Rtn_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (Call.Self.GetName().Contains("PC_Hero"))
+            PSParty(Call.Self).SetPartyName(bCString("Player"));
+        if (!InfoSystem::ExistsGameVariable(bCString("Gamestart")))
+        {
+            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Gamestart");
+            return 1;
+        }
+        // Dead or knocked down: the base has started that instead.
+        if (s_PlayerContinueBase.CallWithoutOther(Call.Self) == 0)
+            return 1;
+        PlayerStart(Call.Self, gEAIMode_Routine, "PS_Routine");
+        return 1;
+    }
+
+    TSI32 Rtn_PlayerTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        PlayerStart(Call.Self, gEAIMode_Sender, "PS_WaitForTransformEnd");
+        return 1;
+    }
+
+    TSI32 Rtn_PlayerLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (static_cast<gEAIMode>(PSRoutine(Call.Self).PropertyAIMode) == gEAIMode_Dead)
+        {
+            PlayerStart(Call.Self, gEAIMode_Dead, "ZS_Dead");
+            return 0;
+        }
+        PlayerStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
+        return 1;
+    }
+
+    TSBool PS_Routine(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity const  Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0) && !g_AIStandUp(a_Stack, a_pUnit, Self))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            s_PlayerResumeTask.CallWithoutOther(Self);
+        return TSTrue;
+    }
+
+    // The state of a combat mode (gECombatMode); Ranged asks the weapon.
+    TSI32 PlayerResumeCombat(Entity const & a_Self, int a_iMode)
+    {
+        switch (a_iMode)
+        {
+        case gECombatMode_Melee:
+            PlayerStart(a_Self, gEAIMode_Routine, "PS_Melee");
+            break;
+        case gECombatMode_Ranged:
+            s_PlayerResumeRanged.CallWithoutOther(a_Self);
+            break;
+        case gECombatMode_Magic:
+            PlayerStart(a_Self, gEAIMode_Routine, "PS_Magic");
+            break;
+        case gECombatMode_Cast:
+            PlayerStart(a_Self, gEAIMode_Routine, "PS_Cast");
+            break;
+        default:
+            PlayerStart(a_Self, gEAIMode_Routine, "PS_Normal");
+            break;
+        }
+        return 1;
+    }
+
+    TSI32 ResumePlayerTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (!Call.Self.IsPlayer())
+            return 0;
+        s_PlayerRemoveNonCombatItems.CallWithoutOther(Call.Self);
+        if (s_PlayerIsNautilus.CallWithoutOther(Call.Self) == 1)
+            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Nautilus");
+        else if (s_PlayerIsBeast.CallWithoutOther(Call.Self) == 1)
+            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Beast");
+        else if (s_PlayerIsLevitating.CallWithoutOther(Call.Self) == 1)
+            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
+        else if (Panelkit::IsPageVisible(g_iPlayerPageCharacter))
+            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
+        else if (Panelkit::IsPageVisible(g_iPlayerPageInventory))
+            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
+        else
+        {
+            // A mode put aside for the player's return counts once; a cast
+            // is never taken up again from it.
+            int        iMode = Entity::GetRestorePlayerCombatMode();
+            bool const bRestore =
+                iMode == gECombatMode_Melee || iMode == gECombatMode_Ranged || iMode == gECombatMode_Magic;
+            if (bRestore)
+                Entity::SetRestorePlayerCombatMode(gECombatMode_None);
+            else
+                iMode = PSCombatSystem(Call.Self).GetCombatMode();
+            return PlayerResumeCombat(Call.Self, iMode);
+        }
+        return 1;
+    }
+
+    TSI32 ResumePlayerRangedTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (!Call.Self.IsPlayer())
+            return 0;
+        PSInventory const Inventory(Call.Self);
+        bool const        bBow =
+            Inventory.GetUseType(Inventory.GetEquipSlotStack(gEEquipSlot_RangedWeapon)) == gEItemUseType_Bow;
+        PlayerStart(Call.Self, gEAIMode_Routine, bBow ? "PS_Bow" : "PS_CrossBow");
+        return 1;
+    }
+
+    // After an interaction the open screen counts first, the inventory
+    // before the equipment, and then the combat mode the interaction began
+    // in.
+    TSI32 ResumePlayerTaskAfterInteract(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (!Call.Self.IsPlayer())
+            return 0;
+        if (Panelkit::IsPageVisible(g_iPlayerPageInventory))
+            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
+        else if (Panelkit::IsPageVisible(g_iPlayerPageCharacter))
+            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
+        else
+        {
+            int const iMode = InfoSystem::GetGameVariable(bCString("InteractCombatMode"));
+            // Only the fighting modes are taken up again.
+            bool const bFighting =
+                iMode == gECombatMode_Melee || iMode == gECombatMode_Ranged || iMode == gECombatMode_Magic;
+            return PlayerResumeCombat(Call.Self, bFighting ? iMode : gECombatMode_None);
+        }
+        return 1;
+    }
+
+    // The opening scene of a new game, on its own cameras; the player's
+    // first mission begins at its end.
+    TSBool PS_Gamestart(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity        Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
+            Panelkit::Open(g_iPlayerPageGame);
+            PSCharacterMovement(Self).SetForceGroundAlignment(true);
+            PlayerCameraOnSelf(Self);
+            Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_01"), true);
+            Self.StartPlayAni(PlayerGameStartAni(Self, "Loop"), -1, false, 1.0f, false, 0);
+            if (!g_AIWait(a_pUnit, Self, 5000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            PlayerCameraOnSelf(Self);
+            Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_02"), false);
+            PlayerSaySVMLine(bCString("GamestartSigh"));
+            if (!g_AIPlay(a_pUnit, Self, None, PlayerGameStartAni(Self, "LookUp"), false, 1.0f))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            PlayerCameraOnSelf(Self);
+            Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_03"));
+            PSCharacterMovement(Self).SetForceGroundAlignment(false);
+            PlayerSaySVMLine(bCString("GamestartStandUp"));
+            if (!g_AIPlay(a_pUnit, Self, None, PlayerGameStartAni(Self, "StandUp"), false, 1.0f))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+        {
+            PlayerSaySVMLine(bCString("Gamestart"));
+            Tutorial::StopCurrentEvent(false);
+            Tutorial::StartEvent(bCString("firstplayermission"), true);
+            if (!g_AIWait(a_pUnit, Self, 3000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(4))
+        {
+            QuestManager::RunQuest(bCString("Player_LookForSurvivers"));
+            PlayerStart(Self, gEAIMode_Routine, "PS_Routine");
+        }
+        return TSTrue;
+    }
+
+    // The demonstration's start: no scene, and the player's weapon skills
+    // raised.
+    TSBool PS_Gamestart_Demo(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        Entity        Self = AIUnitSelf(a_pUnit);
+        gCScriptSteps Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
+            InfoSystem::SetGameVariable(bCString("DemoActive"), 1);
+            Panelkit::Open(g_iPlayerPageGame);
+            s_PlayerAssureDemo.CallWithoutOther(Self);
+            PSCharacterMovement(Self).SetForceGroundAlignment(false);
+            PlayerCameraOnSelf(Self);
+            Self.SetCurrentCameraByName(bCString("cam_normal"), true);
+            if (!g_AIWait(a_pUnit, Self, 500))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            PlayerStart(Self, gEAIMode_Routine, "PS_Routine");
+        return TSTrue;
+    }
+
+    TSI32 AssureGameStartConditions_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        PSSkills Skills(Entity::GetPlayer());
+        for (gESkill const enuSkill : {gESkill_Combat_Sword, gESkill_Combat_Axe, gESkill_Combat_Staff})
+            Skills.Modify(enuSkill, 3, gESkillModifier_SetToValue);
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegRtn_Player("Rtn_Player", &Rtn_Player, __FILE__);
+    gCScriptRegistration const s_RegRtn_PlayerTransformed("Rtn_PlayerTransformed", &Rtn_PlayerTransformed, __FILE__);
+    gCScriptRegistration const s_RegRtn_PlayerLevitating("Rtn_PlayerLevitating", &Rtn_PlayerLevitating, __FILE__);
+    gCScriptAIStateRegistration const s_RegPS_Routine("PS_Routine", &PS_Routine, __FILE__);
+    gCScriptRegistration const        s_RegResumePlayerTask("ResumePlayerTask", &ResumePlayerTask, __FILE__);
+    gCScriptRegistration const s_RegResumePlayerRangedTask("ResumePlayerRangedTask", &ResumePlayerRangedTask, __FILE__);
+    gCScriptRegistration const s_RegResumePlayerTaskAfterInteract("ResumePlayerTaskAfterInteract",
+                                                                  &ResumePlayerTaskAfterInteract, __FILE__);
+    gCScriptAIStateRegistration const s_RegPS_Gamestart("PS_Gamestart", &PS_Gamestart, __FILE__);
+    gCScriptAIStateRegistration const s_RegPS_Gamestart_Demo("PS_Gamestart_Demo", &PS_Gamestart_Demo, __FILE__);
+    gCScriptRegistration const        s_RegAssureGameStartConditions_Demo("AssureGameStartConditions_Demo",
+                                                                          &AssureGameStartConditions_Demo, __FILE__);
+} // namespace
