@@ -506,3 +506,5 @@ TEST_F(PlayerRoutine, TheDemonstrationStartSkipsTheScene)
     EXPECT_EQ(ModeOf(Self), gEAIMode_Routine);
     EXPECT_EQ(Call("AssureGameStartConditions_Demo", Self), 1);
 }
+
+#undef TS_PLAYER_STATES

@@ -29,31 +29,31 @@
 namespace
 {
     // The HUD pages the player states follow (gEHudPage).
-    constexpr int g_iPlayerPageGame      = 1;
-    constexpr int g_iPlayerPageInventory = 2;
-    constexpr int g_iPlayerPageCharacter = 3;
+    constexpr int g_iHeroPageGame      = 1;
+    constexpr int g_iHeroPageInventory = 2;
+    constexpr int g_iHeroPageCharacter = 3;
 
-    gCScriptByName const s_PlayerContinueBase("ContinueRoutine_Base");
-    gCScriptByName const s_PlayerResumeTask("ResumePlayerTask");
-    gCScriptByName const s_PlayerResumeRanged("ResumePlayerRangedTask");
-    gCScriptByName const s_PlayerRemoveNonCombatItems("RemoveNonCombatItems");
-    gCScriptByName const s_PlayerIsNautilus("IsPlayerNautilus");
-    gCScriptByName const s_PlayerIsBeast("IsPlayerBeast");
-    gCScriptByName const s_PlayerIsLevitating("IsPlayerLevitating");
-    gCScriptByName const s_PlayerAssureDemo("AssureGameStartConditions_Demo");
+    gCScriptByName const s_HeroContinueBase("ContinueRoutine_Base");
+    gCScriptByName const s_HeroResumeTask("ResumePlayerTask");
+    gCScriptByName const s_HeroResumeRanged("ResumePlayerRangedTask");
+    gCScriptByName const s_HeroRemoveNonCombatItems("RemoveNonCombatItems");
+    gCScriptByName const s_HeroIsNautilus("IsPlayerNautilus");
+    gCScriptByName const s_HeroIsBeast("IsPlayerBeast");
+    gCScriptByName const s_HeroIsLevitating("IsPlayerLevitating");
+    gCScriptByName const s_HeroAssureDemo("AssureGameStartConditions_Demo");
 
-    void PlayerStart(Entity const & a_Self, gEAIMode a_enuMode, char const * a_pcState)
+    void HeroStart(Entity const & a_Self, gEAIMode a_enuMode, char const * a_pcState)
     {
         StartAIState(a_Self, None, a_enuMode, bCString(a_pcState));
     }
 
     // The camera follows the player alone.
-    void PlayerCameraOnSelf(Entity const & a_Self)
+    void HeroCameraOnSelf(Entity const & a_Self)
     {
         Entity::SetCameraTarget(a_Self, a_Self, false, bCVector(0.0f), false, None, -1.0f);
     }
 
-    bCString PlayerGameStartAni(Entity const & a_Self, char const * a_pcPhase)
+    bCString HeroGameStartAni(Entity const & a_Self, char const * a_pcPhase)
     {
         return a_Self.GetAni(bCString("GameStart"), bCString(a_pcPhase), 1, false, 0, 0);
     }
@@ -65,20 +65,20 @@ namespace
             PSParty(Call.Self).SetPartyName(bCString("Player"));
         if (!InfoSystem::ExistsGameVariable(bCString("Gamestart")))
         {
-            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Gamestart");
+            HeroStart(Call.Self, gEAIMode_Talk, "PS_Gamestart");
             return 1;
         }
         // Dead or knocked down: the base has started that instead.
-        if (s_PlayerContinueBase.CallWithoutOther(Call.Self) == 0)
+        if (s_HeroContinueBase.CallWithoutOther(Call.Self) == 0)
             return 1;
-        PlayerStart(Call.Self, gEAIMode_Routine, "PS_Routine");
+        HeroStart(Call.Self, gEAIMode_Routine, "PS_Routine");
         return 1;
     }
 
     TSI32 Rtn_PlayerTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
-        PlayerStart(Call.Self, gEAIMode_Sender, "PS_WaitForTransformEnd");
+        HeroStart(Call.Self, gEAIMode_Sender, "PS_WaitForTransformEnd");
         return 1;
     }
 
@@ -87,10 +87,10 @@ namespace
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (static_cast<gEAIMode>(PSRoutine(Call.Self).PropertyAIMode) == gEAIMode_Dead)
         {
-            PlayerStart(Call.Self, gEAIMode_Dead, "ZS_Dead");
+            HeroStart(Call.Self, gEAIMode_Dead, "ZS_Dead");
             return 0;
         }
-        PlayerStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
+        HeroStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
         return 1;
     }
 
@@ -103,29 +103,29 @@ namespace
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(1))
-            s_PlayerResumeTask.CallWithoutOther(Self);
+            s_HeroResumeTask.CallWithoutOther(Self);
         return TSTrue;
     }
 
     // The state of a combat mode (gECombatMode); Ranged asks the weapon.
-    TSI32 PlayerResumeCombat(Entity const & a_Self, int a_iMode)
+    TSI32 HeroResumeCombat(Entity const & a_Self, int a_iMode)
     {
         switch (a_iMode)
         {
         case gECombatMode_Melee:
-            PlayerStart(a_Self, gEAIMode_Routine, "PS_Melee");
+            HeroStart(a_Self, gEAIMode_Routine, "PS_Melee");
             break;
         case gECombatMode_Ranged:
-            s_PlayerResumeRanged.CallWithoutOther(a_Self);
+            s_HeroResumeRanged.CallWithoutOther(a_Self);
             break;
         case gECombatMode_Magic:
-            PlayerStart(a_Self, gEAIMode_Routine, "PS_Magic");
+            HeroStart(a_Self, gEAIMode_Routine, "PS_Magic");
             break;
         case gECombatMode_Cast:
-            PlayerStart(a_Self, gEAIMode_Routine, "PS_Cast");
+            HeroStart(a_Self, gEAIMode_Routine, "PS_Cast");
             break;
         default:
-            PlayerStart(a_Self, gEAIMode_Routine, "PS_Normal");
+            HeroStart(a_Self, gEAIMode_Routine, "PS_Normal");
             break;
         }
         return 1;
@@ -136,17 +136,17 @@ namespace
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
             return 0;
-        s_PlayerRemoveNonCombatItems.CallWithoutOther(Call.Self);
-        if (s_PlayerIsNautilus.CallWithoutOther(Call.Self) == 1)
-            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Nautilus");
-        else if (s_PlayerIsBeast.CallWithoutOther(Call.Self) == 1)
-            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Beast");
-        else if (s_PlayerIsLevitating.CallWithoutOther(Call.Self) == 1)
-            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
-        else if (Panelkit::IsPageVisible(g_iPlayerPageCharacter))
-            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
-        else if (Panelkit::IsPageVisible(g_iPlayerPageInventory))
-            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
+        s_HeroRemoveNonCombatItems.CallWithoutOther(Call.Self);
+        if (s_HeroIsNautilus.CallWithoutOther(Call.Self) == 1)
+            HeroStart(Call.Self, gEAIMode_Routine, "PS_Nautilus");
+        else if (s_HeroIsBeast.CallWithoutOther(Call.Self) == 1)
+            HeroStart(Call.Self, gEAIMode_Routine, "PS_Beast");
+        else if (s_HeroIsLevitating.CallWithoutOther(Call.Self) == 1)
+            HeroStart(Call.Self, gEAIMode_Routine, "PS_Levitate");
+        else if (Panelkit::IsPageVisible(g_iHeroPageCharacter))
+            HeroStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
+        else if (Panelkit::IsPageVisible(g_iHeroPageInventory))
+            HeroStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
         else
         {
             // A mode put aside for the player's return counts once; a cast
@@ -158,7 +158,7 @@ namespace
                 Entity::SetRestorePlayerCombatMode(gECombatMode_None);
             else
                 iMode = PSCombatSystem(Call.Self).GetCombatMode();
-            return PlayerResumeCombat(Call.Self, iMode);
+            return HeroResumeCombat(Call.Self, iMode);
         }
         return 1;
     }
@@ -171,7 +171,7 @@ namespace
         PSInventory const Inventory(Call.Self);
         bool const        bBow =
             Inventory.GetUseType(Inventory.GetEquipSlotStack(gEEquipSlot_RangedWeapon)) == gEItemUseType_Bow;
-        PlayerStart(Call.Self, gEAIMode_Routine, bBow ? "PS_Bow" : "PS_CrossBow");
+        HeroStart(Call.Self, gEAIMode_Routine, bBow ? "PS_Bow" : "PS_CrossBow");
         return 1;
     }
 
@@ -184,17 +184,17 @@ namespace
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
             return 0;
-        if (Panelkit::IsPageVisible(g_iPlayerPageInventory))
-            PlayerStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
-        else if (Panelkit::IsPageVisible(g_iPlayerPageCharacter))
-            PlayerStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
+        if (Panelkit::IsPageVisible(g_iHeroPageInventory))
+            HeroStart(Call.Self, gEAIMode_Routine, "PS_Inventory");
+        else if (Panelkit::IsPageVisible(g_iHeroPageCharacter))
+            HeroStart(Call.Self, gEAIMode_Talk, "PS_Equipment");
         else
         {
             int const iMode = InfoSystem::GetGameVariable(bCString("InteractCombatMode"));
             // Only the fighting modes are taken up again.
             bool const bFighting =
                 iMode == gECombatMode_Melee || iMode == gECombatMode_Ranged || iMode == gECombatMode_Magic;
-            return PlayerResumeCombat(Call.Self, bFighting ? iMode : gECombatMode_None);
+            return HeroResumeCombat(Call.Self, bFighting ? iMode : gECombatMode_None);
         }
         return 1;
     }
@@ -208,11 +208,11 @@ namespace
         if (Steps.Run(0))
         {
             InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
-            Panelkit::Open(g_iPlayerPageGame);
+            Panelkit::Open(g_iHeroPageGame);
             PSCharacterMovement(Self).SetForceGroundAlignment(true);
-            PlayerCameraOnSelf(Self);
+            HeroCameraOnSelf(Self);
             Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_01"), true);
-            Self.StartPlayAni(PlayerGameStartAni(Self, "Loop"), -1, false, 1.0f, false, 0);
+            Self.StartPlayAni(HeroGameStartAni(Self, "Loop"), -1, false, 1.0f, false, 0);
             if (!g_AIWait(a_pUnit, Self, 5000))
                 return TSFalse;
         }
@@ -220,21 +220,21 @@ namespace
             return TSTrue;
         if (Steps.Run(1))
         {
-            PlayerCameraOnSelf(Self);
+            HeroCameraOnSelf(Self);
             Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_02"), false);
             PlayerSaySVMLine(bCString("GamestartSigh"));
-            if (!g_AIPlay(a_pUnit, Self, None, PlayerGameStartAni(Self, "LookUp"), false, 1.0f))
+            if (!g_AIPlay(a_pUnit, Self, None, HeroGameStartAni(Self, "LookUp"), false, 1.0f))
                 return TSFalse;
         }
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(2))
         {
-            PlayerCameraOnSelf(Self);
+            HeroCameraOnSelf(Self);
             Self.SetCurrentCameraByName(bCString("cam_CS_Gamestart_03"));
             PSCharacterMovement(Self).SetForceGroundAlignment(false);
             PlayerSaySVMLine(bCString("GamestartStandUp"));
-            if (!g_AIPlay(a_pUnit, Self, None, PlayerGameStartAni(Self, "StandUp"), false, 1.0f))
+            if (!g_AIPlay(a_pUnit, Self, None, HeroGameStartAni(Self, "StandUp"), false, 1.0f))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -252,7 +252,7 @@ namespace
         if (Steps.Run(4))
         {
             QuestManager::RunQuest(bCString("Player_LookForSurvivers"));
-            PlayerStart(Self, gEAIMode_Routine, "PS_Routine");
+            HeroStart(Self, gEAIMode_Routine, "PS_Routine");
         }
         return TSTrue;
     }
@@ -267,10 +267,10 @@ namespace
         {
             InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
             InfoSystem::SetGameVariable(bCString("DemoActive"), 1);
-            Panelkit::Open(g_iPlayerPageGame);
-            s_PlayerAssureDemo.CallWithoutOther(Self);
+            Panelkit::Open(g_iHeroPageGame);
+            s_HeroAssureDemo.CallWithoutOther(Self);
             PSCharacterMovement(Self).SetForceGroundAlignment(false);
-            PlayerCameraOnSelf(Self);
+            HeroCameraOnSelf(Self);
             Self.SetCurrentCameraByName(bCString("cam_normal"), true);
             if (!g_AIWait(a_pUnit, Self, 500))
                 return TSFalse;
@@ -278,7 +278,7 @@ namespace
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(1))
-            PlayerStart(Self, gEAIMode_Routine, "PS_Routine");
+            HeroStart(Self, gEAIMode_Routine, "PS_Routine");
         return TSTrue;
     }
 
