@@ -68,7 +68,8 @@ namespace
             HeroStart(Call.Self, gEAIMode_Talk, "PS_Gamestart");
             return 1;
         }
-        // Dead or knocked down: the base has started that instead.
+        // Dead or knocked down (or no game runs): the base has started what
+        // fits instead, or nothing.
         if (s_HeroContinueBase.CallWithoutOther(Call.Self) == 0)
             return 1;
         HeroStart(Call.Self, gEAIMode_Routine, "PS_Routine");
