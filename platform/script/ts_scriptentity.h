@@ -109,6 +109,11 @@ public:
     // ("SetCurrentChapter:None:n").
     static int  GetCurrentChapter();
     static void SetCurrentChapter(int a_iChapter);
+    // The combat mode (a gECombatMode value) the player returns to once he
+    // is back in his routine, kept by the library for the player states
+    // (None, 0, at first); nothing of it is saved.
+    static int  GetRestorePlayerCombatMode();
+    static void SetRestorePlayerCombatMode(int a_iMode);
     // The world torch: the torch entity the player lit, and its burn timer
     // in seconds. ResetWorldTorchTimer sets the timer; ProcessWorldTorchTimer
     // lowers it by the last frame time and answers the whole seconds left

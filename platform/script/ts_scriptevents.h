@@ -2,8 +2,9 @@
 #define TS_SCRIPTEVENTS_H_INCLUDED
 
 // The tutorial as scripts reach it. The game has none yet, so each call is
-// logged for the kit to come: "StartEvent:None:name:0|1". (The world's
-// prefetch is World's, in ts_scriptgameworld.h.)
+// logged for the kit to come: "StartEvent:None:name:0|1",
+// "StopCurrentEvent:None:0|1". (The world's prefetch is World's, in
+// ts_scriptgameworld.h.)
 //
 // Main thread only.
 

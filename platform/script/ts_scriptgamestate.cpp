@@ -1,5 +1,6 @@
 // The module-wide game state the scripting library keeps for the scripts:
-// the chapter and the world torch with its burn timer.
+// the chapter, the world torch with its burn timer and the combat mode the
+// player returns to.
 
 #include <string>
 
@@ -22,7 +23,8 @@ namespace
     {
         int           m_iChapter = 0;
         eCEntityProxy m_Torch;
-        float         m_fTorchTimer = -1.0f;
+        float         m_fTorchTimer        = -1.0f;
+        int           m_iRestoreCombatMode = 0;
     };
 
     SGameState & GameState()
@@ -41,6 +43,16 @@ void Entity::SetCurrentChapter(int a_iChapter)
 {
     ScriptLog::Record("SetCurrentChapter", None, {std::to_string(a_iChapter)});
     GameState().m_iChapter = a_iChapter;
+}
+
+int Entity::GetRestorePlayerCombatMode()
+{
+    return GameState().m_iRestoreCombatMode;
+}
+
+void Entity::SetRestorePlayerCombatMode(int a_iMode)
+{
+    GameState().m_iRestoreCombatMode = a_iMode;
 }
 
 Entity Entity::GetWorldTorch()

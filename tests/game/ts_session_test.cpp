@@ -97,7 +97,8 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
     EXPECT_EQ(Entity("PC_Hero"), pPlayer);
     EXPECT_EQ(m_pSession->GetOriginalPlayer(), nullptr);
     // The player is a character: its template gives it a character
-    // component, skills at their table's defaults and a routine.
+    // component, skills at their table's defaults and the player's own
+    // routine.
     auto const * pNPC = static_cast<gCNPC_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_NPC));
     ASSERT_NE(pNPC, nullptr);
     EXPECT_TRUE(pNPC->IsKindOf(&gCNPC_PS::GetThisType()));
@@ -111,7 +112,7 @@ TEST_F(Session, ANewGameMakesThePlayerFromItsTemplateAndSetsTheWorldClockGoing)
         static_cast<gCScriptRoutine_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_ScriptRoutine));
     ASSERT_NE(pRoutine, nullptr);
     EXPECT_TRUE(pRoutine->IsKindOf(&gCScriptRoutine_PS::GetThisType()));
-    EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "ContinueRoutine");
+    EXPECT_STREQ(pRoutine->GetRoutine().GetScriptName().GetText(), "Rtn_Player");
     // It fights as a "Human" of the combat library.
     auto const * pCombat =
         static_cast<gCCombatSystem_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_CombatSystem));

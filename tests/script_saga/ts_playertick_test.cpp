@@ -194,6 +194,8 @@ TEST_F(PlayerTick, ResetPlayer)
     pMovement->SetDisableTranslation(TSTrue);
     pMovement->SetForceGroundAlignment(TSTrue);
     Routine(Hero)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Dead));
+    // A game past its opening scene: the routine resumes the player.
+    InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
     ScriptLog::Take();
     EXPECT_EQ(Call("OnResetPlayer", Hero), 1);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_HP), 120);
@@ -204,6 +206,7 @@ TEST_F(PlayerTick, ResetPlayer)
     EXPECT_FALSE(pMovement->GetDisableRotation());
     EXPECT_FALSE(pMovement->GetForceGroundAlignment());
     EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("Rtn_Player"));
+    EXPECT_EQ(Routine(Hero)->GetCurrentTask(), bCString("PS_Routine"));
     std::vector<std::string> const arrLog = ScriptLog::Take();
     for (char const * pcLine : {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",
                                 "SetDCCEnabled:PC_Hero:1", "SetRigidBodyControlledByAI:PC_Hero:0",

@@ -145,7 +145,11 @@ namespace scriptworld
     X(AssessPlayer)                                                                                                    \
     X(DoDamage)                                                                                                        \
     X(DoAxeDamage)                                                                                                     \
-    X(CheckPlayerToNear)
+    X(CheckPlayerToNear)                                                                                               \
+    X(IsPlayerNautilus)                                                                                                \
+    X(IsPlayerBeast)                                                                                                   \
+    X(IsPlayerLevitating)                                                                                              \
+    X(OnQuestChange)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -15,6 +15,8 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "game/input/ts_actionadmin.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"

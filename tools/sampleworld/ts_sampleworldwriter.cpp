@@ -998,18 +998,21 @@ namespace
         if (!pTemplate)
             return false;
         // The player walks by its movement component and, as every
-        // character, has a character component, its skills, a routine and a
-        // navigation component (its routines and its place on the map). It
-        // fights as a "Human" of the combat library.
+        // character, has a character component, its skills, a routine
+        // ("Rtn_Player") and a navigation component (its routines and its
+        // place on the map). It fights as a "Human" of the combat library.
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS,        new gCSkills_PS,
-                                                 new gCScriptRoutine_PS,     new gCNavigation_PS, pCombat};
+        auto *                      pRoutine  = new gCScriptRoutine_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS, pRoutine,
+                                                 new gCNavigation_PS,        pCombat};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
         for (eCEntityPropertySet * pSet : arrSets)
         {
             pSet->PostInitializeProperties();
+            if (pSet == pRoutine)
+                pRoutine->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
         }
