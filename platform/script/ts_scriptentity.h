@@ -312,6 +312,11 @@ public:
     // game's state graphs draw it.
     static bool GetStateGraphRenderDebug();
     static void SetStateGraphRenderDebug(bool a_bRender);
+    // The entity's world matrix; the identity for none.
+    bCMatrix GetPose() const;
+    // Marks the entity visibly burned or not; logged ("SetBurned:self:0|1")
+    // for the effect kit the game does not drive from here yet.
+    void SetBurned(bool a_bBurned);
 
 private:
     eCEntityProxy m_Entity;

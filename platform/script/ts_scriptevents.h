@@ -17,6 +17,8 @@ class SCRIPT_EXPORT Tutorial
 {
 public:
     static void StartEvent(bCString const & a_strName, bool a_bForce);
+    // Ends the event shown now ("StopCurrentEvent:None").
+    static void StopCurrentEvent();
 };
 
 #endif

@@ -127,6 +127,17 @@ void Entity::SetPose(bCMatrix const & a_matPose)
         pGeometry->SetWorldMatrix(a_matPose);
 }
 
+bCMatrix Entity::GetPose() const
+{
+    eCGeometryEntity const * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    return pGeometry ? pGeometry->GetWorldMatrix() : bCMatrix::GetIdentity();
+}
+
+void Entity::SetBurned(bool a_bBurned)
+{
+    ScriptLog::Record("SetBurned", *this, {a_bBurned ? "1" : "0"});
+}
+
 float Entity::GetPivotVelocityY() const
 {
     eCEntity *                  pEntity = GetInstance();
