@@ -142,7 +142,14 @@ namespace scriptworld
     X(OnProcessRoutine)                                                                                                \
     X(AssessPlayerAtGate)                                                                                              \
     X(AssessPlayerOnAnimalSleep)                                                                                       \
-    X(AssessPlayer)
+    X(AssessPlayer)                                                                                                    \
+    X(Kill)                                                                                                            \
+    X(SpawnTitanProjectiles)                                                                                           \
+    X(ShootTitanProjectile)                                                                                            \
+    X(Rtn_TitanPlate_01)                                                                                               \
+    X(Rtn_TitanPlate_02)                                                                                               \
+    X(Rtn_TitanPlate_03)                                                                                               \
+    X(Rtn_Titan_03)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

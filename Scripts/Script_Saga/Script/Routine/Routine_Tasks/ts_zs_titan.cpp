@@ -159,6 +159,15 @@ namespace
         PSRoutine(a_Self).AIContinueRoutine();
     }
 
+    // The last step of most states: the routine goes on (its entry takes the
+    // Titan back to its cycle). Finished either way.
+    TSBool TitanLastStepContinues(gCScriptSteps & a_Steps, TSI32 a_iStep, Entity const & a_Self)
+    {
+        if (!a_Steps.IsOver() && a_Steps.Run(a_iStep))
+            TitanContinue(a_Self);
+        return TSTrue;
+    }
+
     // The plate controller stopped and put on another routine.
     void TitanRestartPlates(char const * a_pcRoutine)
     {
@@ -464,11 +473,7 @@ namespace
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0) && !TitanCall(TitanWaitFunction(), a_Stack, a_pUnit, Self, 3000))
             return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 1, Self);
     }
 
     TSBool ZS_Titan_Wait_02(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
@@ -500,11 +505,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "Turn180", "Begin", bLeft ? 3 : 4, 2.0f, 1))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 1, Self);
     }
 
     TSBool ZS_Titan_Warn_01(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
@@ -517,11 +518,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "Warn", "Begin"))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 1, Self);
     }
 
     // --- volleys ---------------------------------------------------------------------------------------------------
@@ -567,11 +564,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "RangeAttack1", "End"))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(3))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 3, Self);
     }
 
     TSBool ZS_Titan_Shoot_02(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
@@ -610,11 +603,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "RangeAttack2", "End"))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(6))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 6, Self);
     }
 
     // --- laser -----------------------------------------------------------------------------------------------------
@@ -669,11 +658,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "Flamethrower1", "End", TitanLaserDirection()))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(3))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 3, Self);
     }
 
     // --- shock wave ------------------------------------------------------------------------------------------------
@@ -688,11 +673,7 @@ namespace
             if (!TitanCall(TitanShockWaveFunction(), a_Stack, a_pUnit, Self, 0))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 1, Self);
     }
 
     // The fast stomp against a player who came too near.
@@ -702,11 +683,7 @@ namespace
         gCScriptSteps Steps(a_Stack);
         if (Steps.Run(0) && !TitanCall(TitanShockWaveFunction(), a_Stack, a_pUnit, Self, 1))
             return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 1, Self);
     }
 
     // The stomp; value 1 is the fast one.
@@ -825,11 +802,7 @@ namespace
             if (!g_AIWait(a_pUnit, Self, 4000))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(2))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 2, Self);
     }
 
     // Steps 1 and 2 of the hit: the "Shoot" and "End" phases of the
@@ -860,11 +833,7 @@ namespace
         }
         if (!TitanPlayHitRest(Steps, a_pUnit, Self))
             return TSFalse;
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(3))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 3, Self);
     }
 
     // Into the second phase.
@@ -1009,11 +978,7 @@ namespace
             if (!TitanPlay(a_pUnit, Self, "Charge", "Begin"))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(3))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 3, Self);
     }
 
     // The player's state while the Titan finishes it.
@@ -1049,11 +1014,7 @@ namespace
                           1.0f))
                 return TSFalse;
         }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(2))
-            TitanContinue(Self);
-        return TSTrue;
+        return TitanLastStepContinues(Steps, 2, Self);
     }
 
     gCScriptAIStateRegistration const s_RegZS_Titan_01("ZS_Titan_01", &ZS_Titan_01, __FILE__);
