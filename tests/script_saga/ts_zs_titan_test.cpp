@@ -37,7 +37,8 @@ namespace
     protected:
         TitanStates()
             : CReactionWorld({"ContinueRoutine", "Kill", "RagDollKill", "SpawnTitanProjectiles", "ShootTitanProjectile",
-                              "Rtn_TitanPlate_01", "Rtn_TitanPlate_02", "Rtn_TitanPlate_03", "Rtn_Titan_03"})
+                              "Rtn_TitanPlate_01", "Rtn_TitanPlate_02", "Rtn_TitanPlate_03", "Rtn_Titan_03",
+                              "Fixture_Yes"})
         {
         }
         void SetUp() override
@@ -344,11 +345,16 @@ TEST_F(TitanStates, TheMeleeSwingsAgainWhileThePlayerStaysWithin600)
 }
 
 // A swing hurts a player under 300 anywhere round the Titan, and one under
-// 500 only within 30 degrees of straight ahead.
+// 500 only within 30 degrees of straight ahead; the Titan's own damage
+// component deals the blow.
 TEST_F(TitanStates, TheSwingHurtsTheVeryNearOrTheNearAhead)
 {
-    Entity const Player = Hero();
-    Entity const Self   = Titan();
+    Entity const  Player  = Hero();
+    Entity const  Self    = Titan();
+    gCDamage_PS * pDamage = Add<gCDamage_PS>(Self);
+    pDamage->SetDamageAmount(77);
+    pDamage->SetDamageMultiplier(1.0f);
+    pDamage->SetDamageScript(eCScriptProxyScript(bCString("Fixture_Yes")));
     struct SCase
     {
         bCVector vecAt;
@@ -368,11 +374,14 @@ TEST_F(TitanStates, TheSwingHurtsTheVeryNearOrTheNearAhead)
     {
         MoveTo(Player, Case.vecAt);
         ScriptLog::Take();
+        Calls();
         RunState(Self, "ZS_Titan_Attack_01");
         std::vector<std::string> const arrHits = Logged("DoDamage");
         EXPECT_EQ(arrHits,
                   Case.bHurt ? std::vector<std::string>{"DoDamage:Titan:PC_Hero:Titan"} : std::vector<std::string>{})
             << Case.vecAt.GetX() << "/" << Case.vecAt.GetZ();
+        EXPECT_EQ(CallsOf("Fixture_Yes"),
+                  Case.bHurt ? std::vector<std::string>{"Fixture_Yes:Titan:PC_Hero:77"} : std::vector<std::string>{});
     }
 }
 
