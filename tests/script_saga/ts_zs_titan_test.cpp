@@ -802,6 +802,11 @@ TEST_F(TitanStates, WithoutPlayerOrPlatesTheStatesStillEnd)
             EXPECT_EQ(strCall.compare(0, strAtNobody.size(), strAtNobody), 0) << strCall;
     }
     EXPECT_TRUE(Logged("DoDamage").empty());
+    // Facing away from the world's origin: no player there to turn to.
+    Face(Self, bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 0.0f, 1000.0f));
+    SetFrame(1.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Call("OnTitanAlignToPlayer", Self), 0);
     RunState(Self, "ZS_Titan_02");
     RunState(Self, "ZS_Titan_Death_01");
     EXPECT_TRUE(CallsOf("Rtn_TitanPlate_02").empty() && CallsOf("Rtn_TitanPlate_01").empty());

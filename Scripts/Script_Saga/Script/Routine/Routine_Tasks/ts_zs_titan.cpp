@@ -191,12 +191,16 @@ namespace
     // The signed horizontal angle (degrees) from self's forward axis to the
     // player, negative on the side against self's X axis. A player straight
     // above or below (no horizontal direction at all) counts as ahead: the
-    // angle would be no number and would drive the weights and the turn.
+    // angle would be no number and would drive the weights and the turn. So
+    // does a world without a player.
     float TitanAngleToPlayer(Entity const & a_Self)
     {
+        Entity const Player = Entity::GetPlayer();
+        if (Player == None)
+            return 0.0f;
         bCMatrix const matPose = a_Self.GetPose();
         bCVector       vecForward(matPose.GetZAxis());
-        bCVector       vecToPlayer(Entity::GetPlayer().GetPosition() - a_Self.GetPosition());
+        bCVector       vecToPlayer(Player.GetPosition() - a_Self.GetPosition());
         vecForward.SetY(0.0f);
         vecToPlayer.SetY(0.0f);
         float const fForward = vecForward.GetMagnitude();
