@@ -419,6 +419,59 @@ TEST_F(TitanStates, TheFirstPhaseMakesEveryHintDueAndPausesTenSeconds)
     (void)Plates;
 }
 
+// The pause: the ambient loop on the body and on both aiming poses (their
+// own directions), the poses blended out at once but never to 0, 3 s of
+// watching the player, then the routine goes on.
+TEST_F(TitanStates, ThePauseWatchesThePlayerForThreeSeconds)
+{
+    Hero(bCVector(0.0f, 0.0f, 2000.0f));
+    Entity const Self = Titan();
+    PSRoutine(Self).AISetState(bCString("ZS_Titan_Wait_01"));
+    Calls();
+    ScriptLog::Take();
+    Frame(Self);
+    std::string const strEpsilon = bCString::GetFormattedString("%g", std::numeric_limits<float>::epsilon()).GetText();
+    EXPECT_EQ(LoggedAny({"StartPlayAni", "SetTargetWeight", "Wait"}),
+              (std::vector<std::string>{"StartPlayAni:Titan:" + Ani(Self, "Ambient", "Loop", 1) + ":-1:0:1:0:0",
+                                        "StartPlayAni:Titan:" + Ani(Self, "Ambient", "Loop", 7) + ":-1:0:1:0:1",
+                                        "StartPlayAni:Titan:" + Ani(Self, "Ambient", "Loop", 8) + ":-1:0:1:0:2",
+                                        "SetTargetWeight:Titan:1:" + strEpsilon + ":0",
+                                        "SetTargetWeight:Titan:2:" + strEpsilon + ":0", "Wait:Titan:3000",
+                                        // The callback's first look at the player (straight ahead).
+                                        "SetTargetWeight:Titan:1:" + strEpsilon + ":0.5",
+                                        "SetTargetWeight:Titan:2:" + strEpsilon + ":0.5"}));
+    EXPECT_EQ(Routine(Self)->GetSPU().AIGetLocalCallback(), bCString("OnTitanWait01"));
+    SetFrame(2.5f);
+    Frame(Self);
+    EXPECT_TRUE(CallsOf("ContinueRoutine").empty());
+    SetFrame(0.6f);
+    Frame(Self);
+    EXPECT_EQ(CallsOf("ContinueRoutine"), std::vector<std::string>{"ContinueRoutine:Titan:None:0"});
+}
+
+// Before the fight: the projectiles, the intro and a warning that never
+// ends by itself. The second phase: the plates' routine changed, and the
+// second cycle from its start.
+TEST_F(TitanStates, TheWaitingTitanAndTheSecondPhase)
+{
+    Entity const Self   = Titan();
+    Entity const Plates = Fighter("TitanPlate");
+    Calls();
+    ScriptLog::Take();
+    RunState(Self, "ZS_Titan_01");
+    EXPECT_EQ(CallsOf("SpawnTitanProjectiles"), std::vector<std::string>{"SpawnTitanProjectiles:Titan:None:0"});
+    EXPECT_EQ(Logged("PlayAni"),
+              (std::vector<std::string>{Played(Self, "Intro", "Begin"), Played(Self, "Warn", "Begin", 1, "1", "-1")}));
+
+    Routine(Self)->SetTaskPosition(4);
+    Calls();
+    RunState(Self, "ZS_Titan_03");
+    EXPECT_EQ(TaskPosition(Self), 0);
+    EXPECT_EQ(State(Self), "ZS_Titan_Loop_02");
+    EXPECT_EQ(Routine(Plates)->GetRoutine().GetScriptName(), bCString("Rtn_TitanPlate_03"));
+    EXPECT_TRUE(Calls().empty()) << "only its routine is set: the heal restarted the controller already";
+}
+
 // A hint shows (the tutorial's current event stopped first) only while its
 // lesson is due: parade in the volleys, evade in the laser, jump in the slow
 // stomp, attack in the stumble; the fast stomp shows none.
