@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_quaternion.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -274,6 +276,15 @@ void PSCharacterMovement::SetMovementGoal(bCVector const & a_vecPosition)
     if (auto const * pGeometry = m_Entity.GetInstance() ? m_Entity.GetInstance()->QueryGeometryEntity() : nullptr)
         Pose = bCMotion(a_vecPosition, pGeometry->GetWorldRotation());
     m_pComponent->SetGoalPose(Pose, TSFalse, TSTrue);
+}
+
+void PSCharacterMovement::SetGoalPose(bCMatrix const & a_matPose)
+{
+    bCVector const vecAt = a_matPose.GetTranslation();
+    ScriptLog::Record("SetGoalPose", m_Entity,
+                      {MovementNumber(vecAt.GetX()), MovementNumber(vecAt.GetY()), MovementNumber(vecAt.GetZ())});
+    if (m_pComponent)
+        m_pComponent->SetGoalPose(bCMotion(vecAt, bCQuaternion(a_matPose)), TSFalse, TSTrue);
 }
 
 void PSCharacterMovement::SetAdditionalMovementVelo(bCVector const & a_vecVelocity, float a_fFadeIn, float a_fDuration,

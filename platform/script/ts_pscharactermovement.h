@@ -87,6 +87,9 @@ public:
     float GetDistanceToGround() const;
     // Forgets every entity's wish, report and ground distance.
     static void ForgetWishes();
+    // The movement's goal becomes the pose (where the character stands and
+    // how it faces); logged as "SetGoalPose:self:x:y:z".
+    void SetGoalPose(bCMatrix const & a_matPose);
 
     // --- test controls ------------------------------------------------------------------------------
     struct SJumpReport

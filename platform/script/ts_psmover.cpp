@@ -5,27 +5,29 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptlog.h"
 
-PSMover::PSMover(Entity const & a_Entity)
-    : m_Entity(a_Entity),
-      m_pComponent(a_Entity.GetInstance()
-                       ? static_cast<eCMover_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Mover))
-                       : nullptr)
+PSMover::PSMover(Entity const & a_Entity) : m_Entity(a_Entity), m_pComponent(nullptr)
 {
+    eCEntity *            pEntity = a_Entity.GetInstance();
+    eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Mover) : nullptr;
+    if (pSet && pSet->IsKindOf(&eCMover_PS::GetThisType()))
+        m_pComponent = static_cast<eCMover_PS *>(pSet);
 }
 
-bool PSMover::Start(bCString const & a_strAnimation)
+bool PSMover::StartAnimation(bCString const & a_strName)
 {
-    if (m_Entity == None)
-        return false;
-    ScriptLog::Record("PSMover.Start", m_Entity, {a_strAnimation.GetText()});
-    return m_pComponent && m_pComponent->StartAnimation(a_strAnimation);
+    ScriptLog::Record("StartMoverAnimation", m_Entity, {a_strName.GetText()});
+    return m_pComponent && m_pComponent->StartAnimation(a_strName);
+}
+
+bool PSMover::StopAnimation(bCString const & a_strName)
+{
+    ScriptLog::Record("StopMoverAnimation", m_Entity, {a_strName.GetText()});
+    return m_pComponent && m_pComponent->StopAnimation(a_strName);
 }
 
 void PSMover::Stop()
 {
-    if (m_Entity == None)
-        return;
-    ScriptLog::Record("PSMover.Stop", m_Entity);
+    ScriptLog::Record("StopMover", m_Entity);
     if (m_pComponent)
         m_pComponent->StopAll();
 }

@@ -1,17 +1,19 @@
 #ifndef TS_PSMOVER_H_INCLUDED
 #define TS_PSMOVER_H_INCLUDED
 
-// PSMover: the scripting library's wrapper of an entity's mover (its
-// key-framed animations, a bridge that falls, a gate that opens). Start
-// plays the mover animation of that name, Stop ends every animation of the
-// mover; both act on the entity's mover component when it has one and are
-// logged ("PSMover.Start:entity:name", "PSMover.Stop:entity") for an entity
-// that is there. IsValid tells whether the entity carries a mover; for None
-// nothing happens.
+// PSMover: the scripting library's wrapper of an entity's mover, the
+// authored motions of a world object (a bridge that falls, a gate that
+// opens). IsValid tells whether the entity carries one. StartAnimation and
+// StopAnimation act on the mover's animation of that name and answer
+// whether it has one; Stop ends every animation it plays. Each call is
+// logged ("StartMoverAnimation:entity:name", "StopMoverAnimation:entity:
+// name", "StopMover:entity"); without a mover nothing moves and the answers
+// are false.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+class bCString;
 class eCMover_PS;
 
 class SCRIPT_EXPORT PSMover
@@ -23,8 +25,8 @@ public:
 
 public:
     bool IsValid() const { return m_pComponent != nullptr; }
-    // Whether the mover had an animation of that name to start.
-    bool Start(bCString const & a_strAnimation);
+    bool StartAnimation(bCString const & a_strName);
+    bool StopAnimation(bCString const & a_strName);
     void Stop();
 
 private:

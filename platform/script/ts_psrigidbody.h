@@ -6,10 +6,16 @@
 // EnableControlByAI hands the body to the character's AI (or back) and is
 // logged ("EnableControlByAI:entity:0|1") for the physics kit the game does
 // not drive from here yet.
+//
+// SetPose and SetPosition put the entity (and with it the body) at the
+// pose, or at the position with its rotation kept; logged as
+// "RigidBodySetPose:entity:x:y:z" and "RigidBodySetPosition:entity:x:y:z"
+// (the translation). Nothing for none.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+class bCMatrix;
 class eCEntityPropertySet;
 
 class SCRIPT_EXPORT PSRigidBody
@@ -22,6 +28,8 @@ public:
 public:
     bool IsValid() const { return m_pComponent != nullptr; }
     void EnableControlByAI(bool a_bEnable);
+    void SetPose(bCMatrix const & a_matPose);
+    void SetPosition(bCVector const & a_vecPosition);
 
 private:
     Entity                m_Entity;

@@ -1,5 +1,6 @@
 #include "platform/script/ts_scriptanimation.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -42,9 +43,10 @@ bCString const g_strPhase_Jump("Jump");
 bCString const g_strPhase_Preach("Preach");
 bCString const g_strPhase_Hit("Hit");
 
-void PSAnimation::StopAni(int a_iMotion, int a_iBlend)
+void PSAnimation::StopAni(int a_iMotion, float a_fBlend)
 {
-    ScriptLog::Record("StopAni", m_Entity, {std::to_string(a_iMotion), std::to_string(a_iBlend)});
+    ScriptLog::Record("StopAni", m_Entity,
+                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fBlend).GetText()});
 }
 
 void PSAnimation::UseAmbientVariationExclusionForNextAnimation()
@@ -196,24 +198,113 @@ void PSAnimation::Reactivate()
         pAnimation->Reactivate();
 }
 
-void PSAnimation::AddAttachment(Entity const & a_Attached, bCString const & a_strSlot)
+namespace
 {
-    eCEntity * pEntity = m_Entity.GetInstance();
-    if (!pEntity || a_Attached == None)
+    struct SAnimationKept
+    {
+        float m_arrWeights[eAnimShared::eEMotionType_Count]   = {};
+        float m_arrPlayTimes[eAnimShared::eEMotionType_Count] = {};
+        float m_arrMaxTimes[eAnimShared::eEMotionType_Count]  = {};
+    };
+
+    std::map<eCEntity const *, SAnimationKept> & AnimationKept()
+    {
+        static auto * const s_pKept = new std::map<eCEntity const *, SAnimationKept>;
+        return *s_pKept;
+    }
+
+    bool AnimationIsMotionType(int a_iMotion)
+    {
+        return a_iMotion >= 0 && a_iMotion < eAnimShared::eEMotionType_Count;
+    }
+
+    // The entity's animation component when it has an actor to drive.
+    eCAnimation_PS * AnimationWithActor(Entity const & a_Entity)
+    {
+        eCEntity * pEntity = a_Entity.GetInstance();
+        auto *     pAnimation =
+            pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+        return pAnimation && pAnimation->GetActorWrapper().GetInstance() ? pAnimation : nullptr;
+    }
+} // namespace
+
+void PSAnimation::SetTargetWeight(int a_iMotion, float a_fWeight, float a_fBlend)
+{
+    ScriptLog::Record("SetTargetWeight", m_Entity,
+                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fWeight).GetText(),
+                       bCString::GetFormattedString("%g", a_fBlend).GetText()});
+    if (!m_Entity.GetInstance() || !AnimationIsMotionType(a_iMotion))
         return;
-    ScriptLog::Record("AddAttachment", m_Entity, {ScriptLog::NameOf(a_Attached), a_strSlot.GetText()});
-    if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
-        pAnimation->AddAttachment(a_Attached.GetInstance(), a_strSlot, nullptr, 0, TSFalse);
+    AnimationKept()[m_Entity.GetInstance()].m_arrWeights[a_iMotion] = a_fWeight;
+    if (eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity))
+        pAnimation->GetActorWrapper().SetTargetWeight(static_cast<eAnimShared::eEMotionType>(a_iMotion), a_fWeight,
+                                                      a_fBlend);
 }
 
-void PSAnimation::RemoveAttachment(Entity const & a_Attached)
+float PSAnimation::GetTargetWeight(int a_iMotion) const
 {
+    if (!AnimationIsMotionType(a_iMotion))
+        return 0.0f;
+    if (eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity))
+        return pAnimation->GetActorWrapper().GetTargetWeight(static_cast<eAnimShared::eEMotionType>(a_iMotion));
+    auto const It = AnimationKept().find(m_Entity.GetInstance());
+    return It == AnimationKept().end() ? 0.0f : It->second.m_arrWeights[a_iMotion];
+}
+
+void PSAnimation::AddAttachment(Entity const & a_Entity, bCString const & a_strSlot)
+{
+    ScriptLog::Record("AddAttachment", m_Entity, {ScriptLog::NameOf(a_Entity), a_strSlot.GetText()});
     eCEntity * pEntity = m_Entity.GetInstance();
-    if (!pEntity || a_Attached == None)
+    auto *     pAnimation =
+        pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    if (pAnimation && a_Entity.GetInstance())
+        pAnimation->AddAttachment(a_Entity.GetInstance(), a_strSlot, nullptr, 0, TSFalse);
+}
+
+void PSAnimation::RemoveAttachment(Entity const & a_Entity)
+{
+    ScriptLog::Record("RemoveAttachment", m_Entity, {ScriptLog::NameOf(a_Entity)});
+    eCEntity * pEntity = m_Entity.GetInstance();
+    auto *     pAnimation =
+        pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    if (pAnimation && a_Entity.GetInstance())
+        pAnimation->RemoveAttachment(a_Entity.GetInstance());
+}
+
+float PSAnimation::GetPlayTime(int a_iMotion) const
+{
+    if (!AnimationIsMotionType(a_iMotion))
+        return 0.0f;
+    if (eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity))
+        return static_cast<float>(
+            pAnimation->GetActorWrapper().GetPlayTime(static_cast<eAnimShared::eEMotionType>(a_iMotion)));
+    auto const It = AnimationKept().find(m_Entity.GetInstance());
+    return It == AnimationKept().end() ? 0.0f : It->second.m_arrPlayTimes[a_iMotion];
+}
+
+float PSAnimation::GetMaxTime(int a_iMotion) const
+{
+    if (!AnimationIsMotionType(a_iMotion))
+        return 0.0f;
+    if (eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity))
+        return static_cast<float>(
+            pAnimation->GetActorWrapper().GetMaxTime(static_cast<eAnimShared::eEMotionType>(a_iMotion)));
+    auto const It = AnimationKept().find(m_Entity.GetInstance());
+    return It == AnimationKept().end() ? 0.0f : It->second.m_arrMaxTimes[a_iMotion];
+}
+
+void PSAnimation::SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime)
+{
+    if (!a_Entity.GetInstance() || !AnimationIsMotionType(a_iMotion))
         return;
-    ScriptLog::Record("RemoveAttachment", m_Entity, {ScriptLog::NameOf(a_Attached)});
-    if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
-        pAnimation->RemoveAttachment(a_Attached.GetInstance());
+    SAnimationKept & Kept          = AnimationKept()[a_Entity.GetInstance()];
+    Kept.m_arrPlayTimes[a_iMotion] = a_fPlayTime;
+    Kept.m_arrMaxTimes[a_iMotion]  = a_fMaxTime;
+}
+
+void PSAnimation::ForgetAnimations()
+{
+    AnimationKept().clear();
 }
 
 void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_matPose)

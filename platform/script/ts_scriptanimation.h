@@ -16,6 +16,13 @@
 // PSAnimation: StopAni and the ambient variation exclusion are logged
 // (ScriptLog "StopAni:self:motion:blend", "UseAmbientVariationExclusion:
 // self"); the current direction of the entity's animation is 0 here.
+// Target weights and attachments reach the entity's animation component
+// when it has one with an actor; the weights are also kept here per entity
+// and motion type (0 until set), so that a script reads back what it blended
+// to while no animation kit drives the entity, and both are logged
+// ("SetTargetWeight:self:motion:weight:blend", "AddAttachment:self:entity:
+// slot", "RemoveAttachment:self:entity"). The play and maximum time of a
+// motion type come from the actor, else from what a test set (0 without).
 
 #include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
@@ -88,16 +95,24 @@ public:
     void SetDirection(int a_iDirection);
     // The animation component active again (logged "Reactivate:self").
     void Reactivate();
-    void StopAni(int a_iMotion, int a_iBlend);
+    void StopAni(int a_iMotion, float a_fBlend);
     void UseAmbientVariationExclusionForNextAnimation();
     // Whether the body still wants its death animation: true while the
     // animation kit is not there to say it has one playing.
     bool NeedsDeathAnimation() const { return true; }
-    // The entity carried at the attachment slot (a bone of that name) of
-    // this entity's animation, and let go again; logged ("AddAttachment:
-    // self:entity:slot", "RemoveAttachment:self:entity"). Nothing for None.
-    void AddAttachment(Entity const & a_Attached, bCString const & a_strSlot);
-    void RemoveAttachment(Entity const & a_Attached);
+    // The weight the motion type blends to over the blend time (seconds).
+    void  SetTargetWeight(int a_iMotion, float a_fWeight, float a_fBlend);
+    float GetTargetWeight(int a_iMotion) const;
+    // The entity hangs at the slot (a bone of the actor) until removed.
+    void AddAttachment(Entity const & a_Entity, bCString const & a_strSlot);
+    void RemoveAttachment(Entity const & a_Entity);
+    // Seconds into the motion of the type, and its length.
+    float GetPlayTime(int a_iMotion) const;
+    float GetMaxTime(int a_iMotion) const;
+    // --- test controls: the times a motion type answers with, and
+    // forgetting every kept weight and time.
+    static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);
+    static void ForgetAnimations();
 
 private:
     Entity m_Entity;

@@ -333,6 +333,9 @@ public:
     // The entity is left to decay (logged "Decay:self"; the world removes
     // decayed entities in its own time). Nothing for None.
     void Decay();
+    // Marks the entity visibly burned or not; logged ("SetBurned:self:0|1")
+    // for the effect kit the game does not drive from here yet.
+    void SetBurned(bool a_bBurned);
 
 private:
     eCEntityProxy m_Entity;

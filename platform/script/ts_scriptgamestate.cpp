@@ -151,6 +151,11 @@ void Entity::SetPose(bCMatrix const & a_matPose)
         pGeometry->SetWorldMatrix(a_matPose);
 }
 
+void Entity::SetBurned(bool a_bBurned)
+{
+    ScriptLog::Record("SetBurned", *this, {a_bBurned ? "1" : "0"});
+}
+
 float Entity::GetPivotVelocityY() const
 {
     eCEntity *                  pEntity = GetInstance();

@@ -149,7 +149,14 @@ namespace scriptworld
     X(IsPlayerNautilus)                                                                                                \
     X(IsPlayerBeast)                                                                                                   \
     X(IsPlayerLevitating)                                                                                              \
-    X(OnQuestChange)
+    X(OnQuestChange)                                                                                                   \
+    X(Kill)                                                                                                            \
+    X(SpawnTitanProjectiles)                                                                                           \
+    X(ShootTitanProjectile)                                                                                            \
+    X(Rtn_TitanPlate_01)                                                                                               \
+    X(Rtn_TitanPlate_02)                                                                                               \
+    X(Rtn_TitanPlate_03)                                                                                               \
+    X(Rtn_Titan_03)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -460,12 +460,12 @@ TEST_F(TitanArena, BridgesFallOneAfterTheOther)
                                   ":eff_evt_final_battle_bridge_down:1");
         arrExpected.push_back("StartRuntimeEffect:" + strBridge + ":eff_evt_final_battle_bridge_down");
         arrExpected.push_back("EnableCollision:" + strBridge + ":0");
-        arrExpected.push_back("PSMover.Start:" + strBridge + ":FallDown");
+        arrExpected.push_back("StartMoverAnimation:" + strBridge + ":FallDown");
         arrExpected.push_back("Wait:TitanPlate:1200");
     }
     arrExpected.push_back("StopRuntimeEffect:Obj_FinalBattle_Bridge_03:eff_evt_final_battle_bridge_down:1");
     EXPECT_EQ(Only(ScriptLog::Take(),
-                   {"StopRuntimeEffect", "StartRuntimeEffect", "EnableCollision", "PSMover.Start", "Wait"}),
+                   {"StopRuntimeEffect", "StartRuntimeEffect", "EnableCollision", "StartMoverAnimation", "Wait"}),
               arrExpected);
     EXPECT_EQ(CallsOf("ContinueRoutine"), std::vector<std::string>{"ContinueRoutine:TitanPlate:None:0"});
     EXPECT_FALSE(
@@ -681,12 +681,12 @@ TEST_F(TitanArena, AnArenaMissingFromTheWorldDoesNothing)
     RunCallback("OnTitanPlateTurn01", Stray);
     std::vector<std::string> const arrTouched =
         Only(ScriptLog::Take(), {"EnableCollision", "EnableRendering", "EnableTraceRay", "SetPose",
-                                 "StartRuntimeEffect", "StopRuntimeEffect", "PSMover.Start"});
+                                 "StartRuntimeEffect", "StopRuntimeEffect", "StartMoverAnimation"});
     EXPECT_TRUE(arrTouched.empty()) << arrTouched.size() << " lines";
 
     EXPECT_LE(RunThrough(Player, "PS_Titan_Begin"), 20);
     std::vector<std::string> const arrLog = ScriptLog::Take();
-    EXPECT_TRUE(Only(arrLog, {"PSMover.Stop", "StartRuntimeEffect", "EnableTraceRay"}).empty());
+    EXPECT_TRUE(Only(arrLog, {"StopMover", "StartRuntimeEffect", "EnableTraceRay"}).empty());
     EXPECT_EQ(Only(arrLog, {"AutoSave"}), std::vector<std::string>{"AutoSave:None:AutoSaveTitan"});
     EXPECT_EQ(Call("Rtn_Titan_02", None), 1) << "no Titan to lock";
 }

@@ -36,12 +36,15 @@ TSBool gCAICommand::operator()(bTObjStack<gScriptRunTimeSingleState> & a_Stack, 
 }
 
 bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target,
-              bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay, bool a_bFitDuration)
+              bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay, bool a_bFitDuration,
+              TSI32 a_iMinPlaySeconds)
 {
-    ScriptLog::Record("PlayAni", a_Self,
-                      {a_strMotion.GetText(), ScriptLog::NameOf(a_Target), a_bBackwards ? "1" : "0",
-                       bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bOverlay ? "1" : "0",
-                       a_bFitDuration ? "1" : "0"});
+    std::vector<std::string> arrFields{a_strMotion.GetText(),    ScriptLog::NameOf(a_Target),
+                                       a_bBackwards ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
+                                       a_bOverlay ? "1" : "0",   a_bFitDuration ? "1" : "0"};
+    if (a_iMinPlaySeconds != 0)
+        arrFields.push_back(std::to_string(a_iMinPlaySeconds));
+    ScriptLog::Record("PlayAni", a_Self, arrFields);
     gSAIPlayAniInstrArgs Args;
     Args.m_pEntity         = a_Self.GetInstance();
     Args.m_pInteractObject = a_Target.GetInstance();
@@ -50,6 +53,8 @@ bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
     Args.m_fSpeed          = a_fSpeed;
     Args.m_bOverlay        = a_bOverlay;
     Args.m_bFitDuration    = a_bFitDuration;
+    // -1 becomes the largest count of seconds: a time that never passes.
+    Args.m_u32PlayTime = static_cast<TSU32>(a_iMinPlaySeconds);
     return gCScriptProcessingUnit::sAIPlayAniInstr(&Args, a_pUnit, false);
 }
 

@@ -70,9 +70,12 @@ template <typename R> R * g_GetAIArgs(bTObjStack<gScriptRunTimeSingleState> & a_
     return pRecord;
 }
 
+// A minimum play time (seconds, not 0; -1 never passes, so the play ends
+// only when it is stopped) loops the animation until it has passed and is
+// logged as a seventh field.
 bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target,
               bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay = false,
-              bool a_bFitDuration = false);
+              bool a_bFitDuration = false, TSI32 a_iMinPlaySeconds = 0);
 bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_iMilliseconds);
 // A goto with a time limit (milliseconds, above 0) logs it as a fifth
 // field.

@@ -20,9 +20,9 @@ struct gSTitanFightState
 
     // The current laser sweep: whether it hit the player, its direction
     // (+1 or -1) and the distance of the beam's end point (1000 or 1300).
-    bool   m_bLaserHit     = false;
-    float  m_fLaserSign    = 0.0f;
-    float  m_fLaserLength  = 0.0f;
+    bool   m_bLaserHit    = false;
+    float  m_fLaserSign   = 0.0f;
+    float  m_fLaserLength = 0.0f;
     Entity m_LaserBeam;
     Entity m_LaserImpact;
 
@@ -32,8 +32,8 @@ struct gSTitanFightState
 
     // Added to the target's position when shooting, and how far ahead of a
     // moving target to aim.
-    bCVector m_vecAimOffset  = bCVector(0.0f, 0.0f, 0.0f);
-    float    m_fLeadFactor   = 0.0f;
+    bCVector m_vecAimOffset = bCVector(0.0f, 0.0f, 0.0f);
+    float    m_fLeadFactor  = 0.0f;
     // Radians per second of the current turn, and the seconds the player has
     // spent far behind the Titan.
     float m_fTurnSpeed  = 0.0f;
