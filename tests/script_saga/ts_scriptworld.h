@@ -142,7 +142,8 @@ namespace scriptworld
     X(OnProcessRoutine)                                                                                                \
     X(AssessPlayerAtGate)                                                                                              \
     X(AssessPlayerOnAnimalSleep)                                                                                       \
-    X(AssessPlayer)
+    X(AssessPlayer)                                                                                                    \
+    X(HaveABreak)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
