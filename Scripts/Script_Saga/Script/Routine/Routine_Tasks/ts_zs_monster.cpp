@@ -1,8 +1,8 @@
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_scriptdestinationcollector.h"
 

@@ -12,8 +12,7 @@ namespace
 {
     gEInteractionUseType const g_arrSmithRound[] = {gEInteractionUseType_Forge, gEInteractionUseType_Anvil,
                                                     gEInteractionUseType_CoolWeapon, gEInteractionUseType_GrindStone};
-    constexpr TSI32            g_iSmithRoundLength =
-        static_cast<TSI32>(sizeof(g_arrSmithRound) / sizeof(g_arrSmithRound[0]));
+    constexpr TSI32 g_iSmithRoundLength = static_cast<TSI32>(sizeof(g_arrSmithRound) / sizeof(g_arrSmithRound[0]));
 
     void SmithStep(Entity const & a_Self)
     {
@@ -24,8 +23,8 @@ namespace
             return;
         }
         // A counter below 0 was set from outside: the round starts over.
-        Entity const Point = ScriptDestinationCollector(a_Self).Pick(g_arrSmithRound[iCounter < 0 ? 0 : iCounter],
-                                                                     g_fRoutineWorkRange);
+        Entity const Point =
+            ScriptDestinationCollector(a_Self).Pick(g_arrSmithRound[iCounter < 0 ? 0 : iCounter], g_fRoutineWorkRange);
         g_RoutineWorkSetCounter(a_Self, iCounter + 1);
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }

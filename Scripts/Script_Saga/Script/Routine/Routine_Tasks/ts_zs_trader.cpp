@@ -10,11 +10,10 @@ namespace
 {
     void TraderStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(
-            a_Self, {{gEInteractionUseType_Trader, 3},
-                     {gEInteractionUseType_Bookstand, 1},
-                     {gEInteractionUseType_LookAt, 1},
-                     {gEInteractionUseType_Chest, 1}});
+        Entity const Point = g_RoutineWorkPickRandom(a_Self, {{gEInteractionUseType_Trader, 3},
+                                                              {gEInteractionUseType_Bookstand, 1},
+                                                              {gEInteractionUseType_LookAt, 1},
+                                                              {gEInteractionUseType_Chest, 1}});
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }
 
