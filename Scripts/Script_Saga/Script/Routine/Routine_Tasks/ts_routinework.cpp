@@ -40,6 +40,12 @@ bool g_RoutineWorkBegin(Entity const & a_Self, Entity const & a_Point, char cons
     return false;
 }
 
+bool g_RoutineWorkBeginRandom(Entity const & a_Self, std::initializer_list<gSRoutineWorkChoice> a_Choices,
+                              char const * a_pcFallback, float a_fRange)
+{
+    return g_RoutineWorkBegin(a_Self, g_RoutineWorkPickRandom(a_Self, a_Choices, a_fRange), a_pcFallback);
+}
+
 int g_RoutineWorkTime(Entity const & a_Self)
 {
     return s_RoutineWorkTime.CallWithoutOther(a_Self);

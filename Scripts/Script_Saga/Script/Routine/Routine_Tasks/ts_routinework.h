@@ -33,6 +33,14 @@ inline constexpr float g_fRoutineWorkRange = 1000.0f;
 TSBool g_RoutineWorkStep(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                          void (*a_pfnStep)(Entity const & a_Self));
 
+// The AI state whose one step is STEP, to register under the state's name:
+//   gCScriptAIStateRegistration const s_RegZS_X("ZS_X", &g_RoutineWorkState<&XStep>, __FILE__);
+template <void (*STEP)(Entity const &)>
+TSBool g_RoutineWorkState(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+{
+    return g_RoutineWorkStep(a_Stack, a_pUnit, STEP);
+}
+
 // A point of one of the use types within the range, drawn by weight among
 // the use types that have one; None when none has.
 Entity g_RoutineWorkPickRandom(Entity const & a_Self, std::initializer_list<gSRoutineWorkChoice> a_Choices,
@@ -43,6 +51,9 @@ Entity g_RoutineWorkPickRandom(Entity const & a_Self, std::initializer_list<gSRo
 // in AI mode Routine; a null fallback starts nothing. Whether the
 // interaction began.
 bool g_RoutineWorkBegin(Entity const & a_Self, Entity const & a_Point, char const * a_pcFallback);
+// The same with a point drawn as g_RoutineWorkPickRandom draws it.
+bool g_RoutineWorkBeginRandom(Entity const & a_Self, std::initializer_list<gSRoutineWorkChoice> a_Choices,
+                              char const * a_pcFallback, float a_fRange = g_fRoutineWorkRange);
 
 // The character's routine time (GetRoutineTime): 0 at night.
 int g_RoutineWorkTime(Entity const & a_Self);

@@ -10,16 +10,12 @@ namespace
 {
     void AlchemyStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(a_Self, {{gEInteractionUseType_Alchemy, 2},
-                                                              {gEInteractionUseType_Bookstand, 1},
-                                                              {gEInteractionUseType_Cauldron, 1}});
-        g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
+        g_RoutineWorkBeginRandom(a_Self,
+                                 {{gEInteractionUseType_Alchemy, 2},
+                                  {gEInteractionUseType_Bookstand, 1},
+                                  {gEInteractionUseType_Cauldron, 1}},
+                                 "ZS_HangAround");
     }
 
-    TSBool ZS_Alchemy(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &AlchemyStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Alchemy("ZS_Alchemy", &ZS_Alchemy, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Alchemy("ZS_Alchemy", &g_RoutineWorkState<&AlchemyStep>, __FILE__);
 } // namespace

@@ -38,10 +38,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }
 
-    TSBool ZS_Boss(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &BossStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Boss("ZS_Boss", &ZS_Boss, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Boss("ZS_Boss", &g_RoutineWorkState<&BossStep>, __FILE__);
 } // namespace

@@ -31,10 +31,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }
 
-    TSBool ZS_Circle(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &CircleStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Circle("ZS_Circle", &ZS_Circle, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Circle("ZS_Circle", &g_RoutineWorkState<&CircleStep>, __FILE__);
 } // namespace

@@ -22,10 +22,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_Ambient");
     }
 
-    TSBool ZS_Gnome(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &GnomeStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Gnome("ZS_Gnome", &ZS_Gnome, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Gnome("ZS_Gnome", &g_RoutineWorkState<&GnomeStep>, __FILE__);
 } // namespace

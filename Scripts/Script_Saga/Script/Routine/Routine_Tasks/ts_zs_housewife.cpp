@@ -16,18 +16,12 @@ namespace
         if (iCounter == 0)
         {
             g_RoutineWorkSetCounter(a_Self, 1);
-            Entity const Point = g_RoutineWorkPickRandom(
-                a_Self, {{gEInteractionUseType_Stove, 1}, {gEInteractionUseType_SweepFloor, 1}});
-            g_RoutineWorkBegin(a_Self, Point, nullptr);
+            g_RoutineWorkBeginRandom(a_Self, {{gEInteractionUseType_Stove, 1}, {gEInteractionUseType_SweepFloor, 1}},
+                                     nullptr);
         }
         else if (iCounter == 1)
             g_RoutineWorkHaveABreak(a_Self);
     }
 
-    TSBool ZS_Housewife(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &HousewifeStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Housewife("ZS_Housewife", &ZS_Housewife, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Housewife("ZS_Housewife", &g_RoutineWorkState<&HousewifeStep>, __FILE__);
 } // namespace

@@ -10,32 +10,24 @@ namespace
 {
     void LizardStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(
+        g_RoutineWorkBeginRandom(
             a_Self,
-            {{gEInteractionUseType_Stand, 1}, {gEInteractionUseType_SitGround, 1}, {gEInteractionUseType_Bench, 1}});
-        g_RoutineWorkBegin(a_Self, Point, "ZS_Ambient");
+            {{gEInteractionUseType_Stand, 1}, {gEInteractionUseType_SitGround, 1}, {gEInteractionUseType_Bench, 1}},
+            "ZS_Ambient");
     }
 
     void LizardPriestStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(a_Self, {{gEInteractionUseType_PracticeMagic, 3},
-                                                              {gEInteractionUseType_LizardBook, 3},
-                                                              {gEInteractionUseType_Stand, 1},
-                                                              {gEInteractionUseType_SitGround, 1},
-                                                              {gEInteractionUseType_Bench, 1}});
-        g_RoutineWorkBegin(a_Self, Point, "ZS_Ambient");
+        g_RoutineWorkBeginRandom(a_Self,
+                                 {{gEInteractionUseType_PracticeMagic, 3},
+                                  {gEInteractionUseType_LizardBook, 3},
+                                  {gEInteractionUseType_Stand, 1},
+                                  {gEInteractionUseType_SitGround, 1},
+                                  {gEInteractionUseType_Bench, 1}},
+                                 "ZS_Ambient");
     }
 
-    TSBool ZS_Lizard(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &LizardStep);
-    }
-
-    TSBool ZS_LizardPriest(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &LizardPriestStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Lizard("ZS_Lizard", &ZS_Lizard, __FILE__);
-    gCScriptAIStateRegistration const s_RegZS_LizardPriest("ZS_LizardPriest", &ZS_LizardPriest, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Lizard("ZS_Lizard", &g_RoutineWorkState<&LizardStep>, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_LizardPriest("ZS_LizardPriest", &g_RoutineWorkState<&LizardPriestStep>,
+                                                           __FILE__);
 } // namespace

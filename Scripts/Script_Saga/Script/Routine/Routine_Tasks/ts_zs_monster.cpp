@@ -33,10 +33,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_Ambient");
     }
 
-    TSBool ZS_Monster(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &MonsterStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Monster("ZS_Monster", &ZS_Monster, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Monster("ZS_Monster", &g_RoutineWorkState<&MonsterStep>, __FILE__);
 } // namespace

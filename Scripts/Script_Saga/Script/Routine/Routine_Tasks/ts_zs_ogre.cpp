@@ -19,10 +19,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_Ambient");
     }
 
-    TSBool ZS_Ogre(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &OgreStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Ogre("ZS_Ogre", &ZS_Ogre, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Ogre("ZS_Ogre", &g_RoutineWorkState<&OgreStep>, __FILE__);
 } // namespace

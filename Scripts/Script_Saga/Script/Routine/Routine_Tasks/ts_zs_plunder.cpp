@@ -13,23 +13,17 @@ namespace
 
     void PlunderStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(a_Self,
-                                                     {{gEInteractionUseType_Plunder, 1},
-                                                      {gEInteractionUseType_DigGround, 1},
-                                                      {gEInteractionUseType_PickGround, 1},
-                                                      {gEInteractionUseType_Chest, 1},
-                                                      {gEInteractionUseType_Cupboard, 1},
-                                                      {gEInteractionUseType_Bookstand, 1},
-                                                      {gEInteractionUseType_LizardBook, 1},
-                                                      {gEInteractionUseType_LookAt, 1}},
-                                                     g_fPlunderRange);
-        g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
+        g_RoutineWorkBeginRandom(a_Self,
+                                 {{gEInteractionUseType_Plunder, 1},
+                                  {gEInteractionUseType_DigGround, 1},
+                                  {gEInteractionUseType_PickGround, 1},
+                                  {gEInteractionUseType_Chest, 1},
+                                  {gEInteractionUseType_Cupboard, 1},
+                                  {gEInteractionUseType_Bookstand, 1},
+                                  {gEInteractionUseType_LizardBook, 1},
+                                  {gEInteractionUseType_LookAt, 1}},
+                                 "ZS_HangAround", g_fPlunderRange);
     }
 
-    TSBool ZS_Plunder(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &PlunderStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Plunder("ZS_Plunder", &ZS_Plunder, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Plunder("ZS_Plunder", &g_RoutineWorkState<&PlunderStep>, __FILE__);
 } // namespace

@@ -23,10 +23,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }
 
-    TSBool ZS_Sleep(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &SleepStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Sleep("ZS_Sleep", &ZS_Sleep, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Sleep("ZS_Sleep", &g_RoutineWorkState<&SleepStep>, __FILE__);
 } // namespace

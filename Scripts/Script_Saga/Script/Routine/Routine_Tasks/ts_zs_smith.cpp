@@ -29,10 +29,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }
 
-    TSBool ZS_Smith(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &SmithStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Smith("ZS_Smith", &ZS_Smith, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Smith("ZS_Smith", &g_RoutineWorkState<&SmithStep>, __FILE__);
 } // namespace

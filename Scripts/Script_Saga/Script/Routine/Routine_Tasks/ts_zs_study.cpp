@@ -32,10 +32,5 @@ namespace
         g_RoutineWorkBegin(a_Self, Point, nullptr);
     }
 
-    TSBool ZS_Study(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &StudyStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Study("ZS_Study", &ZS_Study, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Study("ZS_Study", &g_RoutineWorkState<&StudyStep>, __FILE__);
 } // namespace

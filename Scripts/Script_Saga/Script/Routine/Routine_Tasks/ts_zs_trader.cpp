@@ -10,17 +10,13 @@ namespace
 {
     void TraderStep(Entity const & a_Self)
     {
-        Entity const Point = g_RoutineWorkPickRandom(a_Self, {{gEInteractionUseType_Trader, 3},
-                                                              {gEInteractionUseType_Bookstand, 1},
-                                                              {gEInteractionUseType_LookAt, 1},
-                                                              {gEInteractionUseType_Chest, 1}});
-        g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
+        g_RoutineWorkBeginRandom(a_Self,
+                                 {{gEInteractionUseType_Trader, 3},
+                                  {gEInteractionUseType_Bookstand, 1},
+                                  {gEInteractionUseType_LookAt, 1},
+                                  {gEInteractionUseType_Chest, 1}},
+                                 "ZS_HangAround");
     }
 
-    TSBool ZS_Trader(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        return g_RoutineWorkStep(a_Stack, a_pUnit, &TraderStep);
-    }
-
-    gCScriptAIStateRegistration const s_RegZS_Trader("ZS_Trader", &ZS_Trader, __FILE__);
+    gCScriptAIStateRegistration const s_RegZS_Trader("ZS_Trader", &g_RoutineWorkState<&TraderStep>, __FILE__);
 } // namespace
