@@ -119,6 +119,12 @@ TEST_F(RoutineWork, TheSmithGoesFromTheForgeToTheGrindStoneAndThenHasABreak)
         EXPECT_EQ(Task(Smith), "ZS_Smith");
     }
     EXPECT_TRUE(CallsOf("ContinueRoutine").empty()) << "the break decides";
+
+    // A count below 0 (only a damaged save game holds one) starts a new
+    // round.
+    SetCounter(Smith, -7);
+    EXPECT_EQ(Run(Smith, "ZS_Smith"), "Forge_01");
+    EXPECT_EQ(Counter(Smith), 1);
 }
 
 TEST_F(RoutineWork, ASmithWithoutAUsableForgeHangsAround)

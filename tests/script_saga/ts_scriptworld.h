@@ -283,6 +283,10 @@ protected:
     }
     void TearDown() override
     {
+        // The kept entity lists hold proxies, which must go while the scene's
+        // registry that knows them is still there: a proxy released into the
+        // next test's registry could meet an entry that took its address.
+        Entity::ClearEntityLists();
         for (eCDynamicEntity * pEntity : m_arrEntities)
         {
             pEntity->Destroy();

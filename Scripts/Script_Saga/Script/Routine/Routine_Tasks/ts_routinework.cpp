@@ -53,7 +53,8 @@ int g_RoutineWorkTime(Entity const & a_Self)
 
 TSI32 g_RoutineWorkCounter(Entity const & a_Self)
 {
-    return PSRoutine(a_Self).PropertyTaskPosition;
+    TSI32 const iCounter = PSRoutine(a_Self).PropertyTaskPosition;
+    return iCounter < 0 ? 0 : iCounter;
 }
 
 void g_RoutineWorkSetCounter(Entity const & a_Self, TSI32 a_iCounter)

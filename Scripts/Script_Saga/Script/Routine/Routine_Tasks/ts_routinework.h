@@ -58,7 +58,8 @@ bool g_RoutineWorkBeginRandom(Entity const & a_Self, std::initializer_list<gSRou
 // The character's routine time (GetRoutineTime): 0 at night.
 int g_RoutineWorkTime(Entity const & a_Self);
 
-// The task's visit counter (TaskPosition).
+// The task's visit counter (TaskPosition). Nothing here counts below 0; a
+// count below 0 (a damaged save game's) reads as 0, a new round.
 TSI32 g_RoutineWorkCounter(Entity const & a_Self);
 void  g_RoutineWorkSetCounter(Entity const & a_Self, TSI32 a_iCounter);
 

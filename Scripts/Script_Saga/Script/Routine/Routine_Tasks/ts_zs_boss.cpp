@@ -17,7 +17,7 @@ namespace
     {
         TSI32 const iCounter = g_RoutineWorkCounter(a_Self);
         Entity      Point;
-        if (iCounter <= 0)
+        if (iCounter == 0)
         {
             Point = g_RoutineWorkPickRandom(
                 a_Self,

@@ -16,7 +16,7 @@ namespace
         ScriptDestinationCollector const Collector(a_Self);
         Entity const                     Current = PSNavigation(a_Self).GetCurrentDestinationPoint();
         Entity                           Point;
-        if (iCounter <= 0)
+        if (iCounter == 0)
             Point = Current;
         else if (iCounter == 1)
             Point = Collector.GetAlternative(Current, 0, g_fRoutineWorkRange);

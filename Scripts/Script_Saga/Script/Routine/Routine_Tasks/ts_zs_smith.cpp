@@ -22,9 +22,7 @@ namespace
             g_RoutineWorkHaveABreak(a_Self);
             return;
         }
-        // A counter below 0 was set from outside: the round starts over.
-        Entity const Point =
-            ScriptDestinationCollector(a_Self).Pick(g_arrSmithRound[iCounter < 0 ? 0 : iCounter], g_fRoutineWorkRange);
+        Entity const Point = ScriptDestinationCollector(a_Self).Pick(g_arrSmithRound[iCounter], g_fRoutineWorkRange);
         g_RoutineWorkSetCounter(a_Self, iCounter + 1);
         g_RoutineWorkBegin(a_Self, Point, "ZS_HangAround");
     }

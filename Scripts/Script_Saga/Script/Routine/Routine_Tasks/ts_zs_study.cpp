@@ -22,7 +22,7 @@ namespace
         ScriptDestinationCollector const Collector(a_Self);
         Entity const                     Current = PSNavigation(a_Self).GetCurrentDestinationPoint();
         Entity                           Point;
-        if (iCounter <= 0)
+        if (iCounter == 0)
             Point = Collector.GetAlternative(Current, 0, g_fRoutineWorkRange);
         else if (iCounter <= 2)
             Point = Collector.GetAlternative(Current, 1, g_fRoutineWorkRange);
