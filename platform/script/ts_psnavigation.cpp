@@ -208,3 +208,9 @@ bool PSNavigation::IsInProcessingRange() const
     eCEntity const * pEntity = m_Entity.GetInstance();
     return pEntity && pEntity->IsInProcessingRange();
 }
+
+void PSNavigation::SetStartPosition(bCVector const & a_vecPosition)
+{
+    if (m_pComponent)
+        m_pComponent->SetStartPosition(a_vecPosition);
+}
