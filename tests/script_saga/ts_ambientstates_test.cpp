@@ -404,23 +404,52 @@ TEST_F(AmbientStates, AWatcherStandsAtItsPlaceFacingWhomItWatches)
 }
 
 // A loiterer draws among the seats, standing places and a smalltalk point
-// that have a free point within 1000; a seat it begins to use.
+// that have a free point within 1000, weight 1 each; a seat it begins to
+// use.
 TEST_F(AmbientStates, ALoitererTakesADrawnSeatOrStandsAndSmokes)
 {
-    Entity const Self = User("Self");
-    Point("Stool_01", gEInteractionUseType_Stool, bCVector(200.0f, 0.0f, 0.0f), true);
-    Point("Bench_01", gEInteractionUseType_Bench, bCVector(0.0f, 0.0f, 300.0f), true);
+    // One point of each kind, the draw going over the six kinds in the
+    // choices' order (a draw of 6 is the first again); Bench_Far is out of
+    // reach.
+    std::vector<Entity>        arrPoints;
+    char const * const         arrNames[] = {"Stool_01", "Waterpipe_01", "Bench_01", "SitGround_01", "Stand_01"};
+    gEInteractionUseType const arrUses[]  = {gEInteractionUseType_Stool, gEInteractionUseType_Waterpipe,
+                                             gEInteractionUseType_Bench, gEInteractionUseType_SitGround,
+                                             gEInteractionUseType_Stand};
+    for (int i = 0; i < 5; ++i)
+        arrPoints.push_back(
+            Point(arrNames[i], arrUses[i], bCVector(100.0f * static_cast<float>(i + 1), 0.0f, 0.0f), true));
     Point("Bench_Far", gEInteractionUseType_Bench, bCVector(0.0f, 0.0f, 1300.0f), true);
     Point("Talk_01", gEInteractionUseType_Smalltalk, bCVector(0.0f, 0.0f, -300.0f));
-    Entity::ClearEntityLists();
-
-    // Stool, bench and the smalltalk point count (3): a draw of 1 is the
-    // bench, which it begins to use.
-    Entity::PlayRandomNumbers({1});
-    StartState(Self, "ZS_HangAround");
-    EXPECT_EQ(Begun(), std::vector<std::string>{"BeginInteraction:Self:Bench_01"});
-    EXPECT_NE(CurrentState(Self), "ZS_HangAround_Stand") << "the bench's interaction has it now";
-    EXPECT_EQ(TaskCallback(Self), "");
+    struct SCase
+    {
+        int          iDraw;
+        char const * pcBegun;
+    };
+    SCase const arrCases[] = {{0, "Stool_01"},     {1, "Waterpipe_01"}, {2, "Bench_01"},
+                              {3, "SitGround_01"}, {4, "Stand_01"},     {5, ""},
+                              {6, "Stool_01"}};
+    for (SCase const & Case : arrCases)
+    {
+        std::string const strName = "Loiterer_" + std::to_string(Case.iDraw);
+        Entity const      Self    = User(strName.c_str());
+        Entity::PlayRandomNumbers({Case.iDraw});
+        StartState(Self, "ZS_HangAround");
+        std::vector<std::string> const arrBegun = Begun();
+        if (Case.pcBegun[0])
+        {
+            EXPECT_EQ(arrBegun, std::vector<std::string>{"BeginInteraction:" + strName + ":" + Case.pcBegun});
+            EXPECT_NE(CurrentState(Self), "ZS_HangAround_Stand") << "the place's interaction has it now";
+            EXPECT_EQ(TaskCallback(Self), "");
+        }
+        else
+        {
+            EXPECT_TRUE(arrBegun.empty()) << "the smalltalk point, nobody to talk to";
+            EXPECT_EQ(Routine(Self)->GetStatePosition(), 1);
+        }
+        for (Entity const & Seat : arrPoints)
+            Use(Seat, None);
+    }
 
     // Nothing within reach but a point that cannot be begun: it smokes.
     Entity const Loner = User("Loner", bCVector(0.0f, 0.0f, 20000.0f));
@@ -528,23 +557,31 @@ TEST_F(AmbientStates, TheBreakTakesADrawnPlaceAlsoOfAnAnchor)
 {
     Entity const Worker = User("Worker");
     Entity const Yard   = Anchor("Yard");
-    Point("Chest_01", gEInteractionUseType_Chest, bCVector(100.0f, 0.0f, 0.0f), true, Yard);
-    Point("Fountain_01", gEInteractionUseType_Fountain, bCVector(0.0f, 0.0f, 400.0f), true);
+    // One point of each kind (the chest on the anchor): stools, benches and
+    // standing places 2 each, the chest 1, the fountain 2, in that order.
+    std::vector<Entity> arrPoints = {
+        Point("Stool_01", gEInteractionUseType_Stool, bCVector(100.0f, 0.0f, 0.0f), true),
+        Point("Bench_01", gEInteractionUseType_Bench, bCVector(200.0f, 0.0f, 0.0f), true),
+        Point("Stand_01", gEInteractionUseType_Stand, bCVector(300.0f, 0.0f, 0.0f), true),
+        Point("Chest_01", gEInteractionUseType_Chest, bCVector(400.0f, 0.0f, 0.0f), true, Yard),
+        Point("Fountain_01", gEInteractionUseType_Fountain, bCVector(0.0f, 0.0f, 400.0f), true)};
     Point("Stand_Far", gEInteractionUseType_Stand, bCVector(0.0f, 0.0f, 1400.0f), true);
     struct SCase
     {
         int          iDraw;
         char const * pcBegun;
     };
-    // Chest (1) before fountain (2) in the choices' order.
-    SCase const arrCases[] = {{0, "Chest_01"}, {1, "Fountain_01"}, {2, "Fountain_01"}, {3, "Chest_01"}};
+    SCase const arrCases[] = {{0, "Stool_01"},    {1, "Stool_01"}, {2, "Bench_01"}, {3, "Bench_01"},
+                              {4, "Stand_01"},    {5, "Stand_01"}, {6, "Chest_01"}, {7, "Fountain_01"},
+                              {8, "Fountain_01"}, {9, "Stool_01"}};
     for (SCase const & Case : arrCases)
     {
         Entity::PlayRandomNumbers({Case.iDraw});
         StartState(Worker, "ZS_Break");
         EXPECT_EQ(Begun(), std::vector<std::string>{std::string("BeginInteraction:Worker:") + Case.pcBegun})
             << "draw " << Case.iDraw;
-        Use(Entity::GetEntity(bCString(Case.pcBegun)), None);
+        for (Entity const & Place : arrPoints)
+            Use(Place, None);
     }
     EXPECT_TRUE(Resumed().empty());
 
