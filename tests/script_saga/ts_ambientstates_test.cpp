@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
+#include "game/ts_navmapentities.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -328,6 +332,37 @@ TEST_F(AmbientStates, TheLoopPlaysTheAmbientActionOfItsKind)
             << Case.pcName;
         EXPECT_EQ(CurrentState(Beast), "ZS_Ambient") << Case.pcName;
     }
+}
+
+// On walkable ground the loop walks out to a point at the roaming distance
+// from the start (a boar's: 300 and a draw below 200), at a walk.
+TEST_F(AmbientStates, TheLoopWalksOutToTheRoamingDistanceFromTheStart)
+{
+    gCNavigationAdmin * const pAdmin = gCNavigationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    std::vector<eCDynamicEntity *> arrGround;
+    g_NavMapAddZone(pAdmin->GetNavigationMap(), arrGround, -3000.0f, -3000.0f, 6000.0f);
+    ASSERT_EQ(pAdmin->CompileNavigationScene(TSFalse, bCString(), TSFalse), bEResult_Ok);
+
+    Entity const Boar = Fighter("Boar", gESpecies_Boar);
+    PSNavigation(Boar).SetStartPosition(bCVector(100.0f, 0.0f, 100.0f));
+    for (int const iDraw : {0, 150})
+    {
+        Entity::PlayRandomNumbers({iDraw, 0});
+        StartState(Boar, "ZS_Ambient_Loop");
+        std::vector<std::string> const arrGotos = Logged("GotoPosition");
+        ASSERT_EQ(arrGotos.size(), 1u) << iDraw;
+        float fX    = 0.0f;
+        float fY    = 0.0f;
+        float fZ    = 0.0f;
+        int   iWalk = -1;
+        ASSERT_EQ(std::sscanf(arrGotos[0].c_str(), "GotoPosition:Boar:%f:%f:%f:%d:1", &fX, &fY, &fZ, &iWalk), 4)
+            << arrGotos[0];
+        EXPECT_NEAR(std::hypot(fX - 100.0f, fZ - 100.0f), 300.0f + static_cast<float>(iDraw), 0.5f) << iDraw;
+        EXPECT_EQ(iWalk, static_cast<int>(gEWalkMode_Walk));
+        EXPECT_EQ(Commands(), std::vector<std::string>{"Action:Boar:None:Ambient:5"}) << iDraw;
+    }
+    g_NavMapDestroy(arrGround);
 }
 
 // Asleep on the ground; every minute the sleeper looks at the routine
