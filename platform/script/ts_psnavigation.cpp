@@ -116,6 +116,12 @@ void PSNavigation::SetCurrentDestinationPoint(Entity const & a_Point)
         m_pComponent->SetCurrentDestinationPointProxy(eCEntityProxy(a_Point.GetInstance()));
 }
 
+void PSNavigation::SetStartPosition(bCVector const & a_vecPosition)
+{
+    if (m_pComponent)
+        m_pComponent->SetStartPosition(a_vecPosition);
+}
+
 void PSNavigation::SetIsOnDestination(bool a_bOnDestination)
 {
     if (m_pComponent)

@@ -84,6 +84,8 @@ public:
     void UpdateGotoMovementMode(int a_iWalkMode);
     // The dynamic character collision; logged as "SetDCCEnabled:self:0|1".
     void SetDCCEnabled(bool a_bEnabled);
+    // The point an ambient character roams around.
+    void SetStartPosition(bCVector const & a_vecPosition);
 
     // --- tests -------------------------------------------------------------------------------------
     // The goto the entity has, if any.

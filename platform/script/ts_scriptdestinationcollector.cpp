@@ -1,22 +1,33 @@
 #include "platform/script/ts_scriptdestinationcollector.h"
 
+#include "engine/components/scene/entity/ts_entity.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "platform/script/ts_psanchor.h"
 #include "platform/script/ts_psinteraction.h"
 
 void ScriptDestinationCollector::GatherNearest(Entity const & a_Entity, bool a_bAnchored, Entity const & a_Excluded,
                                                SChoice const * a_pChoices, std::size_t a_uCount, Entity * a_pNearest)
 {
-    std::vector<float> arrDistances(a_uCount, 0.0f);
+    // The distance of each choice's nearest so far; below 0 while it has
+    // none.
+    std::vector<float> arrDistances(a_uCount, -1.0f);
     for (std::size_t i = 0; i < a_uCount; ++i)
         a_pNearest[i] = None;
-    if (a_Entity == None || a_uCount == 0)
+    eCEntity const * const pSelf     = a_Entity.GetInstance();
+    eCEntity const * const pExcluded = a_Excluded.GetInstance();
+    if (!pSelf || a_uCount == 0)
         return;
+    // The components are asked directly: the walk visits every entity of
+    // the world, and a handle made per point would cost more than the test.
     for (Entity const & Point : Entity::GetEntities())
     {
-        PSInteraction const Interaction(Point);
-        if (!Interaction.IsValid())
+        eCEntity * const         pPoint = Point.GetInstance();
+        gCInteraction_PS const * pInteraction =
+            pPoint ? static_cast<gCInteraction_PS const *>(pPoint->GetPropertySet(eEPropertySetType_Interaction))
+                   : nullptr;
+        if (!pInteraction)
             continue;
-        int const iUseType = Interaction.GetUseType();
+        int const iUseType = static_cast<int>(pInteraction->GetUseType().GetValue());
         // Whether the point may be a candidate at all, and its distance:
         // asked once, and only when a choice wants its use type.
         int   iAdmitted = -1;
@@ -28,15 +39,15 @@ void ScriptDestinationCollector::GatherNearest(Entity const & a_Entity, bool a_b
                 continue;
             if (iAdmitted < 0)
             {
-                iAdmitted = Point != a_Entity && Point != a_Excluded &&
-                            (a_bAnchored || Interaction.GetAnchorPoint() == None) &&
-                            Interaction.IsFreeDestination(a_Entity);
+                eCEntity const * const pUser = pInteraction->GetCurrentUser();
+                iAdmitted                    = pPoint != pSelf && pPoint != pExcluded &&
+                            (a_bAnchored || !pInteraction->GetAnchorPoint()) && (!pUser || pUser == pSelf);
                 if (iAdmitted)
                     fDistance = a_Entity.GetDistanceTo(Point);
             }
             if (!iAdmitted || !(fDistance <= Choice.m_fRange))
                 continue;
-            if (a_pNearest[i] == None || fDistance < arrDistances[i])
+            if (arrDistances[i] < 0.0f || fDistance < arrDistances[i])
             {
                 a_pNearest[i]   = Point;
                 arrDistances[i] = fDistance;
