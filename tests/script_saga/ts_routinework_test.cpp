@@ -14,6 +14,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -548,4 +549,61 @@ TEST_F(RoutineWorkRoad, TheRoutineSendsTheSmithToHisForgeAndTheWolfToItsDen)
     EXPECT_EQ(Task(Wolf), "ZS_Monster");
     EXPECT_EQ(Run(Wolf, "ZS_Monster"), "Den_01");
     EXPECT_EQ(Counter(Wolf), 1);
+}
+
+namespace
+{
+    // The break as the library takes it.
+    class RoutineWorkBreak : public RoutineWork
+    {
+    protected:
+        RoutineWorkBreak() : RoutineWork({"GetRoutineTime", "ContinueRoutine"}) {}
+        void SetUp() override
+        {
+            RoutineWork::SetUp();
+            ScriptActionTimer::SetTestMode(false);
+        }
+        void TearDown() override
+        {
+            ScriptActionTimer::SetTestMode(false);
+            RoutineWork::TearDown();
+        }
+    };
+} // namespace
+
+TEST_F(RoutineWorkBreak, AfterHerWorkAHousewifeBreaksUnlessHerPlaceBelongsToAnAnchor)
+{
+    Entity const Wife  = Worker("Wife");
+    Entity const Stove = Spot("Stove_01", gEInteractionUseType_Stove);
+    SetDestination(Wife, Stove);
+    EXPECT_EQ(Run(Wife, "ZS_Housewife"), "Stove_01");
+    EXPECT_EQ(Run(Wife, "ZS_Housewife"), "");
+    EXPECT_EQ(Task(Wife), "ZS_Break");
+
+    Entity const Cook    = Worker("Cook", gESpecies_Human, 10000.0f);
+    Entity const Kitchen = Anchor("Kitchen");
+    SetDestination(Cook, Spot("Stove_02", gEInteractionUseType_Stove, 10100.0f, Kitchen));
+    Spot("SweepFloor_02", gEInteractionUseType_SweepFloor, 10200.0f);
+    EXPECT_EQ(Run(Cook, "ZS_Housewife"), "SweepFloor_02");
+    Calls();
+    EXPECT_EQ(Run(Cook, "ZS_Housewife"), "");
+    EXPECT_EQ(CallsOf("ContinueRoutine").size(), 1u) << "no break at an anchored place";
+    EXPECT_EQ(Task(Cook), "ZS_Housewife");
+
+    // Nor while the action timer is in test mode.
+    Entity const Maid = Worker("Maid", gESpecies_Human, 20000.0f);
+    SetCounter(Maid, 1);
+    ScriptActionTimer::SetTestMode(true);
+    Calls();
+    EXPECT_EQ(Run(Maid, "ZS_Housewife"), "");
+    EXPECT_EQ(CallsOf("ContinueRoutine").size(), 1u);
+    EXPECT_EQ(Task(Maid), "ZS_Housewife");
+}
+
+TEST_F(RoutineWorkBreak, AfterHisRoundTheSmithBreaks)
+{
+    Entity const Smith = Worker("Smith");
+    SetCounter(Smith, 4);
+    EXPECT_EQ(Run(Smith, "ZS_Smith"), "");
+    EXPECT_EQ(Task(Smith), "ZS_Break");
 }
