@@ -5,9 +5,10 @@
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_scriptdestinationcollector.h"
 
-// A boss sits on his throne, holds court or paces. Once he has begun to
-// pace he paces on to further points, at most five, and then goes back to
-// his routine.
+// A boss sits on his throne, holds court or paces. Once he has paced he
+// asks for the alternative of no point, up to five times, and goes back to
+// his routine when there is none; the destination collector answers None
+// for no point, so today he goes back at once.
 
 namespace
 {
