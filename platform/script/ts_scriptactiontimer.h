@@ -1,17 +1,24 @@
 #ifndef TS_SCRIPTACTIONTIMER_H_INCLUDED
 #define TS_SCRIPTACTIONTIMER_H_INCLUDED
 
-// ScriptActionTimer: how long an action lasts, in seconds of state time.
-// Ours: a short action 5 s, a long one 20 s. The test mode (off at
-// start) keeps these durations and forbids the routine's breaks.
+// ScriptActionTimer: how long an action lasts, in whole seconds of state
+// time (what _AI_Action and _AI_LoopAction wait for). Each call draws one
+// number from the scripts' shared generator (Entity::GetRandomNumber), so a
+// seeded test or a played sequence decides it:
+// - ActShort: 5 to 10 s (5 + a draw of 6);
+// - ActLong: 20 to 40 s (20 + a draw of 21);
+// - ActAmbient: a small creature 3 to 6 s (3 + a draw of 4), any other
+//   5 to 15 s (5 + a draw of 11).
+// The test mode (off at start) keeps these durations and forbids the
+// routine's breaks (CanHaveABreak answers 0 while it is on).
 
 #include "script_export.h"
 
 class SCRIPT_EXPORT ScriptActionTimer
 {
 public:
-    static int ActShort() { return 5; }
-    static int ActLong() { return 20; }
+    static int ActShort();
+    static int ActLong();
     // How long an ambient action lasts (small creatures idle less long).
     static int ActAmbient(bool a_bSmall);
 

@@ -33,6 +33,7 @@ bCString const g_strAction_Take("Take");
 bCString const g_strAction_Reach("Reach");
 bCString const g_strAction_Enjoy("Enjoy");
 bCString const g_strAction_ConsumePotion("ConsumePotion");
+bCString const g_strAction_SleepGround("SleepGround");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

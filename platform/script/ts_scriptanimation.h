@@ -52,6 +52,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_Take;
 SCRIPT_EXPORT extern bCString const g_strAction_Reach;
 SCRIPT_EXPORT extern bCString const g_strAction_Enjoy;
 SCRIPT_EXPORT extern bCString const g_strAction_ConsumePotion;
+SCRIPT_EXPORT extern bCString const g_strAction_SleepGround;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

@@ -1,12 +1,36 @@
 #ifndef TS_SCRIPTDESTINATIONCOLLECTOR_H_INCLUDED
 #define TS_SCRIPTDESTINATIONCOLLECTOR_H_INCLUDED
 
-// ScriptDestinationCollector: finds places for an entity to go to. Pick
-// gives the nearest interaction point of that use type within the radius
-// of the entity that nobody uses (no current user, or the entity itself);
-// None when there is none. The flag of the constructor (whether points in
-// use by others count) is kept for the callers that pass it; points in use
-// never count here.
+// ScriptDestinationCollector: finds places for an entity to go to.
+//
+// A candidate of a use type and range is an interaction point (an entity
+// with an interaction component, other than the entity itself) of that use
+// type, no farther from the entity than the range (GetDistanceTo, the
+// range counting), and free for the entity (PSInteraction::
+// IsFreeDestination: nobody uses it, or the entity itself does). A point
+// that belongs to an anchor is a candidate only when the collector was
+// made with a_bAnchored true; it never is with the default false.
+// Of several candidates the nearest wins; of equally near ones the first in
+// the entity list (Entity::GetEntities, by name).
+//
+// - Pick: the nearest candidate of the use type within the radius.
+// - AddChoice and PickRandomChoice: the choices that have a candidate are
+//   drawn among in proportion to their weights (one draw of
+//   Entity::GetRandomNumber over the sum of their weights, the choices in
+//   the order they were added); the drawn choice gives its nearest
+//   candidate. A weight of 0 or below is never drawn. No number is drawn
+//   when no choice with a weight has a candidate: the answer is None.
+// - PickFirstValidChoice: the nearest candidate of the first added choice
+//   that has one (weights do not count, nothing is drawn).
+// - GetAlternative: variant 0 the next point of a_Point's anchor, in the
+//   anchor's own order after a_Point and then from its start again, that
+//   is free for the entity (the range and a_bAnchored do not count: the
+//   points of an anchor are what is asked for); variant 1 the nearest
+//   candidate of a_Point's use type within a_fRange other than a_Point.
+//   None for a point without an anchor (variant 0), without an interaction
+//   component (variant 1), for any other variant and when nothing fits.
+// Every answer is None for a collector of None. The choices and each pick
+// walk the entity list once, however many choices there are.
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -16,8 +40,8 @@
 class SCRIPT_EXPORT ScriptDestinationCollector
 {
 public:
-    ScriptDestinationCollector(Entity const & a_Entity, bool a_bFreeOnly = false) :
-        m_Entity(a_Entity), m_bFreeOnly(a_bFreeOnly)
+    ScriptDestinationCollector(Entity const & a_Entity, bool a_bAnchored = false)
+        : m_Entity(a_Entity), m_bAnchored(a_bAnchored)
     {
     }
 
@@ -43,8 +67,14 @@ private:
         float m_fRange;
     };
 
+    // The nearest candidate of each of the choices into a_pNearest (None
+    // where a choice has none), a_Excluded never one, in one walk of the
+    // entity list.
+    static void GatherNearest(Entity const & a_Entity, bool a_bAnchored, Entity const & a_Excluded,
+                              SChoice const * a_pChoices, std::size_t a_uCount, Entity * a_pNearest);
+
     Entity               m_Entity;
-    bool                 m_bFreeOnly;
+    bool                 m_bAnchored;
     std::vector<SChoice> m_arrChoices;
 };
 

@@ -156,7 +156,8 @@ namespace scriptworld
     X(Rtn_TitanPlate_01)                                                                                               \
     X(Rtn_TitanPlate_02)                                                                                               \
     X(Rtn_TitanPlate_03)                                                                                               \
-    X(Rtn_Titan_03)
+    X(Rtn_Titan_03)                                                                                                    \
+    X(HaveABreak)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -296,6 +297,10 @@ protected:
     }
     void TearDown() override
     {
+        // The kept entity lists hold proxies, which must go while the scene's
+        // registry that knows them is still there: a proxy released into the
+        // next test's registry could meet an entry that took its address.
+        Entity::ClearEntityLists();
         for (eCDynamicEntity * pEntity : m_arrEntities)
         {
             pEntity->Destroy();

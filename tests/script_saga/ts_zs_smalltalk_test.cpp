@@ -16,6 +16,7 @@
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_reactiontesting.h"
 

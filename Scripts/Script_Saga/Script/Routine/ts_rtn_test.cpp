@@ -65,8 +65,9 @@ namespace
                 g_iTestHumanTurn = 0;
             else
             {
+                // Every point of the kind, also those of an anchor.
                 Entity const Self  = AIUnitSelf(a_pUnit);
-                Entity const Point = ScriptDestinationCollector(Self, false)
+                Entity const Point = ScriptDestinationCollector(Self, true)
                                          .Pick(g_arrTestHumanUses[g_iTestHumanTurn - 1], g_fTestHumanRange);
                 if (Point != None)
                     PSInteraction(Self).BeginInteraction(Point);
