@@ -134,7 +134,25 @@ protected:
                                                         &Routine(a_Self)->GetSPU());
     }
     static std::string State(Entity const & a_Self) { return Routine(a_Self)->GetCurrentState().GetText(); }
-    static void        Target(Entity const & a_Self, Entity const & a_Target)
+    static std::string TaskCallback(Entity const & a_Self)
+    {
+        return Routine(a_Self)->GetSPU().AIGetTaskCallback().GetText();
+    }
+    static std::string TargetName(Entity const & a_Self)
+    {
+        return ScriptLog::NameOf(Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
+    }
+    // The routine resumptions (the stub "ContinueRoutine") since the last
+    // look at the stub calls.
+    static std::vector<std::string> Resumed()
+    {
+        std::vector<std::string> arrResumed;
+        for (std::string const & strCall : Calls())
+            if (strCall.compare(0, 16, "ContinueRoutine:") == 0)
+                arrResumed.push_back(strCall);
+        return arrResumed;
+    }
+    static void Target(Entity const & a_Self, Entity const & a_Target)
     {
         Npc(a_Self)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
     }
