@@ -5,7 +5,8 @@
 // system that keeps its game log, characters with every component those
 // scripts read (skills, party and inventory besides the script world's),
 // item templates made on the spot, and stub answers that depend on the
-// entity a stub runs for.
+// entity a stub runs for. The routine wrapper (PSRoutine) comes with it,
+// since every test of these scripts drives a character's routine.
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptproxyaicallback.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
 
