@@ -12,10 +12,9 @@
 
 #include <vector>
 
-#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/game/ts_benchgameenv.h"
-#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "bench/script_saga/ts_benchscriptentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
@@ -59,15 +58,7 @@ namespace
 
         eCDynamicEntity * CollectorMake(bCString const & a_strName, bCVector const & a_vecPosition)
         {
-            auto * pEntity = new eCDynamicEntity;
-            pEntity->Create();
-            pEntity->SetName(a_strName);
-            bCMatrix matWorld;
-            matWorld.SetToRotationAxisY(0.0f);
-            matWorld.ModifyTranslation(a_vecPosition);
-            pEntity->SetWorldMatrix(matWorld);
-            arrEntities.push_back(pEntity);
-            return pEntity;
+            return g_BenchScriptEntity(arrEntities, a_strName, a_vecPosition);
         }
 
         Entity                         Self;

@@ -35,6 +35,7 @@
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+#include <cstddef>
 #include <vector>
 
 class SCRIPT_EXPORT ScriptDestinationCollector

@@ -176,25 +176,7 @@ namespace
             for (int i = 0; i < 4 && Routine(a_Self)->GetCurrentState() != bCString(a_pcState); ++i)
                 Frame(a_Self);
         }
-        static std::string CurrentState(Entity const & a_Self) { return Routine(a_Self)->GetCurrentState().GetText(); }
         static std::string Task(Entity const & a_Self) { return Routine(a_Self)->GetCurrentTask().GetText(); }
-        static std::string TargetName(Entity const & a_Self)
-        {
-            return ScriptLog::NameOf(
-                Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
-        }
-        static std::string TaskCallback(Entity const & a_Self)
-        {
-            return Routine(a_Self)->GetSPU().AIGetTaskCallback().GetText();
-        }
-        static std::vector<std::string> Resumed()
-        {
-            std::vector<std::string> arrResumed;
-            for (std::string const & strCall : Calls())
-                if (strCall.compare(0, 16, "ContinueRoutine:") == 0)
-                    arrResumed.push_back(strCall);
-            return arrResumed;
-        }
         static std::string Position(bCVector const & a_vecPosition)
         {
             return bCString::GetFormattedString("%g:%g:%g", a_vecPosition.GetX(), a_vecPosition.GetY(),
@@ -267,7 +249,7 @@ TEST_F(AmbientStates, AnAmbientBeastGoesBackToItsStartThenRoamsOrSleeps)
     EXPECT_EQ(Commands(), (std::vector<std::string>{"StandUp:Wolf", "Hold:Wolf:-1:-1:0"}));
     EXPECT_EQ(Logged("GotoPosition"), std::vector<std::string>{"GotoPosition:Wolf:300:0:40:2:1"}) << "a wolf runs";
     EXPECT_EQ(Position(PSNavigation(Wolf).GetStartPosition()), "300:0:40") << "adopted";
-    EXPECT_EQ(CurrentState(Wolf), "ZS_Ambient_Loop");
+    EXPECT_EQ(State(Wolf), "ZS_Ambient_Loop");
 
     // Elsewhere now: the start stays where it was adopted.
     MoveTo(Wolf, bCVector(900.0f, 0.0f, 0.0f));
@@ -330,7 +312,7 @@ TEST_F(AmbientStates, TheLoopPlaysTheAmbientActionOfItsKind)
         EXPECT_EQ(arrCommands,
                   Case.pcExpected[0] ? std::vector<std::string>{Case.pcExpected} : std::vector<std::string>{})
             << Case.pcName;
-        EXPECT_EQ(CurrentState(Beast), "ZS_Ambient") << Case.pcName;
+        EXPECT_EQ(State(Beast), "ZS_Ambient") << Case.pcName;
     }
 }
 
@@ -373,7 +355,7 @@ TEST_F(AmbientStates, ASleeperWakesOnlyByDayAfterAMinute)
     StartState(Boar, "ZS_AmbientSleep");
     EXPECT_EQ(TaskCallback(Boar), "OnAnimalSleep");
     EXPECT_EQ(Commands(), std::vector<std::string>{"AniStateAction:Boar:None:SleepGround:12:12"});
-    EXPECT_EQ(CurrentState(Boar), "ZS_AmbientSleep_Loop");
+    EXPECT_EQ(State(Boar), "ZS_AmbientSleep_Loop");
 
     struct SCase
     {
@@ -431,9 +413,9 @@ TEST_F(AmbientStates, AWatcherStandsAtItsPlaceFacingWhomItWatches)
         EXPECT_EQ(arrLines, arrExpected);
         EXPECT_EQ(Commands(), (std::vector<std::string>{"StandUp:" + strName, "Hold:" + strName + ":-1:-1:0"}));
         EXPECT_EQ(TaskCallback(Watcher), "OnRoutine");
-        EXPECT_EQ(CurrentState(Watcher), "ZS_AmbientObserve_Loop");
+        EXPECT_EQ(State(Watcher), "ZS_AmbientObserve_Loop");
         Frame(Watcher);
-        EXPECT_EQ(CurrentState(Watcher), "ZS_AmbientObserve_Loop") << "it stays";
+        EXPECT_EQ(State(Watcher), "ZS_AmbientObserve_Loop") << "it stays";
         EXPECT_TRUE(ScriptLog::Take().empty()) << "and does nothing else";
     }
 }
@@ -474,7 +456,7 @@ TEST_F(AmbientStates, ALoitererTakesADrawnSeatOrStandsAndSmokes)
         if (Case.pcBegun[0])
         {
             EXPECT_EQ(arrBegun, std::vector<std::string>{"BeginInteraction:" + strName + ":" + Case.pcBegun});
-            EXPECT_NE(CurrentState(Self), "ZS_HangAround_Stand") << "the place's interaction has it now";
+            EXPECT_NE(State(Self), "ZS_HangAround_Stand") << "the place's interaction has it now";
             EXPECT_EQ(TaskCallback(Self), "");
         }
         else
@@ -491,7 +473,7 @@ TEST_F(AmbientStates, ALoitererTakesADrawnSeatOrStandsAndSmokes)
     Point("Stand_Lonely", gEInteractionUseType_Stand, bCVector(0.0f, 0.0f, 20100.0f));
     StartState(Loner, "ZS_HangAround");
     EXPECT_EQ(Begun(), std::vector<std::string>{"BeginInteraction:Loner:Stand_Lonely"});
-    EXPECT_EQ(CurrentState(Loner), "ZS_HangAround_Stand");
+    EXPECT_EQ(State(Loner), "ZS_HangAround_Stand");
     EXPECT_EQ(TaskCallback(Loner), "OnRoutine");
     Calls();
     Entity::PlayRandomNumbers({0});
@@ -503,7 +485,7 @@ TEST_F(AmbientStates, ALoitererTakesADrawnSeatOrStandsAndSmokes)
     Entity const Nobody = User("Nobody", bCVector(0.0f, 0.0f, -20000.0f));
     StartState(Nobody, "ZS_HangAround");
     EXPECT_EQ(Begun(), std::vector<std::string>{"BeginInteraction:Nobody:None"});
-    EXPECT_EQ(CurrentState(Nobody), "ZS_HangAround_Stand") << "no place at all";
+    EXPECT_EQ(State(Nobody), "ZS_HangAround_Stand") << "no place at all";
 }
 
 // A smalltalk point drawn, and a loiterer at the other point of the place:
@@ -524,7 +506,7 @@ TEST_F(AmbientStates, ASmalltalkIsStartedWithAPartnerOrNotOfferedAgain)
     StartState(Self, "ZS_HangAround");
     EXPECT_EQ(Routine(Self)->GetStatePosition(), 1);
     EXPECT_TRUE(Begun().empty());
-    EXPECT_EQ(CurrentState(Self), "ZS_HangAround");
+    EXPECT_EQ(State(Self), "ZS_HangAround");
     // The next run: stool and bench only, so 2 is the stool.
     Entity::PlayRandomNumbers({2});
     Frame(Self);

@@ -5,7 +5,8 @@
 // system that keeps its game log, characters with every component those
 // scripts read (skills, party and inventory besides the script world's),
 // item templates made on the spot, and stub answers that depend on the
-// entity a stub runs for.
+// entity a stub runs for. The routine wrapper (PSRoutine) comes with it,
+// since every test of these scripts drives a character's routine.
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptproxyaicallback.h"
 #include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
 
@@ -134,7 +136,25 @@ protected:
                                                         &Routine(a_Self)->GetSPU());
     }
     static std::string State(Entity const & a_Self) { return Routine(a_Self)->GetCurrentState().GetText(); }
-    static void        Target(Entity const & a_Self, Entity const & a_Target)
+    static std::string TaskCallback(Entity const & a_Self)
+    {
+        return Routine(a_Self)->GetSPU().AIGetTaskCallback().GetText();
+    }
+    static std::string TargetName(Entity const & a_Self)
+    {
+        return ScriptLog::NameOf(Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
+    }
+    // The routine resumptions (the stub "ContinueRoutine") since the last
+    // look at the stub calls.
+    static std::vector<std::string> Resumed()
+    {
+        std::vector<std::string> arrResumed;
+        for (std::string const & strCall : Calls())
+            if (strCall.compare(0, 16, "ContinueRoutine:") == 0)
+                arrResumed.push_back(strCall);
+        return arrResumed;
+    }
+    static void Target(Entity const & a_Self, Entity const & a_Target)
     {
         Npc(a_Self)->SetCurrentTargetEntity(eCEntityProxy(a_Target.GetInstance()));
     }

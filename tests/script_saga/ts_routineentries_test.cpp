@@ -25,12 +25,7 @@ namespace
         }
         static std::string Task(Entity const & a_Self) { return Routine(a_Self)->GetCurrentTask().GetText(); }
         static gEAIMode    Mode(Entity const & a_Self) { return Routine(a_Self)->GetAIMode(); }
-        static std::string TargetName(Entity const & a_Self)
-        {
-            return ScriptLog::NameOf(
-                Entity(static_cast<eCEntityProxy>(Npc(a_Self)->GetCurrentTargetEntity()).GetEntity()));
-        }
-        static void Wound(Entity const & a_Self)
+        static void        Wound(Entity const & a_Self)
         {
             PSSkills Skills(a_Self);
             Skills.SetMaxHitPoints(100, gESkillModifier_SetToValue);

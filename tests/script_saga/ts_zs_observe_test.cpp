@@ -30,15 +30,6 @@ namespace
             AnswerFor("IsHumanoid", "", 1);
             ResetVoiceLineMemory();
         }
-        // The routine resumptions since the last look.
-        static std::vector<std::string> Resumed()
-        {
-            std::vector<std::string> arrResumed;
-            for (std::string const & strCall : Calls())
-                if (strCall.compare(0, 16, "ContinueRoutine:") == 0)
-                    arrResumed.push_back(strCall);
-            return arrResumed;
-        }
         static std::vector<std::string> Once(std::string const & a_strCall) { return {a_strCall}; }
         static std::vector<std::string> Never() { return {}; }
         static void Position(Entity const & a_Self, int a_iPosition) { Routine(a_Self)->SetTaskPosition(a_iPosition); }
@@ -545,10 +536,6 @@ namespace
         {
             Entity::SetListOfPropertyNames(a_Entity, {bCString(a_pcMarker)});
             Answer(a_pcMarker, a_iLevel);
-        }
-        static std::string TaskCallback(Entity const & a_Self)
-        {
-            return Routine(a_Self)->GetSPU().AIGetTaskCallback().GetText();
         }
         // The stub calls of the AI commands (bare names), in order.
         static std::vector<std::string> Commands()
