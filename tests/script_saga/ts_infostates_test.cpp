@@ -548,7 +548,7 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
     Add<gCSkills_PS>(m_Hero)->SetSkillBaseValue(gESkill_Stat_HP, 50);
     Answer("IsHumanoid", 1);
     auto Make = [](int a_iType, bool a_bComment, Entity a_First, Entity a_Second, char const * a_pcText,
-                       char const * a_pcName, int a_iGesture, int a_iNumber)
+                   char const * a_pcName, int a_iGesture, int a_iNumber)
     {
         InfoTestCommand Command;
         Command.Type    = a_iType;
