@@ -1,5 +1,6 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -43,16 +44,6 @@ namespace
         return vecHere;
     }
 
-    TSBool AmbientHoldNothing(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                              Entity const & a_Self)
-    {
-        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
-        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-        if (pRecord)
-            pRecord->Set(a_Self, -1, -1, false);
-        return s_Hold(a_Stack, a_pUnit, pRecord);
-    }
-
     TSBool AmbientAction(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                          Entity const & a_Self, bCString const & a_strAction, int a_iSeconds)
     {
@@ -81,7 +72,7 @@ namespace
         }
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(1) && !AmbientHoldNothing(a_Stack, a_pUnit, Self))
+        if (Steps.Run(1) && !ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
@@ -194,7 +185,7 @@ namespace
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(1) && !AmbientHoldNothing(a_Stack, a_pUnit, Self))
+        if (Steps.Run(1) && !ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;

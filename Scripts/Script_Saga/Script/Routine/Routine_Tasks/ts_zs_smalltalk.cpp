@@ -1,5 +1,6 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -43,16 +44,6 @@ namespace
     bool SmalltalkIsHeld(Entity const & a_Self, Entity const & a_Partner)
     {
         return AITargetOf(a_Partner) == a_Self;
-    }
-
-    TSBool SmalltalkEmptyHands(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                               Entity const & a_Self)
-    {
-        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
-        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-        if (pRecord)
-            pRecord->Set(a_Self, -1, -1, false);
-        return s_Hold(a_Stack, a_pUnit, pRecord);
     }
 
     TSBool SmalltalkGotoPoint(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
@@ -102,7 +93,7 @@ namespace
         if (Steps.Run(0))
         {
             PSRoutine(Self).AISetTaskCallback(bCString("OnSmalltalk"));
-            if (!SmalltalkEmptyHands(a_Stack, a_pUnit, Self))
+            if (!ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
                 return TSFalse;
         }
         if (Steps.IsOver())
