@@ -936,8 +936,8 @@ namespace
             AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
             AddCarriedItems(*pEntity, 5);
         }
-        // The places round them: a stool, a bench, a standing place and two
-        // smalltalk points, each a use for characters.
+        // The places round them: a stool, a bench, a standing place and the
+        // two smalltalk points they stand on, each a use for characters.
         struct SPlace
         {
             char const *         m_pcName;
@@ -948,8 +948,8 @@ namespace
         SPlace const arrPlaces[] = {{"Sample_Stool", gEInteractionUseType_Stool, -700.0f, 900.0f},
                                     {"Sample_Bench", gEInteractionUseType_Bench, -450.0f, 950.0f},
                                     {"Sample_Stand", gEInteractionUseType_Stand, -250.0f, 850.0f},
-                                    {"Sample_Smalltalk_A", gEInteractionUseType_Smalltalk, -550.0f, 550.0f},
-                                    {"Sample_Smalltalk_B", gEInteractionUseType_Smalltalk, -400.0f, 550.0f}};
+                                    {"Sample_Smalltalk_A", gEInteractionUseType_Smalltalk, -550.0f, 700.0f},
+                                    {"Sample_Smalltalk_B", gEInteractionUseType_Smalltalk, -400.0f, 700.0f}};
         for (SPlace const & Place : arrPlaces)
         {
             eCDynamicEntity * pEntity =
