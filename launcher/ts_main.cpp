@@ -9,13 +9,12 @@
 // KALDER_FRAMES close it through the message queue); KALDER_SAVE=<name> then
 // saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
 // KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
-// exactly n ms (the base library's time stamps, and with them the world's clock, follow it) and every resource
-// load when asked for; KALDER_WALK=<n> holds the forward key (W, through the window
-// system's input queue) for the first n frames, so the player walks, and the
-// summary names the player's position. Unless "disablecrashdumps" is given, the base library's
-// crash handler writes a dump of a crash. One summary line goes to standard
-// output; with -dbglvl=high the initialised modules are listed there first,
-// by class name and level.
+// exactly n ms (the base library's time stamps, and with them the world's clock, follow it), every resource
+// load when asked for and the shared random generators start from a fixed seed; KALDER_WALK=<n> holds the forward key
+// (W, through the window system's input queue) for the first n frames, so the player walks, and the summary names the
+// player's position. Unless "disablecrashdumps" is given, the base library's crash handler writes a dump of a crash.
+// One summary line goes to standard output; with -dbglvl=high the initialised modules are listed there first, by class
+// name and level.
 
 #include <atomic>
 #include <cerrno>

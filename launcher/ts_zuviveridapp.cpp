@@ -5,6 +5,7 @@
 
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_range.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
@@ -32,6 +33,8 @@ namespace
     constexpr TSF32 s_fSampleStep  = 150.0f;
     constexpr TSF32 s_fSampleAhead = 800.0f;
     constexpr TSF32 s_fSampleRange = 100000.0f; // cached in wherever the camera is
+    // The random generators' seed of a run with a fixed step.
+    constexpr TSU32 s_u32FixedSeed = 1;
 } // namespace
 
 bEResult aCZuvivEridApp::CreateWorkspace()
@@ -111,6 +114,8 @@ TSBool aCZuvivEridApp::IsCompilerRunning()
 void aCZuvivEridApp::UseFixedBaseClock()
 {
     bCTimer::SetTimeSource(bSTimeSource{&FixedBaseCounter, nullptr});
+    bCMersenneTwister::SetSeed(s_u32FixedSeed);
+    bCRandom::GetRandom().SetSeed(static_cast<TSI32>(s_u32FixedSeed));
 }
 
 TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)

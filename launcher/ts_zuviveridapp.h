@@ -45,7 +45,9 @@ public:
     // them (the world's clock among them), follow the fixed steps from now
     // on instead of the wall clock: called before the application is
     // created, so that nothing starts counting on the wall clock and a run
-    // with a fixed step writes the same save every time.
+    // with a fixed step writes the same save every time. The shared random
+    // generators start from one fixed seed for the same reason (the
+    // characters' daily routines draw from them).
     static void UseFixedBaseClock();
     TSU32       GetFramesRun() const { return m_u32Frames; }
     // The forward key (W) goes down through the window's queue before the

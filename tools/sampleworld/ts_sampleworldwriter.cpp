@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -53,17 +54,19 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "winframe/ts_inifile.h"
 
-char const * const g_arrSampleEntityNames[] = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
-int const          g_iSampleEntityCount     = 4;
-char const * const g_pcSampleFountainName   = "Sample_Fountain";
-char const * const g_pcSampleSoundName      = "Sample_Fountain";
-char const * const g_pcSampleSoundPath      = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
-char const * const g_pcSampleGroundName     = "Sample_Ground";
-float const        g_fSampleGroundHalfSize  = 5000.0f;
-char const * const g_pcSampleNavZoneName    = "Sample_NavZone";
-char const * const g_pcSampleNegZoneName    = "Sample_NegZone";
-char const * const g_pcSampleWalkerName     = "Sample_Walker";
-char const * const g_pcSampleTurnerName     = "Sample_Turner";
+char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
+int const          g_iSampleEntityCount       = 4;
+char const * const g_pcSampleFountainName     = "Sample_Fountain";
+char const * const g_pcSampleSoundName        = "Sample_Fountain";
+char const * const g_pcSampleSoundPath        = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
+char const * const g_pcSampleGroundName       = "Sample_Ground";
+float const        g_fSampleGroundHalfSize    = 5000.0f;
+char const * const g_pcSampleNavZoneName      = "Sample_NavZone";
+char const * const g_pcSampleNegZoneName      = "Sample_NegZone";
+char const * const g_pcSampleWalkerName       = "Sample_Walker";
+char const * const g_pcSampleTurnerName       = "Sample_Turner";
+char const * const g_arrSampleVillagerNames[] = {"Sample_Villager_A", "Sample_Villager_B"};
+int const          g_iSampleVillagerCount     = 2;
 
 namespace
 {
@@ -667,6 +670,19 @@ namespace
         }
     }
 
+    // A new entity of the layer with its name, standing at the position.
+    eCDynamicEntity * CreatePlacedEntity(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return nullptr;
+        pEntity->SetName(bCString(a_pcName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(a_vecAt);
+        pEntity->SetLocalMatrix(matWorld);
+        return pEntity;
+    }
+
     // An inventory carrying that much gold and a sword.
     bool AddCarriedItems(eCEntity & a_Entity, TSU32 a_u32Gold)
     {
@@ -779,13 +795,10 @@ namespace
     {
         for (int i = 0; i < g_iSampleEntityCount; ++i)
         {
-            eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+            eCDynamicEntity * pEntity = CreatePlacedEntity(
+                a_Layer, g_arrSampleEntityNames[i], bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
             if (!pEntity)
                 return;
-            pEntity->SetName(bCString(g_arrSampleEntityNames[i]));
-            bCMatrix matWorld;
-            matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
-            pEntity->SetLocalMatrix(matWorld);
             if (i == 0)
                 AddWellMesh(*pEntity);
             else if (i == 1)
@@ -863,19 +876,19 @@ namespace
         return pZone;
     }
 
-    // The fountain is an interactive object: characters and the player use
-    // it (one interaction each way), and it is listed as a fountain while
-    // it is in the processing range.
-    void AddFountainUse(eCDynamicEntity & a_Entity)
+    // An interactive object of the use type, with one interaction for each
+    // of the kinds given.
+    void AddInteractionUse(eCDynamicEntity & a_Entity, gEInteractionUseType a_enuUseType,
+                           std::initializer_list<gEInteractionType> a_Types)
     {
         auto * pUse           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
-        pUse->AccessUseType() = gEInteractionUseType_Fountain;
+        pUse->AccessUseType() = a_enuUseType;
         // The sample's script library has no processing-range or focus
-        // scripts: the fountain names none.
+        // scripts: the sample's objects name none.
         pUse->AccessEnterROIScript().Clear();
         pUse->AccessExitROIScript().Clear();
         pUse->AccessFocusPriorityScript().Clear();
-        for (gEInteractionType enuType : {gEInteractionType_Interact_NPC, gEInteractionType_Interact_Player})
+        for (gEInteractionType enuType : a_Types)
         {
             auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
             pInteraction->AccessType() = enuType;
@@ -884,6 +897,67 @@ namespace
         }
         a_Entity.AddPropertySet(pUse);
         pUse->ReleaseReference(); // the entity holds its own reference
+    }
+
+    // The fountain is an interactive object: characters and the player use
+    // it (one interaction each way), and it is listed as a fountain while
+    // it is in the processing range.
+    void AddFountainUse(eCDynamicEntity & a_Entity)
+    {
+        AddInteractionUse(a_Entity, gEInteractionUseType_Fountain,
+                          {gEInteractionType_Interact_NPC, gEInteractionType_Interact_Player});
+    }
+
+    // Two villagers loiter west of the start: humans of the plain daily
+    // routine ("ContinueRoutine") with no routine point, so that their
+    // routine gives them the loitering state, which takes one of the seats
+    // and standing places round them or starts a smalltalk between them.
+    void AddVillagers(gCDynamicLayer & a_Layer)
+    {
+        for (int i = 0; i < g_iSampleVillagerCount; ++i)
+        {
+            eCDynamicEntity * pEntity = CreatePlacedEntity(
+                a_Layer, g_arrSampleVillagerNames[i], bCVector(-550.0f + 150.0f * static_cast<TSF32>(i), 0.0f, 700.0f));
+            if (!pEntity)
+                return;
+            auto *                      pNpc      = new gCNPC_PS;
+            eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS,
+                                                     new gCScriptRoutine_PS, new gCNavigation_PS};
+            for (eCEntityPropertySet * pSet : arrSets)
+            {
+                pSet->PostInitializeProperties();
+                if (pSet == pNpc)
+                    pNpc->AccessSpecies() = gESpecies_Human;
+                pEntity->AddPropertySet(pSet);
+                pSet->ReleaseReference(); // the entity holds its own reference
+            }
+            // A character's own interaction component: it is the user of
+            // the points it takes.
+            AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+            AddCarriedItems(*pEntity, 5);
+        }
+        // The places round them: a stool, a bench, a standing place and the
+        // two smalltalk points they stand on, each a use for characters.
+        struct SPlace
+        {
+            char const *         m_pcName;
+            gEInteractionUseType m_enuUseType;
+            TSF32                m_fX;
+            TSF32                m_fZ;
+        };
+        SPlace const arrPlaces[] = {{"Sample_Stool", gEInteractionUseType_Stool, -700.0f, 900.0f},
+                                    {"Sample_Bench", gEInteractionUseType_Bench, -450.0f, 950.0f},
+                                    {"Sample_Stand", gEInteractionUseType_Stand, -250.0f, 850.0f},
+                                    {"Sample_Smalltalk_A", gEInteractionUseType_Smalltalk, -550.0f, 700.0f},
+                                    {"Sample_Smalltalk_B", gEInteractionUseType_Smalltalk, -400.0f, 700.0f}};
+        for (SPlace const & Place : arrPlaces)
+        {
+            eCDynamicEntity * pEntity =
+                CreatePlacedEntity(a_Layer, Place.m_pcName, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
+            if (!pEntity)
+                return;
+            AddInteractionUse(*pEntity, Place.m_enuUseType, {gEInteractionType_Interact_NPC});
+        }
     }
 
     // The world a new game plays: its fountain, ahead of the start position,
@@ -924,6 +998,7 @@ namespace
         }
         AddWalker(a_Layer);
         AddTurner(a_Layer);
+        AddVillagers(a_Layer);
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,

@@ -33,7 +33,11 @@
 //     "Sample_Walker_Sway" and "Sample_Walker_Nod", in "data/common/meshes";
 //     a mover whose default animation plays the sway for ever;
 //   - the turning stone behind the fountain: the sample mesh on a mover
-//     that spins it about the vertical axis (its default animation).
+//     that spins it about the vertical axis (its default animation);
+//   - two human villagers on the plain daily routine west of the start,
+//     each carrying 5 gold and a sword, with a stool, a bench, a standing
+//     place and two smalltalk points round them (interactive objects with
+//     one interaction for characters).
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -57,5 +61,8 @@ extern char const * const g_pcSampleNavZoneName;
 extern char const * const g_pcSampleNegZoneName;
 extern char const * const g_pcSampleWalkerName;
 extern char const * const g_pcSampleTurnerName;
+// The two villagers of "World", who loiter on their daily routine.
+extern char const * const g_arrSampleVillagerNames[];
+extern int const          g_iSampleVillagerCount;
 
 #endif
