@@ -127,6 +127,14 @@ KALDER_FRAMES=abc "$program" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -ne 0 ] || fail "KALDER_FRAMES=abc exit code 0"
 grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$work/err")'"
 
+# The game runs from here on play with the script library, whatever the
+# data folder holds (a build that places the library there, or none): a run
+# folder of their own with the sample project's mount list and the library
+# in its "scripts".
+mkdir -p "$work/game/scripts" && cd "$work/game"
+sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
+cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
+
 # Headless saves: two runs of the same frames and step, each in a home of its
 # own, write the same bytes but for the info block's creation time (the
 # eight bytes after the save's name and its world's name).
