@@ -1019,9 +1019,14 @@ TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSec
     TSF32 const fWay = std::sqrt(fDX * fDX + fDZ * fDZ);
     if (fWay <= ms_fExactGoalRadius)
     {
-        // There: the last goal of a way stops the character.
+        // There: the last goal of a way stops the character, which then
+        // turns to that pose's facing (the navigation ends a goto only once
+        // the character faces its final pose).
         if (!m_bOnTheWay)
+        {
             SetMovementMode(gECharMovementMode_Stand);
+            TurnToLatestGoal(a_fSeconds);
+        }
         return TSFalse;
     }
     // Wading, a running character walks; out of the water it runs again.
@@ -1039,6 +1044,23 @@ TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSec
     if (fWay - fStep <= ms_fExactGoalRadius && !m_bOnTheWay)
         SetMovementMode(gECharMovementMode_Stand);
     return TSTrue;
+}
+
+void gCCharacterMovement_PS::TurnToLatestGoal(TSF32 a_fSeconds)
+{
+    if (m_bDisableRotation || !m_bHasLatest || !m_vecAlignLookAt.HasZeroMagnitude() || GetAlignmentTarget())
+        return;
+    bCVector const & vecLatest = m_LatestGoal.GetPosition();
+    if (vecLatest.GetX() != m_vecGoal.GetX() || vecLatest.GetZ() != m_vecGoal.GetZ())
+        return;
+    bCVector const vecFace = m_LatestGoal.GetRotation().GetMatrix().GetZAxis();
+    if (!std::isfinite(vecFace.GetX()) || !std::isfinite(vecFace.GetZ()) ||
+        (vecFace.GetX() == 0.0f && vecFace.GetZ() == 0.0f))
+        return;
+    TSF32 fTurn      = std::atan2(vecFace.GetX(), vecFace.GetZ()) * 180.0f / g_fPi - m_fYaw;
+    fTurn            = std::remainder(fTurn, 360.0f);
+    TSF32 const fMax = ms_fTurnSpeed * a_fSeconds;
+    m_fYaw += std::fmax(-fMax, std::fmin(fTurn, fMax));
 }
 
 bCVector gCCharacterMovement_PS::WorldDirection(gEDirection a_enuDirection) const

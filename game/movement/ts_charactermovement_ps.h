@@ -20,7 +20,8 @@
 // at the speed of its mode (run unless a moving mode is set), facing its
 // way; it counts as reached within ms_fGoalRadius (horizontally; the height
 // within the step height unless ignored), and a goal that is not "on the
-// way" (the last of a way) stops it there (mode 1). A free-navigation jump
+// way" (the last of a way) stops it there (mode 1) and turns it to the
+// facing of the latest goal pose. A free-navigation jump
 // carries it along its poses at the speed of the jump, then it runs on, or
 // falls. An additional velocity ramps up over its fade-in, holds and ramps
 // down over its fade-out, horizontally, averaged over each frame; a new one
@@ -182,8 +183,20 @@ public:
     virtual TSBool             IsInMovingState() const;
     virtual TSBool             IsFalling() const { return m_enuMode == gECharMovementMode_Fall; }
     virtual TSBool             GetMovementIsControledByPlayer() const;
-    virtual TSBool             GetMovementIsSelfControled() const { return m_bSelfControlled; }
-    virtual TSBool             IsFloorFixed() const { return m_bFloorFixed; }
+    // The movement places the character itself (by the player's keys or by
+    // its goals); in the rag-doll mode the simulation does.
+    virtual TSBool GetMovementIsSelfControled() const { return m_enuMode != gECharMovementMode_RagDoll; }
+    // The character's height is held by a move of the movement's own that
+    // the ground does not carry (a climb, a lift, levitation or a
+    // free-navigation jump), so nobody else may put it onto the ground. A
+    // character standing or walking on the ground is not held: the
+    // navigation puts it onto the ground when it enters the processing
+    // range. (The saved "floor fixed" flag is another thing: whether the
+    // last step found the character on the ground.)
+    virtual TSBool IsFloorFixed() const
+    {
+        return m_iClimbStage != 0 || m_Lift.m_bActive || IsLevitating() || IsInFreeNavigationJump();
+    }
     // The distance from the point down to the ground (negative for a
     // ground up to a step above it); false when there is none (distance
     // unchanged). Without a physics scene the ground is at the point.
@@ -370,6 +383,10 @@ private:
     // Moves towards the goal or along the jump; true when it moved the
     // position.
     TSBool StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds);
+    // At the way's last goal: turns towards the facing of the latest goal
+    // pose at ms_fTurnSpeed, unless an alignment or DisableRotation rules
+    // the facing.
+    void TurnToLatestGoal(TSF32 a_fSeconds);
     // The direction in the world, horizontal and of length 1.
     bCVector WorldDirection(gEDirection a_enuDirection) const;
     // The ground searched from far above the point down to far below it.
@@ -432,14 +449,13 @@ private:
     gECharMovementMode m_enuMode     = gECharMovementMode_Stand;
     gECharMovementMode m_enuLastMode = gECharMovementMode_None;
     bCVector           m_vecGoal{0.0f, 0.0f, 0.0f};
-    TSF32              m_fYaw            = 0.0f; // degrees, turning right is positive
-    TSBool             m_bYawKnown       = TSFalse;
-    TSF32              m_fFallSpeed      = 0.0f;
-    TSF32              m_fFallDistance   = 0.0f;
-    TSBool             m_bSelfControlled = TSFalse;
-    TSBool             m_bFloorFixed     = TSTrue;
-    TSBool             m_bGravitation    = TSTrue;
-    TSBool             m_bKinematicTest  = TSFalse;
+    TSF32              m_fYaw           = 0.0f; // degrees, turning right is positive
+    TSBool             m_bYawKnown      = TSFalse;
+    TSF32              m_fFallSpeed     = 0.0f;
+    TSF32              m_fFallDistance  = 0.0f;
+    TSBool             m_bFloorFixed    = TSTrue;
+    TSBool             m_bGravitation   = TSTrue;
+    TSBool             m_bKinematicTest = TSFalse;
     // Wishes of this frame: -1, 0 or 1, and the turn in degrees.
     TSI32  m_iForward                   = 0;
     TSI32  m_iRight                     = 0;

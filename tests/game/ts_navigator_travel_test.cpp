@@ -3,14 +3,18 @@
 // pose's turn, the crossing point at a path's border, invalid points, the
 // player's straight goto, where a character stops at its target, the
 // choice of a preferred path, and the obstacle evasion with its limits on
-// repeated hits.
+// repeated hits; a character with the game's own movement that enters the
+// processing range in the middle of its goto.
 
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigatorgeometry.h"
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
@@ -777,4 +781,119 @@ TEST_F(NavigatorTravel, ADoorClosingOnThePathAheadMakesTheGotoSeekItsWayAgain)
         EXPECT_FALSE(Nav.GetOnTheWay());
         EXPECT_EQ(Nav.GetPassed()[0], bCVector(1200, 0, 500));
     }
+}
+
+namespace
+{
+    // A physics scene whose only ground is the plane y = 0: a ray down that
+    // starts above it and reaches it hits it.
+    class CNavRangeFloorScene : public eCPhysicsScene
+    {
+    public:
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CNavRangeFloorScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                  TSU32, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            if (!GetQueryReport() || a_vecOrigin.GetY() < 0.0f || a_vecOrigin.GetY() + a_vecRay.GetY() > 0.0f)
+                return TSFalse;
+            GetQueryReport()->m_fDistance = a_vecOrigin.GetY();
+            GetQueryReport()->m_pEntity   = nullptr;
+            return TSTrue;
+        }
+    };
+
+    class NavigatorRangeEntry : public NavigatorTravel
+    {
+    protected:
+        void SetUp() override
+        {
+            m_Game.App().m_pfnCreatePhysicsScene = &CNavRangeFloorScene::Make;
+            NavigatorTravel::SetUp();
+        }
+    };
+} // namespace
+
+// The whole frame of an ordinary NPC with the game's own movement that
+// enters the processing range, a little above the ground, in the middle of
+// a goto: the admin, the navigation's processor and the movement's step, in
+// that order. Its height is corrected on the first frame and never again,
+// so the admin navigates it fully and the goto ends on its destination.
+TEST_F(NavigatorRangeEntry, ACharacterEnteringTheRangeIsPutOnTheGroundOnceAndWalksItsGotoToTheEnd)
+{
+    gCNavigation_PS * const        pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+    gCCharacterMovement_PS * const pMovement   = new gCCharacterMovement_PS;
+    pMovement->PostInitializeProperties();
+    eCDynamicEntity * const pEntity = g_NavMapPlace(m_arrEntities, bCVector(200, 40, 500), {pNavigation, pMovement});
+    EXPECT_TRUE(pMovement->GetMovementIsSelfControled());
+    EXPECT_FALSE(pMovement->IsFloorFixed()) << "on the ground nothing holds its height";
+    pNavigation->SetCurrentZoneEntityProxy(eCEntityProxy(m_pA->GetEntity()));
+    // Its entry into zone A is not this test's matter.
+    pNavigation->SetZoneEntryPending(TSFalse);
+    // The goto as the script side starts it.
+    bCVector const vecGoal(700, 0, 300);
+    pNavigation->Reset(TSFalse, TSTrue, TSTrue);
+    pNavigation->AccessPassed().InsertAt(0, pEntity->GetWorldPosition());
+    pNavigation->SetCurrentTarget(pEntity->GetWorldPosition());
+    pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    pNavigation->AccessDestination().Add(bCMotion(vecGoal, bCQuaternion(0, 0, 0, 1)));
+
+    pNavigation->OnEnterProcessingRange();
+    ASSERT_TRUE(pNavigation->GetIsInProcessingRange());
+    EXPECT_TRUE(pNavigation->GetIsFloorDetectionFailed());
+    TSI32 iFrames = 0;
+    for (; iFrames < 200 && pNavigation->GetGotoStatus() == gEGotoStatus_GotoRunning; ++iFrames)
+    {
+        m_pAdmin->Process();
+        pNavigation->OnProcess();
+        ASSERT_FALSE(pNavigation->GetIsFloorDetectionFailed()) << "frame " << iFrames;
+        if (iFrames == 0)
+            EXPECT_EQ(pEntity->GetWorldPosition(), bCVector(200, 0, 500)) << "put onto the ground";
+        pMovement->Step(0.05f);
+    }
+    EXPECT_LT(iFrames, 200);
+    EXPECT_EQ(pNavigation->GetGotoStatus(), gEGotoStatus_GotoIdle);
+    EXPECT_TRUE(pNavigation->GetIsOnDestination());
+    EXPECT_EQ(pNavigation->GetDestination().GetCount(), 0);
+    EXPECT_LT((pEntity->GetWorldPosition() - vecGoal).GetMagnitude(), gCCharacterMovement_PS::ms_fGoalRadius);
+    // Standing on its destination it stays there, navigated in full.
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        m_pAdmin->Process();
+        pNavigation->OnProcess();
+        pMovement->Step(0.05f);
+    }
+    EXPECT_FALSE(pNavigation->GetIsFloorDetectionFailed());
+    EXPECT_TRUE(pNavigation->GetIsOnDestination());
+}
+
+// What the navigation's height correction asks of the movement: it owns
+// the character's placing except as a rag-doll, and holds the height only
+// while a move of its own carries it off the ground.
+TEST_F(NavigatorRangeEntry, TheMovementHoldsTheHeightOnlyInItsOwnMovesOffTheGround)
+{
+    gCCharacterMovement_PS * const pMovement = new gCCharacterMovement_PS;
+    pMovement->PostInitializeProperties();
+    g_NavMapPlace(m_arrEntities, bCVector(200, 0, 500), {pMovement});
+    EXPECT_FALSE(pMovement->IsFloorFixed());
+    pMovement->SetMovementMode(gECharMovementMode_Levitate);
+    EXPECT_TRUE(pMovement->IsFloorFixed()) << "levitating";
+    EXPECT_TRUE(pMovement->GetMovementIsSelfControled());
+    pMovement->SetMovementMode(gECharMovementMode_Stand);
+    EXPECT_TRUE(pMovement->LiftUpToMinHeightAndMoveFwd(100.0f, 50.0f, 0.0f, TSTrue));
+    EXPECT_TRUE(pMovement->IsFloorFixed()) << "lifted";
+    pMovement->Step(0.05f);
+    pMovement->Step(0.05f);
+    EXPECT_FALSE(pMovement->IsLifting());
+    EXPECT_FALSE(pMovement->IsFloorFixed()) << "the lift ended";
+    bTValArray<bCMotion> arrJump;
+    arrJump.Add(bCMotion(bCVector(300, 0, 500), bCQuaternion(0, 0, 0, 1)));
+    ASSERT_TRUE(pMovement->ActivateFreeNavigationJump(arrJump));
+    EXPECT_TRUE(pMovement->IsFloorFixed()) << "in a free-navigation jump";
+    pMovement->SetMovementMode(gECharMovementMode_RagDoll);
+    EXPECT_FALSE(pMovement->GetMovementIsSelfControled()) << "the simulation moves a rag-doll";
 }
