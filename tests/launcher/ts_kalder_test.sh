@@ -166,11 +166,13 @@ if [ -s "$first" ] && [ -s "$second" ]; then
   for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
   [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
   # The two villagers live their daily routine: the one loitering
-  # (ZS_HangAround) has started a smalltalk with the other, and the save
-  # keeps their tasks. The player's routine names none of these states, so
-  # they are the villagers' own.
+  # (ZS_HangAround) has started a smalltalk with the other, both have
+  # walked to their places and talk (the leader no longer waits for its
+  # partner), and the save keeps their tasks. The player's routine names
+  # none of these states, so they are the villagers' own.
   tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$first" | sort -u | tr '\n' ' ')
-  for task in ZS_HangAround ZS_Smalltalk_Leader ZS_Smalltalk_Partner; do
+  for task in ZS_HangAround ZS_Smalltalk_Leader ZS_Smalltalk_Partner ZS_Smalltalk_Leader_Loop \
+    ZS_Smalltalk_Partner_Loop; do
     echo " $tasks" | grep -q " $task " || fail "the save names no villager in $task: '$tasks'"
   done
 else
