@@ -22,8 +22,20 @@ jobs=${KALDER_JOBS:-$(nproc)}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALDER_TESTS=OFF -DKALDER_BENCH=OFF
 fi
-cmake --build "$build" -j"$jobs" --target Kalder
+# The script library too: a tree that places it (a plain one) puts it into
+# data/scripts, where the program finds it.
+cmake --build "$build" -j"$jobs" --target Kalder Script_Saga
 cd "$root/data"
+# A tree that does not place its library there (the sanitizer trees: their
+# library would not load into a plain program) runs in a run folder of its
+# own: the sample project's mount list, its root made absolute, and the
+# tree's library in its "scripts".
+if ! grep -q '^KALDER_PLACE_SCRIPTS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  mkdir -p "$build/run/scripts"
+  sed "s|^RootPath=.*|RootPath=$root|" mountlist.ini >"$build/run/mountlist.ini"
+  cp -f "$build/bin/libScript_Saga.so" "$build/bin/libscript.so" "$build/run/scripts/"
+  cd "$build/run"
+fi
 frames=${KALDER_FRAMES-600}
 if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
   KALDER_FRAMES=$frames exec "$build/bin/kalder" "$@"
