@@ -1,5 +1,6 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -99,16 +100,6 @@ namespace
         return 1;
     }
 
-    TSBool HealHold(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                    Entity const & a_Self, TSI32 a_iRight)
-    {
-        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
-        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-        if (pRecord)
-            pRecord->Set(a_Self, -1, a_iRight, false);
-        return s_Hold(a_Stack, a_pUnit, pRecord);
-    }
-
     bool HealPlayPotion(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCString const & a_strPhase)
     {
         PSInventory const Inventory(a_Self);
@@ -126,7 +117,7 @@ namespace
         {
             TSI32 const iPotion =
                 PSInventory(Self).AssureItems(Template(bCString("It_Po_Health_02")), 1, gEStackType_Hidden);
-            if (!HealHold(a_Stack, a_pUnit, Self, iPotion))
+            if (!ReactionHold(a_Stack, a_pUnit, Self, -1, iPotion))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -147,7 +138,7 @@ namespace
         }
         if (Steps.IsOver())
             return TSTrue;
-        if (Steps.Run(3) && !HealHold(a_Stack, a_pUnit, Self, -1))
+        if (Steps.Run(3) && !ReactionHold(a_Stack, a_pUnit, Self, -1, -1))
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;

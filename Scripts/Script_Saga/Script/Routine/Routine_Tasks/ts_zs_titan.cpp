@@ -1,4 +1,5 @@
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -629,13 +630,9 @@ namespace
 
     TSBool ArenaDrawWeapons(ArenaStack & a_Stack, gCScriptProcessingUnit * a_pUnit, Entity const & a_Self)
     {
-        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
-        PSInventory const        Inventory(a_Self);
-        auto *                   pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
-        if (pRecord)
-            pRecord->Set(a_Self, Inventory.GetEquipSlotStack(gEEquipSlot_MeleeShield),
-                         Inventory.GetEquipSlotStack(gEEquipSlot_MeleeWeapon), false);
-        return s_Hold(a_Stack, a_pUnit, pRecord);
+        PSInventory const Inventory(a_Self);
+        return ReactionHold(a_Stack, a_pUnit, a_Self, Inventory.GetEquipSlotStack(gEEquipSlot_MeleeShield),
+                            Inventory.GetEquipSlotStack(gEEquipSlot_MeleeWeapon));
     }
 
     // One shot of the cut scene: the camera's target and the camera, then a
