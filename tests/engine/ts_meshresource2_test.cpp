@@ -335,7 +335,7 @@ TEST_F(MeshResource2SaveTest, ARefusedBlockFailsTheSaveWithAReportAndTheFileOnDi
         std::function<void(eCMeshResource2 &)> m_fnBreak;
     };
     SCase const arrCases[] = {
-        {"its vertex declaration has 16 or more entries",
+        {"its vertex declaration has 16 or more entries, the end element included",
          [&](eCMeshResource2 & a_Mesh) { ASSERT_TRUE(Load(a_Mesh, Wide.Version2(), V2())); }},
         {"its visual has no vertex data on stream 0",
          [](eCMeshResource2 & a_Mesh) { a_Mesh.GetVisual()->AttachVertexData(0, nullptr); }},

@@ -708,7 +708,7 @@ bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream, char const ** a_ppcRe
     if (!pDecl || pDecl->GetDeclaration(aElements, u32Count) != bEResult_Ok || u32Count < 1)
         return Refuse("its visual has no vertex declaration");
     if (u32Count >= ms_u32ElementSlots)
-        return Refuse("its vertex declaration has 16 or more entries");
+        return Refuse("its vertex declaration has 16 or more entries, the end element included");
     SRecord           Record;
     eCGfxVertexData * apStreams[g_u32StreamCount] = {};
     eCGfxIndexData *  pIndex                      = nullptr;
