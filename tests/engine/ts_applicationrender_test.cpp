@@ -14,7 +14,9 @@
 
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -704,4 +706,58 @@ TEST_F(CameraPasses, AShadowMapIsDrawnOnlyWhenItAgreesAfterTheExtraction)
     EXPECT_EQ(g_RecordedCalls(),
               (std::vector<std::string>{"a:Request 010", "shadow:OnPostExtraction", "a:RenderZPass"}));
     EXPECT_EQ(m_App.GetCurrentCamera(), pMain);
+}
+
+// The graphics context's reset with every start-up module present: the
+// modules give their objects in device memory back around it (the device
+// refuses a reset while one is held) and make them again, the next frame
+// draws as before, and the user's texture filter holds on all sixteen
+// samplers. A lost device refuses the reset until it may be reset; the
+// objects stay given back meanwhile.
+TEST_F(ApplicationRender, AResetOfTheStartedEngineRestoresItsObjectsAndTheUsersTextureFilter)
+{
+    Start();
+    m_App.SetAppState(eCApplication::eEAppState_Running);
+    Frames(1);
+    eCGfxContextAdmin & Context = Gfx().GetAccessToContext();
+    eCGfxMixerAdmin &   Mixer   = Gfx().GetAccessToMixer();
+    ASSERT_EQ(Mixer.SetUserTextureFilter(eCGfxShared::eETexFilter_Anisotropic, 3), bEResult_Ok);
+    d3d9::ClearCalls();
+    Frames(1);
+    std::vector<std::string> const arrFrame = FrameCalls();
+    ASSERT_FALSE(arrFrame.empty());
+    ASSERT_EQ(arrFrame.back(), "Present");
+    TSU32 const u32DeviceObjects = d3d9::GetDefaultPoolObjectCount();
+    ASSERT_GT(u32DeviceObjects, 0u); // the image place-holders at least
+
+    for (bool const bLost : {false, true})
+    {
+        SCOPED_TRACE(bLost ? "lost device" : "reset");
+        if (bLost)
+        {
+            d3d9::LoseDevice();
+            EXPECT_EQ(Context.Reset(), bEResult_False);
+            EXPECT_EQ(d3d9::GetDefaultPoolObjectCount(), 0u);
+            d3d9::AllowReset();
+        }
+        d3d9::ClearCalls();
+        ASSERT_EQ(Context.Reset(), bEResult_Ok);
+        EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+        EXPECT_EQ(d3d9::GetDefaultPoolObjectCount(), u32DeviceObjects);
+        d3d9::ClearCalls();
+        Frames(1);
+        EXPECT_EQ(FrameCalls(), arrFrame);
+        EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+        eCGfxShared::eETexFilter enuFilter = eCGfxShared::eETexFilter_Linear;
+        TSI32                    iLevel    = 0;
+        Mixer.GetUserTextureFilter(enuFilter, iLevel);
+        EXPECT_EQ(enuFilter, eCGfxShared::eETexFilter_Anisotropic);
+        EXPECT_EQ(iLevel, 3);
+        for (TSU32 u32Sampler = 0; u32Sampler < 16; ++u32Sampler)
+        {
+            TSU32 u32Anisotropy = 0;
+            d3d9::GetLiveDevice()->GetSamplerState(u32Sampler, D3DSAMP_MAXANISOTROPY, &u32Anisotropy);
+            EXPECT_EQ(u32Anisotropy, 8u) << "sampler " << u32Sampler;
+        }
+    }
 }

@@ -341,7 +341,7 @@ TEST(GfxGaugeSizes, BitsPerPixelOfFormats)
         EXPECT_EQ(GA::GetSizeFromFormat(Case.m_u32Format), Case.m_u32Bits) << Case.m_u32Format;
 }
 
-TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsAndEndWhenASideReachesZero)
+TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsWithEveryLevelAtLeastOnePixel)
 {
     struct SCase
     {
@@ -356,10 +356,20 @@ TEST(GfxGaugeSizes, MipChainsAreSummedIn64BitsAndEndWhenASideReachesZero)
         {0, 4, 4, 3, 21, 64 + 16 + 4},
         // The chain ends after 1 x 1 however many levels are asked for.
         {0, 4, 4, 10, 21, 64 + 16 + 4},
-        // 256 x 1: the second level already has height 0.
-        {0, 256, 1, 9, 21, 1024},
-        {1, 1, 64, 7, 50, 64},
-        {0, 8, 2, 4, 21, 64 + 16},
+        // A side that has reached 1 stays 1 while the other halves: 256 x 1
+        // has nine levels, 256 + 128 + ... + 1 pixels, and so has 1 x 256.
+        {0, 256, 1, 9, 21, 4 * (256 + 128 + 64 + 32 + 16 + 8 + 4 + 2 + 1)},
+        {0, 1, 256, 9, 21, 4 * (256 + 128 + 64 + 32 + 16 + 8 + 4 + 2 + 1)},
+        {0, 256, 1, 20, 21, 4 * (256 + 128 + 64 + 32 + 16 + 8 + 4 + 2 + 1)},
+        {1, 1, 64, 7, 50, 64 + 32 + 16 + 8 + 4 + 2 + 1},
+        {0, 8, 2, 4, 21, 4 * (16 + 4 + 2 + 1)},
+        // DXT levels below one 4 x 4 block each way still count one block
+        // per level: 16 x 4 is 4 x 1 blocks, 8 x 2 two, 4 x 1, 2 x 1 and
+        // 1 x 1 one each; 1 x 16 likewise.
+        {0, 16, 4, 5, FourCC("DXT1"), 8 * (4 + 2 + 1 + 1 + 1)},
+        {0, 1, 16, 5, FourCC("DXT1"), 8 * (4 + 2 + 1 + 1 + 1)},
+        {0, 16, 4, 9, FourCC("DXT5"), 16 * (4 + 2 + 1 + 1 + 1)},
+        {0, 2, 1, 2, FourCC("DXT3"), 16 + 16},
         // A packed video format: 16 bits per pixel.
         {0, 4, 4, 2, FourCC("YUY2"), 32 + 8},
         // 16384 x 16384 of 128 bits is 4 GiB: no 32-bit wrap to 0.

@@ -16,15 +16,20 @@
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
+#include "winframe/ts_testfolder.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 #include "../bedrock/ts_faultcapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -270,6 +275,92 @@ TEST_F(MeshResource2Test, SavingRefusesADeclarationOfSixteenEntries)
         EXPECT_EQ(u32Elements == 14, Mesh.WriteDataBlock(Saved)) << u32Elements;
         EXPECT_EQ(u32Elements == 14 ? 204 + 128 + 1 : 0, Saved.GetSize()) << u32Elements;
     }
+}
+
+// The mesh's compiled file in a mounted folder, written through the
+// resource's own save (the archive manager writes beside the old file and
+// renames over it).
+class MeshResource2SaveTest : public MeshResource2Test
+{
+protected:
+    void SetUp() override
+    {
+        MeshResource2Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        ::mkdir(m_Folder.Path("data").GetText(), 0755);
+        ASSERT_TRUE(m_System.Startup());
+        m_System.CreateVolume(bCString("K4"));
+        m_System.CreateDirectoryA(bCString("#K4:/data"));
+        ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
+        m_System.EnableCache(true);
+    }
+    void TearDown() override
+    {
+        m_System.UnmountDirectory(bCString("#K4:/data"));
+        m_System.RemoveDirectoryA(bCString("#K4:/data"));
+        MeshResource2Test::TearDown();
+    }
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> arrNames;
+        for (auto const & Entry : std::filesystem::directory_iterator(m_Folder.Path("data").GetText()))
+            arrNames.push_back(Entry.path().filename().string());
+        return arrNames;
+    }
+
+    CWFTestFolder          m_Folder;
+    CFXVirtualFileSystem & m_System = CFXVirtualFileSystem::GetInstance();
+};
+
+TEST_F(MeshResource2SaveTest, ARefusedBlockFailsTheSaveWithAReportAndTheFileOnDiskStays)
+{
+    eCMeshResource2 Mesh;
+    eCResource2TestAccess::SetName(Mesh, "rock");
+    ASSERT_TRUE(Load(Mesh, Quad().Version2(), V2()));
+    ASSERT_TRUE(Mesh.SaveCopyAs(bCString("#K4:/data/rock._xmsh")));
+    std::string const strSaved = m_Folder.Read("data/rock._xmsh");
+    ASSERT_GT(strSaved.size(), 40u + 204u);
+    // The saved file is the mesh's own, found by its name from now on.
+    ASSERT_EQ(Mesh.GetFilePath().GetText(), std::string("#K4:/data/rock._xmsh"));
+
+    SMeshBlock Wide;
+    Wide.au32Strides[0] = 64;
+    for (TSU32 i = 0; i < 15; ++i)
+        Wide.arrElements.push_back({0, static_cast<TSU16>(4 * i), 0, 0, 5, static_cast<TSU8>(i)});
+    Wide.astrStreams[0].assign(128, '\0');
+    struct SCase
+    {
+        char const *                           m_pcWhy;
+        std::function<void(eCMeshResource2 &)> m_fnBreak;
+    };
+    SCase const arrCases[] = {
+        {"its vertex declaration has 16 or more entries, the end element included",
+         [&](eCMeshResource2 & a_Mesh) { ASSERT_TRUE(Load(a_Mesh, Wide.Version2(), V2())); }},
+        {"its visual has no vertex data on stream 0",
+         [](eCMeshResource2 & a_Mesh) { a_Mesh.GetVisual()->AttachVertexData(0, nullptr); }},
+        {"it has no visual", [](eCMeshResource2 & a_Mesh) { a_Mesh.OnUnloadData(); }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhy);
+        ASSERT_TRUE(Load(Mesh, Quad().Version2(), V2()));
+        Case.m_fnBreak(Mesh);
+        FaultCapture Capture;
+        EXPECT_FALSE(Mesh.Save());
+        EXPECT_TRUE(Capture.Reported((std::string("the mesh \"rock._xmsh\" is not saved: ") + Case.m_pcWhy).c_str()))
+            << g_strReport;
+        EXPECT_EQ(m_Folder.Read("data/rock._xmsh"), strSaved);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"rock._xmsh"}); // no file left beside it
+        // The block the writer refused is not handed on either.
+        eCResourceOutputStream2 Data;
+        Mesh.OnSaveData(Data);
+        EXPECT_TRUE(Data.IsWriteFailed());
+    }
+    // Once the visual can be written again the save goes through.
+    ASSERT_TRUE(Load(Mesh, Quad().Version2(), V2()));
+    EXPECT_TRUE(Mesh.Save());
+    EXPECT_EQ(m_Folder.Read("data/rock._xmsh").size(), strSaved.size());
 }
 
 TEST_F(MeshResource2Test, UnloadingDropsTheVisualAndKeepsTheHeader)

@@ -291,11 +291,13 @@ TEST_F(Resource2File, AFailedSaveKeepsTheOldFile)
         char const * pcRawExtension;
         char const * pcPayload;
         bool         bSaved;
+        bool         bWriteFailed = false; // the kind's writer refused its block
     };
     SCase const aCases[] = {
         {"raw extension of 8 characters", ".abcdefg", "new data", false},
         {"raw extension far too long", ".abcdefghijklmnop", "new data", false},
         {"no data", ".dds", "", false},
+        {"a block its writer refused after writing part", ".dds", "half a blo", false, true},
         {"raw extension of 7 characters", ".abcdef", "new data", true},
     };
     for (SCase const & Case : aCases)
@@ -305,6 +307,8 @@ TEST_F(Resource2File, AFailedSaveKeepsTheOldFile)
         Resource.m_strPayload = Case.pcPayload;
         eCResourceOutputStream2 Data;
         Resource.OnSaveData(Data);
+        if (Case.bWriteFailed)
+            Data.SetWriteFailed();
         EXPECT_EQ(Case.bSaved, eCResource2TestAccess::Save(Resource, bCString("#K4:/data/keep._xtst"),
                                                            Case.pcRawExtension, SRKFileTime{}, Data))
             << Case.pcWhat;

@@ -3,6 +3,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/core/ts_moduleadmin.h"
 
 #include <cstring>
 
@@ -136,10 +137,20 @@ bEResult eCGfxContextAdmin::Reset()
 {
     if (!ms_pAPIDevice)
         return bEResult_False;
+    // The device refuses a reset while anything still holds an object in
+    // its own memory, and the started engine always does (the image
+    // resource's place-holders): the modules give theirs back first and
+    // make them again once the device is back. A reset that fails leaves
+    // them given back; the next one that succeeds makes them.
+    eCModuleAdmin & Modules = eCModuleAdmin::GetInstance();
+    Modules.ResetResources(TSTrue);
     eCGfxMixerAdmin::sResetCachedStates();
     bEResult const enuResult = ms_pAPIDevice->Reset();
     if (enuResult == bEResult_Ok)
+    {
+        Modules.RestoreResources(TSTrue);
         ReapplyUserTextureFilter();
+    }
     return enuResult;
 }
 

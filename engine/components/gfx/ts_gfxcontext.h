@@ -63,8 +63,10 @@ public:
     // context. The device's result; 0 without a device.
     bEResult ToggleNewMode(bool a_bWindowed, G::eEMultiSample a_enuMultiSample, G::eEDepthFormat a_enuDepthFormat,
                            G::eSGfxContextDesc const & a_Context);
-    // Resets the device in the mode in force. The device's result; 0
-    // without a device.
+    // Resets the device in the mode in force, between the module
+    // registry's resource reset and, once the device is back, its restore
+    // (a mode switch leaves both to its caller, the application). The
+    // device's result; 0 without a device.
     bEResult Reset();
 
     // The device's answers; 0 (answer untouched) without a device.

@@ -124,7 +124,13 @@ TSU64 g_GfxMipChainBytes(TSU32 a_u32Format, TSU32 a_u32Width, TSU32 a_u32Height,
     bool const  bVolume       = a_u32Depth != 0;
     TSU64       u64W = a_u32Width, u64H = a_u32Height, u64D = bVolume ? a_u32Depth : 1;
     TSU64       u64Bytes = 0;
-    for (TSU32 u32Level = 0; u32Level < a_u32Levels && u64W && u64H && u64D; ++u32Level)
+    // An image without pixels has no chain.
+    if (!u64W || !u64H || !u64D)
+        return 0;
+    // A side that has reached 1 stays 1 while the others go on halving, as
+    // in the device's own chain (256 x 1 has nine levels, down to 1 x 1).
+    auto const Half = [](TSU64 a_u64Side) { return a_u64Side > 1 ? a_u64Side / 2 : a_u64Side; };
+    for (TSU32 u32Level = 0; u32Level < a_u32Levels; ++u32Level)
     {
         if (u32Level >= a_u32First)
         {
@@ -133,10 +139,12 @@ TSU64 g_GfxMipChainBytes(TSU32 a_u32Format, TSU32 a_u32Width, TSU32 a_u32Height,
             else
                 u64Bytes += u64W * u64H * u64D * u64Bits / 8;
         }
-        u64W /= 2;
-        u64H /= 2;
+        if (u64W == 1 && u64H == 1 && u64D == 1)
+            break;
+        u64W = Half(u64W);
+        u64H = Half(u64H);
         if (bVolume)
-            u64D /= 2;
+            u64D = Half(u64D);
     }
     return u64Bytes;
 }

@@ -17,11 +17,12 @@ ENGINE_EXPORT char const * g_GfxFormatName(TSU32 a_u32Format);
 ENGINE_EXPORT TSU32 g_GfxBitsPerPixel(TSU32 a_u32Format);
 // The bytes of the levels a_u32First to a_u32Levels - 1 of a mip chain whose
 // level 0 is a_u32Width x a_u32Height, times a_u32Depth slices for a volume
-// (0 for a flat image). Each level halves every side (integer division) and
-// the chain ends once a side has reached 0, however many levels are asked
-// for. A DXT level is
-// stored in blocks of 4 x 4 pixels, at least one each way (8 bytes for DXT1,
-// 16 for DXT2 to DXT5); any other level has its pixels times bits / 8 bytes.
+// (0 for a flat image). Each level halves every side (integer division)
+// down to 1, never 0, so a side that has reached 1 stays 1 while the others
+// go on; the chain ends after its 1 x 1 level however many levels are asked
+// for, and an image with a side of 0 has none. A DXT level is stored in
+// blocks of 4 x 4 pixels, at least one each way (8 bytes for DXT1, 16 for
+// DXT2 to DXT5); any other level has its pixels times bits / 8 bytes.
 ENGINE_EXPORT TSU64 g_GfxMipChainBytes(TSU32 a_u32Format, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth,
                                        TSU32 a_u32Levels, TSU32 a_u32First);
 

@@ -133,8 +133,8 @@ public:
     // when no named flag is set.
     static bCString GetNameFromUsage(TSU32 a_u32Usage);
     // Bytes of up to `a_u32Levels` mip levels (buffers and shaders: the
-    // width is the byte size), in 64 bits; the chain ends once a side has
-    // halved to 0 (g_GfxMipChainBytes).
+    // width is the byte size), in 64 bits; every level is at least 1 x 1
+    // and the chain ends after its 1 x 1 level (g_GfxMipChainBytes).
     static TSU64 GetTotalSizeWithMipmaps(G::eEGraphicMemoryType a_enuType, TSU32 a_u32Width, TSU32 a_u32Height,
                                          TSU32 a_u32Levels, TSU32 a_u32Format);
 

@@ -678,20 +678,37 @@ bool eCMeshResource2::ReadDataBlock(bCIStream & a_Stream, TSU32 a_u32Revision, b
 
 void eCMeshResource2::OnSaveData(eCResourceOutputStream2 & a_Out)
 {
-    WriteDataBlock(a_Out);
+    char const * pcRefusal = nullptr;
+    if (WriteDataBlock(a_Out, &pcRefusal))
+        return;
+    // An empty or partial block must never replace the mesh's file.
+    a_Out.SetWriteFailed();
+    bCString const strFile = GetFileName();
+    g_RKReportDataFault(bCString::GetFormattedString("eCMeshResource2: the mesh \"%s\" is not saved: %s",
+                                                     strFile.IsEmpty() ? "(unnamed)" : strFile.GetText(),
+                                                     pcRefusal ? pcRefusal : "its data cannot be written")
+                            .GetText(),
+                        g_pcSource, __LINE__);
 }
 
-bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream) const
+bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream, char const ** a_ppcRefusal) const
 {
-    if (!m_pVisual)
+    auto Refuse = [a_ppcRefusal](char const * a_pcWhy)
+    {
+        if (a_ppcRefusal)
+            *a_ppcRefusal = a_pcWhy;
         return false;
+    };
+    if (!m_pVisual)
+        return Refuse("it has no visual");
     eCGfxVertexDecl * pDecl = nullptr;
     m_pVisual->GetAttachedVertexDecl(pDecl);
     SElement aElements[64];
     TSU32    u32Count = 64;
-    if (!pDecl || pDecl->GetDeclaration(aElements, u32Count) != bEResult_Ok || u32Count < 1 ||
-        u32Count >= ms_u32ElementSlots)
-        return false;
+    if (!pDecl || pDecl->GetDeclaration(aElements, u32Count) != bEResult_Ok || u32Count < 1)
+        return Refuse("its visual has no vertex declaration");
+    if (u32Count >= ms_u32ElementSlots)
+        return Refuse("its vertex declaration has 16 or more entries, the end element included");
     SRecord           Record;
     eCGfxVertexData * apStreams[g_u32StreamCount] = {};
     eCGfxIndexData *  pIndex                      = nullptr;
@@ -699,17 +716,17 @@ bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream) const
     {
         m_pVisual->GetAttachedVertexData(i, apStreams[i]);
         if (apStreams[i] && apStreams[i]->GetBufferDescription(Record.aStreams[i]) != bEResult_Ok)
-            return false;
+            return Refuse("a vertex stream cannot be described");
     }
     if (!apStreams[0])
-        return false;
+        return Refuse("its visual has no vertex data on stream 0");
     eCGfxShared::eSGfxDrawCallDesc DrawCall;
     m_pVisual->GetDrawCallDescription(DrawCall);
     m_pVisual->GetAttachedIndexData(pIndex);
     if ((DrawCall.m_u32DrawKind & 0xFF) != 0 && !pIndex)
-        return false;
+        return Refuse("its visual draws indexed but has no index data");
     if (pIndex && pIndex->GetBufferDescription(Record.Index) != bEResult_Ok)
-        return false;
+        return Refuse("its index data cannot be described");
     if (!pIndex)
     {
         Record.Index             = SIndexDesc();
@@ -734,14 +751,14 @@ bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream) const
             apStreams[i]->UnlockBuffer();
             apBytes[i] = nullptr;
             UnlockAll();
-            return false;
+            return Refuse("a vertex stream cannot be locked");
         }
     if (pIndex && (pIndex->LockBuffer(0, 0, g_u32LockReadOnly, &pIndexBytes) != bEResult_Ok || !pIndexBytes))
     {
         pIndex->UnlockBuffer();
         pIndexBytes = nullptr;
         UnlockAll();
-        return false;
+        return Refuse("its index data cannot be locked");
     }
 
     // The device's list ends with the end element; the record carries it twice.

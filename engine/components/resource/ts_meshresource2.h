@@ -114,8 +114,10 @@ public:
     // false without a report when there is no graphics device to build on.
     bool ReadDataBlock(bCIStream & a_Stream, TSU32 a_u32Revision, bCString const & a_strSource);
     // OnSaveData's writer: false (nothing written) when the visual cannot be
-    // described or locked.
-    bool WriteDataBlock(bCOStream & a_Stream) const;
+    // described or locked, with what is missing in `a_ppcRefusal` when given.
+    // OnSaveData reports a refusal naming the file and marks the data stream
+    // failed, so the save fails and the file on disk stays as it was.
+    bool WriteDataBlock(bCOStream & a_Stream, char const ** a_ppcRefusal = nullptr) const;
 
     // The setters send the property-change notifications around the assignment.
     bTObjArray<eCSubMesh> const & GetSubMeshes() const { return m_arrSubMeshes; }

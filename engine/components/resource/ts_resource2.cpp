@@ -342,6 +342,10 @@ bool eCResource2::Save(bCString const & a_strPath, bCString const & a_strRawExte
     eSResourceFileHeader Header;
     if (!Header.SetRawExtension(a_strRawExtension) || a_strPath.IsEmpty())
         return false;
+    // A writer that refused its block (or a write that failed) marks the
+    // stream: what it holds is not the resource's data.
+    if (a_Data.IsWriteFailed())
+        return false;
     TSU32 const u32DataSize = static_cast<TSU32>(a_Data.GetSize());
     a_Data.SetPosition(0, bEStreamSeekMode_Begin);
     TSU8 const * pData = a_Data.GetBuffer(u32DataSize);

@@ -133,7 +133,9 @@ public:
     virtual bool OnImportData(eCResourceInputStream2 & a_Raw, eCResourceOutputStream2 & a_Out);
     // Builds the in-memory data from the data block; false here.
     virtual bool OnLoadData(eCResourceInputStream2 & a_Data);
-    // Writes the data block; nothing here.
+    // Writes the data block; nothing here. A kind that cannot write its
+    // block reports it and marks the stream write-failed, which fails the
+    // save as an empty block does.
     virtual void OnSaveData(eCResourceOutputStream2 & a_Out);
     virtual void OnPrefetchData(TSI32 a_iParam);
     virtual void OnUnloadData();
