@@ -20,6 +20,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_meshtesting.h"
 
@@ -165,10 +166,9 @@ namespace
         SubMesh.SetMaterial(&Material);
         SubMesh.SetIndexCount(3);
         SubMesh.SetVertexCount(3);
-        static TSU8                    s_u8Record    = 0;
-        eSShaderMaterialIllumination * pIllumination = reinterpret_cast<eSShaderMaterialIllumination *>(&s_u8Record);
+        eSShaderMaterialIllumination Illumination;
         for (TSI32 i = 0; i < g_iInstances; ++i)
-            Mesh.AddRenderInstance(bCMatrix(), 0, pIllumination, 0);
+            Mesh.AddRenderInstance(bCMatrix(), 0, &Illumination, 0);
         Mesh.SortRenderInstances();
         d3d9::ClearCalls();
         for (auto _ : a_State)

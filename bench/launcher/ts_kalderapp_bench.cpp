@@ -2,11 +2,21 @@
 // on the recording Direct3D device. The application is started as the
 // program starts it (its start-up components, a display context of the
 // headless window, the device through the graphics module), then a scene of 1,000, 10,000 or 100,000
-// entities with visuals in a grid ahead of the camera, all in view. A frame
-// is the application's OnRun: processing, the camera's extraction, requests,
-// sorting and its passes (one triangle per entity through the mixer), the
-// GUI's scene and the present. Baseline: the processor's walk over as many
-// processibles, the cheapest thing a frame does per entity.
+// entities in a grid ahead of the camera, all in view, each with a mesh
+// component and an illumination component. The entities share one mesh (a
+// triangle, instancing on) and its one material, as the copies of a prop
+// do: the mesh's render context collects them as render instances, and they
+// are drawn in batches of the material's instance capacity. A frame is the
+// application's OnRun: processing, the camera's extraction, requests,
+// sorting and its passes, the GUI's scene and the present. Baseline: the
+// processor's walk over as many processibles, the cheapest thing a frame
+// does per entity.
+//
+// The material is the default one with one pass that sets no device state
+// (each batch's matrices go into its instance registers, its draw reaches
+// the device): what is measured is the engine's side of a frame, not a
+// shader compiler's. The mesh and the material are held outside the resource
+// caches, which have no files for them here.
 
 #include <benchmark/benchmark.h>
 
@@ -19,75 +29,109 @@
 #include <vector>
 
 #include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bench/engine/ts_benchresourcestate.h"
 #include "bench/ts_benchscale.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
-#include "engine/components/scene/propertysets/ts_entitypropertyset.h"
-#include "engine/components/visibility/ts_frustumdatabase.h"
-#include "engine/components/visibility/ts_rendercontext.h"
-#include "engine/components/visibility/ts_renderop2.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
+#include "tests/engine/ts_meshtesting.h"
 #include "tests/support/ts_headlessmountlist.h"
+
+// Gives a mesh component its mesh, as SetMeshFileName finds it in a cache.
+class eCMesh_PSTestAccess
+{
+public:
+    static void SetMesh(eCMesh_PS & a_Set, eCMeshResource2 * a_pMesh)
+    {
+        a_Set.ClearLoDs();
+        a_Set.m_apLoDs[0]  = a_pMesh;
+        a_Set.m_u8LoDCount = 1;
+    }
+};
 
 namespace
 {
-    // One solid operation per entity; drawn, one triangle in front of the
-    // entity through the mixer.
-    class eCBenchFrameContext : public eCRenderContext
+    // The default material with one pass that leaves the device alone; it
+    // counts the copies its main passes draw (a batch's copies are the
+    // matrices it was given since the last draw; the depth pass, which has
+    // no special pass here, draws nothing).
+    class eCBenchFrameShader : public eCShaderDefault
     {
     public:
-        void RequestRenderOps(eCFrustumDatabase & a_Database, TSF32, TSU16 a_u16Mask) override
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool a_bInstanced, TSU8) override
         {
-            if (!(a_u16Mask & eERenderRequest_Solid))
-                return;
-            eSMaterialSortKey Key;
-            Key.m_u32MaterialID = m_u32Material;
-            Key.m_bHasShader    = TSTrue;
-            eCRenderOp2 Op;
-            Op.Create(&Key, this, 0, m_u32Material);
-            a_Database.GetRenderElementsSolid().Add(Op);
+            m_u32Copies += a_bInstanced ? m_u32Matrices : 1;
+            m_u32Matrices = 0;
+            a_arrPasses.AddNew();
+            return true;
         }
-        void Render(eCRenderOp2 &, eCFrustumDatabase &) override
+        bool ExecutePass(TSI32) override { return true; }
+        bool ExecuteSpecialPass(bool a_bFlag) override
         {
-            eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
-            if (!pGfx)
-                return;
-            bCVector const       vecAt = GetEntity()->GetWorldPosition();
-            bTValArray<bCVector> arrTriangle;
-            arrTriangle.Add(vecAt);
-            arrTriangle.Add(vecAt + bCVector(1.0f, 0.0f, 0.0f));
-            arrTriangle.Add(vecAt + bCVector(0.0f, 1.0f, 0.0f));
-            pGfx->GetAccessToMixer().DrawTriangleList(arrTriangle, 0xFF808080, true, true);
+            m_u32Matrices = 0;
+            return eCShaderDefault::ExecuteSpecialPass(a_bFlag);
+        }
+        void SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot) override
+        {
+            ++m_u32Matrices;
+            eCShaderDefault::SetWorldMatrix(a_matWorld, a_iSlot);
         }
 
-        TSU32 m_u32Material = 0;
+        TSU32 m_u32Copies   = 0;
+        TSU32 m_u32Matrices = 0;
     };
-} // namespace
 
-class eCBenchFrameVisual_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(eCBenchFrameVisual_PS, eCEntityPropertySet, eEPropertySetType_Mesh)
-
-public:
-    eCRenderContext * CreateRenderContext() override
+    // The mesh the entities share: one triangle in front of the entity, one
+    // sub-mesh with the material; made once the device exists, kept to the
+    // process's end.
+    struct SSharedMesh
     {
-        eCBenchFrameContext * const pContext = new eCBenchFrameContext;
-        pContext->Create(GetGeometryEntity(), this);
-        pContext->SetPassMask(eERenderRequest_Solid);
-        pContext->m_u32Material = m_u32Material;
-        return pContext;
-    }
-    void GetBoundary(bCBox & a_Box, TSBool) override { a_Box = bCBox(bCVector(-1.0f), bCVector(1.0f)); }
+        bool Make()
+        {
+            SMeshBlock Block  = SMeshBlock::Triangles({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 0, 0, 1}, {0, 1, 2});
+            Block.bInstancing = true;
+            std::string const strBlock = Block.Version2();
+            bCMemoryStream    Stream;
+            Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            if (!m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("bench_frame._xmsh")) ||
+                !m_Mesh.IsInstancingEnabled())
+                return false;
+            m_pShader = new eCBenchFrameShader;
+            m_pShader->PostInitializeProperties();
+            m_pShader->Create();
+            m_Material.SetShader(m_pShader);
+            m_pShader->ReleaseReference();
+            eCResource2TestAccess::SetState(m_Material, eEResourceState_Loaded);
+            eCSubMesh & SubMesh = m_Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetMaterial(&m_Material);
+            SubMesh.SetIndexCount(3);
+            SubMesh.SetVertexCount(3);
+            m_Mesh.UpdateSubMeshes();
+            eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+            return true;
+        }
 
-    TSU32 m_u32Material = 0;
-};
+        eCMeshResource2      m_Mesh;
+        eCMaterialResource2  m_Material;
+        eCBenchFrameShader * m_pShader = nullptr;
+    };
 
-TS_IMPLEMENT_PROPERTYOBJECT(eCBenchFrameVisual_PS, eCEntityPropertySet)
+    SSharedMesh * s_pSharedMesh = nullptr;
+} // namespace
 
 namespace
 {
@@ -117,6 +161,15 @@ namespace
     {
         if (!s_pApp)
             return;
+        if (s_pSharedMesh)
+        {
+            // The mesh's buffers and the material go before the device.
+            s_pSharedMesh->m_Mesh.OnUnloadData();
+            eCResource2TestAccess::SetState(s_pSharedMesh->m_Mesh, eEResourceState_Unloaded);
+            s_pSharedMesh->m_Material.OnUnloadData();
+            delete s_pSharedMesh;
+            s_pSharedMesh = nullptr;
+        }
         s_pApp->Destroy();
         delete s_pApp;
         s_pApp = nullptr;
@@ -147,6 +200,15 @@ namespace
                 return nullptr;
             eCGfxAdmin::GetInstance()->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
             eCTimer::GetInstance().SetSleep(&NoSleep, nullptr);
+            s_pSharedMesh = new SSharedMesh;
+            if (!s_pSharedMesh->Make())
+            {
+                delete s_pSharedMesh;
+                s_pSharedMesh = nullptr;
+                pApp->Destroy();
+                delete pApp;
+                return nullptr;
+            }
             return pApp;
         }();
         if (s_pApp)
@@ -174,10 +236,13 @@ namespace
                                                    static_cast<TSF32>(i / iSide - iSide / 2) * 2.0f,
                                                    100.0f + 2.0f * static_cast<TSF32>(iSide)));
                 pEntity->SetWorldMatrix(matWorld);
-                auto * const pVisual   = static_cast<eCBenchFrameVisual_PS *>(eCBenchFrameVisual_PS::CreateObject());
-                pVisual->m_u32Material = static_cast<TSU32>(i % 64);
+                auto * const pVisual = static_cast<eCMesh_PS *>(eCMesh_PS::CreateObject());
+                eCMesh_PSTestAccess::SetMesh(*pVisual, &s_pSharedMesh->m_Mesh);
                 pEntity->AddPropertySet(pVisual);
                 pVisual->ReleaseReference();
+                auto * const pLit = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                pEntity->AddPropertySet(pLit);
+                pLit->ReleaseReference();
                 pEntity->SetCacheInRange(1.0e7f);
                 pEntity->SetViewRange(1.0e7f);
                 m_pRoot->AttachChild(pEntity);
@@ -214,15 +279,22 @@ namespace
         int const iEntities = static_cast<int>(a_State.range(0)) / c_iSizeScale;
         SScene    Scene(iEntities);
         pApp->OnRun(); // caches the scene in
+        TSU32 & u32Copies = s_pSharedMesh->m_pShader->m_u32Copies;
         for (auto _ : a_State)
         {
             eCGfxAdmin::GetInstance()->GetAccessToGauge().Reset();
+            u32Copies = 0;
             pApp->OnRun();
         }
-        TSU32 const u32Draws      = eCGfxGaugeAdmin::GetDrawCalls();
-        a_State.counters["draws"] = static_cast<double>(u32Draws);
-        if (u32Draws < static_cast<TSU32>(iEntities))
-            a_State.SkipWithError("not every entity was drawn");
+        TSU32 const u32Draws       = eCGfxGaugeAdmin::GetDrawCalls();
+        a_State.counters["draws"]  = static_cast<double>(u32Draws);
+        a_State.counters["copies"] = static_cast<double>(u32Copies);
+        if (u32Copies != static_cast<TSU32>(iEntities))
+            a_State.SkipWithError(("not every entity was drawn once: " + std::to_string(u32Copies) + " copies, " +
+                                   std::to_string(u32Draws) + " draws")
+                                      .c_str());
+        else if (u32Draws >= static_cast<TSU32>(iEntities))
+            a_State.SkipWithError("the entities were not drawn in batches");
         a_State.SetItemsProcessed(a_State.iterations() * iEntities);
     }
     BENCHMARK(BM_Frame_FullPathHeadless)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

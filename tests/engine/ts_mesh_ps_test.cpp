@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Places level-of-detail meshes as SetMeshFileName would find them in the
@@ -41,23 +43,44 @@ public:
 
 namespace
 {
-    // A material shader that answers one pass per draw and can be blended.
+    // A material shader that answers one pass per draw and can be blended;
+    // it keeps the matrices it is given (their x translation and slot) and
+    // what each draw asked for.
     class eCMeshTestShader : public eCShaderBase
     {
         TS_DECLARE_PROPERTYOBJECT(eCMeshTestShader, eCShaderBase)
 
     public:
+        struct SDraw
+        {
+            TSI32                          iSwitchValue;
+            eSShaderMaterialIllumination * pIllumination;
+            bool                           bInstanced;
+            TSU8                           u8VisualState;
+        };
+
         bool IsBlended() const override { return m_bBlended; }
+        TSU8 GetMaxInstanceCount() const override { return m_u8Capacity; }
+        void SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot) override
+        {
+            m_arrMatrices.push_back({a_matWorld.GetTranslation()[0], a_iSlot});
+        }
         bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitchValue,
-                         eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+                         eSShaderMaterialIllumination * a_pIllumination, eEShaderMaterialLightmapCombi,
+                         bool a_bInstanced, TSU8 a_u8VisualState) override
         {
             a_arrPasses.AddNew();
             m_arrSwitchValues.push_back(a_iSwitchValue);
+            m_arrDraws.push_back({a_iSwitchValue, a_pIllumination, a_bInstanced, a_u8VisualState});
             return true;
         }
-        bool               ExecutePass(TSI32) override { return true; }
-        bool               m_bBlended = false;
-        std::vector<TSI32> m_arrSwitchValues;
+        bool ExecutePass(TSI32) override { return true; }
+
+        bool                                 m_bBlended   = false;
+        TSU8                                 m_u8Capacity = 0;
+        std::vector<TSI32>                   m_arrSwitchValues;
+        std::vector<std::pair<TSF32, TSI32>> m_arrMatrices;
+        std::vector<SDraw>                   m_arrDraws;
     };
 
     // A geometry entity whose world node sphere a test places.
@@ -339,6 +362,109 @@ TEST_F(MeshComponentTest, TenEntitiesOfAnInstancedMeshGiveOneSolidOpAndTenInstan
     m_Database.GetRenderElementsSolid().RemoveAll();
     AddEntity(true)->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
     EXPECT_EQ(1u, m_Mesh.GetRenderInstanceCount());
+}
+
+TEST_F(MeshComponentTest, CopiesOfAnInstancedMeshReachTheDeviceAsOneDrawOfTheSameGeometryAndMatrices)
+{
+    // What reached the device and the material in one frame of five copies
+    // at x = 0 ... 4, all lit alike.
+    struct SFrame
+    {
+        std::vector<std::vector<std::uintptr_t>> arrDraws;       // type, base vertex, start index, primitives
+        std::vector<std::pair<TSU32, TSU32>>     arrFrequencies; // streams 0-2 as the device gets them
+        std::vector<std::pair<TSF32, TSI32>>     arrMatrices;    // x translation, instance slot
+        std::vector<eCMeshTestShader::SDraw>     arrPasses;
+        TSI32                                    iSolidOps = 0;
+    };
+    m_pShader->m_u8Capacity = 8;
+    auto const Frame        = [&](bool a_bInstancing)
+    {
+        m_Mesh.OnUnloadData();
+        m_Mesh.AccessSubMeshes().RemoveAll();
+        LoadMesh(1, a_bInstancing);
+        EXPECT_EQ(a_bInstancing, m_Mesh.IsInstancingEnabled());
+        m_Database.Update();
+        m_Database.GetRenderElementsSolid().RemoveAll();
+        for (TSI32 i = 0; i < 5; ++i)
+        {
+            eCRenderContextMesh * pContext = AddEntity(true, false, 1);
+            bCMatrix              matWorld;
+            matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i), 0.0f, 0.0f));
+            m_arrEntities.back()->SetWorldMatrix(matWorld);
+            pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+        }
+        SFrame Seen;
+        Seen.iSolidOps = m_Database.GetRenderElementsSolid().GetCount();
+        m_pShader->m_arrMatrices.clear();
+        m_pShader->m_arrDraws.clear();
+        d3d9::ClearCalls();
+        for (TSI32 i = 0; i < m_Database.GetRenderElementsSolid().GetCount(); ++i)
+            m_Database.GetRenderElementsSolid()[i].Render(m_Database);
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+                Seen.arrDraws.push_back(
+                    {Record.m_arrArgs[0], Record.m_arrArgs[1], Record.m_arrArgs[2], Record.m_arrArgs[3]});
+            if (Record.m_enuCall == d3d9::ECall::SetStreamSourceFreq && Record.m_arrArgs[0] < 3)
+                Seen.arrFrequencies.push_back(
+                    {static_cast<TSU32>(Record.m_arrArgs[0]), static_cast<TSU32>(Record.m_arrArgs[1])});
+        }
+        Seen.arrMatrices = m_pShader->m_arrMatrices;
+        Seen.arrPasses   = m_pShader->m_arrDraws;
+        return Seen;
+    };
+
+    SFrame const Alone = Frame(false);
+    SFrame const Batch = Frame(true);
+    // Alone: a solid op, a draw and a matrix in slot 0 per copy.
+    EXPECT_EQ(5, Alone.iSolidOps);
+    std::vector<std::uintptr_t> const arrQuad = {4, 0, 0, 2}; // triangle list, the quad's 6 indices
+    EXPECT_EQ(std::vector<std::vector<std::uintptr_t>>(5, arrQuad), Alone.arrDraws);
+    EXPECT_TRUE(Alone.arrFrequencies.empty());
+    EXPECT_EQ((std::vector<std::pair<TSF32, TSI32>>{{0.0f, 0}, {1.0f, 0}, {2.0f, 0}, {3.0f, 0}, {4.0f, 0}}),
+              Alone.arrMatrices);
+    // Batched: one op and one draw of the same index range, repeated five
+    // times by the frequency of the geometry stream (the one bound) set for
+    // the draw; the same five matrices, one an instance slot.
+    EXPECT_EQ(1, Batch.iSolidOps);
+    EXPECT_EQ(std::vector<std::vector<std::uintptr_t>>(1, arrQuad), Batch.arrDraws);
+    EXPECT_EQ((std::vector<std::pair<TSU32, TSU32>>{{0, 0x40000005u}}), Batch.arrFrequencies);
+    EXPECT_EQ((std::vector<std::pair<TSF32, TSI32>>{{0.0f, 0}, {1.0f, 1}, {2.0f, 2}, {3.0f, 3}, {4.0f, 4}}),
+              Batch.arrMatrices);
+    // The material is asked for the same passes: the component's switch, the
+    // visual state and an illumination lit as each copy's.
+    ASSERT_EQ(5u, Alone.arrPasses.size());
+    ASSERT_EQ(1u, Batch.arrPasses.size());
+    for (eCMeshTestShader::SDraw const & Draw : Alone.arrPasses)
+    {
+        EXPECT_EQ(1, Draw.iSwitchValue);
+        EXPECT_FALSE(Draw.bInstanced);
+        EXPECT_EQ(0, Draw.u8VisualState);
+    }
+    EXPECT_EQ(1, Batch.arrPasses[0].iSwitchValue);
+    EXPECT_TRUE(Batch.arrPasses[0].bInstanced);
+    EXPECT_EQ(0, Batch.arrPasses[0].u8VisualState);
+    ASSERT_NE(nullptr, Batch.arrPasses[0].pIllumination);
+    EXPECT_EQ(Alone.arrPasses[0].pIllumination->m_pLightList, Batch.arrPasses[0].pIllumination->m_pLightList);
+    EXPECT_EQ(Alone.arrPasses[0].pIllumination->m_fOutdoorFactor, Batch.arrPasses[0].pIllumination->m_fOutdoorFactor);
+}
+
+TEST_F(MeshComponentTest, AnEntityWithoutIlluminationShowingAnInstancedMeshIsDrawnByItself)
+{
+    LoadMesh(1, true);
+    m_Database.Update();
+    AddEntity(true)->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    AddEntity(false)->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    EXPECT_EQ((std::vector<TSU32>{0xFFFFFF00u, 0}), Values(m_Database.GetRenderElementsSolid()));
+    EXPECT_EQ(1u, m_Mesh.GetRenderInstanceCount());
+    m_pShader->m_arrDraws.clear();
+    for (TSI32 i = 0; i < m_Database.GetRenderElementsSolid().GetCount(); ++i)
+        m_Database.GetRenderElementsSolid()[i].Render(m_Database);
+    // The one instance takes the plain path; the other entity draws itself, without illumination.
+    ASSERT_EQ(2u, m_pShader->m_arrDraws.size());
+    EXPECT_NE(nullptr, m_pShader->m_arrDraws[0].pIllumination);
+    EXPECT_EQ(nullptr, m_pShader->m_arrDraws[1].pIllumination);
 }
 
 TEST_F(MeshComponentTest, WithoutALoadedMeshNothingIsRequestedAndTestsAnswerNothing)

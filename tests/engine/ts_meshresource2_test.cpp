@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -424,10 +425,10 @@ protected:
 TEST_F(MeshRenderTest, EqualInstancesAreDrawnInBatchesCappedByTheShadersCapacity)
 {
     AddSubMeshes(1);
-    m_pShader->m_u8Capacity                      = 2;
-    eSShaderMaterialIllumination * pIllumination = reinterpret_cast<eSShaderMaterialIllumination *>(&m_Mesh);
+    m_pShader->m_u8Capacity = 2;
+    eSShaderMaterialIllumination Record;
     for (TSI32 i = 0; i < 5; ++i)
-        m_Mesh.AddRenderInstance(bCMatrix(), 0, pIllumination, 0);
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
     m_Mesh.SortRenderInstances();
     d3d9::ClearCalls();
     m_Mesh.ExecuteRenderInstances(0);
@@ -451,13 +452,13 @@ TEST_F(MeshRenderTest, ARecordWithLightsEndsItsBatchAndOneRecordOrLightmapsTakeT
         [](eSShaderMaterialIllumination const * a_pIllumination, eCMeshResource2::eSIlluminationKeys & a_Keys)
         {
             a_Keys                      = eCMeshResource2::eSIlluminationKeys();
-            a_Keys.m_u32Identity        = 7;
+            a_Keys.m_u64Identity        = 7;
             a_Keys.m_au32LightCounts[0] = a_pIllumination == s_pLit;
         });
-    TSU8                           au8Records[4] = {};
-    eSShaderMaterialIllumination * pPlain        = reinterpret_cast<eSShaderMaterialIllumination *>(&au8Records[0]);
-    eSShaderMaterialIllumination * pLit          = reinterpret_cast<eSShaderMaterialIllumination *>(&au8Records[1]);
-    s_pLit                                       = pLit;
+    eSShaderMaterialIllumination   aRecords[2];
+    eSShaderMaterialIllumination * pPlain = &aRecords[0];
+    eSShaderMaterialIllumination * pLit   = &aRecords[1];
+    s_pLit                                = pLit;
     m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
     m_Mesh.AddRenderInstance(bCMatrix(), 0, pLit, 0);
     m_Mesh.AddRenderInstance(bCMatrix(), 0, pPlain, 0);
@@ -474,16 +475,100 @@ TEST_F(MeshRenderTest, ARecordWithLightsEndsItsBatchAndOneRecordOrLightmapsTakeT
     EXPECT_EQ((std::vector<TSI32>{-1}), m_pShader->m_arrDraws);
 }
 
+TEST_F(MeshRenderTest, RecordsLitAlikeShareABatchAndARecordWithLightingOfItsOwnIsDrawnAlone)
+{
+    AddSubMeshes(1);
+    // A light set's list, which batching compares by its address only.
+    eSShaderMaterialIllumination Plain;
+    Plain.m_pLightList = reinterpret_cast<eSShaderMaterialLightList const *>(&m_Mesh);
+    // Plain, other, plain, other, plain, sorted and drawn: the batches'
+    // sizes, smallest first. Another record lit alike joins the plain
+    // copies; otherwise the other two copies form a batch of their own, or
+    // two when their record has a light count (such a record ends its
+    // batch).
+    struct SCase
+    {
+        char const * pcWhat;
+        void (*pfnChange)(eSShaderMaterialIllumination &);
+        std::vector<TSI32> arrBatches;
+    };
+    SCase const aCases[] = {
+        {"another record of the list", [](eSShaderMaterialIllumination &) {}, {5}},
+        {"another list", [](eSShaderMaterialIllumination & a_Record) { a_Record.m_pLightList = nullptr; }, {2, 3}},
+        {"another outdoor factor",
+         [](eSShaderMaterialIllumination & a_Record) { a_Record.m_fOutdoorFactor = 0.5f; },
+         {2, 3}},
+        {"static harmonics", [](eSShaderMaterialIllumination & a_Record) { a_Record.m_bHasStaticSH = TSTrue; }, {2, 3}},
+        {"a static light",
+         [](eSShaderMaterialIllumination & a_Record) { a_Record.m_u8StaticLightCount = 1; },
+         {1, 1, 3}},
+        {"no directional light",
+         [](eSShaderMaterialIllumination & a_Record) { a_Record.m_u8NoDirectionalLight = 1; },
+         {1, 1, 3}},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eSShaderMaterialIllumination Other = Plain;
+        Case.pfnChange(Other);
+        m_Mesh.ClearRenderInstances();
+        m_pShader->m_arrDraws.clear();
+        for (eSShaderMaterialIllumination * pRecord : {&Plain, &Other, &Plain, &Other, &Plain})
+            m_Mesh.AddRenderInstance(bCMatrix(), 0, pRecord, 0);
+        m_Mesh.SortRenderInstances();
+        m_Mesh.ExecuteRenderInstances(0);
+        std::vector<TSI32> arrDraws = m_pShader->m_arrDraws;
+        std::sort(arrDraws.begin(), arrDraws.end());
+        EXPECT_EQ(Case.arrBatches, arrDraws) << Case.pcWhat;
+    }
+
+    // Of two records with lighting of their own, neither takes the other's.
+    eSShaderMaterialIllumination Lit    = Plain;
+    Lit.m_u8StaticLightCount            = 1;
+    eSShaderMaterialIllumination LitToo = Lit;
+    m_Mesh.ClearRenderInstances();
+    m_pShader->m_arrDraws.clear();
+    for (eSShaderMaterialIllumination * pRecord : {&Lit, &LitToo, &Lit})
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, pRecord, 0);
+    m_Mesh.SortRenderInstances();
+    m_Mesh.ExecuteRenderInstances(0);
+    EXPECT_EQ(3u, m_pShader->m_arrDraws.size());
+}
+
+TEST_F(MeshRenderTest, SortingKeepsEveryRecordAndOrdersThemByTheirKeys)
+{
+    eSShaderMaterialIllumination Record;
+    // Pass arguments 3, 1, 2, 1 and byte arguments compared as signed: 0x80 before 0.
+    struct SRecord
+    {
+        TSI32 iPass;
+        TSU8  u8Byte;
+        TSF32 fMark;
+    };
+    SRecord const aRecords[] = {{3, 0, 1.0f}, {1, 0, 2.0f}, {2, 0, 3.0f}, {1, 0x80, 4.0f}};
+    for (SRecord const & Added : aRecords)
+    {
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(Added.fMark, 0.0f, 0.0f));
+        m_Mesh.AddRenderInstance(matWorld, Added.iPass, &Record, Added.u8Byte);
+    }
+    m_Mesh.SortRenderInstances();
+    ASSERT_EQ(4u, m_Mesh.GetRenderInstanceCount());
+    std::vector<TSF32> arrMarks;
+    for (TSU32 i = 0; i < m_Mesh.GetRenderInstanceCount(); ++i)
+        arrMarks.push_back(m_Mesh.GetRenderInstance(i).m_matWorld.GetTranslation()[0]);
+    EXPECT_EQ((std::vector<TSF32>{4.0f, 2.0f, 3.0f, 1.0f}), arrMarks);
+}
+
 TEST_F(MeshRenderTest, NoInstanceIsQueuedForAnUnloadedMeshOrWithoutIllumination)
 {
-    TSU8 u8Record = 0;
+    eSShaderMaterialIllumination Record;
     m_Mesh.AddRenderInstance(bCMatrix(), 0, nullptr, 0);
     EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
     eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
-    m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
     EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
     eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
-    m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+    m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
     EXPECT_EQ(1u, m_Mesh.GetRenderInstanceCount());
     m_Mesh.ClearRenderInstances();
     EXPECT_EQ(0u, m_Mesh.GetRenderInstanceCount());
@@ -655,9 +740,9 @@ TEST_F(MeshAdminRenderTest, AnInstancedMeshFeedsStream3FromTheAdminsInstanceNumb
     // The fixture's mesh carries the flag: its batched draw binds stream 3
     // with the one-float instance numbers, one per instance.
     AddSubMeshes(1);
-    TSU8 u8Record = 0;
+    eSShaderMaterialIllumination Record;
     for (TSI32 i = 0; i < 3; ++i)
-        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
     d3d9::ClearCalls();
     m_Mesh.ExecuteRenderInstances(0);
     EXPECT_EQ((std::vector<TSI32>{3}), m_pShader->m_arrDraws);
@@ -701,7 +786,7 @@ TEST_F(MeshAdminRenderTest, BoundLightmapsAreSetOnTheLightmapSamplersOfTheMateri
         {"first slot without data", {&Empty, &m_aImages[1]}, 0, {0, 0}},
         {"no lightmaps", {nullptr, nullptr}, 0, {0, 0}},
     };
-    TSU8 u8Record = 0;
+    eSShaderMaterialIllumination Record;
     for (SCase const & Case : aCases)
     {
         // Each case starts from empty lightmap samplers and units inside the material bracket.
@@ -714,8 +799,8 @@ TEST_F(MeshAdminRenderTest, BoundLightmapsAreSetOnTheLightmapSamplersOfTheMateri
         m_pShader->m_arrCombinations.clear();
         m_pShader->m_arrDraws.clear();
         m_Mesh.ClearRenderInstances();
-        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
-        m_Mesh.AddRenderInstance(bCMatrix(), 0, reinterpret_cast<eSShaderMaterialIllumination *>(&u8Record), 0);
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
+        m_Mesh.AddRenderInstance(bCMatrix(), 0, &Record, 0);
         d3d9::ClearCalls();
         m_Mesh.ExecuteRenderInstances(0);
         for (TSU32 u32Slot = 0; u32Slot < 2; ++u32Slot)

@@ -130,7 +130,11 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
     eCGeometryEntity * pEntity = GetEntity();
     if (!m_pCurrentMesh || !pSet || !pEntity)
         return;
-    bool const  bFading   = a_fFade != 1.0f;
+    // What a render instance takes of the entity, read first: the reads
+    // reach other objects than the mesh's and overlap the work below.
+    eSShaderMaterialIllumination * const pIllumination = IlluminationOf(pEntity);
+    TSU8 const                           u8VisualState = GetVisualState();
+    bool const                           bFading       = a_fFade != 1.0f;
     TSU16 const u16Passes = bFading ? static_cast<TSU16>(a_u16Mask & ms_u16FadeMask) : a_u16Mask;
     m_pCurrentMesh->RequestData(eEResourceLoadMode_Lazy);
     if (m_pCurrentMesh->GetResourceState() != eEResourceState_Loaded)
@@ -153,6 +157,10 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
         m_bReportedSubMeshes = true;
         iSubMeshes           = static_cast<TSI32>(ms_u32MaxSubMeshes);
     }
+    // The copies of an instanced mesh are collected as render instances,
+    // which carry their illumination; an entity without one is drawn by
+    // itself (a render instance needs an illumination record).
+    bool const            bInstanced     = Mesh.IsInstancingEnabled() && pIllumination;
     bool                  bAddInstance   = false;
     bool                  bAllDepth      = true;
     eCMaterialResource2 * pFirstMaterial = nullptr;
@@ -172,7 +180,7 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
         {
             if (u16Sub & eERenderRequest_Solid)
             {
-                if (Mesh.IsInstancingEnabled())
+                if (bInstanced)
                 {
                     bAddInstance = true;
                     if (Mesh.GetRenderInstancesTimeStamp() != a_Database.GetCurrentTimeStamp())
@@ -256,8 +264,7 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
     }
     if (bAddInstance)
     {
-        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), IlluminationOf(pEntity),
-                               GetVisualState());
+        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), pIllumination, u8VisualState);
         Mesh.SetRenderInstancesTimeStamp(a_Database.GetCurrentTimeStamp());
     }
     Mesh.Unlock();

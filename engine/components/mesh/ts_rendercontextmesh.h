@@ -17,6 +17,13 @@
 // list. A fading entity, and a blended material, draw in the alpha list
 // only; a refracted material in the refracted list only. Without sub-mesh
 // culling an opaque mesh gets one depth operation for all its sub-meshes.
+//
+// A mesh whose data enables instancing is drawn solid once a frame per
+// sub-mesh for all the entities that show it: the first of the frame adds
+// the operation, each adds a render instance (its matrix, material switch,
+// illumination and visual state), and the operation has the mesh sort and
+// draw them in batches. An entity without an illumination record, which a
+// render instance needs, is drawn by itself.
 
 #include "engine/components/visibility/ts_rendercontext.h"
 

@@ -787,6 +787,8 @@ bool eCMeshResource2::WriteDataBlock(bCOStream & a_Stream, char const ** a_ppcRe
 void eCMeshResource2::OnUnloadData()
 {
     ReleaseVisual();
+    // Copies queued for the visual are of no use without it; their room goes too.
+    m_arrRenderInstances.RemoveAll();
 }
 
 void eCMeshResource2::OnPrefetchData(TSI32 a_iParam)

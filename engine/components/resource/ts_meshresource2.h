@@ -53,29 +53,40 @@ public:
     // The source frequency of the instance stream 3: instance data, one per instance.
     static constexpr TSU32 ms_u32InstanceStreamFrequency = 0x80000001u;
 
-    // One queued copy to draw (see AddRenderInstance).
+    // What instanced drawing compares of an illumination record: records
+    // with equal identity, pass argument, byte argument and scale share a
+    // batch, and a record with a light count not 0 ends its batch.
+    struct eSIlluminationKeys
+    {
+        TSU64 m_u64Identity        = 0;
+        TSF32 m_fScale             = 1.0f;
+        TSU32 m_au32LightCounts[2] = {};
+    };
+
+    // One queued copy to draw (see AddRenderInstance), with the keys of its
+    // illumination as they were when it was queued: sorting and batching
+    // read them here, not from each copy's record again.
     struct eSRenderInstance
     {
         bCMatrix                       m_matWorld;
         TSI32                          m_iPassArgument  = 0;
         eSShaderMaterialIllumination * m_pIllumination  = nullptr;
         TSU8                           m_u8ByteArgument = 0;
-    };
-
-    // What instanced drawing compares of an illumination record: records
-    // with equal identity, pass argument, byte argument and scale share a
-    // batch, and a record with a light count not 0 ends its batch.
-    struct eSIlluminationKeys
-    {
-        TSU32 m_u32Identity        = 0;
-        TSF32 m_fScale             = 1.0f;
-        TSU32 m_au32LightCounts[2] = {};
+        eSIlluminationKeys             m_Keys;
     };
     typedef void (*eFIlluminationKeys)(eSShaderMaterialIllumination const * a_pIllumination,
                                        eSIlluminationKeys &                 a_Keys);
-    // The lighting code, which owns the illumination record, names its
-    // reader; until then each record is its own identity (its address),
-    // with scale 1 and no lights. Null restores that reader.
+    // The keys of a record as the materials read it: records lit alike
+    // share a batch, so the copies of a batch, which the material lights
+    // with the last record's illumination, are drawn as each would be
+    // alone. Lit alike are records of one light list (the identity) and
+    // one outdoor factor (the scale) with no lighting of their own; a
+    // record with its own static lights, static harmonics or its
+    // directional light switched off is its own identity (its address),
+    // so that only copies of that one record share its batch. The light
+    // counts are its directional switch and its static light count.
+    static void ReadIlluminationKeys(eSShaderMaterialIllumination const * a_pIllumination, eSIlluminationKeys & a_Keys);
+    // Tests name another reader; null restores ReadIlluminationKeys.
     static void SetIlluminationKeyReader(eFIlluminationKeys a_pfnReader);
 
     // One chart of the lightmap coordinates (see BuildUVGroups).
@@ -190,10 +201,12 @@ public:
     // The light preprocessor's pass: pass > 0 binds "<lightmap name>_Rad<pass - 1>.dds".
     bool RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node);
     // Queues one copy (a loaded mesh and an illumination needed).
-    void                     AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,
-                                               eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument);
-    void                     SortRenderInstances();
-    void                     ExecuteRenderInstances(TSU32 a_u32SubMesh);
+    void AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,
+                           eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument);
+    void SortRenderInstances();
+    void ExecuteRenderInstances(TSU32 a_u32SubMesh);
+    // Empties the queue. Its room stays for the next frame's copies, which
+    // are about as many (unloading the data frees it).
     void                     ClearRenderInstances();
     TSU32                    GetRenderInstanceCount() const { return m_arrRenderInstances.GetCount(); }
     eSRenderInstance const & GetRenderInstance(TSU32 a_u32Index) const { return m_arrRenderInstances[a_u32Index]; }
@@ -231,7 +244,7 @@ private:
     eCImageResource2 *           m_arrLightmaps[2]             = {};
     bool                         m_bInstancingEnabled          = false;
     TSU32                        m_u32RenderInstancesTimeStamp = 0;
-    bTObjArray<eSRenderInstance> m_arrRenderInstances;
+    bTValArray<eSRenderInstance> m_arrRenderInstances;
 };
 
 #endif

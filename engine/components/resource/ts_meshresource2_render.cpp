@@ -3,29 +3,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 
 namespace
 {
-    void ReadOwnKeys(eSShaderMaterialIllumination const * a_pIllumination, eCMeshResource2::eSIlluminationKeys & a_Keys)
-    {
-        a_Keys               = eCMeshResource2::eSIlluminationKeys();
-        a_Keys.m_u32Identity = static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(a_pIllumination));
-    }
-
-    eCMeshResource2::eFIlluminationKeys g_pfnReadKeys = &ReadOwnKeys;
-
-    eCMeshResource2::eSIlluminationKeys KeysOf(eSShaderMaterialIllumination const * a_pIllumination)
-    {
-        eCMeshResource2::eSIlluminationKeys Keys;
-        g_pfnReadKeys(a_pIllumination, Keys);
-        return Keys;
-    }
+    eCMeshResource2::eFIlluminationKeys g_pfnReadKeys = &eCMeshResource2::ReadIlluminationKeys;
 
     // The sub-mesh's material is Loaded and has a shader: that shader, else null.
     eCShaderBase * LoadedShader(eCSubMesh const & a_SubMesh)
@@ -69,9 +59,25 @@ namespace
     }
 } // namespace
 
+void eCMeshResource2::ReadIlluminationKeys(eSShaderMaterialIllumination const * a_pIllumination,
+                                           eSIlluminationKeys &                 a_Keys)
+{
+    a_Keys = eSIlluminationKeys();
+    if (!a_pIllumination)
+        return;
+    eSShaderMaterialIllumination const & Record = *a_pIllumination;
+    bool const                           bOwnLighting =
+        Record.m_u8StaticLightCount != 0 || Record.m_bHasStaticSH || Record.m_u8NoDirectionalLight;
+    a_Keys.m_u64Identity        = static_cast<TSU64>(bOwnLighting ? reinterpret_cast<std::uintptr_t>(a_pIllumination)
+                                                                  : reinterpret_cast<std::uintptr_t>(Record.m_pLightList));
+    a_Keys.m_fScale             = Record.m_fOutdoorFactor;
+    a_Keys.m_au32LightCounts[0] = Record.m_u8NoDirectionalLight;
+    a_Keys.m_au32LightCounts[1] = Record.m_u8StaticLightCount;
+}
+
 void eCMeshResource2::SetIlluminationKeyReader(eFIlluminationKeys a_pfnReader)
 {
-    g_pfnReadKeys = a_pfnReader ? a_pfnReader : &ReadOwnKeys;
+    g_pfnReadKeys = a_pfnReader ? a_pfnReader : &ReadIlluminationKeys;
 }
 
 eEShaderMaterialLightmapCombi eCMeshResource2::BindLightmaps(eEResourceLoadMode a_enuMode)
@@ -224,28 +230,60 @@ void eCMeshResource2::AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPa
     Instance.m_iPassArgument    = a_iPassArgument;
     Instance.m_pIllumination    = a_pIllumination;
     Instance.m_u8ByteArgument   = a_u8ByteArgument;
+    g_pfnReadKeys(a_pIllumination, Instance.m_Keys);
 }
 
 void eCMeshResource2::SortRenderInstances()
 {
-    if (m_arrRenderInstances.GetCount() < 2)
+    TSI32 const iCount = m_arrRenderInstances.GetCount();
+    if (iCount < 2)
         return;
-    eSRenderInstance * pBegin = &m_arrRenderInstances[0];
-    std::sort(pBegin, pBegin + m_arrRenderInstances.GetCount(),
-              [](eSRenderInstance const & a_Left, eSRenderInstance const & a_Right)
-              {
-                  eSIlluminationKeys const Left  = KeysOf(a_Left.m_pIllumination);
-                  eSIlluminationKeys const Right = KeysOf(a_Right.m_pIllumination);
-                  if (Left.m_u32Identity != Right.m_u32Identity)
-                      return Left.m_u32Identity < Right.m_u32Identity;
-                  if (a_Left.m_iPassArgument != a_Right.m_iPassArgument)
-                      return a_Left.m_iPassArgument < a_Right.m_iPassArgument;
-                  TSI8 const i8Left  = static_cast<TSI8>(a_Left.m_u8ByteArgument);
-                  TSI8 const i8Right = static_cast<TSI8>(a_Right.m_u8ByteArgument);
-                  if (i8Left != i8Right)
-                      return i8Left < i8Right;
-                  return Left.m_au32LightCounts[1] < Right.m_au32LightCounts[1];
-              });
+    // The keys go into a small array, which is sorted (or found in order
+    // already, as the copies of one mesh mostly are) in place of the
+    // records; the records then move once. Records equal in the four keys
+    // are ordered by their scale last, so that those of one scale, which
+    // share a batch, lie together.
+    struct SOrder
+    {
+        TSU64 m_u64Identity;
+        TSI32 m_iPassArgument;
+        TSI32 m_iByteArgument;
+        TSU32 m_u32LightCount;
+        TSF32 m_fScale;
+        TSI32 m_iRecord;
+    };
+    auto const Before = [](SOrder const & a_Left, SOrder const & a_Right)
+    {
+        if (a_Left.m_u64Identity != a_Right.m_u64Identity)
+            return a_Left.m_u64Identity < a_Right.m_u64Identity;
+        if (a_Left.m_iPassArgument != a_Right.m_iPassArgument)
+            return a_Left.m_iPassArgument < a_Right.m_iPassArgument;
+        if (a_Left.m_iByteArgument != a_Right.m_iByteArgument)
+            return a_Left.m_iByteArgument < a_Right.m_iByteArgument;
+        if (a_Left.m_u32LightCount != a_Right.m_u32LightCount)
+            return a_Left.m_u32LightCount < a_Right.m_u32LightCount;
+        return a_Left.m_fScale < a_Right.m_fScale;
+    };
+    std::vector<SOrder> arrOrder(static_cast<std::size_t>(iCount));
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eSRenderInstance const &   Instance   = m_arrRenderInstances[i];
+        eSIlluminationKeys const & Keys       = Instance.m_Keys;
+        arrOrder[static_cast<std::size_t>(i)] = SOrder{Keys.m_u64Identity,
+                                                       Instance.m_iPassArgument,
+                                                       static_cast<TSI8>(Instance.m_u8ByteArgument),
+                                                       Keys.m_au32LightCounts[1],
+                                                       Keys.m_fScale,
+                                                       i};
+    }
+    if (std::is_sorted(arrOrder.begin(), arrOrder.end(), Before))
+        return;
+    std::sort(arrOrder.begin(), arrOrder.end(), Before);
+    bTValArray<eSRenderInstance> arrSorted;
+    arrSorted.Reserve(iCount);
+    for (SOrder const & Order : arrOrder)
+        arrSorted.Add(m_arrRenderInstances[Order.m_iRecord]);
+    m_arrRenderInstances = std::move(arrSorted);
 }
 
 void eCMeshResource2::ExecuteRenderInstances(TSU32 a_u32SubMesh)
@@ -293,9 +331,9 @@ void eCMeshResource2::ExecuteRenderInstances(TSU32 a_u32SubMesh)
     };
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        eSRenderInstance const & Instance = m_arrRenderInstances[i];
-        eSIlluminationKeys const Keys     = KeysOf(Instance.m_pIllumination);
-        if (i == 0 || Keys.m_u32Identity != BatchKeys.m_u32Identity || Instance.m_iPassArgument != iPassArgument ||
+        eSRenderInstance const &   Instance = m_arrRenderInstances[i];
+        eSIlluminationKeys const & Keys     = Instance.m_Keys;
+        if (i == 0 || Keys.m_u64Identity != BatchKeys.m_u64Identity || Instance.m_iPassArgument != iPassArgument ||
             Instance.m_u8ByteArgument != u8ByteArgument || Keys.m_fScale != BatchKeys.m_fScale ||
             u32Batch >= u32Capacity || bEndsBatch)
             Flush();
@@ -313,5 +351,5 @@ void eCMeshResource2::ExecuteRenderInstances(TSU32 a_u32SubMesh)
 
 void eCMeshResource2::ClearRenderInstances()
 {
-    m_arrRenderInstances.RemoveAll();
+    m_arrRenderInstances.SetCount(0);
 }
