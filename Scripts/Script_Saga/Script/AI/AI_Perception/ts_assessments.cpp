@@ -39,7 +39,7 @@ namespace
     TSI32 AssessSet(char const * a_pcTest, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
                     gEReason a_enuReason)
     {
-        AssessRecord().Set(bCString(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
+        AssessRecord().Set(g_ScriptOf(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
         return 1;
     }
 
@@ -271,7 +271,7 @@ namespace
             return 0;
         if (PSNpc(a_Self).PropertyGender == gEGender_Female)
             return AssessSet(a_pcTest, a_Self, a_Other, gEAIMode_Observe, gEReason_Illusion);
-        AssessRecord().SetFields(bCString(a_pcTest), a_Self, a_Other, gEAIMode_GotoBody, gEReason_Illusion,
+        AssessRecord().SetFields(g_ScriptOf(a_pcTest), a_Self, a_Other, gEAIMode_GotoBody, gEReason_Illusion,
                                  gEAIMode_Observe);
         return 1;
     }
@@ -306,7 +306,7 @@ namespace
         if (a_Other == None || a_Other != AITargetOf(a_Self))
             return 0;
         if (AIModeOf(a_Self) != gEAIMode_GotoBody)
-            return AssessRecord().CanReact(a_Self, a_Other, bCString("AssessPlayerRoom")) ? 1 : 0;
+            return AssessRecord().CanReact(a_Self, a_Other, g_ScriptOf("AssessPlayerRoom")) ? 1 : 0;
         AssessRecord().SetForce(true);
         return AssessSet("ForcePerception", a_Self, None, gEAIMode_Routine, gEReason_None);
     }
@@ -329,7 +329,7 @@ namespace
     {
         gSAIReaction::CList arrCandidates;
         for (char const * pcName : a_Names)
-            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
+            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
         return AssessRecord().SelectFromList(arrCandidates) ? 1 : 0;
     }
 
@@ -351,7 +351,8 @@ namespace
     void AssessAppendGotoBody(gSAIReaction::CList & a_arrList, char const * a_pcTest, Entity const & a_Self,
                               Entity const & a_Body, gEReason a_enuReason)
     {
-        AssessRecord().SetFields(bCString(a_pcTest), a_Self, a_Body, gEAIMode_GotoBody, a_enuReason, gEAIMode_Observe);
+        AssessRecord().SetFields(g_ScriptOf(a_pcTest), a_Self, a_Body, gEAIMode_GotoBody, a_enuReason,
+                                 gEAIMode_Observe);
         AssessRecord().AppendTo(a_arrList);
     }
 
@@ -391,13 +392,13 @@ namespace
         {
             if (AIModeOf(a_Self) != gEAIMode_Attack)
                 AssessRecord().SetForce(true);
-            if (AssessRecord().FindAmongNPCs(a_Self, bCString("AssessFighter")))
+            if (AssessRecord().FindAmongNPCs(a_Self, g_ScriptOf("AssessFighter")))
                 AssessRecord().AppendTo(a_arrList);
         }
         if (a_Victim != None && a_Victim == AITargetOf(a_Self))
         {
             AssessRecord().SetForce(true);
-            if (AssessRecord().FindAmongNPCs(a_Self, bCString("AssessNearestTarget")))
+            if (AssessRecord().FindAmongNPCs(a_Self, g_ScriptOf("AssessNearestTarget")))
                 AssessRecord().AppendTo(a_arrList);
         }
     }

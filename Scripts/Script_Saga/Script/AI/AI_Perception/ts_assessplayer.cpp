@@ -49,7 +49,7 @@ namespace
     TSI32 PlayerSet(char const * a_pcTest, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
                     gEReason a_enuReason)
     {
-        PlayerRecord().Set(bCString(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
+        PlayerRecord().Set(g_ScriptOf(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
         return 1;
     }
 
@@ -365,7 +365,7 @@ namespace
     {
         gSAIReaction::CList arrCandidates;
         for (char const * pcName : {"AssessLastFightAgainstPlayer", "AssessEnemy", "AssessRaider", "AssessFighter"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, bCString(pcName));
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, g_ScriptOf(pcName));
         PlayerSet(a_pcTest, a_Self, a_Player, gEAIMode_Talk, a_enuReason);
         PlayerRecord().AppendTo(arrCandidates);
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
@@ -445,10 +445,10 @@ namespace
     {
         gSAIReaction::CList arrCandidates;
         for (char const * pcName : {"AssessPlayerRoom", "AssessPlayerLooting", "AssessPlayerAtCowsHead"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
-        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString("AssessImportantInfo")))
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
+        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf("AssessImportantInfo")))
             for (char const * pcName : {"AssessPlayerWeapon", "AssessPlayerSneaking"})
-                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
+                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
     }
 
