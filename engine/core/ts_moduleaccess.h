@@ -31,9 +31,10 @@ ENGINE_EXPORT eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_
 // The same, remembering a search that found nothing (a_u32Miss: the
 // registries' arrival count of then, plus one; 0 for none): until a
 // component joins a registry the answer is null without a search.
-// How many components have left a registry (eCModuleAdmin::
-// GetDepartureCount), read by the accessors' inline step.
+// How many components have left and joined a registry (eCModuleAdmin::
+// GetDepartureCount, GetArrivalCount), read by the accessors' inline step.
 ENGINE_EXPORT extern TSU32 g_u32ModuleDepartures;
+ENGINE_EXPORT extern TSU32 g_u32ModuleArrivals;
 
 // The kind is asked for only when the registry is searched.
 ENGINE_EXPORT eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_pCache, TSU32 & a_u32Departures,
@@ -47,10 +48,15 @@ public:
 
     T * Get()
     {
-        // The kept component while nothing left a registry: no call.
-        if (m_pCache && eCRuntimeState::IsInitialised() &&
-            m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
-            return static_cast<T *>(m_pCache);
+        // The kept component while nothing left a registry, or the kept
+        // miss while nothing joined one: no call.
+        if (eCRuntimeState::IsInitialised())
+        {
+            if (m_pCache && m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+                return static_cast<T *>(m_pCache);
+            if (!m_pCache && m_u32Miss != 0 && m_u32Miss == __atomic_load_n(&g_u32ModuleArrivals, __ATOMIC_ACQUIRE) + 1)
+                return nullptr;
+        }
         return static_cast<T *>(g_AccessModule(m_pCache, m_u32Departures, m_u32Miss, m_pcClassName, &T::GetThisType));
     }
 

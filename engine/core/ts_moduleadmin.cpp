@@ -1,7 +1,6 @@
 #include "engine/core/ts_moduleadmin.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -12,12 +11,12 @@
 
 namespace
 {
-    std::atomic<TSU32> g_u32Arrivals{0};
 }
 
 // Read by the module accessors' inline step (ts_moduleaccess.h), written
 // here only, both with atomic operations.
 TSU32 g_u32ModuleDepartures = 0;
+TSU32 g_u32ModuleArrivals   = 0;
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCModuleAdmin, bCObjectRefBase)
 
@@ -67,7 +66,7 @@ bEResult eCModuleAdmin::Create()
         m_arrModules.Add(Module);
     }
     if (m_arrSetAside.GetCount() > 0)
-        g_u32Arrivals.fetch_add(1, std::memory_order_acq_rel);
+        __atomic_fetch_add(&g_u32ModuleArrivals, 1u, __ATOMIC_ACQ_REL);
     m_arrSetAside.RemoveAll();
     return enuResult;
 }
@@ -102,7 +101,7 @@ TSBool eCModuleAdmin::RegisterModule(eCEngineComponentBase & a_Component, TSI32 
     m_arrModules.Add(eSModule{&a_Component, a_Guid});
     a_Component.m_iModuleLevel = a_iLevel;
     a_Component.m_pModuleAdmin = this;
-    g_u32Arrivals.fetch_add(1, std::memory_order_acq_rel);
+    __atomic_fetch_add(&g_u32ModuleArrivals, 1u, __ATOMIC_ACQ_REL);
     return TSTrue;
 }
 
@@ -118,7 +117,7 @@ TSU32 eCModuleAdmin::GetDepartureCount()
 
 TSU32 eCModuleAdmin::GetArrivalCount()
 {
-    return g_u32Arrivals.load(std::memory_order_acquire);
+    return __atomic_load_n(&g_u32ModuleArrivals, __ATOMIC_ACQUIRE);
 }
 
 void eCModuleAdmin::Forget(eCEngineComponentBase & a_Component)

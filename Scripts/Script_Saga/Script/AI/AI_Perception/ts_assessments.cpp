@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "Scripts/Script_Saga/Script/AI/AI_Perception/ts_perception.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -325,26 +327,37 @@ namespace
 
     // --- combined assessments ---------------------------------------------------------------------------
 
-    TSI32 AssessCollect(Entity const & a_Self, Entity const & a_Other, std::initializer_list<char const *> a_Names)
+    // The candidates' proxies are resolved once, on the first call.
+    template <std::size_t N>
+    TSI32 AssessCollect(Entity const & a_Self, Entity const & a_Other,
+                        eCScriptProxyScript const * const (&a_arrCandidates)[N])
     {
         gSAIReaction::CList arrCandidates;
-        for (char const * pcName : a_Names)
-            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
+        for (eCScriptProxyScript const * pCandidate : a_arrCandidates)
+            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
         return AssessRecord().SelectFromList(arrCandidates) ? 1 : 0;
     }
 
     TS_ASSESSMENT(AssessActive)
     {
-        return AssessCollect(a_Self, a_Other,
-                             {"AssessAttacker", "AssessLastFightAgainstPlayer", "AssessEnemy", "AssessRaider",
-                              "AssessNuisance", "AssessFighter", "AssessAvoider"});
+        static eCScriptProxyScript const * const s_arrCandidates[] = {
+            &g_ScriptOf("AssessAttacker"), &g_ScriptOf("AssessLastFightAgainstPlayer"),
+            &g_ScriptOf("AssessEnemy"),    &g_ScriptOf("AssessRaider"),
+            &g_ScriptOf("AssessNuisance"), &g_ScriptOf("AssessFighter"),
+            &g_ScriptOf("AssessAvoider")};
+        return AssessCollect(a_Self, a_Other, s_arrCandidates);
     }
 
     TS_ASSESSMENT(AssessNearestTarget)
     {
-        return AssessCollect(a_Self, a_Other,
-                             {"AssessAttacker", "AssessLastFightAgainstPlayer", "AssessRunningFightAgainstPlayer",
-                              "AssessEnemy", "AssessRaider", "AssessNuisance", "AssessFighter"});
+        static eCScriptProxyScript const * const s_arrCandidates[] = {&g_ScriptOf("AssessAttacker"),
+                                                                      &g_ScriptOf("AssessLastFightAgainstPlayer"),
+                                                                      &g_ScriptOf("AssessRunningFightAgainstPlayer"),
+                                                                      &g_ScriptOf("AssessEnemy"),
+                                                                      &g_ScriptOf("AssessRaider"),
+                                                                      &g_ScriptOf("AssessNuisance"),
+                                                                      &g_ScriptOf("AssessFighter")};
+        return AssessCollect(a_Self, a_Other, s_arrCandidates);
     }
 
     // A body-walk candidate: to the body, the others join as observers.

@@ -363,9 +363,12 @@ namespace
     TSI32 PlayerSelectBeforeTalk(Entity const & a_Self, Entity const & a_Player, char const * a_pcTest,
                                  gEReason a_enuReason)
     {
+        static eCScriptProxyScript const * const s_arrCandidates[] = {
+            &g_ScriptOf("AssessLastFightAgainstPlayer"), &g_ScriptOf("AssessEnemy"), &g_ScriptOf("AssessRaider"),
+            &g_ScriptOf("AssessFighter")};
         gSAIReaction::CList arrCandidates;
-        for (char const * pcName : {"AssessLastFightAgainstPlayer", "AssessEnemy", "AssessRaider", "AssessFighter"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, g_ScriptOf(pcName));
+        for (eCScriptProxyScript const * pCandidate : s_arrCandidates)
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, *pCandidate);
         PlayerSet(a_pcTest, a_Self, a_Player, gEAIMode_Talk, a_enuReason);
         PlayerRecord().AppendTo(arrCandidates);
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
@@ -443,12 +446,18 @@ namespace
 
     TS_PLAYER_ASSESSMENT(AssessPlayer)
     {
-        gSAIReaction::CList arrCandidates;
-        for (char const * pcName : {"AssessPlayerRoom", "AssessPlayerLooting", "AssessPlayerAtCowsHead"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
-        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf("AssessImportantInfo")))
-            for (char const * pcName : {"AssessPlayerWeapon", "AssessPlayerSneaking"})
-                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, g_ScriptOf(pcName));
+        // The candidates' proxies are resolved once, on the first call.
+        static eCScriptProxyScript const * const s_arrFirst[] = {
+            &g_ScriptOf("AssessPlayerRoom"), &g_ScriptOf("AssessPlayerLooting"), &g_ScriptOf("AssessPlayerAtCowsHead")};
+        static eCScriptProxyScript const &       s_ImportantInfo    = g_ScriptOf("AssessImportantInfo");
+        static eCScriptProxyScript const * const s_arrWithoutInfo[] = {&g_ScriptOf("AssessPlayerWeapon"),
+                                                                       &g_ScriptOf("AssessPlayerSneaking")};
+        gSAIReaction::CList                      arrCandidates;
+        for (eCScriptProxyScript const * pCandidate : s_arrFirst)
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
+        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, s_ImportantInfo))
+            for (eCScriptProxyScript const * pCandidate : s_arrWithoutInfo)
+                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
     }
 
