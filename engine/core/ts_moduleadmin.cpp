@@ -1,18 +1,22 @@
 #include "engine/core/ts_moduleadmin.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_runtimestate.h"
 
 namespace
 {
-    std::atomic<TSU32> g_u32Departures{0};
 }
+
+// Read by the module accessors' inline step (ts_moduleaccess.h), written
+// here only, both with atomic operations.
+TSU32 g_u32ModuleDepartures = 0;
+TSU32 g_u32ModuleArrivals   = 0;
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCModuleAdmin, bCObjectRefBase)
 
@@ -61,6 +65,8 @@ bEResult eCModuleAdmin::Create()
         Module.m_pComponent->m_pModuleAdmin = this;
         m_arrModules.Add(Module);
     }
+    if (m_arrSetAside.GetCount() > 0)
+        __atomic_fetch_add(&g_u32ModuleArrivals, 1u, __ATOMIC_ACQ_REL);
     m_arrSetAside.RemoveAll();
     return enuResult;
 }
@@ -72,7 +78,7 @@ void eCModuleAdmin::Destroy()
     for (eSModule & Module : m_arrModules)
         m_arrSetAside.Add(Module);
     if (m_arrModules.GetCount() > 0)
-        g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
+        __atomic_fetch_add(&g_u32ModuleDepartures, 1u, __ATOMIC_ACQ_REL);
     m_arrModules.RemoveAll();
     bCObjectRefBase::Destroy();
 }
@@ -95,6 +101,7 @@ TSBool eCModuleAdmin::RegisterModule(eCEngineComponentBase & a_Component, TSI32 
     m_arrModules.Add(eSModule{&a_Component, a_Guid});
     a_Component.m_iModuleLevel = a_iLevel;
     a_Component.m_pModuleAdmin = this;
+    __atomic_fetch_add(&g_u32ModuleArrivals, 1u, __ATOMIC_ACQ_REL);
     return TSTrue;
 }
 
@@ -105,7 +112,12 @@ TSBool eCModuleAdmin::UnregisterModule(eCEngineComponentBase &)
 
 TSU32 eCModuleAdmin::GetDepartureCount()
 {
-    return g_u32Departures.load(std::memory_order_acquire);
+    return __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+}
+
+TSU32 eCModuleAdmin::GetArrivalCount()
+{
+    return __atomic_load_n(&g_u32ModuleArrivals, __ATOMIC_ACQUIRE);
 }
 
 void eCModuleAdmin::Forget(eCEngineComponentBase & a_Component)
@@ -117,7 +129,7 @@ void eCModuleAdmin::Forget(eCEngineComponentBase & a_Component)
     if (iSetAside >= 0)
         m_arrSetAside.RemoveAt(iSetAside);
     a_Component.m_pModuleAdmin = nullptr;
-    g_u32Departures.fetch_add(1, std::memory_order_acq_rel);
+    __atomic_fetch_add(&g_u32ModuleDepartures, 1u, __ATOMIC_ACQ_REL);
 }
 
 TSI32 eCModuleAdmin::FindSetAside(eCEngineComponentBase const * a_pComponent) const

@@ -141,6 +141,9 @@ public:
     // How many components have left a registry of the process so far: module
     // accessors drop their cached component when it changes.
     static TSU32 GetDepartureCount();
+    // How many components have joined a registry of the process so far:
+    // module accessors that found none ask again only when it changes.
+    static TSU32 GetArrivalCount();
 
     bTObjArray<eSModule> m_arrModules;
     bTObjArray<eSModule> m_arrSetAside; // forgotten by Destroy, back at Create

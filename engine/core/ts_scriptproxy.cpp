@@ -17,7 +17,7 @@ namespace
                                                                 __FILE__, __LINE__);
         if (!pMemory)
             throw std::bad_alloc();
-        return ::new (pMemory) eSScriptBase{0, nullptr, bCString(), nullptr, nullptr};
+        return ::new (pMemory) eSScriptBase{0, nullptr, bCString(), nullptr, nullptr, nullptr};
     }
 
     void DeleteEntry(eSScriptBase * a_pEntry)
@@ -74,16 +74,24 @@ eSScriptBase * eCScriptFunctionMap::Register(eCEntryMap & a_mapEntries, bCString
     }
     eSScriptBase * pEntry = pNode->m_Value;
     pEntry->m_pName       = &pNode->m_Key;
+    pEntry->m_pMap        = &a_mapEntries;
     ++pEntry->m_iRefCount;
     return pEntry;
 }
 
 TSBool eCScriptFunctionMap::UnRegister(eCEntryMap & a_mapEntries, eSScriptBase * a_pEntry)
 {
-    if (!a_pEntry || !a_pEntry->m_pName)
+    // An entry of another map (or of another kind) is left alone; the map
+    // that made an entry is kept in it, so that giving back a reference that
+    // is not the last looks nothing up.
+    if (!a_pEntry || !a_pEntry->m_pName || a_pEntry->m_pMap != &a_mapEntries)
         return TSTrue;
+    if (a_pEntry->m_iRefCount > 1)
+    {
+        --a_pEntry->m_iRefCount;
+        return TSTrue;
+    }
     eCEntryMap::bSNode * pNode = a_mapEntries.Find(*a_pEntry->m_pName);
-    // An entry of another map (or of another kind) is left alone.
     if (!pNode || pNode->m_Value != a_pEntry)
         return TSTrue;
     if (--a_pEntry->m_iRefCount <= 0)

@@ -46,6 +46,7 @@ struct eSScriptBase
     bCString         m_strSourceFile; // empty until bound
     void *           m_pScriptModule; // null until bound
     eFScriptFunction m_pfnFunction;   // null until bound
+    void const *     m_pMap;          // the map of its kind that made it
 };
 
 // The game's name for the entries of scripts (one layout for all four kinds).

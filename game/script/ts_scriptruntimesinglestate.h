@@ -15,8 +15,12 @@
 // runs on, and a reference to its own element taken before the call is still
 // good after it. The stack's array holds the elements' addresses and grows as
 // every array does (the capacities it reports follow the array rule); an
-// element is made when it is pushed and destroyed when it is popped.
+// element is made when it is pushed and destroyed when it is popped. The
+// storage of popped elements is kept for the next pushes (at most
+// ms_iSpareDepth blocks), so that an AI command's push and pop in the
+// steady state allocate nothing; RemoveAll and the stack's end free it.
 
+#include <new>
 #include <utility>
 
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -76,9 +80,20 @@ public:
     // Pushes a fresh element and returns it.
     T & PushNew()
     {
-        // The slot first, so that a failing allocation leaks no element.
+        // The slot first, so that a failing allocation leaks no element; the
+        // room for the kept storage too, so that a pop never allocates.
         m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-        T * pElement = new T;
+        if (m_arrSpare.GetCapacity() < ms_iSpareDepth)
+            m_arrSpare.Reserve(ms_iSpareDepth);
+        T * pElement = nullptr;
+        if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
+        {
+            void * pStorage = m_arrSpare[iSpare - 1];
+            m_arrSpare.RemoveAt(iSpare - 1);
+            pElement = ::new (pStorage) T;
+        }
+        else
+            pElement = new T;
         m_arrElements.Add(pElement);
         return *pElement;
     }
@@ -98,7 +113,14 @@ public:
             return;
         T * pElement = m_arrElements[iCount - 1];
         m_arrElements.RemoveAt(iCount - 1);
-        delete pElement;
+        if (m_arrSpare.GetCount() >= ms_iSpareDepth)
+        {
+            delete pElement;
+            return;
+        }
+        pElement->~T();
+        // Never allocates: the room was reserved when the element was pushed.
+        m_arrSpare.Add(pElement);
     }
     // Moves the top element out and removes it; false on an empty stack.
     TSBool Pop(T & a_Out)
@@ -118,11 +140,23 @@ public:
         while (!IsEmpty())
             Pop();
         m_arrElements.RemoveAll();
+        for (TSI32 i = 0; i < m_arrSpare.GetCount(); ++i)
+            ::operator delete(m_arrSpare[i]);
+        m_arrSpare.RemoveAll();
     }
-    void Swap(bTObjStack & a_Other) { m_arrElements.Swap(a_Other.m_arrElements); }
+    void Swap(bTObjStack & a_Other)
+    {
+        m_arrElements.Swap(a_Other.m_arrElements);
+        m_arrSpare.Swap(a_Other.m_arrSpare);
+    }
+    // The kept storage of popped elements; for tests.
+    TSI32 GetSpareCount() const { return m_arrSpare.GetCount(); }
+
+    static constexpr TSI32 ms_iSpareDepth = 8;
 
 private:
-    bTPtrArray<T *> m_arrElements;
+    bTPtrArray<T *>    m_arrElements;
+    bTPtrArray<void *> m_arrSpare;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "bedrock/kernel/ts_string.h"
@@ -82,34 +83,111 @@ namespace
     constexpr float g_fFarAway        = 3.4e38f;
 } // namespace
 
+// One registration of an entity shared by all its handles, and what it
+// resolved to at the registry's entry generation of that moment: while the
+// generation stays, no entry changed what it resolves to, and the answer
+// stands without asking the registry.
+struct Entity::SHandle : Entity::SHandleHead
+{
+    eCEntityProxy m_Proxy;
+    eCEntity *    m_pEntity = nullptr; // the key of the record in the table
+
+    eCEntity * Resolve()
+    {
+        if (m_u32Generation != g_u32EntityEntryGeneration)
+            ResolveNow();
+        return m_pResolved;
+    }
+
+    void ResolveNow()
+    {
+        m_pResolved     = m_Proxy.GetEntity();
+        m_u32Generation = g_u32EntityEntryGeneration;
+    }
+};
+
+namespace
+{
+    // The record each entity's new handles share, by the entity's address.
+    // Made on first use and never destroyed, so that handles let go at the
+    // end of the process still find it.
+    template <typename T> std::unordered_map<eCEntity const *, T *> & HandleTable()
+    {
+        static auto * const s_pTable = new std::unordered_map<eCEntity const *, T *>;
+        return *s_pTable;
+    }
+
+    unsigned int & HandleRecordCount()
+    {
+        static unsigned int s_uCount = 0;
+        return s_uCount;
+    }
+} // namespace
+
+Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return nullptr;
+    auto &     Table = HandleTable<SHandle>();
+    auto const It    = Table.find(a_pEntity);
+    // A record whose entity went (or that never resolved) stays with the
+    // handles that hold it; the entity now at the address gets its own.
+    if (It != Table.end() && It->second->Resolve() == a_pEntity)
+    {
+        ++It->second->m_uShares;
+        return It->second;
+    }
+    auto * pHandle     = new SHandle;
+    pHandle->m_pEntity = a_pEntity;
+    pHandle->m_uShares = 1;
+    pHandle->m_Proxy.SetEntity(a_pEntity);
+    pHandle->ResolveNow();
+    ++HandleRecordCount();
+    if (It != Table.end())
+        It->second = pHandle;
+    else
+        Table.emplace(a_pEntity, pHandle);
+    return pHandle;
+}
+
+void Entity::Release(SHandleHead * a_pHead)
+{
+    if (!a_pHead || a_pHead->m_uShares != 0)
+        return;
+    auto * const pHandle = static_cast<SHandle *>(a_pHead);
+    auto &       Table   = HandleTable<SHandle>();
+    auto const   It      = Table.find(pHandle->m_pEntity);
+    if (It != Table.end() && It->second == pHandle)
+        Table.erase(It);
+    --HandleRecordCount();
+    delete pHandle;
+}
+
+eCEntity * Entity::Refresh() const
+{
+    return static_cast<SHandle *>(m_pHandle)->Resolve();
+}
+
 Entity::Entity() = default;
 
-Entity::Entity(eCEntity * a_pEntity)
-{
-    AttachTo(a_pEntity);
-}
-
-Entity::Entity(Entity const & a_Source)
-{
-    AttachTo(a_Source.GetInstance());
-}
-
-Entity & Entity::operator=(Entity const & a_Source)
-{
-    AttachTo(a_Source.GetInstance());
-    return *this;
-}
-
-Entity::~Entity() = default;
+Entity::Entity(eCEntity * a_pEntity) : m_pHandle(Acquire(a_pEntity)) {}
 
 void Entity::AttachTo(eCEntity * a_pEntity)
 {
-    m_Entity.SetEntity(a_pEntity);
+    SHandleHead * const pOld = m_pHandle;
+    m_pHandle                = Acquire(a_pEntity);
+    if (pOld && --pOld->m_uShares == 0)
+        Release(pOld);
 }
 
-eCEntity * Entity::GetInstance() const
+unsigned int Entity::GetShareCount() const
 {
-    return m_Entity.GetEntity();
+    return m_pHandle ? m_pHandle->m_uShares : 0;
+}
+
+unsigned int Entity::GetHandleRecordCount()
+{
+    return HandleRecordCount();
 }
 
 // --- the world -------------------------------------------------------------------------------------------
@@ -166,16 +244,65 @@ int Entity::GetRandomNumber(int a_iCount)
     return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
 }
 
+struct EntityList::SBlock
+{
+    std::vector<Entity> m_arrEntities;
+    unsigned int        m_uViews = 0;
+};
+
+EntityList::EntityList() = default;
+
+EntityList::EntityList(SBlock * a_pBlock) : m_pBlock(a_pBlock)
+{
+    if (m_pBlock)
+        ++m_pBlock->m_uViews;
+}
+
+EntityList::EntityList(EntityList const & a_Source) : EntityList(a_Source.m_pBlock) {}
+
+EntityList & EntityList::operator=(EntityList const & a_Source)
+{
+    SBlock * const pOld = m_pBlock;
+    m_pBlock            = a_Source.m_pBlock;
+    if (m_pBlock)
+        ++m_pBlock->m_uViews;
+    if (pOld && --pOld->m_uViews == 0)
+        delete pOld;
+    return *this;
+}
+
+EntityList::~EntityList()
+{
+    if (m_pBlock && --m_pBlock->m_uViews == 0)
+        delete m_pBlock;
+}
+
+Entity const * EntityList::begin() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.data() : nullptr;
+}
+
+Entity const * EntityList::end() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.data() + m_pBlock->m_arrEntities.size() : nullptr;
+}
+
+std::size_t EntityList::size() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.size() : 0;
+}
+
 namespace
 {
-    // The lists kept for a frame. Made on first use and never destroyed, so
-    // that no handle is let go after the scene at the end of the process.
+    // The lists kept for a frame, each a block that the lists hold one view
+    // on. Made on first use and never destroyed, so that no handle is let
+    // go after the scene at the end of the process.
     struct SEntityLists
     {
-        std::vector<Entity> ms_arrEntities;
-        std::vector<Entity> ms_arrNPCs;
-        TSU32               ms_u32LastFrame  = 0;
-        TSI32               m_iRegistryCount = -1;
+        EntityList::SBlock * m_pEntities      = nullptr;
+        EntityList::SBlock * m_pNPCs          = nullptr;
+        TSU32                ms_u32LastFrame  = 0;
+        TSI32                m_iRegistryCount = -1;
     };
 
     SEntityLists & EntityLists()
@@ -184,17 +311,37 @@ namespace
         return *s_pLists;
     }
 
+    // The kept list emptied for a new gathering: in place while no view but
+    // the lists' own holds it, else in a fresh block (the views held keep
+    // the old one whole, and the last of them lets it go).
+    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock)
+    {
+        if (a_pBlock && a_pBlock->m_uViews > 1)
+        {
+            --a_pBlock->m_uViews;
+            a_pBlock = nullptr;
+        }
+        if (!a_pBlock)
+        {
+            a_pBlock           = new EntityList::SBlock;
+            a_pBlock->m_uViews = 1;
+        }
+        a_pBlock->m_arrEntities.clear();
+        return a_pBlock->m_arrEntities;
+    }
+
     void GatherEntityLists(SEntityLists & a_Lists)
     {
         eCSceneAdmin * pScene   = eCSceneAdmin::GetInstance();
         TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
         TSI32 const    iCount   = pScene ? pScene->GetEntityRegistry().GetCount() : -1;
-        if (a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame && a_Lists.m_iRegistryCount == iCount)
+        if (a_Lists.m_pEntities && a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame &&
+            a_Lists.m_iRegistryCount == iCount)
             return;
-        a_Lists.ms_arrEntities.clear();
-        a_Lists.ms_arrNPCs.clear();
-        a_Lists.ms_u32LastFrame  = u32Frame;
-        a_Lists.m_iRegistryCount = iCount;
+        std::vector<Entity> & arrEntities = Refill(a_Lists.m_pEntities);
+        std::vector<Entity> & arrNPCs     = Refill(a_Lists.m_pNPCs);
+        a_Lists.ms_u32LastFrame           = u32Frame;
+        a_Lists.m_iRegistryCount          = iCount;
         if (!pScene)
             return;
         bTPtrArray<eCEntity *> arrFound;
@@ -205,35 +352,37 @@ namespace
         std::stable_sort(arrSorted.begin(), arrSorted.end(),
                          [](eCEntity * a_pLeft, eCEntity * a_pRight)
                          { return std::strcmp(a_pLeft->GetName().GetText(), a_pRight->GetName().GetText()) < 0; });
-        a_Lists.ms_arrEntities.reserve(arrSorted.size());
+        arrEntities.reserve(arrSorted.size());
         for (eCEntity * pEntity : arrSorted)
         {
-            a_Lists.ms_arrEntities.emplace_back(pEntity);
+            arrEntities.emplace_back(pEntity);
             if (pEntity->GetPropertySet(eEPropertySetType_NPC))
-                a_Lists.ms_arrNPCs.emplace_back(pEntity);
+                arrNPCs.push_back(arrEntities.back());
         }
     }
 } // namespace
 
-std::vector<Entity> Entity::GetEntities()
+EntityList Entity::GetEntities()
 {
     SEntityLists & Lists = EntityLists();
     GatherEntityLists(Lists);
-    return Lists.ms_arrEntities;
+    return EntityList(Lists.m_pEntities);
 }
 
-std::vector<Entity> Entity::GetNPCs()
+EntityList Entity::GetNPCs()
 {
     SEntityLists & Lists = EntityLists();
     GatherEntityLists(Lists);
-    return Lists.ms_arrNPCs;
+    return EntityList(Lists.m_pNPCs);
 }
 
 void Entity::ClearEntityLists()
 {
     SEntityLists & Lists = EntityLists();
-    Lists.ms_arrEntities.clear();
-    Lists.ms_arrNPCs.clear();
+    if (Lists.m_pEntities)
+        Refill(Lists.m_pEntities);
+    if (Lists.m_pNPCs)
+        Refill(Lists.m_pNPCs);
     Lists.ms_u32LastFrame  = 0;
     Lists.m_iRegistryCount = -1;
 }
@@ -484,7 +633,11 @@ bool Entity::IsFreeLOS(Entity const & a_Other, bool) const
 
 bool Entity::IsPlayer() const
 {
-    return GetInstance() && GetInstance() == GetPlayer().GetInstance();
+    // A handle resolves only to a registered entity, so the session's player
+    // it equals is the one a handle of the player would resolve to.
+    eCEntity * const  pSelf    = GetInstance();
+    gCSession const * pSession = pSelf ? gCSession::GetInstance() : nullptr;
+    return pSession && pSelf == pSession->GetPlayer();
 }
 
 Entity Entity::GetRoom() const

@@ -4,6 +4,12 @@
 // Entity: the scripting library's value handle of one world entity, or of
 // none (None, also what default construction gives). Handles compare by the
 // entity they refer to; a handle whose entity was destroyed refers to none.
+// Every handle of one entity shares one reference record, which holds the
+// entity's one registration in the scene's identifier registry: copying,
+// passing, comparing and dropping handles registers nothing, and the
+// registration goes with the last handle of the record. A handle made for
+// an entity whose record refers to none any more (the entity went, another
+// came at its address) gets a fresh record.
 //
 // Beside the handle, the world questions script code asks:
 // - GetPlayer: the session's player; GetEntity: the entity of that name.
@@ -61,14 +67,34 @@ class bCMatrix;
 class Template;
 class eCEntity;
 
+class EntityList;
+
 class SCRIPT_EXPORT Entity
 {
 public:
     Entity();
     Entity(eCEntity * a_pEntity);
-    Entity(Entity const & a_Source);
-    Entity & operator=(Entity const & a_Source);
-    ~Entity();
+    // Copies share the record (no call, no registration).
+    Entity(Entity const & a_Source) : m_pHandle(a_Source.m_pHandle)
+    {
+        if (m_pHandle)
+            ++m_pHandle->m_uShares;
+    }
+    Entity & operator=(Entity const & a_Source)
+    {
+        SHandleHead * const pOld = m_pHandle;
+        m_pHandle                = a_Source.m_pHandle;
+        if (m_pHandle)
+            ++m_pHandle->m_uShares;
+        if (pOld && --pOld->m_uShares == 0)
+            Release(pOld);
+        return *this;
+    }
+    ~Entity()
+    {
+        if (m_pHandle && --m_pHandle->m_uShares == 0)
+            Release(m_pHandle);
+    }
 
 public:
     static Entity GetPlayer();
@@ -87,8 +113,11 @@ public:
     // again when the scene's registry grew or shrank since, and always
     // while the frame mark is 0 (no frame has run, or after
     // ClearEntityLists).
-    static std::vector<Entity> GetEntities();
-    static std::vector<Entity> GetNPCs();
+    // The lists are handed out as views of the kept lists, never copied: a
+    // view stays whole while it is held, also when the lists are gathered
+    // anew meanwhile (the new lists then go to a new block).
+    static EntityList GetEntities();
+    static EntityList GetNPCs();
     // The roam anchors (anchor type Roam) named so, in the order of the
     // entity list; and the patrol anchor of the same name that follows a
     // patrol anchor (the next higher "PatrolIndex", after the highest the
@@ -160,11 +189,23 @@ public:
     static void ResetTestControls();
 
 public:
-    void       AttachTo(eCEntity * a_pEntity);
-    eCEntity * GetInstance() const;
-               operator eCEntity *() const { return GetInstance(); }
-    bool       operator==(Entity const & a_Other) const { return GetInstance() == a_Other.GetInstance(); }
-    bool       operator!=(Entity const & a_Other) const { return !(*this == a_Other); }
+    void AttachTo(eCEntity * a_pEntity);
+    // What the record resolved to, while no registry entry changed since;
+    // else the registry is asked anew.
+    eCEntity * GetInstance() const
+    {
+        if (!m_pHandle)
+            return nullptr;
+        if (m_pHandle->m_u32Generation == g_u32EntityEntryGeneration)
+            return m_pHandle->m_pResolved;
+        return Refresh();
+    }
+         operator eCEntity *() const { return GetInstance(); }
+    bool operator==(Entity const & a_Other) const
+    {
+        return m_pHandle == a_Other.m_pHandle || GetInstance() == a_Other.GetInstance();
+    }
+    bool operator!=(Entity const & a_Other) const { return !(*this == a_Other); }
 
     bCVector GetPosition() const;
     void     SetGroundBias(Entity const & a_Source);
@@ -337,10 +378,58 @@ public:
     // for the effect kit the game does not drive from here yet.
     void SetBurned(bool a_bBurned);
 
+    // The handles that share this handle's record (0 for none); for tests.
+    unsigned int GetShareCount() const;
+    // The number of reference records alive; for tests.
+    static unsigned int GetHandleRecordCount();
+
 private:
-    eCEntityProxy m_Entity;
+    // The part of the shared record that copies and questions read inline;
+    // the record itself (with the registration) is the host's.
+    struct SHandleHead
+    {
+        eCEntity *   m_pResolved     = nullptr;
+        TSU32        m_u32Generation = 0;
+        unsigned int m_uShares       = 0;
+    };
+    struct SHandle;
+    // The record of the entity, shared (one share more) or made; null for
+    // null. Release lets a record whose last share went go.
+    static SHandleHead * Acquire(eCEntity * a_pEntity);
+    static void          Release(SHandleHead * a_pHandle);
+    eCEntity *           Refresh() const;
+
+    SHandleHead * m_pHandle = nullptr;
 };
 
 SCRIPT_EXPORT extern Entity const None;
+
+// A read-only view of one of the host's kept entity lists (see
+// Entity::GetEntities). Copying a view copies no handles; a view converts
+// to a vector of its own where a caller wants to change the list.
+class SCRIPT_EXPORT EntityList
+{
+public:
+    EntityList();
+    EntityList(EntityList const & a_Source);
+    EntityList & operator=(EntityList const & a_Source);
+    ~EntityList();
+
+    Entity const * begin() const;
+    Entity const * end() const;
+    std::size_t    size() const;
+    bool           empty() const { return size() == 0; }
+    Entity const & operator[](std::size_t a_uIndex) const { return begin()[a_uIndex]; }
+    Entity const & front() const { return *begin(); }
+    Entity const & back() const { return end()[-1]; }
+                   operator std::vector<Entity>() const { return std::vector<Entity>(begin(), end()); }
+
+    // The list's storage, shared by every view of it; for the host.
+    struct SBlock;
+    explicit EntityList(SBlock * a_pBlock);
+
+private:
+    SBlock * m_pBlock = nullptr;
+};
 
 #endif

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
@@ -25,6 +28,8 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
 #include "game/ts_gametesting.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
@@ -598,6 +603,137 @@ TEST_F(ScriptFrame, EntityListsAreKeptForAFrame)
     EXPECT_FALSE(Has(Entity::GetEntities(), "ListGamma")) << "a destroyed entity leaves the lists";
     Entity::ClearEntityLists();
     EXPECT_TRUE(Has(Entity::GetNPCs(), "ListBeta"));
+}
+
+// Every handle of an entity shares one record with one registration: copies
+// and new handles of the entity register nothing more, and the record goes
+// with its last handle. A handle that outlives its entity answers as a
+// handle of none, and so do its copies.
+TEST_F(ScriptFrame, HandlesShareOneRecordAndOutliveTheirEntity)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(100.0f, 0.0f, 0.0f));
+    pEntity->SetName(bCString("Outlived"));
+    eCDynamicEntity *  pOther   = Place(bCVector(0.0f));
+    unsigned int const uRecords = Entity::GetHandleRecordCount();
+    {
+        Entity const First(pEntity);
+        EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords + 1);
+        Entity const Copy = First;
+        Entity const Again(pEntity);
+        EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords + 1) << "copies and new handles share the record";
+        EXPECT_EQ(First.GetShareCount(), 3u);
+        EXPECT_TRUE(First == Copy && Copy == Again);
+        EXPECT_EQ(Again.GetInstance(), pEntity);
+        Entity const Near(pOther);
+        EXPECT_NEAR(First.GetDistanceTo(Near), 100.0f, 1e-3f);
+
+        // The entity goes for good (the fixture no longer holds it); the
+        // engine's own reference answers none from then on, as the handles do.
+        eCEntityProxy const Reference(pEntity);
+        m_arrEntities.erase(std::find(m_arrEntities.begin(), m_arrEntities.end(), pEntity));
+        pEntity->Destroy();
+        pEntity->ReleaseReference();
+        ASSERT_EQ(Reference.GetEntity(), nullptr);
+        for (Entity const * pHandle : {&First, &Copy, &Again})
+        {
+            EXPECT_EQ(pHandle->GetInstance(), nullptr);
+            EXPECT_TRUE(*pHandle == None);
+            EXPECT_TRUE(pHandle->GetName().IsEmpty());
+            EXPECT_EQ(pHandle->GetDistanceTo(Near), 3.4e38f) << "a missing entity is never near";
+            EXPECT_FALSE(pHandle->IsPlayer());
+        }
+        Entity const Late = First;
+        EXPECT_TRUE(Late == None) << "a copy of a dead handle is none as well";
+        EXPECT_FALSE(Late == Near);
+    }
+    EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords) << "the record goes with its last handle";
+
+    // A new entity gets a record of its own, also where a dead one's
+    // record is still held.
+    Entity Held(pOther);
+    Entity Moved;
+    Moved = Held;
+    Moved.AttachTo(nullptr);
+    EXPECT_TRUE(Moved == None);
+    EXPECT_EQ(Held.GetShareCount(), 1u);
+    EXPECT_EQ(Held.GetInstance(), pOther);
+}
+
+// A view of a kept list stays whole while the lists are gathered anew; the
+// new lists are another block.
+TEST_F(ScriptFrame, EntityListViewsStayWholeAcrossAGathering)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    Place(bCVector(0.0f))->SetName(bCString("ViewFirst"));
+    EntityList const  Before  = Entity::GetEntities();
+    std::size_t const uBefore = Before.size();
+    ASSERT_GT(uBefore, 0u);
+    Entity const Kept = Before.back();
+    Place(bCVector(0.0f))->SetName(bCString("ViewSecond"));
+    EntityList const After = Entity::GetEntities();
+    EXPECT_EQ(After.size(), uBefore + 1) << "a new entity makes the lists be gathered again";
+    EXPECT_EQ(Before.size(), uBefore) << "the view held keeps its list";
+    EXPECT_TRUE(Before.back() == Kept);
+    std::vector<Entity> const arrCopy = After;
+    EXPECT_EQ(arrCopy.size(), After.size());
+}
+
+namespace
+{
+    int g_iLateScriptCalls = 0;
+
+    TSI32 Test_LateScript(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        ++g_iLateScriptCalls;
+        return static_cast<TSI32>(a_iArgument) + 1;
+    }
+
+    std::size_t CountOf(std::string const & a_strText, char const * a_pcPart)
+    {
+        std::size_t uCount = 0;
+        for (std::size_t uAt = a_strText.find(a_pcPart); uAt != std::string::npos;
+             uAt             = a_strText.find(a_pcPart, uAt + 1))
+            ++uCount;
+        return uCount;
+    }
+} // namespace
+
+// A script named by a fixed text is resolved once: later calls find the
+// same proxy. Before any library registers the name, a call answers 0 and
+// the admin logs the name once however often it is called; a registration
+// that comes afterwards is reached through the proxy resolved before it.
+TEST_F(ScriptFrame, ScriptNamesResolveOnceAndReachALaterRegistration)
+{
+    gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCScriptProxyScript const & Late = g_ScriptOf("Test_LateScript");
+    EXPECT_EQ(&g_ScriptOf("Test_LateScript"), &Late) << "resolved once";
+    char acName[] = "Test_LateScript";
+    EXPECT_TRUE(g_ScriptOf(acName) == Late) << "the same name from another text";
+    std::strcpy(acName, "Test_LateOther");
+    EXPECT_EQ(g_ScriptOf(acName).GetScriptName(), bCString("Test_LateOther")) << "a text that changed is resolved anew";
+
+    eCDynamicEntity * pSelf = Place(bCVector(0.0f));
+    {
+        FaultCapture Faults;
+        EXPECT_EQ(Late.CallScript(pSelf, nullptr, 4), 0);
+        EXPECT_EQ(Late.CallScript(pSelf, nullptr, 5), 0);
+        EXPECT_EQ(g_CallScriptProxy(Late, Entity(pSelf), nullptr, 6), 0);
+        EXPECT_EQ(CountOf(g_strReport, "not registered: Test_LateScript"), 1u) << g_strReport;
+    }
+
+    static gSScriptDLL    s_LateDLL;
+    gSScriptRegistry      Registry{};
+    gSScriptRegistryEntry Entry;
+    Entry.m_strName     = "Test_LateScript";
+    Entry.m_pfnFunction = reinterpret_cast<gFScriptRegistryFunction>(&Test_LateScript);
+    Registry.m_arrScripts.Add(Entry);
+    ASSERT_TRUE(pAdmin->RegisterScriptDLL(s_LateDLL, Registry));
+    Registry.Destroy();
+    g_iLateScriptCalls = 0;
+    EXPECT_EQ(Late.CallScript(pSelf, nullptr, 4), 5);
+    EXPECT_EQ(g_ScriptOf("Test_LateScript").CallScript(pSelf, nullptr, 1), 2);
+    EXPECT_EQ(g_iLateScriptCalls, 2);
 }
 
 // The dialogue state reads an attack's reason from the game's own command.

@@ -29,11 +29,6 @@ namespace
                (enuFight == gEFight_Cancel || enuFight == gEFight_Running);
     }
 
-    TSI32 ReactionCall(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other)
-    {
-        eCScriptProxyScript const Proxy(a_strScript);
-        return g_CallScriptProxy(Proxy, a_Self, &a_Other, 0);
-    }
 } // namespace
 
 gSAIReaction::gSAIReaction() = default;
@@ -86,6 +81,27 @@ void gSAIReaction::Set(bCString const & a_strScript, Entity const & a_Self, Enti
                        gEReason a_enuReason)
 {
     SetFields(a_strScript, a_Self, a_Other, a_enuMode, a_enuReason, gEAIMode_None);
+}
+
+void gSAIReaction::SetFields(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other,
+                             gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode)
+{
+    m_Script           = a_Script;
+    m_Self             = a_Self;
+    m_Other            = a_Other;
+    m_enuAIMode        = a_enuMode;
+    m_enuReason        = a_enuReason;
+    m_enuFollowerMode  = a_enuFollowerMode;
+    m_fDistance        = a_Self.GetDistanceTo(a_Other);
+    m_enuPlayerCrime   = gECrime_None;
+    m_enuPlayerComment = gEComment_None;
+    m_u8SayArgument    = 0;
+}
+
+void gSAIReaction::Set(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other,
+                       gEAIMode a_enuMode, gEReason a_enuReason)
+{
+    SetFields(a_Script, a_Self, a_Other, a_enuMode, a_enuReason, gEAIMode_None);
 }
 
 void gSAIReaction::SetPlayerCrime(Entity const &, Entity const & a_Other, gECrime a_enuCrime)
@@ -148,10 +164,15 @@ bool gSAIReaction::Perceives() const
 
 bool gSAIReaction::CanReact(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate)
 {
+    return CanReact(a_Self, a_Other, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::CanReact(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate)
+{
     ClearDecision();
     if (!CanPerceive(a_Self, a_Other))
         return false;
-    if (ReactionCall(a_strCandidate, a_Self, a_Other) == 0)
+    if (g_CallScriptProxy(a_Candidate, a_Self, &a_Other, 0) == 0)
         return false;
     if (IsBlockedForNPC())
         return false;
@@ -163,7 +184,13 @@ bool gSAIReaction::CanReact(Entity const & a_Self, Entity const & a_Other, bCStr
 bool gSAIReaction::CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
                                      bCString const & a_strCandidate)
 {
-    if (!CanReact(a_Self, a_Other, a_strCandidate))
+    return CollectIfPossible(a_arrList, a_Self, a_Other, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
+                                     eCScriptProxyScript const & a_Candidate)
+{
+    if (!CanReact(a_Self, a_Other, a_Candidate))
         return false;
     AppendTo(a_arrList);
     return true;
@@ -202,7 +229,7 @@ bool gSAIReaction::SelectFromList(CList & a_arrList)
         *this                = Candidate;
         m_u8Force            = u8Force;
         m_KnownEntity        = Known;
-        m_Script             = bCString("ForcePerception");
+        m_Script             = g_ScriptOf("ForcePerception");
         return true;
     }
     return false;
@@ -210,9 +237,14 @@ bool gSAIReaction::SelectFromList(CList & a_arrList)
 
 bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, bCString const & a_strCandidate)
 {
+    return FindAmongNPCs(a_Self, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, eCScriptProxyScript const & a_Candidate)
+{
     CList arrCandidates;
     for (Entity const & Npc : Entity::GetNPCs())
-        CollectIfPossible(arrCandidates, a_Self, Npc, a_strCandidate);
+        CollectIfPossible(arrCandidates, a_Self, Npc, a_Candidate);
     if (arrCandidates.IsEmpty())
         return false;
     Sort(arrCandidates);
@@ -223,8 +255,13 @@ bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, bCString const & a_strCa
 
 bool gSAIReaction::TryStartAmongNPCs(Entity const & a_Self, bCString const & a_strCandidate)
 {
+    return TryStartAmongNPCs(a_Self, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::TryStartAmongNPCs(Entity const & a_Self, eCScriptProxyScript const & a_Candidate)
+{
     Reset();
-    if (!FindAmongNPCs(a_Self, a_strCandidate))
+    if (!FindAmongNPCs(a_Self, a_Candidate))
         return false;
     StartAIReactionThenResume(a_Self, m_Other, m_enuAIMode, m_enuReason, m_u8SayArgument, 0);
     return true;
@@ -232,8 +269,13 @@ bool gSAIReaction::TryStartAmongNPCs(Entity const & a_Self, bCString const & a_s
 
 bool gSAIReaction::TryStart(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate)
 {
+    return TryStart(a_Self, a_Other, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::TryStart(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate)
+{
     Reset();
-    if (!CanReact(a_Self, a_Other, a_strCandidate) || !Perceives())
+    if (!CanReact(a_Self, a_Other, a_Candidate) || !Perceives())
         return false;
     StartAIReactionThenResume(a_Self, m_Other, m_enuAIMode, m_enuReason, m_u8SayArgument, 0);
     return true;
@@ -241,9 +283,14 @@ bool gSAIReaction::TryStart(Entity const & a_Self, Entity const & a_Other, bCStr
 
 bool gSAIReaction::BroadcastToNPCs(Entity const & a_Subject, bCString const & a_strCandidate)
 {
+    return BroadcastToNPCs(a_Subject, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::BroadcastToNPCs(Entity const & a_Subject, eCScriptProxyScript const & a_Candidate)
+{
     static gCScriptByName const s_StartSayEndAttack("StartSayEndAttack");
 
-    std::vector<Entity> const         arrNPCs = Entity::GetNPCs();
+    EntityList const                  arrNPCs = Entity::GetNPCs();
     std::array<TSI32, gEAIMode_Count> arrTargeting{};
     for (Entity const & Npc : arrNPCs)
     {
@@ -257,7 +304,7 @@ bool gSAIReaction::BroadcastToNPCs(Entity const & a_Subject, bCString const & a_
     for (Entity const & Npc : arrNPCs)
     {
         Reset();
-        if (!CanReact(Npc, a_Subject, a_strCandidate) || !Perceives())
+        if (!CanReact(Npc, a_Subject, a_Candidate) || !Perceives())
             continue;
         gEAIMode const enuMode     = m_enuAIMode;
         gEAIMode const enuFollower = m_enuFollowerMode;
@@ -303,11 +350,17 @@ bool gSAIReaction::BroadcastToNPCs(Entity const & a_Subject, bCString const & a_
         }
     }
     if (Leader != None)
-        BroadcastWarning(Leader, a_Subject, a_strCandidate);
+        BroadcastWarning(Leader, a_Subject, a_Candidate);
     return bAny;
 }
 
 bool gSAIReaction::BroadcastWarning(Entity const & a_Leader, Entity const & a_Subject, bCString const & a_strCandidate)
+{
+    return BroadcastWarning(a_Leader, a_Subject, eCScriptProxyScript(a_strCandidate));
+}
+
+bool gSAIReaction::BroadcastWarning(Entity const & a_Leader, Entity const & a_Subject,
+                                    eCScriptProxyScript const & a_Candidate)
 {
     static gCScriptByName const s_PerceiveWarning("PerceiveWarning");
 
@@ -319,7 +372,7 @@ bool gSAIReaction::BroadcastWarning(Entity const & a_Leader, Entity const & a_Su
             continue;
         Reset();
         m_KnownEntity   = LeaderTarget;
-        bool const bCan = CanReact(Npc, a_Subject, a_strCandidate);
+        bool const bCan = CanReact(Npc, a_Subject, a_Candidate);
         m_KnownEntity   = None;
         if (bCan && s_PerceiveWarning(Npc, a_Leader, 0) != 0)
             AppendTo(arrList);
@@ -410,7 +463,7 @@ bool StartAIReaction(Entity const & a_Npc, Entity const & a_Target, gEAIMode a_e
         Npc.PropertyLastPlayerAR = ReactionIsKillKept(Npc) ? gEReason_Kill : a_enuReason;
     Npc.PropertyReason = a_enuReason;
     SetNPCCurrentTarget(a_Npc, a_Target);
-    ReactionCall(a_strTaskScript, a_Npc, None);
+    g_CallScriptProxy(eCScriptProxyScript(a_strTaskScript), a_Npc, &None, 0);
     return s_StartSayBeginTask(a_Npc, a_Target, a_u8SayArgument) != 0;
 }
 

@@ -27,6 +27,7 @@
 
 #include <limits>
 
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/npc/ts_npc_ps.h"
@@ -61,6 +62,11 @@ struct gSAIReaction
                    gEReason a_enuReason, gEAIMode a_enuFollowerMode);
     void Set(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
              gEReason a_enuReason);
+    // The same with the test's proxy resolved already (no look-up).
+    void SetFields(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other,
+                   gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode);
+    void Set(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
+             gEReason a_enuReason);
     // Kept only toward the player and when not none.
     void SetPlayerCrime(Entity const & a_Self, Entity const & a_Other, gECrime a_enuCrime);
     void SetPlayerComment(Entity const & a_Self, Entity const & a_Other, gEComment a_enuComment);
@@ -74,10 +80,16 @@ struct gSAIReaction
     // The record's perception test for its own pair.
     bool Perceives() const;
     bool CanReact(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate);
+    bool CanReact(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate);
 
     // --- candidates ---
+    // The candidate named by a string is resolved once per call (also for
+    // the functions below that ask it of every NPC); the forms with the
+    // candidate's proxy resolve nothing.
     bool CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
                            bCString const & a_strCandidate);
+    bool CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
+                           eCScriptProxyScript const & a_Candidate);
     void AppendTo(CList & a_arrList) const;
     // The candidate order: true when the left one comes first.
     static bool IsBefore(gSAIReaction const & a_Left, gSAIReaction const & a_Right);
@@ -88,6 +100,11 @@ struct gSAIReaction
     bool        TryStart(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate);
     bool        BroadcastToNPCs(Entity const & a_Subject, bCString const & a_strCandidate);
     bool        BroadcastWarning(Entity const & a_Leader, Entity const & a_Subject, bCString const & a_strCandidate);
+    bool        FindAmongNPCs(Entity const & a_Self, eCScriptProxyScript const & a_Candidate);
+    bool        TryStartAmongNPCs(Entity const & a_Self, eCScriptProxyScript const & a_Candidate);
+    bool        TryStart(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate);
+    bool        BroadcastToNPCs(Entity const & a_Subject, eCScriptProxyScript const & a_Candidate);
+    bool BroadcastWarning(Entity const & a_Leader, Entity const & a_Subject, eCScriptProxyScript const & a_Candidate);
 
 private:
     // Clears script to say argument; force and known entity stay.

@@ -33,6 +33,13 @@ private:
     eCScriptProxyScript m_Proxy;
 };
 
+// The proxy of a script named by a fixed text (a literal at the call
+// site): the first call with that text resolves it, every later one finds
+// the proxy by the text's address (and checks the text), so that script
+// code naming its scripts by literals resolves each name once. As with
+// gCScriptByName, a library that registers the name later still answers.
+eCScriptProxyScript const & g_ScriptOf(char const * a_pcName);
+
 // The same for a proxy held elsewhere (a record's script).
 // A null other hands the script none, so that it takes the unit's.
 TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -421,7 +424,7 @@ gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
     {
         if (std::find(arrNames.begin(), arrNames.end(), bCString(pcMarker)) == arrNames.end())
             continue;
-        eCScriptProxyScript const Script{bCString(pcMarker)};
+        eCScriptProxyScript const & Script = g_ScriptOf(pcMarker);
         if (TSI32 const iLevel = g_CallScriptProxy(Script, None, nullptr, 0); iLevel != 0)
             return static_cast<gESecurityLevel>(iLevel);
         break;
@@ -429,28 +432,68 @@ gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
     return static_cast<gESecurityLevel>(a_Entity.GetRoom().GetAIZoneSecurityLevel());
 }
 
+namespace
+{
+    // The entities of a kept list that pass the test and lie within reach
+    // of the origin, nearest first; equally near ones keep the list's order
+    // (what sorting the whole list by distance gives them). Only what
+    // passes is sorted; the pointers are into the view, which the caller
+    // holds.
+    template <typename F>
+    std::vector<std::pair<float, Entity const *>> SharedNearestFirst(Entity const & a_Origin, EntityList const & a_List,
+                                                                     float a_fReach, F && a_Pass)
+    {
+        std::vector<std::pair<float, Entity const *>> arrFound;
+        for (Entity const & Candidate : a_List)
+        {
+            if (!a_Pass(Candidate))
+                continue;
+            float const fDistance = a_Origin.GetDistanceTo(Candidate);
+            if (!(fDistance > a_fReach))
+                arrFound.emplace_back(fDistance, &Candidate);
+        }
+        std::stable_sort(arrFound.begin(), arrFound.end(),
+                         [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+        return arrFound;
+    }
+
+    constexpr float g_fSharedAnyReach = std::numeric_limits<float>::infinity();
+} // namespace
+
 Entity FindNearestItem(Entity const & a_A, bCString const & a_strTestA, Entity const & a_B, bCString const & a_strTestB)
 {
     eCScriptProxyScript const TestA(a_strTestA);
     eCScriptProxyScript const TestB(a_strTestB);
-    std::vector<Entity>       arrEntities = Entity::GetEntities();
-    a_B.SortEntityListByDistanceTo(arrEntities);
-    for (Entity const & Candidate : arrEntities)
-        if (PSItem(Candidate).IsValid() && g_CallScriptProxy(TestA, a_A, &Candidate, 0) == 1 &&
-            g_CallScriptProxy(TestB, a_B, &Candidate, 0) == 1)
-            return Candidate;
+    EntityList const          arrEntities = Entity::GetEntities();
+    // Only items are tested, so only they need an order.
+    for (auto const & Found :
+         SharedNearestFirst(a_B, arrEntities, g_fSharedAnyReach,
+                            [](Entity const & a_Candidate) { return PSItem(a_Candidate).IsValid(); }))
+        if (g_CallScriptProxy(TestA, a_A, Found.second, 0) == 1 && g_CallScriptProxy(TestB, a_B, Found.second, 0) == 1)
+            return *Found.second;
     return None;
 }
 
 Entity FindNearestNPCInAIModeTargeting(TSI32 a_iMode, Entity const & a_Entity)
 {
-    std::vector<Entity> arrNPCs = Entity::GetNPCs();
-    a_Entity.SortEntityListByDistanceTo(arrNPCs);
+    // The first of the nearest that qualify, in the list's order among
+    // equals.
+    EntityList const arrNPCs  = Entity::GetNPCs();
+    Entity const *   pNearest = nullptr;
+    float            fNearest = 0.0f;
     for (Entity const & Npc : arrNPCs)
-        if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) == a_iMode &&
-            PSNpc(Npc).GetCurrentTarget() == a_Entity)
-            return Npc;
-    return None;
+    {
+        if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) != a_iMode ||
+            PSNpc(Npc).GetCurrentTarget() != a_Entity)
+            continue;
+        float const fDistance = a_Entity.GetDistanceTo(Npc);
+        if (!pNearest || fDistance < fNearest)
+        {
+            pNearest = &Npc;
+            fNearest = fDistance;
+        }
+    }
+    return pNearest ? *pNearest : None;
 }
 
 Entity FindNearestAttacker(Entity const & a_Entity)
@@ -469,35 +512,32 @@ bool FindSmalltalkPartner(Entity const & a_Self, Entity const & a_Place, Entity 
     constexpr float fPointReach   = 500.0f;
     constexpr float fPartnerReach = 1000.0f;
 
-    std::vector<Entity> arrEntities = Entity::GetEntities();
-    a_Place.SortEntityListByDistanceTo(arrEntities);
-    Entity Point = None;
-    for (Entity const & Candidate : arrEntities)
-    {
-        PSInteraction const Interaction(Candidate);
-        if (!Interaction.IsValid() || PSItem(Candidate).IsValid() || PSNpc(Candidate).IsValid() ||
-            Candidate == a_Place || Interaction.GetUseType() != iSmalltalk)
-            continue;
-        if (a_Place.GetDistanceTo(Candidate) > fPointReach)
-            break;
-        if (SharedIsSamePlace(Candidate, a_Place))
+    // The nearest smalltalk point of the place within reach.
+    EntityList const arrEntities = Entity::GetEntities();
+    Entity           Point       = None;
+    for (auto const & Found : SharedNearestFirst(a_Place, arrEntities, fPointReach,
+                                                 [&a_Place](Entity const & a_Candidate)
+                                                 {
+                                                     PSInteraction const Interaction(a_Candidate);
+                                                     return Interaction.IsValid() && !PSItem(a_Candidate).IsValid() &&
+                                                            !PSNpc(a_Candidate).IsValid() && a_Candidate != a_Place &&
+                                                            Interaction.GetUseType() == iSmalltalk;
+                                                 }))
+        if (SharedIsSamePlace(*Found.second, a_Place))
         {
-            Point = Candidate;
+            Point = *Found.second;
             break;
         }
-    }
     if (Point == None || PSInteraction(Point).GetCurrentUser() != None)
         return false;
 
-    Entity const        Player  = Entity::GetPlayer();
-    std::vector<Entity> arrNPCs = Entity::GetNPCs();
-    Point.SortEntityListByDistanceTo(arrNPCs);
-    for (Entity const & Npc : arrNPCs)
+    Entity const     Player  = Entity::GetPlayer();
+    EntityList const arrNPCs = Entity::GetNPCs();
+    for (auto const & Found :
+         SharedNearestFirst(Point, arrNPCs, fPartnerReach,
+                            [&Player, &a_Self](Entity const & a_Npc) { return a_Npc != Player && a_Npc != a_Self; }))
     {
-        if (Npc == Player || Npc == a_Self)
-            continue;
-        if (Point.GetDistanceTo(Npc) > fPartnerReach)
-            break;
+        Entity const &  Npc = *Found.second;
         PSRoutine const Routine(Npc);
         if (static_cast<gESpecies>(PSNpc(Npc).PropertySpecies) != gESpecies_Human ||
             static_cast<gEAIMode>(Routine.PropertyAIMode) != gEAIMode_Routine ||

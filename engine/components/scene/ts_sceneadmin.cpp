@@ -1,7 +1,8 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -20,6 +21,7 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCSceneAdmin, eCEngineComponentBase)
 
 TSBool                    eCSceneAdmin::ms_bInitialised = TSFalse;
 eCSceneAdmin::eFTraceLine eCSceneAdmin::ms_pfnTrace     = nullptr;
+TSU32                     g_u32EntityEntryGeneration    = 0;
 
 namespace
 {
@@ -161,18 +163,94 @@ eCSceneAdmin::eFTraceLine eCSceneAdmin::SetTraceSink(eFTraceLine a_pfnSink)
     return pfnOld;
 }
 
+// Asked on every use of a reference, so an open-addressing set (linear
+// probing, deletion by backward shift, at most half full) keyed by the
+// mixed address: no division and no node per entry.
 struct eCSceneAdmin::SLiveEntries
 {
-    std::unordered_set<eSEntityID const *> m_setEntries;
+    std::vector<eSEntityID const *> m_arrSlots;
+    std::size_t                     m_uCount = 0;
+
+    static std::size_t Home(eSEntityID const * a_pEntry, std::size_t a_uMask)
+    {
+        std::uint64_t u64Key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_pEntry));
+        u64Key ^= u64Key >> 33;
+        u64Key *= 0xff51afd7ed558ccdull;
+        u64Key ^= u64Key >> 33;
+        return static_cast<std::size_t>(u64Key) & a_uMask;
+    }
+
+    // The slot of the entry, or the empty slot where it would go.
+    std::size_t Find(eSEntityID const * a_pEntry) const
+    {
+        std::size_t const uMask = m_arrSlots.size() - 1;
+        std::size_t       uSlot = Home(a_pEntry, uMask);
+        while (m_arrSlots[uSlot] && m_arrSlots[uSlot] != a_pEntry)
+            uSlot = (uSlot + 1) & uMask;
+        return uSlot;
+    }
+
+    bool Contains(eSEntityID const * a_pEntry) const
+    {
+        return a_pEntry && !m_arrSlots.empty() && m_arrSlots[Find(a_pEntry)] == a_pEntry;
+    }
+
+    void Insert(eSEntityID const * a_pEntry)
+    {
+        if ((m_uCount + 1) * 2 > m_arrSlots.size())
+        {
+            std::vector<eSEntityID const *> arrOld;
+            arrOld.swap(m_arrSlots);
+            m_arrSlots.assign(arrOld.empty() ? 64 : arrOld.size() * 2, nullptr);
+            for (eSEntityID const * pOld : arrOld)
+                if (pOld)
+                    m_arrSlots[Find(pOld)] = pOld;
+        }
+        std::size_t const uSlot = Find(a_pEntry);
+        if (m_arrSlots[uSlot])
+            return;
+        m_arrSlots[uSlot] = a_pEntry;
+        ++m_uCount;
+    }
+
+    void Erase(eSEntityID const * a_pEntry)
+    {
+        if (!Contains(a_pEntry))
+            return;
+        std::size_t const uMask = m_arrSlots.size() - 1;
+        std::size_t       uHole = Find(a_pEntry);
+        m_arrSlots[uHole]       = nullptr;
+        --m_uCount;
+        // Entries after the hole whose home does not lie between the hole
+        // and themselves move into it, so that no search stops short.
+        for (std::size_t uNext = (uHole + 1) & uMask; m_arrSlots[uNext]; uNext = (uNext + 1) & uMask)
+        {
+            std::size_t const uHome = Home(m_arrSlots[uNext], uMask);
+            bool const bStays = uHole <= uNext ? (uHole < uHome && uHome <= uNext) : (uHole < uHome || uHome <= uNext);
+            if (bStays)
+                continue;
+            m_arrSlots[uHole] = m_arrSlots[uNext];
+            m_arrSlots[uNext] = nullptr;
+            uHole             = uNext;
+        }
+    }
+
+    void Clear()
+    {
+        m_arrSlots.clear();
+        m_uCount = 0;
+    }
 };
 
 eCSceneAdmin::eCSceneAdmin() : m_pLiveEntries(new SLiveEntries), m_u32StaticEntityCount(0), m_u32DynamicEntityCount(0)
 {
+    ++g_u32EntityEntryGeneration;
     g_RegisterEngineComponent(*this, "eCSceneAdmin");
 }
 
 eCSceneAdmin::~eCSceneAdmin()
 {
+    ++g_u32EntityEntryGeneration;
     delete m_pLiveEntries;
 }
 
@@ -188,6 +266,7 @@ bEResult eCSceneAdmin::Create()
     m_mapEntityNames.SetSize(ms_iNameBuckets);
     m_mapTemplateNames.SetSize(ms_iNameBuckets);
     ms_bInitialised = TSTrue;
+    ++g_u32EntityEntryGeneration;
     m_EntityAdmin.Create();
     return bEResult_Ok;
 }
@@ -196,7 +275,8 @@ void eCSceneAdmin::Destroy()
 {
     m_EntityAdmin.Destroy();
     m_mapEntities.RemoveAll();
-    m_pLiveEntries->m_setEntries.clear();
+    m_pLiveEntries->Clear();
+    ++g_u32EntityEntryGeneration;
     m_u32StaticEntityCount  = 0;
     m_u32DynamicEntityCount = 0;
     eCEngineComponentBase::Destroy();
@@ -245,6 +325,7 @@ bEResult eCSceneAdmin::Shutdown()
         }
     }
     ms_bInitialised = TSFalse;
+    ++g_u32EntityEntryGeneration;
     return bEResult_Ok;
 }
 
@@ -336,6 +417,7 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
         {
             Entry.m_u8Kind  = u8Kind;
             Entry.m_pEntity = a_pNode;
+            ++g_u32EntityEntryGeneration;
             SceneAdminCountHolder(Entry);
             return &Entry;
         }
@@ -349,13 +431,13 @@ eSEntityID * eCSceneAdmin::NewEntry(bCPropertyID const & a_ID)
     m_mapEntities.AccessAt(a_ID)      = eSEntityID{nullptr, 0, eEEntityType_Node, nullptr};
     bCEntityMap::bSNode * const pNode = m_mapEntities.Find(a_ID);
     pNode->GetValue().m_pID           = &pNode->GetKey();
-    m_pLiveEntries->m_setEntries.insert(&pNode->GetValue());
+    m_pLiveEntries->Insert(&pNode->GetValue());
     return &pNode->GetValue();
 }
 
 TSBool eCSceneAdmin::IsLive(eSEntityID const * a_pEntry) const
 {
-    return m_pLiveEntries->m_setEntries.count(a_pEntry) != 0;
+    return m_pLiveEntries->Contains(a_pEntry);
 }
 
 TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
@@ -372,7 +454,8 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
         return TSFalse;
     if (pEntry->m_u16ReferenceCount <= 1)
     {
-        m_pLiveEntries->m_setEntries.erase(pEntry);
+        ++g_u32EntityEntryGeneration;
+        m_pLiveEntries->Erase(pEntry);
         bCPropertyID const ID(*pEntry->m_pID);
         m_mapEntities.Remove(ID);
         return TSTrue;
@@ -383,6 +466,7 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
     {
         pEntry->m_pEntity = nullptr;
         pEntry->m_u8Kind  = eEEntityType_Node;
+        ++g_u32EntityEntryGeneration;
     }
     return TSTrue;
 }

@@ -35,6 +35,7 @@
 #include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/core/ts_enginecomponentbase.h"
@@ -127,6 +128,13 @@ public:
     static eCSceneAdmin * GetInstance();
     // True from Create to Shutdown: registration works.
     static TSBool IsInitialised() { return ms_bInitialised; }
+    // Counts every change of what a registry entry resolves to: an entity
+    // completing an entry or leaving it, an entry removed, the registry
+    // emptied or opened, an admin made or gone. A reference that remembers
+    // what it resolved to, and this count then, may answer the same while
+    // the count stays (a generation-checked reference); any other change
+    // leaves every resolution as it was.
+    static TSU32 GetEntryGeneration() { return g_u32EntityEntryGeneration; }
     // Where the shut-down report goes, line by line; without a sink (the
     // default) it is discarded. Returns the sink it replaces.
     static eFTraceLine SetTraceSink(eFTraceLine a_pfnSink);

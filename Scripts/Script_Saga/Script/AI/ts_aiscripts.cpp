@@ -76,7 +76,7 @@ Entity AIUnitTarget(gCScriptProcessingUnit * a_pUnit)
 
 bool AIReperceive(Entity const & a_Self)
 {
-    return gSAIReaction::GetCurrent().TryStartAmongNPCs(a_Self, bCString("AssessActive"));
+    return gSAIReaction::GetCurrent().TryStartAmongNPCs(a_Self, g_ScriptOf("AssessActive"));
 }
 
 void AIAlignTo(Entity const & a_Self, Entity const & a_Target)

@@ -36,6 +36,11 @@ class eCDynamicEntity;
 class eCTemplateEntity;
 struct eSEntityID;
 
+// The scene admin's entry generation (eCSceneAdmin::GetEntryGeneration):
+// raised by every change of what a registry entry resolves to. Main thread
+// only, as the registry.
+ENGINE_EXPORT extern TSU32 g_u32EntityEntryGeneration;
+
 class ENGINE_EXPORT eCEntityProxy
 {
 public:

@@ -170,7 +170,7 @@ namespace
         if (Steps.Run(1))
         {
             if (Self.IsPlayer())
-                gSAIReaction::GetCurrent().BroadcastToNPCs(Item, bCString("AssessTheft"));
+                gSAIReaction::GetCurrent().BroadcastToNPCs(Item, g_ScriptOf("AssessTheft"));
             if (Item != None)
                 PSInventory(Self).InsertStack(Item);
             if (!Play(g_strPhase_End))

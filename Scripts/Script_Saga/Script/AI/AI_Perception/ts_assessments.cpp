@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "Scripts/Script_Saga/Script/AI/AI_Perception/ts_perception.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -39,7 +41,7 @@ namespace
     TSI32 AssessSet(char const * a_pcTest, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
                     gEReason a_enuReason)
     {
-        AssessRecord().Set(bCString(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
+        AssessRecord().Set(g_ScriptOf(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
         return 1;
     }
 
@@ -271,7 +273,7 @@ namespace
             return 0;
         if (PSNpc(a_Self).PropertyGender == gEGender_Female)
             return AssessSet(a_pcTest, a_Self, a_Other, gEAIMode_Observe, gEReason_Illusion);
-        AssessRecord().SetFields(bCString(a_pcTest), a_Self, a_Other, gEAIMode_GotoBody, gEReason_Illusion,
+        AssessRecord().SetFields(g_ScriptOf(a_pcTest), a_Self, a_Other, gEAIMode_GotoBody, gEReason_Illusion,
                                  gEAIMode_Observe);
         return 1;
     }
@@ -306,7 +308,7 @@ namespace
         if (a_Other == None || a_Other != AITargetOf(a_Self))
             return 0;
         if (AIModeOf(a_Self) != gEAIMode_GotoBody)
-            return AssessRecord().CanReact(a_Self, a_Other, bCString("AssessPlayerRoom")) ? 1 : 0;
+            return AssessRecord().CanReact(a_Self, a_Other, g_ScriptOf("AssessPlayerRoom")) ? 1 : 0;
         AssessRecord().SetForce(true);
         return AssessSet("ForcePerception", a_Self, None, gEAIMode_Routine, gEReason_None);
     }
@@ -325,33 +327,45 @@ namespace
 
     // --- combined assessments ---------------------------------------------------------------------------
 
-    TSI32 AssessCollect(Entity const & a_Self, Entity const & a_Other, std::initializer_list<char const *> a_Names)
+    // The candidates' proxies are resolved once, on the first call.
+    template <std::size_t N>
+    TSI32 AssessCollect(Entity const & a_Self, Entity const & a_Other,
+                        eCScriptProxyScript const * const (&a_arrCandidates)[N])
     {
         gSAIReaction::CList arrCandidates;
-        for (char const * pcName : a_Names)
-            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
+        for (eCScriptProxyScript const * pCandidate : a_arrCandidates)
+            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
         return AssessRecord().SelectFromList(arrCandidates) ? 1 : 0;
     }
 
     TS_ASSESSMENT(AssessActive)
     {
-        return AssessCollect(a_Self, a_Other,
-                             {"AssessAttacker", "AssessLastFightAgainstPlayer", "AssessEnemy", "AssessRaider",
-                              "AssessNuisance", "AssessFighter", "AssessAvoider"});
+        static eCScriptProxyScript const * const s_arrCandidates[] = {
+            &g_ScriptOf("AssessAttacker"), &g_ScriptOf("AssessLastFightAgainstPlayer"),
+            &g_ScriptOf("AssessEnemy"),    &g_ScriptOf("AssessRaider"),
+            &g_ScriptOf("AssessNuisance"), &g_ScriptOf("AssessFighter"),
+            &g_ScriptOf("AssessAvoider")};
+        return AssessCollect(a_Self, a_Other, s_arrCandidates);
     }
 
     TS_ASSESSMENT(AssessNearestTarget)
     {
-        return AssessCollect(a_Self, a_Other,
-                             {"AssessAttacker", "AssessLastFightAgainstPlayer", "AssessRunningFightAgainstPlayer",
-                              "AssessEnemy", "AssessRaider", "AssessNuisance", "AssessFighter"});
+        static eCScriptProxyScript const * const s_arrCandidates[] = {&g_ScriptOf("AssessAttacker"),
+                                                                      &g_ScriptOf("AssessLastFightAgainstPlayer"),
+                                                                      &g_ScriptOf("AssessRunningFightAgainstPlayer"),
+                                                                      &g_ScriptOf("AssessEnemy"),
+                                                                      &g_ScriptOf("AssessRaider"),
+                                                                      &g_ScriptOf("AssessNuisance"),
+                                                                      &g_ScriptOf("AssessFighter")};
+        return AssessCollect(a_Self, a_Other, s_arrCandidates);
     }
 
     // A body-walk candidate: to the body, the others join as observers.
     void AssessAppendGotoBody(gSAIReaction::CList & a_arrList, char const * a_pcTest, Entity const & a_Self,
                               Entity const & a_Body, gEReason a_enuReason)
     {
-        AssessRecord().SetFields(bCString(a_pcTest), a_Self, a_Body, gEAIMode_GotoBody, a_enuReason, gEAIMode_Observe);
+        AssessRecord().SetFields(g_ScriptOf(a_pcTest), a_Self, a_Body, gEAIMode_GotoBody, a_enuReason,
+                                 gEAIMode_Observe);
         AssessRecord().AppendTo(a_arrList);
     }
 
@@ -391,13 +405,13 @@ namespace
         {
             if (AIModeOf(a_Self) != gEAIMode_Attack)
                 AssessRecord().SetForce(true);
-            if (AssessRecord().FindAmongNPCs(a_Self, bCString("AssessFighter")))
+            if (AssessRecord().FindAmongNPCs(a_Self, g_ScriptOf("AssessFighter")))
                 AssessRecord().AppendTo(a_arrList);
         }
         if (a_Victim != None && a_Victim == AITargetOf(a_Self))
         {
             AssessRecord().SetForce(true);
-            if (AssessRecord().FindAmongNPCs(a_Self, bCString("AssessNearestTarget")))
+            if (AssessRecord().FindAmongNPCs(a_Self, g_ScriptOf("AssessNearestTarget")))
                 AssessRecord().AppendTo(a_arrList);
         }
     }

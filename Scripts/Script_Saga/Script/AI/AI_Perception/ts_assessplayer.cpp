@@ -49,7 +49,7 @@ namespace
     TSI32 PlayerSet(char const * a_pcTest, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
                     gEReason a_enuReason)
     {
-        PlayerRecord().Set(bCString(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
+        PlayerRecord().Set(g_ScriptOf(a_pcTest), a_Self, a_Other, a_enuMode, a_enuReason);
         return 1;
     }
 
@@ -363,9 +363,12 @@ namespace
     TSI32 PlayerSelectBeforeTalk(Entity const & a_Self, Entity const & a_Player, char const * a_pcTest,
                                  gEReason a_enuReason)
     {
+        static eCScriptProxyScript const * const s_arrCandidates[] = {
+            &g_ScriptOf("AssessLastFightAgainstPlayer"), &g_ScriptOf("AssessEnemy"), &g_ScriptOf("AssessRaider"),
+            &g_ScriptOf("AssessFighter")};
         gSAIReaction::CList arrCandidates;
-        for (char const * pcName : {"AssessLastFightAgainstPlayer", "AssessEnemy", "AssessRaider", "AssessFighter"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, bCString(pcName));
+        for (eCScriptProxyScript const * pCandidate : s_arrCandidates)
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Player, *pCandidate);
         PlayerSet(a_pcTest, a_Self, a_Player, gEAIMode_Talk, a_enuReason);
         PlayerRecord().AppendTo(arrCandidates);
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
@@ -443,12 +446,18 @@ namespace
 
     TS_PLAYER_ASSESSMENT(AssessPlayer)
     {
-        gSAIReaction::CList arrCandidates;
-        for (char const * pcName : {"AssessPlayerRoom", "AssessPlayerLooting", "AssessPlayerAtCowsHead"})
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
-        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString("AssessImportantInfo")))
-            for (char const * pcName : {"AssessPlayerWeapon", "AssessPlayerSneaking"})
-                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, bCString(pcName));
+        // The candidates' proxies are resolved once, on the first call.
+        static eCScriptProxyScript const * const s_arrFirst[] = {
+            &g_ScriptOf("AssessPlayerRoom"), &g_ScriptOf("AssessPlayerLooting"), &g_ScriptOf("AssessPlayerAtCowsHead")};
+        static eCScriptProxyScript const &       s_ImportantInfo    = g_ScriptOf("AssessImportantInfo");
+        static eCScriptProxyScript const * const s_arrWithoutInfo[] = {&g_ScriptOf("AssessPlayerWeapon"),
+                                                                       &g_ScriptOf("AssessPlayerSneaking")};
+        gSAIReaction::CList                      arrCandidates;
+        for (eCScriptProxyScript const * pCandidate : s_arrFirst)
+            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
+        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, s_ImportantInfo))
+            for (eCScriptProxyScript const * pCandidate : s_arrWithoutInfo)
+                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
         return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
     }
 

@@ -13,19 +13,19 @@ namespace
 {
     TSBool OnGateGuard(gCScriptProcessingUnit * a_pUnit)
     {
-        gSAIReaction::GetCurrent().TryStart(AIUnitSelf(a_pUnit), Entity::GetPlayer(), bCString("AssessPlayerAtGate"));
+        gSAIReaction::GetCurrent().TryStart(AIUnitSelf(a_pUnit), Entity::GetPlayer(), g_ScriptOf("AssessPlayerAtGate"));
         return TSTrue;
     }
 
     TSBool OnPlayer(gCScriptProcessingUnit * a_pUnit)
     {
-        gSAIReaction::GetCurrent().BroadcastToNPCs(AIUnitSelf(a_pUnit), bCString("AssessPlayer"));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(AIUnitSelf(a_pUnit), g_ScriptOf("AssessPlayer"));
         return TSTrue;
     }
 
     TSBool OnRoutine(gCScriptProcessingUnit * a_pUnit)
     {
-        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), bCString("AssessActive"));
+        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), g_ScriptOf("AssessActive"));
         return TSTrue;
     }
 

@@ -72,7 +72,7 @@ namespace
 
     bool PartyReperceive(Entity const & a_Self)
     {
-        return gSAIReaction::GetCurrent().TryStartAmongNPCs(a_Self, bCString("AssessActive"));
+        return gSAIReaction::GetCurrent().TryStartAmongNPCs(a_Self, g_ScriptOf("AssessActive"));
     }
 
     // --- following -----------------------------------------------------------------------------------------

@@ -183,7 +183,7 @@ namespace
     {
         SaySVMLimitedByReasonSingle(a_Self, a_Player, bCString(a_pcLine), 7, 3.0f);
         StartAIReactionDefault(a_Self, a_Player, gEAIMode_Observe, a_enuReason);
-        gSAIReaction::GetCurrent().BroadcastToNPCs(a_Self, bCString("AssessEndPlayerFight"));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(a_Self, g_ScriptOf("AssessEndPlayerFight"));
     }
 
     bool AttackIsArenaOver(Entity const & a_Self)
@@ -252,7 +252,7 @@ namespace
             AttackSetState(Self, "ZS_Attack_WaitForFlee");
             return TSTrue;
         }
-        if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, bCString("AssessNearestTarget")))
+        if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, g_ScriptOf("AssessNearestTarget")))
             PSCombatSystem(Self).RequestActiveStatus();
         return TSTrue;
     }

@@ -96,7 +96,7 @@ namespace
         s_DeadDropHandItems(a_Victim, None);
         ChangeAIMode(a_Victim, a_enuMode);
         PSCharacterMovement(a_Victim).SetCanBePushedWhileIdle(false);
-        gSAIReaction::GetCurrent().BroadcastToNPCs(a_Victim, bCString(a_pcAssess));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(a_Victim, g_ScriptOf(a_pcAssess));
     }
 
     void DeadKill(Entity const & a_Killer, Entity const & a_Victim)
@@ -384,7 +384,7 @@ namespace
     TSBool OnDead(gCScriptProcessingUnit * a_pUnit)
     {
         Entity const Self = AIUnitSelf(a_pUnit);
-        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, bCString("AssessDead"));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, g_ScriptOf("AssessDead"));
         if (!Self.IsPlayer())
             return TSTrue;
         Panelkit::SetPageMode(gEPageMode_Dialog, false);

@@ -143,13 +143,13 @@ namespace
 
     TSBool OnBody_Inspect(gCScriptProcessingUnit * a_pUnit)
     {
-        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), bCString("AssessActive"));
+        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), g_ScriptOf("AssessActive"));
         return TSTrue;
     }
 
     TSBool OnBody_Eat(gCScriptProcessingUnit * a_pUnit)
     {
-        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), bCString("AssessNearBody"));
+        gSAIReaction::GetCurrent().TryStartAmongNPCs(AIUnitSelf(a_pUnit), g_ScriptOf("AssessNearBody"));
         return TSTrue;
     }
 

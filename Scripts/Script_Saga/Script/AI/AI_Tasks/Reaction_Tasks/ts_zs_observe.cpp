@@ -141,7 +141,7 @@ namespace
             return 0;
         gSAIReaction & Record = gSAIReaction::GetCurrent();
         Record.SetForce(true);
-        Record.SetFields(bCString("PerceiveActive_See"), Call.Self, Call.Other, gEAIMode_GotoBody, gEReason_Eat,
+        Record.SetFields(g_ScriptOf("PerceiveActive_See"), Call.Self, Call.Other, gEAIMode_GotoBody, gEReason_Eat,
                          gEAIMode_Observe);
         return 1;
     }
@@ -223,7 +223,7 @@ namespace
             return TSTrue;
         }
         AIResume(Self);
-        gSAIReaction::GetCurrent().TryStart(Self, Target, bCString("AssessPlayerRoom"));
+        gSAIReaction::GetCurrent().TryStart(Self, Target, g_ScriptOf("AssessPlayerRoom"));
         return TSTrue;
     }
 
@@ -299,7 +299,7 @@ namespace
         Entity const Target = AIUnitTarget(a_pUnit);
         if (Self.GetDistanceTo(Target) > 1000.0f)
         {
-            if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, bCString("AssessOldBody")))
+            if (!gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, g_ScriptOf("AssessOldBody")))
                 AIResume(Self);
         }
         else if (PSRoutine(Self).GetTaskTime() > 8.0f)
@@ -586,7 +586,7 @@ namespace
                 break;
             default:
                 // The threatened one perceives the threat first.
-                gSAIReaction::GetCurrent().TryStart(Target, Self, bCString("AssessThreat"));
+                gSAIReaction::GetCurrent().TryStart(Target, Self, g_ScriptOf("AssessThreat"));
                 AIGoOn(Self, "OnThreaten_Nuisance", "ZS_Threaten_Nuisance");
                 break;
             }

@@ -108,8 +108,8 @@ namespace
         }
         gSAIReaction & Record = gSAIReaction::GetCurrent();
         if (AIModeOf(a_Self) != gEAIMode_Attack)
-            Record.BroadcastToNPCs(a_Self, bCString("AssessOtherDamage"));
-        if (!Record.TryStart(a_Self, a_Attacker, bCString("AssessDamage")))
+            Record.BroadcastToNPCs(a_Self, g_ScriptOf("AssessOtherDamage"));
+        if (!Record.TryStart(a_Self, a_Attacker, g_ScriptOf("AssessDamage")))
             s_StumbleResumeTask(a_Self, None);
         return 1;
     }
@@ -181,7 +181,7 @@ namespace
     TSBool ZS_StandUp(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit * a_pUnit)
     {
         Entity const Self = AIUnitSelf(a_pUnit);
-        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, bCString("AssessStandUp"));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, g_ScriptOf("AssessStandUp"));
         if (Self.IsPlayer())
             Input::SetActionKeyScript(bCString("OnNormalHandleInputNoMovement"));
         else
@@ -206,7 +206,7 @@ namespace
     TSBool OnDown(gCScriptProcessingUnit * a_pUnit)
     {
         Entity const Self = AIUnitSelf(a_pUnit);
-        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, bCString("AssessDown"));
+        gSAIReaction::GetCurrent().BroadcastToNPCs(Self, g_ScriptOf("AssessDown"));
         PSSkills Skills(Self);
         Skills.Modify(gESkill_Atrib_HP, 10, gESkillModifier_AddValue);
         Skills.Modify(gESkill_Atrib_MP, 10, gESkillModifier_AddValue);

@@ -293,7 +293,7 @@ namespace
         Entity::SetCameraTarget(Self, Self, false, bCVector(0.0f), false, None, -1.0f);
         Entity Player = Self;
         Player.SetCurrentCameraByName(bCString("cam_normal_fix"), true);
-        gSAIReaction::GetCurrent().TryStart(Target, Self, bCString("AssessPlayerRoom"));
+        gSAIReaction::GetCurrent().TryStart(Target, Self, g_ScriptOf("AssessPlayerRoom"));
         PSRoutine Routine(Self);
         Routine.AIFullStop();
         Routine.AIContinueRoutine();

@@ -1,0 +1,98 @@
+// The AI run-time stack and the argument records: what an AI command call
+// makes and lets go is made again from kept storage, and what is made from
+// it starts as new.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptruntimesinglestate.h"
+
+namespace
+{
+    int g_iLiveRecords = 0;
+
+    // A record of its own size class that counts its lives.
+    struct SCountedArgs : gSArgsForScriptBase
+    {
+        SCountedArgs() { ++g_iLiveRecords; }
+        ~SCountedArgs() override { --g_iLiveRecords; }
+        unsigned char m_arrPayload[200] = {};
+    };
+
+    // Larger than the free lists keep.
+    struct SLargeArgs : gSArgsForScriptBase
+    {
+        unsigned char m_arrPayload[gSArgsForScriptBase::ms_uPooledSize + 64] = {};
+    };
+} // namespace
+
+// A record's block goes back to its size's list and the next record of that
+// size takes it; records of other sizes and large ones keep to themselves.
+TEST(ScriptArgsPool, RecordsOfOneSizeReuseTheirBlocks)
+{
+    auto * pFirst = new (std::nothrow) gSAIScriptArgs(nullptr, nullptr, 7);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pFirst) % alignof(std::max_align_t), 0u);
+    void * const      pBlock  = pFirst;
+    std::size_t const uBefore = gSArgsForScriptBase::GetPooledBlockCount();
+    delete pFirst;
+    EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uBefore + 1);
+    auto * pSecond = new gSAIScriptArgs(nullptr, nullptr);
+    EXPECT_EQ(static_cast<void *>(pSecond), pBlock) << "the kept block is taken again";
+    EXPECT_EQ(pSecond->Param, 0) << "and the record in it is a new one";
+    EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uBefore);
+
+    auto * pOther = new SCountedArgs;
+    EXPECT_NE(static_cast<void *>(pOther), pBlock);
+    EXPECT_EQ(g_iLiveRecords, 1);
+    gSArgsForScriptBase * pBase = pOther;
+    delete pBase; // through the base: the record's own size finds its list
+    EXPECT_EQ(g_iLiveRecords, 0);
+    auto * pAgain = new SCountedArgs;
+    EXPECT_EQ(static_cast<void *>(pAgain), static_cast<void *>(pOther));
+    delete pAgain;
+
+    std::size_t const uKept                                = gSArgsForScriptBase::GetPooledBlockCount();
+    auto *            pLarge                               = new SLargeArgs;
+    pLarge->m_arrPayload[sizeof(pLarge->m_arrPayload) - 1] = 1;
+    delete pLarge;
+    EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uKept) << "a large record is not kept";
+    delete pSecond;
+}
+
+// A popped element's storage serves the next push; the element made there
+// is a fresh one (cursor 0, no record, callback time as new) and its record
+// went with the popped one.
+TEST(ScriptArgsPool, StackElementsAreMadeAgainInKeptStorage)
+{
+    bTObjStack<gScriptRunTimeSingleState> Stack;
+    gScriptRunTimeSingleState &           Bottom = Stack.PushNew();
+    gScriptRunTimeSingleState &           Top    = Stack.PushNew();
+    Top.m_iStep                                  = 5;
+    Top.m_fCallbackTime                          = 2.0f;
+    Top.SetArguments(new SCountedArgs);
+    EXPECT_EQ(g_iLiveRecords, 1);
+    gScriptRunTimeSingleState * const pTop = &Top;
+    Stack.Pop();
+    EXPECT_EQ(g_iLiveRecords, 0) << "the record goes with its element";
+    EXPECT_EQ(Stack.GetSpareCount(), 1);
+    gScriptRunTimeSingleState & Again = Stack.PushNew();
+    EXPECT_EQ(&Again, pTop);
+    EXPECT_EQ(Again.m_iStep, 0);
+    EXPECT_EQ(Again.m_pArguments, nullptr);
+    EXPECT_EQ(Again.m_fCallbackTime, 1000.0f);
+    EXPECT_EQ(Stack.GetSpareCount(), 0);
+    EXPECT_EQ(&Stack[0], &Bottom) << "the elements below stay where they are";
+
+    // No more storage is kept than the depth allows.
+    for (TSI32 i = 0; i < bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth; ++i)
+        Stack.PushNew();
+    while (!Stack.IsEmpty())
+        Stack.Pop();
+    EXPECT_EQ(Stack.GetSpareCount(), bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth);
+    Stack.RemoveAll();
+    EXPECT_EQ(Stack.GetSpareCount(), 0);
+}
