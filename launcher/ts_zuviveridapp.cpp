@@ -1,4 +1,5 @@
 #include "launcher/ts_zuviveridapp.h"
+#include "launcher/ts_playscript.h"
 
 #include <atomic>
 #include <chrono>
@@ -143,11 +144,10 @@ void aCZuvivEridApp::OnRun()
 {
     m_u32FixedClock += m_u32FixedStep;
     g_u64FixedNanoseconds.fetch_add(static_cast<TSU64>(m_u32FixedStep) * 1000000u, std::memory_order_relaxed);
-    // The forward key of the default bindings: scan code 0x11.
-    if (m_u32WalkFrames != 0 && m_u32Frames == 0)
-        winsys::PostKeyDown(GetWindowHandle(), 'W', 0x11);
-    if (m_u32WalkFrames != 0 && m_u32Frames == m_u32WalkFrames)
-        winsys::PostKeyUp(GetWindowHandle(), 'W', 0x11);
+    // The play script's steps of this frame go into the window's queue (or
+    // check the game) before the frame reads it.
+    if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
+        PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();

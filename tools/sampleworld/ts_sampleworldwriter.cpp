@@ -35,8 +35,15 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandaddlogtext.h"
+#include "game/infos/ts_infocommandgive.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
@@ -48,6 +55,7 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -67,6 +75,13 @@ char const * const g_pcSampleWalkerName       = "Sample_Walker";
 char const * const g_pcSampleTurnerName       = "Sample_Turner";
 char const * const g_arrSampleVillagerNames[] = {"Sample_Villager_A", "Sample_Villager_B"};
 int const          g_iSampleVillagerCount     = 2;
+char const * const g_pcSampleElderName        = "Sample_Elder";
+char const * const g_pcSampleCourierName      = "Sample_Courier";
+char const * const g_pcSampleDoorName         = "Sample_ShedDoor";
+char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
+char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
+char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
+unsigned const     g_u32SampleQuestExperience = 50;
 
 namespace
 {
@@ -630,7 +645,13 @@ namespace
     SSampleItem const g_arrSampleItems[] = {
         {"It_Gold", gEItemCategory_Misc, gEItemUseType_None, 1},
         {"It_Sword", gEItemCategory_Weapon, gEItemUseType_1H, 50},
+        // The story's two items: the elder's key to the shed and the letter
+        // the courier hands over.
+        {"It_Sample_ShedKey", gEItemCategory_Misc, gEItemUseType_None, 5},
+        {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2},
     };
+    constexpr size_t   g_uShedKeyItem                                        = 2;
+    constexpr size_t   g_uLetterItem                                         = 3;
     eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
 
     bool WriteItemTemplates()
@@ -960,6 +981,8 @@ namespace
         }
     }
 
+    void FillStory(gCDynamicLayer & a_Layer);
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
@@ -999,6 +1022,170 @@ namespace
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
+        FillStory(a_Layer);
+    }
+
+    // A story character: a human of the plain daily routine with its
+    // dialogue component, carrying one item it hands over in its talk.
+    void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
+        if (!pEntity)
+            return;
+        auto *                      pNpc      = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[] = {
+            new gCCharacterMovement_PS, pNpc,           new gCSkills_PS, new gCScriptRoutine_PS,
+            new gCNavigation_PS,        new gCDialog_PS};
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            pEntity->AddPropertySet(pSet);
+            pSet->ReleaseReference(); // the entity holds its own reference
+        }
+        AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        if (g_arrSampleItemTemplates[a_uCarried])
+            pInventory->CreateItems(g_arrSampleItemTemplates[a_uCarried], 1, gEStackType_Normal);
+        pEntity->AddPropertySet(pInventory);
+        pInventory->ReleaseReference();
+    }
+
+    // The shed's door east of the path, locked; the elder's key opens it.
+    void AddShedDoor(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleDoorName, bCVector(700.0f, 0.0f, 1500.0f));
+        if (!pEntity)
+            return;
+        AddInteractionUse(*pEntity, gEInteractionUseType_Door, {gEInteractionType_Interact_Player});
+        auto * pDoor = static_cast<gCDoor_PS *>(gCDoor_PS::CreateObject());
+        pEntity->AddPropertySet(pDoor);
+        pDoor->ReleaseReference();
+        auto * pLock          = static_cast<gCLock_PS *>(gCLock_PS::CreateObject());
+        pLock->AccessStatus() = gELockStatus_Locked;
+        if (g_arrSampleItemTemplates[g_uShedKeyItem])
+            pLock->AccessKey() = eCTemplateEntityProxy(g_arrSampleItemTemplates[g_uShedKeyItem]);
+        pEntity->AddPropertySet(pLock);
+        pLock->ReleaseReference();
+    }
+
+    void FillStory(gCDynamicLayer & a_Layer)
+    {
+        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(250.0f, 0.0f, 800.0f), g_uShedKeyItem);
+        AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(-250.0f, 0.0f, 1650.0f), g_uLetterItem);
+        AddShedDoor(a_Layer);
+    }
+
+    bool MakeRawFolder(bCString const & a_strFolder)
+    {
+        bCString strPath = a_strFolder;
+        if (!eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::string strFolder(strPath.GetText());
+        for (char & c : strFolder)
+            if (c == '\\')
+                c = '/';
+        std::error_code Error;
+        std::filesystem::create_directories(strFolder, Error);
+        return !Error;
+    }
+
+    // The story's quest: bring the courier's letter; its success gives
+    // experience. And the quest the opening scene of a new game runs.
+    bool WriteQuests()
+    {
+        if (!MakeRawFolder(gCQuest::GetClassRawPath()))
+            return false;
+        bool bDone = true;
+        {
+            auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+            pQuest->SetType(bTPropertyContainer<gEQuestType>(gEQuestType_HasItems));
+            pQuest->SetLogTopic(gCQuestLocString(bCString("quest:QUEST_Sample_Letter")));
+            pQuest->SetExperiencePoints(g_u32SampleQuestExperience);
+            bTObjArray<gCQuest::gSDeliveryEntity> arrItems;
+            gCQuest::gSDeliveryEntity             Letter;
+            Letter.m_strEntity = g_arrSampleItems[g_uLetterItem].m_pcName;
+            Letter.m_u32Amount = 1;
+            arrItems.Add(Letter);
+            pQuest->SetDeliveryEntities(arrItems);
+            pQuest->SetDestinationEntity(bCString("player"));
+            bDone = pQuest->SaveRawAs(bCString(g_pcSampleQuestName), gCQuest::GetClassRawPath()) && bDone;
+            pQuest->ReleaseReference();
+        }
+        {
+            auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+            pQuest->SetType(bTPropertyContainer<gEQuestType>(gEQuestType_Report));
+            pQuest->SetLogTopic(gCQuestLocString(bCString("quest:QUEST_Sample_Survivors")));
+            bDone = pQuest->SaveRawAs(bCString("Player_LookForSurvivers"), gCQuest::GetClassRawPath()) && bDone;
+            pQuest->ReleaseReference();
+        }
+        return bDone;
+    }
+
+    gCInfoCommandSay * AddSay(gCInfo & a_Info, char const * a_pcSpeaker, char const * a_pcKey)
+    {
+        // Inserted, a line takes the speaker of the line before: the
+        // speaker is set after.
+        auto * pSay = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
+        a_Info.InsertComSeqItem(pSay);
+        pSay->SetSpeaker(bCString(a_pcSpeaker));
+        pSay->SetListener(bCString(a_pcSpeaker) == bCString("player") ? bCString("npc") : bCString("player"));
+        pSay->SetText(gCInfoLocString(bCString(a_pcKey)));
+        pSay->ReleaseReference();
+        return pSay;
+    }
+
+    void AddGive(gCInfo & a_Info, size_t a_uItem)
+    {
+        auto * pGive = static_cast<gCInfoCommandGive *>(gCInfoCommandGive::CreateObject());
+        pGive->SetEntity1(bCString("npc"));
+        pGive->SetEntity2(bCString("player"));
+        if (g_arrSampleItemTemplates[a_uItem])
+            pGive->SetItem(eCTemplateEntityProxy(g_arrSampleItemTemplates[a_uItem]));
+        pGive->SetAmount(1);
+        a_Info.InsertComSeqItem(pGive);
+        pGive->ReleaseReference();
+    }
+
+    // The elder's important info (open quest: it activates it) and the
+    // courier's (while it runs), each told when the player comes near.
+    bool WriteInfos()
+    {
+        if (!MakeRawFolder(gCInfo::GetClassRawPath()))
+            return false;
+        bool bDone = true;
+        {
+            auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+            pInfo->SetOwner(bCString(g_pcSampleElderName));
+            pInfo->SetType(gEInfoType_Important);
+            pInfo->SetConditionType(gEInfoCondType_Activator);
+            pInfo->SetQuest(bCString(g_pcSampleQuestName));
+            pInfo->SetSortID(1);
+            AddSay(*pInfo, "npc", "info:INFO_Sample_Elder_Greeting");
+            AddSay(*pInfo, "npc", "info:INFO_Sample_Elder_Letter");
+            AddGive(*pInfo, g_uShedKeyItem);
+            auto * pLog = static_cast<gCInfoCommandAddLogText *>(gCInfoCommandAddLogText::CreateObject());
+            pLog->SetText(gCInfoLocString(bCString("info:INFO_Sample_Log_Letter")));
+            pLog->SetQuestName(bCString(g_pcSampleQuestName));
+            pInfo->InsertComSeqItem(pLog);
+            pLog->ReleaseReference();
+            bDone = pInfo->SaveRawAs(bCString(g_pcSampleElderInfoName), gCInfo::GetClassRawPath()) && bDone;
+            pInfo->ReleaseReference();
+        }
+        {
+            auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+            pInfo->SetOwner(bCString(g_pcSampleCourierName));
+            pInfo->SetType(gEInfoType_Important);
+            pInfo->SetConditionType(gEInfoCondType_Running);
+            pInfo->SetQuest(bCString(g_pcSampleQuestName));
+            pInfo->SetSortID(2);
+            AddSay(*pInfo, "npc", "info:INFO_Sample_Courier_Letter");
+            AddGive(*pInfo, g_uLetterItem);
+            bDone = pInfo->SaveRawAs(bCString(g_pcSampleCourierInfoName), gCInfo::GetClassRawPath()) && bDone;
+            pInfo->ReleaseReference();
+        }
+        return bDone;
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,
@@ -1118,6 +1305,8 @@ bool g_WriteSampleWorld()
     bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
     bDone = WriteFountainSound() && bDone;
+    bDone = WriteQuests() && bDone;
+    bDone = WriteInfos() && bDone;
     ReleaseItemTemplates();
     return bDone;
 }

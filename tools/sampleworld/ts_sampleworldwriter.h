@@ -37,7 +37,12 @@
 //   - two human villagers on the plain daily routine west of the start,
 //     each carrying 5 gold and a sword, with a stool, a bench, a standing
 //     place and two smalltalk points round them (interactive objects with
-//     one interaction for characters).
+//     one interaction for characters);
+//   - the story: the elder and the courier with their infos (raw documents
+//     in "data/raw/infos"), the quest "Sample_BringTheLetter" and the
+//     opening scene's quest "Player_LookForSurvivers" (raw documents in
+//     "data/raw/quests"), the items "It_Sample_ShedKey" and
+//     "It_Sample_Letter", and the shed's door with its lock.
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
@@ -64,5 +69,16 @@ extern char const * const g_pcSampleTurnerName;
 // The two villagers of "World", who loiter on their daily routine.
 extern char const * const g_arrSampleVillagerNames[];
 extern int const          g_iSampleVillagerCount;
+// The story of "World": the elder, whose important info opens the quest
+// and hands over the shed's key, the courier, whose info hands over the
+// letter the quest asks for, and the shed's locked door; the quest (its
+// success gives that much experience) and the two infos.
+extern char const * const g_pcSampleElderName;
+extern char const * const g_pcSampleCourierName;
+extern char const * const g_pcSampleDoorName;
+extern char const * const g_pcSampleQuestName;
+extern char const * const g_pcSampleElderInfoName;
+extern char const * const g_pcSampleCourierInfoName;
+extern unsigned const     g_u32SampleQuestExperience;
 
 #endif
