@@ -60,6 +60,12 @@ public:
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
 private:
+    // Every template of the project's template folder into the session's
+    // templates, before the workspace reads the dialogue and quest
+    // documents: the items their commands hand over are found by name, and
+    // only a loaded template is. (The project has no template library that
+    // would load them.)
+    void         LoadProjectTemplates();
     void         DestroySampleScene();
     static TSU32 FixedClock(void * a_pApp);
 

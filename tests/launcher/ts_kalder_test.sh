@@ -242,10 +242,23 @@ grep -Eq "is not registered|Could not load script module|registration record" "$
 # first frame.
 cd "$work/game"
 mkdir -p "$work/play"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=900 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "village.play exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq ', infos told [0-9]+, quests 0 succeeded, 1 running, 1 open, player items 31, day 0 00:02, saved run ' ||
-  fail "village.play summary: '$out'"
+# The story: two important infos told, the letter quest solved, the key
+# and the letter in the player's hands; two runs save the same bytes but
+# for the creation time.
+for run in 1 2; do
+  mkdir -p "$work/story$run"
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=2100 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 0 00:06, saved run ' ||
+    fail "village.play run $run summary: '$out'"
+done
+if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
+  save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
+  [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+else
+  fail "the story runs wrote no save"
+fi
+cp -r "$work/story1/Kalder" "$work/play/"
 out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
 printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"

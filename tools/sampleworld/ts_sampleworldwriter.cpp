@@ -1032,6 +1032,11 @@ namespace
         eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
         if (!pEntity)
             return;
+        // Facing the start, where the player comes from.
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(3.14159265f);
+        matWorld.AccessTranslation() = a_vecAt;
+        pEntity->SetLocalMatrix(matWorld);
         auto *                      pNpc      = new gCNPC_PS;
         eCEntityPropertySet * const arrSets[] = {
             new gCCharacterMovement_PS, pNpc,           new gCSkills_PS, new gCScriptRoutine_PS,
@@ -1072,8 +1077,8 @@ namespace
 
     void FillStory(gCDynamicLayer & a_Layer)
     {
-        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(250.0f, 0.0f, 800.0f), g_uShedKeyItem);
-        AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(-250.0f, 0.0f, 1650.0f), g_uLetterItem);
+        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem);
+        AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
         AddShedDoor(a_Layer);
     }
 
@@ -1109,7 +1114,9 @@ namespace
             Letter.m_u32Amount = 1;
             arrItems.Add(Letter);
             pQuest->SetDeliveryEntities(arrItems);
-            pQuest->SetDestinationEntity(bCString("player"));
+            // The watched inventory is found by its entity's name: the
+            // player's, not the keyword.
+            pQuest->SetDestinationEntity(bCString("PC_Hero"));
             bDone = pQuest->SaveRawAs(bCString(g_pcSampleQuestName), gCQuest::GetClassRawPath()) && bDone;
             pQuest->ReleaseReference();
         }
@@ -1266,7 +1273,8 @@ namespace
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
         auto *                      pRoutine  = new gCScriptRoutine_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS, pRoutine,
+        auto *                      pNpc      = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,   new gCSkills_PS, pRoutine,
                                                  new gCNavigation_PS,        pCombat};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
@@ -1275,6 +1283,9 @@ namespace
             pSet->PostInitializeProperties();
             if (pSet == pRoutine)
                 pRoutine->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
+            // A human, whom the villagers talk to.
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
         }
