@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program in a Release tree when needed and runs it headless on
 # the sample project in data/ for a bounded number of frames
-# (KALDER_FRAMES, 2100 unless set, empty for no limit; KALDER_RELEASE_DIR
+# (KALDER_FRAMES, 1600 unless set, empty for no limit; KALDER_RELEASE_DIR
 # names another tree; KALDER_JOBS the parallel jobs, default every core).
 # A bounded run saves the game after its last frame (the save "run") and a
 # second run loads that save and plays 400 frames, each run with its play
@@ -37,7 +37,7 @@ if ! grep -q '^KALDER_PLACE_SCRIPTS:BOOL=ON$' "$build/CMakeCache.txt"; then
   cp -f "$build/bin/libScript_Saga.so" "$build/bin/libscript.so" "$build/run/scripts/"
   cd "$build/run"
 fi
-frames=${KALDER_FRAMES-2100}
+frames=${KALDER_FRAMES-1600}
 if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
   KALDER_FRAMES=$frames exec "$build/bin/kalder" "$@"
 fi

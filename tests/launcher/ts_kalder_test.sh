@@ -247,9 +247,9 @@ mkdir -p "$work/play"
 # for the creation time.
 for run in 1 2; do
   mkdir -p "$work/story$run"
-  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=2100 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 0 00:06, saved run ' ||
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then

@@ -1,5 +1,6 @@
 #include "ts_sampleworldwriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@
 #include "game/infos/ts_infocommandaddlogtext.h"
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_interaction.h"
@@ -82,6 +84,9 @@ char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
 char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
 unsigned const     g_u32SampleQuestExperience = 50;
+unsigned const     g_u32SampleStartDay        = 1;
+unsigned const     g_u32SampleStartHour       = 19;
+unsigned const     g_u32SampleStartMinute     = 57;
 
 namespace
 {
@@ -421,12 +426,23 @@ namespace
             a_arrBytes.push_back(static_cast<TSU8>(a_u32Value >> (8 * i)));
     }
 
-    // Half a second of a soft 220 Hz tone, 22050 Hz mono 16-bit PCM, as a WAV file.
-    std::vector<TSU8> MakeFountainWav()
+    // A WAV file of 22050 Hz mono 16-bit PCM: that many syllables of
+    // a_uSyllableMs each, the n-th a soft tone of the n-th frequency (round
+    // the list), each faded in and out so that the syllables part.
+    std::vector<TSU8> MakeToneWav(std::vector<double> const & a_arrFrequencies, size_t a_uSyllables,
+                                  TSU32 a_u32SyllableMs)
     {
-        TSU32 const       u32Rate = 22050, u32Frames = u32Rate / 2;
+        TSU32 const       u32Rate      = 22050;
+        TSU32 const       u32Syllable  = u32Rate * a_u32SyllableMs / 1000;
+        TSU32 const       u32Frames    = u32Syllable * static_cast<TSU32>(a_uSyllables);
+        TSU32 const       u32FadeSteps = u32Syllable / 8 + 1;
         std::vector<TSU8> arrBytes;
-        auto const        Tag = [&](char const * a_pcTag) { arrBytes.insert(arrBytes.end(), a_pcTag, a_pcTag + 4); };
+        arrBytes.reserve(44 + static_cast<size_t>(u32Frames) * 2);
+        auto const Tag = [&](char const * a_pcTag)
+        {
+            for (int i = 0; i < 4; ++i)
+                arrBytes.push_back(static_cast<TSU8>(a_pcTag[i]));
+        };
         Tag("RIFF");
         Put(arrBytes, 36 + u32Frames * 2, 4);
         Tag("WAVE");
@@ -442,7 +458,11 @@ namespace
         Put(arrBytes, u32Frames * 2, 4);
         for (TSU32 i = 0; i < u32Frames; ++i)
         {
-            double const dValue = 0.25 * std::sin(2.0 * 3.14159265358979 * 220.0 * i / u32Rate);
+            TSU32 const  u32InSyllable = i % u32Syllable;
+            TSU32 const  u32ToEdge     = std::min(u32InSyllable, u32Syllable - 1 - u32InSyllable);
+            double const dFade         = a_uSyllables > 1 ? std::min(1.0, double(u32ToEdge) / u32FadeSteps) : 1.0;
+            double const dFrequency    = a_arrFrequencies[(i / u32Syllable) % a_arrFrequencies.size()];
+            double const dValue        = 0.25 * dFade * std::sin(2.0 * 3.14159265358979 * dFrequency * i / u32Rate);
             Put(arrBytes, static_cast<TSU32>(static_cast<TSI32>(dValue * 32767.0)) & 0xFFFFu, 2);
         }
         return arrBytes;
@@ -451,25 +471,24 @@ namespace
     // The compiled sound file field by field: the 40-byte header, the
     // resource's property block and the WAV file as the data block. The
     // audio library opens the WAV from memory as it would a compressed file.
-    bool WriteFountainSound()
+    bool WriteSoundFile(bCString const & a_strPath, std::vector<TSU8> const & a_arrWav, TSU32 a_u32DurationMs)
     {
-        std::vector<TSU8> const arrWav = MakeFountainWav();
-        eCSoundResource2        Resource;
+        eCSoundResource2 Resource;
         Resource.PostInitializeProperties();
-        Resource.AccessDuration() = 500;
+        Resource.AccessDuration() = a_u32DurationMs;
         bCMemoryStream File;
         TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
         File.Write(au8Zero, eSResourceFileHeader::Size);
         bCPropertyObjectTypeBase::WriteObject(File, &Resource);
         TSU32 const u32DataOffset = static_cast<TSU32>(File.GetPosition());
-        File.Write(arrWav.data(), static_cast<TSU32>(arrWav.size()));
+        File.Write(a_arrWav.data(), static_cast<TSU32>(a_arrWav.size()));
         eSResourceFileHeader Header;
         Header.m_u32Magic          = eSResourceFileHeader::Magic;
         Header.m_u32DataRevision   = eCSoundResource2::GetClassDataRevision();
         Header.m_u32PropertyOffset = eSResourceFileHeader::Size;
         Header.m_u32PropertySize   = u32DataOffset - eSResourceFileHeader::Size;
         Header.m_u32DataOffset     = u32DataOffset;
-        Header.m_u32DataSize       = static_cast<TSU32>(arrWav.size());
+        Header.m_u32DataSize       = static_cast<TSU32>(a_arrWav.size());
         TSU8 au8Header[eSResourceFileHeader::Size];
         Header.Encode(au8Header);
         File.SetPosition(0, bEStreamSeekMode_Begin);
@@ -478,7 +497,7 @@ namespace
         File.SetPosition(0, bEStreamSeekMode_Begin);
         TSU8 const * pBytes = File.GetBuffer(u32Size);
 
-        bCString strPath(g_pcSampleSoundPath);
+        bCString strPath(a_strPath);
         if (!pBytes || !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
             return false;
         std::filesystem::path const Path(strPath.GetText());
@@ -487,6 +506,42 @@ namespace
         std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
         Out.write(reinterpret_cast<char const *>(pBytes), u32Size);
         return static_cast<bool>(Out);
+    }
+
+    // Half a second of a soft 220 Hz tone.
+    bool WriteFountainSound()
+    {
+        return WriteSoundFile(bCString(g_pcSampleSoundPath), MakeToneWav({220.0}, 1, 500), 500);
+    }
+
+    // The story's spoken lines: a sound of each line's name (its key without
+    // the table), syllables of a voice of our own, the elder's lower than
+    // the courier's.
+    struct SSampleVoiceLine
+    {
+        char const *        m_pcKey;
+        std::vector<double> m_arrFrequencies;
+        size_t              m_uSyllables;
+    };
+    constexpr TSU32        g_u32SampleSyllableMs   = 200;
+    SSampleVoiceLine const g_arrSampleVoiceLines[] = {
+        {"INFO_Sample_Elder_Greeting", {150.0, 175.0, 140.0, 165.0}, 7},
+        {"INFO_Sample_Elder_Letter", {160.0, 140.0, 180.0, 150.0, 170.0}, 11},
+        {"INFO_Sample_Courier_Letter", {240.0, 270.0, 225.0, 255.0}, 8},
+    };
+
+    bool WriteVoiceSounds()
+    {
+        bool bDone = true;
+        for (SSampleVoiceLine const & Line : g_arrSampleVoiceLines)
+        {
+            TSU32 const u32Ms = g_u32SampleSyllableMs * static_cast<TSU32>(Line.m_uSyllables);
+            bDone =
+                WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + Line.m_pcKey + "._xsnd",
+                               MakeToneWav(Line.m_arrFrequencies, Line.m_uSyllables, g_u32SampleSyllableMs), u32Ms) &&
+                bDone;
+        }
+        return bDone;
     }
 
     // --- the animated walker ---------------------------------------------------------------
@@ -848,10 +903,36 @@ namespace
         pShapes->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The world's own entity with its clock: a new game begins on the
+    // evening of day 1, a few minutes before the hour at which the humans'
+    // routine time turns from the day's work to the evening (20:00), so
+    // that a run of the story sees the day turn. The game adds the world's
+    // other components on activation.
+    void AddWorldClock(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(gCWorld::ms_pcWorldEntityName));
+        bCPropertyID ID;
+        ID.CreateFromString(bCString("World") + gCWorld::ms_pcWorldEntityName);
+        pEntity->SetID(ID);
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pClock = static_cast<gCClock_PS *>(gCClock_PS::CreateObject());
+        pClock->SetDay(g_u32SampleStartDay);
+        pClock->SetHour(g_u32SampleStartHour);
+        pClock->SetMinute(g_u32SampleStartMinute);
+        pEntity->AddPropertySet(pClock);
+        pClock->ReleaseReference(); // the entity holds its own reference
+    }
+
     // "World", where a new game starts, shows the well's mesh in front of
     // the player's start in its system layer, on the ground.
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
+        AddWorldClock(a_Layer);
         AddGround(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
@@ -1130,7 +1211,7 @@ namespace
         return bDone;
     }
 
-    gCInfoCommandSay * AddSay(gCInfo & a_Info, char const * a_pcSpeaker, char const * a_pcKey)
+    gCInfoCommandSay * AddSay(gCInfo & a_Info, char const * a_pcSpeaker, bCString const & a_strKey)
     {
         // Inserted, a line takes the speaker of the line before: the
         // speaker is set after.
@@ -1138,7 +1219,7 @@ namespace
         a_Info.InsertComSeqItem(pSay);
         pSay->SetSpeaker(bCString(a_pcSpeaker));
         pSay->SetListener(bCString(a_pcSpeaker) == bCString("player") ? bCString("npc") : bCString("player"));
-        pSay->SetText(gCInfoLocString(bCString(a_pcKey)));
+        pSay->SetText(gCInfoLocString(a_strKey));
         pSay->ReleaseReference();
         return pSay;
     }
@@ -1169,8 +1250,8 @@ namespace
             pInfo->SetConditionType(gEInfoCondType_Activator);
             pInfo->SetQuest(bCString(g_pcSampleQuestName));
             pInfo->SetSortID(1);
-            AddSay(*pInfo, "npc", "info:INFO_Sample_Elder_Greeting");
-            AddSay(*pInfo, "npc", "info:INFO_Sample_Elder_Letter");
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[0].m_pcKey));
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[1].m_pcKey));
             AddGive(*pInfo, g_uShedKeyItem);
             auto * pLog = static_cast<gCInfoCommandAddLogText *>(gCInfoCommandAddLogText::CreateObject());
             pLog->SetText(gCInfoLocString(bCString("info:INFO_Sample_Log_Letter")));
@@ -1187,7 +1268,7 @@ namespace
             pInfo->SetConditionType(gEInfoCondType_Running);
             pInfo->SetQuest(bCString(g_pcSampleQuestName));
             pInfo->SetSortID(2);
-            AddSay(*pInfo, "npc", "info:INFO_Sample_Courier_Letter");
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[2].m_pcKey));
             AddGive(*pInfo, g_uLetterItem);
             bDone = pInfo->SaveRawAs(bCString(g_pcSampleCourierInfoName), gCInfo::GetClassRawPath()) && bDone;
             pInfo->ReleaseReference();
@@ -1316,6 +1397,7 @@ bool g_WriteSampleWorld()
     bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
     bDone = WritePlayerTemplate() && bDone;
     bDone = WriteFountainSound() && bDone;
+    bDone = WriteVoiceSounds() && bDone;
     bDone = WriteQuests() && bDone;
     bDone = WriteInfos() && bDone;
     ReleaseItemTemplates();

@@ -80,5 +80,9 @@ extern char const * const g_pcSampleQuestName;
 extern char const * const g_pcSampleElderInfoName;
 extern char const * const g_pcSampleCourierInfoName;
 extern unsigned const     g_u32SampleQuestExperience;
+// Where the world clock of a new game of "World" starts.
+extern unsigned const g_u32SampleStartDay;
+extern unsigned const g_u32SampleStartHour;
+extern unsigned const g_u32SampleStartMinute;
 
 #endif
