@@ -21,6 +21,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_savegame.h"
@@ -407,7 +408,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[1] = static_cast<TSF32>(i64Within);
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position or clock)";
+    if (strWhat == "experience")
+    {
+        TSI64 i64Points = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Points) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect experience takes the points";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Experience;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Points);
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock or experience)";
     return TSFalse;
 }
 
@@ -530,6 +543,17 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
         return acText;
     }
+    case EExpect_Experience:
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no player with skills";
+        TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Stat_XP);
+        return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -589,12 +613,14 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest", "item", "info", "position", "clock"};
+            static char const * const s_arrWhat[] = {"quest", "item", "info", "position", "clock", "experience"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
             else if (Step.m_enuExpect == EExpect_Item)
                 strExpected += " " + std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Experience)
+                strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Position)

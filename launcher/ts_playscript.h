@@ -20,7 +20,8 @@
 //   expect info <name> told|untold        whether the info was given;
 //   expect position <x> <y> <z> <within>  the player within that distance;
 //   expect clock <day> <hh:mm> [<within>] the world clock, within that many
-//                                         minutes (0 unless given).
+//                                         minutes (0 unless given);
+//   expect experience <points>            the player's experience points.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos), both before the first
 // frame; a failed step ends the run: a save with exit code 1, an
@@ -50,7 +51,8 @@ public:
         EExpect_Item,
         EExpect_Info,
         EExpect_Position,
-        EExpect_Clock
+        EExpect_Clock,
+        EExpect_Experience
     };
 
     struct SStep
@@ -63,7 +65,7 @@ public:
         std::string m_strName;
         // Press, release, tap: the key code bound to the action. Turn: the
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
-        // Clock: the day.
+        // Clock: the day. Experience: the points.
         TSI32 m_iValue = 0;
         // Position: x, y, z and the distance. Clock: the minute of the day
         // and the minutes of tolerance.

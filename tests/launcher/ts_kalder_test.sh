@@ -286,6 +286,7 @@ x wait|line 1: "x" is no frame number
 1 expect clock 0 25:00|line 1: "25:00" is no time of day
 1 save a/b|line 1: "a/b" is no save name
 1 turn 0|line 1: turn by "0"
+1 expect experience lots|line 1: expect experience takes the points
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"
