@@ -90,6 +90,10 @@ unsigned const     g_u32SampleStartMinute     = 57;
 
 namespace
 {
+    // Everything g_WriteSampleWorld writes, and with the story's documents
+    // the raw infos and quests too.
+    bool WriteSample(bool a_bStoryDocuments);
+
     char const * const g_pcProjects  = "#K4:/Data/common/projects";
     char const * const g_pcTemplates = "#K4:/Data/common/templates";
     char const * const g_pcMeshes    = "#K4:/Data/common/meshes";
@@ -1379,27 +1383,43 @@ namespace
 
 bool g_WriteSampleWorld()
 {
-    gCProject * pProject = new gCProject;
-    pProject->AddWorldName(bCString("World"));
-    pProject->AddWorldName(bCString("K4_Startup"));
-    // The meshes first: the entities that name them look them up.
-    // The items first: the player and the walker carry them.
-    bool bDone = WriteItemTemplates();
-    bDone      = WriteStoneImage() && bDone;
-    bDone      = WriteSampleMaterials() && bDone;
-    bDone      = WriteWellMesh() && bDone;
-    bDone      = WriteHedgeMeshes() && bDone;
-    bDone      = WriteWalker() && bDone;
-    bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
-    pProject->ReleaseData();
-    pProject->ReleaseReference();
-    bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
-    bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
-    bDone = WritePlayerTemplate() && bDone;
-    bDone = WriteFountainSound() && bDone;
-    bDone = WriteVoiceSounds() && bDone;
-    bDone = WriteQuests() && bDone;
-    bDone = WriteInfos() && bDone;
-    ReleaseItemTemplates();
-    return bDone;
+    return WriteSample(false);
 }
+
+bool g_WriteSampleWorldWithStory()
+{
+    return WriteSample(true);
+}
+
+namespace
+{
+    bool WriteSample(bool a_bStoryDocuments)
+    {
+        gCProject * pProject = new gCProject;
+        pProject->AddWorldName(bCString("World"));
+        pProject->AddWorldName(bCString("K4_Startup"));
+        // The meshes first: the entities that name them look them up.
+        // The items first: the player and the walker carry them.
+        bool bDone = WriteItemTemplates();
+        bDone      = WriteStoneImage() && bDone;
+        bDone      = WriteSampleMaterials() && bDone;
+        bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteHedgeMeshes() && bDone;
+        bDone      = WriteWalker() && bDone;
+        bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
+        pProject->ReleaseData();
+        pProject->ReleaseReference();
+        bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
+        bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
+        bDone = WritePlayerTemplate() && bDone;
+        bDone = WriteFountainSound() && bDone;
+        bDone = WriteVoiceSounds() && bDone;
+        if (a_bStoryDocuments)
+        {
+            bDone = WriteQuests() && bDone;
+            bDone = WriteInfos() && bDone;
+        }
+        ReleaseItemTemplates();
+        return bDone;
+    }
+} // namespace

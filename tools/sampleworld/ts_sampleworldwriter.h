@@ -38,17 +38,23 @@
 //     each carrying 5 gold and a sword, with a stool, a bench, a standing
 //     place and two smalltalk points round them (interactive objects with
 //     one interaction for characters);
-//   - the story: the elder and the courier with their infos (raw documents
-//     in "data/raw/infos"), the quest "Sample_BringTheLetter" and the
-//     opening scene's quest "Player_LookForSurvivers" (raw documents in
-//     "data/raw/quests"), the items "It_Sample_ShedKey" and
-//     "It_Sample_Letter", and the shed's door with its lock.
+//   - the story: the elder and the courier, the items "It_Sample_ShedKey"
+//     and "It_Sample_Letter", the voice sounds of the lines, the shed's door
+//     with its lock, and the world's entity with the clock a new game starts
+//     with; with the story's documents also the two infos (raw documents in
+//     "data/raw/infos"), the quest "Sample_BringTheLetter" and the opening
+//     scene's quest "Player_LookForSurvivers" (raw documents in
+//     "data/raw/quests").
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
 #include "bedrock/kernel/ts_string.h"
 
 bool g_WriteSampleWorld();
+// The same and the story's documents (the raw infos and quests, in
+// "data/raw/infos" and "data/raw/quests", which must be mounted too): what
+// tools/make-sampleworld.sh writes.
+bool g_WriteSampleWorldWithStory();
 
 // The names the sample's entities carry, in their layer's order.
 extern char const * const g_arrSampleEntityNames[];
