@@ -10,11 +10,13 @@
 // saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
 // KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
 // exactly n ms (the base library's time stamps, and with them the world's clock, follow it), every resource
-// load when asked for and the shared random generators start from a fixed seed; KALDER_WALK=<n> holds the forward key
-// (W, through the window system's input queue) for the first n frames, so the player walks, and the summary names the
-// player's position. Unless "disablecrashdumps" is given, the base library's crash handler writes a dump of a crash.
-// One summary line goes to standard output; with -dbglvl=high the initialised modules are listed there first, by class
-// name and level.
+// load when asked for and the shared random generators start from a fixed seed; KALDER_PLAY=<file> plays a script of
+// steps by frame (keys of bound actions through the window system's input queue, turns, saves and expectations on the
+// game's state; ts_playscript.h): a bad line exits 2 before the first frame, a failed save 1, a failed expectation 3;
+// KALDER_WALK=<n> is short for holding the forward key for the first n frames. The summary names the player's
+// position, the infos told, the quests by status, the player's items and the world clock. Unless "disablecrashdumps" is
+// given, the base library's crash handler writes a dump of a crash. One summary line goes to standard output; with
+// -dbglvl=high the initialised modules are listed there first, by class name and level.
 
 #include <atomic>
 #include <cerrno>
@@ -41,6 +43,7 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "launcher/ts_democompiler.h"
+#include "launcher/ts_playscript.h"
 #include "launcher/ts_registry.h"
 #include "launcher/ts_resourcecompiler.h"
 #include "launcher/ts_scenecompiler.h"
@@ -190,6 +193,18 @@ namespace
             std::fprintf(stderr, "kalder: KALDER_WALK=\"%s\" is not a frame count\n", pcWalk);
             return 2;
         }
+        // The play script's form is checked before anything starts, its
+        // names once the game is there, before the first frame.
+        aCPlayScript Play;
+        char const * pcPlay = std::getenv("KALDER_PLAY");
+        std::string  strPlayError;
+        if (pcPlay && *pcPlay && !Play.Load(pcPlay, strPlayError))
+        {
+            std::fprintf(stderr, "kalder: KALDER_PLAY=%s: %s\n", pcPlay, strPlayError.c_str());
+            return 2;
+        }
+        if (iWalk > 0)
+            Play.AddWalk(static_cast<TSU32>(iWalk));
         bCString strSave, strLoad;
         if (!GetSaveName("KALDER_SAVE", strSave) || !GetSaveName("KALDER_LOAD", strLoad))
             return 2;
@@ -229,7 +244,16 @@ namespace
         }
         if (iFixedStep > 0)
             pApp->SetFixedStep(static_cast<TSU32>(iFixedStep));
-        pApp->SetWalkFrames(static_cast<TSU32>(iWalk));
+        if (!Play.Resolve(strPlayError))
+        {
+            std::fprintf(stderr, "kalder: KALDER_PLAY=%s: %s\n", pcPlay ? pcPlay : "", strPlayError.c_str());
+            pApp->Destroy();
+            pApp->SetFixedStep(0);
+            delete pApp;
+            DeleteCompilers();
+            return 2;
+        }
+        pApp->SetPlayScript(&Play);
         // Where the saves are, for the tools outside the game.
         bCString strSaveFolder;
         if (CFXVirtualFileSystem::GetInstance().VirtualToPhysicalPath(bCString("#K4:/save"), strSaveFolder))
@@ -304,6 +328,13 @@ namespace
         bStop.store(true);
         Watcher.join();
 
+        pApp->SetPlayScript(nullptr);
+        if (Play.HasFailed() && iResult == 0)
+        {
+            std::fprintf(stderr, "kalder: %s\n", Play.GetFailure().c_str());
+            iResult = Play.GetFailureExitCode();
+        }
+
         bCString strSummary;
         if (gCWorld const * pWorld = gCWorld::GetCurrentWorld())
             strSummary = bCString::GetFormattedString(", world %s", pWorld->GetFileBaseName().GetText());
@@ -313,18 +344,13 @@ namespace
             strSummary +=
                 bCString::GetFormattedString(", player at (%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
         }
+        strSummary += aCPlayScript::DescribeGame().c_str();
         if (!strSave.IsEmpty() && iResult == 0)
         {
-            gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();
-            gCSaveGame          Info;
-            Manager.CompleteDeferredWrite(TSTrue);
-            Manager.UpdateThumbnail();
-            if (Manager.Save(strSave, strSave, TSTrue, Info) && Manager.CompleteDeferredWrite(TSTrue) &&
-                Manager.GetLastWriteResult())
+            TSU64 u64Size = 0;
+            if (aCPlayScript::SaveGame(strSave.GetText(), u64Size))
                 strSummary +=
-                    bCString::GetFormattedString(", saved %s (%" PRIu64 " bytes)", strSave.GetText(),
-                                                 static_cast<TSU64>(CFXVirtualFileSystem::GetInstance().GetFileSize(
-                                                     gCSaveGameManager::GetFilePath(strSave))));
+                    bCString::GetFormattedString(", saved %s (%" PRIu64 " bytes)", strSave.GetText(), u64Size);
             else
             {
                 std::fprintf(stderr, "kalder: the game could not be saved as \"%s\"\n", strSave.GetText());

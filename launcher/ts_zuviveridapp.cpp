@@ -1,7 +1,10 @@
 #include "launcher/ts_zuviveridapp.h"
+#include "launcher/ts_playscript.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_matrix.h"
@@ -11,9 +14,13 @@
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/session/ts_session.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -33,12 +40,15 @@ namespace
     constexpr TSF32 s_fSampleStep  = 150.0f;
     constexpr TSF32 s_fSampleAhead = 800.0f;
     constexpr TSF32 s_fSampleRange = 100000.0f; // cached in wherever the camera is
+    // The project's templates, loaded before the workspace's documents.
+    char const * const s_pcTemplateFolder = "#K4:/Data/common/templates";
     // The random generators' seed of a run with a fixed step.
     constexpr TSU32 s_u32FixedSeed = 1;
 } // namespace
 
 bEResult aCZuvivEridApp::CreateWorkspace()
 {
+    LoadProjectTemplates();
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
         return enuResult;
@@ -73,6 +83,27 @@ bEResult aCZuvivEridApp::CreateWorkspace()
         m_arrScene.push_back(pArea);
     }
     return bEResult_Ok;
+}
+
+void aCZuvivEridApp::LoadProjectTemplates()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    if (!pSession)
+        return;
+    bTObjArray<eCArchiveFile> arrFiles;
+    eCArchiveManager &        Archives = eCArchiveManager::GetInstance();
+    Archives.FindFilesWithExt(bCString(s_pcTemplateFolder), eCTemplateEntity::GetFileExt(), arrFiles, TSFalse);
+    // In the order of their names, so that every run loads them alike.
+    std::vector<std::string> arrNames;
+    for (TSI32 i = 0; i < arrFiles.GetCount(); ++i)
+    {
+        bCString const strTitle = Archives.PathGetFileTitle(arrFiles[i].GetFileName());
+        if (!strTitle.IsEmpty())
+            arrNames.emplace_back(strTitle.GetText());
+    }
+    std::sort(arrNames.begin(), arrNames.end());
+    for (std::string const & strName : arrNames)
+        pSession->GetTemplate(bCString(strName.c_str()));
 }
 
 void aCZuvivEridApp::OnDestroyWorkspace()
@@ -143,11 +174,10 @@ void aCZuvivEridApp::OnRun()
 {
     m_u32FixedClock += m_u32FixedStep;
     g_u64FixedNanoseconds.fetch_add(static_cast<TSU64>(m_u32FixedStep) * 1000000u, std::memory_order_relaxed);
-    // The forward key of the default bindings: scan code 0x11.
-    if (m_u32WalkFrames != 0 && m_u32Frames == 0)
-        winsys::PostKeyDown(GetWindowHandle(), 'W', 0x11);
-    if (m_u32WalkFrames != 0 && m_u32Frames == m_u32WalkFrames)
-        winsys::PostKeyUp(GetWindowHandle(), 'W', 0x11);
+    // The play script's steps of this frame go into the window's queue (or
+    // check the game) before the frame reads it.
+    if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
+        PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();

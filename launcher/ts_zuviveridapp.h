@@ -16,6 +16,7 @@
 
 #include "game/admin/ts_gameapp.h"
 
+class aCPlayScript;
 class eCDynamicEntity;
 
 class aCZuvivEridApp : public gCGameApp
@@ -50,26 +51,31 @@ public:
     // characters' daily routines draw from them).
     static void UseFixedBaseClock();
     TSU32       GetFramesRun() const { return m_u32Frames; }
-    // The forward key (W) goes down through the window's queue before the
-    // first frame and up after that many frames: the player walks. 0: no
-    // walk.
-    void SetWalkFrames(TSU32 a_u32Frames) { m_u32WalkFrames = a_u32Frames; }
+    // The play script whose steps run at the start of each frame (the
+    // program keeps it; null: none). A step that fails closes the window.
+    void SetPlayScript(aCPlayScript * a_pScript) { m_pPlayScript = a_pScript; }
     // Mean wall-clock time of a frame in milliseconds (0 before the first).
     TSF64 GetMeanFrameTime() const;
     // The device's draw calls in the last frame (0 headless).
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
 private:
+    // Every template of the project's template folder into the session's
+    // templates, before the workspace reads the dialogue and quest
+    // documents: the items their commands hand over are found by name, and
+    // only a loaded template is. (The project has no template library that
+    // would load them.)
+    void         LoadProjectTemplates();
     void         DestroySampleScene();
     static TSU32 FixedClock(void * a_pApp);
 
-    TSU32 m_u32FrameLimit     = 0;
-    TSU32 m_u32Frames         = 0;
-    TSI64 m_i64Nanoseconds    = 0;
-    TSU32 m_u32LastFrameDraws = 0;
-    TSU32 m_u32FixedStep      = 0;
-    TSU32 m_u32FixedClock     = 0;
-    TSU32 m_u32WalkFrames     = 0;
+    TSU32          m_u32FrameLimit     = 0;
+    TSU32          m_u32Frames         = 0;
+    TSI64          m_i64Nanoseconds    = 0;
+    TSU32          m_u32LastFrameDraws = 0;
+    TSU32          m_u32FixedStep      = 0;
+    TSU32          m_u32FixedClock     = 0;
+    aCPlayScript * m_pPlayScript       = nullptr;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

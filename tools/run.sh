@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the program in a Release tree when needed and runs it headless on
 # the sample project in data/ for a bounded number of frames
-# (KALDER_FRAMES, 600 unless set, empty for no limit; KALDER_RELEASE_DIR
+# (KALDER_FRAMES, 1600 unless set, empty for no limit; KALDER_RELEASE_DIR
 # names another tree; KALDER_JOBS the parallel jobs, default every core).
 # A bounded run saves the game after its last frame (the save "run") and a
-# second run loads that save and plays the same number of frames; with
+# second run loads that save and plays 400 frames, each run with its play
+# script (data/play/); with
 # KALDER_SAVE or KALDER_LOAD set, or without a limit, the program runs once.
 # Each frame advances the engine's clock by 16 ms (KALDER_FIXED_STEP_MS,
 # empty for the wall clock): a headless frame takes well under a
@@ -36,9 +37,16 @@ if ! grep -q '^KALDER_PLACE_SCRIPTS:BOOL=ON$' "$build/CMakeCache.txt"; then
   cp -f "$build/bin/libScript_Saga.so" "$build/bin/libscript.so" "$build/run/scripts/"
   cd "$build/run"
 fi
-frames=${KALDER_FRAMES-600}
+frames=${KALDER_FRAMES-1600}
 if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
   KALDER_FRAMES=$frames exec "$build/bin/kalder" "$@"
 fi
-KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
-KALDER_FRAMES=$frames KALDER_LOAD=run exec "$build/bin/kalder" "$@"
+# The sample story: the first run plays data/play/village.play (the walk to
+# the elder, his talk, the courier's letter, the quest solved; its
+# expectations end the run with exit code 3 when the game does not come to
+# them) and saves long after the opening scene has ended; the second loads
+# that save and checks that the quests, the inventory, the player's place
+# and the clock came back (data/play/village_loaded.play, 400 frames).
+# KALDER_PLAY names another script for the first run (empty: none).
+KALDER_PLAY=${KALDER_PLAY-$root/data/play/village.play} KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
+KALDER_PLAY=$root/data/play/village_loaded.play KALDER_FRAMES=400 KALDER_LOAD=run exec "$build/bin/kalder" "$@"

@@ -119,7 +119,10 @@ namespace
 
 bCString Entity::GetSampleTitle(bCString const & a_strLine) const
 {
-    return bCString("Sample|") + a_strLine;
+    // The key without its table ("info:"): the name of the line's sound.
+    std::string const strLine(a_strLine.GetText());
+    std::size_t const uColon = strLine.rfind(':');
+    return uColon == std::string::npos ? a_strLine : bCString(strLine.substr(uColon + 1).c_str());
 }
 
 void Entity::StartFacialAni(bCString const & a_strTitle) const

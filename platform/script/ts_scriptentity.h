@@ -247,7 +247,9 @@ public:
     void StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
                       int a_iMotionType) const;
     void EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
-    // The sample title of a line key, a name of our own ("Sample|<key>");
+    // The sample title of a line key: the key without its table (the part
+    // after the last ":"), which names the line's sound ("info:INFO_Hello"
+    // is spoken as the sound "INFO_Hello");
     // the facial animation is logged ("StartFacialAni:self:title",
     // "StopFacialAni:self"); a resource prefetches unless a test made it
     // missing (SetResourceMissing).

@@ -40,7 +40,7 @@ wait_running()
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -153,7 +153,7 @@ for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
 done
 first=$work/run1/Kalder/Save/run.save
 second=$work/run2/Kalder/Save/run.save
@@ -187,7 +187,7 @@ for run in 1 2; do
   mkdir -p "$work/walk$run"
   out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "walking run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), saved run ' ||
+  echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), .*, saved run ' ||
     fail "walking run $run summary: '$out'"
   # The new game puts the player at (0/0/300).
   echo "$out" | grep -q 'player at (0\.0/0\.0/300\.0)' && fail "walking run $run: the player did not walk: '$out'"
@@ -204,7 +204,7 @@ fi
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" 2>"$work/err"); rc=$?
@@ -235,6 +235,59 @@ KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
 grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"
 grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
   fail "run with the script library: '$(grep -E "is not registered|Could not load script module|registration record" "$work/err" | head -5)'"
+
+# The play script: the sample story's scripts hold (a save after the
+# opening scene, its load); a failed expectation ends the run with exit 3
+# and names the line; bad lines exit 2 with their line number before the
+# first frame.
+cd "$work/game"
+mkdir -p "$work/play"
+# The story: two important infos told, the letter quest solved, the key
+# and the letter in the player's hands; two runs save the same bytes but
+# for the creation time.
+for run in 1 2; do
+  mkdir -p "$work/story$run"
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 1 20:02, saved run ' ||
+    fail "village.play run $run summary: '$out'"
+done
+if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
+  save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
+  [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+else
+  fail "the story runs wrote no save"
+fi
+cp -r "$work/story1/Kalder" "$work/play/"
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
+printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 3 ] || fail "a failed expectation: exit code $rc"
+grep -q '^kalder: play script line 3: frame 100: expected quest Player_LookForSurvivers running, found open$' "$work/err" ||
+  fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
+echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did not end the run at once: '$out'"
+[ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
+while IFS='|' read -r text reason; do
+  printf "$text" >"$work/bad.play"
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
+  grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
+  [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
+done <<'EOF_CASES'
+1 press Forward\n2 jump|line 2: unknown action "jump"
+1 press Sideways|line 1: no action "Sideways"
+5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
+x wait|line 1: "x" is no frame number
+1 expect quest NoSuchQuest open|line 1: no quest "NoSuchQuest"
+1 expect item It_NoSuchThing 1|line 1: no item template "It_NoSuchThing"
+1 expect info NoSuchInfo told|line 1: no info "NoSuchInfo"
+1 expect quest Sample_BringTheLetter done|line 1: "done" is no quest status
+1 expect clock 0 25:00|line 1: "25:00" is no time of day
+1 save a/b|line 1: "a/b" is no save name
+1 turn 0|line 1: turn by "0"
+1 expect experience lots|line 1: expect experience takes the points
+EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -645,9 +645,8 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
     pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hello_Key"), true, false);
     EXPECT_EQ(Speak(Woman, "_AI_Say", pRecord),
               (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B1:1:0",
-                                        "StartTalk:Woman:Hello_Key", "Wait:Woman:200",
-                                        "StartFacialAni:Woman:Sample|Hello_Key", "Output:Woman:Sample|Hello_Key:0",
-                                        "StopFacialAni:Woman", "StopTalk"}));
+                                        "StartTalk:Woman:Hello_Key", "Wait:Woman:200", "StartFacialAni:Woman:Hello_Key",
+                                        "Output:Woman:Hello_Key:0", "StopFacialAni:Woman", "StopTalk"}));
 
     // Sitting: the plain gesture; asked for type 3.
     Routine(Woman)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_SitBench));
@@ -655,21 +654,22 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
     pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hi"), false, true);
     std::vector<std::string> arrLog = Speak(Woman, "_AI_Say", pRecord);
     EXPECT_EQ(arrLog.front(), "StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B0:1:0");
-    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Output:Woman:Sample|Hi:3"), arrLog.end());
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Output:Woman:Hi:3"), arrLog.end());
 
     // The player, preaching: no gesture, type 2.
     pRecord = new gSArgsFor__AI_Say;
     pRecord->Set(Hero, Woman, 0, g_strPhase_Preach, bCString("Sermon"), false, false);
     EXPECT_EQ(Speak(Hero, "_AI_Say", pRecord),
-              (std::vector<std::string>{"Wait:PC_Hero:200", "StartFacialAni:PC_Hero:Sample|Sermon",
-                                        "Output:PC_Hero:Sample|Sermon:2", "StopFacialAni:PC_Hero"}));
+              (std::vector<std::string>{"Wait:PC_Hero:200", "StartFacialAni:PC_Hero:Sermon", "Output:PC_Hero:Sermon:2",
+                                        "StopFacialAni:PC_Hero"}));
 
     auto * pThink = new gSArgsFor__AI_Think;
     pThink->Set(Woman, bCString("Ponder"), bCString("Hmm"), true, false);
-    EXPECT_EQ(
-        Speak(Woman, "_AI_Think", pThink),
-        (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Ponder|L0|R0|D1|F0|P0|S30|B0:1:0", "StartTalk:Woman:Hmm",
-                                  "Wait:Woman:200", "Output:Woman:Sample|Hmm:0", "StopTalk"}));
+    EXPECT_EQ(Speak(Woman, "_AI_Think", pThink),
+              (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Ponder|L0|R0|D1|F0|P0|S30|B0:1:0",
+                                        "StartTalk:Woman:Hmm", "Wait:Woman:200", "Output:Woman:Hmm:0", "StopTalk"}));
+    // A key of a table is spoken as the sound of its name alone.
+    EXPECT_EQ(std::string(Woman.GetSampleTitle(bCString("info:INFO_Greeting")).GetText()), "INFO_Greeting");
 }
 
 // A standard voice line: the speaker's voice, or "NPC" without one or when

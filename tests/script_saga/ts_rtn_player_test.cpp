@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -18,6 +19,7 @@
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptinput.h"
 #include "platform/script/ts_scripttemplate.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -118,7 +120,45 @@ namespace
             return Self;
         }
     };
+
+    // The player with the library's own plain state (no stubs for it).
+    class PlayerPlainState : public CReactionWorld
+    {
+    protected:
+        PlayerPlainState() : CReactionWorld({"IsInPlayerParty", "EquipBestWeapons", "Reset", "OnQuestChange"}) {}
+        void TearDown() override
+        {
+            Input::SetActionKeyScript(bCString("OnPlayerGameKeyPressed"));
+            CReactionWorld::TearDown();
+        }
+    };
 } // namespace
+
+// The plain player state, which stands in for the melee state until the
+// player's own states exist: the keys go back to the game's key script (the
+// opening scene handed them to a handler that keeps them), and the
+// characters round the player perceive him through "OnPlayer".
+TEST_F(PlayerPlainState, GivesTheKeysBackAndLetsTheCharactersPerceiveThePlayer)
+{
+    Entity const Self = Hero();
+    for (char const * pcState : {"PS_Normal", "PS_Melee"})
+    {
+        Input::SetActionKeyScript(bCString("OnGameStartHandleInput"));
+        Routine(Self)->AISetTaskCallback(bCString("NULL"));
+        StartAIState(Self, None, gEAIMode_Routine, bCString(pcState));
+        gCScriptProcessingUnit & Unit = Routine(Self)->GetSPU();
+        Unit.SetSelfEntity(Self.GetInstance());
+        Unit.ProcessScript();
+        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), "OnPlayerGameKeyPressed") << pcState;
+        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << pcState;
+        EXPECT_STREQ(Routine(Self)->GetCurrentTask().GetText(), pcState);
+
+        // Run again, the state keeps both.
+        Unit.ProcessScript();
+        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), "OnPlayerGameKeyPressed") << pcState;
+        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << pcState;
+    }
+}
 
 // With "Gamestart" the routine passes the base reset first: only a player
 // reset to routine life gets PS_Routine, a dead one stays dead and one

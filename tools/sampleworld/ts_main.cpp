@@ -41,7 +41,7 @@ int main()
         delete pApp;
         return 1;
     }
-    bool const bWritten = g_WriteSampleWorld();
+    bool const bWritten = g_WriteSampleWorldWithStory();
     pApp->Destroy();
     delete pApp;
     std::printf("kalder_sampleworld: %s\n", bWritten ? "the sample project is written" : "writing failed");

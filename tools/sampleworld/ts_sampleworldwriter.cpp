@@ -1,5 +1,6 @@
 #include "ts_sampleworldwriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,16 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandaddlogtext.h"
+#include "game/infos/ts_infocommandgive.h"
+#include "game/infos/ts_infocommandsay.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
@@ -48,6 +57,7 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -67,9 +77,23 @@ char const * const g_pcSampleWalkerName       = "Sample_Walker";
 char const * const g_pcSampleTurnerName       = "Sample_Turner";
 char const * const g_arrSampleVillagerNames[] = {"Sample_Villager_A", "Sample_Villager_B"};
 int const          g_iSampleVillagerCount     = 2;
+char const * const g_pcSampleElderName        = "Sample_Elder";
+char const * const g_pcSampleCourierName      = "Sample_Courier";
+char const * const g_pcSampleDoorName         = "Sample_ShedDoor";
+char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
+char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
+char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
+unsigned const     g_u32SampleQuestExperience = 50;
+unsigned const     g_u32SampleStartDay        = 1;
+unsigned const     g_u32SampleStartHour       = 19;
+unsigned const     g_u32SampleStartMinute     = 57;
 
 namespace
 {
+    // Everything g_WriteSampleWorld writes, and with the story's documents
+    // the raw infos and quests too.
+    bool WriteSample(bool a_bStoryDocuments);
+
     char const * const g_pcProjects  = "#K4:/Data/common/projects";
     char const * const g_pcTemplates = "#K4:/Data/common/templates";
     char const * const g_pcMeshes    = "#K4:/Data/common/meshes";
@@ -406,12 +430,23 @@ namespace
             a_arrBytes.push_back(static_cast<TSU8>(a_u32Value >> (8 * i)));
     }
 
-    // Half a second of a soft 220 Hz tone, 22050 Hz mono 16-bit PCM, as a WAV file.
-    std::vector<TSU8> MakeFountainWav()
+    // A WAV file of 22050 Hz mono 16-bit PCM: that many syllables of
+    // a_uSyllableMs each, the n-th a soft tone of the n-th frequency (round
+    // the list), each faded in and out so that the syllables part.
+    std::vector<TSU8> MakeToneWav(std::vector<double> const & a_arrFrequencies, size_t a_uSyllables,
+                                  TSU32 a_u32SyllableMs)
     {
-        TSU32 const       u32Rate = 22050, u32Frames = u32Rate / 2;
+        TSU32 const       u32Rate      = 22050;
+        TSU32 const       u32Syllable  = u32Rate * a_u32SyllableMs / 1000;
+        TSU32 const       u32Frames    = u32Syllable * static_cast<TSU32>(a_uSyllables);
+        TSU32 const       u32FadeSteps = u32Syllable / 8 + 1;
         std::vector<TSU8> arrBytes;
-        auto const        Tag = [&](char const * a_pcTag) { arrBytes.insert(arrBytes.end(), a_pcTag, a_pcTag + 4); };
+        arrBytes.reserve(44 + static_cast<size_t>(u32Frames) * 2);
+        auto const Tag = [&](char const * a_pcTag)
+        {
+            for (int i = 0; i < 4; ++i)
+                arrBytes.push_back(static_cast<TSU8>(a_pcTag[i]));
+        };
         Tag("RIFF");
         Put(arrBytes, 36 + u32Frames * 2, 4);
         Tag("WAVE");
@@ -427,7 +462,11 @@ namespace
         Put(arrBytes, u32Frames * 2, 4);
         for (TSU32 i = 0; i < u32Frames; ++i)
         {
-            double const dValue = 0.25 * std::sin(2.0 * 3.14159265358979 * 220.0 * i / u32Rate);
+            TSU32 const  u32InSyllable = i % u32Syllable;
+            TSU32 const  u32ToEdge     = std::min(u32InSyllable, u32Syllable - 1 - u32InSyllable);
+            double const dFade         = a_uSyllables > 1 ? std::min(1.0, double(u32ToEdge) / u32FadeSteps) : 1.0;
+            double const dFrequency    = a_arrFrequencies[(i / u32Syllable) % a_arrFrequencies.size()];
+            double const dValue        = 0.25 * dFade * std::sin(2.0 * 3.14159265358979 * dFrequency * i / u32Rate);
             Put(arrBytes, static_cast<TSU32>(static_cast<TSI32>(dValue * 32767.0)) & 0xFFFFu, 2);
         }
         return arrBytes;
@@ -436,25 +475,24 @@ namespace
     // The compiled sound file field by field: the 40-byte header, the
     // resource's property block and the WAV file as the data block. The
     // audio library opens the WAV from memory as it would a compressed file.
-    bool WriteFountainSound()
+    bool WriteSoundFile(bCString const & a_strPath, std::vector<TSU8> const & a_arrWav, TSU32 a_u32DurationMs)
     {
-        std::vector<TSU8> const arrWav = MakeFountainWav();
-        eCSoundResource2        Resource;
+        eCSoundResource2 Resource;
         Resource.PostInitializeProperties();
-        Resource.AccessDuration() = 500;
+        Resource.AccessDuration() = a_u32DurationMs;
         bCMemoryStream File;
         TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
         File.Write(au8Zero, eSResourceFileHeader::Size);
         bCPropertyObjectTypeBase::WriteObject(File, &Resource);
         TSU32 const u32DataOffset = static_cast<TSU32>(File.GetPosition());
-        File.Write(arrWav.data(), static_cast<TSU32>(arrWav.size()));
+        File.Write(a_arrWav.data(), static_cast<TSU32>(a_arrWav.size()));
         eSResourceFileHeader Header;
         Header.m_u32Magic          = eSResourceFileHeader::Magic;
         Header.m_u32DataRevision   = eCSoundResource2::GetClassDataRevision();
         Header.m_u32PropertyOffset = eSResourceFileHeader::Size;
         Header.m_u32PropertySize   = u32DataOffset - eSResourceFileHeader::Size;
         Header.m_u32DataOffset     = u32DataOffset;
-        Header.m_u32DataSize       = static_cast<TSU32>(arrWav.size());
+        Header.m_u32DataSize       = static_cast<TSU32>(a_arrWav.size());
         TSU8 au8Header[eSResourceFileHeader::Size];
         Header.Encode(au8Header);
         File.SetPosition(0, bEStreamSeekMode_Begin);
@@ -463,7 +501,7 @@ namespace
         File.SetPosition(0, bEStreamSeekMode_Begin);
         TSU8 const * pBytes = File.GetBuffer(u32Size);
 
-        bCString strPath(g_pcSampleSoundPath);
+        bCString strPath(a_strPath);
         if (!pBytes || !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
             return false;
         std::filesystem::path const Path(strPath.GetText());
@@ -472,6 +510,42 @@ namespace
         std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
         Out.write(reinterpret_cast<char const *>(pBytes), u32Size);
         return static_cast<bool>(Out);
+    }
+
+    // Half a second of a soft 220 Hz tone.
+    bool WriteFountainSound()
+    {
+        return WriteSoundFile(bCString(g_pcSampleSoundPath), MakeToneWav({220.0}, 1, 500), 500);
+    }
+
+    // The story's spoken lines: a sound of each line's name (its key without
+    // the table), syllables of a voice of our own, the elder's lower than
+    // the courier's.
+    struct SSampleVoiceLine
+    {
+        char const *        m_pcKey;
+        std::vector<double> m_arrFrequencies;
+        size_t              m_uSyllables;
+    };
+    constexpr TSU32        g_u32SampleSyllableMs   = 200;
+    SSampleVoiceLine const g_arrSampleVoiceLines[] = {
+        {"INFO_Sample_Elder_Greeting", {150.0, 175.0, 140.0, 165.0}, 7},
+        {"INFO_Sample_Elder_Letter", {160.0, 140.0, 180.0, 150.0, 170.0}, 11},
+        {"INFO_Sample_Courier_Letter", {240.0, 270.0, 225.0, 255.0}, 8},
+    };
+
+    bool WriteVoiceSounds()
+    {
+        bool bDone = true;
+        for (SSampleVoiceLine const & Line : g_arrSampleVoiceLines)
+        {
+            TSU32 const u32Ms = g_u32SampleSyllableMs * static_cast<TSU32>(Line.m_uSyllables);
+            bDone =
+                WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + Line.m_pcKey + "._xsnd",
+                               MakeToneWav(Line.m_arrFrequencies, Line.m_uSyllables, g_u32SampleSyllableMs), u32Ms) &&
+                bDone;
+        }
+        return bDone;
     }
 
     // --- the animated walker ---------------------------------------------------------------
@@ -630,7 +704,13 @@ namespace
     SSampleItem const g_arrSampleItems[] = {
         {"It_Gold", gEItemCategory_Misc, gEItemUseType_None, 1},
         {"It_Sword", gEItemCategory_Weapon, gEItemUseType_1H, 50},
+        // The story's two items: the elder's key to the shed and the letter
+        // the courier hands over.
+        {"It_Sample_ShedKey", gEItemCategory_Misc, gEItemUseType_None, 5},
+        {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2},
     };
+    constexpr size_t   g_uShedKeyItem                                        = 2;
+    constexpr size_t   g_uLetterItem                                         = 3;
     eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
 
     bool WriteItemTemplates()
@@ -827,10 +907,36 @@ namespace
         pShapes->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The world's own entity with its clock: a new game begins on the
+    // evening of day 1, a few minutes before the hour at which the humans'
+    // routine time turns from the day's work to the evening (20:00), so
+    // that a run of the story sees the day turn. The game adds the world's
+    // other components on activation.
+    void AddWorldClock(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(gCWorld::ms_pcWorldEntityName));
+        bCPropertyID ID;
+        ID.CreateFromString(bCString("World") + gCWorld::ms_pcWorldEntityName);
+        pEntity->SetID(ID);
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pClock = static_cast<gCClock_PS *>(gCClock_PS::CreateObject());
+        pClock->SetDay(g_u32SampleStartDay);
+        pClock->SetHour(g_u32SampleStartHour);
+        pClock->SetMinute(g_u32SampleStartMinute);
+        pEntity->AddPropertySet(pClock);
+        pClock->ReleaseReference(); // the entity holds its own reference
+    }
+
     // "World", where a new game starts, shows the well's mesh in front of
     // the player's start in its system layer, on the ground.
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
+        AddWorldClock(a_Layer);
         AddGround(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
@@ -960,6 +1066,8 @@ namespace
         }
     }
 
+    void FillStory(gCDynamicLayer & a_Layer);
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
@@ -999,6 +1107,177 @@ namespace
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
+        FillStory(a_Layer);
+    }
+
+    // A story character: a human of the plain daily routine with its
+    // dialogue component, carrying one item it hands over in its talk.
+    void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
+        if (!pEntity)
+            return;
+        // Facing the start, where the player comes from.
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(3.14159265f);
+        matWorld.AccessTranslation() = a_vecAt;
+        pEntity->SetLocalMatrix(matWorld);
+        auto *                      pNpc      = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[] = {
+            new gCCharacterMovement_PS, pNpc,           new gCSkills_PS, new gCScriptRoutine_PS,
+            new gCNavigation_PS,        new gCDialog_PS};
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            pEntity->AddPropertySet(pSet);
+            pSet->ReleaseReference(); // the entity holds its own reference
+        }
+        AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        if (g_arrSampleItemTemplates[a_uCarried])
+            pInventory->CreateItems(g_arrSampleItemTemplates[a_uCarried], 1, gEStackType_Normal);
+        pEntity->AddPropertySet(pInventory);
+        pInventory->ReleaseReference();
+    }
+
+    // The shed's door east of the path, locked; the elder's key opens it.
+    void AddShedDoor(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleDoorName, bCVector(700.0f, 0.0f, 1500.0f));
+        if (!pEntity)
+            return;
+        AddInteractionUse(*pEntity, gEInteractionUseType_Door, {gEInteractionType_Interact_Player});
+        auto * pDoor = static_cast<gCDoor_PS *>(gCDoor_PS::CreateObject());
+        pEntity->AddPropertySet(pDoor);
+        pDoor->ReleaseReference();
+        auto * pLock          = static_cast<gCLock_PS *>(gCLock_PS::CreateObject());
+        pLock->AccessStatus() = gELockStatus_Locked;
+        if (g_arrSampleItemTemplates[g_uShedKeyItem])
+            pLock->AccessKey() = eCTemplateEntityProxy(g_arrSampleItemTemplates[g_uShedKeyItem]);
+        pEntity->AddPropertySet(pLock);
+        pLock->ReleaseReference();
+    }
+
+    void FillStory(gCDynamicLayer & a_Layer)
+    {
+        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem);
+        AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
+        AddShedDoor(a_Layer);
+    }
+
+    bool MakeRawFolder(bCString const & a_strFolder)
+    {
+        bCString strPath = a_strFolder;
+        if (!eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::string strFolder(strPath.GetText());
+        for (char & c : strFolder)
+            if (c == '\\')
+                c = '/';
+        std::error_code Error;
+        std::filesystem::create_directories(strFolder, Error);
+        return !Error;
+    }
+
+    // The story's quest: bring the courier's letter; its success gives
+    // experience. And the quest the opening scene of a new game runs.
+    bool WriteQuests()
+    {
+        if (!MakeRawFolder(gCQuest::GetClassRawPath()))
+            return false;
+        bool bDone = true;
+        {
+            auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+            pQuest->SetType(bTPropertyContainer<gEQuestType>(gEQuestType_HasItems));
+            pQuest->SetLogTopic(gCQuestLocString(bCString("quest:QUEST_Sample_Letter")));
+            pQuest->SetExperiencePoints(g_u32SampleQuestExperience);
+            bTObjArray<gCQuest::gSDeliveryEntity> arrItems;
+            gCQuest::gSDeliveryEntity             Letter;
+            Letter.m_strEntity = g_arrSampleItems[g_uLetterItem].m_pcName;
+            Letter.m_u32Amount = 1;
+            arrItems.Add(Letter);
+            pQuest->SetDeliveryEntities(arrItems);
+            // The watched inventory is found by its entity's name: the
+            // player's, not the keyword.
+            pQuest->SetDestinationEntity(bCString("PC_Hero"));
+            bDone = pQuest->SaveRawAs(bCString(g_pcSampleQuestName), gCQuest::GetClassRawPath()) && bDone;
+            pQuest->ReleaseReference();
+        }
+        {
+            auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
+            pQuest->SetType(bTPropertyContainer<gEQuestType>(gEQuestType_Report));
+            pQuest->SetLogTopic(gCQuestLocString(bCString("quest:QUEST_Sample_Survivors")));
+            bDone = pQuest->SaveRawAs(bCString("Player_LookForSurvivers"), gCQuest::GetClassRawPath()) && bDone;
+            pQuest->ReleaseReference();
+        }
+        return bDone;
+    }
+
+    gCInfoCommandSay * AddSay(gCInfo & a_Info, char const * a_pcSpeaker, bCString const & a_strKey)
+    {
+        // Inserted, a line takes the speaker of the line before: the
+        // speaker is set after.
+        auto * pSay = static_cast<gCInfoCommandSay *>(gCInfoCommandSay::CreateObject());
+        a_Info.InsertComSeqItem(pSay);
+        pSay->SetSpeaker(bCString(a_pcSpeaker));
+        pSay->SetListener(bCString(a_pcSpeaker) == bCString("player") ? bCString("npc") : bCString("player"));
+        pSay->SetText(gCInfoLocString(a_strKey));
+        pSay->ReleaseReference();
+        return pSay;
+    }
+
+    void AddGive(gCInfo & a_Info, size_t a_uItem)
+    {
+        auto * pGive = static_cast<gCInfoCommandGive *>(gCInfoCommandGive::CreateObject());
+        pGive->SetEntity1(bCString("npc"));
+        pGive->SetEntity2(bCString("player"));
+        if (g_arrSampleItemTemplates[a_uItem])
+            pGive->SetItem(eCTemplateEntityProxy(g_arrSampleItemTemplates[a_uItem]));
+        pGive->SetAmount(1);
+        a_Info.InsertComSeqItem(pGive);
+        pGive->ReleaseReference();
+    }
+
+    // The elder's important info (open quest: it activates it) and the
+    // courier's (while it runs), each told when the player comes near.
+    bool WriteInfos()
+    {
+        if (!MakeRawFolder(gCInfo::GetClassRawPath()))
+            return false;
+        bool bDone = true;
+        {
+            auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+            pInfo->SetOwner(bCString(g_pcSampleElderName));
+            pInfo->SetType(gEInfoType_Important);
+            pInfo->SetConditionType(gEInfoCondType_Activator);
+            pInfo->SetQuest(bCString(g_pcSampleQuestName));
+            pInfo->SetSortID(1);
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[0].m_pcKey));
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[1].m_pcKey));
+            AddGive(*pInfo, g_uShedKeyItem);
+            auto * pLog = static_cast<gCInfoCommandAddLogText *>(gCInfoCommandAddLogText::CreateObject());
+            pLog->SetText(gCInfoLocString(bCString("info:INFO_Sample_Log_Letter")));
+            pLog->SetQuestName(bCString(g_pcSampleQuestName));
+            pInfo->InsertComSeqItem(pLog);
+            pLog->ReleaseReference();
+            bDone = pInfo->SaveRawAs(bCString(g_pcSampleElderInfoName), gCInfo::GetClassRawPath()) && bDone;
+            pInfo->ReleaseReference();
+        }
+        {
+            auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+            pInfo->SetOwner(bCString(g_pcSampleCourierName));
+            pInfo->SetType(gEInfoType_Important);
+            pInfo->SetConditionType(gEInfoCondType_Running);
+            pInfo->SetQuest(bCString(g_pcSampleQuestName));
+            pInfo->SetSortID(2);
+            AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[2].m_pcKey));
+            AddGive(*pInfo, g_uLetterItem);
+            bDone = pInfo->SaveRawAs(bCString(g_pcSampleCourierInfoName), gCInfo::GetClassRawPath()) && bDone;
+            pInfo->ReleaseReference();
+        }
+        return bDone;
     }
 
     bool WriteSector(bCString const & a_strDir, bCString const & a_strName, bool a_bSystem, bCString const & a_strLayer,
@@ -1079,7 +1358,8 @@ namespace
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
         auto *                      pRoutine  = new gCScriptRoutine_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, new gCNPC_PS, new gCSkills_PS, pRoutine,
+        auto *                      pNpc      = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,   new gCSkills_PS, pRoutine,
                                                  new gCNavigation_PS,        pCombat};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
@@ -1088,6 +1368,9 @@ namespace
             pSet->PostInitializeProperties();
             if (pSet == pRoutine)
                 pRoutine->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
+            // A human, whom the villagers talk to.
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
         }
@@ -1100,24 +1383,43 @@ namespace
 
 bool g_WriteSampleWorld()
 {
-    gCProject * pProject = new gCProject;
-    pProject->AddWorldName(bCString("World"));
-    pProject->AddWorldName(bCString("K4_Startup"));
-    // The meshes first: the entities that name them look them up.
-    // The items first: the player and the walker carry them.
-    bool bDone = WriteItemTemplates();
-    bDone      = WriteStoneImage() && bDone;
-    bDone      = WriteSampleMaterials() && bDone;
-    bDone      = WriteWellMesh() && bDone;
-    bDone      = WriteHedgeMeshes() && bDone;
-    bDone      = WriteWalker() && bDone;
-    bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
-    pProject->ReleaseData();
-    pProject->ReleaseReference();
-    bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
-    bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
-    bDone = WritePlayerTemplate() && bDone;
-    bDone = WriteFountainSound() && bDone;
-    ReleaseItemTemplates();
-    return bDone;
+    return WriteSample(false);
 }
+
+bool g_WriteSampleWorldWithStory()
+{
+    return WriteSample(true);
+}
+
+namespace
+{
+    bool WriteSample(bool a_bStoryDocuments)
+    {
+        gCProject * pProject = new gCProject;
+        pProject->AddWorldName(bCString("World"));
+        pProject->AddWorldName(bCString("K4_Startup"));
+        // The meshes first: the entities that name them look them up.
+        // The items first: the player and the walker carry them.
+        bool bDone = WriteItemTemplates();
+        bDone      = WriteStoneImage() && bDone;
+        bDone      = WriteSampleMaterials() && bDone;
+        bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteHedgeMeshes() && bDone;
+        bDone      = WriteWalker() && bDone;
+        bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
+        pProject->ReleaseData();
+        pProject->ReleaseReference();
+        bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
+        bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
+        bDone = WritePlayerTemplate() && bDone;
+        bDone = WriteFountainSound() && bDone;
+        bDone = WriteVoiceSounds() && bDone;
+        if (a_bStoryDocuments)
+        {
+            bDone = WriteQuests() && bDone;
+            bDone = WriteInfos() && bDone;
+        }
+        ReleaseItemTemplates();
+        return bDone;
+    }
+} // namespace

@@ -37,13 +37,24 @@
 //   - two human villagers on the plain daily routine west of the start,
 //     each carrying 5 gold and a sword, with a stool, a bench, a standing
 //     place and two smalltalk points round them (interactive objects with
-//     one interaction for characters).
+//     one interaction for characters);
+//   - the story: the elder and the courier, the items "It_Sample_ShedKey"
+//     and "It_Sample_Letter", the voice sounds of the lines, the shed's door
+//     with its lock, and the world's entity with the clock a new game starts
+//     with; with the story's documents also the two infos (raw documents in
+//     "data/raw/infos"), the quest "Sample_BringTheLetter" and the opening
+//     scene's quest "Player_LookForSurvivers" (raw documents in
+//     "data/raw/quests").
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
 #include "bedrock/kernel/ts_string.h"
 
 bool g_WriteSampleWorld();
+// The same and the story's documents (the raw infos and quests, in
+// "data/raw/infos" and "data/raw/quests", which must be mounted too): what
+// tools/make-sampleworld.sh writes.
+bool g_WriteSampleWorldWithStory();
 
 // The names the sample's entities carry, in their layer's order.
 extern char const * const g_arrSampleEntityNames[];
@@ -64,5 +75,20 @@ extern char const * const g_pcSampleTurnerName;
 // The two villagers of "World", who loiter on their daily routine.
 extern char const * const g_arrSampleVillagerNames[];
 extern int const          g_iSampleVillagerCount;
+// The story of "World": the elder, whose important info opens the quest
+// and hands over the shed's key, the courier, whose info hands over the
+// letter the quest asks for, and the shed's locked door; the quest (its
+// success gives that much experience) and the two infos.
+extern char const * const g_pcSampleElderName;
+extern char const * const g_pcSampleCourierName;
+extern char const * const g_pcSampleDoorName;
+extern char const * const g_pcSampleQuestName;
+extern char const * const g_pcSampleElderInfoName;
+extern char const * const g_pcSampleCourierInfoName;
+extern unsigned const     g_u32SampleQuestExperience;
+// Where the world clock of a new game of "World" starts.
+extern unsigned const g_u32SampleStartDay;
+extern unsigned const g_u32SampleStartHour;
+extern unsigned const g_u32SampleStartMinute;
 
 #endif

@@ -1,0 +1,700 @@
+#include "launcher/ts_playscript.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
+#include "game/input/ts_actionadmin.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
+#include "game/quests/ts_questmanager.h"
+#include "game/session/ts_savegame.h"
+#include "game/session/ts_savegamemanager.h"
+#include "game/session/ts_session.h"
+#include "platform/winsys/ts_winsys.h"
+#include "winframe/ts_virtualfilesystem.h"
+
+namespace
+{
+    // The words of the quest states, in the order of their values.
+    std::array<char const *, gEQuestStatus_Count> const g_arrPlayStatusWords = {
+        "open", "running", "success", "failed", "obsolete", "cancelled", "lost", "won"};
+    // How the summary names them.
+    std::array<char const *, gEQuestStatus_Count> const g_arrPlayStatusSummary = {
+        "open", "running", "succeeded", "failed", "obsolete", "cancelled", "lost", "won"};
+
+    std::string PlayLinePrefix(TSI32 a_iLine)
+    {
+        return a_iLine > 0 ? "line " + std::to_string(a_iLine) + ": " : std::string("KALDER_WALK: ");
+    }
+
+    // A whole decimal number of the range; nothing else.
+    TSBool PlayParseInteger(std::string const & a_strWord, TSI64 a_i64Min, TSI64 a_i64Max, TSI64 & a_i64Value)
+    {
+        if (a_strWord.empty() || a_strWord.size() > 12)
+            return TSFalse;
+        std::size_t uAt = a_strWord[0] == '-' || a_strWord[0] == '+' ? 1 : 0;
+        if (uAt == a_strWord.size())
+            return TSFalse;
+        for (std::size_t u = uAt; u < a_strWord.size(); ++u)
+            if (a_strWord[u] < '0' || a_strWord[u] > '9')
+                return TSFalse;
+        TSI64 const i64Value = std::strtoll(a_strWord.c_str(), nullptr, 10);
+        if (i64Value < a_i64Min || i64Value > a_i64Max)
+            return TSFalse;
+        a_i64Value = i64Value;
+        return TSTrue;
+    }
+
+    // A finite decimal number, the whole word.
+    TSBool PlayParseFloat(std::string const & a_strWord, TSF32 & a_fValue)
+    {
+        if (a_strWord.empty())
+            return TSFalse;
+        errno               = 0;
+        char *       pcEnd  = nullptr;
+        double const dValue = std::strtod(a_strWord.c_str(), &pcEnd);
+        if (errno != 0 || !pcEnd || *pcEnd != '\0' || !std::isfinite(dValue) || std::fabs(dValue) > 1.0e9)
+            return TSFalse;
+        a_fValue = static_cast<TSF32>(dValue);
+        return TSTrue;
+    }
+
+    // "hh:mm", 00:00 to 23:59: the minute of the day.
+    TSBool PlayParseTime(std::string const & a_strWord, TSI32 & a_iMinute)
+    {
+        std::size_t const uColon = a_strWord.find(':');
+        if (uColon == std::string::npos)
+            return TSFalse;
+        TSI64             i64Hour = 0, i64Minute = 0;
+        std::string const strHour   = a_strWord.substr(0, uColon);
+        std::string const strMinute = a_strWord.substr(uColon + 1);
+        if (strHour.empty() || strHour[0] == '-' || strHour[0] == '+' || strMinute.size() != 2 ||
+            !PlayParseInteger(strHour, 0, 23, i64Hour) || !PlayParseInteger(strMinute, 0, 59, i64Minute))
+            return TSFalse;
+        a_iMinute = static_cast<TSI32>(i64Hour * 60 + i64Minute);
+        return TSTrue;
+    }
+
+    std::string PlayClockText(TSI32 a_iDay, TSI32 a_iMinuteOfDay)
+    {
+        char acText[48];
+        std::snprintf(acText, sizeof(acText), "day %d %02d:%02d", a_iDay, a_iMinuteOfDay / 60, a_iMinuteOfDay % 60);
+        return acText;
+    }
+
+    gCInventory_PS * PlayPlayerInventory()
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        return pPlayer ? static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+    }
+
+    // The player's amount of the item of the template: every stack of it.
+    // A stack names its template by identifier, which resolves once the
+    // template is loaded: the session's loaded templates are asked for it
+    // (and keep it, as they do every template a spawn asks for).
+    TSI32 PlayItemAmount(gCInventory_PS const & a_Inventory, std::string const & a_strTemplate)
+    {
+        gCSession *              pSession = gCSession::GetInstance();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_strTemplate.c_str())) : nullptr;
+        TSI32 iAmount = 0;
+        for (TSI32 i = 0; pTemplate && i < a_Inventory.GetStackCount(); ++i)
+        {
+            gCInventoryStack const * pStack = a_Inventory.GetStack(i);
+            if (pStack && pStack->GetTemplate().GetEntity() == pTemplate)
+                iAmount += a_Inventory.GetAmount(i);
+        }
+        return iAmount;
+    }
+
+    gCInfoSystem * PlayInfoSystem()
+    {
+        gCInfoModule * pModule = gCInfoModule::GetInstance();
+        return pModule ? pModule->GetSystem() : nullptr;
+    }
+
+    // The action of the name, or of "Move" and the name; the key bound to
+    // it first (use index 0, then 1); 0 when none.
+    TSU32 PlayKeyOfAction(std::string const & a_strName, TSBool & a_bKnown)
+    {
+        gEActionKey enuAction = gCActionAdmin::GetActionKey(bCString(a_strName.c_str()));
+        if (enuAction == gEActionKey_Count)
+            enuAction = gCActionAdmin::GetActionKey(bCString(("Move" + a_strName).c_str()));
+        a_bKnown = enuAction != gEActionKey_Count && enuAction != gEActionKey_Undefined;
+        if (!a_bKnown)
+            return 0;
+        TSU32 const u32Primary = gCActionAdmin::GetScanCode(static_cast<TSU32>(enuAction), 0);
+        return u32Primary != 0 ? u32Primary : gCActionAdmin::GetScanCode(static_cast<TSU32>(enuAction), 1);
+    }
+
+    // A key code of the input admin through the window's queue: a keyboard
+    // key as its scan code (bit 8 the extended flag), a mouse button as its
+    // message, a wheel notch as a turn of the wheel (down alone turns it).
+    void PlayPostKey(HWND a_hWindow, TSU32 a_u32Key, TSBool a_bDown)
+    {
+        constexpr TSU32 u32MouseLeft = 512, u32WheelForward = 517, u32WheelBackward = 518;
+        if (a_u32Key < u32MouseLeft)
+        {
+            UINT const   uScan     = a_u32Key & 0xFF;
+            TSBool const bExtended = (a_u32Key & 0x100) != 0;
+            if (a_bDown)
+                winsys::PostKeyDown(a_hWindow, 0, uScan, bExtended);
+            else
+                winsys::PostKeyUp(a_hWindow, 0, uScan, bExtended);
+            return;
+        }
+        if (a_u32Key == u32WheelForward || a_u32Key == u32WheelBackward)
+        {
+            if (a_bDown)
+                winsys::PostMouseWheel(a_hWindow, a_u32Key == u32WheelForward ? 120 : -120, 0, 0);
+            return;
+        }
+        winsys::PostMouseButton(a_hWindow, static_cast<winsys::EMouseButton>(a_u32Key - u32MouseLeft),
+                                a_bDown ? winsys::EMouseAction_Down : winsys::EMouseAction_Up, 0, 0);
+    }
+} // namespace
+
+TSBool aCPlayScript::Load(std::string const & a_strPath, std::string & a_strError)
+{
+    std::ifstream File(a_strPath, std::ios::binary);
+    if (!File)
+    {
+        a_strError = "cannot read the file";
+        return TSFalse;
+    }
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    if (File.bad())
+    {
+        a_strError = "cannot read the file";
+        return TSFalse;
+    }
+    return Parse(Text.str(), a_strError);
+}
+
+TSBool aCPlayScript::Parse(std::string const & a_strText, std::string & a_strError)
+{
+    std::vector<SStep> arrSteps;
+    std::istringstream Lines(a_strText);
+    std::string        strLine;
+    TSI32              iLine        = 0;
+    TSI64              i64LastFrame = -1;
+    TSI32              iLastLine    = 0;
+    while (std::getline(Lines, strLine))
+    {
+        ++iLine;
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        std::istringstream       Words(strLine);
+        std::vector<std::string> arrWords;
+        for (std::string strWord; Words >> strWord;)
+            arrWords.push_back(strWord);
+        if (arrWords.empty() || arrWords[0][0] == '#')
+            continue;
+        SStep Step;
+        if (!ParseLine(iLine, arrWords, Step, a_strError))
+        {
+            m_arrSteps.clear();
+            return TSFalse;
+        }
+        if (static_cast<TSI64>(Step.m_u32Frame) < i64LastFrame)
+        {
+            a_strError = PlayLinePrefix(iLine) + "frame " + std::to_string(Step.m_u32Frame) + " runs backwards (line " +
+                         std::to_string(iLastLine) + " is at frame " + std::to_string(i64LastFrame) + ")";
+            m_arrSteps.clear();
+            return TSFalse;
+        }
+        i64LastFrame = Step.m_u32Frame;
+        iLastLine    = iLine;
+        arrSteps.push_back(Step);
+    }
+    m_arrSteps = std::move(arrSteps);
+    m_uNext    = 0;
+    return TSTrue;
+}
+
+TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a_arrWords, SStep & a_Step,
+                               std::string & a_strError) const
+{
+    std::string const strAt    = PlayLinePrefix(a_iLine);
+    TSI64             i64Frame = 0;
+    if (!PlayParseInteger(a_arrWords[0], 0, 0x7FFFFFFF, i64Frame) || a_arrWords[0][0] == '-' || a_arrWords[0][0] == '+')
+    {
+        a_strError = strAt + "\"" + a_arrWords[0] + "\" is no frame number";
+        return TSFalse;
+    }
+    a_Step.m_iLine    = a_iLine;
+    a_Step.m_u32Frame = static_cast<TSU32>(i64Frame);
+    if (a_arrWords.size() < 2)
+    {
+        a_strError = strAt + "no action after the frame";
+        return TSFalse;
+    }
+    std::string const & strAction = a_arrWords[1];
+    std::size_t const   uArgs     = a_arrWords.size() - 2;
+    auto                Needs     = [&](std::size_t a_uCount, char const * a_pcForm) -> TSBool
+    {
+        if (uArgs == a_uCount)
+            return TSTrue;
+        a_strError = strAt + strAction + " takes " + a_pcForm;
+        return TSFalse;
+    };
+    if (strAction == "press" || strAction == "release" || strAction == "tap")
+    {
+        if (!Needs(1, "one action name"))
+            return TSFalse;
+        a_Step.m_enuAction = strAction == "press"     ? EAction_Press
+                             : strAction == "release" ? EAction_Release
+                                                      : EAction_Tap;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
+    if (strAction == "turn")
+    {
+        TSI64 i64Amount = 0;
+        if (!Needs(1, "one amount (mouse counts)"))
+            return TSFalse;
+        if (!PlayParseInteger(a_arrWords[2], -100000, 100000, i64Amount) || i64Amount == 0)
+        {
+            a_strError = strAt + "turn by \"" + a_arrWords[2] +
+                         "\": not a whole number of counts from -100000 to 100000 "
+                         "other than 0";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Turn;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Amount);
+        return TSTrue;
+    }
+    if (strAction == "wait")
+    {
+        a_Step.m_enuAction = EAction_Wait;
+        return Needs(0, "no arguments");
+    }
+    if (strAction == "save")
+    {
+        if (!Needs(1, "one save name"))
+            return TSFalse;
+        if (!gCSaveGameManager::IsValidFileName(bCString(a_arrWords[2].c_str())))
+        {
+            a_strError = strAt + "\"" + a_arrWords[2] + "\" is no save name (holding # ? \\ / : < > \")";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Save;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
+    if (strAction != "expect")
+    {
+        a_strError = strAt + "unknown action \"" + strAction + "\" (press, release, tap, turn, wait, save or expect)";
+        return TSFalse;
+    }
+    a_Step.m_enuAction        = EAction_Expect;
+    std::string const strWhat = uArgs > 0 ? a_arrWords[2] : std::string();
+    if (strWhat == "quest")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect quest takes a quest name and a status";
+            return TSFalse;
+        }
+        auto const It = std::find(g_arrPlayStatusWords.begin(), g_arrPlayStatusWords.end(), a_arrWords[4]);
+        if (It == g_arrPlayStatusWords.end())
+        {
+            a_strError = strAt + "\"" + a_arrWords[4] +
+                         "\" is no quest status (open, running, success, failed, obsolete, cancelled, lost, won)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Quest;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(It - g_arrPlayStatusWords.begin());
+        return TSTrue;
+    }
+    if (strWhat == "item")
+    {
+        TSI64 i64Count = 0;
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect item takes an item template and a count";
+            return TSFalse;
+        }
+        if (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "\"" + a_arrWords[4] + "\" is no item count";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Item;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Count);
+        return TSTrue;
+    }
+    if (strWhat == "info")
+    {
+        if (uArgs != 3 || (a_arrWords[4] != "told" && a_arrWords[4] != "untold"))
+        {
+            a_strError = strAt + "expect info takes an info name and told or untold";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Info;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = a_arrWords[4] == "told" ? 1 : 0;
+        return TSTrue;
+    }
+    if (strWhat == "position")
+    {
+        if (uArgs != 5)
+        {
+            a_strError = strAt + "expect position takes x, y, z and a distance";
+            return TSFalse;
+        }
+        for (std::size_t u = 0; u < 4; ++u)
+            if (!PlayParseFloat(a_arrWords[3 + u], a_Step.m_arrValues[u]))
+            {
+                a_strError = strAt + "\"" + a_arrWords[3 + u] + "\" is no number";
+                return TSFalse;
+            }
+        if (a_Step.m_arrValues[3] < 0.0f)
+        {
+            a_strError = strAt + "the distance " + a_arrWords[6] + " is negative";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Position;
+        return TSTrue;
+    }
+    if (strWhat == "clock")
+    {
+        TSI64 i64Day = 0, i64Within = 0;
+        TSI32 iMinute = 0;
+        if (uArgs != 3 && uArgs != 4)
+        {
+            a_strError = strAt + "expect clock takes a day, a time hh:mm and the minutes it may be off";
+            return TSFalse;
+        }
+        if (!PlayParseInteger(a_arrWords[3], 0, 365, i64Day) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "\"" + a_arrWords[3] + "\" is no day (0 to 365)";
+            return TSFalse;
+        }
+        if (!PlayParseTime(a_arrWords[4], iMinute))
+        {
+            a_strError = strAt + "\"" + a_arrWords[4] + "\" is no time of day (hh:mm)";
+            return TSFalse;
+        }
+        if (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 1440, i64Within) || a_arrWords[5][0] == '+'))
+        {
+            a_strError = strAt + "\"" + a_arrWords[5] + "\" is no count of minutes";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Clock;
+        a_Step.m_iValue       = static_cast<TSI32>(i64Day);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(iMinute);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64Within);
+        return TSTrue;
+    }
+    if (strWhat == "experience")
+    {
+        TSI64 i64Points = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Points) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect experience takes the points";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Experience;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Points);
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock or experience)";
+    return TSFalse;
+}
+
+void aCPlayScript::AddWalk(TSU32 a_u32Frames)
+{
+    SStep Down;
+    Down.m_enuAction = EAction_Press;
+    Down.m_strName   = "MoveForward";
+    SStep Up         = Down;
+    Up.m_enuAction   = EAction_Release;
+    Up.m_u32Frame    = a_u32Frames;
+    m_arrSteps.push_back(Down);
+    m_arrSteps.push_back(Up);
+    // The file's steps keep their order among the walk's.
+    std::stable_sort(m_arrSteps.begin(), m_arrSteps.end(),
+                     [](SStep const & a_Left, SStep const & a_Right)
+                     { return a_Left.m_u32Frame < a_Right.m_u32Frame; });
+    m_uNext = 0;
+}
+
+TSBool aCPlayScript::Resolve(std::string & a_strError)
+{
+    gCQuestManager const * pQuests = gCQuestManager::GetInstance();
+    gCInfoSystem const *   pInfos  = PlayInfoSystem();
+    for (SStep & Step : m_arrSteps)
+    {
+        std::string const strAt = PlayLinePrefix(Step.m_iLine);
+        bCString const    strName(Step.m_strName.c_str());
+        switch (Step.m_enuAction)
+        {
+        case EAction_Press:
+        case EAction_Release:
+        case EAction_Tap:
+        {
+            TSBool bKnown = TSFalse;
+            Step.m_iValue = static_cast<TSI32>(PlayKeyOfAction(Step.m_strName, bKnown));
+            if (!bKnown)
+            {
+                a_strError = strAt + "no action \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            if (Step.m_iValue == 0)
+            {
+                a_strError = strAt + "the action \"" + Step.m_strName + "\" is bound to no key";
+                return TSFalse;
+            }
+            break;
+        }
+        case EAction_Expect:
+            if (Step.m_enuExpect == EExpect_Quest && !(pQuests && pQuests->GetQuest(strName)))
+            {
+                a_strError = strAt + "no quest \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            if (Step.m_enuExpect == EExpect_Item &&
+                !eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
+            {
+                a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            if (Step.m_enuExpect == EExpect_Info && !(pInfos && pInfos->GetInfoPS(strName)))
+            {
+                a_strError = strAt + "no info \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return TSTrue;
+}
+
+std::string aCPlayScript::Check(SStep const & a_Step) const
+{
+    bCString const strName(a_Step.m_strName.c_str());
+    switch (a_Step.m_enuExpect)
+    {
+    case EExpect_Quest:
+    {
+        gCQuestManager const * pQuests = gCQuestManager::GetInstance();
+        gCQuest const *        pQuest  = pQuests ? pQuests->GetQuest(strName) : nullptr;
+        if (!pQuest)
+            return "no such quest";
+        TSI32 const iStatus = static_cast<TSI32>(pQuest->GetStatus().GetValue());
+        if (iStatus == a_Step.m_iValue)
+            return std::string();
+        return iStatus >= 0 && iStatus < gEQuestStatus_Count ? g_arrPlayStatusWords[static_cast<std::size_t>(iStatus)]
+                                                             : "status " + std::to_string(iStatus);
+    }
+    case EExpect_Item:
+    {
+        gCInventory_PS const * pInventory = PlayPlayerInventory();
+        if (!pInventory)
+            return "no player with an inventory";
+        TSI32 const iAmount = PlayItemAmount(*pInventory, a_Step.m_strName);
+        return iAmount == a_Step.m_iValue ? std::string() : std::to_string(iAmount);
+    }
+    case EExpect_Info:
+    {
+        gCInfoSystem const * pInfos = PlayInfoSystem();
+        gCInfo const *       pInfo  = pInfos ? pInfos->GetInfoPS(strName) : nullptr;
+        if (!pInfo)
+            return "no such info";
+        TSBool const bTold = pInfo->GetInfoGiven();
+        return bTold == (a_Step.m_iValue != 0) ? std::string() : std::string(bTold ? "told" : "untold");
+    }
+    case EExpect_Position:
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        if (!pPlayer)
+            return "no player";
+        bCVector const & vecAt = pPlayer->GetWorldPosition();
+        TSF32 const      fX = vecAt.GetX() - a_Step.m_arrValues[0], fY = vecAt.GetY() - a_Step.m_arrValues[1],
+                    fZ = vecAt.GetZ() - a_Step.m_arrValues[2];
+        if (std::sqrt(fX * fX + fY * fY + fZ * fZ) <= a_Step.m_arrValues[3])
+            return std::string();
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
+        return acText;
+    }
+    case EExpect_Experience:
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no player with skills";
+        TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Stat_XP);
+        return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
+    }
+    case EExpect_Clock:
+    {
+        gCClock_PS const * pClock = gCSession::GetWorldClock();
+        if (!pClock)
+            return "no world clock";
+        TSI32 const iDay    = static_cast<TSI32>(pClock->GetDay());
+        TSI32 const iMinute = static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute());
+        // Minutes apart, across midnight too.
+        TSI64 const i64Found = static_cast<TSI64>(iDay) * 1440 + iMinute;
+        TSI64 const i64Expected =
+            static_cast<TSI64>(a_Step.m_iValue) * 1440 + static_cast<TSI64>(a_Step.m_arrValues[0]);
+        TSI64 const i64Apart = i64Found > i64Expected ? i64Found - i64Expected : i64Expected - i64Found;
+        return i64Apart <= static_cast<TSI64>(a_Step.m_arrValues[1]) ? std::string() : PlayClockText(iDay, iMinute);
+    }
+    }
+    return "nothing";
+}
+
+TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
+{
+    HWND const hWindow = static_cast<HWND>(a_pWindow);
+    for (; !m_bFailed && m_uNext < m_arrSteps.size() && m_arrSteps[m_uNext].m_u32Frame <= a_u32Frame; ++m_uNext)
+    {
+        SStep const &     Step   = m_arrSteps[m_uNext];
+        std::string const strAt  = "play script " + PlayLinePrefix(Step.m_iLine);
+        TSU32 const       u32Key = static_cast<TSU32>(Step.m_iValue);
+        switch (Step.m_enuAction)
+        {
+        case EAction_Press:
+            PlayPostKey(hWindow, u32Key, TSTrue);
+            break;
+        case EAction_Release:
+            PlayPostKey(hWindow, u32Key, TSFalse);
+            break;
+        case EAction_Tap:
+            PlayPostKey(hWindow, u32Key, TSTrue);
+            PlayPostKey(hWindow, u32Key, TSFalse);
+            break;
+        case EAction_Turn:
+            winsys::PostRawMouse(hWindow, Step.m_iValue, 0);
+            break;
+        case EAction_Wait:
+            break;
+        case EAction_Save:
+        {
+            TSU64 u64Size = 0;
+            if (!SaveGame(Step.m_strName, u64Size))
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "the game could not be saved as \"" + Step.m_strName + "\"";
+            }
+            break;
+        }
+        case EAction_Expect:
+        {
+            std::string const strFound = Check(Step);
+            if (strFound.empty())
+                break;
+            static char const * const s_arrWhat[] = {"quest", "item", "info", "position", "clock", "experience"};
+            std::string               strExpected = Step.m_strName;
+            if (Step.m_enuExpect == EExpect_Quest)
+                strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
+            else if (Step.m_enuExpect == EExpect_Item)
+                strExpected += " " + std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Experience)
+                strExpected = std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Info)
+                strExpected += Step.m_iValue ? " told" : " untold";
+            else if (Step.m_enuExpect == EExpect_Position)
+            {
+                char acText[128];
+                std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f) within %.1f", Step.m_arrValues[0],
+                              Step.m_arrValues[1], Step.m_arrValues[2], Step.m_arrValues[3]);
+                strExpected = acText;
+            }
+            else
+                strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
+                              std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";
+            m_bFailed    = TSTrue;
+            m_iExitCode  = 3;
+            m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": expected " + s_arrWhat[Step.m_enuExpect] +
+                           " " + strExpected + ", found " + strFound;
+            break;
+        }
+        }
+    }
+    return !m_bFailed;
+}
+
+TSBool aCPlayScript::SaveGame(std::string const & a_strName, TSU64 & a_u64Size)
+{
+    bCString const      strName(a_strName.c_str());
+    gCSaveGameManager & Manager = gCSaveGameManager::GetInstance();
+    gCSaveGame          Info;
+    Manager.CompleteDeferredWrite(TSTrue);
+    Manager.UpdateThumbnail();
+    if (!Manager.Save(strName, strName, TSTrue, Info) || !Manager.CompleteDeferredWrite(TSTrue) ||
+        !Manager.GetLastWriteResult())
+        return TSFalse;
+    a_u64Size =
+        static_cast<TSU64>(CFXVirtualFileSystem::GetInstance().GetFileSize(gCSaveGameManager::GetFilePath(strName)));
+    return TSTrue;
+}
+
+std::string aCPlayScript::DescribeGame()
+{
+    std::string strText;
+    if (gCInfoSystem * pInfos = PlayInfoSystem())
+    {
+        TSI32 iTold = 0;
+        for (gCInfo const * pInfo : pInfos->GetAllInfos())
+            if (pInfo && pInfo->GetInfoGiven())
+                ++iTold;
+        strText += ", infos told " + std::to_string(iTold);
+    }
+    if (gCQuestManager const * pQuests = gCQuestManager::GetInstance())
+    {
+        std::array<TSI32, gEQuestStatus_Count> arrCounts{};
+        for (TSI32 i = 0; i < pQuests->GetQuestCount(); ++i)
+            if (gCQuest const * pQuest = pQuests->GetQuestAt(i))
+            {
+                TSI32 const iStatus = static_cast<TSI32>(pQuest->GetStatus().GetValue());
+                if (iStatus >= 0 && iStatus < gEQuestStatus_Count)
+                    ++arrCounts[static_cast<std::size_t>(iStatus)];
+            }
+        strText += ", quests " + std::to_string(arrCounts[gEQuestStatus_Success]) + " succeeded, " +
+                   std::to_string(arrCounts[gEQuestStatus_Running]) + " running";
+        for (std::size_t u = 0; u < arrCounts.size(); ++u)
+            if (arrCounts[u] != 0 && u != gEQuestStatus_Success && u != gEQuestStatus_Running)
+                strText += ", " + std::to_string(arrCounts[u]) + " " + g_arrPlayStatusSummary[u];
+    }
+    if (gCInventory_PS const * pInventory = PlayPlayerInventory())
+    {
+        TSI32 iItems = 0;
+        for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
+            iItems += pInventory->GetAmount(i);
+        strText += ", player items " + std::to_string(iItems);
+    }
+    if (gCClock_PS const * pClock = gCSession::GetWorldClock())
+        strText += ", " + PlayClockText(static_cast<TSI32>(pClock->GetDay()),
+                                        static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
+    return strText;
+}

@@ -1,0 +1,115 @@
+#ifndef TS_PLAYSCRIPT_H_INCLUDED
+#define TS_PLAYSCRIPT_H_INCLUDED
+
+// aCPlayScript: the steps a headless run plays (KALDER_PLAY=<file>), one a
+// line: "<frame> <action> [arguments]", blank lines and lines starting with
+// "#" skipped. A step runs at the start of its frame (frame 0 before the
+// first), the lines of one frame in their order; the frames of the lines
+// never run backwards. The actions:
+//   press <action>, release <action>, tap <action>
+//       the key bound to the game's action ("MoveForward", or "Forward" for
+//       the movement actions without "Move") goes down, up, or down and up,
+//       through the window system's input queue;
+//   turn <amount>   a mouse move of that many counts to the right (negative:
+//                   left), through the queue as raw input;
+//   wait            nothing (a frame to look at);
+//   save <name>     the game saved as "#K4:/save/<name>.save";
+//   expect quest <name> <status>          open, running, success, failed,
+//                                         obsolete, cancelled, lost or won;
+//   expect item <template> <count>        the player's amount of the item;
+//   expect info <name> told|untold        whether the info was given;
+//   expect position <x> <y> <z> <within>  the player within that distance;
+//   expect clock <day> <hh:mm> [<within>] the world clock, within that many
+//                                         minutes (0 unless given);
+//   expect experience <points>            the player's experience points.
+// Parsing checks the form of every line, Resolve the names against the
+// started game (bound keys, quests, items, infos), both before the first
+// frame; a failed step ends the run: a save with exit code 1, an
+// expectation with 3. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_types.h"
+
+class aCPlayScript
+{
+public:
+    enum EAction : TSI32
+    {
+        EAction_Press,
+        EAction_Release,
+        EAction_Tap,
+        EAction_Turn,
+        EAction_Wait,
+        EAction_Save,
+        EAction_Expect
+    };
+    enum EExpect : TSI32
+    {
+        EExpect_Quest,
+        EExpect_Item,
+        EExpect_Info,
+        EExpect_Position,
+        EExpect_Clock,
+        EExpect_Experience
+    };
+
+    struct SStep
+    {
+        TSI32   m_iLine     = 0; // 0 for the steps of KALDER_WALK
+        TSU32   m_u32Frame  = 0;
+        EAction m_enuAction = EAction_Wait;
+        EExpect m_enuExpect = EExpect_Quest;
+        // The action, save, quest, item or info name.
+        std::string m_strName;
+        // Press, release, tap: the key code bound to the action. Turn: the
+        // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
+        // Clock: the day. Experience: the points.
+        TSI32 m_iValue = 0;
+        // Position: x, y, z and the distance. Clock: the minute of the day
+        // and the minutes of tolerance.
+        TSF32 m_arrValues[4] = {};
+    };
+
+public:
+    // The text of a script file; false with the reason ("line <n>: ...")
+    // for the first bad line, the steps then empty.
+    TSBool Parse(std::string const & a_strText, std::string & a_strError);
+    // Reads and parses the file; false with the reason.
+    TSBool Load(std::string const & a_strPath, std::string & a_strError);
+    // The forward key down before frame 0 and up at that frame (KALDER_WALK).
+    void AddWalk(TSU32 a_u32Frames);
+    // The names against the game that was created: every key action bound,
+    // every quest, item template and info there; false with the reason.
+    TSBool Resolve(std::string & a_strError);
+    // The steps of the frame; false when one failed, with the reason and the
+    // exit code (1 or 3). After a failure nothing runs any more.
+    TSBool                     RunFrame(TSU32 a_u32Frame, void * a_pWindow);
+    TSBool                     HasFailed() const { return m_bFailed; }
+    std::string const &        GetFailure() const { return m_strFailure; }
+    int                        GetFailureExitCode() const { return m_iExitCode; }
+    std::vector<SStep> const & GetSteps() const { return m_arrSteps; }
+
+    // Saves the game under the name now (thumbnail of the last frame); the
+    // size written, or false.
+    static TSBool SaveGame(std::string const & a_strName, TSU64 & a_u64Size);
+    // What the game has come to, for the summary line: ", infos told <n>,
+    // quests <n> succeeded, <n> running[, <n> <status> ...], player items
+    // <n>, day <d> <hh:mm>" (the parts without their system left out).
+    static std::string DescribeGame();
+
+private:
+    TSBool ParseLine(TSI32 a_iLine, std::vector<std::string> const & a_arrWords, SStep & a_Step,
+                     std::string & a_strError) const;
+    // Empty when the expectation holds, else what was found.
+    std::string Check(SStep const & a_Step) const;
+
+    std::vector<SStep> m_arrSteps;
+    std::size_t        m_uNext     = 0;
+    TSBool             m_bFailed   = TSFalse;
+    int                m_iExitCode = 0;
+    std::string        m_strFailure;
+};
+
+#endif
