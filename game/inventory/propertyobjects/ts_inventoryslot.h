@@ -218,6 +218,9 @@ public:
     // Assigned from the shared counter on first use.
     TSU32  GetRuntimeID();
     TSBool Split(TSI32 a_iAmount, gCInventoryStack & a_Out);
+    // Moves the other stack's items into this one, as many as fit under
+    // the counter's cap (the rest stays there); false, and nothing moves,
+    // when the two cannot merge (CanMerge).
     TSBool Merge(gCInventoryStack & a_Other);
     TSBool CanMerge(gCInventoryStack const & a_Other) const;
 
