@@ -132,11 +132,10 @@ void gCCollisionCircle_PS::CreatePSObject()
 {
     DestroyPSObject();
     m_pObject = new gCCollisionCircle_PSObj;
-    if (eCEntity * const pEntity = GetEntity())
-    {
-        pEntity->UpdateAll(TSFalse);
-        m_pObject->SetEntityID(pEntity->GetID());
-    }
+    // The place is the world matrix the owner has now: bringing the entity
+    // up to date derives its world matrix from its local one again, which
+    // would put an owner placed only through its world matrix back where
+    // its local matrix says.
     bCMatrix matWorld;
     matWorld.SetIdentity();
     TSF32 fScale = 1.0f;
@@ -144,6 +143,11 @@ void gCCollisionCircle_PS::CreatePSObject()
     {
         matWorld = pGeometry->GetWorldMatrix();
         fScale   = pGeometry->GetUniformScaling();
+    }
+    if (eCEntity * const pEntity = GetEntity())
+    {
+        pEntity->UpdateAll(TSFalse);
+        m_pObject->SetEntityID(pEntity->GetID());
     }
     m_pObject->SetWorldPositionY(matWorld.GetTranslation().GetY());
     bTValArray<bCVector> arrWorld;
