@@ -269,7 +269,7 @@ TSBool gCCollisionCircle_PS::OnNotifyPropertyValueChangedExitEx(char const * a_p
 {
     if (!a_bFromStream && a_pcName)
     {
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
         bCString const strName(a_pcName);
         if (strName == "EnabledAsObstacle")
         {

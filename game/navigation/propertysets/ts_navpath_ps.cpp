@@ -598,7 +598,7 @@ TSBool gCNavPath_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, T
     {
         if (GetGeometryEntity())
             CalcPathHeights();
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     }
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }

@@ -209,7 +209,7 @@ TSBool gCNavZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, T
     {
         if (GetGeometryEntity())
             CalcZoneHeights();
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     }
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
