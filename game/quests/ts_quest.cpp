@@ -367,7 +367,11 @@ gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
     return static_cast<gCQuest *>(pDoc);
 }
 
-gCQuest::gCQuest() = default;
+gCQuest::gCQuest()
+{
+    // As the class registry's binding leaves a new object.
+    gCQuest::PostInitializeProperties();
+}
 
 gCQuest::~gCQuest()
 {

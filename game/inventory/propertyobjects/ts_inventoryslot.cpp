@@ -340,6 +340,8 @@ TSU32 gCInventoryStack::TakeSerial()
 gCInventoryStack::gCInventoryStack()
     : m_enuType(gEStackType_Normal), m_enuEquipSlot(gEEquipSlot_None), m_u32Serial(TakeSerial())
 {
+    // As the class registry's binding leaves a new object.
+    gCInventoryStack::PostInitializeProperties();
 }
 
 gCInventoryStack::gCInventoryStack(gCInventoryStack const & a_Source)

@@ -175,9 +175,9 @@ public:
     static constexpr TSU32 ms_u32NoRuntimeID = 0xFFFFFFFF;
 
 public:
-    // Amount 1 and the other properties at their empty values;
-    // PostInitializeProperties (which the class registry's factory runs)
-    // gives a new stack its QuickSlot -1.
+    // A new stack as PostInitializeProperties (which the class registry's
+    // factory runs) leaves it: Amount 1, QuickSlot -1, type Normal, the
+    // other properties at their empty values.
     gCInventoryStack();
     gCInventoryStack(gCInventoryStack const & a_Source);
     gCInventoryStack & operator=(gCInventoryStack const & a_Source);

@@ -38,7 +38,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCollisionCircle_PS, eCEntityPropertySet
                             bCPropertyTypeBase::ms_u8AttributeReadOnly);
 }
 
-gCCollisionCircle_PS::gCCollisionCircle_PS() = default;
+gCCollisionCircle_PS::gCCollisionCircle_PS()
+{
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
+}
 
 gCCollisionCircle_PS::gCCollisionCircle_PS(gCCollisionCircle_PS const & a_Source) : eCEntityPropertySet(a_Source) {}
 

@@ -62,6 +62,8 @@ gCNavPath_PS::gCNavPath_PS()
 {
     m_matInverseWorld.SetIdentity();
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
 }
 
 gCNavPath_PS::gCNavPath_PS(gCNavPath_PS const & a_Source) : eCEntityPropertySet(a_Source)

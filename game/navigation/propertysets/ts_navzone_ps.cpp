@@ -89,6 +89,8 @@ gCNavZone_PS::gCNavZone_PS()
 {
     m_matInverseWorld.SetIdentity();
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
 }
 
 gCNavZone_PS::gCNavZone_PS(gCNavZone_PS const & a_Source) : eCEntityPropertySet(a_Source)
