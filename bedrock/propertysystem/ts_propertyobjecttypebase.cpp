@@ -423,8 +423,9 @@ TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults() const
     std::vector<bCMemoryStream> arrConstructed(arrTemplates.size());
     for (std::size_t i = 0; i < arrTemplates.size(); ++i)
         WriteValue(*arrTemplates[i], pObject, arrConstructed[i]);
-    for (bCPropertyTypeBase const * pTemplate : arrTemplates)
-        pTemplate->SetDefaultValue(pObject);
+    // Bound as the class registry binds a new object: the defaults, Create,
+    // then PostInitializeProperties.
+    pObject->BindPOType();
 
     TSBool         bSound = TSTrue;
     bCMemoryStream Bound;
@@ -436,8 +437,9 @@ TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults() const
         char acText[768];
         std::snprintf(acText, sizeof(acText),
                       "class \"%.128s\", property \"%.128s\" of class \"%.128s\": a constructed object does not "
-                      "hold the property's default; give the member an initialiser with the default or bind it in "
-                      "the constructor",
+                      "hold the value binding gives it (the property's default, then Create and "
+                      "PostInitializeProperties); give the member an initialiser with that value or set it in the "
+                      "constructor",
                       GetName(), arrTemplates[i]->GetPropertyName().GetText(),
                       arrTemplates[i]->GetOwnerClassName().GetText());
         ReportRegistrationFault(this, arrTemplates[i], acText, TSTrue);

@@ -213,9 +213,12 @@ public:
     TSBool CheckPropertyDeclarations() const;
     // Constructs one object of the class in place, without binding, over
     // memory filled with a non-zero pattern, and reports every property (of
-    // the class and its bases) whose value then differs from its registered
-    // default (once per property). True when all match, and for a class
-    // that cannot be constructed in place (abstract classes).
+    // the class and its bases) whose value then differs from the one the
+    // class registry's binding gives it (its registered default, then
+    // Create and PostInitializeProperties; once per property): an object
+    // made directly and one made by the registry start alike. True when all
+    // match, and for a class that cannot be constructed in place (abstract
+    // classes).
     TSBool              CheckConstructedDefaults() const;
     bSPlacement const & GetPlacement() const { return m_Placement; }
 

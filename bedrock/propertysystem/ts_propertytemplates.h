@@ -53,7 +53,10 @@
 //  - SetDefault is called for one enumeration type with one value: the
 //    first call wins, a later call with another value is reported, so the
 //    order in which classes register never decides a default. A class whose
-//    new objects start at another value sets it in PostInitializeProperties.
+//    new objects start at another value sets it in PostInitializeProperties,
+//    and its constructor gives the same value (a default-constructed object
+//    starts as one the class registry made; the class walk of every test
+//    executable compares the two).
 //
 // Every property member is at its default when the object is constructed
 // (see ts_objectbase.h): `TSI32 m_iCount = 0;`, not `TSI32 m_iCount;`.

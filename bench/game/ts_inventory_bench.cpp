@@ -10,6 +10,11 @@
 // entries, from memory. Baseline: memcpy of the same bytes and a raw decode
 // of the counts and the object frames.
 //
+// BM_Inventory_MergeStacks10000: MergeStacks over 10,000 stacks of the 500
+// templates (20 stacks each, in shuffled order, some of each template near
+// the cap so that groups overflow into a second stack). Baseline: one pass
+// over the same stacks reading each one's merge key and amount.
+//
 // BM_InventoryStack_Sort500: std::sort of 500 stacks with
 // gCInventoryStack::Compare (category, sort value, use type, damage, then
 // the localised names). Baseline: std::sort over precomputed key tuples.
@@ -17,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -35,6 +41,7 @@ namespace
     constexpr int s_iTemplates      = 500;
     constexpr int s_iInventoryCalls = 10000 / c_iSizeScale;
     constexpr int s_iReadStacks     = 200;
+    constexpr int s_iMergeStacks    = 10000 / c_iSizeScale;
 
     // Item templates of every category and use type, made once.
     std::vector<eCTemplateEntity *> const & BenchItems()
@@ -180,6 +187,69 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_InventoryBytesDecode)->Unit(benchmark::kMicrosecond);
+
+    // The stacks the merge starts from, made once.
+    std::vector<gCInventoryStack> const & BenchMergeStacks()
+    {
+        static std::vector<gCInventoryStack> const s_arrStacks = []
+        {
+            std::vector<eCTemplateEntity *> const & arrItems = BenchItems();
+            std::mt19937                            Random(23);
+            std::vector<gCInventoryStack>           arrStacks;
+            for (int i = 0; i < s_iMergeStacks; ++i)
+            {
+                gCInventoryStack Stack;
+                Stack.PostInitializeProperties();
+                Stack.AccessTemplate().SetEntity(arrItems[static_cast<std::size_t>(i % s_iTemplates)]);
+                Stack.SetAmount(i % 7 == 0 ? 1000000 : 1 + i % 50);
+                arrStacks.push_back(Stack);
+            }
+            std::shuffle(arrStacks.begin(), arrStacks.end(), Random);
+            return arrStacks;
+        }();
+        return s_arrStacks;
+    }
+
+    void BM_Inventory_MergeStacks10000(benchmark::State & a_State)
+    {
+        std::vector<gCInventoryStack> const & arrStacks = BenchMergeStacks();
+        for (auto _ : a_State)
+        {
+            a_State.PauseTiming();
+            auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+            for (gCInventoryStack const & Stack : arrStacks)
+                pInventory->AddEditorStack(Stack);
+            a_State.ResumeTiming();
+            pInventory->MergeStacks();
+            benchmark::DoNotOptimize(pInventory->GetStackCount());
+            a_State.PauseTiming();
+            pInventory->ReleaseReference();
+            a_State.ResumeTiming();
+        }
+    }
+    BENCHMARK(BM_Inventory_MergeStacks10000)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_MergeKeyPass10000(benchmark::State & a_State)
+    {
+        std::vector<gCInventoryStack> const & arrStacks = BenchMergeStacks();
+        auto * pInventory                               = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        for (gCInventoryStack const & Stack : arrStacks)
+            pInventory->AddEditorStack(Stack);
+        for (auto _ : a_State)
+        {
+            std::uintptr_t uSum = 0;
+            for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
+            {
+                gCInventoryStack const * pStack = pInventory->GetStack(i);
+                uSum += reinterpret_cast<std::uintptr_t>(pStack->GetTemplate().GetEntry()) +
+                        static_cast<std::uintptr_t>(pStack->GetQuickSlot() + pStack->GetType().GetValue() +
+                                                    pStack->GetAmount() + (pStack->IsLinked() ? 1 : 0));
+            }
+            benchmark::DoNotOptimize(uSum);
+        }
+        pInventory->ReleaseReference();
+    }
+    BENCHMARK(BM_Baseline_MergeKeyPass10000)->Unit(benchmark::kMillisecond);
 
     gCInventory_PS * BenchSortInventory()
     {

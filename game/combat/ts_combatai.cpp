@@ -31,7 +31,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatAI, gCCombatObject)
                        bEPropertyType_Default, 0);
 }
 
-gCCombatAI::gCCombatAI() = default;
+gCCombatAI::gCCombatAI()
+{
+    // As the class registry's binding leaves a new object.
+    gCCombatAI::PostInitializeProperties();
+}
 
 gCCombatAI::gCCombatAI(gCCombatAI const & a_Source) : gCCombatObject(a_Source)
 {

@@ -42,7 +42,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatAIMelee, gCCombatAI)
                        "The aggressive factor for this AI", bEPropertyType_Default, 0);
 }
 
-gCCombatAIMelee::gCCombatAIMelee() = default;
+gCCombatAIMelee::gCCombatAIMelee()
+{
+    // As the class registry's binding leaves a new object.
+    gCCombatAIMelee::PostInitializeProperties();
+}
 
 gCCombatAIMelee::gCCombatAIMelee(gCCombatAIMelee const & a_Source) : gCCombatAI(a_Source)
 {
@@ -91,7 +95,10 @@ bEResult gCCombatAIMelee::PostInitializeProperties()
     m_fIntuition         = 0.5f;
     m_fAttackSpeed       = 0.5f;
     m_fAggressiveness    = 1.0f;
-    // Not the plain fight AI's wait durations: they stay 0.
+    // Not the plain fight AI's wait durations: they are 0 (also after the
+    // base's constructor gave them its own).
+    AccessMinWaitDuration() = 0.0f;
+    AccessMaxWaitDuration() = 0.0f;
     return gCCombatObject::PostInitializeProperties();
 }
 

@@ -26,7 +26,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatAIRanged, gCCombatAI)
                        bEPropertyType_Default, 0);
 }
 
-gCCombatAIRanged::gCCombatAIRanged() = default;
+gCCombatAIRanged::gCCombatAIRanged()
+{
+    // As the class registry's binding leaves a new object.
+    gCCombatAIRanged::PostInitializeProperties();
+}
 
 gCCombatAIRanged::gCCombatAIRanged(gCCombatAIRanged const & a_Source) : gCCombatAI(a_Source)
 {
@@ -52,7 +56,10 @@ gCCombatAIRanged::~gCCombatAIRanged() = default;
 
 bEResult gCCombatAIRanged::PostInitializeProperties()
 {
-    // Not the plain fight AI's wait durations: they stay 0.
+    // Not the plain fight AI's wait durations: they are 0 (also after the
+    // base's constructor gave them its own).
+    AccessMinWaitDuration() = 0.0f;
+    AccessMaxWaitDuration() = 0.0f;
     return gCCombatObject::PostInitializeProperties();
 }
 

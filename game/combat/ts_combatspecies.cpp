@@ -114,7 +114,11 @@ namespace
     }
 } // namespace
 
-gCCombatSpecies::gCCombatSpecies() = default;
+gCCombatSpecies::gCCombatSpecies()
+{
+    // As the class registry's binding leaves a new object.
+    gCCombatSpecies::PostInitializeProperties();
+}
 
 gCCombatSpecies::gCCombatSpecies(gCCombatSpecies const & a_Source) : eCDocObject()
 {

@@ -216,7 +216,11 @@ gCCombatStyleWeaponConfig const * gCCombatStyle::GetValidWeaponConfig(gCCombatWe
 
 // --- gCCombatStyleMelee -------------------------------------------------------------
 
-gCCombatStyleMelee::gCCombatStyleMelee() = default;
+gCCombatStyleMelee::gCCombatStyleMelee()
+{
+    // As the class registry's binding leaves a new object.
+    gCCombatStyleMelee::PostInitializeProperties();
+}
 
 gCCombatStyleMelee::gCCombatStyleMelee(gCCombatStyleMelee const & a_Source) : gCCombatStyle(a_Source)
 {

@@ -38,7 +38,11 @@ namespace
     constexpr TSU16 g_u16DamageVersion = 78;
 }
 
-gCDamage_PS::gCDamage_PS() : m_enuDamageType(gEDamageType_Edge) {}
+gCDamage_PS::gCDamage_PS() : m_enuDamageType(gEDamageType_Edge)
+{
+    // As the class registry's binding leaves a new object.
+    gCDamage_PS::PostInitializeProperties();
+}
 
 gCDamage_PS::gCDamage_PS(gCDamage_PS const & a_Source) : eCEntityPropertySet(), m_enuDamageType(gEDamageType_Edge)
 {

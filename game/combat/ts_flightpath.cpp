@@ -107,7 +107,11 @@ TSBool gCFlightPathBase::FindInitialDirection(bCVector &, TSF32, bCVector const 
 
 // --- gCFlightPathBallistic ---------------------------------------------------------------------------------
 
-gCFlightPathBallistic::gCFlightPathBallistic() = default;
+gCFlightPathBallistic::gCFlightPathBallistic()
+{
+    // As the class registry's binding leaves a new object.
+    gCFlightPathBallistic::PostInitializeProperties();
+}
 
 gCFlightPathBallistic::gCFlightPathBallistic(gCFlightPathBallistic const & a_Source)
     : gCFlightPathBase(a_Source), m_fVelocityLoss(a_Source.m_fVelocityLoss),

@@ -143,6 +143,8 @@ void gCProjectile2_PS::CProcessor::SetComponent(gCProjectile2_PS * a_pComponent)
 gCProjectile2_PS::gCProjectile2_PS() : m_enuFlightPathType(gEFlightPathType_Ballistic)
 {
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    gCProjectile2_PS::PostInitializeProperties();
 }
 
 gCProjectile2_PS::gCProjectile2_PS(gCProjectile2_PS const & a_Source)

@@ -417,7 +417,11 @@ eCDynamicEntity * gCInfo::GetPlayer()
 
 // --- life -------------------------------------------------------------------
 
-gCInfo::gCInfo() = default;
+gCInfo::gCInfo()
+{
+    // As the class registry's binding leaves a new object.
+    gCInfo::PostInitializeProperties();
+}
 
 gCInfo::gCInfo(gCInfo const & a_Source) : gCInfo()
 {

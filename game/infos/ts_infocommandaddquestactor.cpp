@@ -12,7 +12,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandAddQuestActor, gCInfoCommand
     TS_PROPERTY_MEMBER(gCInfoCommandAddQuestActor, m_Actor, "Actor", "", "", bEPropertyType_Default, 0);
 }
 
-gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor() = default;
+gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor()
+{
+    // As the class registry's binding leaves a new object.
+    gCInfoCommandAddQuestActor::PostInitializeProperties();
+}
 
 gCInfoCommandAddQuestActor::gCInfoCommandAddQuestActor(gCInfoCommandAddQuestActor const & a_Source) : gCInfoCommand()
 {

@@ -42,7 +42,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandStartFixCamera, gCInfoComman
                        bEPropertyType_Default, 0);
 }
 
-gCInfoCommandStartFixCamera::gCInfoCommandStartFixCamera() = default;
+gCInfoCommandStartFixCamera::gCInfoCommandStartFixCamera()
+{
+    // As the class registry's binding leaves a new object.
+    SetStartValues();
+}
 
 gCInfoCommandStartFixCamera::~gCInfoCommandStartFixCamera() = default;
 

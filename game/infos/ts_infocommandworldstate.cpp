@@ -36,7 +36,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandSetSectorStatus, gCInfoComma
 
 // --- SetGuardStatus -------------------------------------------------------------------
 
-gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus() = default;
+gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus()
+{
+    // As the class registry's binding leaves a new object.
+    gCInfoCommandSetGuardStatus::PostInitializeProperties();
+}
 
 gCInfoCommandSetGuardStatus::gCInfoCommandSetGuardStatus(gCInfoCommandSetGuardStatus const & a_Source) : gCInfoCommand()
 {

@@ -14,7 +14,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoConditionScript, gCInfoCondition)
     TS_PROPERTY_MEMBER(gCInfoConditionScript, m_iParam, "Param");
 }
 
-gCInfoConditionScript::gCInfoConditionScript() = default;
+gCInfoConditionScript::gCInfoConditionScript()
+{
+    // As the class registry's binding leaves a new object.
+    gCInfoConditionScript::PostInitializeProperties();
+}
 
 gCInfoConditionScript::gCInfoConditionScript(gCInfoConditionScript const & a_Source) : gCInfoCondition()
 {

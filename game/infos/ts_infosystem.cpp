@@ -24,6 +24,7 @@
 #include "game/infos/ts_runtimeinfo.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -155,7 +156,7 @@ void gCInfoSystem::ProcessRunningInfo()
 {
     if (!m_bRunning)
         return;
-    if (m_arrRunningInfos.empty())
+    if (m_arrRunningInfos.IsEmpty())
     {
         EndInfoSystem(nullptr, false);
         return;
@@ -343,17 +344,17 @@ gCRuntimeInfo * gCInfoSystem::CreateInfo(gCInfo const & a_Info)
         return nullptr;
     auto * pRuntimeInfo = new gCRuntimeInfo;
     pRuntimeInfo->Create();
-    m_arrRunningInfos.push_back(pRuntimeInfo);
+    m_arrRunningInfos.Add(pRuntimeInfo);
     return pRuntimeInfo;
 }
 
 bool gCInfoSystem::StopInfo(gCRuntimeInfo * a_pRuntimeInfo)
 {
-    for (std::size_t i = m_arrRunningInfos.size(); i-- > 0;)
+    for (TSI32 i = m_arrRunningInfos.GetCount(); i-- > 0;)
     {
         if (m_arrRunningInfos[i] != a_pRuntimeInfo)
             continue;
-        m_arrRunningInfos.erase(m_arrRunningInfos.begin() + static_cast<std::ptrdiff_t>(i));
+        m_arrRunningInfos.RemoveAt(i);
         ++m_u32RunningRebuilds;
         delete a_pRuntimeInfo;
         return true;
@@ -363,8 +364,8 @@ bool gCInfoSystem::StopInfo(gCRuntimeInfo * a_pRuntimeInfo)
 
 void gCInfoSystem::DeleteRunningInfos()
 {
-    std::vector<gCRuntimeInfo *> arrRunningInfos;
-    arrRunningInfos.swap(m_arrRunningInfos);
+    bTValArray<gCRuntimeInfo *> arrRunningInfos;
+    arrRunningInfos.Swap(m_arrRunningInfos);
     ++m_u32RunningRebuilds;
     for (gCRuntimeInfo * pRuntimeInfo : arrRunningInfos)
         delete pRuntimeInfo;
@@ -573,7 +574,7 @@ void gCInfoSystem::GetChildInfoList(gCInfo const & a_Parent)
         if (pChild && pChild->GetType() == gEInfoType_Info &&
             (pChild->GetOwner() == strFirst || pChild->GetOwner() == strSecond) && pChild->IsAvailable())
             pChild->CreateRuntimeInfo(false);
-    if (m_arrRunningInfos.size() > 1)
+    if (m_arrRunningInfos.GetCount() > 1)
         std::stable_sort(m_arrRunningInfos.begin(), m_arrRunningInfos.end(),
                          [](gCRuntimeInfo const * a_pLeft, gCRuntimeInfo const * a_pRight)
                          {
@@ -622,8 +623,8 @@ bool gCInfoSystem::StartInfoSystem(eCEntity & a_First, eCEntity & a_Second)
     m_strForcedNextInfo.Clear();
     DeleteRunningInfos();
     GetInfoList(EntityName(pFirst), EntityName(pSecond), false, true, true, true);
-    g_TraceInfo("gCInfoSystem::StartInfoSystem: Available infos: %d", static_cast<int>(m_arrRunningInfos.size()));
-    if (m_arrRunningInfos.empty())
+    g_TraceInfo("gCInfoSystem::StartInfoSystem: Available infos: %d", static_cast<int>(m_arrRunningInfos.GetCount()));
+    if (m_arrRunningInfos.IsEmpty())
     {
         EndInfoSystem(nullptr, false);
         return false;
@@ -633,11 +634,11 @@ bool gCInfoSystem::StartInfoSystem(eCEntity & a_First, eCEntity & a_Second)
         EndInfoSystem(nullptr, false);
         return m_bRunning;
     }
-    gCInfo const * pFirstInfo = m_arrRunningInfos.front()->GetInfoPS();
-    if ((pFirstInfo && !IsDialogChoice(*pFirstInfo)) || m_arrRunningInfos.size() == 1)
+    gCInfo const * pFirstInfo = m_arrRunningInfos[0]->GetInfoPS();
+    if ((pFirstInfo && !IsDialogChoice(*pFirstInfo)) || m_arrRunningInfos.GetCount() == 1)
     {
         m_iCurrentIndex = 0;
-        m_arrRunningInfos.front()->Process();
+        m_arrRunningInfos[0]->Process();
         return true;
     }
     ShowDialogManager();
@@ -650,14 +651,14 @@ void gCInfoSystem::ProcessOffer()
     if (AreOnlyEndInfosAvailable())
     {
         // Only the first End info is kept.
-        while (m_arrRunningInfos.size() > 1)
-            StopInfo(m_arrRunningInfos.back());
-        m_arrRunningInfos.front()->Process();
+        while (m_arrRunningInfos.GetCount() > 1)
+            StopInfo(m_arrRunningInfos[m_arrRunningInfos.GetCount() - 1]);
+        m_arrRunningInfos[0]->Process();
         return;
     }
-    gCInfo const * pFirstInfo = m_arrRunningInfos.front()->GetInfoPS();
-    if (m_arrRunningInfos.size() == 1 || (pFirstInfo && !IsDialogChoice(*pFirstInfo)))
-        m_arrRunningInfos.front()->Process();
+    gCInfo const * pFirstInfo = m_arrRunningInfos[0]->GetInfoPS();
+    if (m_arrRunningInfos.GetCount() == 1 || (pFirstInfo && !IsDialogChoice(*pFirstInfo)))
+        m_arrRunningInfos[0]->Process();
     else
         ShowDialogManager();
 }
@@ -671,7 +672,7 @@ void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
         DeleteRunningInfos();
         GetInfoList(EntityName(GetDialogPartner1()), EntityName(GetDialogPartner2()), false, false, false, false);
         m_iCurrentIndex = 0;
-        if (!m_arrRunningInfos.empty())
+        if (!m_arrRunningInfos.IsEmpty())
         {
             ProcessOffer();
             return;
@@ -783,7 +784,7 @@ void gCInfoSystem::OnInfoFinished(gCRuntimeInfo const * a_pRuntimeInfo)
         GetInfoList(EntityName(GetDialogPartner1()), EntityName(GetDialogPartner2()), false, false, false, true);
         m_bChildMode = false;
     }
-    if (m_arrRunningInfos.empty())
+    if (m_arrRunningInfos.IsEmpty())
     {
         EndInfoSystem(pInfo, false);
         return;
@@ -976,10 +977,23 @@ bool gCInfoSystem::HasRefuseInfo(eCEntity * a_pNPC)
     return bResult;
 }
 
+bool gCInfoSystem::IsSuccessOrFailedInfoAvailable(gCQuest const & a_Quest) const
+{
+    bCString const strQuest = a_Quest.GetName();
+    for (gCInfo * pInfo : m_Library)
+    {
+        gEInfoCondType const enuType = pInfo->GetConditionType();
+        if ((enuType == gEInfoCondType_Success || enuType == gEInfoCondType_Failed || enuType == gEInfoCondType_Won) &&
+            pInfo->GetQuest() == strQuest && pInfo->IsAvailable())
+            return true;
+    }
+    return false;
+}
+
 void gCInfoSystem::SyncronizeToChapter(TSU32 a_u32Chapter)
 {
     TSI64 const iChapter = a_u32Chapter;
-    for (std::size_t i = m_arrRunningInfos.size(); i-- > 0;)
+    for (TSI32 i = m_arrRunningInfos.GetCount(); i-- > 0;)
     {
         gCInfo const * pInfo = m_arrRunningInfos[i]->GetInfoPS();
         if (!pInfo)
@@ -1084,9 +1098,9 @@ eCEntity * gCInfoSystem::GetDialogPartnerNPC() const
 
 gCRuntimeInfo * gCInfoSystem::GetRunningInfo(int a_iIndex) const
 {
-    if (a_iIndex < 0 || static_cast<std::size_t>(a_iIndex) >= m_arrRunningInfos.size())
+    if (a_iIndex < 0 || a_iIndex >= m_arrRunningInfos.GetCount())
         return nullptr;
-    return m_arrRunningInfos[static_cast<std::size_t>(a_iIndex)];
+    return m_arrRunningInfos[a_iIndex];
 }
 
 // --- notes about characters -------------------------------------------------------
@@ -1267,7 +1281,7 @@ bEResult gCInfoSystem::WriteSaveGame(bCOStream & a_Stream)
         a_Stream.Write(pInfo->GetName());
         pInfo->WriteRuntimeData(a_Stream);
     }
-    a_Stream.Write(static_cast<TSU32>(m_arrRunningInfos.size()));
+    a_Stream.Write(static_cast<TSU32>(m_arrRunningInfos.GetCount()));
     for (gCRuntimeInfo * pRunning : m_arrRunningInfos)
         a_Stream.Write(pRunning->GetInfoPS() ? pRunning->GetInfoPS()->GetName() : bCString());
     WritePartner(a_Stream, GetDialogPartner1());

@@ -30,6 +30,7 @@
 
 #include <vector>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -42,6 +43,7 @@ class bCPropertyID;
 class eCEntity;
 class eCTemplateEntity;
 class gCInfo;
+class gCQuest;
 class gCRuntimeInfo;
 struct gSNPCInfo;
 template <typename K, typename V> class bTArrayMap;
@@ -147,7 +149,9 @@ public:
     bool StopInfo(gCRuntimeInfo * a_pRuntimeInfo);
     // Stops every running info.
     void DeleteRunningInfos();
-    int  GetRunningInfoCount() const { return static_cast<int>(m_arrRunningInfos.size()); }
+    int  GetRunningInfoCount() const { return m_arrRunningInfos.GetCount(); }
+    // The running infos in their order (during a dialogue: the offer).
+    bTValArray<gCRuntimeInfo *> const & GetRunningInfos() const { return m_arrRunningInfos; }
     // The running info is listed.
     bool IsRunningInfo(gCRuntimeInfo const * a_pRuntimeInfo) const;
     // Counts every change of the running list: a caller that holds a
@@ -276,6 +280,9 @@ public:
     bool HasCommentInfo(eCEntity * a_pNPC);
     bool HasNewsInfo(eCEntity * a_pNPC);
     bool HasRefuseInfo(eCEntity * a_pNPC);
+    // Some info of the library that names the quest, of condition type
+    // Success, Failed or Won, is available (library order).
+    bool IsSuccessOrFailedInfoAvailable(gCQuest const & a_Quest) const;
     // The chapter changed: running infos whose chapter range (-1: no bound)
     // leaves it out are removed, last first.
     void SyncronizeToChapter(TSU32 a_u32Chapter);
@@ -356,7 +363,7 @@ private:
     bool                              m_bInDialogueState   = false;
     TSU32                             m_u32RunningRebuilds = 0;
     eTDocObjectMap<gCInfo>            m_Library;
-    std::vector<gCRuntimeInfo *>      m_arrRunningInfos;
+    bTValArray<gCRuntimeInfo *>       m_arrRunningInfos;
     std::vector<gSInfoSytemEndScript> m_arrEndScripts;
     gFInfoParentChanged               m_fnParentChanged = nullptr;
     bCString                          m_strForcedNextInfo;

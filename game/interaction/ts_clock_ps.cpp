@@ -57,7 +57,11 @@ void gCClock_PS::CProcessor::OnProcess()
         m_pOwner->OnProcess();
 }
 
-gCClock_PS::gCClock_PS() = default;
+gCClock_PS::gCClock_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCClock_PS::PostInitializeProperties();
+}
 
 gCClock_PS::gCClock_PS(gCClock_PS const & a_Source) : eCEntityPropertySet()
 {

@@ -33,7 +33,11 @@ namespace
     constexpr TSU16 g_u16DialogVersion = 1;
 } // namespace
 
-gCDialog_PS::gCDialog_PS() = default;
+gCDialog_PS::gCDialog_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCDialog_PS::PostInitializeProperties();
+}
 
 // The properties only: a copy talks to nobody and has been talked to by
 // nobody.

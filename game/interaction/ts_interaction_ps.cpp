@@ -178,7 +178,11 @@ namespace
 
 // --- life ------------------------------------------------------------------------------------------------------
 
-gCInteraction_PS::gCInteraction_PS() = default;
+gCInteraction_PS::gCInteraction_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCInteraction_PS::PostInitializeProperties();
+}
 
 gCInteraction_PS::gCInteraction_PS(gCInteraction_PS const & a_Source) : eCEntityPropertySet()
 {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -1140,27 +1143,190 @@ TSBool gCInventory_PS::SplitStack(TSI32 a_iIndex, TSU32 a_u32Amount, TSI32 & a_i
     return a_iNewIndex >= 0;
 }
 
+namespace
+{
+    // What decides whether two unlinked stacks merge: the template's
+    // registry entry, the quick slot and the type.
+    struct SInventoryMergeKey
+    {
+        void const * m_pTemplate;
+        TSI32        m_iQuickSlot;
+        TSI32        m_iType;
+
+        bool operator==(SInventoryMergeKey const & a_Other) const = default;
+    };
+
+    struct SInventoryMergeKeyHash
+    {
+        std::size_t operator()(SInventoryMergeKey const & a_Key) const
+        {
+            std::size_t uHash = std::hash<void const *>()(a_Key.m_pTemplate);
+            for (TSI32 const iPart : {a_Key.m_iQuickSlot, a_Key.m_iType})
+                uHash ^= std::hash<TSI32>()(iPart) + 0x9E3779B9u + (uHash << 6) + (uHash >> 2);
+            return uHash;
+        }
+    };
+
+    // How many marked positions lie below a position (a Fenwick tree): the
+    // index a stack had while earlier stacks were being erased one by one.
+    class CInventoryErasedBelow
+    {
+    public:
+        explicit CInventoryErasedBelow(TSI32 a_iCount) : m_arrTree(static_cast<std::size_t>(a_iCount) + 1, 0) {}
+        void Mark(TSI32 a_iPosition)
+        {
+            for (std::size_t i = static_cast<std::size_t>(a_iPosition) + 1; i < m_arrTree.size(); i += i & (~i + 1))
+                ++m_arrTree[i];
+        }
+        TSI32 Below(TSI32 a_iPosition) const
+        {
+            TSI32 iCount = 0;
+            for (std::size_t i = static_cast<std::size_t>(a_iPosition); i > 0; i -= i & (~i + 1))
+                iCount += m_arrTree[i];
+            return iCount;
+        }
+
+    private:
+        std::vector<TSI32> m_arrTree;
+    };
+} // namespace
+
 void gCInventory_PS::MergeStacks()
 {
-    for (TSI32 j = 0; j < GetStackCount(); ++j)
+    // One pass in index order, as a merge of every stack j with each later
+    // stack would go: a group's first stack takes every empty stack of the
+    // group; otherwise a stack goes into the group's open stack (the first
+    // that can still take items), and what does not fit under the cap stays
+    // and makes it the open one. A stack emptied so is erased.
+    TSI32 const iCount = GetStackCount();
+    if (iCount < 2)
+        return;
+    struct SGroup
     {
-        TSU32 const u32Into = m_arrStacks[j].GetSerial();
-        for (TSI32 k = j + 1; k < GetStackCount();)
+        TSI32 m_iFirst;
+        TSI32 m_iOpen;
+    };
+    struct SEvent
+    {
+        TSI32 m_iFrom;
+        TSI32 m_iNext;
+        bool  m_bErased;
+    };
+    std::unordered_map<SInventoryMergeKey, SGroup, SInventoryMergeKeyHash> mapGroups;
+    mapGroups.reserve(static_cast<std::size_t>(iCount));
+    std::vector<SEvent> arrEvents;
+    std::vector<TSI32>  arrFirstEvent(static_cast<std::size_t>(iCount), -1);
+    std::vector<TSI32>  arrLastEvent(static_cast<std::size_t>(iCount), -1);
+    std::vector<bool>   arrErased(static_cast<std::size_t>(iCount), false);
+    auto const          AddEvent = [&](TSI32 a_iInto, TSI32 a_iFrom, bool a_bErased)
+    {
+        TSI32 const iEvent = static_cast<TSI32>(arrEvents.size());
+        arrEvents.push_back(SEvent{a_iFrom, -1, a_bErased});
+        std::size_t const uInto = static_cast<std::size_t>(a_iInto);
+        if (arrLastEvent[uInto] < 0)
+            arrFirstEvent[uInto] = iEvent;
+        else
+            arrEvents[static_cast<std::size_t>(arrLastEvent[uInto])].m_iNext = iEvent;
+        arrLastEvent[uInto] = iEvent;
+        if (a_bErased)
+            arrErased[static_cast<std::size_t>(a_iFrom)] = true;
+    };
+    for (TSI32 k = 0; k < iCount; ++k)
+    {
+        gCInventoryStack & Stack = m_arrStacks[k];
+        if (Stack.IsLinked())
+            continue;
+        SInventoryMergeKey const Key{Stack.GetTemplate().GetEntry(), Stack.GetQuickSlot(),
+                                     static_cast<TSI32>(Stack.GetType().GetValue())};
+        auto const               itGroup = mapGroups.try_emplace(Key, SGroup{k, k});
+        if (itGroup.second)
+            continue;
+        SGroup & Group = itGroup.first->second;
+        if (Stack.IsEmpty())
         {
-            if (!m_arrStacks[j].Merge(m_arrStacks[k]))
-            {
-                ++k;
-                continue;
-            }
-            TSU32 const u32From = m_arrStacks[k].GetSerial();
-            ReportChanged(j);
-            ReportDeleted(FindStackIndexBySerial(u32From));
-            EraseStack(FindStackIndexBySerial(u32From));
-            j = FindStackIndexBySerial(u32Into);
-            if (j < 0)
-                return;
+            AddEvent(Group.m_iFirst, k, true);
+            continue;
+        }
+        gCInventoryStack & Open = m_arrStacks[Group.m_iOpen];
+        if (static_cast<TSU32>(Open.GetAmount()) >= gCInventoryStack::ms_u32MaxCounter)
+        {
+            Group.m_iOpen = k;
+            continue;
+        }
+        Open.Merge(Stack);
+        if (Stack.IsEmpty())
+            AddEvent(Group.m_iOpen, k, true);
+        else
+        {
+            AddEvent(Group.m_iOpen, k, false);
+            Group.m_iOpen = k;
         }
     }
+    if (arrEvents.empty())
+        return;
+
+    // The erased stacks leave in one move; what a listener hears of them
+    // is kept aside.
+    TSBool const                  bReport = m_pArrayListener != nullptr;
+    std::vector<gCInventoryStack> arrGone;
+    std::vector<TSI32>            arrGoneAt(static_cast<std::size_t>(iCount), -1);
+    std::vector<TSI32>            arrFinal(static_cast<std::size_t>(iCount), -1);
+    std::vector<TSU32>            arrSerials(static_cast<std::size_t>(iCount), 0);
+    TSI32                         iKept = 0;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        std::size_t const u = static_cast<std::size_t>(i);
+        arrSerials[u]       = m_arrStacks[i].GetSerial();
+        if (arrErased[u])
+        {
+            if (bReport)
+            {
+                arrGoneAt[u] = static_cast<TSI32>(arrGone.size());
+                arrGone.push_back(m_arrStacks[i]);
+            }
+            continue;
+        }
+        if (iKept != i)
+            m_arrStacks[iKept] = std::move(m_arrStacks[i]);
+        arrFinal[u] = iKept++;
+    }
+    m_arrStacks.SetCount(iKept);
+    if (!bReport)
+        return;
+
+    // The reports in the order and with the indices of a merge that erases
+    // stack by stack: for each stack that took items, in index order, each
+    // stack it took from: changed for the taker, then erased or changed for
+    // the giver. A listener that changes the inventory meanwhile is allowed:
+    // the stacks are found again by their serials.
+    CInventoryErasedBelow ErasedBelow(iCount);
+    auto const            Kept = [&](TSI32 a_iOriginal) -> gCInventoryStack const *
+    {
+        TSI32       iIndex    = arrFinal[static_cast<std::size_t>(a_iOriginal)];
+        TSU32 const u32Serial = arrSerials[static_cast<std::size_t>(a_iOriginal)];
+        if (!IsValidIndex(iIndex) || m_arrStacks[iIndex].GetSerial() != u32Serial)
+            iIndex = FindStackIndexBySerial(u32Serial);
+        return iIndex >= 0 ? &m_arrStacks[iIndex] : nullptr;
+    };
+    for (TSI32 j = 0; j < iCount; ++j)
+        for (TSI32 e = arrFirstEvent[static_cast<std::size_t>(j)]; e >= 0;
+             e       = arrEvents[static_cast<std::size_t>(e)].m_iNext)
+        {
+            SEvent const &           Event = arrEvents[static_cast<std::size_t>(e)];
+            gCInventoryStack const * pInto = Kept(j);
+            if (m_pArrayListener && pInto)
+                m_pArrayListener->OnStackChange(j - ErasedBelow.Below(j), pInto);
+            TSI32 const iFrom = Event.m_iFrom - ErasedBelow.Below(Event.m_iFrom);
+            if (Event.m_bErased)
+            {
+                ErasedBelow.Mark(Event.m_iFrom);
+                if (m_pArrayListener)
+                    m_pArrayListener->OnStackDelete(
+                        iFrom, &arrGone[static_cast<std::size_t>(arrGoneAt[static_cast<std::size_t>(Event.m_iFrom)])]);
+            }
+            else if (gCInventoryStack const * pFrom = Kept(Event.m_iFrom); m_pArrayListener && pFrom)
+                m_pArrayListener->OnStackChange(iFrom, pFrom);
+        }
 }
 
 void gCInventory_PS::SetStackHotKey(TSI32 a_iIndex, TSU32 a_u32Key)

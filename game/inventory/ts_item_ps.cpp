@@ -233,7 +233,11 @@ TSBool gCItemSkillListConverter::bCElementConverter::TextToValue(bCString const 
 
 // --- gCItem_PS -----------------------------------------------------------------------------------------
 
-gCItem_PS::gCItem_PS() = default;
+gCItem_PS::gCItem_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCItem_PS::PostInitializeProperties();
+}
 
 gCItem_PS::gCItem_PS(gCItem_PS const & a_Source) : eCEntityPropertySet()
 {

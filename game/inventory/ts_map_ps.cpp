@@ -107,7 +107,11 @@ bool gCMapEntry::operator==(gCMapEntry const & a_Other) const
 
 // --- gCMap_PS: life cycle ----------------------------------------------------------------------------------
 
-gCMap_PS::gCMap_PS() = default;
+gCMap_PS::gCMap_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCMap_PS::PostInitializeProperties();
+}
 
 gCMap_PS::gCMap_PS(gCMap_PS const & a_Source) : eCEntityPropertySet()
 {

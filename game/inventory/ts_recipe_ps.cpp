@@ -190,7 +190,11 @@ bCString const & gCRecipe_PS::GetStationName(TSI32 a_iCategory)
     return s_arrNames[a_iCategory];
 }
 
-gCRecipe_PS::gCRecipe_PS() : m_enuCraft(gERecipeCategory_Alchemy) {}
+gCRecipe_PS::gCRecipe_PS() : m_enuCraft(gERecipeCategory_Alchemy)
+{
+    // As the class registry's binding leaves a new object.
+    gCRecipe_PS::PostInitializeProperties();
+}
 
 gCRecipe_PS::gCRecipe_PS(gCRecipe_PS const & a_Source) : eCEntityPropertySet(), m_enuCraft(gERecipeCategory_Alchemy)
 {

@@ -118,6 +118,8 @@ namespace
 gCCharacterMovement_PS::gCCharacterMovement_PS()
 {
     m_Processor.SetOwner(this);
+    // As the class registry's binding leaves a new object.
+    gCCharacterMovement_PS::PostInitializeProperties();
 }
 
 gCCharacterMovement_PS::~gCCharacterMovement_PS()

@@ -438,8 +438,8 @@ private:
 
     CProcessor m_Processor;
     // Properties.
-    // Zero as constructed (the property defaults); PostInitializeProperties
-    // sets ms_fDefaultSpeed and ms_fDefaultStepHeight.
+    // ms_fDefaultSpeed and ms_fDefaultStepHeight from
+    // PostInitializeProperties, which the constructor runs as well.
     TSF32  m_fForwardSpeedMax      = 0.0f;
     TSF32  m_fStepHeight           = 0.0f;
     TSBool m_bForceGroundAlignment = TSFalse;

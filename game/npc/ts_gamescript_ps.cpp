@@ -85,6 +85,12 @@ bEResult gCGameScript_PS::Create()
     return eCEntityPropertySet::Create();
 }
 
+gCGameScript_PS::gCGameScript_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCGameScript_PS::PostInitializeProperties();
+}
+
 bEResult gCGameScript_PS::PostInitializeProperties()
 {
     m_OnGameInit.SetScript(bCString("OnGameInit"));

@@ -52,7 +52,7 @@ public:
     };
 
 public:
-    gCGameScript_PS() = default;
+    gCGameScript_PS();
     // The seven scripts and the processible's owner.
     gCGameScript_PS & operator=(gCGameScript_PS const & a_Source);
     ~gCGameScript_PS() override;

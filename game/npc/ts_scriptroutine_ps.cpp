@@ -152,6 +152,8 @@ gCScriptRoutine_PS::gCScriptRoutine_PS()
       m_enuAmbientAction(gEAmbientAction_Ambient), m_enuAIMode(gEAIMode_None), m_enuLastAIMode(gEAIMode_None),
       m_enuHitDirection(gEHitDirection_Left)
 {
+    // As the class registry's binding leaves a new object.
+    gCScriptRoutine_PS::PostInitializeProperties();
 }
 
 gCScriptRoutine_PS::~gCScriptRoutine_PS()

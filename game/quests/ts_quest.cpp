@@ -367,7 +367,11 @@ gCQuest * gCQuest::LoadBinary(bCIStream & a_Stream)
     return static_cast<gCQuest *>(pDoc);
 }
 
-gCQuest::gCQuest() = default;
+gCQuest::gCQuest()
+{
+    // As the class registry's binding leaves a new object.
+    gCQuest::PostInitializeProperties();
+}
 
 gCQuest::~gCQuest()
 {
@@ -736,6 +740,34 @@ bool gCQuest::AreFinishedQuestsFinished() const
             return false;
     }
     return true;
+}
+
+int gCQuest::GetQuestProgress(int * a_pDone, int * a_pTotal) const
+{
+    int iDone = 0;
+    for (TSI32 i = 0; i < m_arrDeliveryEntities.GetCount(); ++i)
+        if (m_arrDeliveryEntities[i].m_u32Counter >= m_arrDeliveryEntities[i].m_u32Amount)
+            ++iDone;
+    if (a_pDone)
+        *a_pDone = iDone;
+    if (a_pTotal)
+        *a_pTotal = m_arrDeliveryEntities.GetCount();
+    return iDone;
+}
+
+bool gCQuest::AreInfosForFinishedQuestsAvailable() const
+{
+    gCQuestManager * pManager = GetQuestManager();
+    gCInfoSystem *   pInfos   = GetInfoManager();
+    if (!pManager || !pInfos)
+        return false;
+    for (TSI32 i = 0; i < m_arrFinishedQuests.GetCount(); ++i)
+    {
+        gCQuest const * pQuest = pManager->GetQuest(m_arrFinishedQuests[i]);
+        if (pQuest && pQuest->IsInFinalState() && pInfos->IsSuccessOrFailedInfoAvailable(*pQuest))
+            return true;
+    }
+    return false;
 }
 
 // --- the status machine -------------------------------------------------------------

@@ -322,6 +322,16 @@ public:
     bool IsOvertime() const;
     bool IsInChapterRange() const;
     bool AreFinishedQuestsFinished() const;
+    // The delivery entities counted as done (Counter at least Amount, the
+    // completion test of the status checks); the number is also stored in
+    // a_pDone and the length of the list in a_pTotal, each when not null.
+    int GetQuestProgress(int * a_pDone, int * a_pTotal) const;
+    // Whether the player has something to report of the quests this one
+    // waits for: some named quest that exists and is final has an available
+    // Success, Failed or Won info (the info system's
+    // IsSuccessOrFailedInfoAvailable). False without quest manager or info
+    // system.
+    bool AreInfosForFinishedQuestsAvailable() const;
 
     bool GetDeliveryEntitiesStatusCheckTriggered() const { return m_bStatusCheckTriggered; }
     void SetDeliveryEntitiesStatusCheckTriggered(bool a_bTriggered) { m_bStatusCheckTriggered = a_bTriggered; }

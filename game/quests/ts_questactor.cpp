@@ -16,7 +16,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCQuestActor, bCObjectBase)
         .AddEnumValue("gEQuestActor_None", gEQuestActor_None);
 }
 
-gCQuestActor::gCQuestActor() = default;
+gCQuestActor::gCQuestActor()
+{
+    // As the class registry's binding leaves a new object.
+    gCQuestActor::PostInitializeProperties();
+}
 
 gCQuestActor::gCQuestActor(bCString const & a_strEntity, gEQuestActor a_enuType)
     : m_Actor(a_strEntity), m_enuActorType(a_enuType)

@@ -255,6 +255,8 @@ class gCReflHueCool : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(gCReflHueCool, bCObjectRefBase)
 public:
+    // A constructed object starts as a bound one.
+    gCReflHueCool() { m_enuHue = gEReflHue_Cool; }
     bEResult PostInitializeProperties() override
     {
         m_enuHue = gEReflHue_Cool;
@@ -298,6 +300,24 @@ public:
 TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflBound, gCReflBare)
 {
     TS_PROPERTY_MEMBER(gCReflBound, m_fRange, "Range");
+}
+
+// A value only PostInitializeProperties gives: a new object made directly
+// and one made by the class registry would start differently.
+class gCReflLate : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCReflLate, bCObjectRefBase)
+public:
+    bEResult PostInitializeProperties() override
+    {
+        m_iCount = -1;
+        return bCObjectRefBase::PostInitializeProperties();
+    }
+    TSI32 m_iCount = 0;
+};
+TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflLate, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER(gCReflLate, m_iCount, "Count");
 }
 
 namespace
@@ -553,7 +573,7 @@ TEST(Reflection, MembersWithoutInitialiserAreReportedAndABindingConstructorIsSou
     FaultCapture Capture;
     EXPECT_FALSE(gCReflBare::GetThisType().CheckConstructedDefaults());
     EXPECT_TRUE(Capture.Reported("class \"gCReflBare\", property \"Count\" of class \"gCReflBare\": a constructed "
-                                 "object does not hold the property's default"))
+                                 "object does not hold the value binding gives it"))
         << g_strReport;
     EXPECT_TRUE(Capture.Reported("property \"Lit\" of class \"gCReflBare\"")) << g_strReport;
     EXPECT_FALSE(Capture.Reported("property \"Name\"")) << g_strReport;
@@ -566,4 +586,17 @@ TEST(Reflection, MembersWithoutInitialiserAreReportedAndABindingConstructorIsSou
     EXPECT_EQ(Bound.m_iCount, 0);
     EXPECT_FALSE(Bound.m_bLit);
     EXPECT_EQ(Bound.m_fRange, 0.0f);
+
+    // A value that binding gives and the constructor does not is reported
+    // too, and the class walk finds the two ways of making an object apart.
+    g_strReport.clear();
+    EXPECT_FALSE(gCReflLate::GetThisType().CheckConstructedDefaults());
+    EXPECT_TRUE(Capture.Reported("class \"gCReflLate\", property \"Count\" of class \"gCReflLate\": a constructed "
+                                 "object does not hold the value binding gives it"))
+        << g_strReport;
+    std::vector<std::string> const arrFaults = g_WalkPropertyObjectClass(gCReflLate::GetThisType());
+    EXPECT_NE(Joined(arrFaults).find("property \"Count\" of class \"gCReflLate\": a default-constructed object "
+                                     "holds another value than one made through the class registry"),
+              std::string::npos)
+        << Joined(arrFaults);
 }

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -98,6 +100,7 @@ namespace
                     Fault("the factory gives no object");
                 else
                 {
+                    CompareWithConstructed(*pObject);
                     RoundTripBinary(*pObject);
                     RoundTripXML(*pObject);
                     RoundTripText(*pObject);
@@ -140,6 +143,34 @@ namespace
                                     PropertyFault(a_Template,
                                                   std::string("differs after the ") + a_pcForm + " round trip");
                             });
+        }
+
+        // An object made directly (default construction, as `new` or a member
+        // makes it) against the one the class registry made (construction,
+        // then binding: defaults, Create, PostInitializeProperties): a
+        // value that only one of the two ways gives is a new object that
+        // depends on how it was made.
+        void CompareWithConstructed(bCObjectBase const & a_Made)
+        {
+            bSPropertyObjectPlacement const & Placement = m_Type.GetPlacement();
+            if (!Placement.m_pfnConstructAt || Placement.m_u32Size == 0)
+                return;
+            std::size_t const uAlignment         = Placement.m_u32Alignment > alignof(std::max_align_t)
+                                                       ? Placement.m_u32Alignment
+                                                       : alignof(std::max_align_t);
+            void * const pPlace                  = ::operator new(Placement.m_u32Size, std::align_val_t(uAlignment));
+            bCObjectBase * const    pConstructed = Placement.m_pfnConstructAt(pPlace);
+            ForEachTemplate(m_Type,
+                            [&](bCPropertyTypeBase const & a_Template)
+                            {
+                                if (IsObsolete(a_Template))
+                                    return;
+                                if (ValueBytes(a_Template, pConstructed) != ValueBytes(a_Template, &a_Made))
+                                    PropertyFault(a_Template, "a default-constructed object holds another value than "
+                                                              "one made through the class registry");
+                            });
+            pConstructed->~bCObjectBase();
+            ::operator delete(pPlace, std::align_val_t(uAlignment));
         }
 
         // The object record by class name, as documents store objects.

@@ -28,8 +28,10 @@ bool g_IsLibraryClass(bCPropertyObjectTypeBase const & a_Type);
 // The faults of one class, one line each, naming the class and property:
 //  - the registration faults kept for the class;
 // and for a class with a factory:
-//  - a property of an object constructed without binding that is not at its
-//    default (the record's check of the constructed defaults);
+//  - a property of an object constructed without binding that does not
+//    hold what binding gives it (the record's check of the constructed
+//    defaults), and a property in which a default-constructed object and one
+//    made through the class registry differ;
 //  - a default object that does not come back property for property from
 //    its binary form (read by class name) or from its XML form (through the
 //    document's text), or whose binary form changes on the way;

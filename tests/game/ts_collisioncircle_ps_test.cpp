@@ -320,6 +320,17 @@ TEST(CollisionCircle, TheRecordIsASnapshotInWorldCoordinatesAndLeavesItsZonesBef
     EXPECT_EQ(pZone->GetCollisionCirclePSObjects().GetCount(), 0);
     EXPECT_EQ(pCircle->GetPSObject()->GetWorldOffset()[0], bCVector(10, 0, 0));
 
+    // An owner placed only through its world matrix (its local matrix left
+    // as it was) keeps that place in the record: bringing the entity up to
+    // date must not put it back where its local matrix says.
+    pEntity->SetWorldMatrix(g_NavTranslation(-500, 12, 700));
+    pCircle->CreatePSObject();
+    ASSERT_NE(pCircle->GetPSObject(), nullptr);
+    EXPECT_EQ(pCircle->GetPSObject()->GetWorldPositionY(), 12.0f);
+    EXPECT_EQ(pCircle->GetPSObject()->GetWorldOffset()[0], bCVector(-490, 12, 700));
+    EXPECT_EQ(pCircle->GetPSObject()->GetWorldOffset()[1], bCVector(-510, 12, 705));
+    EXPECT_EQ(pCircle->GetPSObject()->GetRadius()[0], 30.0f);
+
     // Invalidate, Destroy and the removal delete the record; none stays in
     // the zone.
     ASSERT_EQ(pZone->RegisterCollisionCirclePSObject(pCircle->GetPSObject()), bEResult_Ok);

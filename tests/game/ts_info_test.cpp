@@ -4643,7 +4643,7 @@ TEST_F(InfoCommandRun, RemoveQuestActorRemovesTheEqualActorOfItsQuest)
     ASSERT_NE(pRemove, nullptr);
     EXPECT_EQ(pRemove->GetCommandType(), gEInfoCommand_RemoveQuestActor);
     EXPECT_EQ(pRemove->GetCommandTypeForScript(), gEInfoCommand_None);
-    EXPECT_EQ(pRemove->GetActor().GetActorType(), gEQuestActor_Client);
+    EXPECT_EQ(pRemove->GetActor().GetActorType(), gEQuestActor_None);
     pRemove->SetQuestName(bCString("Q_Other"));
     pRemove->SetActor(gCQuestActor(bCString("Smith"), gEQuestActor_Target));
 
@@ -4682,7 +4682,8 @@ TEST(Info, RemoveQuestActorWritesAndReadsItsThreeWords)
     auto * pRemove = static_cast<gCInfoCommandRemoveQuestActor *>(NewCommandByClass("gCInfoCommandRemoveQuestActor"));
     ASSERT_NE(pRemove, nullptr);
     gCInfo * pInfo = NewInfo();
-    EXPECT_EQ(pRemove->ToString(), bCString("QUESTNAME ACTORNAME Client"));
+    // A new command's actor is a new actor: type -1.
+    EXPECT_EQ(pRemove->ToString(), bCString("QUESTNAME ACTORNAME invalid"));
     struct SText
     {
         char const * pcText;

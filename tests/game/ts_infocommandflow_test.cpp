@@ -272,13 +272,14 @@ TEST(InfoCommandFlow, AddQuestActorValidatesAllThreeFieldsAndReadsItsStringForm)
     pInfo->ReleaseReference();
 }
 
-// The type -1 of a new command is no slip of construction: a constructed
-// actor holds the enumeration's default (Client), an actor made by its
-// factory -1. A new command keeps -1 through its binary and XML forms,
-// with no fault report, and so does a command whose type was chosen.
+// The type -1 of a new command is no slip of construction: a new actor has
+// the type -1 whether constructed or made by its factory, though the
+// enumeration's default is Client. A new command keeps -1 through its
+// binary and XML forms, with no fault report, and so does a command whose
+// type was chosen.
 TEST(InfoCommandFlow, ANewAddQuestActorKeepsItsTypeThroughEveryForm)
 {
-    EXPECT_EQ(gCQuestActor().GetActorType().GetValue(), gEQuestActor_Client);
+    EXPECT_EQ(gCQuestActor().GetActorType().GetValue(), gEQuestActor_None);
     EXPECT_EQ(bTPropertyContainer<gEQuestActor>::GetDefault(), gEQuestActor_Client);
     auto * pActor = NewObject<gCQuestActor>();
     EXPECT_EQ(pActor->GetActorType().GetValue(), gEQuestActor_None);

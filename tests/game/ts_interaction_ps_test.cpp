@@ -178,8 +178,8 @@ TEST(InteractionAdmin, BadUseTypesChangesDestructionAndInvalidateKeepTheListSoun
     Admin.Invalidate();
 }
 
-// Made by the class registry: the entity names the focus and the three
-// scripts are set; merely constructed: the skeleton and no scripts. The 25
+// Made by the class registry or merely constructed: the entity names the
+// focus and the three scripts are set. The 25
 // properties in their order, the first 22 patchable, the last 3 read-only.
 TEST(InteractionComponent, CreatedAndConstructedDefaultsAndTheDeclaredProperties)
 {
@@ -195,9 +195,11 @@ TEST(InteractionComponent, CreatedAndConstructedDefaultsAndTheDeclaredProperties
     EXPECT_EQ(Created->GetVersion(), 88);
     EXPECT_TRUE(Created->IsReferencedByTemplate() && Created->IsVisual() && Created->IsEntityListener());
     EXPECT_EQ(Created->GetSaveGameRelevance(), eCEntityPropertySet::eEPSSaveGameRelevance_Data);
+    // A constructed component starts as a created one.
     gCInteraction_PS Constructed;
-    EXPECT_EQ(static_cast<TSI32>(Constructed.GetFocusNameType()), gEFocusNameType_Skeleton);
-    EXPECT_TRUE(Constructed.GetEnterROIScript().GetScriptName().IsEmpty());
+    EXPECT_EQ(static_cast<TSI32>(Constructed.GetFocusNameType()), gEFocusNameType_Entity);
+    EXPECT_STREQ(Constructed.GetEnterROIScript().GetScriptName().GetText(), "OnEnterProcessingRange");
+    EXPECT_STREQ(Constructed.GetFocusPriorityScript().GetScriptName().GetText(), "GetFocusEntityPriority");
 
     char const * const               arrNames[] = {"UseType",
                                                    "EnterROIScript",

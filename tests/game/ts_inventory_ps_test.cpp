@@ -243,6 +243,128 @@ TEST_F(InventoryStacks, SplitAndMergeReportInOrder)
 
 namespace
 {
+    // One stack of the merge table: which of the fixture's templates, its
+    // quick slot, type, amount and whether it is linked.
+    struct SMergeStack
+    {
+        TSI32       iTemplate;
+        TSI32       iQuickSlot;
+        gEStackType enuType;
+        TSI32       iAmount;
+        bool        bLinked;
+    };
+
+    // The merge as a plain model: every stack j in index order takes from
+    // each later stack it can merge with (an empty one always; otherwise as
+    // much as fits under the cap, nothing while j is full), and a stack so
+    // emptied is erased at once. The reports it makes and the amounts left.
+    void g_ModelMerge(std::vector<SMergeStack> & a_arrStacks, CEvents & a_arrEvents)
+    {
+        TSI32 const iCap = 0x1FFFFF;
+        for (std::size_t j = 0; j < a_arrStacks.size(); ++j)
+            for (std::size_t k = j + 1; k < a_arrStacks.size();)
+            {
+                SMergeStack & Into   = a_arrStacks[j];
+                SMergeStack & From   = a_arrStacks[k];
+                bool const    bMatch = !Into.bLinked && !From.bLinked && Into.iTemplate == From.iTemplate &&
+                                    Into.iQuickSlot == From.iQuickSlot && Into.enuType == From.enuType;
+                if (!bMatch || (Into.iAmount >= iCap && From.iAmount > 0))
+                {
+                    ++k;
+                    continue;
+                }
+                TSI32 const iMoved = std::min(From.iAmount, iCap - Into.iAmount);
+                Into.iAmount += iMoved;
+                From.iAmount -= iMoved;
+                a_arrEvents.push_back("change " + std::to_string(j));
+                if (From.iAmount == 0)
+                {
+                    a_arrEvents.push_back("delete " + std::to_string(k));
+                    a_arrStacks.erase(a_arrStacks.begin() + static_cast<std::ptrdiff_t>(k));
+                }
+                else
+                {
+                    a_arrEvents.push_back("change " + std::to_string(k));
+                    ++k;
+                }
+            }
+    }
+} // namespace
+
+TEST_F(InventoryStacks, MergingAcrossTheCapKeepsEveryItemAndReportsAsAStackByStackMerge)
+{
+    // The two stacks of the fault: the first fills up, the rest stays.
+    eCTemplateEntity * const pApple = MakeItem("It_Apple");
+    eCTemplateEntity * const pPear  = MakeItem("It_Pear");
+    auto const               Add    = [&](SMergeStack const & a_Stack)
+    {
+        gCInventoryStack Stack;
+        Stack.PostInitializeProperties();
+        Stack.AccessTemplate().SetEntity(a_Stack.iTemplate == 0 ? pApple : pPear);
+        Stack.SetQuickSlot(a_Stack.iQuickSlot);
+        Stack.SetType(a_Stack.enuType);
+        Stack.SetAmount(a_Stack.iAmount);
+        if (a_Stack.bLinked)
+            Stack.SetSlot(gESlot_RightHand);
+        m_pInventory->AddEditorStack(Stack);
+    };
+    Add({0, -1, gEStackType_Normal, 2000000, false});
+    Add({0, -1, gEStackType_Normal, 200000, false});
+    m_Log.m_arrEvents.clear();
+    m_pInventory->MergeStacks();
+    ASSERT_EQ(m_pInventory->GetStackCount(), 2);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 0x1FFFFF);
+    EXPECT_EQ(m_pInventory->GetAmount(1), 2200000 - 0x1FFFFF) << "102,849 items stay in the second stack";
+    EXPECT_EQ(m_Log.m_arrEvents, (CEvents{"change 0", "change 1"}));
+    m_pInventory->MergeStacks();
+    EXPECT_EQ(m_pInventory->GetStackCount(), 2) << "a full stack takes no more";
+
+    // A mixed inventory against the model: two templates, quick slots and
+    // types that keep stacks apart, a linked stack, empty stacks (taken by
+    // a group's first stack even when it is full), stacks at the cap and
+    // chains of stacks that fill up one after the other.
+    TSI32 const                    iCap = 0x1FFFFF;
+    std::vector<SMergeStack> const arrTable{
+        {0, -1, gEStackType_Normal, iCap - 5, false}, {1, -1, gEStackType_Normal, 3, false},
+        {0, -1, gEStackType_Normal, 8, false},        {0, 2, gEStackType_Normal, 4, false},
+        {0, -1, gEStackType_Trade, 6, false},         {0, -1, gEStackType_Normal, 0, false},
+        {1, -1, gEStackType_Normal, 0, false},        {0, -1, gEStackType_Normal, 7, true},
+        {0, -1, gEStackType_Normal, iCap, false},     {1, -1, gEStackType_Normal, iCap - 1, false},
+        {0, -1, gEStackType_Normal, 0, false},        {0, -1, gEStackType_Normal, 9, false},
+        {0, 2, gEStackType_Normal, 5, false},         {1, -1, gEStackType_Normal, 2, false},
+        {0, -1, gEStackType_Trade, iCap, false},      {0, -1, gEStackType_Trade, 1, false},
+        {0, -1, gEStackType_Normal, 12, false},       {1, -1, gEStackType_Normal, 0, false},
+    };
+    m_pInventory->Destroy();
+    m_pInventory->AddListener(&m_Log);
+    for (SMergeStack const & Stack : arrTable)
+        Add(Stack);
+    std::vector<SMergeStack> arrModel = arrTable;
+    CEvents                  arrExpected;
+    g_ModelMerge(arrModel, arrExpected);
+    m_Log.m_arrEvents.clear();
+    m_pInventory->MergeStacks();
+    EXPECT_EQ(m_Log.m_arrEvents, arrExpected);
+    ASSERT_EQ(m_pInventory->GetStackCount(), static_cast<TSI32>(arrModel.size()));
+    TSI64 iBefore = 0, iAfter = 0;
+    for (SMergeStack const & Stack : arrTable)
+        iBefore += Stack.iAmount;
+    for (TSI32 i = 0; i < m_pInventory->GetStackCount(); ++i)
+    {
+        gCInventoryStack const & Stack = *m_pInventory->GetStack(i);
+        EXPECT_EQ(Stack.GetAmount(), arrModel[static_cast<std::size_t>(i)].iAmount) << i;
+        EXPECT_EQ(Stack.GetTemplate().GetEntity(),
+                  arrModel[static_cast<std::size_t>(i)].iTemplate == 0 ? pApple : pPear)
+            << i;
+        EXPECT_EQ(Stack.GetQuickSlot(), arrModel[static_cast<std::size_t>(i)].iQuickSlot) << i;
+        EXPECT_EQ(Stack.GetType(), arrModel[static_cast<std::size_t>(i)].enuType) << i;
+        iAfter += Stack.GetAmount();
+    }
+    EXPECT_EQ(iAfter, iBefore) << "no item is made or lost";
+}
+
+namespace
+{
     class InventoryEquipment : public CInventoryWorld
     {
     protected:

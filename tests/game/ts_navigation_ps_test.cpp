@@ -462,10 +462,14 @@ TEST(Navigation, ACopyKeepsTheSourcesPropertiesAndStartsUnbound)
 
 TEST(Navigation, AComponentReadWithoutRoutinesGetsStart)
 {
+    // A new component holds "Start" already: the written one and the one
+    // read have none, so that the read must bring it back.
     CNavWriter Writer;
     Writer.m_strClassData = CNavBytes().U16(40).Get();
+    Writer.AccessRoutines().RemoveAll();
     gCNavigation_PS Navigation;
-    bCMemoryStream  Stream;
+    Navigation.AccessRoutines().RemoveAll();
+    bCMemoryStream Stream;
     g_NavFill(Stream, NavBody(Writer));
     ASSERT_EQ(Navigation.Read(Stream), bEDoNotOverwriteMethod_True);
     EXPECT_EQ(Navigation.GetRoutines().GetCount(), 0);
@@ -507,7 +511,10 @@ TEST(Navigation, AStoredTrailOrRoutineCountTheBytesCannotHoldIsRefusedAndReporte
             strBad.replace(uCount, 4, CNavBytes().U32(u32Count).Get());
             FaultCapture    Capture;
             gCNavigation_PS Copy;
-            bCMemoryStream  Stream;
+            // Without the new component's own "Start": a refused list then
+            // shows as empty.
+            Copy.AccessRoutines().RemoveAll();
+            bCMemoryStream Stream;
             g_NavFill(Stream, strBad);
             // The property's frame keeps the object's read in step; the value
             // is refused and reported.
@@ -1101,6 +1108,8 @@ TEST(Navigation, DebugLinesGoToTheRoutinePointsOnlyWithTheCamerasDebugFlag)
 
     CNavRecordingSink    Sink;
     eCCameraBase * const pCamera = new eCCameraBase;
+    // Off, whatever the application's camera template gave the new camera.
+    pCamera->GetFrustumDatabase().GetCaps().EnableRenderDebug = false;
     Game.App().SetCurrentCamera(pCamera);
     pNavigation->OnRenderDebug();
     ASSERT_EQ(Sink.m_arrMatrices.size(), 1u);

@@ -398,6 +398,40 @@ TEST(NavigationMapFile, TheHeaderAsksForARecompilationWhenItsTimeCountsVersionOr
         EXPECT_TRUE(World.Stale(Patched(27 + 4 * u, CNavBytes().U32(9).Get()), bCDateTime())) << u;
 }
 
+TEST(NavigationMapFile, AMapWhoseSourcesDidNotChangeIsReadAtTheNextStartsAndNotCompiledAgain)
+{
+    CNavFileWorld World;
+    CTestWorld    Test;
+    World.MakeSmallWorld();
+    // A start counts as a compilation when it did not run on the file.
+    TSI32      iCompilations = 0;
+    auto const Start         = [&](TSBool a_bForce)
+    {
+        ASSERT_EQ(World.Compiler().CompileStaticNavigationScene(a_bForce, "", TSFalse), bEResult_Ok);
+        if (!World.Map().IsRunningWithCompiledData())
+            ++iCompilations;
+    };
+    // The compilation writes the file; the starts after it find the
+    // sources as the file saw them, however often they run: the values the
+    // compilation and the reading store on the zones and paths (verdicts,
+    // intersection points) are no change of them.
+    bCDateTime const Sources = World.Path().GetLastModificationTime();
+    Start(TSTrue);
+    EXPECT_EQ(iCompilations, 1);
+    EXPECT_EQ(World.Path().GetLastModificationTime(), Sources);
+    for (TSI32 iStart = 0; iStart < 3; ++iStart)
+        Start(TSFalse);
+    EXPECT_EQ(iCompilations, 1) << "a map whose sources did not change is read, not compiled";
+    EXPECT_EQ(World.Path().GetLastModificationTime(), Sources);
+
+    // A new zone changes the sources: compiled once, then read again.
+    World.AddZone(60000, 0);
+    Start(TSFalse);
+    EXPECT_EQ(iCompilations, 2);
+    Start(TSFalse);
+    EXPECT_EQ(iCompilations, 2);
+}
+
 namespace
 {
     // A property-set proxy as the file holds it: the type name by its

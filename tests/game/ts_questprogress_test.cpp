@@ -296,6 +296,88 @@ TEST_F(QuestProgress, ACheckDuringADialogueWaitsForTheManagersFrameAfterIt)
     EXPECT_EQ(LogSince(iLine).size(), 1u) << "the waiting check printed its line";
 }
 
+// The progress counts the delivery entities at their amounts; a quest that
+// waits for others finds a report left when a final one of them has an
+// available Success, Failed or Won info, and the running infos are the
+// dialogue's offer in its order.
+TEST_F(QuestProgress, TheProgressCountsDoneEntitiesAndFinishedQuestsFindTheirReportInfos)
+{
+    gCQuest * pMain = AddQuest("Q_Main", gEQuestType_Kill);
+    int       iDone = -1, iTotal = -1;
+    EXPECT_EQ(pMain->GetQuestProgress(&iDone, &iTotal), 0);
+    EXPECT_EQ(iDone, 0);
+    EXPECT_EQ(iTotal, 0);
+    Deliver(*pMain, "Wolf", 2, 2);
+    Deliver(*pMain, "Bear", 3, 1);
+    Deliver(*pMain, "Boar", 1, 0);
+    Deliver(*pMain, "Rat", 1, 4);
+    EXPECT_EQ(pMain->GetQuestProgress(&iDone, &iTotal), 2);
+    EXPECT_EQ(iDone, 2);
+    EXPECT_EQ(iTotal, 4);
+    EXPECT_EQ(pMain->GetQuestProgress(nullptr, nullptr), 2) << "the outputs are optional";
+
+    gCQuest * pBefore = AddQuest("Q_Before", gEQuestType_Kill);
+    gCQuest * pOther  = AddQuest("Q_Other", gEQuestType_Kill);
+    pMain->AccessFinishedQuests().Add(bCString("Q_Missing"));
+    pMain->AccessFinishedQuests().Add(bCString("Q_Before"));
+    EXPECT_FALSE(pMain->AreInfosForFinishedQuestsAvailable()) << "no info names the quests";
+    auto const AddInfo = [&](char const * a_pcName, char const * a_pcQuest, gEInfoCondType a_enuType)
+    {
+        auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+        pInfo->SetName(bCString(a_pcName));
+        pInfo->SetFileTitleA(bCString(a_pcName));
+        pInfo->SetOwner(bCString("Trader"));
+        pInfo->SetQuest(bCString(a_pcQuest));
+        pInfo->SetConditionType(a_enuType);
+        m_pSystem->GetAllInfos().Add(pInfo);
+        pInfo->ReleaseReference();
+        return pInfo;
+    };
+    gCInfo * pWon     = AddInfo("Info_OtherWon", "Q_Other", gEInfoCondType_Won);
+    gCInfo * pSuccess = AddInfo("Info_BeforeSuccess", "Q_Before", gEInfoCondType_Success);
+    gCInfo * pFailed  = AddInfo("Info_BeforeFailed", "Q_Before", gEInfoCondType_Failed);
+    AddInfo("Info_BeforeRunning", "Q_Before", gEInfoCondType_Running);
+    pOther->SetStatus(gEQuestStatus_Won);
+    EXPECT_TRUE(m_pSystem->IsSuccessOrFailedInfoAvailable(*pOther));
+    EXPECT_FALSE(pMain->AreInfosForFinishedQuestsAvailable()) << "the other quest is not waited for";
+
+    // Running: not final, and its Running info is no report.
+    pBefore->SetStatus(gEQuestStatus_Running);
+    EXPECT_FALSE(m_pSystem->IsSuccessOrFailedInfoAvailable(*pBefore));
+    EXPECT_FALSE(pMain->AreInfosForFinishedQuestsAvailable());
+    struct SCase
+    {
+        gEQuestStatus enuStatus;
+        gCInfo *      pGiven;
+        bool          bReport;
+    };
+    for (SCase const Case : {SCase{gEQuestStatus_Success, nullptr, true}, SCase{gEQuestStatus_Success, pSuccess, false},
+                             SCase{gEQuestStatus_Failed, nullptr, true}, SCase{gEQuestStatus_Failed, pFailed, false},
+                             SCase{gEQuestStatus_Cancelled, nullptr, false}})
+    {
+        pSuccess->SetInfoGiven(Case.pGiven == pSuccess);
+        pFailed->SetInfoGiven(Case.pGiven == pFailed);
+        pBefore->SetStatus(Case.enuStatus);
+        EXPECT_EQ(m_pSystem->IsSuccessOrFailedInfoAvailable(*pBefore), Case.bReport)
+            << Case.enuStatus << (Case.pGiven ? " given" : "");
+        EXPECT_EQ(pMain->AreInfosForFinishedQuestsAvailable(), Case.bReport)
+            << Case.enuStatus << (Case.pGiven ? " given" : "");
+    }
+    pWon->SetInfoGiven(true);
+    EXPECT_FALSE(m_pSystem->IsSuccessOrFailedInfoAvailable(*pOther));
+
+    // The offer of a dialogue is the running list, in its order.
+    EXPECT_EQ(m_pSystem->GetRunningInfos().GetCount(), 0);
+    StartDialogue();
+    ASSERT_EQ(m_pSystem->GetRunningInfos().GetCount(), m_pSystem->GetAvailableInfoCount());
+    ASSERT_GE(m_pSystem->GetRunningInfos().GetCount(), 1);
+    for (TSI32 i = 0; i < m_pSystem->GetRunningInfos().GetCount(); ++i)
+        EXPECT_EQ(m_pSystem->GetRunningInfos()[i]->GetInfoPS(), m_pSystem->GetAvailableInfo(i)) << i;
+    EXPECT_EQ(m_pSystem->GetRunningInfos()[m_pSystem->GetCurrentIndex()], m_pSystem->GetCurrentInfo());
+    m_pSystem->EndInfoSystem(nullptr, true);
+    EXPECT_EQ(m_pSystem->GetRunningInfos().GetCount(), 0);
+}
+
 // --- the inventory watch --------------------------------------------------------------
 
 // A HasItems quest watches its destination's inventory from the frame on

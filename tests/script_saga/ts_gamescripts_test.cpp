@@ -112,7 +112,8 @@ TEST_F(GameLife, InitResetsWhatTheLibraryKeepsOfAGame)
 // others stopped, each only where its entity is).
 TEST_F(GameLife, StartBeginsTheFirstChapter)
 {
-    Entity const Hero = Player();
+    Entity const   Hero = Player();
+    bCString const strRoutine(Routine(Hero)->GetRoutine().GetScriptName());
     Make("EFX_Kap1_Vulcan_Perm");
     Make("EFX_Kap3_Vulcan_Random");
     ScriptLog::Take();
@@ -124,7 +125,7 @@ TEST_F(GameLife, StartBeginsTheFirstChapter)
     EXPECT_EQ(ScriptLog::Take(),
               (std::vector<std::string>{"SetCurrentChapter:None:1", "PSEffect.Start:EFX_Kap1_Vulcan_Perm",
                                         "PSEffect.Stop:EFX_Kap3_Vulcan_Random"}));
-    EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("")) << "no statistics asked for";
+    EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), strRoutine) << "no statistics asked for";
 
     World::SetCommandLine("kalder.exe -statistics");
     EXPECT_EQ(Call("OnGameStart", Hero), 1);

@@ -55,7 +55,9 @@ namespace
         SFaller Faller(char const * a_pcName, bool a_bAcrobat = false)
         {
             SFaller Result;
-            Result.Self      = Character(a_pcName, gEAIMode_Routine);
+            Result.Self = Character(a_pcName, gEAIMode_Routine);
+            // No daily routine: the landing's own steps alone are watched.
+            Routine(Result.Self)->AccessRoutine().SetScript(bCString());
             Result.pMovement = new CFallMovement;
             EXPECT_TRUE(Result.Self.GetInstance()->AddPropertySet(Result.pMovement));
             Result.pMovement->ReleaseReference();

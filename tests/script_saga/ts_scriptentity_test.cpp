@@ -26,6 +26,7 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
@@ -331,7 +332,7 @@ TEST_F(ScriptFrame, RoutineWrapperStopsOnlyTheInstructionItNames)
     EXPECT_EQ(Unit.AIGetTaskCallback(), bCString("OnRoutine"));
     Routine.AISetTaskCallback(bCString());
     EXPECT_EQ(Unit.AIGetTaskCallback(), bCString());
-    EXPECT_EQ(Routine.GetRoutine(), bCString());
+    EXPECT_EQ(Routine.GetRoutine(), bCString(gCScriptRoutine_PS::ms_pcDefaultRoutine)) << "a new component's routine";
     Routine.SetRoutine(bCString("Rtn_Dead"));
     EXPECT_EQ(Routine.GetRoutine(), bCString("Rtn_Dead"));
     EXPECT_EQ(PSRoutine(None).GetRoutine(), bCString());

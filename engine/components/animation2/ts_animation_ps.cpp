@@ -77,6 +77,8 @@ namespace
 eCAnimation_PS::eCAnimation_PS()
 {
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    eCAnimation_PS::PostInitializeProperties();
 }
 
 eCAnimation_PS::~eCAnimation_PS()

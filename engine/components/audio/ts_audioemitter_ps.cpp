@@ -113,6 +113,8 @@ eCAudioEmitter_PS::eCAudioEmitter_PS()
     m_MaxNumRepeats.SetMinMax(0.0f, 0.0f);
     m_Spread.SetMinMax(0.0f, 0.0f);
     m_BoxShape = bCBox(bCVector(0.0f), bCVector(0.0f));
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
 }
 
 eCAudioEmitter_PS::eCAudioEmitter_PS(eCAudioEmitter_PS const & a_Source) : eCAudioEmitter_PS()

@@ -80,6 +80,12 @@ bEResult eCStrip_PS::Create()
     return bEResult_Ok;
 }
 
+eCStrip_PS::eCStrip_PS()
+{
+    // As the class registry's binding leaves a new object.
+    eCStrip_PS::PostInitializeProperties();
+}
+
 bEResult eCStrip_PS::PostInitializeProperties()
 {
     m_StartColor         = bCFloatColor(1.0f, 0.0f, 0.0f);

@@ -48,6 +48,7 @@ class ENGINE_EXPORT eCStrip_PS : public eCEntityPropertySet
     TS_DECLARE_PROPERTYSET(eCStrip_PS, eCEntityPropertySet, eEPropertySetType_Strip)
 
 public:
+    eCStrip_PS();
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;

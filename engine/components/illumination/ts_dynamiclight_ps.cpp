@@ -39,6 +39,12 @@ bEResult eCDynamicLight_PS::Create()
     return bEResult_Ok;
 }
 
+eCDynamicLight_PS::eCDynamicLight_PS()
+{
+    // As the class registry's binding leaves a new object.
+    eCDynamicLight_PS::PostInitializeProperties();
+}
+
 bEResult eCDynamicLight_PS::PostInitializeProperties()
 {
     m_bEnabled = TSTrue;

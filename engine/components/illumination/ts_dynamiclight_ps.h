@@ -38,6 +38,7 @@ class ENGINE_EXPORT eCDynamicLight_PS : public eCEntityPropertySet
     TS_DECLARE_PROPERTYSET(eCDynamicLight_PS, eCEntityPropertySet, eEPropertySetType_DynamicLight)
 
 public:
+    eCDynamicLight_PS();
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;

@@ -143,6 +143,8 @@ eCIlluminated_PS::eCIlluminated_PS()
       m_enuCastDirLightShadowsOverwrite(eEBoolOverwrite_None), m_enuCastPntLightShadowsOverwrite(eEBoolOverwrite_None),
       m_enuCastStaticShadowsOverwrite(eEBoolOverwrite_None), m_bUpdatePending(TSTrue)
 {
+    // As the class registry's binding leaves a new object.
+    eCIlluminated_PS::PostInitializeProperties();
 }
 
 eCIlluminated_PS::eCIlluminated_PS(eCIlluminated_PS const & a_Source) : eCIlluminated_PS()

@@ -84,8 +84,8 @@ public:
     static constexpr TSF32 ms_fOutdoorFadeSeconds = 0.3f;
 
 public:
-    // Enumerations at their defaults, bools off until
-    // PostInitializeProperties, record constructed, update flag raised.
+    // Enumerations at their defaults, the bools as PostInitializeProperties
+    // sets them, record constructed, update flag raised.
     eCIlluminated_PS();
     // As constructed, then every property of the source; the record and the
     // update flag are not copied.

@@ -54,6 +54,12 @@ TSBool eCPointLight_PS::OnWrite(bCOStream & a_Stream)
     return TSTrue;
 }
 
+eCPointLight_PS::eCPointLight_PS()
+{
+    // As the class registry's binding leaves a new object.
+    eCPointLight_PS::PostInitializeProperties();
+}
+
 bEResult eCPointLight_PS::PostInitializeProperties()
 {
     m_Color          = bCFloatColor(1.0f, 1.0f, 1.0f);

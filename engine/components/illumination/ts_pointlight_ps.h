@@ -26,6 +26,7 @@ class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS
     TS_DECLARE_PROPERTYSET(eCPointLight_PS, eCDynamicLight_PS, eEPropertySetType_PointLight)
 
 public:
+    eCPointLight_PS();
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;

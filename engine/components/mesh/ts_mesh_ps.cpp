@@ -60,7 +60,11 @@ namespace
     }
 } // namespace
 
-eCMesh_PS::eCMesh_PS() = default;
+eCMesh_PS::eCMesh_PS()
+{
+    // As the class registry's binding leaves a new object.
+    eCMesh_PS::PostInitializeProperties();
+}
 
 eCMesh_PS::~eCMesh_PS() = default;
 

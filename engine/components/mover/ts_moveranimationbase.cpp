@@ -38,7 +38,11 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCMoverAnimationKFBase, eCMoverAnimationBase)
 
 // --- eCMoverAnimationBase ------------------------------------------------------------------
 
-eCMoverAnimationBase::eCMoverAnimationBase() = default;
+eCMoverAnimationBase::eCMoverAnimationBase()
+{
+    // As the class registry's binding leaves a new object.
+    eCMoverAnimationBase::PostInitializeProperties();
+}
 
 eCMoverAnimationBase::~eCMoverAnimationBase() = default;
 

@@ -25,6 +25,8 @@ namespace
 eCMoverAnimationRotate::eCMoverAnimationRotate()
 {
     m_Axis.SetEulerAngles(0.0f, 0.0f, 0.0f);
+    // As the class registry's binding leaves a new object.
+    eCMoverAnimationRotate::PostInitializeProperties();
 }
 
 eCMoverAnimationRotate::~eCMoverAnimationRotate() = default;

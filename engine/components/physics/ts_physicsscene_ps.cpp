@@ -194,8 +194,8 @@ namespace
     }
 } // namespace
 
-// A constructed object holds the registered defaults (false and zero); a
-// made one gets the settings' defaults from PostInitializeProperties.
+// A constructed object holds the settings' defaults of
+// PostInitializeProperties, as one the class registry made.
 eCPhysicsScene_PS::eCPhysicsScene_PS()
     : m_bIsPhysicsEnabled(TSFalse), m_vecGravityVector(0.0f), m_fDefaultSkinWidth(0.0f),
       m_fDefaultSleepLinVeloSquared(0.0f), m_fDefaultSleepAngVeloSquared(0.0f), m_fBounceTreshold(0.0f),
@@ -203,6 +203,8 @@ eCPhysicsScene_PS::eCPhysicsScene_PS()
       m_fSimulationFPS(0.0f), m_pIni(new SIni)
 {
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    eCPhysicsScene_PS::PostInitializeProperties();
 }
 
 eCPhysicsScene_PS::~eCPhysicsScene_PS()

@@ -139,8 +139,9 @@ eCRigidBody_PS::eCRigidBody_PS()
       m_fAngularDamping(0.0f), m_fMaxAngularVelocity(0.0f), m_vecCenterOfMass(0.0f), m_fCCDMotionTreshold(0.0f),
       m_enuBodyFlag(eERigidbody_Flag_NONE)
 {
-    // The defaults of the properties come with PostInitializeProperties.
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    eCRigidBody_PS::PostInitializeProperties();
 }
 
 eCRigidBody_PS::eCRigidBody_PS(eCRigidBody_PS const & a_Source) : eCRigidBody_PS()

@@ -20,7 +20,11 @@ namespace
     }
 } // namespace
 
-eCRigidBodyBase_PS::eCRigidBodyBase_PS() : m_bPhysicsEnabled(false) {}
+eCRigidBodyBase_PS::eCRigidBodyBase_PS() : m_bPhysicsEnabled(false)
+{
+    // As the class registry's binding leaves a new object.
+    eCRigidBodyBase_PS::PostInitializeProperties();
+}
 
 eCRigidBodyBase_PS::~eCRigidBodyBase_PS() = default;
 

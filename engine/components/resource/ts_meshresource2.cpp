@@ -293,7 +293,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCMeshResource2, eCResource2)
     TS_PROPERTY_MEMBER_CONV(eCMeshResource2, m_boxBoundary, eCBoxText, "Boundary");
 }
 
-eCMeshResource2::eCMeshResource2() = default;
+eCMeshResource2::eCMeshResource2()
+{
+    // As the class registry's binding leaves a new object.
+    eCMeshResource2::PostInitializeProperties();
+}
 
 bEResult eCMeshResource2::PostInitializeProperties()
 {

@@ -113,7 +113,11 @@ void eCMotionActorResource2::DestroyRenderHook()
     m_pRenderHook = nullptr;
 }
 
-eCMotionActorResource2::eCMotionActorResource2() = default;
+eCMotionActorResource2::eCMotionActorResource2()
+{
+    // As the class registry's binding leaves a new object.
+    eCMotionActorResource2::PostInitializeProperties();
+}
 
 eCMotionActorResource2::~eCMotionActorResource2()
 {

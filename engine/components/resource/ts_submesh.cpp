@@ -98,7 +98,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCSubMesh, bCObjectBase)
     TS_PROPERTY_MEMBER(eCSubMesh, m_u32VertexCount, "VertexCount");
 }
 
-eCSubMesh::eCSubMesh() = default;
+eCSubMesh::eCSubMesh()
+{
+    // As the class registry's binding leaves a new object.
+    eCSubMesh::PostInitializeProperties();
+}
 
 bEResult eCSubMesh::PostInitializeProperties()
 {

@@ -166,6 +166,11 @@ eCCameraBase::eCCameraBase() : m_hTargetWindow(nullptr), m_pFrustumDatabase(null
     m_matProjectionMatrix.Clear();
     m_matAudioListener.SetIdentity();
     m_matAudioReverb.SetIdentity();
+    // As the class registry's binding leaves a new object: the database
+    // knows its camera first, so that the application's template reaches
+    // the construction values.
+    OnFrustumDatabase(m_pFrustumDatabase, eSVisibilityHooks::Get().m_pfnSetCamera, this);
+    InitializeCamera();
 }
 
 eCCameraBase::eCCameraBase(eCCameraBase const & a_Source) : eCCameraBase()

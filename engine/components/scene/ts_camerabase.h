@@ -83,12 +83,12 @@ public:
     static constexpr bEResult ms_enuResultNoWindow = static_cast<bEResult>(5);
 
 public:
-    // Every property at its type's default (zero), no graphics camera, audio
-    // spaces identity. Binding the class (the factory CreateObject does)
-    // gives the construction values: the view the identity with (0,0) and
-    // (1,1) at -1, the projection the identity with (2,3) at 1, clip depths 1
-    // to 2000, field of view π/6, aspect ratio 1, perspective, scale 1, no
-    // depth bias.
+    // No graphics camera, audio spaces identity, and the construction
+    // values, as binding the class (the factory CreateObject does) gives
+    // them too: the view the identity with (0,0) and (1,1) at -1, the
+    // projection the identity with (2,3) at 1, clip depths 1 to 2000, field
+    // of view π/6, aspect ratio 1, perspective, scale 1, no depth bias; then
+    // what the application's camera template sets.
     eCCameraBase();
     // A default camera into which the other one is copied (properties and
     // target window).

@@ -340,6 +340,8 @@ TSU32 gCInventoryStack::TakeSerial()
 gCInventoryStack::gCInventoryStack()
     : m_enuType(gEStackType_Normal), m_enuEquipSlot(gEEquipSlot_None), m_u32Serial(TakeSerial())
 {
+    // As the class registry's binding leaves a new object.
+    gCInventoryStack::PostInitializeProperties();
 }
 
 gCInventoryStack::gCInventoryStack(gCInventoryStack const & a_Source)
@@ -502,8 +504,14 @@ TSBool gCInventoryStack::Merge(gCInventoryStack & a_Other)
 {
     if (!CanMerge(a_Other))
         return TSFalse;
-    SetAmount(GetAmount() + a_Other.GetAmount());
-    a_Other.SetAmount(0);
+    // Only what fits under the counter's cap moves; the rest stays in the
+    // other stack, so a merge neither creates nor loses an item.
+    TSU32 const u32Here  = static_cast<TSU32>(GetAmount());
+    TSU32 const u32There = static_cast<TSU32>(a_Other.GetAmount());
+    TSU32 const u32Room  = ms_u32MaxCounter - u32Here;
+    TSU32 const u32Moved = u32There < u32Room ? u32There : u32Room;
+    SetAmount(static_cast<TSI32>(u32Here + u32Moved));
+    a_Other.SetAmount(static_cast<TSI32>(u32There - u32Moved));
     return TSTrue;
 }
 

@@ -175,9 +175,9 @@ public:
     static constexpr TSU32 ms_u32NoRuntimeID = 0xFFFFFFFF;
 
 public:
-    // Amount 1 and the other properties at their empty values;
-    // PostInitializeProperties (which the class registry's factory runs)
-    // gives a new stack its QuickSlot -1.
+    // A new stack as PostInitializeProperties (which the class registry's
+    // factory runs) leaves it: Amount 1, QuickSlot -1, type Normal, the
+    // other properties at their empty values.
     gCInventoryStack();
     gCInventoryStack(gCInventoryStack const & a_Source);
     gCInventoryStack & operator=(gCInventoryStack const & a_Source);
@@ -218,6 +218,9 @@ public:
     // Assigned from the shared counter on first use.
     TSU32  GetRuntimeID();
     TSBool Split(TSI32 a_iAmount, gCInventoryStack & a_Out);
+    // Moves the other stack's items into this one, as many as fit under
+    // the counter's cap (the rest stays there); false, and nothing moves,
+    // when the two cannot merge (CanMerge).
     TSBool Merge(gCInventoryStack & a_Other);
     TSBool CanMerge(gCInventoryStack const & a_Other) const;
 

@@ -22,6 +22,7 @@
 #include "game/navigation/propertysetobjects/ts_prefpath_psobj.h"
 #include "game/navigation/propertysets/ts_aihelper_freepoint_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navmodificationtime.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/navigation/propertysets/ts_navpath_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -111,6 +112,9 @@ bEResult gCNavigationMapCompiler::SetNavigationTester(gCNavigationMapTester * a_
 bEResult gCNavigationMapCompiler::CompileStaticNavigationScene(TSBool a_bForceRecompile, bCString const & a_strFolder,
                                                                TSBool a_bSkipStaleCheck)
 {
+    // What the compilation or the file stores on the sources leaves their
+    // modification times alone: the file's time stays theirs.
+    gCNavModificationTimeHold const    Hold;
     bTValArray<gCNavZone_PS *> const & arrZones = m_Map.GetNavZonePSList();
     bTValArray<gCNavPath_PS *> const & arrPaths = m_Map.GetNavPathPSList();
     for (TSI32 i = 0; i < arrZones.GetCount(); ++i)

@@ -38,7 +38,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCollisionCircle_PS, eCEntityPropertySet
                             bCPropertyTypeBase::ms_u8AttributeReadOnly);
 }
 
-gCCollisionCircle_PS::gCCollisionCircle_PS() = default;
+gCCollisionCircle_PS::gCCollisionCircle_PS()
+{
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
+}
 
 gCCollisionCircle_PS::gCCollisionCircle_PS(gCCollisionCircle_PS const & a_Source) : eCEntityPropertySet(a_Source) {}
 
@@ -132,11 +136,10 @@ void gCCollisionCircle_PS::CreatePSObject()
 {
     DestroyPSObject();
     m_pObject = new gCCollisionCircle_PSObj;
-    if (eCEntity * const pEntity = GetEntity())
-    {
-        pEntity->UpdateAll(TSFalse);
-        m_pObject->SetEntityID(pEntity->GetID());
-    }
+    // The place is the world matrix the owner has now: bringing the entity
+    // up to date derives its world matrix from its local one again, which
+    // would put an owner placed only through its world matrix back where
+    // its local matrix says.
     bCMatrix matWorld;
     matWorld.SetIdentity();
     TSF32 fScale = 1.0f;
@@ -144,6 +147,11 @@ void gCCollisionCircle_PS::CreatePSObject()
     {
         matWorld = pGeometry->GetWorldMatrix();
         fScale   = pGeometry->GetUniformScaling();
+    }
+    if (eCEntity * const pEntity = GetEntity())
+    {
+        pEntity->UpdateAll(TSFalse);
+        m_pObject->SetEntityID(pEntity->GetID());
     }
     m_pObject->SetWorldPositionY(matWorld.GetTranslation().GetY());
     bTValArray<bCVector> arrWorld;
@@ -265,7 +273,7 @@ TSBool gCCollisionCircle_PS::OnNotifyPropertyValueChangedExitEx(char const * a_p
 {
     if (!a_bFromStream && a_pcName)
     {
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
         bCString const strName(a_pcName);
         if (strName == "EnabledAsObstacle")
         {

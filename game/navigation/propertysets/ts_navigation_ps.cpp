@@ -526,6 +526,8 @@ gCNavigation_PS::gCNavigation_PS() : m_Processor(*this)
     m_ObstacleEvadeSwitch.Clear();
     m_NPCEvadeSwitch.Clear();
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    gCNavigation_PS::PostInitializeProperties();
 }
 
 gCNavigation_PS::gCNavigation_PS(gCNavigation_PS const & a_Source) : eCEntityPropertySet(a_Source), m_Processor(*this)
@@ -567,8 +569,10 @@ void gCNavigation_PS::Destroy()
 
 bEResult gCNavigation_PS::PostInitializeProperties()
 {
+    // The one routine "Start", also when the constructor gave it already.
     gSRoutine Start;
     Start.m_strName = "Start";
+    m_arrRoutines.RemoveAll();
     m_arrRoutines.Add(Start);
     m_iCurrentRoutine        = 0;
     m_enuCurrentAniDirection = gEDirection_Forward;

@@ -62,6 +62,8 @@ gCNavPath_PS::gCNavPath_PS()
 {
     m_matInverseWorld.SetIdentity();
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
 }
 
 gCNavPath_PS::gCNavPath_PS(gCNavPath_PS const & a_Source) : eCEntityPropertySet(a_Source)
@@ -598,7 +600,7 @@ TSBool gCNavPath_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, T
     {
         if (GetGeometryEntity())
             CalcPathHeights();
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     }
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }

@@ -89,6 +89,8 @@ gCNavZone_PS::gCNavZone_PS()
 {
     m_matInverseWorld.SetIdentity();
     Invalidate();
+    // As the class registry's binding leaves a new object.
+    ApplyDefaults();
 }
 
 gCNavZone_PS::gCNavZone_PS(gCNavZone_PS const & a_Source) : eCEntityPropertySet(a_Source)
@@ -209,7 +211,7 @@ TSBool gCNavZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, T
     {
         if (GetGeometryEntity())
             CalcZoneHeights();
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     }
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }

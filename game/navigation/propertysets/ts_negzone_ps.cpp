@@ -211,7 +211,7 @@ TSBool gCNegZone_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 TSBool gCNegZone_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
     if (!a_bFromStream && a_pcName)
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 

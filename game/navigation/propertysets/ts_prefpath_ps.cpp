@@ -206,7 +206,7 @@ TSBool gCPrefPath_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 TSBool gCPrefPath_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
     if (!a_bFromStream && a_pcName)
-        m_LastModificationTime = g_NavModificationTime();
+        g_StampNavModificationTime(m_LastModificationTime);
     return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 

@@ -89,7 +89,11 @@ namespace
     }
 } // namespace
 
-gCWaterSubZone_PS::gCWaterSubZone_PS() = default;
+gCWaterSubZone_PS::gCWaterSubZone_PS()
+{
+    // As the class registry's binding leaves a new object.
+    Invalidate();
+}
 
 gCWaterSubZone_PS::gCWaterSubZone_PS(gCWaterSubZone_PS const & a_Source)
     : bCObjectBase(a_Source), m_vecFaceNormal(a_Source.m_vecFaceNormal),
@@ -145,9 +149,7 @@ void gCWaterSubZone_PS::Invalidate()
 
 bEResult gCWaterSubZone_PS::PostInitializeProperties()
 {
-    // A constructed surface holds the registered defaults (a zero normal,
-    // which measures depth along world up all the same); binding makes it
-    // upright.
+    // Upright, as the constructor leaves it too.
     Invalidate();
     return bCObjectBase::PostInitializeProperties();
 }

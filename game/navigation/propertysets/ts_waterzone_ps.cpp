@@ -27,7 +27,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCWaterZone_PS, eCEntityPropertySet)
                           "", bEPropertyType_Default, 0);
 }
 
-gCWaterZone_PS::gCWaterZone_PS() = default;
+gCWaterZone_PS::gCWaterZone_PS()
+{
+    // As the class registry's binding leaves a new object.
+    gCWaterZone_PS::PostInitializeProperties();
+}
 
 gCWaterZone_PS::gCWaterZone_PS(gCWaterZone_PS const & a_Source) : eCEntityPropertySet(a_Source)
 {

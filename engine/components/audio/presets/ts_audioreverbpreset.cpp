@@ -83,6 +83,8 @@ eCAudioReverbPreset::eCAudioReverbPreset()
       m_fAirAbsorptionHF(0.0f), m_fHFReference(0.0f), m_fLFReference(0.0f), m_fRoomRolloffFactor(0.0f),
       m_fDiffusion(0.0f), m_fDensity(0.0f)
 {
+    // As the class registry's binding leaves a new object.
+    eCAudioReverbPreset::PostInitializeProperties();
 }
 
 eCAudioReverbPreset::eCAudioReverbPreset(eCAudioReverbPreset const & a_Source) : eCAudioReverbPreset()

@@ -50,6 +50,8 @@ eCAudioRollOffPreset * eCAudioRollOffPreset::LoadBinary(bCIStream & a_Stream)
 eCAudioRollOffPreset::eCAudioRollOffPreset() : m_fVolume(0.0f)
 {
     m_Distance.SetMinMax(0.0f, 0.0f);
+    // As the class registry's binding leaves a new object.
+    eCAudioRollOffPreset::PostInitializeProperties();
 }
 
 eCAudioRollOffPreset::eCAudioRollOffPreset(eCAudioRollOffPreset const & a_Source) : eCAudioRollOffPreset()

@@ -218,11 +218,11 @@ eCPhysicsScene::eCPhysicsScene()
       m_bFirstHitMode(TSFalse), m_bShowRays(TSFalse), m_bInQuery(TSFalse), m_pEntityPairs(new eCEntityPairMap)
 {
     Invalidate();
-    // A constructed object holds the registered default (false); a made one
-    // starts enabled (PostInitializeProperties), as does an invalidated one.
-    m_bIsPhysicsEnabled = TSFalse;
     g_RegisterEngineComponent(*this, "eCPhysicsScene");
     m_pImpl->m_Processor.SetOwner(this);
+    // As the class registry's binding leaves a new object: enabled, as an
+    // invalidated one is.
+    eCPhysicsScene::PostInitializeProperties();
 }
 
 eCPhysicsScene::~eCPhysicsScene()

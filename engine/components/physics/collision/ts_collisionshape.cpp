@@ -184,6 +184,8 @@ eCCollisionShape::eCCollisionShape()
 {
     m_boxOuterLocal.Invalidate();
     m_vecLastPosition = bCVector(0.0f);
+    // As the class registry's binding leaves a new object.
+    eCCollisionShape::PostInitializeProperties();
 }
 
 eCCollisionShape::eCCollisionShape(eCCollisionShape_PS * a_pSource) : eCCollisionShape()

@@ -207,6 +207,10 @@ namespace
 
     // 0, 1, 2, 3, 5, 6, 7, 8 and round again: the shader-material admin's
     // indicator.
+    // The image-filter module does not exist yet: the key only cycles the
+    // material admin's indicator value. Activating the image effect
+    // "Indicator" (the default effect for 0) is left to that module, which
+    // wires it here.
     void DebugCycleIndicators()
     {
         TSI32 & iIndicator = DebugKeyState().m_iIndicator;
@@ -355,6 +359,7 @@ namespace
     TS_DEBUG_KEY(OnDebugToggleProfileLogging, DebugToggleProfileLogging)
     TS_DEBUG_KEY(OnDebugToggleMovementDebug, DebugToggleMovementDebug)
     TS_DEBUG_KEY(OnDebugSaySVM, DebugSaySVM)
+    // Its image effect waits for the image-filter module (DebugCycleIndicators).
     TS_DEBUG_KEY(OnDebugCycleIndicators, DebugCycleIndicators)
 #undef TS_DEBUG_KEY
     gCScriptRegistration const s_RegOnDebugToggleLevitate("OnDebugToggleLevitate", &OnDebugToggleLevitate, __FILE__);

@@ -208,7 +208,9 @@ namespace
         return 1;
     }
 
-    // The vegetation and tree renderers are not part of the program yet.
+    // The vegetation admin and the tree renderer are not part of the program
+    // yet: their keys take a press and change nothing until those modules
+    // exist and bind them here.
     TSI32 DebugAbsentModule(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugPlayerEventKind() == 1 ? 1 : 0;
@@ -330,6 +332,9 @@ namespace
                                                               __FILE__);
     gCScriptRegistration const s_RegOnDebugToggleStateGraphInfos("OnDebugToggleStateGraphInfos",
                                                                  &OnDebugToggleStateGraphInfos, __FILE__);
+    // Left doing nothing on purpose: the vegetation module will toggle its
+    // rendering here (ToggleVegetation) and the tree module its render
+    // context (ToggleRendering); neither module exists yet.
     gCScriptRegistration const s_RegOnDebugToggleVegetation("OnDebugToggleVegetation", &DebugAbsentModule, __FILE__);
     gCScriptRegistration const s_RegOnDebugToggleSpeedTree("OnDebugToggleSpeedTree", &DebugAbsentModule, __FILE__);
     gCScriptRegistration const s_RegOnDebugCycleHeadNext("OnDebugCycleHeadNext", &OnDebugCycleHeadNext, __FILE__);

@@ -19,7 +19,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcCamDistance, eCColorSrcBase)
     TS_PROPERTY_MEMBER(eCColorSrcCamDistance, m_fPower, "Power");
 }
 
-eCColorSrcCamDistance::eCColorSrcCamDistance() = default;
+eCColorSrcCamDistance::eCColorSrcCamDistance()
+{
+    // As the class registry's binding leaves a new object.
+    eCColorSrcCamDistance::PostInitializeProperties();
+}
 
 eCColorSrcCamDistance::eCColorSrcCamDistance(eCColorSrcCamDistance const & a_Source)
     : eCColorSrcBase(a_Source), m_enuDistanceType(a_Source.m_enuDistanceType), m_fBias(a_Source.m_fBias),

@@ -15,7 +15,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcCamObstacle, eCColorSrcBase)
     TS_PROPERTY_MEMBER(eCColorSrcCamObstacle, m_fAspectRatio, "AspectRatio");
 }
 
-eCColorSrcCamObstacle::eCColorSrcCamObstacle() = default;
+eCColorSrcCamObstacle::eCColorSrcCamObstacle()
+{
+    // As the class registry's binding leaves a new object.
+    eCColorSrcCamObstacle::PostInitializeProperties();
+}
 
 eCColorSrcCamObstacle::eCColorSrcCamObstacle(eCColorSrcCamObstacle const & a_Source)
     : eCColorSrcBase(a_Source), m_fRadiusMultiply(a_Source.m_fRadiusMultiply), m_fRadiusAdd(a_Source.m_fRadiusAdd),

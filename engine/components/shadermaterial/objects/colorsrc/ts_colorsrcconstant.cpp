@@ -13,7 +13,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcConstant, eCColorSrcBase)
     TS_PROPERTY_MEMBER(eCColorSrcConstant, m_fAlpha, "Alpha");
 }
 
-eCColorSrcConstant::eCColorSrcConstant() = default;
+eCColorSrcConstant::eCColorSrcConstant()
+{
+    // As the class registry's binding leaves a new object.
+    eCColorSrcConstant::PostInitializeProperties();
+}
 
 eCColorSrcConstant::eCColorSrcConstant(eCColorSrcConstant const & a_Source)
     : eCColorSrcBase(a_Source), m_Color(a_Source.m_Color), m_fAlpha(a_Source.m_fAlpha), m_Register(a_Source.m_Register)

@@ -28,6 +28,8 @@ namespace
 eCColorSrcConstantSwitch::eCColorSrcConstantSwitch()
 {
     SetIsSwitch(true);
+    // As the class registry's binding leaves a new object.
+    eCColorSrcConstantSwitch::PostInitializeProperties();
 }
 
 eCColorSrcConstantSwitch::eCColorSrcConstantSwitch(eCColorSrcConstantSwitch const & a_Source)
@@ -131,6 +133,8 @@ bool eCColorSrcConstantSwitch::GetImplementation(bTObjArray<eSShaderMaterialDecl
 
 bEResult eCColorSrcConstantSwitch::PostInitializeProperties()
 {
+    // One white colour, also when the constructor gave it already.
+    m_arrColors.RemoveAll();
     m_arrColors.Add(bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f));
     return eCColorSrcBase::PostInitializeProperties();
 }

@@ -19,7 +19,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCColorSrcFresnel, eCColorSrcBase)
     TS_PROPERTY_MEMBER(eCColorSrcFresnel, m_fPower, "Power");
 }
 
-eCColorSrcFresnel::eCColorSrcFresnel() = default;
+eCColorSrcFresnel::eCColorSrcFresnel()
+{
+    // As the class registry's binding leaves a new object.
+    eCColorSrcFresnel::PostInitializeProperties();
+}
 
 eCColorSrcFresnel::eCColorSrcFresnel(eCColorSrcFresnel const & a_Source)
     : eCColorSrcBase(a_Source), m_enuTerm(a_Source.m_enuTerm), m_fBias(a_Source.m_fBias), m_fScale(a_Source.m_fScale),

@@ -84,6 +84,8 @@ eCShaderBase::eCShaderBase()
     // The admin walks its live materials when it reloads its pools.
     if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
         pAdmin->RegisterShader(this);
+    // As the class registry's binding leaves a new object.
+    eCShaderBase::PostInitializeProperties();
 }
 
 eCShaderBase::~eCShaderBase()

@@ -96,6 +96,8 @@ eCShaderDefault::eCShaderDefault()
         g_pGlobalConstants->AccessPixelRegisters().Init(eCShaderConstantRegisters::EKind_Pixel);
     }
     g_pGlobalConstants->AddReference();
+    // As the class registry's binding leaves a new object.
+    eCShaderDefault::PostInitializeProperties();
 }
 
 eCShaderDefault::~eCShaderDefault()

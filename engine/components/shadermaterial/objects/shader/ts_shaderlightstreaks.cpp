@@ -32,6 +32,8 @@ namespace
 eCShaderLightStreaks::eCShaderLightStreaks()
 {
     g_EnterSharedShaderConstants(g_pLightStreaksConstants);
+    // As the class registry's binding leaves a new object.
+    eCShaderLightStreaks::PostInitializeProperties();
 }
 
 eCShaderLightStreaks::eCShaderLightStreaks(eCShaderLightStreaks const & a_Source)

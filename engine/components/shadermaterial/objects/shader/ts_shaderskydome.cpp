@@ -35,7 +35,11 @@ namespace
     }
 } // namespace
 
-eCShaderSkyDome::eCShaderSkyDome() = default;
+eCShaderSkyDome::eCShaderSkyDome()
+{
+    // As the class registry's binding leaves a new object.
+    eCShaderSkyDome::PostInitializeProperties();
+}
 
 eCShaderSkyDome::eCShaderSkyDome(eCShaderSkyDome const & a_Source)
     : eCShaderBase(), m_SkyColor(a_Source.m_SkyColor), m_SunColor(a_Source.m_SunColor),

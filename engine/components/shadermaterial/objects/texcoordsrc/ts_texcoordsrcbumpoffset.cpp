@@ -23,7 +23,11 @@ namespace
     }
 } // namespace
 
-eCTexCoordSrcBumpOffset::eCTexCoordSrcBumpOffset() = default;
+eCTexCoordSrcBumpOffset::eCTexCoordSrcBumpOffset()
+{
+    // As the class registry's binding leaves a new object.
+    eCTexCoordSrcBumpOffset::PostInitializeProperties();
+}
 
 eCTexCoordSrcBumpOffset::eCTexCoordSrcBumpOffset(eCTexCoordSrcBumpOffset const & a_Source)
     : eCTexCoordSrcBase(a_Source), m_fOffsetAmount(a_Source.m_fOffsetAmount), m_Height(a_Source.m_Height),

@@ -31,7 +31,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcOscillator, eCTexCoordSrcBas
     TS_PROPERTY_MEMBER_CONV(eCTexCoordSrcOscillator, m_vecOffset, eCTexCoordVector2Text, "Offset");
 }
 
-eCTexCoordSrcOscillator::eCTexCoordSrcOscillator() = default;
+eCTexCoordSrcOscillator::eCTexCoordSrcOscillator()
+{
+    // As the class registry's binding leaves a new object.
+    eCTexCoordSrcOscillator::PostInitializeProperties();
+}
 
 eCTexCoordSrcOscillator::eCTexCoordSrcOscillator(eCTexCoordSrcOscillator const & a_Source)
     : eCTexCoordSrcBase(a_Source), m_enuTypeU(a_Source.m_enuTypeU), m_enuTypeV(a_Source.m_enuTypeV),

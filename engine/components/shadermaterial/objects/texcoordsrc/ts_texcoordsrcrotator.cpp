@@ -32,7 +32,11 @@ namespace
     }
 } // namespace
 
-eCTexCoordSrcRotator::eCTexCoordSrcRotator() = default;
+eCTexCoordSrcRotator::eCTexCoordSrcRotator()
+{
+    // As the class registry's binding leaves a new object.
+    eCTexCoordSrcRotator::PostInitializeProperties();
+}
 
 eCTexCoordSrcRotator::eCTexCoordSrcRotator(eCTexCoordSrcRotator const & a_Source)
     : eCTexCoordSrcBase(a_Source), m_enuRotationType(a_Source.m_enuRotationType), m_eaAngle(a_Source.m_eaAngle),

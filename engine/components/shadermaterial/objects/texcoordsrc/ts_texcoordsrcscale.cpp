@@ -11,7 +11,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCTexCoordSrcScale, eCTexCoordSrcBase)
     TS_PROPERTY_MEMBER_CONV(eCTexCoordSrcScale, m_vecScale, eCTexCoordVector2Text, "Scale");
 }
 
-eCTexCoordSrcScale::eCTexCoordSrcScale() = default;
+eCTexCoordSrcScale::eCTexCoordSrcScale()
+{
+    // As the class registry's binding leaves a new object.
+    eCTexCoordSrcScale::PostInitializeProperties();
+}
 
 eCTexCoordSrcScale::eCTexCoordSrcScale(eCTexCoordSrcScale const & a_Source)
     : eCTexCoordSrcBase(a_Source), m_vecScale(a_Source.m_vecScale), m_TexCoord(a_Source.m_TexCoord),

@@ -27,7 +27,11 @@ namespace
     }
 } // namespace
 
-eCTexCoordSrcScroller::eCTexCoordSrcScroller() = default;
+eCTexCoordSrcScroller::eCTexCoordSrcScroller()
+{
+    // As the class registry's binding leaves a new object.
+    eCTexCoordSrcScroller::PostInitializeProperties();
+}
 
 eCTexCoordSrcScroller::eCTexCoordSrcScroller(eCTexCoordSrcScroller const & a_Source)
     : eCTexCoordSrcBase(a_Source), m_vecScrollOffset(a_Source.m_vecScrollOffset),
