@@ -272,8 +272,9 @@ TSBool eCBillboard::IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDes
             else
                 arrDistances.Add(fDistance);
             bHit = TSTrue;
-            if (a_Desc.m_HitMode == g_u32BillboardFirstHit)
-                break;
+            // One quad is one intersection: a ray along the diagonal the two
+            // triangles share does not count it twice.
+            break;
         }
         if (bHit && a_Desc.m_HitMode == g_u32BillboardFirstHit)
             break;

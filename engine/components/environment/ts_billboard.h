@@ -86,7 +86,8 @@ public:
     bCVector GetPosition(TSI32 a_i) const;
 
     // The quads as the description's camera shows them (no camera: no
-    // hit); both sides count. Nearest-hit mode keeps the nearest distance
+    // hit); both sides count, and a quad is one intersection however many
+    // of its two triangles the ray meets. Nearest-hit mode keeps the nearest distance
     // and lowers the record's maximum, first-hit mode ends at the first, all
     // hits append each. The description (a primitive description, made at
     // the first accepted hit when none is given) gets the set's material.
