@@ -336,16 +336,14 @@ TSBool eCIteratorPrimitiveTriangleList::IntersectsRay(eSRayIntersectionDesc & a_
     TSI32 const iTriangles = GetTriangleCount();
     if (iTriangles == 0)
         return TSFalse;
-    TSF32             fBest = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
-    bCUnitedRay const Ray   = a_Desc.m_WorldRay.GetInvTransformed(a_Matrix);
-    TSBool            bHit  = TSFalse;
+    TSF32             fBest     = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
+    bCUnitedRay const Ray       = a_Desc.m_WorldRay.GetInvTransformed(a_Matrix);
+    TSBool            bHit      = TSFalse;
+    bCVector const *  pVertices = m_arrVertices.GetArray();
     for (TSI32 k = 0; k < iTriangles; ++k)
     {
-        bCVector arrCorners[3];
-        if (!GetTriangle(k, arrCorners))
-            return TSFalse;
         TSF32 fDistance = 0.0f;
-        if (Ray.Intersects(arrCorners[0], arrCorners[1], arrCorners[2], fDistance) && fBest > fDistance)
+        if (Ray.Intersects(pVertices + 3 * k, fDistance) && fBest > fDistance)
         {
             bHit  = TSTrue;
             fBest = fDistance;
@@ -440,6 +438,33 @@ bool eCIteratorPrimitiveIndexedTriangleList::GetTriangle(TSI32 a_k, bCVector (&a
         a_arrCorners[i] = arrVertices[iIndex];
     }
     return true;
+}
+
+TSBool eCIteratorPrimitiveIndexedTriangleList::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                                             eCPrimitiveCollisionDesc ** a_ppCollision) const
+{
+    TSI32 const iTriangles = GetTriangleCount();
+    if (iTriangles == 0)
+        return TSFalse;
+    TSF32             fBest = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
+    bCUnitedRay const Ray   = a_Desc.m_WorldRay.GetInvTransformed(a_Matrix);
+    TSBool            bHit  = TSFalse;
+    for (TSI32 k = 0; k < iTriangles; ++k)
+    {
+        // An index past the vertices ends the test, also after hits.
+        bCVector arrCorners[3];
+        if (!GetTriangle(k, arrCorners))
+            return TSFalse;
+        TSF32 fDistance = 0.0f;
+        if (Ray.Intersects(arrCorners, fDistance) && fBest > fDistance)
+        {
+            bHit  = TSTrue;
+            fBest = fDistance;
+        }
+    }
+    if (bHit)
+        RecordHit(a_Desc, fBest, a_ppCollision);
+    return bHit;
 }
 
 void eCIteratorPrimitiveIndexedTriangleList::Render(bCMatrix const * a_pMatrix, eCGfxShared::eECmpFunc a_enuZFunc,

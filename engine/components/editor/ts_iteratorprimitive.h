@@ -172,6 +172,9 @@ public:
     bEResult Create() override;
     // Nothing is drawn while an index reaches past the vertices.
     void Render(bCMatrix const * a_pMatrix, eCGfxShared::eECmpFunc a_enuZFunc, bool a_bZWrite, TSU8 a_u8Alpha) override;
+    // An index past the vertices ends the test with no hit.
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCPrimitiveCollisionDesc ** a_ppCollision) const override;
     using eCIteratorPrimitiveTriangleList::CopyFrom;
     virtual bEResult CopyFrom(eCIteratorPrimitiveIndexedTriangleList const & a_Source);
 
