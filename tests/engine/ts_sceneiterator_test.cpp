@@ -17,6 +17,7 @@
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/scene/ts_sceneiterator.h"
+#include "engine/core/ts_runtimestate.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -477,4 +478,30 @@ TEST(IteratorWithoutScene, AQueryBeforeTheSceneAdminExistsMakesNoReport)
     EXPECT_FALSE(Iterator.PickScene(bCPoint(1, 1), HitSubType(0x02), nullptr, g_fNoLimit));
     EXPECT_FALSE(Iterator.IsIteratorReportValid(0));
     EXPECT_FALSE(Iterator.IsIteratorReportValid(-1));
+}
+
+TEST_F(IteratorTest, APickTracesTheOpenRayThroughTheScreenPointOfTheIteratorsOrTheCurrentCamera)
+{
+    AddChild(*m_pRoot, "C", bCVector(0.0f, 0.0f, 50.0f), false);
+    Update();
+    // Identity view and projection on a 200 by 200 screen: the centre looks
+    // along +z from the origin.
+    eCCameraBase * const pCamera = new eCCameraBase;
+    pCamera->SetScreen(bCRect(0, 0, 200, 200));
+    pCamera->SetViewMatrix(bCMatrix::GetIdentity());
+    pCamera->SetProjectionMatrix(bCMatrix::GetIdentity());
+    eCIterator Iterator;
+    Iterator.SetCamera(pCamera);
+    EXPECT_TRUE(Iterator.PickScene(bCPoint(100, 100), HitSubType(0x02), nullptr, g_fNoLimit));
+    EXPECT_EQ(Reports(Iterator), (std::vector<std::string>{"C"}));
+    EXPECT_FALSE(Iterator.PickScene(bCPoint(190, 100), HitSubType(0x02), nullptr, g_fNoLimit));
+
+    // Without a camera of its own the iterator takes the application's.
+    Iterator.SetCamera(nullptr);
+    m_App.SetDefaultCamera(pCamera);
+    ASSERT_EQ(eCRuntimeState::sGetCurrentCamera(), pCamera);
+    EXPECT_TRUE(Iterator.PickScene(bCPoint(100, 100), HitSubType(0x02), nullptr, g_fNoLimit));
+    EXPECT_EQ(Reports(Iterator), (std::vector<std::string>{"C"}));
+    m_App.SetDefaultCamera(nullptr);
+    pCamera->ReleaseReference();
 }
