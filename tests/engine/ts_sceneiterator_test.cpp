@@ -505,3 +505,13 @@ TEST_F(IteratorTest, APickTracesTheOpenRayThroughTheScreenPointOfTheIteratorsOrT
     m_App.SetDefaultCamera(nullptr);
     pCamera->ReleaseReference();
 }
+
+#ifndef NDEBUG
+TEST(IteratorWithoutScene, AReportIndexOutsideTheReportsIsADebugAssertion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    eCIterator const Iterator;
+    EXPECT_DEATH((void)Iterator.GetIteratorReportAtIndex(0), "report index outside the reports");
+    EXPECT_DEATH((void)Iterator[-1], "report index outside the reports");
+}
+#endif
