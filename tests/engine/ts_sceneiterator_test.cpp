@@ -199,7 +199,7 @@ TEST_F(IteratorTest, TheSceneIsSetUpWithValidBoundsOnBothSources)
     // A context's root holds its entities' boxes, and no box of its own:
     // it is never a candidate itself.
     EXPECT_FALSE(m_pRoot->GetWorldNodeBoundary().IsValid());
-    EXPECT_EQ(Tree().GetNodeCount() >= 3, true);
+    EXPECT_GE(Tree().GetNodeCount(), 3) << "the root and the leaves of A and B";
 }
 
 TEST_F(IteratorTest, TheHitSubTypeChoosesTheSourceAndWhatIsReported)
