@@ -14,9 +14,11 @@
 // steps by frame (keys of bound actions through the window system's input queue, turns, saves and expectations on the
 // game's state; ts_playscript.h): a bad line exits 2 before the first frame, a failed save 1, a failed expectation 3;
 // KALDER_WALK=<n> is short for holding the forward key for the first n frames. The summary names the player's
-// position, the infos told, the quests by status, the player's items and the world clock. Unless "disablecrashdumps" is
-// given, the base library's crash handler writes a dump of a crash. One summary line goes to standard output; with
-// -dbglvl=high the initialised modules are listed there first, by class name and level.
+// position, the infos told, the quests by status, the player's items and the world clock. KALDER_PROBE_GROUND=1 traces
+// the scene straight down from 10 m above the player at the end of the run and names the nearest entity hit on a line
+// of its own before the summary. Unless "disablecrashdumps" is given, the base library's crash handler writes a dump of
+// a crash. One summary line goes to standard output; with -dbglvl=high the initialised modules are listed there first,
+// by class name and level.
 
 #include <atomic>
 #include <cerrno>
@@ -32,7 +34,9 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_crashhandler.h"
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/math/ts_ray.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
@@ -154,6 +158,31 @@ int main(int a_iArgCount, char ** a_ppcArgs)
 
 namespace
 {
+    eCEntity * g_pProbeIgnored = nullptr;
+
+    bool ProbeNotThePlayer(eCEntity * a_pEntity, eCIterator &)
+    {
+        return a_pEntity != g_pProbeIgnored;
+    }
+
+    // The nearest entity a trace with the exact test meets straight down
+    // from 10 m above the player, the player left out.
+    bCString ProbeBelowPlayer(eCEntity * a_pPlayer)
+    {
+        eCGeometryEntity * const pPlayer = a_pPlayer ? a_pPlayer->QueryGeometryEntity() : nullptr;
+        if (!pPlayer)
+            return bCString("no player");
+        eCIterator Iterator;
+        g_pProbeIgnored = a_pPlayer;
+        Iterator.EnableEntityFilter(true, &ProbeNotThePlayer);
+        bCUnitedRay const Ray(pPlayer->GetWorldPosition() + bCVector(0.0f, 1000.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f),
+                              bCUnitedRay::bERayExtension_Positive);
+        bool const bHit = Iterator.TraceRayNearestHit(Ray, eIterator::eEHitSubType_Exact, nullptr, g_fPosInfinity);
+        g_pProbeIgnored = nullptr;
+        eCEntity * const pHit = bHit ? Iterator.AccessIteratorReportAtIndex(0).GetCollisionEntity() : nullptr;
+        return pHit ? pHit->GetName() : bCString("nothing");
+    }
+
     int RunGame(bCString const & strLine, bCCommandLine const & CommandLine)
     {
         // A frame count of 1 to 2^31 - 1; anything else is refused.
@@ -335,6 +364,10 @@ namespace
             iResult = Play.GetFailureExitCode();
         }
 
+        char const * const pcProbe = std::getenv("KALDER_PROBE_GROUND");
+        if (pcProbe && *pcProbe)
+            std::printf("kalder: below the player: %s\n",
+                        ProbeBelowPlayer(pSession ? pSession->GetPlayer() : nullptr).GetText());
         bCString strSummary;
         if (gCWorld const * pWorld = gCWorld::GetCurrentWorld())
             strSummary = bCString::GetFormattedString(", world %s", pWorld->GetFileBaseName().GetText());

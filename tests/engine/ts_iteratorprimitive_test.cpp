@@ -310,3 +310,219 @@ TEST_F(LineListRender, TheLinesAreDrawnUnderTheGivenMatrixWithTheGivenAlphaAndTh
     HalfLine.Render(&matPlace, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
     EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
 }
+
+namespace
+{
+    // Triangles facing the ray along +z from the origin, at the depths, each
+    // spanning the z axis.
+    bTValArray<bCVector> FacingTriangles(std::vector<TSF32> const & a_arrDepths)
+    {
+        bTValArray<bCVector> arrVertices;
+        for (TSF32 fZ : a_arrDepths)
+        {
+            arrVertices.Add(bCVector(-1.0f, -1.0f, fZ));
+            arrVertices.Add(bCVector(1.0f, -1.0f, fZ));
+            arrVertices.Add(bCVector(0.0f, 1.0f, fZ));
+        }
+        return arrVertices;
+    }
+
+    eSRayIntersectionDesc RayAlongZ(TSU32 a_u32Mode, TSF32 a_fMax = g_fPosInfinity)
+    {
+        eSRayIntersectionDesc Desc;
+        Desc.m_WorldRay = bCUnitedRay(bCVector(0.0f), bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+        Desc.m_HitMode  = a_u32Mode;
+        Desc.m_fMaxDistance = a_fMax;
+        // Only the world ray counts: a local ray that would miss is ignored.
+        Desc.m_LocalRay = bCUnitedRay(bCVector(100.0f), bCVector(1.0f, 0.0f, 0.0f), bCUnitedRay::bERayExtension_None);
+        return Desc;
+    }
+
+    std::vector<TSF32> RecordedDistances(eCPrimitiveCollisionDesc const * a_pDesc)
+    {
+        std::vector<TSF32> arrOut;
+        if (a_pDesc)
+            for (TSI32 i = 0; i < a_pDesc->GetIntersectionDistances().GetCount(); ++i)
+                arrOut.push_back(a_pDesc->GetIntersectionDistances()[i]);
+        return arrOut;
+    }
+} // namespace
+
+TEST(TriangleList, ARayRecordsTheNearestTriangleOfTheListInItsOwnSpace)
+{
+    bCMatrix matBack;
+    matBack.SetToTranslation(bCVector(0.0f, 0.0f, 10.0f));
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        std::vector<TSF32> m_arrDepths;
+        TSU32              m_u32Mode;
+        TSF32              m_fMax;
+        bCMatrix           m_matPlace;
+        TSBool             m_bHit;
+        std::vector<TSF32> m_arrRecorded;
+        TSF32              m_fMaxAfter;
+    } const arrCases[] = {
+        {"all hits: the nearest of the list",
+         {7.0f, 3.0f, 5.0f},
+         0,
+         g_fPosInfinity,
+         bCMatrix::GetIdentity(),
+         TSTrue,
+         {3.0f},
+         g_fPosInfinity},
+        {"placed 10 further along", {7.0f, 3.0f}, 0, g_fPosInfinity, matBack, TSTrue, {13.0f}, g_fPosInfinity},
+        {"nearest hit within the limit lowers it",
+         {7.0f, 3.0f},
+         2,
+         5.0f,
+         bCMatrix::GetIdentity(),
+         TSTrue,
+         {3.0f},
+         3.0f},
+        {"nearest hit: a triangle at exactly the limit is no better",
+         {4.0f},
+         2,
+         4.0f,
+         bCMatrix::GetIdentity(),
+         TSFalse,
+         {},
+         4.0f},
+        {"nearest hit beyond the limit", {7.0f}, 2, 5.0f, bCMatrix::GetIdentity(), TSFalse, {}, 5.0f},
+        {"behind the ray", {-3.0f}, 0, g_fPosInfinity, bCMatrix::GetIdentity(), TSFalse, {}, g_fPosInfinity},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCIteratorPrimitiveTriangleList List;
+        List.SetTriangleList(FacingTriangles(Case.m_arrDepths));
+        eSRayIntersectionDesc      Desc       = RayAlongZ(Case.m_u32Mode, Case.m_fMax);
+        eCPrimitiveCollisionDesc * pCollision = nullptr;
+        EXPECT_EQ(List.IntersectsRay(Desc, Case.m_matPlace, &pCollision), Case.m_bHit);
+        EXPECT_EQ(RecordedDistances(pCollision), Case.m_arrRecorded);
+        EXPECT_EQ(Desc.m_fMaxDistance, Case.m_fMaxAfter);
+        if (pCollision)
+            pCollision->ReleaseReference();
+    }
+
+    // Two lists handed one description in all-hits mode leave one distance
+    // each; a list with two vertices holds no triangle and is never hit.
+    eCIteratorPrimitiveTriangleList Near, Far, Short;
+    Near.SetTriangleList(FacingTriangles({2.0f}));
+    Far.SetTriangleList(FacingTriangles({6.0f}));
+    bTValArray<bCVector> arrTwo = FacingTriangles({1.0f});
+    arrTwo.SetCount(2);
+    Short.SetTriangleList(arrTwo);
+    eSRayIntersectionDesc      Desc       = RayAlongZ(0);
+    eCPrimitiveCollisionDesc * pCollision = nullptr;
+    EXPECT_FALSE(Short.IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision));
+    EXPECT_EQ(pCollision, nullptr);
+    EXPECT_TRUE(Far.IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision));
+    EXPECT_TRUE(Near.IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision));
+    EXPECT_EQ(RecordedDistances(pCollision), (std::vector<TSF32>{6.0f, 2.0f}));
+    ASSERT_NE(pCollision, nullptr);
+    pCollision->ReleaseReference();
+}
+
+TEST(IndexedTriangleList, AnIndexPastTheVerticesEndsTheTestWithoutAHit)
+{
+    // Three triangles over four vertices; the first faces the ray.
+    bTValArray<bCVector> arrVertices = FacingTriangles({3.0f});
+    arrVertices.Add(bCVector(5.0f, 5.0f, 5.0f));
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        std::vector<TSU16> m_arrIndices;
+        TSBool             m_bHit;
+    } const arrCases[] = {
+        {"every index inside", {0, 1, 2, 1, 2, 3, 0, 2, 3}, TSTrue},
+        {"the third triangle reaches the vertex count", {0, 1, 2, 1, 2, 3, 0, 2, 4}, TSFalse},
+        {"a short last triple is no triangle", {0, 1, 2, 9, 9}, TSTrue},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCIteratorPrimitiveIndexedTriangleList List;
+        List.SetTriangleList(arrVertices);
+        bTValArray<TSU16> arrIndices;
+        for (TSU16 u16Index : Case.m_arrIndices)
+            arrIndices.Add(u16Index);
+        List.SetIndexList(arrIndices);
+        eSRayIntersectionDesc      Desc       = RayAlongZ(0);
+        eCPrimitiveCollisionDesc * pCollision = nullptr;
+        EXPECT_EQ(List.IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision), Case.m_bHit);
+        EXPECT_EQ(pCollision != nullptr, Case.m_bHit);
+        if (pCollision)
+            pCollision->ReleaseReference();
+        bTVolume<bCSphere> Volume(bCSphere(bCVector(0.0f, 0.0f, 3.0f), 0.5f));
+        EXPECT_EQ(List.IntersectsVolume(Volume, bCMatrix::GetIdentity(), TSFalse), Case.m_bHit);
+
+        // A copy carries indices, vertices and colour; destroying frees them.
+        List.SetColor(0xFF123456);
+        eCIteratorPrimitiveIndexedTriangleList Copy(List);
+        EXPECT_EQ(Copy.GetIndexList().GetCount(), static_cast<TSI32>(Case.m_arrIndices.size()));
+        EXPECT_EQ(Copy.GetTriangleList().GetCount(), 4);
+        EXPECT_EQ(Copy.GetColor(), 0xFF123456u);
+        Copy.Destroy();
+        EXPECT_EQ(Copy.GetTriangleCount(), 0);
+        EXPECT_EQ(Copy.GetTriangleList().GetCount(), 0);
+        EXPECT_EQ(Copy.GetColor(), 0xFFFFFFFFu);
+    }
+}
+
+TEST(TriangleListVolume, TheTrianglesAreTestedInTheWorldUnderTheMatrix)
+{
+    eCIteratorPrimitiveTriangleList List;
+    List.SetTriangleList(FacingTriangles({3.0f, 30.0f}));
+    bCMatrix matBack;
+    matBack.SetToTranslation(bCVector(0.0f, 0.0f, 10.0f));
+    bTVolume<bCSphere> Near(bCSphere(bCVector(0.0f, 0.0f, 3.0f), 0.5f));
+    bTVolume<bCSphere> Moved(bCSphere(bCVector(0.0f, 0.0f, 13.0f), 0.5f));
+    EXPECT_TRUE(List.IntersectsVolume(Near, bCMatrix::GetIdentity(), TSTrue));
+    EXPECT_FALSE(List.IntersectsVolume(Near, matBack, TSFalse));
+    EXPECT_TRUE(List.IntersectsVolume(Moved, matBack, TSFalse));
+    eCIteratorPrimitiveTriangleList Empty;
+    EXPECT_FALSE(Empty.IntersectsVolume(Near, bCMatrix::GetIdentity(), TSFalse));
+}
+
+TEST_F(LineListRender, TriangleListsAreDrawnInTheirColourWithTheGivenAlphaAndNothingWithoutAWholeTriangle)
+{
+    eCIteratorPrimitiveTriangleList List;
+    List.SetTriangleList(FacingTriangles({3.0f, 4.0f}));
+    List.SetColor(0xFFFF0000);
+    bCMatrix matBefore;
+    matBefore.SetToTranslation(bCVector(7.0f, 0.0f, 0.0f));
+    Mixer().SetWorldMatrix(matBefore);
+    bCMatrix matPlace;
+    matPlace.SetToScaling(3.0f);
+    d3d9::ClearCalls();
+    List.Render(&matPlace, eCGfxShared::eECmpFunc_LessEqual, true, 0x80);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
+    EXPECT_EQ(State(D3DRS_TEXTUREFACTOR), 0x80ff0000u);
+    bCMatrix matAfter;
+    Mixer().GetWorldMatrix(matAfter);
+    EXPECT_EQ(matAfter, matBefore);
+
+    eCIteratorPrimitiveIndexedTriangleList Indexed;
+    Indexed.SetTriangleList(FacingTriangles({3.0f}));
+    bTValArray<TSU16> arrIndices;
+    for (TSU16 u16Index : {0, 1, 2})
+        arrIndices.Add(u16Index);
+    Indexed.SetIndexList(arrIndices);
+    d3d9::ClearCalls();
+    Indexed.Render(nullptr, eCGfxShared::eECmpFunc_LessEqual, false, 0xFF);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitiveUP), 1u);
+
+    // An index past the vertices, or no whole triangle: nothing drawn.
+    arrIndices[2] = 3;
+    Indexed.SetIndexList(arrIndices);
+    bTValArray<bCVector> arrTwo = FacingTriangles({3.0f});
+    arrTwo.SetCount(2);
+    eCIteratorPrimitiveTriangleList Short;
+    Short.SetTriangleList(arrTwo);
+    d3d9::ClearCalls();
+    Indexed.Render(&matPlace, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+    Short.Render(&matPlace, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitiveUP), 0u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
+}

@@ -1,7 +1,16 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_ray.h"
+#include "bedrock/math/ts_volume.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/illumination/ts_pointlight_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "ts_enginetesting.h"
 #include "ts_notifylog.h"
 #include "ts_scenetesting.h"
 
@@ -143,4 +152,51 @@ TEST(PointLight, TheOwnPartIsVersionOneAndTheWholeLightReadsBack)
     EXPECT_TRUE(Empty.IsFailed());
     pLight->ReleaseReference();
     pRead->ReleaseReference();
+}
+
+namespace
+{
+    class PointLightEditorApp : public eCTestApplication
+    {
+    public:
+        TSBool IsEditorRunning() override { return m_bEditor; }
+        TSBool m_bEditor = TSFalse;
+    };
+} // namespace
+
+TEST(PointLight, OnlyTheEditorPicksItsIconAtTheEntitysPositionAndNoVolumeTouchesIt)
+{
+    PointLightEditorApp     App;
+    eCDynamicEntity * const pEntity = new eCDynamicEntity;
+    pEntity->Create();
+    bCMatrix matAt;
+    matAt.SetToTranslation(bCVector(0.0f, 0.0f, 50.0f));
+    pEntity->SetWorldMatrix(matAt);
+    auto * const pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+
+    eCCameraBase * const pCamera = new eCCameraBase;
+    pCamera->SetViewMatrix(bCMatrix::GetIdentity());
+    eSRayIntersectionDesc Desc;
+    Desc.m_WorldRay = bCUnitedRay(bCVector(0.0f), bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+    Desc.m_pCamera  = pCamera;
+    // A stale pointer the test must clear.
+    eCCollisionDesc * pCollision = reinterpret_cast<eCCollisionDesc *>(pEntity);
+    EXPECT_FALSE(pLight->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision));
+    EXPECT_EQ(pCollision, nullptr);
+
+    App.m_bEditor = TSTrue;
+    ASSERT_TRUE(pLight->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision));
+    ASSERT_NE(pCollision, nullptr);
+    EXPECT_EQ(static_cast<eCPrimitiveCollisionDesc *>(pCollision)->GetIntersectionDistance(0), 50.0f);
+    pCollision->ReleaseReference();
+    bTVolume<bCSphere> Volume(bCSphere(bCVector(0.0f, 0.0f, 50.0f), 100.0f));
+    EXPECT_FALSE(pLight->IntersectsVolume(Volume, bCMatrix::GetIdentity(), nullptr, TSFalse));
+
+    // The class-wide primitives are the registry's, in the light's colour.
+    EXPECT_EQ(eCPointLight_PS::ms_CenterPrimitive.GetColor(), 0xFF00FFFFu);
+    EXPECT_EQ(eCPointLight_PS::ms_RadiusPrimitive.GetLineList().GetCount(), 150);
+    pCamera->ReleaseReference();
+    pEntity->ReleaseReference();
 }

@@ -403,7 +403,7 @@ TEST_F(WrapperMeshTest, RayDistancesAreFractionsOfASegmentAndUnitsAlongARay)
         EXPECT_EQ(Record.AccessTriangles()[0].m_Triangle.GetVector(1), bCVector(0, -5, 0));
         EXPECT_EQ(Record.AccessTriangles()[0].m_Triangle.GetVector(2), bCVector(0, 5, 0));
         EXPECT_EQ(Record.AccessTriangles()[0].m_iMaterial, -1) << "no material yet";
-        EXPECT_EQ(Record.GetNodeIndex(), 1) << "the first corner's largest influence (0.75 on b1)";
+        EXPECT_EQ(Record.GetNodeIndex(), 1u) << "the first corner's largest influence (0.75 on b1)";
         pHit->ReleaseReference();
     }
 }

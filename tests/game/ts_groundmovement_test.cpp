@@ -9,11 +9,15 @@
 #include <cmath>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_ray.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/core/ts_inputadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -137,6 +141,43 @@ namespace
         eCEntity *               m_pGround   = nullptr;
     };
 } // namespace
+
+namespace
+{
+    eCEntity * g_pGroundTraceIgnored = nullptr;
+
+    bool GroundTraceNotThePlayer(eCEntity * a_pEntity, eCIterator &)
+    {
+        return a_pEntity != g_pGroundTraceIgnored;
+    }
+} // namespace
+
+// The scene query of the running game: once the entities around the start
+// are cached in (a frame with a camera does that; the headless test has
+// none), a nearest-hit trace with the exact test, straight down from above
+// the player's start, meets the sample's ground (its collision box's top,
+// y 0).
+TEST_F(GroundMovement, ATraceStraightDownFromAboveThePlayersStartFindsTheGround)
+{
+    bCVector const    vecStart = m_pPlayer->GetWorldPosition();
+    eCPrefetchAdmin & Prefetch = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    Prefetch.CacheEntities(vecStart, 0, TSTrue, TSTrue);
+    ASSERT_NE(Prefetch.GetSceneTreeID(m_pGround->QueryGeometryEntity()), 0xFFFFFFFFu) << "the ground is cached in";
+    bCVector const vecAbove = vecStart + bCVector(0.0f, 1000.0f, 0.0f);
+    eCIterator     Iterator;
+    g_pGroundTraceIgnored = m_pPlayer;
+    Iterator.EnableEntityFilter(true, &GroundTraceNotThePlayer);
+    bCUnitedRay const Ray(vecAbove, bCVector(0.0f, -1.0f, 0.0f), bCUnitedRay::bERayExtension_Positive);
+    ASSERT_TRUE(Iterator.TraceRayNearestHit(Ray, static_cast<eIterator::eEHitSubType>(47), nullptr, 3.4028235e38f));
+    g_pGroundTraceIgnored = nullptr;
+    ASSERT_EQ(Iterator.GetIteratorReportCount(), 1);
+    EXPECT_EQ(Iterator.AccessIteratorReportAtIndex(0).GetCollisionEntity(), m_pGround);
+    eCCollisionDesc * const pDesc = Iterator.AccessIteratorReportAtIndex(0).GetCollisionPSReport();
+    ASSERT_NE(pDesc, nullptr);
+    auto * const pHit = static_cast<eCGeometryCollisionDesc *>(pDesc);
+    ASSERT_GE(pHit->GetIntersectionCount(), 1u);
+    EXPECT_NEAR(pHit->GetWorldIntersectionPoint(Ray, 0).GetY(), 0.0f, 0.5f);
+}
 
 TEST_F(GroundMovement, ThePlayerWalksAKnownDistanceOverTheGroundTurnsAndStops)
 {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The program as a whole, headless on the sample project: a bounded run, the
+# The program as a whole, headless on the sample project: a bounded run (and
+# the ground a scene trace finds below the player's start), the
 # module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
 # window size no display offers, a folder without a mount list, the packed
 # data's mount list an empty command line reads first, a missing
@@ -51,6 +52,14 @@ grep -q "does not load" "$work/err" && fail "the sample project's start world do
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+# Once the world stands, the scene query of the running game: a nearest-hit
+# trace with the exact test straight down from above the player's start
+# meets the sample's ground; the summary line stays as it is.
+out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
+echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
+echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?$' ||
+  fail "probing run summary: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
   fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"

@@ -7,7 +7,42 @@ eCAnimationCollisionDesc::eCAnimationCollisionDesc()
     m_matLocalToWorld.SetIdentity();
 }
 
+eCAnimationCollisionDesc::eCAnimationCollisionDesc(eCAnimationCollisionDesc const & a_Source)
+    : eCPolyGeometryCollisionDesc()
+{
+    m_matLocalToWorld.SetIdentity();
+    CopyFrom(a_Source, TSFalse);
+}
+
 eCAnimationCollisionDesc::~eCAnimationCollisionDesc() = default;
+
+void eCAnimationCollisionDesc::Invalidate()
+{
+    m_matLocalToWorld.SetIdentity();
+}
+
+bEResult eCAnimationCollisionDesc::Create()
+{
+    eCPolyGeometryCollisionDesc::Create();
+    return bEResult_Ok;
+}
+
+void eCAnimationCollisionDesc::Destroy()
+{
+    m_arrTriangles.RemoveAll();
+    m_matLocalToWorld.SetIdentity();
+    eCPolyGeometryCollisionDesc::Destroy();
+}
+
+TSBool eCAnimationCollisionDesc::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    eCPolyGeometryCollisionDesc::OnCopyFrom(a_Source);
+    // Not a reflective class of its own: the kind tells the source apart.
+    eCCollisionDesc const * const pSource = dynamic_cast<eCCollisionDesc const *>(&a_Source);
+    if (pSource && pSource->GetCollisionDescType() == eECollisionDescType_Animation)
+        m_arrTriangles = static_cast<eCAnimationCollisionDesc const *>(pSource)->m_arrTriangles;
+    return TSTrue;
+}
 
 eCCollisionDesc::eECollisionDescType eCAnimationCollisionDesc::GetCollisionDescType() const
 {
@@ -45,6 +80,46 @@ eCMaterialResource2 * eCAnimationCollisionDesc::GetIntersectionMaterial(TSI32 a_
 {
     if (a_i < 0 || a_i >= m_arrTriangles.GetCount())
         return nullptr;
-    TSI32 const iMaterial = m_arrTriangles[a_i].m_iMaterial;
-    return iMaterial >= 0 && iMaterial < m_arrMaterials.GetCount() ? m_arrMaterials[iMaterial] : nullptr;
+    TSU32 const u32Material = static_cast<TSU32>(m_arrTriangles[a_i].m_iMaterial);
+    return u32Material < static_cast<TSU32>(m_arrMaterials.GetCount()) ? m_arrMaterials[u32Material] : nullptr;
+}
+
+bool eCAnimationCollisionDesc::GetLocalPolygon(bCTriangle & a_Triangle, TSI32 a_i) const
+{
+    if (a_i < 0 || a_i >= m_arrTriangles.GetCount())
+        return false;
+    a_Triangle = m_arrTriangles[a_i].m_Triangle;
+    return true;
+}
+
+bCTriangle eCAnimationCollisionDesc::GetLocalPolygon(TSI32 a_i)
+{
+    bCTriangle Triangle;
+    GetLocalPolygon(Triangle, a_i);
+    return Triangle;
+}
+
+bool eCAnimationCollisionDesc::GetWorldPolygon(bCTriangle & a_Triangle, TSI32 a_i) const
+{
+    if (!GetLocalPolygon(a_Triangle, a_i))
+        return false;
+    a_Triangle.Transform(m_matLocalToWorld);
+    return true;
+}
+
+bCTriangle eCAnimationCollisionDesc::GetWorldPolygon(TSI32 a_i)
+{
+    bCTriangle Triangle;
+    GetWorldPolygon(Triangle, a_i);
+    return Triangle;
+}
+
+void eCAnimationCollisionDesc::TransformWorldRayToLocalRay(bCUnitedRay & a_Ray) const
+{
+    a_Ray.Transform(m_matLocalToWorld.GetInverted());
+}
+
+void eCAnimationCollisionDesc::TransformLocalRayToWorldRay(bCUnitedRay & a_Ray) const
+{
+    a_Ray.Transform(m_matLocalToWorld);
 }

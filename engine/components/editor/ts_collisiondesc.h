@@ -6,12 +6,17 @@
 // material). A component's IntersectsRay creates one on demand and passes it
 // out; whoever keeps it holds a reference, and the last release deletes it.
 //
-// Only the kinds the editor's debug primitives produce exist here: the
-// common base, the geometry base and the primitive description (a list of
-// distances and one material for all of them).
+// The family: the common base, the geometry base (intersection count,
+// distances, points and materials), the polygon base (adds the hit
+// triangle, in the object's space and in the world) and the primitive
+// description of the editor's debug primitives (a list of distances and one
+// material for all of them). The mesh, tree and skinned-actor descriptions
+// sit on the polygon base in their own folders. The by-value form of each
+// getter answers what its reference form writes.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/math/ts_triangle.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine_export.h"
 
@@ -53,6 +58,17 @@ public:
     virtual bCVector GetWorldIntersectionPoint(bCUnitedRay const & a_Ray, TSI32 a_i)                              = 0;
     virtual TSF32    GetIntersectionDistance(TSI32 a_i) const                                                     = 0;
     virtual eCMaterialResource2 * GetIntersectionMaterial(TSI32 a_i) const                                        = 0;
+};
+
+class ENGINE_EXPORT eCPolyGeometryCollisionDesc : public eCGeometryCollisionDesc
+{
+public:
+    // Intersection i's triangle in the tested object's space, and in the
+    // world; false where there is none.
+    virtual bool       GetLocalPolygon(bCTriangle & a_Triangle, TSI32 a_i) const = 0;
+    virtual bCTriangle GetLocalPolygon(TSI32 a_i)                                = 0;
+    virtual bool       GetWorldPolygon(bCTriangle & a_Triangle, TSI32 a_i) const = 0;
+    virtual bCTriangle GetWorldPolygon(TSI32 a_i)                                = 0;
 };
 
 class ENGINE_EXPORT eCPrimitiveCollisionDesc : public eCGeometryCollisionDesc

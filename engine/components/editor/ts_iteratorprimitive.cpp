@@ -4,6 +4,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
+#include "bedrock/math/ts_triangle.h"
 #include "bedrock/math/ts_volume.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
@@ -14,6 +15,7 @@ namespace
     constexpr TSU32 g_u32NearestHit = 2;
 
     eCIteratorPrimitiveLineList::eFCameraMatrices g_pfnCameraMatrices = nullptr;
+    eSBillboardPrimitiveHooks const *             g_pBillboardHooks   = nullptr;
 
     TSF32 Dot(TSF32 a_fAX, TSF32 a_fAY, TSF32 a_fBX, TSF32 a_fBY)
     {
@@ -244,4 +246,387 @@ eCPrimitiveWeatherZoneBox::eCPrimitiveWeatherZoneBox(TSU32 a_u32Colour)
 eCPrimitiveWeatherZoneBox::~eCPrimitiveWeatherZoneBox()
 {
     Destroy();
+}
+
+// ---------------------------------------------------------------------------
+// eCIteratorPrimitiveTriangleList
+// ---------------------------------------------------------------------------
+
+eCIteratorPrimitiveTriangleList::eCIteratorPrimitiveTriangleList() = default;
+
+eCIteratorPrimitiveTriangleList::eCIteratorPrimitiveTriangleList(eCIteratorPrimitiveTriangleList const & a_Source)
+    : eCIteratorPrimitive()
+{
+    eCIteratorPrimitiveTriangleList::CopyFrom(a_Source);
+}
+
+eCIteratorPrimitiveTriangleList &
+eCIteratorPrimitiveTriangleList::operator=(eCIteratorPrimitiveTriangleList const & a_Source)
+{
+    if (this != &a_Source)
+        eCIteratorPrimitiveTriangleList::CopyFrom(a_Source);
+    return *this;
+}
+
+eCIteratorPrimitiveTriangleList::~eCIteratorPrimitiveTriangleList() = default;
+
+void eCIteratorPrimitiveTriangleList::Invalidate()
+{
+    m_arrVertices.RemoveAll();
+    m_u32Colour = ms_u32DefaultColour;
+}
+
+void eCIteratorPrimitiveTriangleList::Destroy()
+{
+    eCIteratorPrimitiveTriangleList::Invalidate();
+    eCIteratorPrimitive::Destroy();
+}
+
+bEResult eCIteratorPrimitiveTriangleList::Create()
+{
+    return bEResult_Ok;
+}
+
+bEResult eCIteratorPrimitiveTriangleList::CopyFrom(eCIteratorPrimitiveTriangleList const & a_Source)
+{
+    m_arrVertices = a_Source.m_arrVertices;
+    m_u32Colour   = a_Source.m_u32Colour;
+    return bEResult_Ok;
+}
+
+void eCIteratorPrimitiveTriangleList::SetTriangleList(bTValArray<bCVector> const & a_arrVertices)
+{
+    m_arrVertices = a_arrVertices;
+}
+
+TSU32 eCIteratorPrimitiveTriangleList::RenderColour(TSU8 a_u8Alpha) const
+{
+    return (static_cast<TSU32>(a_u8Alpha) << 24) | (m_u32Colour & 0x00FFFFFFu);
+}
+
+bool eCIteratorPrimitiveTriangleList::GetTriangle(TSI32 a_k, bCVector (&a_arrCorners)[3]) const
+{
+    for (TSI32 i = 0; i < 3; ++i)
+        a_arrCorners[i] = m_arrVertices[3 * a_k + i];
+    return true;
+}
+
+void eCIteratorPrimitiveTriangleList::Render(bCMatrix const * a_pMatrix, eCGfxShared::eECmpFunc a_enuZFunc,
+                                             bool a_bZWrite, TSU8 a_u8Alpha)
+{
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    if (!pMixer || GetTriangleCount() == 0)
+        return;
+    TSU32 const u32Colour = RenderColour(a_u8Alpha);
+    if (!a_pMatrix)
+    {
+        pMixer->DrawTriangleList(m_arrVertices, u32Colour, a_enuZFunc, a_bZWrite);
+        return;
+    }
+    bCMatrix matSaved;
+    pMixer->GetWorldMatrix(matSaved);
+    pMixer->SetWorldMatrix(*a_pMatrix);
+    pMixer->DrawTriangleList(m_arrVertices, u32Colour, a_enuZFunc, a_bZWrite);
+    pMixer->SetWorldMatrix(matSaved);
+}
+
+TSBool eCIteratorPrimitiveTriangleList::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                                      eCPrimitiveCollisionDesc ** a_ppCollision) const
+{
+    TSI32 const iTriangles = GetTriangleCount();
+    if (iTriangles == 0)
+        return TSFalse;
+    TSF32             fBest     = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
+    bCUnitedRay const Ray       = a_Desc.m_WorldRay.GetInvTransformed(a_Matrix);
+    TSBool            bHit      = TSFalse;
+    bCVector const *  pVertices = m_arrVertices.GetArray();
+    for (TSI32 k = 0; k < iTriangles; ++k)
+    {
+        TSF32 fDistance = 0.0f;
+        if (Ray.Intersects(pVertices + 3 * k, fDistance) && fBest > fDistance)
+        {
+            bHit  = TSTrue;
+            fBest = fDistance;
+        }
+    }
+    if (bHit)
+        RecordHit(a_Desc, fBest, a_ppCollision);
+    return bHit;
+}
+
+TSBool eCIteratorPrimitiveTriangleList::IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix,
+                                                         TSBool a_bFirstOnly) const
+{
+    TSBool      bHit       = TSFalse;
+    TSI32 const iTriangles = GetTriangleCount();
+    for (TSI32 k = 0; k < iTriangles; ++k)
+    {
+        bCVector arrCorners[3];
+        if (!GetTriangle(k, arrCorners))
+            return TSFalse;
+        bCTriangle Triangle(arrCorners[0], arrCorners[1], arrCorners[2]);
+        Triangle.Transform(a_Matrix);
+        if (a_Volume.Intersects(Triangle))
+        {
+            bHit = TSTrue;
+            if (a_bFirstOnly)
+                return TSTrue;
+        }
+    }
+    return bHit;
+}
+
+// ---------------------------------------------------------------------------
+// eCIteratorPrimitiveIndexedTriangleList
+// ---------------------------------------------------------------------------
+
+eCIteratorPrimitiveIndexedTriangleList::eCIteratorPrimitiveIndexedTriangleList() = default;
+
+eCIteratorPrimitiveIndexedTriangleList::eCIteratorPrimitiveIndexedTriangleList(
+    eCIteratorPrimitiveIndexedTriangleList const & a_Source)
+    : eCIteratorPrimitiveTriangleList()
+{
+    eCIteratorPrimitiveIndexedTriangleList::CopyFrom(a_Source);
+}
+
+eCIteratorPrimitiveIndexedTriangleList &
+eCIteratorPrimitiveIndexedTriangleList::operator=(eCIteratorPrimitiveIndexedTriangleList const & a_Source)
+{
+    if (this != &a_Source)
+        eCIteratorPrimitiveIndexedTriangleList::CopyFrom(a_Source);
+    return *this;
+}
+
+eCIteratorPrimitiveIndexedTriangleList::~eCIteratorPrimitiveIndexedTriangleList() = default;
+
+void eCIteratorPrimitiveIndexedTriangleList::Invalidate()
+{
+    m_arrIndices.RemoveAll();
+    eCIteratorPrimitiveTriangleList::Invalidate();
+}
+
+void eCIteratorPrimitiveIndexedTriangleList::Destroy()
+{
+    m_arrIndices.RemoveAll();
+    eCIteratorPrimitiveTriangleList::Destroy();
+}
+
+bEResult eCIteratorPrimitiveIndexedTriangleList::Create()
+{
+    return bEResult_Ok;
+}
+
+bEResult eCIteratorPrimitiveIndexedTriangleList::CopyFrom(eCIteratorPrimitiveIndexedTriangleList const & a_Source)
+{
+    m_arrIndices = a_Source.m_arrIndices;
+    return eCIteratorPrimitiveTriangleList::CopyFrom(a_Source);
+}
+
+void eCIteratorPrimitiveIndexedTriangleList::SetIndexList(bTValArray<TSU16> const & a_arrIndices)
+{
+    m_arrIndices = a_arrIndices;
+}
+
+bool eCIteratorPrimitiveIndexedTriangleList::GetTriangle(TSI32 a_k, bCVector (&a_arrCorners)[3]) const
+{
+    bTValArray<bCVector> const & arrVertices = GetTriangleList();
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        TSI32 const iIndex = m_arrIndices[3 * a_k + i];
+        if (iIndex >= arrVertices.GetCount())
+            return false;
+        a_arrCorners[i] = arrVertices[iIndex];
+    }
+    return true;
+}
+
+TSBool eCIteratorPrimitiveIndexedTriangleList::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                                             eCPrimitiveCollisionDesc ** a_ppCollision) const
+{
+    TSI32 const iTriangles = GetTriangleCount();
+    if (iTriangles == 0)
+        return TSFalse;
+    TSF32             fBest = a_Desc.m_HitMode == g_u32NearestHit ? a_Desc.m_fMaxDistance : g_fPosInfinity;
+    bCUnitedRay const Ray   = a_Desc.m_WorldRay.GetInvTransformed(a_Matrix);
+    TSBool            bHit  = TSFalse;
+    for (TSI32 k = 0; k < iTriangles; ++k)
+    {
+        // An index past the vertices ends the test, also after hits.
+        bCVector arrCorners[3];
+        if (!GetTriangle(k, arrCorners))
+            return TSFalse;
+        TSF32 fDistance = 0.0f;
+        if (Ray.Intersects(arrCorners, fDistance) && fBest > fDistance)
+        {
+            bHit  = TSTrue;
+            fBest = fDistance;
+        }
+    }
+    if (bHit)
+        RecordHit(a_Desc, fBest, a_ppCollision);
+    return bHit;
+}
+
+void eCIteratorPrimitiveIndexedTriangleList::Render(bCMatrix const * a_pMatrix, eCGfxShared::eECmpFunc a_enuZFunc,
+                                                    bool a_bZWrite, TSU8 a_u8Alpha)
+{
+    eCGfxMixerAdmin * const pMixer     = eCGfxMixerAdmin::GetInstance();
+    TSI32 const             iTriangles = GetTriangleCount();
+    if (!pMixer || iTriangles == 0)
+        return;
+    // The device would read past the vertices: such a list is not drawn.
+    TSI32 const iVertices = GetTriangleList().GetCount();
+    for (TSI32 i = 0; i < 3 * iTriangles; ++i)
+        if (m_arrIndices[i] >= iVertices)
+            return;
+    TSU32 const u32Colour = RenderColour(a_u8Alpha);
+    if (!a_pMatrix)
+    {
+        pMixer->DrawIndexedTriangleList(GetTriangleList(), m_arrIndices, u32Colour, a_enuZFunc, a_bZWrite);
+        return;
+    }
+    bCMatrix matSaved;
+    pMixer->GetWorldMatrix(matSaved);
+    pMixer->SetWorldMatrix(*a_pMatrix);
+    pMixer->DrawIndexedTriangleList(GetTriangleList(), m_arrIndices, u32Colour, a_enuZFunc, a_bZWrite);
+    pMixer->SetWorldMatrix(matSaved);
+}
+
+// ---------------------------------------------------------------------------
+// eCIteratorPrimitiveBillboard
+// ---------------------------------------------------------------------------
+
+void eCIteratorPrimitiveBillboard::SetBillboardHooks(eSBillboardPrimitiveHooks const * a_pHooks)
+{
+    g_pBillboardHooks = a_pHooks;
+}
+
+eSBillboardPrimitiveHooks const * eCIteratorPrimitiveBillboard::GetBillboardHooks()
+{
+    return g_pBillboardHooks;
+}
+
+eCIteratorPrimitiveBillboard::eCIteratorPrimitiveBillboard()
+{
+    Invalidate();
+}
+
+eCIteratorPrimitiveBillboard::eCIteratorPrimitiveBillboard(bCString const & a_strTexture) : m_strTexture(a_strTexture)
+{
+    Invalidate();
+}
+
+eCIteratorPrimitiveBillboard::eCIteratorPrimitiveBillboard(eCIteratorPrimitiveBillboard const & a_Source)
+    : eCIteratorPrimitive()
+{
+    Invalidate();
+    eCIteratorPrimitiveBillboard::CopyFrom(a_Source);
+}
+
+eCIteratorPrimitiveBillboard & eCIteratorPrimitiveBillboard::operator=(eCIteratorPrimitiveBillboard const & a_Source)
+{
+    if (this != &a_Source)
+        eCIteratorPrimitiveBillboard::CopyFrom(a_Source);
+    return *this;
+}
+
+eCIteratorPrimitiveBillboard::~eCIteratorPrimitiveBillboard()
+{
+    if (m_pBillboard && m_pMadeBy && m_pMadeBy->m_pfnDelete)
+        m_pMadeBy->m_pfnDelete(m_pBillboard);
+    m_pBillboard = nullptr;
+}
+
+eCBillboard * eCIteratorPrimitiveBillboard::Billboard() const
+{
+    if (!m_pBillboard && g_pBillboardHooks && g_pBillboardHooks->m_pfnCreate)
+    {
+        m_pBillboard = g_pBillboardHooks->m_pfnCreate();
+        m_pMadeBy    = g_pBillboardHooks;
+        if (m_pBillboard && m_pMadeBy->m_pfnReset)
+            m_pMadeBy->m_pfnReset(*m_pBillboard, ms_fDefaultSize, ms_fDefaultSize);
+    }
+    return m_pBillboard;
+}
+
+eCBillboard * eCIteratorPrimitiveBillboard::GetBillboard()
+{
+    return Billboard();
+}
+
+eCBillboard const * eCIteratorPrimitiveBillboard::GetBillboard() const
+{
+    return Billboard();
+}
+
+void eCIteratorPrimitiveBillboard::Invalidate()
+{
+    if (m_pBillboard && m_pMadeBy && m_pMadeBy->m_pfnReset)
+        m_pMadeBy->m_pfnReset(*m_pBillboard, ms_fDefaultSize, ms_fDefaultSize);
+    m_enuBlendMode = ms_enuDefaultBlend;
+}
+
+void eCIteratorPrimitiveBillboard::Destroy()
+{
+    Invalidate();
+    eCIteratorPrimitive::Destroy();
+}
+
+bEResult eCIteratorPrimitiveBillboard::Create()
+{
+    Invalidate();
+    return bEResult_Ok;
+}
+
+bEResult eCIteratorPrimitiveBillboard::CopyFrom(eCIteratorPrimitiveBillboard const & a_Source)
+{
+    eCBillboard * const       pTarget = Billboard();
+    eCBillboard const * const pSource = a_Source.Billboard();
+    if (pTarget && pSource && m_pMadeBy->m_pfnAssign)
+        m_pMadeBy->m_pfnAssign(*pTarget, *pSource);
+    return bEResult_Ok;
+}
+
+void eCIteratorPrimitiveBillboard::SetTexture(bCString const & a_strTexture)
+{
+    m_strTexture = a_strTexture;
+    if (eCBillboard * const pBillboard = Billboard())
+        if (m_pMadeBy->m_pfnClearTexture)
+            m_pMadeBy->m_pfnClearTexture(*pBillboard);
+}
+
+void eCIteratorPrimitiveBillboard::Render(bCMatrix const * a_pMatrix, eCGfxShared::eECmpFunc, bool, TSU8)
+{
+    eCBillboard * const pBillboard = Billboard();
+    if (!pBillboard)
+        return;
+    eSBillboardPrimitiveHooks const & Hooks = *m_pMadeBy;
+    if (a_pMatrix && Hooks.m_pfnSetPosition)
+        Hooks.m_pfnSetPosition(*pBillboard, a_pMatrix->GetTranslation());
+    if (Hooks.m_pfnHasTexture && !Hooks.m_pfnHasTexture(*pBillboard) && Hooks.m_pfnLoad)
+        Hooks.m_pfnLoad(*pBillboard, m_strTexture);
+    if (Hooks.m_pfnRender)
+        Hooks.m_pfnRender(*pBillboard, m_enuBlendMode);
+}
+
+TSBool eCIteratorPrimitiveBillboard::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                                   eCPrimitiveCollisionDesc ** a_ppCollision) const
+{
+    eCBillboard * const pBillboard = Billboard();
+    if (!pBillboard || !m_pMadeBy->m_pfnIntersectsRay)
+        return TSFalse;
+    if (m_pMadeBy->m_pfnSetPosition)
+        m_pMadeBy->m_pfnSetPosition(*pBillboard, a_Matrix.GetTranslation());
+    eCCollisionDesc * pCollision = a_ppCollision ? *a_ppCollision : nullptr;
+    TSBool const      bHit       = m_pMadeBy->m_pfnIntersectsRay(*pBillboard, a_Desc, &pCollision);
+    if (a_ppCollision)
+        *a_ppCollision = static_cast<eCPrimitiveCollisionDesc *>(pCollision);
+    else if (pCollision)
+        pCollision->ReleaseReference();
+    return bHit;
+}
+
+TSBool eCIteratorPrimitiveBillboard::IntersectsVolume(bCVolume &, bCMatrix const &, TSBool) const
+{
+    return TSFalse;
 }

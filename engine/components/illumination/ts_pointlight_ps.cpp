@@ -1,15 +1,79 @@
 #include "engine/components/illumination/ts_pointlight_ps.h"
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
+#include "engine/core/ts_runtimestate.h"
 
 namespace
 {
     constexpr TSU16 g_u16PointLightVersion = 1;
+
+    // Where the light's editor icon stands: its entity's position.
+    bool PointLightIconMatrix(eCPointLight_PS const & a_Light, bCMatrix & a_matOut)
+    {
+        eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
+        if (!pEntity)
+            return false;
+        a_matOut.SetToTranslation(pEntity->GetWorldPosition());
+        return true;
+    }
+} // namespace
+
+eCPrimitivePointLightCenter & eCPointLight_PS::ms_CenterPrimitive =
+    eCDebugPrimitiveRegistry::GetEngineRegistry().Get<eCPrimitivePointLightCenter>("eCPointLight_PS",
+                                                                                   "ms_CenterPrimitive");
+eCPrimitivePointLightRadius & eCPointLight_PS::ms_RadiusPrimitive =
+    eCDebugPrimitiveRegistry::GetEngineRegistry().Get<eCPrimitivePointLightRadius>("eCPointLight_PS",
+                                                                                   "ms_RadiusPrimitive");
+eCIteratorPrimitiveBillboard & eCPointLight_PS::ms_Billboard =
+    eCDebugPrimitiveRegistry::GetEngineRegistry().Get<eCIteratorPrimitiveBillboard>("eCPointLight_PS", "ms_Billboard");
+
+TSBool eCPointLight_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
+                                      eCCollisionDesc **      a_ppCollision) const
+{
+    bCMatrix matIcon;
+    if (!eCRuntimeState::sIsEditorRunning() || !PointLightIconMatrix(*this, matIcon))
+    {
+        if (a_ppCollision)
+            *a_ppCollision = nullptr;
+        return TSFalse;
+    }
+    eCPrimitiveCollisionDesc * pCollision = nullptr;
+    TSBool const               bHit       = ms_Billboard.IntersectsRay(a_Desc, matIcon, &pCollision);
+    if (a_ppCollision)
+        *a_ppCollision = pCollision;
+    else if (pCollision)
+        pCollision->ReleaseReference();
+    return bHit;
+}
+
+TSBool eCPointLight_PS::IntersectsVolume(bCVolume & a_Volume, bCMatrix const &, bTValArray<bCTriangle> *,
+                                         TSBool     a_bFirst) const
+{
+    bCMatrix matIcon;
+    if (!eCRuntimeState::sIsEditorRunning() || !PointLightIconMatrix(*this, matIcon))
+        return TSFalse;
+    return ms_Billboard.IntersectsVolume(a_Volume, matIcon, a_bFirst);
+}
+
+void eCPointLight_PS::OnRenderDebug()
+{
+    eCRuntimeState * const pState = eCRuntimeState::GetInstance();
+    if (!pState || pState->IsGameRunning())
+        return;
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    bCMatrix                       matIcon;
+    if (!pEntity || !pEntity->IsPickingEnabled() || !PointLightIconMatrix(*this, matIcon))
+        return;
+    ms_Billboard.Render(&matIcon, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
 }
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCPointLight_PS, eCDynamicLight_PS)

@@ -14,6 +14,13 @@
 // For now the light is data only: its per-frame animation, decay, light
 // list entry and shadow cells come with the lighting's full build.
 //
+// Editor presence: the class-wide primitives (a star and the radius rings in
+// 0xFF00FFFF, and the billboard icon "EditorBilboard_PointLight.tga") come
+// from the engine's debug-primitive registry. Rays and volumes test the
+// billboard at the entity's position while the editor runs (otherwise they
+// miss and the description is cleared); the debug drawing draws it there
+// while the game is not running and the entity is pickable.
+//
 // Own data behind the properties: u16 version (1); any version is read.
 
 #include "bedrock/math/ts_color.h"
@@ -21,12 +28,28 @@
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 
+class eCIteratorPrimitiveBillboard;
+class eCPrimitivePointLightCenter;
+class eCPrimitivePointLightRadius;
+
 class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS
 {
     TS_DECLARE_PROPERTYSET(eCPointLight_PS, eCDynamicLight_PS, eEPropertySetType_PointLight)
 
 public:
     eCPointLight_PS();
+
+    static eCPrimitivePointLightCenter &  ms_CenterPrimitive;
+    static eCPrimitivePointLightRadius &  ms_RadiusPrimitive;
+    static eCIteratorPrimitiveBillboard & ms_Billboard;
+
+public:
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCCollisionDesc ** a_ppCollision) const override;
+    TSBool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
+                            TSBool a_bFirst) const override;
+    void   OnRenderDebug() override;
+
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;

@@ -5,7 +5,7 @@
 
 eCCollisionDescMesh::eCCollisionDescMesh() = default;
 
-eCCollisionDescMesh::eCCollisionDescMesh(eCCollisionDescMesh const & a_Source) : eCGeometryCollisionDesc()
+eCCollisionDescMesh::eCCollisionDescMesh(eCCollisionDescMesh const & a_Source) : eCPolyGeometryCollisionDesc()
 {
     CopyFrom(a_Source, TSFalse);
 }
@@ -21,19 +21,19 @@ void eCCollisionDescMesh::Invalidate()
 
 bEResult eCCollisionDescMesh::Create()
 {
-    eCGeometryCollisionDesc::Create();
+    eCPolyGeometryCollisionDesc::Create();
     return bEResult_Ok;
 }
 
 void eCCollisionDescMesh::Destroy()
 {
     Invalidate();
-    eCGeometryCollisionDesc::Destroy();
+    eCPolyGeometryCollisionDesc::Destroy();
 }
 
 TSBool eCCollisionDescMesh::OnCopyFrom(bCObjectBase const & a_Source)
 {
-    eCGeometryCollisionDesc::OnCopyFrom(a_Source);
+    eCPolyGeometryCollisionDesc::OnCopyFrom(a_Source);
     // Not a reflective class of its own: the kind tells the source apart.
     eCCollisionDesc const * const pSource = dynamic_cast<eCCollisionDesc const *>(&a_Source);
     if (pSource && pSource->GetCollisionDescType() == eECollisionDescType_Mesh)
@@ -111,7 +111,7 @@ bool eCCollisionDescMesh::GetLocalPolygon(bCTriangle & a_Triangle, TSI32 a_i) co
     return true;
 }
 
-bCTriangle eCCollisionDescMesh::GetLocalPolygon(TSI32 a_i) const
+bCTriangle eCCollisionDescMesh::GetLocalPolygon(TSI32 a_i)
 {
     bCTriangle Triangle;
     GetLocalPolygon(Triangle, a_i);
@@ -126,7 +126,7 @@ bool eCCollisionDescMesh::GetWorldPolygon(bCTriangle & a_Triangle, TSI32 a_i) co
     return true;
 }
 
-bCTriangle eCCollisionDescMesh::GetWorldPolygon(TSI32 a_i) const
+bCTriangle eCCollisionDescMesh::GetWorldPolygon(TSI32 a_i)
 {
     bCTriangle Triangle;
     GetWorldPolygon(Triangle, a_i);

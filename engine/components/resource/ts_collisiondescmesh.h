@@ -14,7 +14,7 @@
 class eCMeshResource2;
 class eCSubMesh;
 
-class ENGINE_EXPORT eCCollisionDescMesh : public eCGeometryCollisionDesc
+class ENGINE_EXPORT eCCollisionDescMesh : public eCPolyGeometryCollisionDesc
 {
 public:
     struct eSMeshCollisionTriangle
@@ -44,11 +44,11 @@ public:
     eCMaterialResource2 * GetIntersectionMaterial(TSI32 a_i) const override;
     // Hit i's triangle from the mesh's positions; false without a mesh, an
     // invalid view or an index outside it.
-    bool       GetLocalPolygon(bCTriangle & a_Triangle, TSI32 a_i) const;
-    bCTriangle GetLocalPolygon(TSI32 a_i) const;
+    bool       GetLocalPolygon(bCTriangle & a_Triangle, TSI32 a_i) const override;
+    bCTriangle GetLocalPolygon(TSI32 a_i) override;
     // The local polygon through the local-to-world matrix.
-    bool       GetWorldPolygon(bCTriangle & a_Triangle, TSI32 a_i) const;
-    bCTriangle GetWorldPolygon(TSI32 a_i) const;
+    bool       GetWorldPolygon(bCTriangle & a_Triangle, TSI32 a_i) const override;
+    bCTriangle GetWorldPolygon(TSI32 a_i) override;
 
     bTValArray<eSMeshCollisionTriangle> &       GetTriangles() { return m_arrHits; }
     bTValArray<eSMeshCollisionTriangle> const & GetTriangles() const { return m_arrHits; }

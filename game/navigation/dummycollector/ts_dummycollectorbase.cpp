@@ -2,9 +2,11 @@
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/math/ts_volume.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/scene/ts_sceneiterator.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/dummycollector/ts_dummyvisual_ps.h"
 #include "game/navigation/propertysets/ts_collisioncircle_ps.h"
@@ -51,29 +53,6 @@ namespace
         return pAdmin && pAdmin->UsePSObjectsForDummyColl();
     }
 
-    struct SDummyBoxQuery
-    {
-        eCPrefetchAdmin::eCSceneTree const * m_pTree;
-        bCBox const *                        m_pBox;
-        eEPropertySetType                    m_enuType;
-        std::vector<eCDynamicEntity *> *     m_pOut;
-    };
-
-    TSI32 DummyBaseVisitBox(TSI32 a_iNode, void * a_pUser)
-    {
-        SDummyBoxQuery & Query = *static_cast<SDummyBoxQuery *>(a_pUser);
-        if (!Query.m_pTree->GetSphere(a_iNode).Intersects(*Query.m_pBox))
-            return eCSphereTreeBase::eEVisitResult_Skip;
-        if (Query.m_pTree->IsLeafInUse(a_iNode))
-        {
-            eCGeometryEntity * const pGeometry = Query.m_pTree->GetObject(a_iNode).m_pEntity;
-            eCDynamicEntity * const  pEntity   = pGeometry ? pGeometry->QueryDynamicEntity() : nullptr;
-            if (pEntity && !pEntity->IsKilled() && pEntity->HasPropertySet(Query.m_enuType) &&
-                pEntity->GetWorldTreeBoundary().Intersects(*Query.m_pBox))
-                Query.m_pOut->push_back(pEntity);
-        }
-        return eCSphereTreeBase::eEVisitResult_Enter;
-    }
 } // namespace
 
 // --- gCDummyCollectorBase ------------------------------------------------------------------
@@ -247,12 +226,19 @@ bEResult gCDummyCollectorPSet_Base::CollectPropertySets(eCDynamicEntity & a_Enti
 void gCDummyCollectorPSet_Base::QueryBox(bCBox const & a_Box, eEPropertySetType a_enuType,
                                          std::vector<eCDynamicEntity *> & a_arrOut)
 {
-    eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
-    if (!pScene)
-        return;
-    eCPrefetchAdmin::eCSceneTree const & Tree = pScene->GetPrefetchAdmin().GetSceneTree();
-    SDummyBoxQuery                       Query{&Tree, &a_Box, a_enuType, &a_arrOut};
-    Tree.Visit(&DummyBaseVisitBox, &Query);
+    // The iterator's volume query of the contexts reports whole entities;
+    // the type list does not filter those, so the type is tested here.
+    eEPropertySetType const arrTypes[2] = {a_enuType, static_cast<eEPropertySetType>(106)};
+    bTVolume<bCBox>         Volume(a_Box);
+    eCIterator              Iterator;
+    Iterator.Collect(Volume, eIterator::eEHitSubType_Contexts, arrTypes, false, -1.0f);
+    for (TSI32 i = 0; i < Iterator.GetIteratorReportCount(); ++i)
+    {
+        eCEntity * const        pHit    = Iterator.AccessIteratorReportAtIndex(i).GetCollisionEntity();
+        eCDynamicEntity * const pEntity = pHit ? pHit->QueryDynamicEntity() : nullptr;
+        if (pEntity && !pEntity->IsKilled() && pEntity->HasPropertySet(a_enuType))
+            a_arrOut.push_back(pEntity);
+    }
 }
 
 bEResult gCDummyCollectorPSet_Base::CollectPropertySets(bCBox const & a_Box, eEPropertySetType const & a_enuType)

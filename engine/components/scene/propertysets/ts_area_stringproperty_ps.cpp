@@ -11,6 +11,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/editor/ts_debugprimitives.h"
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
@@ -92,7 +93,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCArea_StringProperty_PS, eCEntityPropert
                        bEPropertyType_Default, 0);
 }
 
-eCPrimitiveWeatherZoneBox eCArea_StringProperty_PS::ms_BoxPrimitive(eCArea_StringProperty_PS::ms_u32DebugColour);
+// The engine's registry builds the class-wide primitives in one order.
+eCPrimitiveWeatherZoneBox & eCArea_StringProperty_PS::ms_BoxPrimitive =
+    eCDebugPrimitiveRegistry::GetEngineRegistry().Get<eCPrimitiveWeatherZoneBox>("eCArea_StringProperty_PS",
+                                                                                 "ms_BoxPrimitive");
 
 eCArea_StringProperty_PS::eCArea_StringProperty_PS()
 {

@@ -44,7 +44,7 @@ public:
     static constexpr TSF32 ms_fGizmoScalingPerDistance = 0.002f;
     // The edges of the cube from (-1, -1, -1) to (1, 1, 1) in the debug
     // colour, shared by all areas for debug drawing and editor picking.
-    static eCPrimitiveWeatherZoneBox ms_BoxPrimitive;
+    static eCPrimitiveWeatherZoneBox & ms_BoxPrimitive;
 
 public:
     eCArea_StringProperty_PS();
