@@ -12,6 +12,7 @@
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
