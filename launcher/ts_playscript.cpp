@@ -13,6 +13,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
@@ -21,9 +22,11 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
@@ -123,6 +126,17 @@ namespace
                 iAmount += a_Inventory.GetAmount(i);
         }
         return iAmount;
+    }
+
+    // The routine component of the entity of the name in the scene, or
+    // null.
+    gCScriptRoutine_PS const * PlayRoutineOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const   pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        return pEntity
+                   ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                   : nullptr;
     }
 
     gCInfoSystem * PlayInfoSystem()
@@ -420,7 +434,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Points);
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock or experience)";
+    if (strWhat == "task")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect task takes a character and the AI state of its task";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Task;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience or task)";
     return TSFalse;
 }
 
@@ -443,8 +469,9 @@ void aCPlayScript::AddWalk(TSU32 a_u32Frames)
 
 TSBool aCPlayScript::Resolve(std::string & a_strError)
 {
-    gCQuestManager const * pQuests = gCQuestManager::GetInstance();
-    gCInfoSystem const *   pInfos  = PlayInfoSystem();
+    gCQuestManager const * pQuests  = gCQuestManager::GetInstance();
+    gCInfoSystem const *   pInfos   = PlayInfoSystem();
+    gCScriptAdmin const *  pScripts = gCScriptAdmin::GetInstance();
     for (SStep & Step : m_arrSteps)
     {
         std::string const strAt = PlayLinePrefix(Step.m_iLine);
@@ -484,6 +511,14 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             if (Step.m_enuExpect == EExpect_Info && !(pInfos && pInfos->GetInfoPS(strName)))
             {
                 a_strError = strAt + "no info \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            // The world's characters load after the first frame: a
+            // character is looked for when its expectation runs.
+            if (Step.m_enuExpect == EExpect_Task &&
+                !(pScripts && pScripts->GetScriptAIState(bCString(Step.m_strValue.c_str()))))
+            {
+                a_strError = strAt + "no AI state \"" + Step.m_strValue + "\"";
                 return TSFalse;
             }
             break;
@@ -554,6 +589,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Stat_XP);
         return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
     }
+    case EExpect_Task:
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
+        if (!pRoutine)
+            return "no character of that name with a routine";
+        std::string const strTask = pRoutine->GetCurrentTask().GetText();
+        return strTask == a_Step.m_strValue ? std::string() : strTask.empty() ? std::string("no task") : strTask;
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -613,7 +656,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest", "item", "info", "position", "clock", "experience"};
+            static char const * const s_arrWhat[] = {"quest", "item",       "info", "position",
+                                                     "clock", "experience", "task"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -623,6 +667,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
+            else if (Step.m_enuExpect == EExpect_Task)
+                strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Position)
             {
                 char acText[128];

@@ -21,9 +21,14 @@
 //   expect position <x> <y> <z> <within>  the player within that distance;
 //   expect clock <day> <hh:mm> [<within>] the world clock, within that many
 //                                         minutes (0 unless given);
-//   expect experience <points>            the player's experience points.
+//   expect experience <points>            the player's experience points;
+//   expect task <character> <task>        the AI state the character's
+//                                         routine runs as its task (the
+//                                         character is looked for then:
+//                                         the world loads after frame 0).
 // Parsing checks the form of every line, Resolve the names against the
-// started game (bound keys, quests, items, infos), both before the first
+// started game (bound keys, quests, items, infos and the AI states of
+// tasks), both before the first
 // frame; a failed step ends the run: a save with exit code 1, an
 // expectation with 3. Main thread only.
 
@@ -52,7 +57,8 @@ public:
         EExpect_Info,
         EExpect_Position,
         EExpect_Clock,
-        EExpect_Experience
+        EExpect_Experience,
+        EExpect_Task
     };
 
     struct SStep
@@ -61,8 +67,10 @@ public:
         TSU32   m_u32Frame  = 0;
         EAction m_enuAction = EAction_Wait;
         EExpect m_enuExpect = EExpect_Quest;
-        // The action, save, quest, item or info name.
+        // The action, save, quest, item, info or character name.
         std::string m_strName;
+        // Task: the AI state's name.
+        std::string m_strValue;
         // Press, release, tap: the key code bound to the action. Turn: the
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
         // Clock: the day. Experience: the points.
@@ -81,7 +89,8 @@ public:
     // The forward key down before frame 0 and up at that frame (KALDER_WALK).
     void AddWalk(TSU32 a_u32Frames);
     // The names against the game that was created: every key action bound,
-    // every quest, item template and info there; false with the reason.
+    // every quest, item template, info and AI state there; false with the
+    // reason.
     TSBool Resolve(std::string & a_strError);
     // The steps of the frame; false when one failed, with the reason and the
     // exit code (1 or 3). After a failure nothing runs any more.

@@ -174,16 +174,16 @@ if [ -s "$first" ] && [ -s "$second" ]; then
   count=$(u32 "$first" $at); at=$((at + 4))
   for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
   [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
-  # The two villagers live their daily routine: the one loitering
-  # (ZS_HangAround) has started a smalltalk with the other, both have
-  # walked to their places and talk (the leader no longer waits for its
-  # partner), and the save keeps their tasks. The player's routine names
-  # none of these states, so they are the villagers' own.
+  # The characters live their daily routine, and the save keeps their
+  # tasks: by day the villagers' routine points are their bookstands
+  # (ZS_Study); the elder and the courier, who have no routine point,
+  # loiter (ZS_HangAround). The player's routine names none of these
+  # states, so they are the characters' own.
   tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$first" | sort -u | tr '\n' ' ')
-  for task in ZS_HangAround ZS_Smalltalk_Leader ZS_Smalltalk_Partner ZS_Smalltalk_Leader_Loop \
-    ZS_Smalltalk_Partner_Loop; do
-    echo " $tasks" | grep -q " $task " || fail "the save names no villager in $task: '$tasks'"
+  for task in ZS_Study ZS_HangAround; do
+    echo " $tasks" | grep -q " $task " || fail "the save names no character in $task: '$tasks'"
   done
+  echo " $tasks" | grep -q " ZS_Smalltalk_" && fail "a smalltalk before the evening: '$tasks'"
 else
   fail "the save runs wrote no save"
 fi
@@ -264,6 +264,15 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # After 20:00 the villagers' routine led them from their books to their
+  # smalltalk points (village.play expects their tasks): they have walked
+  # there and talk (the leader no longer waits for its partner), and the
+  # save keeps it.
+  tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$work/story1/Kalder/Save/run.save" | sort -u | tr '\n' ' ')
+  for task in ZS_Smalltalk_Leader ZS_Smalltalk_Partner ZS_Smalltalk_Leader_Loop ZS_Smalltalk_Partner_Loop; do
+    echo " $tasks" | grep -q " $task " || fail "the story's save names no villager in $task: '$tasks'"
+  done
+  echo " $tasks" | grep -q " ZS_Study " && fail "the story's save still names the day's task: '$tasks'"
 else
   fail "the story runs wrote no save"
 fi
@@ -277,6 +286,17 @@ grep -q '^kalder: play script line 3: frame 100: expected quest Player_LookForSu
   fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
 echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did not end the run at once: '$out'"
 [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
+# A character's task: the villager studies by day, and a character the
+# world does not hold fails at its frame (the world loads after frame 0).
+while IFS='|' read -r text reason; do
+  printf "$text" >"$work/fail.play"
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 3 ] || fail "a failed task expectation '$text': exit code $rc"
+  grep -q "^kalder: play script $reason\$" "$work/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$work/err")'"
+done <<'EOF_CASES'
+200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
+200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
+EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" 2>"$work/err"); rc=$?
@@ -296,6 +316,8 @@ x wait|line 1: "x" is no frame number
 1 save a/b|line 1: "a/b" is no save name
 1 turn 0|line 1: turn by "0"
 1 expect experience lots|line 1: expect experience takes the points
+1 expect task Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
+1 expect task Sample_Villager_A|line 1: expect task takes a character and the AI state of its task
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

@@ -40,8 +40,9 @@ namespace
         }
         void SetUp() override
         {
-            // An AI state a point may name, as a later library provides it.
+            // AI states a point may name, as a later library provides them.
             AddStubState("ZS_Work", &RoutineStubState);
+            AddStubState("ZS_Rest", &RoutineStubState);
             CReactionWorld::SetUp();
             Answer("GetRoutineTime", 1);
         }
@@ -463,6 +464,34 @@ TEST_F(RoutineSelection, ContinueRoutineGivesARestartedCharacterItsWayAndTask)
     EXPECT_EQ(Call("ContinueRoutine", Dead), 1) << "always 1";
     EXPECT_EQ(Destination(Dead), None);
     EXPECT_EQ(Task(Dead), "ZS_Dead");
+}
+
+// The routine time picks the point: the day's working point and its task
+// while it is 1, the evening's relaxing point and its task once it is 2 and
+// the routine goes on again, and back the next day; a routine that goes on
+// within the same time keeps its way.
+TEST_F(RoutineSelection, TheHourLeadsTheRoutineFromTheDayToTheEvening)
+{
+    Entity const Npc    = Walker("Scribe");
+    Entity const Desk   = Point("Desk_01", gEInteractionUseType_Bookstand, None, "ZS_Work");
+    Entity const Tavern = Point("Tavern_01", gEInteractionUseType_Smalltalk, None, "ZS_Rest");
+    SetRoutinePoint(Npc, Desk);
+    PSNavigation(Npc).SetRelaxingPoint(Tavern);
+
+    EXPECT_EQ(Call("ContinueRoutine", Npc), 1);
+    EXPECT_EQ(Destination(Npc), Desk);
+    EXPECT_EQ(Task(Npc), "ZS_Work");
+    EXPECT_EQ(Call("SelectRoutineDestination", Npc), 0) << "the same hour: already there";
+
+    Answer("GetRoutineTime", 2);
+    EXPECT_EQ(Call("ContinueRoutine", Npc), 1);
+    EXPECT_EQ(Destination(Npc), Tavern);
+    EXPECT_EQ(Task(Npc), "ZS_Rest");
+
+    Answer("GetRoutineTime", 1);
+    EXPECT_EQ(Call("ContinueRoutine", Npc), 1);
+    EXPECT_EQ(Destination(Npc), Desk);
+    EXPECT_EQ(Task(Npc), "ZS_Work");
 }
 
 namespace

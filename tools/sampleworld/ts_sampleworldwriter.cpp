@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -58,6 +59,7 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
+#include "game/script/ts_scriptproxyaistate.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -1014,12 +1016,17 @@ namespace
                           {gEInteractionType_Interact_NPC, gEInteractionType_Interact_Player});
     }
 
-    // Two villagers loiter west of the start: humans of the plain daily
-    // routine ("ContinueRoutine") with no routine point, so that their
-    // routine gives them the loitering state, which takes one of the seats
-    // and standing places round them or starts a smalltalk between them.
+    // Two villagers west of the start: humans of the plain daily routine
+    // ("ContinueRoutine") whose day and evening lead to different places.
+    // By day each studies at a bookstand of its own (the study state, which
+    // hands back to the routine after a few points, so that the routine
+    // looks at the hour again); from 20:00 the evening's routine point is
+    // its smalltalk point, whose task is the loitering state, which takes
+    // one of the seats and standing places round them or starts a smalltalk
+    // between them.
     void AddVillagers(gCDynamicLayer & a_Layer)
     {
+        gCNavigation_PS * arrNavigations[g_iSampleVillagerCount] = {};
         for (int i = 0; i < g_iSampleVillagerCount; ++i)
         {
             eCDynamicEntity * pEntity = CreatePlacedEntity(
@@ -1037,32 +1044,61 @@ namespace
                 pEntity->AddPropertySet(pSet);
                 pSet->ReleaseReference(); // the entity holds its own reference
             }
+            arrNavigations[i] = static_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation));
             // A character's own interaction component: it is the user of
             // the points it takes.
             AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
             AddCarriedItems(*pEntity, 5);
         }
-        // The places round them: a stool, a bench, a standing place and the
-        // two smalltalk points they stand on, each a use for characters.
+        // The places round them, each a use for characters: a stool, a
+        // bench, a standing place, the two smalltalk points of their
+        // evening (whose task is loitering) and the two bookstands of their
+        // day (whose task is study).
         struct SPlace
         {
             char const *         m_pcName;
             gEInteractionUseType m_enuUseType;
             TSF32                m_fX;
             TSF32                m_fZ;
+            char const *         m_pcRoutineTask;
         };
-        SPlace const arrPlaces[] = {{"Sample_Stool", gEInteractionUseType_Stool, -700.0f, 900.0f},
-                                    {"Sample_Bench", gEInteractionUseType_Bench, -450.0f, 950.0f},
-                                    {"Sample_Stand", gEInteractionUseType_Stand, -250.0f, 850.0f},
-                                    {"Sample_Smalltalk_A", gEInteractionUseType_Smalltalk, -550.0f, 700.0f},
-                                    {"Sample_Smalltalk_B", gEInteractionUseType_Smalltalk, -400.0f, 700.0f}};
-        for (SPlace const & Place : arrPlaces)
+        SPlace const arrPlaces[] = {
+            {"Sample_Stool", gEInteractionUseType_Stool, -700.0f, 900.0f, nullptr},
+            {"Sample_Bench", gEInteractionUseType_Bench, -450.0f, 950.0f, nullptr},
+            {"Sample_Stand", gEInteractionUseType_Stand, -250.0f, 850.0f, nullptr},
+            {"Sample_Smalltalk_A", gEInteractionUseType_Smalltalk, -550.0f, 700.0f, "ZS_HangAround"},
+            {"Sample_Smalltalk_B", gEInteractionUseType_Smalltalk, -400.0f, 700.0f, "ZS_HangAround"},
+            {"Sample_Bookstand_A", gEInteractionUseType_Bookstand, -800.0f, 450.0f, "ZS_Study"},
+            {"Sample_Bookstand_B", gEInteractionUseType_Bookstand, -650.0f, 400.0f, "ZS_Study"}};
+        eCDynamicEntity * arrPoints[std::size(arrPlaces)] = {};
+        for (size_t u = 0; u < std::size(arrPlaces); ++u)
         {
+            SPlace const &    Place = arrPlaces[u];
             eCDynamicEntity * pEntity =
                 CreatePlacedEntity(a_Layer, Place.m_pcName, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
             if (!pEntity)
                 return;
             AddInteractionUse(*pEntity, Place.m_enuUseType, {gEInteractionType_Interact_NPC});
+            if (Place.m_pcRoutineTask)
+                if (auto * pUse =
+                        static_cast<gCInteraction_PS *>(pEntity->GetPropertySet(eEPropertySetType_Interaction)))
+                    pUse->AccessRoutineTask() = gCScriptProxyAIState(bCString(Place.m_pcRoutineTask));
+            arrPoints[u] = pEntity;
+        }
+        // Villager i works at bookstand i and spends the evening at
+        // smalltalk point i.
+        static_assert(g_iSampleVillagerCount == 2, "a bookstand and a smalltalk point for each villager");
+        for (int i = 0; i < g_iSampleVillagerCount; ++i)
+        {
+            if (!arrNavigations[i])
+                continue;
+            // The routine the component starts with, its points filled in.
+            bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = arrNavigations[i]->AccessRoutines();
+            if (arrRoutines.IsEmpty())
+                arrRoutines.Add(gCNavigation_PS::gSRoutine());
+            arrRoutines[0].m_WorkingPoint.SetEntity(arrPoints[5 + static_cast<size_t>(i)]);
+            arrRoutines[0].m_RelaxingPoint.SetEntity(arrPoints[3 + static_cast<size_t>(i)]);
+            arrNavigations[i]->AccessCurrentRoutine() = 0;
         }
     }
 
