@@ -5812,7 +5812,7 @@ namespace
         {
             auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
             pSequence->SetFileTitleA(bCString(a_pcName));
-            m_mapItems.Add(pSequence);
+            GetItems().Add(pSequence);
             pSequence->ReleaseReference();
         }
         void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
