@@ -65,6 +65,13 @@ eCEffectSystemBase * gCEffectModule::GetSystemBase()
     return m_pSystem;
 }
 
+gCEffectSystem * gCEffectModule::ReplaceSystem(gCEffectSystem * a_pSystem)
+{
+    gCEffectSystem * pOld = m_pSystem;
+    m_pSystem             = a_pSystem;
+    return pOld;
+}
+
 gCEffectSystem * gCEffectModule::CreateSystem()
 {
     return new gCEffectSystem;

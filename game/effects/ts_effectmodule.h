@@ -41,6 +41,10 @@ public:
     // The owned effect system; null before Initialize and after Shutdown.
     gCEffectSystem *     GetSystem() const { return m_pSystem; }
     eCEffectSystemBase * GetSystemBase() override;
+    // Hands the module another system (it owns it from now on) and gives
+    // the one it held back to the caller, who deletes it (a test puts its
+    // own in place in the running game's module).
+    gCEffectSystem * ReplaceSystem(gCEffectSystem * a_pSystem);
 
 protected:
     // Makes the system Initialize owns (a test gives its own).
