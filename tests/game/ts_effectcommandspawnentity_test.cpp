@@ -10,11 +10,16 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_motion.h"
+#include "engine/components/animation2/ts_actorattachment.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/session/ts_session.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_effecttesting.h"
 #include "ts_gametesting.h"
 
@@ -311,4 +316,96 @@ TEST_F(EffectSpawn, StopDecaysOrKillsTheListedEntitiesLeavesStaleEntriesAndDestr
     delete pEffect;
     EXPECT_FALSE(pGone->IsKilled());
     pSequence->ReleaseReference();
+}
+
+namespace
+{
+    // The sample world's walker, whose actor is made once the processing
+    // range reaches it: its bones place spawnees.
+    class EffectSpawnWalker : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName()), nullptr);
+            m_pWalker = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleWalkerName));
+            ASSERT_NE(m_pWalker, nullptr);
+            m_pAnimation = static_cast<eCAnimation_PS *>(m_pWalker->GetPropertySet(eEPropertySetType_Animation));
+            ASSERT_NE(m_pAnimation, nullptr);
+            eCGeometryEntity * pWalker  = m_pWalker->QueryGeometryEntity();
+            eCPrefetchAdmin &  Prefetch = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+            Prefetch.CacheEntities(pWalker->GetWorldPosition(), 0, TSTrue, TSTrue);
+            Prefetch.UpdateProcessingRange(pWalker->GetWorldPosition());
+            ASSERT_NE(m_pAnimation->GetActorWrapper().GetInstance(), nullptr);
+            m_pTemplate = eCTemplateEntity::CreateNewEntity();
+            m_pTemplate->SetName(bCString("Spark_Template"));
+        }
+        void TearDown() override { m_pTemplate->ReleaseReference(); }
+
+        CGameSandbox        m_Game;
+        eCEntity *          m_pWalker    = nullptr;
+        eCAnimation_PS *    m_pAnimation = nullptr;
+        eCTemplateEntity *  m_pTemplate  = nullptr;
+        gCTestEntityCommand m_Command;
+    };
+} // namespace
+
+TEST_F(EffectSpawnWalker, ABoneOnlyPlacesTheSpawneeUnlessTheLinkIsTheBoneWhichAttachesIt)
+{
+    bCMatrix matBone;
+    ASSERT_TRUE(m_pAnimation->GetBoneMatrix(bCString("Bone_Head"), matBone));
+    bCMatrix matEffect;
+    matEffect.SetToTranslation(bCVector(0.0f, 10.0f, 0.0f));
+    bCMotion const Offset(bCVector(0.0f, 0.0f, 5.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    // Translations only: the placement is the sum, whatever the order.
+    bCVector const vecExpected = matBone.GetTranslation() + bCVector(0.0f, 10.0f, 5.0f);
+    struct SCase
+    {
+        char const * pcName;
+        gEEffectLink enuLink;
+        bool         bChild;
+        bool         bAttached;
+    };
+    SCase const arrCases[] = {
+        {"independent", gEEffectLink_Independent, false, false},
+        {"target entity", gEEffectLink_TargetEntity, true, false},
+        {"target bone", gEEffectLink_TargetBone, true, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gCEffectSpawneeMap        mapSpawnees;
+        bTObjArray<eCEntityProxy> arrList;
+        TSU32 const               u32Attached = m_pAnimation->GetNumAttachments();
+        m_Command.Spawn(m_pTemplate, -1, Case.enuLink, bCString("Bone_Head"), Offset, m_pWalker, nullptr, &matEffect,
+                        mapSpawnees, arrList, TSTrue);
+        ASSERT_EQ(arrList.GetCount(), 1) << Case.pcName;
+        eCDynamicEntity * pSpawnee = arrList.GetAt(0).GetDynamicEntity();
+        ASSERT_NE(pSpawnee, nullptr) << Case.pcName;
+        EXPECT_EQ(pSpawnee->GetParent() == m_pWalker, Case.bChild) << Case.pcName;
+        // An attachment places its entity at once, at the bone times its
+        // offset matrix (the effect's): the command's Offset shaped only the
+        // placement before it.
+        bCVector const vecAt = Case.bAttached ? matBone.GetTranslation() + bCVector(0.0f, 10.0f, 0.0f) : vecExpected;
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(pSpawnee->GetWorldMatrix().GetTranslation()[i], vecAt[i], 1e-3f) << Case.pcName << i;
+        EXPECT_EQ(m_pAnimation->GetNumAttachments(), u32Attached + (Case.bAttached ? 1u : 0u)) << Case.pcName;
+        if (Case.bAttached)
+        {
+            eCActorAttachment const * pAttachment = m_pAnimation->GetAttachment(static_cast<TSI32>(u32Attached));
+            ASSERT_NE(pAttachment, nullptr);
+            EXPECT_EQ(pAttachment->GetEntity().GetEntity(), pSpawnee);
+        }
+    }
+    // A bone the skeleton does not have places at the walker's own matrix.
+    gCEffectSpawneeMap        mapSpawnees;
+    bTObjArray<eCEntityProxy> arrList;
+    m_Command.Spawn(m_pTemplate, -1, gEEffectLink_Independent, bCString("Bone_Tail"), Offset, m_pWalker, nullptr,
+                    &matEffect, mapSpawnees, arrList, TSTrue);
+    ASSERT_EQ(arrList.GetCount(), 1);
+    bCVector const vecAtWalker =
+        m_pWalker->QueryGeometryEntity()->GetWorldMatrix().GetTranslation() + bCVector(0.0f, 10.0f, 5.0f);
+    for (TSI32 i = 0; i < 3; ++i)
+        EXPECT_NEAR(arrList.GetAt(0).GetDynamicEntity()->GetWorldMatrix().GetTranslation()[i], vecAtWalker[i], 1e-3f);
 }
