@@ -63,7 +63,17 @@ TSBool gCEffect::Process(TSF32 a_fSeconds)
     for (TSI32 i = 0; i < m_arrInstances.GetCount(); ++i)
     {
         gSEffectCommandInstance & Instance = m_arrInstances.GetAt(i);
-        if (Instance.m_pCommand && Instance.m_pCommand->Process(Instance))
+        if (!Instance.m_pCommand || Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
+            continue; // the command's step would answer false and call nothing
+        // A command whose offset the clock has not reached (or a NaN) waits:
+        // its step would do nothing and answer true.
+        if (Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted &&
+            !(m_fTime >= Instance.m_pCommand->GetTimeOffset()))
+        {
+            bAlive = TSTrue;
+            continue;
+        }
+        if (Instance.m_pCommand->Process(Instance))
             bAlive = TSTrue;
     }
     return bAlive || m_bPermanent;

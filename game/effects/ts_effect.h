@@ -96,6 +96,13 @@ private:
     TSBool                              m_bPermanent        = TSFalse;
     TSBool                              m_bWaitingForPlayer = TSFalse;
     void *                              m_pHandle           = nullptr;
+
+    // The effect system's bookkeeping: how many of its calls are inside
+    // this effect now, and whether it left the list meanwhile (it is freed
+    // when the last call returns).
+    friend class gCEffectSystem;
+    TSI32  m_iBusy    = 0;
+    TSBool m_bRetired = TSFalse;
 };
 
 #endif

@@ -95,8 +95,8 @@ TSBool gCEffectSystem::StopEffect(void * a_pHandle, TSBool a_bDecay)
     Retire(iIndex);
     BeginBusy(pEffect);
     pEffect->Stop(a_bDecay);
+    pEffect->m_bRetired = TSTrue;
     EndBusy(pEffect);
-    Free(pEffect);
     return TSTrue;
 }
 
@@ -124,41 +124,23 @@ void gCEffectSystem::Retire(TSI32 a_iIndex)
 
 void gCEffectSystem::Free(gCEffect * a_pEffect)
 {
-    for (TSI32 i = 0; i < m_arrBusy.GetCount(); ++i)
-        if (m_arrBusy[i] == a_pEffect)
-        {
-            for (TSI32 j = 0; j < m_arrRetired.GetCount(); ++j)
-                if (m_arrRetired[j] == a_pEffect)
-                    return;
-            m_arrRetired.Add(a_pEffect);
-            return;
-        }
+    if (a_pEffect->m_iBusy > 0)
+    {
+        a_pEffect->m_bRetired = TSTrue;
+        return;
+    }
     delete a_pEffect;
 }
 
 void gCEffectSystem::BeginBusy(gCEffect * a_pEffect)
 {
-    m_arrBusy.Add(a_pEffect);
+    ++a_pEffect->m_iBusy;
 }
 
 void gCEffectSystem::EndBusy(gCEffect * a_pEffect)
 {
-    for (TSI32 i = m_arrBusy.GetCount(); i-- > 0;)
-        if (m_arrBusy[i] == a_pEffect)
-        {
-            m_arrBusy.RemoveAt(i);
-            break;
-        }
-    for (TSI32 i = 0; i < m_arrBusy.GetCount(); ++i)
-        if (m_arrBusy[i] == a_pEffect)
-            return;
-    for (TSI32 i = 0; i < m_arrRetired.GetCount(); ++i)
-        if (m_arrRetired[i] == a_pEffect)
-        {
-            m_arrRetired.RemoveAt(i);
-            delete a_pEffect;
-            return;
-        }
+    if (--a_pEffect->m_iBusy == 0 && a_pEffect->m_bRetired)
+        delete a_pEffect;
 }
 
 void gCEffectSystem::Process(TSF32 a_fSeconds)
@@ -183,9 +165,7 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         if (iIndex >= 0 && !bAlive)
         {
             Retire(iIndex);
-            EndBusy(pEffect);
-            Free(pEffect);
-            continue;
+            pEffect->m_bRetired = TSTrue;
         }
         EndBusy(pEffect);
     }

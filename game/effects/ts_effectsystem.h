@@ -103,11 +103,8 @@ private:
 
     bTValArray<gCEffect *>                   m_arrRunningEffects;
     eTDocObjectMap<gCEffectCommandSequence2> m_mapItems;
-    gEEffectQuality                          m_enuQuality = gEEffectQuality_High;
-    // Effects inside Start or Process now, and those retired meanwhile.
-    bTValArray<gCEffect *> m_arrBusy;
-    bTValArray<gCEffect *> m_arrRetired;
-    TSU64                  m_u64NextSerial = 1;
+    gEEffectQuality                          m_enuQuality    = gEEffectQuality_High;
+    TSU64                                    m_u64NextSerial = 1;
     // The pass's cursor and end, adjusted by removals.
     TSBool m_bInPass    = TSFalse;
     TSI32  m_iPassIndex = -1;
