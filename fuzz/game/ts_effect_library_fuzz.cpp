@@ -27,11 +27,15 @@
 
 namespace
 {
-    // The volume over the private folder, once per process.
+    // The volume over the private folder, once per process. Only a run that
+    // writes the seeds has a raw folder: without one the library is read
+    // as it stands (no raw file to be current against).
     std::string const & PrepareEffectVolume()
     {
         static std::string const s_strFolder =
-            g_MountFuzzVolume("effect_library", {"data/compiled/library", "data/raw/effects"});
+            std::getenv("KALDER_EFFECT_LIBRARY_SEEDS")
+                ? g_MountFuzzVolume("effect_library", {"data/compiled/library", "data/raw/effects"})
+                : g_MountFuzzVolume("effect_library", {"data/compiled/library"});
         return s_strFolder;
     }
 
