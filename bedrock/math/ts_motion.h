@@ -6,7 +6,8 @@
 
 // A pose: a position followed by a rotation (x, y, z, w). 28 bytes of floats
 // with no padding, so arrays of poses can be moved as raw blocks. The
-// default constructor leaves both parts unset.
+// default constructor leaves both parts unset; Clear (also the reset of a
+// property of the type) gives the origin with the identity rotation.
 class bCMotion
 {
 public:
@@ -25,6 +26,25 @@ public:
     bCQuaternion const & GetRotation() const { return m_quatRotation; }
     void                 SetPosition(bCVector const & a_vecPosition) { m_vecPosition = a_vecPosition; }
     void                 SetRotation(bCQuaternion const & a_quatRotation) { m_quatRotation = a_quatRotation; }
+
+    void Clear()
+    {
+        m_vecPosition  = bCVector(0.0f, 0.0f, 0.0f);
+        m_quatRotation = bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+
+    // Stream form: 28 bytes, the position's and then the rotation's stream
+    // forms (x, y, z; x, y, z, w), little-endian floats, no version.
+    bCIStream & operator<<(bCIStream & a_Stream)
+    {
+        m_vecPosition << a_Stream;
+        return m_quatRotation << a_Stream;
+    }
+    bCOStream & operator>>(bCOStream & a_Stream) const
+    {
+        m_vecPosition >> a_Stream;
+        return m_quatRotation >> a_Stream;
+    }
 
     // Exact comparison of both parts.
     TSBool operator==(bCMotion const & a_Other) const

@@ -2,9 +2,17 @@
 
 eCEffectSystemBase::~eCEffectSystemBase() = default;
 
+TSBool eCEffectSystemBase::PrefetchEffect(bCString const &)
+{
+    return TSTrue;
+}
+
+TSBool eCEffectSystemBase::StopEffect(void *, TSBool)
+{
+    return TSFalse;
+}
+
 void eCEffectSystemBase::GetEffectDependencies(bCString const &, bTObjArray<bCString> &, bTObjArray<bCString> &,
                                                bTObjArray<eCTemplateEntityProxy> &)
 {
 }
-
-void eCEffectSystemBase::PrefetchEffect(bCString const &) {}

@@ -18,22 +18,28 @@ template <typename T> class bTObjArray;
 class ENGINE_EXPORT eCEffectSystemBase
 {
 public:
-    virtual ~eCEffectSystemBase();
+    // Asks what the effect of that name needs to be loaded ahead; true when
+    // it is ready (here: always, a system without prefetching).
+    virtual TSBool PrefetchEffect(bCString const & a_strName);
 
-    // Starts the effect of that name on the entity (and towards the target,
-    // placed by the transform when one is given); the running effect as an
-    // untyped handle, null when none started.
-    virtual void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pTarget,
-                               bCMatrix const * a_pTransform, TSBool a_bFlag) = 0;
+    // Starts the effect of that name at the target entity (by the owner,
+    // placed by the matrix when one is given, kept running when permanent);
+    // the running effect as an untyped handle, null when none started.
+    virtual void * StartEffect(bCString const & a_strName, eCEntity * a_pTarget, eCEntity * a_pOwner,
+                               bCMatrix const * a_pMatrix, TSBool a_bPermanent) = 0;
 
-    // Queues what the effect of that name needs; nothing here.
-    virtual void PrefetchEffect(bCString const & a_strName);
+    // Stops the running effect of the handle (its spawned entities decay
+    // when a_bDecay is set, else they are killed); false when the handle
+    // runs no effect (here: always).
+    virtual TSBool StopEffect(void * a_pHandle, TSBool a_bDecay);
 
     // Adds the resources, files and templates the effect of that name needs
     // to the lists; nothing here (a system without prefetching).
     virtual void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,
                                        bTObjArray<bCString> &              a_arrFiles,
                                        bTObjArray<eCTemplateEntityProxy> & a_arrTemplates);
+
+    virtual ~eCEffectSystemBase();
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
 #include "game/combat/ts_combatadmin.h"
+#include "game/effects/ts_effectmodule.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
@@ -51,6 +52,7 @@ namespace
         {"gCQuestManager", &gCQuestManager::CreateObject},
         {"gCInfoModule", &gCInfoModule::CreateObject},
         {"gCCombatAdmin", &gCCombatAdmin::CreateObject},
+        {"gCEffectModule", &gCEffectModule::CreateObject},
     };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/effects/ts_effectmodule.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_timer.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/effects/ts_effectsystem.h"
@@ -15,11 +16,14 @@ gCEffectModule * gCEffectModule::GetInstance()
 gCEffectModule::gCEffectModule()
 {
     g_RegisterGameComponent(*this, "gCEffectModule");
+    m_Processor.SetOwner(this);
 }
 
 gCEffectModule::~gCEffectModule()
 {
+    eCProcessor::GetInstance().Unregister(&m_Processor);
     delete m_pSystem;
+    m_pSystem = nullptr;
 }
 
 bEResult gCEffectModule::Initialize()
@@ -29,6 +33,13 @@ bEResult gCEffectModule::Initialize()
     return eCEffectModuleBase::Initialize();
 }
 
+bEResult gCEffectModule::PostInitialize()
+{
+    if (m_pSystem)
+        m_pSystem->ReadEffects();
+    return eCEffectModuleBase::PostInitialize();
+}
+
 bEResult gCEffectModule::Shutdown()
 {
     delete m_pSystem;
@@ -36,9 +47,29 @@ bEResult gCEffectModule::Shutdown()
     return eCEffectModuleBase::Shutdown();
 }
 
+void gCEffectModule::ApplyConfiguration()
+{
+    if (m_pSystem)
+        m_pSystem->ApplyConfiguration();
+    eCEffectModuleBase::ApplyConfiguration();
+}
+
+void gCEffectModule::Process()
+{
+    if (m_pSystem)
+        m_pSystem->Process(eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
 eCEffectSystemBase * gCEffectModule::GetSystemBase()
 {
     return m_pSystem;
+}
+
+gCEffectSystem * gCEffectModule::ReplaceSystem(gCEffectSystem * a_pSystem)
+{
+    gCEffectSystem * pOld = m_pSystem;
+    m_pSystem             = a_pSystem;
+    return pOld;
 }
 
 gCEffectSystem * gCEffectModule::CreateSystem()

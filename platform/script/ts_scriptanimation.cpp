@@ -7,6 +7,8 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "platform/script/ts_scriptlog.h"
 
 bCString const g_strAction_Ambient("Ambient");
@@ -148,9 +150,20 @@ void Entity::SetResourceMissing(bCString const & a_strFile, bool a_bMissing)
         AnimationMissingResources().erase(a_strFile.GetText());
 }
 
+namespace
+{
+    gCEffectSystem * ScriptEffectSystem()
+    {
+        gCEffectModule * pModule = gCEffectModule::GetInstance();
+        return pModule ? pModule->GetSystem() : nullptr;
+    }
+} // namespace
+
 void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_Entity)
 {
     ScriptLog::Record("StartEffect", a_Entity, {a_strEffect.GetText()});
+    if (gCEffectSystem * pSystem = ScriptEffectSystem())
+        pSystem->StartEffect(a_strEffect, a_Entity.GetInstance(), nullptr, nullptr, TSFalse);
 }
 
 void EffectSystem::StartImageEffect(bCString const & a_strName, float a_fFirst, float a_fSecond, float a_fThird)
@@ -318,4 +331,6 @@ void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_
                       {a_strEffect.GetText(), bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
                        bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
                        bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+    if (gCEffectSystem * pSystem = ScriptEffectSystem())
+        pSystem->StartEffect(a_strEffect, nullptr, nullptr, &a_matPose, TSFalse);
 }

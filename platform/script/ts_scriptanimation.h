@@ -63,9 +63,9 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
 SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
 
-// EffectSystem: effects started on an entity are logged ("StartEffect:
-// entity:name"); the game's effect system does not take script requests
-// yet.
+// EffectSystem: effects started by scripts are logged ("StartEffect:
+// entity:name") and started as one-shot effects by the game's effect system
+// (nothing when there is none or it does not know the name).
 class SCRIPT_EXPORT EffectSystem
 {
 public:

@@ -44,7 +44,11 @@ public:
         EXPECT_FALSE(a_bFlag);
         return nullptr;
     }
-    void PrefetchEffect(bCString const & a_strName) override { m_arrPrefetched.push_back(a_strName.GetText()); }
+    TSBool PrefetchEffect(bCString const & a_strName) override
+    {
+        m_arrPrefetched.push_back(a_strName.GetText());
+        return TSTrue;
+    }
     void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,
                                bTObjArray<bCString> &, bTObjArray<eCTemplateEntityProxy> &) override
     {

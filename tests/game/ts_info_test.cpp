@@ -5813,7 +5813,7 @@ namespace
         {
             auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
             pSequence->SetFileTitleA(bCString(a_pcName));
-            m_mapItems.Add(pSequence);
+            GetItems().Add(pSequence);
             pSequence->ReleaseReference();
         }
         void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
@@ -5833,11 +5833,6 @@ namespace
         std::vector<SStart> m_arrStarts;
     };
 
-    class CInfoTestEffectModule : public gCEffectModule
-    {
-    protected:
-        gCEffectSystem * CreateSystem() override { return new CInfoTestEffectSystem; }
-    };
 } // namespace
 
 // StartEffect starts its effect on the resolved entity, with no second
@@ -5854,15 +5849,14 @@ TEST_F(InfoDialogue, StartEffectStartsByNameOnTheEntityAndValidatesKeywordAndEff
     EXPECT_EQ(pEffect->GetCommandTypeForScript(), gEInfoCommand_None);
 
     bCString strMessages;
-    EXPECT_FALSE(pEffect->IsValid(strMessages, *pInfo)) << "no effect system";
+    EXPECT_FALSE(pEffect->IsValid(strMessages, *pInfo)) << "no entity, no effect of that name";
     EXPECT_STREQ(strMessages.GetText(), "Entity 1 () doesn't exist for command 'StartEffect'\n"
                                         "Effect '' doesn't exist for command 'StartEffect\n");
 
-    auto * pModule = new CInfoTestEffectModule;
-    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
-    ASSERT_EQ(gCEffectModule::GetInstance(), pModule);
-    auto * pSystem = static_cast<CInfoTestEffectSystem *>(pModule->GetSystem());
-    ASSERT_NE(pSystem, nullptr);
+    gCEffectModule * pModule = gCEffectModule::GetInstance();
+    ASSERT_NE(pModule, nullptr) << "the game starts it";
+    auto * pSystem = new CInfoTestEffectSystem;
+    delete pModule->ReplaceSystem(pSystem);
     EXPECT_EQ(eCEffectModuleBase::Find(), pModule) << "the engine finds it by its name";
     pSystem->AddSequence("Eff_Magic_Sparkle");
 
@@ -5909,7 +5903,6 @@ TEST_F(InfoDialogue, StartEffectStartsByNameOnTheEntityAndValidatesKeywordAndEff
     EXPECT_STREQ(static_cast<gCInfoCommand *>(pEffect)->GetEntity1().GetText(), "Nobody");
 
     pModule->Shutdown();
-    pModule->ReleaseReference();
     EXPECT_TRUE(pEffect->Execute(*pRunning, true)) << "no effect system: nothing, and done";
 }
 

@@ -689,19 +689,14 @@ namespace
         std::vector<SStart> m_arrStarts;
     };
 
-    class ProjectileEffectModule : public gCEffectModule
-    {
-    protected:
-        gCEffectSystem * CreateSystem() override { return new ProjectileEffectSystem; }
-    };
 } // namespace
 
 TEST_F(Projectile, AShotStartsItsShootEffectOnItsEntityAlone)
 {
-    auto * pModule = new ProjectileEffectModule;
-    ASSERT_EQ(pModule->Initialize(), bEResult_Ok);
-    ASSERT_EQ(gCEffectModule::GetInstance(), pModule);
-    auto * pSystem = static_cast<ProjectileEffectSystem *>(pModule->GetSystem());
+    gCEffectModule * pModule = gCEffectModule::GetInstance();
+    ASSERT_NE(pModule, nullptr) << "the game starts it";
+    auto * pSystem = new ProjectileEffectSystem;
+    delete pModule->ReplaceSystem(pSystem);
     m_pProjectile->Shoot(nullptr);
     EXPECT_TRUE(pSystem->m_arrStarts.empty()) << "no effect named";
     m_pProjectile->Deactivate();
@@ -713,8 +708,7 @@ TEST_F(Projectile, AShotStartsItsShootEffectOnItsEntityAlone)
     EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
     EXPECT_EQ(pSystem->m_arrStarts[0].pPose, nullptr);
     EXPECT_FALSE(pSystem->m_arrStarts[0].bFlag);
-    pModule->Shutdown();
-    pModule->ReleaseReference();
+    delete pModule->ReplaceSystem(new gCEffectSystem);
 }
 
 TEST_F(Projectile, AHitOnATreeIsStone)

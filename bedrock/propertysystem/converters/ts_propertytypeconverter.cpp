@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_vector.h"
 
 namespace
@@ -238,6 +239,44 @@ void bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles const & a
 TSBool bTPropertyTypeConverter<bCEulerAngles>::TextToValue(bCString const & a_strText, bCEulerAngles & a_Value)
 {
     return bTPropertyTypeConverterVector3<bTPropertyTypeConverter<TSF32>>::TextToValue(a_strText, a_Value);
+}
+
+void bTPropertyTypeConverter<bCMotion>::ValueToText(bCMotion const & a_Value, bCString & a_strText)
+{
+    bCVector const &     vecPosition  = a_Value.GetPosition();
+    bCQuaternion const & quatRotation = a_Value.GetRotation();
+    TSF32 const afValues[7] = {vecPosition.GetX(),  vecPosition.GetY(),  vecPosition.GetZ(), quatRotation.GetX(),
+                               quatRotation.GetY(), quatRotation.GetZ(), quatRotation.GetW()};
+    a_strText.Clear();
+    for (TSI32 i = 0; i < 7; ++i)
+    {
+        if (i)
+            a_strText += "; ";
+        a_strText += bCPropertyTypeConverterText::FormatFloat(afValues[i]);
+    }
+}
+
+TSBool bTPropertyTypeConverter<bCMotion>::TextToValue(bCString const & a_strText, bCMotion & a_Value)
+{
+    TSF32        afValues[7] = {};
+    char const * pcText      = a_strText.GetText();
+    char const * pcEnd       = pcText + a_strText.GetLength();
+    for (TSI32 i = 0; i < 7; ++i)
+    {
+        char const * pcSeparator = pcText;
+        while (pcSeparator < pcEnd && *pcSeparator != ';')
+            ++pcSeparator;
+        if ((i < 6) != (pcSeparator < pcEnd))
+            return TSFalse;
+        TSF64 dValue = 0.0;
+        if (!bCPropertyTypeConverterText::ScanFloat(pcText, pcSeparator, dValue))
+            return TSFalse;
+        afValues[i] = static_cast<TSF32>(dValue);
+        pcText      = pcSeparator < pcEnd ? pcSeparator + 1 : pcEnd;
+    }
+    a_Value = bCMotion(bCVector(afValues[0], afValues[1], afValues[2]),
+                       bCQuaternion(afValues[3], afValues[4], afValues[5], afValues[6]));
+    return TSTrue;
 }
 
 // ---------------------------------------------------------------------------

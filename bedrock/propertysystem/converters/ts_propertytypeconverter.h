@@ -44,10 +44,12 @@
 
 class bCVector;
 class bCEulerAngles;
+class bCMotion;
 
 // The stored names of the math values with a text form here.
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCEulerAngles)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMotion)
 
 // --- the shared scanning and formatting ---------------------------------------------------
 
@@ -206,6 +208,15 @@ template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCEulerAngles>
 public:
     static void   ValueToText(bCEulerAngles const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCEulerAngles & a_Value);
+};
+
+// A pose: the position and the rotation quaternion (x, y, z, w), seven "%g"
+// numbers joined by "; "; reading needs exactly seven numbers.
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCMotion>
+{
+public:
+    static void   ValueToText(bCMotion const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCMotion & a_Value);
 };
 
 // --- special converters -------------------------------------------------------------------

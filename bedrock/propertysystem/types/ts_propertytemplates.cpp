@@ -194,6 +194,25 @@ void bCPropertyTemplateSupport::InsertArrayObjectItem(bCXMLParserNode * a_pArray
     WriteObjectNode(pItem, bCString("Value"), a_Object);
 }
 
+bCObjectBase * bCPropertyTemplateSupport::ReadArrayObjectReference(bCXMLParserNode const *          a_pItem,
+                                                                   bCPropertyObjectTypeBase const & a_Expected)
+{
+    bCXMLParserNode * pValue = a_pItem ? a_pItem->GetChild(bCString("Value")) : nullptr;
+    bCString          strClass;
+    if (!pValue || !pValue->GetAttribute(bCString("ClassName"), strClass))
+        return nullptr;
+    bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(strClass);
+    if (!pType || !pType->IsKindOf(&a_Expected) || !pType->GetFactory())
+        return nullptr;
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(strClass.GetText());
+    if (pObject && !pObject->Deserialize(pValue))
+    {
+        bCObjectBase::DiscardObject(pObject);
+        return nullptr;
+    }
+    return pObject;
+}
+
 bCXMLParserNode * bCPropertyTemplateSupport::InsertArrayValueNode(bCXMLParserNode * a_pArrayNode)
 {
     bCXMLParserNode * pItem = a_pArrayNode ? a_pArrayNode->InsertChild() : nullptr;

@@ -105,6 +105,17 @@ template <typename T> struct bTPropertyObjectElements<T, true>
 {
     static constexpr bool ms_bValue = g_bPropertyObjectValue<typename bTPropertyArrayTraits<T>::bCElement>;
 };
+// Arrays of reference-counted property objects (bTRefPropertyArray): in XML
+// each element is the "Value" of an "Item", made by its class name.
+template <typename T> struct bTPropertyRefElements
+{
+    static constexpr bool ms_bValue = false;
+};
+template <typename E> struct bTPropertyRefElements<bTRefPropertyArray<E>>
+{
+    static constexpr bool ms_bValue = true;
+    typedef E             bCElement;
+};
 // Element converters with a node form of their own.
 template <typename CONVERTER> constexpr bool g_bPropertyConverterHasNodeForm = requires
 {
@@ -232,6 +243,12 @@ public:
     static TSBool ReadObjectNode(bCXMLParserNode const * a_pNode, bCString const & a_strName, bCObjectBase & a_Object);
     // One "Item" child of the array node holding the object as its "Value".
     static void InsertArrayObjectItem(bCXMLParserNode * a_pArrayNode, bCObjectBase & a_Object);
+    // A new object (one reference for the caller) from the "Value" of an
+    // item, made by its "ClassName" when that names a class derived from
+    // the expected one; null when there is no value, the class is unknown
+    // or another, or the object does not read.
+    static bCObjectBase * ReadArrayObjectReference(bCXMLParserNode const *          a_pItem,
+                                                   bCPropertyObjectTypeBase const & a_Expected);
     // One "Item" child with an empty "Value" child, which it answers (null
     // when memory runs out).
     static bCXMLParserNode * InsertArrayValueNode(bCXMLParserNode * a_pArrayNode);
@@ -566,6 +583,26 @@ private:
             }
             return TSTrue;
         }
+        else if constexpr (bTPropertyRefElements<TYPE>::ms_bValue)
+        {
+            // One element per "Item" whose "Value" makes an object of the
+            // element class; other children and unreadable items are passed
+            // over.
+            typedef typename bTPropertyRefElements<TYPE>::bCElement bCElement;
+            bCXMLParserNode * pArrayNode = bCPropertyTemplateSupport::FindArrayNode(a_pNode, this->GetPropertyName());
+            if (!pArrayNode)
+                return TSFalse;
+            a_Value.RemoveAll();
+            for (bCXMLParserNode * pItem = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, nullptr); pItem;
+                 pItem                   = bCPropertyTemplateSupport::NextArrayObjectItem(pArrayNode, pItem))
+                if (bCObjectBase * pObject = bCPropertyTemplateSupport::ReadArrayObjectReference(
+                                          pItem, std::remove_pointer_t<bCElement>::GetThisType()))
+                {
+                                      a_Value.Add(static_cast<bCElement>(pObject));
+                                      pObject->ReleaseReference();
+                }
+            return TSTrue;
+        }
         else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
         {
             typedef typename bTPropertyArrayTraits<TYPE>::bCElement                   bCElement;
@@ -618,6 +655,12 @@ private:
             TYPE Copy = a_Value;
             for (TSI32 i = 0; pArrayNode && i < Copy.GetCount(); ++i)
                 bCPropertyTemplateSupport::InsertArrayObjectItem(pArrayNode, Copy[i]);
+        }
+        else if constexpr (bTPropertyRefElements<TYPE>::ms_bValue)
+        {
+            for (TSI32 i = 0; pArrayNode && i < a_Value.GetCount(); ++i)
+                if (a_Value[i])
+                    bCPropertyTemplateSupport::InsertArrayObjectItem(pArrayNode, *a_Value[i]);
         }
         else if constexpr (bTPropertyNodeElements<TYPE, TYPECONVERTER>::ms_bValue)
         {

@@ -15,14 +15,14 @@
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_motion.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game/navigation/propertysets/ts_navtestresult.h"
 #include "game_export.h"
 
-// Poses are stored under this name; their 28 bytes are x, y, z and the
-// rotation's four floats.
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMotion)
+// Poses are stored under the name "bCMotion" (bedrock's); their 28 bytes
+// are x, y, z and the rotation's four floats.
 
 class GAME_EXPORT gCNavOffset_PS : public eCEntityPropertySet
 {

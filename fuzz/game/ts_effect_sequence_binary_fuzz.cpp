@@ -1,0 +1,95 @@
+// Reads a compiled effect sequence (the optional object record that
+// gCEffectCommandSequence2::LoadBinary takes) from arbitrary bytes, with
+// commands of every registered class. Whatever the bytes say, the reader
+// stays inside them, refuses a count it cannot hold and holds no null
+// command; what it read writes and reads back to the same bytes.
+//
+// The seeds are sequences the writer itself makes; they are written into
+// the folder named by KALDER_EFFECT_SEQUENCE_BINARY_SEEDS when that is set:
+//
+//   KALDER_EFFECT_SEQUENCE_BINARY_SEEDS=fuzz/corpus/effect_sequence_binary build/test/bin/fuzz_effect_sequence_binary
+//   -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "fuzz/engine/ts_fuzzscene.h"
+#include "game/effects/ts_effectcommands.h"
+#include "game/effects/ts_effectcommandsequence2.h"
+#include "game/effects/ts_effectcommandspawnentity.h"
+
+namespace
+{
+    std::string WriteEffectSequence(gCEffectCommandSequence2 & a_Sequence)
+    {
+        bCMemoryStream Out;
+        bCAccessorPropertyObject(static_cast<bCObjectBase *>(&a_Sequence)).Write(Out);
+        return g_FuzzStreamBytes(Out);
+    }
+
+    gCEffectCommandSequence2 * ReadEffectSequence(void const * a_pData, std::size_t a_Size)
+    {
+        bCMemoryStream In;
+        In.Write(a_pData, static_cast<TSU32>(a_Size));
+        In.SetPosition(0, bEStreamSeekMode_Begin);
+        return gCEffectCommandSequence2::LoadBinary(In);
+    }
+
+    void WriteEffectSequenceSeeds(char const * a_pcFolder)
+    {
+        auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        g_WriteFuzzSeed(a_pcFolder, "empty", WriteEffectSequence(*pSequence));
+        char const * const apcClasses[] = {
+            "gCEffectCommandSpawnEntity",     "gCEffectCommandSpawnEntityList", "gCEffectCommandSpawnEntitySwitch",
+            "gCEffectCommandKillEntity",      "gCEffectCommandKillEntityRange", "gCEffectCommandModifyEntity",
+            "gCEffectCommandTriggerEntity",   "gCEffectCommandPlaySound",       "gCEffectCommandPlayVoice",
+            "gCEffectCommandSaySVM",          "gCEffectCommandEarthquake",      "gCEffectCommandRunScript",
+            "gCEffectCommandStartImageEffect"};
+        TSF32 fOffset = 0.0f;
+        for (char const * pcClass : apcClasses)
+        {
+            auto * pCommand = static_cast<gCEffectCommand *>(bCPropertyObjectTypeBase::QueryNewObject(pcClass));
+            if (!pCommand)
+                continue;
+            pCommand->SetTimeOffset(fOffset);
+            fOffset += 0.25f;
+            pSequence->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        pSequence->SetDistToPlayer(1500.0f);
+        g_WriteFuzzSeed(a_pcFolder, "every_class", WriteEffectSequence(*pSequence));
+        pSequence->ReleaseReference();
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    g_PrepareFuzzScene();
+    if (char const * pcFolder = std::getenv("KALDER_EFFECT_SEQUENCE_BINARY_SEEDS"))
+        WriteEffectSequenceSeeds(pcFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    g_PrepareFuzzScene();
+    gCEffectCommandSequence2 * pSequence = ReadEffectSequence(a_pData, a_Size);
+    if (!pSequence)
+        return 0;
+    for (TSI32 i = 0; i < pSequence->GetItemCount(); ++i)
+        if (!pSequence->GetItem(i))
+            std::abort();
+    std::string const strFirst = WriteEffectSequence(*pSequence);
+    pSequence->ReleaseReference();
+    gCEffectCommandSequence2 * pAgain = ReadEffectSequence(strFirst.data(), strFirst.size());
+    if (!pAgain)
+        std::abort();
+    std::string const strSecond = WriteEffectSequence(*pAgain);
+    pAgain->ReleaseReference();
+    if (strSecond != strFirst)
+        std::abort();
+    return 0;
+}
