@@ -1,0 +1,970 @@
+// The shader machine: an interpreter over four-wide registers whose lanes
+// run together (structure of arrays: a register is four rows of s_u32Lanes
+// floats), with an execution mask for divergent control flow.
+
+#include "ts_shadermachine.h"
+
+#include "ts_shaderprogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace d3d9
+{
+    namespace
+    {
+        constexpr TSU32 W = CShaderMachine::s_u32Lanes;
+
+        // Four rows of lanes.
+        struct SRow4
+        {
+            TSF32 m_arr[4][W];
+        };
+
+        TSF32 Saturate(TSF32 a_f)
+        {
+            // NaN saturates to 0, as the hardware's does.
+            return a_f > 0.0f ? (a_f < 1.0f ? a_f : 1.0f) : 0.0f;
+        }
+
+        bool Compare(TSU8 a_u8Compare, TSF32 a_fLeft, TSF32 a_fRight)
+        {
+            switch (a_u8Compare)
+            {
+            case EShaderCompare_Greater:
+                return a_fLeft > a_fRight;
+            case EShaderCompare_Equal:
+                return a_fLeft == a_fRight;
+            case EShaderCompare_GreaterEqual:
+                return a_fLeft >= a_fRight;
+            case EShaderCompare_Less:
+                return a_fLeft < a_fRight;
+            case EShaderCompare_NotEqual:
+                return a_fLeft != a_fRight;
+            default:
+                return a_fLeft <= a_fRight;
+            }
+        }
+    } // namespace
+
+    struct CShaderMachine::SState
+    {
+        explicit SState(SShaderProgram const & a_Program) : m_Program(a_Program) {}
+
+        SShaderProgram const & m_Program;
+        TSF32 const *          m_pfConstF  = nullptr;
+        TSU32                  m_u32ConstF = 0;
+        TSI32 const *          m_piConstI  = nullptr;
+        TSU32                  m_u32ConstI = 0;
+        TSI32 const *          m_piConstB  = nullptr;
+        TSU32                  m_u32ConstB = 0;
+        SShaderSampler         m_arrSamplers[g_u32ShaderSamplers];
+        TSU64                  m_u64StepLimit = 1ull << 22;
+        bool                   m_bRanOut      = false;
+
+        // The batch.
+        TSU32              m_u32Lanes = 0;
+        std::vector<SRow4> m_arrTemps;
+        std::vector<SRow4> m_arrInputs;
+        std::vector<SRow4> m_arrOutputs;
+        SRow4              m_Address;
+        SRow4              m_Face;
+        SRow4              m_Position;
+        TSI32              m_iLoop = 0;
+        TSU8               m_arrMask[W];
+        bool               m_bAllActive = true;
+        bool               m_arrKilled[W];
+        SRow4              m_arrScratch[4];
+        SRow4              m_Result;
+
+        struct SFrame
+        {
+            EShaderOp m_enuOp;
+            TSU32     m_u32Start;
+            TSI32     m_iRemaining;
+            TSI32     m_iStep;
+            TSI32     m_iSavedLoop;
+            TSU8      m_arrSaved[W];
+            TSU8      m_arrTaken[W];
+        };
+        std::vector<SFrame> m_arrFrames;
+
+        void UpdateAll()
+        {
+            m_bAllActive = true;
+            for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                if (!m_arrMask[l])
+                {
+                    m_bAllActive = false;
+                    return;
+                }
+        }
+
+        bool AnyActive() const
+        {
+            for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                if (m_arrMask[l])
+                    return true;
+            return false;
+        }
+
+        // A constant register's four values, zero outside the file.
+        void ConstantOf(TSU8 a_u8File, TSI32 a_iIndex, TSF32 * a_pfOut) const
+        {
+            a_pfOut[0] = a_pfOut[1] = a_pfOut[2] = a_pfOut[3] = 0.0f;
+            if (a_iIndex < 0)
+                return;
+            TSU32 const u32Index = static_cast<TSU32>(a_iIndex);
+            switch (a_u8File)
+            {
+            case EShaderFile_Const:
+                if (u32Index < m_u32ConstF && m_pfConstF)
+                    std::memcpy(a_pfOut, m_pfConstF + 4 * u32Index, 16);
+                break;
+            case EShaderFile_Int:
+                if (u32Index < m_u32ConstI && m_piConstI)
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_pfOut[c] = static_cast<TSF32>(m_piConstI[4 * u32Index + c]);
+                break;
+            case EShaderFile_Bool:
+                if (u32Index < m_u32ConstB && m_piConstB)
+                    a_pfOut[0] = a_pfOut[1] = a_pfOut[2] = a_pfOut[3] = m_piConstB[u32Index] ? 1.0f : 0.0f;
+                break;
+            case EShaderFile_Literal:
+                if (u32Index < m_Program.m_arrLiterals.size())
+                    std::memcpy(a_pfOut, m_Program.m_arrLiterals[u32Index].m_arrValue, 16);
+                break;
+            default:
+                break;
+            }
+        }
+
+        // The lane rows of a register file, null for the constant files.
+        SRow4 * LaneRegister(TSU8 a_u8File, TSI32 a_iIndex)
+        {
+            if (a_iIndex < 0)
+                return nullptr;
+            TSU32 const u32Index = static_cast<TSU32>(a_iIndex);
+            switch (a_u8File)
+            {
+            case EShaderFile_Temp:
+                return u32Index < m_arrTemps.size() ? &m_arrTemps[u32Index] : nullptr;
+            case EShaderFile_Input:
+                return u32Index < m_arrInputs.size() ? &m_arrInputs[u32Index] : nullptr;
+            case EShaderFile_Output:
+                return u32Index < m_arrOutputs.size() ? &m_arrOutputs[u32Index] : nullptr;
+            case EShaderFile_Address:
+                return &m_Address;
+            case EShaderFile_Face:
+                return &m_Face;
+            case EShaderFile_Position:
+                return &m_Position;
+            default:
+                return nullptr;
+            }
+        }
+
+        static bool IsLaneFile(TSU8 a_u8File)
+        {
+            return a_u8File != EShaderFile_Const && a_u8File != EShaderFile_Int && a_u8File != EShaderFile_Bool &&
+                   a_u8File != EShaderFile_Literal && a_u8File != EShaderFile_LoopReg;
+        }
+
+        // The index a relative operand reads for a lane.
+        TSI32 RelativeIndex(SShaderOperand const & a_Operand, TSU32 a_u32Lane, TSI32 a_iOffset) const
+        {
+            TSF32 const fBase =
+                a_Operand.m_bRelLoop ? static_cast<TSF32>(m_iLoop) : m_Address.m_arr[a_Operand.m_u8RelComp][a_u32Lane];
+            // The address register holds integers; anything else reads zero
+            // by its index falling outside every file.
+            if (!(fBase > -65536.0f && fBase < 65536.0f))
+                return -1;
+            return static_cast<TSI32>(fBase) + a_Operand.m_u16Index + a_iOffset;
+        }
+
+        // The four components of a source, swizzled and modified, as rows of
+        // lanes: pointers into a register where it can, into `a_Scratch`
+        // otherwise. `a_iOffset` reads the register so many after the named
+        // one (the rows of a matrix).
+        void Fetch(SShaderOperand const & a_Operand, SRow4 & a_Scratch, TSF32 const * a_arrRows[4], TSI32 a_iOffset = 0)
+        {
+            TSU8 const  u8Swizzle = a_Operand.m_u8Swizzle;
+            bool const  bModified = a_Operand.m_bNegate || a_Operand.m_bAbsolute;
+            TSU32 const n         = m_u32Lanes;
+            if (a_Operand.m_u8File == EShaderFile_LoopReg)
+            {
+                for (TSU32 c = 0; c < 4; ++c)
+                {
+                    std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, static_cast<TSF32>(m_iLoop));
+                    a_arrRows[c] = a_Scratch.m_arr[c];
+                }
+            }
+            else if (!IsLaneFile(a_Operand.m_u8File))
+            {
+                if (!a_Operand.m_bRelative)
+                {
+                    TSF32 arrValue[4];
+                    ConstantOf(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset, arrValue);
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSF32 f = arrValue[(u8Swizzle >> (2 * c)) & 3];
+                        if (a_Operand.m_bAbsolute)
+                            f = std::fabs(f);
+                        if (a_Operand.m_bNegate)
+                            f = -f;
+                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, f);
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
+                    return;
+                }
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 arrValue[4];
+                    ConstantOf(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset), arrValue);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_Scratch.m_arr[c][l] = arrValue[(u8Swizzle >> (2 * c)) & 3];
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrRows[c] = a_Scratch.m_arr[c];
+            }
+            else if (a_Operand.m_bRelative)
+            {
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    SRow4 const * pRegister = LaneRegister(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset));
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_Scratch.m_arr[c][l] = pRegister ? pRegister->m_arr[(u8Swizzle >> (2 * c)) & 3][l] : 0.0f;
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrRows[c] = a_Scratch.m_arr[c];
+            }
+            else
+            {
+                SRow4 const * pRegister = LaneRegister(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
+                if (!pRegister)
+                {
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, 0.0f);
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
+                    return;
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrRows[c] = pRegister->m_arr[(u8Swizzle >> (2 * c)) & 3];
+                if (!bModified)
+                    return;
+                for (TSU32 c = 0; c < 4; ++c)
+                {
+                    TSF32 const * pIn  = a_arrRows[c];
+                    TSF32 *       pOut = a_Scratch.m_arr[c];
+                    for (TSU32 l = 0; l < n; ++l)
+                        pOut[l] = pIn[l];
+                    a_arrRows[c] = pOut;
+                }
+            }
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                TSF32 * pRow = a_Scratch.m_arr[c];
+                if (a_arrRows[c] != pRow)
+                    continue;
+                if (a_Operand.m_bAbsolute)
+                    for (TSU32 l = 0; l < n; ++l)
+                        pRow[l] = std::fabs(pRow[l]);
+                if (a_Operand.m_bNegate)
+                    for (TSU32 l = 0; l < n; ++l)
+                        pRow[l] = -pRow[l];
+            }
+        }
+
+        // m_Result into the destination: its mask, saturation and the lanes
+        // that run.
+        void Write(SShaderInstruction const & a_Instruction)
+        {
+            SShaderOperand const & Dst  = a_Instruction.m_Dst;
+            TSU32 const            n    = m_u32Lanes;
+            TSU8 const             mask = Dst.m_u8Swizzle & 0xF;
+            if (a_Instruction.m_bSaturate)
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            m_Result.m_arr[c][l] = Saturate(m_Result.m_arr[c][l]);
+            if (Dst.m_bRelative)
+            {
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    SRow4 * pRegister = LaneRegister(Dst.m_u8File, RelativeIndex(Dst, l, 0));
+                    if (!pRegister || !m_arrMask[l])
+                        continue;
+                    for (TSU32 c = 0; c < 4; ++c)
+                        if (mask & (1u << c))
+                            pRegister->m_arr[c][l] = m_Result.m_arr[c][l];
+                }
+                return;
+            }
+            SRow4 * pRegister = LaneRegister(Dst.m_u8File, Dst.m_u16Index);
+            if (!pRegister)
+                return;
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                if (!(mask & (1u << c)))
+                    continue;
+                TSF32 *       pOut = pRegister->m_arr[c];
+                TSF32 const * pIn  = m_Result.m_arr[c];
+                if (m_bAllActive)
+                    std::memcpy(pOut, pIn, n * sizeof(TSF32));
+                else
+                    for (TSU32 l = 0; l < n; ++l)
+                        pOut[l] = m_arrMask[l] ? pIn[l] : pOut[l];
+            }
+        }
+
+        void Run();
+        void Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
+                    TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4]);
+        void Break(bool const * a_pbLanes);
+    };
+
+    CShaderMachine::CShaderMachine(SShaderProgram const & a_Program) : m_pState(std::make_unique<SState>(a_Program))
+    {
+        m_pState->m_arrTemps.resize(a_Program.m_u32Temps);
+        m_pState->m_arrInputs.resize(std::max<TSU32>(1, a_Program.InputRegisters()));
+        m_pState->m_arrOutputs.resize(std::max<TSU32>(1, a_Program.OutputRegisters()));
+        m_pState->m_arrFrames.reserve(g_u32ShaderMaxNesting);
+    }
+
+    CShaderMachine::~CShaderMachine() = default;
+
+    void CShaderMachine::SetConstantsF(TSF32 const * a_pfValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_pfConstF  = a_pfValues;
+        m_pState->m_u32ConstF = a_pfValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetConstantsI(TSI32 const * a_piValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_piConstI  = a_piValues;
+        m_pState->m_u32ConstI = a_piValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetConstantsB(TSI32 const * a_piValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_piConstB  = a_piValues;
+        m_pState->m_u32ConstB = a_piValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetSampler(TSU32 a_u32Index, SShaderSampler const & a_Sampler)
+    {
+        if (a_u32Index < g_u32ShaderSamplers)
+            m_pState->m_arrSamplers[a_u32Index] = a_Sampler;
+    }
+
+    void CShaderMachine::SetStepLimit(TSU64 a_u64Steps)
+    {
+        m_pState->m_u64StepLimit = a_u64Steps;
+    }
+
+    bool CShaderMachine::RanOutOfSteps() const
+    {
+        return m_pState->m_bRanOut;
+    }
+
+    namespace
+    {
+        // Lane rows from float4 records of `a_u32Registers` registers each.
+        void Gather(std::vector<SRow4> & a_arrRows, TSF32 const * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
+                    TSU32 a_u32Lanes)
+        {
+            for (TSU32 r = 0; r < a_arrRows.size(); ++r)
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < W; ++l)
+                        a_arrRows[r].m_arr[c][l] =
+                            l < a_u32Lanes && r < a_u32Registers && a_pfRecords
+                                ? a_pfRecords[(static_cast<size_t>(a_u32First + l) * a_u32Registers + r) * 4 + c]
+                                : 0.0f;
+        }
+
+        void Scatter(std::vector<SRow4> const & a_arrRows, TSF32 * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
+                     TSU32 a_u32Lanes)
+        {
+            if (!a_pfRecords)
+                return;
+            for (TSU32 r = 0; r < a_u32Registers && r < a_arrRows.size(); ++r)
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < a_u32Lanes; ++l)
+                        a_pfRecords[(static_cast<size_t>(a_u32First + l) * a_u32Registers + r) * 4 + c] =
+                            a_arrRows[r].m_arr[c][l];
+        }
+    } // namespace
+
+    void CShaderMachine::RunVertices(TSU32 a_u32Count, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs)
+    {
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
+        State.m_bRanOut        = false;
+        for (TSU32 u32First = 0; u32First < a_u32Count; u32First += W)
+        {
+            TSU32 const n    = std::min(W, a_u32Count - u32First);
+            State.m_u32Lanes = n;
+            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
+            std::memset(&State.m_Face, 0, sizeof(SRow4));
+            std::memset(&State.m_Position, 0, sizeof(SRow4));
+            State.Run();
+            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+        }
+    }
+
+    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
+                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    {
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
+        TSU32 const u32Lanes   = a_u32Quads * 4;
+        State.m_bRanOut        = false;
+        for (TSU32 u32First = 0; u32First < u32Lanes; u32First += W)
+        {
+            TSU32 const n    = std::min(W, u32Lanes - u32First);
+            State.m_u32Lanes = n;
+            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
+            for (TSU32 l = 0; l < W; ++l)
+            {
+                bool const  bIn   = l < n;
+                TSF32 const fFace = bIn && a_pfFaces ? a_pfFaces[u32First + l] : 1.0f;
+                for (TSU32 c = 0; c < 4; ++c)
+                    State.m_Face.m_arr[c][l] = fFace;
+                State.m_Position.m_arr[0][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l)] : 0.0f;
+                State.m_Position.m_arr[1][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l) + 1] : 0.0f;
+                State.m_Position.m_arr[2][l] = 0.0f;
+                State.m_Position.m_arr[3][l] = 0.0f;
+            }
+            State.Run();
+            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+            if (a_pbKilled)
+                for (TSU32 l = 0; l < n; ++l)
+                    a_pbKilled[u32First + l] = State.m_arrKilled[l];
+        }
+    }
+
+    void CShaderMachine::SState::Break(bool const * a_pbLanes)
+    {
+        // The lanes leave every frame up to the innermost loop, which takes
+        // them back when it ends.
+        for (TSU32 l = 0; l < m_u32Lanes; ++l)
+        {
+            if (!a_pbLanes[l] || !m_arrMask[l])
+                continue;
+            m_arrMask[l] = 0;
+            for (size_t f = m_arrFrames.size(); f-- > 0;)
+            {
+                SFrame & Frame = m_arrFrames[f];
+                if (Frame.m_enuOp == EShaderOp::Loop || Frame.m_enuOp == EShaderOp::Rep)
+                    break;
+                Frame.m_arrSaved[l] = 0;
+                Frame.m_arrTaken[l] = 0;
+            }
+        }
+        UpdateAll();
+    }
+
+    void CShaderMachine::SState::Run()
+    {
+        TSU32 const n = m_u32Lanes;
+        for (SRow4 & Temp : m_arrTemps)
+            std::memset(&Temp, 0, sizeof(SRow4));
+        for (SRow4 & Output : m_arrOutputs)
+            std::memset(&Output, 0, sizeof(SRow4));
+        std::memset(&m_Address, 0, sizeof(SRow4));
+        std::memset(m_arrMask, 0, sizeof(m_arrMask));
+        std::memset(m_arrMask, 1, n);
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        m_bAllActive = true;
+        m_iLoop      = 0;
+        m_arrFrames.clear();
+
+        std::vector<SShaderInstruction> const & arrCode  = m_Program.m_arrCode;
+        TSU64                                   u64Steps = 0;
+        TSF32 const *                           a[4];
+        TSF32 const *                           b[4];
+        TSF32 const *                           c3[4];
+        SRow4 &                                 R = m_Result;
+        for (TSU32 pc = 0; pc < arrCode.size(); ++pc)
+        {
+            if (++u64Steps > m_u64StepLimit)
+            {
+                m_bRanOut = true;
+                return;
+            }
+            SShaderInstruction const & I = arrCode[pc];
+            switch (I.m_enuOp)
+            {
+            case EShaderOp::Nop:
+                break;
+            case EShaderOp::Mov:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
+                Write(I);
+                break;
+            case EShaderOp::Mova:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                        R.m_arr[c][l] = std::nearbyint(a[c][l]);
+                Write(I);
+                break;
+#define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
+        Fetch(I.m_arrSrc[1], m_arrScratch[1], b);                                                                      \
+        for (TSU32 c = 0; c < 4; ++c)                                                                                  \
+        {                                                                                                              \
+            TSF32 const * pa = a[c];                                                                                   \
+            TSF32 const * pb = b[c];                                                                                   \
+            TSF32 *       pr = R.m_arr[c];                                                                             \
+            for (TSU32 l = 0; l < n; ++l)                                                                              \
+            {                                                                                                          \
+                TSF32 const x = pa[l], y = pb[l];                                                                      \
+                pr[l] = (EXPR);                                                                                        \
+            }                                                                                                          \
+        }                                                                                                              \
+        Write(I);                                                                                                      \
+        break;
+                TS_SHADER_BINARY(Add, x + y)
+                TS_SHADER_BINARY(Sub, x - y)
+                TS_SHADER_BINARY(Mul, x * y)
+                TS_SHADER_BINARY(Min, x < y ? x : y)
+                TS_SHADER_BINARY(Max, x >= y ? x : y)
+                TS_SHADER_BINARY(Slt, x < y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Sge, x >= y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Seq, x == y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Sne, x != y ? 1.0f : 0.0f)
+#undef TS_SHADER_BINARY
+#define TS_SHADER_UNARY(OP, EXPR)                                                                                      \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
+        for (TSU32 c = 0; c < 4; ++c)                                                                                  \
+        {                                                                                                              \
+            TSF32 const * pa = a[c];                                                                                   \
+            TSF32 *       pr = R.m_arr[c];                                                                             \
+            for (TSU32 l = 0; l < n; ++l)                                                                              \
+            {                                                                                                          \
+                TSF32 const x = pa[l];                                                                                 \
+                pr[l]         = (EXPR);                                                                                \
+            }                                                                                                          \
+        }                                                                                                              \
+        Write(I);                                                                                                      \
+        break;
+                TS_SHADER_UNARY(Frc, x - std::floor(x))
+                TS_SHADER_UNARY(Abs, std::fabs(x))
+                TS_SHADER_UNARY(Floor, std::floor(x))
+                TS_SHADER_UNARY(Sgn, x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f))
+#undef TS_SHADER_UNARY
+#define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
+        for (TSU32 l = 0; l < n; ++l)                                                                                  \
+        {                                                                                                              \
+            TSF32 const x = a[0][l];                                                                                   \
+            TSF32 const r = (EXPR);                                                                                    \
+            R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = r;                                         \
+        }                                                                                                              \
+        Write(I);                                                                                                      \
+        break;
+                TS_SHADER_SCALAR(Rcp, 1.0f / x)
+                TS_SHADER_SCALAR(Rsq, ShaderRsq(x))
+                TS_SHADER_SCALAR(Exp, ShaderExp2(x))
+                TS_SHADER_SCALAR(Log, ShaderLog2(x))
+#undef TS_SHADER_SCALAR
+            case EShaderOp::Pow:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < n; ++l)
+                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = ShaderPow(a[0][l], b[0][l]);
+                Write(I);
+                break;
+            case EShaderOp::SinCos:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    R.m_arr[0][l] = ShaderCos(a[0][l]);
+                    R.m_arr[1][l] = ShaderSin(a[0][l]);
+                    R.m_arr[2][l] = R.m_arr[3][l] = 0.0f;
+                }
+                Write(I);
+                break;
+            case EShaderOp::Mad:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 const p = a[c][l] * b[c][l];
+                        R.m_arr[c][l] = p + c3[c][l];
+                    }
+                Write(I);
+                break;
+            case EShaderOp::Lrp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 const d = b[c][l] - c3[c][l];
+                        TSF32 const p = a[c][l] * d;
+                        R.m_arr[c][l] = p + c3[c][l];
+                    }
+                Write(I);
+                break;
+            case EShaderOp::Cmp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                        R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
+                Write(I);
+                break;
+            case EShaderOp::Dp2Add:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 const x = a[0][l] * b[0][l];
+                    TSF32 const y = a[1][l] * b[1][l];
+                    TSF32 const s = x + y;
+                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s + c3[0][l];
+                }
+                Write(I);
+                break;
+            case EShaderOp::Dp3:
+            case EShaderOp::Dp4:
+            {
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                bool const bFour = I.m_enuOp == EShaderOp::Dp4;
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 s = a[0][l] * b[0][l];
+                    TSF32 p = a[1][l] * b[1][l];
+                    s       = s + p;
+                    p       = a[2][l] * b[2][l];
+                    s       = s + p;
+                    if (bFour)
+                    {
+                        p = a[3][l] * b[3][l];
+                        s = s + p;
+                    }
+                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s;
+                }
+                Write(I);
+                break;
+            }
+            case EShaderOp::Nrm:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 s       = a[0][l] * a[0][l];
+                    TSF32 p       = a[1][l] * a[1][l];
+                    s             = s + p;
+                    p             = a[2][l] * a[2][l];
+                    s             = s + p;
+                    TSF32 const f = ShaderRsq(s);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        R.m_arr[c][l] = a[c][l] * f;
+                }
+                Write(I);
+                break;
+            case EShaderOp::Crs:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 const x  = a[1][l] * b[2][l];
+                    TSF32 const x2 = a[2][l] * b[1][l];
+                    TSF32 const y  = a[2][l] * b[0][l];
+                    TSF32 const y2 = a[0][l] * b[2][l];
+                    TSF32 const z  = a[0][l] * b[1][l];
+                    TSF32 const z2 = a[1][l] * b[0][l];
+                    R.m_arr[0][l]  = x - x2;
+                    R.m_arr[1][l]  = y - y2;
+                    R.m_arr[2][l]  = z - z2;
+                    R.m_arr[3][l]  = 0.0f;
+                }
+                Write(I);
+                break;
+            case EShaderOp::M4x4:
+            case EShaderOp::M4x3:
+            case EShaderOp::M3x4:
+            case EShaderOp::M3x3:
+            case EShaderOp::M3x2:
+            {
+                bool const  bFour   = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M4x3;
+                TSU32 const u32Rows = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M3x4 ? 4
+                                      : I.m_enuOp == EShaderOp::M3x2                               ? 2
+                                                                                                   : 3;
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 r = 0; r < 4; ++r)
+                {
+                    if (r >= u32Rows)
+                    {
+                        std::fill(R.m_arr[r], R.m_arr[r] + n, 0.0f);
+                        continue;
+                    }
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b, static_cast<TSI32>(r));
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 s = a[0][l] * b[0][l];
+                        TSF32 p = a[1][l] * b[1][l];
+                        s       = s + p;
+                        p       = a[2][l] * b[2][l];
+                        s       = s + p;
+                        if (bFour)
+                        {
+                            p = a[3][l] * b[3][l];
+                            s = s + p;
+                        }
+                        R.m_arr[r][l] = s;
+                    }
+                }
+                Write(I);
+                break;
+            }
+            case EShaderOp::Dsx:
+            case EShaderOp::Dsy:
+            {
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                bool const bX = I.m_enuOp == EShaderOp::Dsx;
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        if (!m_Program.m_bPixel)
+                        {
+                            R.m_arr[c][l] = 0.0f;
+                            continue;
+                        }
+                        TSU32 const q = l & ~3u, i = l & 3u;
+                        // Lanes of a quad: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+                        TSU32 const u32From = bX ? q + (i & 2u) : q + (i & 1u);
+                        TSU32 const u32To   = bX ? u32From + 1 : u32From + 2;
+                        R.m_arr[c][l]       = u32To < n ? a[c][u32To] - a[c][u32From] : 0.0f;
+                    }
+                Write(I);
+                break;
+            }
+            case EShaderOp::Texld:
+            case EShaderOp::Texldl:
+            case EShaderOp::Texldb:
+            case EShaderOp::Texldp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Sample(I, a, nullptr, nullptr);
+                Write(I);
+                break;
+            case EShaderOp::Texldd:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                Sample(I, a, b, c3);
+                Write(I);
+                break;
+            case EShaderOp::Texkill:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                    if (m_arrMask[l] && (a[0][l] < 0.0f || a[1][l] < 0.0f || a[2][l] < 0.0f || a[3][l] < 0.0f))
+                        m_arrKilled[l] = true;
+                break;
+            case EShaderOp::IfB:
+            case EShaderOp::IfC:
+            {
+                m_arrFrames.emplace_back();
+                SFrame & Frame = m_arrFrames.back();
+                Frame.m_enuOp  = I.m_enuOp;
+                std::memcpy(Frame.m_arrSaved, m_arrMask, W);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                if (I.m_enuOp == EShaderOp::IfC)
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < W; ++l)
+                {
+                    bool const bTrue =
+                        l < n &&
+                        (I.m_enuOp == EShaderOp::IfB ? a[0][l] != 0.0f : Compare(I.m_u8Compare, a[0][l], b[0][l]));
+                    Frame.m_arrTaken[l] = bTrue && m_arrMask[l] ? 1 : 0;
+                    m_arrMask[l]        = Frame.m_arrTaken[l];
+                }
+                UpdateAll();
+                if (!AnyActive())
+                    pc = I.m_u32Jump - 1; // the else or endif, which sets its own mask
+                break;
+            }
+            case EShaderOp::Else:
+            {
+                SFrame & Frame = m_arrFrames.back();
+                for (TSU32 l = 0; l < W; ++l)
+                    m_arrMask[l] = Frame.m_arrSaved[l] && !Frame.m_arrTaken[l] ? 1 : 0;
+                UpdateAll();
+                if (!AnyActive())
+                    pc = I.m_u32Jump - 1;
+                break;
+            }
+            case EShaderOp::EndIf:
+                std::memcpy(m_arrMask, m_arrFrames.back().m_arrSaved, W);
+                m_arrFrames.pop_back();
+                UpdateAll();
+                break;
+            case EShaderOp::Loop:
+            case EShaderOp::Rep:
+            {
+                TSF32 arrCount[4];
+                ConstantOf(I.m_arrSrc[0].m_u8File, I.m_arrSrc[0].m_u16Index, arrCount);
+                TSI32 const iCount = static_cast<TSI32>(std::clamp(arrCount[0], 0.0f, 255.0f));
+                if (iCount == 0 || !AnyActive())
+                {
+                    pc = I.m_u32Jump; // past the end
+                    break;
+                }
+                m_arrFrames.emplace_back();
+                SFrame & Frame     = m_arrFrames.back();
+                Frame.m_enuOp      = I.m_enuOp;
+                Frame.m_u32Start   = pc;
+                Frame.m_iRemaining = iCount;
+                Frame.m_iStep      = static_cast<TSI32>(std::clamp(arrCount[2], -128.0f, 127.0f));
+                Frame.m_iSavedLoop = m_iLoop;
+                std::memcpy(Frame.m_arrSaved, m_arrMask, W);
+                if (I.m_enuOp == EShaderOp::Loop)
+                    m_iLoop = static_cast<TSI32>(std::clamp(arrCount[1], 0.0f, 255.0f));
+                break;
+            }
+            case EShaderOp::EndLoop:
+            case EShaderOp::EndRep:
+            {
+                SFrame & Frame = m_arrFrames.back();
+                --Frame.m_iRemaining;
+                if (I.m_enuOp == EShaderOp::EndLoop)
+                    m_iLoop += Frame.m_iStep;
+                if (Frame.m_iRemaining > 0 && AnyActive())
+                {
+                    pc = Frame.m_u32Start;
+                    break;
+                }
+                std::memcpy(m_arrMask, Frame.m_arrSaved, W);
+                if (I.m_enuOp == EShaderOp::EndLoop)
+                    m_iLoop = Frame.m_iSavedLoop;
+                m_arrFrames.pop_back();
+                UpdateAll();
+                break;
+            }
+            case EShaderOp::Break:
+            case EShaderOp::BreakC:
+            {
+                bool arrBreak[W];
+                if (I.m_enuOp == EShaderOp::BreakC)
+                {
+                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                }
+                for (TSU32 l = 0; l < n; ++l)
+                    arrBreak[l] = I.m_enuOp == EShaderOp::Break || Compare(I.m_u8Compare, a[0][l], b[0][l]);
+                // The lanes left run on masked off to the loop's end, where
+                // the loop ends when no lane is left in it; an if whose lanes
+                // all broke skips its body as usual.
+                Break(arrBreak);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+} // namespace d3d9
+
+namespace d3d9
+{
+    void CShaderMachine::SState::Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
+                                        TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4])
+    {
+        TSU32 const            n        = m_u32Lanes;
+        SShaderSampler const & Sampler  = m_arrSamplers[a_Instruction.m_u8Sampler];
+        SShaderTexture const * pTexture = Sampler.m_pTexture;
+        EShaderOp const        enuOp    = a_Instruction.m_enuOp;
+        if (!pTexture || pTexture->m_u32Kind != a_Instruction.m_u8TexKind || pTexture->m_u32Levels == 0 ||
+            pTexture->m_arrLevels.size() < pTexture->m_u32Levels * (pTexture->m_u32Kind == 1 ? 6u : 1u))
+        {
+            for (TSU32 c = 0; c < 4; ++c)
+                std::fill(m_Result.m_arr[c], m_Result.m_arr[c] + n, 0.0f);
+            return;
+        }
+        // The coordinates each lane samples at.
+        TSF32 arrCoord[4][W];
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const fW = enuOp == EShaderOp::Texldp ? a_arrCoord[3][l] : 1.0f;
+            for (TSU32 c = 0; c < 3; ++c)
+                arrCoord[c][l] = enuOp == EShaderOp::Texldp ? a_arrCoord[c][l] / fW : a_arrCoord[c][l];
+            arrCoord[3][l] = a_arrCoord[3][l];
+        }
+        SShaderTextureLevel const & Base = pTexture->m_arrLevels[0];
+        TSF32 const arrSize[3]           = {static_cast<TSF32>(Base.m_u32Width), static_cast<TSF32>(Base.m_u32Height),
+                                            static_cast<TSF32>(Base.m_u32Depth)};
+        TSU32 const u32Axes              = pTexture->m_u32Kind == 2 ? 3 : 2;
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 fLod = 0.0f;
+            if (enuOp == EShaderOp::Texldl)
+                fLod = a_arrCoord[3][l];
+            else if (m_Program.m_bPixel || enuOp == EShaderOp::Texldd)
+            {
+                // The gradients: given, or across the lane's quad.
+                TSF32       arrDx[3] = {0, 0, 0}, arrDy[3] = {0, 0, 0};
+                TSU32 const q = l & ~3u;
+                for (TSU32 c = 0; c < 3; ++c)
+                {
+                    if (enuOp == EShaderOp::Texldd)
+                    {
+                        arrDx[c] = a_arrDx[c][l];
+                        arrDy[c] = a_arrDy[c][l];
+                    }
+                    else if (q + 3 < n)
+                    {
+                        arrDx[c] = arrCoord[c][q + 1] - arrCoord[c][q];
+                        arrDy[c] = arrCoord[c][q + 2] - arrCoord[c][q];
+                    }
+                }
+                TSF32 fX = 0.0f, fY = 0.0f;
+                if (pTexture->m_u32Kind == 1)
+                {
+                    // A cube: the direction's change over the major axis, in face texels.
+                    TSF32 const fMajor =
+                        std::max({std::fabs(arrCoord[0][l]), std::fabs(arrCoord[1][l]), std::fabs(arrCoord[2][l])});
+                    TSF32 const fScale = fMajor > 0.0f ? arrSize[0] * 0.5f / fMajor : 0.0f;
+                    for (TSU32 c = 0; c < 3; ++c)
+                    {
+                        TSF32 const x = arrDx[c] * fScale, y = arrDy[c] * fScale;
+                        fX = fX + x * x;
+                        fY = fY + y * y;
+                    }
+                }
+                else
+                    for (TSU32 c = 0; c < u32Axes; ++c)
+                    {
+                        TSF32 const x = arrDx[c] * arrSize[c], y = arrDy[c] * arrSize[c];
+                        fX = fX + x * x;
+                        fY = fY + y * y;
+                    }
+                // log2 of the longer gradient: half the log of its square.
+                fLod = 0.5f * ShaderLog2(std::max(fX, fY));
+                if (enuOp == EShaderOp::Texldb)
+                    fLod = fLod + a_arrCoord[3][l];
+            }
+            TSF32 arrAt[4] = {arrCoord[0][l], arrCoord[1][l], arrCoord[2][l], arrCoord[3][l]};
+            TSF32 arrColor[4];
+            SampleShaderTexture(Sampler, arrAt, fLod, arrColor);
+            for (TSU32 c = 0; c < 4; ++c)
+                m_Result.m_arr[c][l] = arrColor[c];
+        }
+    }
+} // namespace d3d9
