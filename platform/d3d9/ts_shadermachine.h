@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+struct IDirect3DBaseTexture9;
+
 namespace d3d9
 {
     struct SShaderProgram;
@@ -48,6 +50,11 @@ namespace d3d9
         TSU32                            m_u32Levels = 0;
         std::vector<SShaderTextureLevel> m_arrLevels;
     };
+
+    // The view of one of the stand-in's textures (2D, cube or volume): its
+    // levels' memory as it is now, valid while the texture lives. False for
+    // anything else.
+    D3D9_EXPORT bool MakeShaderTexture(IDirect3DBaseTexture9 * a_pTexture, SShaderTexture & a_Texture);
 
     // The sampler states a lookup honours, by their D3DSAMPLERSTATETYPE
     // values (address u/v/w 1-3, border colour 4, mag/min/mip filter 5-7, LOD

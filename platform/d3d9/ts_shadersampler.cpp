@@ -254,7 +254,9 @@ namespace d3d9
             Lookup.Filter(u32First, arrCoord, bLinear, a_pfColor);
             return;
         }
-        TSF32 const fLevel = std::min(fLod, static_cast<TSF32>(u32Last)) + static_cast<TSF32>(u32First);
+        // The level of detail counts from the top level; the max mip level
+        // only keeps the larger levels out.
+        TSF32 const fLevel = std::clamp(fLod, static_cast<TSF32>(u32First), static_cast<TSF32>(u32Last));
         if (u32Mip == 1)
         {
             // The nearest level.
