@@ -348,8 +348,9 @@ namespace d3d9
                 }
                 if (m_Program.m_arrLiterals.size() >= 4095)
                     Fail("too many literals");
-                m_mapLiterals[std::string(1, cFile) + std::to_string(u32Index)] =
-                    static_cast<TSU16>(m_Program.m_arrLiterals.size());
+                std::string strKey(1, cFile);
+                strKey += std::to_string(u32Index);
+                m_mapLiterals[strKey] = static_cast<TSU16>(m_Program.m_arrLiterals.size());
                 m_Program.m_arrLiterals.push_back(Literal);
             }
 
@@ -471,10 +472,12 @@ namespace d3d9
                 }
                 else if (strFile == "c" || strFile == "i" || strFile == "b")
                 {
-                    Operand.m_u8File = strFile == "c"   ? EShaderFile_Const
-                                       : strFile == "i" ? EShaderFile_Int
-                                                        : EShaderFile_Bool;
-                    auto const it    = m_mapLiterals.find(strFile + std::to_string(u16Index));
+                    Operand.m_u8File   = strFile == "c"   ? EShaderFile_Const
+                                         : strFile == "i" ? EShaderFile_Int
+                                                          : EShaderFile_Bool;
+                    std::string strKey = strFile;
+                    strKey += std::to_string(u16Index);
+                    auto const it = m_mapLiterals.find(strKey);
                     if (!Operand.m_bRelative && it != m_mapLiterals.end())
                     {
                         Operand.m_u8File = EShaderFile_Literal;

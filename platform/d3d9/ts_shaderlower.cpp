@@ -233,6 +233,8 @@ namespace d3d9
                 if (!pEntry)
                     Throw(1, "entry point '" + a_strEntry + "' not found");
                 Entry(*pEntry);
+                Simplify();
+                Forward();
                 Allocate();
             }
 
@@ -915,6 +917,21 @@ namespace d3d9
                 }
                 if (a_enuResult != EBase::Void)
                     Type.m_enuBase = a_enuResult;
+                // x * 1 is x.
+                if (a_enuOp == EShaderOp::Mul && a_arrArgs.size() == 2 && !a_bSaturate && !bConst)
+                    for (size_t i = 0; i < 2; ++i)
+                    {
+                        SLValue const & One  = a_arrArgs[i];
+                        bool            bOne = One.m_enuKind == EKind::Const;
+                        for (TSU32 k = 0; bOne && k < Type.Components(); ++k)
+                            bOne = One.m_arrConst[k] == 1.0f;
+                        if (bOne)
+                        {
+                            SLValue Other = a_arrArgs[1 - i];
+                            Other.m_Type  = Type;
+                            return Other;
+                        }
+                    }
                 if (bConst && a_arrArgs.size() == 2 && !a_bSaturate && a_enuOp != EShaderOp::Pow)
                 {
                     TSF32 arr[16];
@@ -2220,7 +2237,23 @@ namespace d3d9
                              TSU32 a_u32Line)
             {
                 if (a_strOp == "+")
-                    return Apply(EShaderOp::Add, {a_Left, a_Right});
+                {
+                    SLValue const Sum = Apply(EShaderOp::Add, {a_Left, a_Right});
+                    // A run-time scalar plus a constant integer: kept for array
+                    // indices, which take the constant into the register.
+                    for (TSU32 i = 0; i < 2; ++i)
+                    {
+                        SLValue const & K = i == 0 ? a_Left : a_Right;
+                        SLValue const & X = i == 0 ? a_Right : a_Left;
+                        if (K.m_enuKind == EKind::Const && K.m_Type.IsScalar() && X.m_enuKind == EKind::Reg &&
+                            X.m_Type.IsScalar() && Sum.m_enuKind == EKind::Reg &&
+                            K.m_arrConst[0] == std::floor(K.m_arrConst[0]) && std::fabs(K.m_arrConst[0]) < 4096.0f)
+                            m_mapAffine[Sum.m_arrRegs[0].m_u16Index] = {Select(X.m_arrRegs[0], {0}),
+                                                                        static_cast<TSI32>(K.m_arrConst[0]),
+                                                                        m_Program.m_arrCode.size()};
+                    }
+                    return Sum;
+                }
                 if (a_strOp == "-")
                     return Apply(EShaderOp::Sub, {a_Left, a_Right});
                 if (a_strOp == "*")
@@ -2465,19 +2498,49 @@ namespace d3d9
                         Throw(a_u32Line, "a sampler array needs a constant index");
                     if (m_bPixel)
                         Throw(a_u32Line, "a run-time index into a uniform array cannot be lowered in a pixel shader");
-                    // a0 holds the element's first register from the array's start.
-                    SLValue        Offset = Apply(EShaderOp::Mul, {Convert(a_Index, Numeric(EBase::Float, 1)),
-                                                                   Scalar(static_cast<TSF32>(a_Value.m_u32Stride))});
-                    SShaderOperand Address;
-                    Address.m_u8File    = EShaderFile_Address;
-                    Address.m_u8Swizzle = 1;
-                    Emit(EShaderOp::Mova, Address, Select(Src(Offset), {0}));
+                    // a0 holds the element's first register from the array's
+                    // start; a constant part of the index moves the register.
+                    SLValue Index  = Convert(a_Index, Numeric(EBase::Float, 1));
+                    TSI32   iShift = 0;
+                    if (Index.m_enuKind == EKind::Reg && Index.m_arrRegs[0].m_u8File == EShaderFile_Temp &&
+                        !Index.m_arrRegs[0].m_bNegate && !Index.m_arrRegs[0].m_bAbsolute)
+                    {
+                        auto const itAffine = m_mapAffine.find(Index.m_arrRegs[0].m_u16Index);
+                        if (itAffine != m_mapAffine.end() &&
+                            Unwritten(itAffine->second.m_Source, itAffine->second.m_uAt))
+                        {
+                            TSI64 const i64Base =
+                                static_cast<TSI64>(a_Value.m_Base.m_u16Index) +
+                                static_cast<TSI64>(itAffine->second.m_iConstant) * a_Value.m_u32Stride;
+                            if (i64Base >= 0 && i64Base + a_Value.m_u32Stride <= 4095)
+                            {
+                                iShift = itAffine->second.m_iConstant * static_cast<TSI32>(a_Value.m_u32Stride);
+                                Index.m_arrRegs = {itAffine->second.m_Source};
+                            }
+                        }
+                    }
+                    SLValue const Offset =
+                        Apply(EShaderOp::Mul, {Index, Scalar(static_cast<TSF32>(a_Value.m_u32Stride))});
+                    SShaderOperand const Source = Select(Src(Offset), {0});
+                    // The address register still holding this index is not loaded again.
+                    bool const bLoaded = m_bA0 && std::memcmp(&m_A0, &Source, sizeof(SShaderOperand)) == 0 &&
+                                         Unwritten(Source, m_uA0At) && StraightSince(m_uA0At);
+                    if (!bLoaded)
+                    {
+                        SShaderOperand Address;
+                        Address.m_u8File    = EShaderFile_Address;
+                        Address.m_u8Swizzle = 1;
+                        Emit(EShaderOp::Mova, Address, Source);
+                        m_bA0   = true;
+                        m_A0    = Source;
+                        m_uA0At = m_Program.m_arrCode.size();
+                    }
                     Element.m_enuKind  = EKind::Reg;
                     Element.m_bColumns = a_Value.m_bElementColumns;
                     for (TSU32 r = 0; r < a_Value.m_u32Stride; ++r)
                     {
                         SShaderOperand Reg = a_Value.m_Base;
-                        Reg.m_u16Index     = static_cast<TSU16>(Reg.m_u16Index + r);
+                        Reg.m_u16Index     = static_cast<TSU16>(Reg.m_u16Index + iShift + static_cast<TSI32>(r));
                         Reg.m_bRelative    = true;
                         Reg.m_u8RelComp    = 0;
                         Element.m_arrRegs.push_back(Reg);
@@ -3119,6 +3182,221 @@ namespace d3d9
                 Throw(a_u32Line, "intrinsic '" + n + "' cannot be lowered");
             }
 
+            // Whether no instruction from `a_uFrom` on writes the operand's temporary.
+            bool Unwritten(SShaderOperand const & a_Operand, size_t a_uFrom) const
+            {
+                if (a_Operand.m_u8File != EShaderFile_Temp)
+                    return a_Operand.m_u8File != EShaderFile_Address;
+                for (size_t i = a_uFrom; i < m_Program.m_arrCode.size(); ++i)
+                {
+                    SShaderInstruction const & I = m_Program.m_arrCode[i];
+                    if (ShaderHasDestination(I.m_enuOp) && I.m_Dst.m_u8File == EShaderFile_Temp &&
+                        I.m_Dst.m_u16Index == a_Operand.m_u16Index)
+                        return false;
+                }
+                return true;
+            }
+
+            // Whether the code from `a_uFrom` on has no control flow.
+            bool StraightSince(size_t a_uFrom) const
+            {
+                return StraightBetween(a_uFrom - 1, m_Program.m_arrCode.size());
+            }
+
+            bool StraightBetween(size_t a_uFrom, size_t a_uTo) const
+            {
+                for (size_t i = a_uFrom + 1; i < a_uTo; ++i)
+                {
+                    EShaderOp const enuOp = m_Program.m_arrCode[i].m_enuOp;
+                    if (enuOp >= EShaderOp::IfB && enuOp <= EShaderOp::BreakC)
+                        return false;
+                }
+                return true;
+            }
+
+            // Straight-line clean-up of the lowered code: an instruction equal
+            // to an earlier one of its run (same operation and sources, none
+            // written since) reuses that one's result; a load of the address
+            // register with what it already holds goes; and results nothing
+            // reads go, until none is left.
+            void Simplify()
+            {
+                std::vector<SShaderInstruction> & arrCode = m_Program.m_arrCode;
+                auto const                        IsTemp  = [&](SShaderOperand const & a_Operand)
+                { return a_Operand.m_u8File == EShaderFile_Temp && a_Operand.m_u16Index < m_u32Virtual; };
+                auto const IsFlow = [](EShaderOp a_enuOp)
+                { return a_enuOp >= EShaderOp::IfB && a_enuOp <= EShaderOp::BreakC; };
+                std::vector<TSU32> arrDefs(m_u32Virtual, 0);
+                for (SShaderInstruction const & I : arrCode)
+                    if (ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst))
+                        ++arrDefs[I.m_Dst.m_u16Index];
+                // Equal instructions within a run without control flow.
+                std::vector<TSI32> arrRename(m_u32Virtual, -1);
+                size_t             uRun = 0;
+                for (size_t i = 0; i < arrCode.size(); ++i)
+                {
+                    SShaderInstruction & I = arrCode[i];
+                    for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                        if (IsTemp(I.m_arrSrc[k]) && arrRename[I.m_arrSrc[k].m_u16Index] >= 0)
+                            I.m_arrSrc[k].m_u16Index = static_cast<TSU16>(arrRename[I.m_arrSrc[k].m_u16Index]);
+                    if (IsFlow(I.m_enuOp))
+                    {
+                        uRun = i + 1;
+                        continue;
+                    }
+                    bool const bPure = ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst) &&
+                                       arrDefs[I.m_Dst.m_u16Index] == 1 && I.m_enuOp != EShaderOp::Mova &&
+                                       !(I.m_enuOp >= EShaderOp::Texld && I.m_enuOp <= EShaderOp::Texldd) &&
+                                       !(I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2);
+                    if (!bPure)
+                        continue;
+                    bool bRelative = false;
+                    for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                        bRelative = bRelative || I.m_arrSrc[k].m_bRelative;
+                    if (bRelative)
+                        continue;
+                    for (size_t j = uRun; j < i; ++j)
+                    {
+                        SShaderInstruction const & E = arrCode[j];
+                        if (E.m_enuOp != I.m_enuOp || E.m_bSaturate != I.m_bSaturate || !IsTemp(E.m_Dst) ||
+                            arrDefs[E.m_Dst.m_u16Index] != 1 || E.m_Dst.m_u8Swizzle != I.m_Dst.m_u8Swizzle)
+                            continue;
+                        bool bSame = true;
+                        for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && bSame; ++k)
+                            bSame = std::memcmp(&E.m_arrSrc[k], &I.m_arrSrc[k], sizeof(SShaderOperand)) == 0 &&
+                                    (!IsTemp(I.m_arrSrc[k]) || arrDefs[I.m_arrSrc[k].m_u16Index] == 1);
+                        if (!bSame)
+                            continue;
+                        arrRename[I.m_Dst.m_u16Index] = E.m_Dst.m_u16Index;
+                        I                             = SShaderInstruction();
+                        break;
+                    }
+                }
+                // A mova of what a0 holds, with no control flow or write of its source since.
+                bool           bHeld = false;
+                SShaderOperand Held;
+                for (SShaderInstruction & I : arrCode)
+                {
+                    if (IsFlow(I.m_enuOp))
+                        bHeld = false;
+                    else if (I.m_enuOp == EShaderOp::Mova)
+                    {
+                        if (bHeld && std::memcmp(&Held, &I.m_arrSrc[0], sizeof(SShaderOperand)) == 0 &&
+                            (I.m_Dst.m_u8Swizzle & 0xF) == 1)
+                            I = SShaderInstruction();
+                        else
+                        {
+                            bHeld = (I.m_Dst.m_u8Swizzle & 0xF) == 1 && IsTemp(I.m_arrSrc[0]) &&
+                                    arrDefs[I.m_arrSrc[0].m_u16Index] == 1;
+                            Held = I.m_arrSrc[0];
+                        }
+                    }
+                }
+                // Results nothing reads.
+                for (bool bChanged = true; bChanged;)
+                {
+                    bChanged = false;
+                    std::vector<TSU32> arrUses(m_u32Virtual, 0);
+                    for (SShaderInstruction const & I : arrCode)
+                        for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                            if (IsTemp(I.m_arrSrc[k]))
+                                ++arrUses[I.m_arrSrc[k].m_u16Index];
+                    for (SShaderInstruction & I : arrCode)
+                        if (I.m_enuOp != EShaderOp::Nop && ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst) &&
+                            arrUses[I.m_Dst.m_u16Index] == 0 &&
+                            !(I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2))
+                        {
+                            I        = SShaderInstruction();
+                            bChanged = true;
+                        }
+                }
+                arrCode.erase(std::remove_if(arrCode.begin(), arrCode.end(),
+                                             [](SShaderInstruction const & a_I)
+                                             { return a_I.m_enuOp == EShaderOp::Nop; }),
+                              arrCode.end());
+            }
+
+            // Moves of a value computed just before into place: the
+            // instruction that computed it writes the place itself when the
+            // value has no other reader (a replicated scalar result, or
+            // components in their own positions).
+            void Forward()
+            {
+                std::vector<SShaderInstruction> & arrCode = m_Program.m_arrCode;
+                std::vector<TSU32>                arrDefs(m_u32Virtual, 0), arrUses(m_u32Virtual, 0);
+                std::vector<size_t>               arrDefAt(m_u32Virtual, 0);
+                for (size_t i = 0; i < arrCode.size(); ++i)
+                {
+                    SShaderInstruction const & I = arrCode[i];
+                    if (ShaderHasDestination(I.m_enuOp) && I.m_Dst.m_u8File == EShaderFile_Temp &&
+                        I.m_Dst.m_u16Index < m_u32Virtual)
+                    {
+                        ++arrDefs[I.m_Dst.m_u16Index];
+                        arrDefAt[I.m_Dst.m_u16Index] = i;
+                    }
+                    for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                        if (I.m_arrSrc[k].m_u8File == EShaderFile_Temp && I.m_arrSrc[k].m_u16Index < m_u32Virtual)
+                            ++arrUses[I.m_arrSrc[k].m_u16Index];
+                }
+                for (size_t i = 0; i < arrCode.size(); ++i)
+                {
+                    SShaderInstruction &   Move = arrCode[i];
+                    SShaderOperand const & From = Move.m_arrSrc[0];
+                    if (Move.m_enuOp != EShaderOp::Mov || From.m_u8File != EShaderFile_Temp || From.m_bNegate ||
+                        From.m_bAbsolute || From.m_bRelative || From.m_u16Index >= m_u32Virtual ||
+                        arrDefs[From.m_u16Index] != 1 || arrUses[From.m_u16Index] != 1 || Move.m_Dst.m_bRelative)
+                        continue;
+                    size_t const uDef = arrDefAt[From.m_u16Index];
+                    if (uDef >= i)
+                        continue;
+                    SShaderInstruction & Def     = arrCode[uDef];
+                    EShaderOp const      enuOp   = Def.m_enuOp;
+                    bool const           bScalar = enuOp == EShaderOp::Dp3 || enuOp == EShaderOp::Dp4 ||
+                                         enuOp == EShaderOp::Dp2Add || enuOp == EShaderOp::Rcp ||
+                                         enuOp == EShaderOp::Rsq || enuOp == EShaderOp::Exp ||
+                                         enuOp == EShaderOp::Log || enuOp == EShaderOp::Pow;
+                    bool const bComponentwise =
+                        enuOp == EShaderOp::Add || enuOp == EShaderOp::Sub || enuOp == EShaderOp::Mul ||
+                        enuOp == EShaderOp::Mad || enuOp == EShaderOp::Min || enuOp == EShaderOp::Max ||
+                        enuOp == EShaderOp::Lrp || enuOp == EShaderOp::Cmp || enuOp == EShaderOp::Mov ||
+                        enuOp == EShaderOp::Frc || enuOp == EShaderOp::Floor;
+                    TSU8 const u8Mask = Move.m_Dst.m_u8Swizzle & 0xF;
+                    bool       bFits  = bScalar;
+                    if (!bScalar && bComponentwise)
+                    {
+                        // Every component moved from its own position, and computed.
+                        bFits = true;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if ((u8Mask & (1u << c)) && (Comp(From, c) != c || !(Def.m_Dst.m_u8Swizzle & (1u << c))))
+                                bFits = false;
+                    }
+                    if (!bFits || !StraightBetween(uDef, i))
+                        continue;
+                    // The place must not be read or written in between.
+                    bool bFree = true;
+                    for (size_t k = uDef + 1; k < i && bFree; ++k)
+                    {
+                        SShaderInstruction const & I = arrCode[k];
+                        if (ShaderHasDestination(I.m_enuOp) && I.m_Dst.m_u8File == Move.m_Dst.m_u8File &&
+                            I.m_Dst.m_u16Index == Move.m_Dst.m_u16Index)
+                            bFree = false;
+                        for (TSU32 k2 = 0; k2 < ShaderSourceCount(I.m_enuOp); ++k2)
+                            if (I.m_arrSrc[k2].m_u8File == Move.m_Dst.m_u8File &&
+                                (I.m_arrSrc[k2].m_u16Index == Move.m_Dst.m_u16Index || I.m_arrSrc[k2].m_bRelative))
+                                bFree = false;
+                    }
+                    if (!bFree)
+                        continue;
+                    Def.m_Dst       = Move.m_Dst;
+                    Def.m_bSaturate = Def.m_bSaturate || Move.m_bSaturate;
+                    Move            = SShaderInstruction();
+                }
+                arrCode.erase(std::remove_if(arrCode.begin(), arrCode.end(),
+                                             [](SShaderInstruction const & a_I)
+                                             { return a_I.m_enuOp == EShaderOp::Nop; }),
+                              arrCode.end());
+            }
+
             // --- registers ---
 
             // Gives the virtual temporaries registers by their live ranges.
@@ -3198,7 +3476,17 @@ namespace d3d9
             std::map<std::vector<TSU32>, TSU16>           m_mapLiterals;
             std::set<TSU16>                               m_setOwned;
             TSU32                                         m_u32Virtual = 0;
-            TSU32                                         m_u32Depth   = 0;
+            struct SAffine
+            {
+                SShaderOperand m_Source;
+                TSI32          m_iConstant = 0;
+                size_t         m_uAt       = 0;
+            };
+            std::map<TSU16, SAffine> m_mapAffine;
+            bool                     m_bA0 = false;
+            SShaderOperand           m_A0;
+            size_t                   m_uA0At    = 0;
+            TSU32                    m_u32Depth = 0;
         };
     } // namespace
 

@@ -28,6 +28,15 @@ namespace d3d9
             return a_f > 0.0f ? (a_f < 1.0f ? a_f : 1.0f) : 0.0f;
         }
 
+        // The address register's rounding: to the nearest integer, halves away
+        // from zero; what is too large (or NaN) stays and reads outside every file.
+        TSF32 RoundAddress(TSF32 a_f)
+        {
+            if (!(std::fabs(a_f) < 8388608.0f))
+                return a_f;
+            return static_cast<TSF32>(static_cast<TSI32>(a_f >= 0.0f ? a_f + 0.5f : a_f - 0.5f));
+        }
+
         bool Compare(TSU8 a_u8Compare, TSF32 a_fLeft, TSF32 a_fRight)
         {
             switch (a_u8Compare)
@@ -77,6 +86,12 @@ namespace d3d9
         bool               m_arrKilled[W];
         SRow4              m_arrScratch[4];
         SRow4              m_Result;
+        SRow4              m_Zero{};
+        TSF32              m_arrZero4[4] = {0, 0, 0, 0};
+        // Constants and literals spread over the lanes, valid for the stamp of one run.
+        std::vector<SRow4> m_arrBroadcast = std::vector<SRow4>(512);
+        std::vector<TSU32> m_arrStamps    = std::vector<TSU32>(512, 0);
+        TSU32              m_u32Stamp     = 1;
 
         struct SFrame
         {
@@ -89,6 +104,7 @@ namespace d3d9
             TSU8      m_arrTaken[W];
         };
         std::vector<SFrame> m_arrFrames;
+        std::vector<TSU32>  m_arrZeroed;
 
         void UpdateAll()
         {
@@ -183,91 +199,124 @@ namespace d3d9
             return static_cast<TSI32>(fBase) + a_Operand.m_u16Index + a_iOffset;
         }
 
+        // A constant register spread over the lanes, once per batch run.
+        SRow4 const * Broadcast(TSU8 a_u8File, TSI32 a_iIndex)
+        {
+            bool const bCached = a_iIndex >= 0 && ((a_u8File == EShaderFile_Const && a_iIndex < 256) ||
+                                                   (a_u8File == EShaderFile_Literal && a_iIndex < 256));
+            if (!bCached)
+                return nullptr;
+            size_t const uSlot = (a_u8File == EShaderFile_Literal ? 256u : 0u) + static_cast<size_t>(a_iIndex);
+            if (m_arrStamps[uSlot] != m_u32Stamp)
+            {
+                TSF32 arrValue[4];
+                ConstantOf(a_u8File, a_iIndex, arrValue);
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::fill(m_arrBroadcast[uSlot].m_arr[c], m_arrBroadcast[uSlot].m_arr[c] + W, arrValue[c]);
+                m_arrStamps[uSlot] = m_u32Stamp;
+            }
+            return &m_arrBroadcast[uSlot];
+        }
+
         // The four components of a source, swizzled and modified, as rows of
         // lanes: pointers into a register where it can, into `a_Scratch`
-        // otherwise. `a_iOffset` reads the register so many after the named
-        // one (the rows of a matrix).
-        void Fetch(SShaderOperand const & a_Operand, SRow4 & a_Scratch, TSF32 const * a_arrRows[4], TSI32 a_iOffset = 0)
+        // otherwise. Only the positions in `a_u8Need` are made (the others
+        // point at zeros). `a_iOffset` reads the register so many after the
+        // named one (the rows of a matrix).
+        void Fetch(SShaderOperand const & a_Operand, SRow4 & a_Scratch, TSF32 const * a_arrRows[4], TSI32 a_iOffset = 0,
+                   TSU8 a_u8Need = 0xF)
         {
             TSU8 const  u8Swizzle = a_Operand.m_u8Swizzle;
             bool const  bModified = a_Operand.m_bNegate || a_Operand.m_bAbsolute;
             TSU32 const n         = m_u32Lanes;
+            for (TSU32 c = 0; c < 4; ++c)
+                a_arrRows[c] = m_Zero.m_arr[c];
+            SRow4 const * pRegister = nullptr;
             if (a_Operand.m_u8File == EShaderFile_LoopReg)
             {
                 for (TSU32 c = 0; c < 4; ++c)
-                {
-                    std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, static_cast<TSF32>(m_iLoop));
-                    a_arrRows[c] = a_Scratch.m_arr[c];
-                }
+                    if (a_u8Need & (1u << c))
+                    {
+                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, static_cast<TSF32>(m_iLoop));
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
             }
             else if (!IsLaneFile(a_Operand.m_u8File))
             {
                 if (!a_Operand.m_bRelative)
                 {
-                    TSF32 arrValue[4];
-                    ConstantOf(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset, arrValue);
-                    for (TSU32 c = 0; c < 4; ++c)
+                    pRegister = Broadcast(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
+                    if (!pRegister)
                     {
-                        TSF32 f = arrValue[(u8Swizzle >> (2 * c)) & 3];
-                        if (a_Operand.m_bAbsolute)
-                            f = std::fabs(f);
-                        if (a_Operand.m_bNegate)
-                            f = -f;
-                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, f);
-                        a_arrRows[c] = a_Scratch.m_arr[c];
+                        TSF32 arrValue[4];
+                        ConstantOf(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset, arrValue);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if (a_u8Need & (1u << c))
+                            {
+                                std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n,
+                                          arrValue[(u8Swizzle >> (2 * c)) & 3]);
+                                a_arrRows[c] = a_Scratch.m_arr[c];
+                            }
                     }
-                    return;
                 }
-                for (TSU32 l = 0; l < n; ++l)
+                else if (a_Operand.m_u8File == EShaderFile_Const)
                 {
-                    TSF32 arrValue[4];
-                    ConstantOf(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset), arrValue);
+                    // The common case of a relative read: straight from the file.
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSI32 const   iIndex = RelativeIndex(a_Operand, l, a_iOffset);
+                        TSF32 const * pValue = iIndex >= 0 && static_cast<TSU32>(iIndex) < m_u32ConstF && m_pfConstF
+                                                   ? m_pfConstF + 4 * static_cast<size_t>(iIndex)
+                                                   : m_arrZero4;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            a_Scratch.m_arr[c][l] = pValue[(u8Swizzle >> (2 * c)) & 3];
+                    }
                     for (TSU32 c = 0; c < 4; ++c)
-                        a_Scratch.m_arr[c][l] = arrValue[(u8Swizzle >> (2 * c)) & 3];
+                        a_arrRows[c] = a_Scratch.m_arr[c];
                 }
-                for (TSU32 c = 0; c < 4; ++c)
-                    a_arrRows[c] = a_Scratch.m_arr[c];
+                else
+                {
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 arrValue[4];
+                        ConstantOf(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset), arrValue);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            a_Scratch.m_arr[c][l] = arrValue[(u8Swizzle >> (2 * c)) & 3];
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                }
             }
             else if (a_Operand.m_bRelative)
             {
                 for (TSU32 l = 0; l < n; ++l)
                 {
-                    SRow4 const * pRegister = LaneRegister(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset));
+                    SRow4 const * pLane = LaneRegister(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset));
                     for (TSU32 c = 0; c < 4; ++c)
-                        a_Scratch.m_arr[c][l] = pRegister ? pRegister->m_arr[(u8Swizzle >> (2 * c)) & 3][l] : 0.0f;
+                        a_Scratch.m_arr[c][l] = pLane ? pLane->m_arr[(u8Swizzle >> (2 * c)) & 3][l] : 0.0f;
                 }
                 for (TSU32 c = 0; c < 4; ++c)
                     a_arrRows[c] = a_Scratch.m_arr[c];
             }
             else
+                pRegister = LaneRegister(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
+            if (pRegister)
             {
-                SRow4 const * pRegister = LaneRegister(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
-                if (!pRegister)
-                {
-                    for (TSU32 c = 0; c < 4; ++c)
-                    {
-                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, 0.0f);
-                        a_arrRows[c] = a_Scratch.m_arr[c];
-                    }
-                    return;
-                }
                 for (TSU32 c = 0; c < 4; ++c)
                     a_arrRows[c] = pRegister->m_arr[(u8Swizzle >> (2 * c)) & 3];
                 if (!bModified)
                     return;
                 for (TSU32 c = 0; c < 4; ++c)
-                {
-                    TSF32 const * pIn  = a_arrRows[c];
-                    TSF32 *       pOut = a_Scratch.m_arr[c];
-                    for (TSU32 l = 0; l < n; ++l)
-                        pOut[l] = pIn[l];
-                    a_arrRows[c] = pOut;
-                }
+                    if (a_u8Need & (1u << c))
+                    {
+                        std::memcpy(a_Scratch.m_arr[c], a_arrRows[c], n * sizeof(TSF32));
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
             }
             for (TSU32 c = 0; c < 4; ++c)
             {
                 TSF32 * pRow = a_Scratch.m_arr[c];
-                if (a_arrRows[c] != pRow)
+                if (a_arrRows[c] != pRow || !(a_u8Need & (1u << c)))
                     continue;
                 if (a_Operand.m_bAbsolute)
                     for (TSU32 l = 0; l < n; ++l)
@@ -332,6 +381,41 @@ namespace d3d9
         m_pState->m_arrInputs.resize(std::max<TSU32>(1, a_Program.InputRegisters()));
         m_pState->m_arrOutputs.resize(std::max<TSU32>(1, a_Program.OutputRegisters()));
         m_pState->m_arrFrames.reserve(g_u32ShaderMaxNesting);
+        // A temporary whose first use is a whole write outside control flow
+        // never shows what the batch before left in it.
+        std::vector<TSU8> arrSeen(a_Program.m_u32Temps, 0);
+        TSU32             u32Depth = 0;
+        for (SShaderInstruction const & I : a_Program.m_arrCode)
+        {
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+            {
+                SShaderOperand const & Source = I.m_arrSrc[k];
+                if (Source.m_u8File == EShaderFile_Temp && Source.m_u16Index < arrSeen.size() &&
+                    !arrSeen[Source.m_u16Index])
+                    arrSeen[Source.m_u16Index] = 2; // read first
+                // A matrix reads the registers after its second source too.
+                if (k == 1 && I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2 &&
+                    Source.m_u8File == EShaderFile_Temp)
+                    for (TSU32 t = Source.m_u16Index; t < std::min<TSU32>(a_Program.m_u32Temps, Source.m_u16Index + 4u);
+                         ++t)
+                        if (!arrSeen[t])
+                            arrSeen[t] = 2;
+            }
+            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
+                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
+                ++u32Depth;
+            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
+                      I.m_enuOp == EShaderOp::EndRep) &&
+                     u32Depth > 0)
+                --u32Depth;
+            SShaderOperand const & Dst = I.m_Dst;
+            if (ShaderHasDestination(I.m_enuOp) && Dst.m_u8File == EShaderFile_Temp &&
+                Dst.m_u16Index < arrSeen.size() && !arrSeen[Dst.m_u16Index])
+                arrSeen[Dst.m_u16Index] = (Dst.m_u8Swizzle & 0xF) == 0xF && u32Depth == 0 ? 1 : 2;
+        }
+        for (TSU32 t = 0; t < arrSeen.size(); ++t)
+            if (arrSeen[t] != 1)
+                m_pState->m_arrZeroed.push_back(t);
     }
 
     CShaderMachine::~CShaderMachine() = default;
@@ -372,17 +456,31 @@ namespace d3d9
 
     namespace
     {
-        // Lane rows from float4 records of `a_u32Registers` registers each.
+        // Lane rows from float4 records of `a_u32Registers` registers each;
+        // lanes past the batch read zero.
         void Gather(std::vector<SRow4> & a_arrRows, TSF32 const * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
                     TSU32 a_u32Lanes)
         {
-            for (TSU32 r = 0; r < a_arrRows.size(); ++r)
+            TSU32 const u32Rows = static_cast<TSU32>(a_arrRows.size());
+            for (TSU32 r = 0; r < u32Rows; ++r)
                 for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < W; ++l)
-                        a_arrRows[r].m_arr[c][l] =
-                            l < a_u32Lanes && r < a_u32Registers && a_pfRecords
-                                ? a_pfRecords[(static_cast<size_t>(a_u32First + l) * a_u32Registers + r) * 4 + c]
-                                : 0.0f;
+                    std::fill(a_arrRows[r].m_arr[c] + (r < a_u32Registers && a_pfRecords ? a_u32Lanes : 0),
+                              a_arrRows[r].m_arr[c] + W, 0.0f);
+            if (!a_pfRecords)
+                return;
+            TSU32 const u32Taken = std::min(u32Rows, a_u32Registers);
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const * pRecord = a_pfRecords + static_cast<size_t>(a_u32First + l) * a_u32Registers * 4;
+                for (TSU32 r = 0; r < u32Taken; ++r, pRecord += 4)
+                {
+                    SRow4 & Row     = a_arrRows[r];
+                    Row.m_arr[0][l] = pRecord[0];
+                    Row.m_arr[1][l] = pRecord[1];
+                    Row.m_arr[2][l] = pRecord[2];
+                    Row.m_arr[3][l] = pRecord[3];
+                }
+            }
         }
 
         void Scatter(std::vector<SRow4> const & a_arrRows, TSF32 * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
@@ -390,11 +488,19 @@ namespace d3d9
         {
             if (!a_pfRecords)
                 return;
-            for (TSU32 r = 0; r < a_u32Registers && r < a_arrRows.size(); ++r)
-                for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < a_u32Lanes; ++l)
-                        a_pfRecords[(static_cast<size_t>(a_u32First + l) * a_u32Registers + r) * 4 + c] =
-                            a_arrRows[r].m_arr[c][l];
+            TSU32 const u32Taken = std::min(static_cast<TSU32>(a_arrRows.size()), a_u32Registers);
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 * pRecord = a_pfRecords + static_cast<size_t>(a_u32First + l) * a_u32Registers * 4;
+                for (TSU32 r = 0; r < u32Taken; ++r, pRecord += 4)
+                {
+                    SRow4 const & Row = a_arrRows[r];
+                    pRecord[0]        = Row.m_arr[0][l];
+                    pRecord[1]        = Row.m_arr[1][l];
+                    pRecord[2]        = Row.m_arr[2][l];
+                    pRecord[3]        = Row.m_arr[3][l];
+                }
+            }
         }
     } // namespace
 
@@ -424,6 +530,7 @@ namespace d3d9
         TSU32 const u32Outputs = State.m_Program.OutputRegisters();
         TSU32 const u32Lanes   = a_u32Quads * 4;
         State.m_bRanOut        = false;
+        ++State.m_u32Stamp;
         for (TSU32 u32First = 0; u32First < u32Lanes; u32First += W)
         {
             TSU32 const n    = std::min(W, u32Lanes - u32First);
@@ -472,8 +579,9 @@ namespace d3d9
     void CShaderMachine::SState::Run()
     {
         TSU32 const n = m_u32Lanes;
-        for (SRow4 & Temp : m_arrTemps)
-            std::memset(&Temp, 0, sizeof(SRow4));
+        // Temporaries a program may read before it writes them read zero.
+        for (TSU32 const u32Temp : m_arrZeroed)
+            std::memset(&m_arrTemps[u32Temp], 0, sizeof(SRow4));
         for (SRow4 & Output : m_arrOutputs)
             std::memset(&Output, 0, sizeof(SRow4));
         std::memset(&m_Address, 0, sizeof(SRow4));
@@ -497,30 +605,35 @@ namespace d3d9
                 m_bRanOut = true;
                 return;
             }
-            SShaderInstruction const & I = arrCode[pc];
+            SShaderInstruction const & I      = arrCode[pc];
+            TSU8 const                 u8Mask = I.m_Dst.m_u8Swizzle & 0xF;
             switch (I.m_enuOp)
             {
             case EShaderOp::Nop:
                 break;
             case EShaderOp::Mov:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
-                    std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
+                    if (u8Mask & (1u << c))
+                        std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
                 Write(I);
                 break;
             case EShaderOp::Mova:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < n; ++l)
-                        R.m_arr[c][l] = std::nearbyint(a[c][l]);
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            R.m_arr[c][l] = RoundAddress(a[c][l]);
                 Write(I);
                 break;
 #define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
-        Fetch(I.m_arrSrc[1], m_arrScratch[1], b);                                                                      \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
+        Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);                                                           \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
+            if (!(u8Mask & (1u << c)))                                                                                 \
+                continue;                                                                                              \
             TSF32 const * pa = a[c];                                                                                   \
             TSF32 const * pb = b[c];                                                                                   \
             TSF32 *       pr = R.m_arr[c];                                                                             \
@@ -544,9 +657,11 @@ namespace d3d9
 #undef TS_SHADER_BINARY
 #define TS_SHADER_UNARY(OP, EXPR)                                                                                      \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
+            if (!(u8Mask & (1u << c)))                                                                                 \
+                continue;                                                                                              \
             TSF32 const * pa = a[c];                                                                                   \
             TSF32 *       pr = R.m_arr[c];                                                                             \
             for (TSU32 l = 0; l < n; ++l)                                                                              \
@@ -564,7 +679,7 @@ namespace d3d9
 #undef TS_SHADER_UNARY
 #define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a);                                                                      \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, 1);                                                                \
         for (TSU32 l = 0; l < n; ++l)                                                                                  \
         {                                                                                                              \
             TSF32 const x = a[0][l];                                                                                   \
@@ -596,37 +711,40 @@ namespace d3d9
                 Write(I);
                 break;
             case EShaderOp::Mad:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < n; ++l)
-                    {
-                        TSF32 const p = a[c][l] * b[c][l];
-                        R.m_arr[c][l] = p + c3[c][l];
-                    }
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                        {
+                            TSF32 const p = a[c][l] * b[c][l];
+                            R.m_arr[c][l] = p + c3[c][l];
+                        }
                 Write(I);
                 break;
             case EShaderOp::Lrp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < n; ++l)
-                    {
-                        TSF32 const d = b[c][l] - c3[c][l];
-                        TSF32 const p = a[c][l] * d;
-                        R.m_arr[c][l] = p + c3[c][l];
-                    }
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                        {
+                            TSF32 const d = b[c][l] - c3[c][l];
+                            TSF32 const p = a[c][l] * d;
+                            R.m_arr[c][l] = p + c3[c][l];
+                        }
                 Write(I);
                 break;
             case EShaderOp::Cmp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
-                    for (TSU32 l = 0; l < n; ++l)
-                        R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
                 Write(I);
                 break;
             case EShaderOp::Dp2Add:

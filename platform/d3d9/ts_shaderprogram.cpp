@@ -132,6 +132,21 @@ namespace d3d9
         }
     } // namespace
 
+    TSU32 ShaderSourceCount(EShaderOp a_enuOp)
+    {
+        EArgs const enuArgs = ArgsOf(a_enuOp);
+        return enuArgs == EArgs::Dst1 || enuArgs == EArgs::Src1   ? 1
+               : enuArgs == EArgs::Dst2 || enuArgs == EArgs::Src2 ? 2
+               : enuArgs == EArgs::Dst3                           ? 3
+                                                                  : 0;
+    }
+
+    bool ShaderHasDestination(EShaderOp a_enuOp)
+    {
+        EArgs const enuArgs = ArgsOf(a_enuOp);
+        return enuArgs == EArgs::Dst1 || enuArgs == EArgs::Dst2 || enuArgs == EArgs::Dst3;
+    }
+
     TSU32 SShaderOperand::Encode() const
     {
         return static_cast<TSU32>(m_u8File & 0xF) | static_cast<TSU32>(m_u16Index & 0xFFF) << 4 |

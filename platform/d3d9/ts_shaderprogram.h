@@ -41,7 +41,7 @@ namespace d3d9
     {
         Nop,
         Mov,
-        Mova, // a0 = round to nearest of the source (per component)
+        Mova, // a0 = the source rounded to the nearest integer, halves away from zero
         Add,
         Sub,
         Mul,
@@ -204,6 +204,11 @@ namespace d3d9
         TSI32 FindInput(TSU8 a_u8Usage, TSU8 a_u8UsageIndex) const;
         TSI32 FindOutput(TSU8 a_u8Usage, TSU8 a_u8UsageIndex) const;
     };
+
+    // The sources an operation reads (0 to 3) and whether it writes a
+    // destination.
+    D3D9_EXPORT TSU32 ShaderSourceCount(EShaderOp a_enuOp);
+    D3D9_EXPORT bool  ShaderHasDestination(EShaderOp a_enuOp);
 
     // The block's body for a program.
     D3D9_EXPORT std::vector<TSU32> EncodeShaderProgram(SShaderProgram const & a_Program);

@@ -31,7 +31,7 @@ namespace d3d9
             a_Texture.m_u32Levels = Texture.GetLevelCount();
             for (TSU32 l = 0; l < a_Texture.m_u32Levels; ++l)
                 a_Texture.m_arrLevels.push_back(Surface(*Texture.Level(l)));
-            a_Texture.m_u32Format = a_Texture.m_u32Levels ? Texture.Level(0)->Desc().Format : 0;
+            a_Texture.m_u32Format = a_Texture.m_u32Levels ? static_cast<TSU32>(Texture.Level(0)->Desc().Format) : 0u;
             break;
         }
         case D3DRTYPE_CUBETEXTURE:
@@ -42,7 +42,7 @@ namespace d3d9
             for (TSU32 f = 0; f < 6; ++f)
                 for (TSU32 l = 0; l < a_Texture.m_u32Levels; ++l)
                     a_Texture.m_arrLevels.push_back(Surface(*Texture.Face(f, l)));
-            a_Texture.m_u32Format = a_Texture.m_u32Levels ? Texture.Face(0, 0)->Desc().Format : 0;
+            a_Texture.m_u32Format = a_Texture.m_u32Levels ? static_cast<TSU32>(Texture.Face(0, 0)->Desc().Format) : 0u;
             break;
         }
         case D3DRTYPE_VOLUMETEXTURE:
@@ -63,7 +63,7 @@ namespace d3d9
                 Level.m_pBits         = Volume.m_arrBits.data();
                 a_Texture.m_arrLevels.push_back(Level);
             }
-            a_Texture.m_u32Format = a_Texture.m_u32Levels ? Texture.Level(0).m_Desc.Format : 0;
+            a_Texture.m_u32Format = a_Texture.m_u32Levels ? static_cast<TSU32>(Texture.Level(0).m_Desc.Format) : 0u;
             break;
         }
         default:
