@@ -37,6 +37,15 @@ namespace d3d9
             return static_cast<TSF32>(static_cast<TSI32>(a_f >= 0.0f ? a_f + 0.5f : a_f - 0.5f));
         }
 
+        // A loop's count, start or step within its range; a literal that is no
+        // number counts as 0.
+        TSI32 LoopValue(TSF32 a_f, TSI32 a_iLow, TSI32 a_iHigh)
+        {
+            if (!(a_f >= static_cast<TSF32>(a_iLow)))
+                return std::isnan(a_f) ? std::clamp(0, a_iLow, a_iHigh) : a_iLow;
+            return a_f > static_cast<TSF32>(a_iHigh) ? a_iHigh : static_cast<TSI32>(a_f);
+        }
+
         bool Compare(TSU8 a_u8Compare, TSF32 a_fLeft, TSF32 a_fRight)
         {
             switch (a_u8Compare)
@@ -939,7 +948,7 @@ namespace d3d9
             {
                 TSF32 arrCount[4];
                 ConstantOf(I.m_arrSrc[0].m_u8File, I.m_arrSrc[0].m_u16Index, arrCount);
-                TSI32 const iCount = static_cast<TSI32>(std::clamp(arrCount[0], 0.0f, 255.0f));
+                TSI32 const iCount = LoopValue(arrCount[0], 0, 255);
                 if (iCount == 0 || !AnyActive())
                 {
                     pc = I.m_u32Jump; // past the end
@@ -950,11 +959,11 @@ namespace d3d9
                 Frame.m_enuOp      = I.m_enuOp;
                 Frame.m_u32Start   = pc;
                 Frame.m_iRemaining = iCount;
-                Frame.m_iStep      = static_cast<TSI32>(std::clamp(arrCount[2], -128.0f, 127.0f));
+                Frame.m_iStep      = LoopValue(arrCount[2], -128, 127);
                 Frame.m_iSavedLoop = m_iLoop;
                 std::memcpy(Frame.m_arrSaved, m_arrMask, W);
                 if (I.m_enuOp == EShaderOp::Loop)
-                    m_iLoop = static_cast<TSI32>(std::clamp(arrCount[1], 0.0f, 255.0f));
+                    m_iLoop = LoopValue(arrCount[1], 0, 255);
                 break;
             }
             case EShaderOp::EndLoop:

@@ -329,6 +329,9 @@ namespace d3d9
                     u32Size = u32OutputRegisters;
                 return a_Operand.m_u16Index < u32Size;
             };
+            for (TSU32 t = 1; t < s_u32CodeTokens; ++t)
+                if (p[t] >> 30)
+                    return Fail(strAt + "an operand token has bits no field uses");
             Instruction.m_Dst = SShaderOperand::Decode(p[1]);
             for (TSU32 s = 0; s < 3; ++s)
                 Instruction.m_arrSrc[s] = SShaderOperand::Decode(p[2 + s]);

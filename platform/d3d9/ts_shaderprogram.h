@@ -20,7 +20,8 @@
 // file, bits 4-15 the index, bits 16-23 the swizzle of a source (two bits a
 // component, x first) or the write mask of a destination (bits 16-19),
 // bit 24 negation, bit 25 absolute value, bit 26 relative addressing (index
-// plus a0 or aL), bits 27-28 the component of a0, bit 29 aL instead of a0.
+// plus a0 or aL), bits 27-28 the component of a0, bit 29 aL instead of a0;
+// bits 30-31 are zero.
 //
 // The decoder refuses a block that is cut short, names an unknown operation
 // or file, reads a register outside its file (relative reads are bounded at

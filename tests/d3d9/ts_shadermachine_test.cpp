@@ -353,6 +353,7 @@ namespace
             {"unknown file", uCode + 5 + 2, 0xF, "not a readable register"},
             {"literal outside its file", uCode + 5 + 2, (d3d9::SShaderOperand{5, 3}).Encode(),
              "not a readable register"},
+            {"operand bits no field uses", uCode + 5 + 3, 0x40000000u, "bits no field uses"},
         };
         for (SCase const & Case : arrCases)
         {
@@ -366,6 +367,39 @@ namespace
         // Every shorter block is refused.
         for (size_t u = 0; u < arrGood.size(); ++u)
             EXPECT_FALSE(d3d9::DecodeShaderProgram(arrGood.data(), static_cast<TSU32>(u), Decoded, strError)) << u;
+    }
+
+    TEST(ShaderMachine, ALoopCountThatIsNoNumberRunsNoTurn)
+    {
+        // rep over a literal NaN (only raw code can hold one): no turn, no fault.
+        d3d9::SShaderProgram Program;
+        Program.m_u32Temps = 1;
+        Program.m_arrLiterals.push_back({{NAN, NAN, NAN, NAN}});
+        Program.m_arrLiterals.push_back({{1, 2, 3, 4}});
+        Program.m_arrOutputs.push_back({0, d3d9::EShaderUsage_TexCoord, 0});
+        d3d9::SShaderInstruction Rep, Add, End, Out;
+        Rep.m_enuOp                        = d3d9::EShaderOp::Rep;
+        Rep.m_arrSrc[0]                    = {d3d9::EShaderFile_Literal, 0};
+        Add.m_enuOp                        = d3d9::EShaderOp::Add;
+        Add.m_Dst                          = {d3d9::EShaderFile_Temp, 0, 0xF};
+        Add.m_arrSrc[0]                    = {d3d9::EShaderFile_Temp, 0};
+        Add.m_arrSrc[1]                    = {d3d9::EShaderFile_Literal, 1};
+        End.m_enuOp                        = d3d9::EShaderOp::EndRep;
+        Out.m_enuOp                        = d3d9::EShaderOp::Mov;
+        Out.m_Dst                          = {d3d9::EShaderFile_Output, 0, 0xF};
+        Out.m_arrSrc[0]                    = {d3d9::EShaderFile_Temp, 0};
+        Program.m_arrCode                  = {Rep, Add, End, Out};
+        std::vector<TSU32> const arrTokens = d3d9::EncodeShaderProgram(Program);
+        d3d9::SShaderProgram     Decoded;
+        std::string              strError;
+        ASSERT_TRUE(
+            d3d9::DecodeShaderProgram(arrTokens.data(), static_cast<TSU32>(arrTokens.size()), Decoded, strError))
+            << strError;
+        d3d9::CShaderMachine Machine(Decoded);
+        TSF32                arrOut[4] = {-1, -1, -1, -1};
+        Machine.RunVertices(1, nullptr, arrOut);
+        EXPECT_EQ(std::vector<TSF32>(arrOut, arrOut + 4), (std::vector<TSF32>{0, 0, 0, 0}));
+        EXPECT_FALSE(Machine.RanOutOfSteps());
     }
 
     TEST(ShaderMachine, TheContainerKeepsWhatCallersReadAndAddsTheBlockLast)
