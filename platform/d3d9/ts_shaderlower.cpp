@@ -119,6 +119,15 @@ namespace d3d9
             return static_cast<TSU8>(a_u32X | a_u32Y << 2 | a_u32Z << 4 | a_u32W << 6);
         }
 
+        // Operands alike in every field (their padding aside).
+        bool Same(SShaderOperand const & a_Left, SShaderOperand const & a_Right)
+        {
+            return a_Left.m_u8File == a_Right.m_u8File && a_Left.m_u16Index == a_Right.m_u16Index &&
+                   a_Left.m_u8Swizzle == a_Right.m_u8Swizzle && a_Left.m_bNegate == a_Right.m_bNegate &&
+                   a_Left.m_bAbsolute == a_Right.m_bAbsolute && a_Left.m_bRelative == a_Right.m_bRelative &&
+                   a_Left.m_u8RelComp == a_Right.m_u8RelComp && a_Left.m_bRelLoop == a_Right.m_bRelLoop;
+        }
+
         TSU32 Comp(SShaderOperand const & a_Operand, TSU32 a_u32At)
         {
             return (a_Operand.m_u8Swizzle >> (2 * a_u32At)) & 3;
@@ -235,6 +244,7 @@ namespace d3d9
                 Entry(*pEntry);
                 Simplify();
                 Forward();
+                Propagate();
                 Allocate();
             }
 
@@ -2523,8 +2533,8 @@ namespace d3d9
                         Apply(EShaderOp::Mul, {Index, Scalar(static_cast<TSF32>(a_Value.m_u32Stride))});
                     SShaderOperand const Source = Select(Src(Offset), {0});
                     // The address register still holding this index is not loaded again.
-                    bool const bLoaded = m_bA0 && std::memcmp(&m_A0, &Source, sizeof(SShaderOperand)) == 0 &&
-                                         Unwritten(Source, m_uA0At) && StraightSince(m_uA0At);
+                    bool const bLoaded =
+                        m_bA0 && Same(m_A0, Source) && Unwritten(Source, m_uA0At) && StraightSince(m_uA0At);
                     if (!bLoaded)
                     {
                         SShaderOperand Address;
@@ -2647,8 +2657,7 @@ namespace d3d9
                         while (c + u32Run < u32Cols &&
                                arrComps[r * u32Cols + c + u32Run].first.m_enuKind == First.first.m_enuKind &&
                                First.first.m_enuKind == EKind::Reg &&
-                               std::memcmp(&arrComps[r * u32Cols + c + u32Run].first.m_arrRegs[0],
-                                           &First.first.m_arrRegs[0], sizeof(SShaderOperand)) == 0)
+                               Same(arrComps[r * u32Cols + c + u32Run].first.m_arrRegs[0], First.first.m_arrRegs[0]))
                             ++u32Run;
                         SShaderOperand Source =
                             First.first.m_enuKind == EKind::Const
@@ -3263,7 +3272,7 @@ namespace d3d9
                             continue;
                         bool bSame = true;
                         for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && bSame; ++k)
-                            bSame = std::memcmp(&E.m_arrSrc[k], &I.m_arrSrc[k], sizeof(SShaderOperand)) == 0 &&
+                            bSame = Same(E.m_arrSrc[k], I.m_arrSrc[k]) &&
                                     (!IsTemp(I.m_arrSrc[k]) || arrDefs[I.m_arrSrc[k].m_u16Index] == 1);
                         if (!bSame)
                             continue;
@@ -3281,8 +3290,7 @@ namespace d3d9
                         bHeld = false;
                     else if (I.m_enuOp == EShaderOp::Mova)
                     {
-                        if (bHeld && std::memcmp(&Held, &I.m_arrSrc[0], sizeof(SShaderOperand)) == 0 &&
-                            (I.m_Dst.m_u8Swizzle & 0xF) == 1)
+                        if (bHeld && Same(Held, I.m_arrSrc[0]) && (I.m_Dst.m_u8Swizzle & 0xF) == 1)
                             I = SShaderInstruction();
                         else
                         {
@@ -3309,6 +3317,74 @@ namespace d3d9
                             I        = SShaderInstruction();
                             bChanged = true;
                         }
+                }
+                arrCode.erase(std::remove_if(arrCode.begin(), arrCode.end(),
+                                             [](SShaderInstruction const & a_I)
+                                             { return a_I.m_enuOp == EShaderOp::Nop; }),
+                              arrCode.end());
+            }
+
+            // A whole move into a temporary read once, straight after, is
+            // dropped and its reader reads the moved source itself (a
+            // relative read only while a0 holds the same).
+            void Propagate()
+            {
+                std::vector<SShaderInstruction> & arrCode = m_Program.m_arrCode;
+                std::vector<TSU32>                arrDefs(m_u32Virtual, 0), arrUses(m_u32Virtual, 0);
+                std::vector<size_t>               arrUseAt(m_u32Virtual, 0);
+                for (size_t i = 0; i < arrCode.size(); ++i)
+                {
+                    SShaderInstruction const & I = arrCode[i];
+                    if (ShaderHasDestination(I.m_enuOp) && I.m_Dst.m_u8File == EShaderFile_Temp &&
+                        I.m_Dst.m_u16Index < m_u32Virtual)
+                        ++arrDefs[I.m_Dst.m_u16Index];
+                    for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                        if (I.m_arrSrc[k].m_u8File == EShaderFile_Temp && I.m_arrSrc[k].m_u16Index < m_u32Virtual)
+                        {
+                            ++arrUses[I.m_arrSrc[k].m_u16Index];
+                            arrUseAt[I.m_arrSrc[k].m_u16Index] = i;
+                        }
+                }
+                for (size_t i = 0; i < arrCode.size(); ++i)
+                {
+                    SShaderInstruction & Move = arrCode[i];
+                    SShaderOperand const From = Move.m_arrSrc[0];
+                    TSU16 const          u16T = Move.m_Dst.m_u16Index;
+                    if (Move.m_enuOp != EShaderOp::Mov || Move.m_bSaturate || Move.m_Dst.m_u8File != EShaderFile_Temp ||
+                        u16T >= m_u32Virtual || (Move.m_Dst.m_u8Swizzle & 0xF) != 0xF || arrDefs[u16T] != 1 ||
+                        arrUses[u16T] != 1 || From.m_u8Swizzle != g_u8ShaderIdentity || From.m_bNegate ||
+                        From.m_bAbsolute || From.m_bRelLoop)
+                        continue;
+                    size_t const uUse = arrUseAt[u16T];
+                    if (uUse <= i || !StraightBetween(i, uUse))
+                        continue;
+                    SShaderInstruction & Use = arrCode[uUse];
+                    if (Use.m_enuOp >= EShaderOp::M4x4 && Use.m_enuOp <= EShaderOp::M3x2)
+                        continue;
+                    bool bSafe = true;
+                    for (size_t k = i + 1; k < uUse && bSafe; ++k)
+                    {
+                        SShaderInstruction const & I = arrCode[k];
+                        if (From.m_bRelative && I.m_enuOp == EShaderOp::Mova)
+                            bSafe = false;
+                        if (From.m_u8File == EShaderFile_Temp && ShaderHasDestination(I.m_enuOp) &&
+                            I.m_Dst.m_u8File == EShaderFile_Temp && I.m_Dst.m_u16Index == From.m_u16Index)
+                            bSafe = false;
+                    }
+                    if (!bSafe)
+                        continue;
+                    for (TSU32 k = 0; k < ShaderSourceCount(Use.m_enuOp); ++k)
+                    {
+                        SShaderOperand & Source = Use.m_arrSrc[k];
+                        if (Source.m_u8File != EShaderFile_Temp || Source.m_u16Index != u16T)
+                            continue;
+                        SShaderOperand Read = From;
+                        Read.m_u8Swizzle    = Source.m_u8Swizzle;
+                        Read.m_bNegate      = Source.m_bNegate;
+                        Read.m_bAbsolute    = Source.m_bAbsolute;
+                        Source              = Read;
+                    }
+                    Move = SShaderInstruction();
                 }
                 arrCode.erase(std::remove_if(arrCode.begin(), arrCode.end(),
                                              [](SShaderInstruction const & a_I)

@@ -378,6 +378,67 @@ namespace d3d9
             }
         }
 
+        // The destination's lane rows when the instruction may compute into
+        // them (see Run), null otherwise.
+        SRow4 * Direct(SShaderInstruction const & a_Instruction)
+        {
+            switch (a_Instruction.m_enuOp)
+            {
+            case EShaderOp::Mov:
+            case EShaderOp::Add:
+            case EShaderOp::Sub:
+            case EShaderOp::Mul:
+            case EShaderOp::Min:
+            case EShaderOp::Max:
+            case EShaderOp::Slt:
+            case EShaderOp::Sge:
+            case EShaderOp::Seq:
+            case EShaderOp::Sne:
+            case EShaderOp::Frc:
+            case EShaderOp::Abs:
+            case EShaderOp::Floor:
+            case EShaderOp::Sgn:
+            case EShaderOp::Rcp:
+            case EShaderOp::Rsq:
+            case EShaderOp::Exp:
+            case EShaderOp::Log:
+            case EShaderOp::Mad:
+            case EShaderOp::Lrp:
+            case EShaderOp::Cmp:
+            case EShaderOp::Dp3:
+            case EShaderOp::Dp4:
+                break;
+            default:
+                return nullptr;
+            }
+            SShaderOperand const & Dst = a_Instruction.m_Dst;
+            if (!m_bAllActive || Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
+                return nullptr;
+            for (TSU32 k = 0; k < ShaderSourceCount(a_Instruction.m_enuOp); ++k)
+            {
+                SShaderOperand const & Source = a_Instruction.m_arrSrc[k];
+                if (Source.m_u8File == Dst.m_u8File && (Source.m_bRelative || Source.m_u16Index == Dst.m_u16Index))
+                    return nullptr;
+            }
+            return LaneRegister(Dst.m_u8File, Dst.m_u16Index);
+        }
+
+        void Finish(SShaderInstruction const & a_Instruction, SRow4 * a_pDirect)
+        {
+            if (!a_pDirect)
+            {
+                Write(a_Instruction);
+                return;
+            }
+            if (!a_Instruction.m_bSaturate)
+                return;
+            TSU8 const u8Mask = a_Instruction.m_Dst.m_u8Swizzle & 0xF;
+            for (TSU32 c = 0; c < 4; ++c)
+                if (u8Mask & (1u << c))
+                    for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                        a_pDirect->m_arr[c][l] = Saturate(a_pDirect->m_arr[c][l]);
+        }
+
         void Run();
         void Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
                     TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4]);
@@ -606,7 +667,6 @@ namespace d3d9
         TSF32 const *                           a[4];
         TSF32 const *                           b[4];
         TSF32 const *                           c3[4];
-        SRow4 &                                 R = m_Result;
         for (TSU32 pc = 0; pc < arrCode.size(); ++pc)
         {
             if (++u64Steps > m_u64StepLimit)
@@ -616,6 +676,11 @@ namespace d3d9
             }
             SShaderInstruction const & I      = arrCode[pc];
             TSU8 const                 u8Mask = I.m_Dst.m_u8Swizzle & 0xF;
+            // Operations that write only their mask's components compute
+            // straight into the destination when every lane runs and no
+            // source reads the destination's register.
+            SRow4 * pDirect = Direct(I);
+            SRow4 & R       = pDirect ? *pDirect : m_Result;
             switch (I.m_enuOp)
             {
             case EShaderOp::Nop:
@@ -625,7 +690,7 @@ namespace d3d9
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Mova:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
@@ -633,7 +698,7 @@ namespace d3d9
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
                             R.m_arr[c][l] = RoundAddress(a[c][l]);
-                Write(I);
+                Finish(I, pDirect);
                 break;
 #define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
@@ -652,7 +717,7 @@ namespace d3d9
                 pr[l] = (EXPR);                                                                                        \
             }                                                                                                          \
         }                                                                                                              \
-        Write(I);                                                                                                      \
+        Finish(I, pDirect);                                                                                            \
         break;
                 TS_SHADER_BINARY(Add, x + y)
                 TS_SHADER_BINARY(Sub, x - y)
@@ -679,7 +744,7 @@ namespace d3d9
                 pr[l]         = (EXPR);                                                                                \
             }                                                                                                          \
         }                                                                                                              \
-        Write(I);                                                                                                      \
+        Finish(I, pDirect);                                                                                            \
         break;
                 TS_SHADER_UNARY(Frc, x - std::floor(x))
                 TS_SHADER_UNARY(Abs, std::fabs(x))
@@ -693,9 +758,11 @@ namespace d3d9
         {                                                                                                              \
             TSF32 const x = a[0][l];                                                                                   \
             TSF32 const r = (EXPR);                                                                                    \
-            R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = r;                                         \
+            for (TSU32 c = 0; c < 4; ++c)                                                                              \
+                if (u8Mask & (1u << c))                                                                                \
+                    R.m_arr[c][l] = r;                                                                                 \
         }                                                                                                              \
-        Write(I);                                                                                                      \
+        Finish(I, pDirect);                                                                                            \
         break;
                 TS_SHADER_SCALAR(Rcp, 1.0f / x)
                 TS_SHADER_SCALAR(Rsq, ShaderRsq(x))
@@ -707,7 +774,7 @@ namespace d3d9
                 Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
                 for (TSU32 l = 0; l < n; ++l)
                     R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = ShaderPow(a[0][l], b[0][l]);
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::SinCos:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
@@ -717,7 +784,7 @@ namespace d3d9
                     R.m_arr[1][l] = ShaderSin(a[0][l]);
                     R.m_arr[2][l] = R.m_arr[3][l] = 0.0f;
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Mad:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
@@ -730,7 +797,7 @@ namespace d3d9
                             TSF32 const p = a[c][l] * b[c][l];
                             R.m_arr[c][l] = p + c3[c][l];
                         }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Lrp:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
@@ -744,7 +811,7 @@ namespace d3d9
                             TSF32 const p = a[c][l] * d;
                             R.m_arr[c][l] = p + c3[c][l];
                         }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Cmp:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
@@ -754,7 +821,7 @@ namespace d3d9
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
                             R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Dp2Add:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
@@ -767,7 +834,7 @@ namespace d3d9
                     TSF32 const s = x + y;
                     R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s + c3[0][l];
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Dp3:
             case EShaderOp::Dp4:
@@ -787,9 +854,11 @@ namespace d3d9
                         p = a[3][l] * b[3][l];
                         s = s + p;
                     }
-                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s;
+                    for (TSU32 c = 0; c < 4; ++c)
+                        if (u8Mask & (1u << c))
+                            R.m_arr[c][l] = s;
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             }
             case EShaderOp::Nrm:
@@ -805,7 +874,7 @@ namespace d3d9
                     for (TSU32 c = 0; c < 4; ++c)
                         R.m_arr[c][l] = a[c][l] * f;
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Crs:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
@@ -823,7 +892,7 @@ namespace d3d9
                     R.m_arr[2][l]  = z - z2;
                     R.m_arr[3][l]  = 0.0f;
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::M4x4:
             case EShaderOp::M4x3:
@@ -859,7 +928,7 @@ namespace d3d9
                         R.m_arr[r][l] = s;
                     }
                 }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             }
             case EShaderOp::Dsx:
@@ -881,7 +950,7 @@ namespace d3d9
                         TSU32 const u32To   = bX ? u32From + 1 : u32From + 2;
                         R.m_arr[c][l]       = u32To < n ? a[c][u32To] - a[c][u32From] : 0.0f;
                     }
-                Write(I);
+                Finish(I, pDirect);
                 break;
             }
             case EShaderOp::Texld:
@@ -890,14 +959,14 @@ namespace d3d9
             case EShaderOp::Texldp:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
                 Sample(I, a, nullptr, nullptr);
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Texldd:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
                 Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
                 Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
                 Sample(I, a, b, c3);
-                Write(I);
+                Finish(I, pDirect);
                 break;
             case EShaderOp::Texkill:
                 Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
