@@ -3239,9 +3239,26 @@ namespace d3d9
                 for (SShaderInstruction const & I : arrCode)
                     if (ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst))
                         ++arrDefs[I.m_Dst.m_u16Index];
-                // Equal instructions within a run without control flow.
-                std::vector<TSI32> arrRename(m_u32Virtual, -1);
-                size_t             uRun = 0;
+                // Equal instructions within a run without control flow, or
+                // after one at the top level (which ran for every lane); a
+                // window of the latest keeps this linear.
+                constexpr size_t    s_uWindow = 96;
+                std::vector<TSI32>  arrRename(m_u32Virtual, -1);
+                std::vector<size_t> arrTop;
+                size_t              uRun     = 0;
+                TSU32               u32Depth = 0;
+                auto const          Match    = [&](SShaderInstruction const & a_I, size_t a_j)
+                {
+                    SShaderInstruction const & E = arrCode[a_j];
+                    if (E.m_enuOp != a_I.m_enuOp || E.m_bSaturate != a_I.m_bSaturate || !IsTemp(E.m_Dst) ||
+                        arrDefs[E.m_Dst.m_u16Index] != 1 || E.m_Dst.m_u8Swizzle != a_I.m_Dst.m_u8Swizzle)
+                        return false;
+                    for (TSU32 k = 0; k < ShaderSourceCount(a_I.m_enuOp); ++k)
+                        if (!Same(E.m_arrSrc[k], a_I.m_arrSrc[k]) ||
+                            (IsTemp(a_I.m_arrSrc[k]) && arrDefs[a_I.m_arrSrc[k].m_u16Index] != 1))
+                            return false;
+                    return true;
+                };
                 for (size_t i = 0; i < arrCode.size(); ++i)
                 {
                     SShaderInstruction & I = arrCode[i];
@@ -3251,6 +3268,13 @@ namespace d3d9
                     if (IsFlow(I.m_enuOp))
                     {
                         uRun = i + 1;
+                        if (I.m_enuOp == EShaderOp::IfB || I.m_enuOp == EShaderOp::IfC ||
+                            I.m_enuOp == EShaderOp::Loop || I.m_enuOp == EShaderOp::Rep)
+                            ++u32Depth;
+                        else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
+                                  I.m_enuOp == EShaderOp::EndRep) &&
+                                 u32Depth > 0)
+                            --u32Depth;
                         continue;
                     }
                     bool const bPure = ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst) &&
@@ -3264,22 +3288,21 @@ namespace d3d9
                         bRelative = bRelative || I.m_arrSrc[k].m_bRelative;
                     if (bRelative)
                         continue;
-                    for (size_t j = uRun; j < i; ++j)
+                    TSI64 iFound = -1;
+                    for (size_t j = std::max(uRun, i > s_uWindow ? i - s_uWindow : 0); j < i && iFound < 0; ++j)
+                        if (Match(I, j))
+                            iFound = static_cast<TSI64>(j);
+                    for (size_t t = arrTop.size() > s_uWindow ? arrTop.size() - s_uWindow : 0;
+                         t < arrTop.size() && iFound < 0; ++t)
+                        if (arrTop[t] < uRun && Match(I, arrTop[t]))
+                            iFound = static_cast<TSI64>(arrTop[t]);
+                    if (iFound >= 0)
                     {
-                        SShaderInstruction const & E = arrCode[j];
-                        if (E.m_enuOp != I.m_enuOp || E.m_bSaturate != I.m_bSaturate || !IsTemp(E.m_Dst) ||
-                            arrDefs[E.m_Dst.m_u16Index] != 1 || E.m_Dst.m_u8Swizzle != I.m_Dst.m_u8Swizzle)
-                            continue;
-                        bool bSame = true;
-                        for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && bSame; ++k)
-                            bSame = Same(E.m_arrSrc[k], I.m_arrSrc[k]) &&
-                                    (!IsTemp(I.m_arrSrc[k]) || arrDefs[I.m_arrSrc[k].m_u16Index] == 1);
-                        if (!bSame)
-                            continue;
-                        arrRename[I.m_Dst.m_u16Index] = E.m_Dst.m_u16Index;
+                        arrRename[I.m_Dst.m_u16Index] = arrCode[static_cast<size_t>(iFound)].m_Dst.m_u16Index;
                         I                             = SShaderInstruction();
-                        break;
                     }
+                    else if (u32Depth == 0)
+                        arrTop.push_back(i);
                 }
                 // A mova of what a0 holds, with no control flow or write of its source since.
                 bool           bHeld = false;
@@ -3304,19 +3327,24 @@ namespace d3d9
                 for (bool bChanged = true; bChanged;)
                 {
                     bChanged = false;
-                    std::vector<TSU32> arrUses(m_u32Virtual, 0);
-                    for (SShaderInstruction const & I : arrCode)
-                        for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
-                            if (IsTemp(I.m_arrSrc[k]))
-                                ++arrUses[I.m_arrSrc[k].m_u16Index];
-                    for (SShaderInstruction & I : arrCode)
+                    // The code has no backward jump: a write after a
+                    // temporary's last read is read by nothing.
+                    std::vector<TSI64> arrLastRead(m_u32Virtual, -1);
+                    for (size_t i = 0; i < arrCode.size(); ++i)
+                        for (TSU32 k = 0; k < ShaderSourceCount(arrCode[i].m_enuOp); ++k)
+                            if (IsTemp(arrCode[i].m_arrSrc[k]))
+                                arrLastRead[arrCode[i].m_arrSrc[k].m_u16Index] = static_cast<TSI64>(i);
+                    for (size_t i = 0; i < arrCode.size(); ++i)
+                    {
+                        SShaderInstruction & I = arrCode[i];
                         if (I.m_enuOp != EShaderOp::Nop && ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst) &&
-                            arrUses[I.m_Dst.m_u16Index] == 0 &&
+                            arrLastRead[I.m_Dst.m_u16Index] < static_cast<TSI64>(i) &&
                             !(I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2))
                         {
                             I        = SShaderInstruction();
                             bChanged = true;
                         }
+                    }
                 }
                 arrCode.erase(std::remove_if(arrCode.begin(), arrCode.end(),
                                              [](SShaderInstruction const & a_I)
