@@ -1847,6 +1847,8 @@ namespace d3d9
                         }
                         return;
                     }
+                    if (SelectReturns(Condition))
+                        return;
                     size_t const uBegin = m_uPos;
                     SkipStatement();
                     if (Accept("else"))
@@ -1903,6 +1905,52 @@ namespace d3d9
                     return Declaration();
                 Expression();
                 Expect(";");
+            }
+
+            // `if (c) return A; return B; }` closing a function's body, with
+            // A and B free of assignments, kills and calls of the shader's
+            // functions: the result is c ? A : B, both computed for every
+            // lane, without a branch.
+            bool SelectReturns(SLValue const & a_Condition)
+            {
+                SFrame & F = Frame();
+                if (!Is("return") || F.m_iFlag < 0 || F.m_bMayHaveReturned || m_u32Depth != F.m_u32Depth ||
+                    F.m_arrScopes.size() != 2 || F.m_u32Loops != 0 || !F.m_Return.IsNumeric())
+                    return false;
+                size_t const uFirst = m_uPos;
+                SkipStatement();
+                bool bShape = Is("return");
+                if (bShape)
+                {
+                    SkipStatement();
+                    bShape = Is("}");
+                }
+                size_t const uEnd = m_uPos;
+                m_uPos            = uFirst;
+                for (size_t t = uFirst; t < uEnd && bShape; ++t)
+                {
+                    SLexToken const & Token = At(t);
+                    if ((Token.m_enuKind == ELexKind::Punct &&
+                         (IsAssignOp(Token.m_strText) || Token.m_strText == "++" || Token.m_strText == "--")) ||
+                        (Token.m_enuKind == ELexKind::Ident &&
+                         (Token.m_strText == "clip" || Token.m_strText == "discard" ||
+                          m_mapFunctions.count(Token.m_strText))))
+                        bShape = false;
+                }
+                if (!bShape)
+                    return false;
+                Expect("return");
+                SLValue const Then = Convert(Expression(), F.m_Return);
+                Expect(";");
+                Expect("return");
+                SLValue const Else = Convert(Expression(), F.m_Return);
+                Expect(";");
+                SFrame & G = Frame();
+                Release(G.m_Result);
+                G.m_Result     = Bindable(Select3(a_Condition, Then, Else));
+                G.m_bHasResult = true;
+                G.m_bReturned  = true;
+                return true;
             }
 
             // A branch of a run-time if: flags of the frame set inside stay there.
@@ -3247,9 +3295,22 @@ namespace d3d9
                 std::vector<size_t> arrTop;
                 size_t              uRun     = 0;
                 TSU32               u32Depth = 0;
-                auto const          Match    = [&](SShaderInstruction const & a_I, size_t a_j)
+                // Loads of a0: their count so far, whether each was for every lane.
+                TSU32              u32Gen = 0;
+                std::vector<bool>  arrGenTop;
+                std::vector<TSU32> arrGen(arrCode.size(), 0);
+                bool               bHeld = false;
+                SShaderOperand     Held;
+                TSU32              u32HeldDepth = 0;
+                size_t             uHeldRun     = 0;
+                auto const         Match        = [&](SShaderInstruction const & a_I, size_t a_j)
                 {
-                    SShaderInstruction const & E = arrCode[a_j];
+                    SShaderInstruction const & E         = arrCode[a_j];
+                    bool                       bRelative = false;
+                    for (TSU32 k = 0; k < ShaderSourceCount(a_I.m_enuOp); ++k)
+                        bRelative = bRelative || a_I.m_arrSrc[k].m_bRelative;
+                    if (bRelative && (arrGen[a_j] != u32Gen || (a_j < uRun && !arrGenTop[u32Gen - 1])))
+                        return false;
                     if (E.m_enuOp != a_I.m_enuOp || E.m_bSaturate != a_I.m_bSaturate || !IsTemp(E.m_Dst) ||
                         arrDefs[E.m_Dst.m_u16Index] != 1 || E.m_Dst.m_u8Swizzle != a_I.m_Dst.m_u8Swizzle)
                         return false;
@@ -3277,16 +3338,41 @@ namespace d3d9
                             --u32Depth;
                         continue;
                     }
+                    if (I.m_enuOp == EShaderOp::Mova)
+                    {
+                        // a0 loaded again with what it holds (loaded for every
+                        // lane, or in this run) is not loaded.
+                        bool const bHolds = bHeld && Same(Held, I.m_arrSrc[0]) && (I.m_Dst.m_u8Swizzle & 0xF) == 1 &&
+                                            (u32HeldDepth == 0 || uHeldRun == uRun);
+                        if (bHolds)
+                        {
+                            I = SShaderInstruction();
+                            continue;
+                        }
+                        bHeld = (I.m_Dst.m_u8Swizzle & 0xF) == 1 && IsTemp(I.m_arrSrc[0]) &&
+                                arrDefs[I.m_arrSrc[0].m_u16Index] == 1;
+                        Held         = I.m_arrSrc[0];
+                        u32HeldDepth = u32Depth;
+                        uHeldRun     = uRun;
+                        ++u32Gen;
+                        arrGenTop.push_back(u32Depth == 0);
+                        continue;
+                    }
+                    arrGen[i]        = u32Gen;
                     bool const bPure = ShaderHasDestination(I.m_enuOp) && IsTemp(I.m_Dst) &&
                                        arrDefs[I.m_Dst.m_u16Index] == 1 && I.m_enuOp != EShaderOp::Mova &&
                                        !(I.m_enuOp >= EShaderOp::Texld && I.m_enuOp <= EShaderOp::Texldd) &&
                                        !(I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2);
                     if (!bPure)
                         continue;
-                    bool bRelative = false;
+                    // A relative read is equal only under the same load of a0.
+                    bool bRelative = false, bLoop = false;
                     for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+                    {
                         bRelative = bRelative || I.m_arrSrc[k].m_bRelative;
-                    if (bRelative)
+                        bLoop     = bLoop || I.m_arrSrc[k].m_bRelLoop;
+                    }
+                    if (bLoop || (bRelative && u32Gen == 0))
                         continue;
                     TSI64 iFound = -1;
                     for (size_t j = std::max(uRun, i > s_uWindow ? i - s_uWindow : 0); j < i && iFound < 0; ++j)
@@ -3303,25 +3389,6 @@ namespace d3d9
                     }
                     else if (u32Depth == 0)
                         arrTop.push_back(i);
-                }
-                // A mova of what a0 holds, with no control flow or write of its source since.
-                bool           bHeld = false;
-                SShaderOperand Held;
-                for (SShaderInstruction & I : arrCode)
-                {
-                    if (IsFlow(I.m_enuOp))
-                        bHeld = false;
-                    else if (I.m_enuOp == EShaderOp::Mova)
-                    {
-                        if (bHeld && Same(Held, I.m_arrSrc[0]) && (I.m_Dst.m_u8Swizzle & 0xF) == 1)
-                            I = SShaderInstruction();
-                        else
-                        {
-                            bHeld = (I.m_Dst.m_u8Swizzle & 0xF) == 1 && IsTemp(I.m_arrSrc[0]) &&
-                                    arrDefs[I.m_arrSrc[0].m_u16Index] == 1;
-                            Held = I.m_arrSrc[0];
-                        }
-                    }
                 }
                 // Results nothing reads.
                 for (bool bChanged = true; bChanged;)
