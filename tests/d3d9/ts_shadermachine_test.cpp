@@ -169,8 +169,10 @@ namespace
             EXPECT_NEAR(d3d9::ShaderSin(f), std::sin(f), 2.4e-7f) << f;
             EXPECT_NEAR(d3d9::ShaderCos(f), std::cos(f), 2.4e-7f) << f;
             if (f != 0.0f)
+            {
                 EXPECT_NEAR(d3d9::ShaderLog2(f), std::log2(std::fabs(f)), std::fabs(std::log2(std::fabs(f))) * 2.4e-7f)
                     << f;
+            }
         }
         for (int i = -10; i <= 10; ++i)
         {
