@@ -2,16 +2,19 @@
 // picks the profile) and for the assembler. Bad input must fail with an
 // error text, never crash, hang or grow without bound; a compiled function
 // must be a well-formed container whose constant table reads back, with
-// registers inside the profile's.
+// registers inside the profile's, and for models 2.0 and 3.0 a program that
+// decodes and runs on the shader machine within its step budget.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/d3d9/ts_shaderfuzz.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
 
 namespace
 {
-    void Check(HRESULT a_Result, ID3DXBuffer * a_pCode, ID3DXBuffer * a_pErrors)
+    void Check(HRESULT a_Result, ID3DXBuffer * a_pCode, ID3DXBuffer * a_pErrors, uint8_t const * a_pData,
+               std::size_t a_Size)
     {
         if (FAILED(a_Result) && (a_pCode || !a_pErrors || a_pErrors->GetBufferSize() < 2))
             std::abort();
@@ -36,6 +39,7 @@ namespace
                     std::abort();
             }
             pTable->Release();
+            shaderfuzz::CheckFunction(pFunction, a_pData, a_Size);
         }
         if (a_pCode)
             a_pCode->Release();
@@ -56,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const * a_pData, std::size_t a_Siz
     ID3DXBuffer *      pCode     = nullptr;
     ID3DXBuffer *      pErrors   = nullptr;
     Check(D3DXCompileShader(pcSource, u32Length, nullptr, nullptr, "main", pcProfile, 0, &pCode, &pErrors, nullptr),
-          pCode, pErrors);
+          pCode, pErrors, a_pData, a_Size);
     pCode   = nullptr;
     pErrors = nullptr;
-    Check(D3DXAssembleShader(pcSource, u32Length, nullptr, nullptr, 0, &pCode, &pErrors), pCode, pErrors);
+    Check(D3DXAssembleShader(pcSource, u32Length, nullptr, nullptr, 0, &pCode, &pErrors), pCode, pErrors, a_pData,
+          a_Size);
     return 0;
 }

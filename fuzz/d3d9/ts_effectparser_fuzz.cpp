@@ -5,14 +5,18 @@
 // no shaders), and a compiled effect the reader accepts must write back to
 // the very same bytes. With the first byte's bit 1 set, the bytes also make
 // an effect on a stand-in device, whose every technique and pass is run and
-// which must then give back everything it made.
+// which must then give back everything it made. The shaders an effect text
+// asks for are compiled from its shader text; what compiles must carry a
+// program that runs on the shader machine within its step budget.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/d3d9/ts_shaderfuzz.h"
 #include "platform/d3d9/ts_d3d9control.h"
+#include "platform/d3d9/ts_d3dxcompile.h"
 #include "platform/d3d9/ts_d3dxeffectdata.h"
 
 namespace
@@ -119,7 +123,25 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const * a_pData, std::size_t a_Siz
         if (Effect.m_strShaderText.size() != strText.size() || Effect.m_Data.m_arrTechniques.empty())
             std::abort();
         if (!Effect.m_arrRequests.empty())
+        {
+            // At most a few, so that one input stays quick.
+            for (std::size_t r = 0; r < Effect.m_arrRequests.size() && r < 4; ++r)
+            {
+                d3d9::SEffectShaderRequest const & Request = Effect.m_arrRequests[r];
+                ID3DXBuffer *                      pCode   = nullptr;
+                ID3DXBuffer *                      pErrors = nullptr;
+                if (SUCCEEDED(D3DXCompileShader(Effect.m_strShaderText.data(),
+                                                static_cast<TSU32>(Effect.m_strShaderText.size()), nullptr, nullptr,
+                                                Request.m_strEntry.c_str(), Request.m_strProfile.c_str(), 0, &pCode,
+                                                &pErrors, nullptr)))
+                    shaderfuzz::CheckFunction(static_cast<TSU32 const *>(pCode->GetBufferPointer()), a_pData, a_Size);
+                if (pCode)
+                    pCode->Release();
+                if (pErrors)
+                    pErrors->Release();
+            }
             return 0;
+        }
         std::vector<TSU8> const arrBytes = d3d9::WriteEffect(Effect.m_Data);
         d3d9::SEffectData       Read;
         if (!d3d9::ReadEffect(arrBytes.data(), arrBytes.size(), Read, strErrors) || d3d9::WriteEffect(Read) != arrBytes)

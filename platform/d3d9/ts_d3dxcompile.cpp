@@ -10,6 +10,7 @@
 #include "ts_d3dxcompileinternal.h"
 #include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
+#include "ts_shaderlower.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1463,12 +1464,29 @@ namespace d3d9
         }
         try
         {
-            CCompiler Compiler(LexShaderTextOrThrow<SCompileError>(a_strText, s_u32LexFlags));
+            std::vector<SToken> arrTokens = LexShaderTextOrThrow<SCompileError>(a_strText, s_u32LexFlags);
+            CCompiler           Compiler(arrTokens);
             Compiler.Parse();
+            std::string const            strEntry = a_pcEntry ? a_pcEntry : "";
             std::vector<SShaderConstant> arrConstants;
-            AssignRegisters(*pProfile, Compiler.UsedUniforms(a_pcEntry ? a_pcEntry : ""), arrConstants);
-            a_arrCode = BuildShaderCode(pProfile->m_u32Version, arrConstants,
-                                        Compiler.ReachedCodeHash(a_pcEntry ? a_pcEntry : ""));
+            AssignRegisters(*pProfile, Compiler.UsedUniforms(strEntry), arrConstants);
+            TSU64 const u64Hash = Compiler.ReachedCodeHash(strEntry);
+            // Models 2.0 and 3.0 run on the shader machine; the older
+            // profiles keep the container without a program.
+            if (((pProfile->m_u32Version >> 8) & 0xFF) < 2)
+            {
+                a_arrCode = BuildShaderCode(pProfile->m_u32Version, arrConstants, u64Hash);
+                return true;
+            }
+            SShaderProgram Program;
+            TSU32          u32Line = 0;
+            std::string    strWhy;
+            if (!LowerShader(arrTokens, strEntry, pProfile->m_u32Version, arrConstants, Program, u32Line, strWhy))
+                Throw(u32Line, strWhy);
+            std::vector<TSU32> const arrProgram = EncodeShaderProgram(Program);
+            if (arrProgram.size() > g_u32MaxCommentBody)
+                Throw(1, "the program is too long for its block");
+            a_arrCode = BuildShaderCode(pProfile->m_u32Version, arrConstants, u64Hash, &arrProgram);
             return true;
         }
         catch (SCompileError const & Error)

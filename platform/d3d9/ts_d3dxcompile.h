@@ -43,8 +43,10 @@
 // automatic assignment; two uniforms on one register are an error. The
 // automatic assignment uses the lowest registers free at the uniform's turn.
 //
-// The compiled function is the container of ts_d3dxshadercode.h, with no
-// executable code:
+// The compiled function is the container of ts_d3dxshadercode.h; for the
+// profiles of models 2.0 and 3.0 it ends with the program the shader
+// machine runs (ts_shaderlower.h: what cannot be lowered is an error with
+// its line, as a syntax error is):
 //
 //   version token     0xFFFE0000 | major << 8 | minor for a vertex shader,
 //                     0xFFFF0000 | ... for a pixel shader: vs_1_1 0x0101,
@@ -64,6 +66,7 @@
 //                     name. Unreached helpers, unused uniforms, white space
 //                     and comments take no part, so two texts that differ
 //                     only there compile to the same bytes.
+//   comment "CODE"    the program (ts_shaderprogram.h), models 2.0 and 3.0
 //   end token         0x0000FFFF
 //
 // A comment is the token 0x0000FFFE | n << 16 followed by its n tokens, the
@@ -221,8 +224,9 @@ extern "C" D3D9_EXPORT HRESULT D3DXGetShaderConstantTable(TSU32 const *         
 // ...); each further line must be an instruction (a name, then operands
 // separated by commas: registers with modifiers, swizzles and masks, or
 // numbers). The function is the container with the version token, an empty
-// constant table and the hash; no executable code. Errors as for the
-// compiler.
+// constant table and the hash, and for models 2.0 and 3.0 the program of
+// the instructions (ts_shaderassemble.h; an instruction the machine cannot
+// run is an error of its line). Errors as for the compiler.
 extern "C" D3D9_EXPORT HRESULT D3DXAssembleShader(char const * a_pcSource, TSU32 a_u32SourceLength,
                                                   D3DXMACRO const * a_pDefines, ID3DXInclude * a_pInclude,
                                                   TSU32 a_u32Flags, ID3DXBuffer ** a_ppShader,

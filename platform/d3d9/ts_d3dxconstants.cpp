@@ -6,6 +6,7 @@
 #include "ts_d3dxcompileinternal.h"
 #include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
+#include "ts_shaderassemble.h"
 
 #include <algorithm>
 #include <cctype>
@@ -476,10 +477,11 @@ namespace d3d9
 
         bool AssembleText(std::string const & a_strText, std::vector<TSU32> & a_arrCode, std::string & a_strErrors)
         {
-            TSU32      u32Version = 0;
-            TSU32      u32Line    = 0;
-            size_t     uStart     = 0;
-            auto const Error      = [&](std::string const & a_strMessage)
+            TSU32                      u32Version = 0;
+            TSU32                      u32Line    = 0;
+            size_t                     uStart     = 0;
+            std::vector<SAssemblyLine> arrLines;
+            auto const                 Error = [&](std::string const & a_strMessage)
             {
                 a_strErrors += "(source)(" + std::to_string(u32Line) + "): error: " + a_strMessage + "\n";
                 return false;
@@ -517,6 +519,7 @@ namespace d3d9
                        (std::isalnum(static_cast<unsigned char>(strLine[uAt])) || strLine[uAt] == '_'))
                     ++uAt;
                 std::string const strOperands = Trim(strLine.substr(uAt));
+                arrLines.push_back({u32Line, strLine.substr(strLine[0] == '+' ? 1 : 0)});
                 if (strOperands.empty())
                     continue;
                 if (strLine[uAt] != ' ' && strLine[uAt] != '\t')
@@ -538,7 +541,22 @@ namespace d3d9
                 u32Line = 1;
                 return Error("the text has no version line");
             }
-            a_arrCode = BuildShaderCode(u32Version, {}, HashShaderSource(a_strText.data(), a_strText.size()));
+            TSU64 const u64Hash = HashShaderSource(a_strText.data(), a_strText.size());
+            // Models 2.0 and 3.0 run on the shader machine; the older ones
+            // keep the container without a program.
+            if (((u32Version >> 8) & 0xFF) < 2)
+            {
+                a_arrCode = BuildShaderCode(u32Version, {}, u64Hash);
+                return true;
+            }
+            SShaderProgram Program;
+            std::string    strWhy;
+            if (!AssembleShaderProgram(u32Version, arrLines, Program, u32Line, strWhy))
+                return Error(strWhy);
+            std::vector<TSU32> const arrProgram = EncodeShaderProgram(Program);
+            if (arrProgram.size() > g_u32MaxCommentBody)
+                return Error("the program is too long");
+            a_arrCode = BuildShaderCode(u32Version, {}, u64Hash, &arrProgram);
             return true;
         }
     } // namespace

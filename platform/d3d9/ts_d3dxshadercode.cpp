@@ -21,8 +21,9 @@ namespace d3d9
             return static_cast<TSU32>(static_cast<TSU8>(a)) | static_cast<TSU32>(static_cast<TSU8>(b)) << 8 |
                    static_cast<TSU32>(static_cast<TSU8>(c)) << 16 | static_cast<TSU32>(static_cast<TSU8>(d)) << 24;
         }
-        constexpr TSU32 s_u32TableCode = FourCC('C', 'T', 'A', 'B');
-        constexpr TSU32 s_u32HashCode  = FourCC('H', 'A', 'S', 'H');
+        constexpr TSU32 s_u32TableCode   = FourCC('C', 'T', 'A', 'B');
+        constexpr TSU32 s_u32HashCode    = FourCC('H', 'A', 'S', 'H');
+        constexpr TSU32 s_u32ProgramCode = FourCC('C', 'O', 'D', 'E');
 
         bool IsVersionToken(TSU32 a_u32Token)
         {
@@ -44,7 +45,7 @@ namespace d3d9
     } // namespace
 
     std::vector<TSU32> BuildShaderCode(TSU32 a_u32Version, std::vector<SShaderConstant> const & a_arrConstants,
-                                       TSU64 a_u64SourceHash)
+                                       TSU64 a_u64SourceHash, std::vector<TSU32> const * a_pProgram)
     {
         // The table: count and entries, then the names.
         TSU32 const        u32Fixed = 1 + static_cast<TSU32>(a_arrConstants.size()) * s_u32EntryTokens;
@@ -72,6 +73,8 @@ namespace d3d9
         AppendComment(arrTokens, s_u32TableCode, arrTable);
         AppendComment(arrTokens, s_u32HashCode,
                       {static_cast<TSU32>(a_u64SourceHash), static_cast<TSU32>(a_u64SourceHash >> 32)});
+        if (a_pProgram)
+            AppendComment(arrTokens, s_u32ProgramCode, *a_pProgram);
         arrTokens.push_back(s_u32ShaderEndToken);
         return arrTokens;
     }

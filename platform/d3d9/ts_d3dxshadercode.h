@@ -1,14 +1,15 @@
 #ifndef TS_D3DXSHADERCODE_H_INCLUDED
 #define TS_D3DXSHADERCODE_H_INCLUDED
 
-// The byte-code container of the stand-in's shader compiler. It holds no
-// executable code, only what the tools and the device read back:
+// The byte-code container of the stand-in's shader compiler:
 //
 //   version token     0xFFFE0000 | major << 8 | minor (vertex), 0xFFFF…. (pixel)
 //   comment "CTAB"    the constant table (below)
 //   comment "HASH"    a 64-bit hash of the source (two tokens): the compiler
 //                     hashes the code its entry function reaches, the
 //                     assembler the whole text
+//   comment "CODE"    the executable program (ts_shaderprogram.h), when the
+//                     shader has one
 //   end token         0x0000FFFF
 //
 // A comment is the token 0x0000FFFE | n << 16 followed by n tokens, the
@@ -50,9 +51,15 @@ namespace d3d9
 
     inline constexpr TSU32 s_u32ShaderEndToken = 0x0000FFFFu;
 
-    // The container for a version token, constants and source hash.
-    D3D9_EXPORT std::vector<TSU32>
-    BuildShaderCode(TSU32 a_u32Version, std::vector<SShaderConstant> const & a_arrConstants, TSU64 a_u64SourceHash);
+    // The container for a version token, constants and source hash, and the
+    // program's block when one is given (its body, at most 32,766 tokens).
+    D3D9_EXPORT std::vector<TSU32> BuildShaderCode(TSU32                                a_u32Version,
+                                                   std::vector<SShaderConstant> const & a_arrConstants,
+                                                   TSU64                                a_u64SourceHash,
+                                                   std::vector<TSU32> const *           a_pProgram = nullptr);
+
+    // The longest body a comment holds.
+    inline constexpr TSU32 g_u32MaxCommentBody = 0x7FFE;
 
     // The tokens of a shader function up to and including its end token,
     // comments skipped whole; 0 when there is no version token of either kind,

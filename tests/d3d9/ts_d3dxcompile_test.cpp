@@ -242,7 +242,11 @@ TEST(D3DXCompileShader, TheLexerReportsBadTokensAtTheirLine)
 TEST(D3DXCompileShader, AcceptsTheLanguageSubset)
 {
     // Structures, overloads, loops with attributes, casts, constructors,
-    // swizzles, compound assignments and intrinsics.
+    // swizzles, compound assignments and intrinsics. The parser's subset is
+    // wider than what lowers to the shader machine (uniform parameters of
+    // the entry, arrays in structures): a model-1 profile, which keeps no
+    // program, shows what the parser alone accepts; the lowering has tests
+    // of its own.
     std::string const strSource = R"(
         struct VS_OUT
         {
@@ -268,9 +272,15 @@ TEST(D3DXCompileShader, AcceptsTheLanguageSubset)
             return o;
         }
     )";
-    SCompiled const   Compiled  = Compile(strSource);
+    SCompiled const   Compiled  = Compile(strSource, "main", "vs_1_1");
     ASSERT_EQ(Compiled.m_Result, D3D_OK) << Compiled.m_strErrors;
     EXPECT_EQ(Registers(Compiled.m_arrCode), (std::vector<std::string>{"matWorldViewProj c0 4"}));
+    SCompiled const Lowered = Compile(strSource);
+    EXPECT_EQ(Lowered.m_Result, E_FAIL);
+    EXPECT_NE(
+        Lowered.m_strErrors.find("(source)(11): error: uniform parameters of the entry function cannot be lowered"),
+        std::string::npos)
+        << Lowered.m_strErrors;
 }
 
 TEST(D3DXCompileShader, WritesTheVersionOfTheProfileAndIsDeterministic)

@@ -1,0 +1,1166 @@
+// The shader machine: an interpreter over four-wide registers whose lanes
+// run together (structure of arrays: a register is four rows of s_u32Lanes
+// floats), with an execution mask for divergent control flow.
+
+#include "ts_shadermachine.h"
+
+#include "ts_shaderprogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace d3d9
+{
+    namespace
+    {
+        constexpr TSU32 W = CShaderMachine::s_u32Lanes;
+
+        // Four rows of lanes.
+        struct SRow4
+        {
+            TSF32 m_arr[4][W];
+        };
+
+        TSF32 Saturate(TSF32 a_f)
+        {
+            // NaN saturates to 0, as the hardware's does.
+            return a_f > 0.0f ? (a_f < 1.0f ? a_f : 1.0f) : 0.0f;
+        }
+
+        // The address register's rounding: to the nearest integer, halves away
+        // from zero; what is too large (or NaN) stays and reads outside every file.
+        TSF32 RoundAddress(TSF32 a_f)
+        {
+            if (!(std::fabs(a_f) < 8388608.0f))
+                return a_f;
+            return static_cast<TSF32>(static_cast<TSI32>(a_f >= 0.0f ? a_f + 0.5f : a_f - 0.5f));
+        }
+
+        // A loop's count, start or step within its range; a literal that is no
+        // number counts as 0.
+        TSI32 LoopValue(TSF32 a_f, TSI32 a_iLow, TSI32 a_iHigh)
+        {
+            if (!(a_f >= static_cast<TSF32>(a_iLow)))
+                return std::isnan(a_f) ? std::clamp(0, a_iLow, a_iHigh) : a_iLow;
+            return a_f > static_cast<TSF32>(a_iHigh) ? a_iHigh : static_cast<TSI32>(a_f);
+        }
+
+        bool Compare(TSU8 a_u8Compare, TSF32 a_fLeft, TSF32 a_fRight)
+        {
+            switch (a_u8Compare)
+            {
+            case EShaderCompare_Greater:
+                return a_fLeft > a_fRight;
+            case EShaderCompare_Equal:
+                return a_fLeft == a_fRight;
+            case EShaderCompare_GreaterEqual:
+                return a_fLeft >= a_fRight;
+            case EShaderCompare_Less:
+                return a_fLeft < a_fRight;
+            case EShaderCompare_NotEqual:
+                return a_fLeft != a_fRight;
+            default:
+                return a_fLeft <= a_fRight;
+            }
+        }
+    } // namespace
+
+    struct CShaderMachine::SState
+    {
+        explicit SState(SShaderProgram const & a_Program) : m_Program(a_Program) {}
+
+        SShaderProgram const & m_Program;
+        TSF32 const *          m_pfConstF  = nullptr;
+        TSU32                  m_u32ConstF = 0;
+        TSI32 const *          m_piConstI  = nullptr;
+        TSU32                  m_u32ConstI = 0;
+        TSI32 const *          m_piConstB  = nullptr;
+        TSU32                  m_u32ConstB = 0;
+        SShaderSampler         m_arrSamplers[g_u32ShaderSamplers];
+        TSU64                  m_u64StepLimit = 1ull << 22;
+        bool                   m_bRanOut      = false;
+
+        // The batch.
+        TSU32              m_u32Lanes = 0;
+        std::vector<SRow4> m_arrTemps;
+        std::vector<SRow4> m_arrInputs;
+        std::vector<SRow4> m_arrOutputs;
+        SRow4              m_Address;
+        SRow4              m_Face;
+        SRow4              m_Position;
+        TSI32              m_iLoop = 0;
+        TSU8               m_arrMask[W];
+        bool               m_bAllActive = true;
+        bool               m_arrKilled[W];
+        SRow4              m_arrScratch[4];
+        SRow4              m_Result;
+        SRow4              m_Zero{};
+        TSF32              m_arrZero4[4] = {0, 0, 0, 0};
+        // Constants and literals spread over the lanes, valid for the stamp of one run.
+        std::vector<SRow4> m_arrBroadcast = std::vector<SRow4>(512);
+        std::vector<TSU32> m_arrStamps    = std::vector<TSU32>(512, 0);
+        TSU32              m_u32Stamp     = 1;
+
+        struct SFrame
+        {
+            EShaderOp m_enuOp;
+            TSU32     m_u32Start;
+            TSI32     m_iRemaining;
+            TSI32     m_iStep;
+            TSI32     m_iSavedLoop;
+            TSU8      m_arrSaved[W];
+            TSU8      m_arrTaken[W];
+        };
+        std::vector<SFrame> m_arrFrames;
+        std::vector<TSU32>  m_arrZeroed;
+
+        void UpdateAll()
+        {
+            m_bAllActive = true;
+            for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                if (!m_arrMask[l])
+                {
+                    m_bAllActive = false;
+                    return;
+                }
+        }
+
+        bool AnyActive() const
+        {
+            for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                if (m_arrMask[l])
+                    return true;
+            return false;
+        }
+
+        // A constant register's four values, zero outside the file.
+        void ConstantOf(TSU8 a_u8File, TSI32 a_iIndex, TSF32 * a_pfOut) const
+        {
+            a_pfOut[0] = a_pfOut[1] = a_pfOut[2] = a_pfOut[3] = 0.0f;
+            if (a_iIndex < 0)
+                return;
+            TSU32 const u32Index = static_cast<TSU32>(a_iIndex);
+            switch (a_u8File)
+            {
+            case EShaderFile_Const:
+                if (u32Index < m_u32ConstF && m_pfConstF)
+                    std::memcpy(a_pfOut, m_pfConstF + 4 * u32Index, 16);
+                break;
+            case EShaderFile_Int:
+                if (u32Index < m_u32ConstI && m_piConstI)
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_pfOut[c] = static_cast<TSF32>(m_piConstI[4 * u32Index + c]);
+                break;
+            case EShaderFile_Bool:
+                if (u32Index < m_u32ConstB && m_piConstB)
+                    a_pfOut[0] = a_pfOut[1] = a_pfOut[2] = a_pfOut[3] = m_piConstB[u32Index] ? 1.0f : 0.0f;
+                break;
+            case EShaderFile_Literal:
+                if (u32Index < m_Program.m_arrLiterals.size())
+                    std::memcpy(a_pfOut, m_Program.m_arrLiterals[u32Index].m_arrValue, 16);
+                break;
+            default:
+                break;
+            }
+        }
+
+        // The lane rows of a register file, null for the constant files.
+        SRow4 * LaneRegister(TSU8 a_u8File, TSI32 a_iIndex)
+        {
+            if (a_iIndex < 0)
+                return nullptr;
+            TSU32 const u32Index = static_cast<TSU32>(a_iIndex);
+            switch (a_u8File)
+            {
+            case EShaderFile_Temp:
+                return u32Index < m_arrTemps.size() ? &m_arrTemps[u32Index] : nullptr;
+            case EShaderFile_Input:
+                return u32Index < m_arrInputs.size() ? &m_arrInputs[u32Index] : nullptr;
+            case EShaderFile_Output:
+                return u32Index < m_arrOutputs.size() ? &m_arrOutputs[u32Index] : nullptr;
+            case EShaderFile_Address:
+                return &m_Address;
+            case EShaderFile_Face:
+                return &m_Face;
+            case EShaderFile_Position:
+                return &m_Position;
+            default:
+                return nullptr;
+            }
+        }
+
+        static bool IsLaneFile(TSU8 a_u8File)
+        {
+            return a_u8File != EShaderFile_Const && a_u8File != EShaderFile_Int && a_u8File != EShaderFile_Bool &&
+                   a_u8File != EShaderFile_Literal && a_u8File != EShaderFile_LoopReg;
+        }
+
+        // The index a relative operand reads for a lane.
+        TSI32 RelativeIndex(SShaderOperand const & a_Operand, TSU32 a_u32Lane, TSI32 a_iOffset) const
+        {
+            TSF32 const fBase =
+                a_Operand.m_bRelLoop ? static_cast<TSF32>(m_iLoop) : m_Address.m_arr[a_Operand.m_u8RelComp][a_u32Lane];
+            // The address register holds integers; anything else reads zero
+            // by its index falling outside every file.
+            if (!(fBase > -65536.0f && fBase < 65536.0f))
+                return -1;
+            return static_cast<TSI32>(fBase) + a_Operand.m_u16Index + a_iOffset;
+        }
+
+        // A constant register spread over the lanes, once per batch run.
+        SRow4 const * Broadcast(TSU8 a_u8File, TSI32 a_iIndex)
+        {
+            bool const bCached = a_iIndex >= 0 && ((a_u8File == EShaderFile_Const && a_iIndex < 256) ||
+                                                   (a_u8File == EShaderFile_Literal && a_iIndex < 256));
+            if (!bCached)
+                return nullptr;
+            size_t const uSlot = (a_u8File == EShaderFile_Literal ? 256u : 0u) + static_cast<size_t>(a_iIndex);
+            if (m_arrStamps[uSlot] != m_u32Stamp)
+            {
+                TSF32 arrValue[4];
+                ConstantOf(a_u8File, a_iIndex, arrValue);
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::fill(m_arrBroadcast[uSlot].m_arr[c], m_arrBroadcast[uSlot].m_arr[c] + W, arrValue[c]);
+                m_arrStamps[uSlot] = m_u32Stamp;
+            }
+            return &m_arrBroadcast[uSlot];
+        }
+
+        // The four components of a source, swizzled and modified, as rows of
+        // lanes: pointers into a register where it can, into `a_Scratch`
+        // otherwise. Only the positions in `a_u8Need` are made (the others
+        // point at zeros). `a_iOffset` reads the register so many after the
+        // named one (the rows of a matrix).
+        void Fetch(SShaderOperand const & a_Operand, SRow4 & a_Scratch, TSF32 const * a_arrRows[4], TSI32 a_iOffset = 0,
+                   TSU8 a_u8Need = 0xF)
+        {
+            TSU8 const  u8Swizzle = a_Operand.m_u8Swizzle;
+            bool const  bModified = a_Operand.m_bNegate || a_Operand.m_bAbsolute;
+            TSU32 const n         = m_u32Lanes;
+            for (TSU32 c = 0; c < 4; ++c)
+                a_arrRows[c] = m_Zero.m_arr[c];
+            SRow4 const * pRegister = nullptr;
+            if (a_Operand.m_u8File == EShaderFile_LoopReg)
+            {
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (a_u8Need & (1u << c))
+                    {
+                        std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n, static_cast<TSF32>(m_iLoop));
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
+            }
+            else if (!IsLaneFile(a_Operand.m_u8File))
+            {
+                if (!a_Operand.m_bRelative)
+                {
+                    pRegister = Broadcast(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
+                    if (!pRegister)
+                    {
+                        TSF32 arrValue[4];
+                        ConstantOf(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset, arrValue);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if (a_u8Need & (1u << c))
+                            {
+                                std::fill(a_Scratch.m_arr[c], a_Scratch.m_arr[c] + n,
+                                          arrValue[(u8Swizzle >> (2 * c)) & 3]);
+                                a_arrRows[c] = a_Scratch.m_arr[c];
+                            }
+                    }
+                }
+                else if (a_Operand.m_u8File == EShaderFile_Const)
+                {
+                    // The common case of a relative read: straight from the file.
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSI32 const   iIndex = RelativeIndex(a_Operand, l, a_iOffset);
+                        TSF32 const * pValue = iIndex >= 0 && static_cast<TSU32>(iIndex) < m_u32ConstF && m_pfConstF
+                                                   ? m_pfConstF + 4 * static_cast<size_t>(iIndex)
+                                                   : m_arrZero4;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            a_Scratch.m_arr[c][l] = pValue[(u8Swizzle >> (2 * c)) & 3];
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                }
+                else
+                {
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 arrValue[4];
+                        ConstantOf(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset), arrValue);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            a_Scratch.m_arr[c][l] = arrValue[(u8Swizzle >> (2 * c)) & 3];
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                }
+            }
+            else if (a_Operand.m_bRelative)
+            {
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    SRow4 const * pLane = LaneRegister(a_Operand.m_u8File, RelativeIndex(a_Operand, l, a_iOffset));
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_Scratch.m_arr[c][l] = pLane ? pLane->m_arr[(u8Swizzle >> (2 * c)) & 3][l] : 0.0f;
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrRows[c] = a_Scratch.m_arr[c];
+            }
+            else
+                pRegister = LaneRegister(a_Operand.m_u8File, a_Operand.m_u16Index + a_iOffset);
+            if (pRegister)
+            {
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrRows[c] = pRegister->m_arr[(u8Swizzle >> (2 * c)) & 3];
+                if (!bModified)
+                    return;
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (a_u8Need & (1u << c))
+                    {
+                        std::memcpy(a_Scratch.m_arr[c], a_arrRows[c], n * sizeof(TSF32));
+                        a_arrRows[c] = a_Scratch.m_arr[c];
+                    }
+            }
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                TSF32 * pRow = a_Scratch.m_arr[c];
+                if (a_arrRows[c] != pRow || !(a_u8Need & (1u << c)))
+                    continue;
+                if (a_Operand.m_bAbsolute)
+                    for (TSU32 l = 0; l < n; ++l)
+                        pRow[l] = std::fabs(pRow[l]);
+                if (a_Operand.m_bNegate)
+                    for (TSU32 l = 0; l < n; ++l)
+                        pRow[l] = -pRow[l];
+            }
+        }
+
+        // m_Result into the destination: its mask, saturation and the lanes
+        // that run.
+        void Write(SShaderInstruction const & a_Instruction)
+        {
+            SShaderOperand const & Dst  = a_Instruction.m_Dst;
+            TSU32 const            n    = m_u32Lanes;
+            TSU8 const             mask = Dst.m_u8Swizzle & 0xF;
+            if (a_Instruction.m_bSaturate)
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            m_Result.m_arr[c][l] = Saturate(m_Result.m_arr[c][l]);
+            if (Dst.m_bRelative)
+            {
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    SRow4 * pRegister = LaneRegister(Dst.m_u8File, RelativeIndex(Dst, l, 0));
+                    if (!pRegister || !m_arrMask[l])
+                        continue;
+                    for (TSU32 c = 0; c < 4; ++c)
+                        if (mask & (1u << c))
+                            pRegister->m_arr[c][l] = m_Result.m_arr[c][l];
+                }
+                return;
+            }
+            SRow4 * pRegister = LaneRegister(Dst.m_u8File, Dst.m_u16Index);
+            if (!pRegister)
+                return;
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                if (!(mask & (1u << c)))
+                    continue;
+                TSF32 *       pOut = pRegister->m_arr[c];
+                TSF32 const * pIn  = m_Result.m_arr[c];
+                if (m_bAllActive)
+                    std::memcpy(pOut, pIn, n * sizeof(TSF32));
+                else
+                    for (TSU32 l = 0; l < n; ++l)
+                        pOut[l] = m_arrMask[l] ? pIn[l] : pOut[l];
+            }
+        }
+
+        // The destination's lane rows when the instruction may compute into
+        // them (see Run), null otherwise.
+        SRow4 * Direct(SShaderInstruction const & a_Instruction)
+        {
+            switch (a_Instruction.m_enuOp)
+            {
+            case EShaderOp::Mov:
+            case EShaderOp::Add:
+            case EShaderOp::Sub:
+            case EShaderOp::Mul:
+            case EShaderOp::Min:
+            case EShaderOp::Max:
+            case EShaderOp::Slt:
+            case EShaderOp::Sge:
+            case EShaderOp::Seq:
+            case EShaderOp::Sne:
+            case EShaderOp::Frc:
+            case EShaderOp::Abs:
+            case EShaderOp::Floor:
+            case EShaderOp::Sgn:
+            case EShaderOp::Rcp:
+            case EShaderOp::Rsq:
+            case EShaderOp::Exp:
+            case EShaderOp::Log:
+            case EShaderOp::Mad:
+            case EShaderOp::Lrp:
+            case EShaderOp::Cmp:
+            case EShaderOp::Dp3:
+            case EShaderOp::Dp4:
+                break;
+            default:
+                return nullptr;
+            }
+            SShaderOperand const & Dst = a_Instruction.m_Dst;
+            if (!m_bAllActive || Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
+                return nullptr;
+            for (TSU32 k = 0; k < ShaderSourceCount(a_Instruction.m_enuOp); ++k)
+            {
+                SShaderOperand const & Source = a_Instruction.m_arrSrc[k];
+                if (Source.m_u8File == Dst.m_u8File && (Source.m_bRelative || Source.m_u16Index == Dst.m_u16Index))
+                    return nullptr;
+            }
+            return LaneRegister(Dst.m_u8File, Dst.m_u16Index);
+        }
+
+        void Finish(SShaderInstruction const & a_Instruction, SRow4 * a_pDirect)
+        {
+            if (!a_pDirect)
+            {
+                Write(a_Instruction);
+                return;
+            }
+            if (!a_Instruction.m_bSaturate)
+                return;
+            TSU8 const u8Mask = a_Instruction.m_Dst.m_u8Swizzle & 0xF;
+            for (TSU32 c = 0; c < 4; ++c)
+                if (u8Mask & (1u << c))
+                    for (TSU32 l = 0; l < m_u32Lanes; ++l)
+                        a_pDirect->m_arr[c][l] = Saturate(a_pDirect->m_arr[c][l]);
+        }
+
+        void Run();
+        void Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
+                    TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4]);
+        void Break(bool const * a_pbLanes);
+    };
+
+    CShaderMachine::CShaderMachine(SShaderProgram const & a_Program) : m_pState(std::make_unique<SState>(a_Program))
+    {
+        m_pState->m_arrTemps.resize(a_Program.m_u32Temps);
+        m_pState->m_arrInputs.resize(std::max<TSU32>(1, a_Program.InputRegisters()));
+        m_pState->m_arrOutputs.resize(std::max<TSU32>(1, a_Program.OutputRegisters()));
+        m_pState->m_arrFrames.reserve(g_u32ShaderMaxNesting);
+        // A temporary whose first use is a whole write outside control flow
+        // never shows what the batch before left in it.
+        std::vector<TSU8> arrSeen(a_Program.m_u32Temps, 0);
+        TSU32             u32Depth = 0;
+        for (SShaderInstruction const & I : a_Program.m_arrCode)
+        {
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+            {
+                SShaderOperand const & Source = I.m_arrSrc[k];
+                if (Source.m_u8File == EShaderFile_Temp && Source.m_u16Index < arrSeen.size() &&
+                    !arrSeen[Source.m_u16Index])
+                    arrSeen[Source.m_u16Index] = 2; // read first
+                // A matrix reads the registers after its second source too.
+                if (k == 1 && I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2 &&
+                    Source.m_u8File == EShaderFile_Temp)
+                    for (TSU32 t = Source.m_u16Index; t < std::min<TSU32>(a_Program.m_u32Temps, Source.m_u16Index + 4u);
+                         ++t)
+                        if (!arrSeen[t])
+                            arrSeen[t] = 2;
+            }
+            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
+                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
+                ++u32Depth;
+            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
+                      I.m_enuOp == EShaderOp::EndRep) &&
+                     u32Depth > 0)
+                --u32Depth;
+            SShaderOperand const & Dst = I.m_Dst;
+            if (ShaderHasDestination(I.m_enuOp) && Dst.m_u8File == EShaderFile_Temp &&
+                Dst.m_u16Index < arrSeen.size() && !arrSeen[Dst.m_u16Index])
+                arrSeen[Dst.m_u16Index] = (Dst.m_u8Swizzle & 0xF) == 0xF && u32Depth == 0 ? 1 : 2;
+        }
+        for (TSU32 t = 0; t < arrSeen.size(); ++t)
+            if (arrSeen[t] != 1)
+                m_pState->m_arrZeroed.push_back(t);
+    }
+
+    CShaderMachine::~CShaderMachine() = default;
+
+    void CShaderMachine::SetConstantsF(TSF32 const * a_pfValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_pfConstF  = a_pfValues;
+        m_pState->m_u32ConstF = a_pfValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetConstantsI(TSI32 const * a_piValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_piConstI  = a_piValues;
+        m_pState->m_u32ConstI = a_piValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetConstantsB(TSI32 const * a_piValues, TSU32 a_u32Registers)
+    {
+        m_pState->m_piConstB  = a_piValues;
+        m_pState->m_u32ConstB = a_piValues ? a_u32Registers : 0;
+    }
+
+    void CShaderMachine::SetSampler(TSU32 a_u32Index, SShaderSampler const & a_Sampler)
+    {
+        if (a_u32Index < g_u32ShaderSamplers)
+            m_pState->m_arrSamplers[a_u32Index] = a_Sampler;
+    }
+
+    void CShaderMachine::SetStepLimit(TSU64 a_u64Steps)
+    {
+        m_pState->m_u64StepLimit = a_u64Steps;
+    }
+
+    bool CShaderMachine::RanOutOfSteps() const
+    {
+        return m_pState->m_bRanOut;
+    }
+
+    namespace
+    {
+        // Lane rows from float4 records of `a_u32Registers` registers each;
+        // lanes past the batch read zero.
+        void Gather(std::vector<SRow4> & a_arrRows, TSF32 const * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
+                    TSU32 a_u32Lanes)
+        {
+            TSU32 const u32Rows = static_cast<TSU32>(a_arrRows.size());
+            for (TSU32 r = 0; r < u32Rows; ++r)
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::fill(a_arrRows[r].m_arr[c] + (r < a_u32Registers && a_pfRecords ? a_u32Lanes : 0),
+                              a_arrRows[r].m_arr[c] + W, 0.0f);
+            if (!a_pfRecords)
+                return;
+            TSU32 const u32Taken = std::min(u32Rows, a_u32Registers);
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const * pRecord = a_pfRecords + static_cast<size_t>(a_u32First + l) * a_u32Registers * 4;
+                for (TSU32 r = 0; r < u32Taken; ++r, pRecord += 4)
+                {
+                    SRow4 & Row     = a_arrRows[r];
+                    Row.m_arr[0][l] = pRecord[0];
+                    Row.m_arr[1][l] = pRecord[1];
+                    Row.m_arr[2][l] = pRecord[2];
+                    Row.m_arr[3][l] = pRecord[3];
+                }
+            }
+        }
+
+        void Scatter(std::vector<SRow4> const & a_arrRows, TSF32 * a_pfRecords, TSU32 a_u32Registers, TSU32 a_u32First,
+                     TSU32 a_u32Lanes)
+        {
+            if (!a_pfRecords)
+                return;
+            TSU32 const u32Taken = std::min(static_cast<TSU32>(a_arrRows.size()), a_u32Registers);
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 * pRecord = a_pfRecords + static_cast<size_t>(a_u32First + l) * a_u32Registers * 4;
+                for (TSU32 r = 0; r < u32Taken; ++r, pRecord += 4)
+                {
+                    SRow4 const & Row = a_arrRows[r];
+                    pRecord[0]        = Row.m_arr[0][l];
+                    pRecord[1]        = Row.m_arr[1][l];
+                    pRecord[2]        = Row.m_arr[2][l];
+                    pRecord[3]        = Row.m_arr[3][l];
+                }
+            }
+        }
+    } // namespace
+
+    void CShaderMachine::RunVertices(TSU32 a_u32Count, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs)
+    {
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
+        State.m_bRanOut        = false;
+        for (TSU32 u32First = 0; u32First < a_u32Count; u32First += W)
+        {
+            TSU32 const n    = std::min(W, a_u32Count - u32First);
+            State.m_u32Lanes = n;
+            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
+            std::memset(&State.m_Face, 0, sizeof(SRow4));
+            std::memset(&State.m_Position, 0, sizeof(SRow4));
+            State.Run();
+            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+        }
+    }
+
+    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
+                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    {
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
+        TSU32 const u32Lanes   = a_u32Quads * 4;
+        State.m_bRanOut        = false;
+        ++State.m_u32Stamp;
+        for (TSU32 u32First = 0; u32First < u32Lanes; u32First += W)
+        {
+            TSU32 const n    = std::min(W, u32Lanes - u32First);
+            State.m_u32Lanes = n;
+            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
+            for (TSU32 l = 0; l < W; ++l)
+            {
+                bool const  bIn   = l < n;
+                TSF32 const fFace = bIn && a_pfFaces ? a_pfFaces[u32First + l] : 1.0f;
+                for (TSU32 c = 0; c < 4; ++c)
+                    State.m_Face.m_arr[c][l] = fFace;
+                State.m_Position.m_arr[0][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l)] : 0.0f;
+                State.m_Position.m_arr[1][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l) + 1] : 0.0f;
+                State.m_Position.m_arr[2][l] = 0.0f;
+                State.m_Position.m_arr[3][l] = 0.0f;
+            }
+            State.Run();
+            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+            if (a_pbKilled)
+                for (TSU32 l = 0; l < n; ++l)
+                    a_pbKilled[u32First + l] = State.m_arrKilled[l];
+        }
+    }
+
+    void CShaderMachine::SState::Break(bool const * a_pbLanes)
+    {
+        // The lanes leave every frame up to the innermost loop, which takes
+        // them back when it ends.
+        for (TSU32 l = 0; l < m_u32Lanes; ++l)
+        {
+            if (!a_pbLanes[l] || !m_arrMask[l])
+                continue;
+            m_arrMask[l] = 0;
+            for (size_t f = m_arrFrames.size(); f-- > 0;)
+            {
+                SFrame & Frame = m_arrFrames[f];
+                if (Frame.m_enuOp == EShaderOp::Loop || Frame.m_enuOp == EShaderOp::Rep)
+                    break;
+                Frame.m_arrSaved[l] = 0;
+                Frame.m_arrTaken[l] = 0;
+            }
+        }
+        UpdateAll();
+    }
+
+    void CShaderMachine::SState::Run()
+    {
+        TSU32 const n = m_u32Lanes;
+        // Temporaries a program may read before it writes them read zero.
+        for (TSU32 const u32Temp : m_arrZeroed)
+            std::memset(&m_arrTemps[u32Temp], 0, sizeof(SRow4));
+        for (SRow4 & Output : m_arrOutputs)
+            std::memset(&Output, 0, sizeof(SRow4));
+        std::memset(&m_Address, 0, sizeof(SRow4));
+        std::memset(m_arrMask, 0, sizeof(m_arrMask));
+        std::memset(m_arrMask, 1, n);
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        m_bAllActive = true;
+        m_iLoop      = 0;
+        m_arrFrames.clear();
+
+        std::vector<SShaderInstruction> const & arrCode  = m_Program.m_arrCode;
+        TSU64                                   u64Steps = 0;
+        TSF32 const *                           a[4];
+        TSF32 const *                           b[4];
+        TSF32 const *                           c3[4];
+        for (TSU32 pc = 0; pc < arrCode.size(); ++pc)
+        {
+            if (++u64Steps > m_u64StepLimit)
+            {
+                m_bRanOut = true;
+                return;
+            }
+            SShaderInstruction const & I      = arrCode[pc];
+            TSU8 const                 u8Mask = I.m_Dst.m_u8Swizzle & 0xF;
+            // Operations that write only their mask's components compute
+            // straight into the destination when every lane runs and no
+            // source reads the destination's register.
+            SRow4 * pDirect = Direct(I);
+            SRow4 & R       = pDirect ? *pDirect : m_Result;
+            switch (I.m_enuOp)
+            {
+            case EShaderOp::Nop:
+                break;
+            case EShaderOp::Mov:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Mask & (1u << c))
+                        std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Mova:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            R.m_arr[c][l] = RoundAddress(a[c][l]);
+                Finish(I, pDirect);
+                break;
+#define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
+        Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);                                                           \
+        for (TSU32 c = 0; c < 4; ++c)                                                                                  \
+        {                                                                                                              \
+            if (!(u8Mask & (1u << c)))                                                                                 \
+                continue;                                                                                              \
+            TSF32 const * pa = a[c];                                                                                   \
+            TSF32 const * pb = b[c];                                                                                   \
+            TSF32 *       pr = R.m_arr[c];                                                                             \
+            for (TSU32 l = 0; l < n; ++l)                                                                              \
+            {                                                                                                          \
+                TSF32 const x = pa[l], y = pb[l];                                                                      \
+                pr[l] = (EXPR);                                                                                        \
+            }                                                                                                          \
+        }                                                                                                              \
+        Finish(I, pDirect);                                                                                            \
+        break;
+                TS_SHADER_BINARY(Add, x + y)
+                TS_SHADER_BINARY(Sub, x - y)
+                TS_SHADER_BINARY(Mul, x * y)
+                TS_SHADER_BINARY(Min, x < y ? x : y)
+                TS_SHADER_BINARY(Max, x >= y ? x : y)
+                TS_SHADER_BINARY(Slt, x < y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Sge, x >= y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Seq, x == y ? 1.0f : 0.0f)
+                TS_SHADER_BINARY(Sne, x != y ? 1.0f : 0.0f)
+#undef TS_SHADER_BINARY
+#define TS_SHADER_UNARY(OP, EXPR)                                                                                      \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
+        for (TSU32 c = 0; c < 4; ++c)                                                                                  \
+        {                                                                                                              \
+            if (!(u8Mask & (1u << c)))                                                                                 \
+                continue;                                                                                              \
+            TSF32 const * pa = a[c];                                                                                   \
+            TSF32 *       pr = R.m_arr[c];                                                                             \
+            for (TSU32 l = 0; l < n; ++l)                                                                              \
+            {                                                                                                          \
+                TSF32 const x = pa[l];                                                                                 \
+                pr[l]         = (EXPR);                                                                                \
+            }                                                                                                          \
+        }                                                                                                              \
+        Finish(I, pDirect);                                                                                            \
+        break;
+                TS_SHADER_UNARY(Frc, x - std::floor(x))
+                TS_SHADER_UNARY(Abs, std::fabs(x))
+                TS_SHADER_UNARY(Floor, std::floor(x))
+                TS_SHADER_UNARY(Sgn, x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f))
+#undef TS_SHADER_UNARY
+#define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
+    case EShaderOp::OP:                                                                                                \
+        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, 1);                                                                \
+        for (TSU32 l = 0; l < n; ++l)                                                                                  \
+        {                                                                                                              \
+            TSF32 const x = a[0][l];                                                                                   \
+            TSF32 const r = (EXPR);                                                                                    \
+            for (TSU32 c = 0; c < 4; ++c)                                                                              \
+                if (u8Mask & (1u << c))                                                                                \
+                    R.m_arr[c][l] = r;                                                                                 \
+        }                                                                                                              \
+        Finish(I, pDirect);                                                                                            \
+        break;
+                TS_SHADER_SCALAR(Rcp, 1.0f / x)
+                TS_SHADER_SCALAR(Rsq, ShaderRsq(x))
+                TS_SHADER_SCALAR(Exp, ShaderExp2(x))
+                TS_SHADER_SCALAR(Log, ShaderLog2(x))
+#undef TS_SHADER_SCALAR
+            case EShaderOp::Pow:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < n; ++l)
+                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = ShaderPow(a[0][l], b[0][l]);
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::SinCos:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    R.m_arr[0][l] = ShaderCos(a[0][l]);
+                    R.m_arr[1][l] = ShaderSin(a[0][l]);
+                    R.m_arr[2][l] = R.m_arr[3][l] = 0.0f;
+                }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Mad:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                        {
+                            TSF32 const p = a[c][l] * b[c][l];
+                            R.m_arr[c][l] = p + c3[c][l];
+                        }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Lrp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                        {
+                            TSF32 const d = b[c][l] - c3[c][l];
+                            TSF32 const p = a[c][l] * d;
+                            R.m_arr[c][l] = p + c3[c][l];
+                        }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Cmp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Mask & (1u << c))
+                        for (TSU32 l = 0; l < n; ++l)
+                            R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Dp2Add:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 const x = a[0][l] * b[0][l];
+                    TSF32 const y = a[1][l] * b[1][l];
+                    TSF32 const s = x + y;
+                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s + c3[0][l];
+                }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Dp3:
+            case EShaderOp::Dp4:
+            {
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                bool const bFour = I.m_enuOp == EShaderOp::Dp4;
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 s = a[0][l] * b[0][l];
+                    TSF32 p = a[1][l] * b[1][l];
+                    s       = s + p;
+                    p       = a[2][l] * b[2][l];
+                    s       = s + p;
+                    if (bFour)
+                    {
+                        p = a[3][l] * b[3][l];
+                        s = s + p;
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        if (u8Mask & (1u << c))
+                            R.m_arr[c][l] = s;
+                }
+                Finish(I, pDirect);
+                break;
+            }
+            case EShaderOp::Nrm:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 s       = a[0][l] * a[0][l];
+                    TSF32 p       = a[1][l] * a[1][l];
+                    s             = s + p;
+                    p             = a[2][l] * a[2][l];
+                    s             = s + p;
+                    TSF32 const f = ShaderRsq(s);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        R.m_arr[c][l] = a[c][l] * f;
+                }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Crs:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < n; ++l)
+                {
+                    TSF32 const x  = a[1][l] * b[2][l];
+                    TSF32 const x2 = a[2][l] * b[1][l];
+                    TSF32 const y  = a[2][l] * b[0][l];
+                    TSF32 const y2 = a[0][l] * b[2][l];
+                    TSF32 const z  = a[0][l] * b[1][l];
+                    TSF32 const z2 = a[1][l] * b[0][l];
+                    R.m_arr[0][l]  = x - x2;
+                    R.m_arr[1][l]  = y - y2;
+                    R.m_arr[2][l]  = z - z2;
+                    R.m_arr[3][l]  = 0.0f;
+                }
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::M4x4:
+            case EShaderOp::M4x3:
+            case EShaderOp::M3x4:
+            case EShaderOp::M3x3:
+            case EShaderOp::M3x2:
+            {
+                bool const  bFour   = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M4x3;
+                TSU32 const u32Rows = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M3x4 ? 4
+                                      : I.m_enuOp == EShaderOp::M3x2                               ? 2
+                                                                                                   : 3;
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 r = 0; r < 4; ++r)
+                {
+                    if (r >= u32Rows)
+                    {
+                        std::fill(R.m_arr[r], R.m_arr[r] + n, 0.0f);
+                        continue;
+                    }
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b, static_cast<TSI32>(r));
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 s = a[0][l] * b[0][l];
+                        TSF32 p = a[1][l] * b[1][l];
+                        s       = s + p;
+                        p       = a[2][l] * b[2][l];
+                        s       = s + p;
+                        if (bFour)
+                        {
+                            p = a[3][l] * b[3][l];
+                            s = s + p;
+                        }
+                        R.m_arr[r][l] = s;
+                    }
+                }
+                Finish(I, pDirect);
+                break;
+            }
+            case EShaderOp::Dsx:
+            case EShaderOp::Dsy:
+            {
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                bool const bX = I.m_enuOp == EShaderOp::Dsx;
+                for (TSU32 c = 0; c < 4; ++c)
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        if (!m_Program.m_bPixel)
+                        {
+                            R.m_arr[c][l] = 0.0f;
+                            continue;
+                        }
+                        TSU32 const q = l & ~3u, i = l & 3u;
+                        // Lanes of a quad: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+                        TSU32 const u32From = bX ? q + (i & 2u) : q + (i & 1u);
+                        TSU32 const u32To   = bX ? u32From + 1 : u32From + 2;
+                        R.m_arr[c][l]       = u32To < n ? a[c][u32To] - a[c][u32From] : 0.0f;
+                    }
+                Finish(I, pDirect);
+                break;
+            }
+            case EShaderOp::Texld:
+            case EShaderOp::Texldl:
+            case EShaderOp::Texldb:
+            case EShaderOp::Texldp:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Sample(I, a, nullptr, nullptr);
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Texldd:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                Sample(I, a, b, c3);
+                Finish(I, pDirect);
+                break;
+            case EShaderOp::Texkill:
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                for (TSU32 l = 0; l < n; ++l)
+                    if (m_arrMask[l] && (a[0][l] < 0.0f || a[1][l] < 0.0f || a[2][l] < 0.0f || a[3][l] < 0.0f))
+                        m_arrKilled[l] = true;
+                break;
+            case EShaderOp::IfB:
+            case EShaderOp::IfC:
+            {
+                m_arrFrames.emplace_back();
+                SFrame & Frame = m_arrFrames.back();
+                Frame.m_enuOp  = I.m_enuOp;
+                std::memcpy(Frame.m_arrSaved, m_arrMask, W);
+                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                if (I.m_enuOp == EShaderOp::IfC)
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                for (TSU32 l = 0; l < W; ++l)
+                {
+                    bool const bTrue =
+                        l < n &&
+                        (I.m_enuOp == EShaderOp::IfB ? a[0][l] != 0.0f : Compare(I.m_u8Compare, a[0][l], b[0][l]));
+                    Frame.m_arrTaken[l] = bTrue && m_arrMask[l] ? 1 : 0;
+                    m_arrMask[l]        = Frame.m_arrTaken[l];
+                }
+                UpdateAll();
+                if (!AnyActive())
+                    pc = I.m_u32Jump - 1; // the else or endif, which sets its own mask
+                break;
+            }
+            case EShaderOp::Else:
+            {
+                SFrame & Frame = m_arrFrames.back();
+                for (TSU32 l = 0; l < W; ++l)
+                    m_arrMask[l] = Frame.m_arrSaved[l] && !Frame.m_arrTaken[l] ? 1 : 0;
+                UpdateAll();
+                if (!AnyActive())
+                    pc = I.m_u32Jump - 1;
+                break;
+            }
+            case EShaderOp::EndIf:
+                std::memcpy(m_arrMask, m_arrFrames.back().m_arrSaved, W);
+                m_arrFrames.pop_back();
+                UpdateAll();
+                break;
+            case EShaderOp::Loop:
+            case EShaderOp::Rep:
+            {
+                TSF32 arrCount[4];
+                ConstantOf(I.m_arrSrc[0].m_u8File, I.m_arrSrc[0].m_u16Index, arrCount);
+                TSI32 const iCount = LoopValue(arrCount[0], 0, 255);
+                if (iCount == 0 || !AnyActive())
+                {
+                    pc = I.m_u32Jump; // past the end
+                    break;
+                }
+                m_arrFrames.emplace_back();
+                SFrame & Frame     = m_arrFrames.back();
+                Frame.m_enuOp      = I.m_enuOp;
+                Frame.m_u32Start   = pc;
+                Frame.m_iRemaining = iCount;
+                Frame.m_iStep      = LoopValue(arrCount[2], -128, 127);
+                Frame.m_iSavedLoop = m_iLoop;
+                std::memcpy(Frame.m_arrSaved, m_arrMask, W);
+                if (I.m_enuOp == EShaderOp::Loop)
+                    m_iLoop = LoopValue(arrCount[1], 0, 255);
+                break;
+            }
+            case EShaderOp::EndLoop:
+            case EShaderOp::EndRep:
+            {
+                SFrame & Frame = m_arrFrames.back();
+                --Frame.m_iRemaining;
+                if (I.m_enuOp == EShaderOp::EndLoop)
+                    m_iLoop += Frame.m_iStep;
+                if (Frame.m_iRemaining > 0 && AnyActive())
+                {
+                    pc = Frame.m_u32Start;
+                    break;
+                }
+                std::memcpy(m_arrMask, Frame.m_arrSaved, W);
+                if (I.m_enuOp == EShaderOp::EndLoop)
+                    m_iLoop = Frame.m_iSavedLoop;
+                m_arrFrames.pop_back();
+                UpdateAll();
+                break;
+            }
+            case EShaderOp::Break:
+            case EShaderOp::BreakC:
+            {
+                bool arrBreak[W];
+                if (I.m_enuOp == EShaderOp::BreakC)
+                {
+                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                }
+                for (TSU32 l = 0; l < n; ++l)
+                    arrBreak[l] = I.m_enuOp == EShaderOp::Break || Compare(I.m_u8Compare, a[0][l], b[0][l]);
+                // The lanes left run on masked off to the loop's end, where
+                // the loop ends when no lane is left in it; an if whose lanes
+                // all broke skips its body as usual.
+                Break(arrBreak);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+} // namespace d3d9
+
+namespace d3d9
+{
+    void CShaderMachine::SState::Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
+                                        TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4])
+    {
+        TSU32 const            n        = m_u32Lanes;
+        SShaderSampler const & Sampler  = m_arrSamplers[a_Instruction.m_u8Sampler];
+        SShaderTexture const * pTexture = Sampler.m_pTexture;
+        EShaderOp const        enuOp    = a_Instruction.m_enuOp;
+        if (!pTexture || pTexture->m_u32Kind != a_Instruction.m_u8TexKind || pTexture->m_u32Levels == 0 ||
+            pTexture->m_arrLevels.size() < pTexture->m_u32Levels * (pTexture->m_u32Kind == 1 ? 6u : 1u))
+        {
+            for (TSU32 c = 0; c < 4; ++c)
+                std::fill(m_Result.m_arr[c], m_Result.m_arr[c] + n, 0.0f);
+            return;
+        }
+        // The coordinates each lane samples at.
+        TSF32 arrCoord[4][W];
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const fW = enuOp == EShaderOp::Texldp ? a_arrCoord[3][l] : 1.0f;
+            for (TSU32 c = 0; c < 3; ++c)
+                arrCoord[c][l] = enuOp == EShaderOp::Texldp ? a_arrCoord[c][l] / fW : a_arrCoord[c][l];
+            arrCoord[3][l] = a_arrCoord[3][l];
+        }
+        SShaderTextureLevel const & Base = pTexture->m_arrLevels[0];
+        TSF32 const arrSize[3]           = {static_cast<TSF32>(Base.m_u32Width), static_cast<TSF32>(Base.m_u32Height),
+                                            static_cast<TSF32>(Base.m_u32Depth)};
+        TSU32 const u32Axes              = pTexture->m_u32Kind == 2 ? 3 : 2;
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 fLod = 0.0f;
+            if (enuOp == EShaderOp::Texldl)
+                fLod = a_arrCoord[3][l];
+            else if (m_Program.m_bPixel || enuOp == EShaderOp::Texldd)
+            {
+                // The gradients: given, or across the lane's quad.
+                TSF32       arrDx[3] = {0, 0, 0}, arrDy[3] = {0, 0, 0};
+                TSU32 const q = l & ~3u;
+                for (TSU32 c = 0; c < 3; ++c)
+                {
+                    if (enuOp == EShaderOp::Texldd)
+                    {
+                        arrDx[c] = a_arrDx[c][l];
+                        arrDy[c] = a_arrDy[c][l];
+                    }
+                    else if (q + 3 < n)
+                    {
+                        arrDx[c] = arrCoord[c][q + 1] - arrCoord[c][q];
+                        arrDy[c] = arrCoord[c][q + 2] - arrCoord[c][q];
+                    }
+                }
+                TSF32 fX = 0.0f, fY = 0.0f;
+                if (pTexture->m_u32Kind == 1)
+                {
+                    // A cube: the direction's change over the major axis, in face texels.
+                    TSF32 const fMajor =
+                        std::max({std::fabs(arrCoord[0][l]), std::fabs(arrCoord[1][l]), std::fabs(arrCoord[2][l])});
+                    TSF32 const fScale = fMajor > 0.0f ? arrSize[0] * 0.5f / fMajor : 0.0f;
+                    for (TSU32 c = 0; c < 3; ++c)
+                    {
+                        TSF32 const x = arrDx[c] * fScale, y = arrDy[c] * fScale;
+                        fX = fX + x * x;
+                        fY = fY + y * y;
+                    }
+                }
+                else
+                    for (TSU32 c = 0; c < u32Axes; ++c)
+                    {
+                        TSF32 const x = arrDx[c] * arrSize[c], y = arrDy[c] * arrSize[c];
+                        fX = fX + x * x;
+                        fY = fY + y * y;
+                    }
+                // log2 of the longer gradient: half the log of its square.
+                fLod = 0.5f * ShaderLog2(std::max(fX, fY));
+                if (enuOp == EShaderOp::Texldb)
+                    fLod = fLod + a_arrCoord[3][l];
+            }
+            TSF32 arrAt[4] = {arrCoord[0][l], arrCoord[1][l], arrCoord[2][l], arrCoord[3][l]};
+            TSF32 arrColor[4];
+            SampleShaderTexture(Sampler, arrAt, fLod, arrColor);
+            for (TSU32 c = 0; c < 4; ++c)
+                m_Result.m_arr[c][l] = arrColor[c];
+        }
+    }
+} // namespace d3d9

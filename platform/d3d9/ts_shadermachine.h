@@ -1,0 +1,122 @@
+#ifndef TS_SHADERMACHINE_H_INCLUDED
+#define TS_SHADERMACHINE_H_INCLUDED
+
+// The shader machine: runs a decoded program (ts_shaderprogram.h) on a batch
+// of vertices or on 2 x 2 quads of pixels, with the constants, samplers and
+// textures it is given. Lanes run together, an instruction at a time over
+// the whole batch, so that a pixel program sees its quad's neighbours
+// (derivatives and mip selection) and the interpretation costs once per
+// batch, not per lane.
+//
+// Every result is IEEE single precision in a fixed order, so that the same
+// inputs give the same bits everywhere. Faults of a program have defined
+// results: an unwritten temporary reads zero, a relative read outside its
+// file reads zero, a texture without memory samples (0, 0, 0, 0), and a
+// run stops after its step budget (each executed instruction a step, counted
+// once per batch), leaving what it wrote.
+
+#include "platform/wintypes/ts_wintypes.h"
+
+#include "d3d9_export.h"
+
+#include <memory>
+#include <vector>
+
+struct IDirect3DBaseTexture9;
+
+namespace d3d9
+{
+    struct SShaderProgram;
+
+    // One level of one face of a texture: texels in `m_u32Format`
+    // (a D3DFORMAT value), rows `m_u32RowPitch` bytes apart (rows of 4 x 4
+    // blocks for DXT), slices `m_u32SlicePitch` apart.
+    struct SShaderTextureLevel
+    {
+        TSU32        m_u32Width      = 0;
+        TSU32        m_u32Height     = 0;
+        TSU32        m_u32Depth      = 1;
+        TSU32        m_u32RowPitch   = 0;
+        TSU32        m_u32SlicePitch = 0;
+        TSU8 const * m_pBits         = nullptr;
+    };
+
+    // A texture as the sampler reads it: levels face by face (index
+    // face * levels + level); six faces for a cube (+x, -x, +y, -y, +z, -z).
+    struct SShaderTexture
+    {
+        TSU32                            m_u32Format = 0;
+        TSU32                            m_u32Kind   = 0; // 0 2D, 1 cube, 2 volume
+        TSU32                            m_u32Levels = 0;
+        std::vector<SShaderTextureLevel> m_arrLevels;
+    };
+
+    // The view of one of the stand-in's textures (2D, cube or volume): its
+    // levels' memory as it is now, valid while the texture lives. False for
+    // anything else.
+    D3D9_EXPORT bool MakeShaderTexture(IDirect3DBaseTexture9 * a_pTexture, SShaderTexture & a_Texture);
+
+    // The sampler states a lookup honours, by their D3DSAMPLERSTATETYPE
+    // values (address u/v/w 1-3, border colour 4, mag/min/mip filter 5-7, LOD
+    // bias 8, max mip level 9, sRGB read 11).
+    struct SShaderSampler
+    {
+        SShaderTexture const * m_pTexture      = nullptr;
+        TSU32                  m_arrStates[14] = {0, 1, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0};
+    };
+
+    // A texel lookup as the machine makes it, for tests and for the device:
+    // the filtered colour at coordinates `a_pfCoord` (u, v, w or a cube
+    // direction) for the level of detail `a_fLod` (log2 of texels per pixel,
+    // before the sampler's bias; the magnification filter where the biased
+    // value is 0 or less, the levels from the sampler's max mip level on).
+    D3D9_EXPORT void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
+                                         TSF32 * a_pfColor);
+    // The colour of one texel (RGBA, before sRGB), (0, 0, 0, 0) outside.
+    D3D9_EXPORT void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
+                                      TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor);
+
+    class D3D9_EXPORT CShaderMachine
+    {
+    public:
+        // Lanes that run together: vertices of a batch, or 16 quads.
+        static constexpr TSU32 s_u32Lanes = 64;
+
+        // The program must outlive the machine.
+        explicit CShaderMachine(SShaderProgram const & a_Program);
+        ~CShaderMachine();
+        CShaderMachine(CShaderMachine const &)             = delete;
+        CShaderMachine & operator=(CShaderMachine const &) = delete;
+
+        // The register files the program reads (copied by reference: they
+        // must live while the machine runs). Fewer registers than a file has
+        // read as zero beyond them.
+        void SetConstantsF(TSF32 const * a_pfValues, TSU32 a_u32Registers);
+        void SetConstantsI(TSI32 const * a_piValues, TSU32 a_u32Registers);
+        void SetConstantsB(TSI32 const * a_piValues, TSU32 a_u32Registers);
+        void SetSampler(TSU32 a_u32Index, SShaderSampler const & a_Sampler);
+        // Steps of one batch before it stops (default 1 << 22).
+        void SetStepLimit(TSU64 a_u64Steps);
+        // Whether the last batch ran out of steps.
+        bool RanOutOfSteps() const;
+
+        // A vertex program on `a_u32Count` vertices: inputs by the program's
+        // input registers (float4 each, vertex after vertex), outputs the
+        // same by its output registers.
+        void RunVertices(TSU32 a_u32Count, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs);
+        // A pixel program on `a_u32Quads` quads (lanes top-left, top-right,
+        // bottom-left, bottom-right): inputs and outputs as for vertices,
+        // `a_pfPositions` the lanes' vPos (x, y; may be null), `a_pfFaces`
+        // their vFace (may be null: front), and `a_pbKilled` (may be null)
+        // set for each lane that texkill removed.
+        void RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
+                      TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
+                      bool * a_pbKilled = nullptr);
+
+    private:
+        struct SState;
+        std::unique_ptr<SState> m_pState;
+    };
+} // namespace d3d9
+
+#endif

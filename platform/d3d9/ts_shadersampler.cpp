@@ -1,0 +1,285 @@
+// Texture sampling of the shader machine: addressing, point and linear
+// filters, mip selection and the sRGB read over every surface format the
+// stand-in keeps (decoded through its pixel codecs).
+
+#include "ts_shadermachine.h"
+
+#include "ts_d3dximage.h"
+#include "ts_shaderprogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace d3d9
+{
+    namespace
+    {
+        constexpr TSU32 s_u32Mirror     = 2;
+        constexpr TSU32 s_u32Clamp      = 3;
+        constexpr TSU32 s_u32Border     = 4;
+        constexpr TSU32 s_u32MirrorOnce = 5;
+
+        // A texel coordinate by the addressing mode (wrap, 1, and any unknown
+        // mode as wrap); false for a border texel.
+        bool Address(TSI64 a_i64Texel, TSU32 a_u32Size, TSU32 a_u32Mode, TSU32 & a_u32Texel)
+        {
+            TSI64 const i64Size = a_u32Size;
+            switch (a_u32Mode)
+            {
+            case s_u32Mirror:
+            {
+                TSI64 t = a_i64Texel % (2 * i64Size);
+                if (t < 0)
+                    t += 2 * i64Size;
+                a_u32Texel = static_cast<TSU32>(t < i64Size ? t : 2 * i64Size - 1 - t);
+                return true;
+            }
+            case s_u32Clamp:
+                a_u32Texel = static_cast<TSU32>(std::clamp<TSI64>(a_i64Texel, 0, i64Size - 1));
+                return true;
+            case s_u32Border:
+                if (a_i64Texel < 0 || a_i64Texel >= i64Size)
+                    return false;
+                a_u32Texel = static_cast<TSU32>(a_i64Texel);
+                return true;
+            case s_u32MirrorOnce:
+            {
+                TSI64 const t = a_i64Texel < 0 ? -1 - a_i64Texel : a_i64Texel;
+                a_u32Texel    = static_cast<TSU32>(std::min<TSI64>(t, i64Size - 1));
+                return true;
+            }
+            default: // wrap, and anything unknown
+            {
+                TSI64 t = a_i64Texel % i64Size;
+                if (t < 0)
+                    t += i64Size;
+                a_u32Texel = static_cast<TSU32>(t);
+                return true;
+            }
+            }
+        }
+
+        TSF32 SrgbToLinear(TSF32 a_f)
+        {
+            if (a_f <= 0.04045f)
+                return a_f / 12.92f;
+            return ShaderPow((a_f + 0.055f) / 1.055f, 2.4f);
+        }
+
+        // The coordinate as a texel position, kept within what 64 bits hold.
+        TSF32 Scaled(TSF32 a_fCoord, TSU32 a_u32Size)
+        {
+            TSF32 const f = a_fCoord * static_cast<TSF32>(a_u32Size);
+            if (!(f > -1.0e9f))
+                return -1.0e9f;
+            return f < 1.0e9f ? f : 1.0e9f;
+        }
+
+        struct SLookup
+        {
+            SShaderSampler const & m_Sampler;
+            SShaderTexture const & m_Texture;
+            TSU32                  m_u32Face;
+            bool                   m_bSrgb;
+
+            void Texel(TSU32 a_u32Level, TSI64 a_i64X, TSI64 a_i64Y, TSI64 a_i64Z, TSF32 * a_pfColor) const
+            {
+                SShaderTextureLevel const & Level =
+                    m_Texture.m_arrLevels[m_u32Face * m_Texture.m_u32Levels + a_u32Level];
+                TSU32 const arrModes[3] = {m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[1],
+                                           m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[2],
+                                           m_Sampler.m_arrStates[3]};
+                TSU32 x = 0, y = 0, z = 0;
+                if (!Address(a_i64X, Level.m_u32Width, arrModes[0], x) ||
+                    !Address(a_i64Y, Level.m_u32Height, arrModes[1], y) ||
+                    !Address(a_i64Z, Level.m_u32Depth, arrModes[2], z))
+                {
+                    // The border colour is a D3DCOLOR: alpha, red, green, blue from the top byte.
+                    TSU32 const u32Border = m_Sampler.m_arrStates[4];
+                    a_pfColor[0]          = static_cast<TSF32>((u32Border >> 16) & 0xFF) / 255.0f;
+                    a_pfColor[1]          = static_cast<TSF32>((u32Border >> 8) & 0xFF) / 255.0f;
+                    a_pfColor[2]          = static_cast<TSF32>(u32Border & 0xFF) / 255.0f;
+                    a_pfColor[3]          = static_cast<TSF32>(u32Border >> 24) / 255.0f;
+                    return;
+                }
+                FetchShaderTexel(m_Texture, m_u32Face, a_u32Level, x, y, z, a_pfColor);
+                if (m_bSrgb)
+                    for (TSU32 c = 0; c < 3; ++c)
+                        a_pfColor[c] = SrgbToLinear(a_pfColor[c]);
+            }
+
+            // One level, point or linear.
+            void Filter(TSU32 a_u32Level, TSF32 const * a_pfCoord, bool a_bLinear, TSF32 * a_pfColor) const
+            {
+                SShaderTextureLevel const & Level =
+                    m_Texture.m_arrLevels[m_u32Face * m_Texture.m_u32Levels + a_u32Level];
+                TSU32 const u32Axes    = m_Texture.m_u32Kind == 2 ? 3 : 2;
+                TSU32 const arrSize[3] = {Level.m_u32Width, Level.m_u32Height, Level.m_u32Depth};
+                if (!a_bLinear)
+                {
+                    TSI64 arrAt[3] = {0, 0, 0};
+                    for (TSU32 c = 0; c < u32Axes; ++c)
+                        arrAt[c] = static_cast<TSI64>(std::floor(Scaled(a_pfCoord[c], arrSize[c])));
+                    Texel(a_u32Level, arrAt[0], arrAt[1], arrAt[2], a_pfColor);
+                    return;
+                }
+                TSI64 arrAt[3]   = {0, 0, 0};
+                TSF32 arrFrac[3] = {0, 0, 0};
+                for (TSU32 c = 0; c < u32Axes; ++c)
+                {
+                    TSF32 const f      = Scaled(a_pfCoord[c], arrSize[c]) - 0.5f;
+                    TSF32 const fFloor = std::floor(f);
+                    arrAt[c]           = static_cast<TSI64>(fFloor);
+                    arrFrac[c]         = f - fFloor;
+                }
+                TSF32       arrSum[4]  = {0, 0, 0, 0};
+                TSU32 const u32Corners = u32Axes == 3 ? 8 : 4;
+                for (TSU32 k = 0; k < u32Corners; ++k)
+                {
+                    TSF32 fWeight      = 1.0f;
+                    TSI64 arrCorner[3] = {arrAt[0], arrAt[1], arrAt[2]};
+                    for (TSU32 c = 0; c < u32Axes; ++c)
+                    {
+                        bool const bHigh = (k >> c) & 1;
+                        arrCorner[c] += bHigh ? 1 : 0;
+                        fWeight = fWeight * (bHigh ? arrFrac[c] : 1.0f - arrFrac[c]);
+                    }
+                    TSF32 arrTexel[4];
+                    Texel(a_u32Level, arrCorner[0], arrCorner[1], arrCorner[2], arrTexel);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrSum[c] = arrSum[c] + arrTexel[c] * fWeight;
+                }
+                std::memcpy(a_pfColor, arrSum, sizeof(arrSum));
+            }
+        };
+
+        // The face of a cube direction and the coordinates on it.
+        TSU32 CubeFace(TSF32 const * a_pfDirection, TSF32 * a_pfUV)
+        {
+            TSF32 const x = a_pfDirection[0], y = a_pfDirection[1], z = a_pfDirection[2];
+            TSF32 const ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+            TSU32       u32Face = 0;
+            TSF32       s = 0, t = 0, m = 1;
+            if (ax >= ay && ax >= az)
+            {
+                u32Face = x >= 0 ? 0 : 1;
+                s       = x >= 0 ? -z : z;
+                t       = -y;
+                m       = ax;
+            }
+            else if (ay >= az)
+            {
+                u32Face = y >= 0 ? 2 : 3;
+                s       = x;
+                t       = y >= 0 ? z : -z;
+                m       = ay;
+            }
+            else
+            {
+                u32Face = z >= 0 ? 4 : 5;
+                s       = z >= 0 ? x : -x;
+                t       = -y;
+                m       = az;
+            }
+            TSF32 const fInverse = m > 0.0f ? 0.5f / m : 0.0f;
+            a_pfUV[0]            = s * fInverse + 0.5f;
+            a_pfUV[1]            = t * fInverse + 0.5f;
+            a_pfUV[2]            = 0.0f;
+            return u32Face;
+        }
+
+        TSF32 StateFloat(TSU32 a_u32Bits)
+        {
+            TSF32 f = 0;
+            std::memcpy(&f, &a_u32Bits, 4);
+            return f;
+        }
+    } // namespace
+
+    void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
+                          TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor)
+    {
+        a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
+        size_t const uIndex = static_cast<size_t>(a_u32Face) * a_Texture.m_u32Levels + a_u32Level;
+        if (a_u32Level >= a_Texture.m_u32Levels || uIndex >= a_Texture.m_arrLevels.size())
+            return;
+        SShaderTextureLevel const & Level = a_Texture.m_arrLevels[uIndex];
+        if (!Level.m_pBits || a_u32X >= Level.m_u32Width || a_u32Y >= Level.m_u32Height || a_u32Z >= Level.m_u32Depth)
+            return;
+        D3DFORMAT const enuFormat = static_cast<D3DFORMAT>(a_Texture.m_u32Format);
+        TSU32           u32Block = 0, u32Edge = 0;
+        if (!image::GetLayout(enuFormat, u32Block, u32Edge) || !image::CanConvert(enuFormat))
+            return;
+        TSU8 const * pSlice = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch;
+        if (u32Edge == 4)
+        {
+            // A whole block, then its texel.
+            TSF32        arrBlock[16 * 4];
+            TSU8 const * pBlock =
+                pSlice + static_cast<size_t>(a_u32Y / 4) * Level.m_u32RowPitch + (a_u32X / 4) * u32Block;
+            image::DecodeArea(enuFormat, pBlock, Level.m_u32RowPitch, 4, 4, arrBlock);
+            std::memcpy(a_pfColor, arrBlock + 4 * ((a_u32Y % 4) * 4 + a_u32X % 4), 16);
+            return;
+        }
+        image::DecodeArea(enuFormat, pSlice + static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch + a_u32X * u32Block,
+                          Level.m_u32RowPitch, 1, 1, a_pfColor);
+    }
+
+    void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod, TSF32 * a_pfColor)
+    {
+        a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
+        SShaderTexture const * pTexture                           = a_Sampler.m_pTexture;
+        TSU32 const            u32Faces                           = pTexture && pTexture->m_u32Kind == 1 ? 6 : 1;
+        if (!pTexture || pTexture->m_u32Levels == 0 || pTexture->m_arrLevels.size() < pTexture->m_u32Levels * u32Faces)
+            return;
+        for (SShaderTextureLevel const & Level : pTexture->m_arrLevels)
+            if (Level.m_u32Width == 0 || Level.m_u32Height == 0 || Level.m_u32Depth == 0)
+                return;
+        TSF32 arrCoord[3] = {a_pfCoord[0], a_pfCoord[1], a_pfCoord[2]};
+        TSU32 u32Face     = 0;
+        if (pTexture->m_u32Kind == 1)
+            u32Face = CubeFace(a_pfCoord, arrCoord);
+        SLookup const Lookup{a_Sampler, *pTexture, u32Face, a_Sampler.m_arrStates[11] != 0};
+
+        TSF32 const fLod       = a_fLod + StateFloat(a_Sampler.m_arrStates[8]);
+        bool const  bMagnified = !(fLod > 0.0f);
+        TSU32 const u32Filter  = bMagnified ? a_Sampler.m_arrStates[5] : a_Sampler.m_arrStates[6];
+        bool const  bLinear    = u32Filter >= 2; // linear, and anisotropic as linear
+        TSU32 const u32Last    = pTexture->m_u32Levels - 1;
+        TSU32 const u32First   = std::min(a_Sampler.m_arrStates[9], u32Last);
+        TSU32 const u32Mip     = a_Sampler.m_arrStates[7];
+        if (u32Mip == 0 || bMagnified)
+        {
+            Lookup.Filter(u32First, arrCoord, bLinear, a_pfColor);
+            return;
+        }
+        // The level of detail counts from the top level; the max mip level
+        // only keeps the larger levels out.
+        TSF32 const fLevel = std::clamp(fLod, static_cast<TSF32>(u32First), static_cast<TSF32>(u32Last));
+        if (u32Mip == 1)
+        {
+            // The nearest level.
+            TSU32 const u32Level = std::min(static_cast<TSU32>(std::floor(fLevel + 0.5f)), u32Last);
+            Lookup.Filter(std::max(u32Level, u32First), arrCoord, bLinear, a_pfColor);
+            return;
+        }
+        TSF32 const fFloor  = std::floor(fLevel);
+        TSU32 const u32Low  = std::min(static_cast<TSU32>(fFloor), u32Last);
+        TSU32 const u32High = std::min(u32Low + 1, u32Last);
+        TSF32 const fBlend  = u32Low == u32High ? 0.0f : fLevel - fFloor;
+        TSF32       arrLow[4], arrHigh[4];
+        Lookup.Filter(u32Low, arrCoord, bLinear, arrLow);
+        if (fBlend == 0.0f)
+        {
+            std::memcpy(a_pfColor, arrLow, sizeof(arrLow));
+            return;
+        }
+        Lookup.Filter(u32High, arrCoord, bLinear, arrHigh);
+        for (TSU32 c = 0; c < 4; ++c)
+        {
+            TSF32 const d = arrHigh[c] - arrLow[c];
+            a_pfColor[c]  = arrLow[c] + d * fBlend;
+        }
+    }
+} // namespace d3d9

@@ -1,0 +1,339 @@
+// Texture sampling of the shader machine over the stand-in's textures:
+// addressing modes and filters against hand-computed texels, mip selection
+// with its states, the sRGB read, every surface format, cube faces and
+// volume slices, and a pixel program whose quad picks its mip level.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d9/ts_d3dxcompile.h"
+#include "platform/d3d9/ts_d3dximage.h"
+#include "platform/d3d9/ts_shadermachine.h"
+#include "platform/d3d9/ts_shaderprogram.h"
+#include "tests/d3d9/ts_d3d9testing.h"
+
+namespace
+{
+    using VFloat4 = std::vector<TSF32>;
+
+    class ShaderSamplerTest : public D3D9Test
+    {
+    protected:
+        // A 2D texture in A8R8G8B8 whose texel (x, y) of level l has red x,
+        // green y, blue l and alpha 255 (as bytes).
+        IDirect3DTexture9 * Grid(TSU32 a_u32Side, TSU32 a_u32Levels)
+        {
+            IDirect3DTexture9 * pTexture = nullptr;
+            EXPECT_EQ(m_pDevice->CreateTexture(a_u32Side, a_u32Side, a_u32Levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                               &pTexture, nullptr),
+                      D3D_OK);
+            for (TSU32 l = 0; l < a_u32Levels; ++l)
+            {
+                D3DLOCKED_RECT Locked{};
+                EXPECT_EQ(pTexture->LockRect(l, &Locked, nullptr, 0), D3D_OK);
+                TSU32 const u32Side = std::max<TSU32>(1, a_u32Side >> l);
+                for (TSU32 y = 0; y < u32Side; ++y)
+                    for (TSU32 x = 0; x < u32Side; ++x)
+                    {
+                        TSU8 * p = static_cast<TSU8 *>(Locked.pBits) + y * static_cast<TSU32>(Locked.Pitch) + 4 * x;
+                        p[0]     = static_cast<TSU8>(l);
+                        p[1]     = static_cast<TSU8>(y);
+                        p[2]     = static_cast<TSU8>(x);
+                        p[3]     = 255;
+                    }
+                pTexture->UnlockRect(l);
+            }
+            return pTexture;
+        }
+
+        static VFloat4 Sample(d3d9::SShaderSampler const & a_Sampler, TSF32 a_fU, TSF32 a_fV, TSF32 a_fLod = 0.0f,
+                              TSF32 a_fW = 0.0f)
+        {
+            TSF32 const arrCoord[4] = {a_fU, a_fV, a_fW, 0};
+            TSF32       arrColor[4];
+            d3d9::SampleShaderTexture(a_Sampler, arrCoord, a_fLod, arrColor);
+            return VFloat4(arrColor, arrColor + 4);
+        }
+
+        // Texel bytes as the sampler returns them: (x, y, level) / 255.
+        static VFloat4 Texel(TSF32 a_fX, TSF32 a_fY, TSF32 a_fLevel = 0)
+        {
+            return {a_fX / 255.0f, a_fY / 255.0f, a_fLevel / 255.0f, 1.0f};
+        }
+    };
+
+    TEST_F(ShaderSamplerTest, AddressingModesAndFiltersGiveTheHandComputedTexels)
+    {
+        IDirect3DTexture9 *  pTexture = Grid(4, 1);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture     = &Texture;
+        Sampler.m_arrStates[4] = 0x80FF4020u; // border: alpha 0x80, red 0xFF, green 0x40, blue 0x20
+        struct SCase
+        {
+            char const * m_pcName;
+            TSU32        m_u32Address;
+            TSU32        m_u32Filter;
+            TSF32        m_fU, m_fV;
+            VFloat4      m_arrExpected;
+        };
+        VFloat4 const Border     = {1.0f, 64.0f / 255.0f, 32.0f / 255.0f, 128.0f / 255.0f};
+        SCase const   arrCases[] = {
+              {"point at a centre", 1, 1, 0.375f, 0.625f, Texel(1, 2)},
+              {"point at the far edge", 1, 1, 0.99f, 0.0f, Texel(3, 0)},
+              {"wrap", 1, 1, 1.125f, -0.125f, Texel(0, 3)},
+              {"mirror", 2, 1, 1.125f, -0.125f, Texel(3, 0)},
+              {"clamp", 3, 1, 1.5f, -2.0f, Texel(3, 0)},
+              {"border", 4, 1, 1.5f, 0.5f, Border},
+              {"border inside", 4, 1, 0.125f, 0.125f, Texel(0, 0)},
+              {"mirror once", 5, 1, -0.125f, 1.375f, Texel(0, 3)},
+              // Linear: halfway between texels 1 and 2 of row 1.
+              {"linear between two texels", 3, 2, 0.5f, 0.375f, Texel(1.5f, 1)},
+              {"linear at a centre is the texel", 3, 2, 0.625f, 0.875f, Texel(2, 3)},
+              // u = 0 lies halfway between texel 3 (wrapped) and texel 0.
+              {"linear wraps across the edge", 1, 2, 0.0f, 0.125f, Texel(1.5f, 0)},
+              {"linear clamps at the edge", 3, 2, 0.0f, 0.125f, Texel(0, 0)},
+              {"linear into the border",
+               4,
+               2,
+               0.0f,
+               0.125f,
+               {0.5f * 0.0f + 0.5f * 1.0f, 0.5f * 0.0f + 0.5f * (64.0f / 255.0f), 0.5f * 0.0f + 0.5f * (32.0f / 255.0f),
+                0.5f * 1.0f + 0.5f * (128.0f / 255.0f)}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            Sampler.m_arrStates[1] = Sampler.m_arrStates[2] = Case.m_u32Address;
+            Sampler.m_arrStates[5] = Sampler.m_arrStates[6] = Case.m_u32Filter;
+            VFloat4 const Color                             = Sample(Sampler, Case.m_fU, Case.m_fV);
+            for (size_t c = 0; c < 4; ++c)
+                EXPECT_NEAR(Color[c], Case.m_arrExpected[c], 1e-6f) << Case.m_pcName << " component " << c;
+        }
+        pTexture->Release();
+    }
+
+    TEST_F(ShaderSamplerTest, MipLevelsFollowTheLevelOfDetailTheFilterTheBiasAndTheMaxLevel)
+    {
+        IDirect3DTexture9 *  pTexture = Grid(8, 4);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture = &Texture;
+        TSF32 const fOne   = 1.0f;
+        TSU32       u32One = 0;
+        std::memcpy(&u32One, &fOne, 4);
+        struct SCase
+        {
+            char const * m_pcName;
+            TSU32        m_u32Mip, m_u32MaxLevel, m_u32Bias;
+            TSF32        m_fLod;
+            TSF32        m_fLevel; // the blue channel: the level read (blended)
+        };
+        SCase const arrCases[] = {
+            {"no mip filter reads the top level", 0, 0, 0, 2.0f, 0},
+            {"point rounds to the nearest level", 1, 0, 0, 1.6f, 2},
+            {"point below half stays", 1, 0, 0, 1.4f, 1},
+            {"beyond the chain reads the last level", 1, 0, 0, 9.0f, 3},
+            {"linear blends two levels", 2, 0, 0, 1.25f, 1.25f},
+            {"magnified reads the top level", 2, 0, 0, -3.0f, 0},
+            {"the max mip level is the first level read", 1, 2, 0, 0.5f, 2},
+            {"the bias moves the level", 1, 0, u32One, 0.25f, 1},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            Sampler.m_arrStates[7] = Case.m_u32Mip;
+            Sampler.m_arrStates[9] = Case.m_u32MaxLevel;
+            Sampler.m_arrStates[8] = Case.m_u32Bias;
+            // Texel (0, 0) of every level: only the level shows.
+            VFloat4 const Color = Sample(Sampler, 0.01f, 0.01f, Case.m_fLod);
+            EXPECT_NEAR(Color[2] * 255.0f, Case.m_fLevel, 1e-4f) << Case.m_pcName;
+        }
+        pTexture->Release();
+    }
+
+    TEST_F(ShaderSamplerTest, TheSrgbStateReadsTheColourLinear)
+    {
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+        TSU8 const arrTexel[4] = {10, 128, 255, 128}; // B, G, R, A
+        std::memcpy(Locked.pBits, arrTexel, 4);
+        pTexture->UnlockRect(0);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture      = &Texture;
+        Sampler.m_arrStates[11] = 1;
+        VFloat4 const Color     = Sample(Sampler, 0.5f, 0.5f);
+        auto const Linear = [](TSF32 c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+        EXPECT_NEAR(Color[0], 1.0f, 1e-6f);
+        EXPECT_NEAR(Color[1], Linear(128.0f / 255.0f), 2e-6f);
+        EXPECT_NEAR(Color[2], Linear(10.0f / 255.0f), 1e-6f);
+        EXPECT_NEAR(Color[3], 128.0f / 255.0f, 1e-6f); // alpha stays
+        pTexture->Release();
+    }
+
+    TEST_F(ShaderSamplerTest, EverySurfaceFormatReadsItsTexel)
+    {
+        auto const H = [](TSF32 f) { return d3d9::image::FloatToHalf(f); };
+        struct SCase
+        {
+            char const *      m_pcName;
+            D3DFORMAT         m_enuFormat;
+            std::vector<TSU8> m_arrBytes; // texel (0, 0), or its block
+            VFloat4           m_arrExpected;
+        };
+        auto const Bytes16 = [](std::vector<TSU16> const & a_arr)
+        {
+            std::vector<TSU8> arr(a_arr.size() * 2);
+            std::memcpy(arr.data(), a_arr.data(), arr.size());
+            return arr;
+        };
+        auto const Bytes32 = [](std::vector<TSF32> const & a_arr)
+        {
+            std::vector<TSU8> arr(a_arr.size() * 4);
+            std::memcpy(arr.data(), a_arr.data(), arr.size());
+            return arr;
+        };
+        // A DXT1 colour block: red and blue ends, every index 0 (red).
+        std::vector<TSU8> const arrDxtColour = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+        std::vector<TSU8>       arrDxt3      = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        arrDxt3.insert(arrDxt3.end(), arrDxtColour.begin(), arrDxtColour.end());
+        std::vector<TSU8> arrDxt5 = {0xFF, 0x00, 0, 0, 0, 0, 0, 0};
+        arrDxt5.insert(arrDxt5.end(), arrDxtColour.begin(), arrDxtColour.end());
+        TSF32 const b          = 1.0f / 255.0f;
+        SCase const arrCases[] = {
+            {"A8R8G8B8", D3DFMT_A8R8G8B8, {0x00, 0x80, 0xFF, 0x40}, {1.0f, 128 * b, 0.0f, 64 * b}},
+            {"X8R8G8B8", D3DFMT_X8R8G8B8, {0x00, 0x80, 0xFF, 0x40}, {1.0f, 128 * b, 0.0f, 1.0f}},
+            {"R5G6B5", D3DFMT_R5G6B5, Bytes16({0x07E0}), {0, 1, 0, 1}},
+            {"A1R5G5B5", D3DFMT_A1R5G5B5, Bytes16({0x801F}), {0, 0, 1, 1}},
+            {"A4R4G4B4", D3DFMT_A4R4G4B4, Bytes16({0xF0F0}), {0, 1, 0, 1}},
+            {"A8", D3DFMT_A8, {0x80}, {0, 0, 0, 128 * b}},
+            {"L8", D3DFMT_L8, {0x40}, {64 * b, 64 * b, 64 * b, 1}},
+            {"A8L8", D3DFMT_A8L8, {0x40, 0x80}, {64 * b, 64 * b, 64 * b, 128 * b}},
+            {"DXT1", D3DFMT_DXT1, arrDxtColour, {1, 0, 0, 1}},
+            {"DXT2", D3DFMT_DXT2, arrDxt3, {1, 0, 0, 1}},
+            {"DXT3", D3DFMT_DXT3, arrDxt3, {1, 0, 0, 1}},
+            {"DXT4", D3DFMT_DXT4, arrDxt5, {1, 0, 0, 1}},
+            {"DXT5", D3DFMT_DXT5, arrDxt5, {1, 0, 0, 1}},
+            {"R16F", D3DFMT_R16F, Bytes16({H(1.5f)}), {1.5f, 1, 1, 1}},
+            {"R32F", D3DFMT_R32F, Bytes32({2.5f}), {2.5f, 1, 1, 1}},
+            {"G16R16F", D3DFMT_G16R16F, Bytes16({H(0.5f), H(0.25f)}), {0.5f, 0.25f, 1, 1}},
+            {"A16B16G16R16F",
+             D3DFMT_A16B16G16R16F,
+             Bytes16({H(0.5f), H(-1.0f), H(2.0f), H(0.25f)}),
+             {0.5f, -1.0f, 2.0f, 0.25f}},
+            {"A32B32G32R32F", D3DFMT_A32B32G32R32F, Bytes32({0.1f, 0.2f, 0.3f, 0.4f}), {0.1f, 0.2f, 0.3f, 0.4f}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            IDirect3DTexture9 * pTexture = nullptr;
+            ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, Case.m_enuFormat, D3DPOOL_MANAGED, &pTexture, nullptr),
+                      D3D_OK)
+                << Case.m_pcName;
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK) << Case.m_pcName;
+            std::memcpy(Locked.pBits, Case.m_arrBytes.data(), Case.m_arrBytes.size());
+            pTexture->UnlockRect(0);
+            d3d9::SShaderTexture Texture;
+            ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture)) << Case.m_pcName;
+            d3d9::SShaderSampler Sampler;
+            Sampler.m_pTexture  = &Texture;
+            VFloat4 const Color = Sample(Sampler, 0.1f, 0.1f);
+            for (size_t c = 0; c < 4; ++c)
+                EXPECT_NEAR(Color[c], Case.m_arrExpected[c], 1e-6f) << Case.m_pcName << " component " << c;
+            pTexture->Release();
+        }
+    }
+
+    TEST_F(ShaderSamplerTest, ACubeDirectionPicksItsFaceAndAVolumeItsSlice)
+    {
+        IDirect3DCubeTexture9 * pCube = nullptr;
+        ASSERT_EQ(m_pDevice->CreateCubeTexture(2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pCube, nullptr), D3D_OK);
+        for (TSU32 f = 0; f < 6; ++f)
+        {
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pCube->LockRect(static_cast<D3DCUBEMAP_FACES>(f), 0, &Locked, nullptr, 0), D3D_OK);
+            for (TSU32 y = 0; y < 2; ++y)
+                for (TSU32 x = 0; x < 2; ++x)
+                {
+                    TSU8 * p = static_cast<TSU8 *>(Locked.pBits) + y * static_cast<TSU32>(Locked.Pitch) + 4 * x;
+                    p[0]     = static_cast<TSU8>(x + 2 * y); // blue: the texel
+                    p[1]     = 0;
+                    p[2]     = static_cast<TSU8>(10 * f); // red: the face
+                    p[3]     = 255;
+                }
+            pCube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(f), 0);
+        }
+        d3d9::SShaderTexture Cube;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pCube, Cube));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture = &Cube;
+        struct SCase
+        {
+            TSF32 m_arrDirection[3];
+            TSF32 m_fFace, m_fTexel;
+        };
+        // +x: s = -z, t = -y; -y: s = x, t = -z; +z: s = x, t = -y.
+        SCase const arrCases[] = {{{1, 0.5f, 0.5f}, 0, 0},  {{-1, -0.5f, 0.5f}, 1, 3}, {{0.5f, 1, 0.5f}, 2, 3},
+                                  {{0.5f, -1, 0.5f}, 3, 1}, {{-0.5f, 0.5f, 1}, 4, 0},  {{0.5f, -0.5f, -1}, 5, 2}};
+        for (SCase const & Case : arrCases)
+        {
+            TSF32 arrColor[4];
+            d3d9::SampleShaderTexture(Sampler, Case.m_arrDirection, 0.0f, arrColor);
+            EXPECT_FLOAT_EQ(arrColor[0] * 255.0f, 10.0f * Case.m_fFace) << Case.m_fFace;
+            EXPECT_FLOAT_EQ(arrColor[2] * 255.0f, Case.m_fTexel) << Case.m_fFace;
+        }
+        pCube->Release();
+
+        IDirect3DVolumeTexture9 * pVolume = nullptr;
+        ASSERT_EQ(m_pDevice->CreateVolumeTexture(2, 2, 4, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, &pVolume, nullptr), D3D_OK);
+        D3DLOCKED_BOX Box{};
+        ASSERT_EQ(pVolume->LockBox(0, &Box, nullptr, 0), D3D_OK);
+        for (TSU32 z = 0; z < 4; ++z)
+            std::memset(static_cast<TSU8 *>(Box.pBits) + z * static_cast<TSU32>(Box.SlicePitch),
+                        static_cast<int>(50 * z), static_cast<size_t>(Box.SlicePitch));
+        pVolume->UnlockBox(0);
+        d3d9::SShaderTexture Volume;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pVolume, Volume));
+        Sampler.m_pTexture = &Volume;
+        EXPECT_FLOAT_EQ(Sample(Sampler, 0.5f, 0.5f, 0.0f, 0.6f)[0] * 255.0f, 100.0f); // slice 2
+        Sampler.m_arrStates[5] = 2;                                                   // linear between slices 1 and 2
+        EXPECT_NEAR(Sample(Sampler, 0.25f, 0.25f, 0.0f, 0.5f)[0] * 255.0f, 75.0f, 1e-4f);
+        pVolume->Release();
+    }
+
+    TEST_F(ShaderSamplerTest, APixelQuadPicksTheMipLevelByItsDerivatives)
+    {
+        IDirect3DTexture9 *  pTexture = Grid(8, 4);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture     = &Texture;
+        Sampler.m_arrStates[7] = 1; // point mip filter
+        char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
+        ID3DXBuffer * pCode    = nullptr;
+        ASSERT_EQ(D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr), D3D_OK);
+        d3d9::SShaderProgram Program;
+        std::string          strError;
+        ASSERT_TRUE(d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError));
+        pCode->Release();
+        d3d9::CShaderMachine Machine(Program);
+        Machine.SetSampler(0, Sampler);
+        // A step of s texels between neighbours reads level log2(s).
+        for (TSU32 u32Level = 0; u32Level < 4; ++u32Level)
+        {
+            TSF32 const fStep   = static_cast<TSF32>(1u << u32Level) / 8.0f;
+            TSF32 const arrIn[] = {0, 0, 0, 0, fStep, 0, 0, 0, 0, fStep, 0, 0, fStep, fStep, 0, 0};
+            TSF32       arrOut[16];
+            Machine.RunQuads(1, arrIn, arrOut);
+            EXPECT_FLOAT_EQ(arrOut[2] * 255.0f, static_cast<TSF32>(u32Level)) << u32Level;
+        }
+        pTexture->Release();
+    }
+} // namespace
