@@ -3,6 +3,7 @@
 // and the draws (checked and counted, not rasterised).
 
 #include "ts_d3d9device.h"
+#include "ts_d3d9raster.h"
 #include "ts_d3dximage.h"
 #include "ts_d3dxshadercode.h"
 
@@ -1492,6 +1493,20 @@ namespace d3d9
         return D3D_OK;
     }
 
+    void CDevice::FillRasterStreams(SRasterDraw & a_Draw) const
+    {
+        for (TSU32 s = 0; s < g_u32Streams; ++s)
+        {
+            SStream const & Stream           = m_State.m_arrStreams[s];
+            a_Draw.m_arrStreams[s].m_u32Freq = Stream.m_u32Freq;
+            if (!Stream.m_pBuffer || Stream.m_u32Offset > Stream.m_pBuffer->Desc().Size)
+                continue;
+            a_Draw.m_arrStreams[s].m_pBytes    = Stream.m_pBuffer->Bits() + Stream.m_u32Offset;
+            a_Draw.m_arrStreams[s].m_u64Bytes  = Stream.m_pBuffer->Desc().Size - Stream.m_u32Offset;
+            a_Draw.m_arrStreams[s].m_u32Stride = Stream.m_u32Stride;
+        }
+    }
+
     HRESULT CDevice::DrawPrimitive(D3DPRIMITIVETYPE a_enuType, TSU32 a_u32StartVertex, TSU32 a_u32PrimitiveCount)
     {
         CCall Call(ECall::DrawPrimitive, a_enuType, a_u32StartVertex, a_u32PrimitiveCount);
@@ -1501,7 +1516,16 @@ namespace d3d9
         if (!m_bInScene || u32Vertices == 0 || a_u32PrimitiveCount > Caps().MaxPrimitiveCount)
             return Call.Invalid();
         HRESULT const Result = CheckVertexStreams(Call, a_u32StartVertex, u32Vertices);
-        return FAILED(Result) ? Result : Call.Done(D3D_OK);
+        if (FAILED(Result))
+            return Result;
+        SRasterDraw Draw;
+        Draw.m_enuType        = a_enuType;
+        Draw.m_u32Primitives  = a_u32PrimitiveCount;
+        Draw.m_u32FirstVertex = a_u32StartVertex;
+        Draw.m_u32VertexCount = u32Vertices;
+        FillRasterStreams(Draw);
+        RasterDraw(m_State, Draw);
+        return Call.Done(D3D_OK);
     }
 
     HRESULT CDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE a_enuType, TSI32 a_iBaseVertex, TSU32 a_u32MinIndex,
@@ -1533,7 +1557,19 @@ namespace d3d9
         }
         if (SUCCEEDED(Result))
             Result = CheckVertexStreams(Call, static_cast<TSU32>(i64First), a_u32VertexCount);
-        return FAILED(Result) ? Result : Call.Done(D3D_OK);
+        if (FAILED(Result))
+            return Result;
+        SRasterDraw Draw;
+        Draw.m_enuType        = a_enuType;
+        Draw.m_u32Primitives  = a_u32PrimitiveCount;
+        Draw.m_u32FirstVertex = static_cast<TSU32>(i64First);
+        Draw.m_u32VertexCount = a_u32VertexCount;
+        Draw.m_pIndices       = pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2);
+        Draw.m_b32BitIndices  = b32Bit;
+        Draw.m_iBaseVertex    = a_iBaseVertex;
+        FillRasterStreams(Draw);
+        RasterDraw(m_State, Draw);
+        return Call.Done(D3D_OK);
     }
 
     HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE a_enuType, TSU32 a_u32PrimitiveCount, void const * a_pVertices,
@@ -1545,6 +1581,17 @@ namespace d3d9
         if (!m_bInScene || g_VertexCount(a_enuType, a_u32PrimitiveCount) == 0 || !a_pVertices || a_u32Stride == 0 ||
             (!m_State.m_pDeclaration && !m_State.m_u32FVF))
             return Call.Invalid();
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType        = a_enuType;
+            Draw.m_u32Primitives  = a_u32PrimitiveCount;
+            Draw.m_u32VertexCount = g_VertexCount(a_enuType, a_u32PrimitiveCount);
+            // Only stream 0 comes from the caller's memory.
+            Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
+            Draw.m_arrStreams[0].m_u64Bytes  = static_cast<TSU64>(Draw.m_u32VertexCount) * a_u32Stride;
+            Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
+            RasterDraw(m_State, Draw);
+        }
         // The platform leaves stream 0 unbound after a draw from user memory.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;
@@ -1568,6 +1615,19 @@ namespace d3d9
                                             a_u32MinIndex, a_u32VertexCount);
         if (FAILED(Result))
             return Result;
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType                   = a_enuType;
+            Draw.m_u32Primitives             = a_u32PrimitiveCount;
+            Draw.m_u32FirstVertex            = a_u32MinIndex;
+            Draw.m_u32VertexCount            = a_u32VertexCount;
+            Draw.m_pIndices                  = a_pIndices;
+            Draw.m_b32BitIndices             = a_enuIndexFormat == D3DFMT_INDEX32;
+            Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
+            Draw.m_arrStreams[0].m_u64Bytes  = (static_cast<TSU64>(a_u32MinIndex) + a_u32VertexCount) * a_u32Stride;
+            Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
+            RasterDraw(m_State, Draw);
+        }
         // Stream 0 and the indices are unbound afterwards.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;

@@ -13,6 +13,7 @@
 namespace d3d9
 {
     class CDevice;
+    struct SRasterDraw;
 
     // Caps of an adapter (the defaults for an unknown one).
     D3DCAPS9 const & GetAdapterCaps(TSU32 a_u32Adapter);
@@ -508,7 +509,9 @@ namespace d3d9
         template <typename I, typename T> HRESULT GetBound(ECall a_enuCall, I ** a_ppObject, T * a_pBound);
         void ClearDepth(CSurface & a_Depth, tagRECT a_Rect, TSU32 a_u32Flags, TSF32 a_fZ, TSU32 a_u32Stencil);
         template <typename T>
-        void    ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
+        void ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
+        // The bound streams as a draw reads them.
+        void    FillRasterStreams(SRasterDraw & a_Draw) const;
         HRESULT CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount);
         HRESULT CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
                              TSU32 a_u32MinIndex, TSU32 a_u32VertexCount);
