@@ -472,11 +472,18 @@ namespace d3d9
             Lost,
             NotReset
         };
-        ELoss            GetLoss() const { return m_enuLoss; }
-        void             SetLoss(ELoss a_enuLoss) { m_enuLoss = a_enuLoss; }
-        void             ChangeDefaultPoolCount(TSI32 a_iDelta) { m_u32DefaultPoolObjects += a_iDelta; }
-        TSU32            GetDefaultPoolCount() const { return m_u32DefaultPoolObjects; }
-        TSU32            GetPresentCount() const { return m_u32Presents; }
+        ELoss GetLoss() const { return m_enuLoss; }
+        void  SetLoss(ELoss a_enuLoss) { m_enuLoss = a_enuLoss; }
+        void  ChangeDefaultPoolCount(TSI32 a_iDelta) { m_u32DefaultPoolObjects += a_iDelta; }
+        TSU32 GetDefaultPoolCount() const { return m_u32DefaultPoolObjects; }
+        TSU32 GetPresentCount() const { return m_u32Presents; }
+        // The last presented image (the back buffer's bytes at its Present;
+        // empty before the first) and its layout.
+        std::vector<TSU8> const & FrontBuffer() const { return m_arrFrontBuffer; }
+        D3DSURFACE_DESC const &   FrontBufferDesc() const { return m_FrontDesc; }
+        // Writes the front buffer as a PNG file; false when there is none or
+        // the file cannot be written.
+        bool             WriteFrontBuffer(std::string const & a_strPath) const;
         D3DCAPS9 const & Caps() const { return GetAdapterCaps(m_u32Adapter); }
         // Counts memory of the default and managed pools against the
         // adapter's display memory.
@@ -528,6 +535,11 @@ namespace d3d9
         CSurface *            m_pBackBuffer           = nullptr;
         CSurface *            m_pAutoDepth            = nullptr;
         SPipelineState        m_State;
+        std::vector<TSU8>     m_arrFrontBuffer;
+        D3DSURFACE_DESC       m_FrontDesc{};
+        TSU32                 m_u32FrontPitch = 0;
+        std::string           m_strScreenshot;
+        TSU32                 m_u32ScreenshotEvery = 0;
     };
 
     // The platform's default of each render state, and whether the code is

@@ -3,8 +3,10 @@
 
 #include "ts_d3d9testing.h"
 
+#include "platform/d3d9/ts_d3dx9.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -309,5 +311,33 @@ namespace
                                                  sizeof(SScreenVertex)),
                       D3D_OK);
         }
+    }
+
+    TEST_F(D3D9RasterTest, PresentKeepsTheImageAsTheFrontBufferAndWritesItAsPNG)
+    {
+        TSU32 u32W = 1, u32H = 1;
+        EXPECT_TRUE(d3d9::GetFrontBuffer(&u32W, &u32H).empty());
+        EXPECT_EQ(u32W, 0u);
+        Rectangle(0, 0, 2, 2, 0.5f, 0xFF336699u);
+        ASSERT_EQ(m_pDevice->EndScene(), D3D_OK);
+        ASSERT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        // Drawing on after the Present leaves the presented image alone.
+        ASSERT_EQ(m_pDevice->BeginScene(), D3D_OK);
+        Rectangle(0, 0, 64, 32, 0.5f, 0xFFFFFFFFu);
+        std::vector<TSU32> const arrFront = d3d9::GetFrontBuffer(&u32W, &u32H);
+        ASSERT_EQ(u32W, 64u);
+        ASSERT_EQ(u32H, 32u);
+        std::vector<TSU32> arrExpected(64 * 32, 0);
+        arrExpected[0] = arrExpected[1] = arrExpected[64] = arrExpected[65] = 0x336699;
+        EXPECT_EQ(arrFront, arrExpected);
+        std::string const strPath = ::testing::TempDir() + "raster_front.png";
+        ASSERT_TRUE(d3d9::WriteFrontBufferPNG(strPath.c_str()));
+        D3DXIMAGE_INFO Info{};
+        ASSERT_EQ(D3DXGetImageInfoFromFileA(strPath.c_str(), &Info), D3D_OK);
+        EXPECT_EQ(Info.Width, 64u);
+        EXPECT_EQ(Info.Height, 32u);
+        EXPECT_EQ(Info.ImageFileFormat, D3DXIFF_PNG);
+        std::remove(strPath.c_str());
+        EXPECT_FALSE(d3d9::WriteFrontBufferPNG("/nonexistent-folder/x.png"));
     }
 } // namespace
