@@ -309,6 +309,9 @@ namespace d3d9
             void ClipAndDraw(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C);
             void ToScreen(SVertex const & a_In, SVertex & a_Out) const;
             void RasteriseScreen(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C);
+            void ClipAndDrawLine(SVertex const & a_A, SVertex const & a_B);
+            void RasteriseLine(SVertex const & a_A, SVertex const & a_B);
+            void AddSinglePixel(TSI64 a_iX, TSI64 a_iY, SVertex const & a_A, SVertex const & a_B, TSF64 a_fT);
             void FlushQuads();
             void FixedPixels(TSU32 a_u32Quads);
             void WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSU32 a_u32Colours, TSF32 a_fZ);
@@ -1118,8 +1121,120 @@ namespace d3d9
                         u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
                 if (pTarget->Desc().Format == D3DFMT_X8R8G8B8)
                     u32New |= 0xFF000000u;
+
                 std::memcpy(pPixel, &u32New, 4);
             }
+        }
+
+        void CRasteriser::ClipAndDrawLine(SVertex const & a_A, SVertex const & a_B)
+        {
+            m_bFront = true;
+            if (m_bPreTransformed)
+            {
+                RasteriseLine(a_A, a_B);
+                return;
+            }
+            // The segment's part inside near, far, positive w and the guard
+            // band, by its parameter range.
+            TSF32 t0 = 0.0f, t1 = 1.0f;
+            for (TSU32 uPlane = 0; uPlane < 7; ++uPlane)
+            {
+                auto Distance = [uPlane](TSF32 const * p) -> TSF32
+                {
+                    switch (uPlane)
+                    {
+                    case 0:
+                        return p[2];
+                    case 1:
+                        return p[3] - p[2];
+                    case 2:
+                        return p[3] - 1e-6f;
+                    case 3:
+                        return g_fGuardBand * p[3] - p[0];
+                    case 4:
+                        return g_fGuardBand * p[3] + p[0];
+                    case 5:
+                        return g_fGuardBand * p[3] - p[1];
+                    default:
+                        return g_fGuardBand * p[3] + p[1];
+                    }
+                };
+                TSF32 const dA = Distance(a_A.m_arrPos), dB = Distance(a_B.m_arrPos);
+                if (dA < 0.0f && dB < 0.0f)
+                    return;
+                if (dA < 0.0f)
+                    t0 = std::max(t0, dA / (dA - dB));
+                else if (dB < 0.0f)
+                    t1 = std::min(t1, dA / (dA - dB));
+            }
+            if (!(t0 < t1))
+                return;
+            TSU32 const u32Floats = 4 + 4 * static_cast<TSU32>(m_arrKeys.size());
+            SVertex     A, B, SA, SB;
+            for (TSU32 f = 0; f < u32Floats; ++f)
+            {
+                TSF32 const a = (&a_A.m_arrPos[0])[f], b = (&a_B.m_arrPos[0])[f];
+                (&A.m_arrPos[0])[f] = a + t0 * (b - a);
+                (&B.m_arrPos[0])[f] = a + t1 * (b - a);
+            }
+            ToScreen(A, SA);
+            ToScreen(B, SB);
+            RasteriseLine(SA, SB);
+        }
+
+        void CRasteriser::AddSinglePixel(TSI64 a_iX, TSI64 a_iY, SVertex const & a_A, SVertex const & a_B, TSF64 a_fT)
+        {
+            // A quad of one pixel: its helpers repeat it, so that its
+            // derivatives are zero.
+            if (a_iX < m_iClipLeft || a_iX >= m_iClipRight || a_iY < m_iClipTop || a_iY >= m_iClipBottom)
+                return;
+            TSU32 const q    = m_u32Quads;
+            m_arrQuadX[q]    = static_cast<TSU32>(a_iX);
+            m_arrQuadY[q]    = static_cast<TSU32>(a_iY);
+            m_arrQuadMask[q] = 1;
+            TSF64 const wa = (1.0 - a_fT) * a_A.m_arrPos[3], wb = a_fT * a_B.m_arrPos[3];
+            TSF64 const fNorm   = wa + wb != 0.0 ? 1.0 / (wa + wb) : 0.0;
+            TSU32 const u32Vary = static_cast<TSU32>(m_arrKeys.size());
+            for (TSU32 l = 0; l < 4; ++l)
+            {
+                TSU32 const uLane = 4 * q + l;
+                m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_A.m_arrPos[2] + a_fT * a_B.m_arrPos[2]);
+                for (TSU32 k = 0; k < u32Vary; ++k)
+                    for (TSU32 c = 0; c < 4; ++c)
+                        m_arrLaneVary[uLane][k][c] =
+                            static_cast<TSF32>((wa * a_A.m_arrVary[k][c] + wb * a_B.m_arrVary[k][c]) * fNorm);
+            }
+            if (++m_u32Quads == g_u32QuadsPerBatch)
+                FlushQuads();
+        }
+
+        void CRasteriser::RasteriseLine(SVertex const & a_A, SVertex const & a_B)
+        {
+            TSF64 const xa = a_A.m_arrPos[0], ya = a_A.m_arrPos[1], xb = a_B.m_arrPos[0], yb = a_B.m_arrPos[1];
+            if (!std::isfinite(xa + ya + xb + yb) ||
+                std::fabs(xa) + std::fabs(ya) + std::fabs(xb) + std::fabs(yb) > 4.0e6)
+                return;
+            m_fDepthBias = 0.0f;
+            std::memcpy(&m_fDepthBias, &m_pRS[D3DRS_DEPTHBIAS], 4);
+            // Along the major axis, the pixel centres from the start up to,
+            // not including, the end; the minor coordinate rounded.
+            bool const  bXMajor = std::fabs(xb - xa) >= std::fabs(yb - ya);
+            TSF64 const s0 = bXMajor ? xa : ya, s1 = bXMajor ? xb : yb;
+            TSF64 const m0 = bXMajor ? ya : xa, m1 = bXMajor ? yb : xb;
+            if (s0 == s1)
+                return;
+            TSF64 const fLo = std::min(s0, s1), fHi = std::max(s0, s1);
+            TSI64       iLo = static_cast<TSI64>(std::ceil(fLo)), iHi = static_cast<TSI64>(std::ceil(fHi));
+            TSI64 const iClipLo = bXMajor ? m_iClipLeft : m_iClipTop, iClipHi = bXMajor ? m_iClipRight : m_iClipBottom;
+            iLo = std::max(iLo, iClipLo);
+            iHi = std::min(iHi, iClipHi);
+            for (TSI64 i = iLo; i < iHi; ++i)
+            {
+                TSF64 const t = (static_cast<TSF64>(i) - s0) / (s1 - s0);
+                TSI64 const j = static_cast<TSI64>(std::floor(m0 + t * (m1 - m0) + 0.5));
+                AddSinglePixel(bXMajor ? i : j, bXMajor ? j : i, a_A, a_B, t);
+            }
+            FlushQuads();
         }
 
         void CRasteriser::DrawTriangle(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C)
@@ -1239,8 +1354,7 @@ namespace d3d9
                     }
                 }
 
-                // Primitive assembly: triangles (points and lines draw
-                // nothing yet).
+                // Primitive assembly: points, lines and triangles.
                 TSU32 const u32Primitives = m_Draw.m_u32Primitives;
                 auto        Index         = [&](TSU32 a_u32I) -> TSI64
                 {
@@ -1267,6 +1381,40 @@ namespace d3d9
                     return i >= 0 && i < static_cast<TSI64>(u32Count) ? &m_arrVertices[static_cast<std::size_t>(i)]
                                                                       : nullptr;
                 };
+                if (m_Draw.m_enuType <= D3DPT_LINESTRIP)
+                {
+                    m_bFront = true;
+                    std::memcpy(&m_fDepthBias, &m_pRS[D3DRS_DEPTHBIAS], 4);
+                    for (TSU32 p = 0; p < u32Primitives; ++p)
+                    {
+                        TSU32 const     i0 = m_Draw.m_enuType == D3DPT_LINELIST ? 2 * p : p;
+                        SVertex const * pA = Vertex(i0);
+                        if (m_Draw.m_enuType == D3DPT_POINTLIST)
+                        {
+                            // A point of one pixel: the centre nearest to it.
+                            if (!pA)
+                                continue;
+                            SVertex S = *pA;
+                            if (!m_bPreTransformed)
+                            {
+                                TSF32 const * c = pA->m_arrPos;
+                                if (!(c[2] >= 0.0f && c[2] <= c[3] && c[3] > 0.0f))
+                                    continue;
+                                ToScreen(*pA, S);
+                            }
+                            if (std::isfinite(S.m_arrPos[0] + S.m_arrPos[1]) && std::fabs(S.m_arrPos[0]) < 4.0e6 &&
+                                std::fabs(S.m_arrPos[1]) < 4.0e6)
+                                AddSinglePixel(static_cast<TSI64>(std::floor(S.m_arrPos[0] + 0.5f)),
+                                               static_cast<TSI64>(std::floor(S.m_arrPos[1] + 0.5f)), S, S, 0.0);
+                            continue;
+                        }
+                        SVertex const * pB = Vertex(i0 + 1);
+                        if (pA && pB)
+                            ClipAndDrawLine(*pA, *pB);
+                    }
+                    FlushQuads();
+                    continue;
+                }
                 for (TSU32 p = 0; p < u32Primitives; ++p)
                 {
                     TSU32 i0, i1, i2;

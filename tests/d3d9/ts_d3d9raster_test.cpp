@@ -129,6 +129,27 @@ namespace
         EXPECT_EQ(Image(), arrExpected);
     }
 
+    TEST_F(D3D9RasterTest, LinesAndPointsCoverTheirPixelCentres)
+    {
+        // A line covers the centres along its major axis from its start up
+        // to, not including, its end; a point the centre nearest to it.
+        TSU32 const         c           = 0xFFFFFFFFu;
+        SScreenVertex const arrLines[4] = {{1, 2, 0.5f, 1, c, 0, 0},
+                                           {5, 2.3f, 0.5f, 1, c, 0, 0},
+                                           {10, 1, 0.5f, 1, c, 0, 0},
+                                           {10.2f, 4, 0.5f, 1, c, 0, 0}};
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_LINELIST, 2, arrLines, sizeof(SScreenVertex)), D3D_OK);
+        SScreenVertex const Point = {20.3f, 5.6f, 0.5f, 1, c, 0, 0};
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &Point, sizeof(SScreenVertex)), D3D_OK);
+        std::vector<TSU32> arrExpected(64 * 32, 0);
+        for (TSU32 x = 1; x < 5; ++x)
+            arrExpected[2 * 64 + x] = 0xFFFFFF;
+        for (TSU32 y = 1; y < 4; ++y)
+            arrExpected[y * 64 + 10] = 0xFFFFFF;
+        arrExpected[6 * 64 + 20] = 0xFFFFFF;
+        EXPECT_EQ(Image(), arrExpected);
+    }
+
     TEST_F(D3D9RasterTest, DepthTestKeepsTheNearerSurface)
     {
         Rectangle(0, 0, 8, 8, 0.8f, 0xFFFF0000u);  // far red
@@ -306,9 +327,10 @@ namespace
             ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, 1 + Random() % 15), D3D_OK);
             ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, 1 + Random() % 8), D3D_OK);
             ASSERT_EQ(m_pDevice->SetFVF(Random() & 1 ? g_u32ScreenFVF : (D3DFVF_XYZ | D3DFVF_DIFFUSE)), D3D_OK);
-            D3DPRIMITIVETYPE const enuType = static_cast<D3DPRIMITIVETYPE>(4 + Random() % 3);
-            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(enuType, enuType == D3DPT_TRIANGLELIST ? 4 : 10, arrVertices,
-                                                 sizeof(SScreenVertex)),
+            // Every primitive type with as many primitives as 12 vertices make.
+            static constexpr TSU32 s_arrPrimitives[7] = {0, 12, 6, 11, 4, 10, 10};
+            D3DPRIMITIVETYPE const enuType            = static_cast<D3DPRIMITIVETYPE>(1 + Random() % 6);
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(enuType, s_arrPrimitives[enuType], arrVertices, sizeof(SScreenVertex)),
                       D3D_OK);
         }
     }
