@@ -327,6 +327,7 @@ namespace d3d9
             TSI32        m_iClipLeft = 0, m_iClipTop = 0, m_iClipRight = 0, m_iClipBottom = 0;
 
             // Programs and the machines that run them.
+            D3DMATRIX                       m_WorldViewProjection{};
             SShaderProgram const *          m_pVertexProgram = nullptr;
             SShaderProgram const *          m_pPixelProgram  = nullptr;
             std::unique_ptr<CShaderMachine> m_pVertexMachine;
@@ -447,10 +448,7 @@ namespace d3d9
             }
             else
             {
-                TSF32 arrWorld[4], arrView[4];
-                Mul4(pPosition, m_State.m_arrWorld[0], arrWorld);
-                Mul4(arrWorld, m_State.m_View, arrView);
-                Mul4(arrView, m_State.m_Projection, a_Vertex.m_arrPos);
+                Mul4(pPosition, m_WorldViewProjection, a_Vertex.m_arrPos);
             }
             TSF32 arrColour[4] = {pDiffuse[0], pDiffuse[1], pDiffuse[2], pDiffuse[3]};
             if (!m_bPreTransformed && m_pRS[D3DRS_LIGHTING])
@@ -592,13 +590,25 @@ namespace d3d9
                     return g_fGuardBand * p[3] + p[1];
                 }
             };
-            TSU32 const          u32Floats  = 4 + 4 * static_cast<TSU32>(m_arrKeys.size());
+            TSU32 const u32Floats  = 4 + 4 * static_cast<TSU32>(m_arrKeys.size());
+            bool        bAllInside = true;
+            for (TSU32 uPlane = 0; uPlane < 7; ++uPlane)
+            {
+                TSF32 const dA = Distance(a_A, uPlane), dB = Distance(a_B, uPlane), dC = Distance(a_C, uPlane);
+                if (dA < 0.0f && dB < 0.0f && dC < 0.0f)
+                    return; // wholly outside one plane
+                bAllInside = bAllInside && dA >= 0.0f && dB >= 0.0f && dC >= 0.0f;
+            }
+            if (bAllInside)
+            {
+                SVertex arrInside[3];
+                ToScreen(a_A, arrInside[0]);
+                ToScreen(a_B, arrInside[1]);
+                ToScreen(a_C, arrInside[2]);
+                RasteriseScreen(arrInside[0], arrInside[1], arrInside[2]);
+                return;
+            }
             std::vector<SVertex> arrPolygon = {a_A, a_B, a_C}, arrNext;
-            bool                 bAllInside = true;
-            for (TSU32 uPlane = 0; uPlane < 7 && bAllInside; ++uPlane)
-                for (SVertex const & V : arrPolygon)
-                    bAllInside = bAllInside && Distance(V, uPlane) >= 0.0f;
-            if (!bAllInside)
             {
                 for (TSU32 uPlane = 0; uPlane < 7 && !arrPolygon.empty(); ++uPlane)
                 {
@@ -1260,6 +1270,14 @@ namespace d3d9
                 return;
             if (!ProcessVertices())
                 return;
+            // The fixed-function transform as one matrix, multiplied once a
+            // draw in a fixed order.
+            D3DMATRIX WorldView{};
+            for (TSU32 r = 0; r < 4; ++r)
+            {
+                Mul4(m_State.m_arrWorld[0].m[r], m_State.m_View, WorldView.m[r]);
+                Mul4(WorldView.m[r], m_State.m_Projection, m_WorldViewProjection.m[r]);
+            }
             SetUpSamplers();
             if (m_pVertexProgram)
             {
