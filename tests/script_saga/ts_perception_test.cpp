@@ -727,4 +727,32 @@ TEST_F(Perception, ActiveSearchAmongNPCsMatchesTheFullWalk)
     EXPECT_GT(iFound, 0);
     EXPECT_GT(iBeyondReach, 0);
     EXPECT_GT(iNone, 0);
+
+    // AssessActive asks the perception rule once for the pair: the same
+    // answer and record as collecting its seven assessments one by one,
+    // each behind the rule (pairs the rule refuses among them: a self down,
+    // a self with itself).
+    char const * const arrSingles[] = {"AssessAttacker", "AssessLastFightAgainstPlayer",
+                                       "AssessEnemy",    "AssessRaider",
+                                       "AssessNuisance", "AssessFighter",
+                                       "AssessAvoider"};
+    int                iApplied = 0, iRefused = 0;
+    for (std::size_t i = 0; i < arrVillage.size(); ++i)
+        for (std::size_t j : {i, (i + 1) % arrVillage.size(), (i + 7) % arrVillage.size()})
+        {
+            Entity const & Self  = arrVillage[i];
+            Entity const & Other = arrVillage[j];
+            Record().Reset();
+            gSAIReaction::CList arrCandidates;
+            for (char const * pcSingle : arrSingles)
+                Record().CollectIfPossible(arrCandidates, Self, Other, g_ScriptOf(pcSingle));
+            TSI32 const       iExpected   = Record().SelectFromList(arrCandidates) ? 1 : 0;
+            std::string const strExpected = Decision();
+            Record().Reset();
+            EXPECT_EQ(Call("AssessActive", Self, Other), iExpected) << ScriptLog::NameOf(Self) << " " << j;
+            EXPECT_EQ(Decision(), strExpected) << ScriptLog::NameOf(Self) << " " << j;
+            ++(CanPerceive(Self, Other) ? iApplied : iRefused);
+        }
+    EXPECT_GT(iApplied, 0);
+    EXPECT_GT(iRefused, 0);
 }
