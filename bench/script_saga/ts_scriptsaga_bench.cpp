@@ -15,9 +15,10 @@
 // calls of the function.
 //
 // BM_ScriptSaga_SaySVMLimited1000: 1,000 limited voice lines per iteration
-// in a slot whose interval has not passed (the limiter's usual answer): the
-// dialogue's end, the speaker's kind asked by name ("IsHumanoid"), the slot
-// compared. Baseline: 1,000 array look-ups and compares.
+// of a human speaker in a slot whose interval has not passed (the limiter's
+// usual answer): the dialogue's end, the slot compared (the speaker's kind,
+// "IsHumanoid" by name, is asked only of a slot that would take the line).
+// Baseline: 1,000 array look-ups and compares.
 //
 // BM_ScriptSaga_AssessPlayer200: the perception tick of the player: the
 // combined assessment AssessPlayer of each of the 200 NPCs toward a human
@@ -54,6 +55,7 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
 
 namespace
 {
@@ -186,11 +188,19 @@ namespace
         Entity const   Speaker = Setup.arrNPCs[1];
         Entity const   Other   = Setup.arrNPCs[2];
         bCString const strLine("Greet");
+        // A human speaker, whose first line fills the slot: a speaker of no
+        // humanoid kind never fills it, and every call would be refused by
+        // its kind instead of by the slot.
+        PSNpc           Npc(Speaker);
+        gESpecies const enuKept = Npc.PropertySpecies;
+        Npc.PropertySpecies     = gESpecies_Human;
         ResetVoiceLineMemory();
         SaySVMLimitedSlot1Single(Speaker, Other, strLine);
         for (auto _ : a_State)
             for (int i = 0; i < s_iCalls; ++i)
                 benchmark::DoNotOptimize(SaySVMLimitedSlot1Single(Speaker, Other, strLine));
+        Npc.PropertySpecies = enuKept;
+        ResetVoiceLineMemory();
     }
     BENCHMARK(BM_ScriptSaga_SaySVMLimited1000);
 
