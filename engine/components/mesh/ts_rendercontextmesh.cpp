@@ -186,6 +186,7 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
                     if (Mesh.GetRenderInstancesTimeStamp() != a_Database.GetCurrentTimeStamp())
                     {
                         Mesh.ClearRenderInstances();
+                        Mesh.SetDepthInstancesTimeStamp(0);
                         AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub | 0xFFFFFF00u, u32Sort, nullptr);
                     }
                 }
@@ -245,9 +246,28 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
             ++u32Node;
         }
     }
+    // The copies of an instanced mesh whose depth pass draws copies in
+    // batches write their depth through one operation of the frame, which
+    // the first of them adds.
+    bool bDepthInstance = false;
     if (m_iCullingLimit == 0 && (u16Passes & g_u16DepthBits) && pFirstMaterial)
     {
-        if (bAllDepth)
+        TSU32 const u32Stamp = a_Database.GetCurrentTimeStamp();
+        if (bAddInstance && bAllDepth && u32Stamp != 0)
+        {
+            if (Mesh.GetDepthInstancesTimeStamp() != u32Stamp && Mesh.CanBatchDepthPass())
+            {
+                AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pFirstMaterial), this,
+                      ms_u32AllSubMeshes | (ms_u32InstancesNode << 8), u32Sort, &a_fFade);
+                Mesh.SetDepthInstancesTimeStamp(u32Stamp);
+            }
+            bDepthInstance = Mesh.GetDepthInstancesTimeStamp() == u32Stamp;
+        }
+        if (bDepthInstance)
+        {
+            // written with the copies
+        }
+        else if (bAllDepth)
             AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pFirstMaterial), this, ms_u32AllSubMeshes, u32Sort,
                   &a_fFade);
         else
@@ -264,7 +284,8 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
     }
     if (bAddInstance)
     {
-        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), pIllumination, u8VisualState);
+        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), pIllumination, u8VisualState,
+                               bDepthInstance);
         Mesh.SetRenderInstancesTimeStamp(a_Database.GetCurrentTimeStamp());
     }
     Mesh.Unlock();
@@ -315,9 +336,14 @@ void eCRenderContextMesh::RenderZPass(eCRenderOp2 & a_Op, eCFrustumDatabase &)
     if (!m_pCurrentMesh || !pEntity)
         return;
     TSU32 const u32SubMesh = a_Op.GetRenderContextDesc() & 0xFF;
+    TSU32 const u32Node    = a_Op.GetRenderContextDesc() >> 8;
+    if (u32Node == ms_u32InstancesNode)
+    {
+        m_pCurrentMesh->RenderZPassInstances();
+        return;
+    }
     m_pCurrentMesh->RenderZPass(&pEntity->GetWorldMatrix(),
-                                u32SubMesh == ms_u32AllSubMeshes ? -1 : static_cast<TSI32>(u32SubMesh),
-                                a_Op.GetRenderContextDesc() >> 8, false);
+                                u32SubMesh == ms_u32AllSubMeshes ? -1 : static_cast<TSI32>(u32SubMesh), u32Node, false);
 }
 
 void eCRenderContextMesh::RenderRadiosityPass(eCRenderOp2 & a_Op, TSI32 a_iPass, eCFrustumDatabase &)
