@@ -391,20 +391,26 @@ void eCMeshResource2::SortRenderInstances()
             return a_Left.m_u32LightCount < a_Right.m_u32LightCount;
         return a_Left.m_fScale < a_Right.m_fScale;
     };
+    auto const OrderOf = [this](TSI32 a_iRecord)
+    {
+        eSRenderInstance const &   Instance = m_arrRenderInstances[a_iRecord];
+        eSIlluminationKeys const & Keys     = Instance.m_Keys;
+        return SOrder{Keys.m_u64Identity,
+                      Instance.m_iPassArgument,
+                      static_cast<TSI8>(Instance.m_u8ByteArgument),
+                      Keys.m_au32LightCounts[1],
+                      Keys.m_fScale,
+                      a_iRecord};
+    };
+    // Copies found in order already cost one look at each, no key array.
+    TSI32 iFirstOut = 1;
+    while (iFirstOut < iCount && !Before(OrderOf(iFirstOut), OrderOf(iFirstOut - 1)))
+        ++iFirstOut;
+    if (iFirstOut == iCount)
+        return;
     std::vector<SOrder> arrOrder(static_cast<std::size_t>(iCount));
     for (TSI32 i = 0; i < iCount; ++i)
-    {
-        eSRenderInstance const &   Instance   = m_arrRenderInstances[i];
-        eSIlluminationKeys const & Keys       = Instance.m_Keys;
-        arrOrder[static_cast<std::size_t>(i)] = SOrder{Keys.m_u64Identity,
-                                                       Instance.m_iPassArgument,
-                                                       static_cast<TSI8>(Instance.m_u8ByteArgument),
-                                                       Keys.m_au32LightCounts[1],
-                                                       Keys.m_fScale,
-                                                       i};
-    }
-    if (std::is_sorted(arrOrder.begin(), arrOrder.end(), Before))
-        return;
+        arrOrder[static_cast<std::size_t>(i)] = OrderOf(i);
     std::sort(arrOrder.begin(), arrOrder.end(), Before);
     bTValArray<eSRenderInstance> arrSorted;
     arrSorted.Reserve(iCount);
