@@ -15,6 +15,8 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -434,6 +436,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Points);
         return TSTrue;
     }
+    if (strWhat == "effects")
+    {
+        TSI64 i64Started = 0;
+        TSI64 i64Running = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Started) ||
+            !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Running) || a_arrWords[3][0] == '+' ||
+            a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect effects takes the effects started and those running";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Effects;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Started);
+        a_Step.m_strValue  = std::to_string(i64Running);
+        return TSTrue;
+    }
     if (strWhat == "task")
     {
         if (uArgs != 3)
@@ -446,7 +464,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience or task)";
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects or task)";
     return TSFalse;
 }
 
@@ -589,6 +607,16 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Stat_XP);
         return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
     }
+    case EExpect_Effects:
+    {
+        gCEffectModule const * pModule = gCEffectModule::GetInstance();
+        gCEffectSystem const * pSystem = pModule ? pModule->GetSystem() : nullptr;
+        if (!pSystem)
+            return "no effect system";
+        std::string const strFound =
+            std::to_string(pSystem->GetStartedCount()) + " " + std::to_string(pSystem->GetRunningEffects().GetCount());
+        return strFound == std::to_string(a_Step.m_iValue) + " " + a_Step.m_strValue ? std::string() : strFound;
+    }
     case EExpect_Task:
     {
         gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
@@ -656,8 +684,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest", "item",       "info", "position",
-                                                     "clock", "experience", "task"};
+            static char const * const s_arrWhat[] = {"quest", "item",       "info",    "position",
+                                                     "clock", "experience", "effects", "task"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -665,6 +693,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Experience)
                 strExpected = std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Effects)
+                strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task)
