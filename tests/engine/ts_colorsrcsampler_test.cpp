@@ -19,6 +19,7 @@
 #include "bedrock/math/ts_point.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/resource/ts_imageresource2.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccubesampler.h"

@@ -13,10 +13,8 @@
 
 namespace
 {
-    // The largest float: a maximum distance of this value sets no range.
-    constexpr TSF32 g_fIteratorNoRange = 3.4028235e38f;
-    constexpr TSI32 g_iIteratorGoOn    = 0;
-    constexpr TSI32 g_iIteratorSkip    = 1;
+    constexpr TSI32 g_iIteratorGoOn = 0;
+    constexpr TSI32 g_iIteratorSkip = 1;
 
     bool IteratorHasAll(eIterator::eEHitSubType a_enuValue, TSI32 a_iBits)
     {
