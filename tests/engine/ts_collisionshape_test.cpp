@@ -401,7 +401,9 @@ TEST(CollisionShape, WholeObjectRoundTripIsExact)
         bCPropertyObjectTypeBase::WriteObject(Again, pShapeRead);
         // Once read, the shape is of the newest version and writes as it was read.
         if (pShape == Fresh.m_p)
+        {
             EXPECT_EQ(g_StreamBytes(Again), strWritten);
+        }
         pRead->ReleaseReference();
     }
 }

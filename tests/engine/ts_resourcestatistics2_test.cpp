@@ -43,7 +43,7 @@ namespace
         {
             std::string strRow;
             for (TSI32 c = 0; c < arrRows[i].m_arrTexts.GetCount(); ++c)
-                strRow += (c ? "|" : "") + std::string(arrRows[i].m_arrTexts[c].GetText());
+                strRow.append(c ? "|" : "").append(arrRows[i].m_arrTexts[c].GetText());
             arrTexts.push_back(strRow);
         }
         return arrTexts;
