@@ -54,6 +54,10 @@ start=$(date +%s.%N)
 precompile()
 {
   local kind=$1 header=$2 line
+  # Position-independent code or executable is code generation alone, but a
+  # precompiled header must agree on it: the sources of the kind parse
+  # without either (test helpers in libraries are -fPIC, executables -fPIE).
+  sed -i -E "\| -fsyntax-only $root/$kind/|s/ -fPI[CE]( |\$)/\1/g" "$out/commands.txt"
   line=$(grep -m1 " $root/$kind/" "$out/commands.txt") || return 0
   printf '#include <%s>\n' "$header" >"$out/$kind.h"
   local dir=${line%% *} cmd=${line#* }
