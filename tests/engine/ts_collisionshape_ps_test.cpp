@@ -1508,7 +1508,9 @@ TEST_F(CollisionShapeEntityTest, ANonUniqueComponentOfAReadOnlyTemplateIsNeither
             bool const        bReadOnly = !Case.m_bEditable || Case.m_bUnique;
             ASSERT_EQ(pTemplate->Save(bCString(("#K4:/" + strFile).c_str())), bEResult_Ok);
             if (bReadOnly)
+            {
                 ASSERT_EQ(::chmod(Sandbox.Path(strFile).c_str(), 0444), 0);
+            }
             ASSERT_EQ(pTemplate->IsReadOnly(), bReadOnly);
             pEntity->SetCreator(pTemplate);
         }
