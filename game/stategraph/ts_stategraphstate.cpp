@@ -33,11 +33,45 @@ namespace
         return s_Empty;
     }
 
-    // A counted copy of a state's actions, walked while they are called.
-    gCStateGraphActionList ActionSnapshot(gCStateGraphActionList const & a_arrActions)
+    // A counted copy of a state's actions, walked while they are called; a
+    // few actions fit without a heap block, so an idle frame allocates
+    // nothing.
+    class CActionSnapshot
     {
-        return gCStateGraphActionList(a_arrActions);
-    }
+    public:
+        explicit CActionSnapshot(gCStateGraphActionList const & a_arrActions) : m_iCount(a_arrActions.GetCount())
+        {
+            if (m_iCount > ms_iInline)
+            {
+                m_arrHeap.resize(static_cast<std::size_t>(m_iCount));
+                m_ppActions = m_arrHeap.data();
+            }
+            for (TSI32 i = 0; i < m_iCount; ++i)
+            {
+                m_ppActions[i] = a_arrActions[i];
+                if (m_ppActions[i])
+                    m_ppActions[i]->AddReference();
+            }
+        }
+        ~CActionSnapshot()
+        {
+            for (TSI32 i = 0; i < m_iCount; ++i)
+                if (m_ppActions[i])
+                    m_ppActions[i]->ReleaseReference();
+        }
+        CActionSnapshot(CActionSnapshot const &)             = delete;
+        CActionSnapshot & operator=(CActionSnapshot const &) = delete;
+
+        gCStateGraphAction * const * begin() const { return m_ppActions; }
+        gCStateGraphAction * const * end() const { return m_ppActions + m_iCount; }
+
+    private:
+        static constexpr TSI32            ms_iInline              = 8;
+        gCStateGraphAction *              m_arrInline[ms_iInline] = {};
+        std::vector<gCStateGraphAction *> m_arrHeap;
+        gCStateGraphAction **             m_ppActions = m_arrInline;
+        TSI32                             m_iCount;
+    };
 
     // One entry of a state's editor view: an action, or (without an index)
     // the "New:" entry.
@@ -328,7 +362,7 @@ TSBool gCStateGraphState::CopyActionsFrom(gCStateGraphState const * a_pSource, T
         if (pAction && pAction->GetState() == this)
             pAction->SetState(nullptr);
     m_arrActions.RemoveAll();
-    gCStateGraphActionList const arrSource = ActionSnapshot(a_pSource->m_arrActions);
+    CActionSnapshot const arrSource(a_pSource->m_arrActions);
     for (gCStateGraphAction * pSource : arrSource)
     {
         if (!pSource)
@@ -454,7 +488,7 @@ void gCStateGraphState::OnEnter()
     // The state and its actions stay alive for the walk, whatever an
     // action's script does to the graph.
     AddReference();
-    gCStateGraphActionList const arrActions = ActionSnapshot(m_arrActions);
+    CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)
         if (pAction && pAction->GetState() == this)
             pAction->DoEnter();
@@ -465,8 +499,8 @@ void gCStateGraphState::OnProcess()
 {
     AddReference();
     {
-        gCStateGraphActionList const arrActions = ActionSnapshot(m_arrActions);
-        TSBool                       bRunning   = TSFalse;
+        CActionSnapshot const arrActions(m_arrActions);
+        TSBool                bRunning = TSFalse;
         // A state deleted from its graph by one of its actions ends its pass.
         for (gCStateGraphAction * pAction : arrActions)
         {
@@ -491,7 +525,7 @@ void gCStateGraphState::OnProcess()
 void gCStateGraphState::OnExit()
 {
     AddReference();
-    gCStateGraphActionList const arrActions = ActionSnapshot(m_arrActions);
+    CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)
         if (pAction && pAction->GetState() == this)
             pAction->DoExit();
@@ -501,7 +535,7 @@ void gCStateGraphState::OnExit()
 void gCStateGraphState::OnEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData)
 {
     AddReference();
-    gCStateGraphActionList const arrActions = ActionSnapshot(m_arrActions);
+    CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)
         if (pAction && pAction->GetState() == this)
             pAction->DoEvent(a_enuType, a_pOther, a_pData);
@@ -511,7 +545,7 @@ void gCStateGraphState::OnEvent(gEStateGraphEventType a_enuType, eCEntity * a_pO
 void gCStateGraphState::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
                                         bTObjArray<eCTemplateEntityProxy> & a_arrTemplates)
 {
-    gCStateGraphActionList const arrActions = ActionSnapshot(m_arrActions);
+    CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)
         if (pAction)
             pAction->GetDependencies(a_arrResources, a_arrFiles, a_arrTemplates);
