@@ -65,6 +65,9 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/script/ts_scriptproxyaistate.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "game/stategraph/ts_stategraphactionfollowstate.h"
+#include "game/stategraph/ts_stategraphactiontrigger.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -1114,6 +1117,7 @@ namespace
     }
 
     void FillStory(gCDynamicLayer & a_Layer);
+    void AddStateGraphLever(gCDynamicLayer & a_Layer);
 
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
@@ -1154,7 +1158,69 @@ namespace
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
+        AddStateGraphLever(a_Layer);
         FillStory(a_Layer);
+    }
+
+    // A state graph of its own: the entity's default state, and the two
+    // states with a transition each way.
+    gCStateGraph_PS * AddSampleStateGraph(eCEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond)
+    {
+        auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+        gCStateGraphState * pFirst  = pGraph->InsertNewState(bCString(a_pcFirst));
+        gCStateGraphState * pSecond = a_pcSecond ? pGraph->InsertNewState(bCString(a_pcSecond)) : nullptr;
+        if (pSecond)
+        {
+            pFirst->AddTransition(pSecond);
+            pSecond->AddTransition(pFirst);
+        }
+        pGraph->AccessDefaultState() = a_pcFirst;
+        a_Entity.AddPropertySet(pGraph);
+        pGraph->ReleaseReference(); // the entity holds its own reference
+        return pGraph;
+    }
+
+    template <typename T> T * AddSampleAction(gCStateGraphState * a_pState)
+    {
+        auto * pAction = static_cast<T *>(T::CreateObject());
+        a_pState->AddAction(pAction);
+        pAction->ReleaseReference();
+        return pAction;
+    }
+
+    // A lever west of the path with the states "Off" and "On": a trigger
+    // throws it to "On", which triggers the lamp beside it. Its puller
+    // triggers it once, a quarter of a second into the game.
+    void AddStateGraphLever(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pLever  = CreatePlacedEntity(a_Layer, "Sample_Lever", bCVector(-600.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pLamp   = CreatePlacedEntity(a_Layer, "Sample_LeverLamp", bCVector(-650.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pPuller = CreatePlacedEntity(a_Layer, "Sample_LeverPuller", bCVector(-600.0f, 0.0f, 1150.0f));
+        if (!pLever || !pLamp || !pPuller)
+            return;
+        // A box of their own: an entity without one never comes into the
+        // processing range, and its graph would never run.
+        for (eCDynamicEntity * pEntity : {pLever, pLamp, pPuller})
+            pEntity->SetLocalNodeBoundary(bCBox(bCVector(-20.0f, 0.0f, -20.0f), bCVector(20.0f, 100.0f, 20.0f)));
+        gCStateGraph_PS * pLeverGraph = AddSampleStateGraph(*pLever, "Off", "On");
+        auto * pThrow = AddSampleAction<gCStateGraphActionFollowState>(pLeverGraph->GetStateByName(bCString("Off")));
+        pThrow->AccessEventType()            = gEStateGraphEventType_Trigger;
+        pThrow->AccessInteruptCurrentState() = TSTrue;
+        pThrow->AccessFollowStateName()      = "On";
+        AddSampleAction<gCStateGraphActionTrigger>(pLeverGraph->GetStateByName(bCString("On")));
+        pLeverGraph->AccessTriggerTargets().Add(eCEntityProxy(pLamp));
+
+        gCStateGraph_PS * pLampGraph = AddSampleStateGraph(*pLamp, "Dark", "Lit");
+        auto * pLight = AddSampleAction<gCStateGraphActionFollowState>(pLampGraph->GetStateByName(bCString("Dark")));
+        pLight->AccessEventType()            = gEStateGraphEventType_Trigger;
+        pLight->AccessInteruptCurrentState() = TSTrue;
+        pLight->AccessFollowStateName()      = "Lit";
+
+        gCStateGraph_PS * pPullerGraph = AddSampleStateGraph(*pPuller, "Wait", nullptr);
+        auto * pPull = AddSampleAction<gCStateGraphActionTrigger>(pPullerGraph->GetStateByName(bCString("Wait")));
+        pPull->AccessTimeOffset()      = 0.25f;
+        pPull->AccessUnTriggerOnExit() = TSFalse;
+        pPullerGraph->AccessTriggerTargets().Add(eCEntityProxy(pLever));
     }
 
     // A story character: a human of the plain daily routine with its
