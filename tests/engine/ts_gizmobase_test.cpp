@@ -1,0 +1,729 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/math/ts_ray.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_gizmoprimitives.h"
+#include "engine/components/editor/ts_iterator.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
+
+namespace
+{
+    void ExpectNear(bCVector const & a_vecValue, bCVector const & a_vecExpected, char const * a_pcWhat,
+                    TSF32 a_fTolerance = 1e-4f)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(a_vecValue[i], a_vecExpected[i], a_fTolerance) << a_pcWhat << " component " << i;
+    }
+
+    // Drags read the entity through the scene's hooks; these give the facts
+    // a test chooses (or no entity) and keep the scene's handle access.
+    struct SFakeEntity
+    {
+        bool               m_bPresent = false;
+        eSGizmoEntityFacts m_Facts;
+    };
+    SFakeEntity & FakeEntity()
+    {
+        static SFakeEntity s_Entity;
+        return s_Entity;
+    }
+
+    class GizmoDrag : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_pSceneHooks = eCGizmoBase::GetSceneHooks();
+            ASSERT_NE(m_pSceneHooks, nullptr) << "the scene installs its hooks";
+            m_Hooks                = *m_pSceneHooks;
+            m_Hooks.m_pfnGetEntity = [](eSGizmoPickInfo const &, eSGizmoEntityFacts & a_Facts)
+            {
+                a_Facts = FakeEntity().m_Facts;
+                return FakeEntity().m_bPresent;
+            };
+            m_Hooks.m_pfnGetViewMatrix = nullptr; // the camera's view is the identity
+            eCGizmoBase::SetSceneHooks(&m_Hooks);
+            FakeEntity() = SFakeEntity();
+            eCGizmoBase::SetMouseDeltaX(0);
+        }
+        void TearDown() override
+        {
+            eCGizmoBase::SetSceneHooks(m_pSceneHooks);
+            eCGizmoBase::SetMouseDeltaX(0);
+        }
+
+        static eSGizmoPickInfo Handle(TSI32 a_iIndex)
+        {
+            eSGizmoPickInfo Info;
+            Info.m_iHandleIndex = a_iIndex;
+            return Info;
+        }
+        static void SetEntity(bool a_bDummy, bool a_bTemplate = false, TSU8 a_u8Grid = 0)
+        {
+            FakeEntity().m_bPresent              = true;
+            FakeEntity().m_Facts.m_bDummy        = a_bDummy;
+            FakeEntity().m_Facts.m_bFromTemplate = a_bTemplate;
+            FakeEntity().m_Facts.m_u8ScaleGrid   = a_u8Grid;
+        }
+
+        eSGizmoSceneHooks const * m_pSceneHooks = nullptr;
+        eSGizmoSceneHooks         m_Hooks{};
+    };
+
+    bCMatrix Scaled(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ, bCVector const & a_vecAt = bCVector(0.0f))
+    {
+        bCMatrix mat;
+        mat.SetToScaling(bCVector(a_fX, a_fY, a_fZ));
+        mat.ModifyTranslation(a_vecAt);
+        return mat;
+    }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Kinds and switches
+
+TEST(GizmoKinds, TheKindsAreMadeOnceAndNoneOutsideOneToTen)
+{
+    EXPECT_EQ(eCGizmoBase::GetInstance(eEGizmoType_None), nullptr);
+    EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(11)), nullptr);
+    EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(-1)), nullptr);
+
+    struct SCase
+    {
+        eEGizmoType m_enuType;
+        TSI32       m_iHandles;
+        bool (*m_pfnIsKind)(eCGizmoBase *);
+    } const arrCases[] = {
+        {eEGizmoType_TranslateAndScale, 10,
+         [](eCGizmoBase * p) { return dynamic_cast<eCGizmoTranslateAndScale *>(p) != nullptr; }},
+        {eEGizmoType_TranslateAndScaleBox, 16,
+         [](eCGizmoBase * p) { return dynamic_cast<eCGizmoTranslateAndScaleBox *>(p) != nullptr; }},
+        {eEGizmoType_TranslateAndScaleSphere, 16,
+         [](eCGizmoBase * p) { return dynamic_cast<eCGizmoTranslateAndScaleSphere *>(p) != nullptr; }},
+        {eEGizmoType_Transform, 13, [](eCGizmoBase * p) { return dynamic_cast<eCGizmoTransform *>(p) != nullptr; }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_enuType);
+        eCGizmoBase * const pGizmo = eCGizmoBase::GetInstance(Case.m_enuType);
+        ASSERT_NE(pGizmo, nullptr);
+        EXPECT_TRUE(Case.m_pfnIsKind(pGizmo));
+        EXPECT_EQ(pGizmo->GetHandles().GetCount(), Case.m_iHandles);
+        EXPECT_EQ(eCGizmoBase::GetInstance(Case.m_enuType), pGizmo);
+    }
+    // The physics kinds answer null until their maker is registered.
+    for (eEGizmoType const enuType :
+         {eEGizmoType_TransformOBBCollisionShape, eEGizmoType_TransformCapsuleCollisionShape,
+          eEGizmoType_TransformSphereCollisionShape})
+    {
+        eCGizmoBase::SetKindCreator(enuType, nullptr);
+        EXPECT_EQ(eCGizmoBase::GetInstance(enuType), nullptr) << enuType;
+        eCGizmoBase::SetKindCreator(enuType, []() -> eCGizmoBase * { return new eCGizmoTransform; });
+        EXPECT_NE(eCGizmoBase::GetInstance(enuType), nullptr) << enuType;
+        eCGizmoBase::SetKindCreator(enuType, nullptr);
+    }
+
+    // Shut-down deletes what was made; the next request makes a new one.
+    eCGizmoBase::DestroyInstances();
+    for (TSI32 const i : {6, 8, 10})
+    {
+        EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(i)), nullptr) << i;
+    }
+    EXPECT_NE(eCGizmoBase::GetInstance(eEGizmoType_Transform), nullptr);
+}
+
+TEST(GizmoKinds, AnInstalledGizmoIsHandedBackNotDeleted)
+{
+    eCGizmoBase * const pMade = eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale);
+    ASSERT_NE(pMade, nullptr);
+    eCGizmoTranslateAndScale Mine;
+    EXPECT_EQ(eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, &Mine), pMade);
+    EXPECT_EQ(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale), &Mine);
+    // Shut-down forgets the installed one and leaves it alone; the made one
+    // was handed back and is the caller's now.
+    eCGizmoBase::DestroyInstances();
+    EXPECT_EQ(Mine.GetHandles().GetCount(), 10);
+    delete pMade;
+    EXPECT_NE(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale), &Mine);
+    EXPECT_EQ(eCGizmoBase::SetInstance(static_cast<eEGizmoType>(11), &Mine), nullptr);
+}
+
+TEST(GizmoSwitches, TheComponentTableStartsWithThreeTypesAndIgnoresOutOfRange)
+{
+    eCGizmoBase::InitializeGizmoForPropertySet();
+    bTValArray<bool> const & arrFlags = eCGizmoBase::GetGizmoForPropertySetEnabled();
+    ASSERT_EQ(arrFlags.GetCount(), 106);
+    for (TSI32 i = 0; i < 106; ++i)
+        EXPECT_EQ(arrFlags[i], i == 35 || i == 97 || i == 99) << i;
+
+    auto const Type = [](TSI32 a_i) { return static_cast<eEPropertySetType>(a_i); };
+    EXPECT_TRUE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(35)));
+    EXPECT_FALSE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(75)));
+    eCGizmoBase::EnableGizmoForPropertySet(Type(75), TSTrue);
+    EXPECT_TRUE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(75)));
+    for (TSI32 const iOutside : {0, 106, 200, -3})
+    {
+        eCGizmoBase::EnableGizmoForPropertySet(Type(iOutside), TSTrue);
+        EXPECT_FALSE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(iOutside))) << iOutside;
+    }
+    EXPECT_EQ(eCGizmoBase::GetGizmoForPropertySetEnabled().GetCount(), 106);
+    EXPECT_FALSE(eCGizmoBase::GetGizmoForPropertySetEnabled()[0]);
+
+    // The master switch off: every type is off, whatever its flag.
+    eCGizmoBase::EnableGizmoForPropertySets(TSFalse);
+    EXPECT_FALSE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(35)));
+    EXPECT_FALSE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(75)));
+    eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
+    EXPECT_TRUE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(75)));
+    eCGizmoBase::InitializeGizmoForPropertySet();
+    EXPECT_FALSE(eCGizmoBase::IsGizmoForPropertySetEnabled(Type(75)));
+
+    EXPECT_FALSE(eCGizmoBase::IsApplyToTemplateEnabled());
+    EXPECT_EQ(eCGizmoBase::GetLastHelperIndex(), -1);
+    EXPECT_EQ(eCGizmoBase::GetMouseDeltaX(), 0);
+}
+
+TEST(GizmoSwitches, AClearedPickRecordNamesNothing)
+{
+    eSGizmoPickInfo Info;
+    Info.m_enuGizmoType       = eEGizmoType_Transform;
+    Info.m_enuPropertySetType = static_cast<eEPropertySetType>(14);
+    Info.m_iHandleIndex       = 7;
+    Info.m_pReserved          = &Info;
+    eSGizmoPickInfo const Copy(Info);
+    EXPECT_EQ(Copy.m_pReserved, &Info);
+    Info.Clear();
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_None);
+    EXPECT_EQ(Info.m_iHandleIndex, -1);
+    EXPECT_EQ(static_cast<TSI32>(Info.m_enuPropertySetType), 0);
+    EXPECT_EQ(Info.m_pReserved, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Handle geometry
+
+TEST(GizmoPrimitives, TheHandlesHaveTheirGeometryAndColours)
+{
+    eSGizmoPrimitives & Prims = g_GetGizmoPrimitives();
+
+    bTValArray<bCVector> const & arrCube = Prims.m_Scale.GetTriangleList();
+    ASSERT_EQ(arrCube.GetCount(), 36);
+    for (TSI32 i = 0; i < 36; ++i)
+        for (TSI32 c = 0; c < 3; ++c)
+            EXPECT_EQ(std::fabs(arrCube[i][c]), 5.0f) << i;
+    EXPECT_EQ(Prims.m_Scale.GetColor(), 0xFFFFFF00u);
+    // The first face z = z1 as (c2, c1, c0), (c3, c2, c0).
+    ExpectNear(arrCube[0], bCVector(5.0f, 5.0f, 5.0f), "c2");
+    ExpectNear(arrCube[1], bCVector(5.0f, -5.0f, 5.0f), "c1");
+    ExpectNear(arrCube[2], bCVector(-5.0f, -5.0f, 5.0f), "c0");
+    ExpectNear(arrCube[3], bCVector(-5.0f, 5.0f, 5.0f), "c3");
+
+    // Arrows: tip 100 out, base 80 out with corners 5 off the axis.
+    bTValArray<bCVector> const & arrX = Prims.m_MoveXArrow.GetTriangleList();
+    ASSERT_EQ(arrX.GetCount(), 18);
+    ExpectNear(arrX[0], bCVector(100.0f, 0.0f, 0.0f), "X tip");
+    ExpectNear(arrX[2], bCVector(80.0f, 0.0f, -5.0f), "X base corner B1");
+    ExpectNear(Prims.m_MoveYArrow.GetTriangleList()[0], bCVector(0.0f, 100.0f, 0.0f), "Y tip");
+    ExpectNear(Prims.m_MoveZArrow.GetTriangleList()[0], bCVector(0.0f, 0.0f, 100.0f), "Z tip");
+    EXPECT_EQ(Prims.m_MoveXArrow.GetColor(), 0xFFFF0000u);
+    EXPECT_EQ(Prims.m_MoveYArrow.GetColor(), 0xFF00FF00u);
+    EXPECT_EQ(Prims.m_MoveZArrow.GetColor(), 0xFF0000FFu);
+    ASSERT_EQ(Prims.m_MoveYLine.GetLineList().GetCount(), 2);
+    ExpectNear(Prims.m_MoveYLine.GetLineList()[1], bCVector(0.0f, 80.0f, 0.0f), "Y line end");
+
+    // The XY corner lies in z = 0, 15 to 20 units out along X and Y.
+    bTValArray<bCVector> const & arrXY = Prims.m_MoveEdgeXY.GetTriangleList();
+    ASSERT_EQ(arrXY.GetCount(), 24);
+    for (TSI32 i = 0; i < 24; ++i)
+    {
+        EXPECT_NEAR(arrXY[i].GetZ(), 0.0f, 1e-5f) << i;
+        TSF32 const fOut = std::fmax(arrXY[i].GetX(), arrXY[i].GetY());
+        EXPECT_GE(fOut, 15.0f - 1e-4f) << i;
+        EXPECT_LE(fOut, 20.0f + 1e-4f) << i;
+        EXPECT_GE(std::fmin(arrXY[i].GetX(), arrXY[i].GetY()), -1e-4f) << i;
+    }
+
+    // Rotate plates: Z sits at x in [60, 70], y in [-10, 10], z in [-1, 1].
+    bTValArray<bCVector> const & arrZ = Prims.m_RotateZBox.GetTriangleList();
+    ASSERT_EQ(arrZ.GetCount(), 36);
+    for (TSI32 i = 0; i < 36; ++i)
+    {
+        EXPECT_GE(arrZ[i].GetX(), 60.0f - 1e-3f);
+        EXPECT_LE(arrZ[i].GetX(), 70.0f + 1e-3f);
+        EXPECT_NEAR(std::fabs(arrZ[i].GetY()), 10.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(arrZ[i].GetZ()), 1.0f, 1e-3f);
+    }
+    EXPECT_EQ(Prims.m_RotateXBox.GetColor(), 0xFF00FF00u);
+
+    // Sphere: 141 vertices, 220 triangles, rings from 15 to 165 degrees.
+    bTValArray<bCVector> const & arrSphere = Prims.m_SphereSolid.GetTriangleList();
+    ASSERT_EQ(arrSphere.GetCount(), 141);
+    EXPECT_EQ(Prims.m_SphereSolid.GetTriangleCount(), 220);
+    TSF32 const fDeg = 3.14159265f / 180.0f;
+    ExpectNear(arrSphere[10], bCVector(0.0f, std::cos(15.0f * fDeg), std::sin(15.0f * fDeg)), "vertex 10", 1e-5f);
+    ExpectNear(arrSphere[120], bCVector(0.0f, std::cos(165.0f * fDeg), std::sin(165.0f * fDeg)), "vertex 120", 1e-5f);
+    ExpectNear(arrSphere[0], bCVector(0.0f, 1.0f, 0.0f), "north pole");
+    ExpectNear(arrSphere[140], bCVector(0.0f, -1.0f, 0.0f), "south pole");
+    bTValArray<TSU16> const & arrIndices = Prims.m_SphereSolid.GetIndexList();
+    for (TSI32 i = 0; i < arrIndices.GetCount(); ++i)
+        ASSERT_LT(arrIndices[i], 141);
+}
+
+TEST(GizmoPrimitives, ShapeHandlesArePlacedOnTheirShape)
+{
+    // Before any shape: 100 units out, a cube of half-size 5, yellow.
+    eCGizmoTranslateAndScaleBox::eCIteratorPrimitiveTopArea const          Top;
+    eCGizmoTranslateAndScaleSphere::eCIteratorPrimitiveRadiusTopArea const RadiusTop;
+    ExpectNear(Top.GetPlacement().GetTranslation(), bCVector(0.0f, 100.0f, 0.0f), "top at first");
+    ExpectNear(RadiusTop.GetPlacement().GetTranslation(), bCVector(0.0f, 0.0f, 100.0f), "radius top at first");
+    EXPECT_FLOAT_EQ(Top.GetPlacement().GetXAxis().GetX(), 5.0f);
+    EXPECT_EQ(Top.GetColor(), 0xFFFFFF00u);
+    EXPECT_EQ(Top.GetTriangleList().GetCount(), 36);
+
+    eSGizmoPrimitives &         Prims = g_GetGizmoPrimitives();
+    eCGizmoTranslateAndScaleBox Box;
+    Box.SetBox(bCBox(bCVector(-1.0f, -2.0f, -3.0f), bCVector(1.0f, 2.0f, 3.0f)), 1.0f);
+    ExpectNear(Prims.m_BoxTopArea.GetPlacement().GetTranslation(), bCVector(0.0f, 2.0f, 0.0f), "box top");
+    ExpectNear(Prims.m_BoxRightArea.GetPlacement().GetTranslation(), bCVector(1.0f, 0.0f, 0.0f), "box right");
+    ExpectNear(Prims.m_BoxBackArea.GetPlacement().GetTranslation(), bCVector(0.0f, 0.0f, -3.0f), "box back");
+    EXPECT_FLOAT_EQ(Prims.m_BoxTopArea.GetPlacement().GetYAxis().GetY(), 5.0f);
+    EXPECT_EQ(Prims.m_BoxTopArea.GetColor(), 0x000000FFu);
+    EXPECT_EQ(Box.GetHandles()[10], &Prims.m_BoxTopArea);
+    EXPECT_EQ(Box.GetHandles()[15], &Prims.m_BoxRightArea);
+
+    eCGizmoTranslateAndScaleSphere Sphere;
+    Sphere.SetSphere(bCSphere(bCVector(9.0f), 3.0f), 0.5f);
+    struct SCase
+    {
+        eCIteratorPrimitive const * m_pHandle;
+        bCVector                    m_vecPoint;
+    } const arrCases[] = {
+        {&Prims.m_SphereTopArea, bCVector(0.0f, 0.0f, 3.0f)},
+        {&Prims.m_SphereBottomArea, bCVector(0.0f, 0.0f, -3.0f)},
+        {&Prims.m_SphereFrontArea, bCVector(0.0f, 3.0f, 0.0f)},
+        {&Prims.m_SphereBackArea, bCVector(0.0f, -3.0f, 0.0f)},
+        {&Prims.m_SphereLeftArea, bCVector(-3.0f, 0.0f, 0.0f)},
+        {&Prims.m_SphereRightArea, bCVector(3.0f, 0.0f, 0.0f)},
+    };
+    for (TSI32 i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Sphere.GetHandles()[10 + i], arrCases[i].m_pHandle);
+        auto const * pShape =
+            static_cast<eCGizmoTranslateAndScaleSphere::eCIteratorPrimitiveShape const *>(arrCases[i].m_pHandle);
+        ExpectNear(pShape->GetPlacement().GetTranslation(), arrCases[i].m_vecPoint, "radius handle");
+        EXPECT_FLOAT_EQ(pShape->GetPlacement().GetZAxis().GetZ(), 2.5f);
+    }
+}
+
+TEST(GizmoPrimitives, AShapeHandleIsPickedAtItsPlacementUnderTheGizmoMatrix)
+{
+    eCGizmoTranslateAndScaleBox::eCIteratorPrimitiveTopArea Top; // at (0, 100, 0), half-size 5
+    bCMatrix                                                matGizmo;
+    matGizmo.SetToTranslation(bCVector(10.0f, 0.0f, 0.0f));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecFrom;
+        bool         m_bHit;
+    } const arrCases[] = {
+        {"through the placed cube", bCVector(10.0f, 100.0f, -50.0f), true},
+        {"through the cube without the gizmo's shift", bCVector(0.0f, 100.0f, -50.0f), false},
+        {"through the gizmo's origin", bCVector(10.0f, 0.0f, -50.0f), false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eSRayIntersectionDesc Desc;
+        Desc.m_WorldRay = bCUnitedRay(Case.m_vecFrom, bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+        eCPrimitiveCollisionDesc * pCollision = nullptr;
+        EXPECT_EQ(Top.IntersectsRay(Desc, matGizmo, &pCollision), Case.m_bHit);
+        if (pCollision)
+            pCollision->ReleaseReference();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Picking and drawing of the base
+
+namespace
+{
+    // A handle that records how it is drawn and answers the ray test as told.
+    class CRecordingHandle : public eCIteratorPrimitiveTriangleList
+    {
+    public:
+        struct SDraw
+        {
+            eCGfxShared::eECmpFunc m_enuZFunc;
+            bool                   m_bZWrite;
+            TSU8                   m_u8Alpha;
+        };
+        void Render(bCMatrix const *, eCGfxShared::eECmpFunc a_enuZFunc, bool a_bZWrite, TSU8 a_u8Alpha) override
+        {
+            m_arrDraws.push_back({a_enuZFunc, a_bZWrite, a_u8Alpha});
+        }
+        TSBool IntersectsRay(eSRayIntersectionDesc &     a_Desc, bCMatrix const &,
+                             eCPrimitiveCollisionDesc ** a_ppCollision) const override
+        {
+            if (m_bHit)
+                RecordHit(a_Desc, 1.0f, a_ppCollision);
+            return m_bHit;
+        }
+        bool               m_bHit = false;
+        std::vector<SDraw> m_arrDraws;
+    };
+
+    class CHandleGizmo : public eCGizmoTranslateAndScale
+    {
+    public:
+        void Use(std::vector<CRecordingHandle *> const & a_arrHandles)
+        {
+            m_arrHandles.RemoveAll();
+            for (CRecordingHandle * pHandle : a_arrHandles)
+                m_arrHandles.Add(pHandle);
+        }
+    };
+} // namespace
+
+TEST_F(GizmoDrag, APickReportsTheLastHandleHitInListOrder)
+{
+    CRecordingHandle arrHandles[4];
+    arrHandles[1].m_bHit = true;
+    arrHandles[2].m_bHit = true;
+    CHandleGizmo Gizmo;
+    Gizmo.Use({&arrHandles[0], &arrHandles[1], &arrHandles[2], &arrHandles[3]});
+    eSRayIntersectionDesc Desc;
+    eSGizmoPickInfo       Info;
+    EXPECT_TRUE(Gizmo.Pick(bCMatrix::GetIdentity(), Desc, &Info));
+    EXPECT_EQ(Info.m_iHandleIndex, 2);
+    // Nothing hit: false, the record untouched.
+    arrHandles[1].m_bHit = arrHandles[2].m_bHit = false;
+    Info.Clear();
+    EXPECT_FALSE(Gizmo.Pick(bCMatrix::GetIdentity(), Desc, &Info));
+    EXPECT_EQ(Info.m_iHandleIndex, -1);
+}
+
+TEST_F(GizmoDrag, TheDrawingPassesUseTheirDepthStatesAndAlphas)
+{
+    CRecordingHandle arrHandles[2];
+    CHandleGizmo     Gizmo;
+    Gizmo.Use({&arrHandles[0], &arrHandles[1]});
+    Gizmo.Render(bCMatrix::GetIdentity());
+    Gizmo.RenderAlpha(bCMatrix::GetIdentity());
+    for (CRecordingHandle const & Handle : arrHandles)
+    {
+        ASSERT_EQ(Handle.m_arrDraws.size(), 3u);
+        EXPECT_EQ(Handle.m_arrDraws[0].m_enuZFunc, eCGfxShared::eECmpFunc_Greater);
+        EXPECT_FALSE(Handle.m_arrDraws[0].m_bZWrite);
+        EXPECT_EQ(Handle.m_arrDraws[0].m_u8Alpha, 0x80);
+        EXPECT_EQ(Handle.m_arrDraws[1].m_enuZFunc, eCGfxShared::eECmpFunc_LessEqual);
+        EXPECT_TRUE(Handle.m_arrDraws[1].m_bZWrite);
+        EXPECT_EQ(Handle.m_arrDraws[1].m_u8Alpha, 0xFF);
+        EXPECT_EQ(Handle.m_arrDraws[2].m_enuZFunc, eCGfxShared::eECmpFunc_Always);
+        EXPECT_TRUE(Handle.m_arrDraws[2].m_bZWrite);
+        EXPECT_EQ(Handle.m_arrDraws[2].m_u8Alpha, 0xFF);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Local data
+
+TEST(GizmoLocalData, TheAxisLengthsBecomeTheScaleAndZeroAxesAreRebuilt)
+{
+    bCMatrix matTurn;
+    matTurn.SetToRotationAxisY(0.5f);
+    // Scaled first, then turned: the rows are the turned axes times (2, 3, 4).
+    bCMatrix matScaledTurn;
+    matScaledTurn.SetToProduct(matTurn, Scaled(2.0f, 3.0f, 4.0f));
+    matScaledTurn.ModifyTranslation(bCVector(7.0f, 8.0f, 9.0f));
+
+    bCMatrix matZAlongY(0.0f);
+    matZAlongY.ModifyZAxis(bCVector(0.0f, 2.0f, 0.0f));
+    bCMatrix matNoZ = Scaled(2.0f, 3.0f, 0.0f);
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCMatrix     m_matIn;
+        bCVector     m_vecScale;
+        bCVector     m_arrAxes[3];
+    } const arrCases[] = {
+        {"scaled and turned",
+         matScaledTurn,
+         bCVector(2.0f, 3.0f, 4.0f),
+         {matTurn.GetXAxis(), matTurn.GetYAxis(), matTurn.GetZAxis()}},
+        {"all zero",
+         bCMatrix(0.0f),
+         bCVector(0.0f),
+         {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f)}},
+        {"X and Y zero, Z along Y",
+         matZAlongY,
+         bCVector(0.0f, 0.0f, 2.0f),
+         {bCVector::CrossProduct(bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 1.0f, 0.0f)).GetNormalizedSafe(),
+          bCVector::CrossProduct(
+              bCVector(0.0f, 1.0f, 0.0f),
+              bCVector::CrossProduct(bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 1.0f, 0.0f)).GetNormalizedSafe()),
+          bCVector(0.0f, 1.0f, 0.0f)}},
+        {"only Z zero",
+         matNoZ,
+         bCVector(2.0f, 3.0f, 0.0f),
+         {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f),
+          bCVector::CrossProduct(bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f))}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCGizmoTranslateAndScale Gizmo;
+        Gizmo.SetLocalData(Case.m_matIn);
+        ExpectNear(Gizmo.GetScale(), Case.m_vecScale, "scale");
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            ExpectNear(Gizmo.GetLocalMatrix()(i), Case.m_arrAxes[i], "axis");
+            EXPECT_NEAR(Gizmo.GetLocalMatrix()(i).GetMagnitude(), 1.0f, 1e-5f) << i;
+        }
+        ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), Case.m_matIn.GetTranslation(), "translation");
+    }
+
+    // What goes in comes back out.
+    eCGizmoTranslateAndScale Gizmo;
+    Gizmo.SetLocalData(matScaledTurn);
+    bCMatrix matOut;
+    Gizmo.GetLocalData(matOut);
+    for (TSI32 i = 0; i < 4; ++i)
+        ExpectNear(matOut(i), matScaledTurn(i), "round trip");
+}
+
+// ---------------------------------------------------------------------------
+// Drags of the translate-and-scale and transform gizmos
+
+TEST_F(GizmoDrag, TheScaleCubeSnapsByPercentAfterFivePixels)
+{
+    eCGizmoTranslateAndScale Gizmo;
+    eSGizmoPickInfo const    Info = Handle(0);
+    Gizmo.SetLocalData(Scaled(2.0f, 3.0f, 4.0f));
+
+    // A dummy without a template: 10 percent, no limits.
+    SetEntity(true);
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(3, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(2.0f), "first: the sum kept, the scale uniform");
+    EXPECT_EQ(eCGizmoBase::GetMouseDeltaX(), 3);
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(3, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(2.2f), "second: grown 10 percent");
+    EXPECT_EQ(eCGizmoBase::GetMouseDeltaX(), 0);
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(-7, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(1.98f), "shrunk 10 percent");
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bDummy, m_bTemplate;
+        TSU8         m_u8Grid;
+        TSF32        m_fStart;
+        TSBool       m_bResult;
+        TSF32        m_fAfter;
+    } const arrCases[] = {
+        {"a non-dummy without template is refused", false, false, 0, 2.0f, TSFalse, 2.0f},
+        {"a template with grid 0 is refused", true, true, 0, 2.0f, TSFalse, 2.0f},
+        {"the template's grid percentage", false, true, 50, 2.0f, TSTrue, 3.0f},
+        {"a non-dummy stays at most 10", false, true, 50, 9.0f, TSTrue, 10.0f},
+        {"a dummy is not limited", true, true, 50, 9.0f, TSTrue, 13.5f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        SetEntity(Case.m_bDummy, Case.m_bTemplate, Case.m_u8Grid);
+        eCGizmoBase::SetMouseDeltaX(0);
+        Gizmo.SetLocalData(Scaled(Case.m_fStart, Case.m_fStart, Case.m_fStart));
+        EXPECT_EQ(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(6, 0), 1.0f), Case.m_bResult);
+        EXPECT_NEAR(Gizmo.GetScale().GetX(), Case.m_fAfter, 1e-4f);
+        EXPECT_EQ(eCGizmoBase::GetMouseDeltaX(), Case.m_bResult ? 0 : 0);
+    }
+    // The lower limit of a non-dummy.
+    SetEntity(false, true, 90);
+    Gizmo.SetLocalData(Scaled(0.6f, 0.6f, 0.6f));
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(-6, 0), 1.0f));
+    EXPECT_FLOAT_EQ(Gizmo.GetScale().GetX(), 0.5f);
+}
+
+TEST_F(GizmoDrag, MoveHandlesFollowTheMouseOnTheScreen)
+{
+    eCGizmoTranslateAndScale Gizmo;
+    // The camera looks down the Z axis (identity view): X right, Y up.
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iHandle;
+        bCPoint      m_Delta;
+        bCVector     m_vecMove;
+    } const arrCases[] = {
+        {"XY corner moves in X and Y", 7, bCPoint(3, -2), bCVector(6.0f, 4.0f, 0.0f)},
+        {"X arrow ignores the vertical", 1, bCPoint(3, -2), bCVector(6.0f, 0.0f, 0.0f)},
+        {"Y line", 4, bCPoint(3, -2), bCVector(0.0f, 4.0f, 0.0f)},
+        // Z points at the camera: its screen direction is up.
+        {"Z arrow moves with the screen's up", 5, bCPoint(3, -2), bCVector(0.0f, 0.0f, 4.0f)},
+        {"a handle without a role", 12, bCPoint(3, -2), bCVector(0.0f)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        Gizmo.SetLocalData(Scaled(1.0f, 1.0f, 1.0f, bCVector(1.0f, 2.0f, 3.0f)));
+        eSGizmoPickInfo const Info = Handle(Case.m_iHandle);
+        EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, Case.m_Delta, 2.0f));
+        ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(1.0f, 2.0f, 3.0f) + Case.m_vecMove, "moved");
+    }
+
+    // With a parent, the move is brought into the parent's frame.
+    SetEntity(true);
+    FakeEntity().m_Facts.m_bHasParent     = true;
+    FakeEntity().m_Facts.m_matParentWorld = Scaled(2.0f, 2.0f, 2.0f, bCVector(50.0f));
+    Gizmo.SetLocalData(bCMatrix::GetIdentity());
+    eSGizmoPickInfo const Info = Handle(2);
+    Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(4, 0), 1.0f);
+    ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(2.0f, 0.0f, 0.0f), "in the parent's units");
+
+    // A broken factor never reaches the object.
+    eCGizmoTranslateAndScaleBox BoxGizmo;
+    BoxGizmo.SetBox(bCBox(bCVector(-1.0f), bCVector(1.0f)), 1.0f);
+    for (TSI32 const iHandle : {0, 2, 7, 10, 14})
+    {
+        for (eCGizmoTranslateAndScale * pGizmo :
+             {static_cast<eCGizmoTranslateAndScale *>(&Gizmo), static_cast<eCGizmoTranslateAndScale *>(&BoxGizmo)})
+        {
+            if (iHandle == 0 && pGizmo == &Gizmo)
+                continue; // the snapping cube counts pixels only
+            pGizmo->SetLocalData(bCMatrix::GetIdentity());
+            eSGizmoPickInfo const Broken = Handle(iHandle);
+            pGizmo->OnMove(bCMatrix::GetIdentity(), &Broken, nullptr, bCPoint(9, 9),
+                           std::numeric_limits<TSF32>::quiet_NaN());
+            bCMatrix matOut;
+            pGizmo->GetLocalData(matOut);
+            EXPECT_EQ(matOut, bCMatrix::GetIdentity()) << iHandle;
+        }
+    }
+}
+
+TEST_F(GizmoDrag, ThePlatesTurnTheObjectAboutItsOwnAxis)
+{
+    eCGizmoTransform Gizmo;
+    bCMatrix         matStart;
+    matStart.SetToRotationAxisZ(3.14159265f / 2.0f); // its X points along Y
+    matStart.ModifyTranslation(bCVector(5.0f, 6.0f, 7.0f));
+    eSGizmoPickInfo const Info = Handle(10);
+
+    // Without an entity the plate changes nothing.
+    Gizmo.SetLocalData(matStart);
+    EXPECT_FALSE(Gizmo.OnMove(matStart, &Info, nullptr, bCPoint(0, -20), 1.0f));
+    ExpectNear(Gizmo.GetLocalMatrix().GetYAxis(), matStart.GetYAxis(), "unturned");
+
+    SetEntity(true);
+    EXPECT_TRUE(Gizmo.OnMove(matStart, &Info, nullptr, bCPoint(0, -20), 1.0f));
+    bCMatrix const & matTurned = Gizmo.GetLocalMatrix();
+    // Turned about its own X: that axis stays, Y and Z turn by one radian
+    // ((screen Z, up) . (0, 20) x -0.05 = -1).
+    ExpectNear(matTurned.GetXAxis(), matStart.GetXAxis(), "own X kept");
+    EXPECT_NEAR(matTurned.GetYAxis().GetDotProduct(matStart.GetYAxis()), std::cos(1.0f), 1e-4f);
+    ExpectNear(matTurned.GetTranslation(), bCVector(5.0f, 6.0f, 7.0f), "in place");
+    EXPECT_NEAR(matTurned.GetZAxis().GetMagnitude(), 1.0f, 1e-5f);
+
+    // The move handles of the transform gizmo still move (result false).
+    eSGizmoPickInfo const Move = Handle(2);
+    Gizmo.SetLocalData(bCMatrix::GetIdentity());
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Move, nullptr, bCPoint(1, 0), 1.0f));
+    ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(1.0f, 0.0f, 0.0f), "moved");
+}
+
+// ---------------------------------------------------------------------------
+// Box and sphere gizmos
+
+TEST_F(GizmoDrag, BoxFacesFollowTheMouseWhileTheOppositeFaceStays)
+{
+    eCGizmoTranslateAndScaleBox Gizmo;
+    bCBox const                 Box(bCVector(-1.0f), bCVector(1.0f)); // height 2
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iHandle;
+        bCPoint      m_Delta;
+        bCVector     m_vecScale;
+        bCVector     m_vecCentre;
+    } const arrCases[] = {
+        {"top up by 1", 10, bCPoint(0, -1), bCVector(2.0f, 3.0f, 2.0f), bCVector(0.0f, 0.5f, 0.0f)},
+        {"bottom down by 1", 11, bCPoint(0, 1), bCVector(2.0f, 3.0f, 2.0f), bCVector(0.0f, -0.5f, 0.0f)},
+        {"right by 1", 15, bCPoint(1, 0), bCVector(3.0f, 2.0f, 2.0f), bCVector(0.5f, 0.0f, 0.0f)},
+        {"left by 1 to the left", 14, bCPoint(-1, 0), bCVector(3.0f, 2.0f, 2.0f), bCVector(-0.5f, 0.0f, 0.0f)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        Gizmo.SetBox(Box, 1.0f);
+        Gizmo.SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+        eSGizmoPickInfo const Info = Handle(Case.m_iHandle);
+        EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, Case.m_Delta, 1.0f));
+        ExpectNear(Gizmo.GetScale(), Case.m_vecScale, "scale");
+        ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), Case.m_vecCentre, "centre");
+    }
+
+    // The continuous scale cube: t = 1 + 0.1 x factor x dx.
+    eSGizmoPickInfo const Cube = Handle(0);
+    Gizmo.SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(5, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(3.0f), "grown by half");
+    EXPECT_EQ(eCGizmoBase::GetMouseDeltaX(), 0);
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(-20, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(3.0f), "t = -1 refused");
+    SetEntity(false);
+    Gizmo.SetLocalData(Scaled(10.0f, 10.0f, 10.0f));
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(-1, 0), 1.0f));
+    Gizmo.SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(200, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(20.0f), "factor clamped to 10");
+}
+
+TEST_F(GizmoDrag, SphereRadiusHandlesGrowOrShrinkByTheDragAlongTheirAxis)
+{
+    eCGizmoTranslateAndScaleSphere Gizmo;
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iHandle;
+        bCPoint      m_Delta;
+        TSF32        m_fRadius;
+    } const arrCases[] = {
+        {"bottom dragged down grows", 11, bCPoint(0, 2), 5.0f},
+        {"top dragged down shrinks", 10, bCPoint(0, 2), 1.0f},
+        {"top dragged far down stops at 0.1", 10, bCPoint(0, 50), 0.1f},
+        {"left dragged right shrinks", 14, bCPoint(2, 0), 1.0f},
+        {"right dragged right grows", 15, bCPoint(2, 0), 5.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        Gizmo.SetSphere(bCSphere(bCVector(0.0f), 3.0f), 1.0f);
+        Gizmo.SetLocalData(Scaled(3.0f, 3.0f, 3.0f, bCVector(4.0f)));
+        eSGizmoPickInfo const Info = Handle(Case.m_iHandle);
+        EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, Case.m_Delta, 1.0f));
+        ExpectNear(Gizmo.GetScale(), bCVector(Case.m_fRadius), "radius");
+        ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(4.0f), "the centre stays");
+    }
+}
+
+TEST_F(GizmoDrag, ShapeHandlesArePickedWithUnitAxesAndBoxHandlesHiddenWhileInvalid)
+{
+    eCGizmoTranslateAndScaleBox Gizmo;
+    Gizmo.SetBox(bCBox(bCVector(-100.0f), bCVector(100.0f)), 1.0f); // top at (0, 100, 0)
+    // The gizmo matrix is scaled by 3: the handles 0 to 9 grow with it, the
+    // shape handles sit at the box's own size.
+    bCMatrix const        matGizmo = Scaled(3.0f, 3.0f, 3.0f);
+    eSRayIntersectionDesc Desc;
+    Desc.m_WorldRay =
+        bCUnitedRay(bCVector(0.0f, 100.0f, -500.0f), bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+    eSGizmoPickInfo Info;
+    EXPECT_TRUE(Gizmo.Pick(matGizmo, Desc, &Info));
+    EXPECT_EQ(Info.m_iHandleIndex, 10);
+}
