@@ -10,6 +10,7 @@
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_gizmoprimitives.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/physics/collision/ts_collisionshapegizmos.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
 
 namespace
@@ -90,6 +91,7 @@ namespace
 
 TEST(GizmoKinds, TheKindsAreMadeOnceAndNoneOutsideOneToTen)
 {
+    eCGizmoBase::DestroyInstances();
     EXPECT_EQ(eCGizmoBase::GetInstance(eEGizmoType_None), nullptr);
     EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(11)), nullptr);
     EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(-1)), nullptr);
@@ -136,6 +138,8 @@ TEST(GizmoKinds, TheKindsAreMadeOnceAndNoneOutsideOneToTen)
         EXPECT_EQ(eCGizmoBase::GetInstance(static_cast<eEGizmoType>(i)), nullptr) << i;
     }
     EXPECT_NE(eCGizmoBase::GetInstance(eEGizmoType_Transform), nullptr);
+    // The physics' own makers back for the tests that follow.
+    g_RegisterCollisionShapeGizmos();
 }
 
 TEST(GizmoKinds, AnInstalledGizmoIsHandedBackNotDeleted)
@@ -145,12 +149,16 @@ TEST(GizmoKinds, AnInstalledGizmoIsHandedBackNotDeleted)
     eCGizmoTranslateAndScale Mine;
     EXPECT_EQ(eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, &Mine), pMade);
     EXPECT_EQ(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale), &Mine);
-    // Shut-down forgets the installed one and leaves it alone; the made one
-    // was handed back and is the caller's now.
+    // The one handed back may go in again; it stays the registry's.
+    EXPECT_EQ(eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, pMade), &Mine);
+    EXPECT_EQ(eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScale, &Mine), pMade);
+    // Shut-down deletes what was made (ASan sees no leak and no double
+    // delete) and forgets the installed one, leaving it alone.
     eCGizmoBase::DestroyInstances();
     EXPECT_EQ(Mine.GetHandles().GetCount(), 10);
-    delete pMade;
-    EXPECT_NE(eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale), &Mine);
+    eCGizmoBase * const pNew = eCGizmoBase::GetInstance(eEGizmoType_TranslateAndScale);
+    EXPECT_NE(pNew, &Mine);
+    EXPECT_NE(pNew, nullptr);
     EXPECT_EQ(eCGizmoBase::SetInstance(static_cast<eEGizmoType>(11), &Mine), nullptr);
 }
 
@@ -726,4 +734,186 @@ TEST_F(GizmoDrag, ShapeHandlesArePickedWithUnitAxesAndBoxHandlesHiddenWhileInval
     eSGizmoPickInfo Info;
     EXPECT_TRUE(Gizmo.Pick(matGizmo, Desc, &Info));
     EXPECT_EQ(Info.m_iHandleIndex, 10);
+}
+
+// ---------------------------------------------------------------------------
+// Shape gizmos
+
+TEST(GizmoShapes, TheShapeHandlesFollowTheTransformHandlesAndSitOnTheShape)
+{
+    eSGizmoPrimitives & Prims = g_GetGizmoPrimitives();
+    eCGizmoTransformOBB Box;
+    ASSERT_EQ(Box.GetHandles().GetCount(), 19);
+    EXPECT_EQ(Box.GetHandles()[12], &Prims.m_RotateZBox);
+    EXPECT_EQ(Box.GetHandles()[13], &Prims.m_OBBTopArea);
+    EXPECT_EQ(Box.GetHandles()[18], &Prims.m_OBBRightArea);
+    bCOrientedBox Shape;
+    Shape.AccessCenter() = bCVector(9.0f);
+    Shape.AccessExtent() = bCVector(2.0f, 1.0f, 3.0f); // width 4, height 2, depth 6
+    Shape.AccessOrientation().SetIdentity();
+    Box.SetOBB(Shape, 0.5f);
+    ExpectNear(Prims.m_OBBTopArea.GetPlacement().GetTranslation(), bCVector(0.0f, 1.0f, 0.0f), "top");
+    ExpectNear(Prims.m_OBBLeftArea.GetPlacement().GetTranslation(), bCVector(-2.0f, 0.0f, 0.0f), "left");
+    ExpectNear(Prims.m_OBBFrontArea.GetPlacement().GetTranslation(), bCVector(0.0f, 0.0f, 3.0f), "front");
+    EXPECT_FLOAT_EQ(Prims.m_OBBTopArea.GetPlacement().GetXAxis().GetX(), 2.5f);
+
+    eCGizmoTransformCapsule Capsule;
+    ASSERT_EQ(Capsule.GetHandles().GetCount(), 16);
+    bCCapsule CapsuleShape;
+    CapsuleShape.SetHeight(2.0f);
+    CapsuleShape.SetRadius(0.5f);
+    Capsule.SetCapsule(CapsuleShape, 1.0f);
+    ExpectNear(Prims.m_CapsuleTopArea.GetPlacement().GetTranslation(), bCVector(0.0f, 1.5f, 0.0f), "capsule top");
+    ExpectNear(Prims.m_CapsuleRadiusArea.GetPlacement().GetTranslation(), bCVector(0.5f, 0.0f, 0.0f), "radius");
+
+    eCGizmoTransformSphere Sphere;
+    ASSERT_EQ(Sphere.GetHandles().GetCount(), 19);
+    Sphere.SetSphere(bCSphere(bCVector(0.0f), 2.0f), 1.0f);
+    ExpectNear(Prims.m_TSphereFrontArea.GetPlacement().GetTranslation(), bCVector(0.0f, 2.0f, 0.0f), "radius front");
+
+    // The capsule's pieces.
+    EXPECT_EQ(Prims.m_CapsuleCapTop.GetTriangleList().GetCount(), 86);
+    EXPECT_EQ(Prims.m_CapsuleCapTop.GetTriangleCount(), 120);
+    EXPECT_EQ(Prims.m_CapsuleCylinder.GetTriangleList().GetCount(), 121);
+    EXPECT_EQ(Prims.m_CapsuleCylinder.GetTriangleCount(), 200);
+    ExpectNear(Prims.m_CapsuleCylinder.GetTriangleList()[120], bCVector(std::sin(2.0f * 3.14159265f), -0.5f, 1.0f),
+               "the last row's last vertex", 1e-5f);
+}
+
+TEST_F(GizmoDrag, TheOrientedBoxFacesAndTheContinuousScaleCube)
+{
+    eCGizmoTransformOBB Gizmo;
+    bCOrientedBox       Shape;
+    Shape.AccessCenter() = bCVector(0.0f);
+    Shape.AccessExtent() = bCVector(1.0f); // height 2
+    Shape.AccessOrientation().SetIdentity();
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iHandle;
+        bCPoint      m_Delta;
+        bCVector     m_vecScale;
+        bCVector     m_vecCentre;
+    } const arrCases[] = {
+        {"top by 1", 13, bCPoint(0, -1), bCVector(2.0f, 3.0f, 2.0f), bCVector(0.0f, 0.5f, 0.0f)},
+        {"bottom by -1", 14, bCPoint(0, 1), bCVector(2.0f, 3.0f, 2.0f), bCVector(0.0f, -0.5f, 0.0f)},
+        {"front by 2", 15, bCPoint(0, 0), bCVector(2.0f, 2.0f, 2.0f), bCVector(0.0f)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        Gizmo.SetOBB(Shape, 1.0f);
+        Gizmo.SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+        eSGizmoPickInfo const Info = Handle(Case.m_iHandle);
+        EXPECT_TRUE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, Case.m_Delta, 1.0f));
+        ExpectNear(Gizmo.GetScale(), Case.m_vecScale, "scale");
+        ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), Case.m_vecCentre, "centre");
+    }
+
+    // Scale cube: factor 1, dx -20 gives t = -1: refused; the box answers
+    // true, the capsule and the sphere false.
+    eSGizmoPickInfo const   Cube = Handle(0);
+    eCGizmoTransformCapsule Capsule;
+    eCGizmoTransformSphere  Sphere;
+    for (eCGizmoTranslateAndScale * pGizmo : std::vector<eCGizmoTranslateAndScale *>{&Gizmo, &Capsule, &Sphere})
+    {
+        pGizmo->SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+        EXPECT_EQ(pGizmo->OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(-20, 0), 1.0f),
+                  pGizmo == &Gizmo ? TSTrue : TSFalse);
+        ExpectNear(pGizmo->GetScale(), bCVector(2.0f), "unchanged");
+        EXPECT_TRUE(pGizmo->OnMove(bCMatrix::GetIdentity(), &Cube, nullptr, bCPoint(10, 0), 1.0f));
+        ExpectNear(pGizmo->GetScale(), bCVector(4.0f), "doubled");
+    }
+}
+
+TEST_F(GizmoDrag, TheCapsuleHeightAndRadiusKeepTheirFloors)
+{
+    eCGizmoTransformCapsule Gizmo;
+    bCCapsule               Shape;
+    Shape.SetHeight(1.0f);
+    Shape.SetRadius(0.3f);
+    Gizmo.SetCapsule(Shape, 1.0f);
+
+    // Radius from 0.3 by -0.25 stops at 0.1: a change of -0.2 that the
+    // height takes up.
+    eSGizmoPickInfo const Radius = Handle(15);
+    Gizmo.SetLocalData(Scaled(0.3f, 1.0f, 0.3f));
+    bCMatrix matTiny;
+    matTiny.SetToScaling(0.25f); // the gizmo's X axis 0.25 long: d = 1 x 0.25 ...
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Radius, nullptr, bCPoint(0, 0), 1.0f));
+    Gizmo.SetLocalData(Scaled(0.3f, 1.0f, 0.3f));
+    EXPECT_FALSE(Gizmo.OnMove(matTiny, &Radius, nullptr, bCPoint(-1, 0), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(0.1f, 1.2f, 0.1f), "radius at its floor, height grown");
+
+    // Top dragged up by 1: the height grows, the centre moves by half.
+    eSGizmoPickInfo const Top = Handle(13);
+    Gizmo.SetLocalData(Scaled(0.3f, 1.0f, 0.3f));
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Top, nullptr, bCPoint(0, -1), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(0.3f, 2.0f, 0.3f), "taller");
+    ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(0.0f, 0.5f, 0.0f), "centre up by half");
+    // Bottom dragged far up: the height stops at its floor, the centre stays.
+    eSGizmoPickInfo const Bottom = Handle(14);
+    Gizmo.SetLocalData(Scaled(0.3f, 1.0f, 0.3f));
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Bottom, nullptr, bCPoint(0, -5), 1.0f));
+    EXPECT_FLOAT_EQ(Gizmo.GetScale().GetY(), 0.0001f);
+    ExpectNear(Gizmo.GetLocalMatrix().GetTranslation(), bCVector(0.0f), "centre kept");
+}
+
+TEST_F(GizmoDrag, TheSphereRadiusHandlesFollowTheirScreenAxis)
+{
+    eCGizmoTransformSphere Gizmo;
+    Gizmo.SetSphere(bCSphere(bCVector(0.0f), 1.0f), 1.0f);
+    // X points right on the screen: 17 (left) and 18 (right) both grow by a
+    // drag to the right.
+    for (TSI32 const iHandle : {17, 18})
+    {
+        Gizmo.SetLocalData(Scaled(1.0f, 1.0f, 1.0f));
+        eSGizmoPickInfo const Info = Handle(iHandle);
+        EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(2, 0), 1.0f));
+        ExpectNear(Gizmo.GetScale(), bCVector(3.0f), "grown");
+    }
+    Gizmo.SetLocalData(Scaled(1.0f, 1.0f, 1.0f));
+    eSGizmoPickInfo const Top = Handle(13);
+    EXPECT_FALSE(Gizmo.OnMove(bCMatrix::GetIdentity(), &Top, nullptr, bCPoint(0, 5), 1.0f));
+    ExpectNear(Gizmo.GetScale(), bCVector(0.1f), "at its floor");
+}
+
+TEST(GizmoShapes, TheSolidShapeIsPickedAtItsSize)
+{
+    eCGizmoTransformOBB Box;
+    bCOrientedBox       Shape;
+    Shape.AccessCenter() = bCVector(0.0f);
+    Shape.AccessExtent() = bCVector(10.0f, 1.0f, 1.0f);
+    Shape.AccessOrientation().SetIdentity();
+    Box.SetOBB(Shape, 1.0f);
+    eCGizmoTransformCapsule Capsule;
+    bCCapsule               CapsuleShape;
+    CapsuleShape.SetHeight(10.0f);
+    CapsuleShape.SetRadius(1.0f);
+    Capsule.SetCapsule(CapsuleShape, 1.0f);
+    struct SCase
+    {
+        char const *  m_pcWhat;
+        eCGizmoBase * m_pGizmo;
+        bCVector      m_vecFrom;
+        bool          m_bHit;
+    } const arrCases[] = {
+        {"box: inside the long extent", &Box, bCVector(8.0f, 0.0f, -50.0f), true},
+        {"box: beyond it", &Box, bCVector(12.0f, 0.0f, -50.0f), false},
+        {"capsule: the body", &Capsule, bCVector(0.0f, 3.0f, -50.0f), true},
+        {"capsule: the top cap", &Capsule, bCVector(0.0f, 5.5f, -50.0f), true},
+        {"capsule: the bottom cap", &Capsule, bCVector(0.0f, -5.5f, -50.0f), true},
+        {"capsule: past the end", &Capsule, bCVector(0.0f, 6.5f, -50.0f), false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eSRayIntersectionDesc Desc;
+        Desc.m_WorldRay = bCUnitedRay(Case.m_vecFrom, bCVector(0.0f, 0.0f, 1.0f), bCUnitedRay::bERayExtension_Positive);
+        eCPrimitiveCollisionDesc * pCollision = new eCPrimitiveCollisionDesc;
+        pCollision->Create();
+        EXPECT_EQ(Case.m_pGizmo->PickShape(bCMatrix::GetIdentity(), Desc, *pCollision), Case.m_bHit);
+        EXPECT_EQ(pCollision->GetIntersectionDistances().GetCount() > 0, Case.m_bHit);
+        pCollision->ReleaseReference();
+    }
 }

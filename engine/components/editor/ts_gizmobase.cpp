@@ -6,6 +6,7 @@
 #include "bedrock/math/ts_point.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_gizmoprimitives.h"
+#include "engine/components/editor/ts_gizmoshapes.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 
 TSBool eCGizmoBase::s_bApplyToTemplateEnabled = TSFalse;
@@ -17,16 +18,14 @@ namespace
     struct SGizmoSettings
     {
         eCGizmoBase * m_arrInstances[eCGizmoBase::ms_iKindCount] = {};
-        // Whether the instance of a kind was made here (and is deleted here).
-        bool m_arrMade[eCGizmoBase::ms_iKindCount] = {};
-        // Kinds in the order they were made.
-        TSI32                      m_arrMadeOrder[eCGizmoBase::ms_iKindCount] = {};
-        TSI32                      m_iMadeCount                               = 0;
-        eCGizmoBase::eFKindCreator m_arrCreators[eCGizmoBase::ms_iKindCount]  = {};
-        eSGizmoSceneHooks const *  m_pHooks                                   = nullptr;
-        TSBool                     m_bForEntity                               = TSTrue;
-        TSBool                     m_bForPropertySets                         = TSTrue;
-        eETransformSpace           m_enuTransformSpace                        = eETransformSpace_Local;
+        // What GetInstance made, in the order made: this registry's to delete,
+        // also after SetInstance put another in its place.
+        bTPtrArray<eCGizmoBase *>  m_arrMade;
+        eCGizmoBase::eFKindCreator m_arrCreators[eCGizmoBase::ms_iKindCount] = {};
+        eSGizmoSceneHooks const *  m_pHooks                                  = nullptr;
+        TSBool                     m_bForEntity                              = TSTrue;
+        TSBool                     m_bForPropertySets                        = TSTrue;
+        eETransformSpace           m_enuTransformSpace                       = eETransformSpace_Local;
         bTValArray<bool>           m_arrForPropertySet;
     };
 
@@ -55,6 +54,12 @@ namespace
             return new eCGizmoTranslateAndScaleSphere;
         case eEGizmoType_Transform:
             return new eCGizmoTransform;
+        case eEGizmoType_TransformOBB:
+            return new eCGizmoTransformOBB;
+        case eEGizmoType_TransformCapsule:
+            return new eCGizmoTransformCapsule;
+        case eEGizmoType_TransformSphere:
+            return new eCGizmoTransformSphere;
         default:
             break;
         }
@@ -98,12 +103,10 @@ eCGizmoBase::~eCGizmoBase()
 {
     // An instance that goes away is no longer handed out.
     SGizmoSettings & Set = Settings();
-    for (TSI32 i = 0; i < ms_iKindCount; ++i)
-        if (Set.m_arrInstances[i] == this)
-        {
-            Set.m_arrInstances[i] = nullptr;
-            Set.m_arrMade[i]      = false;
-        }
+    for (eCGizmoBase *& pInstance : Set.m_arrInstances)
+        if (pInstance == this)
+            pInstance = nullptr;
+    Set.m_arrMade.Remove(this);
 }
 
 void eCGizmoBase::Invalidate()
@@ -192,10 +195,8 @@ eCGizmoBase * eCGizmoBase::GetInstance(eEGizmoType a_enuType)
         eCGizmoBase * const pMade = MakeKind(a_enuType);
         if (!pMade)
             return nullptr;
-        Set.m_arrInstances[a_enuType]        = pMade;
-        Set.m_arrMade[a_enuType]             = true;
-        Set.m_arrMadeOrder[Set.m_iMadeCount] = a_enuType;
-        ++Set.m_iMadeCount;
+        Set.m_arrMade.Add(pMade);
+        Set.m_arrInstances[a_enuType] = pMade;
     }
     return Set.m_arrInstances[a_enuType];
 }
@@ -204,18 +205,8 @@ eCGizmoBase * eCGizmoBase::SetInstance(eEGizmoType a_enuType, eCGizmoBase * a_pG
 {
     if (!IsKind(a_enuType))
         return nullptr;
-    SGizmoSettings &    Set  = Settings();
-    eCGizmoBase * const pOld = Set.m_arrInstances[a_enuType];
-    // A made instance handed back is no longer this registry's to delete.
-    if (Set.m_arrMade[a_enuType])
-    {
-        Set.m_arrMade[a_enuType] = false;
-        TSI32 iKept              = 0;
-        for (TSI32 i = 0; i < Set.m_iMadeCount; ++i)
-            if (Set.m_arrMadeOrder[i] != a_enuType)
-                Set.m_arrMadeOrder[iKept++] = Set.m_arrMadeOrder[i];
-        Set.m_iMadeCount = iKept;
-    }
+    SGizmoSettings &    Set       = Settings();
+    eCGizmoBase * const pOld      = Set.m_arrInstances[a_enuType];
     Set.m_arrInstances[a_enuType] = a_pGizmo;
     return pOld;
 }
@@ -229,16 +220,10 @@ void eCGizmoBase::SetKindCreator(eEGizmoType a_enuType, eFKindCreator a_pfnCreat
 void eCGizmoBase::DestroyInstances()
 {
     SGizmoSettings & Set = Settings();
-    while (Set.m_iMadeCount > 0)
-    {
-        TSI32 const iKind = Set.m_arrMadeOrder[--Set.m_iMadeCount];
-        if (!Set.m_arrMade[iKind])
-            continue;
-        eCGizmoBase * const pGizmo = Set.m_arrInstances[iKind];
-        Set.m_arrInstances[iKind]  = nullptr;
-        Set.m_arrMade[iKind]       = false;
-        delete pGizmo;
-    }
+    // Last made first; each one's destructor takes it off the lists.
+    while (Set.m_arrMade.GetCount() > 0)
+        delete Set.m_arrMade[Set.m_arrMade.GetCount() - 1];
+    Set.m_arrMade.RemoveAll();
     for (eCGizmoBase *& pInstance : Set.m_arrInstances)
         pInstance = nullptr;
 }

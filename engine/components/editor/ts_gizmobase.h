@@ -126,16 +126,17 @@ public:
     // The shared instance of the kind, made on its first request; null for 0
     // and outside 1 to 10, and for 6, 8 and 10 while no maker is registered.
     static eCGizmoBase * GetInstance(eEGizmoType a_enuType);
-    // For tests and hosts: installs the instance of a kind in place of the one
-    // made (null removes it, the next request makes a new one) and hands back
-    // the one installed before, which it does not delete. Kinds outside 1 to
-    // 10 install nothing.
+    // A test hook: installs the instance of a kind in place of the one made
+    // (null removes it, the next request makes a new one) and hands back the
+    // one installed before, not deleted: one that GetInstance made stays this
+    // registry's until DestroyInstances, so it may be installed again. Kinds
+    // outside 1 to 10 install nothing.
     static eCGizmoBase * SetInstance(eEGizmoType a_enuType, eCGizmoBase * a_pGizmo);
     // The maker of a kind that the engine's own layer cannot make (null
     // removes it); kinds outside 1 to 10 are ignored.
     static void SetKindCreator(eEGizmoType a_enuType, eFKindCreator a_pfnCreator);
-    // Deletes the instances made by GetInstance, last made first; installed
-    // ones are only forgotten.
+    // Deletes the instances GetInstance made, last made first, installed or
+    // not; ones a test installed are only forgotten.
     static void DestroyInstances();
 
     static void SetSceneHooks(eSGizmoSceneHooks const * a_pHooks);

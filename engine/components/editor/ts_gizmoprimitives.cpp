@@ -245,42 +245,62 @@ TSBool eTGizmoShapeHandle<SHAPE>::IntersectsVolume(bCVolume & a_Volume, bCMatrix
 
 template class eTGizmoShapeHandle<bCBox>;
 template class eTGizmoShapeHandle<bCSphere>;
+template class eTGizmoShapeHandle<bCOrientedBox>;
+template class eTGizmoShapeHandle<bCCapsule>;
+
+bCMatrix g_GetGizmoShapeFrame(bCMatrix const & a_matGizmo, bCVector const & a_vecLengths, bCVector const & a_vecOffset)
+{
+    bCMatrix matFrame = a_matGizmo;
+    matFrame.ModifyTranslation(bCVector(0.0f));
+    matFrame.ModifyScaling(a_vecLengths);
+    matFrame.ModifyTranslation(a_matGizmo.GetTranslation() + a_vecOffset);
+    return matFrame;
+}
+
+void g_RenderGizmoShape(eCIteratorPrimitiveTriangleList & a_Primitive, bCMatrix const & a_matFrame, TSU32 a_u32Colour)
+{
+    eCGfxMixerAdmin * const          pMixer  = eCGfxMixerAdmin::GetInstance();
+    eCGfxShared::eEMasterCullingMode enuCull = eCGfxShared::eEMasterCullingMode_None;
+    if (pMixer)
+    {
+        pMixer->GetMasterCullingMode(enuCull);
+        pMixer->SetMasterCullingMode(static_cast<eCGfxShared::eEMasterCullingMode>(1));
+    }
+    a_Primitive.SetColor(a_u32Colour);
+    a_Primitive.Render(&a_matFrame, eCGfxShared::eECmpFunc_LessEqual, false, static_cast<TSU8>(a_u32Colour >> 24));
+    if (pMixer)
+        pMixer->SetMasterCullingMode(enuCull);
+}
+
+bCBox const & g_GetGizmoDefaultBox()
+{
+    static bCBox const s_Box{};
+    return s_Box;
+}
+
+bCSphere const & g_GetGizmoDefaultSphere()
+{
+    static bCSphere const s_Sphere{};
+    return s_Sphere;
+}
+
+bCOrientedBox const & g_GetGizmoDefaultOrientedBox()
+{
+    static bCOrientedBox const s_Box{};
+    return s_Box;
+}
+
+bCCapsule const & g_GetGizmoDefaultCapsule()
+{
+    static bCCapsule const s_Capsule;
+    return s_Capsule;
+}
 
 namespace
 {
-    // The matrix's orientation with unit axes and its translation, the axes
-    // then scaled by the lengths.
-    bCMatrix ShapeFrame(bCMatrix const & a_matGizmo, bCVector const & a_vecLengths, bCVector const & a_vecOffset)
-    {
-        bCMatrix matFrame = a_matGizmo;
-        matFrame.ModifyTranslation(bCVector(0.0f));
-        matFrame.ModifyScaling(a_vecLengths);
-        matFrame.ModifyTranslation(a_matGizmo.GetTranslation() + a_vecOffset);
-        return matFrame;
-    }
-
-    // The gizmo matrix with unit axis lengths (orientation and translation
-    // kept).
     bCMatrix UnitFrame(bCMatrix const & a_matGizmo)
     {
-        return ShapeFrame(a_matGizmo, bCVector(1.0f), bCVector(0.0f));
-    }
-
-    // Draws a solid shape translucent, both sides, without depth writing.
-    void RenderTranslucent(eCIteratorPrimitiveTriangleList & a_Primitive, bCMatrix const & a_matFrame,
-                           TSU32 a_u32Colour)
-    {
-        eCGfxMixerAdmin * const          pMixer  = eCGfxMixerAdmin::GetInstance();
-        eCGfxShared::eEMasterCullingMode enuCull = eCGfxShared::eEMasterCullingMode_None;
-        if (pMixer)
-        {
-            pMixer->GetMasterCullingMode(enuCull);
-            pMixer->SetMasterCullingMode(static_cast<eCGfxShared::eEMasterCullingMode>(1));
-        }
-        a_Primitive.SetColor(a_u32Colour);
-        a_Primitive.Render(&a_matFrame, eCGfxShared::eECmpFunc_LessEqual, false, static_cast<TSU8>(a_u32Colour >> 24));
-        if (pMixer)
-            pMixer->SetMasterCullingMode(enuCull);
+        return g_GetGizmoShapeFrame(a_matGizmo, bCVector(1.0f));
     }
 
     TSBool IsFiniteShapeVector(bCVector const & a_vec)
@@ -298,17 +318,6 @@ namespace
         }
     };
 
-    bCBox const & DefaultBox()
-    {
-        static bCBox const s_Box{}; // all zero
-        return s_Box;
-    }
-
-    bCSphere const & DefaultSphere()
-    {
-        static bCSphere const s_Sphere{};
-        return s_Sphere;
-    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -319,7 +328,7 @@ eCGizmoTranslateAndScaleBox::eCIteratorPrimitiveBox::eCIteratorPrimitiveBox()
     g_BuildGizmoBox(GetTriangleList(), bCVector(-1.0f), bCVector(1.0f));
 }
 
-eCGizmoTranslateAndScaleBox::eCGizmoTranslateAndScaleBox() : m_Box(DefaultBox())
+eCGizmoTranslateAndScaleBox::eCGizmoTranslateAndScaleBox() : m_Box(g_GetGizmoDefaultBox())
 {
     Invalidate();
     Create();
@@ -329,7 +338,7 @@ eCGizmoTranslateAndScaleBox::~eCGizmoTranslateAndScaleBox() = default;
 
 void eCGizmoTranslateAndScaleBox::Invalidate()
 {
-    m_Box = DefaultBox();
+    m_Box = g_GetGizmoDefaultBox();
     eCGizmoTranslateAndScale::Invalidate();
 }
 
@@ -383,8 +392,8 @@ void eCGizmoTranslateAndScaleBox::RenderShape(bCMatrix const & a_matGizmo, TSU32
 {
     // Half the size vector on each axis: the cube reaches from -1 to 1, so
     // the picture shows the box's own size around the gizmo's origin.
-    RenderTranslucent(g_GetGizmoPrimitives().m_BoxSolid,
-                      ShapeFrame(a_matGizmo, m_Box.GetMagnitude() * 0.5f, bCVector(0.0f)), a_u32Colour);
+    g_RenderGizmoShape(g_GetGizmoPrimitives().m_BoxSolid,
+                       g_GetGizmoShapeFrame(a_matGizmo, m_Box.GetMagnitude() * 0.5f, bCVector(0.0f)), a_u32Colour);
 }
 
 TSBool eCGizmoTranslateAndScaleBox::OnMove(bCMatrix const & a_matGizmo, eSGizmoPickInfo const * a_pInfo,
@@ -438,7 +447,7 @@ eCGizmoTranslateAndScaleSphere::eCIteratorPrimitiveSphere::eCIteratorPrimitiveSp
     g_BuildGizmoSphere(GetTriangleList(), GetIndexList());
 }
 
-eCGizmoTranslateAndScaleSphere::eCGizmoTranslateAndScaleSphere() : m_Sphere(DefaultSphere())
+eCGizmoTranslateAndScaleSphere::eCGizmoTranslateAndScaleSphere() : m_Sphere(g_GetGizmoDefaultSphere())
 {
     Invalidate();
     Create();
@@ -448,7 +457,7 @@ eCGizmoTranslateAndScaleSphere::~eCGizmoTranslateAndScaleSphere() = default;
 
 void eCGizmoTranslateAndScaleSphere::Invalidate()
 {
-    m_Sphere = DefaultSphere();
+    m_Sphere = g_GetGizmoDefaultSphere();
     eCGizmoTranslateAndScale::Invalidate();
 }
 
@@ -502,8 +511,9 @@ void eCGizmoTranslateAndScaleSphere::RenderShape(bCMatrix const & a_matGizmo, TS
 {
     // Drawn at half the radius (a debug picture only).
     TSF32 const fHalf = m_Sphere.GetRadius() * 0.5f;
-    RenderTranslucent(g_GetGizmoPrimitives().m_SphereSolid,
-                      ShapeFrame(a_matGizmo, bCVector(fHalf, fHalf, fHalf), m_Sphere.GetPosition()), a_u32Colour);
+    g_RenderGizmoShape(g_GetGizmoPrimitives().m_SphereSolid,
+                       g_GetGizmoShapeFrame(a_matGizmo, bCVector(fHalf, fHalf, fHalf), m_Sphere.GetPosition()),
+                       a_u32Colour);
 }
 
 TSBool eCGizmoTranslateAndScaleSphere::OnMove(bCMatrix const & a_matGizmo, eSGizmoPickInfo const * a_pInfo,

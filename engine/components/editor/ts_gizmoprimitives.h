@@ -9,6 +9,7 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_gizmoshapes.h"
 #include "engine_export.h"
 
 struct ENGINE_EXPORT eSGizmoPrimitives
@@ -17,12 +18,38 @@ struct ENGINE_EXPORT eSGizmoPrimitives
     using TR    = eCGizmoTransform;
     using TSBox = eCGizmoTranslateAndScaleBox;
     using TSSph = eCGizmoTranslateAndScaleSphere;
+    using OBB   = eCGizmoTransformOBB;
+    using Cap   = eCGizmoTransformCapsule;
+    using Sph   = eCGizmoTransformSphere;
 
     eSGizmoPrimitives();
 
     TR::eCIteratorPrimitiveRotateBox m_RotateXBox;
     TR::eCIteratorPrimitiveRotateBox m_RotateYBox;
     TR::eCIteratorPrimitiveRotateBox m_RotateZBox;
+
+    Cap::eCIteratorPrimitiveCapsuleCap      m_CapsuleCapTop;
+    Cap::eCIteratorPrimitiveCapsuleCap      m_CapsuleCapBottom;
+    Cap::eCIteratorPrimitiveCapsuleCylinder m_CapsuleCylinder;
+    Cap::eCIteratorPrimitiveTopArea         m_CapsuleTopArea;
+    Cap::eCIteratorPrimitiveBottomArea      m_CapsuleBottomArea;
+    Cap::eCIteratorPrimitiveRadiusArea      m_CapsuleRadiusArea;
+
+    OBB::eCIteratorPrimitiveBox        m_OBBSolid;
+    OBB::eCIteratorPrimitiveTopArea    m_OBBTopArea;
+    OBB::eCIteratorPrimitiveBottomArea m_OBBBottomArea;
+    OBB::eCIteratorPrimitiveLeftArea   m_OBBLeftArea;
+    OBB::eCIteratorPrimitiveRightArea  m_OBBRightArea;
+    OBB::eCIteratorPrimitiveFrontArea  m_OBBFrontArea;
+    OBB::eCIteratorPrimitiveBackArea   m_OBBBackArea;
+
+    Sph::eCIteratorPrimitiveSphere           m_TSphereSolid;
+    Sph::eCIteratorPrimitiveRadiusTopArea    m_TSphereTopArea;
+    Sph::eCIteratorPrimitiveRadiusBottomArea m_TSphereBottomArea;
+    Sph::eCIteratorPrimitiveRadiusFrontArea  m_TSphereFrontArea;
+    Sph::eCIteratorPrimitiveRadiusBackArea   m_TSphereBackArea;
+    Sph::eCIteratorPrimitiveRadiusLeftArea   m_TSphereLeftArea;
+    Sph::eCIteratorPrimitiveRadiusRightArea  m_TSphereRightArea;
 
     TS::eCIteratorPrimitiveScale     m_Scale;
     TS::eCIteratorPrimitiveMoveArrow m_MoveXArrow;
@@ -63,5 +90,24 @@ ENGINE_EXPORT void g_BuildGizmoBox(bTValArray<bCVector> & a_arrOut, bCVector con
                                    bCVector const & a_vecZ = bCVector(0.0f, 0.0f, 1.0f));
 // The unit sphere's vertices and indices (141 and 220 triangles).
 ENGINE_EXPORT void g_BuildGizmoSphere(bTValArray<bCVector> & a_arrVertices, bTValArray<TSU16> & a_arrIndices);
+
+// The capsule's cap and body.
+ENGINE_EXPORT void g_BuildGizmoCapsuleCap(bTValArray<bCVector> & a_arrVertices, bTValArray<TSU16> & a_arrIndices);
+ENGINE_EXPORT void g_BuildGizmoCylinder(bTValArray<bCVector> & a_arrVertices, bTValArray<TSU16> & a_arrIndices);
+
+// The gizmo matrix's orientation with unit axes, then the axis lengths, at
+// its translation plus the offset.
+ENGINE_EXPORT bCMatrix g_GetGizmoShapeFrame(bCMatrix const & a_matGizmo, bCVector const & a_vecLengths,
+                                            bCVector const & a_vecOffset = bCVector(0.0f));
+// Draws a solid shape translucent in the colour (alpha from its top byte):
+// no face culling, depth compare less-or-equal, no depth writing; the
+// mixer's culling mode is put back.
+ENGINE_EXPORT void g_RenderGizmoShape(eCIteratorPrimitiveTriangleList & a_Primitive, bCMatrix const & a_matFrame,
+                                      TSU32 a_u32Colour);
+// The default shapes (all zero).
+ENGINE_EXPORT bCBox const &         g_GetGizmoDefaultBox();
+ENGINE_EXPORT bCSphere const &      g_GetGizmoDefaultSphere();
+ENGINE_EXPORT bCOrientedBox const & g_GetGizmoDefaultOrientedBox();
+ENGINE_EXPORT bCCapsule const &     g_GetGizmoDefaultCapsule();
 
 #endif
