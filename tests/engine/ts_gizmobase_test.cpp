@@ -12,6 +12,8 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/collision/ts_collisionshapegizmos.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "platform/heap/ts_heap.h"
+#include "ts_gfxadmintesting.h"
 
 namespace
 {
@@ -916,4 +918,121 @@ TEST(GizmoShapes, TheSolidShapeIsPickedAtItsSize)
         EXPECT_EQ(pCollision->GetIntersectionDistances().GetCount() > 0, Case.m_bHit);
         pCollision->ReleaseReference();
     }
+}
+
+namespace
+{
+    // Counts the heap requests (allocations and resizes) of the memory
+    // admin's containers while installed.
+    std::size_t & HeapRequests()
+    {
+        static std::size_t s_Count = 0;
+        return s_Count;
+    }
+    int CountHeapRequest(std::size_t, void *)
+    {
+        ++HeapRequests();
+        return 0;
+    }
+} // namespace
+
+TEST_F(GizmoDrag, DragsAndShapeUpdatesAllocateNothing)
+{
+    hpSetFailureHook(&CountHeapRequest, nullptr);
+    auto const Counted = [] { return HeapRequests(); };
+    // The counter sees the system's own containers.
+    std::size_t const u32Start = Counted();
+    {
+        bTValArray<bCVector> arrProbe;
+        arrProbe.Add(bCVector(0.0f));
+    }
+    EXPECT_GT(Counted(), u32Start);
+
+    eCGizmoTransform               Transform;
+    eCGizmoTranslateAndScaleBox    Box;
+    eCGizmoTranslateAndScaleSphere Sphere;
+    eCGizmoTransformOBB            OBB;
+    eCGizmoTransformCapsule        Capsule;
+    bCOrientedBox                  Oriented;
+    Oriented.AccessCenter() = bCVector(0.0f);
+    Oriented.AccessExtent() = bCVector(1.0f);
+    Oriented.AccessOrientation().SetIdentity();
+    bCCapsule CapsuleShape;
+    CapsuleShape.SetHeight(2.0f);
+    CapsuleShape.SetRadius(0.5f);
+    SetEntity(true);
+    std::vector<eCGizmoTranslateAndScale *> const arrGizmos = {&Transform, &Box, &Sphere, &OBB, &Capsule};
+    std::vector<eSGizmoPickInfo>                  arrInfos;
+    for (TSI32 i = 0; i < 19; ++i)
+        arrInfos.push_back(Handle(i));
+
+    std::size_t const u32Before = Counted();
+    for (TSI32 iRound = 0; iRound < 100; ++iRound)
+    {
+        Box.SetBox(bCBox(bCVector(-1.0f), bCVector(1.0f + static_cast<TSF32>(iRound))), 1.0f);
+        Sphere.SetSphere(bCSphere(bCVector(0.0f), 1.0f), 2.0f);
+        OBB.SetOBB(Oriented, 0.5f);
+        Capsule.SetCapsule(CapsuleShape, 1.0f);
+        for (eCGizmoTranslateAndScale * pGizmo : arrGizmos)
+        {
+            pGizmo->SetLocalData(Scaled(2.0f, 2.0f, 2.0f));
+            for (eSGizmoPickInfo const & Info : arrInfos)
+                pGizmo->OnMove(bCMatrix::GetIdentity(), &Info, nullptr, bCPoint(3, -2), 0.5f);
+            bCMatrix matOut;
+            pGizmo->GetLocalData(matOut);
+            pGizmo->Render(matOut);
+            pGizmo->RenderAlpha(matOut);
+            pGizmo->RenderShape(matOut, 0x3F00FF00);
+        }
+    }
+    EXPECT_EQ(Counted(), u32Before);
+    hpSetFailureHook(nullptr, nullptr);
+}
+
+namespace
+{
+    class GizmoShapeRender : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+        }
+        void TearDown() override
+        {
+            EXPECT_EQ(m_pD3D->EndScene(), D3D_OK);
+            GfxAdminTest::TearDown();
+        }
+        TSU32 State(D3DRENDERSTATETYPE a_enuState) const
+        {
+            TSU32 u32Value = 0xDEADBEEF;
+            m_pD3D->GetRenderState(a_enuState, &u32Value);
+            return u32Value;
+        }
+    };
+} // namespace
+
+TEST_F(GizmoShapeRender, TheSolidShapeIsDrawnTranslucentWithoutDepthWritingAndTheCullingModeIsPutBack)
+{
+    eCGizmoTranslateAndScaleBox Box;
+    Box.SetBox(bCBox(bCVector(-1.0f, -2.0f, -3.0f), bCVector(1.0f, 2.0f, 3.0f)), 1.0f);
+    eCGizmoTransformOBB OBB;
+    eCGizmoBase * const arrGizmos[] = {&Box, &OBB};
+    for (eCGizmoBase * pGizmo : arrGizmos)
+    {
+        Mixer().SetMasterCullingMode(static_cast<eCGfxShared::eEMasterCullingMode>(2));
+        d3d9::ClearCalls();
+        pGizmo->RenderShape(bCMatrix::GetIdentity(), 0x3F999900);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
+        // The colour's own alpha, compare less-or-equal, no depth writing.
+        EXPECT_EQ(State(D3DRS_TEXTUREFACTOR), 0x3F999900u);
+        EXPECT_EQ(State(D3DRS_ZFUNC), 4u);
+        EXPECT_EQ(State(D3DRS_ZWRITEENABLE), 0u);
+        eCGfxShared::eEMasterCullingMode enuAfter = eCGfxShared::eEMasterCullingMode_None;
+        Mixer().GetMasterCullingMode(enuAfter);
+        EXPECT_EQ(static_cast<TSI32>(enuAfter), 2);
+    }
+    Mixer().SetMasterCullingMode(eCGfxShared::eEMasterCullingMode_None);
 }
