@@ -1036,3 +1036,26 @@ TEST_F(GizmoShapeRender, TheSolidShapeIsDrawnTranslucentWithoutDepthWritingAndTh
     }
     Mixer().SetMasterCullingMode(eCGfxShared::eEMasterCullingMode_None);
 }
+
+TEST_F(GizmoShapeRender, AShapeHandleWithoutAMatrixIsDrawnUnplaced)
+{
+    eCGizmoTranslateAndScaleBox::eCIteratorPrimitiveTopArea Top;
+    bCMatrix const                                          matGizmo = Scaled(2.0f, 2.0f, 2.0f);
+    struct SCase
+    {
+        char const *     m_pcWhat;
+        bCMatrix const * m_pMatrix;
+        TSU64            m_u64WorldSets;
+    } const arrCases[] = {
+        {"under a matrix: placed, then put back", &matGizmo, 2},
+        {"without one: the current world matrix, no placement", nullptr, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        d3d9::ClearCalls();
+        Top.Render(Case.m_pMatrix, eCGfxShared::eECmpFunc_Always, true, 0xFF);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::SetTransform), Case.m_u64WorldSets);
+    }
+}
