@@ -567,6 +567,9 @@ protected:
     void SetUp() override
     {
         DynamicTest::SetUp();
+        // The collision shape's type is not in the default table: an editor
+        // host enables it.
+        eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_CollisionShape, TSTrue);
         m_pScene = &g_PhysicsScene();
         m_pScene->Create();
         m_pScene->AccessIsPhysicsEnabled() = TSTrue;
@@ -582,6 +585,7 @@ protected:
     }
     void TearDown() override
     {
+        eCGizmoBase::InitializeGizmoForPropertySet();
         eCCollisionMeshResource2::SetSDKAccess(nullptr);
         ms_pSDK = nullptr;
         if (m_pSDK && m_pSDKScene)
