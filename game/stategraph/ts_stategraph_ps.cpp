@@ -17,20 +17,17 @@ namespace
 
     struct gCStateGraphStateListText
     {
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(gCStateGraphStateList const &, bCString & a_strText) { a_strText.Clear(); }
+        static void   ValueToText(gCStateGraphStateList const &, bCString & a_strText) { a_strText.Clear(); }
         static TSBool TextToValue(bCString const & a_strText, gCStateGraphStateList &) { return a_strText.IsEmpty(); }
     };
     struct gCStateGraphFilterArrayText
     {
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(gCStateGraphFilterArray const &, bCString & a_strText) { a_strText.Clear(); }
+        static void   ValueToText(gCStateGraphFilterArray const &, bCString & a_strText) { a_strText.Clear(); }
         static TSBool TextToValue(bCString const & a_strText, gCStateGraphFilterArray &) { return a_strText.IsEmpty(); }
     };
     struct gCStateGraphTargetsText
     {
         typedef gCEntityProxyTextConverter bCElementConverter;
-        static constexpr bool              ms_bHasTextForm = true;
         static void   ValueToText(bTObjArray<eCEntityProxy> const &, bCString & a_strText) { a_strText.Clear(); }
         static TSBool TextToValue(bCString const &, bTObjArray<eCEntityProxy> &) { return TSFalse; }
     };
