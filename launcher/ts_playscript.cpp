@@ -32,6 +32,7 @@
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -139,6 +140,16 @@ namespace
         return pEntity
                    ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
                    : nullptr;
+    }
+
+    // The state graph of the entity of that name, or null.
+    gCStateGraph_PS const * PlayStateGraphOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const        pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
+        return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
+                                                                       : nullptr;
     }
 
     gCInfoSystem * PlayInfoSystem()
@@ -464,7 +475,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects or task)";
+    if (strWhat == "state")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect state takes an entity and the name of its state graph's state";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_State;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task or state)";
     return TSFalse;
 }
 
@@ -625,6 +648,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strTask = pRoutine->GetCurrentTask().GetText();
         return strTask == a_Step.m_strValue ? std::string() : strTask.empty() ? std::string("no task") : strTask;
     }
+    case EExpect_State:
+    {
+        gCStateGraph_PS const * pGraph = PlayStateGraphOf(a_Step.m_strName);
+        if (!pGraph)
+            return "no entity of that name with a state graph";
+        std::string const strState = pGraph->GetCurrentStateName().GetText();
+        return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -684,8 +715,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest", "item",       "info",    "position",
-                                                     "clock", "experience", "effects", "task"};
+            static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
+                                                     "experience", "effects", "task", "state"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -697,7 +728,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
-            else if (Step.m_enuExpect == EExpect_Task)
+            else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Position)
             {

@@ -62,7 +62,8 @@ public:
         EExpect_Clock,
         EExpect_Experience,
         EExpect_Effects,
-        EExpect_Task
+        EExpect_Task,
+        EExpect_State
     };
 
     struct SStep
