@@ -16,3 +16,15 @@ void eCWeatherAdmin::SetInstance(eCWeatherAdmin * a_pWeather)
 }
 
 eCWeatherAdmin::~eCWeatherAdmin() = default;
+
+eCWeatherStates * eCWeatherAdmin::GetWeatherStatesAt(TSI32) const
+{
+    return nullptr;
+}
+
+eCWeatherStates * eCWeatherAdmin::GetWeatherStatesByName(bCString const &) const
+{
+    return nullptr;
+}
+
+void eCWeatherAdmin::OnWeatherStatesRenamed(bCString const &, bCString const &) {}

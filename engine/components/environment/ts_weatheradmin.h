@@ -10,7 +10,9 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class bCString;
 class bCVector;
+class eCWeatherStates;
 
 class ENGINE_EXPORT eCWeatherAdmin
 {
@@ -28,6 +30,13 @@ public:
     virtual void Reset() = 0;
     // Where the player is, every frame.
     virtual void SetPlayerPosition(bCVector const & a_vecPosition) = 0;
+    // The states the weather holds, in its order, and the one of a name
+    // (null: none). Without a weather module: none.
+    virtual TSI32             GetWeatherStatesCount() const { return 0; }
+    virtual eCWeatherStates * GetWeatherStatesAt(TSI32 a_iIndex) const;
+    virtual eCWeatherStates * GetWeatherStatesByName(bCString const & a_strName) const;
+    // A held state took a new name: the environments follow it.
+    virtual void OnWeatherStatesRenamed(bCString const & a_strOld, bCString const & a_strNew);
     // The weather's debug drawing switch (off at the start).
     virtual TSBool IsRenderDebugEnabled() const { return m_bRenderDebug; }
     virtual void   SetRenderDebugEnabled(TSBool a_bEnable) { m_bRenderDebug = a_bEnable; }
