@@ -46,7 +46,7 @@ public:
     // Copies as operator= does.
     eCWeatherEnvironment(eCWeatherEnvironment const & a_Source);
     eCWeatherEnvironment & operator=(eCWeatherEnvironment const & a_Source);
-    ~eCWeatherEnvironment();
+    virtual ~eCWeatherEnvironment();
 
 public:
     virtual bool Create();
