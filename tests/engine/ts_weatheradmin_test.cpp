@@ -281,3 +281,15 @@ TEST_F(WeatherAdmin, SaveChunkAndReset)
     EXPECT_EQ(m_Admin.GetCurrentDayTime(), 1.5f);
     EXPECT_EQ(pValley->GetBlendFactor(), 1.0f);
 }
+
+TEST(WeatherAdminProcessor, RunsInBucket48WhileTheModuleLives)
+{
+    eCWeatherAdmin * const pAdmin = new eCWeatherAdmin;
+    EXPECT_TRUE(pAdmin->GetProcessor().IsRegistered());
+    EXPECT_EQ(pAdmin->GetProcessor().GetProcessingPriority(), 48);
+    EXPECT_EQ(pAdmin->GetProcessor().GetProcessingMask(), 16u);
+    // With no states a frame does nothing.
+    pAdmin->Process();
+    EXPECT_EQ(pAdmin->GetCurrentStates().FogEnd, 0.0f);
+    delete pAdmin;
+}

@@ -56,13 +56,32 @@ void eCWeatherAdmin::SetInstance(eCWeatherAdmin * a_pWeather)
     s_pInstalledWeather = a_pWeather;
 }
 
+eCWeatherAdmin::CProcessor::~CProcessor()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void eCWeatherAdmin::CProcessor::OnProcess()
+{
+    if (m_pAdmin)
+        m_pAdmin->Process();
+}
+
 eCWeatherAdmin::eCWeatherAdmin()
 {
     RestoreDefaults();
+    m_Processor.m_pAdmin    = this;
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (m_Processor.IsRegistered())
+        Processor.Unregister(&m_Processor);
+    Processor.Register(&m_Processor);
 }
 
 eCWeatherAdmin::~eCWeatherAdmin()
 {
+    m_Processor.m_pAdmin = nullptr;
+    eCProcessor::GetInstance().Unregister(&m_Processor);
     for (eCWeatherEnvironment * pEnvironment : m_arrEnvironments)
         delete pEnvironment;
     for (eCWeatherStates * pState : m_arrStates)

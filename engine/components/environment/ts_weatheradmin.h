@@ -28,6 +28,7 @@
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/environment/ts_weatherstates.h"
 #include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_processor.h"
 
 class bCString;
 class eCWeatherZone_PS;
@@ -43,6 +44,24 @@ enum eEWeatherAdminMode : TSI32
 class ENGINE_EXPORT eCWeatherAdmin : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCWeatherAdmin, eCEngineComponentBase)
+
+public:
+    // The frame's weather runs in bucket 48, before the entities' components.
+    class ENGINE_EXPORT CProcessor : public eCProcessible
+    {
+    public:
+        static constexpr TSU8  ms_u8Priority = 48;
+        static constexpr TSU32 ms_u32Mask    = 16;
+
+        CProcessor() = default;
+        ~CProcessor() override;
+
+        TSU8  GetProcessingPriority() const override { return ms_u8Priority; }
+        TSU32 GetProcessingMask() const override { return ms_u32Mask; }
+        void  OnProcess() override;
+
+        eCWeatherAdmin * m_pAdmin = nullptr;
+    };
 
 public:
     // The installed weather, else the registered module (null while the
@@ -61,6 +80,8 @@ public:
     ~eCWeatherAdmin() override;
 
 public:
+    CProcessor const & GetProcessor() const { return m_Processor; }
+
     TSU16    GetVersion() const override; // 2
     bEResult Create() override;
     void     Destroy() override;
@@ -150,6 +171,7 @@ private:
     eEWeatherAdminMode                  m_enuMode                 = eEWeatherAdminMode_Game;
     eCWeatherStates *                   m_pLastPrecipitationState = nullptr;
     bool                                m_bLoadedFromSave         = false;
+    CProcessor                          m_Processor;
 };
 
 #endif
