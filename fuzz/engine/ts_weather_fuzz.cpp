@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as weather data; the first byte picks the reader:
 // 0 the weather states file, 1 an environment, 2 the module's save chunk
-// (over a loaded file's environments), 3 a float curve, 4 a colour curve.
+// (over a loaded file's environments), 3 a float curve, 4 a colour curve,
+// 5 the weather states file as an engine archive in memory.
 // Nothing may crash, hang or grow without bound; what a reader keeps must
 // write and read back.
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "engine/components/particles/ts_floatscale.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorscale.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
+#include "winframe/ts_memorystream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
 {
@@ -23,14 +25,29 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     if (a_uSize > 1)
         Stream.Write(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
     Stream.SetPosition(0, bEStreamSeekMode_Begin);
-    switch (a_pData[0] % 5)
+    if (a_pData[0] % 6 == 5)
+    {
+        CFXMemoryStream Archive(a_pData + 1, static_cast<TSU32>(a_uSize - 1));
+        eCWeatherAdmin  Admin;
+        eCWeatherAdmin::SetInstance(&Admin);
+        Admin.ReadWeatherArchive(Archive);
+        CFXMemoryStream Written;
+        if (!Admin.WriteWeatherArchive(Written))
+            std::abort();
+        eCWeatherAdmin Again;
+        if (!Again.ReadWeatherArchive(Written) || Again.GetWeatherStatesCount() != Admin.GetWeatherStatesCount())
+            std::abort();
+        eCWeatherAdmin::SetInstance(nullptr);
+        return 0;
+    }
+    switch (a_pData[0] % 6)
     {
     case 0:
     case 2:
     {
         eCWeatherAdmin Admin;
         eCWeatherAdmin::SetInstance(&Admin);
-        if (a_pData[0] % 5 == 0)
+        if (a_pData[0] % 6 == 0)
             Admin.LoadWeatherStates(Stream);
         else
         {

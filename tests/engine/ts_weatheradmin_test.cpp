@@ -11,6 +11,7 @@
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "winframe/ts_memorystream.h"
 
 namespace
 {
@@ -292,4 +293,20 @@ TEST(WeatherAdminProcessor, RunsInBucket48WhileTheModuleLives)
     pAdmin->Process();
     EXPECT_EQ(pAdmin->GetCurrentStates().FogEnd, 0.0f);
     delete pAdmin;
+}
+
+TEST_F(WeatherAdmin, TheFileAsAnArchiveInMemory)
+{
+    Fill(m_Admin);
+    CFXMemoryStream Archive;
+    ASSERT_TRUE(m_Admin.WriteWeatherArchive(Archive));
+    eCWeatherAdmin Loaded;
+    EXPECT_TRUE(Loaded.ReadWeatherArchive(Archive));
+    EXPECT_EQ(Loaded.GetWeatherStatesCount(), 2);
+    EXPECT_EQ(Loaded.GetWeatherEnvironmentCount(), 1);
+    // An empty stream is no archive: nothing is loaded.
+    CFXMemoryStream Empty;
+    eCWeatherAdmin  None;
+    EXPECT_FALSE(None.ReadWeatherArchive(Empty));
+    EXPECT_EQ(None.GetWeatherStatesCount(), 0);
 }

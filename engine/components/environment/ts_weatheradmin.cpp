@@ -10,6 +10,7 @@
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "winframe/ts_memorystream.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCWeatherAdmin, eCEngineComponentBase)
 
@@ -444,10 +445,30 @@ bool eCWeatherAdmin::LoadWeatherStates()
 
 bool eCWeatherAdmin::SaveWeatherStates()
 {
+    // The archive is built in memory and then saved beside the old file and
+    // renamed over it, so a failed write leaves the old file as it was.
+    CFXMemoryStream Content;
+    if (!WriteWeatherArchive(Content))
+        return false;
+    return eCArchiveManager::GetInstance().SaveFile(g_pcWeatherFilePath, Content.GetData(), Content.GetSize()) !=
+           TSFalse;
+}
+
+bool eCWeatherAdmin::WriteWeatherArchive(CFXMemoryStream & a_Archive)
+{
     eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().CreateFileA(g_pcWeatherFilePath, File) ||
-        !File.Open(bEArchiveFileAccessMode_Write))
+    if (!File.OpenFromStream(a_Archive, bEArchiveFileAccessMode_Write))
         return false;
     bool const bWritten = SaveWeatherStates(File);
     return File.Close() && bWritten;
+}
+
+bool eCWeatherAdmin::ReadWeatherArchive(CFXMemoryStream & a_Archive)
+{
+    eCArchiveFile File;
+    if (!File.OpenFromStream(a_Archive, bEArchiveFileAccessMode_Read))
+        return false;
+    bool const bRead = LoadWeatherStates(File);
+    File.Close();
+    return bRead;
 }

@@ -16,7 +16,8 @@
 // states in their direct form; without the magic the first u32 is the
 // count of the oldest form (direct states, no environments). A count above
 // 4,096 or above what the bytes left can hold stops the read with a report;
-// what was read stays and the load answers false.
+// what was read stays and the load answers false. Saving writes the archive
+// beside the old file and renames it over it; any failed step answers false.
 //
 // Save chunk: f32 day time, then each listed environment's save form, no
 // count: the same environments in the same order are assumed.
@@ -30,6 +31,7 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
+class CFXMemoryStream;
 class bCString;
 class eCWeatherZone_PS;
 
@@ -151,6 +153,10 @@ public:
     // (what was read stays).
     bool LoadWeatherStates(bCIStream & a_Stream);
     bool SaveWeatherStates(bCOStream & a_Stream);
+    // The file as an engine archive in memory: what SaveWeatherStates saves
+    // and LoadWeatherStates reads.
+    bool WriteWeatherArchive(CFXMemoryStream & a_Archive);
+    bool ReadWeatherArchive(CFXMemoryStream & a_Archive);
 
 private:
     void RestoreDefaults();
