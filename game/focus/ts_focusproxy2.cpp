@@ -70,6 +70,18 @@ bool gCFocusCollectorProxy2::ReadName(bCIStream & a_Stream)
     return true;
 }
 
+bCOStream & gCFocusCollectorProxy2::operator>>(bCOStream & a_Stream) const
+{
+    WriteName(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & gCFocusCollectorProxy2::operator<<(bCIStream & a_Stream)
+{
+    ReadName(a_Stream);
+    return a_Stream;
+}
+
 bCOStream & operator<<(bCOStream & a_Stream, gCFocusCollectorProxy2 const & a_Proxy)
 {
     a_Proxy.WriteName(a_Stream);
@@ -142,6 +154,18 @@ bool gCFocusIndicatorProxy2::ReadName(bCIStream & a_Stream)
     }
     SetName(strName);
     return true;
+}
+
+bCOStream & gCFocusIndicatorProxy2::operator>>(bCOStream & a_Stream) const
+{
+    WriteName(a_Stream);
+    return a_Stream;
+}
+
+bCIStream & gCFocusIndicatorProxy2::operator<<(bCIStream & a_Stream)
+{
+    ReadName(a_Stream);
+    return a_Stream;
 }
 
 bCOStream & operator<<(bCOStream & a_Stream, gCFocusIndicatorProxy2 const & a_Proxy)

@@ -42,6 +42,10 @@ public:
     bool operator==(gCFocusCollectorProxy2 const & a_Other) const { return m_pHandle == a_Other.m_pHandle; }
     bool operator!=(gCFocusCollectorProxy2 const & a_Other) const { return m_pHandle != a_Other.m_pHandle; }
 
+    // The element form inside the containers (the name, not an object body).
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+    bCIStream & operator<<(bCIStream & a_Stream);
+
     void WriteName(bCOStream & a_Stream) const;
     // False when the stream ends inside the name (the proxy is then cleared).
     bool ReadName(bCIStream & a_Stream);
@@ -69,6 +73,10 @@ public:
 
     bool operator==(gCFocusIndicatorProxy2 const & a_Other) const { return m_pHandle == a_Other.m_pHandle; }
     bool operator!=(gCFocusIndicatorProxy2 const & a_Other) const { return m_pHandle != a_Other.m_pHandle; }
+
+    // The element form inside the containers (the name, not an object body).
+    bCOStream & operator>>(bCOStream & a_Stream) const;
+    bCIStream & operator<<(bCIStream & a_Stream);
 
     void WriteName(bCOStream & a_Stream) const;
     bool ReadName(bCIStream & a_Stream);

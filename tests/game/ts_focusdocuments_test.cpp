@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
@@ -325,4 +328,144 @@ TEST_F(FocusDocuments, AChangedFileThatDoesNotReadLeavesNoDocumentBehind)
     EXPECT_EQ(m_Collectors.FindDoc(bCString("missing")), nullptr);
     EXPECT_EQ(Proxy.GetCollector(), nullptr);
     EXPECT_EQ(Proxy.GetDeferred()->GetRefCount(), 1);
+}
+
+namespace
+{
+    // An indicator that logs what it is told, like a crosshair that takes a
+    // camera on Activate and gives it back on Deactivate.
+    class CLoggingFocusIndicator : public gCFocusIndicator2
+    {
+    public:
+        CLoggingFocusIndicator(std::vector<std::string> & a_arrLog, char const * a_pcName)
+            : m_pLog(&a_arrLog), m_strName(a_pcName)
+        {
+            SetFileTitleA(bCString(a_pcName));
+        }
+        void Activate() override { m_pLog->push_back(m_strName + " on"); }
+        void Deactivate() override { m_pLog->push_back(m_strName + " off"); }
+        void OnPostRender() override { m_pLog->push_back(m_strName + " draw"); }
+
+        std::vector<std::string> * m_pLog;
+        std::string                m_strName;
+    };
+
+    class FocusModes : public FocusDocuments
+    {
+    protected:
+        void SetUp() override
+        {
+            FocusDocuments::SetUp();
+            {
+                eCDocArchive Archive;
+                for (char const * pcName : {"X", "Y"})
+                {
+                    gCFocusIndicator2 * pIndicator = new CLoggingFocusIndicator(m_arrLog, pcName);
+                    Archive.GetDocuments().Add(pIndicator);
+                    pIndicator->ReleaseReference();
+                }
+                m_Indicators.ReadFromArchive(Archive);
+            }
+            eCDocArchive Archive;
+            AddMode(Archive, "A", {"X"});
+            AddMode(Archive, "B", {"Y", "nope", "X", "Y"});
+            m_Modes.ReadFromArchive(Archive);
+        }
+        void TearDown() override
+        {
+            m_Modes.Clear();
+            FocusDocuments::TearDown();
+        }
+        static void AddMode(eCDocArchive & a_Archive, char const * a_pcTitle,
+                            std::initializer_list<char const *> a_Indicators)
+        {
+            gCFocusMode2 * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+            pMode->SetFileTitleA(bCString(a_pcTitle));
+            for (char const * pcName : a_Indicators)
+                pMode->GetIndicators().AddNew().SetName(bCString(pcName));
+            a_Archive.GetDocuments().Add(pMode);
+            pMode->ReleaseReference();
+        }
+        std::vector<std::string> TakeLog()
+        {
+            std::vector<std::string> arrLog;
+            arrLog.swap(m_arrLog);
+            return arrLog;
+        }
+
+        gCFocusModeMap2          m_Modes;
+        std::vector<std::string> m_arrLog;
+    };
+
+    using CLog = std::vector<std::string>;
+} // namespace
+
+TEST_F(FocusModes, SwitchingModesDeactivatesTheOldIndicatorsBeforeActivatingTheNewInListOrder)
+{
+    EXPECT_EQ(std::string(m_Modes.GetFocusMode().GetText()), "");
+    m_Modes.OnPostRender();
+    EXPECT_TRUE(TakeLog().empty()) << "no mode is current";
+
+    EXPECT_TRUE(m_Modes.SetFocusMode(bCString("A")));
+    EXPECT_EQ(std::string(m_Modes.GetFocusMode().GetText()), "a");
+    EXPECT_EQ(TakeLog(), (CLog{"X on"}));
+    // B names Y twice and an indicator the library lacks (skipped).
+    EXPECT_TRUE(m_Modes.SetFocusMode(bCString("b")));
+    EXPECT_EQ(TakeLog(), (CLog{"X off", "Y on", "X on", "Y on"}));
+    EXPECT_TRUE(m_Modes.SetFocusMode(bCString("B")));
+    EXPECT_TRUE(TakeLog().empty()) << "already current";
+    EXPECT_FALSE(m_Modes.SetFocusMode(bCString("nope")));
+    EXPECT_EQ(std::string(m_Modes.GetFocusMode().GetText()), "b");
+    m_Modes.OnPostRender();
+    EXPECT_EQ(TakeLog(), (CLog{"Y draw", "X draw", "Y draw"}));
+}
+
+TEST_F(FocusModes, TheCurrentModeLeavingItsMapIsDeactivatedFirstButANewLibraryDropsItQuietly)
+{
+    ASSERT_TRUE(m_Modes.SetFocusMode(bCString("A")));
+    TakeLog();
+    // Its raw file is gone: the reload fails, the mode is let go of once.
+    EXPECT_FALSE(m_Modes.OnFileChanged(bCString("a")));
+    EXPECT_EQ(TakeLog(), (CLog{"X off"}));
+    EXPECT_EQ(m_Modes.GetCurrentMode(), nullptr);
+    EXPECT_EQ(m_Modes.FindDoc(bCString("a")), nullptr);
+    EXPECT_FALSE(m_Modes.SetFocusMode(bCString("a")));
+
+    ASSERT_TRUE(m_Modes.SetFocusMode(bCString("B")));
+    TakeLog();
+    m_Modes.Clear();
+    EXPECT_EQ(TakeLog(), (CLog{"Y off", "X off", "Y off"}));
+    EXPECT_EQ(std::string(m_Modes.GetFocusMode().GetText()), "");
+
+    eCDocArchive Archive;
+    AddMode(Archive, "C", {"X"});
+    m_Modes.ReadFromArchive(Archive);
+    ASSERT_TRUE(m_Modes.SetFocusMode(bCString("c")));
+    TakeLog();
+    m_Modes.ReadFromArchive(Archive);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(m_Modes.GetCurrentMode(), nullptr);
+}
+
+TEST_F(FocusModes, ModeListsStreamAsVersionCountAndNamesAndOperationsSkipWhatDoesNotResolve)
+{
+    gCFocusMode2 * pMode = m_Modes.FindDoc(bCString("b"));
+    ASSERT_NE(pMode, nullptr);
+    bCMemoryStream Out;
+    pMode->GetIndicators().Write(Out);
+    std::string const strExpected = std::string("\x01\x04\x00\x00\x00", 5) + std::string("\x01\x00y", 3) +
+                                    std::string("\x04\x00nope", 6) + std::string("\x01\x00x", 3) +
+                                    std::string("\x01\x00y", 3);
+    EXPECT_EQ(FocusBytes(Out), strExpected);
+
+    // Read back into another list, the names resolve again.
+    gCFocusMode2 * pCopy = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(pCopy->GetIndicators().Read(Out));
+    ASSERT_EQ(pCopy->GetIndicators().GetCount(), 4);
+    EXPECT_TRUE(pCopy->GetIndicators()[2] == pMode->GetIndicators()[2]);
+    EXPECT_EQ(pCopy->GetIndicators()[0].GetIndicator(), m_Indicators.FindDoc(bCString("y")));
+    pCopy->Activate();
+    EXPECT_EQ(TakeLog(), (CLog{"Y on", "X on", "Y on"}));
+    pCopy->ReleaseReference();
 }
