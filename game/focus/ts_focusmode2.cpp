@@ -1,10 +1,50 @@
 #include "game/focus/ts_focusmode2.h"
 
+#include <string>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "game/focus/ts_focuscollector2.h"
 #include "game/focus/ts_focusindicator2.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCFocusMode2, gCFocusObject2)
+// A proxy is a name in every stored form, not an object body: in XML each
+// list entry is an "Item" whose "Value" is the name.
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCFocusCollectorProxy2)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCFocusIndicatorProxy2)
+template <> inline constexpr bool g_bPropertyObjectValue<gCFocusCollectorProxy2> = false;
+template <> inline constexpr bool g_bPropertyObjectValue<gCFocusIndicatorProxy2> = false;
+
+namespace
+{
+    template <typename TProxy> struct gTFocusProxyListConverter
+    {
+        typedef gTFocusProxyListConverter bCElementConverter;
+        static constexpr bool             ms_bHasTextForm = true;
+
+        static void   ValueToText(TProxy const & a_Proxy, bCString & a_strText) { a_strText = a_Proxy.GetName(); }
+        static TSBool TextToValue(bCString const & a_strText, TProxy & a_Proxy)
+        {
+            a_Proxy.SetName(a_strText);
+            return TSTrue;
+        }
+        // The list's own text is its count, as for every array.
+        static void ValueToText(bTObjArray<TProxy> const & a_arrList, bCString & a_strText)
+        {
+            a_strText = "Array[";
+            a_strText += bCString(std::to_string(a_arrList.GetCount()).c_str());
+            a_strText += "]";
+        }
+        static TSBool TextToValue(bCString const &, bTObjArray<TProxy> &) { return TSFalse; }
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFocusMode2, gCFocusObject2)
+{
+    TS_PROPERTY_MEMBER_CONV(gCFocusMode2, m_arrCollectors, gTFocusProxyListConverter<gCFocusCollectorProxy2>,
+                            "Collectors");
+    TS_PROPERTY_MEMBER_CONV(gCFocusMode2, m_arrIndicators, gTFocusProxyListConverter<gCFocusIndicatorProxy2>,
+                            "Indicators");
+}
 
 namespace
 {

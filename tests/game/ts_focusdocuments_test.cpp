@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/focus/ts_focuscollector2.h"
 #include "game/focus/ts_focusdeferred2.h"
@@ -468,4 +471,53 @@ TEST_F(FocusModes, ModeListsStreamAsVersionCountAndNamesAndOperationsSkipWhatDoe
     pCopy->Activate();
     EXPECT_EQ(TakeLog(), (CLog{"Y on", "X on", "Y on"}));
     pCopy->ReleaseReference();
+}
+
+TEST_F(FocusModes, TheModeListsAreNamedPropertiesReadFromItemValuesInDocumentOrder)
+{
+    for (char const * pcName : {"Collectors", "Indicators"})
+    {
+        bCPropertyTypeBase const * pType = gCFocusMode2::GetThisType().FindPropertyTemplate(bCString(pcName));
+        ASSERT_NE(pType, nullptr) << pcName;
+        EXPECT_EQ(std::string(pType->GetValueTypeName().GetText()),
+                  std::string("bTObjArray<class gCFocus") + (pcName[0] == 'C' ? "Collector" : "Indicator") + "Proxy2>");
+    }
+
+    // Item a, another tag, an Item without Value, Item b.
+    gCFocusMode2 *  pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pMode->Serialize(&Node));
+    bCXMLParserNode * pList = Node.GetChild(bCString("Indicators"));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetChildCount(), 0);
+    bCXMLParserNode * pFirst = pList->InsertChild();
+    pFirst->SetTag(bCString("Item"));
+    pFirst->SetAttribute(bCString("Value"), "X");
+    pList->InsertChild()->SetTag(bCString("Note"));
+    pList->InsertChild()->SetTag(bCString("Item"));
+    bCXMLParserNode * pLast = pList->InsertChild();
+    pLast->SetTag(bCString("Item"));
+    pLast->SetAttribute(bCString("Value"), "y");
+
+    ASSERT_TRUE(pMode->Deserialize(&Node));
+    ASSERT_EQ(pMode->GetIndicators().GetCount(), 2);
+    EXPECT_EQ(std::string(pMode->GetIndicators()[0].GetName().GetText()), "x");
+    EXPECT_EQ(pMode->GetIndicators()[1].GetIndicator(), m_Indicators.FindDoc(bCString("y")));
+
+    // Written back: one Item per entry with the lower-case name as Value.
+    bCXMLParserNode Written;
+    ASSERT_TRUE(pMode->Serialize(&Written));
+    bCXMLParserNode * pWritten = Written.GetChild(bCString("Indicators"));
+    ASSERT_NE(pWritten, nullptr);
+    ASSERT_EQ(pWritten->GetChildCount(), 2);
+    bCString strText;
+    EXPECT_TRUE(pWritten->GetFirstChild()->GetAttribute(bCString("Value"), strText));
+    EXPECT_EQ(std::string(strText.GetText()), "x");
+
+    // The compiled form holds the list as version, count and names.
+    bCMemoryStream Out;
+    pMode->Write(Out);
+    std::string const strList = std::string("\x01\x02\x00\x00\x00\x01\x00x\x01\x00y", 11);
+    EXPECT_NE(FocusBytes(Out).find(strList), std::string::npos);
+    pMode->ReleaseReference();
 }
