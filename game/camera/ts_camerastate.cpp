@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/camera/ts_cameratypebase.h"
+
 namespace
 {
     TSF32 const s_fNoDistanceLimit  = -1.0f;
@@ -135,12 +137,17 @@ TSBool gSCameraTargetData::IsEqual(gSCameraTargetData const & a_Other) const
 }
 
 TSBool gSCameraTargetData::ComputeWantedCamera(bCVector & a_vecPosition, bCVector & a_vecLookAt,
-                                               gSCameraState const * a_pState) const
+                                               gSCameraState const * a_pState)
 {
-    // The camera type's fixed rotation takes the place of the angles once
-    // the camera type class is in; until then the angles always hold.
-    (void)a_pState;
-    TSF32 const fSign  = Mirrored ? -1.0f : 1.0f;
+    TSF32 const fSign = Mirrored ? -1.0f : 1.0f;
+    if (a_pState && a_pState->Type && a_pState->Type->GetFixTargetRotation())
+    {
+        TSF32 fPitch = 0.0f;
+        TSF32 fYaw   = 0.0f;
+        a_pState->Type->GetFixTargetRotation(FixRotationDistance, fPitch, fYaw);
+        Angles.SetYaw(fYaw);
+        Angles.SetPitch(fPitch);
+    }
     TSF32 const fYaw   = Angles.GetYaw();
     TSF32 const fPitch = Angles.GetPitch();
 
@@ -244,4 +251,39 @@ TSBool g_SmoothCollisionPush(gSCameraFrameData & a_Frame, gECameraPushSide a_eSi
         return TSFalse;
     a_vecPosition -= a_vecDirection * fPush;
     return TSTrue;
+}
+
+TSBool gSCameraState::GetCameraControlEnabledAxisX() const
+{
+    return Type ? Type->GetCamControl_AxisX() : TSTrue;
+}
+
+TSBool gSCameraState::GetCameraControlEnabledAxisY() const
+{
+    return Type ? Type->GetCamControl_AxisY() : TSTrue;
+}
+
+TSBool gSCameraState::GetCameraControlEnabledAxisZ() const
+{
+    return Type ? Type->GetCamControl_AxisZ() : TSTrue;
+}
+
+TSBool gSCameraState::IsCharacterControlMoveEnabled() const
+{
+    return Type ? Type->GetCharacterControlMove() : TSTrue;
+}
+
+TSBool gSCameraState::IsCharacterControlRotationEnabled() const
+{
+    return Type ? Type->GetCharacterControlRotation() : TSTrue;
+}
+
+TSBool gSCameraState::IsCharacterMoveInCameraSpaceEnabled() const
+{
+    return Type ? Type->GetCharacterMoveInCameraSpace() : TSFalse;
+}
+
+TSBool gSCameraState::IsCharacterRotationInCameraSpaceEnabled() const
+{
+    return Type ? Type->GetCharacterRotationInCameraSpace() : TSTrue;
 }

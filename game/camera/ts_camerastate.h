@@ -94,9 +94,9 @@ struct GAME_EXPORT gSCameraTargetData
     // The camera position and look-at point the target asks for: the camera
     // orbits the target space's translation at Distance, turned by yaw and
     // pitch within the target space. A distance of exactly 0 puts the
-    // camera on the target looking one unit ahead. The state, where given,
-    // supplies a camera type's fixed rotation.
-    TSBool ComputeWantedCamera(bCVector & a_vecPosition, bCVector & a_vecLookAt, gSCameraState const * a_pState) const;
+    // camera on the target looking one unit ahead. A camera type of the
+    // state with a fixed rotation gives the angles (and they are kept).
+    TSBool ComputeWantedCamera(bCVector & a_vecPosition, bCVector & a_vecLookAt, gSCameraState const * a_pState);
 
     bTObjArray<eCEntityProxy> CollisionIgnoreList;
     bTObjArray<eCEntityProxy> OcclusionIgnoreList;
@@ -143,6 +143,15 @@ public:
     // warm-up clock and clear the five near-plane pushes.
     void SetCameraType(bCString const & a_strName, gCCameraTypeBase * a_pType, bool a_bRestartWarmUp,
                        bool a_bClearPushes);
+    // The type's control switches; without a type all answer true but
+    // IsCharacterMoveInCameraSpaceEnabled.
+    TSBool GetCameraControlEnabledAxisX() const;
+    TSBool GetCameraControlEnabledAxisY() const;
+    TSBool GetCameraControlEnabledAxisZ() const;
+    TSBool IsCharacterControlMoveEnabled() const;
+    TSBool IsCharacterControlRotationEnabled() const;
+    TSBool IsCharacterMoveInCameraSpaceEnabled() const;
+    TSBool IsCharacterRotationInCameraSpaceEnabled() const;
 
 public:
     bCString           Name;
