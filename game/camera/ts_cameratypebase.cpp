@@ -2,6 +2,11 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/core/ts_timer.h"
+#include "game/camera/ts_camerastate.h"
+
+#include <algorithm>
+#include <cmath>
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCameraObject, eCDocObject) {}
 
@@ -210,4 +215,131 @@ TSBool gCCameraTypeBase::GetFixTargetRotation(TSF32 a_fX, TSF32 & a_fPitch, TSF3
     a_fPitch += (m_fFixTargetRotationPitchMin - a_fPitch) * k;
     a_fYaw += (m_fFixTargetRotationYawMin - a_fYaw) * k;
     return TSTrue;
+}
+
+gSCameraApproach g_CameraApproachStep(TSF32 a_fRemaining, TSF32 a_fSpeed, TSF32 a_fAcceleration, TSF32 a_fFrameTime,
+                                      TSF32 a_fSpeedMax, TSF32 a_fAccelerationMax, TSF32 a_fDecelerationMax,
+                                      bool a_bSteady, bool a_bGuardedBrake)
+{
+    // Without elapsed time there is no rate to compute: nothing moves.
+    if (!(a_fFrameTime > 0.0f))
+        return {0.0f, a_fSpeed, a_fAcceleration};
+    TSF32 const fDt    = a_fFrameTime;
+    TSF32 const fD     = std::fabs(a_fRemaining);
+    TSF32 const fV     = a_fSpeed;
+    TSF32 const fVNeed = fD / fDt;
+    TSF32       fA     = (fVNeed - fV) / fDt;
+    TSF32       fVNew  = fVNeed;
+    bool const  bBrake = a_bSteady && (!a_bGuardedBrake || a_fDecelerationMax > 0.0f);
+    if (bBrake && fV * (fV / a_fDecelerationMax) * 0.5f > fD)
+    {
+        fA    = -a_fDecelerationMax;
+        fVNew = fV + fA * fDt;
+        if (a_bGuardedBrake && fVNew < 0.0f)
+            fVNew = 0.0f;
+    }
+    if (fA > a_fAccelerationMax)
+    {
+        fA    = a_fAccelerationMax;
+        fVNew = fV + a_fAccelerationMax * fDt;
+    }
+    if (fVNew > a_fSpeedMax)
+    {
+        fVNew = a_fSpeedMax;
+        fA    = (a_fSpeedMax - fV) / fDt;
+    }
+    TSF32 fStep = fVNew * fDt;
+    if (std::fabs(fStep) > fD)
+    {
+        fVNew = fVNeed;
+        fStep = fD;
+        fA    = (fVNeed - fV) / fDt;
+    }
+    return {fStep, fVNew, fA};
+}
+
+TSBool gCCameraTypeBase::UpdateTargetDistance(gSCameraTargetData & a_Target)
+{
+    return UpdateTargetDistanceOver(a_Target, eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+TSBool gCCameraTypeBase::UpdateTargetDistanceOver(gSCameraTargetData & a_Target, TSF32 a_fFrameTime)
+{
+    if (a_Target.DistanceLimitImmediate)
+    {
+        a_Target.Distance             = a_Target.DistanceLimit;
+        a_Target.DistanceSpeed        = 0.0f;
+        a_Target.DistanceAcceleration = 0.0f;
+        return TSTrue;
+    }
+    auto const Clamp = [this](TSF32 a_fValue)
+    { return std::min(std::max(a_fValue, m_fCamTargetMinDistance), m_fCamTargetMaxDistance); };
+    TSF32 fWanted           = Clamp(a_Target.WantedDistance);
+    a_Target.WantedDistance = fWanted;
+    TSF32 fSpeedMax         = m_fCamTargetDistanceSpeedMax;
+    TSF32 fAcceleration     = m_fCamTargetDistanceAcceleration;
+    TSF32 fDeceleration     = m_fCamTargetDistanceDecceleration;
+    if (a_Target.CameraChanged && m_bCamMoveAndRotationSync)
+    {
+        a_Target.SetDistance(fWanted);
+        return TSTrue;
+    }
+    if (a_Target.DistanceLimit >= 0.0f && fWanted > a_Target.DistanceLimit)
+    {
+        fWanted = a_Target.DistanceLimit;
+        if (a_Target.DistanceLimit < a_Target.Distance)
+        {
+            fSpeedMax     = m_fCamTargetCorrectionSpeedMax;
+            fAcceleration = m_fCamTargetCorrectionAcceleration;
+            fDeceleration = m_fCamTargetCorrectionDecceleration;
+            fWanted       = Clamp(fWanted);
+        }
+    }
+    bool const             bSteady = std::fabs(fWanted - a_Target.LastWantedDistance) <= a_fFrameTime;
+    gSCameraApproach const Step =
+        g_CameraApproachStep(fWanted - a_Target.Distance, a_Target.DistanceSpeed, a_Target.DistanceAcceleration,
+                             a_fFrameTime, fSpeedMax, fAcceleration, fDeceleration, bSteady, true);
+    a_Target.Distance += fWanted >= a_Target.Distance ? Step.fStep : -Step.fStep;
+    a_Target.LastWantedDistance   = fWanted;
+    a_Target.DistanceSpeed        = Step.fSpeed;
+    a_Target.DistanceAcceleration = Step.fAcceleration;
+    return TSTrue;
+}
+
+void gCCameraTypeBase::BlendWarmUp(gSCameraState const & a_State, TSF32 a_fNormal[3], TSF32 const a_fWarmUp[3]) const
+{
+    TSF32 const fClock = a_State.Frame.WarmUpClock;
+    if (fClock >= m_fWarmUpTime + m_fWarmUpOutFadeTime)
+        return;
+    if (fClock < m_fWarmUpTime)
+    {
+        std::copy(a_fWarmUp, a_fWarmUp + 3, a_fNormal);
+        return;
+    }
+    TSF32 const k = (fClock - m_fWarmUpTime) / m_fWarmUpOutFadeTime;
+    for (int i = 0; i < 3; ++i)
+        a_fNormal[i] = (1.0f - k) * a_fWarmUp[i] + k * a_fNormal[i];
+}
+
+void gCCameraTypeBase::GetMoveLimits(gSCameraState const & a_State, TSF32 & a_fSpeedMax, TSF32 & a_fAcceleration,
+                                     TSF32 & a_fDeceleration) const
+{
+    TSF32       arrLimits[3] = {m_fCamMoveSpeedMax, m_fCamMoveAcceleration, m_fCamMoveDecceleration};
+    TSF32 const arrWarmUp[3] = {m_fCamWarmUpMoveSpeedMax, m_fCamWarmUpMoveAcceleration, m_fCamWarmUpMoveDecceleration};
+    BlendWarmUp(a_State, arrLimits, arrWarmUp);
+    a_fSpeedMax     = arrLimits[0];
+    a_fAcceleration = arrLimits[1];
+    a_fDeceleration = arrLimits[2];
+}
+
+void gCCameraTypeBase::GetRotationLimits(gSCameraState const & a_State, TSF32 & a_fSpeedMax, TSF32 & a_fAcceleration,
+                                         TSF32 & a_fDeceleration) const
+{
+    TSF32       arrLimits[3] = {m_fCamRotationSpeedMax, m_fCamRotationAcceleration, m_fCamRotationDecceleration};
+    TSF32 const arrWarmUp[3] = {m_fCamWarmUpRotationSpeedMax, m_fCamWarmUpRotationAcceleration,
+                                m_fCamWarmUpRotationDecceleration};
+    BlendWarmUp(a_State, arrLimits, arrWarmUp);
+    a_fSpeedMax     = arrLimits[0];
+    a_fAcceleration = arrLimits[1];
+    a_fDeceleration = arrLimits[2];
 }

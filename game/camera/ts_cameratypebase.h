@@ -17,6 +17,23 @@
 #include "game_export.h"
 
 class gSCameraState;
+struct gSCameraTargetData;
+
+// One step of the smoothing shared by the distance, position and turn:
+// cover the remaining amount within the speed, acceleration and braking
+// limits. The answer is how far to move this frame and the new speed and
+// acceleration. With the guarded brake (the distance) braking runs only
+// with a deceleration above 0 and never brakes below speed 0. A frame time
+// of 0 or less moves nothing and keeps the speed and acceleration given.
+struct gSCameraApproach
+{
+    TSF32 fStep;
+    TSF32 fSpeed;
+    TSF32 fAcceleration;
+};
+GAME_EXPORT gSCameraApproach g_CameraApproachStep(TSF32 a_fRemaining, TSF32 a_fSpeed, TSF32 a_fAcceleration,
+                                                  TSF32 a_fFrameTime, TSF32 a_fSpeedMax, TSF32 a_fAccelerationMax,
+                                                  TSF32 a_fDecelerationMax, bool a_bSteady, bool a_bGuardedBrake);
 
 class GAME_EXPORT gCCameraObject : public eCDocObject
 {
@@ -55,6 +72,20 @@ public:
     bEResult PostInitializeProperties() override;
     bCString GetRawExt() const override;  // ".xcat"
     bCString GetRawPath() const override; // "#K4:/data/raw/library/cameratypes/"
+
+public:
+    // Smooths the target's distance towards its wanted distance, clamped to
+    // this type's range and held below an obstruction's limit, over the
+    // frame time (the timer's, or the one given).
+    virtual TSBool UpdateTargetDistance(gSCameraTargetData & a_Target);
+    TSBool         UpdateTargetDistanceOver(gSCameraTargetData & a_Target, TSF32 a_fFrameTime);
+    // The position and turn limits at the state's warm-up clock: the
+    // warm-up limits during the warm-up time, the normal ones after its
+    // fade, and a blend in between.
+    void GetMoveLimits(gSCameraState const & a_State, TSF32 & a_fSpeedMax, TSF32 & a_fAcceleration,
+                       TSF32 & a_fDeceleration) const;
+    void GetRotationLimits(gSCameraState const & a_State, TSF32 & a_fSpeedMax, TSF32 & a_fAcceleration,
+                           TSF32 & a_fDeceleration) const;
 
 public:
     static bCString GetClassRawExt();
@@ -140,6 +171,7 @@ public:
     TS_CAMERATYPE_PROPERTY(TSF32, ImageEffectBlendOutTime, m_fImageEffectBlendOutTime)
 
 private:
+    void BlendWarmUp(gSCameraState const & a_State, TSF32 a_fNormal[3], TSF32 const a_fWarmUp[3]) const;
     template <typename T> void SetNotified(char const * a_pcName, T & a_Member, T const & a_Value)
     {
         NotifyPropertyValueChangedEnterEx(a_pcName, TSFalse);

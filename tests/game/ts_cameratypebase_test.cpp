@@ -220,3 +220,152 @@ TEST(CameraTypeBase, StateSwitchesAnswerTheTypeOrTheirDefaults)
     EXPECT_TRUE(State.GetCameraControlEnabledAxisZ());
     EXPECT_FALSE(State.GetCameraControlEnabledAxisY());
 }
+
+TEST(CameraTypeBase, ApproachStepWithinItsLimits)
+{
+    struct SCase
+    {
+        char const * pName;
+        TSF32        fRemaining, fSpeed, fDt, fSpeedMax, fAccMax, fDecMax;
+        bool         bSteady, bGuarded;
+        TSF32        fStep, fNewSpeed, fAcc;
+    };
+    SCase const Cases[] = {
+        // Unlimited: covers the whole distance in one frame.
+        {"free", 10.0f, 0.0f, 0.1f, 1e9f, 1e9f, 0.0f, false, false, 10.0f, 100.0f, 1000.0f},
+        // The acceleration limit: v = 0 + 50 * 0.1 = 5, step 0.5.
+        {"accelerate", 10.0f, 0.0f, 0.1f, 1e9f, 50.0f, 0.0f, false, false, 0.5f, 5.0f, 50.0f},
+        // The speed limit: v = 20, a = (20 - 10) / 0.1.
+        {"speed cap", 10.0f, 10.0f, 0.1f, 20.0f, 1e9f, 0.0f, false, false, 2.0f, 20.0f, 100.0f},
+        // Braking: v^2 / (2 * 10) = 5 > 4, v = 10 - 10 * 0.1 = 9.
+        {"brake", 4.0f, 10.0f, 0.1f, 1e9f, 1e9f, 10.0f, true, false, 0.9f, 9.0f, -10.0f},
+        // Not steady: no braking, the rest is covered exactly.
+        {"no brake", 4.0f, 10.0f, 0.1f, 1e9f, 1e9f, 10.0f, false, false, 4.0f, 40.0f, 300.0f},
+        // Guarded brake never goes below speed 0.
+        {"guarded", 0.001f, 10.0f, 2.0f, 1e9f, 1e9f, 10.0f, true, true, 0.0f, 0.0f, -10.0f},
+        // Guarded and no deceleration: no braking at all.
+        {"guarded off", 0.5f, 10.0f, 0.1f, 1e9f, 1e9f, 0.0f, true, true, 0.5f, 5.0f, -50.0f},
+        // The sign of the remaining amount does not matter.
+        {"negative", -10.0f, 0.0f, 0.1f, 1e9f, 50.0f, 0.0f, false, false, 0.5f, 5.0f, 50.0f},
+    };
+    for (SCase const & Case : Cases)
+    {
+        gSCameraApproach const Step = g_CameraApproachStep(Case.fRemaining, Case.fSpeed, 7.0f, Case.fDt, Case.fSpeedMax,
+                                                           Case.fAccMax, Case.fDecMax, Case.bSteady, Case.bGuarded);
+        EXPECT_NEAR(Step.fStep, Case.fStep, 1e-4f) << Case.pName;
+        EXPECT_NEAR(Step.fSpeed, Case.fNewSpeed, 1e-3f) << Case.pName;
+        EXPECT_NEAR(Step.fAcceleration, Case.fAcc, 1e-2f) << Case.pName;
+    }
+    // No elapsed time: nothing moves, speed and acceleration are kept.
+    for (TSF32 fDt : {0.0f, -0.1f})
+    {
+        gSCameraApproach const Step = g_CameraApproachStep(10.0f, 3.0f, 7.0f, fDt, 1e9f, 1e9f, 1.0f, true, false);
+        EXPECT_EQ(Step.fStep, 0.0f);
+        EXPECT_EQ(Step.fSpeed, 3.0f);
+        EXPECT_EQ(Step.fAcceleration, 7.0f);
+    }
+}
+
+TEST(CameraTypeBase, TargetDistanceFollowsItsWantedValue)
+{
+    SHeldType Type;
+    Type->SetCamTargetMinDistance(100.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    Type->SetCamTargetDistanceSpeedMax(1000.0f);
+    Type->SetCamTargetDistanceAcceleration(1e6f);
+    Type->SetCamTargetDistanceDecceleration(0.0f);
+    Type->SetCamTargetCorrectionSpeedMax(4000.0f);
+    Type->SetCamTargetCorrectionAcceleration(1e6f);
+
+    // The wanted distance is clamped to the range and approached at the
+    // speed limit.
+    gSCameraTargetData Target;
+    Target.SetDistance(300.0f);
+    Target.DistanceLimit  = -1.0f;
+    Target.WantedDistance = 900.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.05f);
+    EXPECT_EQ(Target.WantedDistance, 500.0f);
+    EXPECT_NEAR(Target.Distance, 350.0f, 1e-3f);
+    EXPECT_NEAR(Target.DistanceSpeed, 1000.0f, 1e-3f);
+    EXPECT_EQ(Target.LastWantedDistance, 500.0f);
+
+    // Going down works the same way.
+    Target.WantedDistance = 0.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.05f);
+    EXPECT_EQ(Target.WantedDistance, 100.0f);
+    EXPECT_LT(Target.Distance, 350.0f);
+
+    // An obstruction closer than the distance pulls it in with the
+    // correction limits, never below the minimum.
+    Target.SetDistance(400.0f);
+    Target.WantedDistance = 400.0f;
+    Target.DistanceLimit  = 50.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.05f);
+    EXPECT_NEAR(Target.Distance, 200.0f, 1e-3f);
+    EXPECT_EQ(Target.LastWantedDistance, 100.0f);
+
+    // The immediate limit jumps and stops the motion.
+    Target.DistanceLimit          = 150.0f;
+    Target.DistanceLimitImmediate = true;
+    Target.DistanceSpeed          = 5.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.05f);
+    EXPECT_EQ(Target.Distance, 150.0f);
+    EXPECT_EQ(Target.DistanceSpeed, 0.0f);
+    Target.DistanceLimitImmediate = false;
+
+    // A camera switch with the sync switch takes the distance at once.
+    Type->SetCamMoveAndRotationSync(true);
+    Target.CameraChanged  = true;
+    Target.DistanceLimit  = -1.0f;
+    Target.WantedDistance = 450.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.05f);
+    EXPECT_EQ(Target.Distance, 450.0f);
+    EXPECT_EQ(Target.DistanceLimit, 450.0f);
+
+    // No elapsed time: the distance and its speed stay.
+    Target.CameraChanged = false;
+    Target.SetDistance(200.0f);
+    Target.DistanceSpeed  = 12.0f;
+    Target.WantedDistance = 400.0f;
+    Type->UpdateTargetDistanceOver(Target, 0.0f);
+    EXPECT_EQ(Target.Distance, 200.0f);
+    EXPECT_EQ(Target.DistanceSpeed, 12.0f);
+}
+
+TEST(CameraTypeBase, WarmUpLimitsFadeIntoTheNormalOnes)
+{
+    SHeldType Type;
+    Type->SetWarmUpTime(1.0f);
+    Type->SetWarmUpOutFadeTime(2.0f);
+    Type->SetCamMoveSpeedMax(100.0f);
+    Type->SetCamMoveAcceleration(200.0f);
+    Type->SetCamMoveDecceleration(300.0f);
+    Type->SetCamWarmUpMoveSpeedMax(10.0f);
+    Type->SetCamWarmUpMoveAcceleration(20.0f);
+    Type->SetCamWarmUpMoveDecceleration(30.0f);
+    Type->SetCamRotationSpeedMax(90.0f);
+    Type->SetCamWarmUpRotationSpeedMax(10.0f);
+
+    struct SCase
+    {
+        TSF32 fClock, fSpeed, fAcc, fDec, fTurn;
+    };
+    SCase const Cases[] = {
+        {0.0f, 10.0f, 20.0f, 30.0f, 10.0f},     // warming up
+        {2.0f, 55.0f, 110.0f, 165.0f, 50.0f},   // half way through the fade
+        {3.0f, 100.0f, 200.0f, 300.0f, 90.0f},  // warmed up
+        {50.0f, 100.0f, 200.0f, 300.0f, 90.0f}, // long after
+    };
+    gSCameraState State;
+    for (SCase const & Case : Cases)
+    {
+        State.Frame.WarmUpClock = Case.fClock;
+        TSF32 fSpeed = 0.0f, fAcc = 0.0f, fDec = 0.0f;
+        Type->GetMoveLimits(State, fSpeed, fAcc, fDec);
+        EXPECT_NEAR(fSpeed, Case.fSpeed, 1e-4f) << Case.fClock;
+        EXPECT_NEAR(fAcc, Case.fAcc, 1e-4f) << Case.fClock;
+        EXPECT_NEAR(fDec, Case.fDec, 1e-4f) << Case.fClock;
+        Type->GetRotationLimits(State, fSpeed, fAcc, fDec);
+        EXPECT_NEAR(fSpeed, Case.fTurn, 1e-4f) << Case.fClock;
+    }
+}
