@@ -343,3 +343,39 @@ void gCCameraTypeBase::GetRotationLimits(gSCameraState const & a_State, TSF32 & 
     a_fAcceleration = arrLimits[1];
     a_fDeceleration = arrLimits[2];
 }
+
+void gCCameraTypeBase::UpdateFieldOfView(bCVector const & a_vecPosition, bCVector const & a_vecLookAt,
+                                         gSCameraState const & a_OldState, gSCameraState & a_NewState)
+{
+    UpdateFieldOfViewOver(a_vecPosition, a_vecLookAt, a_OldState, a_NewState,
+                          eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+void gCCameraTypeBase::UpdateFieldOfViewOver(bCVector const & a_vecPosition, bCVector const & a_vecLookAt,
+                                             gSCameraState const & a_OldState, gSCameraState & a_NewState,
+                                             TSF32 a_fFrameTime)
+{
+    (void)a_vecPosition;
+    if (!(a_fFrameTime > 0.0f))
+        return;
+    TSF32 fWanted = m_fCamFOV;
+    if (m_fCamFOVVertigoDistance > 0.0f)
+    {
+        TSF32 const fDistance = (a_vecLookAt - a_OldState.Frame.Pose.GetTranslation()).GetMagnitude();
+        fWanted = 2.0f * std::atan(std::tan(m_fCamFOV * 0.5f * g_fDegToRad) * m_fCamFOVVertigoDistance / fDistance) /
+                  g_fDegToRad;
+    }
+    TSF32 const fOld  = a_OldState.Frame.FieldOfView;
+    TSF32       fRate = (fWanted - fOld) / a_fFrameTime;
+    if (std::fabs(fRate) < 1.0f)
+    {
+        a_NewState.Frame.FieldOfView      = fWanted;
+        a_NewState.Frame.FieldOfViewSpeed = 0.0f;
+        return;
+    }
+    fRate = std::min(std::max(fRate, -m_fCamFOVChangeSpeedMax), m_fCamFOVChangeSpeedMax);
+    if (std::fabs(fRate * a_fFrameTime) > std::fabs(fWanted - fOld))
+        fRate = (fWanted - fOld) / a_fFrameTime;
+    a_NewState.Frame.FieldOfView      = fOld + fRate * a_fFrameTime;
+    a_NewState.Frame.FieldOfViewSpeed = fRate;
+}

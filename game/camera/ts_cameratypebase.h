@@ -79,6 +79,14 @@ public:
     // frame time (the timer's, or the one given).
     virtual TSBool UpdateTargetDistance(gSCameraTargetData & a_Target);
     TSBool         UpdateTargetDistanceOver(gSCameraTargetData & a_Target, TSF32 a_fFrameTime);
+    // The field of view follows CamFOV (or, with a vertigo distance, the
+    // angle that keeps the look-at point's framing) at most at the change
+    // speed limit; a rate below one degree per second snaps. Over the
+    // timer's frame time or the one given; no elapsed time changes nothing.
+    void UpdateFieldOfView(bCVector const & a_vecPosition, bCVector const & a_vecLookAt,
+                           gSCameraState const & a_OldState, gSCameraState & a_NewState);
+    void UpdateFieldOfViewOver(bCVector const & a_vecPosition, bCVector const & a_vecLookAt,
+                               gSCameraState const & a_OldState, gSCameraState & a_NewState, TSF32 a_fFrameTime);
     // The position and turn limits at the state's warm-up clock: the
     // warm-up limits during the warm-up time, the normal ones after its
     // fade, and a blend in between.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "game/camera/ts_camerastate.h"
@@ -368,4 +370,52 @@ TEST(CameraTypeBase, WarmUpLimitsFadeIntoTheNormalOnes)
         Type->GetRotationLimits(State, fSpeed, fAcc, fDec);
         EXPECT_NEAR(fSpeed, Case.fTurn, 1e-4f) << Case.fClock;
     }
+}
+
+TEST(CameraTypeBase, FieldOfViewFollowsWithinItsChangeSpeed)
+{
+    SHeldType Type;
+    Type->SetCamFOV(60.0f);
+    Type->SetCamFOVChangeSpeedMax(100.0f);
+    gSCameraState  Old;
+    gSCameraState  New;
+    bCVector const vecPosition(0.0f, 0.0f, -300.0f);
+    bCVector const vecLookAt(0.0f, 0.0f, 0.0f);
+    Old.Frame.Pose.SetToTranslation(vecPosition);
+
+    // Limited to 100 degrees per second: 90 -> 85 in 0.05 s.
+    Old.Frame.FieldOfView = 90.0f;
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.05f);
+    EXPECT_NEAR(New.Frame.FieldOfView, 85.0f, 1e-4f);
+    EXPECT_NEAR(New.Frame.FieldOfViewSpeed, -100.0f, 1e-3f);
+
+    // Close enough to finish within the limit: lands exactly.
+    Old.Frame.FieldOfView = 62.0f;
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.05f);
+    EXPECT_NEAR(New.Frame.FieldOfView, 60.0f, 1e-4f);
+    EXPECT_NEAR(New.Frame.FieldOfViewSpeed, -40.0f, 1e-3f);
+
+    // Below one degree per second: snaps, no speed.
+    Old.Frame.FieldOfView = 60.01f;
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.05f);
+    EXPECT_EQ(New.Frame.FieldOfView, 60.0f);
+    EXPECT_EQ(New.Frame.FieldOfViewSpeed, 0.0f);
+
+    // A vertigo distance equal to the distance to the look-at point wants
+    // CamFOV itself; twice as far away wants a narrower view.
+    Type->SetCamFOVChangeSpeedMax(1e9f);
+    Type->SetCamFOVVertigoDistance(300.0f);
+    Old.Frame.FieldOfView = 40.0f;
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.05f);
+    EXPECT_NEAR(New.Frame.FieldOfView, 60.0f, 1e-3f);
+    Old.Frame.Pose.SetToTranslation(bCVector(0.0f, 0.0f, -600.0f));
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.05f);
+    EXPECT_NEAR(New.Frame.FieldOfView, 2.0f * std::atan(std::tan(30.0f * g_fDegToRad) * 0.5f) / g_fDegToRad, 1e-3f);
+
+    // No elapsed time: field of view and its speed stay.
+    New.Frame.FieldOfView      = 33.0f;
+    New.Frame.FieldOfViewSpeed = 4.0f;
+    Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.0f);
+    EXPECT_EQ(New.Frame.FieldOfView, 33.0f);
+    EXPECT_EQ(New.Frame.FieldOfViewSpeed, 4.0f);
 }
