@@ -1,6 +1,7 @@
 #include "game/camera/ts_camerastate.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/camera/ts_cameratypebase.h"
 

@@ -330,8 +330,12 @@ TEST(CameraState, CollisionPushFollowsItsWantedValue)
         EXPECT_TRUE(bPushed) << Case.pName;
         ExpectVector(vecPosition, 10.0f, 20.0f, 30.0f - 2.0f * Frame.CollisionPush[Case.eSide]);
         for (int iSide = 0; iSide < gECameraPushSide_Count; ++iSide)
+        {
             if (iSide != Case.eSide)
+            {
                 EXPECT_EQ(Frame.CollisionPush[iSide], 0.0f) << Case.pName;
+            }
+        }
     }
 
     // Nothing wanted and nothing held: no push and the position stays.
