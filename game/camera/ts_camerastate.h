@@ -160,6 +160,25 @@ public:
     gSCameraTargetData Target;
 };
 
+// One running camera effect of the camera admin: the effect document's
+// name, the scale, and the duration, warm-up, cool-down and radii that
+// override the document's own (negative: the document's value), where it
+// runs and how long it has been running.
+struct GAME_EXPORT gSRunningCameraEffect
+{
+    gSRunningCameraEffect() { Origin.SetIdentity(); }
+
+    bCString Name;
+    TSF32    Weight      = 1.0f;
+    TSF32    Duration    = -1.0f;
+    TSF32    WarmUp      = -1.0f;
+    TSF32    CoolDown    = -1.0f;
+    TSF32    InnerRadius = -1.0f;
+    TSF32    OuterRadius = -1.0f;
+    bCMatrix Origin;
+    TSF32    Elapsed = 0.0f;
+};
+
 // How a near-plane push of one side follows its wanted value in one frame
 // of a_fFrameTime seconds: it falls slowly, rises slowly, and rises fast
 // towards a marked obstruction. The new push is stored in the frame record;

@@ -348,3 +348,17 @@ TEST(CameraState, CollisionPushFollowsItsWantedValue)
     EXPECT_FALSE(g_SmoothCollisionPush(Frame, gECameraPushSide_Count, 1.0f, bCVector(1.0f, 0.0f, 0.0f), true, true,
                                        vecPosition, dt));
 }
+
+TEST(CameraState, RunningEffectDefaultsToTheDocumentsValues)
+{
+    gSRunningCameraEffect const Effect;
+    EXPECT_TRUE(Effect.Name.IsEmpty());
+    EXPECT_EQ(Effect.Weight, 1.0f);
+    EXPECT_EQ(Effect.Duration, -1.0f);
+    EXPECT_EQ(Effect.WarmUp, -1.0f);
+    EXPECT_EQ(Effect.CoolDown, -1.0f);
+    EXPECT_EQ(Effect.InnerRadius, -1.0f);
+    EXPECT_EQ(Effect.OuterRadius, -1.0f);
+    EXPECT_TRUE(Effect.Origin.IsIdentity());
+    EXPECT_EQ(Effect.Elapsed, 0.0f);
+}
