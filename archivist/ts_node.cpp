@@ -511,9 +511,16 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRe
                         }
                         apCandidates[CandidateCount++] = it->second;
                     }
-                std::sort(apCandidates, apCandidates + CandidateCount,
-                          [](const CRKNode * a_pLeft, const CRKNode * a_pRight)
-                          { return a_pLeft->m_i64Order < a_pRight->m_i64Order; });
+                // In the children's order; at most eight, sorted in place
+                // by insertion, whose reads stay inside the array.
+                for (TSU32 k = 1; k < CandidateCount; ++k)
+                {
+                    CRKNode * pCandidate = apCandidates[k];
+                    TSU32     j          = k;
+                    for (; j > 0 && apCandidates[j - 1]->m_i64Order > pCandidate->m_i64Order; --j)
+                        apCandidates[j] = apCandidates[j - 1];
+                    apCandidates[j] = pCandidate;
+                }
             }
         }
     }

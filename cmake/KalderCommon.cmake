@@ -2,8 +2,14 @@ include(GenerateExportHeader)
 
 # Options shared by every target of the project.
 add_library(kalder_options INTERFACE)
+# Tests assign objects to themselves on purpose (KALDER_SELF_ASSIGN, set by
+# kalder_target): clang's warning of it is left out after -Wall, which would
+# turn it back on. With KALDER_WERROR (on in every CI tree) a warning fails
+# the build.
 target_compile_options(kalder_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
+  $<$<AND:$<CXX_COMPILER_ID:Clang>,$<BOOL:$<TARGET_PROPERTY:KALDER_SELF_ASSIGN>>>:-Wno-self-assign-overloaded>
+  $<$<BOOL:${KALDER_WERROR}>:-Werror>
   -ffp-contract=off -fno-strict-aliasing)
 # A target with the property KALDER_ADDRESS_SANITIZER_ONLY (the test and
 # benchmark executables, see kalder_target) compiles its own code with
@@ -116,10 +122,8 @@ function(kalder_target target kind)
     # sanitizers the base library's tests carry half a million such entries,
     # about a fifth of the cost of every test's start.
     target_link_options(${target} PRIVATE -no-pie)
-    # Tests assign objects to themselves on purpose.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_compile_options(${target} PRIVATE -Wno-self-assign-overloaded)
-    endif()
+    # Tests assign objects to themselves on purpose (see kalder_options).
+    set_target_properties(${target} PROPERTIES KALDER_SELF_ASSIGN ON)
   endif()
   if(kind STREQUAL "LIBRARY" OR kind STREQUAL "FUZZ")
     target_link_libraries(${target} PRIVATE kalder_fuzz_coverage)

@@ -15,6 +15,8 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -30,6 +32,7 @@
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -137,6 +140,16 @@ namespace
         return pEntity
                    ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
                    : nullptr;
+    }
+
+    // The state graph of the entity of that name, or null.
+    gCStateGraph_PS const * PlayStateGraphOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const        pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
+        return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
+                                                                       : nullptr;
     }
 
     gCInfoSystem * PlayInfoSystem()
@@ -434,6 +447,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Points);
         return TSTrue;
     }
+    if (strWhat == "effects")
+    {
+        TSI64 i64Started = 0;
+        TSI64 i64Running = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Started) ||
+            !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Running) || a_arrWords[3][0] == '+' ||
+            a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect effects takes the effects started and those running";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Effects;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Started);
+        a_Step.m_strValue  = std::to_string(i64Running);
+        return TSTrue;
+    }
     if (strWhat == "task")
     {
         if (uArgs != 3)
@@ -446,7 +475,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience or task)";
+    if (strWhat == "state")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect state takes an entity and the name of its state graph's state";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_State;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task or state)";
     return TSFalse;
 }
 
@@ -589,6 +630,16 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Stat_XP);
         return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
     }
+    case EExpect_Effects:
+    {
+        gCEffectModule const * pModule = gCEffectModule::GetInstance();
+        gCEffectSystem const * pSystem = pModule ? pModule->GetSystem() : nullptr;
+        if (!pSystem)
+            return "no effect system";
+        std::string const strFound =
+            std::to_string(pSystem->GetStartedCount()) + " " + std::to_string(pSystem->GetRunningEffects().GetCount());
+        return strFound == std::to_string(a_Step.m_iValue) + " " + a_Step.m_strValue ? std::string() : strFound;
+    }
     case EExpect_Task:
     {
         gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
@@ -596,6 +647,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return "no character of that name with a routine";
         std::string const strTask = pRoutine->GetCurrentTask().GetText();
         return strTask == a_Step.m_strValue ? std::string() : strTask.empty() ? std::string("no task") : strTask;
+    }
+    case EExpect_State:
+    {
+        gCStateGraph_PS const * pGraph = PlayStateGraphOf(a_Step.m_strName);
+        if (!pGraph)
+            return "no entity of that name with a state graph";
+        std::string const strState = pGraph->GetCurrentStateName().GetText();
+        return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
     }
     case EExpect_Clock:
     {
@@ -656,8 +715,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest", "item",       "info", "position",
-                                                     "clock", "experience", "task"};
+            static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
+                                                     "experience", "effects", "task", "state"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -665,9 +724,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Experience)
                 strExpected = std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Effects)
+                strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
-            else if (Step.m_enuExpect == EExpect_Task)
+            else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Position)
             {

@@ -22,6 +22,9 @@
 //   expect clock <day> <hh:mm> [<within>] the world clock, within that many
 //                                         minutes (0 unless given);
 //   expect experience <points>            the player's experience points;
+//   expect effects <started> <running>    the effects the game's effect
+//                                         system has started and those
+//                                         still running;
 //   expect task <character> <task>        the AI state the character's
 //                                         routine runs as its task (the
 //                                         character is looked for then:
@@ -58,7 +61,9 @@ public:
         EExpect_Position,
         EExpect_Clock,
         EExpect_Experience,
-        EExpect_Task
+        EExpect_Effects,
+        EExpect_Task,
+        EExpect_State
     };
 
     struct SStep

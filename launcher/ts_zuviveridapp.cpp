@@ -46,9 +46,17 @@ namespace
     constexpr TSU32 s_u32FixedSeed = 1;
 } // namespace
 
+void aCZuvivEridApp::OnPostInitializeModules()
+{
+    gCGameApp::OnPostInitializeModules();
+    // Before the modules' post-initialisation: the effect module reads its
+    // library there, and a raw effect names its spawn templates, which
+    // resolve only once they are loaded.
+    LoadProjectTemplates();
+}
+
 bEResult aCZuvivEridApp::CreateWorkspace()
 {
-    LoadProjectTemplates();
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
         return enuResult;

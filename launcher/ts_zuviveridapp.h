@@ -25,6 +25,8 @@ public:
     aCZuvivEridApp() = default;
 
 public:
+    // The console, then the project's templates.
+    void OnPostInitializeModules() override;
     // The game's workspace, then the sample scene; the game's answer.
     bEResult CreateWorkspace() override;
     // The sample scene's entities go, then the game's workspace.
@@ -61,10 +63,11 @@ public:
 
 private:
     // Every template of the project's template folder into the session's
-    // templates, before the workspace reads the dialogue and quest
-    // documents: the items their commands hand over are found by name, and
-    // only a loaded template is. (The project has no template library that
-    // would load them.)
+    // templates, before the modules' post-initialisation (the effect
+    // library's spawn commands) and the workspace reads the dialogue and
+    // quest documents: the items their commands hand over are found by
+    // name, and only a loaded template is. (The project has no template
+    // library that would load them.)
     void         LoadProjectTemplates();
     void         DestroySampleScene();
     static TSU32 FixedClock(void * a_pApp);

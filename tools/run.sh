@@ -47,6 +47,13 @@ fi
 # them) and saves long after the opening scene has ended; the second loads
 # that save and checks that the quests, the inventory, the player's place
 # and the clock came back (data/play/village_loaded.play, 400 frames).
-# KALDER_PLAY names another script for the first run (empty: none).
-KALDER_PLAY=${KALDER_PLAY-$root/data/play/village.play} KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
-KALDER_PLAY=$root/data/play/village_loaded.play KALDER_FRAMES=400 KALDER_LOAD=run exec "$build/bin/kalder" "$@"
+# KALDER_PLAY names another script for the first run (empty: none), and a
+# walk (KALDER_WALK) plays no story either: its timing is the story's own.
+# The second run checks the story only after a first run that played it.
+story=$root/data/play/village.play
+[ -z "${KALDER_WALK:-}" ] || story=
+play=${KALDER_PLAY-$story}
+loaded=
+[ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
+KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
+KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run exec "$build/bin/kalder" "$@"

@@ -865,7 +865,8 @@ TSBool bCXMLParserNode::GetXML(bCString & a_strXML, TSI32 a_iLevel, TSBool a_bRe
 
 void bCXMLParserNode::DumpNode(TSI32 a_iLevel, TSBool a_bRecursive) const
 {
-    std::string const strIndent = " " + std::string(a_iLevel > 0 ? 2 * static_cast<std::size_t>(a_iLevel) : 0u, ' ');
+    // One space, and two more a level.
+    std::string const strIndent(1 + (a_iLevel > 0 ? 2 * static_cast<std::size_t>(a_iLevel) : 0u), ' ');
     std::string const strTag(m_strTag.GetText(), static_cast<std::size_t>(m_strTag.GetLength()));
     OutputLine(strIndent + "<" + strTag + ">\n");
     for (TSI32 i = 0; i < m_mapAttributes.GetCount(); ++i)

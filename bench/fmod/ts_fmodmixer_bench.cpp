@@ -45,9 +45,9 @@ namespace
     // A 16-bit WAV of a sine.
     std::vector<unsigned char> Wav(unsigned channels, unsigned rate, std::size_t frames)
     {
-        std::vector<unsigned char> b;
-        std::size_t                dataBytes = frames * channels * 2;
-        b.insert(b.end(), {'R', 'I', 'F', 'F'});
+        std::size_t const          dataBytes = frames * channels * 2;
+        std::vector<unsigned char> b{'R', 'I', 'F', 'F'};
+        b.reserve(44 + dataBytes);
         Put32(b, static_cast<std::uint32_t>(36 + dataBytes));
         b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
         Put32(b, 16);

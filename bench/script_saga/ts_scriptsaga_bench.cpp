@@ -15,9 +15,10 @@
 // calls of the function.
 //
 // BM_ScriptSaga_SaySVMLimited1000: 1,000 limited voice lines per iteration
-// in a slot whose interval has not passed (the limiter's usual answer): the
-// dialogue's end, the speaker's kind asked by name ("IsHumanoid"), the slot
-// compared. Baseline: 1,000 array look-ups and compares.
+// of a human speaker in a slot whose interval has not passed (the limiter's
+// usual answer): the dialogue's end, the slot compared (the speaker's kind,
+// "IsHumanoid" by name, is asked only of a slot that would take the line).
+// Baseline: 1,000 array look-ups and compares.
 //
 // BM_ScriptSaga_AssessPlayer200: the perception tick of the player: the
 // combined assessment AssessPlayer of each of the 200 NPCs toward a human
@@ -42,6 +43,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -53,6 +55,7 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
 
 namespace
 {
@@ -185,11 +188,19 @@ namespace
         Entity const   Speaker = Setup.arrNPCs[1];
         Entity const   Other   = Setup.arrNPCs[2];
         bCString const strLine("Greet");
+        // A human speaker, whose first line fills the slot: a speaker of no
+        // humanoid kind never fills it, and every call would be refused by
+        // its kind instead of by the slot.
+        PSNpc           Npc(Speaker);
+        gESpecies const enuKept = Npc.PropertySpecies;
+        Npc.PropertySpecies     = gESpecies_Human;
         ResetVoiceLineMemory();
         SaySVMLimitedSlot1Single(Speaker, Other, strLine);
         for (auto _ : a_State)
             for (int i = 0; i < s_iCalls; ++i)
                 benchmark::DoNotOptimize(SaySVMLimitedSlot1Single(Speaker, Other, strLine));
+        Npc.PropertySpecies = enuKept;
+        ResetVoiceLineMemory();
     }
     BENCHMARK(BM_ScriptSaga_SaySVMLimited1000);
 
@@ -292,7 +303,8 @@ namespace
 //
 // BM_AIReaction_TryStartAssessActive200: one NPC perceives the 200 anew
 // with AssessActive (its seven single assessments for each, by name) and
-// starts nothing. Baseline: the 200 distance tests of a plain loop.
+// starts nothing, inside a frame (the frame's NPC list, gathered once). Baseline: the 200 distance tests of a plain
+// loop.
 //
 // BM_ZSAttack_LoopFrame100: one frame of 100 fighters in ZS_Attack_Loop
 // with the combat fake: each enters the state and runs it through the
@@ -335,6 +347,12 @@ namespace
         SSagaSetup &   Setup = SagaSetup();
         Entity const   Self  = Setup.arrNPCs[150];
         bCString const strAssess("AssessActive");
+        // A perception runs inside a frame, where the NPC list is the
+        // frame's (gathered once and shared by every perception of the
+        // frame); before the first frame (mark 0) it is gathered anew on
+        // every call, which the running game never does.
+        if (eCTimer::GetInstance().GetMasterFrameCounter() == 0)
+            eCTimer::GetInstance().IncreaseMasterFrameCounter();
         for (auto _ : a_State)
             benchmark::DoNotOptimize(gSAIReaction::GetCurrent().TryStartAmongNPCs(Self, strAssess));
     }

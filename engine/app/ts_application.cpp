@@ -30,6 +30,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/editor/ts_debugdraw.h"
+#include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxapi.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -876,6 +877,8 @@ void eCApplication::DestroyEngine()
         m_pModuleAdmin->DoShutdownModules();
     }
     m_pModuleAdmin->Destroy();
+    // The gizmos an editor host asked for go with the engine.
+    eCGizmoBase::DestroyInstances();
 }
 
 void eCApplication::Destroy()

@@ -33,6 +33,11 @@ namespace
         return pWorkspace ? pWorkspace->GetCurrentDatabase() : nullptr;
     }
 
+    // The game application made last and not yet destroyed: the one the
+    // per-call checks of the script layer find without asking the type of
+    // the application again.
+    gCGameApp * g_pLiveGameApp = nullptr;
+
     // An empty folder option gets its name in the override layer, which is
     // consulted first (an empty value of any layer would hide it elsewhere)
     // and never written to a file.
@@ -46,6 +51,8 @@ namespace
 gCGameApp * gCGameApp::GetInstance()
 {
     eCApplication * pApplication = eCApplication::GetInstance();
+    if (pApplication && pApplication == static_cast<eCApplication *>(g_pLiveGameApp))
+        return g_pLiveGameApp;
     if (!pApplication || !pApplication->IsKindOf(&gCGameApp::GetThisType()))
         return nullptr;
     return static_cast<gCGameApp *>(pApplication);
@@ -54,9 +61,14 @@ gCGameApp * gCGameApp::GetInstance()
 gCGameApp::gCGameApp()
 {
     g_AddGameComponentRows();
+    g_pLiveGameApp = this;
 }
 
-gCGameApp::~gCGameApp() = default;
+gCGameApp::~gCGameApp()
+{
+    if (g_pLiveGameApp == this)
+        g_pLiveGameApp = nullptr;
+}
 
 bEResult gCGameApp::Create()
 {

@@ -15,9 +15,8 @@ namespace
     // sequence's OnSerialize).
     struct gSEffectCommandArrayText
     {
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(gCEffectCommandArray const &, bCString & a_strText) { a_strText.Clear(); }
-        static TSBool         TextToValue(bCString const &, gCEffectCommandArray &) { return TSFalse; }
+        static void   ValueToText(gCEffectCommandArray const &, bCString & a_strText) { a_strText.Clear(); }
+        static TSBool TextToValue(bCString const &, gCEffectCommandArray &) { return TSFalse; }
     };
 
     char const c_pcCommands[]  = "Commands";

@@ -114,7 +114,7 @@ private:
 public:
     gCEffectCommandArray m_arrCommands;
     TSBool               m_bPlayerOnly   = TSFalse;
-    TSF32                m_fDistToPlayer = 0.0f;
+    TSF32                m_fDistToPlayer = -1.0f;
 
 private:
     // Commands the last read left out, reported once the title is known.

@@ -60,7 +60,7 @@ protected:
     void OnStart(gSEffectCommandInstance & a_Instance) const override;
 
 public:
-    TSI32                             m_iEntityIndex = 0;
+    TSI32                             m_iEntityIndex = -1;
     eCTemplateEntityProxy             m_TemplateEntity;
     bCString                          m_strBoneName;
     bTPropertyContainer<gEEffectLink> m_enuCoordinateSystem;

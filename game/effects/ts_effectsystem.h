@@ -84,6 +84,9 @@ public:
     eTDocObjectMap<gCEffectCommandSequence2> const & GetItems() const { return m_mapItems; }
     bTValArray<gCEffect *> const &                   GetRunningEffects() const { return m_arrRunningEffects; }
     gEEffectQuality                                  GetEffectQuality() const { return m_enuQuality; }
+    // The effects started since the system was made (each start that
+    // listed an effect, ended or not).
+    TSU64 GetStartedCount() const { return m_u64NextSerial - 1; }
 
 protected:
     void DeleteAllEffects();

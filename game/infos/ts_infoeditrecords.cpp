@@ -157,8 +157,7 @@ namespace
     class CInfoPointerTextConverter
     {
     public:
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(gCInfo * const & a_pInfo, bCString & a_strText)
+        static void ValueToText(gCInfo * const & a_pInfo, bCString & a_strText)
         {
             a_strText = a_pInfo ? static_cast<bCObjectBase *>(a_pInfo)->GetClassName()
                                 : g_GetPropertyConverterTypeName<gCInfo *>();

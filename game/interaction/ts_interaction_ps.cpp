@@ -463,8 +463,7 @@ namespace
     // interaction as its class name (not read from text), a name as itself.
     struct gCInteractionNativeText
     {
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(bCUnicodeString const & a_strValue, bCString & a_strText)
+        static void ValueToText(bCUnicodeString const & a_strValue, bCString & a_strText)
         {
             a_strText = bCString(a_strValue);
         }

@@ -101,8 +101,7 @@ namespace
     class CItemDescriptionConverter
     {
     public:
-        static constexpr bool ms_bHasTextForm = true;
-        static void           ValueToText(bCUnicodeString const & a_Value, bCString & a_strText)
+        static void ValueToText(bCUnicodeString const & a_Value, bCString & a_strText)
         {
             a_strText = bCString(a_Value);
         }

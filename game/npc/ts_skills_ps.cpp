@@ -94,8 +94,6 @@ namespace
     // integer with an optional sign read back.
     struct gCSkillValuePropertyText
     {
-        static constexpr bool ms_bHasTextForm = true;
-
         static void ValueToText(gSSkillValueProperty const & a_Value, bCString & a_strText)
         {
             a_strText.Format("%d", a_Value.m_iBase);

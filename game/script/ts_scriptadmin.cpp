@@ -631,9 +631,10 @@ TSI32 gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, 
 
 TSI32 gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam)
 {
-    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+    // The run's own check of the processing switch is the one just made.
+    if (!a_pScript || !a_pScript->m_pfnFunction || !IsGameRunning() || !IsEntityProcessingEnabled())
         return 0;
-    return RunScriptFromScript(a_pScript, &m_Unit, a_pSelf, a_pOther, a_iParam);
+    return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, a_pSelf, a_pOther, a_iParam);
 }
 
 TSI32 gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,

@@ -1,11 +1,14 @@
 #include "ts_d3d9raster.h"
+#include <cstdlib>
 
+#include "ts_d3d9control.h"
 #include "ts_d3d9device.h"
 #include "ts_shadermachine.h"
 #include "ts_shaderprogram.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -1459,8 +1462,34 @@ namespace d3d9
         }
     } // namespace raster
 
+    namespace
+    {
+        // Off until the software drawing is fast enough for every frame of
+        // the sanitizer trees: a program asks for it with KALDER_RASTER=1
+        // (or a screenshot), a test through SetRasterising.
+        int g_iRasterising = -1;
+    } // namespace
+
+    bool IsRasterising()
+    {
+        if (g_iRasterising < 0)
+        {
+            char const * pcRaster = std::getenv("KALDER_RASTER");
+            char const * pcShot   = std::getenv("KALDER_SCREENSHOT");
+            g_iRasterising        = (pcRaster && *pcRaster && *pcRaster != '0') || (pcShot && *pcShot) ? 1 : 0;
+        }
+        return g_iRasterising == 1;
+    }
+
+    void SetRasterising(bool a_bOn)
+    {
+        g_iRasterising = a_bOn ? 1 : 0;
+    }
+
     void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw)
     {
+        if (!IsRasterising())
+            return;
         raster::CRasteriser Rasteriser(a_State, a_Draw);
         Rasteriser.Run();
     }

@@ -292,10 +292,12 @@ namespace d3d9
                 if (!pHandle || !a_pValues)
                     return D3DERR_INVALIDCALL;
                 // No more values than the largest shape of the handle takes.
-                TSU32 const         u32Most = 16 * pHandle->m_u32Count;
-                std::vector<double> arrValues(std::min(a_u32Count, u32Most));
-                for (size_t i = 0; i < arrValues.size(); ++i)
-                    arrValues[i] = a_fnConvert(a_pValues[i]);
+                TSU32 const         u32Most  = 16 * pHandle->m_u32Count;
+                TSU32 const         u32Count = std::min(a_u32Count, u32Most);
+                std::vector<double> arrValues;
+                arrValues.reserve(u32Count);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                    arrValues.push_back(a_fnConvert(a_pValues[i]));
                 return Write(a_pDevice, *pHandle, arrValues, a_enuShape);
             }
 

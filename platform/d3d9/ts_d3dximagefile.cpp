@@ -423,8 +423,7 @@ namespace d3d9
                 return false;
             bool const bCompressed = IsCompressed(Info.m_enuFormat);
             bool const bVolume     = Info.m_enuType == D3DRTYPE_VOLUMETEXTURE;
-            a_arrOut.clear();
-            a_arrOut.insert(a_arrOut.end(), {'D', 'D', 'S', ' '});
+            a_arrOut.assign({'D', 'D', 'S', ' '});
             Put32(a_arrOut, 124);
             Put32(a_arrOut, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT |
                                 (Info.m_u32Levels > 1 ? DDSD_MIPMAPCOUNT : 0) |
@@ -648,8 +647,7 @@ namespace d3d9
             TSU32 const u32Stride = (a_Picture.m_u32Width * u32Bytes + 3) & ~3u;
             TSU32 const u32Offset = 14 + u32Info;
             TSU32 const u32Size   = u32Offset + u32Stride * a_Picture.m_u32Height;
-            a_arrOut.clear();
-            a_arrOut.insert(a_arrOut.end(), {'B', 'M'});
+            a_arrOut.assign({'B', 'M'});
             Put32(a_arrOut, u32Size);
             Put32(a_arrOut, 0);
             Put32(a_arrOut, u32Offset);

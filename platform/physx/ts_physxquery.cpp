@@ -148,7 +148,16 @@ namespace
                     if (s > 0 && s < 1)
                         arrBreaks[n++] = s;
                 }
-        std::sort(arrBreaks, arrBreaks + n);
+        // At most eight breaks: sorted in place by insertion, whose reads
+        // stay inside the array where the compiler can see it.
+        for (int k = 1; k < n; ++k)
+        {
+            NxReal const fBreak = arrBreaks[k];
+            int          j      = k;
+            for (; j > 0 && arrBreaks[j - 1] > fBreak; --j)
+                arrBreaks[j] = arrBreaks[j - 1];
+            arrBreaks[j] = fBreak;
+        }
         NxReal fBestS = 0, fBest = -1;
         for (int k = 0; k + 1 < n; ++k)
         {

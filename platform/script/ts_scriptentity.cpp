@@ -26,6 +26,7 @@
 #include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -485,6 +486,12 @@ void Entity::SetStateGraphState(Entity const & a_Entity, bCString const & a_strS
 
 bCString Entity::GetStateGraphState() const
 {
+    if (eCEntity * pEntity = GetInstance())
+    {
+        eCEntityPropertySet * pSet = pEntity->GetPropertySet(eEPropertySetType_StateGraph);
+        if (pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()))
+            return static_cast<gCStateGraph_PS *>(pSet)->GetCurrentStateName();
+    }
     auto const It = Controls().m_mapStateGraphStates.find(GetInstance());
     return It == Controls().m_mapStateGraphStates.end() ? bCString() : bCString(It->second.c_str());
 }
@@ -797,21 +804,12 @@ void Entity::MoveTo(bCMatrix const & a_matPose)
                        bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
 }
 
-namespace
-{
-    bool & EntityStateGraphRenderDebug()
-    {
-        static bool s_bRender = false;
-        return s_bRender;
-    }
-} // namespace
-
 bool Entity::GetStateGraphRenderDebug()
 {
-    return EntityStateGraphRenderDebug();
+    return gCStateGraph_PS::GetRenderDebug();
 }
 
 void Entity::SetStateGraphRenderDebug(bool a_bRender)
 {
-    EntityStateGraphRenderDebug() = a_bRender;
+    gCStateGraph_PS::SetRenderDebug(a_bRender);
 }

@@ -352,14 +352,14 @@ public:
     // The vertical component of the rigid body's pivot velocity; 0 without
     // a rigid body.
     float GetPivotVelocityY() const;
-    // The state its state graph is in; the game has no state graphs yet, so
-    // it is what a test set (SetStateGraphState), empty by default.
+    // The current state of its state-graph component (empty without one);
+    // an entity without the component answers what a test set
+    // (SetStateGraphState), empty by default.
     bCString GetStateGraphState() const;
     // Whether the AI moves the rigid body (logged
     // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
     void SetRigidBodyControlledByAI(bool a_bControlled);
-    // The state graphs' debug display: the switch is kept here until the
-    // game's state graphs draw it.
+    // The state graphs' class-wide debug switch.
     static bool GetStateGraphRenderDebug();
     static void SetStateGraphRenderDebug(bool a_bRender);
     // The entity's world pose; the identity for None or an entity without

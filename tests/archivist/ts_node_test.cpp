@@ -186,7 +186,7 @@ TEST(RKNode, GetPathOfDeepTrees)
     std::string        strExpected = "top";
     for (int i = 0; i < 70; ++i)
     {
-        std::string        strName = "n" + std::to_string(i);
+        std::string        strName = std::string("n").append(std::to_string(i));
         CRKVirtualFolder * pChild  = NewFolder(strName.c_str());
         ASSERT_TRUE(pLeaf->AppendChild(pChild));
         pLeaf = pChild;
@@ -287,7 +287,7 @@ TEST(RKNode, APathInALargeFolderStillReachesANamelessChild)
     CRKVirtualFolder * pRoot = NewFolder("root");
     for (int i = 0; i < 100; ++i)
     {
-        pRoot->AppendChild(NewFolder(("f" + std::to_string(i)).c_str()));
+        pRoot->AppendChild(NewFolder(std::string("f").append(std::to_string(i)).c_str()));
     }
     CRKVirtualFolder * pNameless = g_RKNewObject<CRKVirtualFolder>();
     pNameless->AddRef();

@@ -47,8 +47,6 @@ namespace
         std::vector<SRKPackProgress> Reports;
     };
 
-    constexpr SRKFileTime ms_Zero{0, 0};
-
     // The directory of root -> "Sub" -> "a.txt", and where each record lies in
     // its encoded bytes: root head [0, 32), its child count and Sub's
     // attribute word, Sub's head [40, 76), count and the file's word, the
@@ -218,11 +216,12 @@ TEST(RKPackedNode, CutAndBadRecordsAreRefused)
 
     auto WithName = [](TSU32 a_Length, const std::string & a_strBytes)
     {
-        std::vector<TSU8> Record(4);
+        // The length, the name's bytes, then the zeroed rest of the record.
+        std::vector<TSU8> Record(4 + a_strBytes.size() + 8 + RK_PACK_FILE_BLOCK_SIZE, 0);
         for (int i = 0; i < 4; ++i)
             Record[i] = static_cast<TSU8>(a_Length >> (8 * i));
-        Record.insert(Record.end(), a_strBytes.begin(), a_strBytes.end());
-        Record.resize(Record.size() + 8 + RK_PACK_FILE_BLOCK_SIZE, 0);
+        if (!a_strBytes.empty())
+            std::memcpy(Record.data() + 4, a_strBytes.data(), a_strBytes.size());
         return Record;
     };
     struct

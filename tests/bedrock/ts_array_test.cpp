@@ -891,9 +891,9 @@ TEST(Array, SwapAndMoveCarryTheReservedSlots)
     Small.Add("s");
     Big.Swap(Small);
     for (int i = 0; i < 1000; ++i)
-        Big.Add("b" + std::to_string(i));
+        Big.Add(std::string("b").append(std::to_string(i)));
     for (int i = 0; i < 1000; ++i)
-        Small.Add("x" + std::to_string(i));
+        Small.Add(std::string("x").append(std::to_string(i)));
     ASSERT_EQ(Big.GetCount(), 1001);
     ASSERT_EQ(Small.GetCount(), 2000);
     EXPECT_EQ(Big[0], "s");

@@ -18,8 +18,11 @@ public:
     using bCOStream::Write;
     TSU32 Write(void const * a_pSource, TSU32 a_u32Count) override
     {
-        TSU8 const * pBytes = static_cast<TSU8 const *>(a_pSource);
-        m_Bytes.insert(m_Bytes.end(), pBytes, pBytes + a_u32Count);
+        // Grown, then copied into: the compiler sees the room it copies into.
+        std::size_t const uOld = m_Bytes.size();
+        m_Bytes.resize(uOld + a_u32Count);
+        if (a_u32Count)
+            std::memcpy(m_Bytes.data() + uOld, a_pSource, a_u32Count);
         return a_u32Count;
     }
     std::vector<TSU8> m_Bytes;

@@ -431,7 +431,8 @@ namespace
     // Keys that the string order finds equal: its compare stops at a NUL.
     bCString NulKey(int a_i)
     {
-        std::string strKey = "n" + std::to_string(a_i % 50);
+        std::string strKey = "n";
+        strKey += std::to_string(a_i % 50);
         strKey += '\0';
         strKey += std::to_string(a_i);
         return bCString(strKey.data(), static_cast<TSI32>(strKey.size()));

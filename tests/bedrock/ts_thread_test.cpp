@@ -128,7 +128,6 @@ namespace
 {
     std::atomic<void const *> s_pSeenContext{nullptr};
     std::atomic<TSU32>        s_u32SeenValue{0};
-    std::atomic<bool>         s_bRelease{false};
     std::atomic<bool>         s_bFinished{false};
 
     TSU32 RecordContext(void * a_pContext)

@@ -708,7 +708,7 @@ namespace
         {
             std::vector<std::pair<std::string, std::string>> arrList;
             for (int i = 0; i < iCount; ++i)
-                arrList.emplace_back("k" + std::to_string((i * 5) % 11), std::to_string(i));
+                arrList.emplace_back(std::string("k").append(std::to_string((i * 5) % 11)), std::to_string(i));
             arrLists.push_back(arrList);
         }
         std::uint32_t u32Seed = 12345;
@@ -721,7 +721,7 @@ namespace
                 u32Seed = u32Seed * 1103515245u + 12345u;
                 // Few distinct names in half of the lists, so names repeat.
                 int const iName = static_cast<int>((u32Seed >> 8) % static_cast<std::uint32_t>(iList % 2 ? 8 : 1000));
-                arrList.emplace_back("n" + std::to_string(iName), std::to_string(i));
+                arrList.emplace_back(std::string("n").append(std::to_string(iName)), std::to_string(i));
             }
             arrLists.push_back(arrList);
         }
@@ -774,7 +774,7 @@ TEST(XMLParser, ManyAttributesParseIntoTheStoredOrderAndWriteBackAlike)
     std::vector<std::pair<std::string, std::string>> arrList;
     for (int i = 0; i < 2000; ++i)
     {
-        std::string const strName = "a" + std::to_string((i * 7919) % 2000);
+        std::string const strName = std::string("a").append(std::to_string((i * 7919) % 2000));
         strDocument += " " + strName + "=\"" + std::to_string(i) + "\"";
         arrList.emplace_back(strName, std::to_string(i));
     }

@@ -89,7 +89,9 @@ TEST(EmfxCore, AllocationRefusesBadAlignmentsAndCountsCategories)
         void * p = Allocate(c.size, MemoryCategory_UpdateCallBack, c.alignment);
         EXPECT_EQ(p != nullptr, c.ok) << c.size << " / " << c.alignment;
         if (p)
+        {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % c.alignment, 0u);
+        }
         Free(p);
     }
     EXPECT_EQ(TestControl::GetCategoryCount(MemoryCategory_UpdateCallBack), 2u) << "the blocks made with the category";

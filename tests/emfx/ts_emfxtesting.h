@@ -91,7 +91,7 @@ namespace emfxtest
         {
             Actor * pActor = Keep(New<Actor>(MemoryCategory_Default));
             for (std::uint32_t i = 0; i < a_u32Nodes; ++i)
-                pActor->AddNode(("n" + std::to_string(i)).c_str(), static_cast<std::int32_t>(i) - 1,
+                pActor->AddNode(std::string("n").append(std::to_string(i)).c_str(), static_cast<std::int32_t>(i) - 1,
                                 Vec3(i == 0 ? 0.0f : a_fStep, 0.0f, 0.0f));
             return pActor;
         }

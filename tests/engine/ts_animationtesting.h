@@ -188,7 +188,7 @@ protected:
         auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
         m_arrActors.push_back(pActor);
         for (std::uint32_t i = 0; i < a_u32Nodes; ++i)
-            pActor->AddNode(("b" + std::to_string(i)).c_str(), static_cast<std::int32_t>(i) - 1,
+            pActor->AddNode(std::string("b").append(std::to_string(i)).c_str(), static_cast<std::int32_t>(i) - 1,
                             AnimKit::Vec3(i == 0 ? 0.0f : a_fStep, 0.0f, 0.0f));
         EXPECT_TRUE(pActor->Finalize());
         return pActor;

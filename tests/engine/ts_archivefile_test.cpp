@@ -178,11 +178,11 @@ TEST(ArchiveFile, SeekModes)
 // caller's stream is left at the archive file's position when it closes.
 TEST(ArchiveFile, RecordsAcrossItsBlocksGiveTheFieldByFieldBytes)
 {
-    constexpr TSU32          c_u32Records = 12000;
-    constexpr TSU32          c_u32LongRun = 100000; // longer than a block
-    auto const               Payload      = [](TSU32 a_u32Record) { return a_u32Record % 23; };
-    auto const               Text         = [](TSU32 a_u32Record) { return "s" + std::to_string(a_u32Record % 100); };
-    Bytes                    arrBody;
+    constexpr TSU32 c_u32Records = 12000;
+    constexpr TSU32 c_u32LongRun = 100000; // longer than a block
+    auto const      Payload      = [](TSU32 a_u32Record) { return a_u32Record % 23; };
+    auto const      Text = [](TSU32 a_u32Record) { return std::string("s").append(std::to_string(a_u32Record % 100)); };
+    Bytes           arrBody;
     std::vector<std::string> arrStrings;
     std::vector<TSI64>       arrStarts;
     CFXMemoryStream          Stream;

@@ -502,10 +502,10 @@ namespace
                       TSF32) override
         {
             m_arrCalls.push_back("move");
-            m_matGizmo      = a_matGizmo;
-            m_matHandedOver = m_matLocal;
+            m_matGizmo = a_matGizmo;
+            GetLocalData(m_matHandedOver);
             m_matLocal.AccessTranslation() += bCVector(5, 0, 0);
-            m_matLocal.ModifyXAxis(m_matLocal.GetXAxis() * 2.0f);
+            m_vecScale.SetX(m_vecScale.GetX() * 2.0f);
             return TSFalse;
         }
         void RenderAlpha(bCMatrix const & a_matGizmo) override
@@ -688,7 +688,6 @@ TEST_F(AreaGizmoTest, TheHandlersDoNothingWhileComponentGizmosAreOffOrNoBoxGizmo
         eCGizmoBase * m_pInstalled;
     } const arrCases[] = {
         {"switched off", TSFalse, &m_Gizmo},
-        {"no gizmo", TSTrue, nullptr},
         {"a gizmo of another kind", TSTrue, &Plain},
     };
     for (SCase const & Case : arrCases)

@@ -116,6 +116,9 @@ namespace
         void SetUp() override
         {
             AudioEmitter::SetUp();
+            // The emitter's type is not in the default table: an editor host
+            // enables it.
+            eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_AudioEmitter, TSTrue);
             m_pOldBox    = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleBox, &m_Box);
             m_pOldSphere = eCGizmoBase::SetInstance(eEGizmoType_TranslateAndScaleSphere, &m_Sphere);
         }
@@ -126,6 +129,7 @@ namespace
             eCGizmoBase::EnableGizmoForPropertySets(TSTrue);
             eCGizmoBase::SetTransformSpace(eETransformSpace_Local);
             eCAudioEmitter_PS::SetRenderDebug(TSFalse);
+            eCGizmoBase::InitializeGizmoForPropertySet();
             AudioEmitter::TearDown();
         }
 

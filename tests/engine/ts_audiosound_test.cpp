@@ -106,7 +106,6 @@ TEST_F(AudioSound, WithoutAHandleEveryOperationAnswers64)
 {
     eCAudioSound   Sound;
     TSF32          f  = 0;
-    TSI32          i  = 0;
     TSU32          u  = 0;
     TSU8           u8 = 0;
     bCString       str;

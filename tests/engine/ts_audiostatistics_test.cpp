@@ -62,7 +62,7 @@ namespace
             {
                 std::string strRow;
                 for (TSI32 i = 0; i < Row.m_arrTexts.GetCount(); ++i)
-                    strRow += (i ? "|" : "") + std::string(Row.m_arrTexts[i].GetText());
+                    strRow.append(i ? "|" : "").append(Row.m_arrTexts[i].GetText());
                 arrRows.push_back(strRow);
             }
             return arrRows;
@@ -221,7 +221,9 @@ TEST_F(AudioStatistics, TheGroupListsTakeTheGroupAndItsChildrenButNoGrandchild)
     EXPECT_EQ(Indices(List("Playing")).size(), 5u);
     for (std::size_t i = 0; i < m_arrChannels.size(); ++i)
         if (i != 3) // the Ambient one plays on
+        {
             ASSERT_EQ(m_arrChannels[i]->GetHandle()->stop(), FMOD_OK);
+        }
     EXPECT_EQ(Indices(List("Playing")), std::vector<TSI32>{iAmbient});
 }
 

@@ -64,7 +64,9 @@ protected:
         m_pModule = eCAudioModule::GetInstance();
         EXPECT_NE(m_pModule, nullptr);
         if (a_pOwn)
+        {
             EXPECT_EQ(m_pModule, a_pOwn);
+        }
         if (!m_pModule)
             return bEResult_False;
         bEResult const enuResult = m_pModule->Initialize();

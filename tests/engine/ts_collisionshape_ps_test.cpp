@@ -567,6 +567,9 @@ protected:
     void SetUp() override
     {
         DynamicTest::SetUp();
+        // The collision shape's type is not in the default table: an editor
+        // host enables it.
+        eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_CollisionShape, TSTrue);
         m_pScene = &g_PhysicsScene();
         m_pScene->Create();
         m_pScene->AccessIsPhysicsEnabled() = TSTrue;
@@ -582,6 +585,7 @@ protected:
     }
     void TearDown() override
     {
+        eCGizmoBase::InitializeGizmoForPropertySet();
         eCCollisionMeshResource2::SetSDKAccess(nullptr);
         ms_pSDK = nullptr;
         if (m_pSDK && m_pSDKScene)
@@ -1508,7 +1512,9 @@ TEST_F(CollisionShapeEntityTest, ANonUniqueComponentOfAReadOnlyTemplateIsNeither
             bool const        bReadOnly = !Case.m_bEditable || Case.m_bUnique;
             ASSERT_EQ(pTemplate->Save(bCString(("#K4:/" + strFile).c_str())), bEResult_Ok);
             if (bReadOnly)
+            {
                 ASSERT_EQ(::chmod(Sandbox.Path(strFile).c_str(), 0444), 0);
+            }
             ASSERT_EQ(pTemplate->IsReadOnly(), bReadOnly);
             pEntity->SetCreator(pTemplate);
         }

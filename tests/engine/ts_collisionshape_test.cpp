@@ -76,10 +76,6 @@ namespace
             F32(a_Bytes, f);
         return a_Bytes;
     }
-    ByteBuilder & Identity(ByteBuilder & a_Bytes)
-    {
-        return Floats(a_Bytes, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    }
     // Base block, outer box and last position as the newest block ends.
     ByteBuilder & Tail(ByteBuilder & a_Bytes)
     {
@@ -405,7 +401,9 @@ TEST(CollisionShape, WholeObjectRoundTripIsExact)
         bCPropertyObjectTypeBase::WriteObject(Again, pShapeRead);
         // Once read, the shape is of the newest version and writes as it was read.
         if (pShape == Fresh.m_p)
+        {
             EXPECT_EQ(g_StreamBytes(Again), strWritten);
+        }
         pRead->ReleaseReference();
     }
 }

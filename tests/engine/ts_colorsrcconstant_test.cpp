@@ -16,6 +16,7 @@
 #include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"

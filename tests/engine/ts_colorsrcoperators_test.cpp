@@ -15,6 +15,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"

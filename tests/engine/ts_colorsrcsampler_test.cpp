@@ -18,7 +18,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/resource/ts_imageresource2.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstantpool.h"
 #include "engine/components/shadermaterial/admin/ts_shadersamplerpool.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccubesampler.h"
@@ -463,7 +465,9 @@ TEST_F(SamplerTest, CleaningTheFileNameKeepsThePartAfterTheLastSeparatorAndLooks
         bool const bChanged = std::string(Case.m_pcPath) != Case.m_pcCleaned;
         EXPECT_EQ(m_Images.m_arrAsked.size(), bChanged && *Case.m_pcCleaned ? 1u : 0u);
         if (Case.m_iImages)
+        {
             EXPECT_EQ(m_Images.NameOf(pSampler->GetImages()[0]), "wall.tga");
+        }
 
         eCColorSrcCubeSampler * pCube = New<eCColorSrcCubeSampler>();
         pCube->SetImageFilePath(bCString(Case.m_pcPath));

@@ -466,12 +466,15 @@ TEST_F(EntityTest, PostReadUpdateAllAndPrefetchVisitTheSetsAndTheTree)
 
 TEST_F(EntityTest, GizmosReachTheSetsAndAMoveGoesToTheSetThePickNamed)
 {
-    eCTestEntity * pEntity               = new eCTestEntity("E");
-    eCTestEntity * pOther                = new eCTestEntity("O");
-    gCTestSet_PS * pMesh                 = Attach<gCTestSet_PS>(*pEntity, "mesh");
-    gCTestNpc_PS * pNpc                  = Attach<gCTestNpc_PS>(*pEntity, "npc");
-    pMesh->m_bPick                       = TSTrue;
-    pNpc->m_bMove                        = TSTrue;
+    eCTestEntity * pEntity = new eCTestEntity("E");
+    eCTestEntity * pOther  = new eCTestEntity("O");
+    gCTestSet_PS * pMesh   = Attach<gCTestSet_PS>(*pEntity, "mesh");
+    gCTestNpc_PS * pNpc    = Attach<gCTestNpc_PS>(*pEntity, "npc");
+    pMesh->m_bPick         = TSTrue;
+    pNpc->m_bMove          = TSTrue;
+    // Neither type is in the default table: an editor host enables them.
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_Mesh, TSTrue);
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_NPC, TSTrue);
     alignas(16) unsigned char arrRay[64] = {};
     eSRayIntersectionDesc &   Ray        = *reinterpret_cast<eSRayIntersectionDesc *>(arrRay);
 
@@ -497,6 +500,7 @@ TEST_F(EntityTest, GizmosReachTheSetsAndAMoveGoesToTheSetThePickNamed)
     EXPECT_FALSE(pEntity->OnMoveGizmo(&Info, nullptr, Mouse, 1.0f, 0));
     EXPECT_FALSE(pEntity->OnMoveGizmo(nullptr, nullptr, Mouse, 1.0f, 0));
     pEntity->ReleaseReference();
+    eCGizmoBase::InitializeGizmoForPropertySet();
     pOther->ReleaseReference();
 }
 

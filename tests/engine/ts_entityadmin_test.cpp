@@ -19,7 +19,7 @@ namespace
 
     bool HeardByA(eCEntity * a_pEntity)
     {
-        g_arrHeard.push_back("A" + std::string(a_pEntity->GetName().GetText()));
+        g_arrHeard.push_back(std::string("A").append(a_pEntity->GetName().GetText()));
         if (a_pEntity == g_pTrigger && g_pKillOnDelete)
             g_pKillOnDelete->Kill();
         if (g_bNestedKill)
@@ -29,13 +29,13 @@ namespace
 
     bool HeardByB(eCEntity * a_pEntity)
     {
-        g_arrHeard.push_back("B" + std::string(a_pEntity->GetName().GetText()));
+        g_arrHeard.push_back(std::string("B").append(a_pEntity->GetName().GetText()));
         return false;
     }
 
     bool HeardByC(eCEntity * a_pEntity)
     {
-        g_arrHeard.push_back("C" + std::string(a_pEntity->GetName().GetText()));
+        g_arrHeard.push_back(std::string("C").append(a_pEntity->GetName().GetText()));
         return true;
     }
 

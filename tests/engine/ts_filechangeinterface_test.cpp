@@ -103,7 +103,8 @@ TEST(FileChangeInterface, NotificationsFromAnotherThreadMeetRegistrationsSafely)
         {
             int i = 0;
             while (!bStop)
-                Listener().OnFileChanged(Change(3, ("f" + std::to_string(i++ % 50) + ".dat").c_str()));
+                Listener().OnFileChanged(
+                          Change(3, std::string("f").append(std::to_string(i++ % 50)).append(".dat").c_str()));
         });
     for (int i = 0; i < 200; ++i)
     {

@@ -46,7 +46,7 @@ namespace
             SetChanged();
         }
 
-        bEResult Execute()
+        bEResult Execute() override
         {
             bEResult      enuResult;
             eCTestLight * pLight = static_cast<eCTestLight *>(ms_State.BeginExecute(*this, enuResult));

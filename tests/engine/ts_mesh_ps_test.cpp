@@ -75,9 +75,24 @@ namespace
             return true;
         }
         bool ExecutePass(TSI32) override { return true; }
+        // With m_bDepthPasses the depth pass is set up as the test says:
+        // the plain one always, the instanced one when it is offered and
+        // m_bInstancedSetUp; each call's option is kept.
+        bool HasInstancedSpecialPass() const override { return m_bInstancedDepth; }
+        bool ExecuteSpecialPass(bool a_bFlag) override
+        {
+            m_arrSpecialPasses.push_back(a_bFlag);
+            if (!m_bDepthPasses)
+                return eCShaderBase::ExecuteSpecialPass(a_bFlag);
+            return !a_bFlag || (m_bInstancedDepth && m_bInstancedSetUp);
+        }
 
-        bool                                 m_bBlended   = false;
-        TSU8                                 m_u8Capacity = 0;
+        bool                                 m_bBlended        = false;
+        TSU8                                 m_u8Capacity      = 0;
+        bool                                 m_bDepthPasses    = false;
+        bool                                 m_bInstancedDepth = false;
+        bool                                 m_bInstancedSetUp = true;
+        std::vector<bool>                    m_arrSpecialPasses;
         std::vector<TSI32>                   m_arrSwitchValues;
         std::vector<std::pair<TSF32, TSI32>> m_arrMatrices;
         std::vector<SDraw>                   m_arrDraws;
@@ -448,6 +463,152 @@ TEST_F(MeshComponentTest, CopiesOfAnInstancedMeshReachTheDeviceAsOneDrawOfTheSam
     ASSERT_NE(nullptr, Batch.arrPasses[0].pIllumination);
     EXPECT_EQ(Alone.arrPasses[0].pIllumination->m_pLightList, Batch.arrPasses[0].pIllumination->m_pLightList);
     EXPECT_EQ(Alone.arrPasses[0].pIllumination->m_fOutdoorFactor, Batch.arrPasses[0].pIllumination->m_fOutdoorFactor);
+}
+
+TEST_F(MeshComponentTest, CopiesOfAnInstancedMeshWriteTheirDepthInBatchesWhereTheMaterialsDepthPassAllowsIt)
+{
+    // Five lit copies at x = 0 ... 4 of an instanced one-quad mesh; the
+    // copy at x = 2 is asked for the solid pass only and writes no depth.
+    struct SCase
+    {
+        char const *                         pcWhat;
+        bool                                 bInstancedDepth;
+        bool                                 bInstancedSetUp;
+        TSU8                                 u8Capacity;
+        std::vector<TSU32>                   arrDepthOps;
+        TSU32                                u32Draws;
+        std::vector<TSU32>                   arrFrequencies; // stream 0's frequency at each draw
+        std::vector<std::pair<TSF32, TSI32>> arrMatrices;    // x translation, instance slot
+        std::vector<bool>                    arrSpecialPasses;
+    };
+    std::vector<std::pair<TSF32, TSI32>> const arrAlone = {{0.0f, 0}, {1.0f, 0}, {3.0f, 0}, {4.0f, 0}};
+    std::vector<TSU32> const                   arrOwnOps(4, eCRenderContextMesh::ms_u32AllSubMeshes);
+    std::vector<TSU32> const                   arrOnce(4, 1u);
+    for (SCase const & Case :
+         {SCase{"batched in twos",
+                true,
+                true,
+                2,
+                {0xFFFFFFFFu},
+                2,
+                {0x40000002u, 0x40000002u},
+                {{0.0f, 0}, {1.0f, 1}, {3.0f, 0}, {4.0f, 1}},
+                {true, true}},
+          SCase{"in one batch",
+                true,
+                true,
+                8,
+                {0xFFFFFFFFu},
+                1,
+                {0x40000004u},
+                {{0.0f, 0}, {1.0f, 1}, {3.0f, 2}, {4.0f, 3}},
+                {true}},
+          SCase{"a depth pass without instancing",
+                false,
+                true,
+                8,
+                arrOwnOps,
+                4,
+                arrOnce,
+                arrAlone,
+                {false, false, false, false}},
+          SCase{"a capacity of one copy", true, true, 1, arrOwnOps, 4, arrOnce, arrAlone, {false, false, false, false}},
+          // The instanced pass cannot be set up: each copy is drawn by
+          // itself with the plain pass, after the batch's matrices were given.
+          SCase{"an instanced pass that fails",
+                true,
+                false,
+                8,
+                {0xFFFFFFFFu},
+                4,
+                arrOnce,
+                {{0.0f, 0}, {1.0f, 1}, {3.0f, 2}, {4.0f, 3}, {0.0f, 0}, {1.0f, 0}, {3.0f, 0}, {4.0f, 0}},
+                {true, false, false, false, false}}})
+    {
+        m_pShader->m_bDepthPasses    = true;
+        m_pShader->m_bInstancedDepth = Case.bInstancedDepth;
+        m_pShader->m_bInstancedSetUp = Case.bInstancedSetUp;
+        m_pShader->m_u8Capacity      = Case.u8Capacity;
+        m_Mesh.OnUnloadData();
+        m_Mesh.AccessSubMeshes().RemoveAll();
+        LoadMesh(1, true);
+        m_Database.Update();
+        m_Database.GetRenderElementsSolid().RemoveAll();
+        m_Database.GetRenderElementsZPass().RemoveAll();
+        for (TSI32 i = 0; i < 5; ++i)
+        {
+            eCRenderContextMesh * pContext = AddEntity(true);
+            bCMatrix              matWorld;
+            matWorld.SetToTranslation(bCVector(static_cast<TSF32>(i), 0.0f, 0.0f));
+            m_arrEntities.back()->SetWorldMatrix(matWorld);
+            pContext->RequestRenderOps(
+                m_Database, 1.0f,
+                static_cast<TSU16>(eERenderRequest_Solid | (i == 2 ? 0 : TSU32(eERenderRequest_ZPass))));
+        }
+        EXPECT_EQ(std::vector<TSU32>{0xFFFFFF00u}, Values(m_Database.GetRenderElementsSolid())) << Case.pcWhat;
+        EXPECT_EQ(Case.arrDepthOps, Values(m_Database.GetRenderElementsZPass())) << Case.pcWhat;
+        m_pShader->m_arrMatrices.clear();
+        m_pShader->m_arrSpecialPasses.clear();
+        d3d9::ClearCalls();
+        for (TSI32 i = 0; i < m_Database.GetRenderElementsZPass().GetCount(); ++i)
+            m_Database.GetRenderElementsZPass()[i].RenderZPass(m_Database);
+        std::vector<TSU32> arrFrequencies;
+        TSU32              u32Draws     = 0;
+        TSU32              u32Frequency = 1;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+            {
+                ++u32Draws;
+                arrFrequencies.push_back(u32Frequency);
+                // Every draw is the quad's range as a triangle list.
+                EXPECT_EQ((std::vector<std::uintptr_t>{4, 0, 0, 2}),
+                          (std::vector<std::uintptr_t>{Record.m_arrArgs[0], Record.m_arrArgs[1], Record.m_arrArgs[2],
+                                                       Record.m_arrArgs[3]}))
+                    << Case.pcWhat;
+            }
+            if (Record.m_enuCall == d3d9::ECall::SetStreamSourceFreq && Record.m_arrArgs[0] == 0)
+                u32Frequency = static_cast<TSU32>(Record.m_arrArgs[1]);
+        }
+        EXPECT_EQ(Case.u32Draws, u32Draws) << Case.pcWhat;
+        EXPECT_EQ(Case.arrFrequencies, arrFrequencies) << Case.pcWhat;
+        EXPECT_EQ(Case.arrMatrices, m_pShader->m_arrMatrices) << Case.pcWhat;
+        EXPECT_EQ(Case.arrSpecialPasses, m_pShader->m_arrSpecialPasses) << Case.pcWhat;
+    }
+}
+
+TEST_F(MeshComponentTest, TheBatchedDepthOperationIsQueuedOnceAFrameAndAgainAfterTheQueueStartsOver)
+{
+    m_pShader->m_bDepthPasses    = true;
+    m_pShader->m_bInstancedDepth = true;
+    m_pShader->m_u8Capacity      = 8;
+    LoadMesh(1, true);
+    TSU16 const u16Passes = static_cast<TSU16>(eERenderRequest_Solid | eERenderRequest_ZPass);
+    m_Database.Update();
+    for (TSI32 i = 0; i < 3; ++i)
+        AddEntity(true)->RequestRenderOps(m_Database, 1.0f, u16Passes);
+    EXPECT_EQ(std::vector<TSU32>{0xFFFFFFFFu}, Values(m_Database.GetRenderElementsZPass()));
+    EXPECT_EQ(3u, m_Mesh.GetRenderInstanceCount());
+    // The solid operation draws the copies and starts the queue over: a
+    // request after it queues both operations again, as the next frame does.
+    m_Database.GetRenderElementsSolid()[0].Render(m_Database);
+    m_Database.GetRenderElementsSolid().RemoveAll();
+    m_Database.GetRenderElementsZPass().RemoveAll();
+    AddEntity(true)->RequestRenderOps(m_Database, 1.0f, u16Passes);
+    EXPECT_EQ(std::vector<TSU32>{0xFFFFFF00u}, Values(m_Database.GetRenderElementsSolid()));
+    EXPECT_EQ(std::vector<TSU32>{0xFFFFFFFFu}, Values(m_Database.GetRenderElementsZPass()));
+    m_Database.Update();
+    m_Database.GetRenderElementsSolid().RemoveAll();
+    m_Database.GetRenderElementsZPass().RemoveAll();
+    AddEntity(true)->RequestRenderOps(m_Database, 1.0f, u16Passes);
+    AddEntity(true)->RequestRenderOps(m_Database, 1.0f, u16Passes);
+    EXPECT_EQ(std::vector<TSU32>{0xFFFFFFFFu}, Values(m_Database.GetRenderElementsZPass()));
+    EXPECT_EQ(2u, m_Mesh.GetRenderInstanceCount());
+    // An entity without illumination is no render instance: its depth op is its own.
+    AddEntity(false)->RequestRenderOps(m_Database, 1.0f, u16Passes);
+    EXPECT_EQ((std::vector<TSU32>{0xFFFFFFFFu, eCRenderContextMesh::ms_u32AllSubMeshes}),
+              Values(m_Database.GetRenderElementsZPass()));
 }
 
 TEST_F(MeshComponentTest, AnEntityWithoutIlluminationShowingAnInstancedMeshIsDrawnByItself)

@@ -472,7 +472,9 @@ TEST_F(MotionResource, ImportReadsTheMotionByItsExtensionAndTheEventsBesideIt)
         EXPECT_EQ(au32[0], Case.u32Type) << Case.pcPath;
         EXPECT_EQ(au32[1], strBlock.size() - 8) << Case.pcPath;
         if (Case.u32Type == 1)
+        {
             EXPECT_EQ(strBlock.substr(8), strSlide);
+        }
     }
 }
 
@@ -531,7 +533,9 @@ namespace
             eCMotionActorResource2 * pResource = eCResource2::GetMotionActor(bCString(a_pcName));
             EXPECT_NE(pResource, nullptr);
             if (pResource)
+            {
                 EXPECT_EQ(pResource->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            }
             return pResource;
         }
         static AnimKit::Material Standard(char const * a_pcName, std::vector<AnimKit::MaterialLayer> a_arrLayers,

@@ -31,7 +31,7 @@ namespace
     {
         std::string strJoined;
         for (TSI32 i = 0; i < a_arrTexts.GetCount(); ++i)
-            strJoined += (i ? " " : "") + std::string(a_arrTexts[i].GetText());
+            strJoined.append(i ? " " : "").append(a_arrTexts[i].GetText());
         return strJoined;
     }
 

@@ -16,7 +16,7 @@
 
 namespace
 {
-    std::vector<std::string> Lines(eCStatisticText & a_Node)
+    std::vector<std::string> NodeLines(eCStatisticText & a_Node)
     {
         a_Node.Update();
         std::vector<std::string> arrLines;
@@ -43,7 +43,7 @@ namespace
         {
             std::string strRow;
             for (TSI32 c = 0; c < arrRows[i].m_arrTexts.GetCount(); ++c)
-                strRow += (c ? "|" : "") + std::string(arrRows[i].m_arrTexts[c].GetText());
+                strRow.append(c ? "|" : "").append(arrRows[i].m_arrTexts[c].GetText());
             arrTexts.push_back(strRow);
         }
         return arrTexts;
@@ -199,12 +199,12 @@ TEST_F(ResourceStatistics, CachePageShowsItsSixListsAndItsTextLines)
                                         " ",
                                         "Queue:",
                                         "Queued: 0 resources (0 bytes data)"}),
-              Lines(Text));
+              NodeLines(Text));
     EXPECT_EQ(eCStatisticText::ms_u32ColorTopic, Text.GetItemAt(0).m_u32Color);
     EXPECT_EQ(eCStatisticText::ms_u32ColorValue, Text.GetItemAt(1).m_u32Color);
     EXPECT_EQ(eCStatisticText::GetGradientColor(0.15f), Text.GetItemAt(16).m_u32Color);
     // Rebuilt, not appended, on the next update.
-    EXPECT_EQ(20u, Lines(Text).size());
+    EXPECT_EQ(20u, NodeLines(Text).size());
 }
 
 TEST_F(ResourceStatistics, ListsWalkBucketsInOrderAndFilterByStateOrUse)
@@ -333,7 +333,7 @@ TEST_F(ResourceStatistics, ModulePageSummarisesEveryCacheAndItsActionFlushes)
         arrTitles.push_back(pcKind);
     EXPECT_EQ(arrTitles, ChildTitles(*pNode));
 
-    std::vector<std::string> const arrLines = Lines(static_cast<eCStatisticText &>(*pNode));
+    std::vector<std::string> const arrLines = NodeLines(static_cast<eCStatisticText &>(*pNode));
     ASSERT_EQ(1u + 8 * 3 + 2 + 4 + 3, arrLines.size());
     EXPECT_EQ((std::vector<std::string>{
                   "Summary:", "Image", "1 cached (1.00 KB data), 0 queued (0 bytes data), 1 total (657 bytes overhead)",
@@ -354,7 +354,7 @@ TEST_F(ResourceStatistics, ModulePageSummarisesEveryCacheAndItsActionFlushes)
     EXPECT_EQ(pView->GetStatistic(), pFlush);
     delete pView;
     EXPECT_EQ(eEResourceState_Unloaded, pA->GetResourceState());
-    EXPECT_TRUE(Lines(*pFlush).empty());
+    EXPECT_TRUE(NodeLines(*pFlush).empty());
     pNode.reset();
     Module.Shutdown();
 }

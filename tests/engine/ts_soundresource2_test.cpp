@@ -13,7 +13,9 @@ namespace
         TSU32 u32Mode = 0;
         EXPECT_NE(a_Sound.GetSoundData(), nullptr);
         if (a_Sound.GetSoundData())
+        {
             EXPECT_EQ(a_Sound.GetSoundData()->GetMode(u32Mode), eEAudioResult_Ok);
+        }
         return u32Mode;
     }
 } // namespace

@@ -75,7 +75,7 @@ namespace
         {
             std::string strShape;
             for (eCNode * p = a_pNode->GetFirstChild(); p; p = p->GetNextNeighbour())
-                strShape += "(" + std::string(p->QueryTemplateEntity()->GetName().GetText()) + Shape(p) + ")";
+                strShape.append("(").append(p->QueryTemplateEntity()->GetName().GetText()).append(Shape(p)).append(")");
             return strShape;
         }
         static gCTestSet_PS * Set(eCEntity * a_pEntity, eEPropertySetType a_enuType)

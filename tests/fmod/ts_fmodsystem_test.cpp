@@ -51,9 +51,9 @@ namespace
     }
 
     // Allocations that bypass the callbacks, seen through the sanitizer's hook.
-    bool g_Watching  = false;
-    int  g_Bypassing = 0;
+    bool g_Watching = false;
 #ifdef FMODTEST_HOOKS
+    int  g_Bypassing = 0;
     void OnMalloc(const volatile void *, size_t)
     {
         if (g_Watching && !g_InCallback)

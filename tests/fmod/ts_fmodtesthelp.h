@@ -19,19 +19,34 @@ namespace fmodtest
 {
     using Bytes = std::vector<unsigned char>;
 
+    // Appends n bytes: the buffer grows first and is then copied into, so
+    // the compiler sees the room every copy goes to.
+    inline void PutBytes(Bytes & b, const void * p, std::size_t n)
+    {
+        std::size_t const old = b.size();
+        b.resize(old + n);
+        if (n)
+            std::memcpy(b.data() + old, p, n);
+    }
+    inline void PutBytes(Bytes & b, const Bytes & more)
+    {
+        PutBytes(b, more.data(), more.size());
+    }
     inline void Put16(Bytes & b, unsigned v)
     {
-        b.push_back(static_cast<unsigned char>(v));
-        b.push_back(static_cast<unsigned char>(v >> 8));
+        unsigned char const bytes[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        PutBytes(b, bytes, 2);
     }
     inline void Put32(Bytes & b, std::uint32_t v)
     {
+        unsigned char bytes[4];
         for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+            bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+        PutBytes(b, bytes, 4);
     }
     inline void PutTag(Bytes & b, const char * tag)
     {
-        b.insert(b.end(), tag, tag + 4);
+        PutBytes(b, tag, 4);
     }
 
     // A chunk with its header (odd bodies padded).
@@ -40,7 +55,7 @@ namespace fmodtest
         Bytes b;
         PutTag(b, tag);
         Put32(b, declared == 0xFFFFFFFFu ? static_cast<std::uint32_t>(body.size()) : declared);
-        b.insert(b.end(), body.begin(), body.end());
+        PutBytes(b, body);
         if (body.size() & 1)
             b.push_back(0);
         return b;
@@ -65,11 +80,11 @@ namespace fmodtest
         Bytes body;
         PutTag(body, "WAVE");
         for (const Bytes & c : chunks)
-            body.insert(body.end(), c.begin(), c.end());
+            PutBytes(body, c);
         Bytes b;
         PutTag(b, "RIFF");
         Put32(b, static_cast<std::uint32_t>(static_cast<std::int64_t>(body.size()) + sizeDelta));
-        b.insert(b.end(), body.begin(), body.end());
+        PutBytes(b, body);
         return b;
     }
 

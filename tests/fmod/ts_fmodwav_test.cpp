@@ -61,7 +61,7 @@ namespace
     {
         Bytes b;
         Put32(b, id);
-        b.insert(b.end(), text.begin(), text.end());
+        PutBytes(b, text.data(), text.size());
         if (terminate)
             b.push_back(0);
         return b;

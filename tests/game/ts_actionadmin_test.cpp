@@ -400,7 +400,9 @@ TEST_F(KeyBindings, TheSampleDataShipsTheBuiltInDefaultsWithoutAFault)
     {
         EXPECT_EQ(arrShipped[u].first, ActionOf(u)) << gCActionAdmin::GetScanCodeName(u).GetText();
         if (arrShipped[u].first != 0)
+        {
             EXPECT_EQ(arrShipped[u].second, UseOf(u)) << gCActionAdmin::GetScanCodeName(u).GetText();
+        }
     }
     EXPECT_FALSE(m_Faults.Logged("gCActionAdmin", "")) << "no entry of the sample was refused";
 }

@@ -231,7 +231,8 @@ TEST(CombatStyle, WeaponConfigurationsMatchTheFirstMetEntryAndTheHighestRequirem
         Skills->SetSkillValue(gESkill_Stat_LV, 10);
         for (std::size_t i = 0; i < Case.arrAmounts.size(); ++i)
         {
-            gCCombatStyle *     pStyle   = StyleAdd<gCCombatStyle>(*Species.p, ("S" + std::to_string(i)).c_str());
+            gCCombatStyle * pStyle =
+                StyleAdd<gCCombatStyle>(*Species.p, std::string("S").append(std::to_string(i)).c_str());
             gEItemUseType const enuRight = Case.arrAmounts[i] < 0 ? gEItemUseType_Torch : gEItemUseType_Shield;
             pStyle->AccessWeaponConfigs().Add(
                 StyleEntry(gEItemUseType_1H, enuRight, gESkill_Stat_LV, std::max(Case.arrAmounts[i], 0)));

@@ -199,7 +199,7 @@ namespace
 
     bCString CombatMoveName(TSI32 a_iKey)
     {
-        return bCString(("M" + std::to_string(a_iKey)).c_str());
+        return bCString(std::string("M").append(std::to_string(a_iKey)).c_str());
     }
 
     // The rays the line-of-sight test casts, and whether they hit.

@@ -246,7 +246,9 @@ TEST_F(DynamicCircleNavigation, TheAngleOfTheMovesDecidesWhoGivesWay)
         SDCCCharacter  B        = Character(bCVector(60, 0, 0), 40);
         bCVector const vecMoveB = DCCMoveAt(Case.m_fAngle);
         if (Case.m_fAngle == 150.0f || Case.m_fAngle == 90.0f)
+        {
             ASSERT_EQ(bCVector(1, 0, 0).GetAngleDeg(vecMoveB), Case.m_fAngle) << Case.m_pcWhat;
+        }
         A.m_pCircle->CalcMoveInterPose(bCVector(1, 0, 0), B.m_pCircle, vecMoveB, TSFalse, TSFalse, TSFalse);
         int const iGivingWay = (A.m_pCircle->GetCorrectedPose().GetCount() > 0 ? 1 : 0) +
                                (B.m_pCircle->GetCorrectedPose().GetCount() > 0 ? 1 : 0);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
 #include "engine/components/editor/ts_collisiondesc.h"
@@ -24,6 +25,7 @@
 #include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/winsys/ts_winsys.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -329,4 +331,37 @@ TEST_F(GroundMovement, OnlyAClimbableEntityOffersALedge)
     EXPECT_EQ(m_pMovement->DetectClimbMode(gEDirection_Backward), gEClimbMode_None);
     pBlock->SetCreator(nullptr);
     pTemplate->ReleaseReference();
+}
+
+// The sample world's lever, as its files give it: its puller's state graph
+// triggers it once a quarter of a second into the game, the lever's follow state throws it to
+// "On", and its trigger action lights the lamp; the lever's save record
+// names "On".
+TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
+{
+    auto GraphOf = [](char const * a_pcName) -> gCStateGraph_PS *
+    {
+        eCEntity * pEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(a_pcName));
+        if (!pEntity)
+            return nullptr;
+        eCEntityPropertySet * pSet = pEntity->GetPropertySet(eEPropertySetType_StateGraph);
+        return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS *>(pSet) : nullptr;
+    };
+    gCStateGraph_PS * pLever = GraphOf("Sample_Lever");
+    gCStateGraph_PS * pLamp  = GraphOf("Sample_LeverLamp");
+    ASSERT_NE(pLever, nullptr);
+    ASSERT_NE(pLamp, nullptr);
+    ASSERT_NE(GraphOf("Sample_LeverPuller"), nullptr);
+    // The headless test draws no frame, so nothing caches entities in: the
+    // three enter the processing range as a drawn frame would bring them.
+    for (char const * pcName : {"Sample_Lever", "Sample_LeverLamp", "Sample_LeverPuller"})
+        eCSceneAdmin::GetInstance()->GetEntityByName(bCString(pcName))->EnterProcessingRange();
+    Frames(40);
+    EXPECT_STREQ(pLever->GetCurrentStateName().GetText(), "On");
+    EXPECT_STREQ(pLamp->GetCurrentStateName().GetText(), "Lit");
+    bCMemoryStream Record;
+    ASSERT_EQ(pLever->WriteSaveGame(Record), bEResult_Ok);
+    bCMemoryStream Expected;
+    Expected.Write(bCString("On"));
+    EXPECT_EQ(Record.GetSize(), Expected.GetSize());
 }

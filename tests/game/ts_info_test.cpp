@@ -2995,7 +2995,9 @@ TEST_F(InfoDialogue, AnItemAmountOfAContainerThatIsNoEntityHoldsAndNoStackHoldsO
             if (iStack >= 0)
                 pGoods->DeleteStack(iStack);
             if (Row.u32Normal)
+            {
                 ASSERT_GE(pGoods->CreateItems(Sword.GetEntity(), Row.u32Normal, gEStackType_Normal), 0);
+            }
             Items->SetItemAmount(Row.u32Asked);
             EXPECT_EQ(Items->IsSatisfied(*pInfo), Row.bHolds) << Row.u32Normal << " for " << Row.u32Asked;
         }
@@ -5782,7 +5784,9 @@ TEST_F(InfoDialogue, StartTutorialStartsAnEventOnlyWhenTheTutorialAdminAllowsIt)
                 m_Scripts.Calls(Case.enuSetup == ESetup_ConditionZero ? "TutConditionZero" : "TutConditionOne");
             ASSERT_EQ(arrCalls.size(), Case.bIgnoreCondition ? 0u : 1u);
             if (!arrCalls.empty())
+            {
                 EXPECT_EQ(arrCalls[0].pSelf, static_cast<eCEntity *>(m_pSession->GetPlayer()));
+            }
         }
         (void)pOther;
     }

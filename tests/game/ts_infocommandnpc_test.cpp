@@ -8,7 +8,9 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_quaternion.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_scriptproxy.h"

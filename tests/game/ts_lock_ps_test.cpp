@@ -227,7 +227,9 @@ TEST(Lock, TheStoredFormEndsWithThirtyFourBytesAndAShortTailFails)
         EXPECT_EQ(LockReadOwnData(*pTarget, Case.strBytes), Case.bRead) << Case.pcName;
         EXPECT_EQ(LockEntries(*pTarget), Case.arrAfter) << Case.pcName;
         if (!Case.bRead && !Case.strBytes.empty())
+        {
             EXPECT_TRUE(Faults.Reported("gCLock_PS: the combination is cut short")) << Case.pcName;
+        }
         pTarget->ReleaseReference();
     }
     pCopy->ReleaseReference();

@@ -619,8 +619,10 @@ TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndRepor
         std::string const        strID       = Interaction.GetEntity()->GetID().GetText().GetText();
         bool const               bHasLine    = strObjects.find(strID) != std::string::npos;
         if (arrPoints[i])
+        {
             EXPECT_EQ(static_cast<TSI32>(static_cast<gENavTestResult>(arrPoints[i]->GetNavTestResult())), Case.iVerdict)
                 << Case.pcWhat;
+        }
         EXPECT_EQ(bHasLine, Case.pcLine != nullptr) << Case.pcWhat;
         if (Case.pcLine)
         {
@@ -637,7 +639,9 @@ TEST(NavigationMapCompiler, TheInteractionPassGivesStillObjectsTheirZoneAndRepor
         EXPECT_EQ(Interaction.GetNavigationZoneID() == Zone.GetEntity()->GetID(), Case.bInZone) << Case.pcWhat;
         // The NPC moves: the pass leaves it without any zone.
         if (Case.bNPC)
+        {
             EXPECT_FALSE(Interaction.GetNavigationZoneID().IsValid());
+        }
     }
     // The flee list: the flee interactions in interaction-list order.
     bTValArray<gCInteraction_PS *> const & arrFlee = World.Map().GetFleeList();

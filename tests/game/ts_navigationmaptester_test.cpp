@@ -266,7 +266,9 @@ TEST(NavigationMapTester, InTheEditorANegativeZoneBelongsToTheZoneAtItsPosition)
             bCPropertyID   FoundID;
             EXPECT_EQ(Tester.TestNegZone(NegZone, &FoundID), Case.m_enuExpected) << Case.m_pcWhat;
             if (Case.m_enuExpected != gENavTestResult_NegZoneIllegalBuild)
+            {
                 EXPECT_EQ(FoundID == ZoneID, Case.m_bInZone) << Case.m_pcWhat;
+            }
             EXPECT_EQ(Tester.TestNegZone(NegZone, nullptr), Case.m_enuExpected) << Case.m_pcWhat;
         }
         // Taken alone, a negative zone without stakes in a zone is no

@@ -74,7 +74,9 @@ TEST_F(NavigatorGoto, FailuresLeaveTheirStatusAndTheGoalsNet)
         EXPECT_EQ(m_pNavigator->FindWay(Npc.m_pNavigation, bFree), bEResult_False) << Case.m_pcWhat;
         EXPECT_EQ(Npc.m_pNavigation->GetGotoStatus(), Case.m_enuStatus) << Case.m_pcWhat;
         if (Case.m_enuStatus == gEGotoStatus_GotoTargetInOtherNet)
+        {
             EXPECT_EQ(Npc.m_pNavigation->GetWantedNetIndex(), static_cast<TSI32>(m_pC->GetNetIndex()));
+        }
     }
     EXPECT_NE(m_pC->GetNetIndex(), m_pA->GetNetIndex());
 }

@@ -852,7 +852,9 @@ TEST_F(NavigatorRangeEntry, ACharacterEnteringTheRangeIsPutOnTheGroundOnceAndWal
         pNavigation->OnProcess();
         ASSERT_FALSE(pNavigation->GetIsFloorDetectionFailed()) << "frame " << iFrames;
         if (iFrames == 0)
+        {
             EXPECT_EQ(pEntity->GetWorldPosition(), bCVector(200, 0, 500)) << "put onto the ground";
+        }
         pMovement->Step(0.05f);
     }
     EXPECT_LT(iFrames, 200);

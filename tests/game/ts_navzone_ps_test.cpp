@@ -841,7 +841,9 @@ TEST(NavZoneStretch, EvasionHeadsForTheNearCornerOfTheNotch)
         SCOPED_TRACE(Case.m_pcName);
         CStretchZone Zone(Case.m_bReverse ? Reversed(*Case.m_pStakes) : *Case.m_pStakes);
         if (Case.m_pStakes == &g_arrNotch)
+        {
             EXPECT_EQ(Zone.GetZoneIsCCW(), !Case.m_bReverse);
+        }
         TSF32 fDistance = 0.0f;
         ASSERT_TRUE(
             Zone.IntersectsStretch(bCStretch(XZ(Case.m_fX, 50), XZ(Case.m_fX, 250)), fDistance, nullptr, TSFalse));

@@ -59,7 +59,7 @@ namespace
             for (TSI32 i = 0; i < arrMembers.GetCount(); ++i)
             {
                 eCEntity const * pEntity = arrMembers[i].GetEntity();
-                strNames += (i ? " " : "") + std::string(pEntity ? pEntity->GetName().GetText() : "?");
+                strNames.append(i ? " " : "").append(pEntity ? pEntity->GetName().GetText() : "?");
             }
             return strNames;
         }
@@ -109,7 +109,9 @@ TEST_F(Parties, TheLeaderFollowsTheMembers)
     for (auto const & Step : arrSteps)
     {
         if (Step.pLeader)
+        {
             EXPECT_TRUE(Party.SetLeader(*Step.pLeader)) << Step.pcStep;
+        }
         EXPECT_TRUE(Party.RemoveMember(*Step.pRemove)) << Step.pcStep;
         EXPECT_EQ(Party.GetLeaderIndex(), Step.iLeaderAfter) << Step.pcStep;
     }

@@ -30,13 +30,21 @@ inline void g_ExpectProperties(bCPropertyObjectTypeBase const & a_Type, std::ini
         bCPropertyTypeBase const & Property = a_Type.GetPropertyType(i++);
         EXPECT_STREQ(Property.GetPropertyName().GetText(), Row.pcName);
         if (Row.pcCategory)
+        {
             EXPECT_STREQ(Property.GetPropertyCategory().GetText(), Row.pcCategory) << Row.pcName;
+        }
         if (Row.pcDescription)
+        {
             EXPECT_STREQ(Property.GetPropertyDescription().GetText(), Row.pcDescription) << Row.pcName;
+        }
         if (Row.iReadOnly >= 0)
+        {
             EXPECT_EQ(Property.IsReadOnly() != 0, Row.iReadOnly != 0) << Row.pcName;
+        }
         if (Row.pcType)
+        {
             EXPECT_STREQ(Property.GetValueTypeName().GetText(), Row.pcType) << Row.pcName;
+        }
     }
 }
 

@@ -57,7 +57,7 @@ TEST(ScriptRegistry, AppendKeepsOrderAndGrowsByTheRule)
     for (TSI32 i = 0; i < iTotal; ++i)
     {
         TSI32 const iBefore = Array.m_iCapacity;
-        ASSERT_TRUE(Array.Add(MakeEntry("S" + std::to_string(i), AsEntry(&ScriptA))));
+        ASSERT_TRUE(Array.Add(MakeEntry(std::string("S").append(std::to_string(i)), AsEntry(&ScriptA))));
         ASSERT_EQ(Array.m_iCount, i + 1);
         if (Array.m_iCapacity != iBefore)
         {
@@ -81,7 +81,7 @@ TEST(ScriptRegistry, AppendKeepsOrderAndGrowsByTheRule)
 
     for (TSI32 i = 0; i < iTotal; ++i)
     {
-        ASSERT_EQ(std::string(Array.m_pData[i].m_strName.GetText()), "S" + std::to_string(i));
+        ASSERT_EQ(std::string(Array.m_pData[i].m_strName.GetText()), std::string("S").append(std::to_string(i)));
         ASSERT_EQ(std::string(Array.m_pData[i].m_strSourcePath.GetText()), "Scripts/S" + std::to_string(i) + ".cpp");
         ASSERT_EQ(Array.m_pData[i].m_pfnFunction, AsEntry(&ScriptA));
     }

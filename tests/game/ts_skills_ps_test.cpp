@@ -428,7 +428,9 @@ TEST(Skills, StreamsSaveRecordsAndCopies)
         EXPECT_EQ(Read->GetSkillBaseValue(gESkill_Stat_STR), Case.bRead ? 150 : 100) << Case.pcWhat;
         EXPECT_EQ(Read->GetSkillBaseValue(gESkill_Misc_Trophy), Case.bRead ? 5 : 0) << Case.pcWhat;
         if (Case.bRead)
+        {
             EXPECT_EQ(In.GetPosition(), static_cast<TSI64>(strBytes.size())) << Case.pcWhat;
+        }
     }
 
     // The save record: version, 34 base and 34 modification values.

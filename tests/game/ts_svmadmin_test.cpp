@@ -399,6 +399,8 @@ TEST(SvmAdmin, TheFirstWriteCreatesTheTableFileInTheMountedDataFolder)
         CSvmTable Read;
         EXPECT_EQ(Read.Read(), Case.bWritten) << strCase;
         if (Case.bWritten)
+        {
             EXPECT_EQ(SvmState(Read), SvmState(Table)) << strCase;
+        }
     }
 }

@@ -273,6 +273,16 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
     echo " $tasks" | grep -q " $task " || fail "the story's save names no villager in $task: '$tasks'"
   done
   echo " $tasks" | grep -q " ZS_Study " && fail "the story's save still names the day's task: '$tasks'"
+  # The elder's effect (village.play expects it started, running and ended)
+  # spawned the key's template twice; a spawnee is temporary and never
+  # saved, so the save names the template once, as it names every template
+  # the session loaded.
+  for run in 1 2; do
+    for item in It_Sample_ShedKey It_Sword It_Sample_Letter; do
+      count=$(grep -ao "$item" "$work/story$run/Kalder/Save/run.save" | wc -l)
+      [ "$count" -eq 1 ] || fail "the story's save $run names $item $count times"
+    done
+  done
 else
   fail "the story runs wrote no save"
 fi
@@ -288,6 +298,7 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
 # A character's task: the villager studies by day, and a character the
 # world does not hold fails at its frame (the world loads after frame 0).
+# By frame 200 no effect has started, and the lever has been thrown on.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -296,6 +307,9 @@ while IFS='|' read -r text reason; do
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
+200 expect effects 1 0|line 1: frame 200: expected effects 1 0, found 0 0
+200 expect state Sample_Lever Off|line 1: frame 200: expected state Sample_Lever Off, found On
+200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -318,6 +332,9 @@ x wait|line 1: "x" is no frame number
 1 expect experience lots|line 1: expect experience takes the points
 1 expect task Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
 1 expect task Sample_Villager_A|line 1: expect task takes a character and the AI state of its task
+1 expect effects 1|line 1: expect effects takes the effects started and those running
+1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
+1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

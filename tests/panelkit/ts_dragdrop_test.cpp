@@ -167,7 +167,7 @@ TEST_F(DragDropTest, DropOnATargetCallsEnterOverAndDropInOrder)
     StepMouse(WM_MOUSEMOVE, 60, 40);
     StepMouse(WM_LBUTTONDOWN, 60, 40);
     StepMouse(WM_LBUTTONUP, 60, 40);
-    Step([this] { ADD_FAILURE() << "the drag should have ended"; });
+    Step([] { ADD_FAILURE() << "the drag should have ended"; });
     TSU32 u32Effect = 0;
     EXPECT_EQ(Drag(m_Data, m_Source, &u32Effect), DRAGDROP_S_DROP);
     EXPECT_EQ(u32Effect, DROPEFFECT_MOVE);

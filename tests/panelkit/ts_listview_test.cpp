@@ -276,7 +276,7 @@ TEST_F(ReportViewTest, DrawsOnlyTheVisibleRowsFromTheLastToTheFirst)
     {
         std::string strText = std::to_string(i);
         SetText(i, 0, std::u16string(strText.begin(), strText.end()));
-        SetText(i, 1, u"s" + std::u16string(strText.begin(), strText.end()));
+        SetText(i, 1, std::u16string(u"s").append(strText.begin(), strText.end()));
     }
     tagRECT Rect  = Client();
     TSI32   iRows = Rect.bottom / 16;

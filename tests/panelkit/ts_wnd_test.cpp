@@ -55,8 +55,9 @@ TEST_F(WndTest, CreationRunsItsMessagesBeforeLinkingAndThenPositionsTheWindow)
 
     std::vector<std::string> arrTrace;
     for (SLoggedMessage const & Msg : m_pLog->m_arrLog)
-        arrTrace.push_back(std::to_string(Msg.m_u32Message) +
-                           (Msg.m_u32Message == WM_ACTIVATE ? "/" + std::to_string(Msg.m_wParam) : std::string()));
+        arrTrace.push_back(
+            std::to_string(Msg.m_u32Message) +
+            (Msg.m_u32Message == WM_ACTIVATE ? std::string("/").append(std::to_string(Msg.m_wParam)) : std::string()));
     EXPECT_EQ(arrTrace, (std::vector<std::string>{"129", "1", "70", "36", "131", "24", "6/1", "71", "3", "5"}));
 }
 

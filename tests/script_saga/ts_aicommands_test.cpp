@@ -4,6 +4,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_templateentity.h"

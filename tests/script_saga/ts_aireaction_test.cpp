@@ -253,16 +253,22 @@ TEST_F(AIReaction, PriorityRuleAndCandidateOrderHoldForRandomStates)
             gSAIReaction const & B = arrRecords[b];
             ASSERT_FALSE(Less(A, B) && Less(B, A));
             if (a == b)
+            {
                 ASSERT_FALSE(Less(A, A));
+            }
             for (size_t c = 0; c < 60; c += 7)
             {
                 gSAIReaction const & C = arrRecords[c];
                 if (Less(A, B) && Less(B, C))
+                {
                     ASSERT_TRUE(Less(A, C));
+                }
                 bool const bAB = !Less(A, B) && !Less(B, A);
                 bool const bBC = !Less(B, C) && !Less(C, B);
                 if (bAB && bBC)
+                {
                     ASSERT_TRUE(!Less(A, C) && !Less(C, A));
+                }
             }
         }
 }

@@ -233,7 +233,9 @@ TEST_F(PlayerPerception, RoomReactionByLevel)
         Sneak(Player, Case.bSneaking);
         EXPECT_EQ(Call("AssessPlayerRoom", Owner, Player), Case.pcDecision ? 1 : 0) << Case.pcLevel;
         if (Case.pcDecision)
+        {
             EXPECT_EQ(Decision(), Case.pcDecision) << Case.pcLevel;
+        }
     }
     // Not the owner's friend room, a guide, or the player down: nothing.
     Place(Player, "SL_Forbidden");
@@ -278,9 +280,11 @@ TEST_F(PlayerPerception, GateGuardReactsAgainOnlyEightyCloser)
         MoveTo(Player, bCVector(0, 0, Case.fPlayerAt));
         EXPECT_EQ(Call("AssessPlayerAtGate", Guard, Player), Case.iResult) << Case.fPlayerAt;
         if (Case.iResult)
+        {
             EXPECT_EQ(Decision(), std::string(Case.pcTest) + ":PC_Hero:" + std::to_string(Case.enuMode) + ":" +
                                       std::to_string(gEReason_GateGuard))
                 << Case.fPlayerAt;
+        }
     }
     // Beyond 500 the guard is active again; a player nearer the point than
     // the guard leaves him behind.

@@ -17,6 +17,7 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptfocus.h"
@@ -283,6 +284,7 @@ TEST_F(DebugKeys, HeldKeysLiftAndBeam)
     bool const bGraphs = Entity::GetStateGraphRenderDebug();
     EXPECT_EQ(Key("OnDebugToggleStateGraphInfos"), 1);
     EXPECT_NE(Entity::GetStateGraphRenderDebug(), bGraphs);
+    EXPECT_EQ(gCStateGraph_PS::GetRenderDebug() != 0, !bGraphs) << "the component's class-wide switch";
     Entity::SetStateGraphRenderDebug(bGraphs);
 }
 

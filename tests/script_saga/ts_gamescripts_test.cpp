@@ -78,7 +78,9 @@ TEST(ScriptSagaGameScripts, AreRegisteredAsScriptsAndAnswerOne)
         EXPECT_EQ(pfnScript(nullptr, nullptr, nullptr, 0), 1);
         for (SCase const & Other : arrCases)
             if (gSScriptRegistryEntry const * pOtherEntry = FindScript(Other.m_pcName); pOtherEntry && &Other != &Case)
+            {
                 EXPECT_NE(pOtherEntry->m_pfnFunction, pEntry->m_pfnFunction);
+            }
     }
     ScriptLog::Take();
 }

@@ -617,7 +617,9 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
         else
             EXPECT_EQ(arrHappened, Case.arrHappened) << Case.Command.Type;
         if (Case.Command.Type == 17)
+        {
             EXPECT_EQ(arrHappened.back(), strDone);
+        }
     }
 
     // A comment's voice line goes through the limiter directly.

@@ -206,7 +206,9 @@ TEST_F(PartyTasks, WaitingCompanionRejoins)
         RunState(Farmer, Player, "ZS_WaitForPlayer_Loop", Case.fStateTime);
         EXPECT_EQ(CallsOf("JoinPlayerParty").size(), Case.bRejoins ? 1u : 0u) << Case.pcWhy;
         if (!Case.bRejoins && Case.fStateTime > 1.0f)
+        {
             EXPECT_FLOAT_EQ(Routine(Farmer)->GetSPU().AIGetStateTime(), 0.0f) << Case.pcWhy;
+        }
     }
     EXPECT_STREQ(Routine(Farmer)->GetCurrentTask().GetText(), "ZS_FollowPlayer");
     AnswerFor("IsInPlayerParty", "Farmer", 0);

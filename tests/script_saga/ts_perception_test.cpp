@@ -1,6 +1,8 @@
 // Perception: the senses, the range rule and the perception tests, the
 // decision tests, and the assessments with the reaction each one fills.
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -656,4 +658,101 @@ TEST_F(Perception, ActiveAssessmentPicksTheStrongest)
     EXPECT_EQ(Decision(), "ForcePerception 10 27 Other") << "Enemy (27) before Attacker (13)";
     Mode(Other, gEAIMode_Dead);
     EXPECT_EQ(Call("AssessActive", Self, Other), 0);
+}
+
+// A character at work perceives only those within 1000, fighters and
+// avoiders aside: finding among the NPCs passes the others over, with the
+// same decision, the same candidate and the record left as asking every NPC
+// leaves it. Random villages of mixed modes, targets, kinds and attitudes,
+// each self's search against the walk that asks every NPC.
+TEST_F(Perception, ActiveSearchAmongNPCsMatchesTheFullWalk)
+{
+    std::mt19937        Random(20261228);
+    std::vector<Entity> arrVillage;
+    gEAIMode const      arrModes[]  = {gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Attack,
+                                       gEAIMode_Avoid,   gEAIMode_Down,    gEAIMode_Watch};
+    gEAttitude const arrAttitudes[] = {gEAttitude_Friendly, gEAttitude_Neutral, gEAttitude_Angry, gEAttitude_Hostile};
+    for (int i = 0; i < 60; ++i)
+    {
+        std::string const strName    = "Villager" + std::to_string(i);
+        gESpecies const   enuSpecies = Random() % 3 == 0 ? gESpecies_Wolf : gESpecies_Human;
+        gEAIMode const    enuMode    = arrModes[Random() % std::size(arrModes)];
+        bCVector const    vecPosition(static_cast<float>(Random() % 4000), 0.0f, static_cast<float>(Random() % 4000));
+        arrVillage.push_back(Fighter(strName.c_str(), enuSpecies, gEGuild_None, enuMode, vecPosition));
+        AnswerFor("IsHumanoid", strName, enuSpecies == gESpecies_Human ? 1 : 0);
+        AnswerFor("IsBrave", strName, static_cast<TSI32>(Random() % 2));
+    }
+    for (Entity const & Npc : arrVillage)
+    {
+        if (Random() % 2)
+            Target(Npc, arrVillage[Random() % arrVillage.size()]);
+        for (Entity const & Other : arrVillage)
+            if (Random() % 3 == 0)
+                Attitude(ScriptLog::NameOf(Npc).c_str(), ScriptLog::NameOf(Other).c_str(),
+                         arrAttitudes[Random() % std::size(arrAttitudes)]);
+    }
+
+    eCScriptProxyScript const & Active = g_ScriptOf("AssessActive");
+    int                         iFound = 0, iBeyondReach = 0, iNone = 0;
+    for (Entity const & Self : arrVillage)
+    {
+        Record().Reset();
+        gSAIReaction::CList arrCandidates;
+        for (Entity const & Npc : Entity::GetNPCs())
+            Record().CollectIfPossible(arrCandidates, Self, Npc, Active);
+        bool bExpected = false;
+        if (!arrCandidates.IsEmpty())
+        {
+            gSAIReaction::Sort(arrCandidates);
+            Record().Reset();
+            Record().SelectFromList(arrCandidates);
+            bExpected = Record().m_enuAIMode != gEAIMode_None;
+        }
+        std::string const strExpected = Decision();
+        TSF32 const       fExpected   = Record().m_fDistance;
+
+        Record().Reset();
+        EXPECT_EQ(Record().FindAmongNPCs(Self, Active), bExpected) << ScriptLog::NameOf(Self);
+        EXPECT_EQ(Decision(), strExpected) << ScriptLog::NameOf(Self);
+        EXPECT_EQ(Record().m_fDistance, fExpected) << ScriptLog::NameOf(Self);
+        if (!bExpected)
+            ++iNone;
+        else if (Self.GetDistanceTo(Record().m_Other) > 1000.0f || Record().m_Other == None)
+            ++iBeyondReach;
+        else
+            ++iFound;
+    }
+    // The villages hold every kind of outcome, reactions beyond the reach
+    // of the tests among them.
+    EXPECT_GT(iFound, 0);
+    EXPECT_GT(iBeyondReach, 0);
+    EXPECT_GT(iNone, 0);
+
+    // AssessActive asks the perception rule once for the pair: the same
+    // answer and record as collecting its seven assessments one by one,
+    // each behind the rule (pairs the rule refuses among them: a self down,
+    // a self with itself).
+    char const * const arrSingles[] = {"AssessAttacker", "AssessLastFightAgainstPlayer",
+                                       "AssessEnemy",    "AssessRaider",
+                                       "AssessNuisance", "AssessFighter",
+                                       "AssessAvoider"};
+    int                iApplied = 0, iRefused = 0;
+    for (std::size_t i = 0; i < arrVillage.size(); ++i)
+        for (std::size_t j : {i, (i + 1) % arrVillage.size(), (i + 7) % arrVillage.size()})
+        {
+            Entity const & Self  = arrVillage[i];
+            Entity const & Other = arrVillage[j];
+            Record().Reset();
+            gSAIReaction::CList arrCandidates;
+            for (char const * pcSingle : arrSingles)
+                Record().CollectIfPossible(arrCandidates, Self, Other, g_ScriptOf(pcSingle));
+            TSI32 const       iExpected   = Record().SelectFromList(arrCandidates) ? 1 : 0;
+            std::string const strExpected = Decision();
+            Record().Reset();
+            EXPECT_EQ(Call("AssessActive", Self, Other), iExpected) << ScriptLog::NameOf(Self) << " " << j;
+            EXPECT_EQ(Decision(), strExpected) << ScriptLog::NameOf(Self) << " " << j;
+            ++(CanPerceive(Self, Other) ? iApplied : iRefused);
+        }
+    EXPECT_GT(iApplied, 0);
+    EXPECT_GT(iRefused, 0);
 }

@@ -8,8 +8,10 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psstategraph.h"
 #include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
@@ -180,6 +182,32 @@ TEST_F(ProcessingRange, FocusPrioritiesAndFirstPersonCamera)
     EXPECT_EQ(Call("GetFocusDestroyedPriority", Stone), 0);
     Entity::SetStateGraphState(Stone, bCString("Destroyed_Not"));
     EXPECT_EQ(Call("GetFocusDestroyedPriority", Stone), 3) << "the state's whole name";
+    // An entity with a state graph answers its current state.
+    Entity const Crate(Make("Crate"));
+    auto *       pGraph = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+    pGraph->InsertNewState(bCString("Whole"));
+    pGraph->InsertNewState(bCString("Destroyed"));
+    ASSERT_TRUE(Crate.GetInstance()->AddPropertySet(pGraph));
+    pGraph->ReleaseReference();
+    Entity::SetStateGraphState(Crate, bCString("Destroyed"));
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Crate), 3) << "no current state: the component's empty name";
+    pGraph->SetDefaultState(bCString("Destroyed"));
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Crate), 0);
+    pGraph->SetCurrentState(pGraph->GetStateByName(bCString("Whole")));
+    EXPECT_EQ(Call("GetFocusDestroyedPriority", Crate), 3);
+    // The scripts' wrapper of the component.
+    PSStateGraph const Graph(Crate);
+    ASSERT_TRUE(Graph.IsValid());
+    EXPECT_TRUE(Graph.IsInState(bCString("Whole")));
+    EXPECT_FALSE(Graph.CanGoToState(bCString("Destroyed"))) << "no transition leads there";
+    EXPECT_FALSE(Graph.GoToState(bCString("Destroyed")));
+    pGraph->GetStateByName(bCString("Whole"))->AddTransition(pGraph->GetStateByName(bCString("Destroyed")));
+    EXPECT_TRUE(Graph.CanGoToState(bCString("Destroyed")));
+    EXPECT_TRUE(Graph.GoToState(bCString("Destroyed")));
+    EXPECT_TRUE(Graph.IsInState(bCString("Whole"))) << "it moves on when its actions are done";
+    EXPECT_FALSE(Graph.GoToState(bCString("Missing")));
+    EXPECT_FALSE(PSStateGraph(Stone).IsValid());
+    EXPECT_FALSE(PSStateGraph(Stone).IsInState(bCString("")));
     for (auto const & [enuMode, iAllowed] : {std::pair{gEAIMode_Routine, 1}, std::pair{gEAIMode_Attack, 1},
                                              std::pair{gEAIMode_Down, 0}, std::pair{gEAIMode_Dead, 0}})
         EXPECT_EQ(Call("IsFirstPersonCameraAllowed", Character("Someone", enuMode)), iAllowed)

@@ -453,7 +453,9 @@ TEST_F(PlayerRoutine, ANewGamePlaysTheOpeningSceneAndStartsTheFirstQuest)
                     arrFrames.push_back(iFrame);
                 }
         if (Task(Self) == "PS_Gamestart")
+        {
             EXPECT_EQ(InfoSystem::GetGameVariable(bCString("Gamestart")), iFrame == 0 ? 0 : 1) << iFrame;
+        }
     }
     ASSERT_EQ(Task(Self), "PS_Normal") << "the scene did not end";
     EXPECT_EQ(ModeOf(Self), gEAIMode_Routine);

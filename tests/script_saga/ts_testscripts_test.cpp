@@ -109,7 +109,9 @@ TEST_F(TestScripts, NavigationEvaluation)
         Routine(Npc)->SetStateTime(fSeconds);
         EXPECT_TRUE(StateFrame(Npc));
         if (fSeconds == 5.0f)
+        {
             EXPECT_EQ(Calls(), std::vector<std::string>{}) << "not yet above five seconds";
+        }
     }
     EXPECT_EQ(Calls(), std::vector<std::string>{"Fixture_Task:Tester:None:0"}) << "the routine goes on";
 }

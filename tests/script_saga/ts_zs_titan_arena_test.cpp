@@ -568,7 +568,9 @@ TEST_F(TitanArena, EntryCutSceneInItsThirteenSteps)
         EXPECT_TRUE(IsShown(Named(pcBridge))) << pcBridge;
     EXPECT_EQ(ModeOf(m_Player), gEAIMode_Talk);
     if (gCActionAdmin::GetInstance())
+    {
         EXPECT_EQ(Input::GetActionKeyScript(), bCString("OnTitanHandleInput"));
+    }
     std::vector<std::string> arrLog = ScriptLog::Take();
     EXPECT_TRUE(Only(arrLog, {"AutoSave"}).empty());
     int iRuns = 1;

@@ -614,7 +614,9 @@ TEST_F(TitanWeapons, TheShockWavePassesTheAirborneAndHitsTheGrounded)
         EXPECT_EQ(GetTitanFightState().m_bHintJump, Case.bHintJump) << strCase;
         EXPECT_EQ(ModeOf(Player), Case.enuMode) << strCase;
         if (Case.enuMode == gEAIMode_Down)
+        {
             EXPECT_EQ(State(Player), "ZS_Titan_PlayerDown") << strCase;
+        }
         if (Case.enuMode == gEAIMode_Dead)
         {
             EXPECT_EQ(TaskOf(Player), "ZS_RagDollDead") << strCase;

@@ -37,10 +37,15 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effectcommandsequence2.h"
+#include "game/effects/ts_effectcommandspawnentity.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandaddlogtext.h"
 #include "game/infos/ts_infocommandgive.h"
 #include "game/infos/ts_infocommandsay.h"
+#include "game/infos/ts_infocommandstarteffect.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_door_ps.h"
@@ -60,11 +65,15 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/script/ts_scriptproxyaistate.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "game/stategraph/ts_stategraphactionfollowstate.h"
+#include "game/stategraph/ts_stategraphactiontrigger.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "winframe/ts_inifile.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
 int const          g_iSampleEntityCount       = 4;
@@ -85,6 +94,8 @@ char const * const g_pcSampleDoorName         = "Sample_ShedDoor";
 char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
 char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
+// The effect the elder's info starts as he hands over the key.
+char const * const g_pcSampleKeyEffectName    = "eff_sample_elder_key_01";
 unsigned const     g_u32SampleQuestExperience = 50;
 unsigned const     g_u32SampleStartDay        = 1;
 unsigned const     g_u32SampleStartHour       = 19;
@@ -702,15 +713,17 @@ namespace
         gEItemCategory m_enuCategory;
         gEItemUseType  m_enuUseType;
         TSI32          m_iGoldValue;
+        char const *   m_pcEffectMaterial = ""; // the material in the names of its effects
     };
     SSampleItem const g_arrSampleItems[] = {
         {"It_Gold", gEItemCategory_Misc, gEItemUseType_None, 1},
-        {"It_Sword", gEItemCategory_Weapon, gEItemUseType_1H, 50},
+        {"It_Sword", gEItemCategory_Weapon, gEItemUseType_1H, 50, "metal"},
         // The story's two items: the elder's key to the shed and the letter
         // the courier hands over.
         {"It_Sample_ShedKey", gEItemCategory_Misc, gEItemUseType_None, 5},
-        {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2},
+        {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2, "paper"},
     };
+    constexpr size_t   g_uSwordItem                                          = 1;
     constexpr size_t   g_uShedKeyItem                                        = 2;
     constexpr size_t   g_uLetterItem                                         = 3;
     eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
@@ -735,6 +748,7 @@ namespace
             pItem->SetCategory(Item.m_enuCategory);
             pItem->SetUseType(Item.m_enuUseType);
             pItem->SetGoldValue(Item.m_iGoldValue);
+            pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
             bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
@@ -1103,6 +1117,7 @@ namespace
     }
 
     void FillStory(gCDynamicLayer & a_Layer);
+    void AddStateGraphLever(gCDynamicLayer & a_Layer);
 
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
@@ -1143,7 +1158,69 @@ namespace
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
+        AddStateGraphLever(a_Layer);
         FillStory(a_Layer);
+    }
+
+    // A state graph of its own: the entity's default state, and the two
+    // states with a transition each way.
+    gCStateGraph_PS * AddSampleStateGraph(eCEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond)
+    {
+        auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+        gCStateGraphState * pFirst  = pGraph->InsertNewState(bCString(a_pcFirst));
+        gCStateGraphState * pSecond = a_pcSecond ? pGraph->InsertNewState(bCString(a_pcSecond)) : nullptr;
+        if (pSecond)
+        {
+            pFirst->AddTransition(pSecond);
+            pSecond->AddTransition(pFirst);
+        }
+        pGraph->AccessDefaultState() = a_pcFirst;
+        a_Entity.AddPropertySet(pGraph);
+        pGraph->ReleaseReference(); // the entity holds its own reference
+        return pGraph;
+    }
+
+    template <typename T> T * AddSampleAction(gCStateGraphState * a_pState)
+    {
+        auto * pAction = static_cast<T *>(T::CreateObject());
+        a_pState->AddAction(pAction);
+        pAction->ReleaseReference();
+        return pAction;
+    }
+
+    // A lever west of the path with the states "Off" and "On": a trigger
+    // throws it to "On", which triggers the lamp beside it. Its puller
+    // triggers it once, a quarter of a second into the game.
+    void AddStateGraphLever(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pLever  = CreatePlacedEntity(a_Layer, "Sample_Lever", bCVector(-600.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pLamp   = CreatePlacedEntity(a_Layer, "Sample_LeverLamp", bCVector(-650.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pPuller = CreatePlacedEntity(a_Layer, "Sample_LeverPuller", bCVector(-600.0f, 0.0f, 1150.0f));
+        if (!pLever || !pLamp || !pPuller)
+            return;
+        // A box of their own: an entity without one never comes into the
+        // processing range, and its graph would never run.
+        for (eCDynamicEntity * pEntity : {pLever, pLamp, pPuller})
+            pEntity->SetLocalNodeBoundary(bCBox(bCVector(-20.0f, 0.0f, -20.0f), bCVector(20.0f, 100.0f, 20.0f)));
+        gCStateGraph_PS * pLeverGraph = AddSampleStateGraph(*pLever, "Off", "On");
+        auto * pThrow = AddSampleAction<gCStateGraphActionFollowState>(pLeverGraph->GetStateByName(bCString("Off")));
+        pThrow->AccessEventType()            = gEStateGraphEventType_Trigger;
+        pThrow->AccessInteruptCurrentState() = TSTrue;
+        pThrow->AccessFollowStateName()      = "On";
+        AddSampleAction<gCStateGraphActionTrigger>(pLeverGraph->GetStateByName(bCString("On")));
+        pLeverGraph->AccessTriggerTargets().Add(eCEntityProxy(pLamp));
+
+        gCStateGraph_PS * pLampGraph = AddSampleStateGraph(*pLamp, "Dark", "Lit");
+        auto * pLight = AddSampleAction<gCStateGraphActionFollowState>(pLampGraph->GetStateByName(bCString("Dark")));
+        pLight->AccessEventType()            = gEStateGraphEventType_Trigger;
+        pLight->AccessInteruptCurrentState() = TSTrue;
+        pLight->AccessFollowStateName()      = "Lit";
+
+        gCStateGraph_PS * pPullerGraph = AddSampleStateGraph(*pPuller, "Wait", nullptr);
+        auto * pPull = AddSampleAction<gCStateGraphActionTrigger>(pPullerGraph->GetStateByName(bCString("Wait")));
+        pPull->AccessTimeOffset()      = 0.25f;
+        pPull->AccessUnTriggerOnExit() = TSFalse;
+        pPullerGraph->AccessTriggerTargets().Add(eCEntityProxy(pLever));
     }
 
     // A story character: a human of the plain daily routine with its
@@ -1276,6 +1353,72 @@ namespace
         pGive->ReleaseReference();
     }
 
+    // The sample's effect library: effects of spawn commands that show a
+    // sample item for a moment (an item template is not killed by itself,
+    // so each spawnee is taken away in the step that makes it), under the
+    // names the game asks for: the elder's key as he hands it over, the
+    // sword's draw and sheathing, the letter read. Written as raw documents,
+    // then compiled by the effect system's own read, which writes the
+    // library when the raw documents are newer.
+    struct SSampleEffect
+    {
+        char const * m_pcName;
+        size_t       m_uItem;
+        TSF32        m_fSecondOffset; // the second spawn's time
+        TSF32        m_fHeight;       // above the target's origin
+    };
+    SSampleEffect const g_arrSampleEffects[] = {
+        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f},
+        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
+        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
+        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f},
+    };
+
+    gCEffectCommandSpawnEntity * CreateSpawn(eCTemplateEntity * a_pTemplate, TSI32 a_iIndex, TSF32 a_fOffset,
+                                             TSF32 a_fHeight)
+    {
+        auto * pSpawn = static_cast<gCEffectCommandSpawnEntity *>(gCEffectCommandSpawnEntity::CreateObject());
+        pSpawn->SetTimeOffset(a_fOffset);
+        pSpawn->SetEntityIndex(a_iIndex);
+        pSpawn->SetTemplateEntity(eCTemplateEntityProxy(a_pTemplate));
+        pSpawn->AccessCoordinateSystem() = gEEffectLink_Independent;
+        bCMotion Offset;
+        Offset.Clear();
+        Offset.AccessPosition() = bCVector(0.0f, a_fHeight, 0.0f);
+        pSpawn->SetOffset(Offset);
+        return pSpawn;
+    }
+
+    bool WriteEffects()
+    {
+        gCEffectModule * pModule   = gCEffectModule::GetInstance();
+        gCEffectSystem * pSystem   = pModule ? pModule->GetSystem() : nullptr;
+        bCString const   strFolder = gCEffectCommandSequence2::GetClassRawPath();
+        if (!pSystem || !MakeRawFolder(strFolder))
+            return false;
+        bool bDone = true;
+        for (SSampleEffect const & Effect : g_arrSampleEffects)
+        {
+            eCTemplateEntity * pTemplate = g_arrSampleItemTemplates[Effect.m_uItem];
+            if (!pTemplate)
+                return false;
+            auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            for (TSI32 i = 0; i < 2; ++i)
+            {
+                gCEffectCommandSpawnEntity * pSpawn =
+                    CreateSpawn(pTemplate, i, i == 0 ? 0.0f : Effect.m_fSecondOffset, Effect.m_fHeight);
+                pSequence->InsertItem(pSpawn);
+                pSpawn->ReleaseReference();
+            }
+            bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
+            pSequence->ReleaseReference();
+        }
+        // The compiled library from the raw documents just written; the
+        // file map learns of a folder made in this run only when asked.
+        CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
+        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) && bDone;
+    }
+
     // The elder's important info (open quest: it activates it) and the
     // courier's (while it runs), each told when the player comes near.
     bool WriteInfos()
@@ -1293,6 +1436,12 @@ namespace
             AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[0].m_pcKey));
             AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[1].m_pcKey));
             AddGive(*pInfo, g_uShedKeyItem);
+            // The key shows itself as it changes hands.
+            auto * pEffect = static_cast<gCInfoCommandStartEffect *>(gCInfoCommandStartEffect::CreateObject());
+            pEffect->SetEntity1(bCString("npc"));
+            pEffect->SetEffectName(bCString(g_pcSampleKeyEffectName));
+            pInfo->InsertComSeqItem(pEffect);
+            pEffect->ReleaseReference();
             auto * pLog = static_cast<gCInfoCommandAddLogText *>(gCInfoCommandAddLogText::CreateObject());
             pLog->SetText(gCInfoLocString(bCString("info:INFO_Sample_Log_Letter")));
             pLog->SetQuestName(bCString(g_pcSampleQuestName));
@@ -1452,6 +1601,7 @@ namespace
         bDone = WriteVoiceSounds() && bDone;
         if (a_bStoryDocuments)
         {
+            bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
         }

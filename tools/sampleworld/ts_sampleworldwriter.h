@@ -44,16 +44,19 @@
 //     with; with the story's documents also the two infos (raw documents in
 //     "data/raw/infos"), the quest "Sample_BringTheLetter" and the opening
 //     scene's quest "Player_LookForSurvivers" (raw documents in
-//     "data/raw/quests").
+//     "data/raw/quests"), and the effect library: four effects of spawn
+//     commands (raw documents in "data/raw/effects", compiled by the effect
+//     system's read into "data/compiled/library/compiled_effects.bin"),
+//     one of which the elder's info starts as he hands over the key.
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 
 #include "bedrock/kernel/ts_string.h"
 
 bool g_WriteSampleWorld();
-// The same and the story's documents (the raw infos and quests, in
-// "data/raw/infos" and "data/raw/quests", which must be mounted too): what
-// tools/make-sampleworld.sh writes.
+// The same and the story's documents (the raw infos, quests and effects, in
+// "data/raw/infos", "data/raw/quests" and "data/raw/effects", which must be
+// mounted too): what tools/make-sampleworld.sh writes.
 bool g_WriteSampleWorldWithStory();
 
 // The names the sample's entities carry, in their layer's order.

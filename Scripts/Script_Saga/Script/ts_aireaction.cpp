@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psdialog.h"
@@ -27,6 +28,31 @@ namespace
         gEFight const enuFight = a_Npc.PropertyLastFightAgainstPlayer;
         return static_cast<gEReason>(a_Npc.PropertyLastPlayerAR) == gEReason_Kill &&
                (enuFight == gEFight_Cancel || enuFight == gEFight_Running);
+    }
+
+    // The perception of a character at work ("AssessActive") reaches other
+    // characters within 1000: its single assessments test the pair with
+    // "PerceiveActive" or "PerceiveLastFightAgainstPlayer" toward the other
+    // itself, both at most 1000 away. Only two of them can react beyond
+    // that, to a third entity or without a test: "AssessFighter" for an
+    // other that fights, "AssessAvoider" for an other in Avoid. A known
+    // entity (or none) counts as perceived without a test.
+    constexpr TSF32 g_fReactionActiveRange = 1000.0f;
+
+    bool ReactionIsActiveAssessment(eCScriptProxyScript const & a_Candidate)
+    {
+        return a_Candidate.GetScriptName() == "AssessActive";
+    }
+
+    // True only when "AssessActive"(self, other) cannot pass: an other too
+    // far away for both tests, neither avoiding nor fighting. Asking this
+    // instead of the assessment changes no outcome; the assessments it
+    // stands for read and write nothing but the current record.
+    bool ReactionActiveOutOfReach(Entity const & a_Self, Entity const & a_Other, Entity const & a_Known)
+    {
+        if (!(a_Self.GetDistanceTo(a_Other) > g_fReactionActiveRange) || a_Other == None || a_Other == a_Known)
+            return false;
+        return AIModeOf(a_Other) != gEAIMode_Avoid && !AIIs(g_AIIsFighter, a_Other);
     }
 
 } // namespace
@@ -172,6 +198,19 @@ bool gSAIReaction::CanReact(Entity const & a_Self, Entity const & a_Other, eCScr
     ClearDecision();
     if (!CanPerceive(a_Self, a_Other))
         return false;
+    return ReactsAfterPerceiving(a_Self, a_Other, a_Candidate);
+}
+
+bool gSAIReaction::CanReactPerceived(Entity const & a_Self, Entity const & a_Other,
+                                     eCScriptProxyScript const & a_Candidate)
+{
+    ClearDecision();
+    return ReactsAfterPerceiving(a_Self, a_Other, a_Candidate);
+}
+
+bool gSAIReaction::ReactsAfterPerceiving(Entity const & a_Self, Entity const & a_Other,
+                                         eCScriptProxyScript const & a_Candidate)
+{
     if (g_CallScriptProxy(a_Candidate, a_Self, &a_Other, 0) == 0)
         return false;
     if (IsBlockedForNPC())
@@ -191,6 +230,15 @@ bool gSAIReaction::CollectIfPossible(CList & a_arrList, Entity const & a_Self, E
                                      eCScriptProxyScript const & a_Candidate)
 {
     if (!CanReact(a_Self, a_Other, a_Candidate))
+        return false;
+    AppendTo(a_arrList);
+    return true;
+}
+
+bool gSAIReaction::CollectIfPerceived(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
+                                      eCScriptProxyScript const & a_Candidate)
+{
+    if (!CanReactPerceived(a_Self, a_Other, a_Candidate))
         return false;
     AppendTo(a_arrList);
     return true;
@@ -242,9 +290,20 @@ bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, bCString const & a_strCa
 
 bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, eCScriptProxyScript const & a_Candidate)
 {
-    CList arrCandidates;
-    for (Entity const & Npc : Entity::GetNPCs())
+    // Characters out of reach of the perception at work are passed over;
+    // the last one is always asked, so that the record ends as the full
+    // walk leaves it.
+    CList             arrCandidates;
+    EntityList const  arrNPCs = Entity::GetNPCs();
+    bool const        bActive = ReactionIsActiveAssessment(a_Candidate);
+    std::size_t const uCount  = arrNPCs.size();
+    for (std::size_t i = 0; i < uCount; ++i)
+    {
+        Entity const & Npc = arrNPCs[i];
+        if (bActive && i + 1 < uCount && ReactionActiveOutOfReach(a_Self, Npc, m_KnownEntity))
+            continue;
         CollectIfPossible(arrCandidates, a_Self, Npc, a_Candidate);
+    }
     if (arrCandidates.IsEmpty())
         return false;
     Sort(arrCandidates);

@@ -81,6 +81,9 @@ struct gSAIReaction
     bool Perceives() const;
     bool CanReact(Entity const & a_Self, Entity const & a_Other, bCString const & a_strCandidate);
     bool CanReact(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate);
+    // CanReact for a pair that passed CanPerceive, when nothing it reads
+    // has changed since (the candidates of one combined assessment).
+    bool CanReactPerceived(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate);
 
     // --- candidates ---
     // The candidate named by a string is resolved once per call (also for
@@ -90,6 +93,9 @@ struct gSAIReaction
                            bCString const & a_strCandidate);
     bool CollectIfPossible(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
                            eCScriptProxyScript const & a_Candidate);
+    // The same after CanPerceive passed (see CanReactPerceived).
+    bool CollectIfPerceived(CList & a_arrList, Entity const & a_Self, Entity const & a_Other,
+                            eCScriptProxyScript const & a_Candidate);
     void AppendTo(CList & a_arrList) const;
     // The candidate order: true when the left one comes first.
     static bool IsBefore(gSAIReaction const & a_Left, gSAIReaction const & a_Right);
@@ -109,6 +115,8 @@ struct gSAIReaction
 private:
     // Clears script to say argument; force and known entity stay.
     void ClearDecision();
+    // CanReact's steps after the perception rule.
+    bool ReactsAfterPerceiving(Entity const & a_Self, Entity const & a_Other, eCScriptProxyScript const & a_Candidate);
 };
 
 // --- AI mode and reaction start ---

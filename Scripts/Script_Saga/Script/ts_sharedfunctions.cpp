@@ -78,17 +78,20 @@ namespace
         return bCString::GetFormattedString("%s%02i", a_strName.GetText(), iDraw);
     }
 
-    bool SharedCanSayInSlot(Entity const & a_Speaker, TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iSlot)
+    // A humanoid speaker whose slot's interval has passed since its last
+    // line, or who outranks that line. The slot is compared before the
+    // speaker's kind is asked (a question that changes nothing): a slot
+    // that refuses needs no answer.
+    bool SharedCanSayInSlot(Entity const & a_Speaker, TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iSlot, TSF32 a_fNow)
     {
         static gCScriptByName const s_IsHumanoid("IsHumanoid");
         if (a_iSlot < 0 || a_iSlot >= g_iSharedSlotCount)
             return false;
-        if (s_IsHumanoid(a_Speaker, None) == 0)
-            return false;
         SSharedSlot const & Slot = SharedVoices().m_arrSlots[a_iSlot];
-        if (Entity::GetPlayingTimeInSeconds() - Slot.m_fTime >= a_fInterval)
-            return true;
-        return (Slot.m_iPriority == 7 && a_iPriority >= 4 && a_iPriority <= 6) || a_iPriority > Slot.m_iPriority;
+        if (!(a_fNow - Slot.m_fTime >= a_fInterval) &&
+            !((Slot.m_iPriority == 7 && a_iPriority >= 4 && a_iPriority <= 6) || a_iPriority > Slot.m_iPriority))
+            return false;
+        return s_IsHumanoid(a_Speaker, None) != 0;
     }
 
     void SharedQueuePending(TSI32 a_iAction)
@@ -327,7 +330,7 @@ bool SaySVMLimited(Entity const & a_Speaker, Entity const & a_Listener, bCString
     // Right after a dialogue nobody comments: the request counts as handled.
     if (fNow - static_cast<TSF32>(PSDialog(Entity::GetPlayer()).PropertyEndDialogTimestamp) < g_fSharedRepeatSeconds)
         return true;
-    if (!SharedCanSayInSlot(a_Speaker, a_iPriority, a_fInterval, a_iSlot))
+    if (!SharedCanSayInSlot(a_Speaker, a_iPriority, a_fInterval, a_iSlot, fNow))
         return false;
     SSharedVoiceMemory & Memory            = SharedVoices();
     bCString const       strLine           = SharedChooseLine(a_strName, a_iVariants, Memory.m_iLastLimitedVariant);

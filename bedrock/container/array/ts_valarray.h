@@ -205,9 +205,11 @@ protected:
     void CopyFrom(bTValArray const & a_Other)
     {
         SetCountExact(a_Other.m_i32Count);
-        if (a_Other.m_i32Count)
-            std::memcpy(static_cast<void *>(this->m_pData), a_Other.m_pData,
-                        sizeof(T) * static_cast<std::size_t>(a_Other.m_i32Count));
+        // A count is never negative: the length is taken from it unsigned,
+        // so the compiler sees no copy of a negative count's length either.
+        std::size_t const uCount = static_cast<TSU32>(a_Other.m_i32Count);
+        if (uCount)
+            std::memcpy(static_cast<void *>(this->m_pData), a_Other.m_pData, sizeof(T) * uCount);
     }
 };
 

@@ -141,9 +141,21 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
         return;
     eCMeshResource2 & Mesh = *m_pCurrentMesh;
     Mesh.Lock();
-    bCSphere const &              Sphere     = pEntity->GetWorldNodeSphere();
-    eCFrustumFilter const &       Filter     = a_Database.GetFrustumFilter();
-    TSU32 const                   u32Sort    = Filter.CalcDepthSortValue(Sphere.GetPosition(), Sphere.GetRadius());
+    eCFrustumFilter const & Filter = a_Database.GetFrustumFilter();
+    // The depth sort value, worked out for the first operation added: a
+    // copy drawn with the mesh's other copies may add none.
+    TSU32      u32SortValue = 0;
+    bool       bSortKnown   = false;
+    auto const SortValue    = [&]()
+    {
+        if (!bSortKnown)
+        {
+            bCSphere const & Sphere = pEntity->GetWorldNodeSphere();
+            u32SortValue            = Filter.CalcDepthSortValue(Sphere.GetPosition(), Sphere.GetRadius());
+            bSortKnown              = true;
+        }
+        return u32SortValue;
+    };
     bTObjArray<eCSubMesh> const & arrSubs    = Mesh.GetSubMeshes();
     TSI32                         iSubMeshes = arrSubs.GetCount();
     if (iSubMeshes > static_cast<TSI32>(ms_u32MaxSubMeshes))
@@ -186,18 +198,20 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
                     if (Mesh.GetRenderInstancesTimeStamp() != a_Database.GetCurrentTimeStamp())
                     {
                         Mesh.ClearRenderInstances();
-                        AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub | 0xFFFFFF00u, u32Sort, nullptr);
+                        Mesh.SetDepthInstancesTimeStamp(0);
+                        AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub | 0xFFFFFF00u, SortValue(),
+                              nullptr);
                     }
                 }
                 else
-                    AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub, u32Sort, nullptr);
+                    AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub, SortValue(), nullptr);
             }
             if (u16Sub & eERenderRequest_Alpha)
-                AddOp(a_Database.GetRenderElementsAlpha(), Key, this, u32Sub, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsAlpha(), Key, this, u32Sub, SortValue(), &a_fFade);
             if (u16Sub & eERenderRequest_Refracted)
-                AddOp(a_Database.GetRenderElementsRefracted(), Key, this, u32Sub, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsRefracted(), Key, this, u32Sub, SortValue(), &a_fFade);
             if (u16Sub & eERenderRequest_Radiosity)
-                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Sub, SortValue(), &a_fFade);
             if (!(u16Sub & g_u16DepthBits))
                 bAllDepth = false;
             continue;
@@ -207,15 +221,15 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
         {
             TSU32 const u32Value = u32Sub | (a_u32Node << 8);
             if (u16Sub & eERenderRequest_Solid)
-                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Value, u32Sort, nullptr);
+                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Value, SortValue(), nullptr);
             if (u16Sub & eERenderRequest_Alpha)
-                AddOp(a_Database.GetRenderElementsAlpha(), Key, this, u32Value, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsAlpha(), Key, this, u32Value, SortValue(), &a_fFade);
             if (u16Sub & eERenderRequest_Refracted)
-                AddOp(a_Database.GetRenderElementsRefracted(), Key, this, u32Value, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsRefracted(), Key, this, u32Value, SortValue(), &a_fFade);
             if (u16Sub & g_u16DepthBits)
-                AddOp(a_Database.GetRenderElementsZPass(), Key, this, u32Value, u32Sort, nullptr);
+                AddOp(a_Database.GetRenderElementsZPass(), Key, this, u32Value, SortValue(), nullptr);
             if (u16Sub & eERenderRequest_Radiosity)
-                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Value, u32Sort, &a_fFade);
+                AddOp(a_Database.GetRenderElementsSolid(), Key, this, u32Value, SortValue(), &a_fFade);
         };
         eCSubMesh::bCHierarchy const & Tree = SubMesh.GetHierarchy();
         if (Tree.IsEmpty())
@@ -245,10 +259,29 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
             ++u32Node;
         }
     }
+    // The copies of an instanced mesh whose depth pass draws copies in
+    // batches write their depth through one operation of the frame, which
+    // the first of them adds.
+    bool bDepthInstance = false;
     if (m_iCullingLimit == 0 && (u16Passes & g_u16DepthBits) && pFirstMaterial)
     {
-        if (bAllDepth)
-            AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pFirstMaterial), this, ms_u32AllSubMeshes, u32Sort,
+        TSU32 const u32Stamp = a_Database.GetCurrentTimeStamp();
+        if (bAddInstance && bAllDepth && u32Stamp != 0)
+        {
+            if (Mesh.GetDepthInstancesTimeStamp() != u32Stamp && Mesh.CanBatchDepthPass())
+            {
+                AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pFirstMaterial), this,
+                      ms_u32AllSubMeshes | (ms_u32InstancesNode << 8), SortValue(), &a_fFade);
+                Mesh.SetDepthInstancesTimeStamp(u32Stamp);
+            }
+            bDepthInstance = Mesh.GetDepthInstancesTimeStamp() == u32Stamp;
+        }
+        if (bDepthInstance)
+        {
+            // written with the copies
+        }
+        else if (bAllDepth)
+            AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pFirstMaterial), this, ms_u32AllSubMeshes, SortValue(),
                   &a_fFade);
         else
             for (TSI32 i = 0; i < iSubMeshes; ++i)
@@ -259,12 +292,13 @@ void eCRenderContextMesh::RequestRenderOps(eCFrustumDatabase & a_Database, TSF32
                 pMaterial->RequestData(eEResourceLoadMode_Lazy);
                 if (!pMaterial->IsBlended() && !pMaterial->IsRefracted())
                     AddOp(a_Database.GetRenderElementsZPass(), SortKey(*pMaterial), this, static_cast<TSU32>(i),
-                          u32Sort, &a_fFade);
+                          SortValue(), &a_fFade);
             }
     }
     if (bAddInstance)
     {
-        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), pIllumination, u8VisualState);
+        Mesh.AddRenderInstance(pEntity->GetWorldMatrix(), pSet->GetMaterialSwitch(), pIllumination, u8VisualState,
+                               bDepthInstance);
         Mesh.SetRenderInstancesTimeStamp(a_Database.GetCurrentTimeStamp());
     }
     Mesh.Unlock();
@@ -315,9 +349,14 @@ void eCRenderContextMesh::RenderZPass(eCRenderOp2 & a_Op, eCFrustumDatabase &)
     if (!m_pCurrentMesh || !pEntity)
         return;
     TSU32 const u32SubMesh = a_Op.GetRenderContextDesc() & 0xFF;
+    TSU32 const u32Node    = a_Op.GetRenderContextDesc() >> 8;
+    if (u32Node == ms_u32InstancesNode)
+    {
+        m_pCurrentMesh->RenderZPassInstances();
+        return;
+    }
     m_pCurrentMesh->RenderZPass(&pEntity->GetWorldMatrix(),
-                                u32SubMesh == ms_u32AllSubMeshes ? -1 : static_cast<TSI32>(u32SubMesh),
-                                a_Op.GetRenderContextDesc() >> 8, false);
+                                u32SubMesh == ms_u32AllSubMeshes ? -1 : static_cast<TSI32>(u32SubMesh), u32Node, false);
 }
 
 void eCRenderContextMesh::RenderRadiosityPass(eCRenderOp2 & a_Op, TSI32 a_iPass, eCFrustumDatabase &)

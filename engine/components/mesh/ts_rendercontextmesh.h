@@ -23,7 +23,10 @@
 // the operation, each adds a render instance (its matrix, material switch,
 // illumination and visual state), and the operation has the mesh sort and
 // draw them in batches. An entity without an illumination record, which a
-// render instance needs, is drawn by itself.
+// render instance needs, is drawn by itself. Where the mesh's depth pass can
+// draw copies in batches (eCMeshResource2::CanBatchDepthPass), the copies
+// that take the depth pass write their depth through one depth operation of
+// the frame (sub-meshes 255, node 0xFFFFFF) in place of one each.
 
 #include "engine/components/visibility/ts_rendercontext.h"
 

@@ -750,22 +750,23 @@ template <typename T, typename K> void bTInterpolatorHermit<T, K>::UpdateTangent
 }
 
 // --- the instances -------------------------------------------------------------------------
+// The templates carry the export attribute, and their instances take it from them.
 
-template class ENGINE_EXPORT bTInterpolatorBase<bCVector>;
-template class ENGINE_EXPORT bTInterpolatorBase<bCQuaternion>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCVector, bSKeyFrameLinearEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCQuaternion, bSKeyFrameLinearEx<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCVector, bSKeyFrameBezier<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCQuaternion, bSKeyFrameBezier<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCVector, bSKeyFrameHermitEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCQuaternion, bSKeyFrameHermitEx<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCVector, bSKeyFrameTCBEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorGeneric<bCQuaternion, bSKeyFrameTCBEx<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorLinear<bCVector, bSKeyFrameLinearEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorLinear<bCQuaternion, bSKeyFrameLinearEx<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorBezier<bCVector, bSKeyFrameBezier<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorBezier<bCQuaternion, bSKeyFrameBezier<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorHermit<bCVector, bSKeyFrameHermitEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorHermit<bCQuaternion, bSKeyFrameHermitEx<bCQuaternion>>;
-template class ENGINE_EXPORT bTInterpolatorHermit<bCVector, bSKeyFrameTCBEx<bCVector>>;
-template class ENGINE_EXPORT bTInterpolatorHermit<bCQuaternion, bSKeyFrameTCBEx<bCQuaternion>>;
+template class bTInterpolatorBase<bCVector>;
+template class bTInterpolatorBase<bCQuaternion>;
+template class bTInterpolatorGeneric<bCVector, bSKeyFrameLinearEx<bCVector>>;
+template class bTInterpolatorGeneric<bCQuaternion, bSKeyFrameLinearEx<bCQuaternion>>;
+template class bTInterpolatorGeneric<bCVector, bSKeyFrameBezier<bCVector>>;
+template class bTInterpolatorGeneric<bCQuaternion, bSKeyFrameBezier<bCQuaternion>>;
+template class bTInterpolatorGeneric<bCVector, bSKeyFrameHermitEx<bCVector>>;
+template class bTInterpolatorGeneric<bCQuaternion, bSKeyFrameHermitEx<bCQuaternion>>;
+template class bTInterpolatorGeneric<bCVector, bSKeyFrameTCBEx<bCVector>>;
+template class bTInterpolatorGeneric<bCQuaternion, bSKeyFrameTCBEx<bCQuaternion>>;
+template class bTInterpolatorLinear<bCVector, bSKeyFrameLinearEx<bCVector>>;
+template class bTInterpolatorLinear<bCQuaternion, bSKeyFrameLinearEx<bCQuaternion>>;
+template class bTInterpolatorBezier<bCVector, bSKeyFrameBezier<bCVector>>;
+template class bTInterpolatorBezier<bCQuaternion, bSKeyFrameBezier<bCQuaternion>>;
+template class bTInterpolatorHermit<bCVector, bSKeyFrameHermitEx<bCVector>>;
+template class bTInterpolatorHermit<bCQuaternion, bSKeyFrameHermitEx<bCQuaternion>>;
+template class bTInterpolatorHermit<bCVector, bSKeyFrameTCBEx<bCVector>>;
+template class bTInterpolatorHermit<bCQuaternion, bSKeyFrameTCBEx<bCQuaternion>>;

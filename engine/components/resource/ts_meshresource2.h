@@ -72,7 +72,10 @@ public:
         TSI32                          m_iPassArgument  = 0;
         eSShaderMaterialIllumination * m_pIllumination  = nullptr;
         TSU8                           m_u8ByteArgument = 0;
-        eSIlluminationKeys             m_Keys;
+        // The copy writes its depth in the mesh's batched depth pass
+        // (RenderZPassInstances) in place of a depth draw of its own.
+        bool               m_bDepth = false;
+        eSIlluminationKeys m_Keys;
     };
     typedef void (*eFIlluminationKeys)(eSShaderMaterialIllumination const * a_pIllumination,
                                        eSIlluminationKeys &                 a_Keys);
@@ -200,11 +203,31 @@ public:
     bool RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32 a_u32Node, bool a_bFlag);
     // The light preprocessor's pass: pass > 0 binds "<lightmap name>_Rad<pass - 1>.dds".
     bool RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node);
-    // Queues one copy (a loaded mesh and an illumination needed).
+    // Queues one copy (a loaded mesh and an illumination needed); with
+    // a_bDepth the copy's depth is written by RenderZPassInstances.
     void AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,
-                           eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument);
+                           eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument,
+                           bool a_bDepth = false);
     void SortRenderInstances();
     void ExecuteRenderInstances(TSU32 a_u32SubMesh);
+    // True when every sub-mesh's depth pass can draw copies in batches: each
+    // loaded shader is opaque or masked (a blended one writes no depth),
+    // HasInstancedSpecialPass, and holds more than one copy a draw.
+    bool CanBatchDepthPass() const;
+    // The depth-only pass of the queued copies that take it, in queue order
+    // and in batches of the least capacity of the sub-meshes' shaders: per
+    // batch the sub-meshes as RenderZPass draws them for all sub-meshes
+    // (consecutive opaque ones merged, a masked one alone), each draw with
+    // the batch's matrices in the instance slots of the shader that draws,
+    // ExecuteSpecialPass(true) and streams 0-2 repeated once a copy. A draw
+    // whose instanced pass cannot be set up draws its copies one by one
+    // with the plain pass, as RenderZPass would, until that pass fails too.
+    // False without loaded data or a visual.
+    bool RenderZPassInstances();
+    // The time stamp of the frame whose batched depth operation was queued
+    // (0 after the queue was started again).
+    TSU32 GetDepthInstancesTimeStamp() const { return m_u32DepthInstancesTimeStamp; }
+    void  SetDepthInstancesTimeStamp(TSU32 a_u32Stamp) { m_u32DepthInstancesTimeStamp = a_u32Stamp; }
     // Empties the queue. Its room stays for the next frame's copies, which
     // are about as many (unloading the data frees it).
     void                     ClearRenderInstances();
@@ -244,6 +267,7 @@ private:
     eCImageResource2 *           m_arrLightmaps[2]             = {};
     bool                         m_bInstancingEnabled          = false;
     TSU32                        m_u32RenderInstancesTimeStamp = 0;
+    TSU32                        m_u32DepthInstancesTimeStamp  = 0;
     bTValArray<eSRenderInstance> m_arrRenderInstances;
 };
 

@@ -184,6 +184,131 @@ bool eCMeshResource2::RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, T
     return true;
 }
 
+bool eCMeshResource2::CanBatchDepthPass() const
+{
+    bool bAny = false;
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+    {
+        eCShaderBase const * pShader = LoadedShader(m_arrSubMeshes[i]);
+        if (!pShader)
+            continue;
+        if (pShader->IsBlended() || !pShader->HasInstancedSpecialPass() || pShader->GetMaxInstanceCount() < 2)
+            return false;
+        bAny = true;
+    }
+    return bAny;
+}
+
+bool eCMeshResource2::RenderZPassInstances()
+{
+    if (!IsDataLoaded() || !m_pVisual)
+        return false;
+    TSI32 const iCount      = m_arrRenderInstances.GetCount();
+    TSU32       u32Capacity = 0;
+    for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+        if (eCShaderBase const * pShader = LoadedShader(m_arrSubMeshes[i]))
+        {
+            TSU32 const u32Shader = pShader->GetMaxInstanceCount();
+            u32Capacity           = u32Capacity == 0 ? u32Shader : std::min(u32Capacity, u32Shader);
+        }
+    if (iCount == 0 || u32Capacity == 0)
+        return true;
+    ResetDrawCall(*m_pVisual);
+    eCGfxShared::eSGfxDrawCallDesc & DrawCall = m_pVisual->AccessDrawCallDescription();
+    TSI32                            iBegin   = 0;
+    TSI32                            iEnd     = 0;
+    TSU32                            u32Batch = 0;
+    // One draw of the pending range for the batch [iBegin, iEnd).
+    auto const Draw = [&](eCShaderBase & a_Shader)
+    {
+        TSU32 u32Slot = 0;
+        for (TSI32 j = iBegin; j < iEnd; ++j)
+            if (m_arrRenderInstances[j].m_bDepth)
+            {
+                a_Shader.SetWorldMatrix(m_arrRenderInstances[j].m_matWorld, static_cast<TSI32>(u32Slot));
+                a_Shader.SetGlobalAlpha(1.0f, static_cast<TSI32>(u32Slot));
+                ++u32Slot;
+            }
+        if (a_Shader.ExecuteSpecialPass(true))
+        {
+            m_pVisual->EnableStream(3, true);
+            for (TSU32 s = 0; s < 3; ++s)
+                m_pVisual->SetStreamSourceFrequency(s, 0x40000000u | u32Batch);
+            m_pVisual->Execute();
+            for (TSU32 s = 0; s < 3; ++s)
+                m_pVisual->SetStreamSourceFrequency(s, 1);
+            return;
+        }
+        // The plain pass, one copy at a time; a pass that cannot be set up
+        // for one copy is not for the next either.
+        m_pVisual->EnableStream(3, false);
+        for (TSI32 j = iBegin; j < iEnd; ++j)
+        {
+            if (!m_arrRenderInstances[j].m_bDepth)
+                continue;
+            a_Shader.SetWorldMatrix(m_arrRenderInstances[j].m_matWorld, 0);
+            a_Shader.SetGlobalAlpha(1.0f, 0);
+            if (!a_Shader.ExecuteSpecialPass(false))
+                return;
+            m_pVisual->Execute();
+        }
+    };
+    while (iEnd < iCount)
+    {
+        iBegin = iEnd;
+        while (iBegin < iCount && !m_arrRenderInstances[iBegin].m_bDepth)
+            ++iBegin;
+        if (iBegin == iCount)
+            break;
+        iEnd     = iBegin;
+        u32Batch = 0;
+        while (iEnd < iCount && u32Batch < u32Capacity)
+            if (m_arrRenderInstances[iEnd++].m_bDepth)
+                ++u32Batch;
+        // The sub-mesh walk of RenderZPass for all sub-meshes.
+        eCShaderBase * pLastOpaque = nullptr;
+        bool           bPending    = false;
+        auto const     Flush       = [&]()
+        {
+            if (bPending && pLastOpaque)
+                Draw(*pLastOpaque);
+            bPending = false;
+        };
+        for (TSI32 i = 0; i < m_arrSubMeshes.GetCount(); ++i)
+        {
+            eCSubMesh const & SubMesh = m_arrSubMeshes[i];
+            eCShaderBase *    pShader = LoadedShader(SubMesh);
+            if (!pShader)
+                continue;
+            bool const bBlended = pShader->IsBlended();
+            bool const bMasked  = pShader->IsMasked();
+            if (!bBlended && !bMasked)
+                pLastOpaque = pShader;
+            else
+                Flush();
+            if (bBlended)
+                continue;
+            if (!bPending)
+            {
+                DrawCall.m_u32StartIndex     = SubMesh.GetFirstIndex();
+                DrawCall.m_u32MinVertexIndex = SubMesh.GetFirstVertex();
+                DrawCall.m_u32VertexCount    = 0;
+                DrawCall.m_u32PrimitiveCount = 0;
+                bPending                     = true;
+            }
+            DrawCall.m_u32VertexCount += SubMesh.GetVertexCount();
+            DrawCall.m_u32PrimitiveCount += SubMesh.GetIndexCount() / 3;
+            if (bMasked)
+            {
+                Draw(*pShader);
+                bPending = false;
+            }
+        }
+        Flush();
+    }
+    return true;
+}
+
 bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node)
 {
     if (!IsDataLoaded() || !m_pVisual)
@@ -221,7 +346,8 @@ bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_i
 }
 
 void eCMeshResource2::AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,
-                                        eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument)
+                                        eSShaderMaterialIllumination * a_pIllumination, TSU8 a_u8ByteArgument,
+                                        bool a_bDepth)
 {
     if (!IsDataLoaded() || !a_pIllumination)
         return;
@@ -230,6 +356,7 @@ void eCMeshResource2::AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPa
     Instance.m_iPassArgument    = a_iPassArgument;
     Instance.m_pIllumination    = a_pIllumination;
     Instance.m_u8ByteArgument   = a_u8ByteArgument;
+    Instance.m_bDepth           = a_bDepth;
     g_pfnReadKeys(a_pIllumination, Instance.m_Keys);
 }
 
@@ -264,20 +391,26 @@ void eCMeshResource2::SortRenderInstances()
             return a_Left.m_u32LightCount < a_Right.m_u32LightCount;
         return a_Left.m_fScale < a_Right.m_fScale;
     };
+    auto const OrderOf = [this](TSI32 a_iRecord)
+    {
+        eSRenderInstance const &   Instance = m_arrRenderInstances[a_iRecord];
+        eSIlluminationKeys const & Keys     = Instance.m_Keys;
+        return SOrder{Keys.m_u64Identity,
+                      Instance.m_iPassArgument,
+                      static_cast<TSI8>(Instance.m_u8ByteArgument),
+                      Keys.m_au32LightCounts[1],
+                      Keys.m_fScale,
+                      a_iRecord};
+    };
+    // Copies found in order already cost one look at each, no key array.
+    TSI32 iFirstOut = 1;
+    while (iFirstOut < iCount && !Before(OrderOf(iFirstOut), OrderOf(iFirstOut - 1)))
+        ++iFirstOut;
+    if (iFirstOut == iCount)
+        return;
     std::vector<SOrder> arrOrder(static_cast<std::size_t>(iCount));
     for (TSI32 i = 0; i < iCount; ++i)
-    {
-        eSRenderInstance const &   Instance   = m_arrRenderInstances[i];
-        eSIlluminationKeys const & Keys       = Instance.m_Keys;
-        arrOrder[static_cast<std::size_t>(i)] = SOrder{Keys.m_u64Identity,
-                                                       Instance.m_iPassArgument,
-                                                       static_cast<TSI8>(Instance.m_u8ByteArgument),
-                                                       Keys.m_au32LightCounts[1],
-                                                       Keys.m_fScale,
-                                                       i};
-    }
-    if (std::is_sorted(arrOrder.begin(), arrOrder.end(), Before))
-        return;
+        arrOrder[static_cast<std::size_t>(i)] = OrderOf(i);
     std::sort(arrOrder.begin(), arrOrder.end(), Before);
     bTValArray<eSRenderInstance> arrSorted;
     arrSorted.Reserve(iCount);

@@ -641,8 +641,17 @@ void eCFrustumDatabase::RequestRenderOps(TSU16 a_u16Mask)
 {
     CStepTimer const Requesting(Stat(&eSFrustumDatabaseStatistics::m_u64Requesting));
     ClearRenderOps();
+    // The items lie apart in memory: each is asked of the cache a few items
+    // ahead, and what its request reads first a little later.
+    constexpr TSI32 c_iItemAhead = 8;
+    constexpr TSI32 c_iDataAhead = 4;
     for (TSI32 i = 0; i < m_arrExtracted.GetCount(); ++i)
     {
+        TSI32 const iCount = m_arrExtracted.GetCount();
+        if (i + c_iItemAhead < iCount)
+            eCFrustumElementItem::Prefetch(m_arrExtracted[i + c_iItemAhead]);
+        if (i + c_iDataAhead < iCount)
+            m_arrExtracted[i + c_iDataAhead]->PrefetchRequestData();
         eCFrustumElementItem * const pItem = m_arrExtracted[i];
         TSF32 const                  fFade = pItem->CalculateFadeOut(*this);
         if (fFade > 0.0f)

@@ -293,6 +293,40 @@ TSBool eCFrustumElementItem::Request(eCFrustumDatabase & a_Database, TSU16 a_u16
     return TSTrue;
 }
 
+namespace
+{
+    // A hint to the processor's cache: no effect on what the program does,
+    // and none at all with a compiler that has no such hint.
+    inline void FrustumItemPrefetch(void const * a_pAddress)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(a_pAddress);
+#else
+        static_cast<void>(a_pAddress);
+#endif
+    }
+} // namespace
+
+void eCFrustumElementItem::PrefetchRequestData() const
+{
+    if (m_pEntity)
+    {
+        FrustumItemPrefetch(m_pEntity);
+        FrustumItemPrefetch(&m_pEntity->GetEntityFlags());
+        FrustumItemPrefetch(&m_pEntity->GetWorldMatrix());
+    }
+    if (m_pRenderContexts)
+        FrustumItemPrefetch(m_pRenderContexts);
+    if (m_pIlluminated)
+        FrustumItemPrefetch(m_pIlluminated);
+}
+
+void eCFrustumElementItem::Prefetch(void const * a_pAddress)
+{
+    if (a_pAddress)
+        FrustumItemPrefetch(a_pAddress);
+}
+
 void eCFrustumElementItem::RequestPrePasses(eCFrustumDatabase & a_Database)
 {
     if (!(m_u16PassMask & eERenderRequest_PrePasses))

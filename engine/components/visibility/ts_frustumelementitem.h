@@ -86,6 +86,14 @@ public:
     // Passes the request to the contexts whose pass masks meet the mask;
     // true.
     TSBool Request(eCFrustumDatabase & a_Database, TSU16 a_u16Mask, TSF32 a_fFade);
+    // Asks the processor's cache for what a request of this item reads
+    // first (the entity's flags and matrix, the first context, the
+    // illumination component), so that a walk over many items waits for
+    // memory less often; changes nothing else.
+    void PrefetchRequestData() const;
+    // Asks the cache for the memory at that address (any object; null is
+    // allowed); changes nothing else.
+    static void Prefetch(void const * a_pAddress);
     // Only with pass-mask bit 0x400: every context's RequestPrePasses.
     void RequestPrePasses(eCFrustumDatabase & a_Database);
 

@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/core/ts_mathtypenames.h"
 
 class bCRange1;
 
@@ -99,8 +100,7 @@ enum eEAudioSoundFormat : TSI32
 };
 
 // The stored names of the values the roll-off presets and the emitters keep
-// as properties.
+// as properties (the range's is with the other maths types).
 TS_DECLARE_PROPERTY_ENUM(eEAudioChannelFallOff)
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange1)
 
 #endif

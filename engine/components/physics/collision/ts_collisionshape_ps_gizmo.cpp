@@ -12,6 +12,7 @@
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/physics/collision/ts_collisionshapegizmos.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -51,6 +52,18 @@ namespace
     {
         eEGizmoType const enuType = GizmoTypeOf(a_Shape.GetShapeType());
         return enuType == eEGizmoType_None ? nullptr : eCGizmoBase::GetInstance(enuType);
+    }
+
+    // A shape gizmo receives the shape it shows and the gizmo scaling before
+    // it draws, picks or drags (it copies the shape, never writes to it).
+    void HandShapeTo(eCGizmoBase * a_pGizmo, eCCollisionShape * a_pShape, TSF32 a_fScaling)
+    {
+        if (auto * pBox = dynamic_cast<eCGizmoTransformOBBCollisionShape *>(a_pGizmo))
+            pBox->SetOBBShape(a_pShape, a_fScaling);
+        else if (auto * pCapsule = dynamic_cast<eCGizmoTransformCapsuleCollisionShape *>(a_pGizmo))
+            pCapsule->SetCapsuleShape(a_pShape, a_fScaling);
+        else if (auto * pSphere = dynamic_cast<eCGizmoTransformSphereCollisionShape *>(a_pGizmo))
+            pSphere->SetSphereShape(a_pShape, a_fScaling);
     }
 
     TSBool GizmosOn()
@@ -252,6 +265,7 @@ void eCCollisionShape_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iIn
         return;
     bCMatrix matFrame = GizmoIdentity();
     GetGizmoTrafoSpaceWorldMatrix(a_pCamera, pShape, matFrame);
+    HandShapeTo(pGizmo, pShape, GetGizmoScaling(a_pCamera));
     // A point's gizmo always draws; the shape gizmos draw their handles only
     // where the component may be edited.
     if (pShape->GetShapeType() == eECollisionShapeType_Point || IsGizmoEditingAllowed())
@@ -277,6 +291,7 @@ void eCCollisionShape_PS::OnRenderDebug()
             continue;
         bCMatrix matFrame = GizmoIdentity();
         GetGizmoTrafoSpaceWorldMatrix(pCamera, pShape, matFrame);
+        HandShapeTo(pGizmo, pShape, GetGizmoScaling(pCamera));
         SetGizmoData(pShape, pGizmo);
         pGizmo->RenderShape(matFrame, g_u32DebugColour);
     }
@@ -294,6 +309,7 @@ TSBool eCCollisionShape_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPic
             continue;
         bCMatrix matFrame = GizmoIdentity();
         GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, pShape, matFrame);
+        HandShapeTo(pGizmo, pShape, GetGizmoScaling(a_Desc.m_pCamera));
         if (!pGizmo->Pick(matFrame, a_Desc, a_pInfo))
             continue;
         a_pInfo->m_enuGizmoType         = GizmoTypeOf(pShape->GetShapeType());
@@ -325,6 +341,7 @@ TSBool eCCollisionShape_PS::IntersectsRayInEditor(eSRayIntersectionDesc & a_Desc
             continue;
         bCMatrix matFrame = GizmoIdentity();
         GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, pShape, matFrame);
+        HandShapeTo(pGizmo, pShape, GetGizmoScaling(a_Desc.m_pCamera));
         pThis->SetGizmoData(pShape, pGizmo);
         eCPrimitiveCollisionDesc * const pCollision = new eCPrimitiveCollisionDesc;
         pCollision->Create();
@@ -356,6 +373,7 @@ TSBool eCCollisionShape_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCamer
         return TSFalse;
     bCMatrix matFrame = GizmoIdentity();
     GetGizmoTrafoSpaceWorldMatrix(a_pCamera, pShape, matFrame);
+    HandShapeTo(pGizmo, pShape, GetGizmoScaling(a_pCamera));
     SetGizmoData(pShape, pGizmo);
     pGizmo->OnMove(matFrame, a_pInfo, a_pCamera, a_Mouse, a_fDelta);
     GetGizmoData(pShape, pGizmo);

@@ -8,6 +8,7 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 
 namespace
@@ -41,6 +42,45 @@ namespace
     constexpr TSF32 g_fConeDistance = 1.6f;
     // The first size argument of a translation cone.
     constexpr TSF32 g_fConeSize = 20.0f;
+
+    // What the editor's gizmos read of a pick record, its entity and a
+    // camera: they sit below the scene.
+    TSI32 GetPickHandleIndex(eSGizmoPickInfo const & a_Info)
+    {
+        return a_Info.m_iHandleIndex;
+    }
+
+    void SetPickHandleIndex(eSGizmoPickInfo & a_Info, TSI32 a_iIndex)
+    {
+        a_Info.m_iHandleIndex = a_iIndex;
+    }
+
+    bool GetPickEntity(eSGizmoPickInfo const & a_Info, eSGizmoEntityFacts & a_Facts)
+    {
+        eCEntity const * const pEntity = a_Info.m_Entity.GetEntity();
+        if (!pEntity)
+            return false;
+        a_Facts.m_bDummy                         = pEntity->IsDummy();
+        eCTemplateEntity const * const pTemplate = pEntity->GetCreator();
+        a_Facts.m_bFromTemplate                  = pTemplate != nullptr;
+        a_Facts.m_u8ScaleGrid                    = pTemplate ? pTemplate->GetScaleGridPercentage() : 0;
+        eCGeometryEntity const * const pParent =
+            pEntity->HasParent() ? const_cast<eCNode *>(pEntity->GetParent())->QueryGeometryEntity() : nullptr;
+        a_Facts.m_bHasParent = pParent != nullptr;
+        if (pParent)
+            a_Facts.m_matParentWorld = pParent->GetWorldMatrix();
+        return true;
+    }
+
+    void GetCameraViewMatrix(eCCameraBase const & a_Camera, bCMatrix & a_matView)
+    {
+        a_matView = a_Camera.GetViewMatrix();
+    }
+
+    eSGizmoSceneHooks const g_GizmoSceneHooks = {&GetPickHandleIndex, &SetPickHandleIndex, &GetPickEntity,
+                                                 &GetCameraViewMatrix};
+
+    [[maybe_unused]] bool const g_bGizmoSceneHooksInstalled = (eCGizmoBase::SetSceneHooks(&g_GizmoSceneHooks), true);
 } // namespace
 
 TSF32 eCGeometryEntity::GetGizmoScaling(eCCameraBase * a_pCamera) const

@@ -76,8 +76,6 @@ namespace
     class eCMatrixText
     {
     public:
-        static constexpr bool ms_bHasTextForm = true;
-
         static void ValueToText(bCMatrix const & a_matValue, bCString & a_strText)
         {
             bCString strPosition;

@@ -157,7 +157,7 @@ public:                                                                         
     static constexpr eEPropertySetType ms_enuPropertySetType = TYPE;                                                   \
     eEPropertySetType                  GetPropertySetType() const override                                             \
     {                                                                                                                  \
-        return TYPE;                                                                                                   \
+        return ms_enuPropertySetType;                                                                                  \
     }                                                                                                                  \
                                                                                                                        \
 private:

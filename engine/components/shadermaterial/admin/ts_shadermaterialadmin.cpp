@@ -36,10 +36,9 @@ namespace
     char const * const g_arrVersionNames[] = {"1_1", "1_4", "2_0", "3_0"};
 
     // Sampler addressing and filters in the device's numbering.
-    TSU32 const g_u32Clamp  = 3;
-    TSU32 const g_u32None   = 0;
-    TSU32 const g_u32Point  = 1;
-    TSU32 const g_u32Linear = 2;
+    TSU32 const g_u32Clamp = 3;
+    TSU32 const g_u32None  = 0;
+    TSU32 const g_u32Point = 1;
 
     // Device units of the global samplers.
     TSU32 const g_u32ShadowMaskUnit = 0;

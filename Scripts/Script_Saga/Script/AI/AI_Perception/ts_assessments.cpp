@@ -327,15 +327,23 @@ namespace
 
     // --- combined assessments ---------------------------------------------------------------------------
 
-    // The candidates' proxies are resolved once, on the first call.
+    // The candidates' proxies are resolved once, on the first call. The
+    // single assessments read the pair and fill the record, and change
+    // nothing the perception rule (CanPerceive) reads: the rule is asked
+    // once for the pair instead of before each of them. A pair it refuses
+    // leaves the record cleared, as each refused candidate does.
     template <std::size_t N>
     TSI32 AssessCollect(Entity const & a_Self, Entity const & a_Other,
                         eCScriptProxyScript const * const (&a_arrCandidates)[N])
     {
+        gSAIReaction &      Record = AssessRecord();
         gSAIReaction::CList arrCandidates;
-        for (eCScriptProxyScript const * pCandidate : a_arrCandidates)
-            AssessRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
-        return AssessRecord().SelectFromList(arrCandidates) ? 1 : 0;
+        if (!CanPerceive(a_Self, a_Other))
+            Record.CollectIfPossible(arrCandidates, a_Self, a_Other, *a_arrCandidates[0]);
+        else
+            for (eCScriptProxyScript const * pCandidate : a_arrCandidates)
+                Record.CollectIfPerceived(arrCandidates, a_Self, a_Other, *pCandidate);
+        return Record.SelectFromList(arrCandidates) ? 1 : 0;
     }
 
     TS_ASSESSMENT(AssessActive)

@@ -22,8 +22,6 @@ namespace
     class eCColorScaleText
     {
     public:
-        static constexpr bool ms_bHasTextForm = true;
-
         static void ValueToText(eCColorScale const & a_Scale, bCString & a_strText)
         {
             a_strText.Format("Keys[%i]", a_Scale.GetItemCount());

@@ -1112,6 +1112,11 @@ bool eCShaderBase::ExecuteSpecialPass(bool a_bFlag)
     return pVersion->ExecuteSpecialPass(a_bFlag);
 }
 
+bool eCShaderBase::HasInstancedSpecialPass() const
+{
+    return false;
+}
+
 bool eCShaderBase::ExecuteRadiosityPass(eERadiosityLightmapType a_enuType)
 {
     AssertRenderThread();

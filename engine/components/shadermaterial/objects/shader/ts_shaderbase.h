@@ -135,6 +135,11 @@ public:
     // True when the depth-only pass is set up and the caller is to draw:
     // the admin's current version slot (no clamp, no step down) runs it.
     virtual bool ExecuteSpecialPass(bool a_bFlag);
+    // True when ExecuteSpecialPass(true) sets up the depth-only pass for
+    // instanced copies (a world matrix and alpha per instance slot, the
+    // geometry repeated by the stream frequency), so that the copies of one
+    // mesh may write their depth in batches; none in the base.
+    virtual bool HasInstancedSpecialPass() const;
     // True when the radiosity pass of that lightmap type is set up.
     virtual bool ExecuteRadiosityPass(eERadiosityLightmapType a_enuType);
     // Creating and destroying the version of one slot; the base offers

@@ -316,6 +316,11 @@ TSU8 eCShaderDefault::GetMaxInstanceCount() const
     return ms_iMaxInstances;
 }
 
+bool eCShaderDefault::HasInstancedSpecialPass() const
+{
+    return GetTransformationType() != eEShaderMaterialTransformation_Tree_Billboards;
+}
+
 void eCShaderDefault::SetWorldMatrix(bCMatrix const & a_matWorld, TSI32 a_iSlot)
 {
     if (a_iSlot < 0 || a_iSlot >= ms_iMaxInstances || !g_pGlobalConstants)

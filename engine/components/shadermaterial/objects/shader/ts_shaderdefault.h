@@ -61,6 +61,9 @@ public:
     bool IsRefracted() const override;
     eCShaderConstantsBase * GetGlobalShaderConstants() override;
     TSU8                    GetMaxInstanceCount() const override;
+    // The option of the depth pass compiles the instanced variant, except
+    // for tree billboards, whose option picks the billboards' half instead.
+    bool HasInstancedSpecialPass() const override;
     // Diffuse, Opacity, SelfIllumination and Specular prefetch in the form
     // of the version a draw takes (advanced from 2_0 on); from 2_0 on
     // SpecularPower, Normal and Distortion too (advanced). LightEmission

@@ -1,0 +1,192 @@
+#include "engine/components/particles/ts_floatscale.h"
+
+#include <cstring>
+#include <utility>
+
+#include "bedrock/kernel/ts_stream.h"
+
+namespace
+{
+    TSU32 const g_u32FloatScaleVersion = 1;
+    TSU32 const g_u32KeySize           = 8;
+} // namespace
+
+bool eCFloatScale::SItem::operator==(SItem const & a_Other) const
+{
+    return std::memcmp(&m_fTime, &a_Other.m_fTime, sizeof(TSF32)) == 0 &&
+           std::memcmp(&m_fValue, &a_Other.m_fValue, sizeof(TSF32)) == 0;
+}
+
+bool eCFloatScale::operator==(eCFloatScale const & a_Other) const
+{
+    if (GetItemCount() != a_Other.GetItemCount())
+        return false;
+    for (TSI32 i = 0; i < GetItemCount(); ++i)
+        if (!(m_arrKeys[i] == a_Other.m_arrKeys[i]))
+            return false;
+    return true;
+}
+
+bool eCFloatScale::GetItem(TSI32 a_iIndex, TSF32 & a_fTime, TSF32 & a_fValue) const
+{
+    if (a_iIndex < 0 || a_iIndex >= GetItemCount())
+        return false;
+    a_fTime  = m_arrKeys[a_iIndex].m_fTime;
+    a_fValue = m_arrKeys[a_iIndex].m_fValue;
+    return true;
+}
+
+TSI32 eCFloatScale::GetItemIndex(SItem const & a_Item) const
+{
+    for (TSI32 i = GetItemCount() - 1; i >= 0; --i)
+        if (m_arrKeys[i] == a_Item)
+            return i;
+    return -1;
+}
+
+TSI32 eCFloatScale::InsertItem(TSF32 a_fTime, TSF32 a_fValue)
+{
+    if (!(a_fTime >= 0.0f && a_fTime <= 1.0f))
+        return -1;
+    TSI32 iIndex = 0;
+    for (; iIndex < GetItemCount(); ++iIndex)
+    {
+        if (m_arrKeys[iIndex].m_fTime == a_fTime)
+            return -1;
+        if (m_arrKeys[iIndex].m_fTime > a_fTime)
+            break;
+    }
+    SItem Item;
+    Item.m_fTime  = a_fTime;
+    Item.m_fValue = a_fValue;
+    m_arrKeys.insert(m_arrKeys.begin() + iIndex, Item);
+    return iIndex;
+}
+
+void eCFloatScale::SetItem(TSI32 a_iIndex, SItem const & a_Item)
+{
+    SItem const Copy = a_Item;
+    if (a_iIndex >= 0 && a_iIndex < GetItemCount())
+        m_arrKeys.erase(m_arrKeys.begin() + a_iIndex);
+    InsertItem(Copy.m_fTime, Copy.m_fValue);
+}
+
+bool eCFloatScale::RemoveItem(TSI32 a_iIndex)
+{
+    if (a_iIndex < 0 || a_iIndex >= GetItemCount())
+        return false;
+    m_arrKeys.erase(m_arrKeys.begin() + a_iIndex);
+    return true;
+}
+
+void eCFloatScale::CalcValue(TSF32 a_fTime, TSF32 & a_fValue) const
+{
+    TSI32 const iCount = GetItemCount();
+    if (iCount == 0)
+    {
+        a_fValue = 1.0f;
+        return;
+    }
+    TSI32 iFrom = m_enuWrapMode == eEWrapMode_Repeat ? iCount - 1 : 0;
+    TSI32 iTo   = iCount;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        TSF32 const fKeyTime = m_arrKeys[i].m_fTime;
+        if (fKeyTime == a_fTime)
+        {
+            iFrom = iTo = i;
+            break;
+        }
+        if (fKeyTime > a_fTime)
+        {
+            iTo = i;
+            break;
+        }
+        iFrom = i;
+    }
+    if (iTo == iCount)
+        iTo = m_enuWrapMode == eEWrapMode_Repeat ? 0 : iFrom;
+    SItem const & From  = m_arrKeys[iFrom];
+    SItem const & To    = m_arrKeys[iTo];
+    TSF32         fSpan = To.m_fTime - From.m_fTime;
+    if (fSpan < 0.0f)
+        fSpan += 1.0f;
+    if (iFrom == iTo || fSpan == 0.0f)
+    {
+        a_fValue = From.m_fValue;
+        return;
+    }
+    TSF32 fOffset = a_fTime - From.m_fTime;
+    if (fOffset < 0.0f)
+        fOffset += 1.0f;
+    a_fValue = From.m_fValue + (To.m_fValue - From.m_fValue) * (fOffset / fSpan);
+}
+
+void eCFloatScale::Write(bCOStream & a_Stream) const
+{
+    TSU32 const u32Count = static_cast<TSU32>(GetItemCount());
+    a_Stream.Write(g_u32FloatScaleVersion);
+    a_Stream.Write(u32Count * g_u32KeySize);
+    if (!u32Count)
+        return;
+    a_Stream.Write(u32Count);
+    for (SItem const & Item : m_arrKeys)
+    {
+        a_Stream.Write(Item.m_fTime);
+        a_Stream.Write(Item.m_fValue);
+    }
+}
+
+bool eCFloatScale::Read(bCIStream & a_Stream)
+{
+    TSU32 u32Version = 0;
+    TSU32 u32Size    = 0;
+    a_Stream.Read(u32Version);
+    a_Stream.Read(u32Size);
+    if (a_Stream.IsFailed())
+        return false;
+    TSI64 const i64Left = a_Stream.GetRemainingSize();
+    if (u32Version != g_u32FloatScaleVersion)
+    {
+        // Another version: its bytes are passed over and the keys go.
+        if (i64Left >= 0 && u32Size > i64Left)
+        {
+            a_Stream.SetFailed();
+            return false;
+        }
+        TSU8  arrChunk[256];
+        TSU32 u32Skip = u32Size;
+        while (u32Skip)
+        {
+            TSU32 const u32Part = u32Skip < sizeof(arrChunk) ? u32Skip : static_cast<TSU32>(sizeof(arrChunk));
+            if (a_Stream.Read(arrChunk, u32Part) != u32Part)
+            {
+                a_Stream.SetFailed();
+                return false;
+            }
+            u32Skip -= u32Part;
+        }
+        m_arrKeys.clear();
+        return true;
+    }
+    if (!u32Size)
+        return true;
+    TSU32 u32Count = 0;
+    a_Stream.Read(u32Count);
+    if (a_Stream.IsFailed() || u32Count > ms_u32MaxKeys || u32Count * g_u32KeySize != u32Size ||
+        (i64Left >= 0 && static_cast<TSI64>(u32Size) + 4 > i64Left))
+    {
+        a_Stream.SetFailed();
+        return false;
+    }
+    std::vector<SItem> arrKeys(u32Count);
+    for (SItem & Item : arrKeys)
+    {
+        a_Stream.Read(Item.m_fTime);
+        a_Stream.Read(Item.m_fValue);
+    }
+    if (a_Stream.IsFailed())
+        return false;
+    m_arrKeys = std::move(arrKeys);
+    return true;
+}

@@ -1,0 +1,795 @@
+#include "game/stategraph/ts_stategraph_ps.h"
+
+#include <vector>
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/core/ts_runtimestate.h"
+#include "game/combat/ts_entityproxytext.h"
+#include "game/stategraph/ts_stategraphstream.h"
+
+namespace
+{
+    constexpr TSU16 g_u16StateGraphVersion = 1;
+
+    TSBool g_bStateGraphClassProcessing = TSTrue;
+    TSBool g_bStateGraphRenderDebug     = TSFalse;
+
+    struct gCStateGraphStateListText
+    {
+        static void   ValueToText(gCStateGraphStateList const &, bCString & a_strText) { a_strText.Clear(); }
+        static TSBool TextToValue(bCString const & a_strText, gCStateGraphStateList &) { return a_strText.IsEmpty(); }
+    };
+    struct gCStateGraphFilterArrayText
+    {
+        static void   ValueToText(gCStateGraphFilterArray const &, bCString & a_strText) { a_strText.Clear(); }
+        static TSBool TextToValue(bCString const & a_strText, gCStateGraphFilterArray &) { return a_strText.IsEmpty(); }
+    };
+    struct gCStateGraphTargetsText
+    {
+        typedef gCEntityProxyTextConverter bCElementConverter;
+        static void   ValueToText(bTObjArray<eCEntityProxy> const &, bCString & a_strText) { a_strText.Clear(); }
+        static TSBool TextToValue(bCString const &, bTObjArray<eCEntityProxy> &) { return TSFalse; }
+    };
+
+    typedef bTRefPtrArray<gCStateGraphState *> gCStateGraphStateSnapshot;
+
+    // Compared as references, by the entity's identity.
+    TSI32 ProxyIndex(bTObjArray<eCEntityProxy> const & a_arrProxies, eCEntity * a_pEntity)
+    {
+        eCEntityProxy const Proxy(a_pEntity);
+        for (TSI32 i = 0; i < a_arrProxies.GetCount(); ++i)
+            if (a_arrProxies[i] == Proxy)
+                return i;
+        return -1;
+    }
+
+    // Holds one reference on a state for the length of a pass.
+    class CStateHold
+    {
+    public:
+        explicit CStateHold(gCStateGraphState * a_pState) : m_pState(a_pState)
+        {
+            if (m_pState)
+                m_pState->AddReference();
+        }
+        ~CStateHold()
+        {
+            if (m_pState)
+                m_pState->ReleaseReference();
+        }
+        CStateHold(CStateHold const &)             = delete;
+        CStateHold & operator=(CStateHold const &) = delete;
+
+    private:
+        gCStateGraphState * m_pState;
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCStateGraph_PS, eCEntityPropertySet)
+{
+    TSU8 const u8ReadOnly  = bCPropertyTypeBase::ms_u8AttributeReadOnly;
+    TSU8 const u8Patchable = bCPropertyTypeBase::ms_u8AttributePatchable;
+    TS_PROPERTY_MEMBER_CONV(gCStateGraph_PS, m_arrStates, gCStateGraphStateListText, "States", "States",
+                            "The state's of this graph", bEPropertyType_Default, u8ReadOnly);
+    TS_PROPERTY_MEMBER(gCStateGraph_PS, m_strDefaultState, "DefaultState", "States", "The graph's default state name",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCStateGraph_PS, m_arrTriggerTargets, gCStateGraphTargetsText, "TriggerTargets", "States",
+                            "The graph's trigger targets to use within the stagegraph actions", bEPropertyType_Default,
+                            0);
+    TS_PROPERTY_MEMBER(gCStateGraph_PS, m_OnEnterState, "OnEnterState", "States",
+                       "Script which is called right after a state change", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCStateGraph_PS, m_OnExitState, "OnExitState", "States",
+                       "Script which is called right before a state change", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCStateGraph_PS, m_arrTriggerEventFilter, gCStateGraphFilterArrayText, "TriggerEventFilter",
+                            "Event", "The the filter for the given event", bEPropertyType_Default, u8Patchable);
+    TS_PROPERTY_MEMBER_CONV(gCStateGraph_PS, m_arrTouchEventFilter, gCStateGraphFilterArrayText, "TouchEventFilter",
+                            "Event", "The the filter for the given event", bEPropertyType_Default, u8Patchable);
+}
+
+TSBool gCStateGraphStateList::operator==(gCStateGraphStateList const & a_Other) const
+{
+    if (GetCount() != a_Other.GetCount())
+        return TSFalse;
+    for (TSI32 i = 0; i < GetCount(); ++i)
+        if (GetAt(i) != a_Other.GetAt(i))
+            return TSFalse;
+    return TSTrue;
+}
+
+TSBool gCStateGraphFilterArray::operator==(gCStateGraphFilterArray const & a_Other) const
+{
+    if (GetCount() != a_Other.GetCount())
+        return TSFalse;
+    for (TSI32 i = 0; i < GetCount(); ++i)
+        if (GetAt(i) != a_Other.GetAt(i))
+            return TSFalse;
+    return TSTrue;
+}
+
+// --- the processor -----------------------------------------------------
+
+gCStateGraph_PS::CProcessor::~CProcessor()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void gCStateGraph_PS::CProcessor::OnProcess()
+{
+    if (g_bStateGraphClassProcessing && m_pOwner)
+        m_pOwner->OnProcess();
+}
+
+// --- construction ------------------------------------------------------
+
+gCStateGraph_PS::gCStateGraph_PS() = default;
+
+gCStateGraph_PS::gCStateGraph_PS(gCStateGraph_PS const & a_Source) : eCEntityPropertySet()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+gCStateGraph_PS & gCStateGraph_PS::operator=(gCStateGraph_PS const & a_Source)
+{
+    // Deep, as the copy constructor: states shared with another graph would
+    // keep that graph as theirs and could never be entered here.
+    if (this != &a_Source)
+        CopyFrom(a_Source, TSFalse);
+    return *this;
+}
+
+gCStateGraph_PS::~gCStateGraph_PS()
+{
+    if (m_Processor.IsRegistered())
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+    m_Processor.SetOwner(nullptr);
+    ReleaseStates();
+}
+
+TSU16 gCStateGraph_PS::GetVersion() const
+{
+    return g_u16StateGraphVersion;
+}
+
+bEResult gCStateGraph_PS::Create()
+{
+    if (!IsValid())
+        eCEntityPropertySet::Create();
+    return bEResult_Ok;
+}
+
+void gCStateGraph_PS::Invalidate()
+{
+    m_arrTouchers.RemoveAll();
+    m_arrTriggerers.RemoveAll();
+    m_pCurrentState = nullptr;
+}
+
+void gCStateGraph_PS::Destroy()
+{
+    ReleaseStates();
+    Invalidate();
+    eCEntityPropertySet::Destroy();
+}
+
+bEResult gCStateGraph_PS::PostInitializeProperties()
+{
+    eCEntityPropertySet::PostInitializeProperties();
+    return bEResult_Ok;
+}
+
+TSBool gCStateGraph_PS::IsReferencedByTemplate() const
+{
+    return TSFalse;
+}
+
+void gCStateGraph_PS::ReleaseStates()
+{
+    gCStateGraphStateSnapshot arrOld;
+    arrOld.Swap(m_arrStates);
+    m_pCurrentState = nullptr;
+    for (gCStateGraphState * pState : arrOld)
+        if (pState && pState->GetGraph() == this)
+        {
+            pState->SetPathMark(nullptr);
+            pState->SetNextState(nullptr);
+            pState->SetGraph(nullptr);
+        }
+}
+
+// --- streams -------------------------------------------------------------
+
+TSBool gCStateGraph_PS::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    if (a_Stream.IsFailed())
+    {
+        g_StateGraphFault(&a_Stream, "gCStateGraph_PS: the data block is cut short");
+        return TSFalse;
+    }
+    TSU32 u32Count = 0;
+    if (!g_ReadStateGraphCount(a_Stream, u32Count, "states"))
+        return TSFalse;
+    for (TSU32 i = 0; i < u32Count; ++i)
+    {
+        bCObjectBase * pObject = g_ReadStateGraphObject(a_Stream, gCStateGraphState::GetThisType());
+        if (a_Stream.IsFailed())
+        {
+            bCObjectBase::DiscardObject(pObject);
+            return TSFalse;
+        }
+        if (!pObject)
+            continue;
+        auto * pState = static_cast<gCStateGraphState *>(pObject);
+        pState->SetGraph(this);
+        m_arrStates.Add(pState);
+        pState->ReleaseReference();
+    }
+    return TSTrue;
+}
+
+TSBool gCStateGraph_PS::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16StateGraphVersion);
+    a_Stream.Write(static_cast<TSU32>(m_arrStates.GetCount()));
+    for (gCStateGraphState * pState : m_arrStates)
+        bCPropertyObjectTypeBase::WriteObject(a_Stream, pState);
+    return !a_Stream.IsWriteFailed();
+}
+
+eCEntityPropertySet::eEPSSaveGameRelevance gCStateGraph_PS::GetSaveGameRelevance()
+{
+    return eEPSSaveGameRelevance_Data;
+}
+
+gCStateGraphState * gCStateGraph_PS::GetChainEnd(gCStateGraphState * a_pState, TSI32 a_iStateCount)
+{
+    if (!a_pState)
+        return nullptr;
+    // Follow-state actions and SetNextState can close the chain into a
+    // cycle: stop at the first state seen twice.
+    std::vector<gCStateGraphState *> arrSeen{a_pState};
+    gCStateGraphState *              pEnd = a_pState;
+    while (pEnd->GetNextState() && static_cast<TSI32>(arrSeen.size()) <= a_iStateCount)
+    {
+        gCStateGraphState * pNext = pEnd->GetNextState();
+        for (gCStateGraphState * pSeen : arrSeen)
+            if (pSeen == pNext)
+                return pEnd;
+        arrSeen.push_back(pNext);
+        pEnd = pNext;
+    }
+    return pEnd;
+}
+
+bEResult gCStateGraph_PS::WriteSaveGame(bCOStream & a_Stream)
+{
+    gCStateGraphState * pTarget = GetChainEnd(m_pCurrentState, GetStateCount());
+    a_Stream.Write(pTarget ? pTarget->GetName() : bCString());
+    return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
+}
+
+bEResult gCStateGraph_PS::ReadSaveGame(bCIStream & a_Stream)
+{
+    bCString strName;
+    a_Stream.Read(strName);
+    if (a_Stream.IsFailed())
+    {
+        g_StateGraphFault(&a_Stream, "gCStateGraph_PS: the save-game record is cut short");
+        return bEResult_False;
+    }
+    if (!strName.IsEmpty() && !GetStateByName(strName))
+    {
+        g_StateGraphFault(nullptr, bCString::GetFormattedString("gCStateGraph_PS: the saved state \"%s\" is not a "
+                                                                "state of the graph; the graph keeps its state",
+                                                                strName.GetText())
+                                       .GetText());
+        return bEResult_False;
+    }
+    ClearPath();
+    // Left without the exit script or the state's exit: the saved state is
+    // entered anew.
+    m_pCurrentState = nullptr;
+    if (!strName.IsEmpty())
+        SetDefaultState(strName);
+    return bEResult_Ok;
+}
+
+void gCStateGraph_PS::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
+                                      bTObjArray<eCTemplateEntityProxy> & a_arrTemplates)
+{
+    gCStateGraphStateSnapshot const arrStates(m_arrStates);
+    for (gCStateGraphState * pState : arrStates)
+        if (pState)
+            pState->GetDependencies(a_arrResources, a_arrFiles, a_arrTemplates);
+}
+
+// --- copies --------------------------------------------------------------
+
+TSBool gCStateGraph_PS::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    if (&a_Source != this && a_Source.IsKindOf(&gCStateGraph_PS::GetThisType()))
+        CopyStatesFrom(static_cast<gCStateGraph_PS const *>(&a_Source), TSFalse);
+    return eCEntityPropertySet::OnCopyFrom(a_Source);
+}
+
+TSBool gCStateGraph_PS::OnCopyPatchableOnly(bCObjectBase const & a_Source)
+{
+    if (&a_Source != this && a_Source.IsKindOf(&gCStateGraph_PS::GetThisType()))
+        CopyStatesFrom(static_cast<gCStateGraph_PS const *>(&a_Source), TSTrue);
+    return eCEntityPropertySet::OnCopyPatchableOnly(a_Source);
+}
+
+TSBool gCStateGraph_PS::CopyStatesFrom(gCStateGraph_PS const * a_pSource, TSBool a_bPatchableOnly)
+{
+    if (!a_pSource || a_pSource == this)
+        return TSTrue;
+    gCStateGraphStateSnapshot const arrSource(a_pSource->m_arrStates);
+    ReleaseStates();
+    for (gCStateGraphState * pSource : arrSource)
+    {
+        if (!pSource)
+            continue;
+        auto * pState = static_cast<gCStateGraphState *>(gCStateGraphState::GetThisType().CreateNewObject());
+        if (!pState)
+            continue;
+        pState->SetGraph(this);
+        pState->CopyFrom(*pSource, a_bPatchableOnly);
+        m_arrStates.Add(pState);
+        pState->ReleaseReference();
+    }
+    return TSTrue;
+}
+
+// --- accessors -----------------------------------------------------------
+
+void gCStateGraph_PS::SetStates(gCStateGraphStateList const & a_arrStates)
+{
+    NotifyPropertyValueChangedEnterEx("States", TSFalse);
+    gCStateGraphStateSnapshot arrOld(m_arrStates);
+    gCStateGraphStateSnapshot arrNew(a_arrStates);
+    // States that leave the graph take no resolved pointer, path or current
+    // state with them: transitions to them resolve by name again.
+    TSBool bCurrentStays = TSFalse;
+    for (gCStateGraphState * pState : arrNew)
+        if (pState == m_pCurrentState)
+            bCurrentStays = TSTrue;
+    for (gCStateGraphState * pState : arrNew)
+        if (pState)
+            pState->UnresolveTransitionsOutside(arrNew);
+    static_cast<bTRefPtrArray<gCStateGraphState *> &>(m_arrStates) = arrNew;
+    if (!bCurrentStays)
+        m_pCurrentState = nullptr;
+    ClearPath();
+    for (gCStateGraphState * pState : arrOld)
+    {
+        TSBool bStays = TSFalse;
+        for (gCStateGraphState * pNew : arrNew)
+            bStays = bStays || pNew == pState;
+        if (pState && !bStays && pState->GetGraph() == this)
+        {
+            pState->SetPathMark(nullptr);
+            pState->SetNextState(nullptr);
+            pState->SetGraph(nullptr);
+        }
+    }
+    NotifyPropertyValueChangedExitEx("States", TSFalse);
+}
+
+void gCStateGraph_PS::SetDefaultState(bCString const & a_strName)
+{
+    NotifyPropertyValueChangedEnterEx("DefaultState", TSFalse);
+    m_strDefaultState = a_strName;
+    NotifyPropertyValueChangedExitEx("DefaultState", TSFalse);
+}
+
+void gCStateGraph_PS::SetTriggerTargets(bTObjArray<eCEntityProxy> const & a_arrTargets)
+{
+    NotifyPropertyValueChangedEnterEx("TriggerTargets", TSFalse);
+    m_arrTriggerTargets = a_arrTargets;
+    NotifyPropertyValueChangedExitEx("TriggerTargets", TSFalse);
+}
+
+void gCStateGraph_PS::SetOnEnterState(eCScriptProxyScript const & a_Script)
+{
+    NotifyPropertyValueChangedEnterEx("OnEnterState", TSFalse);
+    m_OnEnterState = a_Script;
+    NotifyPropertyValueChangedExitEx("OnEnterState", TSFalse);
+}
+
+void gCStateGraph_PS::SetOnExitState(eCScriptProxyScript const & a_Script)
+{
+    NotifyPropertyValueChangedEnterEx("OnExitState", TSFalse);
+    m_OnExitState = a_Script;
+    NotifyPropertyValueChangedExitEx("OnExitState", TSFalse);
+}
+
+void gCStateGraph_PS::SetTriggerEventFilter(gCStateGraphFilterArray const & a_arrFilters)
+{
+    NotifyPropertyValueChangedEnterEx("TriggerEventFilter", TSFalse);
+    m_arrTriggerEventFilter = a_arrFilters;
+    NotifyPropertyValueChangedExitEx("TriggerEventFilter", TSFalse);
+}
+
+void gCStateGraph_PS::SetTouchEventFilter(gCStateGraphFilterArray const & a_arrFilters)
+{
+    NotifyPropertyValueChangedEnterEx("TouchEventFilter", TSFalse);
+    m_arrTouchEventFilter = a_arrFilters;
+    NotifyPropertyValueChangedExitEx("TouchEventFilter", TSFalse);
+}
+
+TSBool gCStateGraph_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream && a_pcName && bCString(a_pcName) == bCString("DefaultState"))
+        if (gCStateGraphState * pState = GetStateByName(m_strDefaultState))
+            if (!GoToState(pState))
+                SetCurrentState(pState);
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+// --- states --------------------------------------------------------------
+
+TSBool gCStateGraph_PS::IsInState(bCString const & a_strName) const
+{
+    return m_pCurrentState && m_pCurrentState->GetName() == a_strName;
+}
+
+bCString gCStateGraph_PS::GetCurrentStateName() const
+{
+    return m_pCurrentState ? m_pCurrentState->GetName() : bCString();
+}
+
+gCStateGraphState * gCStateGraph_PS::GetStateAt(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= m_arrStates.GetCount())
+        return nullptr;
+    return m_arrStates[a_iIndex];
+}
+
+TSI32 gCStateGraph_PS::GetStateIndex(bCString const & a_strName) const
+{
+    for (TSI32 i = 0; i < m_arrStates.GetCount(); ++i)
+        if (m_arrStates[i] && m_arrStates[i]->GetName() == a_strName)
+            return i;
+    return -1;
+}
+
+gCStateGraphState * gCStateGraph_PS::GetStateByName(bCString const & a_strName) const
+{
+    return GetStateAt(GetStateIndex(a_strName));
+}
+
+gCStateGraphState * gCStateGraph_PS::InsertNewState(bCString const & a_strName)
+{
+    if (GetStateIndex(a_strName) >= 0)
+        return nullptr;
+    auto * pState = static_cast<gCStateGraphState *>(gCStateGraphState::GetThisType().CreateNewObject());
+    if (!pState)
+        return nullptr;
+    pState->SetGraph(this);
+    pState->SetName(a_strName);
+    m_arrStates.Add(pState);
+    pState->ReleaseReference();
+    return pState;
+}
+
+TSBool gCStateGraph_PS::DeleteState(bCString const & a_strName)
+{
+    TSI32 const iIndex = GetStateIndex(a_strName);
+    if (iIndex < 0)
+        return TSFalse;
+    gCStateGraphState * pState = m_arrStates[iIndex];
+    CStateHold const    Hold(pState);
+    ClearPath();
+    if (pState == m_pCurrentState)
+    {
+        CallOnExitScript();
+        pState->OnExit();
+        m_pCurrentState = nullptr;
+    }
+    gCStateGraphStateSnapshot const arrStates(m_arrStates);
+    for (gCStateGraphState * pOther : arrStates)
+        if (pOther)
+            pOther->RemoveTransition(pState);
+    // The exit may have changed the list.
+    TSI32 const iNow = m_arrStates.Find(pState);
+    if (iNow >= 0)
+        m_arrStates.RemoveAt(iNow);
+    if (pState->GetGraph() == this)
+        pState->SetGraph(nullptr);
+    return TSTrue;
+}
+
+void gCStateGraph_PS::SetCurrentState(gCStateGraphState * a_pState)
+{
+    if (a_pState && a_pState->GetGraph() != this)
+        return;
+    if (a_pState == m_pCurrentState)
+        return;
+    CStateHold const Hold(a_pState);
+    if (gCStateGraphState * pOld = m_pCurrentState)
+    {
+        CStateHold const HoldOld(pOld);
+        CallOnExitScript();
+        pOld->OnExit();
+    }
+    // An exit that removed the state from the graph leaves it out.
+    if (a_pState && a_pState->GetGraph() != this)
+        a_pState = nullptr;
+    m_pCurrentState = a_pState;
+    if (a_pState)
+    {
+        a_pState->OnEnter();
+        CallOnEnterScript();
+    }
+}
+
+TSBool gCStateGraph_PS::GoToState(gCStateGraphState * a_pState)
+{
+    if (!m_pCurrentState)
+    {
+        ClearPath();
+        SetCurrentState(a_pState);
+        return TSTrue;
+    }
+    return FindPath(m_pCurrentState, a_pState, TSTrue);
+}
+
+TSBool gCStateGraph_PS::GoToState(bCString const & a_strName)
+{
+    gCStateGraphState * pState = GetStateByName(a_strName);
+    return pState ? GoToState(pState) : TSFalse;
+}
+
+TSBool gCStateGraph_PS::CanGoToState(bCString const & a_strName)
+{
+    gCStateGraphState * pState = GetStateByName(a_strName);
+    if (!pState)
+        return TSFalse;
+    if (!m_pCurrentState)
+        return TSTrue;
+    return FindPath(m_pCurrentState, pState, TSFalse);
+}
+
+TSBool gCStateGraph_PS::ClearPath()
+{
+    for (gCStateGraphState * pState : m_arrStates)
+        if (pState)
+        {
+            pState->SetPathMark(nullptr);
+            pState->SetNextState(nullptr);
+        }
+    return TSTrue;
+}
+
+TSBool gCStateGraph_PS::FindPath(gCStateGraphState * a_pFrom, gCStateGraphState * a_pTo, TSBool a_bApply)
+{
+    if (a_pFrom == a_pTo)
+        return TSTrue;
+    if (!a_pFrom || !a_pTo)
+        return TSFalse;
+    for (gCStateGraphState * pState : m_arrStates)
+        if (pState)
+            pState->SetPathMark(nullptr);
+    std::vector<gCStateGraphState *> arrQueue;
+    arrQueue.reserve(static_cast<std::size_t>(m_arrStates.GetCount()) + 1);
+    arrQueue.push_back(a_pFrom);
+    a_pFrom->SetPathMark(a_pFrom);
+    for (std::size_t i = 0; i < arrQueue.size(); ++i)
+    {
+        gCStateGraphState * pState = arrQueue[i];
+        if (pState == a_pTo)
+            break;
+        TSI32 const iCount = pState->GetTransitionCount();
+        for (TSI32 t = 0; t < iCount; ++t)
+        {
+            gCStateGraphState * pTarget = pState->GetTransitionAt(t).GetTargetState();
+            if (!pTarget || pTarget->GetPathMark())
+                continue;
+            pTarget->SetPathMark(pState);
+            arrQueue.push_back(pTarget);
+        }
+    }
+    if (!a_pTo->GetPathMark())
+        return TSFalse;
+    if (a_bApply)
+    {
+        for (gCStateGraphState * pState : m_arrStates)
+            if (pState)
+                pState->SetNextState(nullptr);
+        a_pFrom->SetPathMark(nullptr);
+        for (gCStateGraphState * pState = a_pTo; pState && pState != a_pFrom;)
+        {
+            gCStateGraphState * pMark = pState->GetPathMark();
+            if (!pMark)
+                break;
+            pMark->SetNextState(pState);
+            pState = pMark;
+        }
+    }
+    return TSTrue;
+}
+
+TSBool gCStateGraph_PS::CallOnEnterScript()
+{
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (!m_OnEnterState.IsScriptValid() || !pRuntime || !pRuntime->IsGameRunning())
+        return TSFalse;
+    m_OnEnterState.CallScript(GetEntity(), nullptr, 0);
+    return TSTrue;
+}
+
+TSBool gCStateGraph_PS::CallOnExitScript()
+{
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (!m_OnExitState.IsScriptValid() || !pRuntime || !pRuntime->IsGameRunning())
+        return TSFalse;
+    m_OnExitState.CallScript(GetEntity(), nullptr, 0);
+    return TSTrue;
+}
+
+// --- processing ----------------------------------------------------------
+
+TSBool gCStateGraph_PS::GetRenderDebug()
+{
+    return g_bStateGraphRenderDebug;
+}
+
+void gCStateGraph_PS::SetRenderDebug(TSBool a_bRenderDebug)
+{
+    g_bStateGraphRenderDebug = a_bRenderDebug;
+}
+
+TSBool gCStateGraph_PS::GetClassProcessing()
+{
+    return g_bStateGraphClassProcessing;
+}
+
+void gCStateGraph_PS::SetClassProcessing(TSBool a_bEnable)
+{
+    g_bStateGraphClassProcessing = a_bEnable;
+}
+
+TSBool gCStateGraph_PS::IsClassProcessingEnabled() const
+{
+    return g_bStateGraphClassProcessing;
+}
+
+void gCStateGraph_PS::EnableClassProcessing(TSBool a_bEnable)
+{
+    g_bStateGraphClassProcessing = a_bEnable;
+}
+
+void gCStateGraph_PS::EnterProcessingRange()
+{
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (m_Processor.IsRegistered())
+        Processor.Unregister(&m_Processor);
+    m_Processor.SetOwner(this);
+    Processor.Register(&m_Processor);
+    eCEntityPropertySet::EnterProcessingRange();
+}
+
+void gCStateGraph_PS::ExitProcessingRange()
+{
+    if (m_Processor.IsRegistered())
+    {
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+        m_Processor.SetOwner(nullptr);
+    }
+    eCEntityPropertySet::ExitProcessingRange();
+}
+
+void gCStateGraph_PS::OnRenderDebug() {}
+
+void gCStateGraph_PS::OnCacheIn()
+{
+    eCEntityPropertySet::OnCacheIn();
+}
+
+void gCStateGraph_PS::OnCacheOut()
+{
+    eCEntityPropertySet::OnCacheOut();
+}
+
+void gCStateGraph_PS::OnProcess()
+{
+    if (!m_pCurrentState)
+    {
+        SetCurrentState(GetStateByName(m_strDefaultState));
+        return;
+    }
+    CStateHold const Hold(m_pCurrentState);
+    m_pCurrentState->OnProcess();
+}
+
+// --- events --------------------------------------------------------------
+
+void gCStateGraph_PS::SendEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData)
+{
+    // Each event goes to the state that is current when it is sent.
+    if (gCStateGraphState * pState = m_pCurrentState)
+    {
+        CStateHold const Hold(pState);
+        pState->OnEvent(a_enuType, a_pOther, a_pData);
+    }
+}
+
+TSBool gCStateGraph_PS::AskFilters(gCStateGraphFilterArray const & a_arrFilters, gEStateGraphEventType a_enuType,
+                                   eCEntity * a_pOther, void * a_pData)
+{
+    if (a_arrFilters.GetCount() == 0)
+        return TSTrue;
+    bTRefPtrArray<gCStateGraphEventFilter *> const arrFilters(a_arrFilters);
+    eCEntity *                                     pSelf = GetEntity();
+    for (gCStateGraphEventFilter * pFilter : arrFilters)
+        if (pFilter && !pFilter->FilterEvent(a_enuType, pSelf, a_pOther, a_pData))
+            return TSFalse;
+    return TSTrue;
+}
+
+void gCStateGraph_PS::OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther)
+{
+    if (!m_pCurrentState || !AskFilters(m_arrTriggerEventFilter, gEStateGraphEventType_Trigger, a_pEntity, a_pOther))
+        return;
+    if (a_pEntity)
+    {
+        if (m_arrTriggerers.GetCount() == 0)
+            SendEvent(gEStateGraphEventType_FirstTrigger, a_pEntity, a_pOther);
+        if (ProxyIndex(m_arrTriggerers, a_pEntity) < 0)
+            m_arrTriggerers.Add(eCEntityProxy(a_pEntity));
+    }
+    SendEvent(gEStateGraphEventType_Trigger, a_pEntity, a_pOther);
+}
+
+void gCStateGraph_PS::OnUntrigger(eCEntity * a_pEntity, eCEntity * a_pOther)
+{
+    if (!m_pCurrentState || !AskFilters(m_arrTriggerEventFilter, gEStateGraphEventType_Untrigger, a_pEntity, a_pOther))
+        return;
+    SendEvent(gEStateGraphEventType_Untrigger, a_pEntity, a_pOther);
+    if (!a_pEntity)
+        return;
+    TSI32 const iIndex = ProxyIndex(m_arrTriggerers, a_pEntity);
+    if (iIndex < 0)
+        return;
+    m_arrTriggerers.RemoveAt(iIndex);
+    if (m_arrTriggerers.GetCount() == 0)
+        SendEvent(gEStateGraphEventType_LastUntrigger, a_pEntity, a_pOther);
+}
+
+void gCStateGraph_PS::OnTouch(eCEntity * a_pEntity, eCContactIterator & a_Contacts)
+{
+    if (!a_pEntity || !m_pCurrentState ||
+        !AskFilters(m_arrTouchEventFilter, gEStateGraphEventType_Touch, a_pEntity, &a_Contacts))
+        return;
+    if (m_arrTouchers.GetCount() == 0)
+        SendEvent(gEStateGraphEventType_FirstTouch, a_pEntity, &a_Contacts);
+    if (ProxyIndex(m_arrTouchers, a_pEntity) < 0)
+        m_arrTouchers.Add(eCEntityProxy(a_pEntity));
+    SendEvent(gEStateGraphEventType_Touch, a_pEntity, &a_Contacts);
+}
+
+void gCStateGraph_PS::OnUntouch(eCEntity * a_pEntity, eCContactIterator & a_Contacts)
+{
+    if (!a_pEntity || !m_pCurrentState ||
+        !AskFilters(m_arrTouchEventFilter, gEStateGraphEventType_Untouch, a_pEntity, &a_Contacts))
+        return;
+    SendEvent(gEStateGraphEventType_Untouch, a_pEntity, &a_Contacts);
+    TSI32 const iIndex = ProxyIndex(m_arrTouchers, a_pEntity);
+    if (iIndex < 0)
+        return;
+    m_arrTouchers.RemoveAt(iIndex);
+    if (m_arrTouchers.GetCount() == 0)
+        SendEvent(gEStateGraphEventType_LastUntouch, a_pEntity, &a_Contacts);
+}
+
+void gCStateGraph_PS::OnDamage(eCEntity * a_pEntity, eCEntity * a_pOther, TSI32 a_iDamage, TSI32 a_iKind,
+                               eCContactIterator &)
+{
+    if (!m_pCurrentState)
+        return;
+    TSI32 arrData[2] = {a_iDamage, a_iKind};
+    SendEvent(gEStateGraphEventType_Damage, a_pOther ? a_pOther : a_pEntity, arrData);
+}
