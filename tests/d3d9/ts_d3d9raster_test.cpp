@@ -29,7 +29,7 @@ namespace
     protected:
         void SetUp() override
         {
-            SetRasterising(true);
+            d3d9::SetRasterising(true);
             D3D9Test::SetUp();
             ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_pBack), D3D_OK);
             ASSERT_EQ(m_pDevice->SetFVF(g_u32ScreenFVF), D3D_OK);
@@ -51,7 +51,7 @@ namespace
             if (m_pBack)
                 m_pBack->Release();
             D3D9Test::TearDown();
-            SetRasterising(false);
+            d3d9::SetRasterising(false);
         }
 
         TSU32 Pixel(TSU32 a_u32X, TSU32 a_u32Y)
