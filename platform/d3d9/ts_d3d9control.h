@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace d3d9
 {
@@ -261,6 +262,16 @@ namespace d3d9
     D3D9_EXPORT TSU32 GetDefaultPoolObjectCount();
     // Presentations and completed scenes of the live device.
     D3D9_EXPORT TSU32 GetPresentCount();
+    // The live device's front buffer (the last presented image) as RGB
+    // colours, one 0x00RRGGBB a pixel row after row, with its sizes; empty
+    // before the first Present. And the same written as a PNG file.
+    D3D9_EXPORT std::vector<TSU32> GetFrontBuffer(TSU32 * a_pu32Width, TSU32 * a_pu32Height);
+    D3D9_EXPORT bool               WriteFrontBufferPNG(char const * a_pcPath);
+    // Whether draw calls are drawn into their targets in software (off
+    // unless KALDER_RASTER=1 or KALDER_SCREENSHOT is set), and the switch
+    // for tests.
+    D3D9_EXPORT bool IsRasterising();
+    D3D9_EXPORT void SetRasterising(bool a_bOn);
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise, then give

@@ -3,11 +3,13 @@
 // and the draws (checked and counted, not rasterised).
 
 #include "ts_d3d9device.h"
+#include "ts_d3d9raster.h"
 #include "ts_d3dximage.h"
 #include "ts_d3dxshadercode.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -296,6 +298,13 @@ namespace d3d9
         a_Parameters = m_Parameters; // the platform writes back what it chose
         SetDefaultState();
         System().m_pLiveDevice = this;
+        // Pictures of the presented frames: the last one at the end
+        // (KALDER_SCREENSHOT) and every n-th on the way
+        // (KALDER_SCREENSHOT_EVERY, the frame number in the name).
+        if (char const * pcShot = std::getenv("KALDER_SCREENSHOT"))
+            m_strScreenshot = pcShot;
+        if (char const * pcEvery = std::getenv("KALDER_SCREENSHOT_EVERY"))
+            m_u32ScreenshotEvery = static_cast<TSU32>(std::strtoul(pcEvery, nullptr, 10));
     }
 
     CDevice::~CDevice()
@@ -313,6 +322,8 @@ namespace d3d9
         // the object until they are released.
         if (System().m_pLiveDevice == this)
             System().m_pLiveDevice = nullptr;
+        if (!m_strScreenshot.empty() && !m_arrFrontBuffer.empty())
+            WriteFrontBuffer(m_strScreenshot);
         UnbindAll();
         ReleaseOwnBuffers();
     }
@@ -611,7 +622,49 @@ namespace d3d9
         if (m_enuLoss != ELoss::None)
             return Call.Done(D3DERR_DEVICELOST);
         ++m_u32Presents;
+        // The presented image becomes the window's front buffer.
+        if (m_pBackBuffer)
+        {
+            m_arrFrontBuffer.assign(m_pBackBuffer->Bits(),
+                                    m_pBackBuffer->Bits() +
+                                        static_cast<std::size_t>(m_pBackBuffer->Pitch()) * m_pBackBuffer->Rows());
+            m_FrontDesc     = m_pBackBuffer->Desc();
+            m_u32FrontPitch = m_pBackBuffer->Pitch();
+        }
+        if (!m_strScreenshot.empty() && m_u32ScreenshotEvery && m_u32Presents % m_u32ScreenshotEvery == 0)
+        {
+            std::string       strName = m_strScreenshot;
+            std::size_t const uDot    = strName.rfind('.');
+            std::size_t const uSlash  = strName.find_last_of("/\\");
+            std::size_t const uAt =
+                uDot != std::string::npos && (uSlash == std::string::npos || uDot > uSlash) ? uDot : strName.size();
+            std::string strFrame = std::to_string(m_u32Presents);
+            strFrame.insert(0, strFrame.size() < 6 ? 6 - strFrame.size() : 0, '0');
+            strName.insert(uAt, "_" + strFrame);
+            WriteFrontBuffer(strName);
+        }
         return Call.Done(D3D_OK);
+    }
+
+    bool CDevice::WriteFrontBuffer(std::string const & a_strPath) const
+    {
+        if (m_arrFrontBuffer.empty())
+            return false;
+        image::SPicture Picture;
+        Picture.m_enuFormat     = m_FrontDesc.Format;
+        Picture.m_u32Width      = m_FrontDesc.Width;
+        Picture.m_u32Height     = m_FrontDesc.Height;
+        Picture.m_u32RowPitch   = m_u32FrontPitch;
+        Picture.m_u32SlicePitch = static_cast<TSU32>(m_arrFrontBuffer.size());
+        Picture.m_pView         = m_arrFrontBuffer.data();
+        std::vector<TSU8> arrFile;
+        if (!image::WritePNG(Picture, arrFile))
+            return false;
+        std::FILE * pFile = std::fopen(a_strPath.c_str(), "wb");
+        if (!pFile)
+            return false;
+        bool const bWritten = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+        return std::fclose(pFile) == 0 && bWritten;
     }
 
     HRESULT CDevice::GetBackBuffer(TSU32 a_u32SwapChain, TSU32 a_u32Buffer, D3DBACKBUFFER_TYPE a_enuType,
@@ -1492,6 +1545,20 @@ namespace d3d9
         return D3D_OK;
     }
 
+    void CDevice::FillRasterStreams(SRasterDraw & a_Draw) const
+    {
+        for (TSU32 s = 0; s < g_u32Streams; ++s)
+        {
+            SStream const & Stream           = m_State.m_arrStreams[s];
+            a_Draw.m_arrStreams[s].m_u32Freq = Stream.m_u32Freq;
+            if (!Stream.m_pBuffer || Stream.m_u32Offset > Stream.m_pBuffer->Desc().Size)
+                continue;
+            a_Draw.m_arrStreams[s].m_pBytes    = Stream.m_pBuffer->Bits() + Stream.m_u32Offset;
+            a_Draw.m_arrStreams[s].m_u64Bytes  = Stream.m_pBuffer->Desc().Size - Stream.m_u32Offset;
+            a_Draw.m_arrStreams[s].m_u32Stride = Stream.m_u32Stride;
+        }
+    }
+
     HRESULT CDevice::DrawPrimitive(D3DPRIMITIVETYPE a_enuType, TSU32 a_u32StartVertex, TSU32 a_u32PrimitiveCount)
     {
         CCall Call(ECall::DrawPrimitive, a_enuType, a_u32StartVertex, a_u32PrimitiveCount);
@@ -1501,7 +1568,16 @@ namespace d3d9
         if (!m_bInScene || u32Vertices == 0 || a_u32PrimitiveCount > Caps().MaxPrimitiveCount)
             return Call.Invalid();
         HRESULT const Result = CheckVertexStreams(Call, a_u32StartVertex, u32Vertices);
-        return FAILED(Result) ? Result : Call.Done(D3D_OK);
+        if (FAILED(Result))
+            return Result;
+        SRasterDraw Draw;
+        Draw.m_enuType        = a_enuType;
+        Draw.m_u32Primitives  = a_u32PrimitiveCount;
+        Draw.m_u32FirstVertex = a_u32StartVertex;
+        Draw.m_u32VertexCount = u32Vertices;
+        FillRasterStreams(Draw);
+        RasterDraw(m_State, Draw);
+        return Call.Done(D3D_OK);
     }
 
     HRESULT CDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE a_enuType, TSI32 a_iBaseVertex, TSU32 a_u32MinIndex,
@@ -1533,7 +1609,19 @@ namespace d3d9
         }
         if (SUCCEEDED(Result))
             Result = CheckVertexStreams(Call, static_cast<TSU32>(i64First), a_u32VertexCount);
-        return FAILED(Result) ? Result : Call.Done(D3D_OK);
+        if (FAILED(Result))
+            return Result;
+        SRasterDraw Draw;
+        Draw.m_enuType        = a_enuType;
+        Draw.m_u32Primitives  = a_u32PrimitiveCount;
+        Draw.m_u32FirstVertex = static_cast<TSU32>(i64First);
+        Draw.m_u32VertexCount = a_u32VertexCount;
+        Draw.m_pIndices       = pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2);
+        Draw.m_b32BitIndices  = b32Bit;
+        Draw.m_iBaseVertex    = a_iBaseVertex;
+        FillRasterStreams(Draw);
+        RasterDraw(m_State, Draw);
+        return Call.Done(D3D_OK);
     }
 
     HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE a_enuType, TSU32 a_u32PrimitiveCount, void const * a_pVertices,
@@ -1545,6 +1633,17 @@ namespace d3d9
         if (!m_bInScene || g_VertexCount(a_enuType, a_u32PrimitiveCount) == 0 || !a_pVertices || a_u32Stride == 0 ||
             (!m_State.m_pDeclaration && !m_State.m_u32FVF))
             return Call.Invalid();
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType        = a_enuType;
+            Draw.m_u32Primitives  = a_u32PrimitiveCount;
+            Draw.m_u32VertexCount = g_VertexCount(a_enuType, a_u32PrimitiveCount);
+            // Only stream 0 comes from the caller's memory.
+            Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
+            Draw.m_arrStreams[0].m_u64Bytes  = static_cast<TSU64>(Draw.m_u32VertexCount) * a_u32Stride;
+            Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
+            RasterDraw(m_State, Draw);
+        }
         // The platform leaves stream 0 unbound after a draw from user memory.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;
@@ -1568,6 +1667,19 @@ namespace d3d9
                                             a_u32MinIndex, a_u32VertexCount);
         if (FAILED(Result))
             return Result;
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType                   = a_enuType;
+            Draw.m_u32Primitives             = a_u32PrimitiveCount;
+            Draw.m_u32FirstVertex            = a_u32MinIndex;
+            Draw.m_u32VertexCount            = a_u32VertexCount;
+            Draw.m_pIndices                  = a_pIndices;
+            Draw.m_b32BitIndices             = a_enuIndexFormat == D3DFMT_INDEX32;
+            Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
+            Draw.m_arrStreams[0].m_u64Bytes  = (static_cast<TSU64>(a_u32MinIndex) + a_u32VertexCount) * a_u32Stride;
+            Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
+            RasterDraw(m_State, Draw);
+        }
         // Stream 0 and the indices are unbound afterwards.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;
@@ -1886,5 +1998,42 @@ namespace d3d9
     {
         CDevice * pDevice = System().m_pLiveDevice;
         return pDevice ? pDevice->GetPresentCount() : 0;
+    }
+
+    std::vector<TSU32> GetFrontBuffer(TSU32 * a_pu32Width, TSU32 * a_pu32Height)
+    {
+        std::vector<TSU32> arrPixels;
+        CDevice *          pDevice = System().m_pLiveDevice;
+        TSU32              u32W = 0, u32H = 0;
+        if (pDevice && !pDevice->FrontBuffer().empty())
+        {
+            D3DSURFACE_DESC const & Desc = pDevice->FrontBufferDesc();
+            u32W                         = Desc.Width;
+            u32H                         = Desc.Height;
+            std::vector<TSF32> arrColours(static_cast<std::size_t>(u32W) * u32H * 4);
+            image::DecodeArea(Desc.Format, pDevice->FrontBuffer().data(),
+                              static_cast<TSU32>(pDevice->FrontBuffer().size() / std::max<TSU32>(u32H, 1)), u32W, u32H,
+                              arrColours.data());
+            arrPixels.resize(static_cast<std::size_t>(u32W) * u32H);
+            for (std::size_t i = 0; i < arrPixels.size(); ++i)
+            {
+                TSU32 u32Pixel = 0;
+                for (TSU32 c = 0; c < 3; ++c)
+                    u32Pixel = (u32Pixel << 8) |
+                               static_cast<TSU32>(std::clamp(arrColours[4 * i + c], 0.0f, 1.0f) * 255.0f + 0.5f);
+                arrPixels[i] = u32Pixel;
+            }
+        }
+        if (a_pu32Width)
+            *a_pu32Width = u32W;
+        if (a_pu32Height)
+            *a_pu32Height = u32H;
+        return arrPixels;
+    }
+
+    bool WriteFrontBufferPNG(char const * a_pcPath)
+    {
+        CDevice * pDevice = System().m_pLiveDevice;
+        return pDevice && a_pcPath && pDevice->WriteFrontBuffer(a_pcPath);
     }
 } // namespace d3d9

@@ -13,6 +13,7 @@
 namespace d3d9
 {
     class CDevice;
+    struct SRasterDraw;
 
     // Caps of an adapter (the defaults for an unknown one).
     D3DCAPS9 const & GetAdapterCaps(TSU32 a_u32Adapter);
@@ -471,11 +472,18 @@ namespace d3d9
             Lost,
             NotReset
         };
-        ELoss            GetLoss() const { return m_enuLoss; }
-        void             SetLoss(ELoss a_enuLoss) { m_enuLoss = a_enuLoss; }
-        void             ChangeDefaultPoolCount(TSI32 a_iDelta) { m_u32DefaultPoolObjects += a_iDelta; }
-        TSU32            GetDefaultPoolCount() const { return m_u32DefaultPoolObjects; }
-        TSU32            GetPresentCount() const { return m_u32Presents; }
+        ELoss GetLoss() const { return m_enuLoss; }
+        void  SetLoss(ELoss a_enuLoss) { m_enuLoss = a_enuLoss; }
+        void  ChangeDefaultPoolCount(TSI32 a_iDelta) { m_u32DefaultPoolObjects += a_iDelta; }
+        TSU32 GetDefaultPoolCount() const { return m_u32DefaultPoolObjects; }
+        TSU32 GetPresentCount() const { return m_u32Presents; }
+        // The last presented image (the back buffer's bytes at its Present;
+        // empty before the first) and its layout.
+        std::vector<TSU8> const & FrontBuffer() const { return m_arrFrontBuffer; }
+        D3DSURFACE_DESC const &   FrontBufferDesc() const { return m_FrontDesc; }
+        // Writes the front buffer as a PNG file; false when there is none or
+        // the file cannot be written.
+        bool             WriteFrontBuffer(std::string const & a_strPath) const;
         D3DCAPS9 const & Caps() const { return GetAdapterCaps(m_u32Adapter); }
         // Counts memory of the default and managed pools against the
         // adapter's display memory.
@@ -508,7 +516,9 @@ namespace d3d9
         template <typename I, typename T> HRESULT GetBound(ECall a_enuCall, I ** a_ppObject, T * a_pBound);
         void ClearDepth(CSurface & a_Depth, tagRECT a_Rect, TSU32 a_u32Flags, TSF32 a_fZ, TSU32 a_u32Stencil);
         template <typename T>
-        void    ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
+        void ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
+        // The bound streams as a draw reads them.
+        void    FillRasterStreams(SRasterDraw & a_Draw) const;
         HRESULT CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount);
         HRESULT CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
                              TSU32 a_u32MinIndex, TSU32 a_u32VertexCount);
@@ -525,6 +535,11 @@ namespace d3d9
         CSurface *            m_pBackBuffer           = nullptr;
         CSurface *            m_pAutoDepth            = nullptr;
         SPipelineState        m_State;
+        std::vector<TSU8>     m_arrFrontBuffer;
+        D3DSURFACE_DESC       m_FrontDesc{};
+        TSU32                 m_u32FrontPitch = 0;
+        std::string           m_strScreenshot;
+        TSU32                 m_u32ScreenshotEvery = 0;
     };
 
     // The platform's default of each render state, and whether the code is

@@ -1,0 +1,45 @@
+#ifndef TS_D3D9RASTER_H_INCLUDED
+#define TS_D3D9RASTER_H_INCLUDED
+
+// The stand-in device's software rasteriser (inside of the stand-in): draws
+// one checked draw call into the bound render targets and depth surface with
+// the device's state, deterministically (one thread, a fixed order of
+// arithmetic), so that the same calls give the same pixels everywhere.
+
+#include "ts_d3d9internal.h"
+
+namespace d3d9
+{
+    struct SPipelineState;
+
+    // Where a stream's vertices are: the first byte (the binding's offset
+    // applied), the bytes readable from there, the stride and the frequency.
+    struct SRasterStream
+    {
+        TSU8 const * m_pBytes    = nullptr;
+        TSU64        m_u64Bytes  = 0;
+        TSU32        m_u32Stride = 0;
+        TSU32        m_u32Freq   = 1;
+    };
+
+    // One draw as the device checked it: the vertices it may read are
+    // [m_u32FirstVertex, m_u32FirstVertex + m_u32VertexCount); indices (null
+    // for a draw without) are added to m_iBaseVertex.
+    struct SRasterDraw
+    {
+        D3DPRIMITIVETYPE m_enuType        = D3DPT_TRIANGLELIST;
+        TSU32            m_u32Primitives  = 0;
+        TSU32            m_u32FirstVertex = 0;
+        TSU32            m_u32VertexCount = 0;
+        void const *     m_pIndices       = nullptr;
+        bool             m_b32BitIndices  = false;
+        TSI64            m_iBaseVertex    = 0;
+        SRasterStream    m_arrStreams[8];
+    };
+
+    // Draws; what lies outside the targets, the viewport or the streams
+    // draws nothing.
+    void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
+} // namespace d3d9
+
+#endif
