@@ -8,6 +8,55 @@
 TS_IMPLEMENT_PROPERTYOBJECT(gCFocusCollectorProxy2, bCObjectBase)
 TS_IMPLEMENT_PROPERTYOBJECT(gCFocusIndicatorProxy2, bCObjectBase)
 
+namespace
+{
+    // The one body both proxies share: they differ only in the handle and
+    // document types, so each member hands its own handle field to these.
+    template <typename TProxy, typename THandle> struct gTFocusProxyBody
+    {
+        static bCString GetName(THandle const * a_pHandle) { return a_pHandle ? a_pHandle->GetName() : bCString(); }
+
+        static auto GetDocument(THandle const * a_pHandle) -> decltype(a_pHandle->GetDocument())
+        {
+            return a_pHandle ? a_pHandle->GetDocument() : nullptr;
+        }
+
+        // The new handle gains its reference before the old one is released,
+        // so handing a proxy its own handle keeps that handle alive.
+        static void SetDeferred(THandle *& a_pHandle, THandle * a_pNew)
+        {
+            if (a_pNew)
+                a_pNew->AddRef();
+            THandle * pOld = a_pHandle;
+            a_pHandle      = a_pNew;
+            if (pOld)
+                pOld->Release();
+        }
+
+        static void SetName(TProxy & a_Proxy, bCString const & a_strName)
+        {
+            if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
+                pModule->Resolve(a_Proxy, a_strName);
+        }
+
+        static bool ReadName(TProxy & a_Proxy, bCIStream & a_Stream)
+        {
+            bCString strName;
+            a_Stream.Read(strName);
+            if (a_Stream.IsFailed())
+            {
+                a_Proxy.SetDeferred(nullptr);
+                return false;
+            }
+            a_Proxy.SetName(strName);
+            return true;
+        }
+    };
+
+    using gTCollectorBody = gTFocusProxyBody<gCFocusCollectorProxy2, gCDeferredFocusCollector2>;
+    using gTIndicatorBody = gTFocusProxyBody<gCFocusIndicatorProxy2, gCDeferredFocusIndicator2>;
+} // namespace
+
 gCFocusCollectorProxy2::gCFocusCollectorProxy2() = default;
 
 gCFocusCollectorProxy2::gCFocusCollectorProxy2(gCFocusCollectorProxy2 const & a_Source) : bCObjectBase()
@@ -28,28 +77,22 @@ gCFocusCollectorProxy2::~gCFocusCollectorProxy2()
 
 bCString gCFocusCollectorProxy2::GetName() const
 {
-    return m_pHandle ? m_pHandle->GetName() : bCString();
+    return gTCollectorBody::GetName(m_pHandle);
 }
 
 gCFocusCollector2 * gCFocusCollectorProxy2::GetCollector() const
 {
-    return m_pHandle ? m_pHandle->GetDocument() : nullptr;
+    return gTCollectorBody::GetDocument(m_pHandle);
 }
 
 void gCFocusCollectorProxy2::SetDeferred(gCDeferredFocusCollector2 * a_pHandle)
 {
-    if (a_pHandle)
-        a_pHandle->AddRef();
-    gCDeferredFocusCollector2 * pOld = m_pHandle;
-    m_pHandle                        = a_pHandle;
-    if (pOld)
-        pOld->Release();
+    gTCollectorBody::SetDeferred(m_pHandle, a_pHandle);
 }
 
 void gCFocusCollectorProxy2::SetName(bCString const & a_strName)
 {
-    if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
-        pModule->Resolve(*this, a_strName);
+    gTCollectorBody::SetName(*this, a_strName);
 }
 
 void gCFocusCollectorProxy2::WriteName(bCOStream & a_Stream) const
@@ -59,15 +102,7 @@ void gCFocusCollectorProxy2::WriteName(bCOStream & a_Stream) const
 
 bool gCFocusCollectorProxy2::ReadName(bCIStream & a_Stream)
 {
-    bCString strName;
-    a_Stream.Read(strName);
-    if (a_Stream.IsFailed())
-    {
-        SetDeferred(nullptr);
-        return false;
-    }
-    SetName(strName);
-    return true;
+    return gTCollectorBody::ReadName(*this, a_Stream);
 }
 
 bCOStream & gCFocusCollectorProxy2::operator>>(bCOStream & a_Stream) const
@@ -114,28 +149,22 @@ gCFocusIndicatorProxy2::~gCFocusIndicatorProxy2()
 
 bCString gCFocusIndicatorProxy2::GetName() const
 {
-    return m_pHandle ? m_pHandle->GetName() : bCString();
+    return gTIndicatorBody::GetName(m_pHandle);
 }
 
 gCFocusIndicator2 * gCFocusIndicatorProxy2::GetIndicator() const
 {
-    return m_pHandle ? m_pHandle->GetDocument() : nullptr;
+    return gTIndicatorBody::GetDocument(m_pHandle);
 }
 
 void gCFocusIndicatorProxy2::SetDeferred(gCDeferredFocusIndicator2 * a_pHandle)
 {
-    if (a_pHandle)
-        a_pHandle->AddRef();
-    gCDeferredFocusIndicator2 * pOld = m_pHandle;
-    m_pHandle                        = a_pHandle;
-    if (pOld)
-        pOld->Release();
+    gTIndicatorBody::SetDeferred(m_pHandle, a_pHandle);
 }
 
 void gCFocusIndicatorProxy2::SetName(bCString const & a_strName)
 {
-    if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
-        pModule->Resolve(*this, a_strName);
+    gTIndicatorBody::SetName(*this, a_strName);
 }
 
 void gCFocusIndicatorProxy2::WriteName(bCOStream & a_Stream) const
@@ -145,15 +174,7 @@ void gCFocusIndicatorProxy2::WriteName(bCOStream & a_Stream) const
 
 bool gCFocusIndicatorProxy2::ReadName(bCIStream & a_Stream)
 {
-    bCString strName;
-    a_Stream.Read(strName);
-    if (a_Stream.IsFailed())
-    {
-        SetDeferred(nullptr);
-        return false;
-    }
-    SetName(strName);
-    return true;
+    return gTIndicatorBody::ReadName(*this, a_Stream);
 }
 
 bCOStream & gCFocusIndicatorProxy2::operator>>(bCOStream & a_Stream) const
