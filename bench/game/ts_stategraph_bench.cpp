@@ -91,7 +91,11 @@ namespace
         auto *                           pGraph = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
         std::vector<gCStateGraphState *> arrStates;
         for (int i = 0; i < s_iChain; ++i)
-            arrStates.push_back(pGraph->InsertNewState(bCString(("S" + std::to_string(i)).c_str())));
+        {
+            std::string strName = "S";
+            strName += std::to_string(i);
+            arrStates.push_back(pGraph->InsertNewState(bCString(strName.c_str())));
+        }
         for (int i = 0; i + 1 < s_iChain; ++i)
             arrStates[i]->AddTransition(arrStates[i + 1]);
         pGraph->SetCurrentState(arrStates.front());
