@@ -88,19 +88,31 @@ void gSAIReaction::Reset()
     m_KnownEntity = None;
 }
 
+namespace
+{
+    // One record fill for both ways of naming the script: by name, or by a
+    // proxy resolved already.
+    template <typename TScript>
+    void FillReaction(gSAIReaction & a_Reaction, TScript const & a_Script, Entity const & a_Self,
+                      Entity const & a_Other, gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode)
+    {
+        a_Reaction.m_Script           = a_Script;
+        a_Reaction.m_Self             = a_Self;
+        a_Reaction.m_Other            = a_Other;
+        a_Reaction.m_enuAIMode        = a_enuMode;
+        a_Reaction.m_enuReason        = a_enuReason;
+        a_Reaction.m_enuFollowerMode  = a_enuFollowerMode;
+        a_Reaction.m_fDistance        = a_Self.GetDistanceTo(a_Other);
+        a_Reaction.m_enuPlayerCrime   = gECrime_None;
+        a_Reaction.m_enuPlayerComment = gEComment_None;
+        a_Reaction.m_u8SayArgument    = 0;
+    }
+} // namespace
+
 void gSAIReaction::SetFields(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other,
                              gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode)
 {
-    m_Script           = a_strScript;
-    m_Self             = a_Self;
-    m_Other            = a_Other;
-    m_enuAIMode        = a_enuMode;
-    m_enuReason        = a_enuReason;
-    m_enuFollowerMode  = a_enuFollowerMode;
-    m_fDistance        = a_Self.GetDistanceTo(a_Other);
-    m_enuPlayerCrime   = gECrime_None;
-    m_enuPlayerComment = gEComment_None;
-    m_u8SayArgument    = 0;
+    FillReaction(*this, a_strScript, a_Self, a_Other, a_enuMode, a_enuReason, a_enuFollowerMode);
 }
 
 void gSAIReaction::Set(bCString const & a_strScript, Entity const & a_Self, Entity const & a_Other, gEAIMode a_enuMode,
@@ -112,16 +124,7 @@ void gSAIReaction::Set(bCString const & a_strScript, Entity const & a_Self, Enti
 void gSAIReaction::SetFields(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other,
                              gEAIMode a_enuMode, gEReason a_enuReason, gEAIMode a_enuFollowerMode)
 {
-    m_Script           = a_Script;
-    m_Self             = a_Self;
-    m_Other            = a_Other;
-    m_enuAIMode        = a_enuMode;
-    m_enuReason        = a_enuReason;
-    m_enuFollowerMode  = a_enuFollowerMode;
-    m_fDistance        = a_Self.GetDistanceTo(a_Other);
-    m_enuPlayerCrime   = gECrime_None;
-    m_enuPlayerComment = gEComment_None;
-    m_u8SayArgument    = 0;
+    FillReaction(*this, a_Script, a_Self, a_Other, a_enuMode, a_enuReason, a_enuFollowerMode);
 }
 
 void gSAIReaction::Set(eCScriptProxyScript const & a_Script, Entity const & a_Self, Entity const & a_Other,
