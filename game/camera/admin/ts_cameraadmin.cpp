@@ -31,6 +31,11 @@ TSBool gCCameraAdmin::GetCameraMatrix(bCMatrix &) const
     return TSFalse;
 }
 
+eCEntity * gCCameraAdmin::GetCamera() const
+{
+    return nullptr;
+}
+
 TSI32 gCCameraAdmin::OnAction(gSAction const &)
 {
     return -1;

@@ -44,6 +44,8 @@ public:
     // The camera's world matrix (its position and view direction); false
     // without a camera, as here.
     virtual TSBool GetCameraMatrix(bCMatrix & a_matOut) const;
+    // The current camera entity; null without one (as here).
+    virtual eCEntity * GetCamera() const;
     // Hears every player action before anybody else; answers -1, and the
     // action admin does not use the answer.
     virtual TSI32 OnAction(gSAction const & a_Action);
