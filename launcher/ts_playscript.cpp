@@ -17,6 +17,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -487,7 +488,20 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task or state)";
+    if (strWhat == "focus")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect focus takes the name of the focus mode (none: no mode)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Focus;
+        a_Step.m_strValue  = a_arrWords[3];
+        std::transform(a_Step.m_strValue.begin(), a_Step.m_strValue.end(), a_Step.m_strValue.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state or focus)";
     return TSFalse;
 }
 
@@ -656,6 +670,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
     }
+    case EExpect_Focus:
+    {
+        gCFocusModule2 const * pFocus  = gCFocusModule2::GetInstance();
+        std::string            strMode = pFocus ? pFocus->GetFocusMode().GetText() : "";
+        if (strMode.empty())
+            strMode = "none";
+        return strMode == a_Step.m_strValue ? std::string() : strMode;
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -716,7 +738,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
-                                                     "experience", "effects", "task", "state"};
+                                                     "experience", "effects", "task", "state",    "focus"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -730,6 +752,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Focus)
+                strExpected = Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Position)
             {
                 char acText[128];

@@ -63,7 +63,8 @@ public:
         EExpect_Experience,
         EExpect_Effects,
         EExpect_Task,
-        EExpect_State
+        EExpect_State,
+        EExpect_Focus
     };
 
     struct SStep

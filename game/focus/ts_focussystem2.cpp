@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
@@ -57,29 +58,60 @@ gSFocusContext gCFocusSystem2::MakeContext(bCMatrix const * a_pMatrix)
 
 void gCFocusSystem2::UpdateFocus(bCMatrix const * a_pMatrix)
 {
-    m_iFocusIndex = 0;
-    m_arrFocusCandidates.SetCount(0);
-    gSFocusContext const Context = MakeContext(a_pMatrix);
-    m_Modes.CollectFocus(Context, m_arrFocusCandidates);
-    if (m_arrFocusCandidates.IsEmpty())
-        return;
-    // Higher scores first; of equal scores the entity at the higher address.
-    std::greater<eCEntity const *> const IsHigher;
-    std::sort(m_arrFocusCandidates.begin(), m_arrFocusCandidates.end(),
-              [&IsHigher](gSFocusCandidate const & a_Left, gSFocusCandidate const & a_Right)
-              {
-                  if (a_Left.Score != a_Right.Score)
-                      return a_Left.Score > a_Right.Score;
-                  return IsHigher(a_Left.Entity.GetEntity(), a_Right.Entity.GetEntity());
-              });
+    UpdateFocus(MakeContext(a_pMatrix));
 }
 
 void gCFocusSystem2::UpdateTarget()
 {
+    UpdateTarget(MakeContext(nullptr));
+}
+
+void gCFocusSystem2::UpdateFocus(gSFocusContext const & a_Context)
+{
+    m_iFocusIndex = 0;
+    m_arrFocusCandidates.SetCount(0);
+    m_Modes.CollectFocus(a_Context, m_arrFocusCandidates);
+    if (m_arrFocusCandidates.IsEmpty())
+        return;
+    // Higher scores first; of equal scores the entity at the higher address.
+    TSI32 const iCount = m_arrFocusCandidates.GetCount();
+    m_arrSortKeys.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrSortKeys[i] = {m_arrFocusCandidates[i].Score, nullptr, i};
+    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(),
+              [](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
+              { return a_Left.Score > a_Right.Score; });
+    // Only runs of equal scores need their entities, resolved once each.
+    std::greater<eCEntity const *> const IsHigher;
+    for (TSI32 iBegin = 0; iBegin < iCount;)
+    {
+        TSI32 iEnd = iBegin + 1;
+        while (iEnd < iCount && m_arrSortKeys[iEnd].Score == m_arrSortKeys[iBegin].Score)
+            ++iEnd;
+        if (iEnd - iBegin > 1)
+        {
+            for (TSI32 i = iBegin; i < iEnd; ++i)
+                m_arrSortKeys[i].Entity = m_arrFocusCandidates[m_arrSortKeys[i].Index].Entity.GetEntity();
+            std::sort(m_arrSortKeys.begin() + iBegin, m_arrSortKeys.begin() + iEnd,
+                      [&IsHigher](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
+                      { return IsHigher(a_Left.Entity, a_Right.Entity); });
+        }
+        iBegin = iEnd;
+    }
+    m_arrSorted.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrSorted[i] = std::move(m_arrFocusCandidates[m_arrSortKeys[i].Index]);
+    // Back into the list's own storage, which it keeps.
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrFocusCandidates[i] = std::move(m_arrSorted[i]);
+    m_arrSorted.SetCount(0);
+}
+
+void gCFocusSystem2::UpdateTarget(gSFocusContext const & a_Context)
+{
     m_iTargetIndex = 0;
     m_arrTargetCandidates.SetCount(0);
-    gSFocusContext const Context = MakeContext(nullptr);
-    m_Modes.CollectTargets(Context, m_arrTargetCandidates);
+    m_Modes.CollectTargets(a_Context, m_arrTargetCandidates);
     if (m_arrTargetCandidates.IsEmpty())
         return;
     std::sort(m_arrTargetCandidates.begin(), m_arrTargetCandidates.end(),

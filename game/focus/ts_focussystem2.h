@@ -11,6 +11,7 @@
 // first). Between updates the lists stay as they are. Main thread only.
 
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/container/array/ts_valarray.h"
 #include "game/focus/ts_focuscandidates.h"
 #include "game/focus/ts_focusmaps2.h"
 #include "game_export.h"
@@ -34,6 +35,10 @@ public:
     // A null matrix stands for the identity.
     void UpdateFocus(bCMatrix const * a_pMatrix);
     void UpdateTarget();
+    // The same with the context given (the camera and player of a caller
+    // that has its own).
+    void UpdateFocus(gSFocusContext const & a_Context);
+    void UpdateTarget(gSFocusContext const & a_Context);
 
     eCEntity * GetFocusEntity() const;
     // Frees the focus list's storage; with an entity it is the one focus
@@ -62,6 +67,15 @@ public:
     TSI32                                 GetTargetIndex() const { return m_iTargetIndex; }
 
 private:
+    // The sort's key of one focus candidate: the candidates are ordered by
+    // their keys, each entity resolved once, and then moved into place.
+    struct gSFocusSortKey
+    {
+        TSF32            Score;
+        eCEntity const * Entity;
+        TSI32            Index;
+    };
+
     TSI32                         m_iTargetIndex = -1;
     TSI32                         m_iFocusIndex  = -1;
     bTObjArray<gSTargetCandidate> m_arrTargetCandidates;
@@ -69,6 +83,9 @@ private:
     gCFocusModeMap2               m_Modes;
     gCFocusCollectorMap2          m_Collectors;
     gCFocusIndicatorMap2          m_Indicators;
+    // Storage the sort keeps from update to update.
+    bTValArray<gSFocusSortKey>   m_arrSortKeys;
+    bTObjArray<gSFocusCandidate> m_arrSorted;
 };
 
 #endif

@@ -7,7 +7,7 @@
 // ray finds the nearest box face the ray meets (over the ray's length, or
 // unbounded with flag 0x1000), skipping boxes of the ignored entities and
 // of the last SetQueryIgnoreEntities list, and reports the position and
-// the face normal in the query report. The capsule query answers whether a
+// the face normal (or the fixed normal a test sets) in the query report. The capsule query answers whether a
 // box comes within the radius of the capsule's upright segment. Every call
 // is recorded. The boxes and records are static: the scene the application
 // makes reads them.
@@ -52,6 +52,8 @@ public:
         s_arrRays.clear();
         s_arrCapsules.clear();
         s_arrIgnoreList.clear();
+        s_arrCapsuleFlags.clear();
+        s_bFixedNormal = false;
     }
     static void AddBox(bCVector const & a_vecMin, bCVector const & a_vecMax,
                        eCGeometryEntity const * a_pOwner = nullptr)
@@ -123,8 +125,10 @@ public:
         }
         if (!bHit)
             return TSFalse;
-        pReport->m_bHit          = TSTrue;
-        pReport->m_vecImpact     = a_vecOrigin + vecDir * fBest;
+        pReport->m_bHit      = TSTrue;
+        pReport->m_vecImpact = a_vecOrigin + vecDir * fBest;
+        if (s_bFixedNormal)
+            vecBest = s_vecFixedNormal;
         pReport->m_vecNormal     = vecBest;
         pReport->m_vecFaceNormal = vecBest;
         pReport->m_fDistance     = fBest;
@@ -160,6 +164,9 @@ public:
         return TSFalse;
     }
 
+    // Every hit reports this normal instead of its face's (a slope).
+    static inline bool                                  s_bFixedNormal = false;
+    static inline bCVector                              s_vecFixedNormal;
     static inline std::vector<SBox>                     s_arrBoxes;
     static inline std::vector<SRay>                     s_arrRays;
     static inline std::vector<bCCapsule>                s_arrCapsules;

@@ -27,6 +27,7 @@
 #include "game/focus/ts_focussystem2.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tests/game/ts_focusphysics.h"
@@ -99,6 +100,34 @@ namespace
             *a_pScore = 0.5f; // written, but a failed test never scores
             return false;
         }
+    };
+
+    // The game's script admin, found before the application's: it records
+    // each call with its pointer-wide argument, and "RateTarget" rewrites
+    // the target candidate the argument points at.
+    class CFocusScriptAdmin : public gCScriptAdmin
+    {
+    public:
+        struct SCall
+        {
+            std::string   m_strName;
+            eCEntity *    m_pSelf;
+            eCEntity *    m_pOther;
+            std::intptr_t m_iParam;
+        };
+        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+        {
+            std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
+            m_arrCalls.push_back({strName, a_pSelf, a_pOther, a_iParam});
+            if (strName == "RateTarget" && a_iParam)
+            {
+                auto * pCandidate = reinterpret_cast<gSTargetCandidate *>(a_iParam);
+                pCandidate->Score = 0.25f;
+                pCandidate->Position += bCVector(0.0f, 10.0f, 0.0f);
+            }
+            return 0;
+        }
+        std::vector<SCall> m_arrCalls;
     };
 
     template <typename T> T * Make(char const * a_pcTitle)
@@ -220,6 +249,7 @@ namespace
         }
 
         CGameSandbox                      m_Game;
+        CFocusScriptAdmin                 m_Scripts;
         gCFocusModule2 *                  m_pModule = nullptr;
         gCFocusSystem2 *                  m_pSystem = nullptr;
         std::unique_ptr<CTestCameraAdmin> m_pCameraAdmin;
@@ -352,7 +382,15 @@ TEST_F(FocusSystem, ChangedRawDocumentsReloadByTheirPatternAndOthersAreIgnored)
     pIndicator->ReleaseReference();
     ASSERT_TRUE(bIndicatorSaved);
 
+    // A new file of a derived collector class does not read into the
+    // family's base document: it is removed again.
+    gCFocusGroundCollector2 * pGround      = Make<gCFocusGroundCollector2>("g");
+    bool const                bGroundSaved = pGround->SaveRawAs(bCString("g"), bCString(c_pcFocusRawPath));
+    pGround->ReleaseReference();
+    ASSERT_TRUE(bGroundSaved);
+
     eCFileChangeInterface & Changes = m_pModule->GetFileChangeInterface();
+    Changes.OnFileChanged(bCString("x/g.xfoccol"), 1);
     Changes.OnFileChanged(bCString("x/a.xfocmod"), 0);
     Changes.OnFileChanged(bCString("x/b.xfoccol"), 1);
     Changes.OnFileChanged(bCString("x/c.xfocind"), 2);
@@ -362,6 +400,13 @@ TEST_F(FocusSystem, ChangedRawDocumentsReloadByTheirPatternAndOthersAreIgnored)
     EXPECT_NE(m_pSystem->GetCollectorMap().FindDoc(bCString("b")), nullptr);
     EXPECT_NE(m_pSystem->GetIndicatorMap().FindDoc(bCString("c")), nullptr);
     EXPECT_EQ(m_pSystem->GetCollectorMap().FindDoc(bCString("a")), nullptr) << "index 3 is ignored";
+    EXPECT_EQ(m_pSystem->GetCollectorMap().FindDoc(bCString("g")), nullptr);
+    // The new mode's collector b is the new base document, reached once the
+    // library is bound again; until then its name has no document.
+    gCFocusMode2 * pNewMode = m_pSystem->GetModeMap().FindDoc(bCString("a"));
+    ASSERT_NE(pNewMode, nullptr);
+    ASSERT_EQ(pNewMode->GetCollectors().GetCount(), 1);
+    EXPECT_EQ(std::string(pNewMode->GetCollectors()[0].GetName().GetText()), "b");
     EXPECT_TRUE(m_pModule->SetFocusMode(bCString("a")));
     EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "a");
     // Taken once: a second frame reloads nothing.
@@ -398,12 +443,35 @@ TEST_F(FocusSystem, TheGroundCollectorFindsWalkableFreeGroundAhead)
     EXPECT_TRUE(Near(CBoxPhysicsScene::s_arrCapsules[0].GetCenter(), bCVector(0.0f, 133.5f, 800.0f)));
     EXPECT_EQ(CBoxPhysicsScene::s_arrCapsuleFlags[0], 3u);
 
+    // A rating script may rewrite the valid candidate it is handed.
+    pGround->AccessOnRateTarget() = bCString("RateTarget");
+    m_pModule->UpdateTarget();
+    ASSERT_EQ(m_Scripts.m_arrCalls.size(), 1u);
+    EXPECT_EQ(m_Scripts.m_arrCalls[0].m_pSelf, m_pPlayer);
+    EXPECT_EQ(m_Scripts.m_arrCalls[0].m_pOther, nullptr);
+    EXPECT_NE(m_Scripts.m_arrCalls[0].m_iParam, 0);
+    EXPECT_EQ(m_pSystem->GetTargetCandidates()[0].Score, 0.25f);
+    EXPECT_TRUE(Near(m_pSystem->GetTargetCandidates()[0].Position, bCVector(0.0f, 10.0f, 800.0f)));
+    pGround->AccessOnRateTarget() = bCString();
+
     // Height 60: no height left, the capsule sits 116 above the point.
     pGround->SetTestCapsuleHeight(60.0f);
     m_pModule->UpdateTarget();
     EXPECT_EQ(CBoxPhysicsScene::s_arrCapsules.back().GetHeight(), 0.0f);
     EXPECT_TRUE(Near(CBoxPhysicsScene::s_arrCapsules.back().GetCenter(), bCVector(0.0f, 116.0f, 800.0f)));
     pGround->SetTestCapsuleHeight(100.0f);
+
+    // A slope of exactly 49 degrees is walkable; a steeper one, with no
+    // walkable ground below, is not.
+    for (TSF32 fDegrees : {49.0f, 49.5f})
+    {
+        TSF32 const fRad                   = fDegrees * 3.14159265f / 180.0f;
+        CBoxPhysicsScene::s_bFixedNormal   = true;
+        CBoxPhysicsScene::s_vecFixedNormal = bCVector(std::sin(fRad), std::cos(fRad), 0.0f);
+        m_pModule->UpdateTarget();
+        EXPECT_EQ(m_pSystem->GetTargetCandidates()[0].Score, fDegrees == 49.0f ? 1.0f : 0.0f) << fDegrees;
+    }
+    CBoxPhysicsScene::s_bFixedNormal = false;
 
     // A table over the point: not free, the hit point kept with score 0.
     CBoxPhysicsScene::AddBox(bCVector(-10.0f, 120.0f, 790.0f), bCVector(10.0f, 130.0f, 810.0f));
@@ -707,4 +775,32 @@ TEST(FocusModeLists, AStoredCountBeyondTheCapOrTheBytesFailsTheReadBeforeAllocat
         EXPECT_EQ(pMode->GetCollectors().GetCount(), Case.m_bRead ? 2 : 0);
     }
     pMode->ReleaseReference();
+}
+
+TEST_F(FocusSystem, TheSampleLibrarysDefaultModeFollowsTheCameraEveryFrame)
+{
+    // The sample project's focus library, as the program reads it.
+    ASSERT_TRUE(g_WriteSampleWorldWithStory());
+    m_pSystem->LoadLibrary();
+    EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "") << "no mode until a script names one";
+    gCFocusMode2 * pDefault = m_pSystem->GetModeMap().FindDoc(bCString("Default"));
+    ASSERT_NE(pDefault, nullptr);
+    ASSERT_EQ(pDefault->GetCollectors().GetCount(), 2);
+    EXPECT_NE(dynamic_cast<gCFocusInteractCollector2 *>(pDefault->GetCollectors()[0].GetCollector()), nullptr);
+    EXPECT_NE(dynamic_cast<gCFocusLookAtCollector2 *>(pDefault->GetCollectors()[1].GetCollector()), nullptr);
+    ASSERT_TRUE(m_pModule->SetFocusMode(bCString("Default")));
+
+    // 60 frames of the processor, the camera a step further each frame: the
+    // target point follows it frame by frame.
+    int iFollowed = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        Place(m_pCamera, bCVector(static_cast<TSF32>(i), 200.0f, 0.0f));
+        eCProcessor::GetInstance().Process(gCFocusModule2::ms_u32ProcessingMask);
+        bCVector vecPoint;
+        if (m_pModule->GetTargetPoint(vecPoint) && Near(vecPoint, bCVector(static_cast<TSF32>(i), 200.0f, 10000.0f)))
+            ++iFollowed;
+    }
+    EXPECT_EQ(iFollowed, 60);
+    EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "default");
 }
