@@ -37,6 +37,9 @@ bool gCFocusSystem2::LoadLibrary()
 
 void gCFocusSystem2::Clear()
 {
+    // The current mode's indicators let go of what they hold while they are
+    // still loaded: cleared first, they would no longer be reached.
+    m_Modes.ResetCurrentMode();
     m_Collectors.Clear();
     m_Indicators.Clear();
     m_Modes.Clear();

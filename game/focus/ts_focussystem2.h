@@ -20,7 +20,7 @@ class GAME_EXPORT gCFocusSystem2
 {
 public:
     gCFocusSystem2();
-    // Clears the collector, indicator and mode maps, in that order.
+    // Clear.
     virtual ~gCFocusSystem2();
     gCFocusSystem2(gCFocusSystem2 const &)             = delete;
     gCFocusSystem2 & operator=(gCFocusSystem2 const &) = delete;
@@ -29,7 +29,8 @@ public:
     // Reads the focus library ("compiled_focus", or the raw documents under
     // the focus folder) into the three maps; false when it does not load.
     bool LoadLibrary();
-    // The collector, indicator and mode maps cleared, in that order.
+    // The collector, indicator and mode maps cleared, in that order, after
+    // the current mode (if any) was deactivated.
     void Clear();
 
     // A null matrix stands for the identity.

@@ -804,3 +804,42 @@ TEST_F(FocusSystem, TheSampleLibrarysDefaultModeFollowsTheCameraEveryFrame)
     EXPECT_EQ(iFollowed, 60);
     EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "default");
 }
+
+namespace
+{
+    // An indicator that counts what a crosshair would take and give back.
+    class CCountingIndicator : public gCFocusIndicator2
+    {
+    public:
+        void                     Activate() override { m_arrLog.push_back("on"); }
+        void                     Deactivate() override { m_arrLog.push_back("off"); }
+        std::vector<std::string> m_arrLog;
+    };
+} // namespace
+
+TEST_F(FocusSystem, AReloadOfTheCurrentModeLetsItsIndicatorsGoAndStartsThemAgain)
+{
+    auto * pIndicator = Make<CCountingIndicator>("cross");
+    pIndicator->AddReference();
+    Load({}, {}, {pIndicator}, {"cross"});
+    EXPECT_EQ(pIndicator->m_arrLog, (std::vector<std::string>{"on"}));
+    gCFocusMode2 * pMode = m_pSystem->GetModeMap().FindDoc(bCString("m"));
+    ASSERT_NE(pMode, nullptr);
+    ASSERT_TRUE(pMode->SaveRawAs(bCString("m"), bCString(c_pcFocusRawPath)));
+
+    // Reloaded in place: the same mode stays current, its indicator was let
+    // go of before and started again after.
+    m_pModule->GetFileChangeInterface().OnFileChanged(bCString("x/m.xfocmod"), 0);
+    m_pModule->Process();
+    EXPECT_EQ(m_pSystem->GetModeMap().GetCurrentMode(), pMode);
+    EXPECT_EQ(pIndicator->m_arrLog, (std::vector<std::string>{"on", "off", "on"}));
+    ASSERT_EQ(pMode->GetIndicators().GetCount(), 1);
+    EXPECT_EQ(pMode->GetIndicators()[0].GetIndicator(), pIndicator);
+
+    // The library's end (the module's shut-down clears the maps): the
+    // indicator is let go of once more, and its handle forgets it.
+    m_pSystem->Clear();
+    EXPECT_EQ(pIndicator->m_arrLog, (std::vector<std::string>{"on", "off", "on", "off"}));
+    EXPECT_EQ(m_pSystem->GetModeMap().GetCurrentMode(), nullptr);
+    pIndicator->ReleaseReference();
+}
