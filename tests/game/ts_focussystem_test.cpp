@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -842,4 +843,42 @@ TEST_F(FocusSystem, AReloadOfTheCurrentModeLetsItsIndicatorsGoAndStartsThemAgain
     EXPECT_EQ(pIndicator->m_arrLog, (std::vector<std::string>{"on", "off", "on", "off"}));
     EXPECT_EQ(m_pSystem->GetModeMap().GetCurrentMode(), nullptr);
     pIndicator->ReleaseReference();
+}
+
+TEST(FocusFilters, TheInteractCollectorsFiltersAreStoredInItsDocumentByClassName)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(""), bEResult_Ok);
+    auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+    auto * pFilter    = static_cast<gCFocusInteractFilter2 *>(gCFocusInteractFilter2::CreateObject());
+    pFilter->SetFactor(2.5f);
+    pFilter->SetExclusive(false);
+    pFilter->SetSource(gEFocusSource_Auto);
+    pFilter->SetUseType(gEInteractionUseType_NPC);
+    pCollector->AccessFilters().Add(pFilter);
+    pFilter->ReleaseReference();
+
+    // The raw form and the compiled form both bring the filter back.
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pCollector->Serialize(&Node));
+    bCMemoryStream Stream;
+    pCollector->Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    for (int iForm = 0; iForm < 2; ++iForm)
+    {
+        auto * pCopy = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+        ASSERT_TRUE(iForm == 0 ? static_cast<bool>(pCopy->Deserialize(&Node))
+                               : pCopy->Read(Stream) == bEDoNotOverwriteMethod_True)
+            << iForm;
+        ASSERT_EQ(pCopy->GetFilters().GetCount(), 1) << iForm;
+        gCFocusInteractFilter2 const * pRead = pCopy->GetFilters()[0];
+        ASSERT_NE(pRead, nullptr) << iForm;
+        EXPECT_EQ(pRead->GetFactor(), 2.5f) << iForm;
+        EXPECT_FALSE(pRead->IsExclusive()) << iForm;
+        EXPECT_TRUE(pRead->IsEnabled()) << iForm;
+        EXPECT_EQ(pRead->GetSource(), gEFocusSource_Auto) << iForm;
+        EXPECT_EQ(pRead->GetUseType(), gEInteractionUseType_NPC) << iForm;
+        pCopy->ReleaseReference();
+    }
+    pCollector->ReleaseReference();
 }
