@@ -648,6 +648,32 @@ TEST(FocusFilters, TheBaseAppliesEnabledFactorAndExclusiveAroundItsTest)
         ASSERT_NE(pProperty, nullptr) << Name.m_pcProperty;
         EXPECT_EQ(std::string(pProperty->GetValueTypeName().GetText()), Name.m_pcTypeName);
     }
+    // The categories the editor groups them by (none for the filters').
+    struct SCategory
+    {
+        bCPropertyObjectTypeBase * m_pType;
+        char const *               m_pcProperty;
+        char const *               m_pcCategory;
+    } const arrCategories[] = {
+        {&gCFocusGroundCollector2::GetThisType(), "TestForFreeSpace", "FreeSpaceTest"},
+        {&gCFocusGroundCollector2::GetThisType(), "TestCapsuleHeight", "FreeSpaceTest"},
+        {&gCFocusGroundCollector2::GetThisType(), "OnRateTarget", "Script"},
+        {&gCFocusLookAtCollector2::GetThisType(), "JitterSmoothness", "Jitter"},
+        {&gCFocusFilter2::GetThisType(), "Factor", ""},
+        {&gCFocusInteractFilter2::GetThisType(), "UseType", ""},
+    };
+    for (SCategory const & Category : arrCategories)
+    {
+        bCPropertyTypeBase const * pProperty = Category.m_pType->FindPropertyTemplate(bCString(Category.m_pcProperty));
+        ASSERT_NE(pProperty, nullptr) << Category.m_pcProperty;
+        EXPECT_EQ(std::string(pProperty->GetPropertyCategory().GetText()), Category.m_pcCategory)
+            << Category.m_pcProperty;
+    }
+    // The filters' use type offers three kinds only.
+    bCPropertyTypeBase const * pUseType =
+        gCFocusInteractFilter2::GetThisType().FindPropertyTemplate(bCString("UseType"));
+    ASSERT_NE(pUseType, nullptr);
+    EXPECT_EQ(pUseType->GetEnumCount(), 3);
 }
 
 TEST_F(FocusSystem, TheFocusPositionIsTheBoundaryCentreOrElseTheTranslation)
