@@ -34,12 +34,12 @@
 
 namespace
 {
-    constexpr int s_iCandidates = 1000 / c_iSizeScale;
-    constexpr int s_iNames      = 1000 / c_iSizeScale;
+    constexpr int s_iFocusCandidates = 1000 / c_iSizeScale;
+    constexpr int s_iFocusNames      = 1000 / c_iSizeScale;
 
     // The three kinds of work a real filter does, on the candidate's focus
     // position.
-    class CBenchAngleFilter : public gCFocusInteractFilter2
+    class CFocusBenchAngleFilter : public gCFocusInteractFilter2
     {
     protected:
         bool OnFilter(eCGeometryEntity * a_pPosition, eCGeometryEntity * a_pDirection, eCGeometryEntity * a_pCandidate,
@@ -53,7 +53,7 @@ namespace
         }
     };
 
-    class CBenchDistanceFilter : public gCFocusInteractFilter2
+    class CFocusBenchDistanceFilter : public gCFocusInteractFilter2
     {
     protected:
         bool OnFilter(eCGeometryEntity * a_pPosition, eCGeometryEntity *, eCGeometryEntity * a_pCandidate,
@@ -66,7 +66,7 @@ namespace
         }
     };
 
-    class CBenchPriorityFilter : public gCFocusInteractFilter2
+    class CFocusBenchPriorityFilter : public gCFocusInteractFilter2
     {
     protected:
         bool OnFilter(eCGeometryEntity *, eCGeometryEntity *, eCGeometryEntity * a_pCandidate, TSF32 * a_pScore,
@@ -79,7 +79,7 @@ namespace
         }
     };
 
-    template <typename T> T * BenchDocument(char const * a_pcTitle)
+    template <typename T> T * FocusBenchDocument(char const * a_pcTitle)
     {
         T * pDocument = new T;
         pDocument->BindPOType();
@@ -88,15 +88,15 @@ namespace
         return pDocument;
     }
 
-    struct SFocusBench
+    struct SFocusUpdateBench
     {
-        SFocusBench()
+        SFocusUpdateBench()
         {
             g_BenchGameEnvironment();
             gCFocusModule2 & Module = gCFocusModule2::GetStaticInstance();
             Module.SetMaps(&System.GetCollectorMap(), &System.GetIndicatorMap());
             pPlayer = NewEntity(bCVector(0.0f, 0.0f, 0.0f));
-            for (int i = 0; i < s_iCandidates; ++i)
+            for (int i = 0; i < s_iFocusCandidates; ++i)
             {
                 TSF32 const       fAngle = static_cast<TSF32>(i) * 0.0061f;
                 bCVector const    vecAt(std::sin(fAngle) * (100.0f + i), 0.0f, std::cos(fAngle) * (100.0f + i));
@@ -109,11 +109,11 @@ namespace
                 arrPositions.push_back(vecAt);
                 arrPriorities.push_back(1 + i % 5);
             }
-            auto * pCollector = BenchDocument<gCFocusInteractCollector2>("interact");
+            auto * pCollector = FocusBenchDocument<gCFocusInteractCollector2>("interact");
             for (gCFocusInteractFilter2 * pFilter :
-                 {static_cast<gCFocusInteractFilter2 *>(BenchDocument<CBenchAngleFilter>("a")),
-                  static_cast<gCFocusInteractFilter2 *>(BenchDocument<CBenchDistanceFilter>("d")),
-                  static_cast<gCFocusInteractFilter2 *>(BenchDocument<CBenchPriorityFilter>("p"))})
+                 {static_cast<gCFocusInteractFilter2 *>(FocusBenchDocument<CFocusBenchAngleFilter>("a")),
+                  static_cast<gCFocusInteractFilter2 *>(FocusBenchDocument<CFocusBenchDistanceFilter>("d")),
+                  static_cast<gCFocusInteractFilter2 *>(FocusBenchDocument<CFocusBenchPriorityFilter>("p"))})
             {
                 pCollector->AccessFilters().Add(pFilter);
                 pFilter->ReleaseReference();
@@ -121,7 +121,7 @@ namespace
             eCDocArchive Archive;
             Archive.GetDocuments().Add(pCollector);
             pCollector->ReleaseReference();
-            auto * pMode = BenchDocument<gCFocusMode2>("mode");
+            auto * pMode = FocusBenchDocument<gCFocusMode2>("mode");
             pMode->GetCollectors().AddNew().SetName(bCString("interact"));
             Archive.GetDocuments().Add(pMode);
             pMode->ReleaseReference();
@@ -149,27 +149,27 @@ namespace
         std::vector<int>      arrPriorities;
     };
 
-    SFocusBench & FocusBench()
+    SFocusUpdateBench & FocusUpdateBench()
     {
-        static SFocusBench * s_pBench = new SFocusBench;
+        static SFocusUpdateBench * s_pBench = new SFocusUpdateBench;
         return *s_pBench;
     }
 
     void BM_FocusSystem_UpdateFocus1000(benchmark::State & a_State)
     {
-        SFocusBench & Bench = FocusBench();
+        SFocusUpdateBench & Bench = FocusUpdateBench();
         for (auto _ : a_State)
         {
             Bench.System.UpdateFocus(Bench.Context);
             benchmark::DoNotOptimize(Bench.System.GetFocusCandidates().GetCount());
         }
-        if (Bench.System.GetFocusCandidates().GetCount() != s_iCandidates)
+        if (Bench.System.GetFocusCandidates().GetCount() != s_iFocusCandidates)
             a_State.SkipWithError("not every candidate was rated");
     }
 
     void BM_Baseline_FocusRawLoop1000(benchmark::State & a_State)
     {
-        SFocusBench &                      Bench = FocusBench();
+        SFocusUpdateBench &                Bench = FocusUpdateBench();
         bCVector const                     vecView(0.0f, 0.0f, 1.0f);
         std::vector<std::pair<float, int>> arrScores;
         for (auto _ : a_State)
@@ -192,11 +192,11 @@ namespace
         }
     }
 
-    struct SHandleBench
+    struct SFocusHandleBench
     {
-        SHandleBench()
+        SFocusHandleBench()
         {
-            for (int i = 0; i < s_iNames; ++i)
+            for (int i = 0; i < s_iFocusNames; ++i)
             {
                 std::string const strName = "Focus_Collector_" + std::to_string(i * 7919);
                 arrNames.push_back(bCString(strName.c_str()));
@@ -218,7 +218,7 @@ namespace
 
     void BM_FocusHandles_GetDeferred1000(benchmark::State & a_State)
     {
-        static SHandleBench * s_pBench = new SHandleBench;
+        static SFocusHandleBench * s_pBench = new SFocusHandleBench;
         for (auto _ : a_State)
             for (bCString const & strName : s_pBench->arrNames)
             {
@@ -231,7 +231,7 @@ namespace
 
     void BM_Baseline_UnorderedMapHandles1000(benchmark::State & a_State)
     {
-        static SHandleBench * s_pBench = new SHandleBench;
+        static SFocusHandleBench * s_pBench = new SFocusHandleBench;
         for (auto _ : a_State)
             for (std::string const & strName : s_pBench->arrStdNames)
             {
