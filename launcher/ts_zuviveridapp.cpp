@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "bedrock/kernel/ts_timer.h"
@@ -17,10 +19,14 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -44,6 +50,12 @@ namespace
     char const * const s_pcTemplateFolder = "#K4:/Data/common/templates";
     // The random generators' seed of a run with a fixed step.
     constexpr TSU32 s_u32FixedSeed = 1;
+
+    bool IsSet(char const * a_pcName)
+    {
+        char const * pcValue = std::getenv(a_pcName);
+        return pcValue && *pcValue && std::string(pcValue) != "0";
+    }
 } // namespace
 
 void aCZuvivEridApp::OnPostInitializeModules()
@@ -60,8 +72,10 @@ bEResult aCZuvivEridApp::CreateWorkspace()
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
         return enuResult;
+    // The areas' boxes follow the render debug view's switch.
     if (eCAreaAdmin * pAreas = eCAreaAdmin::GetInstance())
-        pAreas->SetRenderDebugEnabled(TSTrue);
+        if (eCRenderSystemAdmin const * pRender = eCRenderSystemAdmin::GetInstance())
+            pAreas->SetRenderDebugEnabled(pRender->GetEnableRenderDebug());
     eCDynamicEntity * const pRoot = new eCDynamicEntity;
     pRoot->Create();
     pRoot->SetName(bCString("SampleScene"));
@@ -186,6 +200,20 @@ void aCZuvivEridApp::OnRun()
     // check the game) before the frame reads it.
     if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+    PlaceCameraAtStart();
+    // A bounded run that asks only for a picture of its last frame
+    // (KALDER_SCREENSHOT, without KALDER_SCREENSHOT_EVERY or KALDER_RASTER)
+    // has the Direct3D stand-in draw in software that frame alone: the
+    // picture and a save's thumbnail, taken after it, show it, and the
+    // frames before cost no more than a recording.
+    if (m_u32FrameLimit != 0)
+    {
+        if (m_iLastFrameOnly < 0)
+            m_iLastFrameOnly =
+                IsSet("KALDER_SCREENSHOT") && !IsSet("KALDER_SCREENSHOT_EVERY") && !IsSet("KALDER_RASTER") ? 1 : 0;
+        if (m_iLastFrameOnly == 1)
+            d3d9::SetRasterising(m_u32Frames + 1 >= m_u32FrameLimit);
+    }
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();
@@ -197,6 +225,28 @@ void aCZuvivEridApp::OnRun()
     ++m_u32Frames;
     if (m_u32FrameLimit != 0 && m_u32Frames == m_u32FrameLimit)
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+}
+
+void aCZuvivEridApp::GetStartCamera(bCVector const & a_vecStart, float a_fYawDegrees, bCVector & a_vecPosition,
+                                    bCVector & a_vecTarget)
+{
+    TSF32 const    fYaw = a_fYawDegrees * 3.14159265358979f / 180.0f;
+    bCVector const vecAhead(std::sin(fYaw), 0.0f, std::cos(fYaw));
+    a_vecPosition = a_vecStart - vecAhead * ms_fCameraBack + bCVector(0.0f, ms_fCameraHeight, 0.0f);
+    a_vecTarget   = a_vecStart + vecAhead * ms_fCameraAhead;
+}
+
+void aCZuvivEridApp::PlaceCameraAtStart()
+{
+    gCWorld const * pWorld  = gCWorld::GetCurrentWorld();
+    eCCameraBase *  pCamera = GetCurrentCamera();
+    if (!pWorld || !pCamera)
+        return;
+    bCVector vecPosition, vecTarget;
+    GetStartCamera(pWorld->GetStartPosition(), pWorld->GetStartYaw(), vecPosition, vecTarget);
+    pCamera->SetPosition(vecPosition);
+    pCamera->LookAt(vecTarget);
+    pCamera->UpdateViewport(TSTrue);
 }
 
 TSF64 aCZuvivEridApp::GetMeanFrameTime() const
