@@ -1284,7 +1284,8 @@ namespace
     }
 
     // A story character: a human of the plain daily routine with its
-    // dialogue component, carrying one item it hands over in its talk.
+    // dialogue component, carrying one item it hands over in its talk, seen
+    // as the villagers' figure.
     void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
     {
         eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
@@ -1308,6 +1309,7 @@ namespace
             pSet->ReleaseReference(); // the entity holds its own reference
         }
         AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        AddMesh(*pEntity, g_pcVillagerMesh);
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         if (g_arrSampleItemTemplates[a_uCarried])
             pInventory->CreateItems(g_arrSampleItemTemplates[a_uCarried], 1, gEStackType_Normal);
