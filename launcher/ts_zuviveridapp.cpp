@@ -201,18 +201,22 @@ void aCZuvivEridApp::OnRun()
     if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
     PlaceCameraAtStart();
-    // A bounded run that asks only for a picture of its last frame
-    // (KALDER_SCREENSHOT, without KALDER_SCREENSHOT_EVERY or KALDER_RASTER)
-    // has the Direct3D stand-in draw in software that frame alone: the
-    // picture and a save's thumbnail, taken after it, show it, and the
-    // frames before cost no more than a recording.
-    if (m_u32FrameLimit != 0)
+    // Unless every frame is to be drawn (KALDER_RASTER, KALDER_SCREENSHOT_EVERY,
+    // or KALDER_SCREENSHOT in a run without a frame limit), the Direct3D
+    // stand-in draws in software only the frames a picture is taken of: the
+    // last frame of a bounded run that writes a screenshot or saves after
+    // it (KALDER_SAVE), and the frame before each save of the play script;
+    // a save's thumbnail is taken from the frame before it. The frames
+    // between cost no more than a recording.
+    if (m_iPicturedOnly < 0)
+        DecidePicturedFrames();
+    if (m_iPicturedOnly == 1)
     {
-        if (m_iLastFrameOnly < 0)
-            m_iLastFrameOnly =
-                IsSet("KALDER_SCREENSHOT") && !IsSet("KALDER_SCREENSHOT_EVERY") && !IsSet("KALDER_RASTER") ? 1 : 0;
-        if (m_iLastFrameOnly == 1)
-            d3d9::SetRasterising(m_u32Frames + 1 >= m_u32FrameLimit);
+        TSU32 const u32Next = m_u32Frames + 1;
+        while (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] < u32Next)
+            ++m_uNextSave;
+        d3d9::SetRasterising((m_bLastPictured && m_u32FrameLimit != 0 && u32Next >= m_u32FrameLimit) ||
+                             (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] == u32Next));
     }
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
@@ -225,6 +229,22 @@ void aCZuvivEridApp::OnRun()
     ++m_u32Frames;
     if (m_u32FrameLimit != 0 && m_u32Frames == m_u32FrameLimit)
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+}
+
+void aCZuvivEridApp::DecidePicturedFrames()
+{
+    m_iPicturedOnly = !IsSet("KALDER_RASTER") && !IsSet("KALDER_SCREENSHOT_EVERY") &&
+                              (m_u32FrameLimit != 0 || !IsSet("KALDER_SCREENSHOT"))
+                          ? 1
+                          : 0;
+    m_bLastPictured = IsSet("KALDER_SCREENSHOT") || IsSet("KALDER_SAVE");
+    m_arrSaveFrames.clear();
+    if (m_pPlayScript)
+        for (aCPlayScript::SStep const & Step : m_pPlayScript->GetSteps())
+            if (Step.m_enuAction == aCPlayScript::EAction_Save)
+                m_arrSaveFrames.push_back(Step.m_u32Frame);
+    std::sort(m_arrSaveFrames.begin(), m_arrSaveFrames.end());
+    m_uNextSave = 0;
 }
 
 void aCZuvivEridApp::GetStartCamera(bCVector const & a_vecStart, float a_fYawDegrees, bCVector & a_vecPosition,

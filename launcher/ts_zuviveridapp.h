@@ -85,7 +85,9 @@ private:
     void LoadProjectTemplates();
     void DestroySampleScene();
     // The default camera to the current world's start (see above).
-    void         PlaceCameraAtStart();
+    void PlaceCameraAtStart();
+    // Which frames the stand-in draws (see OnRun), once.
+    void         DecidePicturedFrames();
     static TSU32 FixedClock(void * a_pApp);
 
     TSU32          m_u32FrameLimit     = 0;
@@ -95,9 +97,14 @@ private:
     TSU32          m_u32FixedStep      = 0;
     TSU32          m_u32FixedClock     = 0;
     aCPlayScript * m_pPlayScript       = nullptr;
-    // 1: the stand-in draws only the last frame of the bounded run; -1 not
-    // yet decided.
-    TSI32 m_iLastFrameOnly = -1;
+    // 1: the stand-in draws only the frames pictures are taken of (see
+    // OnRun); -1 not yet decided. The last frame is one with a screenshot
+    // or a save after it; the play script's saves in the order of their
+    // frames, and the first not yet passed.
+    TSI32              m_iPicturedOnly = -1;
+    bool               m_bLastPictured = false;
+    std::vector<TSU32> m_arrSaveFrames;
+    std::size_t        m_uNextSave = 0;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

@@ -74,18 +74,22 @@ out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_
   fail "the picture check passed a box where none stands: $(cat "$work/check")"
 # The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
 # and 48 header bytes): its top row is the sky's black, its bottom row
-# grass (green above red and blue), as in the picture.
-save=$work/shot/Kalder/Save/shot.save
-at=$(grep -abo K4IMG "$save" 2>/dev/null | head -1 | cut -d: -f1)
-if [ -n "$at" ]; then
+# grass (green above red and blue), as in the picture. Answers what is
+# wrong, nothing when the thumbnail shows the scene.
+thumbnail_shows_scene()
+{
+  local save=$1 at
+  at=$(grep -abo K4IMG "$save" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$at" ] || {
+    echo "the save has no thumbnail"
+    return 0
+  }
   row() { od -An -tu1 -v -j $((at + 53 + $1 * 1024)) -N 1024 "$save" | tr -s ' ' '\n' | grep -v '^$'; }
-  row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' ||
-    fail "the thumbnail's top row is not the sky's black"
-  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' ||
-    fail "the thumbnail's bottom row is not grass"
-else
-  fail "the picture run's save has no thumbnail"
-fi
+  row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black"
+  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its bottom row is not grass"
+}
+problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save")
+[ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
 # Once the world stands, the scene query of the running game: a nearest-hit
 # trace with the exact test straight down from above the player's start
 # meets the sample's ground; the summary line stays as it is.
@@ -298,6 +302,10 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # Without a screenshot asked for, the last frame is drawn for the save's
+  # thumbnail alone.
+  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save")
+  [ -z "$problem" ] || fail "the story's thumbnail: $problem"
   # After 20:00 the villagers' routine led them from their books to their
   # smalltalk points (village.play expects their tasks): they have walked
   # there and talk (the leader no longer waits for its partner), and the
