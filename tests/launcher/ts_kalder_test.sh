@@ -9,12 +9,16 @@
 # time, also when they play past the loading screen), a load of that save,
 # and the save names and steps it refuses; the script library, which a run
 # folder's "scripts" gives the program. Each case prints what it saw on
-# failure.
-# Arguments: the program, the sample project's folder, the script library.
+# failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
+# sample world as the default camera sees it from the start, and the save's
+# thumbnail shows the same scene.
+# Arguments: the program, the sample project's folder, the script library,
+# the picture check (kalder_shotcheck).
 set -u
 program=$1
 data=$2
 scripts=$3
+shotcheck=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
@@ -52,6 +56,40 @@ grep -q "does not load" "$work/err" && fail "the sample project's start world do
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+# The picture of the last frame, and the save's thumbnail taken after it:
+# the camera stands 500 units behind the start (0, 0, 300) and 250 above
+# the ground, looking at the ground 900 units ahead of the start with the
+# configuration's 75 degrees; the well's box of 100 units stands at
+# (0, 0, 1500). The check computes where the box projects and finds the
+# stone's pixels there, the sky (the clear colour) above the horizon and
+# the grass below.
+rm -f "$work/shot.png"
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
+"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+  fail "the last frame's picture: $(cat "$work/check")"
+# Its checks fail on a picture of another scene: here the box 200 units to
+# the side, where the grass is.
+"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
+  fail "the picture check passed a box where none stands: $(cat "$work/check")"
+# The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
+# and 48 header bytes): its top row is the sky's black, its bottom row
+# grass (green above red and blue), as in the picture. Answers what is
+# wrong, nothing when the thumbnail shows the scene.
+thumbnail_shows_scene()
+{
+  local save=$1 at
+  at=$(grep -abo K4IMG "$save" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$at" ] || {
+    echo "the save has no thumbnail"
+    return 0
+  }
+  row() { od -An -tu1 -v -j $((at + 53 + $1 * 1024)) -N 1024 "$save" | tr -s ' ' '\n' | grep -v '^$'; }
+  row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black"
+  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its bottom row is not grass"
+}
+problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save")
+[ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
 # Once the world stands, the scene query of the running game: a nearest-hit
 # trace with the exact test straight down from above the player's start
 # meets the sample's ground; the summary line stays as it is.
@@ -264,6 +302,10 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # Without a screenshot asked for, the last frame is drawn for the save's
+  # thumbnail alone.
+  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save")
+  [ -z "$problem" ] || fail "the story's thumbnail: $problem"
   # After 20:00 the villagers' routine led them from their books to their
   # smalltalk points (village.play expects their tasks): they have walked
   # there and talk (the leader no longer waits for its partner), and the

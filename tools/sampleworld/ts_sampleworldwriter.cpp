@@ -120,6 +120,17 @@ namespace
     char const * const g_pcImages         = "#K4:/Data/common/images";
     char const * const g_pcStoneImage     = "Sample_Stone._ximg";
     TSU32 const        g_u32StoneSide     = 8;
+    // The ground's mesh: a slab 100 m square whose top is the plane y 0,
+    // drawn with the grass material, whose texture repeats every 2 m.
+    char const * const g_pcGroundMesh     = "Sample_Ground._xmsh";
+    char const * const g_pcGroundMaterial = "Sample_Grass._xmat";
+    char const * const g_pcGrassImage     = "Sample_Grass._ximg";
+    TSF32 const        g_fGroundRepeat    = 50.0f;
+    // The villagers' figure: a box of a person's size standing on its
+    // origin, drawn with the cloth material.
+    char const * const g_pcVillagerMesh     = "Sample_Villager._xmsh";
+    char const * const g_pcVillagerMaterial = "Sample_Cloth._xmat";
+    char const * const g_pcClothImage       = "Sample_Cloth._ximg";
     // The lantern's hedge: a mesh with a finer and a coarser level of
     // detail, drawn with the leaf material.
     char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
@@ -152,8 +163,10 @@ namespace
     // The mesh's data block (revision MS02), field by field: the 204-byte
     // description (position FLOAT3, normal FLOAT3, texture coordinates
     // FLOAT2 in one managed stream of 32-byte vertices, 16-bit indices),
-    // the vertices, the indices and the instancing flag (off).
-    void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices)
+    // the vertices, the indices and the instancing flag (off). Each face's
+    // texture coordinates run from 0 to a_fRepeat.
+    void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices,
+                       TSF32 a_fRepeat)
     {
         constexpr TSU8  u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
         constexpr TSU32 u32Stride = 32;
@@ -199,12 +212,23 @@ namespace
                     PutF32(a_Out, vecCorner[k]);
                 for (TSI32 k = 0; k < 3; ++k)
                     PutF32(a_Out, k == Face.iAxis ? Face.fSign : 0.0f);
-                PutF32(a_Out, (c & 1) ? 1.0f : 0.0f);
-                PutF32(a_Out, (c & 2) ? 1.0f : 0.0f);
+                PutF32(a_Out, (c & 1) ? a_fRepeat : 0.0f);
+                PutF32(a_Out, (c & 2) ? a_fRepeat : 0.0f);
             }
+        // Every face wound alike as seen from outside the box: where the
+        // corners' axes (U, V) turn the other way about the face's normal,
+        // its triangles run the other way round.
         for (TSU16 f = 0; f < 6; ++f)
+        {
+            SFace const & Face    = aFaces[f];
+            bool const    bCyclic = (Face.iV - Face.iU + 3) % 3 == 1;
+            bool const    bFlip   = bCyclic == (Face.fSign > 0.0f);
             for (TSU16 u16Corner : {0, 1, 2, 2, 1, 3})
-                PutU16(a_Out, static_cast<TSU16>(4 * f + u16Corner));
+                PutU16(a_Out, static_cast<TSU16>(4 * f + (bFlip ? (u16Corner == 1   ? 2
+                                                                   : u16Corner == 2 ? 1
+                                                                                    : u16Corner)
+                                                                : u16Corner)));
+        }
         a_Out.Write(static_cast<TSU8>(0));
     }
 
@@ -242,12 +266,12 @@ namespace
     // A compiled mesh file: the mesh's properties (one sub-mesh over the
     // whole box, drawn whole with a_pcMaterial, and the boundary) and the
     // data block.
-    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial)
+    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial, TSF32 a_fRepeat = 1.0f)
     {
         bCMemoryStream Block;
         TSU32          u32Vertices = 0;
         TSU32          u32Indices  = 0;
-        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices);
+        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices, a_fRepeat);
 
         eCMeshResource2 Mesh;
         Mesh.PostInitializeProperties();
@@ -266,6 +290,18 @@ namespace
     {
         return WriteBoxMesh(g_pcWellMesh, bCBox(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f)),
                             g_pcSampleMaterial);
+    }
+
+    // The ground's slab, 10 cm deep, and the villagers' figure.
+    bool WriteGroundAndVillagerMeshes()
+    {
+        bool const bGround = WriteBoxMesh(g_pcGroundMesh,
+                                          bCBox(bCVector(-g_fSampleGroundHalfSize, -10.0f, -g_fSampleGroundHalfSize),
+                                                bCVector(g_fSampleGroundHalfSize, 0.0f, g_fSampleGroundHalfSize)),
+                                          g_pcGroundMaterial, g_fGroundRepeat);
+        return WriteBoxMesh(g_pcVillagerMesh, bCBox(bCVector(-25.0f, 0.0f, -20.0f), bCVector(25.0f, 180.0f, 20.0f)),
+                            g_pcVillagerMaterial) &&
+               bGround;
     }
 
     // The hedge's two levels: the same long low box, the far one in the
@@ -315,10 +351,11 @@ namespace
             a_arrOut.push_back(static_cast<TSU8>(a_u32 >> (8 * i)));
     }
 
-    // The stone texture: an 8 x 8 A8R8G8B8 image of one level in the DDS
-    // form (the 124-byte header after "DDS ", then the rows), two grey
-    // tones in a checker of 2 x 2 blocks.
-    std::vector<TSU8> StoneDDS()
+    // An 8 x 8 A8R8G8B8 image of one level in the DDS form (the 124-byte
+    // header after "DDS ", then the rows), two tones in a checker of 2 x 2
+    // blocks: the stone's two greys, the grass's two greens, the cloth's
+    // two reds.
+    std::vector<TSU8> CheckerDDS(TSU32 a_u32Light, TSU32 a_u32Dark)
     {
         std::vector<TSU8> arrDDS  = {'D', 'D', 'S', ' '};
         TSU32 const       u32Side = g_u32StoneSide;
@@ -344,14 +381,14 @@ namespace
             PutDDSU32(arrDDS, 0);
         for (TSU32 y = 0; y < u32Side; ++y)
             for (TSU32 x = 0; x < u32Side; ++x)
-                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? 0xFF9C8C78u : 0xFF7A6E60u);
+                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? a_u32Light : a_u32Dark);
         return arrDDS;
     }
 
     // A compiled image file: its header (size, format) and the DDS block.
-    bool WriteStoneImage()
+    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark)
     {
-        std::vector<TSU8> const arrDDS = StoneDDS();
+        std::vector<TSU8> const arrDDS = CheckerDDS(a_u32Light, a_u32Dark);
         bCMemoryStream          Block;
         Block.Write(arrDDS.data(), static_cast<TSU32>(arrDDS.size()));
         eCImageResource2 Image;
@@ -359,8 +396,15 @@ namespace
         Image.AccessWidth()       = static_cast<TSI32>(g_u32StoneSide);
         Image.AccessHeight()      = static_cast<TSI32>(g_u32StoneSide);
         Image.AccessPixelFormat() = eCGfxShared::eEColorFormat_A8R8G8B8;
-        return SaveResourceFile(bCString(g_pcImages) + "/" + g_pcStoneImage, Image,
-                                eCImageResource2::GetClassDataRevision(), Block);
+        return SaveResourceFile(bCString(g_pcImages) + "/" + a_pcName, Image, eCImageResource2::GetClassDataRevision(),
+                                Block);
+    }
+
+    bool WriteSampleImages()
+    {
+        bool const bStone = WriteCheckerImage(g_pcStoneImage, 0xFF9C8C78u, 0xFF7A6E60u);
+        bool const bGrass = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
+        return WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
     }
 
     // A compiled material file: the material's properties, then its shader.
@@ -377,19 +421,31 @@ namespace
                                 eCMaterialResource2::GetClassDataRevision(), Block);
     }
 
-    // The sample material: a default material whose diffuse colour is the
-    // stone texture, with a constant self-illumination; the leaf material's
-    // diffuse colour is a constant, with its back light.
+    // A default material whose diffuse colour is the texture, with a
+    // faint constant self-illumination. The sample world holds no lights
+    // yet (no sun, no ambient light reaches its objects), so the material
+    // is drawn unlit: its texture at its own brightness, not black.
+    eCShaderDefault * NewTexturedMaterial(char const * a_pcImage)
+    {
+        eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (pShader)
+        {
+            LinkDiffuseTexture(*pShader, a_pcImage);
+            LinkColor(*pShader, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
+            pShader->SetDisableLighting(true);
+        }
+        return pShader;
+    }
+
+    // The sample material (the stone texture), the ground's and the
+    // villagers'; the leaf material's diffuse colour is a constant, with its
+    // back light.
     bool WriteSampleMaterials()
     {
-        eCShaderDefault * pDefault = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
-        if (pDefault)
-        {
-            LinkDiffuseTexture(*pDefault, g_pcStoneImage);
-            LinkColor(*pDefault, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
-        }
-        bool const      bDefault = WriteMaterial(g_pcSampleMaterial, pDefault);
-        eCShaderLeafs * pLeafs   = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
+        bool bDefault          = WriteMaterial(g_pcSampleMaterial, NewTexturedMaterial(g_pcStoneImage));
+        bDefault               = WriteMaterial(g_pcGroundMaterial, NewTexturedMaterial(g_pcGrassImage)) && bDefault;
+        bDefault               = WriteMaterial(g_pcVillagerMaterial, NewTexturedMaterial(g_pcClothImage)) && bDefault;
+        eCShaderLeafs * pLeafs = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
         if (pLeafs)
         {
             LinkColor(*pLeafs, eCShaderDefault::EInput_Diffuse, bCFloatColor(0.2f, 0.45f, 0.15f), 0);
@@ -903,7 +959,8 @@ namespace
     }
 
     // The ground the player stands and walks on: a static box whose top is
-    // the plane y 0, 100 m square around the origin, 1 m deep.
+    // the plane y 0, 100 m square around the origin, 1 m deep; it is seen
+    // as the grass slab of the same square.
     void AddGround(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -921,6 +978,7 @@ namespace
                           bCVector(g_fSampleGroundHalfSize, 50.0f, g_fSampleGroundHalfSize));
         pEntity->AddPropertySet(pShapes);
         pShapes->ReleaseReference(); // the entity holds its own reference
+        AddMesh(*pEntity, g_pcGroundMesh);
     }
 
     // The world's own entity with its clock: a new game begins on the
@@ -1063,6 +1121,8 @@ namespace
             // the points it takes.
             AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
             AddCarriedItems(*pEntity, 5);
+            // What the camera sees of them: a figure in cloth.
+            AddMesh(*pEntity, g_pcVillagerMesh);
         }
         // The places round them, each a use for characters: a stool, a
         // bench, a standing place, the two smalltalk points of their
@@ -1224,7 +1284,8 @@ namespace
     }
 
     // A story character: a human of the plain daily routine with its
-    // dialogue component, carrying one item it hands over in its talk.
+    // dialogue component, carrying one item it hands over in its talk, seen
+    // as the villagers' figure.
     void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
     {
         eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
@@ -1248,6 +1309,7 @@ namespace
             pSet->ReleaseReference(); // the entity holds its own reference
         }
         AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        AddMesh(*pEntity, g_pcVillagerMesh);
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         if (g_arrSampleItemTemplates[a_uCarried])
             pInventory->CreateItems(g_arrSampleItemTemplates[a_uCarried], 1, gEStackType_Normal);
@@ -1586,9 +1648,10 @@ namespace
         // The meshes first: the entities that name them look them up.
         // The items first: the player and the walker carry them.
         bool bDone = WriteItemTemplates();
-        bDone      = WriteStoneImage() && bDone;
+        bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
