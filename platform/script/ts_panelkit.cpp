@@ -88,6 +88,21 @@ void Panelkit::ClosePickpocket()
     g_bPanelkitPickpocketOpen = false;
 }
 
+namespace
+{
+    bool g_bPanelkitConsoleVisible = false;
+} // namespace
+
+bool Panelkit::IsConsoleVisible()
+{
+    return g_bPanelkitConsoleVisible;
+}
+
+void Panelkit::SetConsoleVisible(bool a_bVisible)
+{
+    g_bPanelkitConsoleVisible = a_bVisible;
+}
+
 bool Panelkit::Open(int a_iPage)
 {
     ScriptLog::Record("Open", None, {std::to_string(a_iPage)});

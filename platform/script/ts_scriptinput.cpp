@@ -13,6 +13,12 @@ namespace
         static std::optional<gSDebugAction> s_Event;
         return s_Event;
     }
+
+    std::optional<gSAction> & InputTestActionEvent()
+    {
+        static std::optional<gSAction> s_Event;
+        return s_Event;
+    }
 } // namespace
 
 bool Input::IsKeyPressed(gEActionKey a_enuKey)
@@ -42,6 +48,8 @@ void Input::GameReset()
 
 gSAction Input::GetCurrentActionEvent()
 {
+    if (InputTestActionEvent())
+        return *InputTestActionEvent();
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetCurrentActionEvent() : gSAction();
 }
@@ -77,4 +85,20 @@ void Input::SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind)
 void Input::ClearDebugEvent()
 {
     InputTestDebugEvent().reset();
+}
+
+void Input::SetActionEvent(gSAction const & a_Event)
+{
+    InputTestActionEvent() = a_Event;
+}
+
+void Input::ClearActionEvent()
+{
+    InputTestActionEvent().reset();
+}
+
+gEDirection Input::GetDirectionOfMovementKeys()
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetDirectionOfMovementKeys() : gEDirection_None;
 }
