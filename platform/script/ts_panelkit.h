@@ -38,6 +38,10 @@ public:
     // no window yet, so it is open only when a test opened it
     // (SetConsoleVisible).
     static bool IsConsoleVisible();
+    // Whether the player looks at a page other than the game's (any page
+    // but None and Game open), and at the map; false without a HUD.
+    static bool IsBrowsing();
+    static bool IsBrowsingMap();
     static void SetConsoleVisible(bool a_bVisible);
 
     // The talk display of a speaker's line and the pickpocket screen: the

@@ -43,6 +43,16 @@ bCString PSNpc::GetStatusEffectName(int a_iKind) const
     return bCString();
 }
 
+bool PSNpc::IsFrozen() const
+{
+    if (!m_pComponent)
+        return false;
+    for (gSNPCStatusEffect const & Effect : m_pComponent->GetStatusEffects())
+        if (Effect.m_strName == bCString("Frozen"))
+            return true;
+    return false;
+}
+
 void PSNpc::EndStatusEffect(int a_iKind)
 {
     if (!m_pComponent)

@@ -39,6 +39,12 @@ float Input::GetKeyReleasedDuration(gEActionKey a_enuKey)
     return pAdmin ? pAdmin->GetKeyReleasedDuration(a_enuKey) : 0.0f;
 }
 
+float Input::GetKeyHeldDuration(gEActionKey a_enuKey)
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetKeyHeldDuration(a_enuKey) : 0.0f;
+}
+
 void Input::GameReset()
 {
     ScriptLog::Record("Input.GameReset", None);

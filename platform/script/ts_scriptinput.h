@@ -24,6 +24,8 @@ public:
     static bool     IsKeyPressed(gEActionKey a_enuKey);
     static gSAction GetLastKeyUp();
     static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
+    // How long the key has been held; 0 when it is up.
+    static float GetKeyHeldDuration(gEActionKey a_enuKey);
     // Lifts every action (a new or loaded game); logged ("Input.GameReset:
     // None").
     static void GameReset();
