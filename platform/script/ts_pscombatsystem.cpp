@@ -404,6 +404,12 @@ bool PSCombatSystem::IsInParade(int a_iParadeType, bCVector const & a_vecDirecti
     return m_Entity != None && CombatFakeParades().count(m_Entity.GetInstance()) != 0;
 }
 
+bool PSCombatSystem::StartStumble(Entity const & a_Attacker)
+{
+    ScriptLog::Record("StartStumble", m_Entity, {ScriptLog::NameOf(a_Attacker)});
+    return m_pComponent && m_pComponent->StartStumble(a_Attacker.GetInstance());
+}
+
 bool PSCombatSystem::StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove)
 {
     ScriptLog::Record("StartStumble", m_Entity,

@@ -117,6 +117,9 @@ public:
     bool IsInParade(int a_iParadeType, bCVector const & a_vecDirection) const;
     // gECombatMove values; true when a stumble started.
     bool StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove);
+    // The stumble the combat species gives a hit by the attacker (logged
+    // "StartStumble:self:attacker").
+    bool StartStumble(Entity const & a_Attacker);
     // --- the player's melee ---
     // The move the next combat-move instruction starts (gECombatMove).
     void SetNextMove(int a_iMove);

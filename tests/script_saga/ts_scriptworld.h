@@ -160,6 +160,7 @@ namespace scriptworld
     X(OnAction_Inventory)                                                                                              \
     X(OnAction_Log)                                                                                                    \
     X(OnAction_Equipment)                                                                                              \
+    X(StopFrozen)                                                                                                      \
     X(HaveABreak)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;

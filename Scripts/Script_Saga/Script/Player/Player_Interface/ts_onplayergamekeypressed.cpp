@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -27,24 +28,6 @@
 
 namespace
 {
-    // Player action requests (gEPlayerAction) the keys produce.
-    enum EPlayerAction : TSI32
-    {
-        EPlayerAction_JumpBack    = 8,
-        EPlayerAction_StrafeLeft  = 9,
-        EPlayerAction_StrafeRight = 10,
-        EPlayerAction_Jump        = 20,
-        EPlayerAction_JumpUp      = 21,
-        EPlayerAction_WeaponMode  = 24,
-        EPlayerAction_QuickUse1   = 25, // ... QuickUse9 = 33
-        EPlayerAction_QuickUse0   = 34,
-        EPlayerAction_QuickBar    = 35,
-        EPlayerAction_Inventory   = 36,
-        EPlayerAction_Map         = 37,
-        EPlayerAction_Log         = 38,
-        EPlayerAction_Equipment   = 39
-    };
-
     // The HUD's page modes in which no quick save is taken.
     constexpr int g_iKeysPageModeCutScene = 2;
     constexpr int g_iKeysPageModeLockpick = 5;
@@ -79,23 +62,23 @@ namespace
     TSI32 RequestOfKey(TSU32 a_u32Key)
     {
         if (a_u32Key > gEActionKey_QuickUse0 && a_u32Key <= gEActionKey_QuickUse9)
-            return EPlayerAction_QuickUse1 + static_cast<TSI32>(a_u32Key - gEActionKey_QuickUse0 - 1);
+            return gEPlayerAction_QuickUse1 + static_cast<TSI32>(a_u32Key - gEActionKey_QuickUse0 - 1);
         switch (a_u32Key)
         {
         case gEActionKey_WeaponMode:
-            return EPlayerAction_WeaponMode;
+            return gEPlayerAction_WeaponMode;
         case gEActionKey_QuickUse0:
-            return EPlayerAction_QuickUse0;
+            return gEPlayerAction_QuickUse0;
         case gEActionKey_QuickBar:
-            return EPlayerAction_QuickBar;
+            return gEPlayerAction_QuickBar;
         case gEActionKey_Inventory:
-            return EPlayerAction_Inventory;
+            return gEPlayerAction_Inventory;
         case gEActionKey_Map:
-            return EPlayerAction_Map;
+            return gEPlayerAction_Map;
         case gEActionKey_Log:
-            return EPlayerAction_Log;
+            return gEPlayerAction_Log;
         case gEActionKey_Equipment:
-            return EPlayerAction_Equipment;
+            return gEPlayerAction_Equipment;
         default:
             return 0;
         }
@@ -140,15 +123,15 @@ namespace
             return 0;
         case gEActionKey_MoveLeft:
             QueueOnDoubleTap(Call.Self, Event, gEActionKey_MoveForward, gEActionKey_MoveBackward, gEActionKey_MoveRight,
-                             EPlayerAction_StrafeLeft);
+                             gEPlayerAction_StrafeLeft);
             return 0;
         case gEActionKey_MoveRight:
             QueueOnDoubleTap(Call.Self, Event, gEActionKey_MoveForward, gEActionKey_MoveBackward, gEActionKey_MoveLeft,
-                             EPlayerAction_StrafeRight);
+                             gEPlayerAction_StrafeRight);
             return 0;
         case gEActionKey_MoveBackward:
             QueueOnDoubleTap(Call.Self, Event, gEActionKey_MoveForward, gEActionKey_MoveRight, gEActionKey_MoveLeft,
-                             EPlayerAction_JumpBack);
+                             gEPlayerAction_JumpBack);
             return 0;
         default:
             break;
@@ -164,11 +147,11 @@ namespace
             if (KeyHeld(gEActionKey_MoveForward))
                 s_KeysOnPlayerJump(Call.Self, Call.Other, a_iArgument);
             else if (IsActionKeyHeldOrJustReleased(Event, gEActionKey_MoveLeft))
-                gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_StrafeLeft);
+                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_StrafeLeft);
             else if (IsActionKeyHeldOrJustReleased(Event, gEActionKey_MoveRight))
-                gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_StrafeRight);
+                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_StrafeRight);
             else if (IsActionKeyHeldOrJustReleased(Event, gEActionKey_MoveBackward))
-                gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_JumpBack);
+                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_JumpBack);
             else
                 s_KeysOnPlayerJump(Call.Self, Call.Other, a_iArgument);
             return 0;
@@ -259,7 +242,7 @@ namespace
         int const  iClimb = Movement.DetectClimbMode(static_cast<int>(Input::GetDirectionOfMovementKeys()));
         bool const bClimb =
             iClimb == gEClimbMode_Standard1 || iClimb == gEClimbMode_Standard2 || iClimb == gEClimbMode_High;
-        gSPlayerActionBuffer::SetAction(Call.Self, bClimb ? EPlayerAction_JumpUp : EPlayerAction_Jump);
+        gSPlayerActionBuffer::SetAction(Call.Self, bClimb ? gEPlayerAction_JumpUp : gEPlayerAction_Jump);
         return 1;
     }
 

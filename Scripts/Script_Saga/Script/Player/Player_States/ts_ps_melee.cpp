@@ -3,6 +3,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
+#include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
@@ -36,25 +37,6 @@
 
 namespace
 {
-    // Melee requests (gEPlayerAction).
-    enum EMeleeAction : TSI32
-    {
-        EMeleeAction_Attack        = 1,
-        EMeleeAction_AttackSec     = 2,
-        EMeleeAction_AttackRight   = 3,
-        EMeleeAction_AttackLeft    = 4,
-        EMeleeAction_Finishing     = 11,
-        EMeleeAction_Parade        = 12,
-        EMeleeAction_CounterParade = 13,
-        EMeleeAction_CounterAttack = 14,
-        EMeleeAction_Jump          = 20,
-        EMeleeAction_JumpUp        = 21,
-        EMeleeAction_WeaponMode    = 24,
-        EMeleeAction_QuickUse0     = 34,
-        EMeleeAction_QuickBar      = 35,
-        EMeleeAction_Equipment     = 39
-    };
-
     // By request 0 to 14: the move the loop starts, and the combo move the
     // callback chains (0 for none).
     constexpr TSI32 g_arrMeleeLoopMove[15]  = {0, 1, 2, 5, 4, 8, 6, 7, 24, 36, 37, 16, 10, 9, 0};
@@ -168,27 +150,27 @@ namespace
         TSI32 iAction = gSPlayerActionBuffer::GetAction(Self);
         if (iAction == 0 && bParade)
         {
-            QueueMelee(Self, EMeleeAction_Parade);
-            iAction = EMeleeAction_Parade;
+            QueueMelee(Self, gEPlayerAction_Parade);
+            iAction = gEPlayerAction_Parade;
         }
         gSPlayerActionBuffer::RemoveFirst(Self);
         PSRoutine Routine(Self);
-        if (iAction >= EMeleeAction_Attack && iAction <= EMeleeAction_CounterParade)
+        if (iAction >= gEPlayerAction_Attack && iAction <= gEPlayerAction_CounterParade)
         {
             Combat.SetNextMove(g_arrMeleeLoopMove[iAction]);
             Routine.AISetState(bCString("PS_Melee_Move"));
         }
-        else if (iAction == EMeleeAction_Jump)
+        else if (iAction == gEPlayerAction_Jump)
             Routine.AISetState(bCString("PS_Jump"));
-        else if (iAction == EMeleeAction_JumpUp)
+        else if (iAction == gEPlayerAction_JumpUp)
             Routine.AISetState(bCString("PS_JumpUp"));
-        else if (iAction >= EMeleeAction_WeaponMode && iAction <= EMeleeAction_QuickUse0)
+        else if (iAction >= gEPlayerAction_WeaponMode && iAction <= gEPlayerAction_QuickUse0)
             s_MeleeUseQuickSlot(Self, None, iAction - 25);
-        else if (iAction >= EMeleeAction_QuickBar && iAction <= EMeleeAction_Equipment)
+        else if (iAction >= gEPlayerAction_QuickBar && iAction <= gEPlayerAction_Equipment)
         {
             static char const * const s_arrPages[] = {"OnAction_Quickbar", "OnAction_Inventory", "OnAction_Map",
                                                       "OnAction_Log", "OnAction_Equipment"};
-            eCScriptProxyScript(bCString(s_arrPages[iAction - EMeleeAction_QuickBar]))
+            eCScriptProxyScript(bCString(s_arrPages[iAction - gEPlayerAction_QuickBar]))
                 .CallScript(Self.GetInstance(), nullptr, 0);
         }
         return TSTrue;
@@ -246,7 +228,7 @@ namespace
             Combat.InteruptPowerRaise();
         else if (Combat.GetCurrentPowerLoad() > g_fMeleePowerTutorial)
             Tutorial::StopEvent(bCString("powerattack"), true);
-        TSI32 const iCombo = iAction >= 0 && iAction <= EMeleeAction_CounterAttack ? g_arrMeleeComboMove[iAction] : 0;
+        TSI32 const iCombo = iAction >= 0 && iAction <= gEPlayerAction_CounterAttack ? g_arrMeleeComboMove[iAction] : 0;
         if (iCombo != 0)
         {
             if (Combat.StartComboMove(iCombo))
@@ -268,7 +250,7 @@ namespace
     {
         if (a_Event.m_u32Kind != gEActionKind_Released || a_Event.m_fTime >= g_fMeleeShortPress)
             return 0;
-        return PSCombatSystem(a_Self).IsAttackSecEnabled() ? EMeleeAction_AttackSec : EMeleeAction_Parade;
+        return PSCombatSystem(a_Self).IsAttackSecEnabled() ? gEPlayerAction_AttackSec : gEPlayerAction_Parade;
     }
 
     TSI32 OnMeleeHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
@@ -283,20 +265,20 @@ namespace
         bool &               bParadePending = ScriptModuleState::Get().m_bParadePending;
         if (Event.m_u32ActionKey == gEActionKey_PrimaryAction && Event.m_u32Kind == gEActionKind_Pressed)
         {
-            TSI32 iAction = EMeleeAction_Attack;
+            TSI32 iAction = gEPlayerAction_Attack;
             if (s_MeleeCanFinish(Call.Self, Focused) == 1)
-                iAction = EMeleeAction_Finishing;
+                iAction = gEPlayerAction_Finishing;
             else if (Input::IsKeyPressed(gEActionKey_MoveLeft))
-                iAction = EMeleeAction_AttackLeft;
+                iAction = gEPlayerAction_AttackLeft;
             else if (Input::IsKeyPressed(gEActionKey_MoveRight))
-                iAction = EMeleeAction_AttackRight;
+                iAction = gEPlayerAction_AttackRight;
             else if (IsActionKeyHeldOrJustReleased(Event, gEActionKey_MoveLeft))
-                iAction = EMeleeAction_AttackLeft;
+                iAction = gEPlayerAction_AttackLeft;
             else if (IsActionKeyHeldOrJustReleased(Event, gEActionKey_MoveRight))
-                iAction = EMeleeAction_AttackRight;
-            if ((iAction == EMeleeAction_AttackLeft || iAction == EMeleeAction_AttackRight) &&
+                iAction = gEPlayerAction_AttackRight;
+            if ((iAction == gEPlayerAction_AttackLeft || iAction == gEPlayerAction_AttackRight) &&
                 !Combat.IsSideAttacksEnabled())
-                iAction = EMeleeAction_Attack;
+                iAction = gEPlayerAction_Attack;
             QueueMelee(Call.Self, iAction);
             return 1;
         }
@@ -308,7 +290,7 @@ namespace
                 if (Event.m_u32Kind == gEActionKind_Pressed)
                 {
                     bParadePending = false;
-                    iAction        = EMeleeAction_Parade;
+                    iAction        = gEPlayerAction_Parade;
                 }
                 if (iAction != 0)
                     QueueMelee(Call.Self, iAction);
@@ -324,7 +306,7 @@ namespace
             else if (Event.m_u32Kind == gEActionKind_Held && Event.m_fTime >= g_fMeleeShortPress && bParadePending)
             {
                 bParadePending = false;
-                QueueMelee(Call.Self, EMeleeAction_Parade);
+                QueueMelee(Call.Self, gEPlayerAction_Parade);
                 return 1;
             }
         }

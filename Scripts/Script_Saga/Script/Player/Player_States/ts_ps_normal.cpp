@@ -3,6 +3,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
+#include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -30,22 +31,6 @@
 
 namespace
 {
-    // Player action requests (gEPlayerAction) the loop carries out.
-    enum EPlayerAction : TSI32
-    {
-        EPlayerAction_JumpBack    = 8,
-        EPlayerAction_StrafeLeft  = 9,
-        EPlayerAction_StrafeRight = 10,
-        EPlayerAction_Jump        = 20,
-        EPlayerAction_JumpUp      = 21,
-        EPlayerAction_Primary     = 22,
-        EPlayerAction_Secondary   = 23,
-        EPlayerAction_WeaponMode  = 24,
-        EPlayerAction_QuickUse0   = 34,
-        EPlayerAction_QuickBar    = 35,
-        EPlayerAction_Equipment   = 39
-    };
-
     constexpr int g_iNormalPageGame = 1;
 
     // Every camera switch of the player's states looks from this offset.
@@ -138,7 +123,7 @@ namespace
     {
         static char const * const s_arrScripts[] = {"OnAction_Quickbar", "OnAction_Inventory", "OnAction_Map",
                                                     "OnAction_Log", "OnAction_Equipment"};
-        return s_arrScripts[a_iAction - EPlayerAction_QuickBar];
+        return s_arrScripts[a_iAction - gEPlayerAction_QuickBar];
     }
 
     TSBool PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
@@ -153,36 +138,36 @@ namespace
             PSRoutine Routine(Self);
             switch (iAction)
             {
-            case EPlayerAction_JumpBack:
+            case gEPlayerAction_JumpBack:
                 Routine.AISetState(bCString("PS_JumpBack"));
                 return TSTrue;
-            case EPlayerAction_StrafeLeft:
+            case gEPlayerAction_StrafeLeft:
                 Routine.AISetState(bCString("PS_StrafeLeft"));
                 return TSTrue;
-            case EPlayerAction_StrafeRight:
+            case gEPlayerAction_StrafeRight:
                 Routine.AISetState(bCString("PS_StrafeRight"));
                 return TSTrue;
-            case EPlayerAction_Jump:
+            case gEPlayerAction_Jump:
                 Routine.AISetState(bCString("PS_Jump"));
                 return TSTrue;
-            case EPlayerAction_JumpUp:
+            case gEPlayerAction_JumpUp:
                 Routine.AISetState(bCString("PS_JumpUp"));
                 return TSTrue;
-            case EPlayerAction_Primary:
+            case gEPlayerAction_Primary:
                 if (PSInteraction(Self).BeginInteraction(Focus::GetFocusEntity()))
                     Input::SetActionKeyScript(bCString("OnInteractHandleInput"));
                 break;
-            case EPlayerAction_Secondary:
+            case gEPlayerAction_Secondary:
                 if (PSInventory(Self).GetLeftHoldStack() != -1 && !HoldStacks(a_Stack, a_pUnit, Self, -1, -1))
                     return TSFalse;
                 break;
             default:
-                if (iAction >= EPlayerAction_WeaponMode && iAction <= EPlayerAction_QuickUse0)
+                if (iAction >= gEPlayerAction_WeaponMode && iAction <= gEPlayerAction_QuickUse0)
                 {
                     s_NormalUseQuickSlot(Self, None, iAction - 25);
                     return TSTrue;
                 }
-                if (iAction >= EPlayerAction_QuickBar && iAction <= EPlayerAction_Equipment)
+                if (iAction >= gEPlayerAction_QuickBar && iAction <= gEPlayerAction_Equipment)
                 {
                     eCScriptProxyScript(bCString(PageScriptOf(iAction))).CallScript(Self.GetInstance(), nullptr, 0);
                     return TSTrue;
@@ -291,13 +276,13 @@ namespace
             if (Panelkit::IsBrowsing() && !Panelkit::IsBrowsingMap())
                 return 1;
             if (Event.m_u32Kind == gEActionKind_Pressed)
-                gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_Primary);
+                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Primary);
             return 1;
         }
         if (Event.m_u32ActionKey == gEActionKey_SecondaryAction)
         {
             if (Event.m_u32Kind == gEActionKind_Pressed)
-                gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_Secondary);
+                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Secondary);
             return 1;
         }
         return s_NormalKeyPressed(Call.Self, Call.Other, a_iArgument);
@@ -318,7 +303,7 @@ namespace
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const Event = Input::GetCurrentActionEvent();
         if (Event.m_u32ActionKey == gEActionKey_SecondaryAction && Event.m_u32Kind == gEActionKind_Pressed)
-            gSPlayerActionBuffer::SetAction(Call.Self, EPlayerAction_Secondary);
+            gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Secondary);
         return 1;
     }
 
