@@ -404,6 +404,13 @@ bool PSCombatSystem::IsInParade(int a_iParadeType, bCVector const & a_vecDirecti
     return m_Entity != None && CombatFakeParades().count(m_Entity.GetInstance()) != 0;
 }
 
+bool PSCombatSystem::StartStumble(int a_iMove, bCVector const & a_vecDirection)
+{
+    ScriptLog::Record("StartStumble", m_Entity, {std::to_string(a_iMove)});
+    return m_pComponent &&
+           m_pComponent->StartStumble(static_cast<gECombatMove>(a_iMove), a_vecDirection, a_vecDirection);
+}
+
 bool PSCombatSystem::StartStumble(Entity const & a_Attacker)
 {
     ScriptLog::Record("StartStumble", m_Entity, {ScriptLog::NameOf(a_Attacker)});

@@ -120,6 +120,9 @@ public:
     // The stumble the combat species gives a hit by the attacker (logged
     // "StartStumble:self:attacker").
     bool StartStumble(Entity const & a_Attacker);
+    // The stumble move along the direction of the push (logged
+    // "StartStumble:self:move").
+    bool StartStumble(int a_iMove, bCVector const & a_vecDirection);
     // --- the player's melee ---
     // The move the next combat-move instruction starts (gECombatMove).
     void SetNextMove(int a_iMove);

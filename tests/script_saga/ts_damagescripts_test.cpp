@@ -23,7 +23,8 @@ namespace
     protected:
         DamageScripts()
             : CReactionWorld({"IsInPlayerParty", "EquipBestWeapons", "Reset", "OnQuestChange", "RagDollKill",
-                              "Interrupt", "StopFrozen", "RemoveNonCombatItems"})
+                              "Interrupt", "StopFrozen", "RemoveNonCombatItems", "GetAttitude", "StartFrozen",
+                              "ResumeTaskAfterStumble"})
         {
         }
         void TearDown() override
@@ -208,4 +209,100 @@ TEST_F(DamageScripts, MeleeHits)
         bPushed = bPushed || strLine.rfind("AddForceAtPos:Beast:", 0) == 0;
     EXPECT_TRUE(bPushed);
     EXPECT_EQ(Call("CanDoMeleeDamage", Make("Stone"), Beast), 0) << "no attacker";
+}
+
+// Shots: the amount plus the archer's dexterity, times the multiplier; a
+// character's shot spares a friendly or neutral bystander it did not aim
+// at. Frost freezes by the frost skill against the ice protection, or hits
+// and stumbles.
+TEST_F(DamageScripts, ProjectileHits)
+{
+    Entity const Archer = Fighter("Archer");
+    SetSkill(Archer, gESkill_Stat_DEX, 10);
+    Entity const Foe = Victim("Foe");
+    Target(Archer, Foe);
+    EXPECT_EQ(Call("DoArrowDamage", Weapon(Archer, 20, gEDamageType_Point, 2.0f), Foe), 1);
+    EXPECT_EQ(HitPoints(Foe), 40) << "(20 + 10) x 2";
+    EXPECT_EQ(CallsOf("StopFrozen"), (std::vector<std::string>{"StopFrozen:Foe:None:0"}));
+    EXPECT_EQ(Call("DoBoltDamage", Weapon(Archer, 0, gEDamageType_Point, 0.01f), Foe), 1);
+    EXPECT_EQ(HitPoints(Foe), 39) << "10 x 0.01 is raised to 1";
+
+    Entity const Bystander = Victim("Bystander");
+    for (TSI32 const iAttitude : {1, 2, 3})
+    {
+        Answer("GetAttitude", iAttitude);
+        EXPECT_EQ(Call("CanDoProjectileDamage", Weapon(Archer, 10, gEDamageType_Point), Bystander),
+                  iAttitude == 3 ? 1 : 0)
+            << "attitude " << iAttitude;
+    }
+    EXPECT_EQ(Call("CanDoProjectileDamage", Weapon(this->Hero(), 10, gEDamageType_Point), Bystander), 1)
+        << "the player's shots hurt anyone";
+
+    // Ice protection 50 against frost 1: 1 + 3 - 5 < 0, no freeze.
+    SetSkill(Archer, gESkill_Magic_Frost, 1);
+    Entity const Cold = Victim("Cold");
+    Target(Archer, Cold);
+    SetSkill(Cold, gESkill_Prot_Ice, 50);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("DoMagicFrostDamage", Weapon(Archer, 0, gEDamageType_Ice), Cold, 10), 1);
+    EXPECT_TRUE(CallsOf("StartFrozen").empty());
+    std::vector<std::string> arrLines;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.find("frozenprojectile") != std::string::npos || strLine.rfind("StartStumble:", 0) == 0)
+            arrLines.push_back(strLine);
+    ASSERT_EQ(arrLines.size(), 2u);
+    EXPECT_EQ(arrLines[0].rfind("StartEffect:None:eff_hit_frozenprojectile_level", 0), 0u) << arrLines[0];
+    EXPECT_EQ(arrLines[1], "StartStumble:Cold:28");
+    SetSkill(Cold, gESkill_Prot_Ice, 0);
+    Answer("StartFrozen", 1);
+    EXPECT_EQ(Call("DoMagicFrostDamage", Weapon(Archer, 0, gEDamageType_Ice), Cold, 10), 1);
+    EXPECT_EQ(CallsOf("StartFrozen"), (std::vector<std::string>{"StartFrozen:Cold:Archer:12"})) << "3 x (1 + 3)";
+    SetSkill(Cold, gESkill_Prot_Ice, -1);
+    EXPECT_EQ(Call("DoMagicFrostDamage", Weapon(Archer, 0, gEDamageType_Ice), Cold, 10), 0) << "immune to ice";
+}
+
+// The stumble of a shot by its multiplier, handed by address (none counts
+// as 1): light below 1, heavy above 1.5; a fire ball's limits are 0.3 and
+// 0.6. The victim that fights takes up the fight again through its
+// reaction, any other goes back to its task.
+TEST_F(DamageScripts, ProjectileStumbles)
+{
+    Entity const Archer = Fighter("Archer");
+    struct SCase
+    {
+        char const * m_pcScript;
+        float        m_fMultiplier;
+        TSI32        m_iMove;
+    };
+    SCase const arrCases[] = {
+        {"DoProjectileStumble", 0.9f, 29},    {"DoProjectileStumble", 1.0f, 28},
+        {"DoProjectileStumble", 1.5f, 28},    {"DoProjectileStumble", 1.6f, 30},
+        {"DoMagicFireBallStumble", 0.2f, 29}, {"DoMagicFireBallStumble", 0.5f, 28},
+        {"DoMagicFireBallStumble", 0.7f, 30},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Entity const Foe         = Victim("Foe", gEAIMode_Routine);
+        float        fMultiplier = Case.m_fMultiplier;
+        ScriptLog::Take();
+        EXPECT_EQ(eCScriptProxyScript(bCString(Case.m_pcScript))
+                      .CallScript(Weapon(Archer, 0, gEDamageType_Point).GetInstance(), Foe.GetInstance(),
+                                  reinterpret_cast<std::intptr_t>(&fMultiplier)),
+                  1);
+        std::vector<std::string> arrStumbles;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.rfind("StartStumble:", 0) == 0)
+                arrStumbles.push_back(strLine);
+        EXPECT_EQ(arrStumbles, (std::vector<std::string>{"StartStumble:Foe:" + std::to_string(Case.m_iMove)}))
+            << Case.m_pcScript << " " << Case.m_fMultiplier;
+    }
+    Calls();
+    Entity const Walker = Victim("Walker", gEAIMode_Routine);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("DoProjectileStumble", Weapon(Archer, 0, gEDamageType_Point), Walker, 0), 1);
+    EXPECT_EQ(CallsOf("ResumeTaskAfterStumble"), (std::vector<std::string>{"ResumeTaskAfterStumble:Walker:Archer:0"}));
+    bool bPlain = false;
+    for (std::string const & strLine : ScriptLog::Take())
+        bPlain = bPlain || strLine == "StartStumble:Walker:28";
+    EXPECT_TRUE(bPlain) << "no address: the multiplier counts as 1";
 }

@@ -161,6 +161,8 @@ namespace scriptworld
     X(OnAction_Log)                                                                                                    \
     X(OnAction_Equipment)                                                                                              \
     X(StopFrozen)                                                                                                      \
+    X(StartFrozen)                                                                                                     \
+    X(ResumeTaskAfterStumble)                                                                                          \
     X(HaveABreak)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
