@@ -59,6 +59,10 @@ public:
     // A beginning is logged ("BeginInteraction:self:point").
     bool BeginInteraction(Entity const & a_Point);
     bool EndInteraction();
+    // The player uses what lies in the quick-bar slot (2 to 9); logged
+    // ("PlayerUseQuickSlot:self:slot"). The game's items have no use from
+    // the quick bar yet, so nothing is used and the answer is false.
+    bool PlayerUseQuickSlot(int a_iSlot);
 
 private:
     Entity             m_Entity;

@@ -71,6 +71,7 @@ private:
 
 public:
     TS_SCRIPT_PROPERTY(bCString, CurrentTask)
+    TS_SCRIPT_PROPERTY(bCString, CurrentState)
     TS_SCRIPT_PROPERTY(TSF32, TaskTime)
     TS_SCRIPT_PROPERTY(TSI32, TaskPosition)
     TS_SCRIPT_PROPERTY(TSF32, StateTime)
@@ -80,7 +81,6 @@ public:
     TS_SCRIPT_PROPERTY(bool, LockAIResult)
     TS_SCRIPT_PROPERTY(TSI32, AIDelay)
     TS_SCRIPT_PROPERTY(bCString, LastTask)
-    TS_SCRIPT_PROPERTY(bCString, CurrentState)
     TS_SCRIPT_PROPERTY(TSI32, CurrentBreakBlock)
     TS_SCRIPT_ENUM_PROPERTY(gEAniState, AniState)
     TS_SCRIPT_ENUM_PROPERTY(gEAniState, FallbackAniState)
