@@ -75,6 +75,9 @@ public:
 
     bEResult                   GetLayersDescription(G::eSGfxLayersDesc & a_Desc) const;
     G::eSGfxLayersDesc const & GetLayersDescription() const { return m_Desc; }
+    // A number that grows with every image object made (copies included):
+    // an order of images that does not depend on their addresses.
+    TSU64 GetCreationSerial() const { return m_u64CreationSerial; }
     bEResult                   LockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level, G::eSGfxLockedRect * a_pLocked,
                                         tagRECT const * a_pRect, TSU32 a_u32Flags);
     bEResult                   UnlockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level);
@@ -183,6 +186,9 @@ private:
     bool               m_bDefaultPoolRead = false;
     eCAPIRefCounted *  m_pObject          = nullptr; // eCAPITexture, eCAPICubeMap or eCAPIVolume by kind
     eCVideoPlayer *    m_pVideoPlayer     = nullptr;
+    TSU64              m_u64CreationSerial = NextCreationSerial();
+
+    static TSU64 NextCreationSerial();
 
     static eCGfxExecuteState       ms_State;
     static eFLoadMaxMipmapCallback ms_pfuncLoadMaxMipmapCallback;
