@@ -172,6 +172,11 @@ namespace softgdi
     SOFTGDI_EXPORT TSI32 SetBkMode(HDC a_hDC, TSI32 a_iMode);
     SOFTGDI_EXPORT TSI32 GetBkMode(HDC a_hDC);
     SOFTGDI_EXPORT TSU32 SetTextAlign(HDC a_hDC, TSU32 a_u32Align);
+    // The surface's only mapping mode, one logical unit per pixel: setting
+    // MM_TEXT answers it as the previous mode; another mode or an invalid
+    // context fails with 0.
+    constexpr TSI32      MM_TEXT = 1;
+    SOFTGDI_EXPORT TSI32 SetMapMode(HDC a_hDC, TSI32 a_iMode);
     // LOGPIXELSX and LOGPIXELSY 96, HORZRES and VERTRES the pixel size; 0
     // otherwise.
     SOFTGDI_EXPORT TSI32 GetDeviceCaps(HDC a_hDC, TSI32 a_iIndex);

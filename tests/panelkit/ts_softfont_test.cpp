@@ -470,3 +470,11 @@ TEST(SoftFontTest, GlyphOutlinesOfBlanksAndBadRequests)
     EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, nullptr), E);
     EXPECT_EQ(softgdi::GetGlyphOutlineW(nullptr, u'H', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, &Matrix), E);
 }
+
+TEST(SoftFontTest, TheOnlyMappingModeIsOnePixelPerUnit)
+{
+    SGlyphContext Context(u"Courier");
+    EXPECT_EQ(softgdi::SetMapMode(Context.m_hDC, softgdi::MM_TEXT), softgdi::MM_TEXT);
+    EXPECT_EQ(softgdi::SetMapMode(Context.m_hDC, 2), 0);
+    EXPECT_EQ(softgdi::SetMapMode(nullptr, softgdi::MM_TEXT), 0);
+}
