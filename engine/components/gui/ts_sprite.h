@@ -90,8 +90,8 @@ public:
     eCGfxIndexData *  GetIndexData() const { return m_pIndexData; }
     eCGfxVertexData * GetVertexData() const { return m_pVertexData; }
     TSU32             GetPendingCount() const { return m_u32Pending; }
-    TSU32 GetDrawnCount() const { return m_u32Drawn; }
-    TSU32 GetCapacity() const { return m_u32Capacity; }
+    TSU32             GetDrawnCount() const { return m_u32Drawn; }
+    TSU32             GetCapacity() const { return m_u32Capacity; }
     // For the room left: the capacity less drawn and pending sprites.
     TSU32 GetRoom() const { return m_u32Capacity - m_u32Drawn - m_u32Pending; }
 

@@ -19,8 +19,8 @@ namespace
     // Without a gauge the page is shown as plain text.
     eCStatisticView * MakeGaugeView(eCStatistic & a_Statistic, eCGuiWindow2 * a_pParent, void * a_pContext)
     {
-        eCStatisticViewText * pView = a_pContext ? new eCStatisticViewGfx(*static_cast<eCGfxGaugeAdmin *>(a_pContext))
-                                                 : new eCStatisticViewText;
+        eCStatisticViewText * pView =
+            a_pContext ? new eCStatisticViewGfx(*static_cast<eCGfxGaugeAdmin *>(a_pContext)) : new eCStatisticViewText;
         pView->Create(a_pParent);
         pView->SetStatistic(&a_Statistic);
         return pView;
