@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -481,6 +482,11 @@ struct eCFont::SGlyphMap
     // The code of each character asked for one at a time: a font's mapping
     // never changes, and layout asks for every character of every line.
     std::unordered_map<TSWChar, TSU32> m_mapCharCodes;
+    // The glyphs of the first characters, for the layout's one look-up per
+    // character: filled as they are found, valid for the font's life.
+    static constexpr TSU32 ms_u32FastChars = 0x180;
+    eSGlyph                m_arrFast[ms_u32FastChars];
+    bool                   m_arrHasFast[ms_u32FastChars] = {};
 };
 
 TSWChar const * eCFont::GetPreloadText()
@@ -519,6 +525,7 @@ void eCFont::Destroy()
 {
     m_pGlyphs->m_mapGlyphs.clear();
     m_pGlyphs->m_mapCharCodes.clear();
+    std::fill(std::begin(m_pGlyphs->m_arrHasFast), std::end(m_pGlyphs->m_arrHasFast), false);
     m_arrCodes.RemoveAll();
     m_arrIndices.RemoveAll();
     m_Outline.Destroy();
@@ -666,6 +673,11 @@ bool eCFont::PreloadTextW(TSWChar const * a_pText, TSI32 a_iLength)
 
 bool eCFont::CharToGlyphDescW(TSWChar a_Char, eSGlyph & a_Glyph)
 {
+    if (a_Char < SGlyphMap::ms_u32FastChars && m_pGlyphs->m_arrHasFast[a_Char])
+    {
+        a_Glyph = m_pGlyphs->m_arrFast[a_Char];
+        return true;
+    }
     auto  It      = m_pGlyphs->m_mapCharCodes.find(a_Char);
     TSU32 u32Code = 0;
     if (It != m_pGlyphs->m_mapCharCodes.end())
@@ -677,9 +689,14 @@ bool eCFont::CharToGlyphDescW(TSWChar a_Char, eSGlyph & a_Glyph)
         u32Code = m_arrCodes[0];
         m_pGlyphs->m_mapCharCodes.emplace(a_Char, u32Code);
     }
-    if (FindGlyph(u32Code, a_Glyph))
-        return true;
-    return PreloadGlyph(u32Code) && FindGlyph(u32Code, a_Glyph);
+    if (!FindGlyph(u32Code, a_Glyph) && !(PreloadGlyph(u32Code) && FindGlyph(u32Code, a_Glyph)))
+        return false;
+    if (a_Char < SGlyphMap::ms_u32FastChars)
+    {
+        m_pGlyphs->m_arrFast[a_Char]    = a_Glyph;
+        m_pGlyphs->m_arrHasFast[a_Char] = true;
+    }
+    return true;
 }
 
 bool eCFont::CharToGlyphDescA(char a_cChar, eSGlyph & a_Glyph)

@@ -29,8 +29,9 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiSystemFontDesc2, bCObjectBase)
 
 eCGuiSystemFontDesc2::eCGuiSystemFontDesc2()
 {
-    // Never undefined bytes: the record is compared whole.
-    std::memset(&m_Font, 0, sizeof(m_Font));
+    // As the class registry's binding leaves a new object; never undefined
+    // bytes, since the record is compared whole.
+    eCGuiSystemFontDesc2::PostInitializeProperties();
 }
 
 eCGuiSystemFontDesc2::eCGuiSystemFontDesc2(eCGuiSystemFontDesc2 const & a_Source) : bCObjectBase(a_Source)
