@@ -374,27 +374,41 @@ namespace
         EXPECT_EQ(arrDraws[0].m_u32Primitives, 8192u);
         EXPECT_EQ(arrDraws[1].m_iBaseVertex, 0);
         EXPECT_EQ(arrDraws[1].m_u32Primitives, 20u);
-        // After the rollover the buffer is filled again from its start: the
-        // first lock discards, the next ones do not overwrite.
+        // Each run of sprites goes in with one lock: the full buffer's with
+        // discard, and after the rollover the rest again from the start with
+        // discard.
         std::vector<d3d9::SCallRecord> arrLocks;
-        bool                           bDrawn = false;
         for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
-        {
-            d3d9::SCallRecord const R = d3d9::GetCallLogEntry(i);
-            bDrawn                    = bDrawn || R.m_enuCall == d3d9::ECall::DrawIndexedPrimitive;
-            if (bDrawn && R.m_enuCall == d3d9::ECall::VertexBuffer_Lock)
-                arrLocks.push_back(R);
-        }
-        ASSERT_EQ(arrLocks.size(), 10u);
+            if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::VertexBuffer_Lock)
+                arrLocks.push_back(d3d9::GetCallLogEntry(i));
+        ASSERT_EQ(arrLocks.size(), 2u);
         EXPECT_EQ(arrLocks[0].m_arrArgs[0], 0u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[1], 4096u * 96u);
         EXPECT_EQ(arrLocks[0].m_arrArgs[2], D3DLOCK_DISCARD);
-        EXPECT_EQ(arrLocks[1].m_arrArgs[0], 96u);
-        EXPECT_EQ(arrLocks[1].m_arrArgs[2], D3DLOCK_NOOVERWRITE);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[0], 0u);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[1], 10u * 96u);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[2], D3DLOCK_DISCARD);
         // The buffer's start holds the sprites after the rollover.
         std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(10);
         ASSERT_EQ(arrVertices.size(), 40u);
         EXPECT_EQ(arrVertices[0].m_u32Color, 4096u);
         EXPECT_EQ(arrVertices[39].m_u32Color, 4105u);
+
+        // A flush that finds sprites in the buffer appends behind them
+        // without overwriting.
+        m_Sprite.DrawQuad(pImage, 0, 0, 4, 4, 0, 0, 1, 1, 0, 0);
+        d3d9::ClearCalls();
+        m_Sprite.Flush();
+        arrLocks.clear();
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::VertexBuffer_Lock)
+                arrLocks.push_back(d3d9::GetCallLogEntry(i));
+        ASSERT_EQ(arrLocks.size(), 1u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[0], 10u * 96u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[2], D3DLOCK_NOOVERWRITE);
+        ASSERT_EQ(Draws().size(), 1u);
+        EXPECT_EQ(Draws()[0].m_iBaseVertex, 40);
+        EXPECT_EQ(Draws()[0].m_u32StartIndex, 60u);
         m_Sprite.End();
     }
 

@@ -663,6 +663,12 @@ bool eCFont::PreloadTextW(TSWChar const * a_pText, TSI32 a_iLength)
     TSI32 const iLength = CutAtTerminator(a_pText, a_iLength);
     if (iLength == 0)
         return true;
+    // A text whose characters were all looked up before has its glyphs.
+    TSI32 iKnown = 0;
+    while (iKnown < iLength && a_pText[iKnown] < SGlyphMap::ms_u32FastChars && m_pGlyphs->m_arrHasFast[a_pText[iKnown]])
+        ++iKnown;
+    if (iKnown == iLength)
+        return true;
     if (!CharactersToGlyphsW(a_pText, iLength, m_arrCodes))
         return false;
     for (TSU32 u32Code : m_arrCodes)

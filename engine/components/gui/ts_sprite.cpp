@@ -763,8 +763,15 @@ void eCSprite::RenderBatches()
             m_pBatchTexture = Record.m_pImage;
             continue;
         }
+        // The run of records that share the batch's blend and texture, as
+        // far as the buffer has room, goes in with one lock.
+        TSI32 iRun = 1;
+        while (i + iRun < iCount && m_arrRecords[i + iRun].m_u32Blend == m_u32BatchBlend &&
+               m_arrRecords[i + iRun].m_pImage == m_pBatchTexture)
+            ++iRun;
+        iRun = static_cast<TSI32>(std::min<TSU32>(static_cast<TSU32>(iRun), m_Mesh.GetRoom()));
         eCSpriteMesh::SVertex * pVertices = nullptr;
-        if (!m_Mesh.LockAppend(&pVertices, 1))
+        if (iRun == 0 || !m_Mesh.LockAppend(&pVertices, static_cast<TSU32>(iRun)))
         {
             // Full: draw what is there and start the buffer again. A mesh
             // that cannot take a sprite even when empty has no buffer: the
@@ -776,22 +783,25 @@ void eCSprite::RenderBatches()
                 break;
             continue;
         }
-        auto Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
+        for (TSI32 r = 0; r < iRun; ++r, ++i, pVertices += 4)
         {
-            eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
-            V.m_fX                    = Record.m_arrCorners[a_iCorner][0];
-            V.m_fY                    = Record.m_arrCorners[a_iCorner][1];
-            V.m_fZ                    = Record.m_fDepth;
-            V.m_u32Color              = Record.m_u32Color;
-            V.m_fU                    = a_fU;
-            V.m_fV                    = a_fV;
-        };
-        Vertex(0, 0, Record.m_fU0, Record.m_fV0); // top-left
-        Vertex(1, 1, Record.m_fU1, Record.m_fV0); // top-right
-        Vertex(2, 3, Record.m_fU1, Record.m_fV1); // bottom-right
-        Vertex(3, 2, Record.m_fU0, Record.m_fV1); // bottom-left
+            SRecord const & Quad   = m_arrRecords[i];
+            auto            Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
+            {
+                eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
+                V.m_fX                    = Quad.m_arrCorners[a_iCorner][0];
+                V.m_fY                    = Quad.m_arrCorners[a_iCorner][1];
+                V.m_fZ                    = Quad.m_fDepth;
+                V.m_u32Color              = Quad.m_u32Color;
+                V.m_fU                    = a_fU;
+                V.m_fV                    = a_fV;
+            };
+            Vertex(0, 0, Quad.m_fU0, Quad.m_fV0); // top-left
+            Vertex(1, 1, Quad.m_fU1, Quad.m_fV0); // top-right
+            Vertex(2, 3, Quad.m_fU1, Quad.m_fV1); // bottom-right
+            Vertex(3, 2, Quad.m_fU0, Quad.m_fV1); // bottom-left
+        }
         m_Mesh.Unlock();
-        ++i;
     }
     DrawBatch();
 }
