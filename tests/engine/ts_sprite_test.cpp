@@ -441,6 +441,41 @@ namespace
         }
     }
 
+    // More distinct depths and textures than the sort keeps in buckets take
+    // the comparison sort, with the same order.
+    TEST_F(SpriteTest, ManyDistinctKeysSortTheSameWay)
+    {
+        std::vector<eCGfxImageData *> arrImages;
+        for (TSI32 i = 0; i < 3; ++i)
+            arrImages.push_back(Image(4, 4));
+        ASSERT_TRUE(m_Sprite.Begin(0x20 | 0x80));
+        for (TSU32 i = 0; i < 60; ++i)
+        {
+            bCMatrix Depth            = bCMatrix::GetIdentity();
+            Depth.AccessElement(3, 2) = static_cast<TSF32>(i % 20) + 0.5f;
+            m_Sprite.SetTransform(&Depth);
+            m_Sprite.DrawQuad(arrImages[i % 3], 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+        }
+        m_Sprite.Flush();
+        std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(60);
+        ASSERT_EQ(arrVertices.size(), 240u);
+        // By texture (made first, first), then deeper first, then in drawing
+        // order.
+        for (TSU32 i = 1; i < 60; ++i)
+        {
+            TSU32 const u32Before = arrVertices[(i - 1) * 4].m_u32Color, u32Now = arrVertices[i * 4].m_u32Color;
+            TSU32 const u32TexBefore = u32Before % 3, u32TexNow = u32Now % 3;
+            ASSERT_LE(u32TexBefore, u32TexNow) << i;
+            if (u32TexBefore == u32TexNow)
+            {
+                ASSERT_GE(u32Before % 20, u32Now % 20) << i;
+                if (u32Before % 20 == u32Now % 20)
+                    ASSERT_LT(u32Before, u32Now) << i;
+            }
+        }
+        m_Sprite.End();
+    }
+
     TEST_F(SpriteTest, BeginFailsWithoutAGraphicsAdmin)
     {
         Admin().Destroy();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -702,20 +703,98 @@ bool eCSprite::CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_R
 
 void eCSprite::SortSprites()
 {
-    SRecord * pBegin = m_arrRecords.begin();
-    SRecord * pEnd   = m_arrRecords.end();
-    // A NaN depth would break the ordering: it sorts as depth 0.
-    for (SRecord * p = pBegin; p != pEnd; ++p)
-        if (std::isnan(p->m_fDepth))
-            p->m_fDepth = 0.0f;
-    if (m_u32Flags & eEBeginFlag_FrontToBack)
-        std::stable_sort(pBegin, pEnd, &CompareSpritesDepth);
-    else if (m_u32Flags & eEBeginFlag_BackToFront)
-        std::stable_sort(pBegin, pEnd,
-                         [](SRecord const & a_Left, SRecord const & a_Right)
-                         { return CompareSpritesDepth(a_Right, a_Left); });
-    if (m_u32Flags & eEBeginFlag_SortTexture)
-        std::stable_sort(pBegin, pEnd, &CompareSpritesTexture);
+    bool const bDepth   = (m_u32Flags & (eEBeginFlag_FrontToBack | eEBeginFlag_BackToFront)) != 0;
+    bool const bTexture = (m_u32Flags & eEBeginFlag_SortTexture) != 0;
+    if (!bDepth && !bTexture)
+        return;
+    // One sort of small keys, then one move of the records: by texture
+    // (when asked), then by the depth's integer part (when asked), then by
+    // drawing order, which is the stable order of a depth sort followed by
+    // a stable texture sort. A NaN depth sorts as 0.
+    TSI32 const iCount = m_arrRecords.GetCount();
+    m_arrSortKeys.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        SRecord const & Record = m_arrRecords[i];
+        SSortKey &      Key    = m_arrSortKeys[i];
+        Key.m_u64Texture       = bTexture && Record.m_pImage ? Record.m_pImage->GetCreationSerial() : 0;
+        TSF64 dDepth           = std::isnan(Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(Record.m_fDepth));
+        if (!bDepth)
+            dDepth = 0.0;
+        else if (!(m_u32Flags & eEBeginFlag_FrontToBack))
+            dDepth = -dDepth;
+        Key.m_dDepth   = dDepth + 0.0; // -0 and 0 are one depth
+        Key.m_u32Index = static_cast<TSU32>(i);
+    }
+    auto const Less = [](SSortKey const & a_Left, SSortKey const & a_Right)
+    {
+        if (a_Left.m_u64Texture != a_Right.m_u64Texture)
+            return a_Left.m_u64Texture < a_Right.m_u64Texture;
+        if (a_Left.m_dDepth != a_Right.m_dDepth)
+            return a_Left.m_dDepth < a_Right.m_dDepth;
+        return a_Left.m_u32Index < a_Right.m_u32Index;
+    };
+    // A frame's sprites mostly share a few textures and depths: with at
+    // most ms_u32BucketLimit distinct keys they are counted into buckets in
+    // drawing order, in linear time; more keys take a comparison sort.
+    SSortKey arrBuckets[ms_u32BucketLimit];
+    TSU32    arrCounts[ms_u32BucketLimit] = {};
+    TSU32    u32Buckets                   = 0;
+    bool     bBuckets                     = true;
+    for (TSI32 i = 0; i < iCount && bBuckets; ++i)
+    {
+        SSortKey const & Key = m_arrSortKeys[i];
+        TSU32            b   = 0;
+        while (b < u32Buckets &&
+               (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth))
+            ++b;
+        if (b == u32Buckets)
+        {
+            if (u32Buckets == ms_u32BucketLimit)
+                bBuckets = false;
+            else
+                arrBuckets[u32Buckets++] = {Key.m_u64Texture, Key.m_dDepth, 0};
+        }
+    }
+    if (bBuckets)
+    {
+        // The buckets in key order (their index field numbers them first).
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+            arrBuckets[b].m_u32Index = b;
+        std::sort(arrBuckets, arrBuckets + u32Buckets,
+                  [&](SSortKey const & a_Left, SSortKey const & a_Right) { return Less(a_Left, a_Right); });
+        TSU32 arrRank[ms_u32BucketLimit];
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+            arrRank[arrBuckets[b].m_u32Index] = b;
+        // Each key's bucket by rank, counted, then placed in order.
+        std::vector<TSU32> arrBucketOf(static_cast<std::size_t>(iCount));
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            SSortKey const & Key = m_arrSortKeys[i];
+            TSU32            b   = 0;
+            while (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth)
+                ++b;
+            arrBucketOf[static_cast<std::size_t>(i)] = b;
+            ++arrCounts[b];
+        }
+        TSU32 arrStart[ms_u32BucketLimit];
+        TSU32 u32Next = 0;
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+        {
+            arrStart[b] = u32Next;
+            u32Next += arrCounts[b];
+        }
+        m_arrSorted.SetCount(iCount);
+        for (TSI32 i = 0; i < iCount; ++i)
+            m_arrSorted[static_cast<TSI32>(arrStart[arrBucketOf[static_cast<std::size_t>(i)]]++)] = m_arrRecords[i];
+        std::swap(m_arrRecords, m_arrSorted);
+        return;
+    }
+    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(), Less);
+    m_arrSorted.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrSorted[i] = m_arrRecords[static_cast<TSI32>(m_arrSortKeys[i].m_u32Index)];
+    std::swap(m_arrRecords, m_arrSorted);
 }
 
 void eCSprite::Flush()

@@ -250,8 +250,18 @@ private:
     TSU32               m_u32AppliedBlend = 0;
     TSU32               m_u32BatchBlend   = 0;
     bTValArray<SRecord> m_arrRecords;
-    eCSpriteMesh        m_Mesh;
-    eCSpriteEffect      m_Effect;
+    // The sort's keys and the records in sorted order, kept between frames.
+    static constexpr TSU32 ms_u32BucketLimit = 32;
+    struct SSortKey
+    {
+        TSU64 m_u64Texture;
+        TSF64 m_dDepth;
+        TSU32 m_u32Index;
+    };
+    bTValArray<SSortKey> m_arrSortKeys;
+    bTValArray<SRecord>  m_arrSorted;
+    eCSpriteMesh         m_Mesh;
+    eCSpriteEffect       m_Effect;
 };
 
 #endif
