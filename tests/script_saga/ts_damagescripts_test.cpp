@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/npc/ts_party_ps.h"
@@ -305,4 +307,30 @@ TEST_F(DamageScripts, ProjectileStumbles)
     for (std::string const & strLine : ScriptLog::Take())
         bPlain = bPlain || strLine == "StartStumble:Walker:28";
     EXPECT_TRUE(bPlain) << "no address: the multiplier counts as 1";
+}
+
+// Moving things: never a static one, and only where the thing touches a
+// character's movement or weapon shape, or falls as a body (it carries an
+// animation). Fire needs neither.
+TEST_F(DamageScripts, PhysicalHits)
+{
+    Entity const Foe = Victim("Foe");
+    Entity const Log = Weapon(None, 0, gEDamageType_Physics);
+    EXPECT_EQ(Call("DoPhysicalDamage", Log, Foe, 30), 0) << "touches nothing";
+    EXPECT_EQ(HitPoints(Foe), 100);
+    EXPECT_EQ(Call("DoFireDamage", Log, Foe, 30), 1);
+    EXPECT_EQ(HitPoints(Foe), 70);
+
+    Entity const Body = Weapon(None, 0, gEDamageType_Physics);
+    Add<eCAnimation_PS>(Body);
+    EXPECT_EQ(Call("DoPhysicalDamage", Body, Foe, 30), 1);
+    EXPECT_EQ(HitPoints(Foe), 40);
+    auto * pShape = Add<eCCollisionShape_PS>(Body);
+    pShape->SetGroup(bTPropertyContainer<eECollisionGroup>(eECollisionGroup_Static));
+    EXPECT_EQ(Call("DoPhysicalDamage", Body, Foe, 30), 0) << "a static thing";
+    EXPECT_EQ(HitPoints(Foe), 40);
+
+    EXPECT_EQ(Call("DoFireDamage", Log, Foe, 40), 1);
+    EXPECT_EQ(Routine(Foe)->GetAIMode().GetValue(), gEAIMode_Dead);
+    EXPECT_EQ(Routine(Foe)->GetCurrentTask(), bCString("ZS_RagDollDead"));
 }

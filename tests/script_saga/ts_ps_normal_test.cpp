@@ -16,8 +16,10 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
@@ -246,4 +248,29 @@ TEST_F(PlayerNormal, InteractInput)
     EXPECT_EQ(Queued(), 0);
     EXPECT_EQ(Handle("OnInteractHandleInput", gEActionKey_SecondaryAction, gEActionKind_Pressed), 1);
     EXPECT_EQ(Queued(), 23);
+}
+
+// The focus in the mode "interact": a living character high, one knocked
+// down normal, a dead one without loot not at all; a dropped item high, one
+// lying where it belongs normal; any other object normal while nobody uses
+// it.
+TEST_F(PlayerNormal, FocusPriority)
+{
+    struct SCase
+    {
+        gEAIMode m_enuMode;
+        TSI32    m_iPriority;
+    };
+    for (SCase const & Case :
+         {SCase{gEAIMode_Routine, 4}, SCase{gEAIMode_Attack, 4}, SCase{gEAIMode_Down, 3}, SCase{gEAIMode_Dead, 0}})
+    {
+        Entity const Candidate = Fighter("Candidate", gESpecies_Human, gEGuild_None, Case.m_enuMode);
+        EXPECT_EQ(Call("OnGetNormalFocusPriority", Candidate), Case.m_iPriority) << "mode " << Case.m_enuMode;
+    }
+    Entity const Sword(Make("It_Sword"));
+    Add<gCItem_PS>(Sword);
+    EXPECT_EQ(Call("OnGetNormalFocusPriority", Sword), 3);
+    PSItem(Sword).SetDropped(true);
+    EXPECT_EQ(Call("OnGetNormalFocusPriority", Sword), 4);
+    EXPECT_EQ(Call("OnGetNormalFocusPriority", Make("Barrel")), 3);
 }

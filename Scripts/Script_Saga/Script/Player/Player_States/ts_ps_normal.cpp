@@ -10,14 +10,19 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
+#include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psstategraph.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
 
@@ -307,6 +312,55 @@ namespace
         return 1;
     }
 
+    // The focus in the mode "interact": characters first (a dead one only
+    // with loot the player may take), then items (dropped ones first, none
+    // in another's hands), then objects that can be used now.
+    TSI32 OnGetNormalFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        static gCScriptByName const s_LootFilter("InvFilter_Loot");
+        constexpr TSI32             iNone = 0, iNormal = 3, iHigh = 4;
+        gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
+        Entity const                Candidate = Call.Self;
+        auto const                  AIModeOf  = [](Entity const & a_Entity)
+        { return static_cast<gEAIMode>(static_cast<TSI32>(PSRoutine(a_Entity).PropertyAIMode)); };
+        if (PSNavigation(Candidate).IsValid())
+        {
+            switch (AIModeOf(Candidate))
+            {
+            case gEAIMode_Dead:
+            {
+                PSInventory const Loot(Candidate);
+                if (!PSInteraction(Entity::GetPlayer()).CanInteractWith(Candidate) || Loot.GetStackCount() == 0)
+                    return iNone;
+                for (int i = 0; i < Loot.GetStackCount(); ++i)
+                    if (s_LootFilter(Candidate, None, i) > 0)
+                        return iNormal;
+                return iNone;
+            }
+            case gEAIMode_Down:
+                return iNormal;
+            default:
+                return iHigh;
+            }
+        }
+        PSInteraction const Interaction(Candidate);
+        if (PSItem(Candidate).IsValid())
+        {
+            Entity const User = Interaction.GetCurrentUser();
+            if (User != None && PSNpc(User).GetCurrentTarget() == Candidate && AIModeOf(User) != gEAIMode_Dead &&
+                AIModeOf(User) != gEAIMode_Down)
+                return iNone;
+            return PSItem(Candidate).IsDropped() ? iHigh : iNormal;
+        }
+        if (Interaction.GetCurrentUser() != None)
+            return iNone;
+        if (Interaction.GetSlotCount() >= 1)
+            return Interaction.HasFreeSlot() ? iNormal : iNone;
+        if (Interaction.GetUseType() == gEInteractionUseType_Door)
+            return PSStateGraph(Candidate).IsInState(bCString("Closed")) ? iNormal : iNone;
+        return iNormal;
+    }
+
     gCScriptAIStateRegistration const s_RegPS_Normal("PS_Normal", &PS_Normal, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_Normal_Loop("PS_Normal_Loop", &PS_Normal_Loop, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_Jump("PS_Jump", &PS_Jump, __FILE__);
@@ -317,5 +371,7 @@ namespace
     gCScriptRegistration const        s_RegOnNormalHandleInput("OnNormalHandleInput", &OnNormalHandleInput, __FILE__);
     gCScriptRegistration const        s_RegOnNormalHandleInputNoMovement("OnNormalHandleInputNoMovement",
                                                                          &OnNormalHandleInputNoMovement, __FILE__);
+    gCScriptRegistration const s_RegOnGetNormalFocusPriority("OnGetNormalFocusPriority", &OnGetNormalFocusPriority,
+                                                             __FILE__);
     gCScriptRegistration const s_RegOnInteractHandleInput("OnInteractHandleInput", &OnInteractHandleInput, __FILE__);
 } // namespace
