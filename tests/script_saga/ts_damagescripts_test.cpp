@@ -211,6 +211,22 @@ TEST_F(DamageScripts, MeleeHits)
         bPushed = bPushed || strLine.rfind("AddForceAtPos:Beast:", 0) == 0;
     EXPECT_TRUE(bPushed);
     EXPECT_EQ(Call("CanDoMeleeDamage", Make("Stone"), Beast), 0) << "no attacker";
+
+    // An attacker standing where the body is pushed from gives the push no
+    // direction: it stays zero, never a NaN into the physics.
+    Entity const Brute = Fighter("Brute", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0.0f, 150.0f, 0.0f));
+    Entity const Blade = Weapon(Brute, 10, gEDamageType_Edge);
+    Entity const Prey  = Victim("Prey");
+    Npc(Prey)->SetDamageCalculationType(bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
+    Target(Brute, Prey);
+    SetSkill(Prey, gESkill_Atrib_HP, 1);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("DoSwordDamage", Blade, Prey), 1);
+    std::vector<std::string> arrPushes;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.rfind("AddForceAtPos:Prey:", 0) == 0)
+            arrPushes.push_back(strLine);
+    EXPECT_EQ(arrPushes, (std::vector<std::string>{"AddForceAtPos:Prey:0:0:0:0:150:0"}));
 }
 
 // Shots: the amount plus the archer's dexterity, times the multiplier; a
