@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -349,4 +351,21 @@ TEST_F(DamageScripts, PhysicalHits)
     EXPECT_EQ(Call("DoFireDamage", Log, Foe, 40), 1);
     EXPECT_EQ(Routine(Foe)->GetAIMode().GetValue(), gEAIMode_Dead);
     EXPECT_EQ(Routine(Foe)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+}
+
+// A NaN multiplier or an argument beyond the integers converts through the
+// defined helper and saturates: no undefined arithmetic, and the victim
+// is left with defined hit points.
+TEST_F(DamageScripts, OutOfRangeHits)
+{
+    Entity const Fighter1 = Fighter("Fighter");
+    Entity const Foe      = Victim("Foe");
+    Target(Fighter1, Foe);
+    SetSkill(Foe, gESkill_Prot_Edge, 5);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Call("DoSwordDamage", Weapon(Fighter1, 20, gEDamageType_Edge, fNaN), Foe), 1);
+    EXPECT_EQ(Call("DoDamage", Weapon(Fighter1, 0, gEDamageType_Edge), Victim("Huge"), INT32_MAX), 1);
+    Entity const Healed = Victim("Healed");
+    EXPECT_EQ(Call("DoDamage", Weapon(Fighter1, 0, gEDamageType_Edge, 0.0f), Healed, INT32_MIN), 1);
+    EXPECT_GE(HitPoints(Healed), 100) << "a negative hit takes nothing";
 }

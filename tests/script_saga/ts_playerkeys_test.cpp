@@ -368,3 +368,17 @@ TEST_F(PlayerKeys, ScriptsTolerateAnEntityWithoutComponents)
           SCase{"DoPhysicalDamage", 0}})
         EXPECT_EQ(Call(Case.m_pcScript, Bare, Bare), Case.m_iAnswer) << Case.m_pcScript;
 }
+
+// End to end through the game's keys: two taps of the side key 0.1 s apart
+// ask for the side step.
+TEST_F(PlayerKeys, DoubleTapThroughTheActionAdmin)
+{
+    Tap(gEActionKey_MoveLeft, 0.1f, 0.1f);
+    Keys().KeyPressed(gEActionKey_MoveLeft);
+    Keys().PreProcess(0.016f);
+    Keys().PostProcess();
+    EXPECT_EQ(Queued(), 9);
+    Keys().KeyReleased(gEActionKey_MoveLeft);
+    Keys().PreProcess(0.016f);
+    Keys().PostProcess();
+}
