@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,22 @@ TEST_F(DamageScripts, MeleeHits)
         bPushed = bPushed || strLine.rfind("AddForceAtPos:Beast:", 0) == 0;
     EXPECT_TRUE(bPushed);
     EXPECT_EQ(Call("CanDoMeleeDamage", Make("Stone"), Beast), 0) << "no attacker";
+
+    // An attacker standing where the body is pushed from gives the push no
+    // direction: it stays zero, never a NaN into the physics.
+    Entity const Brute = Fighter("Brute", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0.0f, 150.0f, 0.0f));
+    Entity const Blade = Weapon(Brute, 10, gEDamageType_Edge);
+    Entity const Prey  = Victim("Prey");
+    Npc(Prey)->SetDamageCalculationType(bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
+    Target(Brute, Prey);
+    SetSkill(Prey, gESkill_Atrib_HP, 1);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("DoSwordDamage", Blade, Prey), 1);
+    std::vector<std::string> arrPushes;
+    for (std::string const & strLine : ScriptLog::Take())
+        if (strLine.rfind("AddForceAtPos:Prey:", 0) == 0)
+            arrPushes.push_back(strLine);
+    EXPECT_EQ(arrPushes, (std::vector<std::string>{"AddForceAtPos:Prey:0:0:0:0:150:0"}));
 }
 
 // Shots: the amount plus the archer's dexterity, times the multiplier; a
@@ -333,4 +351,21 @@ TEST_F(DamageScripts, PhysicalHits)
     EXPECT_EQ(Call("DoFireDamage", Log, Foe, 40), 1);
     EXPECT_EQ(Routine(Foe)->GetAIMode().GetValue(), gEAIMode_Dead);
     EXPECT_EQ(Routine(Foe)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+}
+
+// A NaN multiplier or an argument beyond the integers converts through the
+// defined helper and saturates: no undefined arithmetic, and the victim
+// is left with defined hit points.
+TEST_F(DamageScripts, OutOfRangeHits)
+{
+    Entity const Fighter1 = Fighter("Fighter");
+    Entity const Foe      = Victim("Foe");
+    Target(Fighter1, Foe);
+    SetSkill(Foe, gESkill_Prot_Edge, 5);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Call("DoSwordDamage", Weapon(Fighter1, 20, gEDamageType_Edge, fNaN), Foe), 1);
+    EXPECT_EQ(Call("DoDamage", Weapon(Fighter1, 0, gEDamageType_Edge), Victim("Huge"), INT32_MAX), 1);
+    Entity const Healed = Victim("Healed");
+    EXPECT_EQ(Call("DoDamage", Weapon(Fighter1, 0, gEDamageType_Edge, 0.0f), Healed, INT32_MIN), 1);
+    EXPECT_GE(HitPoints(Healed), 100) << "a negative hit takes nothing";
 }

@@ -347,3 +347,38 @@ TEST_F(PlayerKeys, ActionAdminCallsTheHandler)
     Keys().PreProcess(0.016f);
     Keys().PostProcess();
 }
+
+// The scripts called for an entity without any component (a state entered
+// before its entity was set up, a script named by data with a foreign
+// entity) answer their nothing-done values and touch nothing.
+TEST_F(PlayerKeys, ScriptsTolerateAnEntityWithoutComponents)
+{
+    Entity const Bare(Make("Bare"));
+    Input::SetActionEvent(gSAction(gEActionKey_Inventory, gEActionKind_Pressed, 1.0f));
+    struct SCase
+    {
+        char const * m_pcScript;
+        TSI32        m_iAnswer;
+    };
+    for (SCase const & Case :
+         {SCase{"CanHandleInput", 1}, SCase{"OnPlayerGameKeyPressed", 0}, SCase{"OnPlayerGameKeyPressedPaused", 1},
+          SCase{"PlayerUseQuickSlot", 1}, SCase{"OnPlayerJump", 1}, SCase{"OnNormalHandleInput", 0},
+          SCase{"OnMeleeHandleInput", 0}, SCase{"OnGetNormalFocusPriority", 3}, SCase{"OnGetMeleeFocusPriority", 0},
+          SCase{"CanFinish", 0}, SCase{"DoDamage", 0}, SCase{"DoSwordDamage", 0}, SCase{"DoArrowDamage", 0},
+          SCase{"DoPhysicalDamage", 0}})
+        EXPECT_EQ(Call(Case.m_pcScript, Bare, Bare), Case.m_iAnswer) << Case.m_pcScript;
+}
+
+// End to end through the game's keys: two taps of the side key 0.1 s apart
+// ask for the side step.
+TEST_F(PlayerKeys, DoubleTapThroughTheActionAdmin)
+{
+    Tap(gEActionKey_MoveLeft, 0.1f, 0.1f);
+    Keys().KeyPressed(gEActionKey_MoveLeft);
+    Keys().PreProcess(0.016f);
+    Keys().PostProcess();
+    EXPECT_EQ(Queued(), 9);
+    Keys().KeyReleased(gEActionKey_MoveLeft);
+    Keys().PreProcess(0.016f);
+    Keys().PostProcess();
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
@@ -71,6 +72,13 @@ namespace
     gCScriptByName const s_DamageInterrupt("Interrupt");
     gCScriptByName const s_DamageRagDollKill("RagDollKill");
 
+    // Out-of-range damage (a huge argument, a NaN multiplier's indefinite
+    // value) saturates instead of overflowing.
+    TSI32 SaturateToI32(TSI64 a_iValue)
+    {
+        return static_cast<TSI32>(std::clamp<TSI64>(a_iValue, -INT32_MAX, INT32_MAX));
+    }
+
     gEAIMode DamageAIMode(Entity const & a_Entity)
     {
         return static_cast<gEAIMode>(static_cast<TSI32>(PSRoutine(a_Entity).PropertyAIMode));
@@ -109,13 +117,13 @@ namespace
         PSDamage const Damage(Call.Self);
         PSSkills       Skills(Victim);
         int const      iProtection = Skills.GetProtection(Damage.GetDamageType());
-        TSI32          iDamage     = g_TruncToI32(static_cast<double>(a_iDamage));
+        TSI32          iDamage     = SaturateToI32(a_iDamage);
         if (Damage.IsValid())
-            iDamage -= iProtection;
+            iDamage = SaturateToI32(static_cast<TSI64>(iDamage) - iProtection);
         if (s_DamageCanDoDamage(Call.Self, Victim, 0) == 0)
             return 0;
         // A hit never does less than ten times its multiplier.
-        TSI32 const iFloor = g_TruncToI32(Damage.GetDamageMultiplier() * 10.0f);
+        TSI32 const iFloor = SaturateToI32(g_TruncToI32(Damage.GetDamageMultiplier() * 10.0f));
         if (iDamage < iFloor)
             iDamage = iFloor;
         bool const bImmortal =
@@ -128,7 +136,8 @@ namespace
         {
             if (iDamage > Skills.GetHitPoints() / 4)
                 EffectSystem::StartImageEffect(bCString("OverlayHit"), 0.5f, 0.1f, 0.4f);
-            iLoss = g_TruncToI32(static_cast<float>(iDamage) * g_GetDamageDifficultyFactor(g_GetDamageDifficulty()));
+            iLoss = SaturateToI32(
+                g_TruncToI32(static_cast<float>(iDamage) * g_GetDamageDifficultyFactor(g_GetDamageDifficulty())));
         }
         else
         {
