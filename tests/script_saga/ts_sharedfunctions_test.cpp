@@ -2,7 +2,12 @@
 // player's action buffer and movement mode, voice lines with their
 // limiter, and the searches of the world.
 
+#include <cstdint>
+#include <vector>
+
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_timer.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -12,6 +17,7 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
@@ -412,4 +418,76 @@ TEST_F(SharedFunctions, SmalltalkPartner)
 
     pPoint->SetCurrentUser(Further.GetInstance());
     EXPECT_FALSE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint)) << "the point is in use";
+}
+
+// The nearest NPC in a mode targeting someone, against the whole walk it
+// replaced (the first of the nearest in the list's order): on a random
+// village of 60 characters on a coarse lattice (many equally far), in
+// random modes and targets, before and after random moves, for three
+// targets and three modes.
+TEST_F(SharedFunctions, NearestInModeTargetingAsTheWholeWalk)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    std::uint32_t uSeed = 7u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Lattice = [&Next]()
+    {
+        return bCVector(static_cast<float>(Next(40)) * 250.0f - 5000.0f, 0.0f,
+                        static_cast<float>(Next(40)) * 250.0f - 5000.0f);
+    };
+    gEAIMode const      arrModes[] = {gEAIMode_Attack, gEAIMode_Threaten, gEAIMode_Observe};
+    std::vector<Entity> arrTargets = {Player(Lattice()), Character("Target_A", gEAIMode_Routine, Lattice()),
+                                      Character("Target_B", gEAIMode_Routine, Lattice())};
+    std::vector<Entity> arrVillagers;
+    for (int i = 0; i < 60; ++i)
+    {
+        Entity const Villager =
+            Character(bCString::GetFormattedString("Villager_%02d", i).GetText(), arrModes[Next(3)], Lattice());
+        PSNpc(Villager).SetCurrentTarget(arrTargets[Next(3)]);
+        arrVillagers.push_back(Villager);
+    }
+    auto Walk = [](TSI32 a_iMode, Entity const & a_Target)
+    {
+        Entity const *   pNearest = nullptr;
+        float            fNearest = 0.0f;
+        EntityList const arrNPCs  = Entity::GetNPCs();
+        for (Entity const & Npc : arrNPCs)
+        {
+            if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) != a_iMode ||
+                PSNpc(Npc).GetCurrentTarget() != a_Target)
+                continue;
+            float const fDistance = a_Target.GetDistanceTo(Npc);
+            if (!pNearest || fDistance < fNearest)
+            {
+                pNearest = &Npc;
+                fNearest = fDistance;
+            }
+        }
+        return pNearest ? *pNearest : None;
+    };
+    int iFound = 0;
+    for (int iRound = 0; iRound < 12; ++iRound)
+    {
+        for (Entity const & Target : arrTargets)
+            for (gEAIMode const enuMode : arrModes)
+            {
+                Entity const Expected = Walk(enuMode, Target);
+                EXPECT_EQ(FindNearestNPCInAIModeTargeting(enuMode, Target), Expected)
+                    << "round " << iRound << ", mode " << enuMode;
+                iFound += Expected != None ? 1 : 0;
+            }
+        for (int i = 0; i < 15; ++i)
+        {
+            Entity const & Villager = arrVillagers[Next(60)];
+            static_cast<eCGeometryEntity *>(Villager.GetInstance())->SetWorldPosition(Lattice());
+            if (i % 5 == 0)
+                Routine(Villager)->SetAIMode(arrModes[Next(3)]);
+        }
+        static_cast<eCGeometryEntity *>(arrTargets[Next(3)].GetInstance())->SetWorldPosition(Lattice());
+    }
+    EXPECT_GT(iFound, 50) << "most questions have an answer";
 }

@@ -418,8 +418,9 @@ namespace
     // raises the village.
     TS_PLAYER_ASSESSMENT(AssessPlayerAtCowsHead)
     {
+        static bCString const s_strPeasant("Peasant");
         if (!PlayerIsUp(a_Other) || !PlayerIsHuman(a_Other) || !AIIs(g_AIIsHumanoid, a_Self) ||
-            PSNpc(a_Self).PropertyGroup.Get() != bCString("Peasant"))
+            PSNpc(a_Self).PropertyGroup.Get() != s_strPeasant)
             return 0;
         Entity const Skull = Entity::GetEntity(bCString("It_Skull_Berta"));
         if (Skull == None || !PerceptionCanSee(a_Self, a_Other) ||
