@@ -512,11 +512,21 @@ std::size_t EntityList::size() const
     return m_pBlock ? m_pBlock->m_arrEntities.size() : 0;
 }
 
+namespace
+{
+    bool g_bNearQuestions = true;
+} // namespace
+
+void EntityList::EnableNearQuestions(bool a_bEnable)
+{
+    g_bNearQuestions = a_bEnable;
+}
+
 bool EntityList::CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const
 {
     a_arrIndices.clear();
     eCGeometryEntity const * pOrigin = Geometry(a_Origin.GetInstance());
-    if (!m_pBlock || !pOrigin || !(a_fReach >= 0.0f) || !(a_fReach <= g_fNearMaxReach))
+    if (!g_bNearQuestions || !m_pBlock || !pOrigin || !(a_fReach >= 0.0f) || !(a_fReach <= g_fNearMaxReach))
         return false;
     bCVector const & vecOrigin = pOrigin->GetWorldPosition();
     if (!(std::fabs(vecOrigin.GetX()) < g_dNearLimit) || !(std::fabs(vecOrigin.GetY()) < g_dNearLimit) ||

@@ -437,6 +437,9 @@ public:
     // walks the whole list. The positions are kept in a grid of the list,
     // made on the first question and kept in step with every move.
     bool CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const;
+    // With false, CollectNear answers false until switched on again, so
+    // that a test compares the searches with the whole walk; on at start.
+    static void EnableNearQuestions(bool a_bEnable);
 
     // The list's storage, shared by every view of it; for the host.
     struct SBlock;
