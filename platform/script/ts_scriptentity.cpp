@@ -439,17 +439,26 @@ namespace
             SNearLog const & Log = NearLog();
             if (m_u32Generation != g_u32EntityEntryGeneration || m_u64Read < Log.m_u64Base ||
                 NearEnd(Log) - m_u64Read > m_arrEntities.size())
-            {
                 Build();
-                return;
-            }
-            for (std::size_t i = static_cast<std::size_t>(m_u64Read - Log.m_u64Base); i < Log.m_arrMoved.size(); ++i)
+            else
             {
-                auto const It = m_mapIndexOf.find(Log.m_arrMoved[i]);
-                if (It != m_mapIndexOf.end())
-                    Place(It->second);
+                for (std::size_t i = static_cast<std::size_t>(m_u64Read - Log.m_u64Base); i < Log.m_arrMoved.size();
+                     ++i)
+                {
+                    auto const It = m_mapIndexOf.find(Log.m_arrMoved[i]);
+                    if (It != m_mapIndexOf.end())
+                        Place(It->second);
+                }
+                m_u64Read = NearEnd(Log);
             }
-            m_u64Read = NearEnd(Log);
+            // Read by every grid: the log starts again.
+            if (std::all_of(Log.m_arrGrids.begin(), Log.m_arrGrids.end(),
+                            [&Log](CNearGrid const * a_pGrid) { return a_pGrid->m_u64Read == NearEnd(Log); }))
+            {
+                SNearLog & Kept = NearLog();
+                Kept.m_u64Base += Kept.m_arrMoved.size();
+                Kept.m_arrMoved.clear();
+            }
         }
 
         std::vector<Entity> const &                         m_arrEntities;
