@@ -419,18 +419,22 @@ void ResetVoiceLineMemory()
 
 gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
 {
-    static char const * const s_arrMarkers[]     = {"SL_Public",    "SL_Watched", "SL_Forbidden", "SL_Inquisition",
-                                                    "SL_Graveyard", "SL_Vulcan",  "SL_Casern"};
-    static bCString const     s_arrMarkerNames[] = {
-            bCString(s_arrMarkers[0]), bCString(s_arrMarkers[1]), bCString(s_arrMarkers[2]), bCString(s_arrMarkers[3]),
-            bCString(s_arrMarkers[4]), bCString(s_arrMarkers[5]), bCString(s_arrMarkers[6])};
-    static_assert(std::size(s_arrMarkers) == std::size(s_arrMarkerNames));
+    static char const * const s_arrMarkers[] = {"SL_Public",    "SL_Watched", "SL_Forbidden", "SL_Inquisition",
+                                                "SL_Graveyard", "SL_Vulcan",  "SL_Casern"};
+    // Made once and kept to the end, as the library's other fixed names.
+    static bCString const * const s_pMarkerNames = []()
+    {
+        auto * const pNames = new bCString[std::size(s_arrMarkers)];
+        for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
+            pNames[i] = s_arrMarkers[i];
+        return pNames;
+    }();
     if (a_Entity == None)
         return gESecurityLevel_None;
     for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
     {
         char const * const pcMarker = s_arrMarkers[i];
-        if (!a_Entity.HasPropertyName(s_arrMarkerNames[i]))
+        if (!a_Entity.HasPropertyName(s_pMarkerNames[i]))
             continue;
         eCScriptProxyScript const & Script = g_ScriptOf(pcMarker);
         if (TSI32 const iLevel = g_CallScriptProxy(Script, None, nullptr, 0); iLevel != 0)
