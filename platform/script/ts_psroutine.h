@@ -21,6 +21,9 @@ public:
 public:
     bool                 IsValid() const { return m_pComponent != nullptr; }
     gCScriptRoutine_PS * GetComponent() const { return m_pComponent; }
+    // PropertyAIMode of the entity's wrapper, without making one (the
+    // perception asks it several times per pair).
+    static gEAIMode GetAIModeOf(Entity const & a_Entity);
 
     void AISetState(bCString const & a_strName);
     void AISetTask(bCString const & a_strName);

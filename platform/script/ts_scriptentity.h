@@ -222,6 +222,8 @@ public:
     // The designer's marker names of the entity, as a test gave them (none
     // by default).
     std::vector<bCString> GetListOfPropertyNames() const;
+    // Whether that list holds the name (equal strings), without a copy.
+    bool HasPropertyName(bCString const & a_strName) const;
     // The security level (0 none ... 4) that the entity's AI zone rates
     // itself with: the zone's "SecurityLevelFunc" called with the zone's
     // entity as self; 0 without a zone or a script.
@@ -425,6 +427,19 @@ public:
     Entity const & front() const { return *begin(); }
     Entity const & back() const { return end()[-1]; }
                    operator std::vector<Entity>() const { return std::vector<Entity>(begin(), end()); }
+
+    // The indices, ascending, of the list's entities that may lie within
+    // the reach of the origin: every entity whose GetDistanceTo from the
+    // origin is not above the reach is among them (a few farther ones may
+    // be too), so that a search of the nearest asks only those. False (and
+    // no indices) when the list cannot tell: an empty view, an origin
+    // without a finite position, a reach not in [0, 1e8]; the caller then
+    // walks the whole list. The positions are kept in a grid of the list,
+    // made on the first question and kept in step with every move.
+    bool CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const;
+    // With false, CollectNear answers false until switched on again, so
+    // that a test compares the searches with the whole walk; on at start.
+    static void EnableNearQuestions(bool a_bEnable);
 
     // The list's storage, shared by every view of it; for the host.
     struct SBlock;
