@@ -6,6 +6,7 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_mathtypenames.h"
 
 namespace
@@ -323,7 +324,87 @@ eCWeatherStates & eCWeatherStates::operator=(eCWeatherStates const & a_Source)
     return *this;
 }
 
-eCWeatherStates::~eCWeatherStates() = default;
+eCWeatherStates::~eCWeatherStates()
+{
+    StopSound();
+}
+
+namespace
+{
+    eCWeatherStates::SLoopSoundHooks & LoopSoundHooks()
+    {
+        static eCWeatherStates::SLoopSoundHooks s_Hooks;
+        return s_Hooks;
+    }
+
+    // The audio library's ambient channel group.
+    eEAudioChannelGroup const g_enuAmbientGroup = static_cast<eEAudioChannelGroup>(7);
+} // namespace
+
+void eCWeatherStates::SetLoopSoundHooks(SLoopSoundHooks const & a_Hooks)
+{
+    LoopSoundHooks() = a_Hooks;
+}
+
+eCWeatherStates::SLoopSoundHooks const & eCWeatherStates::GetLoopSoundHooks()
+{
+    return LoopSoundHooks();
+}
+
+void eCWeatherStates::UpdateLoopSound()
+{
+    TSF32 const fVolume = m_fBlendFactor * m_fLoopVolume;
+    if (fVolume > 0.0f)
+    {
+        StartSound();
+        if (m_pLoopChannel && LoopSoundHooks().m_pfnSetVolume)
+            LoopSoundHooks().m_pfnSetVolume(*m_pLoopChannel, fVolume);
+        return;
+    }
+    StopSound();
+}
+
+void eCWeatherStates::StartSound()
+{
+    SLoopSoundHooks const & Hooks = LoopSoundHooks();
+    if (m_pLoopChannel || !Hooks.m_pfnCreateChannel || !Hooks.m_pfnLoop || !Hooks.m_pfnStopAndRelease)
+        return;
+    // The cache owns the sound and may have destroyed it since: a changed
+    // generation means looking it up again.
+    if (m_pLoopSound && m_u32LoopSoundGeneration != eCSoundResource2::GetGeneration())
+        m_pLoopSound = nullptr;
+    if (!m_pLoopSound)
+    {
+        if (m_strLoopSample.IsEmpty())
+            return;
+        m_pLoopSound             = eCResource2::GetSound(m_strLoopSample);
+        m_u32LoopSoundGeneration = eCSoundResource2::GetGeneration();
+        if (!m_pLoopSound)
+            return;
+    }
+    // Not loaded yet: a later frame starts it.
+    if (m_pLoopSound->RequestData(eEResourceLoadMode_Lazy) != eEResourceState_Loaded)
+        return;
+    eCAudioChannel * const pChannel = Hooks.m_pfnCreateChannel();
+    if (!pChannel)
+        return;
+    if (!m_pLoopSound->Play2D(g_enuAmbientGroup, 0.0f, pChannel))
+    {
+        Hooks.m_pfnStopAndRelease(*pChannel);
+        return;
+    }
+    Hooks.m_pfnLoop(*pChannel);
+    m_pLoopChannel = pChannel;
+}
+
+void eCWeatherStates::StopSound()
+{
+    if (!m_pLoopChannel)
+        return;
+    if (LoopSoundHooks().m_pfnStopAndRelease)
+        LoopSoundHooks().m_pfnStopAndRelease(*m_pLoopChannel);
+    m_pLoopChannel = nullptr;
+}
 
 void eCWeatherStates::CopyCurves(eCWeatherStates const & a_Source)
 {
