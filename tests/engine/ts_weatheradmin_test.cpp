@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -310,3 +311,18 @@ TEST_F(WeatherAdmin, TheFileAsAnArchiveInMemory)
     EXPECT_FALSE(None.ReadWeatherArchive(Empty));
     EXPECT_EQ(None.GetWeatherStatesCount(), 0);
 }
+
+#ifndef NDEBUG
+TEST(WeatherAdminThreadDeathTest, ADebugBuildStopsAWeatherDrivenFromAnotherThread)
+{
+    eCWeatherAdmin Admin;
+    Admin.SetCurrentDayTime(0.5f);
+    EXPECT_DEATH(
+        {
+            std::thread Other([&Admin] { Admin.SetCurrentDayTime(0.75f); });
+            Other.join();
+        },
+        "the weather runs on the main thread");
+    EXPECT_EQ(Admin.GetCurrentDayTime(), 0.5f);
+}
+#endif
