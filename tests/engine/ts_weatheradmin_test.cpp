@@ -12,6 +12,7 @@
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "ts_enginetesting.h"
 #include "winframe/ts_memorystream.h"
 
 namespace
@@ -326,3 +327,20 @@ TEST(WeatherAdminThreadDeathTest, ADebugBuildStopsAWeatherDrivenFromAnotherThrea
     EXPECT_EQ(Admin.GetCurrentDayTime(), 0.5f);
 }
 #endif
+
+TEST(WeatherAdminInstance, TheRegisteredModuleAnswersUnlessATestInstallsItsOwn)
+{
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    {
+        eCWeatherAdmin Module;
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Module) << "made, it registers";
+        eCWeatherAdmin Installed;
+        eCWeatherAdmin::SetInstance(&Installed);
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Installed);
+        eCWeatherAdmin::SetInstance(nullptr);
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Module);
+    }
+    EXPECT_EQ(eCWeatherAdmin::GetInstance(), nullptr) << "gone, it is forgotten";
+    eCTestApplication::SetInitialised(TSFalse);
+}

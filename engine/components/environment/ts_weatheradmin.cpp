@@ -8,6 +8,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
@@ -97,6 +98,7 @@ eCWeatherAdmin::eCWeatherAdmin()
 {
     AssertMainThread();
     RestoreDefaults();
+    g_RegisterEngineComponent(*this, "eCWeatherAdmin");
     m_Processor.m_pAdmin    = this;
     eCProcessor & Processor = eCProcessor::GetInstance();
     if (m_Processor.IsRegistered())
