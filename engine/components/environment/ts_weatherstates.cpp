@@ -70,26 +70,6 @@ namespace
     typedef eTWeatherPairText<bCVector2> eCWeatherVector2Text;
     typedef eTWeatherPairText<bCRange1>  eCWeatherRangeText;
 
-    bCFloatColor Add(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() + a_B.GetRed(), a_A.GetGreen() + a_B.GetGreen(),
-                            a_A.GetBlue() + a_B.GetBlue());
-    }
-    bCFloatColor Sub(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() - a_B.GetRed(), a_A.GetGreen() - a_B.GetGreen(),
-                            a_A.GetBlue() - a_B.GetBlue());
-    }
-    bCFloatColor Mul(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() * a_B.GetRed(), a_A.GetGreen() * a_B.GetGreen(),
-                            a_A.GetBlue() * a_B.GetBlue());
-    }
-    bCFloatColor Mul(bCFloatColor const & a_A, TSF32 a_fFactor)
-    {
-        return bCFloatColor(a_A.GetRed() * a_fFactor, a_A.GetGreen() * a_fFactor, a_A.GetBlue() * a_fFactor);
-    }
-
     // Applies a_Op field by field to the 24 fields of two records.
     template <typename OP>
     void ForEachField(eCWeatherStates::eCWeatherState & a_Target, eCWeatherStates::eCWeatherState const & a_Other,
@@ -121,11 +101,20 @@ namespace
         a_Op(a_Target.TintColor, a_Other.TintColor);
     }
 
+    // The operations work on the channels in place: a colour made on the
+    // way would cost a call into the base library each.
+    template <typename F> void Channels(bCFloatColor & a_Target, bCFloatColor const & a_Other, F a_Op)
+    {
+        a_Op(a_Target.AccessRed(), a_Other.GetRed());
+        a_Op(a_Target.AccessGreen(), a_Other.GetGreen());
+        a_Op(a_Target.AccessBlue(), a_Other.GetBlue());
+    }
+
     struct SAddOp
     {
         void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
         {
-            a_Target = Add(a_Target, a_Other);
+            Channels(a_Target, a_Other, *this);
         }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther; }
     };
@@ -133,7 +122,7 @@ namespace
     {
         void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
         {
-            a_Target = Sub(a_Target, a_Other);
+            Channels(a_Target, a_Other, *this);
         }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget -= a_fOther; }
     };
@@ -141,22 +130,56 @@ namespace
     {
         void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
         {
-            a_Target = Mul(a_Target, a_Other);
+            Channels(a_Target, a_Other, *this);
         }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget *= a_fOther; }
     };
     struct SScaleOp
     {
         TSF32 m_fFactor;
-        void  operator()(bCFloatColor & a_Target, bCFloatColor const &) const { a_Target = Mul(a_Target, m_fFactor); }
-        void  operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget *= m_fFactor; }
+        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
+        {
+            Channels(a_Target, a_Other, *this);
+        }
+        void operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget *= m_fFactor; }
+    };
+    struct SZeroOp
+    {
+        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
+        {
+            Channels(a_Target, a_Other, *this);
+        }
+        void operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget = 0.0f; }
+    };
+    // target = target × keep + other × factor: the two products and their
+    // sum, as the record operators compute them one after the other.
+    struct SBlendOp
+    {
+        TSF32 m_fKeep;
+        TSF32 m_fFactor;
+        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
+        {
+            Channels(a_Target, a_Other, *this);
+        }
+        void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const
+        {
+            a_fTarget = a_fTarget * m_fKeep + a_fOther * m_fFactor;
+        }
+    };
+    // target = target + other × factor.
+    struct SAddScaledOp
+    {
+        TSF32 m_fFactor;
+        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
+        {
+            Channels(a_Target, a_Other, *this);
+        }
+        void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther * m_fFactor; }
     };
 
-    bCFloatColor ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime)
+    void ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime, bCFloatColor & a_Color)
     {
-        bCFloatAlphaColor Color;
-        a_Scale.CalcValue(a_fTime, Color);
-        return bCFloatColor(Color.GetRed(), Color.GetGreen(), Color.GetBlue());
+        a_Scale.CalcValue(a_fTime, a_Color);
     }
 
     TSF32 FloatAt(eCFloatScale const & a_Scale, TSF32 a_fTime)
@@ -242,7 +265,30 @@ eCWeatherStates::eCWeatherState eCWeatherStates::eCWeatherState::operator*(eCWea
 
 void eCWeatherStates::eCWeatherState::Reset()
 {
-    *this = eCWeatherState();
+    ForEachField(*this, *this, SZeroOp{});
+}
+
+eCWeatherStates::eCWeatherState & eCWeatherStates::eCWeatherState::AddScaled(eCWeatherState const & a_Other,
+                                                                             TSF32                  a_fFactor)
+{
+    ForEachField(*this, a_Other, SAddScaledOp{a_fFactor});
+    return *this;
+}
+
+eCWeatherStates::eCWeatherState &
+eCWeatherStates::eCWeatherState::SetBlend(eCWeatherState const & a_From, eCWeatherState const & a_To, TSF32 a_fFactor)
+{
+    if (this != &a_To)
+    {
+        *this = a_From;
+        ForEachField(*this, a_To, SBlendOp{1.0f - a_fFactor, a_fFactor});
+        return *this;
+    }
+    // Blending into the target record itself: through a copy.
+    eCWeatherState const To(a_To);
+    *this = a_From;
+    ForEachField(*this, To, SBlendOp{1.0f - a_fFactor, a_fFactor});
+    return *this;
 }
 
 // --- eCWeatherStates ---------------------------------------------------------
@@ -457,32 +503,32 @@ bool eCWeatherStates::SetName(bCString const & a_strName)
 
 void eCWeatherStates::SetCurrentDayTime(TSF32 a_fTime)
 {
-    TSF32 const      fTime      = std::fmod(a_fTime, 1.0f);
-    eCWeatherState & State      = m_CurrentState;
-    State.LightDiffuseColor     = ColorAt(m_LightDiffuseColor, fTime);
-    State.LightSpecularColor    = ColorAt(m_LightSpecularColor, fTime);
-    State.LightIntensity        = FloatAt(m_LightIntensity, fTime);
-    State.AmbientIndoorColor    = ColorAt(m_AmbientIndoorColor, fTime);
-    State.AmbientBackLightColor = ColorAt(m_AmbientBackLightColor, fTime);
-    State.ShadowDensity         = FloatAt(m_ShadowDensity, fTime);
-    State.AmbientGeneralColor   = ColorAt(m_AmbientGeneralColor, fTime);
-    State.AmbientIntensity      = FloatAt(m_AmbientIntensity, fTime);
-    State.FogColor              = ColorAt(m_FogColor, fTime);
-    State.FogStart              = FloatAt(m_FogStart, fTime);
-    State.FogEnd                = FloatAt(m_FogEnd, fTime);
-    State.FogDensity            = FloatAt(m_FogDensity, fTime);
-    State.SkyColor              = ColorAt(m_SkyColor, fTime);
-    State.HazeColor             = ColorAt(m_HazeColor, fTime);
-    State.CloudThickness        = FloatAt(m_CloudThickness, fTime);
-    State.CloudColor            = ColorAt(m_CloudColor, fTime);
-    State.Exposure              = FloatAt(m_Exposure, fTime);
-    State.BloomIntensity        = FloatAt(m_BloomIntensity, fTime);
-    State.BloomThreshold        = FloatAt(m_BloomThreshold, fTime);
-    State.BloomOffset           = FloatAt(m_BloomOffset, fTime);
-    State.Temperature           = FloatAt(m_Temperature, fTime);
-    State.WindPower             = m_fWindPower;
-    State.Saturation            = FloatAt(m_Saturation, fTime);
-    State.TintColor             = ColorAt(m_TintColor, fTime);
+    TSF32 const      fTime = std::fmod(a_fTime, 1.0f);
+    eCWeatherState & State = m_CurrentState;
+    ColorAt(m_LightDiffuseColor, fTime, State.LightDiffuseColor);
+    ColorAt(m_LightSpecularColor, fTime, State.LightSpecularColor);
+    State.LightIntensity = FloatAt(m_LightIntensity, fTime);
+    ColorAt(m_AmbientIndoorColor, fTime, State.AmbientIndoorColor);
+    ColorAt(m_AmbientBackLightColor, fTime, State.AmbientBackLightColor);
+    State.ShadowDensity = FloatAt(m_ShadowDensity, fTime);
+    ColorAt(m_AmbientGeneralColor, fTime, State.AmbientGeneralColor);
+    State.AmbientIntensity = FloatAt(m_AmbientIntensity, fTime);
+    ColorAt(m_FogColor, fTime, State.FogColor);
+    State.FogStart   = FloatAt(m_FogStart, fTime);
+    State.FogEnd     = FloatAt(m_FogEnd, fTime);
+    State.FogDensity = FloatAt(m_FogDensity, fTime);
+    ColorAt(m_SkyColor, fTime, State.SkyColor);
+    ColorAt(m_HazeColor, fTime, State.HazeColor);
+    State.CloudThickness = FloatAt(m_CloudThickness, fTime);
+    ColorAt(m_CloudColor, fTime, State.CloudColor);
+    State.Exposure       = FloatAt(m_Exposure, fTime);
+    State.BloomIntensity = FloatAt(m_BloomIntensity, fTime);
+    State.BloomThreshold = FloatAt(m_BloomThreshold, fTime);
+    State.BloomOffset    = FloatAt(m_BloomOffset, fTime);
+    State.Temperature    = FloatAt(m_Temperature, fTime);
+    State.WindPower      = m_fWindPower;
+    State.Saturation     = FloatAt(m_Saturation, fTime);
+    ColorAt(m_TintColor, fTime, State.TintColor);
 }
 
 TSU16 eCWeatherStates::GetVersion() const

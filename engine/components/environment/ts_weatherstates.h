@@ -72,6 +72,11 @@ public:
         eCWeatherState   operator*(TSF32 a_fFactor) const;
         eCWeatherState   operator*(eCWeatherState const & a_Other) const;
         void             Reset();
+        // Field by field: this += other × factor.
+        eCWeatherState & AddScaled(eCWeatherState const & a_Other, TSF32 a_fFactor);
+        // Field by field: this = from × (1 − factor) + to × factor, the same
+        // values as the operators give, without their temporaries.
+        eCWeatherState & SetBlend(eCWeatherState const & a_From, eCWeatherState const & a_To, TSF32 a_fFactor);
 
     public:
         bCFloatColor LightDiffuseColor;

@@ -10,17 +10,26 @@ namespace
     TSU32 const g_u32ColorScaleTag = 1;
     TSU32 const g_u32KeySize       = 20;
 
-    bCFloatAlphaColor ColorOf(eCColorScale::SKey const & a_Key)
+    void SetChannels(TSF32 (&a_arrChannels)[4], TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
     {
-        return bCFloatAlphaColor(a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
+        a_arrChannels[0] = a_fRed;
+        a_arrChannels[1] = a_fGreen;
+        a_arrChannels[2] = a_fBlue;
+        a_arrChannels[3] = a_fAlpha;
     }
 
-    bCFloatAlphaColor Mix(eCColorScale::SKey const & a_A, eCColorScale::SKey const & a_B, TSF32 a_fFactor)
+    void KeyChannels(eCColorScale::SKey const & a_Key, TSF32 (&a_arrChannels)[4])
     {
-        return bCFloatAlphaColor(a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
-                                 a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
-                                 a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
-                                 a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
+        SetChannels(a_arrChannels, a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
+    }
+
+    void MixChannels(eCColorScale::SKey const & a_A, eCColorScale::SKey const & a_B, TSF32 a_fFactor,
+                     TSF32 (&a_arrChannels)[4])
+    {
+        SetChannels(a_arrChannels, a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
+                    a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
+                    a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
+                    a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
     }
 
     TSF32 Wrapped(TSF32 a_fValue)
@@ -64,10 +73,26 @@ TSI32 eCColorScale::InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Co
 
 void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const
 {
+    TSF32 arrChannels[4];
+    CalcChannels(a_fPosition, arrChannels);
+    a_Color = bCFloatAlphaColor(arrChannels[0], arrChannels[1], arrChannels[2], arrChannels[3]);
+}
+
+void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatColor & a_Color) const
+{
+    TSF32 arrChannels[4];
+    CalcChannels(a_fPosition, arrChannels);
+    a_Color.AccessRed()   = arrChannels[0];
+    a_Color.AccessGreen() = arrChannels[1];
+    a_Color.AccessBlue()  = arrChannels[2];
+}
+
+void eCColorScale::CalcChannels(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
+{
     TSI32 const iCount = GetItemCount();
     if (iCount == 0)
     {
-        a_Color = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f);
+        SetChannels(a_arrChannels, 1.0f, 1.0f, 1.0f, 1.0f);
         return;
     }
     SKey const & First = m_arrKeys[0];
@@ -76,17 +101,17 @@ void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) con
     {
         if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
         {
-            a_Color = ColorOf(a_fPosition > Last.m_fPosition ? Last : First);
+            KeyChannels(a_fPosition > Last.m_fPosition ? Last : First, a_arrChannels);
             return;
         }
         // From the last key across 1 to the first.
         TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
         if (fSpan == 0.0f)
         {
-            a_Color = ColorOf(Last);
+            KeyChannels(Last, a_arrChannels);
             return;
         }
-        a_Color = Mix(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan);
+        MixChannels(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan, a_arrChannels);
         return;
     }
     // The last key at or below the position, and the next.
@@ -96,12 +121,15 @@ void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) con
     SKey const & Low = m_arrKeys[iLow];
     if (Low.m_fPosition == a_fPosition || iLow + 1 == iCount)
     {
-        a_Color = ColorOf(Low);
+        KeyChannels(Low, a_arrChannels);
         return;
     }
     SKey const & High  = m_arrKeys[iLow + 1];
     TSF32 const  fSpan = High.m_fPosition - Low.m_fPosition;
-    a_Color            = fSpan == 0.0f ? ColorOf(Low) : Mix(Low, High, (a_fPosition - Low.m_fPosition) / fSpan);
+    if (fSpan == 0.0f)
+        KeyChannels(Low, a_arrChannels);
+    else
+        MixChannels(Low, High, (a_fPosition - Low.m_fPosition) / fSpan, a_arrChannels);
 }
 
 void eCColorScale::Write(bCOStream & a_Stream) const

@@ -63,12 +63,19 @@ public:
 
     // White without keys.
     void CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const;
+    // The same value's red, green and blue (the alpha dropped), written in
+    // place: no colour is made on the way.
+    void CalcValue(TSF32 a_fPosition, bCFloatColor & a_Color) const;
 
     void Write(bCOStream & a_Stream) const;
     // False, the keys untouched and the stream marked failed, when the
     // stored count does not match the size or the bytes left cannot hold
     // what the record claims.
     bool Read(bCIStream & a_Stream);
+
+private:
+    // The value's channels: red, green, blue, alpha.
+    void CalcChannels(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const;
 
 private:
     std::vector<SKey> m_arrKeys;
