@@ -490,17 +490,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     if (strWhat == "weather")
     {
-        TSI64 i64States = 0, i64Environments = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 4096, i64States) ||
+        TSI64 i64States = 0, i64Environments = 0, i64Zones = -1;
+        if ((uArgs != 3 && uArgs != 4) || !PlayParseInteger(a_arrWords[3], 0, 4096, i64States) ||
             !PlayParseInteger(a_arrWords[4], 0, 4096, i64Environments) || a_arrWords[3][0] == '+' ||
-            a_arrWords[4][0] == '+')
+            a_arrWords[4][0] == '+' ||
+            (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 4096, i64Zones) || a_arrWords[5][0] == '+')))
         {
-            a_strError = strAt + "expect weather takes the weather states and the weather environments";
+            a_strError = strAt + "expect weather takes the weather states, the weather environments and the zones";
             return TSFalse;
         }
         a_Step.m_enuExpect    = EExpect_Weather;
         a_Step.m_iValue       = static_cast<TSI32>(i64States);
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Environments);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
         return TSTrue;
     }
     a_strError =
@@ -688,10 +690,17 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSF64 const dDays      = static_cast<TSF64>(pWeather->GetCurrentDayTime());
         TSI64 const i64Weather = static_cast<TSI64>(std::floor(dDays * 1440.0));
         TSI64 const i64Apart   = i64Clock > i64Weather ? i64Clock - i64Weather : i64Weather - i64Clock;
+        bool const  bZones     = a_Step.m_arrValues[1] >= 0.0f;
         std::string strFound   = std::to_string(pWeather->GetWeatherStatesCount()) + " " +
                                std::to_string(pWeather->GetWeatherEnvironmentCount());
-        if (strFound !=
-            std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0])))
+        std::string strWanted =
+            std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
+        if (bZones)
+        {
+            strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
+            strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+        }
+        if (strFound != strWanted)
             return strFound;
         if (i64Apart > 1)
             return strFound + " at day time " +
@@ -772,8 +781,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Effects)
                 strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Weather)
-                strExpected = std::to_string(Step.m_iValue) + " " +
-                              std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) + " at the clock's day time";
+                strExpected =
+                    std::to_string(Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                    (Step.m_arrValues[1] >= 0.0f ? " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[1]))
+                                                 : std::string()) +
+                    " at the clock's day time";
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)

@@ -82,7 +82,8 @@ public:
         // Clock: the day. Experience: the points. Weather: the states.
         TSI32 m_iValue = 0;
         // Position: x, y, z and the distance. Clock: the minute of the day
-        // and the minutes of tolerance. Weather: the environments (first).
+        // and the minutes of tolerance. Weather: the environments and the
+        // zones (-1: not asked).
         TSF32 m_arrValues[4] = {};
     };
 

@@ -15,6 +15,7 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/environment/ts_weatherzone_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
@@ -1200,6 +1201,30 @@ namespace
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
+    // The fountain's spray: a circle of the weather about it (full within
+    // 4 m, gone at 8 m) whose fog ends at half the distance and whose haze
+    // is a little bluer.
+    void AddWeatherZone(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("Sample_FountainSpray"));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pZone                      = static_cast<eCWeatherZone_PS *>(eCWeatherZone_PS::CreateObject());
+        pZone->AccessShape()              = eEWeatherZoneShape_2D_Circle;
+        pZone->AccessInnerRadius()        = 400.0f;
+        pZone->AccessOuterRadius()        = 800.0f;
+        pZone->AccessFogEndrOverwrite()   = eEWeatherZoneOverwrite_Modulate;
+        pZone->AccessFogEnd()             = 0.5f;
+        pZone->AccessHazeColorOverwrite() = eEWeatherZoneOverwrite_Add;
+        pZone->AccessHazeColor()          = bCFloatColor(0.0f, 0.05f, 0.1f);
+        pEntity->AddPropertySet(pZone);
+        pZone->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -1233,6 +1258,7 @@ namespace
             Zone.SetEntity(pZoneEntity);
             pHole->SetZoneEntityProxy(Zone);
         }
+        AddWeatherZone(a_Layer);
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);

@@ -1,6 +1,8 @@
 #include "engine/components/environment/ts_weatherstates.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -70,85 +72,45 @@ namespace
     typedef eTWeatherPairText<bCVector2> eCWeatherVector2Text;
     typedef eTWeatherPairText<bCRange1>  eCWeatherRangeText;
 
-    // Applies a_Op field by field to the 24 fields of two records.
-    template <typename OP>
-    void ForEachField(eCWeatherStates::eCWeatherState & a_Target, eCWeatherStates::eCWeatherState const & a_Other,
-                      OP a_Op)
-    {
-        a_Op(a_Target.LightDiffuseColor, a_Other.LightDiffuseColor);
-        a_Op(a_Target.LightSpecularColor, a_Other.LightSpecularColor);
-        a_Op(a_Target.LightIntensity, a_Other.LightIntensity);
-        a_Op(a_Target.AmbientIndoorColor, a_Other.AmbientIndoorColor);
-        a_Op(a_Target.AmbientBackLightColor, a_Other.AmbientBackLightColor);
-        a_Op(a_Target.ShadowDensity, a_Other.ShadowDensity);
-        a_Op(a_Target.AmbientGeneralColor, a_Other.AmbientGeneralColor);
-        a_Op(a_Target.AmbientIntensity, a_Other.AmbientIntensity);
-        a_Op(a_Target.FogColor, a_Other.FogColor);
-        a_Op(a_Target.FogStart, a_Other.FogStart);
-        a_Op(a_Target.FogEnd, a_Other.FogEnd);
-        a_Op(a_Target.FogDensity, a_Other.FogDensity);
-        a_Op(a_Target.SkyColor, a_Other.SkyColor);
-        a_Op(a_Target.HazeColor, a_Other.HazeColor);
-        a_Op(a_Target.CloudThickness, a_Other.CloudThickness);
-        a_Op(a_Target.CloudColor, a_Other.CloudColor);
-        a_Op(a_Target.Exposure, a_Other.Exposure);
-        a_Op(a_Target.BloomIntensity, a_Other.BloomIntensity);
-        a_Op(a_Target.BloomThreshold, a_Other.BloomThreshold);
-        a_Op(a_Target.BloomOffset, a_Other.BloomOffset);
-        a_Op(a_Target.Temperature, a_Other.Temperature);
-        a_Op(a_Target.WindPower, a_Other.WindPower);
-        a_Op(a_Target.Saturation, a_Other.Saturation);
-        a_Op(a_Target.TintColor, a_Other.TintColor);
-    }
+    // The record is 44 floats (ten colours of three and fourteen numbers)
+    // and nothing else, so every field-wise operation is one loop over the
+    // floats of two records, which the compiler turns into vector code.
+    typedef eCWeatherStates::eCWeatherState eCRecord;
+    constexpr int                           g_iRecordFloats = 44;
+    static_assert(sizeof(eCRecord) == g_iRecordFloats * sizeof(TSF32), "the weather record holds only floats");
+    static_assert(std::is_standard_layout_v<eCRecord> && std::is_trivially_copyable_v<eCRecord>,
+                  "the weather record is plain data");
 
-    // The operations work on the channels in place: a colour made on the
-    // way would cost a call into the base library each.
-    template <typename F> void Channels(bCFloatColor & a_Target, bCFloatColor const & a_Other, F a_Op)
+    template <typename OP> void ForEachField(eCRecord & a_Target, eCRecord const & a_Other, OP a_Op)
     {
-        a_Op(a_Target.AccessRed(), a_Other.GetRed());
-        a_Op(a_Target.AccessGreen(), a_Other.GetGreen());
-        a_Op(a_Target.AccessBlue(), a_Other.GetBlue());
+        TSF32 arrTarget[g_iRecordFloats];
+        TSF32 arrOther[g_iRecordFloats];
+        std::memcpy(arrTarget, &a_Target, sizeof(arrTarget));
+        std::memcpy(arrOther, &a_Other, sizeof(arrOther));
+        for (int i = 0; i < g_iRecordFloats; ++i)
+            a_Op(arrTarget[i], arrOther[i]);
+        std::memcpy(static_cast<void *>(&a_Target), arrTarget, sizeof(arrTarget));
     }
 
     struct SAddOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther; }
     };
     struct SSubOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget -= a_fOther; }
     };
     struct SMulOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget *= a_fOther; }
     };
     struct SScaleOp
     {
         TSF32 m_fFactor;
-        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
-        void operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget *= m_fFactor; }
+        void  operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget *= m_fFactor; }
     };
     struct SZeroOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
         void operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget = 0.0f; }
     };
     // target = target × keep + other × factor: the two products and their
@@ -157,11 +119,7 @@ namespace
     {
         TSF32 m_fKeep;
         TSF32 m_fFactor;
-        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
-        void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const
+        void  operator()(TSF32 & a_fTarget, TSF32 a_fOther) const
         {
             a_fTarget = a_fTarget * m_fKeep + a_fOther * m_fFactor;
         }
@@ -170,11 +128,7 @@ namespace
     struct SAddScaledOp
     {
         TSF32 m_fFactor;
-        void  operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            Channels(a_Target, a_Other, *this);
-        }
-        void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther * m_fFactor; }
+        void  operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther * m_fFactor; }
     };
 
     void ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime, bCFloatColor & a_Color)

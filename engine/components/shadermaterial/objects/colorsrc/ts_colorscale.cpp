@@ -10,28 +10,6 @@ namespace
     TSU32 const g_u32ColorScaleTag = 1;
     TSU32 const g_u32KeySize       = 20;
 
-    void SetChannels(TSF32 (&a_arrChannels)[4], TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
-    {
-        a_arrChannels[0] = a_fRed;
-        a_arrChannels[1] = a_fGreen;
-        a_arrChannels[2] = a_fBlue;
-        a_arrChannels[3] = a_fAlpha;
-    }
-
-    void KeyChannels(eCColorScale::SKey const & a_Key, TSF32 (&a_arrChannels)[4])
-    {
-        SetChannels(a_arrChannels, a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
-    }
-
-    void MixChannels(eCColorScale::SKey const & a_A, eCColorScale::SKey const & a_B, TSF32 a_fFactor,
-                     TSF32 (&a_arrChannels)[4])
-    {
-        SetChannels(a_arrChannels, a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
-                    a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
-                    a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
-                    a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
-    }
-
     TSF32 Wrapped(TSF32 a_fValue)
     {
         TSF32 const fValue = std::fmod(a_fValue, 1.0f);
@@ -78,58 +56,23 @@ void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) con
     a_Color = bCFloatAlphaColor(arrChannels[0], arrChannels[1], arrChannels[2], arrChannels[3]);
 }
 
-void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatColor & a_Color) const
+void eCColorScale::CalcOutside(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
 {
-    TSF32 arrChannels[4];
-    CalcChannels(a_fPosition, arrChannels);
-    a_Color.AccessRed()   = arrChannels[0];
-    a_Color.AccessGreen() = arrChannels[1];
-    a_Color.AccessBlue()  = arrChannels[2];
-}
-
-void eCColorScale::CalcChannels(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
-{
-    TSI32 const iCount = GetItemCount();
-    if (iCount == 0)
+    SKey const & First = m_arrKeys.front();
+    SKey const & Last  = m_arrKeys.back();
+    if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
     {
-        SetChannels(a_arrChannels, 1.0f, 1.0f, 1.0f, 1.0f);
+        KeyChannels(a_fPosition > Last.m_fPosition ? Last : First, a_arrChannels);
         return;
     }
-    SKey const & First = m_arrKeys[0];
-    SKey const & Last  = m_arrKeys[iCount - 1];
-    if (a_fPosition < First.m_fPosition || a_fPosition > Last.m_fPosition || a_fPosition != a_fPosition)
-    {
-        if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
-        {
-            KeyChannels(a_fPosition > Last.m_fPosition ? Last : First, a_arrChannels);
-            return;
-        }
-        // From the last key across 1 to the first.
-        TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
-        if (fSpan == 0.0f)
-        {
-            KeyChannels(Last, a_arrChannels);
-            return;
-        }
-        MixChannels(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan, a_arrChannels);
-        return;
-    }
-    // The last key at or below the position, and the next.
-    TSI32 iLow = 0;
-    while (iLow + 1 < iCount && m_arrKeys[iLow + 1].m_fPosition <= a_fPosition)
-        ++iLow;
-    SKey const & Low = m_arrKeys[iLow];
-    if (Low.m_fPosition == a_fPosition || iLow + 1 == iCount)
-    {
-        KeyChannels(Low, a_arrChannels);
-        return;
-    }
-    SKey const & High  = m_arrKeys[iLow + 1];
-    TSF32 const  fSpan = High.m_fPosition - Low.m_fPosition;
+    // From the last key across 1 to the first.
+    TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
     if (fSpan == 0.0f)
-        KeyChannels(Low, a_arrChannels);
-    else
-        MixChannels(Low, High, (a_fPosition - Low.m_fPosition) / fSpan, a_arrChannels);
+    {
+        KeyChannels(Last, a_arrChannels);
+        return;
+    }
+    MixChannels(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan, a_arrChannels);
 }
 
 void eCColorScale::Write(bCOStream & a_Stream) const
