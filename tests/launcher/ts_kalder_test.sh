@@ -328,6 +328,7 @@ done <<'EOF_CASES'
 200 expect state Sample_Lever Off|line 1: frame 200: expected state Sample_Lever Off, found On
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
 200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
+200 expect weather 3 1 0|line 1: frame 200: expected weather 3 1 0 at the clock's day time, found 3 1 1
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -353,7 +354,8 @@ x wait|line 1: "x" is no frame number
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
-1 expect weather 3|line 1: expect weather takes the weather states and the weather environments
+1 expect weather 3|line 1: expect weather takes the weather states, the weather environments and the zones
+1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"
