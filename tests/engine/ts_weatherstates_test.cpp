@@ -112,6 +112,18 @@ TEST(WeatherStates, DefaultsAndCreatedCurves)
     EXPECT_EQ(State.BloomThreshold, 1.5f);
     EXPECT_EQ(State.WindPower, 1.0f);
     EXPECT_EQ(State.AmbientIndoorColor.GetRed(), 0.0f);
+
+    // The time of day is fmod(t, 1) exactly, whole days and all: a
+    // temperature rising from 0 at midnight to 1 at the next shows it (a
+    // negative time of day lies before the first key and gives 0).
+    pState->GetTemperature().InsertItem(0.0f, 0.0f);
+    pState->GetTemperature().InsertItem(1.0f, 1.0f);
+    for (TSF32 const fTime : {0.3f, 3.75f, 2.0f, 365.123f, 1.0e9f, -0.25f, -7.5f})
+    {
+        pState->SetCurrentDayTime(fTime);
+        TSF32 const fOfDay = std::fmod(fTime, 1.0f);
+        EXPECT_EQ(pState->GetCurrentState().Temperature, fOfDay < 0.0f ? 0.0f : fOfDay) << fTime;
+    }
     Release(pState);
 }
 

@@ -131,6 +131,14 @@ namespace
         void  operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther * m_fFactor; }
     };
 
+    // fmod(t, 1) bit for bit (a zero keeps the sign of t), without fmod's
+    // slow division loop: taking off the whole days is exact in floats.
+    TSF32 TimeOfDay(TSF32 a_fTime)
+    {
+        TSF32 const fFraction = a_fTime - std::trunc(a_fTime);
+        return fFraction == 0.0f ? std::copysign(0.0f, a_fTime) : fFraction;
+    }
+
     void ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime, bCFloatColor & a_Color)
     {
         a_Scale.CalcValue(a_fTime, a_Color);
@@ -457,7 +465,7 @@ bool eCWeatherStates::SetName(bCString const & a_strName)
 
 void eCWeatherStates::SetCurrentDayTime(TSF32 a_fTime)
 {
-    TSF32 const      fTime = std::fmod(a_fTime, 1.0f);
+    TSF32 const      fTime = TimeOfDay(a_fTime);
     eCWeatherState & State = m_CurrentState;
     ColorAt(m_LightDiffuseColor, fTime, State.LightDiffuseColor);
     ColorAt(m_LightSpecularColor, fTime, State.LightSpecularColor);

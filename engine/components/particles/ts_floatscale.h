@@ -91,27 +91,28 @@ inline void eCFloatScale::CalcValue(TSF32 a_fTime, TSF32 & a_fValue) const
         a_fValue = 1.0f;
         return;
     }
-    TSI32 iFrom = m_enuWrapMode == eEWrapMode_Repeat ? iCount - 1 : 0;
-    TSI32 iTo   = iCount;
+    TSI32               iFrom = m_enuWrapMode == eEWrapMode_Repeat ? iCount - 1 : 0;
+    TSI32               iTo   = iCount;
+    SItem const * const pKeys = m_arrKeys.data();
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        TSF32 const fKeyTime = m_arrKeys[i].m_fTime;
+        // One comparison for every key before the time (a NaN on either
+        // side counts as before, as it always did).
+        TSF32 const fKeyTime = pKeys[i].m_fTime;
+        if (!(fKeyTime >= a_fTime))
+        {
+            iFrom = i;
+            continue;
+        }
         if (fKeyTime == a_fTime)
-        {
-            iFrom = iTo = i;
-            break;
-        }
-        if (fKeyTime > a_fTime)
-        {
-            iTo = i;
-            break;
-        }
-        iFrom = i;
+            iFrom = i;
+        iTo = i;
+        break;
     }
     if (iTo == iCount)
         iTo = m_enuWrapMode == eEWrapMode_Repeat ? 0 : iFrom;
-    SItem const & From  = m_arrKeys[iFrom];
-    SItem const & To    = m_arrKeys[iTo];
+    SItem const & From  = pKeys[iFrom];
+    SItem const & To    = pKeys[iTo];
     TSF32         fSpan = To.m_fTime - From.m_fTime;
     if (fSpan < 0.0f)
         fSpan += 1.0f;
