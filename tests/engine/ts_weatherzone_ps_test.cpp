@@ -10,11 +10,15 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_random.h"
+#include "bedrock/math/ts_rect.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "ts_geometrytesting.h"
 #include "ts_scriptadmintesting.h"
 
@@ -486,4 +490,64 @@ TEST_F(WeatherZone, BoundaryOutlinesAndRegistration)
     pEntity->Kill();
     pEntity->ReleaseReference();
     EXPECT_EQ(m_pWeather->GetWeatherZoneCount(), 0);
+}
+
+namespace
+{
+    class eCZoneEditorApplication : public eCTestApplication
+    {
+    public:
+        TSBool IsEditorRunning() override { return TSTrue; }
+    };
+} // namespace
+
+TEST_F(WeatherZone, InTheEditorAPickFindsTheInnerAndTheOuterOutline)
+{
+    std::unique_ptr<eCZoneEditorApplication> pApp = std::make_unique<eCZoneEditorApplication>();
+    // A flat rectangle at x 50: the outer square spans x -50 to 150, the
+    // inner one 0 to 100; both lie on the screen's line y 100 (the camera
+    // looks along z, the projection scales by 0.01 onto 200 x 200 pixels).
+    eCWeatherZone_PS * const pZone = NewZone(eEWeatherZoneShape_2D_Rect, g_Translation(50.0f, 0.0f, 0.0f));
+    pZone->AccessInnerExtends()    = bCVector(50.0f, 0.0f, 50.0f);
+    pZone->AccessOuterExtends()    = bCVector(100.0f, 0.0f, 100.0f);
+    eCCameraBase * const pCamera   = new eCCameraBase;
+    pCamera->SetScreen(bCRect(0, 0, 200, 200));
+    pCamera->SetViewMatrix(bCMatrix::GetIdentity());
+    bCMatrix matProjection;
+    matProjection.SetToScaling(0.01f);
+    pCamera->SetProjectionMatrix(matProjection);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iX, m_iY;
+        TSU32        m_u32Hits; // 0: missed
+    } const arrCases[] = {
+        {"the outer outline alone", 60, 100, 1},
+        {"where both outlines lie", 140, 100, 1},
+        {"off both", 60, 150, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eSRayIntersectionDesc Desc;
+        Desc.m_pCamera               = pCamera;
+        Desc.m_ScreenPoint           = bCPoint(Case.m_iX, Case.m_iY);
+        eCCollisionDesc * pCollision = nullptr;
+        EXPECT_EQ(pZone->IntersectsRay(Desc, bCMatrix::GetIdentity(), &pCollision), Case.m_u32Hits != 0);
+        if (!Case.m_u32Hits)
+        {
+            EXPECT_EQ(pCollision, nullptr);
+            continue;
+        }
+        // The inner and the outer outline add to one description.
+        ASSERT_NE(pCollision, nullptr);
+        ASSERT_EQ(pCollision->GetCollisionDescType(), eCCollisionDesc::eECollisionDescType_Primitive);
+        EXPECT_GE(static_cast<eCPrimitiveCollisionDesc *>(pCollision)->GetIntersectionCount(), Case.m_u32Hits);
+        pCollision->ReleaseReference();
+    }
+    pCamera->ReleaseReference();
+    // The test application's end takes the initialised state the fixture's
+    // end still needs.
+    pApp.reset();
+    eCTestApplication::SetInitialised(TSTrue);
 }
