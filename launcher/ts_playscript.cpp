@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -487,7 +488,25 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task or state)";
+    if (strWhat == "weather")
+    {
+        TSI64 i64States = 0, i64Environments = 0, i64Zones = -1;
+        if ((uArgs != 3 && uArgs != 4) || !PlayParseInteger(a_arrWords[3], 0, 4096, i64States) ||
+            !PlayParseInteger(a_arrWords[4], 0, 4096, i64Environments) || a_arrWords[3][0] == '+' ||
+            a_arrWords[4][0] == '+' ||
+            (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 4096, i64Zones) || a_arrWords[5][0] == '+')))
+        {
+            a_strError = strAt + "expect weather takes the weather states, the weather environments and the zones";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Weather;
+        a_Step.m_iValue       = static_cast<TSI32>(i64States);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Environments);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
+        return TSTrue;
+    }
+    a_strError =
+        strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state or weather)";
     return TSFalse;
 }
 
@@ -656,6 +675,41 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
     }
+    case EExpect_Weather:
+    {
+        // The module holds what its file gave, and its day time is the
+        // world clock's.
+        eCWeatherAdmin const * pWeather = eCWeatherAdmin::GetInstance();
+        gCClock_PS const *     pClock   = gCSession::GetWorldClock();
+        if (!pWeather)
+            return "no weather module";
+        if (!pClock)
+            return "no world clock";
+        TSI64 const i64Clock = (static_cast<TSI64>(pClock->GetYear()) * 365 + pClock->GetDay()) * 1440 +
+                               pClock->GetHour() * 60 + pClock->GetMinute();
+        TSF64 const dDays      = static_cast<TSF64>(pWeather->GetCurrentDayTime());
+        TSI64 const i64Weather = static_cast<TSI64>(std::floor(dDays * 1440.0));
+        TSI64 const i64Apart   = i64Clock > i64Weather ? i64Clock - i64Weather : i64Weather - i64Clock;
+        bool const  bZones     = a_Step.m_arrValues[1] >= 0.0f;
+        std::string strFound   = std::to_string(pWeather->GetWeatherStatesCount()) + " " +
+                               std::to_string(pWeather->GetWeatherEnvironmentCount());
+        std::string strWanted =
+            std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
+        if (bZones)
+        {
+            strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
+            strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+        }
+        if (strFound != strWanted)
+            return strFound;
+        if (i64Apart > 1)
+            return strFound + " at day time " +
+                   PlayClockText(static_cast<TSI32>(i64Weather / 1440), static_cast<TSI32>(i64Weather % 1440)) +
+                   ", the clock's " +
+                   PlayClockText(static_cast<TSI32>(pClock->GetDay()),
+                                 static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
+        return std::string();
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -716,7 +770,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
-                                                     "experience", "effects", "task", "state"};
+                                                     "experience", "effects", "task", "state",    "weather"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -726,6 +780,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Effects)
                 strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Weather)
+                strExpected =
+                    std::to_string(Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                    (Step.m_arrValues[1] >= 0.0f ? " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[1]))
+                                                 : std::string()) +
+                    " at the clock's day time";
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)

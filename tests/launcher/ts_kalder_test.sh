@@ -212,6 +212,23 @@ if [ -s "$first" ] && [ -s "$second" ]; then
   count=$(u32 "$first" $at); at=$((at + 4))
   for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
   [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
+  # The weather module's save chunk (its GUID, 20 bytes with the valid
+  # flag, then the size): the day time (day 1 19:57, 1.83 days) and the
+  # valley climate's transition form (three floats and the two state
+  # names). Its GUID also heads the module's empty preload chunk.
+  weather=
+  for found in $(od -An -tx1 -v "$first" | tr -d ' \n' | grep -ob '73f9e35f84a4f140aaeac769a2b544ed01' | cut -d: -f1); do
+    [ $((found % 2)) -eq 0 ] || continue
+    [ "$(u32 "$first" $((found / 2 + 20)))" -gt 0 ] && weather=$((found / 2 + 24))
+  done
+  if [ -n "$weather" ]; then
+    size=$(u32 "$first" $((weather - 4)))
+    [ "$size" -ge 20 ] || fail "the weather chunk holds $size bytes, not the day time and the valley's transition"
+    days=$(od -An -tf4 -j "$weather" -N4 "$first" | tr -d ' ')
+    awk -v d="$days" 'BEGIN { exit !(d > 1.82 && d < 1.84) }' || fail "the weather chunk's day time is $days"
+  else
+    fail "the save holds no weather chunk"
+  fi
   # The characters live their daily routine, and the save keeps their
   # tasks: by day the villagers' routine points are their bookstands
   # (ZS_Study); the elder and the courier, who have no routine point,
@@ -352,6 +369,8 @@ done <<'EOF_CASES'
 200 expect effects 1 0|line 1: frame 200: expected effects 1 0, found 0 0
 200 expect state Sample_Lever Off|line 1: frame 200: expected state Sample_Lever Off, found On
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
+200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
+200 expect weather 3 1 0|line 1: frame 200: expected weather 3 1 0 at the clock's day time, found 3 1 1
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -377,6 +396,8 @@ x wait|line 1: "x" is no frame number
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
+1 expect weather 3|line 1: expect weather takes the weather states, the weather environments and the zones
+1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

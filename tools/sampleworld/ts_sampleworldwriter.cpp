@@ -14,6 +14,8 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/environment/ts_weatherzone_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
@@ -73,6 +75,7 @@
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "winframe/ts_inifile.h"
+#include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
@@ -579,6 +582,82 @@ namespace
         std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
         Out.write(reinterpret_cast<char const *>(pBytes), u32Size);
         return static_cast<bool>(Out);
+    }
+
+    // The bytes as the file of the path (below the mounted data folder).
+    bool WriteBytesFile(bCString const & a_strPath, TSU8 const * a_pBytes, TSU32 a_u32Size)
+    {
+        bCString strPath(a_strPath);
+        if (!a_pBytes || !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::filesystem::path const Path(strPath.GetText());
+        std::error_code             Error;
+        std::filesystem::create_directories(Path.parent_path(), Error);
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out.write(reinterpret_cast<char const *>(a_pBytes), a_u32Size);
+        return static_cast<bool>(Out);
+    }
+
+    // One weather state: constant fog, light and clouds over the day, and
+    // the given sky colour at noon fading to a deep blue at midnight.
+    eCWeatherStates * NewSampleWeather(char const * a_pcName, TSF32 a_fFogEnd, TSF32 a_fLight, TSF32 a_fClouds,
+                                       bCFloatAlphaColor const & a_NoonSky, TSF32 a_fWind)
+    {
+        eCWeatherStates * const pState = static_cast<eCWeatherStates *>(eCWeatherStates::CreateObject());
+        pState->SetName(bCString(a_pcName));
+        pState->GetFogEnd().RemoveAllItems();
+        pState->GetFogEnd().InsertItem(0.0f, a_fFogEnd);
+        pState->GetLightIntensity().RemoveAllItems();
+        pState->GetLightIntensity().InsertItem(0.0f, 0.2f * a_fLight);
+        pState->GetLightIntensity().InsertItem(0.5f, a_fLight);
+        pState->GetCloudThickness().RemoveAllItems();
+        pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
+        pState->GetSkyColor().RemoveAll();
+        pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
+        pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
+        pState->SetWindPower(a_fWind);
+        return pState;
+    }
+
+    // The weather states file "WeatherStates.k4ws": three states of our
+    // own and the valley's climate wandering between them, mostly clear.
+    bool WriteWeatherStates()
+    {
+        eCWeatherAdmin Weather;
+        struct SState
+        {
+            char const *      m_pcName;
+            TSF32             m_fFogEnd;
+            TSF32             m_fLight;
+            TSF32             m_fClouds;
+            bCFloatAlphaColor m_NoonSky;
+            TSF32             m_fWind;
+            TSF32             m_fProbability;
+        };
+        SState const arrStates[] = {
+            {"Sample_Clear", 25000.0f, 1.0f, 0.2f, bCFloatAlphaColor(0.65f, 0.79f, 0.94f, 1.0f), 0.5f, 0.7f},
+            {"Sample_Overcast", 12000.0f, 0.7f, 0.8f, bCFloatAlphaColor(0.6f, 0.62f, 0.66f, 1.0f), 1.0f, 0.2f},
+            {"Sample_Rain", 6000.0f, 0.5f, 1.0f, bCFloatAlphaColor(0.45f, 0.48f, 0.52f, 1.0f), 2.0f, 0.1f},
+        };
+        eCWeatherEnvironment * const pValley = new eCWeatherEnvironment;
+        pValley->SetName(bCString("Sample_Valley"));
+        pValley->SetStartWeatherState(bCString("Sample_Clear"));
+        bool bDone = true;
+        for (SState const & State : arrStates)
+        {
+            eCWeatherStates * const pState = NewSampleWeather(State.m_pcName, State.m_fFogEnd, State.m_fLight,
+                                                              State.m_fClouds, State.m_NoonSky, State.m_fWind);
+            bDone                          = Weather.AddWeatherStates(pState) && bDone;
+            pState->ReleaseReference();
+            // Transitions of one to two hours.
+            pValley->OnWeatherStatesAdded(bCString(State.m_pcName), State.m_fProbability);
+        }
+        bDone = Weather.AddWeatherEnvironment(pValley) && bDone;
+        CFXMemoryStream Archive;
+        bDone = Weather.WriteWeatherArchive(Archive) && bDone;
+        return WriteBytesFile(bCString("#K4:/Data/compiled/library/WeatherStates.k4ws"), Archive.GetData(),
+                              Archive.GetSize()) &&
+               bDone;
     }
 
     // Half a second of a soft 220 Hz tone.
@@ -1182,6 +1261,30 @@ namespace
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
+    // The fountain's spray: a circle of the weather about it (full within
+    // 4 m, gone at 8 m) whose fog ends at half the distance and whose haze
+    // is a little bluer.
+    void AddWeatherZone(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("Sample_FountainSpray"));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pZone                      = static_cast<eCWeatherZone_PS *>(eCWeatherZone_PS::CreateObject());
+        pZone->AccessShape()              = eEWeatherZoneShape_2D_Circle;
+        pZone->AccessInnerRadius()        = 400.0f;
+        pZone->AccessOuterRadius()        = 800.0f;
+        pZone->AccessFogEndrOverwrite()   = eEWeatherZoneOverwrite_Modulate;
+        pZone->AccessFogEnd()             = 0.5f;
+        pZone->AccessHazeColorOverwrite() = eEWeatherZoneOverwrite_Add;
+        pZone->AccessHazeColor()          = bCFloatColor(0.0f, 0.05f, 0.1f);
+        pEntity->AddPropertySet(pZone);
+        pZone->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -1215,6 +1318,7 @@ namespace
             Zone.SetEntity(pZoneEntity);
             pHole->SetZoneEntityProxy(Zone);
         }
+        AddWeatherZone(a_Layer);
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
@@ -1662,6 +1766,7 @@ namespace
         bDone = WritePlayerTemplate() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
+        bDone = WriteWeatherStates() && bDone;
         if (a_bStoryDocuments)
         {
             bDone = WriteEffects() && bDone;
