@@ -12,14 +12,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
+#include "game/effects/ts_effectcommandspawnentitylist.h"
 
 namespace
 {
@@ -62,6 +65,40 @@ namespace
         pSequence->SetDistToPlayer(1500.0f);
         g_WriteFuzzSeed(a_pcFolder, "every_class", WriteEffectSequence(*pSequence));
         pSequence->ReleaseReference();
+
+        // Commands whose properties carry values: item lists, scripts, names.
+        auto * pFilled = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        auto * pSound  = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
+        for (char const * pcSample : {"swish_a", "swish_b"})
+        {
+            gSEffectCommandPlaySoundItem Item;
+            Item.m_strSample    = pcSample;
+            Item.m_fProbability = 0.5f;
+            pSound->AccessItems().Add(Item);
+        }
+        auto * pList = static_cast<gCEffectCommandSpawnEntityList *>(gCEffectCommandSpawnEntityList::CreateObject());
+        pList->AccessItems().Add(gSEffectCommandSpawnEntityListItem{eCTemplateEntityProxy(), 5});
+        pList->AccessItems().Add(gSEffectCommandSpawnEntityListItem{eCTemplateEntityProxy(), -1});
+        auto * pSwitch =
+            static_cast<gCEffectCommandSpawnEntitySwitch *>(gCEffectCommandSpawnEntitySwitch::CreateObject());
+        pSwitch->AccessItems().Add(gSEffectCommandSpawnEntitySwitchItem{eCTemplateEntityProxy(), 1.0f});
+        pSwitch->AccessItems().Add(gSEffectCommandSpawnEntitySwitchItem{eCTemplateEntityProxy(), 0.25f});
+        auto * pScript = static_cast<gCEffectCommandRunScript *>(gCEffectCommandRunScript::CreateObject());
+        pScript->AccessStartScript()    = bCString("FX_Start");
+        pScript->AccessOther()          = "Someone";
+        pScript->AccessDuration()       = 2.5f;
+        auto * pSay                     = static_cast<gCEffectCommandSaySVM *>(gCEffectCommandSaySVM::CreateObject());
+        pSay->AccessSVMID()             = "Attack";
+        pSay->AccessMaxVariationCount() = 3;
+        for (gCEffectCommand * pCommand : std::initializer_list<gCEffectCommand *>{
+                 pSound, pList, pSwitch, pScript, pSay,
+                 static_cast<gCEffectCommand *>(gCEffectCommandEarthquake::CreateObject())})
+        {
+            pFilled->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        g_WriteFuzzSeed(a_pcFolder, "filled", WriteEffectSequence(*pFilled));
+        pFilled->ReleaseReference();
     }
 } // namespace
 

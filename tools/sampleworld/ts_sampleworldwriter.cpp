@@ -37,6 +37,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
@@ -529,6 +530,35 @@ namespace
     bool WriteFountainSound()
     {
         return WriteSoundFile(bCString(g_pcSampleSoundPath), MakeToneWav({220.0}, 1, 500), 500);
+    }
+
+    // The effects' sounds: a two-note chime as the key changes hands, a
+    // rising ring and a falling one as the sword is drawn and sheathed.
+    struct SSampleEffectSound
+    {
+        char const *        m_pcName;
+        std::vector<double> m_arrFrequencies;
+    };
+    SSampleEffectSound const g_arrSampleEffectSounds[] = {
+        {"Sample_Key_Chime", {660.0, 880.0}},
+        {"Sample_Sword_Draw", {520.0, 780.0}},
+        {"Sample_Sword_Sheathe", {780.0, 520.0}},
+    };
+    constexpr TSU32 g_u32SampleEffectNoteMs = 150;
+
+    bool WriteEffectSounds()
+    {
+        bool bDone = true;
+        for (SSampleEffectSound const & Sound : g_arrSampleEffectSounds)
+        {
+            TSU32 const u32Ms = g_u32SampleEffectNoteMs * static_cast<TSU32>(Sound.m_arrFrequencies.size());
+            bDone             = WriteSoundFile(
+                                    bCString("#K4:/Data/compiled/sounds/") + Sound.m_pcName + "._xsnd",
+                                    MakeToneWav(Sound.m_arrFrequencies, Sound.m_arrFrequencies.size(), g_u32SampleEffectNoteMs),
+                                    u32Ms) &&
+                    bDone;
+        }
+        return bDone;
     }
 
     // The story's spoken lines: a sound of each line's name (its key without
@@ -1360,19 +1390,38 @@ namespace
     // sword's draw and sheathing, the letter read. Written as raw documents,
     // then compiled by the effect system's own read, which writes the
     // library when the raw documents are newer.
+    // Each effect also plays its sound at the item, following its target.
     struct SSampleEffect
     {
         char const * m_pcName;
         size_t       m_uItem;
         TSF32        m_fSecondOffset; // the second spawn's time
         TSF32        m_fHeight;       // above the target's origin
+        char const * m_pcSound;       // none when empty
     };
     SSampleEffect const g_arrSampleEffects[] = {
-        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f},
-        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f},
+        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f, "Sample_Key_Chime"},
+        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Draw"},
+        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Sheathe"},
+        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f, ""},
     };
+
+    gCEffectCommandPlaySound * CreateSound(char const * a_pcSample, TSF32 a_fHeight)
+    {
+        auto * pSound = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
+        pSound->PostInitializeProperties();
+        pSound->SetVolume(1.0f);
+        pSound->SetMinDistance(200.0f);
+        pSound->SetMaxDistance(4000.0f);
+        pSound->AccessCoordinateSystem() = gEEffectLink_TargetEntity;
+        pSound->SetOffset(bCVector(0.0f, a_fHeight, 0.0f));
+        gSEffectCommandPlaySoundItem Item;
+        Item.m_strSample      = a_pcSample;
+        Item.m_fProbability   = 1.0f;
+        Item.m_fRunningWeight = 1.0f;
+        pSound->AccessItems().Add(Item);
+        return pSound;
+    }
 
     gCEffectCommandSpawnEntity * CreateSpawn(eCTemplateEntity * a_pTemplate, TSI32 a_iIndex, TSF32 a_fOffset,
                                              TSF32 a_fHeight)
@@ -1409,6 +1458,12 @@ namespace
                     CreateSpawn(pTemplate, i, i == 0 ? 0.0f : Effect.m_fSecondOffset, Effect.m_fHeight);
                 pSequence->InsertItem(pSpawn);
                 pSpawn->ReleaseReference();
+            }
+            if (*Effect.m_pcSound)
+            {
+                gCEffectCommandPlaySound * pSound = CreateSound(Effect.m_pcSound, Effect.m_fHeight);
+                pSequence->InsertItem(pSound);
+                pSound->ReleaseReference();
             }
             bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
             pSequence->ReleaseReference();
@@ -1599,6 +1654,7 @@ namespace
         bDone = WritePlayerTemplate() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
+        bDone = WriteEffectSounds() && bDone;
         if (a_bStoryDocuments)
         {
             bDone = WriteEffects() && bDone;
