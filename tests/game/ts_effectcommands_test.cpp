@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -32,9 +33,11 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/ts_resourcetesting.h"
 #include "fmod/ts_fmodtesthelp.h"
+#include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
 #include "game/effects/ts_effectcommandspawnentitylist.h"
+#include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/infos/ts_svmadmin.h"
 #include "game/npc/ts_npc_ps.h"
@@ -342,6 +345,70 @@ TEST(EffectCommandForms, NewCommandsHaveTheirDefaults)
     pSound->ReleaseReference();
 }
 
+TEST(EffectCommandForms, RawItemsAreValuesWithAttributesAndUnreadableOnesAreLeftOut)
+{
+    auto * pSwitch = NewCommand<gCEffectCommandSpawnEntitySwitch>();
+    pSwitch->AccessItems().Add(gSEffectCommandSpawnEntitySwitchItem{eCTemplateEntityProxy(), 0.25f});
+    auto * pSound = NewCommand<gCEffectCommandPlaySound>();
+    pSound->AccessItems().Add(SoundItem("clank", 0.5f));
+    gCEffectCommandSequence2 * pSequence = g_NewSequence("Raw_Items", {pSwitch, pSound});
+    bCXMLParserNode            Root;
+    ASSERT_TRUE(pSequence->Serialize(&Root));
+    pSequence->ReleaseReference();
+
+    // The switch item: "Probability" as the fraction, an empty template as
+    // "(no template)"; the sound item: "Sample" and "Probability".
+    std::vector<bCXMLParserNode *> arrValues;
+    bCXMLParserNode *              pCommands = Root.GetChild(bCString("Commands"));
+    ASSERT_NE(pCommands, nullptr);
+    for (bCXMLParserNode * pItem = pCommands->GetFirstChild(); pItem; pItem = pItem->GetNextSibling())
+    {
+        bCXMLParserNode * pItems = pItem->GetChild(bCString("Value"))->GetChild(bCString("Items"));
+        ASSERT_NE(pItems, nullptr);
+        arrValues.push_back(pItems->GetFirstChild()->GetChild(bCString("Value")));
+        ASSERT_NE(arrValues.back(), nullptr);
+    }
+    ASSERT_EQ(arrValues.size(), 2u);
+    bCString strText;
+    EXPECT_TRUE(arrValues[0]->GetAttribute(bCString("Probability"), strText));
+    EXPECT_STREQ(strText.GetText(), "0.25");
+    ASSERT_NE(arrValues[0]->GetChild(bCString("Template")), nullptr);
+    EXPECT_TRUE(arrValues[0]->GetChild(bCString("Template"))->GetAttribute(bCString("Name"), strText));
+    EXPECT_STREQ(strText.GetText(), "(no template)");
+    EXPECT_TRUE(arrValues[1]->GetAttribute(bCString("Sample"), strText));
+    EXPECT_STREQ(strText.GetText(), "clank");
+    EXPECT_TRUE(arrValues[1]->GetAttribute(bCString("Probability"), strText));
+    EXPECT_STREQ(strText.GetText(), "0.5");
+
+    // Reading: an item without its second attribute or with a probability
+    // that is no number is left out, another child is skipped, the rest is
+    // read with its running weight at its probability.
+    arrValues[0]->GetParent()->GetParent()->InsertChild()->SetTag(bCString("Other"));
+    bCXMLParserNode * pBad = arrValues[0]->GetParent()->GetParent()->InsertChild();
+    pBad->SetTag(bCString("Item"));
+    bCXMLParserNode * pBadValue = pBad->InsertChild();
+    pBadValue->SetTag(bCString("Value"));
+    pBadValue->SetAttribute(bCString("Probability"), "many");
+    pBadValue->InsertChild()->SetTag(bCString("Template"));
+    bCXMLParserNode * pNoWeight = arrValues[1]->GetParent()->GetParent()->InsertChild();
+    pNoWeight->SetTag(bCString("Item"));
+    bCXMLParserNode * pNoWeightValue = pNoWeight->InsertChild();
+    pNoWeightValue->SetTag(bCString("Value"));
+    pNoWeightValue->SetAttribute(bCString("Sample"), "lonely");
+    auto * pBack = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+    ASSERT_TRUE(pBack->Deserialize(&Root));
+    ASSERT_EQ(pBack->GetItemCount(), 2);
+    auto const * pSwitchBack = dynamic_cast<gCEffectCommandSpawnEntitySwitch const *>(pBack->GetItem(0));
+    auto const * pSoundBack  = dynamic_cast<gCEffectCommandPlaySound const *>(pBack->GetItem(1));
+    ASSERT_NE(pSwitchBack, nullptr);
+    ASSERT_NE(pSoundBack, nullptr);
+    ASSERT_EQ(pSwitchBack->GetItems().GetCount(), 1);
+    EXPECT_EQ(pSwitchBack->GetItems().GetAt(0).m_fProbability, 0.25f);
+    ASSERT_EQ(pSoundBack->GetItems().GetCount(), 1);
+    EXPECT_EQ(pSoundBack->GetItems().GetAt(0).m_fRunningWeight, 0.5f);
+    pBack->ReleaseReference();
+}
+
 // --- draws ------------------------------------------------------------------------------
 
 TEST(EffectCommandDraws, TheSwitchScalesByCountAndLargestAndGivesTheRestToItemZero)
@@ -507,9 +574,13 @@ namespace
             TSI32 const iAnswer = gCRecordingScriptAdmin::CallScript(a_pScript, a_pSelf, a_pOther, a_iParam);
             if (m_pfnHook)
                 m_pfnHook(m_arrCalls.back().strName);
+            if (m_pfnParamHook)
+                return m_pfnParamHook(m_arrCalls.back().strName, a_iParam);
             return iAnswer;
         }
         std::function<void(std::string const &)> m_pfnHook;
+        // Sees the whole parameter (an address) and answers in its place.
+        std::function<TSI32(std::string const &, std::intptr_t)> m_pfnParamHook;
     };
 
     // A started game with a world, a target at (100, 0, 200) and a template
@@ -1271,4 +1342,298 @@ TEST_F(EffectCommands, AScriptOrATriggerThatStopsTheRunningEffectLeavesItSafely)
     g_pfnEffectEmitterTriggered = nullptr;
     EXPECT_FALSE(System.IsEffectValid(pSecond));
     EXPECT_TRUE(m_Scripts.Calls("FX_After").empty());
+}
+
+// --- the effect component ---------------------------------------------------------------
+
+namespace
+{
+    // The game's effect system with library entries of the test's, and an
+    // entity in the world with an effect component.
+    class EffectComponent : public EffectCommands
+    {
+    protected:
+        void SetUp() override
+        {
+            EffectCommands::SetUp();
+            if (HasFatalFailure())
+                return;
+            gCEffect_PS::SetClassProcessing(TSTrue);
+            ASSERT_NE(gCEffectModule::GetInstance(), nullptr);
+            m_pSystem = gCEffectModule::GetInstance()->GetSystem();
+            ASSERT_NE(m_pSystem, nullptr);
+            // An effect that ends in the step it starts, one that spawns.
+            AddEffect("fx_quick", {NewCommand<gCEffectCommandKillEntity>()});
+            AddEffect("fx_spawn", {SpawnList({0})});
+            m_pEntity = m_pWorld->Layer("Sector_A")->CreateDynamicEntity();
+            ASSERT_NE(m_pEntity, nullptr);
+            m_pComponent = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
+            ASSERT_TRUE(m_pEntity->AddPropertySet(m_pComponent));
+            m_pComponent->ReleaseReference(); // the entity holds it
+            m_pComponent->AccessEffect() = "fx_quick";
+            m_pComponent->AccessSecondsBetweenRepeats().SetMinMax(0.0f, 0.0f);
+        }
+        void TearDown() override
+        {
+            if (m_pSystem)
+                for (char const * pcName : {"fx_quick", "fx_spawn", "fx_script"})
+                    m_pSystem->GetItems().Remove(bCString(pcName));
+            EffectCommands::TearDown();
+        }
+        void AddEffect(char const * a_pcName, std::vector<gCEffectCommand *> const & a_arrCommands)
+        {
+            gCEffectCommandSequence2 * pSequence = g_NewSequence(a_pcName, a_arrCommands);
+            m_pSystem->GetItems().Remove(bCString(a_pcName));
+            EXPECT_TRUE(m_pSystem->GetItems().Add(pSequence));
+            pSequence->ReleaseReference();
+        }
+        gCEffect * OwnEffect() const
+        {
+            void * pHandle = m_pComponent->GetEffectHandle();
+            return pHandle ? m_pSystem->GetEffect(pHandle) : nullptr;
+        }
+
+        gCEffectSystem *  m_pSystem    = nullptr;
+        eCDynamicEntity * m_pEntity    = nullptr;
+        gCEffect_PS *     m_pComponent = nullptr;
+    };
+} // namespace
+
+TEST_F(EffectComponent, ANewComponentHasItsDefaultsAndNamesTheEffectForEachQuality)
+{
+    auto * pNew = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
+    EXPECT_EQ(pNew->GetPropertySetType(), eEPropertySetType_Effect);
+    EXPECT_EQ(pNew->GetVersion(), 1);
+    EXPECT_TRUE(pNew->GetEnabled());
+    EXPECT_FALSE(pNew->GetStatic());
+    EXPECT_EQ(pNew->GetLoopMode().GetValue(), gEEffectLoopMode_Repeat);
+    EXPECT_EQ(pNew->GetStopMode().GetValue(), gEEffectStopMode_Decay);
+    EXPECT_EQ(pNew->GetTargetMode().GetValue(), gEEffectTargetMode_Self);
+    EXPECT_EQ(pNew->GetSecondsBetweenRepeats().GetMin(), 1.0f);
+    EXPECT_EQ(pNew->GetSecondsBetweenRepeats().GetMax(), 5.0f);
+    EXPECT_EQ(pNew->GetRepeatProbability().GetMin(), 1.0f);
+    EXPECT_EQ(pNew->GetMaxNumRepeats().GetMax(), 5.0f);
+    EXPECT_EQ(pNew->GetSaveGameRelevance(), eCEntityPropertySet::eEPSSaveGameRelevance_Data);
+    pNew->AccessEffect()     = "fx_low";
+    pNew->AccessEffectHigh() = "fx_high";
+    struct SCase
+    {
+        gEEffectQuality enuQuality;
+        char const *    pcName;
+    };
+    for (SCase const & Case : {SCase{gEEffectQuality_High, "fx_high"}, SCase{gEEffectQuality_Medium, "fx_low"},
+                               SCase{gEEffectQuality_Low, "fx_low"}, SCase{static_cast<gEEffectQuality>(7), ""}})
+        EXPECT_STREQ(pNew->GetEffectiveEffect(Case.enuQuality).GetText(), Case.pcName) << Case.enuQuality;
+    pNew->AccessEffectMedium() = "fx_medium";
+    EXPECT_STREQ(pNew->GetEffectiveEffect(gEEffectQuality_Medium).GetText(), "fx_medium");
+    pNew->ReleaseReference();
+}
+
+TEST_F(EffectComponent, RepeatWithALimitPlaysLimitPlusOneTimesThenTheStopModeApplies)
+{
+    struct SCase
+    {
+        char const * pcName;
+        TSF32        fProbability;
+        bool         bUseMax;
+        TSI32        iPlays;
+        bool         bEnabledAfter;
+    };
+    SCase const arrCases[] = {
+        {"a limit of 2", 1.0f, true, 3, false},
+        {"probability 0", 0.0f, true, 0, true},
+        {"no limit", 1.0f, false, 20, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_pComponent->PostInitializeProperties();
+        m_pComponent->AccessEffect() = "fx_quick";
+        m_pComponent->AccessSecondsBetweenRepeats().SetMinMax(0.0f, 0.0f);
+        m_pComponent->AccessRepeatProbability().SetMinMax(Case.fProbability, Case.fProbability);
+        m_pComponent->AccessUseMaxRepeats() = Case.bUseMax;
+        m_pComponent->AccessStopMode().SetValue(gEEffectStopMode_Disable);
+        bCRange1 Limit;
+        Limit.SetMinMax(2.0f, 2.0f);
+        m_pComponent->SetMaxNumRepeats(Limit);
+        EXPECT_EQ(m_pComponent->GetRepeatLimit(), 2);
+        for (int i = 0; i < 20; ++i)
+            m_pComponent->OnProcess();
+        EXPECT_EQ(m_pComponent->GetRepeatCount(), Case.iPlays) << Case.pcName;
+        EXPECT_EQ(m_pComponent->GetEnabled(), Case.bEnabledAfter) << Case.pcName;
+        EXPECT_EQ(m_pComponent->GetEffectHandle() != nullptr, Case.iPlays > 0) << Case.pcName;
+    }
+}
+
+TEST_F(EffectComponent, OnceAndLoopAndTheSwitchesOfTriggering)
+{
+    // Once with Disable: one play, then disabled with the finished effect kept.
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Once);
+    m_pComponent->AccessStopMode().SetValue(gEEffectStopMode_Disable);
+    m_pComponent->OnProcess();
+    void * pFirst = m_pComponent->GetEffectHandle();
+    ASSERT_NE(pFirst, nullptr);
+    m_pComponent->OnProcess();
+    EXPECT_FALSE(m_pComponent->GetEnabled());
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), pFirst) << "the finished effect stays";
+    m_pComponent->Start();
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), pFirst) << "it still has a handle: nothing new starts";
+    m_pComponent->OnProcess();
+    EXPECT_FALSE(m_pComponent->GetEnabled()) << "and it disables itself again";
+
+    // Loop keeps one permanent effect alive; untriggering stops it and
+    // kills its spawnees; triggering starts it anew.
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+    m_pComponent->Start();
+    EXPECT_TRUE(m_pComponent->StartEffect(bCString("fx_quick"), TSFalse)) << "the same name: nothing";
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), pFirst);
+    EXPECT_TRUE(m_pComponent->StartEffect(bCString("fx_spawn"), TSFalse));
+    EXPECT_FALSE(m_pSystem->IsEffectValid(pFirst)) << "the old effect stopped";
+    gCEffect * pEffect = OwnEffect();
+    ASSERT_NE(pEffect, nullptr);
+    ASSERT_EQ(pEffect->GetSpawnedEntities().GetCount(), 1);
+    eCEntity * pSpawnee = pEffect->GetSpawnedEntities().GetAt(0).GetEntity();
+    for (int i = 0; i < 3; ++i)
+        m_pComponent->OnProcess();
+    EXPECT_EQ(OwnEffect(), pEffect) << "a valid permanent effect is kept";
+    m_pComponent->OnUntrigger(nullptr, nullptr);
+    EXPECT_FALSE(m_pComponent->GetEnabled());
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr);
+    EXPECT_TRUE(pSpawnee->IsKilled());
+    m_pComponent->OnTrigger(nullptr, nullptr);
+    EXPECT_NE(OwnEffect(), nullptr);
+
+    // Once with Kill: the entity is killed after its one run.
+    m_pComponent->Stop();
+    m_pComponent->AccessEffect() = "fx_quick";
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Once);
+    m_pComponent->AccessStopMode().SetValue(gEEffectStopMode_Kill);
+    m_pComponent->PostInitializeProperties();
+    m_pComponent->AccessEffect() = "fx_quick";
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Once);
+    m_pComponent->AccessStopMode().SetValue(gEEffectStopMode_Kill);
+    m_pComponent->OnProcess();
+    EXPECT_FALSE(m_pEntity->IsKilled());
+    m_pComponent->OnProcess();
+    EXPECT_TRUE(m_pEntity->IsKilled());
+}
+
+TEST_F(EffectComponent, TheTargetIsTheEntityItsParentOrWhatTheScriptWritesIntoTheProxy)
+{
+    eCDynamicEntity * pChosen = m_pWorld->Layer("Sector_A")->CreateDynamicEntity();
+    ASSERT_NE(pChosen, nullptr);
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+    m_pComponent->AccessTargetScript() = bCString("FX_Target");
+    struct SCase
+    {
+        char const *       pcName;
+        gEEffectTargetMode enuMode;
+        TSI32              iAnswer;
+        bool               bWrite;
+        eCEntity *         pTarget;
+    };
+    SCase const arrCases[] = {
+        {"self", gEEffectTargetMode_Self, 0, false, m_pEntity},
+        {"a parent that is the root", gEEffectTargetMode_Parent, 0, false, m_pEntity},
+        {"the script's entity", gEEffectTargetMode_Script, 1, true, pChosen},
+        {"a script answering 0", gEEffectTargetMode_Script, 0, true, m_pEntity},
+        {"a script leaving the proxy empty", gEEffectTargetMode_Script, 1, false, m_pEntity},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_Scripts.m_arrCalls.clear();
+        m_Scripts.m_pfnParamHook = [&](std::string const &, std::intptr_t a_iParam)
+        {
+            if (Case.bWrite)
+                reinterpret_cast<eCEntityProxy *>(a_iParam)->SetEntity(pChosen);
+            return Case.iAnswer;
+        };
+        m_pComponent->AccessTargetMode().SetValue(Case.enuMode);
+        m_pComponent->Stop();
+        m_pComponent->Start();
+        gCEffect * pEffect = OwnEffect();
+        ASSERT_NE(pEffect, nullptr) << Case.pcName;
+        EXPECT_EQ(pEffect->GetTarget(), Case.pTarget) << Case.pcName;
+        if (Case.enuMode == gEEffectTargetMode_Script)
+        {
+            ASSERT_EQ(m_Scripts.Calls("FX_Target").size(), 1u) << Case.pcName;
+            EXPECT_EQ(m_Scripts.Calls("FX_Target")[0].pSelf, nullptr);
+            EXPECT_EQ(m_Scripts.Calls("FX_Target")[0].pOther, nullptr);
+        }
+    }
+    m_Scripts.m_pfnParamHook = nullptr;
+    // The offset is the matrix's translation.
+    m_pComponent->AccessTargetMode().SetValue(gEEffectTargetMode_Self);
+    m_pComponent->AccessOffset() = bCVector(0.0f, 50.0f, 0.0f);
+    m_pComponent->Stop();
+    m_pComponent->Start();
+    ASSERT_NE(OwnEffect(), nullptr);
+    EXPECT_EQ(OwnEffect()->GetTargetMatrix().GetTranslation(), bCVector(0.0f, 50.0f, 0.0f));
+}
+
+TEST_F(EffectComponent, RuntimeEffectsAreKeptByTheirExactName)
+{
+    EXPECT_FALSE(m_pComponent->StartRuntimeEffect(bCString(), nullptr));
+    TSI32 const iBefore = m_pSystem->GetRunningEffects().GetCount();
+    bCVector    vecOffset(1.0f, 2.0f, 3.0f);
+    EXPECT_TRUE(m_pComponent->StartRuntimeEffect(bCString("fx_spawn"), &vecOffset));
+    EXPECT_TRUE(m_pComponent->StartRuntimeEffect(bCString("fx_spawn"), nullptr));
+    EXPECT_EQ(m_pSystem->GetRunningEffects().GetCount(), iBefore + 1) << "one effect";
+    EXPECT_TRUE(m_pComponent->IsRuntimeEffectStarted(bCString("fx_spawn")));
+    EXPECT_FALSE(m_pComponent->IsRuntimeEffectStarted(bCString("FX_Spawn")));
+    EXPECT_TRUE(m_pComponent->StartRuntimeEffect(bCString("fx_unknown"), nullptr)) << "kept without a handle";
+    EXPECT_TRUE(m_pComponent->IsRuntimeEffectStarted(bCString("fx_unknown")));
+    EXPECT_TRUE(m_pComponent->StopRuntimeEffect(bCString("fx_spawn"), TSFalse));
+    EXPECT_FALSE(m_pComponent->StopRuntimeEffect(bCString("fx_spawn"), TSFalse));
+    EXPECT_EQ(m_pSystem->GetRunningEffects().GetCount(), iBefore);
+    EXPECT_TRUE(m_pComponent->StopAllRuntimeEffects(TSFalse));
+    EXPECT_FALSE(m_pComponent->IsRuntimeEffectStarted(bCString("fx_unknown")));
+}
+
+TEST_F(EffectComponent, TheSaveGameHoldsEnabledAloneAndAStaticComponentPlaysInItsRange)
+{
+    for (bool bEnabled : {false, true})
+    {
+        m_pComponent->AccessEnabled() = bEnabled;
+        bCMemoryStream Saved;
+        ASSERT_EQ(m_pComponent->WriteSaveGame(Saved), bEResult_Ok);
+        EXPECT_EQ(CommandBytes(Saved), (std::vector<TSU8>{static_cast<TSU8>(bEnabled ? 1 : 0)}));
+        m_pComponent->AccessEnabled() = !bEnabled;
+        Saved.Seek(0, bEStreamSeekMode_Begin);
+        ASSERT_EQ(m_pComponent->ReadSaveGame(Saved), bEResult_Ok);
+        EXPECT_EQ(m_pComponent->GetEnabled(), bEnabled);
+    }
+    bCMemoryStream Empty;
+    EXPECT_NE(m_pComponent->ReadSaveGame(Empty), bEResult_Ok) << "a save without the flag";
+    bCMemoryStream Own;
+    ASSERT_TRUE(m_pComponent->OnWrite(Own));
+    EXPECT_EQ(CommandBytes(Own), (std::vector<TSU8>{1, 0}));
+
+    m_pComponent->AccessStatic() = true;
+    m_pComponent->AccessEffect() = "fx_spawn";
+    m_pComponent->OnProcess();
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr) << "a static component's frame does nothing";
+    m_pComponent->EnterProcessingRange();
+    EXPECT_NE(OwnEffect(), nullptr);
+    m_pComponent->ExitProcessingRange();
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr);
+}
+
+TEST_F(EffectComponent, AComponentDestroyedByItsOwnEffectsScriptTearsDownSafely)
+{
+    auto * pScript               = NewCommand<gCEffectCommandRunScript>();
+    pScript->AccessStartScript() = bCString("FX_RemoveMe");
+    AddEffect("fx_script", {pScript, SpawnList({0})});
+    m_pComponent->AccessEffect() = "fx_script";
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+    m_Scripts.m_pfnHook = [&](std::string const & a_strName)
+    {
+        if (a_strName == "FX_RemoveMe")
+            m_pEntity->RemovePropertySet(m_pComponent); // the entity's reference goes
+    };
+    TSI32 const   iBefore    = m_pSystem->GetRunningEffects().GetCount();
+    gCEffect_PS * pComponent = m_pComponent;
+    pComponent->OnProcess();
+    m_Scripts.m_pfnHook = nullptr;
+    EXPECT_EQ(m_pEntity->GetPropertySet(eEPropertySetType_Effect), nullptr);
+    EXPECT_EQ(m_pSystem->GetRunningEffects().GetCount(), iBefore) << "its effect stopped with it";
 }
