@@ -37,6 +37,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
@@ -96,11 +97,15 @@ char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
 char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
 // The effect the elder's info starts as he hands over the key.
-char const * const g_pcSampleKeyEffectName    = "eff_sample_elder_key_01";
-unsigned const     g_u32SampleQuestExperience = 50;
-unsigned const     g_u32SampleStartDay        = 1;
-unsigned const     g_u32SampleStartHour       = 19;
-unsigned const     g_u32SampleStartMinute     = 57;
+char const * const g_pcSampleKeyEffectName = "eff_sample_elder_key_01";
+// The brazier's ambient effect, played by its effect component for as long
+// as the component is on: a low crackle, looping.
+char const * const g_pcSampleAmbientEffectName = "eff_sample_brazier_ambient_01";
+char const * const g_pcSampleBrazierName       = "Sample_Brazier";
+unsigned const     g_u32SampleQuestExperience  = 50;
+unsigned const     g_u32SampleStartDay         = 1;
+unsigned const     g_u32SampleStartHour        = 19;
+unsigned const     g_u32SampleStartMinute      = 57;
 
 namespace
 {
@@ -533,7 +538,8 @@ namespace
     }
 
     // The effects' sounds: a two-note chime as the key changes hands, a
-    // rising ring and a falling one as the sword is drawn and sheathed.
+    // rising ring and a falling one as the sword is drawn and sheathed, the
+    // brazier's low crackle that its ambient effect loops.
     struct SSampleEffectSound
     {
         char const *        m_pcName;
@@ -543,6 +549,7 @@ namespace
         {"Sample_Key_Chime", {660.0, 880.0}},
         {"Sample_Sword_Draw", {520.0, 780.0}},
         {"Sample_Sword_Sheathe", {780.0, 520.0}},
+        {"Sample_Brazier_Crackle", {110.0, 130.0, 120.0, 140.0}},
     };
     constexpr TSU32 g_u32SampleEffectNoteMs = 150;
 
@@ -1149,6 +1156,25 @@ namespace
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
 
+    // Beside the fountain, a brazier whose effect component loops its
+    // ambient effect from its first processed frame; its Enabled flag is in
+    // the save.
+    void AddBrazier(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleBrazierName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pEffect = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
+        pEffect->SetEffect(bCString(g_pcSampleAmbientEffectName));
+        pEffect->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+        pEntity->AddPropertySet(pEffect);
+        pEffect->ReleaseReference();
+    }
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
@@ -1163,6 +1189,7 @@ namespace
         pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
         AddFountainUse(*pEntity);
+        AddBrazier(a_Layer);
 
         eCDynamicEntity * pZoneEntity = a_Layer.CreateDynamicEntity();
         if (!pZoneEntity)
@@ -1468,10 +1495,20 @@ namespace
             bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
             pSequence->ReleaseReference();
         }
+        {
+            auto * pAmbient = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            gCEffectCommandPlaySound * pCrackle = CreateSound("Sample_Brazier_Crackle", 50.0f);
+            pCrackle->SetLoopSound(TSTrue);
+            pCrackle->SetVolume(0.4f);
+            pAmbient->InsertItem(pCrackle);
+            pCrackle->ReleaseReference();
+            bDone = pAmbient->SaveRawAs(bCString(g_pcSampleAmbientEffectName), strFolder) && bDone;
+            pAmbient->ReleaseReference();
+        }
         // The compiled library from the raw documents just written; the
         // file map learns of a folder made in this run only when asked.
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
-        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) && bDone;
+        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 1 && bDone;
     }
 
     // The elder's important info (open quest: it activates it) and the
