@@ -41,6 +41,41 @@ namespace
         return gCEffectCommandSequence2::LoadBinary(In);
     }
 
+    // Commands that write the older own blocks under their class's name:
+    // the sound's version 1 and 2 with their counted item list, the
+    // earthquake's version 1 with its three floats.
+    class COldEffectSound : public gCEffectCommandPlaySound
+    {
+    public:
+        explicit COldEffectSound(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            a_Stream.Write(static_cast<TSI32>(2));
+            for (char const * pcSample : {"old_a", "old_b"})
+            {
+                a_Stream.Write(bCString(pcSample));
+                a_Stream.Write(1.0f);
+            }
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    class COldEffectQuake : public gCEffectCommandEarthquake
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(1));
+            for (TSF32 fOld : {1.0f, 2.0f, 3.0f})
+                a_Stream.Write(fOld);
+            return TSTrue;
+        }
+    };
+
     void WriteEffectSequenceSeeds(char const * a_pcFolder)
     {
         auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
@@ -99,6 +134,17 @@ namespace
         }
         g_WriteFuzzSeed(a_pcFolder, "filled", WriteEffectSequence(*pFilled));
         pFilled->ReleaseReference();
+
+        auto * pOld = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        for (gCEffectCommand * pCommand : std::initializer_list<gCEffectCommand *>{
+                 new COldEffectSound(1), new COldEffectSound(2), new COldEffectQuake})
+        {
+            pCommand->PostInitializeProperties();
+            pOld->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        g_WriteFuzzSeed(a_pcFolder, "old_blocks", WriteEffectSequence(*pOld));
+        pOld->ReleaseReference();
     }
 } // namespace
 
