@@ -1637,3 +1637,48 @@ TEST_F(EffectComponent, AComponentDestroyedByItsOwnEffectsScriptTearsDownSafely)
     EXPECT_EQ(m_pEntity->GetPropertySet(eEPropertySetType_Effect), nullptr);
     EXPECT_EQ(m_pSystem->GetRunningEffects().GetCount(), iBefore) << "its effect stopped with it";
 }
+
+TEST_F(EffectComponent, DecayCacheOutAndCopyStopTheEffectAndDependenciesNameEffectAlone)
+{
+    AddEffect("fx_script", {NewCommand<gCEffectCommandPlaySound>()});
+    auto * pSound =
+        static_cast<gCEffectCommandPlaySound *>(m_pSystem->GetItems().Find(bCString("fx_script"))->GetItem(0));
+    pSound->AccessItems().Add(SoundItem("fx_dep_a", 1.0f));
+    pSound->AccessItems().Add(SoundItem("fx_dep_a", 1.0f));
+    EXPECT_TRUE(pSound->Prefetch()) << "a sample without a resource is skipped";
+    m_pComponent->AccessEffect()     = "fx_script";
+    m_pComponent->AccessEffectHigh() = "fx_spawn";
+    bTObjArray<bCString>              arrResources, arrFiles;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    m_pComponent->GetDependencies(arrResources, arrFiles, arrTemplates);
+    ASSERT_EQ(arrResources.GetCount(), 2) << "Effect's samples, repeats kept; not EffectHigh's templates";
+    EXPECT_STREQ(arrResources.GetAt(1).GetText(), "fx_dep_a");
+    EXPECT_EQ(arrTemplates.GetCount(), 0);
+
+    m_pComponent->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+    struct SCase
+    {
+        char const * pcName;
+        void (*pfnEvent)(gCEffect_PS &);
+    };
+    SCase const arrCases[] = {
+        {"cache-out", [](gCEffect_PS & a_Component) { a_Component.OnCacheOut(); }},
+        {"copy", [](gCEffect_PS & a_Component) { a_Component.OnCopyFrom(a_Component); }},
+        {"decay", [](gCEffect_PS & a_Component) { a_Component.Decay(); }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_pComponent->OnProcess();
+        void * pHandle = m_pComponent->GetEffectHandle();
+        ASSERT_NE(pHandle, nullptr) << Case.pcName;
+        ASSERT_STREQ(m_pSystem->GetEffect(pHandle)->GetCommandSequence()->GetFileTitleA().GetText(), "fx_spawn")
+            << Case.pcName << ": EffectHigh at the quality High";
+        Case.pfnEvent(*m_pComponent);
+        EXPECT_FALSE(m_pSystem->IsEffectValid(pHandle)) << Case.pcName;
+        EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr) << Case.pcName;
+    }
+    // A decayed component starts nothing new.
+    EXPECT_EQ(m_pComponent->GetDecayState(), eEDecayState_Decayed);
+    m_pComponent->OnProcess();
+    EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr);
+}
