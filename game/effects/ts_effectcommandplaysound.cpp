@@ -221,7 +221,10 @@ void gCEffectCommandPlaySound::Destroy() {}
 
 bEResult gCEffectCommandPlaySound::PostInitializeProperties()
 {
-    m_bInDialog = TSFalse;
+    // The constructor's values, not the cleared ones: a command made by
+    // name plays at full volume over its usual distances until its stored
+    // properties say otherwise, as one made directly does.
+    Invalidate();
     return bEResult_Ok;
 }
 
@@ -452,7 +455,8 @@ void gCEffectCommandPlayVoice::Destroy() {}
 
 bEResult gCEffectCommandPlayVoice::PostInitializeProperties()
 {
-    m_bInDialog = TSFalse;
+    // As the sound command: the constructor's values.
+    Invalidate();
     return bEResult_Ok;
 }
 

@@ -80,7 +80,7 @@ public:
     TSBool   OnRead(bCIStream & a_Stream) override;  // u16 version, legacy items of v1 and v2
     TSBool   OnWrite(bCOStream & a_Stream) override; // u16 3
     void     Destroy() override;
-    bEResult PostInitializeProperties() override; // InDialog false
+    bEResult PostInitializeProperties() override; // Volume 1, 200 to 1000000, no loop, not in dialogue
     bCString GetCommandString() const override;   // "PlaySound"
     // Every item's sample into the first list, in order, repeats kept.
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
@@ -164,7 +164,7 @@ class GAME_EXPORT gCEffectCommandPlayVoice : public gCEffectCommand
 
 public:
     void     Destroy() override;
-    bEResult PostInitializeProperties() override; // InDialog false
+    bEResult PostInitializeProperties() override; // Volume 1, 200 to 1000000, not in dialogue
     bCString GetCommandString() const override;   // "PlayVoice"
 
 public:

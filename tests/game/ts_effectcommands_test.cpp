@@ -340,6 +340,10 @@ TEST(EffectCommandForms, NewCommandsHaveTheirDefaults)
     EXPECT_EQ(pSwitch->GetEntityIndex(), -1);
     EXPECT_EQ(pSound->GetFallOff().GetValue(), eEAudioChannelFallOff_Logarithmic);
     EXPECT_FALSE(pSound->GetInDialog());
+    // Made by name, a sound plays at full volume over its usual distances.
+    EXPECT_EQ(pSound->GetVolume(), 1.0f);
+    EXPECT_EQ(pSound->GetMinDistance(), 200.0f);
+    EXPECT_EQ(pSound->GetMaxDistance(), 1000000.0f);
     pList->ReleaseReference();
     pSwitch->ReleaseReference();
     pSound->ReleaseReference();
