@@ -1686,3 +1686,38 @@ TEST_F(EffectComponent, DecayCacheOutAndCopyStopTheEffectAndDependenciesNameEffe
     m_pComponent->OnProcess();
     EXPECT_EQ(m_pComponent->GetEffectHandle(), nullptr);
 }
+
+TEST_F(EffectSounds, ASoundOrVoiceWhoseChannelEndedFinishesInTheNextStep)
+{
+    WriteSounds({"effect_clank", "greeting_hero_01"});
+    eCDynamicEntity * pSpeaker = nullptr;
+    ASSERT_NE(MakeSpeaker("Hero", pSpeaker), nullptr);
+    auto * pSound = NewCommand<gCEffectCommandPlaySound>();
+    pSound->AccessItems().Add(SoundItem("effect_clank", 1.0f));
+    auto * pVoice          = NewCommand<gCEffectCommandPlayVoice>();
+    pVoice->AccessSample() = "greeting_(voice)_01";
+    gCEffect & Effect      = Run({pSound, pVoice}, TSFalse, pSpeaker);
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(ChannelOf(Effect, i), nullptr) << i;
+        ChannelOf(Effect, i)->AddReference();
+    }
+    eCAudioChannel * pSoundChannel = ChannelOf(Effect, 0);
+    eCAudioChannel * pVoiceChannel = ChannelOf(Effect, 1);
+    EXPECT_TRUE(Effect.Process(0.1f)) << "both still play";
+    FMOD::System * pLibrary = eCAudioModule::GetInstance()->GetSystem()->GetHandle();
+    ASSERT_EQ(FMODTest_Advance(pLibrary, 400), FMOD_OK);
+    ASSERT_EQ(pLibrary->update(), FMOD_OK);
+    ASSERT_FALSE(pSoundChannel->IsPlaying());
+    ASSERT_FALSE(pVoiceChannel->IsPlaying());
+    // Both finish in this step, the voice after one more move to its speaker.
+    Place(pSpeaker, bCVector(40.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(Effect.Process(0.1f)) << "nothing runs any more";
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(ChannelOf(Effect, i), nullptr) << i;
+        EXPECT_EQ(Effect.GetCommandInstances().GetAt(i).m_u32State, gSEffectCommandInstance::ms_u32StateFinished) << i;
+    }
+    pSoundChannel->ReleaseReference();
+    pVoiceChannel->ReleaseReference();
+}
