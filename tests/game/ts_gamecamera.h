@@ -7,8 +7,10 @@
 // character control switches, by default as without a camera type).
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
@@ -95,7 +97,19 @@ public:
     {
         m_arrTargets.push_back({a_pFirst, a_pSecond, a_bFlag, a_vecOffset, a_bForced, a_pThird, a_fTime});
     }
-    void StopFixCamera() override { ++m_iFixCameraStops; }
+    void   StopFixCamera() override { ++m_iFixCameraStops; }
+    TSBool StartCameraEffect(bCMatrix const & a_matPlacement, bCString const & a_strName, TSF32 a_fWeight,
+                             TSF32 a_fDuration, TSF32 a_fWarmUp, TSF32 a_fCoolDown, TSF32 a_fOuterRadius,
+                             TSF32 a_fInnerRadius) override
+    {
+        m_arrCameraEffects.push_back({a_matPlacement, a_strName.GetText(), a_fWeight, a_fDuration, a_fWarmUp,
+                                      a_fCoolDown, a_fOuterRadius, a_fInnerRadius});
+        return TSTrue;
+    }
+    void StopCameraEffect(bCString const & a_strName) override
+    {
+        m_arrCameraEffectStops.push_back(a_strName.GetText());
+    }
 
     // The camera looks along the yaw (degrees, turning right is positive).
     void LookAlong(TSF32 a_fYawDegrees)
@@ -135,21 +149,30 @@ public:
         eCEntity const * pThird;
         TSF32            fTime;
     };
-    std::vector<SFixCamera>   m_arrFixCameras;
-    std::vector<STargets>     m_arrTargets;
-    TSI32                     m_iFixCameraStops = 0;
-    std::vector<SDialogRoles> m_arrDialogRoles;
-    std::vector<gSAction>     m_arrActions;
-    bCMatrix                  m_matCamera;
-    TSBool                    m_bHasMatrix             = TSTrue;
-    TSBool                    m_bFreeFly               = TSFalse;
-    TSBool                    m_bFrozen                = TSFalse;
-    TSBool                    m_bMove                  = TSTrue;
-    TSBool                    m_bRotation              = TSTrue;
-    TSBool                    m_bMoveInCameraSpace     = TSFalse;
-    TSBool                    m_bRotationInCameraSpace = TSFalse;
-    TSI32                     m_iCameraEntities        = 0;
-    TSI32                     m_iCameraResets          = 0;
+    // One StartCameraEffect call, radii in the order of the call.
+    struct SCameraEffect
+    {
+        bCMatrix    matPlacement;
+        std::string strName;
+        TSF32       fWeight, fDuration, fWarmUp, fCoolDown, fOuter, fInner;
+    };
+    std::vector<SCameraEffect> m_arrCameraEffects;
+    std::vector<std::string>   m_arrCameraEffectStops;
+    std::vector<SFixCamera>    m_arrFixCameras;
+    std::vector<STargets>      m_arrTargets;
+    TSI32                      m_iFixCameraStops = 0;
+    std::vector<SDialogRoles>  m_arrDialogRoles;
+    std::vector<gSAction>      m_arrActions;
+    bCMatrix                   m_matCamera;
+    TSBool                     m_bHasMatrix             = TSTrue;
+    TSBool                     m_bFreeFly               = TSFalse;
+    TSBool                     m_bFrozen                = TSFalse;
+    TSBool                     m_bMove                  = TSTrue;
+    TSBool                     m_bRotation              = TSTrue;
+    TSBool                     m_bMoveInCameraSpace     = TSFalse;
+    TSBool                     m_bRotationInCameraSpace = TSFalse;
+    TSI32                      m_iCameraEntities        = 0;
+    TSI32                      m_iCameraResets          = 0;
 };
 
 #endif

@@ -39,6 +39,8 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effect_ps.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
@@ -98,11 +100,15 @@ char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
 char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
 // The effect the elder's info starts as he hands over the key.
-char const * const g_pcSampleKeyEffectName    = "eff_sample_elder_key_01";
-unsigned const     g_u32SampleQuestExperience = 50;
-unsigned const     g_u32SampleStartDay        = 1;
-unsigned const     g_u32SampleStartHour       = 19;
-unsigned const     g_u32SampleStartMinute     = 57;
+char const * const g_pcSampleKeyEffectName = "eff_sample_elder_key_01";
+// The brazier's ambient effect, played by its effect component for as long
+// as the component is on: a low crackle, looping.
+char const * const g_pcSampleAmbientEffectName = "eff_sample_brazier_ambient_01";
+char const * const g_pcSampleBrazierName       = "Sample_Brazier";
+unsigned const     g_u32SampleQuestExperience  = 50;
+unsigned const     g_u32SampleStartDay         = 1;
+unsigned const     g_u32SampleStartHour        = 19;
+unsigned const     g_u32SampleStartMinute      = 57;
 
 namespace
 {
@@ -664,6 +670,37 @@ namespace
     bool WriteFountainSound()
     {
         return WriteSoundFile(bCString(g_pcSampleSoundPath), MakeToneWav({220.0}, 1, 500), 500);
+    }
+
+    // The effects' sounds: a two-note chime as the key changes hands, a
+    // rising ring and a falling one as the sword is drawn and sheathed, the
+    // brazier's low crackle that its ambient effect loops.
+    struct SSampleEffectSound
+    {
+        char const *        m_pcName;
+        std::vector<double> m_arrFrequencies;
+    };
+    SSampleEffectSound const g_arrSampleEffectSounds[] = {
+        {"Sample_Key_Chime", {660.0, 880.0}},
+        {"Sample_Sword_Draw", {520.0, 780.0}},
+        {"Sample_Sword_Sheathe", {780.0, 520.0}},
+        {"Sample_Brazier_Crackle", {110.0, 130.0, 120.0, 140.0}},
+    };
+    constexpr TSU32 g_u32SampleEffectNoteMs = 150;
+
+    bool WriteEffectSounds()
+    {
+        bool bDone = true;
+        for (SSampleEffectSound const & Sound : g_arrSampleEffectSounds)
+        {
+            TSU32 const u32Ms = g_u32SampleEffectNoteMs * static_cast<TSU32>(Sound.m_arrFrequencies.size());
+            bDone             = WriteSoundFile(
+                                    bCString("#K4:/Data/compiled/sounds/") + Sound.m_pcName + "._xsnd",
+                                    MakeToneWav(Sound.m_arrFrequencies, Sound.m_arrFrequencies.size(), g_u32SampleEffectNoteMs),
+                                    u32Ms) &&
+                    bDone;
+        }
+        return bDone;
     }
 
     // The story's spoken lines: a sound of each line's name (its key without
@@ -1258,6 +1295,25 @@ namespace
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
 
+    // Beside the fountain, a brazier whose effect component loops its
+    // ambient effect from its first processed frame; its Enabled flag is in
+    // the save.
+    void AddBrazier(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleBrazierName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pEffect = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
+        pEffect->SetEffect(bCString(g_pcSampleAmbientEffectName));
+        pEffect->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+        pEntity->AddPropertySet(pEffect);
+        pEffect->ReleaseReference();
+    }
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
@@ -1296,6 +1352,7 @@ namespace
         pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
         AddFountainUse(*pEntity);
+        AddBrazier(a_Layer);
 
         eCDynamicEntity * pZoneEntity = a_Layer.CreateDynamicEntity();
         if (!pZoneEntity)
@@ -1526,19 +1583,38 @@ namespace
     // sword's draw and sheathing, the letter read. Written as raw documents,
     // then compiled by the effect system's own read, which writes the
     // library when the raw documents are newer.
+    // Each effect also plays its sound at the item, following its target.
     struct SSampleEffect
     {
         char const * m_pcName;
         size_t       m_uItem;
         TSF32        m_fSecondOffset; // the second spawn's time
         TSF32        m_fHeight;       // above the target's origin
+        char const * m_pcSound;       // none when empty
     };
     SSampleEffect const g_arrSampleEffects[] = {
-        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f},
-        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f},
+        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f, "Sample_Key_Chime"},
+        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Draw"},
+        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Sheathe"},
+        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f, ""},
     };
+
+    gCEffectCommandPlaySound * CreateSound(char const * a_pcSample, TSF32 a_fHeight)
+    {
+        auto * pSound = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
+        pSound->PostInitializeProperties();
+        pSound->SetVolume(1.0f);
+        pSound->SetMinDistance(200.0f);
+        pSound->SetMaxDistance(4000.0f);
+        pSound->AccessCoordinateSystem() = gEEffectLink_TargetEntity;
+        pSound->SetOffset(bCVector(0.0f, a_fHeight, 0.0f));
+        gSEffectCommandPlaySoundItem Item;
+        Item.m_strSample      = a_pcSample;
+        Item.m_fProbability   = 1.0f;
+        Item.m_fRunningWeight = 1.0f;
+        pSound->AccessItems().Add(Item);
+        return pSound;
+    }
 
     gCEffectCommandSpawnEntity * CreateSpawn(eCTemplateEntity * a_pTemplate, TSI32 a_iIndex, TSF32 a_fOffset,
                                              TSF32 a_fHeight)
@@ -1576,13 +1652,29 @@ namespace
                 pSequence->InsertItem(pSpawn);
                 pSpawn->ReleaseReference();
             }
+            if (*Effect.m_pcSound)
+            {
+                gCEffectCommandPlaySound * pSound = CreateSound(Effect.m_pcSound, Effect.m_fHeight);
+                pSequence->InsertItem(pSound);
+                pSound->ReleaseReference();
+            }
             bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
             pSequence->ReleaseReference();
+        }
+        {
+            auto * pAmbient = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            gCEffectCommandPlaySound * pCrackle = CreateSound("Sample_Brazier_Crackle", 50.0f);
+            pCrackle->SetLoopSound(TSTrue);
+            pCrackle->SetVolume(0.4f);
+            pAmbient->InsertItem(pCrackle);
+            pCrackle->ReleaseReference();
+            bDone = pAmbient->SaveRawAs(bCString(g_pcSampleAmbientEffectName), strFolder) && bDone;
+            pAmbient->ReleaseReference();
         }
         // The compiled library from the raw documents just written; the
         // file map learns of a folder made in this run only when asked.
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
-        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) && bDone;
+        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 1 && bDone;
     }
 
     // The elder's important info (open quest: it activates it) and the
@@ -1767,6 +1859,7 @@ namespace
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
         bDone = WriteWeatherStates() && bDone;
+        bDone = WriteEffectSounds() && bDone;
         if (a_bStoryDocuments)
         {
             bDone = WriteEffects() && bDone;

@@ -98,3 +98,10 @@ TSBool gCCameraAdmin::IsFixCameraActive() const
 void gCCameraAdmin::OnToggleFixedCam() {}
 
 void gCCameraAdmin::OnToggleFreeFlyCam() {}
+
+TSBool gCCameraAdmin::StartCameraEffect(bCMatrix const &, bCString const &, TSF32, TSF32, TSF32, TSF32, TSF32, TSF32)
+{
+    return TSFalse;
+}
+
+void gCCameraAdmin::StopCameraEffect(bCString const &) {}

@@ -16,6 +16,7 @@
 #include "game_export.h"
 
 class bCEulerAngles;
+class bCString;
 class bCMatrix;
 class bCVector;
 class eCEntity;
@@ -87,6 +88,14 @@ public:
     // nothing here, without a camera.
     virtual void OnToggleFixedCam();
     virtual void OnToggleFreeFlyCam();
+    // Queues the camera effect of the name at the placement with its weight,
+    // duration, warm-up and cool-down times and its outer and inner radius
+    // (the outer first); false here, without camera effects.
+    virtual TSBool StartCameraEffect(bCMatrix const & a_matPlacement, bCString const & a_strName, TSF32 a_fWeight,
+                                     TSF32 a_fDuration, TSF32 a_fWarmUp, TSF32 a_fCoolDown, TSF32 a_fOuterRadius,
+                                     TSF32 a_fInnerRadius);
+    // Ends every camera effect of exactly that name; nothing here.
+    virtual void StopCameraEffect(bCString const & a_strName);
 };
 
 #endif
