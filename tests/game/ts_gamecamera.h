@@ -19,12 +19,10 @@
 class CTestCameraAdmin : public gCCameraAdmin
 {
 public:
-    CTestCameraAdmin()
-    {
-        g_RegisterGameComponent(*this, "gCCameraAdmin");
-        m_matCamera.SetIdentity();
-    }
+    // The camera admin registers itself; this one runs no camera frames.
+    CTestCameraAdmin() { m_matCamera.SetIdentity(); }
 
+    void   Process() override {}
     void   CreateCameraEntity() override { ++m_iCameraEntities; }
     TSBool IsFreeFlyCamEnabled() const override { return m_bFreeFly; }
     TSBool IsFreeFlyCamFrozen() const override { return m_bFrozen; }

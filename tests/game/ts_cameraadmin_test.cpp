@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "engine/core/ts_timer.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/camera/ts_cameraeffectbase.h"
+#include "game/movement/ts_movementtypes.h"
+
+namespace
+{
+    // The next frames last the milliseconds.
+    void SetFrameTime(TSF32 a_fMilliseconds)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetSleep([](TSU32, void *) {}, nullptr);
+        Timer.SetFixedFrameTime(a_fMilliseconds);
+        Timer.Update(TSFalse);
+    }
+
+    // One counted reference to a new document of the class, released at the
+    // end of the scope.
+    template <typename T> struct SHeld
+    {
+        SHeld() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SHeld() { p->ReleaseReference(); }
+        SHeld(SHeld const &)             = delete;
+        SHeld & operator=(SHeld const &) = delete;
+        T *     operator->() const { return p; }
+        T *     p;
+    };
+
+    class CameraAdminTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            gCCameraAdmin::ResetProcessValues();
+            SetFrameTime(20.0f);
+        }
+        void TearDown() override
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            eCTimer::GetInstance().Restart();
+        }
+
+        // A type under the name in the admin's map, made current.
+        gCCameraTypeBase * AddType(char const * a_pcName, bool a_bCurrent)
+        {
+            SHeld<gCCameraTypeBase> Type;
+            Type->SetFileTitleA(bCString(a_pcName));
+            m_Admin.GetCameraTypes().Add(Type.p);
+            if (a_bCurrent)
+                m_Admin.AccessCurrentState().SetCameraType(bCString(a_pcName), Type.p, true, true);
+            return Type.p;
+        }
+
+        gCCameraAdmin m_Admin;
+    };
+} // namespace
+
+TEST(CameraAdminFrame, IterationsPerFrame)
+{
+    struct SCase
+    {
+        bool  bReset;
+        TSF32 fFrameTime;
+        TSI32 iCount;
+    } const arrCases[] = {
+        {false, 0.05f, 1}, {true, 0.05f, 40}, {true, 0.005f, 50}, {true, 0.01f, 50},
+        {true, 0.03f, 50}, {true, 0.1f, 20},  {true, 1.0f, 2},    {true, 0.0f, 50},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(gCCameraAdmin::GetIterationCount(Case.bReset, Case.fFrameTime), Case.iCount)
+            << Case.bReset << " " << Case.fFrameTime;
+}
+
+TEST_F(CameraAdminTest, SaveChunkIsVersionTwoThenTheMatrix)
+{
+    EXPECT_EQ(m_Admin.GetVersion(), 2);
+    bCMatrix matSpace;
+    matSpace.SetToTranslation(bCVector(100.0f, 170.0f, -50.0f));
+    m_Admin.SetCameraTargetSpace(matSpace);
+    m_Admin.Process();
+    bCMemoryStream Stream;
+    ASSERT_EQ(m_Admin.WriteSaveGame(Stream), bEResult_Ok);
+    ASSERT_EQ(Stream.GetSize(), 4 + 64);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 u32Version = 0;
+    Stream.Read(u32Version);
+    EXPECT_EQ(u32Version, 2u);
+    for (TSI32 i = 0; i < 16; ++i)
+    {
+        TSF32 fElement = 0.0f;
+        Stream.Read(fElement);
+        EXPECT_EQ(fElement, matSpace.GetElement(i)) << i;
+    }
+
+    // Read into another admin: the saved space is restored.
+    gCCameraAdmin::ResetProcessValues();
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    m_Admin.SetCameraTargetSpace(bCMatrix(0.0f));
+    m_Admin.WorldDeactivate();
+    ASSERT_EQ(m_Admin.ReadSaveGame(Stream), bEResult_Ok);
+    EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matSpace);
+}
+
+TEST_F(CameraAdminTest, ForeignOrShortChunkClearsTheSavedSpace)
+{
+    bCMatrix matSpace;
+    matSpace.SetToTranslation(bCVector(1.0f, 2.0f, 3.0f));
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    struct SCase
+    {
+        TSU32 u32Version;
+        TSI32 iMatrixBytes;
+    } const arrCases[] = {{1, 64}, {3, 64}, {2, 20}, {2, 0}};
+    for (SCase const & Case : arrCases)
+    {
+        m_Admin.SetCameraTargetSpace(matSpace);
+        m_Admin.Process();
+        ASSERT_TRUE(m_Admin.GetSavedTargetSpace() == matSpace);
+        bCMemoryStream Stream;
+        Stream.Write(Case.u32Version);
+        for (TSI32 i = 0; i < Case.iMatrixBytes; ++i)
+            Stream.Write(static_cast<TSU8>(0x3f));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        m_Admin.ReadSaveGame(Stream);
+        EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity) << Case.u32Version << " " << Case.iMatrixBytes;
+    }
+    // A chunk without even its version.
+    bCMemoryStream Empty;
+    m_Admin.ReadSaveGame(Empty);
+    EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity);
+}
+
+TEST_F(CameraAdminTest, TurnLeftPressedTurnsTheTargetYaw)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    pType->SetCamControl_AxisX(true);
+    gSCameraTargetData & Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.Clear();
+    // b = 0.02 × 1 × −550 = −11; the yaw moves by 0.075 × b.
+    EXPECT_EQ(m_Admin.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
+    EXPECT_NEAR(Target.Angles.GetYaw(), -0.825f, 1e-5f);
+    // An axis gives its value directly: b = −value.
+    EXPECT_EQ(m_Admin.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Axis, 0.0f, 2.0f)), -1);
+    EXPECT_NEAR(Target.Angles.GetYaw(), -0.825f - 0.15f, 1e-5f);
+
+    // Without the axis switch the camera returns behind the target.
+    pType->SetCamControl_AxisX(false);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnRight, gEActionKind_Held, 0.0f, 1.0f));
+    EXPECT_EQ(Target.Angles.GetYaw(), 0.0f);
+}
+
+TEST_F(CameraAdminTest, PitchIsClampedAndZoomStaysAtZero)
+{
+    gCCameraTypeBase * const pType  = AddType("cam_normal", true);
+    gSCameraTargetData &     Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.Clear();
+    // Without the pitch switch a held TurnUp changes nothing.
+    m_Admin.OnAction(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, 100.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), 0.0f);
+    pType->SetCamControl_AxisY(true);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnDown, gEActionKind_Axis, 0.0f, 10000.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), 75.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, 10000.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), -65.0f);
+
+    pType->SetCamControl_AxisZ(true);
+    Target.WantedDistance = 300.0f;
+    m_Admin.OnAction(gSAction(gEActionKey_ZoomIn, gEActionKind_Axis, 0.0f, 500.0f));
+    EXPECT_EQ(Target.WantedDistance, 0.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_ZoomOut, gEActionKind_Pressed, 0.0f, 1.0f));
+    EXPECT_NEAR(Target.WantedDistance, 20.0f, 1e-4f);
+
+    // Movement keys set and clear the free-fly flags.
+    m_Admin.OnAction(gSAction(gEActionKey_MoveLeft, gEActionKind_Pressed, 0.0f));
+    m_Admin.OnAction(gSAction(gEActionKey_Walk, gEActionKind_Held, 0.0f));
+    EXPECT_TRUE(Target.MoveLeft);
+    EXPECT_TRUE(Target.MoveFast);
+    m_Admin.OnAction(gSAction(gEActionKey_MoveLeft, gEActionKind_Released, 0.0f));
+    EXPECT_FALSE(Target.MoveLeft);
+}
+
+TEST_F(CameraAdminTest, ResetCurrentCameraAndSwitchByName)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", false);
+    pType->SetCamFOV(70.0f);
+    EXPECT_FALSE(m_Admin.SetCurrentCameraByName(bCString("cam_unknown"), true, false));
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, nullptr);
+
+    ASSERT_TRUE(m_Admin.SetCurrentCameraByName(bCString("CAM_Normal"), false, false));
+    gSCameraState & State = m_Admin.AccessCurrentState();
+    EXPECT_EQ(State.Type, pType);
+    EXPECT_TRUE(State.Target.CameraChanged);
+    EXPECT_FALSE(State.Target.ResetPending);
+    EXPECT_EQ(State.Target.FixRotationDistance, 0.0f);
+
+    State.Target.Angles.SetEulerAngles(30.0f, 10.0f, 5.0f);
+    m_Admin.ResetCurrentCamera();
+    EXPECT_TRUE(State.Target.ResetPending);
+    EXPECT_EQ(State.Target.Angles.GetYaw(), 0.0f);
+    EXPECT_EQ(State.Target.Angles.GetRoll(), 0.0f);
+    EXPECT_EQ(State.Target.Angles.GetPitch(), 25.0f);
+    EXPECT_EQ(State.Frame.FieldOfView, 70.0f);
+}
+
+TEST_F(CameraAdminTest, FixCameraFromAPointWritesTheCinemaType)
+{
+    gCCameraTypeBase * const pCinema = AddType("cam_cinema", false);
+    bCMatrix                 matLook;
+    matLook.SetToTranslation(bCVector(0.0f, 0.0f, 300.0f));
+    m_Admin.SetFixCamera(matLook, bCVector(0.0f, 0.0f, 0.0f), true, 55.0f, 30.0f, 500.0f, 360.0f, 1000.0f, 900.0f,
+                         30.0f, 180.0f, false);
+    EXPECT_TRUE(m_Admin.IsFixCameraActive());
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, pCinema);
+    EXPECT_TRUE(pCinema->GetFixTargetRotation());
+    EXPECT_NEAR(pCinema->GetFixTargetRotationDistance(), 300.0f, 1e-3f);
+    EXPECT_NEAR(pCinema->GetCamTargetMinDistance(), 299.0f, 1e-3f);
+    EXPECT_NEAR(pCinema->GetCamTargetMaxDistance(), 301.0f, 1e-3f);
+    EXPECT_EQ(pCinema->GetCamFOV(), 55.0f);
+    EXPECT_EQ(pCinema->GetCamMoveDecceleration(), 900.0f);
+    gSCameraTargetData const & Target = m_Admin.AccessCurrentState().Target;
+    EXPECT_NEAR(Target.Distance, 300.0f, 1e-3f);
+    // The camera stands in front of the look-at point: it looks along +Z.
+    EXPECT_NEAR(Target.Angles.GetYaw(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Target.Angles.GetPitch(), 0.0f, 1e-3f);
+
+    // A target that is not forced is ignored under the fixed camera, even
+    // its offset.
+    bCVector      vecOffset;
+    eCEntityProxy Rotation;
+    bool          bHead = true;
+    m_Admin.SetCameraTargets(nullptr, nullptr, true, bCVector(1.0f, 2.0f, 3.0f), false, nullptr, -1.0f);
+    m_Admin.GetCameraTargets(Rotation, bHead, vecOffset);
+    EXPECT_FALSE(bHead);
+    EXPECT_EQ(vecOffset.GetSquareMagnitude(), 0.0f);
+    m_Admin.SetCameraTargets(nullptr, nullptr, true, bCVector(1.0f, 2.0f, 3.0f), true, nullptr, -1.0f);
+    m_Admin.GetCameraTargets(Rotation, bHead, vecOffset);
+    EXPECT_TRUE(bHead);
+    EXPECT_EQ(vecOffset.GetY(), 2.0f);
+
+    // Stopping returns to "cam_normal" when there is one.
+    gCCameraTypeBase * const pNormal = AddType("cam_normal", false);
+    m_Admin.StopFixCamera();
+    EXPECT_FALSE(m_Admin.IsFixCameraActive());
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, pNormal);
+    EXPECT_TRUE(m_Admin.AccessCurrentState().Target.ResetPending);
+}
+
+TEST_F(CameraAdminTest, CameraEffectsRunFromTheLast)
+{
+    SHeld<gCCameraEffectBase> Effect;
+    Effect->SetFileTitleA(bCString("quake"));
+    m_Admin.GetCameraEffects().Add(Effect.p);
+    EXPECT_FALSE(Effect->GetActive());
+
+    bCMatrix matOrigin;
+    matOrigin.SetToTranslation(bCVector(5.0f, 0.0f, 0.0f));
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 0.5f, 2.0f, 0.1f, 0.2f, 800.0f, 300.0f);
+    m_Admin.StartCameraEffect(matOrigin, bCString("nothing"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    auto const & arrRunning = m_Admin.GetRunningCameraEffects();
+    ASSERT_EQ(arrRunning.GetCount(), 3);
+    EXPECT_EQ(arrRunning[0].OuterRadius, 800.0f);
+    EXPECT_EQ(arrRunning[0].InnerRadius, 300.0f);
+    EXPECT_EQ(arrRunning[0].Elapsed, 0.0f);
+    EXPECT_EQ(arrRunning[0].Weight, 0.5f);
+
+    // The exact name only: "quake" stops nothing of "Quake".
+    m_Admin.StopCameraEffect(bCString("quake"));
+    EXPECT_EQ(arrRunning.GetCount(), 3);
+    m_Admin.StopCameraEffect(bCString("Quake"));
+    ASSERT_EQ(arrRunning.GetCount(), 1);
+    EXPECT_TRUE(arrRunning[0].Name == bCString("nothing"));
+
+    // An unknown effect and the base effect both run one frame.
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    m_Admin.RunCameraEffects();
+    EXPECT_EQ(arrRunning.GetCount(), 0);
+}
+
+TEST_F(CameraAdminTest, ChangedRawFilesQueueOnceByExtension)
+{
+    struct SCase
+    {
+        char const * pcPath;
+        bool         bType;
+        bool         bEffect;
+    } const arrCases[] = {
+        {"#K4:/data/raw/library/cameratypes/Dummy.XCAT", true, false},
+        {"C:\\raw\\Quake.xcae", false, true},
+        {"/raw/Other.xml", false, false},
+        {"noextension", false, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gCCameraAdmin Admin;
+        Admin.OnFileChanged(bCString(Case.pcPath));
+        Admin.OnFileChanged(bCString(Case.pcPath));
+        // Reloading loads nothing here (no such raw files), but a queued
+        // type is reported as reloaded, once.
+        EXPECT_EQ(bool(Admin.ReloadDirtyFiles()), Case.bType) << Case.pcPath;
+        EXPECT_FALSE(Admin.ReloadDirtyFiles()) << Case.pcPath;
+    }
+}
+
+TEST_F(CameraAdminTest, ListenerCallsFromAnotherThreadWhileProcessing)
+{
+    std::atomic<bool> bStop{false};
+    std::thread       Watcher(
+        [&]
+        {
+            TSI32 i = 0;
+            while (!bStop.load())
+            {
+                m_Admin.OnFileChanged(bCString::GetFormattedString("cam_%d.xcat", i % 7));
+                m_Admin.OnFileChanged(bCString::GetFormattedString("fx_%d.xcae", i % 5));
+                ++i;
+            }
+        });
+    for (TSI32 i = 0; i < 200; ++i)
+        m_Admin.Process();
+    bStop.store(true);
+    Watcher.join();
+    m_Admin.ReloadDirtyFiles();
+    EXPECT_FALSE(m_Admin.ReloadDirtyFiles());
+}
+
+TEST_F(CameraAdminTest, DialogRolesNeedNavigation)
+{
+    m_Admin.SetDialogRoles(nullptr, nullptr, false, false);
+    EXPECT_EQ(m_Admin.GetDialogHold(), 0);
+    EXPECT_FALSE(m_Admin.IsDialogCameraActive());
+    gSDialogCameraState & Dialogue = m_Admin.AccessDialogue();
+    EXPECT_FALSE(Dialogue.IsMirrored());
+    m_Admin.EnableAutoFocusTargetOverwrite(bCVector(1.0f, 2.0f, 3.0f));
+    m_Admin.SetAutoFocusTargetSize(40.0f);
+    Dialogue.Stop(m_Admin);
+    bCVector vecPoint(0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_Admin.GetAutoFocusTargetOverwrite(vecPoint));
+    EXPECT_EQ(m_Admin.GetAutoFocusTargetSize(), 0.0f);
+}
+
+TEST_F(CameraAdminTest, IsoCameraRaisesTheSharedMaximumDistance)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    pType->SetCamTargetMaxDistance(400.0f);
+    gSCameraTargetData & Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.SetPitch(10.0f);
+    m_Admin.SetIsoCameraEnabled(true);
+    m_Admin.UpdateCameraActions();
+    EXPECT_EQ(Target.Angles.GetPitch(), 35.0f);
+    EXPECT_EQ(pType->GetCamTargetMaxDistance(), 1000.0f);
+    Target.Angles.SetPitch(80.0f);
+    m_Admin.UpdateCameraActions();
+    EXPECT_EQ(Target.Angles.GetPitch(), 55.0f);
+}
