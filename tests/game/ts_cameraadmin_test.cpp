@@ -8,10 +8,12 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_cameraeffectbase.h"
 #include "game/movement/ts_movementtypes.h"
+#include "ts_gametesting.h"
 
 namespace
 {
@@ -135,10 +137,12 @@ TEST_F(CameraAdminTest, ForeignOrShortChunkClearsTheSavedSpace)
         m_Admin.ReadSaveGame(Stream);
         EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity) << Case.u32Version << " " << Case.iMatrixBytes;
     }
-    // A chunk without even its version.
-    bCMemoryStream Empty;
+    // A chunk without even its version: reported, nothing restored.
+    FaultCapture const Capture;
+    bCMemoryStream     Empty;
     m_Admin.ReadSaveGame(Empty);
     EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity);
+    EXPECT_TRUE(Capture.Reported("the camera chunk ends early"));
 }
 
 TEST_F(CameraAdminTest, TurnLeftPressedTurnsTheTargetYaw)
@@ -363,4 +367,56 @@ TEST_F(CameraAdminTest, IsoCameraRaisesTheSharedMaximumDistance)
     Target.Angles.SetPitch(80.0f);
     m_Admin.UpdateCameraActions();
     EXPECT_EQ(Target.Angles.GetPitch(), 55.0f);
+}
+
+TEST(CameraDump, SaveAndLoadAStoredView)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().Write("data/appdata/view1.xdmp",
+                                 "<CameraDump Pos=\"10; 20; 30\" Rot=\"90;0; 0\" Description=\"by the well\"/>");
+    Game.Sandbox().Files().Write("data/appdata/nopos.xdmp", "<CameraDump Rot=\"0; 0; 0\" Description=\"x\"/>");
+    Game.Sandbox().Files().Write("data/appdata/tworot.xdmp",
+                                 "<CameraDump Pos=\"1; 2; 3\" Rot=\"0; 0\" Description=\"x\"/>");
+    Game.Sandbox().Files().Write("data/appdata/words.xdmp",
+                                 "<CameraDump Pos=\"a; b; c\" Rot=\"0; 0; 0\" Description=\"x\"/>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCCameraAdmin Admin;
+
+    for (char const * pcName : {"view1.xdmp", "view1"})
+    {
+        gSCameraDumpData Data;
+        ASSERT_TRUE(Admin.LoadDump(bCString(pcName), &Data)) << pcName;
+        EXPECT_EQ(Data.Position.GetX(), 10.0f);
+        EXPECT_EQ(Data.Position.GetY(), 20.0f);
+        EXPECT_EQ(Data.Position.GetZ(), 30.0f);
+        EXPECT_NEAR(Data.Rotation.GetYaw(), 90.0f * g_fDegToRad, 1e-6f);
+        EXPECT_EQ(Data.Description.GetLength(), 11);
+    }
+    // What is missing or unreadable leaves the data alone.
+    for (char const * pcName : {"nopos", "tworot", "words", "absent", "", "../view1"})
+    {
+        gSCameraDumpData Data;
+        Data.Position = bCVector(7.0f, 7.0f, 7.0f);
+        EXPECT_FALSE(Admin.LoadDump(bCString(pcName), &Data)) << pcName;
+        EXPECT_EQ(Data.Position.GetX(), 7.0f) << pcName;
+    }
+
+    // A saved view reads back: the pose's position (no camera entity) and
+    // the description's characters above 0xFF as '?'.
+    bCMatrix matPose;
+    matPose.SetToTranslation(bCVector(100.0f, 250.0f, -40.5f));
+    Admin.AccessCurrentState().Frame.Pose = matPose;
+    TSWChar const arrDescription[]        = {u'O', u'k', 0x2192, 0};
+    ASSERT_TRUE(Admin.SaveDump(bCUnicodeString(u"saved"), bCUnicodeString(arrDescription)));
+    gSCameraDumpData Saved;
+    ASSERT_TRUE(Admin.LoadDump(bCString("saved"), &Saved));
+    EXPECT_EQ(Saved.Position.GetY(), 250.0f);
+    EXPECT_EQ(Saved.Position.GetZ(), -40.5f);
+    ASSERT_EQ(Saved.Description.GetLength(), 3);
+    EXPECT_EQ(Saved.Description.GetAt(2), u'?');
+    for (char16_t const * pcName : {u"", u"../up", u"a..b"})
+        EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(pcName), bCUnicodeString(u"x")));
+    TSWChar const arrWithNul[] = {u'a', 0, u'b'};
+    EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(arrWithNul, 3), bCUnicodeString(u"x")));
+    Game.Stop();
 }

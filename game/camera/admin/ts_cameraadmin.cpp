@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "archivist/ts_node.h"
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_application.h"
@@ -22,6 +25,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "engine/io/archivesystem/ts_xmlfile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gamecomponents.h"
@@ -1367,4 +1371,118 @@ TSBool gCCameraAdmin::ReloadDirtyFiles()
     for (TSI32 i = 0; i < arrEffects.GetCount(); ++i)
         LoadRawCameraEffect(arrEffects[i], true);
     return arrTypes.GetCount() > 0 ? TSTrue : TSFalse;
+}
+
+// --- camera dumps ------------------------------------------------------------------------------
+
+namespace
+{
+    char const * const s_pcDumpFolder = "#K4:/appdata/";
+    char const * const s_pcDumpExt    = ".xdmp";
+
+    // A name the virtual paths accept: not empty, no "..", no NUL.
+    bool DumpNameAccepted(bCString const & a_strName, TSI32 a_iUnits)
+    {
+        return !a_strName.IsEmpty() && a_strName.GetLength() == a_iUnits && !a_strName.Contains("..");
+    }
+
+    // Wide text as ISO 8859-1: what lies above 0xFF becomes '?'; false on
+    // a NUL.
+    bool Latin1(bCUnicodeString const & a_strText, bCString & a_strOut)
+    {
+        std::string strBytes;
+        for (TSI32 i = 0; i < a_strText.GetLength(); ++i)
+        {
+            TSWChar const c = a_strText.GetAt(i);
+            if (c == 0)
+                return false;
+            strBytes += c > 0xFF ? '?' : static_cast<char>(c);
+        }
+        a_strOut = bCString(strBytes.c_str());
+        return true;
+    }
+
+    // Three numbers separated by ';' (white space around them allowed).
+    bool ParseTriple(bCString const & a_strText, TSF32 (&a_arrOut)[3])
+    {
+        char const * pc = a_strText.GetText();
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            char *       pcEnd  = nullptr;
+            double const dValue = std::strtod(pc, &pcEnd);
+            if (pcEnd == pc || !std::isfinite(dValue))
+                return false;
+            a_arrOut[i] = static_cast<TSF32>(dValue);
+            pc          = pcEnd;
+            while (*pc == ' ' || *pc == '\t')
+                ++pc;
+            if (i < 2)
+            {
+                if (*pc != ';')
+                    return false;
+                ++pc;
+            }
+        }
+        return true;
+    }
+} // namespace
+
+TSBool gCCameraAdmin::SaveDump(bCUnicodeString const & a_strName, bCUnicodeString const & a_strDescription)
+{
+    bCString strName;
+    if (!Latin1(a_strName, strName) || !DumpNameAccepted(strName, a_strName.GetLength()))
+        return TSFalse;
+    bCString strDescription;
+    Latin1(a_strDescription, strDescription);
+
+    bCMatrix matPose = m_Current.Frame.Pose;
+    if (eCDynamicEntity * const pCamera = GetCamera())
+        matPose = pCamera->GetWorldMatrix();
+    bCEulerAngles Angles;
+    Angles.SetEulerAngles(matPose);
+    bCVector const & vecPosition = matPose.GetTranslation();
+
+    eCXMLFile File;
+    File.Create();
+    bCXMLParserNode * const pRoot = File.GetRootNode();
+    if (!pRoot)
+        return TSFalse;
+    pRoot->SetTag(bCString("CameraDump"));
+    pRoot->SetAttribute(bCString("Pos"), bCString::GetFormattedString("%g; %g; %g", vecPosition.GetX(),
+                                                                      vecPosition.GetY(), vecPosition.GetZ()));
+    pRoot->SetAttribute(bCString("Rot"),
+                        bCString::GetFormattedString("%g; %g; %g", Angles.GetYaw() / g_fDegToRad,
+                                                     Angles.GetPitch() / g_fDegToRad, Angles.GetRoll() / g_fDegToRad));
+    pRoot->SetAttribute(bCString("Description"), strDescription);
+    return File.Save(bCString(s_pcDumpFolder) + strName + s_pcDumpExt);
+}
+
+TSBool gCCameraAdmin::LoadDump(bCString const & a_strName, gSCameraDumpData * a_pData)
+{
+    if (!DumpNameAccepted(a_strName, a_strName.GetLength()) || !a_pData)
+        return TSFalse;
+    bCString strPath = bCString(s_pcDumpFolder) + a_strName;
+    if (!a_strName.Contains(s_pcDumpExt))
+        strPath = strPath + s_pcDumpExt;
+    eCXMLFile File;
+    if (!File.Load(strPath) || !File.GetRootNode())
+        return TSFalse;
+    bCXMLParserNode const & Root = *File.GetRootNode();
+    bCString                strPos;
+    bCString                strRot;
+    bCString                strDescription;
+    TSF32                   arrPos[3] = {};
+    TSF32                   arrRot[3] = {};
+    if (!Root.GetAttribute(bCString("Pos"), strPos) || !Root.GetAttribute(bCString("Rot"), strRot) ||
+        !Root.GetAttribute(bCString("Description"), strDescription) || !ParseTriple(strPos, arrPos) ||
+        !ParseTriple(strRot, arrRot))
+        return TSFalse;
+    // The description's bytes are ISO 8859-1 characters.
+    std::u16string strWide;
+    for (TSI32 i = 0; i < strDescription.GetLength(); ++i)
+        strWide += static_cast<char16_t>(static_cast<unsigned char>(strDescription.GetText()[i]));
+    a_pData->Description = bCUnicodeString(strWide.c_str());
+    a_pData->Position    = bCVector(arrPos[0], arrPos[1], arrPos[2]);
+    a_pData->Rotation    = bCEulerAngles(arrRot[0] * g_fDegToRad, arrRot[1] * g_fDegToRad, arrRot[2] * g_fDegToRad);
+    return TSTrue;
 }

@@ -17,6 +17,8 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -36,6 +38,15 @@ class bCOStream;
 class eCDynamicEntity;
 class eCEntity;
 struct gSAction;
+
+// A stored camera view: where the camera stood, how it was turned (yaw,
+// pitch, roll in radians) and what the dump's author said of it.
+struct GAME_EXPORT gSCameraDumpData
+{
+    bCUnicodeString Description;
+    bCVector        Position{0.0f, 0.0f, 0.0f};
+    bCEulerAngles   Rotation{0.0f, 0.0f, 0.0f};
+};
 
 class GAME_EXPORT gCCameraAdmin : public eCEngineComponentBase
 {
@@ -229,6 +240,17 @@ public:
     // Takes both queues out under the lock and loads them after releasing
     // it, each name once in queue order; whether a type was reloaded.
     TSBool ReloadDirtyFiles();
+
+    // --- camera dumps ---------------------------------------------------------------------
+    // Writes "#K4:/appdata/<name>.xdmp": the camera entity's position and
+    // rotation (the pose's without one) and the description as 8-bit text
+    // (ISO 8859-1, '?' for what it cannot hold). A name that is empty,
+    // holds ".." or a NUL is refused (false).
+    TSBool SaveDump(bCUnicodeString const & a_strName, bCUnicodeString const & a_strDescription);
+    // Reads "#K4:/appdata/<name>" (".xdmp" appended unless the name holds
+    // it); true only when "Pos", "Rot" (three numbers each, "; " between)
+    // and "Description" are there; the data is left alone otherwise.
+    TSBool LoadDump(bCString const & a_strName, gSCameraDumpData * a_pData);
 
 protected:
     void ApplyCameraType(bCString const & a_strName, gCCameraTypeBase * a_pType);
