@@ -63,7 +63,8 @@ public:
         EExpect_Experience,
         EExpect_Effects,
         EExpect_Task,
-        EExpect_State
+        EExpect_State,
+        EExpect_Camera
     };
 
     struct SStep
@@ -81,7 +82,8 @@ public:
         // Clock: the day. Experience: the points.
         TSI32 m_iValue = 0;
         // Position: x, y, z and the distance. Clock: the minute of the day
-        // and the minutes of tolerance.
+        // and the minutes of tolerance. Camera: the nearest and farthest
+        // distance from the player.
         TSF32 m_arrValues[4] = {};
     };
 
