@@ -12,6 +12,7 @@
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector2.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
@@ -53,6 +54,13 @@ namespace
     {
         eCApplication * const pApplication = eCApplication::GetInstance();
         return pApplication ? pApplication->GetMainCamera() : nullptr;
+    }
+
+    // The camera recomputes its view matrix (it has a graphics camera and
+    // the graphics admin runs); otherwise its view matrix stands still.
+    bool ComputesItsView(eCCameraBase const & a_Camera)
+    {
+        return a_Camera.GetGfxCamera() && eCGfxAdmin::GetInstance();
     }
 
     // The camera admin's dialogue or fixed camera is running: the probes of
@@ -137,8 +145,24 @@ TSBool gSCameraFrameData::ApplyToMainCamera(bCVector const & a_vecPosition, bCVe
 {
     LookAt                       = a_vecLookAt;
     eCCameraBase * const pCamera = MainCamera();
-    if (!pCamera)
+    if (!pCamera || !ComputesItsView(*pCamera))
+    {
+        // Without a main camera that computes its view (a headless tool or
+        // test) the pose is the look-at frame itself, upright.
+        if (pCamera)
+        {
+            pCamera->SetPosition(a_vecPosition);
+            pCamera->LookAt(a_vecLookAt);
+        }
+        bCVector const vecView = a_vecLookAt - a_vecPosition;
+        if (vecView.GetSquareMagnitude() > 0.0f)
+        {
+            Pose.SetIdentity();
+            Pose.LookAt(vecView.GetNormalized(), bCVector(0.0f, 1.0f, 0.0f));
+        }
+        Pose.ModifyTranslation(a_vecPosition);
         return TSTrue;
+    }
     pCamera->SetPosition(a_vecPosition);
     pCamera->LookAt(a_vecLookAt);
     pCamera->UpdateViewport(TSTrue);
@@ -611,7 +635,8 @@ void gSCameraState::MoveFreeCamera(TSF32 a_fSpeed, TSF32 a_fSpeedFactor)
         pCamera->SetPosition(vecPosition);
         pCamera->RotateAngularRel(bCVector(fYaw * g_fDegToRad, -fPitch * g_fDegToRad, 0.0f));
         pCamera->UpdateViewport(TSTrue);
-        Frame.Pose = pCamera->GetViewMatrix().GetInverted();
+        if (ComputesItsView(*pCamera))
+            Frame.Pose = pCamera->GetViewMatrix().GetInverted();
         ApplyLens(*pCamera, Frame);
     }
     g_SetMainCameraNearClip(-1.0f, 0.0f);

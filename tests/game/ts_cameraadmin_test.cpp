@@ -9,10 +9,13 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_cameraeffectbase.h"
 #include "game/movement/ts_movementtypes.h"
+#include "game/session/ts_session.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -419,4 +422,64 @@ TEST(CameraDump, SaveAndLoadAStoredView)
     TSWChar const arrWithNul[] = {u'a', 0, u'b'};
     EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(arrWithNul, 3), bCUnicodeString(u"x")));
     Game.Stop();
+}
+
+TEST(CameraAdminInGame, ANewGamesCameraStandsBehindThePlayer)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    Game.App().m_bCameraAdmin = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCCameraAdmin * const pCamera = gCCameraAdmin::GetInstance();
+    ASSERT_NE(pCamera, nullptr);
+    // The player's camera: 200 to 500 cm from him.
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamTargetMinDistance(200.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    pCamera->GetCameraTypes().Add(Type.p);
+    gCCameraAdmin::ResetProcessValues();
+
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_NE(pCamera->GetCamera(), nullptr);
+    EXPECT_STREQ(pCamera->GetCamera()->GetName().GetText(), "PC_Camera");
+    EXPECT_STREQ(pCamera->GetCurrentCameraName().GetText(), "cam_normal");
+    EXPECT_EQ(pCamera->GetTarget(), pPlayer);
+    EXPECT_TRUE(pCamera->AccessCurrentState().Target.ResetPending);
+
+    // The reset frame places the camera behind the player, above the
+    // orbit point 170 cm over his feet, and writes the pose into PC_Camera.
+    SetFrameTime(50.0f);
+    pCamera->Process();
+    bCVector const vecPlayer = pPlayer->GetWorldPosition();
+    bCVector const vecCamera = pCamera->GetCameraPose().GetTranslation();
+    EXPECT_LT((vecCamera - vecPlayer).GetDotProduct(pPlayer->GetWorldMatrix().GetZAxis()), -100.0f);
+    EXPECT_GT(vecCamera.GetY(), vecPlayer.GetY() + 170.0f);
+    EXPECT_NEAR(pCamera->GetCameraTargetSpace().GetTranslation().GetY(), vecPlayer.GetY() + 170.0f, 1e-2f);
+    EXPECT_FALSE(pCamera->AccessCurrentState().Target.ResetPending);
+    bCVector const vecEntity = pCamera->GetCamera()->GetWorldPosition();
+    EXPECT_NEAR((vecEntity - vecCamera).GetMagnitude(), 0.0f, 1e-2f);
+    EXPECT_TRUE(pCamera->GetSavedTargetSpace() == pCamera->GetCameraTargetSpace());
+
+    // A second "PC_Camera" is a fault; the first stays bound and the game
+    // goes on.
+    eCDynamicEntity * const pFirst  = pCamera->GetCamera();
+    eCDynamicEntity *       pSecond = new eCDynamicEntity;
+    pSecond->Create();
+    pSecond->SetName(bCString("PC_Camera"));
+    {
+        FaultCapture const Capture;
+        pCamera->CreateCameraEntity();
+        EXPECT_TRUE(Capture.Reported("current world has more than one camera entity with name 'PC_Camera' !"));
+    }
+    EXPECT_EQ(pCamera->GetCamera(), pFirst);
+    pSecond->ReleaseReference();
+    pSession->Stop();
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
 }

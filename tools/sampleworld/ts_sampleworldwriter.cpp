@@ -1553,8 +1553,10 @@ namespace
     bool WriteCameraLibrary()
     {
         bCString const strFolder("#K4:/data/raw/library/camera/");
-        bool           bDone = true;
-        auto const     Write = [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &))
+        if (!MakeRawFolder(strFolder))
+            return false;
+        bool       bDone = true;
+        auto const Write = [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &))
         {
             auto * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
             pType->SetCamControl_AxisX(true);
@@ -1675,11 +1677,11 @@ namespace
         bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
         bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
         bDone = WritePlayerTemplate() && bDone;
-        bDone = WriteCameraLibrary() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
         if (a_bStoryDocuments)
         {
+            bDone = WriteCameraLibrary() && bDone;
             bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
