@@ -12,6 +12,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/camera/ts_cameradump.h"
 #include "game/camera/ts_cameraeffectbase.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game/session/ts_session.h"
@@ -421,6 +422,30 @@ TEST(CameraDump, SaveAndLoadAStoredView)
         EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(pcName), bCUnicodeString(u"x")));
     TSWChar const arrWithNul[] = {u'a', 0, u'b'};
     EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(arrWithNul, 3), bCUnicodeString(u"x")));
+
+    // The statistics page lists a page per dump; a dump's page shows where
+    // its screen shot is and its position, and its view is a fixed camera
+    // 100 cm before the stored view.
+    eCStatistic * const pMain = Admin.CreateStatistics();
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_STREQ(pMain->GetTitle().GetText(), "CameraDump");
+    gCCameraDump * pView1 = nullptr;
+    TSI32          iPages = 0;
+    for (eCStatistic * pChild = pMain->GetFirstChild(); pChild; pChild = pChild->GetNextSibling(), ++iPages)
+        if (pChild->GetTitle() == bCString("view1"))
+            pView1 = static_cast<gCCameraDump *>(pChild);
+    EXPECT_EQ(iPages, 5);
+    ASSERT_NE(pView1, nullptr);
+    pView1->Update();
+    ASSERT_EQ(pView1->GetItemCount(), 5);
+    EXPECT_STREQ(pView1->GetItemAt(2).m_strText.GetText(), "by the well");
+    EXPECT_STREQ(pView1->GetItemAt(3).m_strText.GetText(),
+                 "you find the screen shot image here: #K4:/appdata/view1.bmp");
+    EXPECT_STREQ(pView1->GetItemAt(4).m_strText.GetText(), "Position: X: 10.00 | Y: 20.00 | Z: 30.00");
+    pView1->ShowStoredView();
+    EXPECT_TRUE(Admin.IsFixCameraActive());
+    EXPECT_NEAR(Admin.AccessCurrentState().Target.Distance, 100.0f, 1e-3f);
+    delete pMain;
     Game.Stop();
 }
 

@@ -29,6 +29,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/camera/ts_cameradump.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -291,7 +292,7 @@ bEResult gCCameraAdmin::WorldDeactivate()
 
 eCStatistic * gCCameraAdmin::CreateStatistics()
 {
-    return nullptr;
+    return new gCCameraDumpMain();
 }
 
 // --- the save game -----------------------------------------------------------------------------
