@@ -4,6 +4,7 @@
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
@@ -399,14 +400,19 @@ void gCCameraTypeBase::UpdateFieldOfViewOver(bCVector const & a_vecPosition, bCV
     a_NewState.Frame.FieldOfViewSpeed = fRate;
 }
 
-// The overlay image effects: the image-filter admin is not part of the
-// engine yet, so no overlay starts (false) and there is none to stop.
-TSBool g_StartCameraOverlayEffect(bCString const &, TSF32, TSF32)
+// The overlay image effect through the image-filter admin (none without
+// it: nothing starts, nothing to stop).
+TSBool g_StartCameraOverlayEffect(bCString const & a_strName, TSF32 a_fBlendIn, TSF32 a_fBlendOut)
 {
-    return TSFalse;
+    eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance();
+    return pAdmin && pAdmin->StartOverlayEffect(a_strName, 0.0f, a_fBlendIn, a_fBlendOut);
 }
 
-void g_StopCameraOverlayEffect() {}
+void g_StopCameraOverlayEffect()
+{
+    if (eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance())
+        pAdmin->StopOverlayEffect(TSTrue);
+}
 
 // --- the type's frame ------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "game/camera/ts_camerastate.h"
 #include "game/camera/ts_cameratypebase.h"
 
@@ -506,4 +507,48 @@ TEST(CameraTypeBase, JumpOnStartPlacesTheCameraAtOnce)
             // Smoothed: 1 cm/s at most.
             EXPECT_LT(State.Frame.Pose.GetTranslation().GetMagnitude(), 1.0f);
     }
+}
+
+TEST(CameraOverlayEffect, OverlayTimingOfTheImageFilterAdmin)
+{
+    eCImageFilterAdmin Filters;
+    ASSERT_TRUE(Filters.AddImageEffect(bCString("Fx_Dream")));
+    EXPECT_FALSE(Filters.AddImageEffect(bCString("fx_dream")));
+    EXPECT_FALSE(Filters.StartOverlayEffect(bCString("fx_none"), 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(Filters.StartOverlayEffect(bCString("FX_DREAM"), 4.0f, 1.0f, 2.0f));
+    eCImageEffect * const pEffect = Filters.GetActiveOverlayEffect();
+    ASSERT_NE(pEffect, nullptr);
+    // Starting the active one again changes nothing.
+    Filters.ProcessOverlay(0.5f);
+    EXPECT_TRUE(Filters.StartOverlayEffect(bCString("fx_dream"), 9.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pEffect->GetDuration(), 4.0f);
+    EXPECT_NEAR(pEffect->GetBlend(), 0.5f, 1e-6f); // half the blend-in
+    Filters.ProcessOverlay(1.5f);
+    EXPECT_NEAR(pEffect->GetBlend(), 1.0f, 1e-6f);
+    Filters.ProcessOverlay(1.0f); // 3 s: one second of the two-second blend-out left
+    EXPECT_NEAR(pEffect->GetBlend(), 0.5f, 1e-6f);
+    Filters.ProcessOverlay(1.5f);
+    EXPECT_EQ(Filters.GetActiveOverlayEffect(), nullptr);
+
+    // Stopping with a blend-out fades over it; without, the overlay goes.
+    ASSERT_TRUE(Filters.StartOverlayEffect(bCString("fx_dream"), 0.0f, 0.0f, 2.0f));
+    Filters.ProcessOverlay(10.0f);
+    EXPECT_NE(Filters.GetActiveOverlayEffect(), nullptr); // no duration: it stays
+    Filters.StopOverlayEffect(TSTrue);
+    EXPECT_EQ(pEffect->GetDuration(), 12.0f);
+    Filters.StopOverlayEffect(TSFalse);
+    EXPECT_EQ(Filters.GetActiveOverlayEffect(), nullptr);
+}
+
+TEST(CameraOverlayEffect, TheTypeAppliesItsOverlayOnlyAfterAChange)
+{
+    SHeldType     Type;
+    gSCameraState State;
+    State.SetCameraType(bCString("cam_dream"), Type.p, true, true);
+    Type->SetOverlayImageEffect(bCString("fx_dream"));
+    State.Target.OverlayEffectChanged = true;
+    // Without an image-filter module nothing starts; the request is done.
+    Type->UpdateOverlayEffect(State);
+    EXPECT_FALSE(State.Target.OverlayEffectChanged);
+    EXPECT_TRUE(State.Frame.ActiveOverlayEffect.IsEmpty());
 }
