@@ -492,6 +492,20 @@ TEST(CameraAdminInGame, ANewGamesCameraStandsBehindThePlayer)
     EXPECT_NEAR((vecEntity - vecCamera).GetMagnitude(), 0.0f, 1e-2f);
     EXPECT_TRUE(pCamera->GetSavedTargetSpace() == pCamera->GetCameraTargetSpace());
 
+    // An upside-down pose (its Y axis pointing down) is not written into
+    // the camera entity.
+    bCMatrix matUpsideDown;
+    matUpsideDown.SetToRotationAxisZ(g_fPI);
+    matUpsideDown.ModifyTranslation(bCVector(5.0f, 5.0f, 5.0f));
+    pCamera->AccessCurrentState().Frame.Pose = matUpsideDown;
+    pCamera->UpdateCameraHelper();
+    EXPECT_NEAR((pCamera->GetCamera()->GetWorldPosition() - vecCamera).GetMagnitude(), 0.0f, 1e-2f);
+    matUpsideDown.SetToRotationAxisZ(0.25f);
+    matUpsideDown.ModifyTranslation(bCVector(5.0f, 5.0f, 5.0f));
+    pCamera->AccessCurrentState().Frame.Pose = matUpsideDown;
+    pCamera->UpdateCameraHelper();
+    EXPECT_NEAR((pCamera->GetCamera()->GetWorldPosition() - bCVector(5.0f, 5.0f, 5.0f)).GetMagnitude(), 0.0f, 1e-2f);
+
     // A second "PC_Camera" is a fault; the first stays bound and the game
     // goes on.
     eCDynamicEntity * const pFirst  = pCamera->GetCamera();
