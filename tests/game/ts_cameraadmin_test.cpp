@@ -15,9 +15,12 @@
 #include "game/camera/ts_cameradump.h"
 #include "game/camera/ts_cameraeffectbase.h"
 #include "game/movement/ts_movementtypes.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
+#include "ts_testmovement.h"
 
 namespace
 {
@@ -521,4 +524,94 @@ TEST(CameraAdminInGame, ANewGamesCameraStandsBehindThePlayer)
     pSecond->ReleaseReference();
     pSession->Stop();
     eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+}
+
+TEST(CameraAdminInGame, MovementCorrectionsOfTheTargetSpace)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    eCDynamicEntity * const pTarget = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pTarget, nullptr);
+    auto * const pMovement = new CRecordingMovement;
+    ASSERT_TRUE(pTarget->AddPropertySet(pMovement));
+    pMovement->ReleaseReference();
+    auto * const pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+    ASSERT_TRUE(pTarget->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    auto const Place = [&](TSF32 a_fY)
+    {
+        bCMatrix matAt;
+        matAt.SetToTranslation(bCVector(0.0f, a_fY, 0.0f));
+        pTarget->SetWorldMatrix(matAt);
+    };
+    Place(0.0f);
+
+    gCCameraAdmin Camera;
+    gCCameraAdmin::ResetProcessValues();
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamJumpOnDistance(1000.0f);
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    Camera.SetCameraTargets(pTarget, pTarget, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+    SetFrameTime(100.0f);
+    gSCameraTargetData & Target = Camera.AccessCurrentState().Target;
+    auto const           Y      = [&] { return Target.TargetSpace.GetTranslation().GetY(); };
+
+    // Standing: the orbit point 170 cm above the feet; not airborne.
+    pMovement->m_optMode = gECharMovementMode_Stand;
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+    EXPECT_FALSE(Target.TargetAirborne);
+
+    // A jump 100 cm up with the ground 100 cm below the feet: the orbit
+    // point holds at the ground's height (at least the last height, within
+    // 400 cm/s of it); the ground is asked below the target's position.
+    pMovement->m_optMode         = gECharMovementMode_Jump;
+    pMovement->m_arrGroundProbes = {100.0f};
+    Place(100.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_TRUE(Target.TargetAirborne);
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+    ASSERT_EQ(pMovement->m_arrGroundQueries.size(), 1u);
+    EXPECT_NEAR(pMovement->m_arrGroundQueries[0].GetY(), 100.0f, 1e-3f);
+
+    // Falling after a walk: the orbit point does not rise above the last
+    // height.
+    Target.TargetAirborne    = false;
+    pMovement->m_optMode     = gECharMovementMode_Fall;
+    pMovement->m_optLastMode = gECharMovementMode_Walk;
+    Place(50.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_TRUE(Target.TargetAirborne);
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+
+    // Sliding restarts the warm-up once.
+    pMovement->m_optMode                          = gECharMovementMode_Slide;
+    Camera.AccessCurrentState().Frame.WarmUpClock = 5.0f;
+    Camera.UpdateCameraActions();
+    EXPECT_EQ(Camera.AccessCurrentState().Frame.WarmUpClock, 0.0f);
+    Camera.AccessCurrentState().Frame.WarmUpClock = 5.0f;
+    Camera.UpdateCameraActions();
+    EXPECT_EQ(Camera.AccessCurrentState().Frame.WarmUpClock, 5.0f);
+
+    // Under water deeper than 0.1 the orbit point stays 50 above the depth.
+    pMovement->m_optMode = gECharMovementMode_Stand;
+    Camera.SetCameraTargets(pTarget, pTarget, false, bCVector(0.0f, 20.0f, 0.0f), false, nullptr, -1.0f);
+    pNavigation->SetUnderWaterDepth(-150.0f);
+    Place(0.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 200.0f, 1e-3f);
+    pNavigation->SetUnderWaterDepth(0.05f);
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 20.0f, 1e-3f);
+
+    // Both ignore lists hold the target.
+    ASSERT_EQ(Target.CollisionIgnoreList.GetCount(), 1);
+    EXPECT_EQ(Target.CollisionIgnoreList[0].GetEntity(), pTarget);
+    EXPECT_EQ(Target.OcclusionIgnoreList.GetCount(), 1);
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+    pTarget->Kill();
 }
