@@ -324,6 +324,28 @@ TEST_F(CameraAdminTest, ChangedRawFilesQueueOnceByExtension)
     }
 }
 
+TEST_F(CameraAdminTest, AReloadRebindsTheCurrentTypeByName)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    gSCameraState &          State = m_Admin.AccessCurrentState();
+    State.Frame.WarmUpClock        = 3.0f;
+    // A changed file of a type: the current camera takes its type again by
+    // name (the warm-up restarts).
+    m_Admin.SetCameraTypeFileDirty(bCString("cam_normal"));
+    m_Admin.Process();
+    EXPECT_EQ(State.Type, pType);
+    EXPECT_STREQ(State.Name.GetText(), "cam_normal");
+    EXPECT_LT(State.Frame.WarmUpClock, 1.0f);
+    // A current name the map no longer has: "NO_CAMERA" without a type, and
+    // the state then does nothing.
+    State.Name = "cam_gone";
+    m_Admin.SetCameraTypeFileDirty(bCString("cam_other"));
+    m_Admin.Process();
+    EXPECT_STREQ(State.Name.GetText(), "NO_CAMERA");
+    EXPECT_EQ(State.Type, nullptr);
+    EXPECT_FALSE(State.Update(true));
+}
+
 TEST_F(CameraAdminTest, ListenerCallsFromAnotherThreadWhileProcessing)
 {
     std::atomic<bool> bStop{false};
