@@ -346,6 +346,38 @@ TEST_F(CameraAdminTest, AReloadRebindsTheCurrentTypeByName)
     EXPECT_FALSE(State.Update(true));
 }
 
+TEST_F(CameraAdminTest, FreeFlyAndFrozenCameras)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    gSCameraState &          State = m_Admin.AccessCurrentState();
+    State.Frame.Pose.SetToTranslation(bCVector(10.0f, 200.0f, -300.0f));
+    m_Admin.OnToggleFreeFlyCam();
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_FALSE(m_Admin.IsFreeFlyCamFrozen());
+    EXPECT_TRUE(State.Target.TargetSpace == State.Frame.Pose);
+    // A held key moves the free camera at the type's speed (20 ms: 8 cm);
+    // the tuning writes the current type.
+    m_Admin.SetFreeCamSpeed(400.0f);
+    m_Admin.SetFreeCamFOV(50.0f);
+    m_Admin.SetFreeCamTurnSpeedFactor(2.0f, 3.0f);
+    EXPECT_EQ(pType->GetFreeCamFOV(), 50.0f);
+    EXPECT_EQ(pType->GetFreeCamTurnSpeedFactorUpDown(), 3.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_MoveUp, gEActionKind_Held, 0.0f));
+    m_Admin.Process();
+    EXPECT_NEAR(State.Frame.Pose.GetTranslation().GetY(), 208.0f, 1e-3f);
+    EXPECT_EQ(State.Frame.FieldOfView, 50.0f);
+    // Turning the free camera collects its angles, scaled by the factor.
+    m_Admin.OnAction(gSAction(gEActionKey_TurnRight, gEActionKind_Pressed, 0.0f, 1.0f));
+    EXPECT_NEAR(State.Target.FreeAngles.GetYaw(), 0.025f * 0.02f * 550.0f * 2.0f, 1e-5f);
+    // Off again: the camera resets behind its target.
+    m_Admin.OnToggleFreeFlyCam();
+    EXPECT_FALSE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_TRUE(State.Target.ResetPending);
+    m_Admin.OnToggleFixedCam();
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamFrozen());
+}
+
 TEST_F(CameraAdminTest, ListenerCallsFromAnotherThreadWhileProcessing)
 {
     std::atomic<bool> bStop{false};
