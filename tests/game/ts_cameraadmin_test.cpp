@@ -9,6 +9,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
@@ -668,4 +670,85 @@ TEST(CameraAdminInGame, MovementCorrectionsOfTheTargetSpace)
     EXPECT_EQ(Target.OcclusionIgnoreList.GetCount(), 1);
     eCTimer::GetInstance().SetFixedFrameTime(0.0f);
     pTarget->Kill();
+}
+
+namespace
+{
+    // A physics scene with one wall: the plane x = s_fWall (to the player's
+    // right). Nearest-hit rays that cross it hit it at their distance; every
+    // ray is recorded with its flags.
+    class CCameraWallScene : public eCPhysicsScene
+    {
+    public:
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CCameraWallScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                  TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            s_arrRays.push_back({a_vecOrigin, a_vecRay, a_u32Flags});
+            eCPhysicQueryReport * const pReport = GetQueryReport();
+            if (!pReport || a_vecRay.GetX() <= 0.0f)
+                return TSFalse;
+            TSF32 const fDistance = (s_fWall - a_vecOrigin.GetX()) / a_vecRay.GetX() * a_vecRay.GetMagnitude();
+            if (fDistance < 0.0f || fDistance > a_vecRay.GetMagnitude())
+                return TSFalse;
+            pReport->m_fDistance = fDistance;
+            return TSTrue;
+        }
+        struct SRay
+        {
+            bCVector m_vecOrigin;
+            bCVector m_vecRay;
+            TSU32    m_u32Flags;
+        };
+        static inline std::vector<SRay> s_arrRays;
+        static inline TSF32             s_fWall = 30.0f;
+    };
+} // namespace
+
+TEST(CameraAdminInGame, ThePlayersOrbitPointKeepsClearOfASideWall)
+{
+    CGameSandbox Game;
+    Game.App().m_pfnCreatePhysicsScene = &CCameraWallScene::Make;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+
+    gCCameraAdmin           Camera;
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    Camera.SetCameraTargets(pPlayer, pPlayer, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+    bCMatrix const & matPlayer = pPlayer->GetWorldMatrix();
+
+    // Without the type's switch: no ray, the offset as it is.
+    CCameraWallScene::s_arrRays.clear();
+    bCVector vecOffset = Camera.CalculateTargetPositionOffset(matPlayer);
+    EXPECT_TRUE(CCameraWallScene::s_arrRays.empty());
+    EXPECT_NEAR(vecOffset.GetX(), 0.0f, 1e-4f);
+
+    // With it: the far half (85 cm up, 110 cm long) meets nothing; the side
+    // rays of 40 cm (flags 257) find the wall 30 cm to the right, and the
+    // orbit point moves 10 cm away from it.
+    Type->SetAxisCorrectionAllowedForPlayerTarget(true);
+    vecOffset = Camera.CalculateTargetPositionOffset(matPlayer);
+    EXPECT_NEAR(vecOffset.GetX(), -10.0f, 1e-3f);
+    EXPECT_NEAR(vecOffset.GetY(), 170.0f, 1e-3f);
+    ASSERT_EQ(CCameraWallScene::s_arrRays.size(), 3u);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[0].m_vecOrigin.GetY() - matPlayer.GetTranslation().GetY(), 85.0f, 1e-3f);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[0].m_vecRay.GetMagnitude(), 110.0f, 1e-3f);
+    for (auto const & Ray : CCameraWallScene::s_arrRays)
+        EXPECT_EQ(Ray.m_u32Flags, 257u);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[1].m_vecRay.GetMagnitude(), 40.0f, 1e-3f);
+    pSession->Stop();
 }
