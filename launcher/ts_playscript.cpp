@@ -12,8 +12,10 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/effects/ts_effectmodule.h"
@@ -406,6 +408,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect = EExpect_Position;
         return TSTrue;
     }
+    if (strWhat == "camera")
+    {
+        if (uArgs != 4 || a_arrWords[3] != "behind")
+        {
+            a_strError = strAt + "expect camera takes behind, the nearest and the farthest distance";
+            return TSFalse;
+        }
+        for (std::size_t u = 0; u < 2; ++u)
+            if (!PlayParseFloat(a_arrWords[4 + u], a_Step.m_arrValues[u]))
+            {
+                a_strError = strAt + "\"" + a_arrWords[4 + u] + "\" is no number";
+                return TSFalse;
+            }
+        a_Step.m_enuExpect = EExpect_Camera;
+        return TSTrue;
+    }
     if (strWhat == "clock")
     {
         TSI64 i64Day = 0, i64Within = 0;
@@ -506,7 +524,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         return TSTrue;
     }
     a_strError =
-        strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state or weather)";
+        strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, weather or camera)";
     return TSFalse;
 }
 
@@ -636,6 +654,28 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         char acText[96];
         std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
+        return acText;
+    }
+    case EExpect_Camera:
+    {
+        // The main camera behind the player's facing, above him and within
+        // the distances.
+        gCSession *          pSession     = gCSession::GetInstance();
+        eCDynamicEntity *    pPlayer      = pSession ? pSession->GetPlayer() : nullptr;
+        eCApplication *      pApplication = eCApplication::GetInstance();
+        eCCameraBase const * pCamera      = pApplication ? pApplication->GetMainCamera() : nullptr;
+        if (!pPlayer || !pCamera)
+            return "no player or no camera";
+        bCVector const vecCamera = pCamera->GetPosition();
+        bCVector const vecOffset = vecCamera - pPlayer->GetWorldPosition();
+        TSF32 const    fDistance = vecOffset.GetMagnitude();
+        bool const     bBehind   = vecOffset.GetDotProduct(pPlayer->GetWorldMatrix().GetZAxis()) < 0.0f;
+        if (bBehind && vecOffset.GetY() > 0.0f && fDistance >= a_Step.m_arrValues[0] &&
+            fDistance <= a_Step.m_arrValues[1])
+            return std::string();
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f), %.1f away", vecCamera.GetX(), vecCamera.GetY(),
+                      vecCamera.GetZ(), fDistance);
         return acText;
     }
     case EExpect_Experience:
@@ -770,7 +810,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
-                                                     "experience", "effects", "task", "state",    "weather"};
+                                                     "experience", "effects", "task", "state",    "weather", "camera"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -790,6 +830,13 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Camera)
+            {
+                char acText[128];
+                std::snprintf(acText, sizeof(acText), "behind the player, above him, %.1f to %.1f away",
+                              Step.m_arrValues[0], Step.m_arrValues[1]);
+                strExpected = acText;
+            }
             else if (Step.m_enuExpect == EExpect_Position)
             {
                 char acText[128];

@@ -64,7 +64,8 @@ public:
         EExpect_Effects,
         EExpect_Task,
         EExpect_State,
-        EExpect_Weather
+        EExpect_Weather,
+        EExpect_Camera
     };
 
     struct SStep
@@ -83,7 +84,8 @@ public:
         TSI32 m_iValue = 0;
         // Position: x, y, z and the distance. Clock: the minute of the day
         // and the minutes of tolerance. Weather: the environments and the
-        // zones (-1: not asked).
+        // zones (-1: not asked). Camera: the nearest and farthest distance
+        // from the player.
         TSF32 m_arrValues[4] = {};
     };
 

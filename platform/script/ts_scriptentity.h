@@ -330,10 +330,11 @@ public:
     static bool GetCameraPose(bCMatrix & a_matPose);
     // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
     void MoveTo(bCMatrix const & a_matPose);
-    // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
-    // offset) and "SetCurrentCameraByName:self:name".
-    void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
-                         Entity const & a_LookAt, int a_iMode);
+    // The entity becomes the camera's target, its space turned by the
+    // target given: the static form with the entity first (logged as it
+    // logs). The camera's name is logged: "SetCurrentCameraByName:self:name".
+    void SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVector const & a_vecOffset, bool a_bForced,
+                         Entity const & a_Ignore, int a_iOffsetSpeed);
     void SetCurrentCameraByName(bCString const & a_strName);
     // Killed (logged "Kill:self"); nothing for None.
     void Kill();

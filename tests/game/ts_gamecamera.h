@@ -21,12 +21,10 @@
 class CTestCameraAdmin : public gCCameraAdmin
 {
 public:
-    CTestCameraAdmin()
-    {
-        g_RegisterGameComponent(*this, "gCCameraAdmin");
-        m_matCamera.SetIdentity();
-    }
+    // The camera admin registers itself; this one runs no camera frames.
+    CTestCameraAdmin() { m_matCamera.SetIdentity(); }
 
+    void   Process() override {}
     void   CreateCameraEntity() override { ++m_iCameraEntities; }
     TSBool IsFreeFlyCamEnabled() const override { return m_bFreeFly; }
     TSBool IsFreeFlyCamFrozen() const override { return m_bFrozen; }
@@ -106,9 +104,10 @@ public:
                                       a_fCoolDown, a_fOuterRadius, a_fInnerRadius});
         return TSTrue;
     }
-    void StopCameraEffect(bCString const & a_strName) override
+    TSBool StopCameraEffect(bCString const & a_strName) override
     {
         m_arrCameraEffectStops.push_back(a_strName.GetText());
+        return TSTrue;
     }
 
     // The camera looks along the yaw (degrees, turning right is positive).

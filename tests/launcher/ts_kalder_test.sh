@@ -265,6 +265,17 @@ if [ -s "$work/walk1/Kalder/Save/run.save" ] && [ -s "$work/walk2/Kalder/Save/ru
 else
   fail "the walking runs wrote no save"
 fi
+# The camera follows the walking player: behind him and above, within the
+# camera type's distances (and the camera is really found there: a range it
+# cannot be in fails with where it is).
+printf '0 press Forward\n150 release Forward\n190 expect camera behind 100 800\n' >"$work/camera.play"
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the camera did not follow the player: $(grep 'kalder:' "$work/err")"
+printf '0 press Forward\n150 release Forward\n190 expect camera behind 0 1\n' >"$work/camera.play"
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
+grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
+  fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
@@ -399,6 +410,8 @@ x wait|line 1: "x" is no frame number
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
 1 expect weather 3|line 1: expect weather takes the weather states, the weather environments and the zones
 1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
+1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
+1 expect camera behind 100 far|line 1: "far" is no number
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

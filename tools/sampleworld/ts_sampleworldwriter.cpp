@@ -38,6 +38,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/camera/ts_cameratypebase.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
@@ -1124,10 +1125,24 @@ namespace
 
     // "World", where a new game starts, shows the well's mesh in front of
     // the player's start in its system layer, on the ground.
+    // The camera entity: the camera admin writes the player camera's pose
+    // into it every frame.
+    void AddCameraEntity(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("PC_Camera"));
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetLocalMatrix(matWorld);
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
         AddGround(a_Layer);
+        AddCameraEntity(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
@@ -1789,6 +1804,71 @@ namespace
         return bDone;
     }
 
+    // The camera library: the player's camera "cam_normal" (behind and above
+    // the player, turned and zoomed by the player, the character moving in
+    // its own space), the fixed camera "cam_cinema" and the dialogue's
+    // start-up shot.
+    bool WriteCameraLibrary()
+    {
+        bCString const strFolder("#K4:/data/raw/library/camera/");
+        if (!MakeRawFolder(strFolder))
+            return false;
+        bool       bDone = true;
+        auto const Write = [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &))
+        {
+            auto * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
+            pType->SetCamControl_AxisX(true);
+            pType->SetCamControl_AxisY(true);
+            pType->SetCamControl_AxisZ(true);
+            pType->SetCharacterControlMove(true);
+            pType->SetCharacterControlRotation(true);
+            pType->SetCamFOV(75.0f);
+            pType->SetCamFOVChangeSpeedMax(100.0f);
+            pType->SetCamMoveSpeedMax(2000.0f);
+            pType->SetCamMoveAcceleration(4000.0f);
+            pType->SetCamMoveDecceleration(4000.0f);
+            pType->SetCamRotationSpeedMax(360.0f);
+            pType->SetCamRotationAcceleration(720.0f);
+            pType->SetCamRotationDecceleration(720.0f);
+            pType->SetCamTargetMinDistance(200.0f);
+            pType->SetCamTargetMaxDistance(500.0f);
+            pType->SetCamTargetDistanceSpeedMax(500.0f);
+            pType->SetCamTargetDistanceAcceleration(1000.0f);
+            pType->SetCamTargetDistanceDecceleration(1000.0f);
+            pType->SetCamTargetCorrectionSpeedMax(1000.0f);
+            pType->SetCamTargetCorrectionAcceleration(2000.0f);
+            pType->SetCamTargetCorrectionDecceleration(2000.0f);
+            pType->SetCamJumpOnDistance(1500.0f);
+            pType->SetCamMoveDirectionChangeSmoothing(0.5f);
+            if (a_pfnFill)
+                a_pfnFill(*pType);
+            bDone = pType->SaveRawAs(bCString(a_pcName), strFolder) && bDone;
+            pType->ReleaseReference();
+        };
+        Write("cam_normal", nullptr);
+        Write("cam_cinema",
+              [](gCCameraTypeBase & a_Type)
+              {
+                  a_Type.SetCamControl_AxisX(false);
+                  a_Type.SetCamControl_AxisY(false);
+                  a_Type.SetCamControl_AxisZ(false);
+                  a_Type.SetCharacterControlMove(false);
+                  a_Type.SetFixTargetRotation(true);
+              });
+        Write("cam_dialog_startup",
+              [](gCCameraTypeBase & a_Type)
+              {
+                  a_Type.SetCamControl_AxisX(false);
+                  a_Type.SetCamControl_AxisY(false);
+                  a_Type.SetCamControl_AxisZ(false);
+                  a_Type.SetCamJumpOnStart(true);
+                  a_Type.SetCamTargetMinDistance(150.0f);
+                  a_Type.SetCamTargetMaxDistance(250.0f);
+              });
+        CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
+        return bDone;
+    }
+
     bool WritePlayerTemplate()
     {
         eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("PC_Hero"));
@@ -1862,6 +1942,7 @@ namespace
         bDone = WriteEffectSounds() && bDone;
         if (a_bStoryDocuments)
         {
+            bDone = WriteCameraLibrary() && bDone;
             bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
