@@ -11,8 +11,11 @@
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/effects/ts_effectmodule.h"
@@ -406,6 +409,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect = EExpect_Position;
         return TSTrue;
     }
+    if (strWhat == "camera")
+    {
+        if (uArgs != 4 || a_arrWords[3] != "behind")
+        {
+            a_strError = strAt + "expect camera takes behind, the nearest and the farthest distance";
+            return TSFalse;
+        }
+        for (std::size_t u = 0; u < 2; ++u)
+            if (!PlayParseFloat(a_arrWords[4 + u], a_Step.m_arrValues[u]))
+            {
+                a_strError = strAt + "\"" + a_arrWords[4 + u] + "\" is no number";
+                return TSFalse;
+            }
+        a_Step.m_enuExpect = EExpect_Camera;
+        return TSTrue;
+    }
     if (strWhat == "clock")
     {
         TSI64 i64Day = 0, i64Within = 0;
@@ -501,7 +520,26 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return TSTrue;
     }
-    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state or focus)";
+    if (strWhat == "weather")
+    {
+        TSI64 i64States = 0, i64Environments = 0, i64Zones = -1;
+        if ((uArgs != 3 && uArgs != 4) || !PlayParseInteger(a_arrWords[3], 0, 4096, i64States) ||
+            !PlayParseInteger(a_arrWords[4], 0, 4096, i64Environments) || a_arrWords[3][0] == '+' ||
+            a_arrWords[4][0] == '+' ||
+            (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 4096, i64Zones) || a_arrWords[5][0] == '+')))
+        {
+            a_strError = strAt + "expect weather takes the weather states, the weather environments and the zones";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Weather;
+        a_Step.m_iValue       = static_cast<TSI32>(i64States);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Environments);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
+        return TSTrue;
+    }
+    a_strError =
+        strAt +
+        "expect what? (quest, item, info, position, clock, experience, effects, task, state, weather, camera or focus)";
     return TSFalse;
 }
 
@@ -633,6 +671,28 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f)", vecAt.GetX(), vecAt.GetY(), vecAt.GetZ());
         return acText;
     }
+    case EExpect_Camera:
+    {
+        // The main camera behind the player's facing, above him and within
+        // the distances.
+        gCSession *          pSession     = gCSession::GetInstance();
+        eCDynamicEntity *    pPlayer      = pSession ? pSession->GetPlayer() : nullptr;
+        eCApplication *      pApplication = eCApplication::GetInstance();
+        eCCameraBase const * pCamera      = pApplication ? pApplication->GetMainCamera() : nullptr;
+        if (!pPlayer || !pCamera)
+            return "no player or no camera";
+        bCVector const vecCamera = pCamera->GetPosition();
+        bCVector const vecOffset = vecCamera - pPlayer->GetWorldPosition();
+        TSF32 const    fDistance = vecOffset.GetMagnitude();
+        bool const     bBehind   = vecOffset.GetDotProduct(pPlayer->GetWorldMatrix().GetZAxis()) < 0.0f;
+        if (bBehind && vecOffset.GetY() > 0.0f && fDistance >= a_Step.m_arrValues[0] &&
+            fDistance <= a_Step.m_arrValues[1])
+            return std::string();
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f), %.1f away", vecCamera.GetX(), vecCamera.GetY(),
+                      vecCamera.GetZ(), fDistance);
+        return acText;
+    }
     case EExpect_Experience:
     {
         gCSession *       pSession = gCSession::GetInstance();
@@ -669,6 +729,41 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return "no entity of that name with a state graph";
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
+    }
+    case EExpect_Weather:
+    {
+        // The module holds what its file gave, and its day time is the
+        // world clock's.
+        eCWeatherAdmin const * pWeather = eCWeatherAdmin::GetInstance();
+        gCClock_PS const *     pClock   = gCSession::GetWorldClock();
+        if (!pWeather)
+            return "no weather module";
+        if (!pClock)
+            return "no world clock";
+        TSI64 const i64Clock = (static_cast<TSI64>(pClock->GetYear()) * 365 + pClock->GetDay()) * 1440 +
+                               pClock->GetHour() * 60 + pClock->GetMinute();
+        TSF64 const dDays      = static_cast<TSF64>(pWeather->GetCurrentDayTime());
+        TSI64 const i64Weather = static_cast<TSI64>(std::floor(dDays * 1440.0));
+        TSI64 const i64Apart   = i64Clock > i64Weather ? i64Clock - i64Weather : i64Weather - i64Clock;
+        bool const  bZones     = a_Step.m_arrValues[1] >= 0.0f;
+        std::string strFound   = std::to_string(pWeather->GetWeatherStatesCount()) + " " +
+                               std::to_string(pWeather->GetWeatherEnvironmentCount());
+        std::string strWanted =
+            std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
+        if (bZones)
+        {
+            strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
+            strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+        }
+        if (strFound != strWanted)
+            return strFound;
+        if (i64Apart > 1)
+            return strFound + " at day time " +
+                   PlayClockText(static_cast<TSI32>(i64Weather / 1440), static_cast<TSI32>(i64Weather % 1440)) +
+                   ", the clock's " +
+                   PlayClockText(static_cast<TSI32>(pClock->GetDay()),
+                                 static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
+        return std::string();
     }
     case EExpect_Focus:
     {
@@ -737,8 +832,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
-                                                     "experience", "effects", "task", "state",    "focus"};
+            static char const * const s_arrWhat[] = {"quest",   "item", "info",  "position", "clock",  "experience",
+                                                     "effects", "task", "state", "weather",  "camera", "focus"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -748,12 +843,25 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Effects)
                 strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Weather)
+                strExpected =
+                    std::to_string(Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                    (Step.m_arrValues[1] >= 0.0f ? " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[1]))
+                                                 : std::string()) +
+                    " at the clock's day time";
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Camera)
+            {
+                char acText[128];
+                std::snprintf(acText, sizeof(acText), "behind the player, above him, %.1f to %.1f away",
+                              Step.m_arrValues[0], Step.m_arrValues[1]);
+                strExpected = acText;
+            }
             else if (Step.m_enuExpect == EExpect_Position)
             {
                 char acText[128];

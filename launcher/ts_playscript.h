@@ -64,6 +64,8 @@ public:
         EExpect_Effects,
         EExpect_Task,
         EExpect_State,
+        EExpect_Weather,
+        EExpect_Camera,
         EExpect_Focus
     };
 
@@ -79,10 +81,12 @@ public:
         std::string m_strValue;
         // Press, release, tap: the key code bound to the action. Turn: the
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
-        // Clock: the day. Experience: the points.
+        // Clock: the day. Experience: the points. Weather: the states.
         TSI32 m_iValue = 0;
         // Position: x, y, z and the distance. Clock: the minute of the day
-        // and the minutes of tolerance.
+        // and the minutes of tolerance. Weather: the environments and the
+        // zones (-1: not asked). Camera: the nearest and farthest distance
+        // from the player.
         TSF32 m_arrValues[4] = {};
     };
 

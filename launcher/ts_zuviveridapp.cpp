@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "bedrock/kernel/ts_timer.h"
@@ -17,10 +19,14 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/components/scene/ts_areaadmin.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -44,6 +50,12 @@ namespace
     char const * const s_pcTemplateFolder = "#K4:/Data/common/templates";
     // The random generators' seed of a run with a fixed step.
     constexpr TSU32 s_u32FixedSeed = 1;
+
+    bool IsSet(char const * a_pcName)
+    {
+        char const * pcValue = std::getenv(a_pcName);
+        return pcValue && *pcValue && std::string(pcValue) != "0";
+    }
 } // namespace
 
 void aCZuvivEridApp::OnPostInitializeModules()
@@ -60,8 +72,10 @@ bEResult aCZuvivEridApp::CreateWorkspace()
     bEResult const enuResult = gCGameApp::CreateWorkspace();
     if (enuResult != bEResult_Ok)
         return enuResult;
+    // The areas' boxes follow the render debug view's switch.
     if (eCAreaAdmin * pAreas = eCAreaAdmin::GetInstance())
-        pAreas->SetRenderDebugEnabled(TSTrue);
+        if (eCRenderSystemAdmin const * pRender = eCRenderSystemAdmin::GetInstance())
+            pAreas->SetRenderDebugEnabled(pRender->GetEnableRenderDebug());
     eCDynamicEntity * const pRoot = new eCDynamicEntity;
     pRoot->Create();
     pRoot->SetName(bCString("SampleScene"));
@@ -186,6 +200,24 @@ void aCZuvivEridApp::OnRun()
     // check the game) before the frame reads it.
     if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+    PlaceCameraAtStart();
+    // Unless every frame is to be drawn (KALDER_RASTER, KALDER_SCREENSHOT_EVERY,
+    // or KALDER_SCREENSHOT in a run without a frame limit), the Direct3D
+    // stand-in draws in software only the frames a picture is taken of: the
+    // last frame of a bounded run that writes a screenshot or saves after
+    // it (KALDER_SAVE), and the frame before each save of the play script;
+    // a save's thumbnail is taken from the frame before it. The frames
+    // between cost no more than a recording.
+    if (m_iPicturedOnly < 0)
+        DecidePicturedFrames();
+    if (m_iPicturedOnly == 1)
+    {
+        TSU32 const u32Next = m_u32Frames + 1;
+        while (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] < u32Next)
+            ++m_uNextSave;
+        d3d9::SetRasterising((m_bLastPictured && m_u32FrameLimit != 0 && u32Next >= m_u32FrameLimit) ||
+                             (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] == u32Next));
+    }
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)
         pGfx->GetAccessToGauge().Reset();
@@ -197,6 +229,44 @@ void aCZuvivEridApp::OnRun()
     ++m_u32Frames;
     if (m_u32FrameLimit != 0 && m_u32Frames == m_u32FrameLimit)
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+}
+
+void aCZuvivEridApp::DecidePicturedFrames()
+{
+    m_iPicturedOnly = !IsSet("KALDER_RASTER") && !IsSet("KALDER_SCREENSHOT_EVERY") &&
+                              (m_u32FrameLimit != 0 || !IsSet("KALDER_SCREENSHOT"))
+                          ? 1
+                          : 0;
+    m_bLastPictured = IsSet("KALDER_SCREENSHOT") || IsSet("KALDER_SAVE");
+    m_arrSaveFrames.clear();
+    if (m_pPlayScript)
+        for (aCPlayScript::SStep const & Step : m_pPlayScript->GetSteps())
+            if (Step.m_enuAction == aCPlayScript::EAction_Save)
+                m_arrSaveFrames.push_back(Step.m_u32Frame);
+    std::sort(m_arrSaveFrames.begin(), m_arrSaveFrames.end());
+    m_uNextSave = 0;
+}
+
+void aCZuvivEridApp::GetStartCamera(bCVector const & a_vecStart, float a_fYawDegrees, bCVector & a_vecPosition,
+                                    bCVector & a_vecTarget)
+{
+    TSF32 const    fYaw = a_fYawDegrees * 3.14159265358979f / 180.0f;
+    bCVector const vecAhead(std::sin(fYaw), 0.0f, std::cos(fYaw));
+    a_vecPosition = a_vecStart - vecAhead * ms_fCameraBack + bCVector(0.0f, ms_fCameraHeight, 0.0f);
+    a_vecTarget   = a_vecStart + vecAhead * ms_fCameraAhead;
+}
+
+void aCZuvivEridApp::PlaceCameraAtStart()
+{
+    gCWorld const * pWorld  = gCWorld::GetCurrentWorld();
+    eCCameraBase *  pCamera = GetCurrentCamera();
+    if (!pWorld || !pCamera)
+        return;
+    bCVector vecPosition, vecTarget;
+    GetStartCamera(pWorld->GetStartPosition(), pWorld->GetStartYaw(), vecPosition, vecTarget);
+    pCamera->SetPosition(vecPosition);
+    pCamera->LookAt(vecTarget);
+    pCamera->UpdateViewport(TSTrue);
 }
 
 TSF64 aCZuvivEridApp::GetMeanFrameTime() const

@@ -2,10 +2,13 @@
 #define TS_ZUVIVERIDAPP_H_INCLUDED
 
 // aCZuvivEridApp: the program's application, the game's application with the
-// program's counters. Beside the game's workspace it shows a sample scene: a row
-// of named areas ahead of the camera, which the render debug view of the
-// sample project (its configuration switches render debug on) draws as
-// boxes. It counts its frames, their time and the draw calls of the last
+// program's counters. Beside the game's workspace it keeps a sample scene: a
+// row of named areas ahead of the camera, which the render debug view draws
+// as boxes while it is on (-renderdebug=true; the sample project's
+// configuration leaves it off, so that the frame shows the world alone).
+// While a world is current, the default camera stands behind and above the
+// world's start, looking over it (the game's own camera, which would follow
+// the player, is not there yet). It counts its frames, their time and the draw calls of the last
 // frame for the summary the program prints at exit. With a frame limit it closes its window after that
 // many frames, through the message queue, so the shut-down runs as it does
 // for any other close. With a fixed step the engine timer's clock advances
@@ -17,6 +20,7 @@
 #include "game/admin/ts_gameapp.h"
 
 class aCPlayScript;
+class bCVector;
 class eCDynamicEntity;
 
 class aCZuvivEridApp : public gCGameApp
@@ -61,6 +65,16 @@ public:
     // The device's draw calls in the last frame (0 headless).
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
 
+    // Where the default camera stands for a world whose start is at
+    // a_vecStart with the yaw a_fYawDegrees (0 looks along +z): 500 units
+    // behind the start and 250 above the ground, looking at the ground
+    // 900 units ahead of the start.
+    static constexpr float ms_fCameraBack   = 500.0f;
+    static constexpr float ms_fCameraHeight = 250.0f;
+    static constexpr float ms_fCameraAhead  = 900.0f;
+    static void            GetStartCamera(bCVector const & a_vecStart, float a_fYawDegrees, bCVector & a_vecPosition,
+                                          bCVector & a_vecTarget);
+
 private:
     // Every template of the project's template folder into the session's
     // templates, before the modules' post-initialisation (the effect
@@ -68,8 +82,12 @@ private:
     // quest documents: the items their commands hand over are found by
     // name, and only a loaded template is. (The project has no template
     // library that would load them.)
-    void         LoadProjectTemplates();
-    void         DestroySampleScene();
+    void LoadProjectTemplates();
+    void DestroySampleScene();
+    // The default camera to the current world's start (see above).
+    void PlaceCameraAtStart();
+    // Which frames the stand-in draws (see OnRun), once.
+    void         DecidePicturedFrames();
     static TSU32 FixedClock(void * a_pApp);
 
     TSU32          m_u32FrameLimit     = 0;
@@ -79,6 +97,14 @@ private:
     TSU32          m_u32FixedStep      = 0;
     TSU32          m_u32FixedClock     = 0;
     aCPlayScript * m_pPlayScript       = nullptr;
+    // 1: the stand-in draws only the frames pictures are taken of (see
+    // OnRun); -1 not yet decided. The last frame is one with a screenshot
+    // or a save after it; the play script's saves in the order of their
+    // frames, and the first not yet passed.
+    TSI32              m_iPicturedOnly = -1;
+    bool               m_bLastPictured = false;
+    std::vector<TSU32> m_arrSaveFrames;
+    std::size_t        m_uNextSave = 0;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

@@ -12,6 +12,13 @@
 # millisecond, and the game shows its world only once the loading screen has
 # stood for two seconds of that clock, so a wall-clock run of 600 frames
 # would end before anything is drawn.
+# The two runs end with a picture of the last frame: KALDER_SCREENSHOT, or
+# last-frame.png in the tree's folder, which kalder_shotcheck then checks
+# against the scene the default camera must see from the world's start
+# (the sky above the horizon, the well "Sample_Stone" where its box
+# projects, the grass below); a picture that fails ends the script with
+# exit code 4. Only a fixed step is checked: on the wall clock the loaded
+# run's frames may end before its loading screen has gone.
 # Further arguments reach the program's command line.
 set -euo pipefail
 export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
@@ -25,7 +32,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 # The script library too: a tree that places it (a plain one) puts it into
 # data/scripts, where the program finds it.
-cmake --build "$build" -j"$jobs" --target Kalder Script_Saga
+cmake --build "$build" -j"$jobs" --target Kalder Script_Saga kalder_shotcheck
 cd "$root/data"
 # A tree that does not place its library there (the sanitizer trees: their
 # library would not load into a plain program) runs in a run folder of its
@@ -56,4 +63,12 @@ play=${KALDER_PLAY-$story}
 loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
 KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
-KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run exec "$build/bin/kalder" "$@"
+shot=${KALDER_SCREENSHOT:-$build/last-frame.png}
+rm -f "$shot"
+KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$build/bin/kalder" "$@"
+[ -n "${KALDER_FIXED_STEP_MS:-}" ] || exit 0
+# The default camera of the sample world: 500 units behind its start
+# (0, 0, 300, yaw 0) and 250 above the ground, looking at the ground 900
+# units ahead of the start, with the configuration's field of view of 75
+# degrees; the well's box of 100 units stands 1,200 units ahead of the start.
+"$build/bin/kalder_shotcheck" "$shot" 0 250 -200 0 0 1200 75 -50 0 1450 50 100 1550 || exit 4

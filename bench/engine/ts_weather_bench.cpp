@@ -156,6 +156,7 @@ namespace
             for (int i = 0; i < 4; ++i)
                 Environment.OnWeatherStatesAdded(Weather.GetWeatherStatesAt(i)->GetName(), 0.25f * (i + 1));
         eCWeatherStates::eCWeatherState Current;
+        eCWeatherStates::eCWeatherState Mix;
         TSF32                           fDay = 0.0f;
         for (auto _ : a_State)
         {
@@ -164,10 +165,9 @@ namespace
             for (eCWeatherEnvironment & Environment : arrEnvironments)
             {
                 Environment.Process(fDay);
-                eCWeatherStates::eCWeatherState Mix;
                 Environment.GetCurrentWeatherStates(Mix);
                 Environment.AddWeatherStateBlendFactor(1.0f / g_iEnvironments);
-                Current += Mix * (1.0f / g_iEnvironments);
+                Current.AddScaled(Mix, 1.0f / g_iEnvironments);
             }
             benchmark::DoNotOptimize(Current.FogEnd);
         }

@@ -185,10 +185,6 @@ bCString eCScriptFunctionMap::FindNextScript(bCString const & a_strAfter, bCStri
 
 // --- eCScriptProxy -------------------------------------------------------------------------------------
 
-eCScriptProxy::eCScriptProxy() : m_pScript(nullptr) {}
-
-eCScriptProxy::~eCScriptProxy() = default;
-
 eSScriptBase * eCScriptProxy::QueryScript(bCString const &)
 {
     return nullptr;
@@ -238,16 +234,6 @@ bEResult eCScriptProxy::CopyFrom(eCScriptProxy const & a_Source)
 {
     SetScript(a_Source.m_pScript);
     return bEResult_Ok;
-}
-
-void eCScriptProxy::Clear()
-{
-    Replace(nullptr);
-}
-
-void eCScriptProxy::Destroy()
-{
-    Clear();
 }
 
 bEResult eCScriptProxy::Create()
@@ -322,8 +308,6 @@ bCIStream & operator>>(bCIStream & a_Stream, eCScriptProxy & a_Proxy)
 
 // --- eCScriptProxyScript -----------------------------------------------------------------------------
 
-eCScriptProxyScript::eCScriptProxyScript() = default;
-
 eCScriptProxyScript::eCScriptProxyScript(bCString const & a_strName)
 {
     SetScript(a_strName);
@@ -337,11 +321,6 @@ eCScriptProxyScript::eCScriptProxyScript(eSScriptBase * a_pEntry)
 eCScriptProxyScript::eCScriptProxyScript(eCScriptProxyScript const & a_Source) : eCScriptProxy()
 {
     CopyFrom(a_Source);
-}
-
-eCScriptProxyScript::~eCScriptProxyScript()
-{
-    Destroy();
 }
 
 eSScriptBase * eCScriptProxyScript::QueryScript(bCString const & a_strName)

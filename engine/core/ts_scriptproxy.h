@@ -108,10 +108,10 @@ private:
 class ENGINE_EXPORT eCScriptProxy
 {
 public:
-    eCScriptProxy();
+    eCScriptProxy() : m_pScript(nullptr) {}
     // The destructor releases nothing: the class that takes references gives
     // them back in its own destructor.
-    ~eCScriptProxy();
+    ~eCScriptProxy() = default;
 
 public:
     // Finds or creates the entry of the name with one reference; null here.
@@ -129,8 +129,14 @@ public:
     eCScriptProxy & operator=(bCString const & a_strName);
     eCScriptProxy & operator=(eCScriptProxy const & a_Source);
     bEResult        CopyFrom(eCScriptProxy const & a_Source);
-    void            Clear();
-    void            Destroy();
+    // An empty proxy (the most common, as in every fresh AI stack element)
+    // has nothing to give back: no call.
+    void Clear()
+    {
+        if (m_pScript)
+            Replace(nullptr);
+    }
+    void Destroy() { Clear(); }
     // Forgets the entry without releasing it.
     void     Invalidate() { m_pScript = nullptr; }
     bEResult Create();
@@ -175,12 +181,12 @@ ENGINE_EXPORT bCIStream & operator>>(bCIStream & a_Stream, eCScriptProxy & a_Pro
 class ENGINE_EXPORT eCScriptProxyScript final : public eCScriptProxy
 {
 public:
-    eCScriptProxyScript();
+    eCScriptProxyScript() = default;
     explicit eCScriptProxyScript(bCString const & a_strName);
     explicit eCScriptProxyScript(eSScriptBase * a_pEntry);
     eCScriptProxyScript(eCScriptProxyScript const & a_Source);
     // Gives the reference back.
-    ~eCScriptProxyScript();
+    ~eCScriptProxyScript() { Destroy(); }
 
 public:
     // Null for an empty name; else the name, trimmed of white space, is

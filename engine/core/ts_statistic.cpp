@@ -5,6 +5,42 @@
 
 #include "bedrock/kernel/ts_unicodestring.h"
 
+namespace
+{
+    // Filled by the GUI's registrar before main, read afterwards.
+    eFStatisticViewFactory & FactoryOf(eEStatisticViewKind a_enuKind)
+    {
+        static eFStatisticViewFactory s_arrFactories[eEStatisticViewKind_Count] = {};
+        return s_arrFactories[a_enuKind];
+    }
+} // namespace
+
+void eCStatistic::SetViewFactory(eEStatisticViewKind a_enuKind, eFStatisticViewFactory a_pfnFactory)
+{
+    if (a_enuKind < 0 || a_enuKind >= eEStatisticViewKind_Count)
+        return;
+    FactoryOf(a_enuKind) = a_pfnFactory;
+}
+
+eCStatisticView * eCStatistic::CreateViewOfKind(eEStatisticViewKind a_enuKind, eCStatistic & a_Statistic,
+                                                eCGuiWindow2 * a_pParent, void * a_pContext)
+{
+    if (a_enuKind < 0 || a_enuKind >= eEStatisticViewKind_Count)
+        return nullptr;
+    eFStatisticViewFactory pfnFactory = FactoryOf(a_enuKind);
+    return pfnFactory ? pfnFactory(a_Statistic, a_pParent, a_pContext) : nullptr;
+}
+
+eCStatisticView * eCStatisticText::CreateView(eCGuiWindow2 * a_pParent)
+{
+    return CreateViewOfKind(eEStatisticViewKind_Text, *this, a_pParent);
+}
+
+eCStatisticView * eCStatisticList::CreateView(eCGuiWindow2 * a_pParent)
+{
+    return CreateViewOfKind(eEStatisticViewKind_List, *this, a_pParent);
+}
+
 eCStatistic::eCStatistic(bCString const & a_strTitle)
     : m_strTitle(a_strTitle), m_pParent(nullptr), m_pFirstChild(nullptr), m_pPrevSibling(nullptr),
       m_pNextSibling(nullptr)

@@ -19,8 +19,10 @@
 // column: by text (UTF-16 units, at most 255 read), by the cells' sort
 // values, or not at all, times the direction (1 ascending, -1 descending).
 //
-// Every node makes its own view for the browser (CreateView): text and list
-// statistics make the views of ts_statisticscreen.h.
+// Every node makes its own view for the browser (CreateView). The views are
+// windows of the engine GUI, which stands above the statistics: a statistic
+// asks for the view of its kind (CreateViewOfKind) and the GUI registers one
+// factory per kind before main. A kind without a factory gives no view.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -29,6 +31,22 @@
 
 class eCGuiWindow2;
 class eCStatisticView;
+class eCStatistic;
+
+// The views a statistic can ask for. A gauge view is a text view that keeps
+// the graphics gauges counting while it lives; its context is the
+// eCGfxGaugeAdmin.
+enum eEStatisticViewKind : TSI32
+{
+    eEStatisticViewKind_Text  = 0,
+    eEStatisticViewKind_List  = 1,
+    eEStatisticViewKind_Gauge = 2,
+    eEStatisticViewKind_Count = 3
+};
+
+// Makes a view of the kind showing the statistic in the parent window.
+typedef eCStatisticView * (*eFStatisticViewFactory)(eCStatistic & a_Statistic, eCGuiWindow2 * a_pParent,
+                                                    void * a_pContext);
 
 class ENGINE_EXPORT eCStatistic
 {
@@ -40,6 +58,14 @@ public:
 
 public:
     virtual eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) = 0;
+
+    // The factory of a kind (null removes it); a kind outside the list is
+    // ignored.
+    static void SetViewFactory(eEStatisticViewKind a_enuKind, eFStatisticViewFactory a_pfnFactory);
+    // The view of the kind for the statistic; null when no factory serves
+    // the kind.
+    static eCStatisticView * CreateViewOfKind(eEStatisticViewKind a_enuKind, eCStatistic & a_Statistic,
+                                              eCGuiWindow2 * a_pParent, void * a_pContext = nullptr);
 
     bCString const & GetTitle() const { return m_strTitle; }
     void             SetTitle(bCString const & a_strTitle) { m_strTitle = a_strTitle; }

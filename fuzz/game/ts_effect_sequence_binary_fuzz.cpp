@@ -12,14 +12,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "fuzz/engine/ts_fuzzscene.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
+#include "game/effects/ts_effectcommandspawnentitylist.h"
 
 namespace
 {
@@ -37,6 +40,41 @@ namespace
         In.SetPosition(0, bEStreamSeekMode_Begin);
         return gCEffectCommandSequence2::LoadBinary(In);
     }
+
+    // Commands that write the older own blocks under their class's name:
+    // the sound's version 1 and 2 with their counted item list, the
+    // earthquake's version 1 with its three floats.
+    class COldEffectSound : public gCEffectCommandPlaySound
+    {
+    public:
+        explicit COldEffectSound(TSU16 a_u16Version) : m_u16Version(a_u16Version) {}
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(m_u16Version);
+            a_Stream.Write(static_cast<TSI32>(2));
+            for (char const * pcSample : {"old_a", "old_b"})
+            {
+                a_Stream.Write(bCString(pcSample));
+                a_Stream.Write(1.0f);
+            }
+            return TSTrue;
+        }
+
+    private:
+        TSU16 m_u16Version;
+    };
+
+    class COldEffectQuake : public gCEffectCommandEarthquake
+    {
+    public:
+        TSBool OnWrite(bCOStream & a_Stream) override
+        {
+            a_Stream.Write(static_cast<TSU16>(1));
+            for (TSF32 fOld : {1.0f, 2.0f, 3.0f})
+                a_Stream.Write(fOld);
+            return TSTrue;
+        }
+    };
 
     void WriteEffectSequenceSeeds(char const * a_pcFolder)
     {
@@ -62,6 +100,51 @@ namespace
         pSequence->SetDistToPlayer(1500.0f);
         g_WriteFuzzSeed(a_pcFolder, "every_class", WriteEffectSequence(*pSequence));
         pSequence->ReleaseReference();
+
+        // Commands whose properties carry values: item lists, scripts, names.
+        auto * pFilled = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        auto * pSound  = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
+        for (char const * pcSample : {"swish_a", "swish_b"})
+        {
+            gSEffectCommandPlaySoundItem Item;
+            Item.m_strSample    = pcSample;
+            Item.m_fProbability = 0.5f;
+            pSound->AccessItems().Add(Item);
+        }
+        auto * pList = static_cast<gCEffectCommandSpawnEntityList *>(gCEffectCommandSpawnEntityList::CreateObject());
+        pList->AccessItems().Add(gSEffectCommandSpawnEntityListItem{eCTemplateEntityProxy(), 5});
+        pList->AccessItems().Add(gSEffectCommandSpawnEntityListItem{eCTemplateEntityProxy(), -1});
+        auto * pSwitch =
+            static_cast<gCEffectCommandSpawnEntitySwitch *>(gCEffectCommandSpawnEntitySwitch::CreateObject());
+        pSwitch->AccessItems().Add(gSEffectCommandSpawnEntitySwitchItem{eCTemplateEntityProxy(), 1.0f});
+        pSwitch->AccessItems().Add(gSEffectCommandSpawnEntitySwitchItem{eCTemplateEntityProxy(), 0.25f});
+        auto * pScript = static_cast<gCEffectCommandRunScript *>(gCEffectCommandRunScript::CreateObject());
+        pScript->AccessStartScript()    = bCString("FX_Start");
+        pScript->AccessOther()          = "Someone";
+        pScript->AccessDuration()       = 2.5f;
+        auto * pSay                     = static_cast<gCEffectCommandSaySVM *>(gCEffectCommandSaySVM::CreateObject());
+        pSay->AccessSVMID()             = "Attack";
+        pSay->AccessMaxVariationCount() = 3;
+        for (gCEffectCommand * pCommand : std::initializer_list<gCEffectCommand *>{
+                 pSound, pList, pSwitch, pScript, pSay,
+                 static_cast<gCEffectCommand *>(gCEffectCommandEarthquake::CreateObject())})
+        {
+            pFilled->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        g_WriteFuzzSeed(a_pcFolder, "filled", WriteEffectSequence(*pFilled));
+        pFilled->ReleaseReference();
+
+        auto * pOld = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        for (gCEffectCommand * pCommand : std::initializer_list<gCEffectCommand *>{
+                 new COldEffectSound(1), new COldEffectSound(2), new COldEffectQuake})
+        {
+            pCommand->PostInitializeProperties();
+            pOld->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        g_WriteFuzzSeed(a_pcFolder, "old_blocks", WriteEffectSequence(*pOld));
+        pOld->ReleaseReference();
     }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/core/ts_componenttable.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/infos/ts_infomodule.h"
@@ -53,6 +54,7 @@ namespace
         {"gCInfoModule", &gCInfoModule::CreateObject},
         {"gCCombatAdmin", &gCCombatAdmin::CreateObject},
         {"gCEffectModule", &gCEffectModule::CreateObject},
+        {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
     };
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game_export.h"
 
+class bCRect;
 class gCCameraTypeBase;
 class gSCameraState;
 
@@ -49,6 +50,17 @@ struct GAME_EXPORT gSCameraFrameData
     // Reset, and the last pose, the look-at point and the target offset too
     // (the state a new record starts in).
     void ResetAll();
+    // Points the engine's main camera from the position at the look-at
+    // point (kept in LookAt), takes its pose back from its view matrix and
+    // gives it this record's field of view and focal range.
+    TSBool ApplyToMainCamera(bCVector const & a_vecPosition, bCVector const & a_vecLookAt);
+    // The near-plane probe: boxes swept from the camera towards the near
+    // rectangle's edges and from behind; the pushes that follow from it
+    // move the position (and the main camera) away from what is hit. The
+    // answer is whether the top or right probe met a steep surface (and
+    // something pushed). Nothing happens under a dialogue or fixed camera.
+    TSBool TestNearObstruction(bCVector & a_vecPosition, bCVector & a_vecLookAt, bCRect const & a_NearRect,
+                               gSCameraState & a_State, bool a_bNoMargin);
 
     bCMatrix Pose;
     bCMatrix LastPose;
@@ -153,6 +165,21 @@ public:
     TSBool IsCharacterMoveInCameraSpaceEnabled() const;
     TSBool IsCharacterRotationInCameraSpaceEnabled() const;
 
+    // One camera update: the free-fly step, or the reset of the distance,
+    // the jump clocks and the type's update; then the frame's flags are
+    // cleared and, on a full step, the clocks advance by the frame time.
+    // False without a type.
+    TSBool Update(bool a_bFullStep);
+    // The free-fly step: the held keys move the pose (speed 0 means 400
+    // cm/s, factor 0 means 6 with MoveFast), the collected angles turn it.
+    void             MoveFreeCamera(TSF32 a_fSpeed, TSF32 a_fSpeedFactor);
+    bCMatrix const & GetPose() const { return Frame.Pose; }
+    bCMatrix const & GetTargetSpace() const { return Target.TargetSpace; }
+
+    // The process-wide latch of the jump clocks (shared by every state):
+    // a climb step with several holds has restarted the clocks once.
+    static bool & AccessJumpLatch();
+
 public:
     bCString           Name;
     gCCameraTypeBase * Type = nullptr;
@@ -187,5 +214,10 @@ struct GAME_EXPORT gSRunningCameraEffect
 GAME_EXPORT TSBool g_SmoothCollisionPush(gSCameraFrameData & a_Frame, gECameraPushSide a_eSide, TSF32 a_fWanted,
                                          bCVector const & a_vecDirection, bool a_bMarked, bool a_bFast,
                                          bCVector & a_vecPosition, TSF32 a_fFrameTime);
+
+// Gives the main camera the configured near clip depth (/Engine/Render/
+// zNear, 25), or that depth blended towards the near clip given when it is
+// not negative and the blend above 0.
+GAME_EXPORT TSBool g_SetMainCameraNearClip(TSF32 a_fNearClip, TSF32 a_fBlend);
 
 #endif

@@ -16,6 +16,7 @@
 #include "engine/io/archivesystem/ts_docobject.h"
 #include "game_export.h"
 
+class bCVector;
 class gSCameraState;
 struct gSCameraTargetData;
 
@@ -34,6 +35,11 @@ struct gSCameraApproach
 GAME_EXPORT gSCameraApproach g_CameraApproachStep(TSF32 a_fRemaining, TSF32 a_fSpeed, TSF32 a_fAcceleration,
                                                   TSF32 a_fFrameTime, TSF32 a_fSpeedMax, TSF32 a_fAccelerationMax,
                                                   TSF32 a_fDecelerationMax, bool a_bSteady, bool a_bGuardedBrake);
+
+// The overlay image effect of a camera type: started by name with its
+// blend-in and blend-out times (false when it cannot start), and faded out.
+GAME_EXPORT TSBool g_StartCameraOverlayEffect(bCString const & a_strName, TSF32 a_fBlendIn, TSF32 a_fBlendOut);
+GAME_EXPORT void   g_StopCameraOverlayEffect();
 
 class GAME_EXPORT gCCameraObject : public eCDocObject
 {
@@ -74,6 +80,43 @@ public:
     bCString GetRawPath() const override; // "#K4:/data/raw/library/cameratypes/"
 
 public:
+    // The type's frame: the overlay effect on a full step, the wanted
+    // camera with the additional offset, the smoothed motion (or a jump on
+    // a reset or a switch of a type that jumps on start), the main camera
+    // pointed and probed for near obstructions, the near clip restored.
+    virtual TSBool UpdateCamera(gSCameraState & a_State, bool a_bFullStep);
+    // Evaluates a camera without showing it; this type cannot (false).
+    virtual TSBool TestCamera(gSCameraState & a_State, bCVector * a_pPosition, bCVector * a_pLookAt);
+    // After a switch or a change request: starts the type's overlay image
+    // effect, or fades out the one the camera started.
+    virtual TSBool UpdateOverlayEffect(gSCameraState & a_State);
+    // The additional offset (faded by distance, turned with the target
+    // space, kept in front of obstacles and grown in after a switch) moves
+    // the position and the look-at point.
+    virtual TSBool ApplyTargetOffset(gSCameraState & a_State, bCVector & a_vecPosition, bCVector & a_vecLookAt,
+                                     bool a_bImmediate);
+    // The position, turn, field of view (full step) and focal range (full
+    // step) follow the wanted camera within the type's limits.
+    virtual TSBool SmoothCameraMotion(bCVector & a_vecPosition, bCVector & a_vecLookAt, gSCameraState & a_State,
+                                      bool a_bFullStep);
+
+public:
+    // Moves the position towards the wanted one (a_vecPosition in: wanted,
+    // out: reached); the answer is the fraction of the way covered.
+    TSF32 MovePosition(bCVector & a_vecPosition, bCVector & a_vecLookAt, gSCameraState const & a_OldState,
+                       gSCameraState & a_NewState, TSF32 a_fFrameTime);
+    // Turns the view towards the look-at point (in: wanted, out: reached).
+    void MoveRotation(bCVector & a_vecPosition, bCVector & a_vecLookAt, gSCameraState const & a_OldState,
+                      gSCameraState & a_NewState, TSF32 a_fFraction, TSF32 a_fFrameTime);
+    // The focal range follows the type's range, or with auto focus the
+    // depth of the look-at point (or the admin's auto-focus point).
+    void UpdateFocalRange(bCVector const & a_vecPosition, bCVector const & a_vecLookAt,
+                          gSCameraState const & a_OldState, gSCameraState & a_NewState, TSF32 a_fFrameTime);
+    // JumpSmoothingWarmUpOutFadeTime, doubled while the camera target
+    // climbs up a wall.
+    TSF32 GetJumpSmoothingFadeTime() const;
+
+public:
     // Smooths the target's distance towards its wanted distance, clamped to
     // this type's range and held below an obstruction's limit, over the
     // frame time (the timer's, or the one given).
@@ -98,6 +141,9 @@ public:
 public:
     static bCString GetClassRawExt();
     static bCString GetClassRawPath();
+    // The raw document of the file as a camera type: a document of another
+    // class is released and the answer is null.
+    static gCCameraTypeBase * LoadRaw(bCString const & a_strPath);
 
 public:
     // Pitch and yaw of the fixed rotation at the parameter: the base values

@@ -34,6 +34,7 @@ void gCEffect::Start(eCEntity * a_pTarget, eCEntity * a_pOwner, bCMatrix const &
     m_matTarget         = a_matTarget;
     m_bPermanent        = a_bPermanent;
     m_bWaitingForPlayer = TSTrue;
+    m_bStopped          = TSFalse;
     if (m_pSequence)
     {
         TSI32 const iCount = m_pSequence->GetItemCount();
@@ -60,7 +61,9 @@ TSBool gCEffect::Process(TSF32 a_fSeconds)
     }
     m_fTime += a_fSeconds;
     TSBool bAlive = TSFalse;
-    for (TSI32 i = 0; i < m_arrInstances.GetCount(); ++i)
+    // A command that stops the effect (through the system, a script or a
+    // trigger) ends the pass: no later command starts after the stop.
+    for (TSI32 i = 0; i < m_arrInstances.GetCount() && !m_bStopped; ++i)
     {
         gSEffectCommandInstance & Instance = m_arrInstances.GetAt(i);
         if (!Instance.m_pCommand || Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
@@ -81,6 +84,7 @@ TSBool gCEffect::Process(TSF32 a_fSeconds)
 
 void gCEffect::Stop(TSBool a_bDecay)
 {
+    m_bStopped = TSTrue;
     StopAllCommands();
     for (TSI32 i = 0; i < m_arrSpawnedEntities.GetCount();)
     {

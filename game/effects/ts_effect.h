@@ -95,6 +95,7 @@ private:
     TSF32                               m_fTime             = 0.0f;
     TSBool                              m_bPermanent        = TSFalse;
     TSBool                              m_bWaitingForPlayer = TSFalse;
+    TSBool                              m_bStopped          = TSFalse; // Stop ran in this start
     void *                              m_pHandle           = nullptr;
 
     // The effect system's bookkeeping: how many of its calls are inside

@@ -106,6 +106,14 @@ protected:
 
     void Invalidate();
 
+    // Assigns a property's value, announced by its name before and after.
+    template <typename T> void AssignNotified(char const * a_pcName, T & a_Member, T const & a_Value)
+    {
+        NotifyPropertyValueChangedEnterEx(a_pcName, TSFalse);
+        a_Member = a_Value;
+        NotifyPropertyValueChangedExitEx(a_pcName, TSFalse);
+    }
+
 public:
     TSF32 m_fTimeOffset = 0.0f;
 };

@@ -265,6 +265,8 @@ public:
     bool StartOutput(bCString const & a_strSound, gEOutputType a_enuType);
     bool StopOutput(); // true
     bool IsOutputPlaying() const { return m_pSound != nullptr; }
+    // The type of the output last started (0 while none plays).
+    gEOutputType GetOutputSoundType() const { return m_enuSoundOutputType; }
 
     // --- the instruction in progress ----------------------------------------------------------------
     gFInstruction                             GetCurrentInstruction() const { return m_pfnCurrentInstruction; }

@@ -1,7 +1,5 @@
 #include "game/script/ts_scriptproxyaicallback.h"
 
-gCScriptProxyAICallback::gCScriptProxyAICallback() = default;
-
 gCScriptProxyAICallback::gCScriptProxyAICallback(bCString const & a_strName)
 {
     SetScript(a_strName);
@@ -15,11 +13,6 @@ gCScriptProxyAICallback::gCScriptProxyAICallback(eSScriptBase * a_pEntry)
 gCScriptProxyAICallback::gCScriptProxyAICallback(gCScriptProxyAICallback const & a_Source) : eCScriptProxy()
 {
     CopyFrom(a_Source);
-}
-
-gCScriptProxyAICallback::~gCScriptProxyAICallback()
-{
-    Destroy();
 }
 
 eSScriptBase * gCScriptProxyAICallback::QueryScript(bCString const & a_strName)

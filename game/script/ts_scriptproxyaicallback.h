@@ -15,12 +15,12 @@ typedef eSScriptBase gSScriptAICallback;
 class GAME_EXPORT gCScriptProxyAICallback final : public eCScriptProxy
 {
 public:
-    gCScriptProxyAICallback();
+    gCScriptProxyAICallback() = default;
     explicit gCScriptProxyAICallback(bCString const & a_strName);
     explicit gCScriptProxyAICallback(eSScriptBase * a_pEntry);
     gCScriptProxyAICallback(gCScriptProxyAICallback const & a_Source);
     // Gives the reference back.
-    ~gCScriptProxyAICallback();
+    ~gCScriptProxyAICallback() { Destroy(); }
 
 public:
     // Null for an empty name; else the name, trimmed of white space, is

@@ -1,7 +1,5 @@
 #include "game/script/ts_scriptproxyaifunction.h"
 
-gCScriptProxyAIFunction::gCScriptProxyAIFunction() = default;
-
 gCScriptProxyAIFunction::gCScriptProxyAIFunction(bCString const & a_strName)
 {
     SetScript(a_strName);
@@ -15,11 +13,6 @@ gCScriptProxyAIFunction::gCScriptProxyAIFunction(eSScriptBase * a_pEntry)
 gCScriptProxyAIFunction::gCScriptProxyAIFunction(gCScriptProxyAIFunction const & a_Source) : eCScriptProxy()
 {
     CopyFrom(a_Source);
-}
-
-gCScriptProxyAIFunction::~gCScriptProxyAIFunction()
-{
-    Destroy();
 }
 
 eSScriptBase * gCScriptProxyAIFunction::QueryScript(bCString const & a_strName)

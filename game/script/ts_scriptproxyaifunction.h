@@ -15,12 +15,12 @@ typedef eSScriptBase gSScriptAIFunction;
 class GAME_EXPORT gCScriptProxyAIFunction final : public eCScriptProxy
 {
 public:
-    gCScriptProxyAIFunction();
+    gCScriptProxyAIFunction() = default;
     explicit gCScriptProxyAIFunction(bCString const & a_strName);
     explicit gCScriptProxyAIFunction(eSScriptBase * a_pEntry);
     gCScriptProxyAIFunction(gCScriptProxyAIFunction const & a_Source);
     // Gives the reference back.
-    ~gCScriptProxyAIFunction();
+    ~gCScriptProxyAIFunction() { Destroy(); }
 
 public:
     // Null for an empty name; else the name, trimmed of white space, is

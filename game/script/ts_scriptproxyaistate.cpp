@@ -1,7 +1,5 @@
 #include "game/script/ts_scriptproxyaistate.h"
 
-gCScriptProxyAIState::gCScriptProxyAIState() = default;
-
 gCScriptProxyAIState::gCScriptProxyAIState(bCString const & a_strName)
 {
     SetScript(a_strName);
@@ -15,11 +13,6 @@ gCScriptProxyAIState::gCScriptProxyAIState(eSScriptBase * a_pEntry)
 gCScriptProxyAIState::gCScriptProxyAIState(gCScriptProxyAIState const & a_Source) : eCScriptProxy()
 {
     CopyFrom(a_Source);
-}
-
-gCScriptProxyAIState::~gCScriptProxyAIState()
-{
-    Destroy();
 }
 
 eSScriptBase * gCScriptProxyAIState::QueryScript(bCString const & a_strName)

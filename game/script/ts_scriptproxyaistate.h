@@ -15,12 +15,12 @@ typedef eSScriptBase gSScriptAIState;
 class GAME_EXPORT gCScriptProxyAIState final : public eCScriptProxy
 {
 public:
-    gCScriptProxyAIState();
+    gCScriptProxyAIState() = default;
     explicit gCScriptProxyAIState(bCString const & a_strName);
     explicit gCScriptProxyAIState(eSScriptBase * a_pEntry);
     gCScriptProxyAIState(gCScriptProxyAIState const & a_Source);
     // Gives the reference back.
-    ~gCScriptProxyAIState();
+    ~gCScriptProxyAIState() { Destroy(); }
 
 public:
     // Null for an empty name; else the name, trimmed of white space, is

@@ -173,8 +173,6 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
             if (gCMusicModule2 * pMusic = gCMusicModule2::GetInstance())
                 pMusic->Request(bCString("Menue"), gEMusicLocationTheme_Day, 0.0f);
     }
-    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
-        pCamera->CreateCameraEntity();
     // A loaded game keeps the zones its save restored.
     m_bNavigationCompiled = TSFalse;
     if (gCNavigationAdmin * pNavigation = gCNavigationAdmin::GetInstance())
@@ -196,6 +194,10 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
     m_bPaused = TSFalse;
     if (a_enuMode == gESession_StartMode_NewGame || !GetPlayer())
         EnsurePlayer();
+    // The camera binds its entity and, in a new game, stands behind the
+    // player: after the player is there.
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->CreateCameraEntity();
     m_bRunning = TSTrue;
     return TSTrue;
 }

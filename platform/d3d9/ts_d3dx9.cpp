@@ -130,3 +130,19 @@ extern "C" char const * DXGetErrorString9A(HRESULT a_Result)
             return Name.m_pcName;
     return "Unknown";
 }
+
+extern "C" D3DMATRIX * D3DXMatrixOrthoOffCenterLH(D3DMATRIX * a_pOut, TSF32 a_fLeft, TSF32 a_fRight, TSF32 a_fBottom,
+                                                  TSF32 a_fTop, TSF32 a_fNear, TSF32 a_fFar)
+{
+    if (!a_pOut)
+        return nullptr;
+    *a_pOut         = D3DMATRIX{};
+    a_pOut->m[0][0] = 2.0f / (a_fRight - a_fLeft);
+    a_pOut->m[1][1] = 2.0f / (a_fTop - a_fBottom);
+    a_pOut->m[2][2] = 1.0f / (a_fFar - a_fNear);
+    a_pOut->m[3][0] = (a_fLeft + a_fRight) / (a_fLeft - a_fRight);
+    a_pOut->m[3][1] = (a_fTop + a_fBottom) / (a_fBottom - a_fTop);
+    a_pOut->m[3][2] = a_fNear / (a_fNear - a_fFar);
+    a_pOut->m[3][3] = 1.0f;
+    return a_pOut;
+}

@@ -186,6 +186,13 @@ struct ID3DXEffectStateManager : IUnknown
     virtual HRESULT SetPixelShaderConstantB(TSU32 a_u32Register, TSI32 const * a_piData, TSU32 a_u32Count)       = 0;
 };
 
+// A left-handed orthographic projection of the box (left, right) x (bottom,
+// top) x (near, far) for row vectors: x and y to -1..1, z to 0..1. Null out
+// answers null; the out matrix is written whole.
+extern "C" D3D9_EXPORT D3DMATRIX * D3DXMatrixOrthoOffCenterLH(D3DMATRIX * a_pOut, TSF32 a_fLeft, TSF32 a_fRight,
+                                                              TSF32 a_fBottom, TSF32 a_fTop, TSF32 a_fNear,
+                                                              TSF32 a_fFar);
+
 // What an image file holds: the five file formats of the stand-in's own
 // codecs (BMP 0, JPEG 1, TGA 2, PNG 3, DDS 4). Bad files give
 // D3DXERR_INVALIDDATA; a file that cannot be read D3DERR_NOTFOUND.

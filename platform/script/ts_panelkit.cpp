@@ -88,6 +88,41 @@ void Panelkit::ClosePickpocket()
     g_bPanelkitPickpocketOpen = false;
 }
 
+namespace
+{
+    bool g_bPanelkitConsoleVisible = false;
+    // The HUD's pages (gEHudPage) and the map's.
+    constexpr int g_iPanelkitPageCount = 29;
+    constexpr int g_iPanelkitPageMap   = 5;
+} // namespace
+
+bool Panelkit::IsConsoleVisible()
+{
+    return g_bPanelkitConsoleVisible;
+}
+
+void Panelkit::SetConsoleVisible(bool a_bVisible)
+{
+    g_bPanelkitConsoleVisible = a_bVisible;
+}
+
+bool Panelkit::IsBrowsing()
+{
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    if (!pHud)
+        return false;
+    for (int iPage = gEHudPage_Game + 1; iPage < g_iPanelkitPageCount; ++iPage)
+        if (pHud->IsPageOpen(static_cast<gEHudPage>(iPage)))
+            return true;
+    return false;
+}
+
+bool Panelkit::IsBrowsingMap()
+{
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->IsPageOpen(static_cast<gEHudPage>(g_iPanelkitPageMap));
+}
+
 bool Panelkit::Open(int a_iPage)
 {
     ScriptLog::Record("Open", None, {std::to_string(a_iPage)});

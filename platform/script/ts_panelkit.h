@@ -34,6 +34,15 @@ public:
     static void SetPageMode(int a_iMode, bool a_bSetUserMode);
     static void RestoreUserPageMode();
     static bool Open(int a_iPage);
+    // Whether the console is open over the game. The engine's console has
+    // no window yet, so it is open only when a test opened it
+    // (SetConsoleVisible).
+    static bool IsConsoleVisible();
+    // Whether the player looks at a page other than the game's (any page
+    // but None and Game open), and at the map; false without a HUD.
+    static bool IsBrowsing();
+    static bool IsBrowsingMap();
+    static void SetConsoleVisible(bool a_bVisible);
 
     // The talk display of a speaker's line and the pickpocket screen: the
     // game's HUD has neither yet, so they are logged ("StartTalk:speaker:

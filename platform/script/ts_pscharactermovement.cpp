@@ -98,6 +98,31 @@ PSCharacterMovement::SJumpReport * PSCharacterMovement::GetReport(Entity const &
     return It == MovementReports().end() ? nullptr : &It->second;
 }
 
+bool PSCharacterMovement::IsFalling() const
+{
+    return m_pComponent && m_pComponent->IsFalling();
+}
+
+bool PSCharacterMovement::IsJumping() const
+{
+    int const iMode = GetMovementMode();
+    return iMode == gECharMovementMode_Jump || iMode == gECharMovementMode_JumpUp;
+}
+
+bool PSCharacterMovement::CanJump()
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_bCanJump;
+    return m_pComponent && m_pComponent->CanJump();
+}
+
+int PSCharacterMovement::DetectClimbMode(int a_iDirection)
+{
+    if (SJumpReport const * pReport = GetReport(m_Entity))
+        return pReport->m_iClimbMode;
+    return m_pComponent ? static_cast<int>(m_pComponent->DetectClimbMode(static_cast<gEDirection>(a_iDirection))) : 0;
+}
+
 int PSCharacterMovement::DetectJumpMode(int a_iDirection)
 {
     if (SJumpReport const * pReport = GetReport(m_Entity))

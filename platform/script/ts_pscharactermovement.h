@@ -36,6 +36,15 @@ public:
     int  GetMovementMode() const;
     void SetMovementMode(int a_iMode);
     // --- jump and climb ---
+    // Falling (mode 15); jumping (a jump or a jump up, modes 6 and 7).
+    bool IsFalling() const;
+    bool IsJumping() const;
+    // On fixed ground and in no jump, climb or fall (a report's answer
+    // when a test gave one); false without the component.
+    bool CanJump();
+    // The climb mode (gEClimbMode) for a ledge in the direction (a
+    // gEDirection value, relative to the facing); 0 without the component.
+    int   DetectClimbMode(int a_iDirection);
     int   DetectJumpMode(int a_iDirection);
     bool  HasReachedJumpEnd() const;
     float GetLastJTRJumpFlightDuration() const;
@@ -102,6 +111,7 @@ public:
         bool  m_bEdgeDetected       = false;
         bool  m_bJumpTargetReached  = true;
         bool  m_bFinalTargetReached = true;
+        bool  m_bCanJump            = true;
     };
     static void          SetReport(Entity const & a_Entity, SJumpReport const & a_Report);
     static SJumpReport * GetReport(Entity const & a_Entity);

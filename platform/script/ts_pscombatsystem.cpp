@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
@@ -258,6 +260,78 @@ int PSCombatSystem::GetCombatMode() const
                       : static_cast<int>(gECombatMode_None);
 }
 
+void PSCombatSystem::SetNextMove(int a_iMove)
+{
+    if (m_pComponent)
+        m_pComponent->SetNextMove(static_cast<gECombatMove>(a_iMove));
+}
+
+int PSCombatSystem::GetCurrentMove() const
+{
+    return m_pComponent && m_pComponent->GetCurrentMove() ? static_cast<int>(m_pComponent->GetCurrentCombatMove()) : 0;
+}
+
+bool PSCombatSystem::StartComboMove(int a_iMove)
+{
+    return m_pComponent && m_pComponent->StartComboMove(static_cast<gECombatMove>(a_iMove));
+}
+
+bool PSCombatSystem::IsMoveInteruptable() const
+{
+    return m_pComponent && m_pComponent->IsCurrentMoveInteruptable();
+}
+
+void PSCombatSystem::InteruptCurrentMove()
+{
+    if (m_pComponent)
+        m_pComponent->InteruptCurrentMove();
+}
+
+void PSCombatSystem::InteruptPowerRaise()
+{
+    ScriptLog::Record("InteruptPowerRaise", m_Entity);
+}
+
+float PSCombatSystem::GetCurrentPowerLoad() const
+{
+    return 0.0f;
+}
+
+namespace
+{
+    // The current style when it is a melee style.
+    gCCombatStyleMelee const * CurrentMeleeStyle(gCCombatSystem_PS * a_pComponent)
+    {
+        gCCombatStyle * pStyle = a_pComponent ? a_pComponent->GetCurrentStyle() : nullptr;
+        return pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType())
+                   ? static_cast<gCCombatStyleMelee const *>(pStyle)
+                   : nullptr;
+    }
+} // namespace
+
+bool PSCombatSystem::IsSideAttacksEnabled() const
+{
+    gCCombatStyleMelee const * pStyle = CurrentMeleeStyle(m_pComponent);
+    return pStyle && pStyle->GetEnableSideAttacks();
+}
+
+bool PSCombatSystem::IsAttackSecEnabled() const
+{
+    gCCombatStyleMelee const * pStyle = CurrentMeleeStyle(m_pComponent);
+    return pStyle && pStyle->GetEnableAttackSec();
+}
+
+float PSCombatSystem::GetHitSufferRadius() const
+{
+    return m_pComponent ? m_pComponent->GetHitSufferRadius() : 0.0f;
+}
+
+bool PSCombatSystem::IsStumbling() const
+{
+    gCCombatMove const * pMove = m_pComponent ? m_pComponent->GetCurrentMove() : nullptr;
+    return pMove && pMove->GetCombatAction() == gECombatAction_Stumble;
+}
+
 int PSCombatSystem::GetCombatMode(int a_iLeftStack, int a_iRightStack) const
 {
     auto const *        pInventory = g_GetInventoryComponent<gCInventory_PS>(m_Entity.GetInstance());
@@ -328,6 +402,19 @@ bool PSCombatSystem::IsInParade(int a_iParadeType, bCVector const & a_vecDirecti
     if (m_pComponent)
         return m_pComponent->IsInParade(static_cast<gECombatParadeType>(a_iParadeType), a_vecDirection);
     return m_Entity != None && CombatFakeParades().count(m_Entity.GetInstance()) != 0;
+}
+
+bool PSCombatSystem::StartStumble(int a_iMove, bCVector const & a_vecDirection)
+{
+    ScriptLog::Record("StartStumble", m_Entity, {std::to_string(a_iMove)});
+    return m_pComponent &&
+           m_pComponent->StartStumble(static_cast<gECombatMove>(a_iMove), a_vecDirection, a_vecDirection);
+}
+
+bool PSCombatSystem::StartStumble(Entity const & a_Attacker)
+{
+    ScriptLog::Record("StartStumble", m_Entity, {ScriptLog::NameOf(a_Attacker)});
+    return m_pComponent && m_pComponent->StartStumble(a_Attacker.GetInstance());
 }
 
 bool PSCombatSystem::StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove)

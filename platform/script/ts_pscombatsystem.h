@@ -89,6 +89,8 @@ public:
 
     // gECombatMode values.
     int GetCombatMode() const;
+    // Whether the running move is a stumble; false without the component.
+    bool IsStumbling() const;
     // The material name of the fighter's effects (hits, splatter): the NPC
     // component's EffectMaterial; empty without one.
     bCString GetEffectMaterialName() const;
@@ -115,6 +117,31 @@ public:
     bool IsInParade(int a_iParadeType, bCVector const & a_vecDirection) const;
     // gECombatMove values; true when a stumble started.
     bool StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove);
+    // The stumble the combat species gives a hit by the attacker (logged
+    // "StartStumble:self:attacker").
+    bool StartStumble(Entity const & a_Attacker);
+    // The stumble move along the direction of the push (logged
+    // "StartStumble:self:move").
+    bool StartStumble(int a_iMove, bCVector const & a_vecDirection);
+    // --- the player's melee ---
+    // The move the next combat-move instruction starts (gECombatMove).
+    void SetNextMove(int a_iMove);
+    // The running move (gECombatMove; 0 for none or without the component).
+    int GetCurrentMove() const;
+    // Chains the move into the running one; false when it does not start.
+    bool StartComboMove(int a_iMove);
+    bool IsMoveInteruptable() const;
+    void InteruptCurrentMove();
+    // The power raise of a melee attack: interrupted (logged
+    // "InteruptPowerRaise:self"), and its load (0 to 1; 0 while no melee
+    // attack charges).
+    void  InteruptPowerRaise();
+    float GetCurrentPowerLoad() const;
+    // What the current style allows; false without a style.
+    bool IsSideAttacksEnabled() const;
+    bool IsAttackSecEnabled() const;
+    // The fighter's hit-suffer radius; 0 without the component.
+    float GetHitSufferRadius() const;
 
 private:
     Entity              m_Entity;

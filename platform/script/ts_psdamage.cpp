@@ -28,6 +28,21 @@ float PSDamage::GetDamageMultiplier() const
     return m_pComponent ? m_pComponent->GetDamageMultiplier() : 0.0f;
 }
 
+int PSDamage::GetDamageAmount() const
+{
+    return m_pComponent ? m_pComponent->GetDamageAmount() : 0;
+}
+
+int PSDamage::GetDamageType() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetDamageType().GetValue()) : 0;
+}
+
+int PSDamage::GetHitBone() const
+{
+    return m_pComponent ? m_pComponent->GetHitBone() : 0;
+}
+
 void PSDamage::SetDamageMultiplier(float a_fMultiplier)
 {
     if (m_pComponent)

@@ -33,6 +33,11 @@ public:
     Entity GetAgressor() const;
     float  GetDamageMultiplier() const;
     void   SetDamageMultiplier(float a_fMultiplier);
+    // The hit's amount, its kind (a gEDamageType value) and the victim's
+    // bone it struck; 0 each without the component.
+    int GetDamageAmount() const;
+    int GetDamageType() const;
+    int GetHitBone() const;
 
 private:
     Entity        m_Entity;

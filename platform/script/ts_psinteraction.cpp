@@ -132,7 +132,24 @@ bool PSInteraction::BeginInteraction(Entity const & a_Point)
            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 
+bool PSInteraction::CanInteractWith(Entity const & a_Object) const
+{
+    return m_pComponent && a_Object != None &&
+           m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_NPC, 0);
+}
+
+int PSInteraction::GetSlotCount() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetSlots().GetCount()) : 0;
+}
+
 bool PSInteraction::EndInteraction()
 {
     return m_pComponent && m_pComponent->EndInteraction();
+}
+
+bool PSInteraction::PlayerUseQuickSlot(int a_iSlot)
+{
+    ScriptLog::Record("PlayerUseQuickSlot", m_Entity, {std::to_string(a_iSlot)});
+    return false;
 }

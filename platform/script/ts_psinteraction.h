@@ -58,7 +58,16 @@ public:
     // point; false when it cannot (no component, no fitting interaction).
     // A beginning is logged ("BeginInteraction:self:point").
     bool BeginInteraction(Entity const & a_Point);
+    // Whether this entity could begin an interaction with the object now
+    // (the object's admission test); false without the component.
+    bool CanInteractWith(Entity const & a_Object) const;
+    // How many interaction slots the object has; 0 without the component.
+    int  GetSlotCount() const;
     bool EndInteraction();
+    // The player uses what lies in the quick-bar slot (2 to 9); logged
+    // ("PlayerUseQuickSlot:self:slot"). The game's items have no use from
+    // the quick bar yet, so nothing is used and the answer is false.
+    bool PlayerUseQuickSlot(int a_iSlot);
 
 private:
     Entity             m_Entity;

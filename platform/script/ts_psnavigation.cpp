@@ -25,6 +25,12 @@ PSNavigation::PSNavigation(Entity const & a_Entity)
 {
 }
 
+bool PSNavigation::IsValidFor(Entity const & a_Entity)
+{
+    eCEntity * const pEntity = a_Entity.GetInstance();
+    return pEntity && pEntity->GetPropertySet(eEPropertySetType_Navigation) != nullptr;
+}
+
 bool PSNavigation::IsTravelling() const
 {
     if (!m_pComponent)

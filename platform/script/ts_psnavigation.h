@@ -36,7 +36,9 @@ public:
     PSNavigation & operator=(PSNavigation const &) = delete;
 
 public:
-    bool              IsValid() const { return m_pComponent != nullptr; }
+    bool IsValid() const { return m_pComponent != nullptr; }
+    // IsValid of the entity's wrapper, without making one.
+    static bool       IsValidFor(Entity const & a_Entity);
     gCNavigation_PS * GetComponent() const { return m_pComponent; }
 
     bool     IsTravelling() const;

@@ -43,6 +43,26 @@ bCString PSNpc::GetStatusEffectName(int a_iKind) const
     return bCString();
 }
 
+int PSNpc::GetStatusEffectDuration(int a_iKind) const
+{
+    if (!m_pComponent)
+        return 0;
+    for (gSNPCStatusEffect const & Effect : m_pComponent->GetStatusEffects())
+        if (static_cast<int>(Effect.m_enuStatusEffect) == a_iKind)
+            return static_cast<int>(Effect.m_u32Duration);
+    return 0;
+}
+
+bool PSNpc::IsFrozen() const
+{
+    if (!m_pComponent)
+        return false;
+    for (gSNPCStatusEffect const & Effect : m_pComponent->GetStatusEffects())
+        if (Effect.m_strName == bCString("Frozen"))
+            return true;
+    return false;
+}
+
 void PSNpc::EndStatusEffect(int a_iKind)
 {
     if (!m_pComponent)

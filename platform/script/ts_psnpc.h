@@ -31,6 +31,10 @@ public:
     void EndStatusEffect(int a_iKind);
     // The name of the running status effect of that kind; empty when none.
     bCString GetStatusEffectName(int a_iKind) const;
+    // Its duration in seconds; 0 when none of that kind runs.
+    int GetStatusEffectDuration(int a_iKind) const;
+    // Whether a status effect named "Frozen" runs on the character.
+    bool IsFrozen() const;
 
 private:
     gCNPC_PS * m_pComponent;

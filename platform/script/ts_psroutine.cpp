@@ -31,6 +31,15 @@ PSRoutine::PSRoutine(Entity const & a_Entity)
 {
 }
 
+gEAIMode PSRoutine::GetAIModeOf(Entity const & a_Entity)
+{
+    eCEntity * const pEntity = a_Entity.GetInstance();
+    auto const *     pComponent =
+        pEntity ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    : nullptr;
+    return pComponent ? pComponent->GetAIMode().GetValue() : gEAIMode();
+}
+
 void PSRoutine::AISetState(bCString const & a_strName)
 {
     if (RoutineReady(m_pComponent))

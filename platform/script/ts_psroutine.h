@@ -21,6 +21,9 @@ public:
 public:
     bool                 IsValid() const { return m_pComponent != nullptr; }
     gCScriptRoutine_PS * GetComponent() const { return m_pComponent; }
+    // PropertyAIMode of the entity's wrapper, without making one (the
+    // perception asks it several times per pair).
+    static gEAIMode GetAIModeOf(Entity const & a_Entity);
 
     void AISetState(bCString const & a_strName);
     void AISetTask(bCString const & a_strName);
@@ -71,6 +74,7 @@ private:
 
 public:
     TS_SCRIPT_PROPERTY(bCString, CurrentTask)
+    TS_SCRIPT_PROPERTY(bCString, CurrentState)
     TS_SCRIPT_PROPERTY(TSF32, TaskTime)
     TS_SCRIPT_PROPERTY(TSI32, TaskPosition)
     TS_SCRIPT_PROPERTY(TSF32, StateTime)
@@ -80,7 +84,6 @@ public:
     TS_SCRIPT_PROPERTY(bool, LockAIResult)
     TS_SCRIPT_PROPERTY(TSI32, AIDelay)
     TS_SCRIPT_PROPERTY(bCString, LastTask)
-    TS_SCRIPT_PROPERTY(bCString, CurrentState)
     TS_SCRIPT_PROPERTY(TSI32, CurrentBreakBlock)
     TS_SCRIPT_ENUM_PROPERTY(gEAniState, AniState)
     TS_SCRIPT_ENUM_PROPERTY(gEAniState, FallbackAniState)

@@ -58,6 +58,17 @@ public:
     {
         Modify(gESkill_Atrib_HP, a_iAmount, a_enuModifier);
     }
+    // The protection against a kind of damage (a gEDamageType value: edge,
+    // blunt, point, fire, ice, magic); 0 for the kinds without one.
+    int GetProtection(int a_iDamageType) const
+    {
+        return a_iDamageType >= 1 && a_iDamageType <= 6
+                   ? GetTotal(static_cast<gESkill>(gESkill_Prot_Edge - 1 + a_iDamageType))
+                   : 0;
+    }
+    int GetProtIce() const { return GetTotal(gESkill_Prot_Ice); }
+    int GetStrength() const { return GetTotal(gESkill_Stat_STR); }
+    int GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
 
 private:
     gCSkills_PS * m_pComponent;

@@ -334,3 +334,14 @@ void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_
     if (gCEffectSystem * pSystem = ScriptEffectSystem())
         pSystem->StartEffect(a_strEffect, nullptr, nullptr, &a_matPose, TSFalse);
 }
+
+bCString PSAnimation::GetBoneName(int a_iBone) const
+{
+    bCString     strName;
+    eCEntity *   pEntity = m_Entity.GetInstance();
+    auto const * pAnimation =
+        pEntity ? static_cast<eCAnimation_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    if (!pAnimation || a_iBone < 0 || !pAnimation->GetBoneName(static_cast<TSU32>(a_iBone), strName))
+        return bCString();
+    return strName;
+}

@@ -86,6 +86,9 @@ public:
     // x:y:z:at x:y:z") for the physics kit the game does not drive from
     // here yet.
     void AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const;
+    // The name of the bone of that index; empty without an actor or for an
+    // index past its bones.
+    bCString GetBoneName(int a_iBone) const;
 
     explicit PSAnimation(Entity const & a_Entity) : m_Entity(a_Entity) {}
     PSAnimation(PSAnimation const &)             = delete;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -245,10 +246,237 @@ int Entity::GetRandomNumber(int a_iCount)
     return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
 }
 
+namespace
+{
+    // The grid of a kept list's positions (see EntityList::CollectNear):
+    // square cells on the ground plane (x and z), each with the indices of
+    // the entities whose position lies in it; entities without a finite
+    // position there (no geometry, gone, not finite, very far out) are kept
+    // apart and are a candidate of every question.
+    //
+    // The grid stays in step with the entities through the world matrix
+    // observer: every write of any entity's world matrix lands in one log of
+    // moved entities that each grid reads up to its end before it answers
+    // (the entities it holds are placed anew). It is built anew when the
+    // registry's entries changed since (an entity came or went: a handle may
+    // resolve elsewhere), when it fell behind the log (the log is dropped
+    // when it grows long and nobody reads it), or when more of its entities
+    // moved than it holds.
+    class CNearGrid;
+
+    constexpr double      g_dNearCell     = 256.0;
+    constexpr double      g_dNearLimit    = 1.0e9; // farther out is kept apart
+    constexpr float       g_fNearMaxReach = 1.0e8f;
+    constexpr std::size_t g_uNearLogLimit = 1u << 16;
+    constexpr TSU64       g_u64NearApart  = ~TSU64(0);
+    constexpr TSU32       g_u32NearNoSlot = ~TSU32(0);
+
+    struct SNearLog
+    {
+        std::vector<eCGeometryEntity const *> m_arrMoved;
+        TSU64                                 m_u64Base = 0; // the count of moves dropped before m_arrMoved
+        std::vector<CNearGrid *>              m_arrGrids;
+    };
+
+    SNearLog & NearLog()
+    {
+        static SNearLog * const s_pLog = new SNearLog;
+        return *s_pLog;
+    }
+
+    TSU64 NearEnd(SNearLog const & a_Log)
+    {
+        return a_Log.m_u64Base + a_Log.m_arrMoved.size();
+    }
+
+    void NearObserve(eCGeometryEntity const & a_Entity)
+    {
+        SNearLog & Log = NearLog();
+        if (Log.m_arrGrids.empty())
+            return;
+        if (Log.m_arrMoved.size() >= g_uNearLogLimit)
+        {
+            // Nobody read the log for long: it is dropped, and the grids
+            // behind it are built anew when asked.
+            Log.m_u64Base += Log.m_arrMoved.size();
+            Log.m_arrMoved.clear();
+        }
+        Log.m_arrMoved.push_back(&a_Entity);
+    }
+
+    TSI64 NearCellOf(double a_dCoordinate)
+    {
+        return static_cast<TSI64>(std::floor(a_dCoordinate / g_dNearCell));
+    }
+
+    TSU64 NearKey(TSI64 a_i64X, TSI64 a_i64Z)
+    {
+        return (static_cast<TSU64>(static_cast<TSU32>(a_i64X)) << 32) | static_cast<TSU32>(a_i64Z);
+    }
+
+    class CNearGrid
+    {
+    public:
+        explicit CNearGrid(std::vector<Entity> const & a_arrEntities) : m_arrEntities(a_arrEntities)
+        {
+            SNearLog & Log = NearLog();
+            if (Log.m_arrGrids.empty())
+                eCGeometryEntity::SetWorldMatrixObserver(&NearObserve);
+            Log.m_arrGrids.push_back(this);
+            Build();
+        }
+        ~CNearGrid()
+        {
+            SNearLog & Log = NearLog();
+            Log.m_arrGrids.erase(std::find(Log.m_arrGrids.begin(), Log.m_arrGrids.end(), this));
+            if (Log.m_arrGrids.empty())
+            {
+                eCGeometryEntity::SetWorldMatrixObserver(nullptr);
+                Log.m_u64Base += Log.m_arrMoved.size();
+                Log.m_arrMoved.clear();
+            }
+        }
+        CNearGrid(CNearGrid const &)             = delete;
+        CNearGrid & operator=(CNearGrid const &) = delete;
+
+        void Collect(bCVector const & a_vecOrigin, float a_fReach, std::vector<TSU32> & a_arrIndices)
+        {
+            CatchUp();
+            double const dMargin = 1.0 + 1.0e-3 * (static_cast<double>(a_fReach) + std::fabs(a_vecOrigin.GetX()) +
+                                                   std::fabs(a_vecOrigin.GetZ()));
+            double const dReach  = static_cast<double>(a_fReach) + dMargin;
+            TSI64 const  i64X0   = NearCellOf(a_vecOrigin.GetX() - dReach);
+            TSI64 const  i64X1   = NearCellOf(a_vecOrigin.GetX() + dReach);
+            TSI64 const  i64Z0   = NearCellOf(a_vecOrigin.GetZ() - dReach);
+            TSI64 const  i64Z1   = NearCellOf(a_vecOrigin.GetZ() + dReach);
+            a_arrIndices.assign(m_arrApart.begin(), m_arrApart.end());
+            double const dCells = static_cast<double>(i64X1 - i64X0 + 1) * static_cast<double>(i64Z1 - i64Z0 + 1);
+            if (dCells > static_cast<double>(m_mapCells.size()))
+            {
+                for (auto const & Cell : m_mapCells)
+                {
+                    TSI64 const i64X = static_cast<TSI32>(static_cast<TSU32>(Cell.first >> 32));
+                    TSI64 const i64Z = static_cast<TSI32>(static_cast<TSU32>(Cell.first));
+                    if (i64X >= i64X0 && i64X <= i64X1 && i64Z >= i64Z0 && i64Z <= i64Z1)
+                        a_arrIndices.insert(a_arrIndices.end(), Cell.second.begin(), Cell.second.end());
+                }
+            }
+            else
+                for (TSI64 i64X = i64X0; i64X <= i64X1; ++i64X)
+                    for (TSI64 i64Z = i64Z0; i64Z <= i64Z1; ++i64Z)
+                    {
+                        auto const It = m_mapCells.find(NearKey(i64X, i64Z));
+                        if (It != m_mapCells.end())
+                            a_arrIndices.insert(a_arrIndices.end(), It->second.begin(), It->second.end());
+                    }
+            std::sort(a_arrIndices.begin(), a_arrIndices.end());
+        }
+
+    private:
+        void Build()
+        {
+            m_mapCells.clear();
+            m_arrApart.clear();
+            m_mapIndexOf.clear();
+            m_arrCellOf.assign(m_arrEntities.size(), g_u64NearApart);
+            m_arrSlotOf.assign(m_arrEntities.size(), g_u32NearNoSlot);
+            for (std::size_t i = 0; i < m_arrEntities.size(); ++i)
+            {
+                if (eCGeometryEntity const * pGeometry = Geometry(m_arrEntities[i].GetInstance()))
+                    m_mapIndexOf[pGeometry] = static_cast<TSU32>(i);
+                Place(static_cast<TSU32>(i));
+            }
+            m_u32Generation = g_u32EntityEntryGeneration;
+            m_u64Read       = NearEnd(NearLog());
+        }
+
+        // The entity's cell as its position gives it now.
+        TSU64 CellOf(TSU32 a_u32Index) const
+        {
+            eCGeometryEntity const * pGeometry = Geometry(m_arrEntities[a_u32Index].GetInstance());
+            if (!pGeometry)
+                return g_u64NearApart;
+            bCVector const & vecPosition = pGeometry->GetWorldPosition();
+            double const     dX          = vecPosition.GetX();
+            double const     dZ          = vecPosition.GetZ();
+            if (!(std::fabs(dX) < g_dNearLimit) || !(std::fabs(dZ) < g_dNearLimit) ||
+                !std::isfinite(vecPosition.GetY()))
+                return g_u64NearApart;
+            return NearKey(NearCellOf(dX), NearCellOf(dZ));
+        }
+
+        void Place(TSU32 a_u32Index)
+        {
+            TSU64 const u64Cell = CellOf(a_u32Index);
+            if (u64Cell == m_arrCellOf[a_u32Index] && m_arrSlotOf[a_u32Index] != g_u32NearNoSlot)
+                return;
+            Remove(a_u32Index);
+            std::vector<TSU32> & arrCell = u64Cell == g_u64NearApart ? m_arrApart : m_mapCells[u64Cell];
+            m_arrCellOf[a_u32Index]      = u64Cell;
+            m_arrSlotOf[a_u32Index]      = static_cast<TSU32>(arrCell.size());
+            arrCell.push_back(a_u32Index);
+        }
+
+        void Remove(TSU32 a_u32Index)
+        {
+            TSU32 const u32Slot = m_arrSlotOf[a_u32Index];
+            if (u32Slot == g_u32NearNoSlot)
+                return;
+            TSU64 const          u64Cell = m_arrCellOf[a_u32Index];
+            auto                 It      = m_mapCells.find(u64Cell);
+            std::vector<TSU32> & arrCell = u64Cell == g_u64NearApart ? m_arrApart : It->second;
+            TSU32 const          u32Last = arrCell.back();
+            arrCell[u32Slot]             = u32Last;
+            m_arrSlotOf[u32Last]         = u32Slot;
+            arrCell.pop_back();
+            m_arrSlotOf[a_u32Index] = g_u32NearNoSlot;
+            if (u64Cell != g_u64NearApart && arrCell.empty())
+                m_mapCells.erase(It);
+        }
+
+        void CatchUp()
+        {
+            SNearLog const & Log = NearLog();
+            if (m_u32Generation != g_u32EntityEntryGeneration || m_u64Read < Log.m_u64Base ||
+                NearEnd(Log) - m_u64Read > m_arrEntities.size())
+                Build();
+            else
+            {
+                for (std::size_t i = static_cast<std::size_t>(m_u64Read - Log.m_u64Base); i < Log.m_arrMoved.size();
+                     ++i)
+                {
+                    auto const It = m_mapIndexOf.find(Log.m_arrMoved[i]);
+                    if (It != m_mapIndexOf.end())
+                        Place(It->second);
+                }
+                m_u64Read = NearEnd(Log);
+            }
+            // Read by every grid: the log starts again.
+            if (std::all_of(Log.m_arrGrids.begin(), Log.m_arrGrids.end(),
+                            [&Log](CNearGrid const * a_pGrid) { return a_pGrid->m_u64Read == NearEnd(Log); }))
+            {
+                SNearLog & Kept = NearLog();
+                Kept.m_u64Base += Kept.m_arrMoved.size();
+                Kept.m_arrMoved.clear();
+            }
+        }
+
+        std::vector<Entity> const &                         m_arrEntities;
+        std::unordered_map<TSU64, std::vector<TSU32>>       m_mapCells;
+        std::vector<TSU32>                                  m_arrApart;
+        std::unordered_map<eCGeometryEntity const *, TSU32> m_mapIndexOf;
+        std::vector<TSU64>                                  m_arrCellOf;
+        std::vector<TSU32>                                  m_arrSlotOf;
+        TSU32                                               m_u32Generation = 0;
+        TSU64                                               m_u64Read       = 0;
+    };
+} // namespace
+
 struct EntityList::SBlock
 {
-    std::vector<Entity> m_arrEntities;
-    unsigned int        m_uViews = 0;
+    std::vector<Entity>        m_arrEntities;
+    unsigned int               m_uViews = 0;
+    std::unique_ptr<CNearGrid> m_pGrid;
 };
 
 EntityList::EntityList() = default;
@@ -295,6 +523,32 @@ std::size_t EntityList::size() const
 
 namespace
 {
+    bool g_bNearQuestions = true;
+} // namespace
+
+void EntityList::EnableNearQuestions(bool a_bEnable)
+{
+    g_bNearQuestions = a_bEnable;
+}
+
+bool EntityList::CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const
+{
+    a_arrIndices.clear();
+    eCGeometryEntity const * pOrigin = Geometry(a_Origin.GetInstance());
+    if (!g_bNearQuestions || !m_pBlock || !pOrigin || !(a_fReach >= 0.0f) || !(a_fReach <= g_fNearMaxReach))
+        return false;
+    bCVector const & vecOrigin = pOrigin->GetWorldPosition();
+    if (!(std::fabs(vecOrigin.GetX()) < g_dNearLimit) || !(std::fabs(vecOrigin.GetY()) < g_dNearLimit) ||
+        !(std::fabs(vecOrigin.GetZ()) < g_dNearLimit))
+        return false;
+    if (!m_pBlock->m_pGrid)
+        m_pBlock->m_pGrid = std::make_unique<CNearGrid>(m_pBlock->m_arrEntities);
+    m_pBlock->m_pGrid->Collect(vecOrigin, a_fReach, a_arrIndices);
+    return true;
+}
+
+namespace
+{
     // The lists kept for a frame, each a block that the lists hold one view
     // on. Made on first use and never destroyed, so that no handle is let
     // go after the scene at the end of the process.
@@ -327,6 +581,7 @@ namespace
             a_pBlock           = new EntityList::SBlock;
             a_pBlock->m_uViews = 1;
         }
+        a_pBlock->m_pGrid.reset();
         a_pBlock->m_arrEntities.clear();
         return a_pBlock->m_arrEntities;
     }
@@ -679,6 +934,16 @@ std::vector<bCString> Entity::GetListOfPropertyNames() const
     auto const & mapNames = Controls().m_mapPropertyNames;
     auto const   It       = mapNames.find(GetInstance());
     return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+}
+
+bool Entity::HasPropertyName(bCString const & a_strName) const
+{
+    eCEntity * const pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(pEntity);
+    return It != mapNames.end() && std::find(It->second.begin(), It->second.end(), a_strName) != It->second.end();
 }
 
 int Entity::GetAIZoneSecurityLevel() const

@@ -222,6 +222,8 @@ public:
     // The designer's marker names of the entity, as a test gave them (none
     // by default).
     std::vector<bCString> GetListOfPropertyNames() const;
+    // Whether that list holds the name (equal strings), without a copy.
+    bool HasPropertyName(bCString const & a_strName) const;
     // The security level (0 none ... 4) that the entity's AI zone rates
     // itself with: the zone's "SecurityLevelFunc" called with the zone's
     // entity as self; 0 without a zone or a script.
@@ -328,10 +330,11 @@ public:
     static bool GetCameraPose(bCMatrix & a_matPose);
     // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
     void MoveTo(bCMatrix const & a_matPose);
-    // The camera's wishes, logged: "SetCameraTarget:self:target:x:y:z" (the
-    // offset) and "SetCurrentCameraByName:self:name".
-    void SetCameraTarget(Entity const & a_Target, bool a_bFirst, bCVector const & a_vecOffset, bool a_bSecond,
-                         Entity const & a_LookAt, int a_iMode);
+    // The entity becomes the camera's target, its space turned by the
+    // target given: the static form with the entity first (logged as it
+    // logs). The camera's name is logged: "SetCurrentCameraByName:self:name".
+    void SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVector const & a_vecOffset, bool a_bForced,
+                         Entity const & a_Ignore, int a_iOffsetSpeed);
     void SetCurrentCameraByName(bCString const & a_strName);
     // Killed (logged "Kill:self"); nothing for None.
     void Kill();
@@ -425,6 +428,19 @@ public:
     Entity const & front() const { return *begin(); }
     Entity const & back() const { return end()[-1]; }
                    operator std::vector<Entity>() const { return std::vector<Entity>(begin(), end()); }
+
+    // The indices, ascending, of the list's entities that may lie within
+    // the reach of the origin: every entity whose GetDistanceTo from the
+    // origin is not above the reach is among them (a few farther ones may
+    // be too), so that a search of the nearest asks only those. False (and
+    // no indices) when the list cannot tell: an empty view, an origin
+    // without a finite position, a reach not in [0, 1e8]; the caller then
+    // walks the whole list. The positions are kept in a grid of the list,
+    // made on the first question and kept in step with every move.
+    bool CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const;
+    // With false, CollectNear answers false until switched on again, so
+    // that a test compares the searches with the whole walk; on at start.
+    static void EnableNearQuestions(bool a_bEnable);
 
     // The list's storage, shared by every view of it; for the host.
     struct SBlock;

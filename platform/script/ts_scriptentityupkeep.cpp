@@ -99,12 +99,12 @@ void Entity::StartDialogCamera(Entity const & a_Other)
     ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
 }
 
-void Entity::SetCameraTarget(Entity const & a_Target, bool, bCVector const & a_vecOffset, bool, Entity const &, int)
+void Entity::SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVector const & a_vecOffset, bool a_bForced,
+                             Entity const & a_Ignore, int a_iOffsetSpeed)
 {
-    ScriptLog::Record("SetCameraTarget", *this,
-                      {ScriptLog::NameOf(a_Target), bCString::GetFormattedString("%g", a_vecOffset.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecOffset.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecOffset.GetZ()).GetText()});
+    // The entity is the camera's target; the target given turns its space.
+    SetCameraTarget(*this, a_Target, a_bUseHeadBone, a_vecOffset, a_bForced, a_Ignore,
+                    static_cast<float>(a_iOffsetSpeed));
 }
 
 void Entity::SetCurrentCameraByName(bCString const & a_strName)

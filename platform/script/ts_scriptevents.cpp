@@ -12,3 +12,8 @@ void Tutorial::StopCurrentEvent(bool a_bFlag)
 {
     ScriptLog::Record("StopCurrentEvent", None, {a_bFlag ? "1" : "0"});
 }
+
+void Tutorial::StopEvent(bCString const & a_strName, bool a_bCompleted)
+{
+    ScriptLog::Record("StopEvent", None, {a_strName.GetText(), a_bCompleted ? "1" : "0"});
+}

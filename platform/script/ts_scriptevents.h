@@ -20,6 +20,8 @@ public:
     static void StartEvent(bCString const & a_strName, bool a_bForce);
     // Ends the tutorial event that runs ("StopCurrentEvent:None:0|1").
     static void StopCurrentEvent(bool a_bFlag);
+    // Ends the named tutorial event, completed or not ("StopEvent:None:name:0|1").
+    static void StopEvent(bCString const & a_strName, bool a_bCompleted);
 };
 
 #endif

@@ -74,6 +74,18 @@ void World::AutoSave(bCString const & a_strFileName)
         gCHUDFileManager::GetInstance().PostAutoSave(a_strFileName);
 }
 
+void World::QuickSave()
+{
+    ScriptLog::Record("QuickSave", None);
+    gCHUDFileManager::GetInstance().PostQuickSave();
+}
+
+void World::QuickLoad()
+{
+    ScriptLog::Record("QuickLoad", None);
+    gCHUDFileManager::GetInstance().PostQuickLoad();
+}
+
 void World::LoadGame(bCString const & a_strFileName)
 {
     ScriptLog::Record("LoadGame", None, {a_strFileName.GetText()});

@@ -15,6 +15,9 @@
 //   whose display name is "HUD2_Savegame_" + the file name); LoadGame
 //   loads such a save again the same way. Both are logged ("AutoSave:None:
 //   name", "LoadGame:None:name"); an empty name asks for nothing.
+// - QuickSave, QuickLoad: the HUD's file manager saves the quick save at
+//   the start of the next frame, or loads the newest save; logged
+//   ("QuickSave:None", "QuickLoad:None").
 
 #include "bedrock/kernel/ts_string.h"
 #include "platform/script/ts_scriptentity.h"
@@ -30,6 +33,8 @@ public:
     static void     ExitGame();
     static void     AutoSave(bCString const & a_strFileName);
     static void     LoadGame(bCString const & a_strFileName);
+    static void     QuickSave();
+    static void     QuickLoad();
     // Loads what the player's surroundings need; the game has no prefetch
     // yet, so it is logged ("Prefetch:None").
     static void Prefetch();

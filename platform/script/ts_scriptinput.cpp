@@ -13,6 +13,12 @@ namespace
         static std::optional<gSDebugAction> s_Event;
         return s_Event;
     }
+
+    std::optional<gSAction> & InputTestActionEvent()
+    {
+        static std::optional<gSAction> s_Event;
+        return s_Event;
+    }
 } // namespace
 
 bool Input::IsKeyPressed(gEActionKey a_enuKey)
@@ -33,6 +39,12 @@ float Input::GetKeyReleasedDuration(gEActionKey a_enuKey)
     return pAdmin ? pAdmin->GetKeyReleasedDuration(a_enuKey) : 0.0f;
 }
 
+float Input::GetKeyHeldDuration(gEActionKey a_enuKey)
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetKeyHeldDuration(a_enuKey) : 0.0f;
+}
+
 void Input::GameReset()
 {
     ScriptLog::Record("Input.GameReset", None);
@@ -42,6 +54,8 @@ void Input::GameReset()
 
 gSAction Input::GetCurrentActionEvent()
 {
+    if (InputTestActionEvent())
+        return *InputTestActionEvent();
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetCurrentActionEvent() : gSAction();
 }
@@ -77,4 +91,20 @@ void Input::SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind)
 void Input::ClearDebugEvent()
 {
     InputTestDebugEvent().reset();
+}
+
+void Input::SetActionEvent(gSAction const & a_Event)
+{
+    InputTestActionEvent() = a_Event;
+}
+
+void Input::ClearActionEvent()
+{
+    InputTestActionEvent().reset();
+}
+
+gEDirection Input::GetDirectionOfMovementKeys()
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin ? pAdmin->GetDirectionOfMovementKeys() : gEDirection_None;
 }

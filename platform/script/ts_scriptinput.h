@@ -24,6 +24,8 @@ public:
     static bool     IsKeyPressed(gEActionKey a_enuKey);
     static gSAction GetLastKeyUp();
     static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
+    // How long the key has been held; 0 when it is up.
+    static float GetKeyHeldDuration(gEActionKey a_enuKey);
     // Lifts every action (a new or loaded game); logged ("Input.GameReset:
     // None").
     static void GameReset();
@@ -35,9 +37,17 @@ public:
     static gSDebugAction GetCurrentDebugEvent();
     // --- tests: an event in place of the admin's; ClearDebugEvent gives
     // the admin's back.
-    static void     SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind);
-    static void     ClearDebugEvent();
+    static void SetDebugEvent(TSU32 a_u32Key, TSU32 a_u32Kind);
+    static void ClearDebugEvent();
+    // The action event being dispatched (key 0, kind 0 without one).
     static gSAction GetCurrentActionEvent();
+    // --- tests: an action event in place of the admin's; ClearActionEvent
+    // gives the admin's back.
+    static void SetActionEvent(gSAction const & a_Event);
+    static void ClearActionEvent();
+    // From the held movement keys (none when they cancel out or without an
+    // action admin).
+    static gEDirection GetDirectionOfMovementKeys();
 };
 
 #endif

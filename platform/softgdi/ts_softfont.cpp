@@ -662,4 +662,114 @@ namespace softgdi
         *a_pOut                      = Out;
         return true;
     }
+
+    // --- glyphs ------------------------------------------------------------------------------------
+
+    bool FaceCovers(TSWChar const * a_pFace, char32_t a_Code)
+    {
+        if ((a_Code >= 0x20 && a_Code <= 0x7E) || (a_Code >= 0xA0 && a_Code <= 0xFF))
+            return true;
+        if (!((a_Code >= 0x100 && a_Code <= 0x17F) || (a_Code >= 0x391 && a_Code <= 0x3C9)) || !a_pFace)
+            return false;
+        std::u16string_view const Wide = u"kalder sans";
+        std::size_t               i    = 0;
+        for (; i < Wide.size(); ++i)
+        {
+            char16_t c = a_pFace[i];
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+            if (c != Wide[i])
+                return false;
+        }
+        return a_pFace[i] == 0;
+    }
+
+    TSU32 GetGlyphIndicesW(HDC a_hDC, TSWChar const * a_pText, TSI32 a_iCount, TSU16 * a_pIndices, TSU32 a_u32Flags)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (!pDC || !a_pText || !a_pIndices || a_iCount < 0)
+            return GDI_ERROR;
+        SFont const & Font = detail::CurrentFont(*pDC);
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            char16_t const Unit = a_pText[i];
+            if (FaceCovers(Font.m_Log.lfFaceName, Unit))
+                a_pIndices[i] = Unit;
+            else
+                a_pIndices[i] = (a_u32Flags & GGI_MARK_NONEXISTING_GLYPHS) ? 0xFFFF : DefaultGlyph;
+        }
+        return static_cast<TSU32>(a_iCount);
+    }
+
+    TSU32 GetGlyphIndicesA(HDC a_hDC, char const * a_pcText, TSI32 a_iCount, TSU16 * a_pIndices, TSU32 a_u32Flags)
+    {
+        if (!a_pcText || a_iCount < 0)
+            return GDI_ERROR;
+        std::u16string Wide(static_cast<std::size_t>(a_iCount), u'\0');
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            Wide[static_cast<std::size_t>(i)] = static_cast<char16_t>(static_cast<TSU8>(a_pcText[i]));
+        return GetGlyphIndicesW(a_hDC, Wide.data(), a_iCount, a_pIndices, a_u32Flags);
+    }
+
+    TSU32 GetGlyphOutlineW(HDC a_hDC, TSU32 a_u32Char, TSU32 a_u32Format, GLYPHMETRICS * a_pMetrics, TSU32 a_u32Size,
+                           void * a_pBuffer, MAT2 const * a_pMatrix)
+    {
+        SoftSurface * pDC = SoftSurface::FromHDC(a_hDC);
+        if (!pDC || !a_pMetrics || !a_pMatrix || (a_u32Format & ~GGO_GLYPH_INDEX) != GGO_GRAY8_BITMAP ||
+            a_u32Char > 0xFFFF)
+            return GDI_ERROR;
+        SFont const &        Font    = detail::CurrentFont(*pDC);
+        SFontMetrics const & Metrics = Font.m_Metrics;
+        TSU8 const *         pDesign = nullptr;
+        if ((a_u32Format & GGO_GLYPH_INDEX) && a_u32Char == DefaultGlyph)
+            pDesign = s_aGlyphs[BoxGlyph];
+        else if (FaceCovers(Font.m_Log.lfFaceName, a_u32Char))
+            pDesign = GlyphOf(a_u32Char);
+        else if (a_u32Format & GGO_GLYPH_INDEX)
+            return GDI_ERROR;
+        else
+            pDesign = s_aGlyphs[BoxGlyph]; // a character the face lacks shows the default glyph
+        bool bInk = false;
+        for (TSI32 iRow = 0; iRow < DesignRows; ++iRow)
+            bInk = bInk || pDesign[iRow] != 0;
+
+        TSI32 const  iWidth  = std::max(1, (Metrics.m_iAdvance * GlyphColumns + DesignColumns / 2) / DesignColumns);
+        TSI32 const  iHeight = Metrics.m_iCharHeight;
+        GLYPHMETRICS Out     = {};
+        Out.gmBlackBoxX      = bInk ? static_cast<TSU32>(iWidth) : 1u;
+        Out.gmBlackBoxY      = bInk ? static_cast<TSU32>(iHeight) : 1u;
+        Out.gmptGlyphOrigin  = tagPOINT{0, Metrics.m_iAscent - Metrics.m_iLeading};
+        Out.gmCellIncX       = static_cast<TSI16>(std::min(Metrics.m_iAdvance, 0x7FFF));
+        Out.gmCellIncY       = 0;
+        *a_pMetrics          = Out;
+        if (!bInk)
+            return 0;
+        TSU32 const u32Pitch = (static_cast<TSU32>(iWidth) + 3u) & ~3u;
+        TSU32 const u32Bytes = u32Pitch * static_cast<TSU32>(iHeight);
+        if (!a_pBuffer || a_u32Size == 0)
+            return u32Bytes;
+        if (a_u32Size < u32Bytes)
+            return GDI_ERROR;
+        // Each pixel counts its 8 x 8 samples that land on a set design cell.
+        constexpr TSI64 Samples = 8;
+        auto *          pOut    = static_cast<TSU8 *>(a_pBuffer);
+        std::fill(pOut, pOut + u32Bytes, TSU8(0));
+        for (TSI32 y = 0; y < iHeight; ++y)
+            for (TSI32 x = 0; x < iWidth; ++x)
+            {
+                TSU32 u32Level = 0;
+                for (TSI64 sy = 0; sy < Samples; ++sy)
+                {
+                    TSI64 const iRow = ((2 * (y * Samples + sy) + 1) * DesignRows) / (2 * Samples * iHeight);
+                    for (TSI64 sx = 0; sx < Samples; ++sx)
+                    {
+                        TSI64 const iColumn = ((2 * (x * Samples + sx) + 1) * GlyphColumns) / (2 * Samples * iWidth);
+                        if (pDesign[iRow] & (0x10 >> iColumn))
+                            ++u32Level;
+                    }
+                }
+                pOut[static_cast<TSU32>(y) * u32Pitch + static_cast<TSU32>(x)] = static_cast<TSU8>(u32Level);
+            }
+        return u32Bytes;
+    }
 } // namespace softgdi

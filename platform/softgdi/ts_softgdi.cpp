@@ -549,6 +549,11 @@ namespace softgdi
         return pDC ? std::exchange(SoftGdiAccess::TextAlign(*pDC), a_u32Align) : 0xFFFFFFFF;
     }
 
+    TSI32 SetMapMode(HDC a_hDC, TSI32 a_iMode)
+    {
+        return SoftSurface::FromHDC(a_hDC) && a_iMode == MM_TEXT ? MM_TEXT : 0;
+    }
+
     TSI32 GetDeviceCaps(HDC a_hDC, TSI32 a_iIndex)
     {
         SoftSurface * pTarget = detail::Target(a_hDC);

@@ -172,6 +172,11 @@ namespace softgdi
     SOFTGDI_EXPORT TSI32 SetBkMode(HDC a_hDC, TSI32 a_iMode);
     SOFTGDI_EXPORT TSI32 GetBkMode(HDC a_hDC);
     SOFTGDI_EXPORT TSU32 SetTextAlign(HDC a_hDC, TSU32 a_u32Align);
+    // The surface's only mapping mode, one logical unit per pixel: setting
+    // MM_TEXT answers it as the previous mode; another mode or an invalid
+    // context fails with 0.
+    constexpr TSI32      MM_TEXT = 1;
+    SOFTGDI_EXPORT TSI32 SetMapMode(HDC a_hDC, TSI32 a_iMode);
     // LOGPIXELSX and LOGPIXELSY 96, HORZRES and VERTRES the pixel size; 0
     // otherwise.
     SOFTGDI_EXPORT TSI32 GetDeviceCaps(HDC a_hDC, TSI32 a_iIndex);
@@ -230,6 +235,40 @@ namespace softgdi
     // The metrics of the context's font; false for an invalid context or a
     // null record.
     SOFTGDI_EXPORT bool GetTextMetricsW(HDC a_hDC, TEXTMETRICW * a_pOut);
+
+    // --- glyphs ----------------------------------------------------------------------------------
+
+    // Glyph indices and outlines of the built-in font. A face covers U+0020
+    // to U+007E and U+00A0 to U+00FF; the face "Kalder Sans" (case ignored)
+    // also covers U+0100 to U+017F and U+0391 to U+03C9. The glyph index of a
+    // covered character is its code; glyph 0 is the default glyph (the box),
+    // glyph 0x20 the blank.
+    constexpr TSU32 GGI_MARK_NONEXISTING_GLYPHS = 1;
+    constexpr TSU32 GDI_ERROR                   = 0xFFFFFFFFu;
+    constexpr TSU16 DefaultGlyph                = 0;
+    constexpr TSU16 BlankGlyph                  = 0x20;
+    // Whether the face (a terminated name, case ignored) covers the code.
+    SOFTGDI_EXPORT bool FaceCovers(TSWChar const * a_pFace, char32_t a_Code);
+    // One index per UTF-16 unit of the context's font; a unit the face lacks
+    // gives 0xFFFF with GGI_MARK_NONEXISTING_GLYPHS, else the default glyph.
+    // The count converted; GDI_ERROR for an invalid context, a null text or
+    // out array, or a negative count.
+    SOFTGDI_EXPORT TSU32 GetGlyphIndicesW(HDC a_hDC, TSWChar const * a_pText, TSI32 a_iCount, TSU16 * a_pIndices,
+                                          TSU32 a_u32Flags);
+    // 8-bit text is widened byte for byte.
+    SOFTGDI_EXPORT TSU32 GetGlyphIndicesA(HDC a_hDC, char const * a_pcText, TSI32 a_iCount, TSU16 * a_pIndices,
+                                          TSU32 a_u32Flags);
+    // The 65-level coverage bitmap (GGO_GRAY8_BITMAP, with GGO_GLYPH_INDEX
+    // the code is a glyph index) of a character of the context's font: the
+    // design scaled to the black box, each pixel the count of its 8 x 8
+    // samples that fall on ink (0 to 64), rows padded to 4 bytes. With a
+    // null buffer or a size of 0 it answers the bytes needed; a glyph with
+    // no ink (a space) needs 0 and has a 1 x 1 black box. The metrics are
+    // written either way. GDI_ERROR for an invalid context, another format,
+    // a null metrics record or matrix, a character or index the face lacks,
+    // or a buffer too small.
+    SOFTGDI_EXPORT TSU32 GetGlyphOutlineW(HDC a_hDC, TSU32 a_u32Char, TSU32 a_u32Format, GLYPHMETRICS * a_pMetrics,
+                                          TSU32 a_u32Size, void * a_pBuffer, MAT2 const * a_pMatrix);
 
     // --- bitmaps and cursors ----------------------------------------------------------------------
 

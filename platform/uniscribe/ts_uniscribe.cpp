@@ -164,3 +164,41 @@ namespace uniscribe
         return S.m_LastRequest;
     }
 } // namespace uniscribe
+
+HRESULT ScriptGetCMap(HDC a_hDC, SCRIPT_CACHE * a_pCache, TSWChar const * a_pChars, TSI32 a_iChars, TSU32 a_u32Flags,
+                      TSU16 * a_pGlyphs)
+{
+    if (!a_pCache || !a_pChars || !a_pGlyphs || a_iChars < 0 || a_u32Flags != 0)
+        return E_INVALIDARG;
+    TEXTMETRICW Metrics;
+    if (!a_hDC || !softgdi::GetTextMetricsW(a_hDC, &Metrics))
+        return E_PENDING;
+    if (softgdi::GetGlyphIndicesW(a_hDC, a_pChars, a_iChars, a_pGlyphs, softgdi::GGI_MARK_NONEXISTING_GLYPHS) ==
+        softgdi::GDI_ERROR)
+        return E_INVALIDARG;
+    *a_pCache       = a_hDC;
+    bool bDefaulted = false;
+    for (TSI32 i = 0; i < a_iChars; ++i)
+        if (a_pGlyphs[i] == 0xFFFF)
+        {
+            a_pGlyphs[i] = softgdi::DefaultGlyph;
+            bDefaulted   = true;
+        }
+    return bDefaulted ? S_FALSE : S_OK;
+}
+
+HRESULT ScriptGetFontProperties(HDC a_hDC, SCRIPT_CACHE * a_pCache, SCRIPT_FONTPROPERTIES * a_pProperties)
+{
+    if (!a_pCache || !a_pProperties || a_pProperties->cBytes != static_cast<TSI32>(sizeof(SCRIPT_FONTPROPERTIES)))
+        return E_INVALIDARG;
+    TEXTMETRICW Metrics;
+    if (!a_hDC || !softgdi::GetTextMetricsW(a_hDC, &Metrics))
+        return E_PENDING;
+    *a_pCache                    = a_hDC;
+    a_pProperties->wgBlank       = softgdi::BlankGlyph;
+    a_pProperties->wgDefault     = softgdi::DefaultGlyph;
+    a_pProperties->wgInvalid     = softgdi::DefaultGlyph;
+    a_pProperties->wgKashida     = 0xFFFF;
+    a_pProperties->iKashidaWidth = 0;
+    return S_OK;
+}

@@ -16,6 +16,8 @@
 
 typedef TSI32     HRESULT;
 constexpr HRESULT S_OK          = 0;
+constexpr HRESULT S_FALSE       = 1;
+constexpr HRESULT E_PENDING     = static_cast<HRESULT>(0x8000000A);
 constexpr HRESULT E_INVALIDARG  = static_cast<HRESULT>(0x80070057);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 
@@ -66,6 +68,33 @@ UNISCRIBE_EXPORT HRESULT ScriptStringCPtoX(SCRIPT_STRING_ANALYSIS a_Analysis, TS
 // leading.
 UNISCRIBE_EXPORT HRESULT ScriptStringXtoCP(SCRIPT_STRING_ANALYSIS a_Analysis, TSI32 a_iX, TSI32 * a_piCh,
                                            TSI32 * a_piTrailing);
+
+// The font a shaping call works with; the stand-in keeps the context's
+// font handle in it.
+typedef void * SCRIPT_CACHE;
+
+struct SCRIPT_FONTPROPERTIES
+{
+    TSI32 cBytes; // must be 16
+    TSU16 wgBlank;
+    TSU16 wgDefault;
+    TSU16 wgInvalid;
+    TSU16 wgKashida;
+    TSI32 iKashidaWidth;
+};
+static_assert(sizeof(SCRIPT_FONTPROPERTIES) == 16, "the platform's record");
+
+// Glyph indices of the software GDI font selected into the context, one per
+// UTF-16 unit: S_OK when the font has every character, S_FALSE when some
+// got the default glyph; E_INVALIDARG for a null text, cache or out array
+// or a count below 0, E_PENDING without a valid context. Flags are not
+// supported and must be 0.
+UNISCRIBE_EXPORT HRESULT ScriptGetCMap(HDC a_hDC, SCRIPT_CACHE * a_pCache, TSWChar const * a_pChars, TSI32 a_iChars,
+                                       TSU32 a_u32Flags, TSU16 * a_pGlyphs);
+// The blank and default glyphs of that font (cBytes must be 16, else
+// E_INVALIDARG); E_PENDING without a valid context.
+UNISCRIBE_EXPORT HRESULT ScriptGetFontProperties(HDC a_hDC, SCRIPT_CACHE * a_pCache,
+                                                 SCRIPT_FONTPROPERTIES * a_pProperties);
 
 namespace uniscribe
 {

@@ -221,8 +221,42 @@ typedef struct tagTEXTMETRICW
     TSU8    tmPitchAndFamily;
     TSU8    tmCharSet;
 } TEXTMETRICW;
+// A 16.16 fixed-point value, a 2 x 2 matrix of them, and the measures of
+// one glyph as the glyph-outline call reports them.
+typedef struct _FIXED
+{
+    TSU16 fract;
+    TSI16 value;
+} FIXED;
+
+typedef struct _MAT2
+{
+    FIXED eM11;
+    FIXED eM12;
+    FIXED eM21;
+    FIXED eM22;
+} MAT2;
+
+typedef struct _GLYPHMETRICS
+{
+    TSU32    gmBlackBoxX;
+    TSU32    gmBlackBoxY;
+    tagPOINT gmptGlyphOrigin;
+    TSI16    gmCellIncX;
+    TSI16    gmCellIncY;
+} GLYPHMETRICS;
+
+// Glyph-outline formats and flags.
+constexpr TSU32 GGO_METRICS      = 0;
+constexpr TSU32 GGO_BITMAP       = 1;
+constexpr TSU32 GGO_GRAY2_BITMAP = 4;
+constexpr TSU32 GGO_GRAY4_BITMAP = 5;
+constexpr TSU32 GGO_GRAY8_BITMAP = 6;
+constexpr TSU32 GGO_GLYPH_INDEX  = 0x0080;
+
 static_assert(sizeof(tagMINMAXINFO) == 40 && sizeof(tagSTYLESTRUCT) == 8, "records keep their 32-bit layout");
 static_assert(sizeof(tagLOGFONTA) == 60 && sizeof(tagLOGFONTW) == 92, "font records keep their layout");
+static_assert(sizeof(MAT2) == 16 && sizeof(GLYPHMETRICS) == 20, "glyph records keep their layout");
 
 // A numeric resource identifier in the place of a resource name.
 inline char const * MAKEINTRESOURCE(TSU16 a_u16Id)

@@ -10,6 +10,32 @@ namespace
 {
     typedef D3D9Test D3DX9;
 
+    // A viewport of 800 x 600 with y growing downward: its corners go to the
+    // corners of clip space and the depth range to 0..1.
+    TEST_F(D3DX9, AnOrthographicProjectionMapsTheBoxOntoClipSpace)
+    {
+        D3DMATRIX M;
+        std::memset(&M, 0x7F, sizeof(M));
+        ASSERT_EQ(D3DXMatrixOrthoOffCenterLH(&M, 0.0f, 800.0f, 600.0f, 0.0f, 0.0f, 1.0f), &M);
+        auto Apply = [&](TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ, TSI32 a_iColumn)
+        { return a_fX * M.m[0][a_iColumn] + a_fY * M.m[1][a_iColumn] + a_fZ * M.m[2][a_iColumn] + M.m[3][a_iColumn]; };
+        struct SCase
+        {
+            TSF32 m_fX, m_fY, m_fZ, m_fClipX, m_fClipY, m_fClipZ;
+        };
+        for (SCase const & Case :
+             {SCase{0, 0, 0, -1, 1, 0}, SCase{800, 600, 1, 1, -1, 1}, SCase{400, 300, 0.5f, 0, 0, 0.5f}})
+        {
+            EXPECT_FLOAT_EQ(Apply(Case.m_fX, Case.m_fY, Case.m_fZ, 0), Case.m_fClipX);
+            EXPECT_FLOAT_EQ(Apply(Case.m_fX, Case.m_fY, Case.m_fZ, 1), Case.m_fClipY);
+            EXPECT_FLOAT_EQ(Apply(Case.m_fX, Case.m_fY, Case.m_fZ, 2), Case.m_fClipZ);
+            EXPECT_FLOAT_EQ(Apply(Case.m_fX, Case.m_fY, Case.m_fZ, 3), 1.0f);
+        }
+        EXPECT_EQ(M.m[0][1], 0.0f);
+        EXPECT_EQ(M.m[2][3], 0.0f);
+        EXPECT_EQ(D3DXMatrixOrthoOffCenterLH(nullptr, 0, 1, 1, 0, 0, 1), nullptr);
+    }
+
     TEST_F(D3DX9, BuffersHoldZeroedBytesOfTheirSize)
     {
         ID3DXBuffer * pBuffer = nullptr;

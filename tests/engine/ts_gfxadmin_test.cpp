@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxstatistic.h"
+#include "engine/components/gui/ts_statisticviewgfx.h"
 #include "engine/core/ts_configadmin.h"
 
 namespace

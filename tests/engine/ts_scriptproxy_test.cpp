@@ -11,6 +11,7 @@
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "ts_enginetesting.h"
+#include "ts_scriptadmintesting.h"
 
 namespace
 {
@@ -45,45 +46,6 @@ namespace
         return a_Proxy.Read(Stream);
     }
 } // namespace
-
-// The game's script admin as far as the engine sees it: it records its calls
-// and answers the bound function's result.
-class gCScriptAdmin : public eCScriptAdminBase
-{
-    TS_DECLARE_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
-
-public:
-    // The game's row of the component table.
-    static eSEngineComponentEntry const ms_Row;
-
-    // The game adds its row of the component table before it registers.
-    gCScriptAdmin()
-    {
-        g_AddComponentRows(&ms_Row, 1);
-        g_RegisterEngineComponent(*this, "gCScriptAdmin");
-    }
-
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
-    {
-        m_arrCalls.push_back({a_pScript, a_pSelf, a_pOther, a_iParam});
-        if (!a_pScript || !a_pScript->m_pfnFunction)
-            return 0;
-        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(static_cast<TSI32>(a_iParam));
-    }
-
-    struct SCall
-    {
-        gSScript *    pScript;
-        eCEntity *    pSelf;
-        eCEntity *    pOther;
-        std::intptr_t iParam;
-    };
-    std::vector<SCall> m_arrCalls;
-};
-
-eSEngineComponentEntry const gCScriptAdmin::ms_Row = {"gCScriptAdmin", 41, "{49A024BA-970A-41a6-993C-458A39DF1B61}"};
-
-TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
 TEST(ScriptFunctionMap, NamesWithBlanksShareTheEntryAndItGoesWithItsLastHolder)
 {
@@ -278,9 +240,9 @@ TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
                                                                    });
     gCScriptAdmin *                                           pAdmin = Held.get();
     EXPECT_EQ(pAdmin->GetModuleLevel(), 41);
-    eSScriptBase * pEntry = Proxy.GetScript();
-    pEntry->m_pfnFunction = reinterpret_cast<eSScriptBase::eFScriptFunction>(
-        static_cast<TSI32 (*)(TSI32)>([](TSI32 a_iParam) { return a_iParam * 2; }));
+    eSScriptBase * pEntry   = Proxy.GetScript();
+    pEntry->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(static_cast<gCScriptAdmin::eFTestScript>(
+        [](std::intptr_t a_iParam) { return static_cast<TSI32>(a_iParam * 2); }));
     pEntry->m_pScriptModule = pAdmin;
     EXPECT_TRUE(Proxy.IsScriptValid());
     eCEntity * pSelf  = reinterpret_cast<eCEntity *>(0x1000);

@@ -104,7 +104,8 @@ namespace
             ::mkdir(m_Folder.Path("data").GetText(), 0755);
             for (char const * pcFile : {"common/effects/ts_default_phong.fx", "common/effects/ts_default_leafs.fx",
                                         "common/meshes/Sample_Well._xmsh", "common/materials/Sample_Default._xmat",
-                                        "common/images/Sample_Stone._ximg"})
+                                        "common/images/Sample_Stone._ximg", "common/meshes/Sample_Ground._xmsh",
+                                        "common/meshes/Sample_Villager._xmsh"})
             {
                 std::string const strContent = SampleFile(pcFile);
                 ASSERT_FALSE(strContent.empty()) << pcFile;
@@ -912,6 +913,50 @@ TEST_F(ShaderDefaultTest, TheLeafMaterialKeepsPixelRegisterSixForItsBackLightAnd
             }
     EXPECT_STREQ(pVersion->GetPixelShader(0)->GetFileName().GetText(), "ts_default_leafs.fx");
     pLeafs->ReleaseReference();
+}
+
+// The sample's boxes show every face from outside: each triangle turns the
+// same way about its corners' normal (the way the well's front face, seen
+// from the default camera, is drawn), so that culling keeps the faces
+// turned to the camera whichever way the box is turned. The ground's
+// texture repeats across its slab.
+TEST_F(ShaderDefaultTest, TheSampleBoxesAreWoundAlikeOnEveryFace)
+{
+    struct SCase
+    {
+        char const * m_pcMesh;
+        char const * m_pcMaterial;
+        TSF32        m_fRepeat;
+    };
+    for (SCase const & Case : {SCase{"Sample_Well._xmsh", "Sample_Default._xmat", 1.0f},
+                               SCase{"Sample_Ground._xmsh", "Sample_Grass._xmat", 50.0f},
+                               SCase{"Sample_Villager._xmsh", "Sample_Cloth._xmat", 1.0f}})
+    {
+        eCMeshResource2 Mesh;
+        bCMemoryStream  MeshFile;
+        ASSERT_TRUE(ReadResourceFile(Case.m_pcMesh, Mesh, MeshFile)) << Case.m_pcMesh;
+        ASSERT_TRUE(Mesh.ReadDataBlock(MeshFile, m_u32Revision, bCString(Case.m_pcMesh))) << Case.m_pcMesh;
+        ASSERT_EQ(Mesh.GetSubMeshes().GetCount(), 1) << Case.m_pcMesh;
+        EXPECT_STREQ(Mesh.GetSubMeshes()[0].GetMaterialName().GetText(), Case.m_pcMaterial);
+        eTVertexBufferArray<bCVector> const  Positions = Mesh.GetPositionData(true);
+        eTVertexBufferArray<bCVector> const  Normals   = Mesh.GetNormalData(true);
+        eTVertexBufferArray<bCVector2> const UVs       = Mesh.GetUVData(0, true);
+        eTIndexBufferArray<TSU32> const      Indices   = Mesh.GetIndexData(true);
+        ASSERT_TRUE(Positions.IsValid() && Normals.IsValid() && UVs.IsValid() && Indices.IsValid()) << Case.m_pcMesh;
+        ASSERT_EQ(Positions.GetCount(), 24u) << Case.m_pcMesh;
+        ASSERT_EQ(Indices.GetCount(), 36u) << Case.m_pcMesh;
+        TSF32 fMaxUV = 0.0f;
+        for (TSU32 i = 0; i < Positions.GetCount(); ++i)
+            fMaxUV = std::max({fMaxUV, UVs.Get(i)[0], UVs.Get(i)[1]});
+        EXPECT_FLOAT_EQ(fMaxUV, Case.m_fRepeat) << Case.m_pcMesh;
+        for (TSU32 t = 0; t < 12; ++t)
+        {
+            TSU32 const    a = Indices[3 * t], b = Indices[3 * t + 1], c = Indices[3 * t + 2];
+            bCVector const A = Positions.Get(a), B = Positions.Get(b), C = Positions.Get(c);
+            bCVector const Turn = bCVector::CrossProduct(B - A, C - A);
+            EXPECT_LT(Turn.GetDotProduct(Normals.Get(a)), 0.0f) << Case.m_pcMesh << ", triangle " << t;
+        }
+    }
 }
 
 TEST_F(ShaderDefaultTest, ASampleMeshNamingTheSampleMaterialDrawsThroughItsVersion)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -11,6 +12,7 @@
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "ts_enginetesting.h"
 #include "winframe/ts_memorystream.h"
 
 namespace
@@ -309,4 +311,36 @@ TEST_F(WeatherAdmin, TheFileAsAnArchiveInMemory)
     eCWeatherAdmin  None;
     EXPECT_FALSE(None.ReadWeatherArchive(Empty));
     EXPECT_EQ(None.GetWeatherStatesCount(), 0);
+}
+
+#ifndef NDEBUG
+TEST(WeatherAdminThreadDeathTest, ADebugBuildStopsAWeatherDrivenFromAnotherThread)
+{
+    eCWeatherAdmin Admin;
+    Admin.SetCurrentDayTime(0.5f);
+    EXPECT_DEATH(
+        {
+            std::thread Other([&Admin] { Admin.SetCurrentDayTime(0.75f); });
+            Other.join();
+        },
+        "the weather runs on the main thread");
+    EXPECT_EQ(Admin.GetCurrentDayTime(), 0.5f);
+}
+#endif
+
+TEST(WeatherAdminInstance, TheRegisteredModuleAnswersUnlessATestInstallsItsOwn)
+{
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    {
+        eCWeatherAdmin Module;
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Module) << "made, it registers";
+        eCWeatherAdmin Installed;
+        eCWeatherAdmin::SetInstance(&Installed);
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Installed);
+        eCWeatherAdmin::SetInstance(nullptr);
+        EXPECT_EQ(eCWeatherAdmin::GetInstance(), &Module);
+    }
+    EXPECT_EQ(eCWeatherAdmin::GetInstance(), nullptr) << "gone, it is forgotten";
+    eCTestApplication::SetInitialised(TSFalse);
 }

@@ -112,6 +112,18 @@ TEST(WeatherStates, DefaultsAndCreatedCurves)
     EXPECT_EQ(State.BloomThreshold, 1.5f);
     EXPECT_EQ(State.WindPower, 1.0f);
     EXPECT_EQ(State.AmbientIndoorColor.GetRed(), 0.0f);
+
+    // The time of day is fmod(t, 1) exactly, whole days and all: a
+    // temperature rising from 0 at midnight to 1 at the next shows it (a
+    // negative time of day lies before the first key and gives 0).
+    pState->GetTemperature().InsertItem(0.0f, 0.0f);
+    pState->GetTemperature().InsertItem(1.0f, 1.0f);
+    for (TSF32 const fTime : {0.3f, 3.75f, 2.0f, 365.123f, 1.0e9f, -0.25f, -7.5f})
+    {
+        pState->SetCurrentDayTime(fTime);
+        TSF32 const fOfDay = std::fmod(fTime, 1.0f);
+        EXPECT_EQ(pState->GetCurrentState().Temperature, fOfDay < 0.0f ? 0.0f : fOfDay) << fTime;
+    }
     Release(pState);
 }
 
@@ -145,6 +157,31 @@ TEST(WeatherStates, RecordArithmeticIsFieldWise)
     C.Reset();
     EXPECT_EQ(C.FogEnd, 0.0f);
     EXPECT_EQ(C.TintColor.GetRed(), 0.0f);
+
+    // The blend and the scaled sum give bit for bit what the operators
+    // give, also into one of their own inputs.
+    A.SkyColor = bCFloatColor(0.1f, 0.7f, 0.3f);
+    B.SkyColor = bCFloatColor(0.9f, 0.2f, 0.6f);
+    for (TSF32 const fFactor : {0.0f, 0.3f, 1.0f})
+    {
+        eCWeatherStates::eCWeatherState const Expected = A * (1.0f - fFactor) + B * fFactor;
+        eCWeatherStates::eCWeatherState       Blend;
+        Blend.SetBlend(A, B, fFactor);
+        eCWeatherStates::eCWeatherState Into = B;
+        Into.SetBlend(A, Into, fFactor);
+        for (eCWeatherStates::eCWeatherState const * pResult : {&Blend, &Into})
+        {
+            EXPECT_EQ(pResult->FogEnd, Expected.FogEnd) << fFactor;
+            EXPECT_EQ(pResult->WindPower, Expected.WindPower) << fFactor;
+            EXPECT_EQ(pResult->SkyColor, Expected.SkyColor) << fFactor;
+            EXPECT_EQ(pResult->TintColor, Expected.TintColor) << fFactor;
+        }
+        eCWeatherStates::eCWeatherState Sum = A;
+        Sum.AddScaled(B, fFactor);
+        eCWeatherStates::eCWeatherState const SumExpected = A + B * fFactor;
+        EXPECT_EQ(Sum.FogEnd, SumExpected.FogEnd) << fFactor;
+        EXPECT_EQ(Sum.SkyColor, SumExpected.SkyColor) << fFactor;
+    }
 }
 
 TEST(WeatherStates, BodyRoundTripThroughTheRegistry)

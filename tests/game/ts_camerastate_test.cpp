@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "bedrock/math/ts_rect.h"
+#include "engine/core/ts_timer.h"
 #include "game/camera/ts_camerastate.h"
+#include "game/camera/ts_cameratypebase.h"
 
 namespace
 {
@@ -361,4 +364,146 @@ TEST(CameraState, RunningEffectDefaultsToTheDocumentsValues)
     EXPECT_EQ(Effect.OuterRadius, -1.0f);
     EXPECT_TRUE(Effect.Origin.IsIdentity());
     EXPECT_EQ(Effect.Elapsed, 0.0f);
+}
+
+namespace
+{
+    void SetFrameSeconds(TSF32 a_fSeconds)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetSleep([](TSU32, void *) {}, nullptr);
+        Timer.SetFixedFrameTime(a_fSeconds * 1000.0f);
+        Timer.Update(TSFalse);
+    }
+
+    struct SFrameTime
+    {
+        explicit SFrameTime(TSF32 a_fSeconds) { SetFrameSeconds(a_fSeconds); }
+        ~SFrameTime()
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            eCTimer::GetInstance().Restart();
+        }
+    };
+
+    struct SType
+    {
+        SType() : p(static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject())) {}
+        ~SType() { p->ReleaseReference(); }
+        SType(SType const &)                        = delete;
+        SType &            operator=(SType const &) = delete;
+        gCCameraTypeBase * operator->() const { return p; }
+        gCCameraTypeBase * p;
+    };
+} // namespace
+
+TEST(CameraStateUpdate, FreeCameraSpeeds)
+{
+    SFrameTime const Time(0.05f);
+    struct SCase
+    {
+        TSF32 fSpeed;
+        TSF32 fFactor;
+        bool  bFast;
+        TSF32 fCentimetresPerSecond;
+    } const arrCases[] = {{0.0f, 0.0f, false, 400.0f}, {0.0f, 0.0f, true, 2400.0f}, {100.0f, 3.0f, true, 300.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        gSCameraState State;
+        State.Target.MoveForward = true;
+        State.Target.MoveFast    = Case.bFast;
+        State.MoveFreeCamera(Case.fSpeed, Case.fFactor);
+        ExpectVector(State.Frame.Pose.GetTranslation(), 0.0f, 0.0f, Case.fCentimetresPerSecond * 0.05f, 1e-3f);
+    }
+    // Left and right move level, up and down along the world's up axis.
+    gSCameraState State;
+    State.Frame.Pose.SetToRotationAxisZ(0.5f);
+    State.Target.MoveRight = true;
+    State.MoveFreeCamera(0.0f, 0.0f);
+    EXPECT_NEAR(State.Frame.Pose.GetTranslation().GetY(), 0.0f, 1e-5f);
+    EXPECT_NEAR(State.Frame.Pose.GetTranslation().GetMagnitude(), 20.0f, 1e-3f);
+}
+
+TEST(CameraStateUpdate, TypeSteps)
+{
+    SFrameTime const Time(0.05f);
+    gSCameraState    Without;
+    EXPECT_FALSE(Without.Update(true));
+
+    SType Type;
+    Type->SetCamTargetMinDistance(100.0f);
+    Type->SetCamTargetMaxDistance(400.0f);
+    Type->SetCamJumpOnStart(true);
+    gSCameraState State;
+    State.SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    State.Target.TargetSpace.SetToTranslation(bCVector(0.0f, 170.0f, 0.0f));
+    State.Target.ResetPending   = true;
+    State.Target.CameraChanged  = true;
+    State.Target.TargetAirborne = true;
+    State.Frame.JumpClock       = 0.0f;
+    ASSERT_TRUE(State.Update(true));
+    // The reset distance: min + 0.33 × (max − min); the camera jumps there.
+    EXPECT_NEAR(State.Target.Distance, 199.0f, 1e-3f);
+    EXPECT_NEAR(State.Target.WantedDistance, 199.0f, 1e-3f);
+    ExpectVector(State.Frame.LookAt, 0.0f, 170.0f, 0.0f);
+    EXPECT_FALSE(State.Target.ResetPending);
+    EXPECT_FALSE(State.Target.CameraChanged);
+    EXPECT_FALSE(State.Target.TargetAirborne);
+    EXPECT_EQ(State.Target.DistanceLimit, -1.0f);
+    EXPECT_NEAR(State.Frame.WarmUpClock, 0.05f, 1e-6f);
+    EXPECT_NEAR(State.Frame.JumpClock, 0.05f, 1e-6f);
+    // A later iteration of the same frame leaves the clocks.
+    State.Update(false);
+    EXPECT_NEAR(State.Frame.WarmUpClock, 0.05f, 1e-6f);
+}
+
+TEST(CameraStateUpdate, FrozenFreeCameraKeepsItsPose)
+{
+    SFrameTime const Time(0.05f);
+    SType            Type;
+    gSCameraState    State;
+    State.SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    State.Frame.Pose.SetToTranslation(bCVector(5.0f, 6.0f, 7.0f));
+    State.Frame.FieldOfView = 80.0f;
+    for (bool bFrozen : {true, false})
+    {
+        State.Target.ExternalCamera       = true;
+        State.Target.ExternalCameraFrozen = bFrozen;
+        State.Target.MoveUp               = true;
+        State.Target.CameraChanged        = true;
+        ASSERT_TRUE(State.Update(true));
+        EXPECT_FALSE(State.Target.CameraChanged);
+        if (bFrozen)
+        {
+            ExpectVector(State.Frame.Pose.GetTranslation(), 5.0f, 6.0f, 7.0f);
+            EXPECT_EQ(State.Frame.FieldOfView, 80.0f);
+            EXPECT_TRUE(State.Target.MoveUp);
+        }
+        else
+        {
+            ExpectVector(State.Frame.Pose.GetTranslation(), 5.0f, 26.0f, 7.0f, 1e-3f);
+            EXPECT_EQ(State.Frame.FieldOfView, 60.0f);
+            EXPECT_FALSE(State.Target.MoveUp);
+        }
+    }
+}
+
+TEST(CameraStateUpdate, NearProbeWithoutObstaclesLetsPushesDecay)
+{
+    SFrameTime const  Time(0.5f);
+    gSCameraFrameData Frame;
+    Frame.CollisionPush[gECameraPushSide_Left] = 0.5f;
+    Frame.CollisionPush[gECameraPushSide_Back] = 0.5f;
+    gSCameraState State;
+    bCVector      vecPosition(0.0f, 0.0f, 0.0f);
+    bCVector      vecLookAt(0.0f, 0.0f, 100.0f);
+    Frame.TestNearObstruction(vecPosition, vecLookAt, bCRect(-50, 30, 50, -30), State, false);
+    // The left falls by 0.3 × dt, the back by 2 × dt (to 0).
+    EXPECT_NEAR(Frame.CollisionPush[gECameraPushSide_Left], 0.35f, 1e-5f);
+    EXPECT_EQ(Frame.CollisionPush[gECameraPushSide_Back], 0.0f);
+    // A camera looking along +Z has its right axis along +X: the left push
+    // moves it away from the left, to +X.
+    EXPECT_NEAR(vecPosition.GetX(), -(-50.0f * 0.35f), 1e-3f);
+    // The look-at point is set 10 cm ahead of the pushed camera.
+    ExpectVector(vecLookAt, vecPosition.GetX(), 0.0f, 10.0f, 1e-3f);
 }

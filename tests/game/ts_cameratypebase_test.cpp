@@ -4,6 +4,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "game/camera/ts_camerastate.h"
 #include "game/camera/ts_cameratypebase.h"
 
@@ -418,4 +419,105 @@ TEST(CameraTypeBase, FieldOfViewFollowsWithinItsChangeSpeed)
     Type->UpdateFieldOfViewOver(vecPosition, vecLookAt, Old, New, 0.0f);
     EXPECT_EQ(New.Frame.FieldOfView, 33.0f);
     EXPECT_EQ(New.Frame.FieldOfViewSpeed, 4.0f);
+}
+
+TEST(CameraTypeBase, PositionStepJumpsWhenCloseOrFarAndHoldsWithoutTime)
+{
+    SHeldType Type;
+    Type->SetCamMoveSpeedMax(100.0f);
+    Type->SetCamMoveAcceleration(1000.0f);
+    Type->SetCamMoveDecceleration(1000.0f);
+    Type->SetCamJumpOnDistance(500.0f);
+    struct SCase
+    {
+        TSF32 fWantedZ;
+        TSF32 fFrameTime;
+        TSF32 fReachedZ;
+        TSF32 fFraction;
+        bool  bMotionCleared;
+    } const arrCases[] = {
+        {0.5f, 0.1f, 0.5f, 0.0f, true},     // under 1 cm: taken as it is
+        {800.0f, 0.1f, 800.0f, 0.0f, true}, // beyond the jump distance: taken as it is
+        {50.0f, 0.1f, 10.0f, 0.2f, false},  // speed limit 100 cm/s for 0.1 s
+        {50.0f, 0.0f, 0.0f, 0.0f, false},   // no time: the camera stays
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gSCameraState Old;
+        Old.Frame.MoveVelocity = bCVector(0.0f, 0.0f, 100.0f);
+        gSCameraState New      = Old;
+        bCVector      vecPosition(0.0f, 0.0f, Case.fWantedZ);
+        bCVector      vecLookAt(0.0f, 0.0f, 1000.0f);
+        TSF32 const   fFraction = Type->MovePosition(vecPosition, vecLookAt, Old, New, Case.fFrameTime);
+        EXPECT_NEAR(vecPosition.GetZ(), Case.fReachedZ, 1e-3f) << Case.fWantedZ << " " << Case.fFrameTime;
+        EXPECT_NEAR(fFraction, Case.fFraction, 1e-4f) << Case.fWantedZ;
+        EXPECT_EQ(New.Frame.MoveVelocity.GetSquareMagnitude() == 0.0f, Case.bMotionCleared) << Case.fWantedZ;
+    }
+}
+
+TEST(CameraTypeBase, FocalRangeSnapsBelowOneUnitPerSecond)
+{
+    SHeldType Type;
+    Type->SetEnableAutoFocus(false);
+    Type->SetFocalRange(bCVector(1000.0f, 2000.0f, 0.0f));
+    Type->SetFocalRangeChangeSpeedMax(100.0f);
+    gSCameraState Old;
+    Old.Frame.CurrentFocalRange = bCVector(999.95f, 1000.0f, 0.0f);
+    gSCameraState  New          = Old;
+    bCVector const vecPosition(0.0f, 0.0f, 0.0f);
+    bCVector const vecLookAt(0.0f, 0.0f, 100.0f);
+    Type->UpdateFocalRange(vecPosition, vecLookAt, Old, New, 0.1f);
+    // 0.05 in 0.1 s is 0.5 per second: it snaps; the far end moves at the
+    // change limit.
+    EXPECT_EQ(New.Frame.CurrentFocalRange.GetX(), 1000.0f);
+    EXPECT_EQ(New.Frame.FocalRangeSpeed.GetX(), 0.0f);
+    EXPECT_NEAR(New.Frame.CurrentFocalRange.GetY(), 1010.0f, 1e-3f);
+    EXPECT_EQ(New.Frame.FocalRangeSpeed.GetY(), 100.0f);
+
+    // Auto focus: the range lies around the look-at point's depth.
+    Type->SetEnableAutoFocus(true);
+    Type->SetFocalRangeChangeSpeedMax(1.0e6f);
+    Type->UpdateFocalRange(vecPosition, vecLookAt, Old, New, 0.1f);
+    EXPECT_NEAR(New.Frame.CurrentFocalRange.GetX(), 50.0f, 1e-3f);
+    EXPECT_NEAR(New.Frame.CurrentFocalRange.GetY(), 150.0f, 1e-3f);
+}
+
+TEST(CameraTypeBase, JumpOnStartPlacesTheCameraAtOnce)
+{
+    SHeldType Type;
+    Type->SetCamJumpOnStart(true);
+    Type->SetCamMoveSpeedMax(1.0f);
+    gSCameraState State;
+    State.SetCameraType(bCString("cam_jump"), Type.p, true, true);
+    State.Target.TargetSpace.SetToTranslation(bCVector(100.0f, 170.0f, 500.0f));
+    State.Target.Distance = 300.0f;
+    State.Target.Angles.Clear();
+    for (bool bChanged : {true, false})
+    {
+        State.Target.CameraChanged = bChanged;
+        State.Frame.Pose.SetIdentity();
+        Type->UpdateCamera(State, true);
+        if (bChanged)
+        {
+            // Exactly the wanted camera: 300 behind the target, looking at it.
+            EXPECT_EQ(State.Frame.LookAt.GetZ(), 500.0f);
+            EXPECT_NEAR(State.Frame.Pose.GetTranslation().GetZ(), 200.0f, 1e-3f);
+        }
+        else
+            // Smoothed: 1 cm/s at most.
+            EXPECT_LT(State.Frame.Pose.GetTranslation().GetMagnitude(), 1.0f);
+    }
+}
+
+TEST(CameraOverlayEffect, TheTypeAppliesItsOverlayOnlyAfterAChange)
+{
+    SHeldType     Type;
+    gSCameraState State;
+    State.SetCameraType(bCString("cam_dream"), Type.p, true, true);
+    Type->SetOverlayImageEffect(bCString("fx_dream"));
+    State.Target.OverlayEffectChanged = true;
+    // Without the effect's document nothing starts; the request is done.
+    Type->UpdateOverlayEffect(State);
+    EXPECT_FALSE(State.Target.OverlayEffectChanged);
+    EXPECT_TRUE(State.Frame.ActiveOverlayEffect.IsEmpty());
 }

@@ -18,6 +18,7 @@
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "engine/ts_filesandbox.h"
 #include "game/admin/ts_gameoptions.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"

@@ -474,7 +474,7 @@ TEST(DebugLog, DiscardsItsTextButHandsItFormattedToACaptureHook)
     EXPECT_EQ(arrHeard[2], std::make_pair(TSI32(2), std::string()));
 }
 
-TEST(CameraAdmin, TheLeastAdminAnswersAsWithoutACameraType)
+TEST(CameraAdminWithoutType, AnswersAsWithoutACameraType)
 {
     gCCameraAdmin Least;
     using FSwitch                                                         = TSBool (gCCameraAdmin::*)() const;
@@ -495,7 +495,7 @@ TEST(CameraAdmin, TheLeastAdminAnswersAsWithoutACameraType)
         EXPECT_EQ(Least.OnAction(gSAction(gEActionKey_MoveForward, u32Kind, 0.5f)), -1);
     bCMatrix matCamera;
     EXPECT_FALSE(Least.GetCameraMatrix(matCamera));
-    // Not registered: the game still has no camera module.
+    // Before the application is initialised no module is found.
     EXPECT_EQ(gCCameraAdmin::GetInstance(), nullptr);
 }
 

@@ -7,8 +7,10 @@
 // character control switches, by default as without a camera type).
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
@@ -19,12 +21,10 @@
 class CTestCameraAdmin : public gCCameraAdmin
 {
 public:
-    CTestCameraAdmin()
-    {
-        g_RegisterGameComponent(*this, "gCCameraAdmin");
-        m_matCamera.SetIdentity();
-    }
+    // The camera admin registers itself; this one runs no camera frames.
+    CTestCameraAdmin() { m_matCamera.SetIdentity(); }
 
+    void   Process() override {}
     void   CreateCameraEntity() override { ++m_iCameraEntities; }
     TSBool IsFreeFlyCamEnabled() const override { return m_bFreeFly; }
     TSBool IsFreeFlyCamFrozen() const override { return m_bFrozen; }
@@ -38,13 +38,13 @@ public:
         m_arrActions.push_back(a_Action);
         return -1;
     }
-    void       ResetCameraEntity() override { ++m_iCameraResets; }
-    eCEntity * GetCamera() const override { return m_pCamera; }
-    TSBool     IsCharacterControlMoveEnabled() const override { return m_bMove; }
-    TSBool     IsCharacterControlRotationEnabled() const override { return m_bRotation; }
-    TSBool     IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
-    TSBool     IsCharacterRotationInCameraSpaceEnabled() const override { return m_bRotationInCameraSpace; }
-    void       SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag) override
+    void              ResetCameraEntity() override { ++m_iCameraResets; }
+    eCDynamicEntity * GetCamera() const override { return m_pCamera; }
+    TSBool            IsCharacterControlMoveEnabled() const override { return m_bMove; }
+    TSBool            IsCharacterControlRotationEnabled() const override { return m_bRotation; }
+    TSBool            IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
+    TSBool            IsCharacterRotationInCameraSpaceEnabled() const override { return m_bRotationInCameraSpace; }
+    void SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag) override
     {
         m_arrDialogRoles.push_back({a_pFirst, a_pSecond, a_bFirstFlag, a_bSecondFlag});
     }
@@ -96,7 +96,20 @@ public:
     {
         m_arrTargets.push_back({a_pFirst, a_pSecond, a_bFlag, a_vecOffset, a_bForced, a_pThird, a_fTime});
     }
-    void StopFixCamera() override { ++m_iFixCameraStops; }
+    void   StopFixCamera() override { ++m_iFixCameraStops; }
+    TSBool StartCameraEffect(bCMatrix const & a_matPlacement, bCString const & a_strName, TSF32 a_fWeight,
+                             TSF32 a_fDuration, TSF32 a_fWarmUp, TSF32 a_fCoolDown, TSF32 a_fOuterRadius,
+                             TSF32 a_fInnerRadius) override
+    {
+        m_arrCameraEffects.push_back({a_matPlacement, a_strName.GetText(), a_fWeight, a_fDuration, a_fWarmUp,
+                                      a_fCoolDown, a_fOuterRadius, a_fInnerRadius});
+        return TSTrue;
+    }
+    TSBool StopCameraEffect(bCString const & a_strName) override
+    {
+        m_arrCameraEffectStops.push_back(a_strName.GetText());
+        return TSTrue;
+    }
 
     // The camera looks along the yaw (degrees, turning right is positive).
     void LookAlong(TSF32 a_fYawDegrees)
@@ -136,22 +149,31 @@ public:
         eCEntity const * pThird;
         TSF32            fTime;
     };
-    std::vector<SFixCamera>   m_arrFixCameras;
-    std::vector<STargets>     m_arrTargets;
-    TSI32                     m_iFixCameraStops = 0;
-    std::vector<SDialogRoles> m_arrDialogRoles;
-    std::vector<gSAction>     m_arrActions;
-    bCMatrix                  m_matCamera;
-    TSBool                    m_bHasMatrix             = TSTrue;
-    TSBool                    m_bFreeFly               = TSFalse;
-    TSBool                    m_bFrozen                = TSFalse;
-    TSBool                    m_bMove                  = TSTrue;
-    TSBool                    m_bRotation              = TSTrue;
-    TSBool                    m_bMoveInCameraSpace     = TSFalse;
-    eCEntity *                m_pCamera                = nullptr;
-    TSBool                    m_bRotationInCameraSpace = TSFalse;
-    TSI32                     m_iCameraEntities        = 0;
-    TSI32                     m_iCameraResets          = 0;
+    // One StartCameraEffect call, radii in the order of the call.
+    struct SCameraEffect
+    {
+        bCMatrix    matPlacement;
+        std::string strName;
+        TSF32       fWeight, fDuration, fWarmUp, fCoolDown, fOuter, fInner;
+    };
+    std::vector<SCameraEffect> m_arrCameraEffects;
+    std::vector<std::string>   m_arrCameraEffectStops;
+    std::vector<SFixCamera>    m_arrFixCameras;
+    std::vector<STargets>      m_arrTargets;
+    TSI32                      m_iFixCameraStops = 0;
+    std::vector<SDialogRoles>  m_arrDialogRoles;
+    std::vector<gSAction>      m_arrActions;
+    bCMatrix                   m_matCamera;
+    TSBool                     m_bHasMatrix             = TSTrue;
+    TSBool                     m_bFreeFly               = TSFalse;
+    TSBool                     m_bFrozen                = TSFalse;
+    TSBool                     m_bMove                  = TSTrue;
+    TSBool                     m_bRotation              = TSTrue;
+    TSBool                     m_bMoveInCameraSpace     = TSFalse;
+    eCDynamicEntity *          m_pCamera                = nullptr;
+    TSBool                     m_bRotationInCameraSpace = TSFalse;
+    TSI32                      m_iCameraEntities        = 0;
+    TSI32                      m_iCameraResets          = 0;
 };
 
 #endif

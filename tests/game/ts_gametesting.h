@@ -80,12 +80,22 @@ public:
             arrList.push_back(Row);
         }
         a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
-        a_Components.Create(g_GetGameStartupComponents(), g_GetGameStartupComponentCount());
+        // The game's own camera module only when asked: most tests bring a
+        // camera admin of their own (tests/game/ts_gamecamera.h).
+        std::vector<eSStartupComponent> arrGame;
+        for (TSI32 i = 0; i < g_GetGameStartupComponentCount(); ++i)
+        {
+            eSStartupComponent const & Row = g_GetGameStartupComponents()[i];
+            if (m_bCameraAdmin || std::string(Row.m_pcClassName) != "gCCameraAdmin")
+                arrGame.push_back(Row);
+        }
+        a_Components.Create(arrGame.data(), static_cast<TSI32>(arrGame.size()));
     }
 
     using gCGameApp::CallScriptByName;
 
-    TSBool                                   m_bHeadless = TSTrue;
+    TSBool                                   m_bHeadless    = TSTrue;
+    TSBool                                   m_bCameraAdmin = TSFalse;
     eSBenchmarkResults                       m_Benchmark;
     std::vector<std::pair<std::string, int>> m_arrScriptCalls;
     TSU32                                    m_u32VideoMemory = 0;

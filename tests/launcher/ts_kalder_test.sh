@@ -9,12 +9,16 @@
 # time, also when they play past the loading screen), a load of that save,
 # and the save names and steps it refuses; the script library, which a run
 # folder's "scripts" gives the program. Each case prints what it saw on
-# failure.
-# Arguments: the program, the sample project's folder, the script library.
+# failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
+# sample world as the default camera sees it from the start, and the save's
+# thumbnail shows the same scene.
+# Arguments: the program, the sample project's folder, the script library,
+# the picture check (kalder_shotcheck).
 set -u
 program=$1
 data=$2
 scripts=$3
+shotcheck=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
@@ -52,6 +56,40 @@ grep -q "does not load" "$work/err" && fail "the sample project's start world do
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+# The picture of the last frame, and the save's thumbnail taken after it:
+# the camera stands 500 units behind the start (0, 0, 300) and 250 above
+# the ground, looking at the ground 900 units ahead of the start with the
+# configuration's 75 degrees; the well's box of 100 units stands at
+# (0, 0, 1500). The check computes where the box projects and finds the
+# stone's pixels there, the sky (the clear colour) above the horizon and
+# the grass below.
+rm -f "$work/shot.png"
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
+"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+  fail "the last frame's picture: $(cat "$work/check")"
+# Its checks fail on a picture of another scene: here the box 200 units to
+# the side, where the grass is.
+"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
+  fail "the picture check passed a box where none stands: $(cat "$work/check")"
+# The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
+# and 48 header bytes): its top row is the sky's black, its bottom row
+# grass (green above red and blue), as in the picture. Answers what is
+# wrong, nothing when the thumbnail shows the scene.
+thumbnail_shows_scene()
+{
+  local save=$1 at
+  at=$(grep -abo K4IMG "$save" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$at" ] || {
+    echo "the save has no thumbnail"
+    return 0
+  }
+  row() { od -An -tu1 -v -j $((at + 53 + $1 * 1024)) -N 1024 "$save" | tr -s ' ' '\n' | grep -v '^$'; }
+  row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black"
+  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its bottom row is not grass"
+}
+problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save")
+[ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
 # Once the world stands, the scene query of the running game: a nearest-hit
 # trace with the exact test straight down from above the player's start
 # meets the sample's ground; the summary line stays as it is.
@@ -174,6 +212,23 @@ if [ -s "$first" ] && [ -s "$second" ]; then
   count=$(u32 "$first" $at); at=$((at + 4))
   for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
   [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
+  # The weather module's save chunk (its GUID, 20 bytes with the valid
+  # flag, then the size): the day time (day 1 19:57, 1.83 days) and the
+  # valley climate's transition form (three floats and the two state
+  # names). Its GUID also heads the module's empty preload chunk.
+  weather=
+  for found in $(od -An -tx1 -v "$first" | tr -d ' \n' | grep -ob '73f9e35f84a4f140aaeac769a2b544ed01' | cut -d: -f1); do
+    [ $((found % 2)) -eq 0 ] || continue
+    [ "$(u32 "$first" $((found / 2 + 20)))" -gt 0 ] && weather=$((found / 2 + 24))
+  done
+  if [ -n "$weather" ]; then
+    size=$(u32 "$first" $((weather - 4)))
+    [ "$size" -ge 20 ] || fail "the weather chunk holds $size bytes, not the day time and the valley's transition"
+    days=$(od -An -tf4 -j "$weather" -N4 "$first" | tr -d ' ')
+    awk -v d="$days" 'BEGIN { exit !(d > 1.82 && d < 1.84) }' || fail "the weather chunk's day time is $days"
+  else
+    fail "the save holds no weather chunk"
+  fi
   # The characters live their daily routine, and the save keeps their
   # tasks: by day the villagers' routine points are their bookstands
   # (ZS_Study); the elder and the courier, who have no routine point,
@@ -210,6 +265,17 @@ if [ -s "$work/walk1/Kalder/Save/run.save" ] && [ -s "$work/walk2/Kalder/Save/ru
 else
   fail "the walking runs wrote no save"
 fi
+# The camera follows the walking player: behind him and above, within the
+# camera type's distances (and the camera is really found there: a range it
+# cannot be in fails with where it is).
+printf '0 press Forward\n150 release Forward\n190 expect camera behind 100 800\n' >"$work/camera.play"
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the camera did not follow the player: $(grep 'kalder:' "$work/err")"
+printf '0 press Forward\n150 release Forward\n190 expect camera behind 0 1\n' >"$work/camera.play"
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
+grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
+  fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
@@ -264,6 +330,10 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # Without a screenshot asked for, the last frame is drawn for the save's
+  # thumbnail alone.
+  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save")
+  [ -z "$problem" ] || fail "the story's thumbnail: $problem"
   # After 20:00 the villagers' routine led them from their books to their
   # smalltalk points (village.play expects their tasks): they have walked
   # there and talk (the leader no longer waits for its partner), and the
@@ -298,7 +368,8 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
 # A character's task: the villager studies by day, and a character the
 # world does not hold fails at its frame (the world loads after frame 0).
-# By frame 200 no effect has started, and the lever has been thrown on.
+# By frame 200 the brazier's ambient effect is the one effect started and
+# running, and the lever has been thrown on.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -307,9 +378,11 @@ while IFS='|' read -r text reason; do
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
-200 expect effects 1 0|line 1: frame 200: expected effects 1 0, found 0 0
+200 expect effects 0 0|line 1: frame 200: expected effects 0 0, found 1 1
 200 expect state Sample_Lever Off|line 1: frame 200: expected state Sample_Lever Off, found On
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
+200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
+200 expect weather 3 1 0|line 1: frame 200: expected weather 3 1 0 at the clock's day time, found 3 1 1
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -335,6 +408,10 @@ x wait|line 1: "x" is no frame number
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
+1 expect weather 3|line 1: expect weather takes the weather states, the weather environments and the zones
+1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
+1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
+1 expect camera behind 100 far|line 1: "far" is no number
 1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
 EOF_CASES
 

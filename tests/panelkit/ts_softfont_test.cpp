@@ -309,3 +309,172 @@ TEST(SoftFontTest, BadCallsFailWithoutDrawing)
     // A null text of no length is empty text: one empty line.
     EXPECT_EQ(softgdi::DrawTextW(Text.DC(), nullptr, 0, &Rect, DT_SINGLELINE), Text.m_iLine);
 }
+
+namespace
+{
+    struct SGlyphContext
+    {
+        explicit SGlyphContext(char16_t const * a_pFace, TSI32 a_iHeight = -16)
+        {
+            LOGFONTW Log = {};
+            Log.lfHeight = a_iHeight;
+            for (TSI32 i = 0; a_pFace[i] && i < LF_FACESIZE - 1; ++i)
+                Log.lfFaceName[i] = a_pFace[i];
+            m_hFont = softgdi::CreateFontIndirectW(&Log);
+            m_hDC   = softgdi::CreateCompatibleDC(nullptr);
+            m_hOld  = softgdi::SelectObject(m_hDC, m_hFont);
+        }
+        ~SGlyphContext()
+        {
+            softgdi::SelectObject(m_hDC, m_hOld);
+            softgdi::DeleteDC(m_hDC);
+            softgdi::DeleteObject(m_hFont);
+        }
+        HFONT   m_hFont;
+        HDC     m_hDC;
+        HGDIOBJ m_hOld;
+    };
+
+    MAT2 Identity()
+    {
+        MAT2 Matrix       = {};
+        Matrix.eM11.value = 1;
+        Matrix.eM22.value = 1;
+        return Matrix;
+    }
+} // namespace
+
+TEST(SoftFontTest, FacesCoverTheirRangesAndOnlyKalderSansTheWiderOnes)
+{
+    struct SCase
+    {
+        char32_t m_Code;
+        bool     m_bAnyFace;
+        bool     m_bKalderSans;
+    };
+    for (SCase const & Case :
+         {SCase{U' ', true, true}, SCase{U'~', true, true}, SCase{0x7F, false, false}, SCase{0x9F, false, false},
+          SCase{0xA0, true, true}, SCase{0xFF, true, true}, SCase{0x100, false, true}, SCase{0x17F, false, true},
+          SCase{0x180, false, false}, SCase{0x390, false, false}, SCase{0x391, false, true}, SCase{0x3C9, false, true},
+          SCase{0x3CA, false, false}, SCase{0x1F600, false, false}})
+    {
+        SCOPED_TRACE(static_cast<TSU32>(Case.m_Code));
+        EXPECT_EQ(softgdi::FaceCovers(u"Courier", Case.m_Code), Case.m_bAnyFace);
+        EXPECT_EQ(softgdi::FaceCovers(u"Kalder Sans", Case.m_Code), Case.m_bKalderSans);
+        EXPECT_EQ(softgdi::FaceCovers(u"KALDER sans", Case.m_Code), Case.m_bKalderSans);
+        EXPECT_EQ(softgdi::FaceCovers(u"Kalder Sans Bold", Case.m_Code), Case.m_bAnyFace);
+    }
+}
+
+TEST(SoftFontTest, GlyphIndicesMarkWhatTheFaceLacks)
+{
+    char16_t const Text[] = {u'A', 0x101, u'z', 0x3A9};
+    TSU16          arrIndices[4];
+    {
+        SGlyphContext Context(u"Courier");
+        ASSERT_EQ(softgdi::GetGlyphIndicesW(Context.m_hDC, Text, 4, arrIndices, softgdi::GGI_MARK_NONEXISTING_GLYPHS),
+                  4u);
+        EXPECT_EQ(arrIndices[0], u'A');
+        EXPECT_EQ(arrIndices[1], 0xFFFF);
+        EXPECT_EQ(arrIndices[2], u'z');
+        EXPECT_EQ(arrIndices[3], 0xFFFF);
+        ASSERT_EQ(softgdi::GetGlyphIndicesW(Context.m_hDC, Text, 4, arrIndices, 0), 4u);
+        EXPECT_EQ(arrIndices[1], softgdi::DefaultGlyph);
+        // 8-bit text is Latin-1.
+        ASSERT_EQ(softgdi::GetGlyphIndicesA(Context.m_hDC, "\xE9!", 2, arrIndices, 1), 2u);
+        EXPECT_EQ(arrIndices[0], 0xE9);
+        EXPECT_EQ(arrIndices[1], u'!');
+    }
+    {
+        SGlyphContext Context(u"Kalder Sans");
+        ASSERT_EQ(softgdi::GetGlyphIndicesW(Context.m_hDC, Text, 4, arrIndices, 1), 4u);
+        EXPECT_EQ(arrIndices[1], 0x101);
+        EXPECT_EQ(arrIndices[3], 0x3A9);
+    }
+    EXPECT_EQ(softgdi::GetGlyphIndicesW(nullptr, Text, 4, arrIndices, 1), softgdi::GDI_ERROR);
+    EXPECT_EQ(softgdi::GetGlyphIndicesA(nullptr, nullptr, 1, arrIndices, 1), softgdi::GDI_ERROR);
+}
+
+TEST(SoftFontTest, GlyphOutlinesAreGrayBitmapsOfTheScaledDesign)
+{
+    SGlyphContext Context(u"Courier", -16);
+    TEXTMETRICW   Text;
+    ASSERT_TRUE(softgdi::GetTextMetricsW(Context.m_hDC, &Text));
+    MAT2 const   Matrix = Identity();
+    GLYPHMETRICS Metrics;
+    TSU32 const  u32Size =
+        softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, &Matrix);
+    // The black box is five sixths of the advance wide and the character
+    // height tall; its top sits at the ascent above the baseline, less the
+    // leading; rows are padded to 4 bytes.
+    EXPECT_EQ(Metrics.gmBlackBoxX, 9u);
+    EXPECT_EQ(Metrics.gmBlackBoxY, 16u);
+    EXPECT_EQ(Metrics.gmptGlyphOrigin.x, 0);
+    EXPECT_EQ(Metrics.gmptGlyphOrigin.y, Text.tmAscent - Text.tmInternalLeading);
+    EXPECT_EQ(Metrics.gmCellIncX, Text.tmAveCharWidth);
+    EXPECT_EQ(Metrics.gmCellIncY, 0);
+    ASSERT_EQ(u32Size, 12u * 16u);
+
+    std::vector<TSU8> arrBits(u32Size, 0xEE);
+    ASSERT_EQ(
+        softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, &Metrics, u32Size, arrBits.data(), &Matrix),
+        u32Size);
+    TSU32 u32Full = 0, u32Partial = 0;
+    for (TSU32 y = 0; y < 16; ++y)
+        for (TSU32 x = 0; x < 12; ++x)
+        {
+            TSU8 const u8Level = arrBits[y * 12 + x];
+            if (x >= 9)
+                EXPECT_EQ(u8Level, 0) << "padding at " << x << "," << y;
+            EXPECT_LE(u8Level, 64);
+            u32Full += u8Level == 64;
+            u32Partial += u8Level > 0 && u8Level < 64;
+        }
+    // 'H': both stems are ink at the top row, the middle is not.
+    EXPECT_EQ(arrBits[0], 64);
+    EXPECT_EQ(arrBits[4], 0);
+    EXPECT_GT(u32Full, 0u);
+    EXPECT_GT(u32Partial, 0u); // a design column does not fall on whole pixels
+
+    // The same bytes every time, and through the glyph index.
+    std::vector<TSU8> arrAgain(u32Size);
+    ASSERT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP | GGO_GLYPH_INDEX, &Metrics, u32Size,
+                                        arrAgain.data(), &Matrix),
+              u32Size);
+    EXPECT_EQ(arrAgain, arrBits);
+}
+
+TEST(SoftFontTest, GlyphOutlinesOfBlanksAndBadRequests)
+{
+    SGlyphContext Context(u"Courier");
+    MAT2 const    Matrix = Identity();
+    GLYPHMETRICS  Metrics;
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u' ', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, &Matrix), 0u);
+    EXPECT_EQ(Metrics.gmBlackBoxX, 1u);
+    EXPECT_EQ(Metrics.gmBlackBoxY, 1u);
+    EXPECT_GT(Metrics.gmCellIncX, 0);
+    // The default glyph (index 0) has ink; an index the face lacks fails,
+    // a character it lacks shows the default glyph.
+    EXPECT_GT(
+        softgdi::GetGlyphOutlineW(Context.m_hDC, 0, GGO_GRAY8_BITMAP | GGO_GLYPH_INDEX, &Metrics, 0, nullptr, &Matrix),
+        0u);
+    TSU32 const E = softgdi::GDI_ERROR;
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, 0x3A9, GGO_GRAY8_BITMAP | GGO_GLYPH_INDEX, &Metrics, 0, nullptr,
+                                        &Matrix),
+              E);
+    EXPECT_GT(softgdi::GetGlyphOutlineW(Context.m_hDC, 0x3A9, GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, &Matrix), 0u);
+    TSU8 u8Small[4];
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, &Metrics, 4, u8Small, &Matrix), E);
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_BITMAP, &Metrics, 0, nullptr, &Matrix), E);
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, nullptr, 0, nullptr, &Matrix), E);
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(Context.m_hDC, u'H', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, nullptr), E);
+    EXPECT_EQ(softgdi::GetGlyphOutlineW(nullptr, u'H', GGO_GRAY8_BITMAP, &Metrics, 0, nullptr, &Matrix), E);
+}
+
+TEST(SoftFontTest, TheOnlyMappingModeIsOnePixelPerUnit)
+{
+    SGlyphContext Context(u"Courier");
+    EXPECT_EQ(softgdi::SetMapMode(Context.m_hDC, softgdi::MM_TEXT), softgdi::MM_TEXT);
+    EXPECT_EQ(softgdi::SetMapMode(Context.m_hDC, 2), 0);
+    EXPECT_EQ(softgdi::SetMapMode(nullptr, softgdi::MM_TEXT), 0);
+}

@@ -108,3 +108,45 @@ TEST(UniscribeTest, BadRequestsAndHandlesAreRefused)
     EXPECT_EQ(ScriptStringCPtoX(Copy, 0, false, &iX), E_INVALIDARG);
     EXPECT_EQ(ScriptStringXtoCP(&iX, 0, &iCp, &iTrailing), E_INVALIDARG);
 }
+
+TEST(UniscribeTest, CharacterMapsFollowTheFaceOfTheContextsFont)
+{
+    char16_t const Text[] = {u'K', 0x3B1, u'!'};
+    struct SCase
+    {
+        char16_t const * m_pFace;
+        HRESULT          m_Result;
+        TSU16            m_u16Alpha;
+    };
+    for (SCase const & Case : {SCase{u"Courier", S_FALSE, softgdi::DefaultGlyph}, SCase{u"Kalder Sans", S_OK, 0x3B1}})
+    {
+        LOGFONTW Log = {};
+        Log.lfHeight = -12;
+        for (TSI32 i = 0; Case.m_pFace[i]; ++i)
+            Log.lfFaceName[i] = Case.m_pFace[i];
+        HFONT        hFont = softgdi::CreateFontIndirectW(&Log);
+        HDC          hDC   = softgdi::CreateCompatibleDC(nullptr);
+        HGDIOBJ      hOld  = softgdi::SelectObject(hDC, hFont);
+        SCRIPT_CACHE Cache = nullptr;
+        TSU16        arrGlyphs[3];
+        EXPECT_EQ(ScriptGetCMap(hDC, &Cache, Text, 3, 0, arrGlyphs), Case.m_Result);
+        EXPECT_EQ(arrGlyphs[0], u'K');
+        EXPECT_EQ(arrGlyphs[1], Case.m_u16Alpha);
+        EXPECT_EQ(arrGlyphs[2], u'!');
+
+        SCRIPT_FONTPROPERTIES Properties = {};
+        Properties.cBytes                = 16;
+        EXPECT_EQ(ScriptGetFontProperties(hDC, &Cache, &Properties), S_OK);
+        EXPECT_EQ(Properties.wgBlank, softgdi::BlankGlyph);
+        EXPECT_EQ(Properties.wgDefault, softgdi::DefaultGlyph);
+        Properties.cBytes = 14;
+        EXPECT_EQ(ScriptGetFontProperties(hDC, &Cache, &Properties), E_INVALIDARG);
+
+        EXPECT_EQ(ScriptGetCMap(hDC, &Cache, nullptr, 3, 0, arrGlyphs), E_INVALIDARG);
+        EXPECT_EQ(ScriptGetCMap(hDC, &Cache, Text, 3, 1, arrGlyphs), E_INVALIDARG);
+        EXPECT_EQ(ScriptGetCMap(nullptr, &Cache, Text, 3, 0, arrGlyphs), E_PENDING);
+        softgdi::SelectObject(hDC, hOld);
+        softgdi::DeleteDC(hDC);
+        softgdi::DeleteObject(hFont);
+    }
+}

@@ -226,14 +226,14 @@ TEST_F(DebugKeys, FreeCamera)
     EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
     std::vector<std::string> arrLog = ScriptLog::Take();
     ASSERT_GE(arrLog.size(), 2u);
-    EXPECT_EQ(arrLog[0], "SetCameraTarget:PC_Hero:PC_Hero:0:0:0");
+    EXPECT_EQ(arrLog[0], "SetCameraTarget:PC_Hero:PC_Hero");
     EXPECT_EQ(arrLog[1], "SetCurrentCameraByName:PC_Hero:cam_free");
     Answer("CanStrafe", 0);
     EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{}) << "no normal camera for this creature";
     Answer("CanStrafe", 1);
     EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
-    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"SetCameraTarget:PC_Hero:PC_Hero:0:0:0",
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"SetCameraTarget:PC_Hero:PC_Hero",
                                                            "SetCurrentCameraByName:PC_Hero:cam_normal"}));
     EXPECT_EQ(Key("OnDebugToggleFreeCam"), 1);
     EXPECT_EQ(ScriptLog::Take()[1], "SetCurrentCameraByName:PC_Hero:cam_free") << "on again";

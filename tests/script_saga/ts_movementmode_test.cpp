@@ -293,8 +293,8 @@ TEST_F(MovementModeChange, LandingStates)
     ScriptLog::Take();
     Frame(Hero.Self);
     EXPECT_EQ(ScriptLog::Take(),
-              (std::vector<std::string>{
-                  "SetAdditionalMovementVelo:Hero:0:0:200:0:1:0.5", "SetCameraTarget:Hero:Hero:0:0:0",
-                  "SetCurrentCameraByName:Hero:cam_normal_fixnosync", "PutToGround:Hero", "SetMovementGoal:Hero:0:0:0",
-                  "StopMovement:Hero", "PlayAni:Hero:Ani|Acrobat|End|L0|R0|D0|F0|P0|S0|B0:None:0:1:0:0"}));
+              (std::vector<std::string>{"SetAdditionalMovementVelo:Hero:0:0:200:0:1:0.5", "SetCameraTarget:Hero:Hero",
+                                        "SetCurrentCameraByName:Hero:cam_normal_fixnosync", "PutToGround:Hero",
+                                        "SetMovementGoal:Hero:0:0:0", "StopMovement:Hero",
+                                        "PlayAni:Hero:Ani|Acrobat|End|L0|R0|D0|F0|P0|S0|B0:None:0:1:0:0"}));
 }

@@ -210,7 +210,7 @@ TEST_F(PlayerTick, ResetPlayer)
     std::vector<std::string> const arrLog = ScriptLog::Take();
     for (char const * pcLine : {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",
                                 "SetDCCEnabled:PC_Hero:1", "SetRigidBodyControlledByAI:PC_Hero:0",
-                                "SetCameraTarget:PC_Hero:PC_Hero:0:0:0", "SetCurrentCameraByName:PC_Hero:cam_normal"})
+                                "SetCameraTarget:PC_Hero:PC_Hero", "SetCurrentCameraByName:PC_Hero:cam_normal"})
         EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), pcLine), arrLog.end()) << pcLine;
     EXPECT_EQ(std::find(arrLog.begin(), arrLog.end(), "StopFixCam:PC_Hero"), arrLog.end()) << "no fixed camera to stop";
 }

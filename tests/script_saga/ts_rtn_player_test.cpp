@@ -12,6 +12,8 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "platform/script/ts_psinventory.h"
@@ -134,29 +136,46 @@ namespace
     };
 } // namespace
 
-// The plain player state, which stands in for the melee state until the
-// player's own states exist: the keys go back to the game's key script (the
-// opening scene handed them to a handler that keeps them), and the
-// characters round the player perceive him through "OnPlayer".
+// The player's own states take the keys back from the handler the opening
+// scene left them with (each installs its input script), and the
+// characters round the player perceive him through "OnPlayer" once the
+// state has reached its loop.
 TEST_F(PlayerPlainState, GivesTheKeysBackAndLetsTheCharactersPerceiveThePlayer)
 {
     Entity const Self = Hero();
-    for (char const * pcState : {"PS_Normal", "PS_Melee"})
+    struct SCase
     {
+        char const * m_pcState;
+        char const * m_pcLoop;
+        char const * m_pcInput;
+    };
+    for (SCase const & Case : {SCase{"PS_Normal", "PS_Normal_Loop", "OnNormalHandleInput"},
+                               SCase{"PS_Melee", "PS_Melee_Loop", "OnMeleeHandleInput"}})
+    {
+        if (Case.m_pcState == std::string("PS_Melee"))
+        {
+            // A sword in the right hand: the melee state keeps it.
+            auto * pInventory =
+                static_cast<gCInventory_PS *>(Self.GetInstance()->GetPropertySet(eEPropertySetType_Inventory));
+            TSI32 const iSword = pInventory->CreateItems(MakeItem("It_Sword", gEItemUseType_1H), 1, gEStackType_Normal);
+            pInventory->GetStack(iSword)->SetSlot(gESlot_RightHand);
+        }
         Input::SetActionKeyScript(bCString("OnGameStartHandleInput"));
         Routine(Self)->AISetTaskCallback(bCString("NULL"));
-        StartAIState(Self, None, gEAIMode_Routine, bCString(pcState));
+        StartAIState(Self, None, gEAIMode_Routine, bCString(Case.m_pcState));
         gCScriptProcessingUnit & Unit = Routine(Self)->GetSPU();
         Unit.SetSelfEntity(Self.GetInstance());
-        Unit.ProcessScript();
-        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), "OnPlayerGameKeyPressed") << pcState;
-        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << pcState;
-        EXPECT_STREQ(Routine(Self)->GetCurrentTask().GetText(), pcState);
+        for (int iFrame = 0; iFrame < 20 && Routine(Self)->GetCurrentState() != bCString(Case.m_pcLoop); ++iFrame)
+            Unit.ProcessScript();
+        EXPECT_STREQ(Routine(Self)->GetCurrentState().GetText(), Case.m_pcLoop);
+        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), Case.m_pcInput);
+        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << Case.m_pcState;
+        EXPECT_STREQ(Routine(Self)->GetCurrentTask().GetText(), Case.m_pcState);
 
-        // Run again, the state keeps both.
+        // The loop keeps both.
         Unit.ProcessScript();
-        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), "OnPlayerGameKeyPressed") << pcState;
-        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << pcState;
+        EXPECT_STREQ(Input::GetActionKeyScript().GetText(), Case.m_pcInput);
+        EXPECT_STREQ(Routine(Self)->AIGetTaskCallback().GetText(), "OnPlayer") << Case.m_pcState;
     }
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -767,4 +769,79 @@ TEST_F(ScriptFrame, TheAttackCommandGivesItsReason)
     EXPECT_STREQ(Attack.GetName().GetText(), "Kill");
     EXPECT_FALSE(InfoSystem::GetCurrentCommandPickPocket().IsValid());
     InfoSystem::EndInfoSystem(true);
+}
+
+// The candidates a kept list names for a search of the nearest: on a random
+// village of 160 entities (on a coarse lattice, so that many lie equally
+// far, some far out of the grid), for random origins and reaches, every
+// entity the whole walk finds within reach is among them, in the list's
+// order; and so after random moves through each way a position is written,
+// an entity gone, and another come.
+TEST_F(ScriptFrame, NearCandidatesHoldEveryEntityTheWholeWalkFinds)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    std::uint32_t uSeed = 20261229u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Lattice = [&Next]()
+    {
+        return bCVector(static_cast<float>(Next(60)) * 50.0f - 1500.0f, static_cast<float>(Next(3)) * 10.0f,
+                        static_cast<float>(Next(60)) * 50.0f - 1500.0f);
+    };
+    for (int i = 0; i < 160; ++i)
+        Place(i % 40 == 39 ? bCVector(2.0e9f, 0.0f, 0.0f) : Lattice())
+            ->SetName(bCString::GetFormattedString("Near_%03d", i));
+    float const arrReaches[] = {0.0f, 50.0f, 100.0f, 255.9f, 256.0f, 499.9f, 500.0f, 1000.0f, 2500.0f, 1.0e7f};
+    int         iAnswered    = 0;
+    auto        Check        = [&](char const * a_pcWhen)
+    {
+        EntityList const   arrList = Entity::GetEntities();
+        std::vector<TSU32> arrNear;
+        for (int q = 0; q < 60; ++q)
+        {
+            Entity const & Origin = arrList[Next(static_cast<std::uint32_t>(arrList.size()))];
+            float const    fReach = arrReaches[Next(10)] + (q % 3 == 0 ? static_cast<float>(Next(1000)) : 0.0f);
+            if (!arrList.CollectNear(Origin, fReach, arrNear))
+            {
+                // Only an origin out of the grid's range leaves it to the
+                // whole walk.
+                ASSERT_GE(std::fabs(Origin.GetPosition().GetX()), 1.0e9f) << a_pcWhen;
+                continue;
+            }
+            ++iAnswered;
+            ASSERT_TRUE(std::is_sorted(arrNear.begin(), arrNear.end())) << a_pcWhen;
+            ASSERT_TRUE(std::adjacent_find(arrNear.begin(), arrNear.end()) == arrNear.end()) << a_pcWhen;
+            for (std::size_t i = 0; i < arrList.size(); ++i)
+                if (!(Origin.GetDistanceTo(arrList[i]) > fReach))
+                    ASSERT_TRUE(std::binary_search(arrNear.begin(), arrNear.end(), static_cast<TSU32>(i)))
+                        << a_pcWhen << ": " << arrList[i].GetInstance()->GetName().GetText() << " at "
+                        << Origin.GetDistanceTo(arrList[i]) << " of reach " << fReach;
+        }
+    };
+    Check("placed");
+    for (int i = 0; i < 80; ++i)
+    {
+        eCDynamicEntity * pEntity = m_arrEntities[Next(static_cast<std::uint32_t>(m_arrEntities.size()))];
+        bCMatrix          matWorld;
+        matWorld.SetToTranslation(Lattice());
+        if (i % 2 == 0)
+            pEntity->SetWorldMatrix(matWorld);
+        else
+            pEntity->SetWorldPosition(matWorld.GetTranslation());
+        if (i % 20 == 0)
+            Check("while moving");
+    }
+    Check("moved");
+    m_arrEntities[7]->Destroy();
+    Place(Lattice())->SetName(bCString("Near_Late"));
+    Check("one gone, one come");
+    EntityList const   arrList = Entity::GetEntities();
+    std::vector<TSU32> arrNear;
+    EXPECT_FALSE(arrList.CollectNear(None, 100.0f, arrNear)) << "an origin without a position";
+    EXPECT_FALSE(arrList.CollectNear(arrList[0], std::numeric_limits<float>::infinity(), arrNear));
+    EXPECT_FALSE(arrList.CollectNear(arrList[0], -1.0f, arrNear));
+    EXPECT_GT(iAnswered, 250) << "most origins lie in the grid";
 }

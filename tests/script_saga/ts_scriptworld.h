@@ -157,6 +157,12 @@ namespace scriptworld
     X(Rtn_TitanPlate_02)                                                                                               \
     X(Rtn_TitanPlate_03)                                                                                               \
     X(Rtn_Titan_03)                                                                                                    \
+    X(OnAction_Inventory)                                                                                              \
+    X(OnAction_Log)                                                                                                    \
+    X(OnAction_Equipment)                                                                                              \
+    X(StopFrozen)                                                                                                      \
+    X(StartFrozen)                                                                                                     \
+    X(ResumeTaskAfterStumble)                                                                                          \
     X(HaveABreak)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;

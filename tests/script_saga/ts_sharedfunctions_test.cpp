@@ -2,7 +2,12 @@
 // player's action buffer and movement mode, voice lines with their
 // limiter, and the searches of the world.
 
+#include <cstdint>
+#include <vector>
+
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_timer.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -12,6 +17,7 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "ts_scriptworld.h"
@@ -412,4 +418,159 @@ TEST_F(SharedFunctions, SmalltalkPartner)
 
     pPoint->SetCurrentUser(Further.GetInstance());
     EXPECT_FALSE(FindSmalltalkPartner(Self, Place, FoundPartner, FoundPoint)) << "the point is in use";
+}
+
+// The nearest NPC in a mode targeting someone, against the whole walk it
+// replaced (the first of the nearest in the list's order): on a random
+// village of 60 characters on a coarse lattice (many equally far), in
+// random modes and targets, before and after random moves, for three
+// targets and three modes.
+TEST_F(SharedFunctions, NearestInModeTargetingAsTheWholeWalk)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    std::uint32_t uSeed = 7u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Lattice = [&Next]()
+    {
+        return bCVector(static_cast<float>(Next(40)) * 250.0f - 5000.0f, 0.0f,
+                        static_cast<float>(Next(40)) * 250.0f - 5000.0f);
+    };
+    gEAIMode const      arrModes[] = {gEAIMode_Attack, gEAIMode_Threaten, gEAIMode_Observe};
+    std::vector<Entity> arrTargets = {Player(Lattice()), Character("Target_A", gEAIMode_Routine, Lattice()),
+                                      Character("Target_B", gEAIMode_Routine, Lattice())};
+    std::vector<Entity> arrVillagers;
+    for (int i = 0; i < 60; ++i)
+    {
+        Entity const Villager =
+            Character(bCString::GetFormattedString("Villager_%02d", i).GetText(), arrModes[Next(3)], Lattice());
+        PSNpc(Villager).SetCurrentTarget(arrTargets[Next(3)]);
+        arrVillagers.push_back(Villager);
+    }
+    auto Walk = [](TSI32 a_iMode, Entity const & a_Target)
+    {
+        Entity const *   pNearest = nullptr;
+        float            fNearest = 0.0f;
+        EntityList const arrNPCs  = Entity::GetNPCs();
+        for (Entity const & Npc : arrNPCs)
+        {
+            if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) != a_iMode ||
+                PSNpc(Npc).GetCurrentTarget() != a_Target)
+                continue;
+            float const fDistance = a_Target.GetDistanceTo(Npc);
+            if (!pNearest || fDistance < fNearest)
+            {
+                pNearest = &Npc;
+                fNearest = fDistance;
+            }
+        }
+        return pNearest ? *pNearest : None;
+    };
+    int iFound = 0;
+    for (int iRound = 0; iRound < 12; ++iRound)
+    {
+        for (Entity const & Target : arrTargets)
+            for (gEAIMode const enuMode : arrModes)
+            {
+                Entity const Expected = Walk(enuMode, Target);
+                EXPECT_EQ(FindNearestNPCInAIModeTargeting(enuMode, Target), Expected)
+                    << "round " << iRound << ", mode " << enuMode;
+                iFound += Expected != None ? 1 : 0;
+            }
+        for (int i = 0; i < 15; ++i)
+        {
+            Entity const & Villager = arrVillagers[Next(60)];
+            static_cast<eCGeometryEntity *>(Villager.GetInstance())->SetWorldPosition(Lattice());
+            if (i % 5 == 0)
+                Routine(Villager)->SetAIMode(arrModes[Next(3)]);
+        }
+        static_cast<eCGeometryEntity *>(arrTargets[Next(3)].GetInstance())->SetWorldPosition(Lattice());
+    }
+    EXPECT_GT(iFound, 50) << "most questions have an answer";
+}
+
+// The smalltalk search with the grid of the kept lists against the whole
+// walk (the grid switched off) on a random village: 40 points of three
+// anchors and two kinds on a coarse lattice, 50 characters of two species
+// and modes hanging around or asleep, each heading for a random point; for
+// each of twelve places of the three anchors, before and after random
+// moves and changes of use.
+TEST_F(SharedFunctions, SmalltalkPartnerAsTheWholeWalk)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    std::uint32_t uSeed = 11u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Lattice = [&Next]()
+    {
+        return bCVector(static_cast<float>(Next(24)) * 100.0f - 1200.0f, 0.0f,
+                        static_cast<float>(Next(24)) * 100.0f - 1200.0f);
+    };
+    Entity const        Hero = Player(Lattice());
+    Entity const        Self = Character("Self", gEAIMode_Routine, Lattice());
+    std::vector<Entity> arrAnchors;
+    for (int a = 0; a < 3; ++a)
+        arrAnchors.emplace_back(Make(bCString::GetFormattedString("Anchor_%d", a).GetText()));
+    std::vector<Entity> arrPlaces;
+    for (int p = 0; p < 12; ++p)
+    {
+        Entity const Place(Make(bCString::GetFormattedString("Place_%02d", p).GetText(), Lattice()));
+        Add<gCInteraction_PS>(Place)->SetAnchorPoint(arrAnchors[static_cast<std::size_t>(p % 3)].GetInstance());
+        arrPlaces.push_back(Place);
+    }
+    std::vector<Entity>              arrPoints;
+    std::vector<SharedUsablePoint *> arrUsable;
+    for (int p = 0; p < 40; ++p)
+    {
+        Entity const Point(Make(bCString::GetFormattedString("Point_%02d", p).GetText(), Lattice()));
+        auto *       pPoint = new SharedUsablePoint;
+        ASSERT_TRUE(Point.GetInstance()->AddPropertySet(pPoint));
+        pPoint->ReleaseReference();
+        pPoint->SetAnchorPoint(arrAnchors[Next(3)].GetInstance());
+        pPoint->SetUseType(bTPropertyContainer<gEInteractionUseType>(Next(4) == 0 ? gEInteractionUseType_Bench
+                                                                                  : gEInteractionUseType_Smalltalk));
+        arrPoints.push_back(Point);
+        arrUsable.push_back(pPoint);
+    }
+    std::vector<Entity> arrTalkers;
+    for (int i = 0; i < 50; ++i)
+    {
+        Entity const Talker = Character(bCString::GetFormattedString("Talker_%02d", i).GetText(),
+                                        Next(5) == 0 ? gEAIMode_Observe : gEAIMode_Routine, Lattice());
+        Npc(Talker)->SetSpecies(bTPropertyContainer<gESpecies>(Next(6) == 0 ? gESpecies_Ogre : gESpecies_Human));
+        Routine(Talker)->SetCurrentTask(bCString(Next(4) == 0 ? "ZS_Sleep" : "ZS_HangAround"));
+        static_cast<gCNavigation_PS *>(Talker.GetInstance()->GetPropertySet(eEPropertySetType_Navigation))
+            ->SetCurrentDestinationPointProxy(eCEntityProxy(arrPoints[Next(40)].GetInstance()));
+        arrTalkers.push_back(Talker);
+    }
+    int iFound = 0;
+    for (int iRound = 0; iRound < 8; ++iRound)
+    {
+        for (Entity const & Place : arrPlaces)
+        {
+            Entity WalkPartner, WalkPoint, GridPartner, GridPoint;
+            EntityList::EnableNearQuestions(false);
+            bool const bWalk = FindSmalltalkPartner(Self, Place, WalkPartner, WalkPoint);
+            EntityList::EnableNearQuestions(true);
+            bool const bGrid = FindSmalltalkPartner(Self, Place, GridPartner, GridPoint);
+            EXPECT_EQ(bGrid, bWalk) << "round " << iRound;
+            EXPECT_EQ(GridPartner, WalkPartner) << "round " << iRound;
+            EXPECT_EQ(GridPoint, WalkPoint) << "round " << iRound;
+            iFound += bWalk ? 1 : 0;
+        }
+        for (int i = 0; i < 12; ++i)
+        {
+            static_cast<eCGeometryEntity *>(arrTalkers[Next(50)].GetInstance())->SetWorldPosition(Lattice());
+            static_cast<eCGeometryEntity *>(arrPoints[Next(40)].GetInstance())->SetWorldPosition(Lattice());
+        }
+        static_cast<eCGeometryEntity *>(arrPlaces[Next(12)].GetInstance())->SetWorldPosition(Lattice());
+        arrUsable[Next(40)]->SetCurrentUser(iRound % 2 == 0 ? Hero.GetInstance() : nullptr);
+    }
+    EXPECT_GT(iFound, 10) << "many places find a partner";
 }

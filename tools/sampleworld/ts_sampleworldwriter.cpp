@@ -14,6 +14,8 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/environment/ts_weatherzone_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
@@ -36,7 +38,10 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/camera/ts_cameratypebase.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effect_ps.h"
+#include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
@@ -76,6 +81,7 @@
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "winframe/ts_inifile.h"
+#include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
@@ -98,11 +104,15 @@ char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
 char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
 // The effect the elder's info starts as he hands over the key.
-char const * const g_pcSampleKeyEffectName    = "eff_sample_elder_key_01";
-unsigned const     g_u32SampleQuestExperience = 50;
-unsigned const     g_u32SampleStartDay        = 1;
-unsigned const     g_u32SampleStartHour       = 19;
-unsigned const     g_u32SampleStartMinute     = 57;
+char const * const g_pcSampleKeyEffectName = "eff_sample_elder_key_01";
+// The brazier's ambient effect, played by its effect component for as long
+// as the component is on: a low crackle, looping.
+char const * const g_pcSampleAmbientEffectName = "eff_sample_brazier_ambient_01";
+char const * const g_pcSampleBrazierName       = "Sample_Brazier";
+unsigned const     g_u32SampleQuestExperience  = 50;
+unsigned const     g_u32SampleStartDay         = 1;
+unsigned const     g_u32SampleStartHour        = 19;
+unsigned const     g_u32SampleStartMinute      = 57;
 
 namespace
 {
@@ -123,6 +133,17 @@ namespace
     char const * const g_pcImages         = "#K4:/Data/common/images";
     char const * const g_pcStoneImage     = "Sample_Stone._ximg";
     TSU32 const        g_u32StoneSide     = 8;
+    // The ground's mesh: a slab 100 m square whose top is the plane y 0,
+    // drawn with the grass material, whose texture repeats every 2 m.
+    char const * const g_pcGroundMesh     = "Sample_Ground._xmsh";
+    char const * const g_pcGroundMaterial = "Sample_Grass._xmat";
+    char const * const g_pcGrassImage     = "Sample_Grass._ximg";
+    TSF32 const        g_fGroundRepeat    = 50.0f;
+    // The villagers' figure: a box of a person's size standing on its
+    // origin, drawn with the cloth material.
+    char const * const g_pcVillagerMesh     = "Sample_Villager._xmsh";
+    char const * const g_pcVillagerMaterial = "Sample_Cloth._xmat";
+    char const * const g_pcClothImage       = "Sample_Cloth._ximg";
     // The lantern's hedge: a mesh with a finer and a coarser level of
     // detail, drawn with the leaf material.
     char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
@@ -155,8 +176,10 @@ namespace
     // The mesh's data block (revision MS02), field by field: the 204-byte
     // description (position FLOAT3, normal FLOAT3, texture coordinates
     // FLOAT2 in one managed stream of 32-byte vertices, 16-bit indices),
-    // the vertices, the indices and the instancing flag (off).
-    void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices)
+    // the vertices, the indices and the instancing flag (off). Each face's
+    // texture coordinates run from 0 to a_fRepeat.
+    void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices,
+                       TSF32 a_fRepeat)
     {
         constexpr TSU8  u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
         constexpr TSU32 u32Stride = 32;
@@ -202,12 +225,23 @@ namespace
                     PutF32(a_Out, vecCorner[k]);
                 for (TSI32 k = 0; k < 3; ++k)
                     PutF32(a_Out, k == Face.iAxis ? Face.fSign : 0.0f);
-                PutF32(a_Out, (c & 1) ? 1.0f : 0.0f);
-                PutF32(a_Out, (c & 2) ? 1.0f : 0.0f);
+                PutF32(a_Out, (c & 1) ? a_fRepeat : 0.0f);
+                PutF32(a_Out, (c & 2) ? a_fRepeat : 0.0f);
             }
+        // Every face wound alike as seen from outside the box: where the
+        // corners' axes (U, V) turn the other way about the face's normal,
+        // its triangles run the other way round.
         for (TSU16 f = 0; f < 6; ++f)
+        {
+            SFace const & Face    = aFaces[f];
+            bool const    bCyclic = (Face.iV - Face.iU + 3) % 3 == 1;
+            bool const    bFlip   = bCyclic == (Face.fSign > 0.0f);
             for (TSU16 u16Corner : {0, 1, 2, 2, 1, 3})
-                PutU16(a_Out, static_cast<TSU16>(4 * f + u16Corner));
+                PutU16(a_Out, static_cast<TSU16>(4 * f + (bFlip ? (u16Corner == 1   ? 2
+                                                                   : u16Corner == 2 ? 1
+                                                                                    : u16Corner)
+                                                                : u16Corner)));
+        }
         a_Out.Write(static_cast<TSU8>(0));
     }
 
@@ -245,12 +279,12 @@ namespace
     // A compiled mesh file: the mesh's properties (one sub-mesh over the
     // whole box, drawn whole with a_pcMaterial, and the boundary) and the
     // data block.
-    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial)
+    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial, TSF32 a_fRepeat = 1.0f)
     {
         bCMemoryStream Block;
         TSU32          u32Vertices = 0;
         TSU32          u32Indices  = 0;
-        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices);
+        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices, a_fRepeat);
 
         eCMeshResource2 Mesh;
         Mesh.PostInitializeProperties();
@@ -269,6 +303,18 @@ namespace
     {
         return WriteBoxMesh(g_pcWellMesh, bCBox(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f)),
                             g_pcSampleMaterial);
+    }
+
+    // The ground's slab, 10 cm deep, and the villagers' figure.
+    bool WriteGroundAndVillagerMeshes()
+    {
+        bool const bGround = WriteBoxMesh(g_pcGroundMesh,
+                                          bCBox(bCVector(-g_fSampleGroundHalfSize, -10.0f, -g_fSampleGroundHalfSize),
+                                                bCVector(g_fSampleGroundHalfSize, 0.0f, g_fSampleGroundHalfSize)),
+                                          g_pcGroundMaterial, g_fGroundRepeat);
+        return WriteBoxMesh(g_pcVillagerMesh, bCBox(bCVector(-25.0f, 0.0f, -20.0f), bCVector(25.0f, 180.0f, 20.0f)),
+                            g_pcVillagerMaterial) &&
+               bGround;
     }
 
     // The hedge's two levels: the same long low box, the far one in the
@@ -318,10 +364,11 @@ namespace
             a_arrOut.push_back(static_cast<TSU8>(a_u32 >> (8 * i)));
     }
 
-    // The stone texture: an 8 x 8 A8R8G8B8 image of one level in the DDS
-    // form (the 124-byte header after "DDS ", then the rows), two grey
-    // tones in a checker of 2 x 2 blocks.
-    std::vector<TSU8> StoneDDS()
+    // An 8 x 8 A8R8G8B8 image of one level in the DDS form (the 124-byte
+    // header after "DDS ", then the rows), two tones in a checker of 2 x 2
+    // blocks: the stone's two greys, the grass's two greens, the cloth's
+    // two reds.
+    std::vector<TSU8> CheckerDDS(TSU32 a_u32Light, TSU32 a_u32Dark)
     {
         std::vector<TSU8> arrDDS  = {'D', 'D', 'S', ' '};
         TSU32 const       u32Side = g_u32StoneSide;
@@ -347,14 +394,14 @@ namespace
             PutDDSU32(arrDDS, 0);
         for (TSU32 y = 0; y < u32Side; ++y)
             for (TSU32 x = 0; x < u32Side; ++x)
-                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? 0xFF9C8C78u : 0xFF7A6E60u);
+                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? a_u32Light : a_u32Dark);
         return arrDDS;
     }
 
     // A compiled image file: its header (size, format) and the DDS block.
-    bool WriteStoneImage()
+    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark)
     {
-        std::vector<TSU8> const arrDDS = StoneDDS();
+        std::vector<TSU8> const arrDDS = CheckerDDS(a_u32Light, a_u32Dark);
         bCMemoryStream          Block;
         Block.Write(arrDDS.data(), static_cast<TSU32>(arrDDS.size()));
         eCImageResource2 Image;
@@ -362,8 +409,15 @@ namespace
         Image.AccessWidth()       = static_cast<TSI32>(g_u32StoneSide);
         Image.AccessHeight()      = static_cast<TSI32>(g_u32StoneSide);
         Image.AccessPixelFormat() = eCGfxShared::eEColorFormat_A8R8G8B8;
-        return SaveResourceFile(bCString(g_pcImages) + "/" + g_pcStoneImage, Image,
-                                eCImageResource2::GetClassDataRevision(), Block);
+        return SaveResourceFile(bCString(g_pcImages) + "/" + a_pcName, Image, eCImageResource2::GetClassDataRevision(),
+                                Block);
+    }
+
+    bool WriteSampleImages()
+    {
+        bool const bStone = WriteCheckerImage(g_pcStoneImage, 0xFF9C8C78u, 0xFF7A6E60u);
+        bool const bGrass = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
+        return WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
     }
 
     // A compiled material file: the material's properties, then its shader.
@@ -380,19 +434,31 @@ namespace
                                 eCMaterialResource2::GetClassDataRevision(), Block);
     }
 
-    // The sample material: a default material whose diffuse colour is the
-    // stone texture, with a constant self-illumination; the leaf material's
-    // diffuse colour is a constant, with its back light.
+    // A default material whose diffuse colour is the texture, with a
+    // faint constant self-illumination. The sample world holds no lights
+    // yet (no sun, no ambient light reaches its objects), so the material
+    // is drawn unlit: its texture at its own brightness, not black.
+    eCShaderDefault * NewTexturedMaterial(char const * a_pcImage)
+    {
+        eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (pShader)
+        {
+            LinkDiffuseTexture(*pShader, a_pcImage);
+            LinkColor(*pShader, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
+            pShader->SetDisableLighting(true);
+        }
+        return pShader;
+    }
+
+    // The sample material (the stone texture), the ground's and the
+    // villagers'; the leaf material's diffuse colour is a constant, with its
+    // back light.
     bool WriteSampleMaterials()
     {
-        eCShaderDefault * pDefault = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
-        if (pDefault)
-        {
-            LinkDiffuseTexture(*pDefault, g_pcStoneImage);
-            LinkColor(*pDefault, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
-        }
-        bool const      bDefault = WriteMaterial(g_pcSampleMaterial, pDefault);
-        eCShaderLeafs * pLeafs   = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
+        bool bDefault          = WriteMaterial(g_pcSampleMaterial, NewTexturedMaterial(g_pcStoneImage));
+        bDefault               = WriteMaterial(g_pcGroundMaterial, NewTexturedMaterial(g_pcGrassImage)) && bDefault;
+        bDefault               = WriteMaterial(g_pcVillagerMaterial, NewTexturedMaterial(g_pcClothImage)) && bDefault;
+        eCShaderLeafs * pLeafs = static_cast<eCShaderLeafs *>(eCShaderLeafs::CreateObject());
         if (pLeafs)
         {
             LinkColor(*pLeafs, eCShaderDefault::EInput_Diffuse, bCFloatColor(0.2f, 0.45f, 0.15f), 0);
@@ -528,10 +594,117 @@ namespace
         return static_cast<bool>(Out);
     }
 
+    // The bytes as the file of the path (below the mounted data folder).
+    bool WriteBytesFile(bCString const & a_strPath, TSU8 const * a_pBytes, TSU32 a_u32Size)
+    {
+        bCString strPath(a_strPath);
+        if (!a_pBytes || !eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::filesystem::path const Path(strPath.GetText());
+        std::error_code             Error;
+        std::filesystem::create_directories(Path.parent_path(), Error);
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out.write(reinterpret_cast<char const *>(a_pBytes), a_u32Size);
+        return static_cast<bool>(Out);
+    }
+
+    // One weather state: constant fog, light and clouds over the day, and
+    // the given sky colour at noon fading to a deep blue at midnight.
+    eCWeatherStates * NewSampleWeather(char const * a_pcName, TSF32 a_fFogEnd, TSF32 a_fLight, TSF32 a_fClouds,
+                                       bCFloatAlphaColor const & a_NoonSky, TSF32 a_fWind)
+    {
+        eCWeatherStates * const pState = static_cast<eCWeatherStates *>(eCWeatherStates::CreateObject());
+        pState->SetName(bCString(a_pcName));
+        pState->GetFogEnd().RemoveAllItems();
+        pState->GetFogEnd().InsertItem(0.0f, a_fFogEnd);
+        pState->GetLightIntensity().RemoveAllItems();
+        pState->GetLightIntensity().InsertItem(0.0f, 0.2f * a_fLight);
+        pState->GetLightIntensity().InsertItem(0.5f, a_fLight);
+        pState->GetCloudThickness().RemoveAllItems();
+        pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
+        pState->GetSkyColor().RemoveAll();
+        pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
+        pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
+        pState->SetWindPower(a_fWind);
+        return pState;
+    }
+
+    // The weather states file "WeatherStates.k4ws": three states of our
+    // own and the valley's climate wandering between them, mostly clear.
+    bool WriteWeatherStates()
+    {
+        eCWeatherAdmin Weather;
+        struct SState
+        {
+            char const *      m_pcName;
+            TSF32             m_fFogEnd;
+            TSF32             m_fLight;
+            TSF32             m_fClouds;
+            bCFloatAlphaColor m_NoonSky;
+            TSF32             m_fWind;
+            TSF32             m_fProbability;
+        };
+        SState const arrStates[] = {
+            {"Sample_Clear", 25000.0f, 1.0f, 0.2f, bCFloatAlphaColor(0.65f, 0.79f, 0.94f, 1.0f), 0.5f, 0.7f},
+            {"Sample_Overcast", 12000.0f, 0.7f, 0.8f, bCFloatAlphaColor(0.6f, 0.62f, 0.66f, 1.0f), 1.0f, 0.2f},
+            {"Sample_Rain", 6000.0f, 0.5f, 1.0f, bCFloatAlphaColor(0.45f, 0.48f, 0.52f, 1.0f), 2.0f, 0.1f},
+        };
+        eCWeatherEnvironment * const pValley = new eCWeatherEnvironment;
+        pValley->SetName(bCString("Sample_Valley"));
+        pValley->SetStartWeatherState(bCString("Sample_Clear"));
+        bool bDone = true;
+        for (SState const & State : arrStates)
+        {
+            eCWeatherStates * const pState = NewSampleWeather(State.m_pcName, State.m_fFogEnd, State.m_fLight,
+                                                              State.m_fClouds, State.m_NoonSky, State.m_fWind);
+            bDone                          = Weather.AddWeatherStates(pState) && bDone;
+            pState->ReleaseReference();
+            // Transitions of one to two hours.
+            pValley->OnWeatherStatesAdded(bCString(State.m_pcName), State.m_fProbability);
+        }
+        bDone = Weather.AddWeatherEnvironment(pValley) && bDone;
+        CFXMemoryStream Archive;
+        bDone = Weather.WriteWeatherArchive(Archive) && bDone;
+        return WriteBytesFile(bCString("#K4:/Data/compiled/library/WeatherStates.k4ws"), Archive.GetData(),
+                              Archive.GetSize()) &&
+               bDone;
+    }
+
     // Half a second of a soft 220 Hz tone.
     bool WriteFountainSound()
     {
         return WriteSoundFile(bCString(g_pcSampleSoundPath), MakeToneWav({220.0}, 1, 500), 500);
+    }
+
+    // The effects' sounds: a two-note chime as the key changes hands, a
+    // rising ring and a falling one as the sword is drawn and sheathed, the
+    // brazier's low crackle that its ambient effect loops.
+    struct SSampleEffectSound
+    {
+        char const *        m_pcName;
+        std::vector<double> m_arrFrequencies;
+    };
+    SSampleEffectSound const g_arrSampleEffectSounds[] = {
+        {"Sample_Key_Chime", {660.0, 880.0}},
+        {"Sample_Sword_Draw", {520.0, 780.0}},
+        {"Sample_Sword_Sheathe", {780.0, 520.0}},
+        {"Sample_Brazier_Crackle", {110.0, 130.0, 120.0, 140.0}},
+    };
+    constexpr TSU32 g_u32SampleEffectNoteMs = 150;
+
+    bool WriteEffectSounds()
+    {
+        bool bDone = true;
+        for (SSampleEffectSound const & Sound : g_arrSampleEffectSounds)
+        {
+            TSU32 const u32Ms = g_u32SampleEffectNoteMs * static_cast<TSU32>(Sound.m_arrFrequencies.size());
+            bDone             = WriteSoundFile(
+                                    bCString("#K4:/Data/compiled/sounds/") + Sound.m_pcName + "._xsnd",
+                                    MakeToneWav(Sound.m_arrFrequencies, Sound.m_arrFrequencies.size(), g_u32SampleEffectNoteMs),
+                                    u32Ms) &&
+                    bDone;
+        }
+        return bDone;
     }
 
     // The story's spoken lines: a sound of each line's name (its key without
@@ -906,7 +1079,8 @@ namespace
     }
 
     // The ground the player stands and walks on: a static box whose top is
-    // the plane y 0, 100 m square around the origin, 1 m deep.
+    // the plane y 0, 100 m square around the origin, 1 m deep; it is seen
+    // as the grass slab of the same square.
     void AddGround(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -924,6 +1098,7 @@ namespace
                           bCVector(g_fSampleGroundHalfSize, 50.0f, g_fSampleGroundHalfSize));
         pEntity->AddPropertySet(pShapes);
         pShapes->ReleaseReference(); // the entity holds its own reference
+        AddMesh(*pEntity, g_pcGroundMesh);
     }
 
     // The world's own entity with its clock: a new game begins on the
@@ -953,10 +1128,24 @@ namespace
 
     // "World", where a new game starts, shows the well's mesh in front of
     // the player's start in its system layer, on the ground.
+    // The camera entity: the camera admin writes the player camera's pose
+    // into it every frame.
+    void AddCameraEntity(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("PC_Camera"));
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        pEntity->SetLocalMatrix(matWorld);
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
         AddGround(a_Layer);
+        AddCameraEntity(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
@@ -1066,6 +1255,8 @@ namespace
             // the points it takes.
             AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
             AddCarriedItems(*pEntity, 5);
+            // What the camera sees of them: a figure in cloth.
+            AddMesh(*pEntity, g_pcVillagerMesh);
         }
         // The places round them, each a use for characters: a stool, a
         // bench, a standing place, the two smalltalk points of their
@@ -1122,9 +1313,52 @@ namespace
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
 
+    // Beside the fountain, a brazier whose effect component loops its
+    // ambient effect from its first processed frame; its Enabled flag is in
+    // the save.
+    void AddBrazier(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcSampleBrazierName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pEffect = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
+        pEffect->SetEffect(bCString(g_pcSampleAmbientEffectName));
+        pEffect->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
+        pEntity->AddPropertySet(pEffect);
+        pEffect->ReleaseReference();
+    }
+
     // The world a new game plays: its fountain, ahead of the start position,
     // in walkable ground from the start to beyond the stone, with a hole
     // round the fountain.
+    // The fountain's spray: a circle of the weather about it (full within
+    // 4 m, gone at 8 m) whose fog ends at half the distance and whose haze
+    // is a little bluer.
+    void AddWeatherZone(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("Sample_FountainSpray"));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pZone                      = static_cast<eCWeatherZone_PS *>(eCWeatherZone_PS::CreateObject());
+        pZone->AccessShape()              = eEWeatherZoneShape_2D_Circle;
+        pZone->AccessInnerRadius()        = 400.0f;
+        pZone->AccessOuterRadius()        = 800.0f;
+        pZone->AccessFogEndrOverwrite()   = eEWeatherZoneOverwrite_Modulate;
+        pZone->AccessFogEnd()             = 0.5f;
+        pZone->AccessHazeColorOverwrite() = eEWeatherZoneOverwrite_Add;
+        pZone->AccessHazeColor()          = bCFloatColor(0.0f, 0.05f, 0.1f);
+        pEntity->AddPropertySet(pZone);
+        pZone->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -1136,6 +1370,7 @@ namespace
         pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
         AddFountainUse(*pEntity);
+        AddBrazier(a_Layer);
 
         eCDynamicEntity * pZoneEntity = a_Layer.CreateDynamicEntity();
         if (!pZoneEntity)
@@ -1158,6 +1393,7 @@ namespace
             Zone.SetEntity(pZoneEntity);
             pHole->SetZoneEntityProxy(Zone);
         }
+        AddWeatherZone(a_Layer);
         AddWalker(a_Layer);
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
@@ -1227,7 +1463,8 @@ namespace
     }
 
     // A story character: a human of the plain daily routine with its
-    // dialogue component, carrying one item it hands over in its talk.
+    // dialogue component, carrying one item it hands over in its talk, seen
+    // as the villagers' figure.
     void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
     {
         eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
@@ -1251,6 +1488,7 @@ namespace
             pSet->ReleaseReference(); // the entity holds its own reference
         }
         AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        AddMesh(*pEntity, g_pcVillagerMesh);
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         if (g_arrSampleItemTemplates[a_uCarried])
             pInventory->CreateItems(g_arrSampleItemTemplates[a_uCarried], 1, gEStackType_Normal);
@@ -1363,19 +1601,38 @@ namespace
     // sword's draw and sheathing, the letter read. Written as raw documents,
     // then compiled by the effect system's own read, which writes the
     // library when the raw documents are newer.
+    // Each effect also plays its sound at the item, following its target.
     struct SSampleEffect
     {
         char const * m_pcName;
         size_t       m_uItem;
         TSF32        m_fSecondOffset; // the second spawn's time
         TSF32        m_fHeight;       // above the target's origin
+        char const * m_pcSound;       // none when empty
     };
     SSampleEffect const g_arrSampleEffects[] = {
-        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f},
-        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f},
-        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f},
+        {g_pcSampleKeyEffectName, g_uShedKeyItem, 1.5f, 150.0f, "Sample_Key_Chime"},
+        {"eff_ani_human_fight_drawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Draw"},
+        {"eff_ani_human_fight_undrawweapon_metal_01", g_uSwordItem, 0.5f, 100.0f, "Sample_Sword_Sheathe"},
+        {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f, ""},
     };
+
+    gCEffectCommandPlaySound * CreateSound(char const * a_pcSample, TSF32 a_fHeight)
+    {
+        auto * pSound = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
+        pSound->PostInitializeProperties();
+        pSound->SetVolume(1.0f);
+        pSound->SetMinDistance(200.0f);
+        pSound->SetMaxDistance(4000.0f);
+        pSound->AccessCoordinateSystem() = gEEffectLink_TargetEntity;
+        pSound->SetOffset(bCVector(0.0f, a_fHeight, 0.0f));
+        gSEffectCommandPlaySoundItem Item;
+        Item.m_strSample      = a_pcSample;
+        Item.m_fProbability   = 1.0f;
+        Item.m_fRunningWeight = 1.0f;
+        pSound->AccessItems().Add(Item);
+        return pSound;
+    }
 
     gCEffectCommandSpawnEntity * CreateSpawn(eCTemplateEntity * a_pTemplate, TSI32 a_iIndex, TSF32 a_fOffset,
                                              TSF32 a_fHeight)
@@ -1413,13 +1670,29 @@ namespace
                 pSequence->InsertItem(pSpawn);
                 pSpawn->ReleaseReference();
             }
+            if (*Effect.m_pcSound)
+            {
+                gCEffectCommandPlaySound * pSound = CreateSound(Effect.m_pcSound, Effect.m_fHeight);
+                pSequence->InsertItem(pSound);
+                pSound->ReleaseReference();
+            }
             bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
             pSequence->ReleaseReference();
+        }
+        {
+            auto * pAmbient = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            gCEffectCommandPlaySound * pCrackle = CreateSound("Sample_Brazier_Crackle", 50.0f);
+            pCrackle->SetLoopSound(TSTrue);
+            pCrackle->SetVolume(0.4f);
+            pAmbient->InsertItem(pCrackle);
+            pCrackle->ReleaseReference();
+            bDone = pAmbient->SaveRawAs(bCString(g_pcSampleAmbientEffectName), strFolder) && bDone;
+            pAmbient->ReleaseReference();
         }
         // The compiled library from the raw documents just written; the
         // file map learns of a folder made in this run only when asked.
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
-        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) && bDone;
+        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 1 && bDone;
     }
 
     // The focus library's raw documents: the default mode (the scripts make
@@ -1565,6 +1838,71 @@ namespace
         return bDone;
     }
 
+    // The camera library: the player's camera "cam_normal" (behind and above
+    // the player, turned and zoomed by the player, the character moving in
+    // its own space), the fixed camera "cam_cinema" and the dialogue's
+    // start-up shot.
+    bool WriteCameraLibrary()
+    {
+        bCString const strFolder("#K4:/data/raw/library/camera/");
+        if (!MakeRawFolder(strFolder))
+            return false;
+        bool       bDone = true;
+        auto const Write = [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &))
+        {
+            auto * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
+            pType->SetCamControl_AxisX(true);
+            pType->SetCamControl_AxisY(true);
+            pType->SetCamControl_AxisZ(true);
+            pType->SetCharacterControlMove(true);
+            pType->SetCharacterControlRotation(true);
+            pType->SetCamFOV(75.0f);
+            pType->SetCamFOVChangeSpeedMax(100.0f);
+            pType->SetCamMoveSpeedMax(2000.0f);
+            pType->SetCamMoveAcceleration(4000.0f);
+            pType->SetCamMoveDecceleration(4000.0f);
+            pType->SetCamRotationSpeedMax(360.0f);
+            pType->SetCamRotationAcceleration(720.0f);
+            pType->SetCamRotationDecceleration(720.0f);
+            pType->SetCamTargetMinDistance(200.0f);
+            pType->SetCamTargetMaxDistance(500.0f);
+            pType->SetCamTargetDistanceSpeedMax(500.0f);
+            pType->SetCamTargetDistanceAcceleration(1000.0f);
+            pType->SetCamTargetDistanceDecceleration(1000.0f);
+            pType->SetCamTargetCorrectionSpeedMax(1000.0f);
+            pType->SetCamTargetCorrectionAcceleration(2000.0f);
+            pType->SetCamTargetCorrectionDecceleration(2000.0f);
+            pType->SetCamJumpOnDistance(1500.0f);
+            pType->SetCamMoveDirectionChangeSmoothing(0.5f);
+            if (a_pfnFill)
+                a_pfnFill(*pType);
+            bDone = pType->SaveRawAs(bCString(a_pcName), strFolder) && bDone;
+            pType->ReleaseReference();
+        };
+        Write("cam_normal", nullptr);
+        Write("cam_cinema",
+              [](gCCameraTypeBase & a_Type)
+              {
+                  a_Type.SetCamControl_AxisX(false);
+                  a_Type.SetCamControl_AxisY(false);
+                  a_Type.SetCamControl_AxisZ(false);
+                  a_Type.SetCharacterControlMove(false);
+                  a_Type.SetFixTargetRotation(true);
+              });
+        Write("cam_dialog_startup",
+              [](gCCameraTypeBase & a_Type)
+              {
+                  a_Type.SetCamControl_AxisX(false);
+                  a_Type.SetCamControl_AxisY(false);
+                  a_Type.SetCamControl_AxisZ(false);
+                  a_Type.SetCamJumpOnStart(true);
+                  a_Type.SetCamTargetMinDistance(150.0f);
+                  a_Type.SetCamTargetMaxDistance(250.0f);
+              });
+        CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
+        return bDone;
+    }
+
     bool WritePlayerTemplate()
     {
         eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("PC_Hero"));
@@ -1620,9 +1958,10 @@ namespace
         // The meshes first: the entities that name them look them up.
         // The items first: the player and the walker carry them.
         bool bDone = WriteItemTemplates();
-        bDone      = WriteStoneImage() && bDone;
+        bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
@@ -1633,9 +1972,12 @@ namespace
         bDone = WritePlayerTemplate() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
+        bDone = WriteWeatherStates() && bDone;
+        bDone = WriteEffectSounds() && bDone;
         if (a_bStoryDocuments)
         {
             bDone = WriteFocusLibrary() && bDone;
+            bDone = WriteCameraLibrary() && bDone;
             bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;

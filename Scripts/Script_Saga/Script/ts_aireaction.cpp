@@ -149,16 +149,15 @@ void gSAIReaction::SetPlayerComment(Entity const &, Entity const & a_Other, gECo
 
 bool CanPerceive(Entity const & a_Self, Entity const & a_Other)
 {
-    if (!PSNavigation(a_Self).IsValid() || a_Self == a_Other || a_Self.IsPlayer())
+    if (!PSNavigation::IsValidFor(a_Self) || a_Self == a_Other || a_Self.IsPlayer())
         return false;
     if (a_Other.IsPlayer() && Entity::IsCheatInvisibleEnabled())
         return false;
-    gEAIMode const enuMode = PSRoutine(a_Self).PropertyAIMode;
+    gEAIMode const enuMode = PSRoutine::GetAIModeOf(a_Self);
     if (enuMode == gEAIMode_None || enuMode == gEAIMode_Sender || enuMode == gEAIMode_Talk ||
         enuMode == gEAIMode_Down || enuMode == gEAIMode_Dead)
         return false;
-    return !PSNavigation(a_Other).IsValid() ||
-           static_cast<gEAIMode>(PSRoutine(a_Other).PropertyAIMode) != gEAIMode_None;
+    return !PSNavigation::IsValidFor(a_Other) || PSRoutine::GetAIModeOf(a_Other) != gEAIMode_None;
 }
 
 bool gSAIReaction::IsBlockedForNPC() const

@@ -1,5 +1,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 
+#include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
+
 namespace
 {
     // The record and its teardown at library exit: scripts, AI callbacks,
@@ -11,8 +13,16 @@ namespace
     };
 } // namespace
 
-gSScriptRegistry * ScriptInit()
+gSScriptRegistry * g_GetScriptRegistry()
 {
     static SRecord s_Record;
     return &s_Record.m_Registry;
+}
+
+gSScriptRegistry * ScriptInit()
+{
+    // The options the library reads, with their defaults where no layer
+    // holds them.
+    g_AssureDamageDifficulty();
+    return g_GetScriptRegistry();
 }

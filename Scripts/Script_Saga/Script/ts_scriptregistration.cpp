@@ -19,25 +19,25 @@ namespace
 gCScriptAIStateRegistration::gCScriptAIStateRegistration(bCString const & a_strName, gFScriptAIState a_pfnFunction,
                                                          bCString const & a_strSourcePath)
 {
-    Append(ScriptInit()->m_arrAIStates, a_strName, a_pfnFunction, a_strSourcePath);
+    Append(g_GetScriptRegistry()->m_arrAIStates, a_strName, a_pfnFunction, a_strSourcePath);
 }
 
 gCScriptAIFunctionRegistration::gCScriptAIFunctionRegistration(bCString const &   a_strName,
                                                                gFScriptAIFunction a_pfnFunction,
                                                                bCString const &   a_strSourcePath)
 {
-    Append(ScriptInit()->m_arrAIFunctions, a_strName, a_pfnFunction, a_strSourcePath);
+    Append(g_GetScriptRegistry()->m_arrAIFunctions, a_strName, a_pfnFunction, a_strSourcePath);
 }
 
 gCScriptAICallbackRegistration::gCScriptAICallbackRegistration(bCString const &   a_strName,
                                                                gFScriptAICallback a_pfnFunction,
                                                                bCString const &   a_strSourcePath)
 {
-    Append(ScriptInit()->m_arrAICallbacks, a_strName, a_pfnFunction, a_strSourcePath);
+    Append(g_GetScriptRegistry()->m_arrAICallbacks, a_strName, a_pfnFunction, a_strSourcePath);
 }
 
 gCScriptRegistration::gCScriptRegistration(bCString const & a_strName, gFScript a_pfnFunction,
                                            bCString const & a_strSourcePath)
 {
-    Append(ScriptInit()->m_arrScripts, a_strName, a_pfnFunction, a_strSourcePath);
+    Append(g_GetScriptRegistry()->m_arrScripts, a_strName, a_pfnFunction, a_strSourcePath);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -420,12 +421,20 @@ gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
 {
     static char const * const s_arrMarkers[] = {"SL_Public",    "SL_Watched", "SL_Forbidden", "SL_Inquisition",
                                                 "SL_Graveyard", "SL_Vulcan",  "SL_Casern"};
+    // Made once and kept to the end, as the library's other fixed names.
+    static bCString const * const s_pMarkerNames = []()
+    {
+        auto * const pNames = new bCString[std::size(s_arrMarkers)];
+        for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
+            pNames[i] = s_arrMarkers[i];
+        return pNames;
+    }();
     if (a_Entity == None)
         return gESecurityLevel_None;
-    std::vector<bCString> const arrNames = a_Entity.GetListOfPropertyNames();
-    for (char const * pcMarker : s_arrMarkers)
+    for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
     {
-        if (std::find(arrNames.begin(), arrNames.end(), bCString(pcMarker)) == arrNames.end())
+        char const * const pcMarker = s_arrMarkers[i];
+        if (!a_Entity.HasPropertyName(s_pMarkerNames[i]))
             continue;
         eCScriptProxyScript const & Script = g_ScriptOf(pcMarker);
         if (TSI32 const iLevel = g_CallScriptProxy(Script, None, nullptr, 0); iLevel != 0)
@@ -441,20 +450,32 @@ namespace
     // of the origin, nearest first; equally near ones keep the list's order
     // (what sorting the whole list by distance gives them). Only what
     // passes is sorted; the pointers are into the view, which the caller
-    // holds.
+    // holds. The list's grid names the candidates in reach (in the list's
+    // order), so that only they are tested: the same entities, in the same
+    // order, as the whole list gives.
     template <typename F>
     std::vector<std::pair<float, Entity const *>> SharedNearestFirst(Entity const & a_Origin, EntityList const & a_List,
                                                                      float a_fReach, F && a_Pass)
     {
         std::vector<std::pair<float, Entity const *>> arrFound;
-        for (Entity const & Candidate : a_List)
+        auto const                                    Consider = [&](Entity const & a_Candidate)
         {
-            if (!a_Pass(Candidate))
-                continue;
-            float const fDistance = a_Origin.GetDistanceTo(Candidate);
+            if (!a_Pass(a_Candidate))
+                return;
+            float const fDistance = a_Origin.GetDistanceTo(a_Candidate);
             if (!(fDistance > a_fReach))
-                arrFound.emplace_back(fDistance, &Candidate);
-        }
+                arrFound.emplace_back(fDistance, &a_Candidate);
+        };
+        static std::vector<TSU32> s_arrNear;
+        std::vector<TSU32>        arrNear;
+        arrNear.swap(s_arrNear);
+        if (a_List.CollectNear(a_Origin, a_fReach, arrNear))
+            for (TSU32 const u32Index : arrNear)
+                Consider(a_List[u32Index]);
+        else
+            for (Entity const & Candidate : a_List)
+                Consider(Candidate);
+        arrNear.swap(s_arrNear);
         std::stable_sort(arrFound.begin(), arrFound.end(),
                          [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
         return arrFound;
@@ -477,17 +498,64 @@ Entity FindNearestItem(Entity const & a_A, bCString const & a_strTestA, Entity c
     return None;
 }
 
+namespace
+{
+    constexpr float g_fSharedFirstRing  = 512.0f;
+    constexpr float g_fSharedRingGrowth = 4.0f;
+} // namespace
+
 Entity FindNearestNPCInAIModeTargeting(TSI32 a_iMode, Entity const & a_Entity)
 {
     // The first of the nearest that qualify, in the list's order among
     // equals.
-    EntityList const arrNPCs  = Entity::GetNPCs();
-    Entity const *   pNearest = nullptr;
-    float            fNearest = 0.0f;
+    EntityList const arrNPCs   = Entity::GetNPCs();
+    auto const       Qualifies = [a_iMode, &a_Entity](Entity const & a_Npc) {
+        return static_cast<TSI32>(PSRoutine::GetAIModeOf(a_Npc)) == a_iMode &&
+               PSNpc(a_Npc).GetCurrentTarget() == a_Entity;
+    };
+    // Rings of growing reach: the nearest that qualifies within a reach is
+    // the nearest of all, since everyone farther lies beyond it; the grid
+    // names a superset of those within reach in the list's order, so the
+    // first among equals is the list's first too. A distance that is no
+    // number, or a ring that holds everyone, leaves it to the whole walk.
+    std::vector<TSU32> arrNear;
+    for (float fReach = g_fSharedFirstRing; arrNPCs.CollectNear(a_Entity, fReach, arrNear);
+         fReach *= g_fSharedRingGrowth)
+    {
+        if (arrNear.size() >= arrNPCs.size())
+            break;
+        Entity const * pNearest = nullptr;
+        float          fNearest = 0.0f;
+        bool           bNumbers = true;
+        for (TSU32 const u32Index : arrNear)
+        {
+            Entity const & Npc = arrNPCs[u32Index];
+            if (!Qualifies(Npc))
+                continue;
+            float const fDistance = a_Entity.GetDistanceTo(Npc);
+            if (std::isnan(fDistance))
+            {
+                bNumbers = false;
+                break;
+            }
+            if (fDistance > fReach)
+                continue;
+            if (!pNearest || fDistance < fNearest)
+            {
+                pNearest = &Npc;
+                fNearest = fDistance;
+            }
+        }
+        if (!bNumbers)
+            break;
+        if (pNearest)
+            return *pNearest;
+    }
+    Entity const * pNearest = nullptr;
+    float          fNearest = 0.0f;
     for (Entity const & Npc : arrNPCs)
     {
-        if (static_cast<TSI32>(static_cast<gEAIMode>(PSRoutine(Npc).PropertyAIMode)) != a_iMode ||
-            PSNpc(Npc).GetCurrentTarget() != a_Entity)
+        if (!Qualifies(Npc))
             continue;
         float const fDistance = a_Entity.GetDistanceTo(Npc);
         if (!pNearest || fDistance < fNearest)

@@ -183,6 +183,9 @@ public:
     // kit's last update; exact, case-sensitive names; false without instance
     // or node.
     TSBool GetBoneMatrix(bCString const & a_strName, bCMatrix & a_matOut) const;
+    // The name of the actor's node (bone) of that index; false without an
+    // actor or for an index past its nodes.
+    TSBool GetBoneName(TSU32 a_u32Node, bCString & a_strName) const { return BoneNameOf(a_u32Node, a_strName); }
     TSBool GetBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const;
     TSBool GetLocalBoneMatrix(bCString const & a_strName, bCMatrix & a_matOut) const;
     TSBool GetLocalBoneMatrix(TSI32 a_iNode, bCMatrix & a_matOut) const;

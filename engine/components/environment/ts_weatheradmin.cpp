@@ -1,11 +1,14 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 
+#include <cassert>
 #include <cstring>
+#include <thread>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
@@ -44,6 +47,28 @@ namespace
     }
 } // namespace
 
+void eCWeatherAdmin::AssertMainThread()
+{
+#ifndef NDEBUG
+    // The first weather module is made at static start-up, on the main
+    // thread; the module has no lock, so any other thread is a fault.
+    static std::thread::id const s_MainThread = std::this_thread::get_id();
+    assert(s_MainThread == std::this_thread::get_id() && "the weather runs on the main thread");
+#endif
+}
+
+void eCWeatherAdmin::SetPlayerPosition(bCVector const & a_vecPosition)
+{
+    AssertMainThread();
+    m_vecPlayerPosition = a_vecPosition;
+}
+
+void eCWeatherAdmin::SetCurrentDayTime(TSF32 a_fDays)
+{
+    AssertMainThread();
+    m_fCurrentDayTime = a_fDays;
+}
+
 eCWeatherAdmin * eCWeatherAdmin::GetInstance()
 {
     if (s_pInstalledWeather)
@@ -71,7 +96,9 @@ void eCWeatherAdmin::CProcessor::OnProcess()
 
 eCWeatherAdmin::eCWeatherAdmin()
 {
+    AssertMainThread();
     RestoreDefaults();
+    g_RegisterEngineComponent(*this, "eCWeatherAdmin");
     m_Processor.m_pAdmin    = this;
     eCProcessor & Processor = eCProcessor::GetInstance();
     if (m_Processor.IsRegistered())
@@ -187,6 +214,7 @@ bEResult eCWeatherAdmin::RestoreResources(TSBool)
 
 void eCWeatherAdmin::Process()
 {
+    AssertMainThread();
     // With no states there is nothing to blend; the frame's evaluation of
     // the states, zones and environments builds on this.
     if (m_arrStates.empty())
@@ -195,6 +223,7 @@ void eCWeatherAdmin::Process()
 
 bEResult eCWeatherAdmin::ReadSaveGame(bCIStream & a_Stream)
 {
+    AssertMainThread();
     TSF32 fDayTime = 0.0f;
     a_Stream.Read(fDayTime);
     if (!a_Stream.IsFailed())
@@ -209,6 +238,7 @@ bEResult eCWeatherAdmin::ReadSaveGame(bCIStream & a_Stream)
 
 bEResult eCWeatherAdmin::WriteSaveGame(bCOStream & a_Stream)
 {
+    AssertMainThread();
     a_Stream.Write(m_fCurrentDayTime);
     for (eCWeatherEnvironment * pEnvironment : m_arrEnvironments)
         pEnvironment->WriteSaveGame(a_Stream);
@@ -217,6 +247,7 @@ bEResult eCWeatherAdmin::WriteSaveGame(bCOStream & a_Stream)
 
 void eCWeatherAdmin::Reset()
 {
+    AssertMainThread();
     if (m_bLoadedFromSave)
     {
         m_bLoadedFromSave = false;
@@ -247,6 +278,7 @@ eCWeatherStates * eCWeatherAdmin::GetWeatherStatesByName(bCString const & a_strN
 
 bool eCWeatherAdmin::AddWeatherStates(eCWeatherStates * a_pState)
 {
+    AssertMainThread();
     if (!a_pState || GetWeatherStatesByName(a_pState->GetName()))
         return false;
     a_pState->AddReference();
@@ -259,6 +291,7 @@ bool eCWeatherAdmin::AddWeatherStates(eCWeatherStates * a_pState)
 
 bool eCWeatherAdmin::RemoveWeatherStates(eCWeatherStates * a_pState)
 {
+    AssertMainThread();
     for (TSI32 i = GetWeatherStatesCount() - 1; i >= 0; --i)
     {
         if (m_arrStates[i] != a_pState)
@@ -303,6 +336,7 @@ eCWeatherEnvironment * eCWeatherAdmin::GetWeatherEnvironmentByName(bCString cons
 
 bool eCWeatherAdmin::AddWeatherEnvironment(eCWeatherEnvironment * a_pEnvironment)
 {
+    AssertMainThread();
     if (!a_pEnvironment || GetWeatherEnvironmentByName(a_pEnvironment->GetName()))
         return false;
     m_arrEnvironments.push_back(a_pEnvironment);
@@ -311,6 +345,7 @@ bool eCWeatherAdmin::AddWeatherEnvironment(eCWeatherEnvironment * a_pEnvironment
 
 bool eCWeatherAdmin::RemoveWeatherEnvironment(eCWeatherEnvironment * a_pEnvironment)
 {
+    AssertMainThread();
     for (TSI32 i = GetWeatherEnvironmentCount() - 1; i >= 0; --i)
         if (m_arrEnvironments[i] == a_pEnvironment)
         {
@@ -322,6 +357,7 @@ bool eCWeatherAdmin::RemoveWeatherEnvironment(eCWeatherEnvironment * a_pEnvironm
 
 bool eCWeatherAdmin::RegisterWeatherZone(eCWeatherZone_PS * a_pZone)
 {
+    AssertMainThread();
     for (eCWeatherZone_PS * pZone : m_arrZones)
         if (pZone == a_pZone)
             return false;
@@ -332,6 +368,7 @@ bool eCWeatherAdmin::RegisterWeatherZone(eCWeatherZone_PS * a_pZone)
 
 bool eCWeatherAdmin::UnregisterWeatherZone(eCWeatherZone_PS * a_pZone)
 {
+    AssertMainThread();
     for (TSI32 i = GetWeatherZoneCount() - 1; i >= 0; --i)
         if (m_arrZones[i] == a_pZone)
         {
@@ -369,6 +406,7 @@ bool eCWeatherAdmin::ReadDirectStates(bCIStream & a_Stream, TSU32 a_u32Count)
 
 bool eCWeatherAdmin::LoadWeatherStates(bCIStream & a_Stream)
 {
+    AssertMainThread();
     TSU32 u32First = 0;
     a_Stream.Read(u32First);
     if (a_Stream.IsFailed())
@@ -419,6 +457,7 @@ bool eCWeatherAdmin::LoadWeatherStates(bCIStream & a_Stream)
 
 bool eCWeatherAdmin::SaveWeatherStates(bCOStream & a_Stream)
 {
+    AssertMainThread();
     a_Stream.Write(g_u32WeatherFileMagic);
     a_Stream.Write(g_u16WeatherAdminVersion);
     a_Stream.Write(static_cast<TSU32>(m_arrStates.size()));

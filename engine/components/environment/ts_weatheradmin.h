@@ -9,7 +9,9 @@
 // component table; PostInitialize loads "WeatherStates.k4ws".
 //
 // GetInstance answers an installed weather (SetInstance, a test hook) or
-// else the registered module. Main thread only; nothing is locked.
+// else the registered module. Main thread only; nothing is locked: a debug
+// build asserts that the module is driven from the thread that made the
+// first weather module (the main thread, at static start-up).
 //
 // The weather states file: u32 "TSWS", u16 2, u32 n and n states as
 // property objects, u32 m and m environments. Version 1 and below hold the
@@ -102,13 +104,13 @@ public:
     // The weather of a new game: day time 0 and the listed environments
     // reset, unless a save game was just read (then only that is noted).
     virtual void     Reset();
-    virtual void     SetPlayerPosition(bCVector const & a_vecPosition) { m_vecPlayerPosition = a_vecPosition; }
+    virtual void     SetPlayerPosition(bCVector const & a_vecPosition);
     bCVector const & GetPlayerPosition() const { return m_vecPlayerPosition; }
     // The weather's debug drawing switch.
     virtual TSBool IsRenderDebugEnabled() const { return m_bRenderDebug; }
     virtual void   SetRenderDebugEnabled(TSBool a_bEnable) { m_bRenderDebug = a_bEnable; }
     // The time of the world in days; the fraction is the time of day.
-    void  SetCurrentDayTime(TSF32 a_fDays) { m_fCurrentDayTime = a_fDays; }
+    void  SetCurrentDayTime(TSF32 a_fDays);
     TSF32 GetCurrentDayTime() const { return m_fCurrentDayTime; }
 
     eEWeatherAdminMode GetCurrentMode() const { return m_enuMode; }
@@ -157,6 +159,9 @@ public:
     // and LoadWeatherStates reads.
     bool WriteWeatherArchive(CFXMemoryStream & a_Archive);
     bool ReadWeatherArchive(CFXMemoryStream & a_Archive);
+
+    // Asserts (in a debug build) that the caller runs on the main thread.
+    static void AssertMainThread();
 
 private:
     void RestoreDefaults();

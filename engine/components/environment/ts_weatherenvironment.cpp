@@ -364,7 +364,7 @@ void eCWeatherEnvironment::Process(TSF32 a_fDayTime)
     else
         m_fBlendFactor = 1.0f;
     if (m_pFrom && m_pTo)
-        m_Mix = m_pFrom->GetCurrentState() * (1.0f - m_fBlendFactor) + m_pTo->GetCurrentState() * m_fBlendFactor;
+        m_Mix.SetBlend(m_pFrom->GetCurrentState(), m_pTo->GetCurrentState(), m_fBlendFactor);
 }
 
 void eCWeatherEnvironment::Reset()

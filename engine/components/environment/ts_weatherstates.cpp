@@ -1,11 +1,14 @@
 #include "engine/components/environment/ts_weatherstates.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_mathtypenames.h"
 
 namespace
@@ -69,93 +72,76 @@ namespace
     typedef eTWeatherPairText<bCVector2> eCWeatherVector2Text;
     typedef eTWeatherPairText<bCRange1>  eCWeatherRangeText;
 
-    bCFloatColor Add(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() + a_B.GetRed(), a_A.GetGreen() + a_B.GetGreen(),
-                            a_A.GetBlue() + a_B.GetBlue());
-    }
-    bCFloatColor Sub(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() - a_B.GetRed(), a_A.GetGreen() - a_B.GetGreen(),
-                            a_A.GetBlue() - a_B.GetBlue());
-    }
-    bCFloatColor Mul(bCFloatColor const & a_A, bCFloatColor const & a_B)
-    {
-        return bCFloatColor(a_A.GetRed() * a_B.GetRed(), a_A.GetGreen() * a_B.GetGreen(),
-                            a_A.GetBlue() * a_B.GetBlue());
-    }
-    bCFloatColor Mul(bCFloatColor const & a_A, TSF32 a_fFactor)
-    {
-        return bCFloatColor(a_A.GetRed() * a_fFactor, a_A.GetGreen() * a_fFactor, a_A.GetBlue() * a_fFactor);
-    }
+    // The record is 44 floats (ten colours of three and fourteen numbers)
+    // and nothing else, so every field-wise operation is one loop over the
+    // floats of two records, which the compiler turns into vector code.
+    typedef eCWeatherStates::eCWeatherState eCRecord;
+    constexpr int                           g_iRecordFloats = 44;
+    static_assert(sizeof(eCRecord) == g_iRecordFloats * sizeof(TSF32), "the weather record holds only floats");
+    static_assert(std::is_standard_layout_v<eCRecord> && std::is_trivially_copyable_v<eCRecord>,
+                  "the weather record is plain data");
 
-    // Applies a_Op field by field to the 24 fields of two records.
-    template <typename OP>
-    void ForEachField(eCWeatherStates::eCWeatherState & a_Target, eCWeatherStates::eCWeatherState const & a_Other,
-                      OP a_Op)
+    template <typename OP> void ForEachField(eCRecord & a_Target, eCRecord const & a_Other, OP a_Op)
     {
-        a_Op(a_Target.LightDiffuseColor, a_Other.LightDiffuseColor);
-        a_Op(a_Target.LightSpecularColor, a_Other.LightSpecularColor);
-        a_Op(a_Target.LightIntensity, a_Other.LightIntensity);
-        a_Op(a_Target.AmbientIndoorColor, a_Other.AmbientIndoorColor);
-        a_Op(a_Target.AmbientBackLightColor, a_Other.AmbientBackLightColor);
-        a_Op(a_Target.ShadowDensity, a_Other.ShadowDensity);
-        a_Op(a_Target.AmbientGeneralColor, a_Other.AmbientGeneralColor);
-        a_Op(a_Target.AmbientIntensity, a_Other.AmbientIntensity);
-        a_Op(a_Target.FogColor, a_Other.FogColor);
-        a_Op(a_Target.FogStart, a_Other.FogStart);
-        a_Op(a_Target.FogEnd, a_Other.FogEnd);
-        a_Op(a_Target.FogDensity, a_Other.FogDensity);
-        a_Op(a_Target.SkyColor, a_Other.SkyColor);
-        a_Op(a_Target.HazeColor, a_Other.HazeColor);
-        a_Op(a_Target.CloudThickness, a_Other.CloudThickness);
-        a_Op(a_Target.CloudColor, a_Other.CloudColor);
-        a_Op(a_Target.Exposure, a_Other.Exposure);
-        a_Op(a_Target.BloomIntensity, a_Other.BloomIntensity);
-        a_Op(a_Target.BloomThreshold, a_Other.BloomThreshold);
-        a_Op(a_Target.BloomOffset, a_Other.BloomOffset);
-        a_Op(a_Target.Temperature, a_Other.Temperature);
-        a_Op(a_Target.WindPower, a_Other.WindPower);
-        a_Op(a_Target.Saturation, a_Other.Saturation);
-        a_Op(a_Target.TintColor, a_Other.TintColor);
+        TSF32 arrTarget[g_iRecordFloats];
+        TSF32 arrOther[g_iRecordFloats];
+        std::memcpy(arrTarget, &a_Target, sizeof(arrTarget));
+        std::memcpy(arrOther, &a_Other, sizeof(arrOther));
+        for (int i = 0; i < g_iRecordFloats; ++i)
+            a_Op(arrTarget[i], arrOther[i]);
+        std::memcpy(static_cast<void *>(&a_Target), arrTarget, sizeof(arrTarget));
     }
 
     struct SAddOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            a_Target = Add(a_Target, a_Other);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther; }
     };
     struct SSubOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            a_Target = Sub(a_Target, a_Other);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget -= a_fOther; }
     };
     struct SMulOp
     {
-        void operator()(bCFloatColor & a_Target, bCFloatColor const & a_Other) const
-        {
-            a_Target = Mul(a_Target, a_Other);
-        }
         void operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget *= a_fOther; }
     };
     struct SScaleOp
     {
         TSF32 m_fFactor;
-        void  operator()(bCFloatColor & a_Target, bCFloatColor const &) const { a_Target = Mul(a_Target, m_fFactor); }
         void  operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget *= m_fFactor; }
     };
-
-    bCFloatColor ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime)
+    struct SZeroOp
     {
-        bCFloatAlphaColor Color;
-        a_Scale.CalcValue(a_fTime, Color);
-        return bCFloatColor(Color.GetRed(), Color.GetGreen(), Color.GetBlue());
+        void operator()(TSF32 & a_fTarget, TSF32) const { a_fTarget = 0.0f; }
+    };
+    // target = target × keep + other × factor: the two products and their
+    // sum, as the record operators compute them one after the other.
+    struct SBlendOp
+    {
+        TSF32 m_fKeep;
+        TSF32 m_fFactor;
+        void  operator()(TSF32 & a_fTarget, TSF32 a_fOther) const
+        {
+            a_fTarget = a_fTarget * m_fKeep + a_fOther * m_fFactor;
+        }
+    };
+    // target = target + other × factor.
+    struct SAddScaledOp
+    {
+        TSF32 m_fFactor;
+        void  operator()(TSF32 & a_fTarget, TSF32 a_fOther) const { a_fTarget += a_fOther * m_fFactor; }
+    };
+
+    // fmod(t, 1) bit for bit (a zero keeps the sign of t), without fmod's
+    // slow division loop: taking off the whole days is exact in floats.
+    TSF32 TimeOfDay(TSF32 a_fTime)
+    {
+        TSF32 const fFraction = a_fTime - std::trunc(a_fTime);
+        return fFraction == 0.0f ? std::copysign(0.0f, a_fTime) : fFraction;
+    }
+
+    void ColorAt(eCColorScale const & a_Scale, TSF32 a_fTime, bCFloatColor & a_Color)
+    {
+        a_Scale.CalcValue(a_fTime, a_Color);
     }
 
     TSF32 FloatAt(eCFloatScale const & a_Scale, TSF32 a_fTime)
@@ -241,7 +227,30 @@ eCWeatherStates::eCWeatherState eCWeatherStates::eCWeatherState::operator*(eCWea
 
 void eCWeatherStates::eCWeatherState::Reset()
 {
-    *this = eCWeatherState();
+    ForEachField(*this, *this, SZeroOp{});
+}
+
+eCWeatherStates::eCWeatherState & eCWeatherStates::eCWeatherState::AddScaled(eCWeatherState const & a_Other,
+                                                                             TSF32                  a_fFactor)
+{
+    ForEachField(*this, a_Other, SAddScaledOp{a_fFactor});
+    return *this;
+}
+
+eCWeatherStates::eCWeatherState &
+eCWeatherStates::eCWeatherState::SetBlend(eCWeatherState const & a_From, eCWeatherState const & a_To, TSF32 a_fFactor)
+{
+    if (this != &a_To)
+    {
+        *this = a_From;
+        ForEachField(*this, a_To, SBlendOp{1.0f - a_fFactor, a_fFactor});
+        return *this;
+    }
+    // Blending into the target record itself: through a copy.
+    eCWeatherState const To(a_To);
+    *this = a_From;
+    ForEachField(*this, To, SBlendOp{1.0f - a_fFactor, a_fFactor});
+    return *this;
 }
 
 // --- eCWeatherStates ---------------------------------------------------------
@@ -323,7 +332,87 @@ eCWeatherStates & eCWeatherStates::operator=(eCWeatherStates const & a_Source)
     return *this;
 }
 
-eCWeatherStates::~eCWeatherStates() = default;
+eCWeatherStates::~eCWeatherStates()
+{
+    StopSound();
+}
+
+namespace
+{
+    eCWeatherStates::SLoopSoundHooks & LoopSoundHooks()
+    {
+        static eCWeatherStates::SLoopSoundHooks s_Hooks;
+        return s_Hooks;
+    }
+
+    // The audio library's ambient channel group.
+    eEAudioChannelGroup const g_enuAmbientGroup = static_cast<eEAudioChannelGroup>(7);
+} // namespace
+
+void eCWeatherStates::SetLoopSoundHooks(SLoopSoundHooks const & a_Hooks)
+{
+    LoopSoundHooks() = a_Hooks;
+}
+
+eCWeatherStates::SLoopSoundHooks const & eCWeatherStates::GetLoopSoundHooks()
+{
+    return LoopSoundHooks();
+}
+
+void eCWeatherStates::UpdateLoopSound()
+{
+    TSF32 const fVolume = m_fBlendFactor * m_fLoopVolume;
+    if (fVolume > 0.0f)
+    {
+        StartSound();
+        if (m_pLoopChannel && LoopSoundHooks().m_pfnSetVolume)
+            LoopSoundHooks().m_pfnSetVolume(*m_pLoopChannel, fVolume);
+        return;
+    }
+    StopSound();
+}
+
+void eCWeatherStates::StartSound()
+{
+    SLoopSoundHooks const & Hooks = LoopSoundHooks();
+    if (m_pLoopChannel || !Hooks.m_pfnCreateChannel || !Hooks.m_pfnLoop || !Hooks.m_pfnStopAndRelease)
+        return;
+    // The cache owns the sound and may have destroyed it since: a changed
+    // generation means looking it up again.
+    if (m_pLoopSound && m_u32LoopSoundGeneration != eCSoundResource2::GetGeneration())
+        m_pLoopSound = nullptr;
+    if (!m_pLoopSound)
+    {
+        if (m_strLoopSample.IsEmpty())
+            return;
+        m_pLoopSound             = eCResource2::GetSound(m_strLoopSample);
+        m_u32LoopSoundGeneration = eCSoundResource2::GetGeneration();
+        if (!m_pLoopSound)
+            return;
+    }
+    // Not loaded yet: a later frame starts it.
+    if (m_pLoopSound->RequestData(eEResourceLoadMode_Lazy) != eEResourceState_Loaded)
+        return;
+    eCAudioChannel * const pChannel = Hooks.m_pfnCreateChannel();
+    if (!pChannel)
+        return;
+    if (!m_pLoopSound->Play2D(g_enuAmbientGroup, 0.0f, pChannel))
+    {
+        Hooks.m_pfnStopAndRelease(*pChannel);
+        return;
+    }
+    Hooks.m_pfnLoop(*pChannel);
+    m_pLoopChannel = pChannel;
+}
+
+void eCWeatherStates::StopSound()
+{
+    if (!m_pLoopChannel)
+        return;
+    if (LoopSoundHooks().m_pfnStopAndRelease)
+        LoopSoundHooks().m_pfnStopAndRelease(*m_pLoopChannel);
+    m_pLoopChannel = nullptr;
+}
 
 void eCWeatherStates::CopyCurves(eCWeatherStates const & a_Source)
 {
@@ -376,32 +465,32 @@ bool eCWeatherStates::SetName(bCString const & a_strName)
 
 void eCWeatherStates::SetCurrentDayTime(TSF32 a_fTime)
 {
-    TSF32 const      fTime      = std::fmod(a_fTime, 1.0f);
-    eCWeatherState & State      = m_CurrentState;
-    State.LightDiffuseColor     = ColorAt(m_LightDiffuseColor, fTime);
-    State.LightSpecularColor    = ColorAt(m_LightSpecularColor, fTime);
-    State.LightIntensity        = FloatAt(m_LightIntensity, fTime);
-    State.AmbientIndoorColor    = ColorAt(m_AmbientIndoorColor, fTime);
-    State.AmbientBackLightColor = ColorAt(m_AmbientBackLightColor, fTime);
-    State.ShadowDensity         = FloatAt(m_ShadowDensity, fTime);
-    State.AmbientGeneralColor   = ColorAt(m_AmbientGeneralColor, fTime);
-    State.AmbientIntensity      = FloatAt(m_AmbientIntensity, fTime);
-    State.FogColor              = ColorAt(m_FogColor, fTime);
-    State.FogStart              = FloatAt(m_FogStart, fTime);
-    State.FogEnd                = FloatAt(m_FogEnd, fTime);
-    State.FogDensity            = FloatAt(m_FogDensity, fTime);
-    State.SkyColor              = ColorAt(m_SkyColor, fTime);
-    State.HazeColor             = ColorAt(m_HazeColor, fTime);
-    State.CloudThickness        = FloatAt(m_CloudThickness, fTime);
-    State.CloudColor            = ColorAt(m_CloudColor, fTime);
-    State.Exposure              = FloatAt(m_Exposure, fTime);
-    State.BloomIntensity        = FloatAt(m_BloomIntensity, fTime);
-    State.BloomThreshold        = FloatAt(m_BloomThreshold, fTime);
-    State.BloomOffset           = FloatAt(m_BloomOffset, fTime);
-    State.Temperature           = FloatAt(m_Temperature, fTime);
-    State.WindPower             = m_fWindPower;
-    State.Saturation            = FloatAt(m_Saturation, fTime);
-    State.TintColor             = ColorAt(m_TintColor, fTime);
+    TSF32 const      fTime = TimeOfDay(a_fTime);
+    eCWeatherState & State = m_CurrentState;
+    ColorAt(m_LightDiffuseColor, fTime, State.LightDiffuseColor);
+    ColorAt(m_LightSpecularColor, fTime, State.LightSpecularColor);
+    State.LightIntensity = FloatAt(m_LightIntensity, fTime);
+    ColorAt(m_AmbientIndoorColor, fTime, State.AmbientIndoorColor);
+    ColorAt(m_AmbientBackLightColor, fTime, State.AmbientBackLightColor);
+    State.ShadowDensity = FloatAt(m_ShadowDensity, fTime);
+    ColorAt(m_AmbientGeneralColor, fTime, State.AmbientGeneralColor);
+    State.AmbientIntensity = FloatAt(m_AmbientIntensity, fTime);
+    ColorAt(m_FogColor, fTime, State.FogColor);
+    State.FogStart   = FloatAt(m_FogStart, fTime);
+    State.FogEnd     = FloatAt(m_FogEnd, fTime);
+    State.FogDensity = FloatAt(m_FogDensity, fTime);
+    ColorAt(m_SkyColor, fTime, State.SkyColor);
+    ColorAt(m_HazeColor, fTime, State.HazeColor);
+    State.CloudThickness = FloatAt(m_CloudThickness, fTime);
+    ColorAt(m_CloudColor, fTime, State.CloudColor);
+    State.Exposure       = FloatAt(m_Exposure, fTime);
+    State.BloomIntensity = FloatAt(m_BloomIntensity, fTime);
+    State.BloomThreshold = FloatAt(m_BloomThreshold, fTime);
+    State.BloomOffset    = FloatAt(m_BloomOffset, fTime);
+    State.Temperature    = FloatAt(m_Temperature, fTime);
+    State.WindPower      = m_fWindPower;
+    State.Saturation     = FloatAt(m_Saturation, fTime);
+    ColorAt(m_TintColor, fTime, State.TintColor);
 }
 
 TSU16 eCWeatherStates::GetVersion() const

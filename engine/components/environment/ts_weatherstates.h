@@ -17,6 +17,13 @@
 // A copy made with operator= is silent: it owns no channel and no sound
 // resource until its own UpdateLoopSound (otherwise both would stop and
 // release them).
+//
+// The loop sound follows BlendFactor × LoopVolume: above 0 it plays (found
+// by the name LoopSample on first use, started once the sound's data is
+// loaded: paused at volume 0 in the ambient group, then looped endlessly
+// from its start and resumed) at that volume; otherwise it is stopped and
+// its channel released. The audio objects sit above the environment and
+// install SLoopSoundHooks; without them every state stays silent.
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
@@ -26,11 +33,29 @@
 #include "engine/components/particles/ts_floatscale.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorscale.h"
 
+class eCAudioChannel;
+class eCSoundResource2;
+
 class ENGINE_EXPORT eCWeatherStates : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCWeatherStates, bCObjectRefBase)
 
 public:
+    // What the loop sound asks of the audio objects.
+    struct SLoopSoundHooks
+    {
+        // A new channel with one reference for the caller.
+        eCAudioChannel * (*m_pfnCreateChannel)() = nullptr;
+        // Pauses the started channel, loops it endlessly (loop mode 2, count
+        // -1) from position 0 and resumes it.
+        void (*m_pfnLoop)(eCAudioChannel & a_Channel)                       = nullptr;
+        void (*m_pfnSetVolume)(eCAudioChannel & a_Channel, TSF32 a_fVolume) = nullptr;
+        // Stops the channel and gives the caller's reference back.
+        void (*m_pfnStopAndRelease)(eCAudioChannel & a_Channel) = nullptr;
+    };
+    static void                    SetLoopSoundHooks(SLoopSoundHooks const & a_Hooks);
+    static SLoopSoundHooks const & GetLoopSoundHooks();
+
     // The evaluated (or blended) weather: one field per curve, colours
     // without alpha, and the state's wind power. A new record is all zero.
     class ENGINE_EXPORT eCWeatherState
@@ -47,6 +72,11 @@ public:
         eCWeatherState   operator*(TSF32 a_fFactor) const;
         eCWeatherState   operator*(eCWeatherState const & a_Other) const;
         void             Reset();
+        // Field by field: this += other × factor.
+        eCWeatherState & AddScaled(eCWeatherState const & a_Other, TSF32 a_fFactor);
+        // Field by field: this = from × (1 − factor) + to × factor, the same
+        // values as the operators give, without their temporaries.
+        eCWeatherState & SetBlend(eCWeatherState const & a_From, eCWeatherState const & a_To, TSF32 a_fFactor);
 
     public:
         bCFloatColor LightDiffuseColor;
@@ -168,6 +198,13 @@ public:
         m_fBlendFactor = a_fFactor;
     }
 
+    // Starts, follows or stops the loop sound by BlendFactor × LoopVolume.
+    void             UpdateLoopSound();
+    eCAudioChannel * GetLoopChannel() const
+    {
+        return m_pLoopChannel;
+    }
+
     // Evaluates every curve at fmod(a_fTime, 1).
     void                   SetCurrentDayTime(TSF32 a_fTime);
     eCWeatherState const & GetCurrentState() const
@@ -183,6 +220,10 @@ public:
     void     Destroy() override;
     TSBool   OnCopyFrom(bCObjectBase const & a_Source) override;
     bEResult PostInitializeProperties() override;
+
+protected:
+    void StartSound();
+    void StopSound();
 
 private:
     void CopyCurves(eCWeatherStates const & a_Source);
@@ -235,6 +276,12 @@ private:
 
     TSF32          m_fBlendFactor = 1.0f;
     eCWeatherState m_CurrentState;
+
+    // The playing loop (one reference) and the sound it plays, with the
+    // sound resources' generation it was found at (the cache owns it).
+    eCAudioChannel *   m_pLoopChannel           = nullptr;
+    eCSoundResource2 * m_pLoopSound             = nullptr;
+    TSU32              m_u32LoopSoundGeneration = 0;
 };
 
 #endif

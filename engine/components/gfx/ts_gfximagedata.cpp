@@ -159,6 +159,13 @@ namespace
 
 // --- construction ---------------------------------------------------------------------------
 
+TSU64 eCGfxImageData::NextCreationSerial()
+{
+    // Images are made on the main thread, like all drawing.
+    static TSU64 s_u64Next = 0;
+    return ++s_u64Next;
+}
+
 eCGfxImageData::eCGfxImageData() = default;
 
 eCGfxImageData::eCGfxImageData(eCGfxImageData const & a_Source) : eCGfxObject()

@@ -75,9 +75,12 @@ public:
 
     bEResult                   GetLayersDescription(G::eSGfxLayersDesc & a_Desc) const;
     G::eSGfxLayersDesc const & GetLayersDescription() const { return m_Desc; }
-    bEResult                   LockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level, G::eSGfxLockedRect * a_pLocked,
-                                        tagRECT const * a_pRect, TSU32 a_u32Flags);
-    bEResult                   UnlockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level);
+    // A number that grows with every image object made (copies included):
+    // an order of images that does not depend on their addresses.
+    TSU64    GetCreationSerial() const { return m_u64CreationSerial; }
+    bEResult LockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level, G::eSGfxLockedRect * a_pLocked,
+                      tagRECT const * a_pRect, TSU32 a_u32Flags);
+    bEResult UnlockRect(G::eECubeMapFace a_enuFace, TSU32 a_u32Level);
     bEResult LockLayer(TSU32 a_u32Level, G::eECubeMapFace a_enuFace, TSU32 a_u32Flags, TSI32 & a_iPitch,
                        TSI32 & a_iSlicePitch, void ** a_ppBits);
     bEResult UnlockLayer(G::eECubeMapFace a_enuFace, TSU32 a_u32Level);
@@ -177,12 +180,15 @@ private:
     bEResult                       ReplaceObjectConverted(G::eSGfxLayersDesc const & a_NewDesc, TSI32 a_iSkip);
 
     G::eSGfxLayersDesc m_Desc;
-    G::eEColorFormat   m_enuTargetFormat  = G::eEColorFormat_Unknown;
-    bool               m_bLocked          = false;
-    TSU32              m_u32MipCountRead  = 0;
-    bool               m_bDefaultPoolRead = false;
-    eCAPIRefCounted *  m_pObject          = nullptr; // eCAPITexture, eCAPICubeMap or eCAPIVolume by kind
-    eCVideoPlayer *    m_pVideoPlayer     = nullptr;
+    G::eEColorFormat   m_enuTargetFormat   = G::eEColorFormat_Unknown;
+    bool               m_bLocked           = false;
+    TSU32              m_u32MipCountRead   = 0;
+    bool               m_bDefaultPoolRead  = false;
+    eCAPIRefCounted *  m_pObject           = nullptr; // eCAPITexture, eCAPICubeMap or eCAPIVolume by kind
+    eCVideoPlayer *    m_pVideoPlayer      = nullptr;
+    TSU64              m_u64CreationSerial = NextCreationSerial();
+
+    static TSU64 NextCreationSerial();
 
     static eCGfxExecuteState       ms_State;
     static eFLoadMaxMipmapCallback ms_pfuncLoadMaxMipmapCallback;

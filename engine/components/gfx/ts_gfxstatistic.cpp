@@ -84,10 +84,7 @@ eCStatisticGfxAdmin::~eCStatisticGfxAdmin() = default;
 
 eCStatisticView * eCStatisticGfxAdmin::CreateView(eCGuiWindow2 * a_pParent)
 {
-    eCStatisticViewGfx * pView = new eCStatisticViewGfx(m_Gauge);
-    pView->Create(a_pParent);
-    pView->SetStatistic(this);
-    return pView;
+    return CreateViewOfKind(eEStatisticViewKind_Gauge, *this, a_pParent, &m_Gauge);
 }
 
 void eCStatisticGfxAdmin::Update()
@@ -107,16 +104,4 @@ void eCStatisticGfxAdmin::Update()
                                              static_cast<TSI32>(Values.m_arrValues[Line.m_u32Value])),
                 s_u32LineColour, s_iLineIndent);
     }
-}
-
-eCStatisticViewGfx::eCStatisticViewGfx(eCGfxGaugeAdmin & a_Gauge)
-    : m_Gauge(a_Gauge), m_enuSavedModus(eCGfxShared::eEGaugeModus_Off)
-{
-    m_Gauge.GetModus(m_enuSavedModus);
-    m_Gauge.SetModus(eCGfxShared::eEGaugeModus_Device);
-}
-
-eCStatisticViewGfx::~eCStatisticViewGfx()
-{
-    m_Gauge.SetModus(m_enuSavedModus);
 }

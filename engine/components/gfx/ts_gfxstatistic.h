@@ -9,8 +9,6 @@
 // while it is open and puts back the modus it found when it closes; views
 // nest, each restoring what it found.
 
-#include "engine/components/gfx/ts_gfxshared.h"
-#include "engine/components/gui/ts_statisticscreen.h"
 #include "engine/core/ts_statistic.h"
 
 class eCGfxGaugeAdmin;
@@ -30,7 +28,8 @@ public:
     eCStatisticGfxAdmin(bCString const & a_strTitle, TSI32 a_iKind, eCGfxGaugeAdmin & a_Gauge);
     ~eCStatisticGfxAdmin() override;
 
-    // A text view that keeps the gauges counting while it lives.
+    // The gauge view: a text view that keeps the gauges counting while it
+    // lives.
     eCStatisticView * CreateView(eCGuiWindow2 * a_pParent) override;
     // Copies the gauge values, resets the counters and lists the page's
     // kind: a header line, then one line per counter. A kind outside 0 to 3
@@ -42,21 +41,6 @@ public:
 private:
     TSI32             m_iKind;
     eCGfxGaugeAdmin & m_Gauge;
-};
-
-// The text view of a graphics page: the gauges count everything (modus 3)
-// while it lives and get back the modus it found afterwards.
-class ENGINE_EXPORT eCStatisticViewGfx : public eCStatisticViewText
-{
-public:
-    explicit eCStatisticViewGfx(eCGfxGaugeAdmin & a_Gauge);
-    ~eCStatisticViewGfx() override;
-    eCStatisticViewGfx(eCStatisticViewGfx const &)             = delete;
-    eCStatisticViewGfx & operator=(eCStatisticViewGfx const &) = delete;
-
-private:
-    eCGfxGaugeAdmin &         m_Gauge;
-    eCGfxShared::eEGaugeModus m_enuSavedModus;
 };
 
 #endif

@@ -74,21 +74,26 @@ namespace
 
 // --- statistic nodes: their views -------------------------------------------------------------
 
-eCStatisticView * eCStatisticText::CreateView(eCGuiWindow2 * a_pParent)
+namespace
 {
-    eCStatisticViewText * pView = new eCStatisticViewText;
-    pView->Create(a_pParent);
-    pView->SetStatistic(this);
-    return pView;
-}
+    template <class VIEW> eCStatisticView * MakeView(eCStatistic & a_Statistic, eCGuiWindow2 * a_pParent, void *)
+    {
+        VIEW * pView = new VIEW;
+        pView->Create(a_pParent);
+        pView->SetStatistic(&a_Statistic);
+        return pView;
+    }
 
-eCStatisticView * eCStatisticList::CreateView(eCGuiWindow2 * a_pParent)
-{
-    eCStatisticViewList * pView = new eCStatisticViewList;
-    pView->Create(a_pParent);
-    pView->SetStatistic(this);
-    return pView;
-}
+    // The views of the statistics, in place before main.
+    struct SViewRegistrar
+    {
+        SViewRegistrar()
+        {
+            eCStatistic::SetViewFactory(eEStatisticViewKind_Text, &MakeView<eCStatisticViewText>);
+            eCStatistic::SetViewFactory(eEStatisticViewKind_List, &MakeView<eCStatisticViewList>);
+        }
+    } const s_ViewRegistrar;
+} // namespace
 
 eCStatisticView::~eCStatisticView() = default;
 

@@ -79,49 +79,6 @@ bool eCFloatScale::RemoveItem(TSI32 a_iIndex)
     return true;
 }
 
-void eCFloatScale::CalcValue(TSF32 a_fTime, TSF32 & a_fValue) const
-{
-    TSI32 const iCount = GetItemCount();
-    if (iCount == 0)
-    {
-        a_fValue = 1.0f;
-        return;
-    }
-    TSI32 iFrom = m_enuWrapMode == eEWrapMode_Repeat ? iCount - 1 : 0;
-    TSI32 iTo   = iCount;
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        TSF32 const fKeyTime = m_arrKeys[i].m_fTime;
-        if (fKeyTime == a_fTime)
-        {
-            iFrom = iTo = i;
-            break;
-        }
-        if (fKeyTime > a_fTime)
-        {
-            iTo = i;
-            break;
-        }
-        iFrom = i;
-    }
-    if (iTo == iCount)
-        iTo = m_enuWrapMode == eEWrapMode_Repeat ? 0 : iFrom;
-    SItem const & From  = m_arrKeys[iFrom];
-    SItem const & To    = m_arrKeys[iTo];
-    TSF32         fSpan = To.m_fTime - From.m_fTime;
-    if (fSpan < 0.0f)
-        fSpan += 1.0f;
-    if (iFrom == iTo || fSpan == 0.0f)
-    {
-        a_fValue = From.m_fValue;
-        return;
-    }
-    TSF32 fOffset = a_fTime - From.m_fTime;
-    if (fOffset < 0.0f)
-        fOffset += 1.0f;
-    a_fValue = From.m_fValue + (To.m_fValue - From.m_fValue) * (fOffset / fSpan);
-}
-
 void eCFloatScale::Write(bCOStream & a_Stream) const
 {
     TSU32 const u32Count = static_cast<TSU32>(GetItemCount());

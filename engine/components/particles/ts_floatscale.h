@@ -69,6 +69,7 @@ public:
     eEWrapMode GetWrapMode() const { return m_enuWrapMode; }
     void       SetWrapMode(eEWrapMode a_enuMode) { m_enuWrapMode = a_enuMode; }
 
+    // Inline: the weather evaluates some 700 curves a frame.
     void CalcValue(TSF32 a_fTime, TSF32 & a_fValue) const;
 
     void Write(bCOStream & a_Stream) const;
@@ -81,5 +82,49 @@ private:
     std::vector<SItem> m_arrKeys;
     eEWrapMode         m_enuWrapMode = eEWrapMode_Clamp;
 };
+
+inline void eCFloatScale::CalcValue(TSF32 a_fTime, TSF32 & a_fValue) const
+{
+    TSI32 const iCount = GetItemCount();
+    if (iCount == 0)
+    {
+        a_fValue = 1.0f;
+        return;
+    }
+    TSI32               iFrom = m_enuWrapMode == eEWrapMode_Repeat ? iCount - 1 : 0;
+    TSI32               iTo   = iCount;
+    SItem const * const pKeys = m_arrKeys.data();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        // One comparison for every key before the time (a NaN on either
+        // side counts as before, as it always did).
+        TSF32 const fKeyTime = pKeys[i].m_fTime;
+        if (!(fKeyTime >= a_fTime))
+        {
+            iFrom = i;
+            continue;
+        }
+        if (fKeyTime == a_fTime)
+            iFrom = i;
+        iTo = i;
+        break;
+    }
+    if (iTo == iCount)
+        iTo = m_enuWrapMode == eEWrapMode_Repeat ? 0 : iFrom;
+    SItem const & From  = pKeys[iFrom];
+    SItem const & To    = pKeys[iTo];
+    TSF32         fSpan = To.m_fTime - From.m_fTime;
+    if (fSpan < 0.0f)
+        fSpan += 1.0f;
+    if (iFrom == iTo || fSpan == 0.0f)
+    {
+        a_fValue = From.m_fValue;
+        return;
+    }
+    TSF32 fOffset = a_fTime - From.m_fTime;
+    if (fOffset < 0.0f)
+        fOffset += 1.0f;
+    a_fValue = From.m_fValue + (To.m_fValue - From.m_fValue) * (fOffset / fSpan);
+}
 
 #endif

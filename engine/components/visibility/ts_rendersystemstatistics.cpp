@@ -83,10 +83,7 @@ namespace
             eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
             if (!pGfx)
                 return eCStatisticText::CreateView(a_pParent);
-            eCStatisticViewGfx * pView = new eCStatisticViewGfx(pGfx->GetAccessToGauge());
-            pView->Create(a_pParent);
-            pView->SetStatistic(this);
-            return pView;
+            return CreateViewOfKind(eEStatisticViewKind_Gauge, *this, a_pParent, &pGfx->GetAccessToGauge());
         }
 
         // The period's lines; the period ends here.

@@ -25,7 +25,7 @@ gCScriptByName const g_AIStartSayComment("StartSayComment");
 
 gEAIMode AIModeOf(Entity const & a_Entity)
 {
-    return PSRoutine(a_Entity).PropertyAIMode;
+    return PSRoutine::GetAIModeOf(a_Entity);
 }
 
 gEReason AIReasonOf(Entity const & a_Entity)

@@ -109,31 +109,6 @@ namespace
         return TSTrue;
     }
 
-    // The player's plain state, as far as the game has it yet: the keys are
-    // the game's again (the opening scene handed them to a handler that
-    // keeps them), and the characters round the player perceive him through
-    // the routine callback "OnPlayer", so that one with something important
-    // to tell comes to talk. Each is set once: setting the callback makes it
-    // due at once. The player's fighting states are not built yet: until
-    // they are, this state stands in for the melee state too (empty hands
-    // are the fist style, a melee mode), so that the player walks and is
-    // perceived whatever his hands hold.
-    TSBool PS_Normal(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        Entity const  Self = AIUnitSelf(a_pUnit);
-        gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            bCString const strKeys("OnPlayerGameKeyPressed");
-            if (Input::GetActionKeyScript() != strKeys)
-                Input::SetActionKeyScript(strKeys);
-            bCString const strPerceived("OnPlayer");
-            if (a_pUnit && a_pUnit->AIGetTaskCallback() != strPerceived)
-                PSRoutine(Self).AISetTaskCallback(strPerceived);
-        }
-        return TSTrue;
-    }
-
     // The state of a combat mode (gECombatMode); Ranged asks the weapon.
     TSI32 HeroResumeCombat(Entity const & a_Self, int a_iMode)
     {
@@ -321,8 +296,6 @@ namespace
     gCScriptRegistration const s_RegRtn_PlayerTransformed("Rtn_PlayerTransformed", &Rtn_PlayerTransformed, __FILE__);
     gCScriptRegistration const s_RegRtn_PlayerLevitating("Rtn_PlayerLevitating", &Rtn_PlayerLevitating, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_Routine("PS_Routine", &PS_Routine, __FILE__);
-    gCScriptAIStateRegistration const s_RegPS_Normal("PS_Normal", &PS_Normal, __FILE__);
-    gCScriptAIStateRegistration const s_RegPS_Melee("PS_Melee", &PS_Normal, __FILE__);
     gCScriptRegistration const        s_RegResumePlayerTask("ResumePlayerTask", &ResumePlayerTask, __FILE__);
     gCScriptRegistration const s_RegResumePlayerRangedTask("ResumePlayerRangedTask", &ResumePlayerRangedTask, __FILE__);
     gCScriptRegistration const s_RegResumePlayerTaskAfterInteract("ResumePlayerTaskAfterInteract",

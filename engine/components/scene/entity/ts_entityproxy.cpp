@@ -5,6 +5,7 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_moduleaccess.h"
 
 namespace
 {
@@ -12,6 +13,8 @@ namespace
     // with the registry, which a reference may still hold.
     eSEntityID const * Live(eSEntityID const * a_pEntry)
     {
+        if (!a_pEntry)
+            return nullptr;
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
         return pAdmin && pAdmin->IsRegisteredEntry(a_pEntry) ? a_pEntry : nullptr;
     }
@@ -31,8 +34,11 @@ namespace
     // A node that keeps no pointer to its entry is found by its identifier.
     eSEntityID * RegisterNode(eCNode * a_pNode)
     {
+        // Null is the common case of an empty reference: no admin is asked.
+        if (!a_pNode)
+            return nullptr;
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
-        if (!pAdmin || !a_pNode)
+        if (!pAdmin)
             return nullptr;
         if (eSEntityID * const pEntry = pAdmin->RegisterEntityProxy(a_pNode))
             return pEntry;
@@ -43,6 +49,8 @@ namespace
     // One more reference on an entry another proxy holds.
     eSEntityID * Share(eSEntityID const * a_pEntry)
     {
+        if (!a_pEntry)
+            return nullptr;
         eSEntityID const * pEntry = Live(a_pEntry);
         return pEntry ? RegisterID(pEntry->GetID()) : nullptr;
     }
@@ -149,7 +157,16 @@ bCString eCEntityProxy::GetAddress() const
 
 eCEntity * eCEntityProxy::ResolveEntity() const
 {
-    return EntityOf(m_pEntityID);
+    if (!m_pEntityID)
+        return nullptr;
+    TSU32 const u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration &&
+        m_u32ResolvedDepartures == u32Departures)
+        return m_pResolved;
+    m_pResolved             = EntityOf(m_pEntityID);
+    m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+    m_u32ResolvedDepartures = u32Departures;
+    return m_pResolved;
 }
 
 void eCEntityProxy::Destroy()
@@ -160,21 +177,25 @@ void eCEntityProxy::Destroy()
 void eCEntityProxy::ReleaseEntity()
 {
     Release(m_pEntityID);
+    Forget();
 }
 
 void eCEntityProxy::CopyFrom(eCEntityProxy const & a_Source)
 {
     Hold(m_pEntityID, Share(a_Source.m_pEntityID));
+    Forget();
 }
 
 void eCEntityProxy::SetEntity(bCPropertyID const & a_ID)
 {
     Hold(m_pEntityID, RegisterID(a_ID));
+    Forget();
 }
 
 void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
 {
     Hold(m_pEntityID, RegisterNode(a_pEntity));
+    Forget();
 }
 
 void eCEntityProxy::SetEntity(bCString const & a_strName)

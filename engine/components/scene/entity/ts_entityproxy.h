@@ -11,6 +11,10 @@
 // so that assigning a proxy to itself or to another proxy of the same entity
 // never lets the entry's count reach zero in between.
 //
+// A reference keeps the entity it last resolved to while no registry entry
+// changed what it resolves to (the entry generation) and no module left the
+// module registry, so that asking a reference again costs two compares.
+//
 // Stream forms, little-endian: eCEntityProxy u16 1, bool has reference, the
 // identifier when true; eCTemplateEntityProxy the same with version 2;
 // eCEntityStringProxy u16 1, bool has name, the name when true. A false flag
@@ -108,7 +112,16 @@ protected:
     TSBool ReadReference(bCIStream & a_Stream);
 
 private:
+    // Forgets the resolved entity (after the entry changed).
+    void Forget() const { m_pResolved = nullptr; }
+
     eSEntityID * m_pEntityID = nullptr;
+    // The entity the entry resolved to, while neither the entry generation
+    // nor the module registry's departures moved since: resolving asks the
+    // scene admin only after a change. Only a found entity is kept.
+    mutable eCEntity * m_pResolved             = nullptr;
+    mutable TSU32      m_u32ResolvedGeneration = 0;
+    mutable TSU32      m_u32ResolvedDepartures = 0;
 };
 
 // An entity by name, resolved on use and then held by its registry entry.

@@ -216,6 +216,15 @@ void eCGeometryEntity::SetLightSetQuery(eFQueryLightSet a_pfnQuery)
     g_pfnQueryLightSet = a_pfnQuery;
 }
 
+eCGeometryEntity::eFWorldMatrixObserver eCGeometryEntity::ms_pfnWorldMatrixObserver = nullptr;
+
+eCGeometryEntity::eFWorldMatrixObserver eCGeometryEntity::SetWorldMatrixObserver(eFWorldMatrixObserver a_pfnObserver)
+{
+    eFWorldMatrixObserver const pfnOld = ms_pfnWorldMatrixObserver;
+    ms_pfnWorldMatrixObserver          = a_pfnObserver;
+    return pfnOld;
+}
+
 // ---------------------------------------------------------------------------
 // Tree and context
 // ---------------------------------------------------------------------------
@@ -326,6 +335,7 @@ void eCGeometryEntity::SetWorldMatrix(bCMatrix const & a_matWorld)
 {
     bCMatrix const matOld = m_matWorld;
     m_matWorld            = a_matWorld;
+    NotifyWorldMatrix();
     bCMatrix const matNew = m_matWorld;
     OnUpdatedWorldMatrix(matNew, matOld);
 }
@@ -333,6 +343,7 @@ void eCGeometryEntity::SetWorldMatrix(bCMatrix const & a_matWorld)
 void eCGeometryEntity::SetLocalMatrix(bCMatrix const & a_matLocal)
 {
     m_matWorld = a_matLocal;
+    NotifyWorldMatrix();
 }
 
 bCMatrix const & eCGeometryEntity::GetLocalMatrix() const
@@ -579,6 +590,7 @@ void eCGeometryEntity::CopyEntityPrivateData(eCEntity const & a_Source, TSBool a
     m_fViewRange        = pSource->m_fViewRange;
     m_fCacheInRange     = pSource->m_fCacheInRange;
     m_matWorld          = pSource->m_matWorld;
+    NotifyWorldMatrix();
     AssignWorldTreeBoundary(pSource->m_boxWorldTree);
     m_sphWorldTree      = pSource->m_sphWorldTree;
     TSU32 const u32Bits = eSEntityFlags::ms_u32LocalNodeBoundaryValid | eSEntityFlags::ms_u32WorldNodeBoundaryValid |
@@ -709,6 +721,7 @@ TSBool eCGeometryEntity::OnRead(bCIStream & a_Stream)
             "is read as invalid and the matrix as the identity",
             g_pcSource, __LINE__);
     m_matWorld = matWorld;
+    NotifyWorldMatrix();
     AssignWorldTreeBoundary(Box);
     m_sphWorldTree      = Sphere;
     m_fRenderAlphaValue = fAlpha;

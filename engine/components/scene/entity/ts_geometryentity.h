@@ -131,6 +131,13 @@ public:
     typedef eCLightSet * (*eFQueryLightSet)(eCGeometryEntity * a_pEntity);
     static void SetLightSetQuery(eFQueryLightSet a_pfnQuery);
 
+    // One observer hears of every write of any entity's world matrix (after
+    // it), so that an index of positions kept outside the scene stays in
+    // step with the entities; null (the default) for none. Gives the one
+    // before. Main thread only, as the writes.
+    typedef void (*eFWorldMatrixObserver)(eCGeometryEntity const & a_Entity);
+    static eFWorldMatrixObserver SetWorldMatrixObserver(eFWorldMatrixObserver a_pfnObserver);
+
 public:
     // --- transformation --------------------------------------------------------------------
     bCMatrix const & GetWorldMatrix() const { return m_matWorld; }
@@ -242,7 +249,11 @@ protected:
     // sphere without touching the flags.
     void StoreWorldTreeBoundary(bCBox const & a_Box);
     // Fields as stored elsewhere (save data): no notification, no update.
-    void StoreWorldMatrix(bCMatrix const & a_matWorld) { m_matWorld = a_matWorld; }
+    void StoreWorldMatrix(bCMatrix const & a_matWorld)
+    {
+        m_matWorld = a_matWorld;
+        NotifyWorldMatrix();
+    }
     void StoreWorldTreeSphere(bCSphere const & a_Sphere) { m_sphWorldTree = a_Sphere; }
     // Each set from the last to the first; the count is read anew each step.
     template <typename FUNC> void ForEachSetBackward(FUNC && a_Func)
@@ -260,6 +271,15 @@ protected:
     bCBox const & GetChildTreeUnion();
 
 private:
+    static eFWorldMatrixObserver ms_pfnWorldMatrixObserver;
+
+    // After every write of m_matWorld.
+    void NotifyWorldMatrix() const
+    {
+        if (ms_pfnWorldMatrixObserver)
+            ms_pfnWorldMatrixObserver(*this);
+    }
+
     void SetPhysicObject(eCPhysicObject * a_pObject);
     // Every change of the world tree box goes through here: the parent that
     // counts the box in its union hears of it.

@@ -418,8 +418,10 @@ namespace
     // raises the village.
     TS_PLAYER_ASSESSMENT(AssessPlayerAtCowsHead)
     {
+        // Made once and kept to the end, as the library's other fixed names.
+        static bCString const * const s_pPeasant = new bCString("Peasant");
         if (!PlayerIsUp(a_Other) || !PlayerIsHuman(a_Other) || !AIIs(g_AIIsHumanoid, a_Self) ||
-            PSNpc(a_Self).PropertyGroup.Get() != bCString("Peasant"))
+            PSNpc(a_Self).PropertyGroup.Get() != *s_pPeasant)
             return 0;
         Entity const Skull = Entity::GetEntity(bCString("It_Skull_Berta"));
         if (Skull == None || !PerceptionCanSee(a_Self, a_Other) ||

@@ -5,6 +5,7 @@
 
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -36,7 +37,6 @@ namespace
 {
     struct SDebugPlayerState
     {
-        bool                  m_bFreeCam   = false;
         bool                  m_bHeadsRead = false;
         bCString              m_strLastHead;
         std::vector<bCString> m_arrHeads;    // the names without their last three characters
@@ -79,11 +79,11 @@ namespace
         Entity Player = Entity::GetPlayer();
         if (PSCombatSystem(Player).GetCombatMode() > 2)
             return 0;
-        SDebugPlayerState & State = DebugPlayerState();
-        if (!State.m_bFreeCam)
+        ScriptModuleState & State = ScriptModuleState::Get();
+        if (!State.m_bFreeCamera)
         {
             DebugPlayerMessage("Free Cam Mode activated");
-            State.m_bFreeCam = true;
+            State.m_bFreeCamera = true;
             Player.SetCameraTarget(Player, false, bCVector(0.0f), false, None, -1);
             Player.SetCurrentCameraByName(bCString("cam_free"));
             PSCharacterMovement Movement(Player);
@@ -96,7 +96,7 @@ namespace
             Player.SetCameraTarget(Player, false, bCVector(0.0f), false, Player, -1);
             Player.SetCurrentCameraByName(bCString("cam_normal"));
             DebugPlayerMessage("Normal Cam Mode restored");
-            State.m_bFreeCam = false;
+            State.m_bFreeCamera = false;
         }
         else
             DebugPlayerMessage("No normal cam available for this creature");

@@ -10,19 +10,6 @@ namespace
     TSU32 const g_u32ColorScaleTag = 1;
     TSU32 const g_u32KeySize       = 20;
 
-    bCFloatAlphaColor ColorOf(eCColorScale::SKey const & a_Key)
-    {
-        return bCFloatAlphaColor(a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
-    }
-
-    bCFloatAlphaColor Mix(eCColorScale::SKey const & a_A, eCColorScale::SKey const & a_B, TSF32 a_fFactor)
-    {
-        return bCFloatAlphaColor(a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
-                                 a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
-                                 a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
-                                 a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
-    }
-
     TSF32 Wrapped(TSF32 a_fValue)
     {
         TSF32 const fValue = std::fmod(a_fValue, 1.0f);
@@ -64,44 +51,28 @@ TSI32 eCColorScale::InsertItem(TSF32 a_fPosition, bCFloatAlphaColor const & a_Co
 
 void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const
 {
-    TSI32 const iCount = GetItemCount();
-    if (iCount == 0)
+    TSF32 arrChannels[4];
+    CalcChannels(a_fPosition, arrChannels);
+    a_Color = bCFloatAlphaColor(arrChannels[0], arrChannels[1], arrChannels[2], arrChannels[3]);
+}
+
+void eCColorScale::CalcOutside(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
+{
+    SKey const & First = m_arrKeys.front();
+    SKey const & Last  = m_arrKeys.back();
+    if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
     {
-        a_Color = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f);
+        KeyChannels(a_fPosition > Last.m_fPosition ? Last : First, a_arrChannels);
         return;
     }
-    SKey const & First = m_arrKeys[0];
-    SKey const & Last  = m_arrKeys[iCount - 1];
-    if (a_fPosition < First.m_fPosition || a_fPosition > Last.m_fPosition || a_fPosition != a_fPosition)
+    // From the last key across 1 to the first.
+    TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
+    if (fSpan == 0.0f)
     {
-        if (m_enuWrapMode != eEWrapMode_Wrap || a_fPosition != a_fPosition)
-        {
-            a_Color = ColorOf(a_fPosition > Last.m_fPosition ? Last : First);
-            return;
-        }
-        // From the last key across 1 to the first.
-        TSF32 const fSpan = Wrapped(First.m_fPosition - Last.m_fPosition);
-        if (fSpan == 0.0f)
-        {
-            a_Color = ColorOf(Last);
-            return;
-        }
-        a_Color = Mix(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan);
+        KeyChannels(Last, a_arrChannels);
         return;
     }
-    // The last key at or below the position, and the next.
-    TSI32 iLow = 0;
-    while (iLow + 1 < iCount && m_arrKeys[iLow + 1].m_fPosition <= a_fPosition)
-        ++iLow;
-    SKey const & Low = m_arrKeys[iLow];
-    if (Low.m_fPosition == a_fPosition || iLow + 1 == iCount)
-    {
-        a_Color = ColorOf(Low);
-        return;
-    }
-    SKey const & High  = m_arrKeys[iLow + 1];
-    TSF32 const  fSpan = High.m_fPosition - Low.m_fPosition;
-    a_Color            = fSpan == 0.0f ? ColorOf(Low) : Mix(Low, High, (a_fPosition - Low.m_fPosition) / fSpan);
+    MixChannels(Last, First, Wrapped(a_fPosition - Last.m_fPosition) / fSpan, a_arrChannels);
 }
 
 void eCColorScale::Write(bCOStream & a_Stream) const

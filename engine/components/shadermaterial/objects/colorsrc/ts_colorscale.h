@@ -63,6 +63,16 @@ public:
 
     // White without keys.
     void CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const;
+    // The same value's red, green and blue (the alpha dropped), written in
+    // place: no colour is made on the way.
+    void CalcValue(TSF32 a_fPosition, bCFloatColor & a_Color) const
+    {
+        TSF32 arrChannels[4];
+        CalcChannels(a_fPosition, arrChannels);
+        a_Color.AccessRed()   = arrChannels[0];
+        a_Color.AccessGreen() = arrChannels[1];
+        a_Color.AccessBlue()  = arrChannels[2];
+    }
 
     void Write(bCOStream & a_Stream) const;
     // False, the keys untouched and the stream marked failed, when the
@@ -71,8 +81,65 @@ public:
     bool Read(bCIStream & a_Stream);
 
 private:
+    // The value's channels: red, green, blue, alpha. Inline: the weather
+    // evaluates some 300 colour curves a frame; a position before the first
+    // or after the last key (or NaN) goes to CalcOutside.
+    void        CalcChannels(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const;
+    void        CalcOutside(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const;
+    static void SetChannels(TSF32 (&a_arrChannels)[4], TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
+    {
+        a_arrChannels[0] = a_fRed;
+        a_arrChannels[1] = a_fGreen;
+        a_arrChannels[2] = a_fBlue;
+        a_arrChannels[3] = a_fAlpha;
+    }
+    static void KeyChannels(SKey const & a_Key, TSF32 (&a_arrChannels)[4])
+    {
+        SetChannels(a_arrChannels, a_Key.m_fRed, a_Key.m_fGreen, a_Key.m_fBlue, a_Key.m_fAlpha);
+    }
+    static void MixChannels(SKey const & a_A, SKey const & a_B, TSF32 a_fFactor, TSF32 (&a_arrChannels)[4])
+    {
+        SetChannels(a_arrChannels, a_A.m_fRed + (a_B.m_fRed - a_A.m_fRed) * a_fFactor,
+                    a_A.m_fGreen + (a_B.m_fGreen - a_A.m_fGreen) * a_fFactor,
+                    a_A.m_fBlue + (a_B.m_fBlue - a_A.m_fBlue) * a_fFactor,
+                    a_A.m_fAlpha + (a_B.m_fAlpha - a_A.m_fAlpha) * a_fFactor);
+    }
+
+private:
     std::vector<SKey> m_arrKeys;
     eEWrapMode        m_enuWrapMode = eEWrapMode_Clamp;
 };
+
+inline void eCColorScale::CalcChannels(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
+{
+    TSI32 const iCount = GetItemCount();
+    if (iCount == 0)
+    {
+        SetChannels(a_arrChannels, 1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
+    SKey const * const pKeys = m_arrKeys.data();
+    if (a_fPosition < pKeys[0].m_fPosition || a_fPosition > pKeys[iCount - 1].m_fPosition || a_fPosition != a_fPosition)
+    {
+        CalcOutside(a_fPosition, a_arrChannels);
+        return;
+    }
+    // The last key at or below the position, and the next.
+    TSI32 iLow = 0;
+    while (iLow + 1 < iCount && pKeys[iLow + 1].m_fPosition <= a_fPosition)
+        ++iLow;
+    SKey const & Low = pKeys[iLow];
+    if (Low.m_fPosition == a_fPosition || iLow + 1 == iCount)
+    {
+        KeyChannels(Low, a_arrChannels);
+        return;
+    }
+    SKey const & High  = pKeys[iLow + 1];
+    TSF32 const  fSpan = High.m_fPosition - Low.m_fPosition;
+    if (fSpan == 0.0f)
+        KeyChannels(Low, a_arrChannels);
+    else
+        MixChannels(Low, High, (a_fPosition - Low.m_fPosition) / fSpan, a_arrChannels);
+}
 
 #endif

@@ -1,0 +1,930 @@
+#include "engine/components/gui/ts_sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxeffect.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "platform/d3d9/ts_d3dx9.h"
+
+namespace
+{
+    typedef eCGfxShared G;
+
+    constexpr TSU32 s_u32LockDiscard     = 0x2000;
+    constexpr TSU32 s_u32LockNoOverwrite = 0x1000;
+    constexpr TSU32 s_u32UsageDynamic    = 0x208; // dynamic, write-only
+    constexpr TSU32 s_u32Index16         = 101;
+
+    // Direct3D blend factors.
+    constexpr TSI32 s_iZero        = 1;
+    constexpr TSI32 s_iOne         = 2;
+    constexpr TSI32 s_iSrcColor    = 3;
+    constexpr TSI32 s_iSrcAlpha    = 5;
+    constexpr TSI32 s_iInvSrcAlpha = 6;
+    constexpr TSI32 s_iDestColor   = 9;
+
+    char const s_acSpriteEffect[] =
+        "float4x4 g_mWorldViewProj;\n"
+        "texture g_texDiffuse : DIFFUSE;\n"
+        "sampler2D g_samDiffuse = sampler_state\n"
+        "{\n"
+        "    Texture = <g_texDiffuse>;\n"
+        "    AddressU = Clamp;\n"
+        "    AddressV = Clamp;\n"
+        "    MinFilter = Linear;\n"
+        "    MagFilter = Linear;\n"
+        "    MipFilter = Linear;\n"
+        "};\n"
+        "struct VS_OUTPUT\n"
+        "{\n"
+        "    float4 vPosition : POSITION;\n"
+        "    float4 vColor : COLOR0;\n"
+        "    float2 vTexCoord : TEXCOORD0;\n"
+        "};\n"
+        "VS_OUTPUT SpriteVS(float4 vPosition : POSITION, float4 vColor : COLOR0, float2 vTexCoord : TEXCOORD0)\n"
+        "{\n"
+        "    VS_OUTPUT Out;\n"
+        "    Out.vPosition = mul(vPosition, g_mWorldViewProj);\n"
+        "    Out.vColor = vColor;\n"
+        "    Out.vTexCoord = vTexCoord;\n"
+        "    return Out;\n"
+        "}\n"
+        "float4 SpritePS(float4 vColor : COLOR0, float2 vTexCoord : TEXCOORD0) : COLOR\n"
+        "{\n"
+        "    return vColor * tex2D(g_samDiffuse, vTexCoord);\n"
+        "}\n"
+        "technique Main\n"
+        "{\n"
+        "    pass p0\n"
+        "    {\n"
+        "        VertexShader = compile vs_2_0 SpriteVS();\n"
+        "        PixelShader = compile ps_2_0 SpritePS();\n"
+        "        AlphaRef = 0;\n"
+        "        AlphaFunc = GreaterEqual;\n"
+        "        AlphaTestEnable = false;\n"
+        "        CullMode = None;\n"
+        "        FogEnable = false;\n"
+        "        ZEnable = false;\n"
+        "    }\n"
+        "}\n";
+
+    template <class T> void Release(T *& a_pObject)
+    {
+        if (a_pObject)
+            a_pObject->ReleaseReference();
+        a_pObject = nullptr;
+    }
+
+    bool Ok(bEResult a_enuResult)
+    {
+        return a_enuResult == bEResult_Ok;
+    }
+} // namespace
+
+// --- mesh --------------------------------------------------------------------------------------------
+
+eCSpriteMesh::eCSpriteMesh() = default;
+
+eCSpriteMesh::~eCSpriteMesh()
+{
+    Destroy();
+}
+
+bool eCSpriteMesh::Create(TSU32 a_u32Capacity)
+{
+    if (a_u32Capacity == m_u32Capacity && m_pVisual && m_pVertexData && m_pIndexData)
+        return true;
+    if (a_u32Capacity != m_u32Capacity)
+    {
+        // The buffers of another size go.
+        OnLostDevice();
+        m_u32Pending  = 0;
+        m_u32Drawn    = 0;
+        m_u32Capacity = a_u32Capacity;
+    }
+    return OnResetDevice();
+}
+
+bool eCSpriteMesh::CreateVisual()
+{
+    if (m_pVisual)
+        return true;
+    m_pVisual = new eCGfxVisual;
+    if (Ok(m_pVisual->Create()))
+        return true;
+    Release(m_pVisual);
+    return false;
+}
+
+bool eCSpriteMesh::CreateDelcaration()
+{
+    if (m_pDecl)
+        return true;
+    G::eSGfxDclElement const arrElements[] = {
+        {0, 0, 2, 0, 0, 0},   // FLOAT3 position
+        {0, 12, 4, 0, 10, 0}, // D3DCOLOR colour
+        {0, 16, 1, 0, 5, 0},  // FLOAT2 texture coordinate
+        g_EndDclElement,
+    };
+    m_pDecl = new eCGfxVertexDecl;
+    if (Ok(m_pDecl->Create(arrElements)))
+        return true;
+    Release(m_pDecl);
+    return false;
+}
+
+bool eCSpriteMesh::CreateIndexBuffer(TSU32 a_u32Capacity)
+{
+    if (m_pIndexData)
+        return true;
+    // Sprite indices are 16-bit: 4 vertices each must stay below 65536.
+    if (a_u32Capacity == 0 || a_u32Capacity > 0x4000)
+        return false;
+    G::eSGfxIndexBufDesc Desc;
+    Desc.m_u32Size   = a_u32Capacity * ms_u32SpriteIndices * 2;
+    Desc.m_u32Usage  = s_u32UsageDynamic;
+    Desc.m_u32Format = s_u32Index16;
+    Desc.m_enuPool   = G::eEPoolType_Default;
+    Desc.m_pcLabel   = "eCSpriteMesh::CreateIndexBuffer";
+    m_pIndexData     = new eCGfxIndexData;
+    TSU8 * pBytes    = nullptr;
+    if (!Ok(m_pIndexData->Create(Desc)) ||
+        !Ok(m_pIndexData->LockBuffer(0, Desc.m_u32Size, s_u32LockDiscard, &pBytes)) || !pBytes)
+    {
+        Release(m_pIndexData);
+        return false;
+    }
+    for (TSU32 i = 0; i < a_u32Capacity; ++i)
+    {
+        TSU16 const u16Base                         = static_cast<TSU16>(i * ms_u32SpriteVertices);
+        TSU16 const arrIndices[ms_u32SpriteIndices] = {
+            u16Base, static_cast<TSU16>(u16Base + 2), static_cast<TSU16>(u16Base + 3),
+            u16Base, static_cast<TSU16>(u16Base + 1), static_cast<TSU16>(u16Base + 2)};
+        std::memcpy(pBytes + i * sizeof(arrIndices), arrIndices, sizeof(arrIndices));
+    }
+    m_pIndexData->UnlockBuffer();
+    return true;
+}
+
+bool eCSpriteMesh::CreateVertexBuffer(TSU32 a_u32Capacity)
+{
+    if (m_pVertexData)
+        return true;
+    if (a_u32Capacity == 0 || a_u32Capacity > 0x4000)
+        return false;
+    G::eSGfxVertexBufDesc Desc;
+    Desc.m_u32Size   = a_u32Capacity * ms_u32SpriteVertices * ms_u32VertexSize;
+    Desc.m_u32Usage  = s_u32UsageDynamic;
+    Desc.m_u32FVF    = 0;
+    Desc.m_enuPool   = G::eEPoolType_Default;
+    Desc.m_u32Stride = ms_u32VertexSize;
+    Desc.m_pcLabel   = "eCSpriteMesh::CreateVertexBuffer";
+    m_pVertexData    = new eCGfxVertexData;
+    if (Ok(m_pVertexData->Create(Desc)))
+        return true;
+    Release(m_pVertexData);
+    return false;
+}
+
+bool eCSpriteMesh::OnResetDevice()
+{
+    if (!CreateVisual() || !CreateDelcaration() || !CreateIndexBuffer(m_u32Capacity) ||
+        !CreateVertexBuffer(m_u32Capacity))
+        return false;
+    m_pVisual->AttachIndexData(m_pIndexData);
+    m_pVisual->AttachVertexDecl(m_pDecl);
+    m_pVisual->AttachVertexData(0, m_pVertexData);
+    return true;
+}
+
+void eCSpriteMesh::OnLostDevice()
+{
+    if (m_pVisual)
+    {
+        m_pVisual->AttachIndexData(nullptr);
+        m_pVisual->AttachVertexData(0, nullptr);
+    }
+    Release(m_pIndexData);
+    Release(m_pVertexData);
+}
+
+bool eCSpriteMesh::LockAppend(SVertex ** a_ppVertices, TSU32 a_u32Sprites)
+{
+    if (!a_ppVertices)
+        return false;
+    *a_ppVertices = nullptr;
+    if (!m_pVertexData || a_u32Sprites > GetRoom())
+        return false;
+    TSU32 const u32Used  = m_u32Drawn + m_u32Pending;
+    TSU32 const u32Bytes = ms_u32SpriteVertices * ms_u32VertexSize;
+    TSU8 *      pBytes   = nullptr;
+    if (!Ok(m_pVertexData->LockBuffer(u32Used * u32Bytes, a_u32Sprites * u32Bytes,
+                                      u32Used ? s_u32LockNoOverwrite : s_u32LockDiscard, &pBytes)) ||
+        !pBytes)
+        return false;
+    *a_ppVertices = reinterpret_cast<SVertex *>(pBytes);
+    m_u32Pending += a_u32Sprites;
+    return true;
+}
+
+bool eCSpriteMesh::Unlock()
+{
+    return m_pVertexData && Ok(m_pVertexData->UnlockBuffer());
+}
+
+void eCSpriteMesh::Reset()
+{
+    m_u32Pending = 0;
+    m_u32Drawn   = 0;
+}
+
+bool eCSpriteMesh::Draw()
+{
+    if (!m_pVisual)
+        return false;
+    if (m_u32Pending == 0)
+        return true;
+    G::eSGfxDrawCallDesc & Call = m_pVisual->AccessDrawCallDescription();
+    Call.m_u32DrawKind          = 1;
+    Call.m_enuPrimitiveType     = G::eEPrimitiveType_TriangleList;
+    Call.m_iBaseVertexIndex     = static_cast<TSI32>(m_u32Drawn * ms_u32SpriteVertices);
+    Call.m_u32MinVertexIndex    = 0;
+    Call.m_u32VertexCount       = m_u32Pending * ms_u32SpriteVertices;
+    Call.m_u32StartIndex        = m_u32Drawn * ms_u32SpriteIndices;
+    Call.m_u32PrimitiveCount    = m_u32Pending * 2;
+    Call.m_u32StartVertex       = 0;
+    bool const bDrawn           = Ok(m_pVisual->Execute());
+    m_u32Drawn += m_u32Pending;
+    m_u32Pending = 0;
+    return bDrawn;
+}
+
+void eCSpriteMesh::Destroy()
+{
+    OnLostDevice();
+    if (m_pVisual)
+        m_pVisual->AttachVertexDecl(nullptr);
+    Release(m_pVisual);
+    Release(m_pDecl);
+    m_u32Pending  = 0;
+    m_u32Drawn    = 0;
+    m_u32Capacity = 0;
+}
+
+// --- effect ------------------------------------------------------------------------------------------
+
+eCSpriteEffect::eCSpriteEffect() = default;
+
+eCSpriteEffect::~eCSpriteEffect()
+{
+    Destroy();
+}
+
+char const * eCSpriteEffect::GetSource()
+{
+    return s_acSpriteEffect;
+}
+
+bool eCSpriteEffect::Create()
+{
+    if (m_pEffect)
+        return true;
+    m_pEffect = new eCGfxEffect;
+    if (!Ok(m_pEffect->Create(s_acSpriteEffect, static_cast<TSU32>(sizeof(s_acSpriteEffect)))))
+    {
+        Release(m_pEffect);
+        return false;
+    }
+    m_pWorldViewProj  = m_pEffect->GetParameterByName("g_mWorldViewProj");
+    m_pDiffuseTexture = m_pEffect->GetParameterByName("g_texDiffuse");
+    return true;
+}
+
+bool eCSpriteEffect::Begin()
+{
+    return m_pEffect && Ok(m_pEffect->BeginEffectApplication());
+}
+
+bool eCSpriteEffect::Commit()
+{
+    if (!m_pEffect)
+        return false;
+    // Parameters changed behind the state cache's back: send them.
+    m_pEffect->SetChanged();
+    return Ok(m_pEffect->Execute());
+}
+
+bool eCSpriteEffect::End()
+{
+    return m_pEffect && Ok(m_pEffect->EndEffectApplication());
+}
+
+bool eCSpriteEffect::SetTransform(bCMatrix const & a_matWorldViewProj)
+{
+    if (!m_pEffect)
+        return false;
+    bCMatrix matCopy = a_matWorldViewProj;
+    return Ok(m_pEffect->SetImmParameter(m_pWorldViewProj, &matCopy, 64));
+}
+
+bool eCSpriteEffect::SetDiffuseTexture(eCGfxImageData * a_pImage)
+{
+    if (!m_pEffect)
+        return false;
+    m_pEffect->DeAttachImmImageData(m_pDiffuseTexture, m_pTexture);
+    m_pTexture = nullptr;
+    if (!a_pImage)
+        return true;
+    if (!Ok(m_pEffect->AttachImmImageData(m_pDiffuseTexture, a_pImage)))
+        return false;
+    m_pTexture = a_pImage;
+    return true;
+}
+
+void eCSpriteEffect::OnLostDevice()
+{
+    if (m_pEffect)
+        m_pEffect->OnLostDevice();
+}
+
+void eCSpriteEffect::OnResetDevice()
+{
+    if (m_pEffect)
+        m_pEffect->OnResetDevice();
+}
+
+void eCSpriteEffect::Destroy()
+{
+    if (m_pEffect)
+        SetDiffuseTexture(nullptr);
+    Release(m_pEffect);
+    m_pWorldViewProj  = nullptr;
+    m_pDiffuseTexture = nullptr;
+    m_pTexture        = nullptr;
+}
+
+// --- sprite ------------------------------------------------------------------------------------------
+
+eCSprite::eCSprite()
+{
+    m_matTransform.SetIdentity();
+    m_matProjection.SetIdentity();
+}
+
+eCSprite::~eCSprite()
+{
+    Destroy();
+}
+
+bool eCSprite::Begin(TSU32 a_u32Flags)
+{
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || !m_Mesh.Create(ms_u32Capacity) || !m_Effect.Create())
+        return false;
+    eCGfxMixerAdmin & Mixer = pGfx->GetAccessToMixer();
+    if (a_u32Flags & eEBeginFlag_ObjectSpace)
+    {
+        eCGfxCamera * pCamera = nullptr;
+        if (Ok(Mixer.GetActiveCamera(pCamera)) && pCamera)
+            m_matProjection = pCamera->GetProjectionMatrix();
+    }
+    else
+    {
+        Mixer.SetWorldMatrix(bCMatrix::GetIdentity());
+        Mixer.SetViewMatrix(bCMatrix::GetIdentity());
+        G::eSGfxViewport Viewport{};
+        Mixer.GetViewport(Viewport);
+        D3DMATRIX Ortho;
+        D3DXMatrixOrthoOffCenterLH(&Ortho, static_cast<TSF32>(Viewport.m_Rect.GetLeft()),
+                                   static_cast<TSF32>(Viewport.m_Rect.GetRight()),
+                                   static_cast<TSF32>(Viewport.m_Rect.GetBottom()),
+                                   static_cast<TSF32>(Viewport.m_Rect.GetTop()), Viewport.m_fMinZ, Viewport.m_fMaxZ);
+        m_matProjection = bCMatrix(Ortho.m);
+    }
+    m_matTransform.SetIdentity();
+    SetBlend(0);
+    m_u32Flags = a_u32Flags;
+    return true;
+}
+
+void eCSprite::SetTransform(bCMatrix const * a_pMatrix)
+{
+    if (a_pMatrix)
+        m_matTransform = *a_pMatrix;
+    else
+        m_matTransform.SetIdentity();
+}
+
+void eCSprite::ResetTransform()
+{
+    m_matTransform.SetIdentity();
+}
+
+void eCSprite::ResetDrawState()
+{
+    ResetTransform();
+    ResetBlend();
+}
+
+void eCSprite::SetBlend(TSU32 a_u32Flags)
+{
+    TSU32 const u32Mode = a_u32Flags & ms_u32BlendMask;
+    m_u32AppliedBlend   = u32Mode;
+    eCGfxAdmin * pGfx   = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
+    TSI32             iSource = 0, iDestination = 0;
+    switch (u32Mode)
+    {
+    case 0x0000:
+        iSource = s_iSrcAlpha, iDestination = s_iInvSrcAlpha;
+        break;
+    case 0x1000:
+        iSource = s_iOne, iDestination = s_iOne;
+        break;
+    case 0x2000:
+        iSource = s_iSrcAlpha, iDestination = s_iOne;
+        break;
+    case 0x3000:
+        iSource = s_iDestColor, iDestination = s_iZero;
+        break;
+    case 0x4000:
+        iSource = s_iDestColor, iDestination = s_iSrcColor;
+        break;
+    case 0x5000:
+        iSource = s_iOne, iDestination = s_iZero;
+        break;
+    default:
+        return; // the mixer's blending as it is
+    }
+    Mixer.SetMasterAlphaBlending(u32Mode != 0x5000);
+    Mixer.SetMasterBlending(static_cast<G::eEMasterBlending>(iSource), static_cast<G::eEMasterBlending>(iDestination));
+}
+
+bool eCSprite::Draw(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenterY, TSF32 a_fHalfWidth,
+                    TSF32 a_fHalfHeight, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color,
+                    TSU32 a_u32Flags)
+{
+    if (!(a_fHalfWidth > 0.0f) || !(a_fHalfHeight > 0.0f))
+        return true;
+    TSF32 const a = m_matTransform.GetElement(0, 0), b = m_matTransform.GetElement(0, 1);
+    TSF32 const c = m_matTransform.GetElement(1, 0), d = m_matTransform.GetElement(1, 1);
+    SRecord     Record;
+    auto        Corner = [&](TSI32 a_iCorner, TSF32 a_fDX, TSF32 a_fDY)
+    {
+        Record.m_arrCorners[a_iCorner][0] = a_fCenterX + a_fDX * a + a_fDY * c;
+        Record.m_arrCorners[a_iCorner][1] = a_fCenterY + a_fDX * b + a_fDY * d;
+    };
+    Corner(0, -a_fHalfWidth, -a_fHalfHeight);
+    Corner(1, a_fHalfWidth, -a_fHalfHeight);
+    Corner(2, -a_fHalfWidth, a_fHalfHeight);
+    Corner(3, a_fHalfWidth, a_fHalfHeight);
+    Record.m_fU0      = a_fU0;
+    Record.m_fV0      = a_fV0;
+    Record.m_fU1      = a_fU1;
+    Record.m_fV1      = a_fV1;
+    Record.m_fDepth   = m_matTransform.GetElement(3, 2);
+    Record.m_pImage   = a_pImage;
+    Record.m_u32Color = a_u32Color;
+    Record.m_u32Blend = a_u32Flags & ms_u32BlendMask;
+    m_arrRecords.Add(Record);
+    return true;
+}
+
+bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, TSF32 a_fX0, TSF32 a_fY0, TSF32 a_fX1, TSF32 a_fY1, TSF32 a_fU0,
+                        TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    return Draw(a_pImage, (a_fX0 + a_fX1) * 0.5f, (a_fY0 + a_fY1) * 0.5f, (a_fX1 - a_fX0) * 0.5f,
+                (a_fY1 - a_fY0) * 0.5f, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
+}
+
+bool eCSprite::Draw(eCGfxImageData * a_pImage, tagRECT * a_pSource, bCVector const * a_pCenter,
+                    bCVector const * a_pPosition, TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    TSF32 fU0, fV0, fU1, fV1;
+    TSI32 iWidth, iHeight;
+    if (!CalcUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
+        return false;
+    bCVector const Origin(0.0f, 0.0f, 0.0f);
+    bCVector const Center   = a_pCenter ? *a_pCenter : Origin;
+    bCVector const Position = a_pPosition ? *a_pPosition : Origin;
+    TSF32 const    fHalfW   = static_cast<TSF32>(iWidth) * 0.5f;
+    TSF32 const    fHalfH   = static_cast<TSF32>(iHeight) * 0.5f;
+    // The quad's own centre lies half a size from its top-left corner,
+    // which sits at the position less the source's centre point.
+    return Draw(a_pImage, Position.GetX() - Center.GetX() + fHalfW, Position.GetY() - Center.GetY() + fHalfH, fHalfW,
+                fHalfH, fU0, fV0, fU1, fV1, a_u32Color, a_u32Flags);
+}
+
+bool eCSprite::CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
+                      TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight)
+{
+    if (!a_pImage)
+        return false;
+    G::eSGfxLayersDesc const & Desc = a_pImage->GetLayersDescription();
+    if (Desc.m_u32Width == 0 || Desc.m_u32Height == 0)
+        return false;
+    TSF32 const fWidth  = static_cast<TSF32>(Desc.m_u32Width);
+    TSF32 const fHeight = static_cast<TSF32>(Desc.m_u32Height);
+    if (a_pSource)
+    {
+        a_iWidth  = a_pSource->right - a_pSource->left;
+        a_iHeight = a_pSource->bottom - a_pSource->top;
+        a_fU0     = (static_cast<TSF32>(a_pSource->left) + 0.5f) / fWidth;
+        a_fV0     = (static_cast<TSF32>(a_pSource->top) + 0.5f) / fHeight;
+        a_fU1     = (static_cast<TSF32>(a_pSource->right) + 0.5f) / fWidth;
+        a_fV1     = (static_cast<TSF32>(a_pSource->bottom) + 0.5f) / fHeight;
+    }
+    else
+    {
+        a_iWidth  = static_cast<TSI32>(std::min<TSU32>(Desc.m_u32Width, 0x7FFFFFFF));
+        a_iHeight = static_cast<TSI32>(std::min<TSU32>(Desc.m_u32Height, 0x7FFFFFFF));
+        a_fU0     = 0.5f / fWidth;
+        a_fV0     = 0.5f / fHeight;
+        a_fU1     = 1.0f + 0.5f / fWidth;
+        a_fV1     = 1.0f + 0.5f / fHeight;
+    }
+    return a_iWidth > 0 && a_iHeight > 0;
+}
+
+bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
+                        TSU32 a_u32Flags)
+{
+    TSF32 fU0, fV0, fU1, fV1;
+    TSI32 iWidth, iHeight;
+    if (!CalcUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
+        return false;
+    TSU32 const u32Horizontal = a_u32Flags & 0x7;
+    TSU32 const u32Vertical   = a_u32Flags & 0x38;
+    if (u32Horizontal > 4 || u32Vertical > 32)
+        return false;
+    // Extents in 64 bits: a destination near the integer limits stays
+    // meaningful.
+    TSI64 const iDestLeft = a_Destination.left, iDestRight = a_Destination.right;
+    TSI64 const iDestTop = a_Destination.top, iDestBottom = a_Destination.bottom;
+    TSI64       iLeft = iDestLeft, iRight = iDestLeft + iWidth;
+    switch (u32Horizontal)
+    {
+    case 1:
+        iLeft = iDestRight - iWidth, iRight = iDestRight;
+        break;
+    case 2:
+        iLeft = iDestLeft + (iDestRight - iDestLeft - iWidth) / 2, iRight = iLeft + iWidth;
+        break;
+    case 3:
+        iRight = iDestRight;
+        break;
+    default:
+        break;
+    }
+    TSI64 iTop = iDestTop, iBottom = iDestTop + iHeight;
+    switch (u32Vertical)
+    {
+    case 8:
+        iTop = iDestBottom - iHeight, iBottom = iDestBottom;
+        break;
+    case 16:
+        iTop = iDestTop + (iDestBottom - iDestTop - iHeight) / 2, iBottom = iTop + iHeight;
+        break;
+    case 24:
+        iBottom = iDestBottom;
+        break;
+    default:
+        break;
+    }
+    bool const bTileX = u32Horizontal == 4;
+    bool const bTileY = u32Vertical == 32;
+    // A tiling that would make more quads than any screen shows is refused
+    // rather than filling memory.
+    TSI64 const iColumns = bTileX ? std::max<TSI64>(1, (iDestRight - iLeft + iWidth - 1) / iWidth) : 1;
+    TSI64 const iRows    = bTileY ? std::max<TSI64>(1, (iDestBottom - iTop + iHeight - 1) / iHeight) : 1;
+    if (iColumns * iRows > ms_i64MaxTiles)
+        return false;
+    auto Quad = [&](TSI64 a_iL, TSI64 a_iT, TSI64 a_iR, TSI64 a_iB)
+    {
+        return DrawClippedQuad(a_pImage, a_Destination, static_cast<TSF32>(a_iL), static_cast<TSF32>(a_iT),
+                               static_cast<TSF32>(a_iR), static_cast<TSF32>(a_iB), fU0, fV0, fU1, fV1, iWidth, iHeight,
+                               a_u32Color, a_u32Flags);
+    };
+    for (TSI64 iRowTop = iTop;;)
+    {
+        TSI64 const iRowBottom = bTileY ? iRowTop + iHeight : iBottom;
+        for (TSI64 iQuadLeft = iLeft;;)
+        {
+            TSI64 const iQuadRight = bTileX ? iQuadLeft + iWidth : iRight;
+            if (!Quad(iQuadLeft, iRowTop, iQuadRight, iRowBottom))
+                return false;
+            if (!bTileX)
+                break;
+            iQuadLeft += iWidth;
+            if (iQuadLeft >= iDestRight)
+                break;
+        }
+        if (!bTileY)
+            break;
+        iRowTop += iHeight;
+        if (iRowTop >= iDestBottom)
+            break;
+    }
+    return true;
+}
+
+bool eCSprite::DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop,
+                               TSF32 a_fRight, TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1,
+                               TSI32 a_iSourceWidth, TSI32 a_iSourceHeight, TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    if ((a_u32Flags & 0xC00) != 0xC00)
+    {
+        TSF32 const fClipL = static_cast<TSF32>(a_Clip.left), fClipR = static_cast<TSF32>(a_Clip.right);
+        TSF32 const fClipT = static_cast<TSF32>(a_Clip.top), fClipB = static_cast<TSF32>(a_Clip.bottom);
+        if (!(a_u32Flags & 0x400))
+        {
+            TSF32 const fDU = (a_fU1 - a_fU0) / static_cast<TSF32>(a_iSourceWidth);
+            if (a_fLeft < fClipL)
+            {
+                if (a_u32Flags & 0x100)
+                    return true;
+                a_fU0 += fDU * (fClipL - a_fLeft);
+                a_fLeft = fClipL;
+            }
+            if (a_fRight > fClipR)
+            {
+                if (a_u32Flags & 0x100)
+                    return true;
+                a_fU1 -= fDU * (a_fRight - fClipR);
+                a_fRight = fClipR;
+            }
+        }
+        if (!(a_u32Flags & 0x800))
+        {
+            TSF32 const fDV = (a_fV1 - a_fV0) / static_cast<TSF32>(a_iSourceHeight);
+            if (a_fTop < fClipT)
+            {
+                if (a_u32Flags & 0x200)
+                    return true;
+                a_fV0 += fDV * (fClipT - a_fTop);
+                a_fTop = fClipT;
+            }
+            if (a_fBottom > fClipB)
+            {
+                if (a_u32Flags & 0x200)
+                    return true;
+                a_fV1 -= fDV * (a_fBottom - fClipB);
+                a_fBottom = fClipB;
+            }
+        }
+    }
+    return DrawQuad(a_pImage, a_fLeft, a_fTop, a_fRight, a_fBottom, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
+}
+
+bool eCSprite::CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right)
+{
+    return std::trunc(a_Left.m_fDepth) < std::trunc(a_Right.m_fDepth);
+}
+
+bool eCSprite::CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right)
+{
+    TSU64 const u64Left  = a_Left.m_pImage ? a_Left.m_pImage->GetCreationSerial() : 0;
+    TSU64 const u64Right = a_Right.m_pImage ? a_Right.m_pImage->GetCreationSerial() : 0;
+    return u64Left < u64Right;
+}
+
+void eCSprite::SortSprites()
+{
+    bool const bDepth   = (m_u32Flags & (eEBeginFlag_FrontToBack | eEBeginFlag_BackToFront)) != 0;
+    bool const bTexture = (m_u32Flags & eEBeginFlag_SortTexture) != 0;
+    if (!bDepth && !bTexture)
+        return;
+    // One sort of small keys, then one move of the records: by texture
+    // (when asked), then by the depth's integer part (when asked), then by
+    // drawing order, which is the stable order of a depth sort followed by
+    // a stable texture sort. A NaN depth sorts as 0.
+    TSI32 const iCount = m_arrRecords.GetCount();
+    m_arrSortKeys.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        SRecord const & Record = m_arrRecords[i];
+        SSortKey &      Key    = m_arrSortKeys[i];
+        Key.m_u64Texture       = bTexture && Record.m_pImage ? Record.m_pImage->GetCreationSerial() : 0;
+        TSF64 dDepth           = std::isnan(Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(Record.m_fDepth));
+        if (!bDepth)
+            dDepth = 0.0;
+        else if (!(m_u32Flags & eEBeginFlag_FrontToBack))
+            dDepth = -dDepth;
+        Key.m_dDepth   = dDepth + 0.0; // -0 and 0 are one depth
+        Key.m_u32Index = static_cast<TSU32>(i);
+    }
+    auto const Less = [](SSortKey const & a_Left, SSortKey const & a_Right)
+    {
+        if (a_Left.m_u64Texture != a_Right.m_u64Texture)
+            return a_Left.m_u64Texture < a_Right.m_u64Texture;
+        if (a_Left.m_dDepth != a_Right.m_dDepth)
+            return a_Left.m_dDepth < a_Right.m_dDepth;
+        return a_Left.m_u32Index < a_Right.m_u32Index;
+    };
+    // A frame's sprites mostly share a few textures and depths: with at
+    // most ms_u32BucketLimit distinct keys they are counted into buckets in
+    // drawing order, in linear time; more keys take a comparison sort.
+    SSortKey arrBuckets[ms_u32BucketLimit];
+    TSU32    arrCounts[ms_u32BucketLimit] = {};
+    TSU32    u32Buckets                   = 0;
+    bool     bBuckets                     = true;
+    for (TSI32 i = 0; i < iCount && bBuckets; ++i)
+    {
+        SSortKey const & Key = m_arrSortKeys[i];
+        TSU32            b   = 0;
+        while (b < u32Buckets &&
+               (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth))
+            ++b;
+        if (b == u32Buckets)
+        {
+            if (u32Buckets == ms_u32BucketLimit)
+                bBuckets = false;
+            else
+                arrBuckets[u32Buckets++] = {Key.m_u64Texture, Key.m_dDepth, 0};
+        }
+    }
+    if (bBuckets)
+    {
+        // The buckets in key order (their index field numbers them first).
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+            arrBuckets[b].m_u32Index = b;
+        std::sort(arrBuckets, arrBuckets + u32Buckets,
+                  [&](SSortKey const & a_Left, SSortKey const & a_Right) { return Less(a_Left, a_Right); });
+        TSU32 arrRank[ms_u32BucketLimit];
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+            arrRank[arrBuckets[b].m_u32Index] = b;
+        // Each key's bucket by rank, counted, then placed in order.
+        std::vector<TSU32> arrBucketOf(static_cast<std::size_t>(iCount));
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            SSortKey const & Key = m_arrSortKeys[i];
+            TSU32            b   = 0;
+            while (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth)
+                ++b;
+            arrBucketOf[static_cast<std::size_t>(i)] = b;
+            ++arrCounts[b];
+        }
+        TSU32 arrStart[ms_u32BucketLimit];
+        TSU32 u32Next = 0;
+        for (TSU32 b = 0; b < u32Buckets; ++b)
+        {
+            arrStart[b] = u32Next;
+            u32Next += arrCounts[b];
+        }
+        m_arrSorted.SetCount(iCount);
+        for (TSI32 i = 0; i < iCount; ++i)
+            m_arrSorted[static_cast<TSI32>(arrStart[arrBucketOf[static_cast<std::size_t>(i)]]++)] = m_arrRecords[i];
+        std::swap(m_arrRecords, m_arrSorted);
+        return;
+    }
+    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(), Less);
+    m_arrSorted.SetCount(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrSorted[i] = m_arrRecords[static_cast<TSI32>(m_arrSortKeys[i].m_u32Index)];
+    std::swap(m_arrRecords, m_arrSorted);
+}
+
+void eCSprite::Flush()
+{
+    if (m_arrRecords.IsEmpty())
+        return;
+    SortSprites();
+    m_Effect.Begin();
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    bCMatrix     matWorldViewProj;
+    if (pGfx)
+    {
+        bCMatrix matView;
+        if (!Ok(pGfx->GetAccessToMixer().GetViewMatrix(matView)))
+            matView.SetIdentity();
+        matWorldViewProj.SetToProduct(m_matProjection, matView); // view, then projection
+    }
+    else
+        matWorldViewProj = m_matProjection;
+    m_Effect.SetTransform(matWorldViewProj);
+    RenderBatches();
+    m_Effect.End();
+    m_arrRecords.SetCount(0);
+}
+
+void eCSprite::RenderBatches()
+{
+    m_pBatchTexture    = m_arrRecords[0].m_pImage;
+    m_u32BatchBlend    = m_arrRecords[0].m_u32Blend;
+    m_pAppliedTexture  = nullptr;
+    m_u32AppliedBlend  = 0;
+    TSI32 const iCount = m_arrRecords.GetCount();
+    for (TSI32 i = 0; i < iCount;)
+    {
+        SRecord const & Record = m_arrRecords[i];
+        if (Record.m_u32Blend != m_u32BatchBlend)
+        {
+            DrawBatch();
+            m_u32BatchBlend = Record.m_u32Blend;
+            continue;
+        }
+        if (Record.m_pImage != m_pBatchTexture)
+        {
+            DrawBatch();
+            m_pBatchTexture = Record.m_pImage;
+            continue;
+        }
+        // The run of records that share the batch's blend and texture, as
+        // far as the buffer has room, goes in with one lock.
+        TSI32 iRun = 1;
+        while (i + iRun < iCount && m_arrRecords[i + iRun].m_u32Blend == m_u32BatchBlend &&
+               m_arrRecords[i + iRun].m_pImage == m_pBatchTexture)
+            ++iRun;
+        iRun = static_cast<TSI32>(std::min<TSU32>(static_cast<TSU32>(iRun), m_Mesh.GetRoom()));
+        eCSpriteMesh::SVertex * pVertices = nullptr;
+        if (iRun == 0 || !m_Mesh.LockAppend(&pVertices, static_cast<TSU32>(iRun)))
+        {
+            // Full: draw what is there and start the buffer again. A mesh
+            // that cannot take a sprite even when empty has no buffer: the
+            // remaining sprites cannot be drawn.
+            bool const bWasEmpty = m_Mesh.GetPendingCount() == 0 && m_Mesh.GetDrawnCount() == 0;
+            DrawBatch();
+            m_Mesh.Reset();
+            if (bWasEmpty)
+                break;
+            continue;
+        }
+        for (TSI32 r = 0; r < iRun; ++r, ++i, pVertices += 4)
+        {
+            SRecord const & Quad   = m_arrRecords[i];
+            auto            Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
+            {
+                eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
+                V.m_fX                    = Quad.m_arrCorners[a_iCorner][0];
+                V.m_fY                    = Quad.m_arrCorners[a_iCorner][1];
+                V.m_fZ                    = Quad.m_fDepth;
+                V.m_u32Color              = Quad.m_u32Color;
+                V.m_fU                    = a_fU;
+                V.m_fV                    = a_fV;
+            };
+            Vertex(0, 0, Quad.m_fU0, Quad.m_fV0); // top-left
+            Vertex(1, 1, Quad.m_fU1, Quad.m_fV0); // top-right
+            Vertex(2, 3, Quad.m_fU1, Quad.m_fV1); // bottom-right
+            Vertex(3, 2, Quad.m_fU0, Quad.m_fV1); // bottom-left
+        }
+        m_Mesh.Unlock();
+    }
+    DrawBatch();
+}
+
+void eCSprite::DrawBatch()
+{
+    if (m_Mesh.GetPendingCount() == 0)
+        return;
+    if (m_u32BatchBlend != m_u32AppliedBlend)
+        SetBlend(m_u32BatchBlend);
+    if (m_pBatchTexture != m_pAppliedTexture)
+    {
+        m_Effect.SetDiffuseTexture(m_pBatchTexture);
+        m_pAppliedTexture = m_pBatchTexture;
+    }
+    m_Effect.Commit();
+    m_Mesh.Draw();
+}
+
+void eCSprite::End()
+{
+    Flush();
+    m_Mesh.Reset();
+    m_Effect.SetDiffuseTexture(nullptr);
+    m_pAppliedTexture = nullptr;
+}
+
+void eCSprite::OnLostDevice()
+{
+    m_Mesh.OnLostDevice();
+    m_Effect.OnLostDevice();
+}
+
+void eCSprite::OnResetDevice()
+{
+    m_Mesh.OnResetDevice();
+    m_Effect.OnResetDevice();
+}
+
+void eCSprite::Destroy()
+{
+    m_arrRecords.RemoveAll();
+    m_Mesh.Destroy();
+    m_Effect.Destroy();
+    m_pAppliedTexture = nullptr;
+    m_pBatchTexture   = nullptr;
+}

@@ -1,0 +1,486 @@
+// The sprite batcher on the Direct3D stand-in: placement, tiling and
+// clipping of quads, texture coordinates, the transform, sorting, and the
+// batches, buffers and draw calls it makes, read from the device's log.
+
+#include "engine/components/gui/ts_sprite.h"
+
+#include <cmath>
+#include <vector>
+
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/gfx/ts_gfxeffect.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "platform/d3d9/ts_d3d9control.h"
+#include "tests/engine/ts_gfxadmintesting.h"
+
+namespace
+{
+    class SpriteTest : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+        }
+
+        void TearDown() override
+        {
+            m_Sprite.Destroy();
+            for (eCGfxImageData * pImage : m_arrImages)
+                pImage->ReleaseReference();
+            m_arrImages.clear();
+            GfxAdminTest::TearDown();
+        }
+
+        eCGfxImageData * Image(TSU32 a_u32Width, TSU32 a_u32Height)
+        {
+            G::eSGfxLayersDesc Desc;
+            Desc.m_u32Width         = a_u32Width;
+            Desc.m_u32Height        = a_u32Height;
+            Desc.m_u32MipLevels     = 1;
+            Desc.m_enuFormat        = G::eEColorFormat_A8R8G8B8;
+            Desc.m_enuPool          = G::eEPoolType_Managed;
+            eCGfxImageData * pImage = new eCGfxImageData;
+            EXPECT_EQ(pImage->Create(Desc), bEResult_Ok);
+            m_arrImages.push_back(pImage);
+            return pImage;
+        }
+
+        struct SDraw
+        {
+            TSI32 m_iBaseVertex;
+            TSU32 m_u32StartIndex;
+            TSU32 m_u32Primitives;
+        };
+
+        // The indexed draws of the log, in order.
+        static std::vector<SDraw> Draws()
+        {
+            std::vector<SDraw> arrDraws;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+                    arrDraws.push_back({static_cast<TSI32>(Record.m_arrArgs[1]),
+                                        static_cast<TSU32>(Record.m_arrArgs[2]),
+                                        static_cast<TSU32>(Record.m_arrArgs[3])});
+            }
+            return arrDraws;
+        }
+
+        // The vertices of the buffer's first sprites.
+        std::vector<eCSpriteMesh::SVertex> Vertices(TSU32 a_u32Sprites)
+        {
+            std::vector<eCSpriteMesh::SVertex> arrOut(a_u32Sprites * 4);
+            TSU8 *                             pBytes = nullptr;
+            eCGfxVertexData *                  pData  = m_Sprite.AccessMesh().GetVertexData();
+            if (!pData || pData->LockBuffer(0, a_u32Sprites * 96, 0, &pBytes) != bEResult_Ok || !pBytes)
+                return {};
+            std::memcpy(arrOut.data(), pBytes, arrOut.size() * sizeof(eCSpriteMesh::SVertex));
+            pData->UnlockBuffer();
+            return arrOut;
+        }
+
+        eCSprite                      m_Sprite;
+        std::vector<eCGfxImageData *> m_arrImages;
+    };
+
+    TEST_F(SpriteTest, QuadsArePlacedStretchedOrTiledByTheirFlags)
+    {
+        eCGfxImageData * p16 = Image(16, 16);
+        eCGfxImageData * p30 = Image(30, 10);
+        struct SQuad
+        {
+            TSF32 m_fLeft, m_fTop, m_fRight, m_fBottom;
+        };
+        struct SCase
+        {
+            char const *       m_pcName;
+            eCGfxImageData *   m_pImage;
+            tagRECT            m_Destination;
+            TSU32              m_u32Flags;
+            std::vector<SQuad> m_arrQuads;
+        };
+        SCase const arrCases[] = {
+            {"centred", p16, {0, 0, 100, 50}, 2 | 16, {{42, 17, 58, 33}}},
+            {"left top", p16, {10, 20, 100, 50}, 0, {{10, 20, 26, 36}}},
+            {"right bottom", p16, {0, 0, 100, 50}, 1 | 8, {{84, 34, 100, 50}}},
+            {"stretched", p16, {5, 6, 100, 50}, 3 | 24, {{5, 6, 100, 50}}},
+            {"tiled across",
+             p30,
+             {0, 0, 100, 10},
+             4 | 24,
+             {{0, 0, 30, 10}, {30, 0, 60, 10}, {60, 0, 90, 10}, {90, 0, 100, 10}}},
+            {"tiled both",
+             p16,
+             {0, 0, 20, 20},
+             4 | 32,
+             {{0, 0, 16, 16}, {16, 0, 20, 16}, {0, 16, 16, 20}, {16, 16, 20, 20}}},
+            {"dropped across the left", p16, {0, 0, 10, 30}, 1 | 0x100, {}},
+            {"dropped across the top", p16, {0, 0, 30, 10}, 8 | 0x200, {}},
+            {"unclipped", p16, {0, 0, 10, 10}, 0xC00, {{0, 0, 16, 16}}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ASSERT_TRUE(m_Sprite.DrawQuad(Case.m_pImage, nullptr, Case.m_Destination, 0xFFFFFFFF, Case.m_u32Flags));
+            ASSERT_EQ(m_Sprite.GetRecordCount(), static_cast<TSI32>(Case.m_arrQuads.size()));
+            for (TSI32 i = 0; i < m_Sprite.GetRecordCount(); ++i)
+            {
+                eCSprite::SRecord const & Record = m_Sprite.GetRecord(i);
+                SQuad const &             Quad   = Case.m_arrQuads[static_cast<std::size_t>(i)];
+                EXPECT_FLOAT_EQ(Record.m_arrCorners[0][0], Quad.m_fLeft);
+                EXPECT_FLOAT_EQ(Record.m_arrCorners[0][1], Quad.m_fTop);
+                EXPECT_FLOAT_EQ(Record.m_arrCorners[3][0], Quad.m_fRight);
+                EXPECT_FLOAT_EQ(Record.m_arrCorners[3][1], Quad.m_fBottom);
+                EXPECT_EQ(Record.m_pImage, Case.m_pImage);
+            }
+            m_Sprite.Destroy();
+        }
+
+        // The last tile of the row is cut to 10 of 30 pixels, and so is its u
+        // range.
+        ASSERT_TRUE(m_Sprite.DrawQuad(p30, nullptr, tagRECT{0, 0, 100, 10}, 0xFFFFFFFF, 4 | 24));
+        eCSprite::SRecord const & First = m_Sprite.GetRecord(0);
+        eCSprite::SRecord const & Last  = m_Sprite.GetRecord(3);
+        EXPECT_FLOAT_EQ(Last.m_fU0, First.m_fU0);
+        EXPECT_FLOAT_EQ(Last.m_fU1, First.m_fU0 + (First.m_fU1 - First.m_fU0) * 10.0f / 30.0f);
+        m_Sprite.Destroy();
+    }
+
+    TEST_F(SpriteTest, BadPlacementsAndImagesFailWithoutAppending)
+    {
+        eCGfxImageData * pImage = Image(16, 16);
+        for (TSU32 u32Flags : {5u, 6u, 7u, 40u, 48u, 56u, 5u | 40u})
+        {
+            EXPECT_FALSE(m_Sprite.DrawQuad(pImage, nullptr, tagRECT{0, 0, 50, 50}, 0, u32Flags)) << u32Flags;
+        }
+        tagRECT const Empty = {4, 4, 4, 8};
+        EXPECT_FALSE(m_Sprite.DrawQuad(pImage, &Empty, tagRECT{0, 0, 50, 50}, 0, 0));
+        EXPECT_FALSE(m_Sprite.DrawQuad(nullptr, nullptr, tagRECT{0, 0, 50, 50}, 0, 0));
+        eCGfxImageData Unmade;
+        EXPECT_FALSE(m_Sprite.DrawQuad(&Unmade, nullptr, tagRECT{0, 0, 50, 50}, 0, 0));
+        // A tiling of a billion quads is refused instead of filling memory.
+        EXPECT_FALSE(m_Sprite.DrawQuad(pImage, nullptr, tagRECT{-2000000000, 0, 2000000000, 16}, 0, 4));
+        EXPECT_EQ(m_Sprite.GetRecordCount(), 0);
+        // Sizes that are not positive draw nothing and succeed.
+        EXPECT_TRUE(m_Sprite.Draw(pImage, 10, 10, 0, 5, 0, 0, 1, 1, 0, 0));
+        EXPECT_TRUE(m_Sprite.Draw(pImage, 10, 10, 5, -1, 0, 0, 1, 1, 0, 0));
+        EXPECT_TRUE(m_Sprite.Draw(pImage, 10, 10, std::nanf(""), 5, 0, 0, 1, 1, 0, 0));
+        EXPECT_EQ(m_Sprite.GetRecordCount(), 0);
+    }
+
+    TEST_F(SpriteTest, TextureCoordinatesTakeTheHalfTexelOffset)
+    {
+        eCGfxImageData * pImage = Image(64, 32);
+        TSF32            fU0, fV0, fU1, fV1;
+        TSI32            iWidth, iHeight;
+        tagRECT const    Source = {0, 0, 32, 16};
+        ASSERT_TRUE(eCSprite::CalcUV(pImage, &Source, fU0, fV0, fU1, fV1, iWidth, iHeight));
+        EXPECT_FLOAT_EQ(fU0, 0.5f / 64);
+        EXPECT_FLOAT_EQ(fV0, 0.5f / 32);
+        EXPECT_FLOAT_EQ(fU1, 32.5f / 64);
+        EXPECT_FLOAT_EQ(fV1, 16.5f / 32);
+        EXPECT_EQ(iWidth, 32);
+        EXPECT_EQ(iHeight, 16);
+        ASSERT_TRUE(eCSprite::CalcUV(pImage, nullptr, fU0, fV0, fU1, fV1, iWidth, iHeight));
+        EXPECT_FLOAT_EQ(fU1, 1.0f + 0.5f / 64);
+        EXPECT_FLOAT_EQ(fV1, 1.0f + 0.5f / 32);
+        EXPECT_EQ(iWidth, 64);
+        EXPECT_FALSE(eCSprite::CalcUV(nullptr, nullptr, fU0, fV0, fU1, fV1, iWidth, iHeight));
+
+        // Clipping moves u and v by the share of the source cut away.
+        // A 32 x 16 source at the right and bottom of a 20 x 10 destination
+        // loses 12 columns and 6 rows.
+        ASSERT_TRUE(m_Sprite.DrawQuad(pImage, &Source, tagRECT{0, 0, 20, 10}, 0, 1 | 8));
+        eCSprite::SRecord const & Record = m_Sprite.GetRecord(0);
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[0][0], 0.0f);
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[0][1], 0.0f);
+        EXPECT_FLOAT_EQ(Record.m_fU0, 0.5f / 64 + (32.0f / 64) * 12 / 32);
+        EXPECT_FLOAT_EQ(Record.m_fV0, 0.5f / 32 + (16.0f / 32) * 6 / 16);
+        EXPECT_FLOAT_EQ(Record.m_fU1, 32.5f / 64);
+    }
+
+    TEST_F(SpriteTest, TheTransformTurnsEachQuadAboutItsOwnCentre)
+    {
+        eCGfxImageData * pImage = Image(8, 8);
+        bCMatrix         Turn;
+        Turn.SetIdentity();
+        // A quarter turn: x goes to y, y to -x; the translation moves
+        // nothing but the depth.
+        Turn.AccessElement(0, 0) = 0.0f;
+        Turn.AccessElement(0, 1) = 1.0f;
+        Turn.AccessElement(1, 0) = -1.0f;
+        Turn.AccessElement(1, 1) = 0.0f;
+        Turn.AccessElement(3, 0) = 500.0f;
+        Turn.AccessElement(3, 1) = 700.0f;
+        Turn.AccessElement(3, 2) = 3.0f;
+        m_Sprite.SetTransform(&Turn);
+        ASSERT_TRUE(m_Sprite.Draw(pImage, 10, 20, 4, 2, 0, 0, 1, 1, 0, 0));
+        eCSprite::SRecord const & Record = m_Sprite.GetRecord(0);
+        // Top-left (-4, -2) becomes (2, -4) around the centre.
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[0][0], 12.0f);
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[0][1], 16.0f);
+        // Bottom-right (4, 2) becomes (-2, 4).
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[3][0], 8.0f);
+        EXPECT_FLOAT_EQ(Record.m_arrCorners[3][1], 24.0f);
+        EXPECT_FLOAT_EQ(Record.m_fDepth, 3.0f);
+        m_Sprite.SetTransform(nullptr);
+        EXPECT_TRUE(m_Sprite.GetTransform() == bCMatrix::GetIdentity());
+
+        // The point form: the source's centre point lands on the position.
+        bCVector const Centre(4, 4, 0), Position(100, 50, 0);
+        ASSERT_TRUE(m_Sprite.Draw(pImage, nullptr, &Centre, &Position, 0, 0));
+        EXPECT_FLOAT_EQ(m_Sprite.GetRecord(1).m_arrCorners[0][0], 96.0f);
+        EXPECT_FLOAT_EQ(m_Sprite.GetRecord(1).m_arrCorners[3][1], 54.0f);
+    }
+
+    TEST_F(SpriteTest, BeginMakesThePixelProjectionTheBuffersAndTheEffect)
+    {
+        EXPECT_FALSE(m_Sprite.AccessMesh().GetVertexData());
+        ASSERT_TRUE(m_Sprite.Begin(0));
+        // Viewport pixels: its top-left corner to (-1, 1).
+        G::eSGfxViewport Viewport{};
+        Mixer().GetViewport(Viewport);
+        bCMatrix const & P = m_Sprite.GetProjection();
+        EXPECT_FLOAT_EQ(P.GetElement(0, 0), 2.0f / static_cast<TSF32>(Viewport.m_Rect.GetWidth()));
+        EXPECT_FLOAT_EQ(P.GetElement(1, 1), -2.0f / static_cast<TSF32>(Viewport.m_Rect.GetHeight()));
+        EXPECT_FLOAT_EQ(P.GetElement(3, 0), -1.0f);
+        EXPECT_FLOAT_EQ(P.GetElement(3, 1), 1.0f);
+
+        eCSpriteMesh & Mesh = m_Sprite.AccessMesh();
+        EXPECT_EQ(Mesh.GetCapacity(), 4096u);
+        G::eSGfxIndexBufDesc IndexDesc;
+        ASSERT_EQ(Mesh.GetIndexData()->GetBufferDescription(IndexDesc), bEResult_Ok);
+        EXPECT_EQ(IndexDesc.m_u32Size, 49152u);
+        EXPECT_EQ(IndexDesc.m_u32Format, 101u);
+        EXPECT_STREQ(IndexDesc.m_pcLabel, "eCSpriteMesh::CreateIndexBuffer");
+        G::eSGfxVertexBufDesc VertexDesc;
+        ASSERT_EQ(Mesh.GetVertexData()->GetBufferDescription(VertexDesc), bEResult_Ok);
+        EXPECT_EQ(VertexDesc.m_u32Size, 4096u * 96u);
+        EXPECT_EQ(VertexDesc.m_u32Stride, 24u);
+        EXPECT_STREQ(VertexDesc.m_pcLabel, "eCSpriteMesh::CreateVertexBuffer");
+
+        // The index pattern: i, i + 2, i + 3, i, i + 1, i + 2 per sprite.
+        TSU8 * pBytes = nullptr;
+        ASSERT_EQ(Mesh.GetIndexData()->LockBuffer(0, 49152, 0, &pBytes), bEResult_Ok);
+        TSU16 const * pIndices   = reinterpret_cast<TSU16 const *>(pBytes);
+        TSU16 const   arrFirst[] = {0, 2, 3, 0, 1, 2, 4, 6, 7, 4, 5, 6};
+        for (TSU32 i = 0; i < 12; ++i)
+            EXPECT_EQ(pIndices[i], arrFirst[i]) << i;
+        EXPECT_EQ(pIndices[4095 * 6 + 2], 4095 * 4 + 3);
+        Mesh.GetIndexData()->UnlockBuffer();
+
+        // The effect of our source, with its two parameters.
+        eCGfxEffect * pEffect = m_Sprite.AccessEffect().GetEffect();
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_NE(pEffect->GetParameterByName("g_mWorldViewProj"), nullptr);
+        EXPECT_NE(pEffect->GetParameterByName("g_texDiffuse"), nullptr);
+        m_Sprite.End();
+
+        // The device lost: only the buffers go; the reset makes them again.
+        m_Sprite.OnLostDevice();
+        EXPECT_EQ(Mesh.GetVertexData(), nullptr);
+        EXPECT_EQ(Mesh.GetIndexData(), nullptr);
+        m_Sprite.OnResetDevice();
+        EXPECT_NE(Mesh.GetVertexData(), nullptr);
+    }
+
+    TEST_F(SpriteTest, OneDrawPerRunOfTextureAndBlendAndTextureSortGroupsThem)
+    {
+        eCGfxImageData * pA = Image(8, 8);
+        eCGfxImageData * pB = Image(8, 8);
+        struct SCase
+        {
+            TSU32 m_u32Begin;
+            TSU32 m_u32Draws;
+        };
+        for (SCase const & Case : {SCase{0, 8}, SCase{0x20, 2}})
+        {
+            SCOPED_TRACE(Case.m_u32Begin);
+            ASSERT_TRUE(m_Sprite.Begin(Case.m_u32Begin));
+            // B made after A: the texture sort puts A's batch first.
+            for (TSI32 i = 0; i < 8; ++i)
+                m_Sprite.DrawQuad(i % 2 ? pA : pB, 0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFFFF, 0);
+            d3d9::ClearCalls();
+            m_Sprite.End();
+            std::vector<SDraw> const arrDraws = Draws();
+            ASSERT_EQ(arrDraws.size(), Case.m_u32Draws);
+            TSU32 u32Primitives = 0;
+            for (SDraw const & Draw : arrDraws)
+            {
+                EXPECT_EQ(Draw.m_iBaseVertex, static_cast<TSI32>(u32Primitives * 2));
+                EXPECT_EQ(Draw.m_u32StartIndex, u32Primitives * 3);
+                u32Primitives += Draw.m_u32Primitives;
+            }
+            EXPECT_EQ(u32Primitives, 16u);
+        }
+    }
+
+    TEST_F(SpriteTest, ABlendChangeEndsTheBatchBeforeATextureChange)
+    {
+        eCGfxImageData * pA = Image(8, 8);
+        eCGfxImageData * pB = Image(8, 8);
+        ASSERT_TRUE(m_Sprite.Begin(0));
+        m_Sprite.DrawQuad(pA, 0, 0, 8, 8, 0, 0, 1, 1, 0, 0);
+        m_Sprite.DrawQuad(pA, 0, 0, 8, 8, 0, 0, 1, 1, 0, 0);
+        m_Sprite.DrawQuad(pB, 0, 0, 8, 8, 0, 0, 1, 1, 0, 0x1000); // both change
+        m_Sprite.DrawQuad(pB, 0, 0, 8, 8, 0, 0, 1, 1, 0, 0x5000); // blend only
+        d3d9::ClearCalls();
+        m_Sprite.Flush();
+        // The blend factors and the draws, in the order the device saw them.
+        std::vector<std::string> arrSeen;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const R = d3d9::GetCallLogEntry(i);
+            if (R.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+                arrSeen.push_back("draw " + std::to_string(R.m_arrArgs[3]));
+            else if (R.m_enuCall == d3d9::ECall::SetRenderState &&
+                     (R.m_arrArgs[0] == D3DRS_SRCBLEND || R.m_arrArgs[0] == D3DRS_DESTBLEND ||
+                      R.m_arrArgs[0] == D3DRS_ALPHABLENDENABLE))
+                arrSeen.push_back(std::to_string(R.m_arrArgs[0]) + "=" + std::to_string(R.m_arrArgs[1]));
+        }
+        auto Index = [&](std::string const & a_strItem, std::size_t a_iFrom)
+        {
+            for (std::size_t i = a_iFrom; i < arrSeen.size(); ++i)
+                if (arrSeen[i] == a_strItem)
+                    return i;
+            return arrSeen.size();
+        };
+        std::size_t const iFirst  = Index("draw 4", 0);
+        std::size_t const iOneOne = Index("19=2", iFirst);
+        std::size_t const iSecond = Index("draw 2", iOneOne);
+        std::size_t const iOff    = Index("27=0", iSecond);
+        std::size_t const iThird  = Index("draw 2", iOff);
+        EXPECT_LT(iThird, arrSeen.size()) << ::testing::PrintToString(arrSeen);
+        EXPECT_EQ(Draws().size(), 3u);
+        m_Sprite.End();
+    }
+
+    TEST_F(SpriteTest, AFullBufferIsDrawnAndRewoundWithoutLosingASprite)
+    {
+        eCGfxImageData * pImage = Image(4, 4);
+        ASSERT_TRUE(m_Sprite.Begin(0));
+        TSU32 const u32Sprites = 4096 + 10;
+        for (TSU32 i = 0; i < u32Sprites; ++i)
+            m_Sprite.DrawQuad(pImage, 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+        d3d9::ClearCalls();
+        m_Sprite.Flush();
+        std::vector<SDraw> const arrDraws = Draws();
+        ASSERT_EQ(arrDraws.size(), 2u);
+        EXPECT_EQ(arrDraws[0].m_u32Primitives, 8192u);
+        EXPECT_EQ(arrDraws[1].m_iBaseVertex, 0);
+        EXPECT_EQ(arrDraws[1].m_u32Primitives, 20u);
+        // Each run of sprites goes in with one lock: the full buffer's with
+        // discard, and after the rollover the rest again from the start with
+        // discard.
+        std::vector<d3d9::SCallRecord> arrLocks;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::VertexBuffer_Lock)
+                arrLocks.push_back(d3d9::GetCallLogEntry(i));
+        ASSERT_EQ(arrLocks.size(), 2u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[0], 0u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[1], 4096u * 96u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[2], D3DLOCK_DISCARD);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[0], 0u);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[1], 10u * 96u);
+        EXPECT_EQ(arrLocks[1].m_arrArgs[2], D3DLOCK_DISCARD);
+        // The buffer's start holds the sprites after the rollover.
+        std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(10);
+        ASSERT_EQ(arrVertices.size(), 40u);
+        EXPECT_EQ(arrVertices[0].m_u32Color, 4096u);
+        EXPECT_EQ(arrVertices[39].m_u32Color, 4105u);
+
+        // A flush that finds sprites in the buffer appends behind them
+        // without overwriting.
+        m_Sprite.DrawQuad(pImage, 0, 0, 4, 4, 0, 0, 1, 1, 0, 0);
+        d3d9::ClearCalls();
+        m_Sprite.Flush();
+        arrLocks.clear();
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::VertexBuffer_Lock)
+                arrLocks.push_back(d3d9::GetCallLogEntry(i));
+        ASSERT_EQ(arrLocks.size(), 1u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[0], 10u * 96u);
+        EXPECT_EQ(arrLocks[0].m_arrArgs[2], D3DLOCK_NOOVERWRITE);
+        ASSERT_EQ(Draws().size(), 1u);
+        EXPECT_EQ(Draws()[0].m_iBaseVertex, 40);
+        EXPECT_EQ(Draws()[0].m_u32StartIndex, 60u);
+        m_Sprite.End();
+    }
+
+    TEST_F(SpriteTest, DepthsSortByTheirIntegerPartStably)
+    {
+        eCGfxImageData * pImage = Image(4, 4);
+        struct SCase
+        {
+            TSU32              m_u32Begin;
+            std::vector<TSU32> m_arrColours; // drawn with depths 1.2, 0, 0.6, -0.5
+        };
+        for (SCase const & Case : {SCase{0x40, {1, 2, 3, 0}}, SCase{0x80, {0, 1, 2, 3}}, SCase{0, {0, 1, 2, 3}}})
+        {
+            SCOPED_TRACE(Case.m_u32Begin);
+            ASSERT_TRUE(m_Sprite.Begin(Case.m_u32Begin));
+            TSF32 const arrDepths[] = {1.2f, 0.0f, 0.6f, -0.5f};
+            for (TSU32 i = 0; i < 4; ++i)
+            {
+                bCMatrix Depth            = bCMatrix::GetIdentity();
+                Depth.AccessElement(3, 2) = arrDepths[i];
+                m_Sprite.SetTransform(&Depth);
+                m_Sprite.DrawQuad(pImage, 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+            }
+            m_Sprite.Flush();
+            std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(4);
+            ASSERT_EQ(arrVertices.size(), 16u);
+            for (TSU32 i = 0; i < 4; ++i)
+                EXPECT_EQ(arrVertices[i * 4].m_u32Color, Case.m_arrColours[i]) << i;
+            m_Sprite.End();
+        }
+    }
+
+    // More distinct depths and textures than the sort keeps in buckets take
+    // the comparison sort, with the same order.
+    TEST_F(SpriteTest, ManyDistinctKeysSortTheSameWay)
+    {
+        std::vector<eCGfxImageData *> arrImages;
+        for (TSI32 i = 0; i < 3; ++i)
+            arrImages.push_back(Image(4, 4));
+        ASSERT_TRUE(m_Sprite.Begin(0x20 | 0x80));
+        for (TSU32 i = 0; i < 60; ++i)
+        {
+            bCMatrix Depth            = bCMatrix::GetIdentity();
+            Depth.AccessElement(3, 2) = static_cast<TSF32>(i % 20) + 0.5f;
+            m_Sprite.SetTransform(&Depth);
+            m_Sprite.DrawQuad(arrImages[i % 3], 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+        }
+        m_Sprite.Flush();
+        std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(60);
+        ASSERT_EQ(arrVertices.size(), 240u);
+        // By texture (made first, first), then deeper first, then in drawing
+        // order.
+        for (TSU32 i = 1; i < 60; ++i)
+        {
+            TSU32 const u32Before = arrVertices[(i - 1) * 4].m_u32Color, u32Now = arrVertices[i * 4].m_u32Color;
+            TSU32 const u32TexBefore = u32Before % 3, u32TexNow = u32Now % 3;
+            ASSERT_LE(u32TexBefore, u32TexNow) << i;
+            if (u32TexBefore == u32TexNow)
+            {
+                ASSERT_GE(u32Before % 20, u32Now % 20) << i;
+                if (u32Before % 20 == u32Now % 20)
+                    ASSERT_LT(u32Before, u32Now) << i;
+            }
+        }
+        m_Sprite.End();
+    }
+
+    TEST_F(SpriteTest, BeginFailsWithoutAGraphicsAdmin)
+    {
+        Admin().Destroy();
+        g_ReleaseTestGfxAdmin();
+        EXPECT_FALSE(m_Sprite.Begin(0));
+        g_TestGfxAdmin(); // the fixture's tear-down finds one again
+    }
+} // namespace

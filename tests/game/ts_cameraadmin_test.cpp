@@ -1,0 +1,754 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/ts_faultcapture.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_timer.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/camera/ts_cameradump.h"
+#include "game/camera/ts_cameraeffectbase.h"
+#include "game/movement/ts_movementtypes.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_gametesting.h"
+#include "ts_testmovement.h"
+
+namespace
+{
+    // The next frames last the milliseconds.
+    void SetFrameTime(TSF32 a_fMilliseconds)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        Timer.SetSleep([](TSU32, void *) {}, nullptr);
+        Timer.SetFixedFrameTime(a_fMilliseconds);
+        Timer.Update(TSFalse);
+    }
+
+    // One counted reference to a new document of the class, released at the
+    // end of the scope.
+    template <typename T> struct SHeld
+    {
+        SHeld() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SHeld() { p->ReleaseReference(); }
+        SHeld(SHeld const &)             = delete;
+        SHeld & operator=(SHeld const &) = delete;
+        T *     operator->() const { return p; }
+        T *     p;
+    };
+
+    class CameraAdminTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            gCCameraAdmin::ResetProcessValues();
+            SetFrameTime(20.0f);
+        }
+        void TearDown() override
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            eCTimer::GetInstance().Restart();
+        }
+
+        // A type under the name in the admin's map, made current.
+        gCCameraTypeBase * AddType(char const * a_pcName, bool a_bCurrent)
+        {
+            SHeld<gCCameraTypeBase> Type;
+            Type->SetFileTitleA(bCString(a_pcName));
+            m_Admin.GetCameraTypes().Add(Type.p);
+            if (a_bCurrent)
+                m_Admin.AccessCurrentState().SetCameraType(bCString(a_pcName), Type.p, true, true);
+            return Type.p;
+        }
+
+        gCCameraAdmin m_Admin;
+    };
+} // namespace
+
+TEST(CameraAdminFrame, IterationsPerFrame)
+{
+    struct SCase
+    {
+        bool  bReset;
+        TSF32 fFrameTime;
+        TSI32 iCount;
+    } const arrCases[] = {
+        {false, 0.05f, 1}, {true, 0.05f, 40}, {true, 0.005f, 50}, {true, 0.01f, 50},
+        {true, 0.03f, 50}, {true, 0.1f, 20},  {true, 1.0f, 2},    {true, 0.0f, 50},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(gCCameraAdmin::GetIterationCount(Case.bReset, Case.fFrameTime), Case.iCount)
+            << Case.bReset << " " << Case.fFrameTime;
+}
+
+TEST_F(CameraAdminTest, SaveChunkIsVersionTwoThenTheMatrix)
+{
+    EXPECT_EQ(m_Admin.GetVersion(), 2);
+    bCMatrix matSpace;
+    matSpace.SetToTranslation(bCVector(100.0f, 170.0f, -50.0f));
+    m_Admin.SetCameraTargetSpace(matSpace);
+    m_Admin.Process();
+    bCMemoryStream Stream;
+    ASSERT_EQ(m_Admin.WriteSaveGame(Stream), bEResult_Ok);
+    ASSERT_EQ(Stream.GetSize(), 4 + 64);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 u32Version = 0;
+    Stream.Read(u32Version);
+    EXPECT_EQ(u32Version, 2u);
+    for (TSI32 i = 0; i < 16; ++i)
+    {
+        TSF32 fElement = 0.0f;
+        Stream.Read(fElement);
+        EXPECT_EQ(fElement, matSpace.GetElement(i)) << i;
+    }
+
+    // Read into another admin: the saved space is restored.
+    gCCameraAdmin::ResetProcessValues();
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    m_Admin.SetCameraTargetSpace(bCMatrix(0.0f));
+    m_Admin.WorldDeactivate();
+    ASSERT_EQ(m_Admin.ReadSaveGame(Stream), bEResult_Ok);
+    EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matSpace);
+}
+
+TEST_F(CameraAdminTest, ForeignOrShortChunkClearsTheSavedSpace)
+{
+    bCMatrix matSpace;
+    matSpace.SetToTranslation(bCVector(1.0f, 2.0f, 3.0f));
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    struct SCase
+    {
+        TSU32 u32Version;
+        TSI32 iMatrixBytes;
+    } const arrCases[] = {{1, 64}, {3, 64}, {2, 20}, {2, 0}};
+    for (SCase const & Case : arrCases)
+    {
+        m_Admin.SetCameraTargetSpace(matSpace);
+        m_Admin.Process();
+        ASSERT_TRUE(m_Admin.GetSavedTargetSpace() == matSpace);
+        bCMemoryStream Stream;
+        Stream.Write(Case.u32Version);
+        for (TSI32 i = 0; i < Case.iMatrixBytes; ++i)
+            Stream.Write(static_cast<TSU8>(0x3f));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        m_Admin.ReadSaveGame(Stream);
+        EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity) << Case.u32Version << " " << Case.iMatrixBytes;
+    }
+    // A chunk without even its version: reported, nothing restored.
+    FaultCapture const Capture;
+    bCMemoryStream     Empty;
+    m_Admin.ReadSaveGame(Empty);
+    EXPECT_TRUE(m_Admin.GetSavedTargetSpace() == matIdentity);
+    EXPECT_TRUE(Capture.Reported("the camera chunk ends early"));
+}
+
+TEST_F(CameraAdminTest, TurnLeftPressedTurnsTheTargetYaw)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    pType->SetCamControl_AxisX(true);
+    gSCameraTargetData & Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.Clear();
+    // b = 0.02 × 1 × −550 = −11; the yaw moves by 0.075 × b.
+    EXPECT_EQ(m_Admin.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
+    EXPECT_NEAR(Target.Angles.GetYaw(), -0.825f, 1e-5f);
+    // An axis gives its value directly: b = −value.
+    EXPECT_EQ(m_Admin.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Axis, 0.0f, 2.0f)), -1);
+    EXPECT_NEAR(Target.Angles.GetYaw(), -0.825f - 0.15f, 1e-5f);
+
+    // Without the axis switch the camera returns behind the target.
+    pType->SetCamControl_AxisX(false);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnRight, gEActionKind_Held, 0.0f, 1.0f));
+    EXPECT_EQ(Target.Angles.GetYaw(), 0.0f);
+}
+
+TEST_F(CameraAdminTest, PitchIsClampedAndZoomStaysAtZero)
+{
+    gCCameraTypeBase * const pType  = AddType("cam_normal", true);
+    gSCameraTargetData &     Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.Clear();
+    // Without the pitch switch a held TurnUp changes nothing.
+    m_Admin.OnAction(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, 100.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), 0.0f);
+    pType->SetCamControl_AxisY(true);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnDown, gEActionKind_Axis, 0.0f, 10000.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), 75.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_TurnUp, gEActionKind_Axis, 0.0f, 10000.0f));
+    EXPECT_EQ(Target.Angles.GetPitch(), -65.0f);
+
+    pType->SetCamControl_AxisZ(true);
+    Target.WantedDistance = 300.0f;
+    m_Admin.OnAction(gSAction(gEActionKey_ZoomIn, gEActionKind_Axis, 0.0f, 500.0f));
+    EXPECT_EQ(Target.WantedDistance, 0.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_ZoomOut, gEActionKind_Pressed, 0.0f, 1.0f));
+    EXPECT_NEAR(Target.WantedDistance, 20.0f, 1e-4f);
+
+    // Movement keys set and clear the free-fly flags.
+    m_Admin.OnAction(gSAction(gEActionKey_MoveLeft, gEActionKind_Pressed, 0.0f));
+    m_Admin.OnAction(gSAction(gEActionKey_Walk, gEActionKind_Held, 0.0f));
+    EXPECT_TRUE(Target.MoveLeft);
+    EXPECT_TRUE(Target.MoveFast);
+    m_Admin.OnAction(gSAction(gEActionKey_MoveLeft, gEActionKind_Released, 0.0f));
+    EXPECT_FALSE(Target.MoveLeft);
+}
+
+TEST_F(CameraAdminTest, ResetCurrentCameraAndSwitchByName)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", false);
+    pType->SetCamFOV(70.0f);
+    EXPECT_FALSE(m_Admin.SetCurrentCameraByName(bCString("cam_unknown"), true, false));
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, nullptr);
+
+    ASSERT_TRUE(m_Admin.SetCurrentCameraByName(bCString("CAM_Normal"), false, false));
+    gSCameraState & State = m_Admin.AccessCurrentState();
+    EXPECT_EQ(State.Type, pType);
+    EXPECT_TRUE(State.Target.CameraChanged);
+    EXPECT_FALSE(State.Target.ResetPending);
+    EXPECT_EQ(State.Target.FixRotationDistance, 0.0f);
+
+    State.Target.Angles.SetEulerAngles(30.0f, 10.0f, 5.0f);
+    m_Admin.ResetCurrentCamera();
+    EXPECT_TRUE(State.Target.ResetPending);
+    EXPECT_EQ(State.Target.Angles.GetYaw(), 0.0f);
+    EXPECT_EQ(State.Target.Angles.GetRoll(), 0.0f);
+    EXPECT_EQ(State.Target.Angles.GetPitch(), 25.0f);
+    EXPECT_EQ(State.Frame.FieldOfView, 70.0f);
+}
+
+TEST_F(CameraAdminTest, FixCameraFromAPointWritesTheCinemaType)
+{
+    gCCameraTypeBase * const pCinema = AddType("cam_cinema", false);
+    bCMatrix                 matLook;
+    matLook.SetToTranslation(bCVector(0.0f, 0.0f, 300.0f));
+    m_Admin.SetFixCamera(matLook, bCVector(0.0f, 0.0f, 0.0f), true, 55.0f, 30.0f, 500.0f, 360.0f, 1000.0f, 900.0f,
+                         30.0f, 180.0f, false);
+    EXPECT_TRUE(m_Admin.IsFixCameraActive());
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, pCinema);
+    EXPECT_TRUE(pCinema->GetFixTargetRotation());
+    EXPECT_NEAR(pCinema->GetFixTargetRotationDistance(), 300.0f, 1e-3f);
+    EXPECT_NEAR(pCinema->GetCamTargetMinDistance(), 299.0f, 1e-3f);
+    EXPECT_NEAR(pCinema->GetCamTargetMaxDistance(), 301.0f, 1e-3f);
+    EXPECT_EQ(pCinema->GetCamFOV(), 55.0f);
+    EXPECT_EQ(pCinema->GetCamMoveDecceleration(), 900.0f);
+    gSCameraTargetData const & Target = m_Admin.AccessCurrentState().Target;
+    EXPECT_NEAR(Target.Distance, 300.0f, 1e-3f);
+    // The camera stands in front of the look-at point: it looks along +Z.
+    EXPECT_NEAR(Target.Angles.GetYaw(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Target.Angles.GetPitch(), 0.0f, 1e-3f);
+
+    // A target that is not forced is ignored under the fixed camera, even
+    // its offset.
+    bCVector      vecOffset;
+    eCEntityProxy Rotation;
+    bool          bHead = true;
+    m_Admin.SetCameraTargets(nullptr, nullptr, true, bCVector(1.0f, 2.0f, 3.0f), false, nullptr, -1.0f);
+    m_Admin.GetCameraTargets(Rotation, bHead, vecOffset);
+    EXPECT_FALSE(bHead);
+    EXPECT_EQ(vecOffset.GetSquareMagnitude(), 0.0f);
+    m_Admin.SetCameraTargets(nullptr, nullptr, true, bCVector(1.0f, 2.0f, 3.0f), true, nullptr, -1.0f);
+    m_Admin.GetCameraTargets(Rotation, bHead, vecOffset);
+    EXPECT_TRUE(bHead);
+    EXPECT_EQ(vecOffset.GetY(), 2.0f);
+
+    // Stopping returns to "cam_normal" when there is one.
+    gCCameraTypeBase * const pNormal = AddType("cam_normal", false);
+    m_Admin.StopFixCamera();
+    EXPECT_FALSE(m_Admin.IsFixCameraActive());
+    EXPECT_EQ(m_Admin.AccessCurrentState().Type, pNormal);
+    EXPECT_TRUE(m_Admin.AccessCurrentState().Target.ResetPending);
+}
+
+TEST_F(CameraAdminTest, CameraEffectsRunFromTheLast)
+{
+    SHeld<gCCameraEffectBase> Effect;
+    Effect->SetFileTitleA(bCString("quake"));
+    m_Admin.GetCameraEffects().Add(Effect.p);
+    EXPECT_FALSE(Effect->GetActive());
+
+    bCMatrix matOrigin;
+    matOrigin.SetToTranslation(bCVector(5.0f, 0.0f, 0.0f));
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 0.5f, 2.0f, 0.1f, 0.2f, 800.0f, 300.0f);
+    m_Admin.StartCameraEffect(matOrigin, bCString("nothing"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    auto const & arrRunning = m_Admin.GetRunningCameraEffects();
+    ASSERT_EQ(arrRunning.GetCount(), 3);
+    EXPECT_EQ(arrRunning[0].OuterRadius, 800.0f);
+    EXPECT_EQ(arrRunning[0].InnerRadius, 300.0f);
+    EXPECT_EQ(arrRunning[0].Elapsed, 0.0f);
+    EXPECT_EQ(arrRunning[0].Weight, 0.5f);
+
+    // The exact name only: "quake" stops nothing of "Quake".
+    m_Admin.StopCameraEffect(bCString("quake"));
+    EXPECT_EQ(arrRunning.GetCount(), 3);
+    m_Admin.StopCameraEffect(bCString("Quake"));
+    ASSERT_EQ(arrRunning.GetCount(), 1);
+    EXPECT_TRUE(arrRunning[0].Name == bCString("nothing"));
+
+    // An unknown effect and the base effect both run one frame.
+    m_Admin.StartCameraEffect(matOrigin, bCString("Quake"), 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    m_Admin.RunCameraEffects();
+    EXPECT_EQ(arrRunning.GetCount(), 0);
+}
+
+TEST_F(CameraAdminTest, ChangedRawFilesQueueOnceByExtension)
+{
+    struct SCase
+    {
+        char const * pcPath;
+        bool         bType;
+        bool         bEffect;
+    } const arrCases[] = {
+        {"#K4:/data/raw/library/cameratypes/Dummy.XCAT", true, false},
+        {"C:\\raw\\Quake.xcae", false, true},
+        {"/raw/Other.xml", false, false},
+        {"noextension", false, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        gCCameraAdmin Admin;
+        Admin.OnFileChanged(bCString(Case.pcPath));
+        Admin.OnFileChanged(bCString(Case.pcPath));
+        // Reloading loads nothing here (no such raw files), but a queued
+        // type is reported as reloaded, once.
+        EXPECT_EQ(bool(Admin.ReloadDirtyFiles()), Case.bType) << Case.pcPath;
+        EXPECT_FALSE(Admin.ReloadDirtyFiles()) << Case.pcPath;
+    }
+}
+
+TEST_F(CameraAdminTest, AReloadRebindsTheCurrentTypeByName)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    gSCameraState &          State = m_Admin.AccessCurrentState();
+    State.Frame.WarmUpClock        = 3.0f;
+    // A changed file of a type: the current camera takes its type again by
+    // name (the warm-up restarts).
+    m_Admin.SetCameraTypeFileDirty(bCString("cam_normal"));
+    m_Admin.Process();
+    EXPECT_EQ(State.Type, pType);
+    EXPECT_STREQ(State.Name.GetText(), "cam_normal");
+    EXPECT_LT(State.Frame.WarmUpClock, 1.0f);
+    // A current name the map no longer has: "NO_CAMERA" without a type, and
+    // the state then does nothing.
+    State.Name = "cam_gone";
+    m_Admin.SetCameraTypeFileDirty(bCString("cam_other"));
+    m_Admin.Process();
+    EXPECT_STREQ(State.Name.GetText(), "NO_CAMERA");
+    EXPECT_EQ(State.Type, nullptr);
+    EXPECT_FALSE(State.Update(true));
+}
+
+TEST_F(CameraAdminTest, FreeFlyAndFrozenCameras)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    gSCameraState &          State = m_Admin.AccessCurrentState();
+    State.Frame.Pose.SetToTranslation(bCVector(10.0f, 200.0f, -300.0f));
+    m_Admin.OnToggleFreeFlyCam();
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_FALSE(m_Admin.IsFreeFlyCamFrozen());
+    EXPECT_TRUE(State.Target.TargetSpace == State.Frame.Pose);
+    // A held key moves the free camera at the type's speed (20 ms: 8 cm);
+    // the tuning writes the current type.
+    m_Admin.SetFreeCamSpeed(400.0f);
+    m_Admin.SetFreeCamFOV(50.0f);
+    m_Admin.SetFreeCamTurnSpeedFactor(2.0f, 3.0f);
+    EXPECT_EQ(pType->GetFreeCamFOV(), 50.0f);
+    EXPECT_EQ(pType->GetFreeCamTurnSpeedFactorUpDown(), 3.0f);
+    m_Admin.OnAction(gSAction(gEActionKey_MoveUp, gEActionKind_Held, 0.0f));
+    m_Admin.Process();
+    EXPECT_NEAR(State.Frame.Pose.GetTranslation().GetY(), 208.0f, 1e-3f);
+    EXPECT_EQ(State.Frame.FieldOfView, 50.0f);
+    // Turning the free camera collects its angles, scaled by the factor.
+    m_Admin.OnAction(gSAction(gEActionKey_TurnRight, gEActionKind_Pressed, 0.0f, 1.0f));
+    EXPECT_NEAR(State.Target.FreeAngles.GetYaw(), 0.025f * 0.02f * 550.0f * 2.0f, 1e-5f);
+    // Off again: the camera resets behind its target.
+    m_Admin.OnToggleFreeFlyCam();
+    EXPECT_FALSE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_TRUE(State.Target.ResetPending);
+    m_Admin.OnToggleFixedCam();
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamEnabled());
+    EXPECT_TRUE(m_Admin.IsFreeFlyCamFrozen());
+}
+
+TEST_F(CameraAdminTest, ListenerCallsFromAnotherThreadWhileProcessing)
+{
+    std::atomic<bool> bStop{false};
+    std::thread       Watcher(
+        [&]
+        {
+            TSI32 i = 0;
+            while (!bStop.load())
+            {
+                m_Admin.OnFileChanged(bCString::GetFormattedString("cam_%d.xcat", i % 7));
+                m_Admin.OnFileChanged(bCString::GetFormattedString("fx_%d.xcae", i % 5));
+                ++i;
+            }
+        });
+    for (TSI32 i = 0; i < 200; ++i)
+        m_Admin.Process();
+    bStop.store(true);
+    Watcher.join();
+    m_Admin.ReloadDirtyFiles();
+    EXPECT_FALSE(m_Admin.ReloadDirtyFiles());
+}
+
+TEST_F(CameraAdminTest, DialogRolesNeedNavigation)
+{
+    m_Admin.SetDialogRoles(nullptr, nullptr, false, false);
+    EXPECT_EQ(m_Admin.GetDialogHold(), 0);
+    EXPECT_FALSE(m_Admin.IsDialogCameraActive());
+    gSDialogCameraState & Dialogue = m_Admin.AccessDialogue();
+    EXPECT_FALSE(Dialogue.IsMirrored());
+    m_Admin.EnableAutoFocusTargetOverwrite(bCVector(1.0f, 2.0f, 3.0f));
+    m_Admin.SetAutoFocusTargetSize(40.0f);
+    Dialogue.Stop(m_Admin);
+    bCVector vecPoint(0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_Admin.GetAutoFocusTargetOverwrite(vecPoint));
+    EXPECT_EQ(m_Admin.GetAutoFocusTargetSize(), 0.0f);
+}
+
+TEST_F(CameraAdminTest, IsoCameraRaisesTheSharedMaximumDistance)
+{
+    gCCameraTypeBase * const pType = AddType("cam_normal", true);
+    pType->SetCamTargetMaxDistance(400.0f);
+    gSCameraTargetData & Target = m_Admin.AccessCurrentState().Target;
+    Target.Angles.SetPitch(10.0f);
+    m_Admin.SetIsoCameraEnabled(true);
+    m_Admin.UpdateCameraActions();
+    EXPECT_EQ(Target.Angles.GetPitch(), 35.0f);
+    EXPECT_EQ(pType->GetCamTargetMaxDistance(), 1000.0f);
+    Target.Angles.SetPitch(80.0f);
+    m_Admin.UpdateCameraActions();
+    EXPECT_EQ(Target.Angles.GetPitch(), 55.0f);
+}
+
+TEST(CameraDump, SaveAndLoadAStoredView)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().Write("data/appdata/view1.xdmp",
+                                 "<CameraDump Pos=\"10; 20; 30\" Rot=\"90;0; 0\" Description=\"by the well\"/>");
+    Game.Sandbox().Files().Write("data/appdata/nopos.xdmp", "<CameraDump Rot=\"0; 0; 0\" Description=\"x\"/>");
+    Game.Sandbox().Files().Write("data/appdata/tworot.xdmp",
+                                 "<CameraDump Pos=\"1; 2; 3\" Rot=\"0; 0\" Description=\"x\"/>");
+    Game.Sandbox().Files().Write("data/appdata/words.xdmp",
+                                 "<CameraDump Pos=\"a; b; c\" Rot=\"0; 0; 0\" Description=\"x\"/>");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCCameraAdmin Admin;
+
+    for (char const * pcName : {"view1.xdmp", "view1"})
+    {
+        gSCameraDumpData Data;
+        ASSERT_TRUE(Admin.LoadDump(bCString(pcName), &Data)) << pcName;
+        EXPECT_EQ(Data.Position.GetX(), 10.0f);
+        EXPECT_EQ(Data.Position.GetY(), 20.0f);
+        EXPECT_EQ(Data.Position.GetZ(), 30.0f);
+        EXPECT_NEAR(Data.Rotation.GetYaw(), 90.0f * g_fDegToRad, 1e-6f);
+        EXPECT_EQ(Data.Description.GetLength(), 11);
+    }
+    // What is missing or unreadable leaves the data alone.
+    for (char const * pcName : {"nopos", "tworot", "words", "absent", "", "../view1"})
+    {
+        gSCameraDumpData Data;
+        Data.Position = bCVector(7.0f, 7.0f, 7.0f);
+        EXPECT_FALSE(Admin.LoadDump(bCString(pcName), &Data)) << pcName;
+        EXPECT_EQ(Data.Position.GetX(), 7.0f) << pcName;
+    }
+
+    // A saved view reads back: the pose's position (no camera entity) and
+    // the description's characters above 0xFF as '?'.
+    bCMatrix matPose;
+    matPose.SetToTranslation(bCVector(100.0f, 250.0f, -40.5f));
+    Admin.AccessCurrentState().Frame.Pose = matPose;
+    TSWChar const arrDescription[]        = {u'O', u'k', 0x2192, 0};
+    ASSERT_TRUE(Admin.SaveDump(bCUnicodeString(u"saved"), bCUnicodeString(arrDescription)));
+    gSCameraDumpData Saved;
+    ASSERT_TRUE(Admin.LoadDump(bCString("saved"), &Saved));
+    EXPECT_EQ(Saved.Position.GetY(), 250.0f);
+    EXPECT_EQ(Saved.Position.GetZ(), -40.5f);
+    ASSERT_EQ(Saved.Description.GetLength(), 3);
+    EXPECT_EQ(Saved.Description.GetAt(2), u'?');
+    for (char16_t const * pcName : {u"", u"../up", u"a..b"})
+        EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(pcName), bCUnicodeString(u"x")));
+    TSWChar const arrWithNul[] = {u'a', 0, u'b'};
+    EXPECT_FALSE(Admin.SaveDump(bCUnicodeString(arrWithNul, 3), bCUnicodeString(u"x")));
+
+    // The statistics page lists a page per dump; a dump's page shows where
+    // its screen shot is and its position, and its view is a fixed camera
+    // 100 cm before the stored view.
+    eCStatistic * const pMain = Admin.CreateStatistics();
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_STREQ(pMain->GetTitle().GetText(), "CameraDump");
+    gCCameraDump * pView1 = nullptr;
+    TSI32          iPages = 0;
+    for (eCStatistic * pChild = pMain->GetFirstChild(); pChild; pChild = pChild->GetNextSibling(), ++iPages)
+        if (pChild->GetTitle() == bCString("view1"))
+            pView1 = static_cast<gCCameraDump *>(pChild);
+    EXPECT_EQ(iPages, 5);
+    ASSERT_NE(pView1, nullptr);
+    pView1->Update();
+    ASSERT_EQ(pView1->GetItemCount(), 5);
+    EXPECT_STREQ(pView1->GetItemAt(2).m_strText.GetText(), "by the well");
+    EXPECT_STREQ(pView1->GetItemAt(3).m_strText.GetText(),
+                 "you find the screen shot image here: #K4:/appdata/view1.bmp");
+    EXPECT_STREQ(pView1->GetItemAt(4).m_strText.GetText(), "Position: X: 10.00 | Y: 20.00 | Z: 30.00");
+    pView1->ShowStoredView();
+    EXPECT_TRUE(Admin.IsFixCameraActive());
+    EXPECT_NEAR(Admin.AccessCurrentState().Target.Distance, 100.0f, 1e-3f);
+    delete pMain;
+    Game.Stop();
+}
+
+TEST(CameraAdminInGame, ANewGamesCameraStandsBehindThePlayer)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    Game.App().m_bCameraAdmin = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCCameraAdmin * const pCamera = gCCameraAdmin::GetInstance();
+    ASSERT_NE(pCamera, nullptr);
+    // The player's camera: 200 to 500 cm from him.
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamTargetMinDistance(200.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    pCamera->GetCameraTypes().Add(Type.p);
+    gCCameraAdmin::ResetProcessValues();
+
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_NE(pCamera->GetCamera(), nullptr);
+    EXPECT_STREQ(pCamera->GetCamera()->GetName().GetText(), "PC_Camera");
+    EXPECT_STREQ(pCamera->GetCurrentCameraName().GetText(), "cam_normal");
+    EXPECT_EQ(pCamera->GetTarget(), pPlayer);
+    EXPECT_TRUE(pCamera->AccessCurrentState().Target.ResetPending);
+
+    // The reset frame places the camera behind the player, above the
+    // orbit point 170 cm over his feet, and writes the pose into PC_Camera.
+    SetFrameTime(50.0f);
+    pCamera->Process();
+    bCVector const vecPlayer = pPlayer->GetWorldPosition();
+    bCVector const vecCamera = pCamera->GetCameraPose().GetTranslation();
+    EXPECT_LT((vecCamera - vecPlayer).GetDotProduct(pPlayer->GetWorldMatrix().GetZAxis()), -100.0f);
+    EXPECT_GT(vecCamera.GetY(), vecPlayer.GetY() + 170.0f);
+    EXPECT_NEAR(pCamera->GetCameraTargetSpace().GetTranslation().GetY(), vecPlayer.GetY() + 170.0f, 1e-2f);
+    EXPECT_FALSE(pCamera->AccessCurrentState().Target.ResetPending);
+    bCVector const vecEntity = pCamera->GetCamera()->GetWorldPosition();
+    EXPECT_NEAR((vecEntity - vecCamera).GetMagnitude(), 0.0f, 1e-2f);
+    EXPECT_TRUE(pCamera->GetSavedTargetSpace() == pCamera->GetCameraTargetSpace());
+
+    // An upside-down pose (its Y axis pointing down) is not written into
+    // the camera entity.
+    bCMatrix matUpsideDown;
+    matUpsideDown.SetToRotationAxisZ(g_fPI);
+    matUpsideDown.ModifyTranslation(bCVector(5.0f, 5.0f, 5.0f));
+    pCamera->AccessCurrentState().Frame.Pose = matUpsideDown;
+    pCamera->UpdateCameraHelper();
+    EXPECT_NEAR((pCamera->GetCamera()->GetWorldPosition() - vecCamera).GetMagnitude(), 0.0f, 1e-2f);
+    matUpsideDown.SetToRotationAxisZ(0.25f);
+    matUpsideDown.ModifyTranslation(bCVector(5.0f, 5.0f, 5.0f));
+    pCamera->AccessCurrentState().Frame.Pose = matUpsideDown;
+    pCamera->UpdateCameraHelper();
+    EXPECT_NEAR((pCamera->GetCamera()->GetWorldPosition() - bCVector(5.0f, 5.0f, 5.0f)).GetMagnitude(), 0.0f, 1e-2f);
+
+    // A second "PC_Camera" is a fault; the first stays bound and the game
+    // goes on.
+    eCDynamicEntity * const pFirst  = pCamera->GetCamera();
+    eCDynamicEntity *       pSecond = new eCDynamicEntity;
+    pSecond->Create();
+    pSecond->SetName(bCString("PC_Camera"));
+    {
+        FaultCapture const Capture;
+        pCamera->CreateCameraEntity();
+        EXPECT_TRUE(Capture.Reported("current world has more than one camera entity with name 'PC_Camera' !"));
+    }
+    EXPECT_EQ(pCamera->GetCamera(), pFirst);
+    pSecond->ReleaseReference();
+    pSession->Stop();
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+}
+
+TEST(CameraAdminInGame, MovementCorrectionsOfTheTargetSpace)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+    eCDynamicEntity * const pTarget = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pTarget, nullptr);
+    auto * const pMovement = new CRecordingMovement;
+    ASSERT_TRUE(pTarget->AddPropertySet(pMovement));
+    pMovement->ReleaseReference();
+    auto * const pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+    ASSERT_TRUE(pTarget->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    auto const Place = [&](TSF32 a_fY)
+    {
+        bCMatrix matAt;
+        matAt.SetToTranslation(bCVector(0.0f, a_fY, 0.0f));
+        pTarget->SetWorldMatrix(matAt);
+    };
+    Place(0.0f);
+
+    gCCameraAdmin Camera;
+    gCCameraAdmin::ResetProcessValues();
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamJumpOnDistance(1000.0f);
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    Camera.SetCameraTargets(pTarget, pTarget, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+    SetFrameTime(100.0f);
+    gSCameraTargetData & Target = Camera.AccessCurrentState().Target;
+    auto const           Y      = [&] { return Target.TargetSpace.GetTranslation().GetY(); };
+
+    // Standing: the orbit point 170 cm above the feet; not airborne.
+    pMovement->m_optMode = gECharMovementMode_Stand;
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+    EXPECT_FALSE(Target.TargetAirborne);
+
+    // A jump 100 cm up with the ground 100 cm below the feet: the orbit
+    // point holds at the ground's height (at least the last height, within
+    // 400 cm/s of it); the ground is asked below the target's position.
+    pMovement->m_optMode         = gECharMovementMode_Jump;
+    pMovement->m_arrGroundProbes = {100.0f};
+    Place(100.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_TRUE(Target.TargetAirborne);
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+    ASSERT_EQ(pMovement->m_arrGroundQueries.size(), 1u);
+    EXPECT_NEAR(pMovement->m_arrGroundQueries[0].GetY(), 100.0f, 1e-3f);
+
+    // Falling after a walk: the orbit point does not rise above the last
+    // height.
+    Target.TargetAirborne    = false;
+    pMovement->m_optMode     = gECharMovementMode_Fall;
+    pMovement->m_optLastMode = gECharMovementMode_Walk;
+    Place(50.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_TRUE(Target.TargetAirborne);
+    EXPECT_NEAR(Y(), 170.0f, 1e-3f);
+
+    // Sliding restarts the warm-up once.
+    pMovement->m_optMode                          = gECharMovementMode_Slide;
+    Camera.AccessCurrentState().Frame.WarmUpClock = 5.0f;
+    Camera.UpdateCameraActions();
+    EXPECT_EQ(Camera.AccessCurrentState().Frame.WarmUpClock, 0.0f);
+    Camera.AccessCurrentState().Frame.WarmUpClock = 5.0f;
+    Camera.UpdateCameraActions();
+    EXPECT_EQ(Camera.AccessCurrentState().Frame.WarmUpClock, 5.0f);
+
+    // Under water deeper than 0.1 the orbit point stays 50 above the depth.
+    pMovement->m_optMode = gECharMovementMode_Stand;
+    Camera.SetCameraTargets(pTarget, pTarget, false, bCVector(0.0f, 20.0f, 0.0f), false, nullptr, -1.0f);
+    pNavigation->SetUnderWaterDepth(-150.0f);
+    Place(0.0f);
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 200.0f, 1e-3f);
+    pNavigation->SetUnderWaterDepth(0.05f);
+    Camera.UpdateCameraActions();
+    EXPECT_NEAR(Y(), 20.0f, 1e-3f);
+
+    // Both ignore lists hold the target.
+    ASSERT_EQ(Target.CollisionIgnoreList.GetCount(), 1);
+    EXPECT_EQ(Target.CollisionIgnoreList[0].GetEntity(), pTarget);
+    EXPECT_EQ(Target.OcclusionIgnoreList.GetCount(), 1);
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+    pTarget->Kill();
+}
+
+namespace
+{
+    // A physics scene with one wall: the plane x = s_fWall (to the player's
+    // right). Nearest-hit rays that cross it hit it at their distance; every
+    // ray is recorded with its flags.
+    class CCameraWallScene : public eCPhysicsScene
+    {
+    public:
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CCameraWallScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                  TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            s_arrRays.push_back({a_vecOrigin, a_vecRay, a_u32Flags});
+            eCPhysicQueryReport * const pReport = GetQueryReport();
+            if (!pReport || a_vecRay.GetX() <= 0.0f)
+                return TSFalse;
+            TSF32 const fDistance = (s_fWall - a_vecOrigin.GetX()) / a_vecRay.GetX() * a_vecRay.GetMagnitude();
+            if (fDistance < 0.0f || fDistance > a_vecRay.GetMagnitude())
+                return TSFalse;
+            pReport->m_fDistance = fDistance;
+            return TSTrue;
+        }
+        struct SRay
+        {
+            bCVector m_vecOrigin;
+            bCVector m_vecRay;
+            TSU32    m_u32Flags;
+        };
+        static inline std::vector<SRay> s_arrRays;
+        static inline TSF32             s_fWall = 30.0f;
+    };
+} // namespace
+
+TEST(CameraAdminInGame, ThePlayersOrbitPointKeepsClearOfASideWall)
+{
+    CGameSandbox Game;
+    Game.App().m_pfnCreatePhysicsScene = &CCameraWallScene::Make;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+
+    gCCameraAdmin           Camera;
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    Camera.SetCameraTargets(pPlayer, pPlayer, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+    bCMatrix const & matPlayer = pPlayer->GetWorldMatrix();
+
+    // Without the type's switch: no ray, the offset as it is.
+    CCameraWallScene::s_arrRays.clear();
+    bCVector vecOffset = Camera.CalculateTargetPositionOffset(matPlayer);
+    EXPECT_TRUE(CCameraWallScene::s_arrRays.empty());
+    EXPECT_NEAR(vecOffset.GetX(), 0.0f, 1e-4f);
+
+    // With it: the far half (85 cm up, 110 cm long) meets nothing; the side
+    // rays of 40 cm (flags 257) find the wall 30 cm to the right, and the
+    // orbit point moves 10 cm away from it.
+    Type->SetAxisCorrectionAllowedForPlayerTarget(true);
+    vecOffset = Camera.CalculateTargetPositionOffset(matPlayer);
+    EXPECT_NEAR(vecOffset.GetX(), -10.0f, 1e-3f);
+    EXPECT_NEAR(vecOffset.GetY(), 170.0f, 1e-3f);
+    ASSERT_EQ(CCameraWallScene::s_arrRays.size(), 3u);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[0].m_vecOrigin.GetY() - matPlayer.GetTranslation().GetY(), 85.0f, 1e-3f);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[0].m_vecRay.GetMagnitude(), 110.0f, 1e-3f);
+    for (auto const & Ray : CCameraWallScene::s_arrRays)
+        EXPECT_EQ(Ray.m_u32Flags, 257u);
+    EXPECT_NEAR(CCameraWallScene::s_arrRays[1].m_vecRay.GetMagnitude(), 40.0f, 1e-3f);
+    pSession->Stop();
+}
