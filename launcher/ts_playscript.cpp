@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
-#include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -20,6 +20,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -506,6 +507,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "focus")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect focus takes the name of the focus mode (none: no mode)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Focus;
+        a_Step.m_strValue  = a_arrWords[3];
+        std::transform(a_Step.m_strValue.begin(), a_Step.m_strValue.end(), a_Step.m_strValue.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return TSTrue;
+    }
     if (strWhat == "weather")
     {
         TSI64 i64States = 0, i64Environments = 0, i64Zones = -1;
@@ -524,7 +538,8 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         return TSTrue;
     }
     a_strError =
-        strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, weather or camera)";
+        strAt +
+        "expect what? (quest, item, info, position, clock, experience, effects, task, state, weather, camera or focus)";
     return TSFalse;
 }
 
@@ -750,6 +765,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
                                  static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
         return std::string();
     }
+    case EExpect_Focus:
+    {
+        gCFocusModule2 const * pFocus  = gCFocusModule2::GetInstance();
+        std::string            strMode = pFocus ? pFocus->GetFocusMode().GetText() : "";
+        if (strMode.empty())
+            strMode = "none";
+        return strMode == a_Step.m_strValue ? std::string() : strMode;
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -809,8 +832,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info", "position", "clock",
-                                                     "experience", "effects", "task", "state",    "weather", "camera"};
+            static char const * const s_arrWhat[] = {"quest",   "item", "info",  "position", "clock",  "experience",
+                                                     "effects", "task", "state", "weather",  "camera", "focus"};
             std::string               strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -830,6 +853,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += Step.m_iValue ? " told" : " untold";
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
                 strExpected += " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Focus)
+                strExpected = Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

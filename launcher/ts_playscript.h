@@ -65,7 +65,8 @@ public:
         EExpect_Task,
         EExpect_State,
         EExpect_Weather,
-        EExpect_Camera
+        EExpect_Camera,
+        EExpect_Focus
     };
 
     struct SStep

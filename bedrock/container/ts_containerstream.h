@@ -112,4 +112,16 @@ struct bSContainerStream
     }
 };
 
+// The frame a container of T reads first (version and count, the count
+// checked against the bytes left). An element type whose stored lists have
+// limits of their own (a cap on the count, a fault report naming the list)
+// specialises it; the container then reads with that frame.
+template <typename T> struct bTContainerReadHeader
+{
+    template <typename IStream> static bool Read(IStream & a_Stream, TSI32 & a_iCount)
+    {
+        return bSContainerStream::ReadHeader(a_Stream, 1, a_iCount);
+    }
+};
+
 #endif

@@ -206,12 +206,17 @@ bool gCFocusModeMap2::OnFileChanged(bCString const & a_strTitle)
     return false;
 }
 
-void gCFocusModeMap2::Clear()
+void gCFocusModeMap2::ResetCurrentMode()
 {
     if (gCFocusMode2 * pCurrent = m_pCurrent)
     {
         m_pCurrent = nullptr;
         pCurrent->Deactivate();
     }
+}
+
+void gCFocusModeMap2::Clear()
+{
+    ResetCurrentMode();
     m_Documents.RemoveAll();
 }

@@ -94,6 +94,8 @@ public:
     // the new one activated.
     bool           SetFocusMode(bCString const & a_strName);
     gCFocusMode2 * GetCurrentMode() const { return m_pCurrent; }
+    // No mode current any more; the one that was is deactivated first.
+    void ResetCurrentMode();
 
     void CollectFocus(gSFocusContext const & a_Context, bTObjArray<gSFocusCandidate> & a_arrCandidates);
     void CollectTargets(gSFocusContext const & a_Context, bTObjArray<gSTargetCandidate> & a_arrCandidates);

@@ -9,6 +9,7 @@
 // is the handle's name, one bCString ("" without a handle). Proxies compare
 // equal when they hold the same handle.
 
+#include "bedrock/container/ts_containerstream.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
 #include "game_export.h"
@@ -89,5 +90,27 @@ GAME_EXPORT bCOStream & operator<<(bCOStream & a_Stream, gCFocusCollectorProxy2 
 GAME_EXPORT bCIStream & operator>>(bCIStream & a_Stream, gCFocusCollectorProxy2 & a_Proxy);
 GAME_EXPORT bCOStream & operator<<(bCOStream & a_Stream, gCFocusIndicatorProxy2 const & a_Proxy);
 GAME_EXPORT bCIStream & operator>>(bCIStream & a_Stream, gCFocusIndicatorProxy2 & a_Proxy);
+
+// The stored proxy lists of a mode: a count above 65,536, or one whose
+// names (two bytes at least each) cannot fit in the bytes left, fails the
+// stream with a fault report before anything is allocated.
+inline constexpr TSU32 c_u32FocusProxyListCap = 65536;
+GAME_EXPORT bool       g_ReadFocusProxyListHeader(bCIStream & a_Stream, TSI32 & a_iCount, char const * a_pcWhat);
+
+template <> struct bTContainerReadHeader<gCFocusCollectorProxy2>
+{
+    static bool Read(bCIStream & a_Stream, TSI32 & a_iCount)
+    {
+        return g_ReadFocusProxyListHeader(a_Stream, a_iCount, "collector");
+    }
+};
+
+template <> struct bTContainerReadHeader<gCFocusIndicatorProxy2>
+{
+    static bool Read(bCIStream & a_Stream, TSI32 & a_iCount)
+    {
+        return g_ReadFocusProxyListHeader(a_Stream, a_iCount, "indicator");
+    }
+};
 
 #endif

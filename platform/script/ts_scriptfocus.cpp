@@ -56,6 +56,8 @@ void Focus::Forget()
 void Focus::SetFocusMode(bCString const & a_strMode)
 {
     FocusState().m_strMode = a_strMode;
+    if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
+        pModule->SetFocusMode(a_strMode);
 }
 
 bCString Focus::GetFocusMode()

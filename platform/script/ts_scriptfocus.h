@@ -8,7 +8,9 @@
 // what a new search of the surroundings finds, which is what a test set
 // (SetRefreshResult), else the module's entity. The focus mode (which
 // kind of target the focus looks for, "interact", "none" ...) is the
-// library's too: SetFocusMode keeps it (GetFocusMode; empty at first).
+// library's too: SetFocusMode keeps it (GetFocusMode; empty at first), and
+// hands it to the focus module, which makes the mode of that name current
+// when its library has one.
 //
 // Main thread only.
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -112,6 +113,35 @@ TEST_F(EntityProxyTest, ReassigningToTheSameEntityNeverDropsItsEntry)
     Copy.Destroy();
     EXPECT_EQ(References(*pWolf), 1);
     pWolf->ReleaseReference();
+}
+
+TEST_F(EntityProxyTest, AMoveTakesTheReferenceOverWithoutCountingAndLeavesTheSourceEmpty)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    eCDynamicEntity * pBear = NewEntity("bear");
+    eCEntityProxy     Source(pWolf);
+    EXPECT_EQ(References(*pWolf), 2);
+    eCEntityProxy Moved(std::move(Source));
+    EXPECT_EQ(References(*pWolf), 2) << "no count change";
+    EXPECT_EQ(Moved.GetEntity(), pWolf);
+    EXPECT_FALSE(Source.IsEntityIDValid());
+    EXPECT_EQ(Source.GetEntity(), nullptr);
+
+    // Assigning by move releases what the target held.
+    eCEntityProxy Target(pBear);
+    EXPECT_EQ(References(*pBear), 2);
+    Target = std::move(Moved);
+    EXPECT_EQ(References(*pBear), 1);
+    EXPECT_EQ(References(*pWolf), 2);
+    EXPECT_EQ(Target.GetEntity(), pWolf);
+    EXPECT_FALSE(Moved.IsEntityIDValid());
+    eCEntityProxy & Self = Target;
+    Target               = std::move(Self);
+    EXPECT_EQ(Target.GetEntity(), pWolf) << "a move onto itself keeps the reference";
+    Target.Destroy();
+    EXPECT_EQ(References(*pWolf), 1);
+    pWolf->ReleaseReference();
+    pBear->ReleaseReference();
 }
 
 TEST_F(EntityProxyTest, ReferencesHeldPastTheRegistryAreForgottenSafely)

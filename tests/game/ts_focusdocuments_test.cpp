@@ -19,8 +19,9 @@
 #include "game/focus/ts_focusdeferred2.h"
 #include "game/focus/ts_focusindicator2.h"
 #include "game/focus/ts_focusmaps2.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/focus/ts_focusproxy2.h"
-#include "tests/game/ts_gamefocus.h"
+#include "game/focus/ts_focussystem2.h"
 #include "tests/game/ts_gametesting.h"
 
 namespace
@@ -49,29 +50,31 @@ namespace
         return pCollector;
     }
 
-    // A started game with a focus module that resolves through the maps
-    // of the test.
+    // A started game whose focus module resolves through the maps of the
+    // test until the test ends.
     class FocusDocuments : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
             ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
-            m_pFocus = std::make_unique<CTestFocusModule>();
-            ASSERT_EQ(gCFocusModule2::GetInstance(), m_pFocus.get());
+            m_pFocus = gCFocusModule2::GetInstance();
+            ASSERT_EQ(m_pFocus, &gCFocusModule2::GetStaticInstance());
+            ASSERT_NE(m_pFocus->GetSystem(), nullptr);
             m_pFocus->SetMaps(&m_Collectors, &m_Indicators);
         }
         void TearDown() override
         {
             m_Collectors.Clear();
             m_Indicators.Clear();
-            m_pFocus->SetMaps(nullptr, nullptr);
+            if (gCFocusSystem2 * pSystem = m_pFocus ? m_pFocus->GetSystem() : nullptr)
+                m_pFocus->SetMaps(&pSystem->GetCollectorMap(), &pSystem->GetIndicatorMap());
         }
 
-        CGameSandbox                      m_Game;
-        gCFocusCollectorMap2              m_Collectors;
-        gCFocusIndicatorMap2              m_Indicators;
-        std::unique_ptr<CTestFocusModule> m_pFocus;
+        CGameSandbox         m_Game;
+        gCFocusCollectorMap2 m_Collectors;
+        gCFocusIndicatorMap2 m_Indicators;
+        gCFocusModule2 *     m_pFocus = nullptr;
     };
 } // namespace
 

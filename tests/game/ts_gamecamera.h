@@ -38,12 +38,13 @@ public:
         m_arrActions.push_back(a_Action);
         return -1;
     }
-    void   ResetCameraEntity() override { ++m_iCameraResets; }
-    TSBool IsCharacterControlMoveEnabled() const override { return m_bMove; }
-    TSBool IsCharacterControlRotationEnabled() const override { return m_bRotation; }
-    TSBool IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
-    TSBool IsCharacterRotationInCameraSpaceEnabled() const override { return m_bRotationInCameraSpace; }
-    void   SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag) override
+    void              ResetCameraEntity() override { ++m_iCameraResets; }
+    eCDynamicEntity * GetCamera() const override { return m_pCamera; }
+    TSBool            IsCharacterControlMoveEnabled() const override { return m_bMove; }
+    TSBool            IsCharacterControlRotationEnabled() const override { return m_bRotation; }
+    TSBool            IsCharacterMoveInCameraSpaceEnabled() const override { return m_bMoveInCameraSpace; }
+    TSBool            IsCharacterRotationInCameraSpaceEnabled() const override { return m_bRotationInCameraSpace; }
+    void SetDialogRoles(eCEntity * a_pFirst, eCEntity * a_pSecond, bool a_bFirstFlag, bool a_bSecondFlag) override
     {
         m_arrDialogRoles.push_back({a_pFirst, a_pSecond, a_bFirstFlag, a_bSecondFlag});
     }
@@ -169,6 +170,7 @@ public:
     TSBool                     m_bMove                  = TSTrue;
     TSBool                     m_bRotation              = TSTrue;
     TSBool                     m_bMoveInCameraSpace     = TSFalse;
+    eCDynamicEntity *          m_pCamera                = nullptr;
     TSBool                     m_bRotationInCameraSpace = TSFalse;
     TSI32                      m_iCameraEntities        = 0;
     TSI32                      m_iCameraResets          = 0;

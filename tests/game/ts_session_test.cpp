@@ -16,6 +16,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/focus/ts_focusmodule2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -28,7 +29,6 @@
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
-#include "ts_gamefocus.h"
 #include "ts_gamemusic.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -343,20 +343,15 @@ TEST_F(Session, TheEditorEntityFallsBackToTheFocusEntity)
 {
     eCDynamicEntity * pWell = Entity("Sample_Well");
     ASSERT_NE(pWell, nullptr);
-    // No focus module: no editor entity.
+    gCFocusModule2 * pFocus = gCFocusModule2::GetInstance();
+    ASSERT_NE(pFocus, nullptr);
+    // A focus module without a focus: no editor entity.
     EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
-    {
-        CTestFocusModule Focus;
-        // A focus module without a focus: still none.
-        EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
-        Focus.m_pFocus = pWell;
-        EXPECT_EQ(m_pSession->GetEditorEntity(), pWell);
-        EXPECT_EQ(m_Game.App().GetEditorEntity(), pWell);
-    }
+    pFocus->SetFocusEntity(pWell);
+    EXPECT_EQ(m_pSession->GetEditorEntity(), pWell);
+    EXPECT_EQ(m_Game.App().GetEditorEntity(), pWell);
+    pFocus->SetFocusEntity(nullptr);
     EXPECT_EQ(m_pSession->GetEditorEntity(), nullptr);
-    // The least module itself answers as without a focus system.
-    gCFocusModule2 const Least;
-    EXPECT_EQ(Least.GetFocusEntity(), nullptr);
 }
 
 namespace

@@ -105,7 +105,7 @@ grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/r
 out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
 for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
-  'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35'; do
+  'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40'; do
   echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
 done
 listed=$(echo "$out" | grep -c '^kalder: module ')
@@ -412,6 +412,7 @@ x wait|line 1: "x" is no frame number
 1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
 1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
 1 expect camera behind 100 far|line 1: "far" is no number
+1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

@@ -46,6 +46,9 @@
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/focus/ts_focusinteractcollector2.h"
+#include "game/focus/ts_focuslookatcollector2.h"
+#include "game/focus/ts_focusmode2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandaddlogtext.h"
 #include "game/infos/ts_infocommandgive.h"
@@ -1692,6 +1695,37 @@ namespace
         return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 1 && bDone;
     }
 
+    // The focus library's raw documents: the default mode (the scripts make
+    // it current at the game's start) with the interact collector, which
+    // finds the player's focus, and the look-at collector, which finds the
+    // point the camera aims at.
+    bool WriteFocusLibrary()
+    {
+        bCString const strFolder(c_pcFocusRawPath);
+        if (!MakeRawFolder(strFolder))
+            return false;
+        auto * pInteract = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+        bool   bDone     = pInteract->SaveRawAs(bCString("Interact"), strFolder);
+        pInteract->ReleaseReference();
+        auto * pLookAt = static_cast<gCFocusLookAtCollector2 *>(gCFocusLookAtCollector2::CreateObject());
+        bDone          = pLookAt->SaveRawAs(bCString("LookAt"), strFolder) && bDone;
+        pLookAt->ReleaseReference();
+        // Names as the mode stores them; they resolve once the library loads.
+        bCMemoryStream Names;
+        Names.Write(static_cast<TSU8>(1));
+        Names.Write(static_cast<TSU32>(2));
+        Names.Write(bCString("interact"));
+        Names.Write(bCString("lookat"));
+        Names.Seek(0, bEStreamSeekMode_Begin);
+        auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        // Without a focus module the names would not resolve (and be lost).
+        bDone = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 2 &&
+                !pMode->GetCollectors()[1].GetName().IsEmpty() && bDone;
+        bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
+        pMode->ReleaseReference();
+        return bDone;
+    }
+
     // The elder's important info (open quest: it activates it) and the
     // courier's (while it runs), each told when the player comes near.
     bool WriteInfos()
@@ -1942,6 +1976,7 @@ namespace
         bDone = WriteEffectSounds() && bDone;
         if (a_bStoryDocuments)
         {
+            bDone = WriteFocusLibrary() && bDone;
             bDone = WriteCameraLibrary() && bDone;
             bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;

@@ -54,9 +54,10 @@
 #include "bedrock/kernel/ts_string.h"
 
 bool g_WriteSampleWorld();
-// The same and the story's documents (the raw infos, quests and effects, in
-// "data/raw/infos", "data/raw/quests" and "data/raw/effects", which must be
-// mounted too): what tools/make-sampleworld.sh writes.
+// The same and the story's documents (the raw infos, quests, effects and the
+// focus library, in "data/raw/infos", "data/raw/quests", "data/raw/effects"
+// and "data/raw/library/focus", which must be mounted too): what
+// tools/make-sampleworld.sh writes.
 bool g_WriteSampleWorldWithStory();
 
 // The names the sample's entities carry, in their layer's order.

@@ -190,7 +190,7 @@ public:
     TSBool Read(bCIStream & a_Stream)
     {
         TSI32 iCount = 0;
-        if (!bSContainerStream::ReadHeader(a_Stream, 1, iCount))
+        if (!bTContainerReadHeader<T>::Read(a_Stream, iCount))
         {
             RemoveAll();
             return TSFalse;

@@ -111,8 +111,10 @@ public:
     // player (or at the target space of a loaded game).
     virtual void CreateCameraEntity();
     // Looks the camera entity up again in the current world (after a load).
-    virtual void      ResetCameraEntity();
-    eCDynamicEntity * GetCamera() const;
+    virtual void ResetCameraEntity();
+    // The bound camera entity; null before a game binds one (virtual: a
+    // test's camera admin gives its own).
+    virtual eCDynamicEntity * GetCamera() const;
     // The pose into the camera entity, unless the camera is upside down.
     void UpdateCameraHelper();
 
@@ -214,8 +216,8 @@ public:
                                      TSF32 a_fDuration, TSF32 a_fWarmUp, TSF32 a_fCoolDown, TSF32 a_fOuterRadius,
                                      TSF32 a_fInnerRadius);
     virtual TSBool StopCameraEffect(bCString const & a_strName);
-    TSBool StopAllCameraEffects();
-    void   RunCameraEffects();
+    TSBool         StopAllCameraEffects();
+    void           RunCameraEffects();
     bTObjArray<gSRunningCameraEffect> const & GetRunningCameraEffects() const { return m_arrRunningEffects; }
 
     // --- auto focus -----------------------------------------------------------------------

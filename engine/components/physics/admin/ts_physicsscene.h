@@ -229,10 +229,11 @@ public:
     TSBool CollectEntitiesInSphere(bCSphere const & a_Sphere, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
                                    bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
                                    eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
-    TSBool CollectEntitiesInCapsule(bCCapsule const & a_Capsule, TSBool a_bBoundsOnly,
-                                    eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
-                                    TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
-                                    TSU32 a_u32GroupMask) const;
+    // Virtual like the ray queries, so that a test scene can answer it.
+    virtual TSBool CollectEntitiesInCapsule(bCCapsule const & a_Capsule, TSBool a_bBoundsOnly,
+                                            eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
+                                            TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
+                                            TSU32 a_u32GroupMask) const;
     TSBool CollectEntitiesInOBB(bCOrientedBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
                                 bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
                                 eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;

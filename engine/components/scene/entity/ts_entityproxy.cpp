@@ -57,12 +57,12 @@ namespace
 
     // After the scene admin's shut-down the entry is gone with the registry:
     // the pointer is only forgotten.
+    // Without an entry (a proxy moved from) the admin is not looked for.
     void Release(eSEntityID *& a_pEntry)
     {
         if (!a_pEntry)
             return;
-        eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
-        if (pAdmin)
+        if (eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance())
             pAdmin->UnregisterEntityProxy(a_pEntry);
         a_pEntry = nullptr;
     }
@@ -126,6 +126,22 @@ eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share
 eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy const & a_Source)
 {
     CopyFrom(a_Source);
+    return *this;
+}
+
+eCEntityProxy::eCEntityProxy(eCEntityProxy && a_Source) noexcept : m_pEntityID(a_Source.m_pEntityID)
+{
+    a_Source.m_pEntityID = nullptr;
+}
+
+eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy && a_Source) noexcept
+{
+    if (this != &a_Source)
+    {
+        eSEntityID * const pTaken = a_Source.m_pEntityID;
+        a_Source.m_pEntityID      = nullptr;
+        Hold(m_pEntityID, pTaken);
+    }
     return *this;
 }
 

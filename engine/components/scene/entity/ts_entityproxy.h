@@ -52,6 +52,12 @@ public:
     explicit eCEntityProxy(eCEntity * a_pEntity);
     eCEntityProxy(eCEntityProxy const & a_Source);
     eCEntityProxy & operator=(eCEntityProxy const & a_Source);
+    // A move takes the other's registry entry over (no look-up, no count
+    // change) and leaves the other without a reference, so that arrays of
+    // references sort and grow without the registry's work. Derived
+    // references declare their own copies, which their moves use.
+    eCEntityProxy(eCEntityProxy && a_Source) noexcept;
+    eCEntityProxy & operator=(eCEntityProxy && a_Source) noexcept;
     virtual ~eCEntityProxy();
 
 public:

@@ -3,6 +3,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "platform/script/ts_pseffect.h"
 #include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "platform/script/ts_scriptinput.h"
@@ -12,8 +13,9 @@ namespace
     // Runs after a new game, right after OnGameInit: the kept entity lists
     // are emptied, the first chapter
     // begins (with its volcano effects), the game is saved, the keys go to
-    // the game's start and the traders get their goods. A game started for
-    // statistics gives the player their routine.
+    // the game's start and the traders get their goods; the player's focus
+    // is found by the default focus mode. A game started for statistics
+    // gives the player their routine.
     TSI32 OnGameStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_RequestAutosave("RequestAutosave");
@@ -25,6 +27,7 @@ namespace
         s_RequestAutosave(Call.Self, Call.Other, a_iArgument);
         Input::SetActionKeyScript(bCString("OnGameStartHandleInput"));
         s_GiveTradeInv(None, None);
+        Focus::SetFocusMode(bCString("Default"));
         if (World::GetCommandLineA().Contains("-statistics"))
             PSRoutine(Entity::GetPlayer()).SetRoutine(bCString("Routine_Statistics"));
         for (char const * pcName : {"EFX_Kap1_Vulcan_Perm", "EFX_Kap1_Vulcan_Random"})
