@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_normal.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -56,6 +57,7 @@
 #include "game/session/ts_session.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_scriptinput.h"
 
 namespace
 {
@@ -297,6 +299,45 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_DistanceAndRoom200);
+
+    // The player in his ordinary state's loop, the forward key being
+    // dispatched (the input script hands it on).
+    gCScriptProcessingUnit & NormalLoopUnit()
+    {
+        Entity const Player = PlayerSetup().Player;
+        auto *       pRoutine =
+            static_cast<gCScriptRoutine_PS *>(Player.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine));
+        gCScriptProcessingUnit & Unit = pRoutine->GetSPU();
+        Unit.SetSelfEntity(Player.GetInstance());
+        pRoutine->AISetState(bCString("PS_Normal_Loop"));
+        Input::SetActionEvent(gSAction(gEActionKey_MoveForward, gEActionKind_Held, 1.0f));
+        return Unit;
+    }
+
+    void BM_ScriptSaga_NormalLoopFrame(benchmark::State & a_State)
+    {
+        gCScriptProcessingUnit &  Unit   = NormalLoopUnit();
+        Entity const              Player = PlayerSetup().Player;
+        eCScriptProxyScript const Input(bCString("OnNormalHandleInput"));
+        for (auto _ : a_State)
+        {
+            Unit.ProcessScript();
+            benchmark::DoNotOptimize(Input.CallScript(Player.GetInstance(), nullptr, 0));
+        }
+    }
+    BENCHMARK(BM_ScriptSaga_NormalLoopFrame);
+
+    void BM_Baseline_DirectNormalLoopFrame(benchmark::State & a_State)
+    {
+        gCScriptProcessingUnit & Unit   = NormalLoopUnit();
+        Entity                   Player = PlayerSetup().Player;
+        for (auto _ : a_State)
+        {
+            benchmark::DoNotOptimize(g_PS_Normal_Loop(Unit.GetStack(), &Unit));
+            benchmark::DoNotOptimize(g_OnNormalHandleInput(&Unit, &Player, nullptr, 0));
+        }
+    }
+    BENCHMARK(BM_Baseline_DirectNormalLoopFrame);
 } // namespace
 
 // The perception and fight scripts.

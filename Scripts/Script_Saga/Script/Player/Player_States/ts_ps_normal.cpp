@@ -2,6 +2,8 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_normal.h"
+
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -131,70 +133,74 @@ namespace
         return s_arrScripts[a_iAction - gEPlayerAction_QuickBar];
     }
 
-    TSBool PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
-    {
-        Entity        Self = AIUnitSelf(a_pUnit);
-        gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0))
-        {
-            UpdatePlayerMovementMode(Self, false, false);
-            TSI32 const iAction = gSPlayerActionBuffer::GetAction(Self);
-            gSPlayerActionBuffer::RemoveFirst(Self);
-            PSRoutine Routine(Self);
-            switch (iAction)
-            {
-            case gEPlayerAction_JumpBack:
-                Routine.AISetState(bCString("PS_JumpBack"));
-                return TSTrue;
-            case gEPlayerAction_StrafeLeft:
-                Routine.AISetState(bCString("PS_StrafeLeft"));
-                return TSTrue;
-            case gEPlayerAction_StrafeRight:
-                Routine.AISetState(bCString("PS_StrafeRight"));
-                return TSTrue;
-            case gEPlayerAction_Jump:
-                Routine.AISetState(bCString("PS_Jump"));
-                return TSTrue;
-            case gEPlayerAction_JumpUp:
-                Routine.AISetState(bCString("PS_JumpUp"));
-                return TSTrue;
-            case gEPlayerAction_Primary:
-                if (PSInteraction(Self).BeginInteraction(Focus::GetFocusEntity()))
-                    Input::SetActionKeyScript(bCString("OnInteractHandleInput"));
-                break;
-            case gEPlayerAction_Secondary:
-                if (PSInventory(Self).GetLeftHoldStack() != -1 && !HoldStacks(a_Stack, a_pUnit, Self, -1, -1))
-                    return TSFalse;
-                break;
-            default:
-                if (iAction >= gEPlayerAction_WeaponMode && iAction <= gEPlayerAction_QuickUse0)
-                {
-                    s_NormalUseQuickSlot(Self, None, iAction - 25);
-                    return TSTrue;
-                }
-                if (iAction >= gEPlayerAction_QuickBar && iAction <= gEPlayerAction_Equipment)
-                {
-                    eCScriptProxyScript(bCString(PageScriptOf(iAction))).CallScript(Self.GetInstance(), nullptr, 0);
-                    return TSTrue;
-                }
-                break;
-            }
-        }
-        if (Steps.IsOver())
-            return TSTrue;
-        if (Steps.Run(1))
-        {
-            // A torch of the inventory leaves the left hand; the world's
-            // torch stays, and the right hand keeps what it holds.
-            PSInventory const Inventory(Self);
-            Entity const      Left = Inventory.GetLeftHandItem();
-            if (Left != None && PSItem(Left).GetUseType() == gEItemUseType_Torch && Left != Entity::GetWorldTorch() &&
-                !HoldStacks(a_Stack, a_pUnit, Self, -1, Inventory.GetRightHoldStack()))
-                return TSFalse;
-        }
-        return TSTrue;
-    }
+} // namespace
 
+TSBool g_PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+{
+    Entity        Self = AIUnitSelf(a_pUnit);
+    gCScriptSteps Steps(a_Stack);
+    if (Steps.Run(0))
+    {
+        UpdatePlayerMovementMode(Self, false, false);
+        TSI32 const iAction = gSPlayerActionBuffer::GetAction(Self);
+        gSPlayerActionBuffer::RemoveFirst(Self);
+        PSRoutine Routine(Self);
+        switch (iAction)
+        {
+        case gEPlayerAction_JumpBack:
+            Routine.AISetState(bCString("PS_JumpBack"));
+            return TSTrue;
+        case gEPlayerAction_StrafeLeft:
+            Routine.AISetState(bCString("PS_StrafeLeft"));
+            return TSTrue;
+        case gEPlayerAction_StrafeRight:
+            Routine.AISetState(bCString("PS_StrafeRight"));
+            return TSTrue;
+        case gEPlayerAction_Jump:
+            Routine.AISetState(bCString("PS_Jump"));
+            return TSTrue;
+        case gEPlayerAction_JumpUp:
+            Routine.AISetState(bCString("PS_JumpUp"));
+            return TSTrue;
+        case gEPlayerAction_Primary:
+            if (PSInteraction(Self).BeginInteraction(Focus::GetFocusEntity()))
+                Input::SetActionKeyScript(bCString("OnInteractHandleInput"));
+            break;
+        case gEPlayerAction_Secondary:
+            if (PSInventory(Self).GetLeftHoldStack() != -1 && !HoldStacks(a_Stack, a_pUnit, Self, -1, -1))
+                return TSFalse;
+            break;
+        default:
+            if (iAction >= gEPlayerAction_WeaponMode && iAction <= gEPlayerAction_QuickUse0)
+            {
+                s_NormalUseQuickSlot(Self, None, iAction - 25);
+                return TSTrue;
+            }
+            if (iAction >= gEPlayerAction_QuickBar && iAction <= gEPlayerAction_Equipment)
+            {
+                eCScriptProxyScript(bCString(PageScriptOf(iAction))).CallScript(Self.GetInstance(), nullptr, 0);
+                return TSTrue;
+            }
+            break;
+        }
+    }
+    if (Steps.IsOver())
+        return TSTrue;
+    if (Steps.Run(1))
+    {
+        // A torch of the inventory leaves the left hand; the world's
+        // torch stays, and the right hand keeps what it holds.
+        PSInventory const Inventory(Self);
+        Entity const      Left = Inventory.GetLeftHandItem();
+        if (Left != None && PSItem(Left).GetUseType() == gEItemUseType_Torch && Left != Entity::GetWorldTorch() &&
+            !HoldStacks(a_Stack, a_pUnit, Self, -1, Inventory.GetRightHoldStack()))
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+namespace
+{
     template <typename R>
     TSBool PlayerJump(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
                       gCAICommand const & a_Command)
@@ -267,32 +273,36 @@ namespace
         return PlayerMove(a_Stack, a_pUnit, gECombatMove_StrafeRight);
     }
 
-    TSI32 OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                              std::intptr_t a_iArgument)
-    {
-        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
-        if (s_NormalCanHandleInput(Call.Self, Call.Other, a_iArgument) == 0)
-            return 1;
-        if (PSCombatSystem(Call.Self).IsStumbling())
-            return 0;
-        gSAction const Event = Input::GetCurrentActionEvent();
-        if (Event.m_u32ActionKey == gEActionKey_PrimaryAction)
-        {
-            if (Panelkit::IsBrowsing() && !Panelkit::IsBrowsingMap())
-                return 1;
-            if (Event.m_u32Kind == gEActionKind_Pressed)
-                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Primary);
-            return 1;
-        }
-        if (Event.m_u32ActionKey == gEActionKey_SecondaryAction)
-        {
-            if (Event.m_u32Kind == gEActionKind_Pressed)
-                gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Secondary);
-            return 1;
-        }
-        return s_NormalKeyPressed(Call.Self, Call.Other, a_iArgument);
-    }
+} // namespace
 
+TSI32 g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                            std::intptr_t a_iArgument)
+{
+    gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+    if (s_NormalCanHandleInput(Call.Self, Call.Other, a_iArgument) == 0)
+        return 1;
+    if (PSCombatSystem(Call.Self).IsStumbling())
+        return 0;
+    gSAction const Event = Input::GetCurrentActionEvent();
+    if (Event.m_u32ActionKey == gEActionKey_PrimaryAction)
+    {
+        if (Panelkit::IsBrowsing() && !Panelkit::IsBrowsingMap())
+            return 1;
+        if (Event.m_u32Kind == gEActionKind_Pressed)
+            gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Primary);
+        return 1;
+    }
+    if (Event.m_u32ActionKey == gEActionKey_SecondaryAction)
+    {
+        if (Event.m_u32Kind == gEActionKind_Pressed)
+            gSPlayerActionBuffer::SetAction(Call.Self, gEPlayerAction_Secondary);
+        return 1;
+    }
+    return s_NormalKeyPressed(Call.Self, Call.Other, a_iArgument);
+}
+
+namespace
+{
     TSI32 OnNormalHandleInputNoMovement(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
                                         std::intptr_t a_iArgument)
     {
@@ -362,13 +372,13 @@ namespace
     }
 
     gCScriptAIStateRegistration const s_RegPS_Normal("PS_Normal", &PS_Normal, __FILE__);
-    gCScriptAIStateRegistration const s_RegPS_Normal_Loop("PS_Normal_Loop", &PS_Normal_Loop, __FILE__);
+    gCScriptAIStateRegistration const s_RegPS_Normal_Loop("PS_Normal_Loop", &g_PS_Normal_Loop, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_Jump("PS_Jump", &PS_Jump, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_JumpUp("PS_JumpUp", &PS_JumpUp, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_JumpBack("PS_JumpBack", &PS_JumpBack, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_StrafeLeft("PS_StrafeLeft", &PS_StrafeLeft, __FILE__);
     gCScriptAIStateRegistration const s_RegPS_StrafeRight("PS_StrafeRight", &PS_StrafeRight, __FILE__);
-    gCScriptRegistration const        s_RegOnNormalHandleInput("OnNormalHandleInput", &OnNormalHandleInput, __FILE__);
+    gCScriptRegistration const        s_RegOnNormalHandleInput("OnNormalHandleInput", &g_OnNormalHandleInput, __FILE__);
     gCScriptRegistration const        s_RegOnNormalHandleInputNoMovement("OnNormalHandleInputNoMovement",
                                                                          &OnNormalHandleInputNoMovement, __FILE__);
     gCScriptRegistration const s_RegOnGetNormalFocusPriority("OnGetNormalFocusPriority", &OnGetNormalFocusPriority,
