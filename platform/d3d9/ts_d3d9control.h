@@ -272,6 +272,11 @@ namespace d3d9
     // for tests.
     D3D9_EXPORT bool IsRasterising();
     D3D9_EXPORT void SetRasterising(bool a_bOn);
+    // The threads that draw a draw call's pixels, each a set of screen
+    // tiles (the picture is the same for any count); 0 asks for the
+    // machine's cores (the default, or KALDER_RASTER_THREADS).
+    D3D9_EXPORT void  SetRasterThreads(TSU32 a_u32Threads);
+    D3D9_EXPORT TSU32 GetRasterThreads();
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise, then give

@@ -14,6 +14,7 @@ namespace d3d9
 {
     class CDevice;
     struct SRasterDraw;
+    struct SShaderProgram;
 
     // Caps of an adapter (the defaults for an unknown one).
     D3DCAPS9 const & GetAdapterCaps(TSU32 a_u32Adapter);
@@ -253,9 +254,14 @@ namespace d3d9
         HRESULT GetFunction(void * a_pData, TSU32 * a_pu32SizeBytes) override;
 
         std::vector<TSU32> const & Tokens() const { return m_arrTokens; }
+        // The program decoded for drawing, once for the object's life (its
+        // tokens never change); null for tokens that do not decode.
+        SShaderProgram const * Program() const;
 
     private:
-        std::vector<TSU32> m_arrTokens;
+        std::vector<TSU32>                      m_arrTokens;
+        mutable std::shared_ptr<SShaderProgram> m_pProgram;
+        mutable bool                            m_bDecoded = false;
     };
 
     typedef TShader<IDirect3DVertexShader9> CVertexShader;
