@@ -510,8 +510,9 @@ namespace d3d9
         constexpr TSU32 g_u32VaryingBase  = 4 + g_u32ClipPlanes;
         constexpr TSU32 g_u32MaxPolygon   = 3 + 7 + g_u32ClipPlanes;
         constexpr TSU32 g_u32ChunkTris    = 4096;
+        constexpr TSU32 g_u32BatchesPerTask = 16; // vertex batches a thread takes at a time
         constexpr TSI32 g_iTile           = 64;
-        constexpr TSU64 g_u64ParallelArea = 16384; // pixels of a chunk's boxes worth the threads
+        constexpr TSU64 g_u64ParallelArea  = 4096; // pixels of a chunk's boxes worth the threads
 
         struct SVaryingKey
         {
@@ -806,6 +807,7 @@ namespace d3d9
         {
             static constexpr TSF32 s_arrWhite[4] = {1, 1, 1, 1}, s_arrZero[4] = {0, 0, 0, 0};
             TSF32 const *          pFactor = m_D.m_arrFactor;
+            TSF32                  arrLod[g_u32Stages] = {};
             for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
             {
                 TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? m_arrLaneVary[uLane][m_D.m_iDiffuse] : s_arrWhite;
@@ -819,19 +821,23 @@ namespace d3d9
                     if (Stage.m_bTexture)
                     {
                         // The level of detail from the quad's texture
-                        // coordinate differences.
-                        TSU32 const                 uQuad  = uLane & ~3u;
-                        TSI32 const                 iSlot  = Stage.m_iCoordKey;
-                        TSF32 const *               pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
-                        TSF32 const *               p0     = iSlot >= 0 ? m_arrLaneVary[uQuad][iSlot] : s_arrZero;
-                        TSF32 const *               p1     = iSlot >= 0 ? m_arrLaneVary[uQuad + 1][iSlot] : s_arrZero;
-                        TSF32 const *               p2     = iSlot >= 0 ? m_arrLaneVary[uQuad + 2][iSlot] : s_arrZero;
-                        SShaderTextureLevel const & Top    = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
-                        TSF32 const fW = static_cast<TSF32>(Top.m_u32Width), fH = static_cast<TSF32>(Top.m_u32Height);
-                        TSF32 const dux = (p1[0] - p0[0]) * fW, dvx = (p1[1] - p0[1]) * fH;
-                        TSF32 const duy = (p2[0] - p0[0]) * fW, dvy = (p2[1] - p0[1]) * fH;
-                        TSF32 const fRho = std::max(std::sqrt(dux * dux + dvx * dvx), std::sqrt(duy * duy + dvy * dvy));
-                        SampleShaderTexture(m_D.m_arrSamplers[s], pCoord, ShaderLog2(fRho), arrTexel);
+                        // coordinate differences, once a quad.
+                        TSI32 const   iSlot  = Stage.m_iCoordKey;
+                        TSF32 const * pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                        if ((uLane & 3u) == 0)
+                        {
+                            TSF32 const *               p0  = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                            TSF32 const *               p1  = iSlot >= 0 ? m_arrLaneVary[uLane + 1][iSlot] : s_arrZero;
+                            TSF32 const *               p2  = iSlot >= 0 ? m_arrLaneVary[uLane + 2][iSlot] : s_arrZero;
+                            SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
+                            TSF32 const fW = static_cast<TSF32>(Top.m_u32Width), fH = static_cast<TSF32>(Top.m_u32Height);
+                            TSF32 const dux = (p1[0] - p0[0]) * fW, dvx = (p1[1] - p0[1]) * fH;
+                            TSF32 const duy = (p2[0] - p0[0]) * fW, dvy = (p2[1] - p0[1]) * fH;
+                            TSF32 const fRho =
+                                std::max(std::sqrt(dux * dux + dvx * dvx), std::sqrt(duy * duy + dvy * dvy));
+                            arrLod[s] = ShaderLog2(fRho);
+                        }
+                        SampleShaderTexture(m_D.m_arrSamplers[s], pCoord, arrLod[s], arrTexel);
                     }
                     auto Arg = [&](TSU32 a_u32Arg, TSF32 * a_pfOut)
                     {
@@ -1333,7 +1339,8 @@ namespace d3d9
                 Stage.m_u32AlphaArg1  = pStage[D3DTSS_ALPHAARG1];
                 Stage.m_u32AlphaArg2  = pStage[D3DTSS_ALPHAARG2];
                 Stage.m_bToTemp       = pStage[D3DTSS_RESULTARG] == 5;
-                Stage.m_bTexture      = m_arrSamplers[s].m_pTexture != nullptr;
+                Stage.m_bTexture =
+                    m_arrSamplers[s].m_pTexture != nullptr && !m_arrSamplers[s].m_pTexture->m_arrLevels.empty();
                 Stage.m_iCoordKey     = Slot(EShaderUsage_TexCoord,
                                              static_cast<TSU8>(std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7)));
             }
@@ -1940,7 +1947,7 @@ namespace d3d9
             TSU32 const u32Count     = m_Draw.m_u32VertexCount;
             TSU32 const u32Stride    = m_u32Stride;
             m_arrVertices.assign(static_cast<std::size_t>(u32Count) * u32Stride, 0.0f);
-            std::vector<TSF32> arrIn, arrOut;
+            std::vector<TSF32> arrMainIn, arrMainOut;
             TSU32 const        u32In   = m_pVertexProgram ? std::max(m_pVertexProgram->InputRegisters(), 1u) : 0;
             TSU32 const        u32Out  = m_pVertexProgram ? std::max(m_pVertexProgram->OutputRegisters(), 1u) : 0;
             TSI32 const        iPosOut = m_pVertexProgram ? m_pVertexProgram->FindOutput(EShaderUsage_Position, 0) : -1;
@@ -1964,8 +1971,10 @@ namespace d3d9
             for (TSU32 uInstance = 0; uInstance < u32Instances; ++uInstance)
             {
                 // The vertex stage over the draw's vertex range, a batch at
-                // a time.
-                for (TSU32 uFirst = 0; uFirst < u32Count; uFirst += CShaderMachine::s_u32Lanes)
+                // a time; the batches shared out between the threads when
+                // there are many (each vertex is its own, whichever thread).
+                auto const Batch = [&](TSU32 uFirst, CShaderMachine * a_pMachine, std::vector<TSF32> & arrIn,
+                                       std::vector<TSF32> & arrOut)
                 {
                     TSU32 const uBatch = std::min(CShaderMachine::s_u32Lanes, u32Count - uFirst);
                     TSF32       arrFetched[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
@@ -1991,7 +2000,7 @@ namespace d3d9
                         for (TSU32 v = 0; v < uBatch; ++v)
                             FixedVertex(arrFetched[v], arrElements.data(), u32Elements,
                                         &m_arrVertices[static_cast<std::size_t>(uFirst + v) * u32Stride]);
-                        continue;
+                        return;
                     }
                     arrIn.assign(static_cast<std::size_t>(uBatch) * u32In * 4, 0.0f);
                     arrOut.assign(static_cast<std::size_t>(uBatch) * u32Out * 4, 0.0f);
@@ -1999,7 +2008,7 @@ namespace d3d9
                         for (TSU32 v = 0; v < uBatch; ++v)
                             std::memcpy(&arrIn[(static_cast<std::size_t>(v) * u32In + u32Reg) * 4],
                                         arrFetched[v][u32Element], 4 * sizeof(TSF32));
-                    m_pVertexMachine->RunVertices(uBatch, arrIn.data(), arrOut.data());
+                    a_pMachine->RunVertices(uBatch, arrIn.data(), arrOut.data());
                     for (TSU32 v = 0; v < uBatch; ++v)
                     {
                         TSF32 *       pVertex = &m_arrVertices[static_cast<std::size_t>(uFirst + v) * u32Stride];
@@ -2016,6 +2025,38 @@ namespace d3d9
                         for (TSU32 k = 0; k < m_u32Vary; ++k)
                             std::memcpy(pVertex + g_u32VaryingBase + 4 * k, pOut + 4 * arrKeyOut[k], 4 * sizeof(TSF32));
                     }
+                };
+                TSU32 const u32Lanes   = CShaderMachine::s_u32Lanes;
+                TSU32 const u32Batches = (u32Count + u32Lanes - 1) / u32Lanes;
+                TSU32 const u32Threads = RasterThreadCount();
+                if (u32Threads <= 1 || u32Batches < 2 * g_u32BatchesPerTask)
+                {
+                    for (TSU32 b = 0; b < u32Batches; ++b)
+                        Batch(b * u32Lanes, m_pVertexMachine.get(), arrMainIn, arrMainOut);
+                }
+                else
+                {
+                    TSU32 const                u32Tasks   = (u32Batches + g_u32BatchesPerTask - 1) / g_u32BatchesPerTask;
+                    TSU32 const                u32Workers = std::min(u32Threads, u32Tasks);
+                    std::atomic<TSU32>         uNext{0};
+                    std::function<void(TSU32)> Job = [&](TSU32 a_u32Worker)
+                    {
+                        std::unique_ptr<CShaderMachine> pMachine;
+                        if (m_pVertexProgram && a_u32Worker > 0)
+                        {
+                            pMachine = std::make_unique<CShaderMachine>(*m_pVertexProgram);
+                            pMachine->SetConstantsF(&m_State.m_arrVertexF[0][0], g_u32VertexConstantsF);
+                            pMachine->SetConstantsI(&m_State.m_arrVertexI[0][0], g_u32ConstantsIB);
+                            pMachine->SetConstantsB(m_State.m_arrVertexB, g_u32ConstantsIB);
+                        }
+                        CShaderMachine *   pUse = a_u32Worker > 0 ? pMachine.get() : m_pVertexMachine.get();
+                        std::vector<TSF32> arrTaskIn, arrTaskOut;
+                        for (TSU32 t = uNext++; t < u32Tasks; t = uNext++)
+                            for (TSU32 b = t * g_u32BatchesPerTask; b < std::min(u32Batches, (t + 1) * g_u32BatchesPerTask);
+                                 ++b)
+                                Batch(b * u32Lanes, pUse, arrTaskIn, arrTaskOut);
+                    };
+                    CRasterPool::Get().Run(u32Workers, Job);
                 }
 
                 // Primitive assembly: points, lines and triangles.
