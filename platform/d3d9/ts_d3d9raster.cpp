@@ -507,12 +507,12 @@ namespace d3d9
         // A vertex is a row of floats: the clip-space (or, pre-transformed,
         // screen) position, the user clip distances, then the varyings by
         // the draw's keys. Rows are only as long as the draw needs.
-        constexpr TSU32 g_u32VaryingBase  = 4 + g_u32ClipPlanes;
-        constexpr TSU32 g_u32MaxPolygon   = 3 + 7 + g_u32ClipPlanes;
-        constexpr TSU32 g_u32ChunkTris    = 4096;
+        constexpr TSU32 g_u32VaryingBase    = 4 + g_u32ClipPlanes;
+        constexpr TSU32 g_u32MaxPolygon     = 3 + 7 + g_u32ClipPlanes;
+        constexpr TSU32 g_u32ChunkTris      = 4096;
         constexpr TSU32 g_u32BatchesPerTask = 16; // vertex batches a thread takes at a time
-        constexpr TSI32 g_iTile           = 64;
-        constexpr TSU64 g_u64ParallelArea  = 4096; // pixels of a chunk's boxes worth the threads
+        constexpr TSI32 g_iTile             = 64;
+        constexpr TSU64 g_u64ParallelArea   = 4096; // pixels of a chunk's boxes worth the threads
 
         struct SVaryingKey
         {
@@ -806,7 +806,7 @@ namespace d3d9
         void CTileDrawer::FixedPixels(TSU32 a_u32Quads)
         {
             static constexpr TSF32 s_arrWhite[4] = {1, 1, 1, 1}, s_arrZero[4] = {0, 0, 0, 0};
-            TSF32 const *          pFactor = m_D.m_arrFactor;
+            TSF32 const *          pFactor             = m_D.m_arrFactor;
             TSF32                  arrLod[g_u32Stages] = {};
             for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
             {
@@ -830,7 +830,8 @@ namespace d3d9
                             TSF32 const *               p1  = iSlot >= 0 ? m_arrLaneVary[uLane + 1][iSlot] : s_arrZero;
                             TSF32 const *               p2  = iSlot >= 0 ? m_arrLaneVary[uLane + 2][iSlot] : s_arrZero;
                             SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
-                            TSF32 const fW = static_cast<TSF32>(Top.m_u32Width), fH = static_cast<TSF32>(Top.m_u32Height);
+                            TSF32 const                 fW  = static_cast<TSF32>(Top.m_u32Width),
+                                        fH                  = static_cast<TSF32>(Top.m_u32Height);
                             TSF32 const dux = (p1[0] - p0[0]) * fW, dvx = (p1[1] - p0[1]) * fH;
                             TSF32 const duy = (p2[0] - p0[0]) * fW, dvy = (p2[1] - p0[1]) * fH;
                             TSF32 const fRho =
@@ -1341,8 +1342,8 @@ namespace d3d9
                 Stage.m_bToTemp       = pStage[D3DTSS_RESULTARG] == 5;
                 Stage.m_bTexture =
                     m_arrSamplers[s].m_pTexture != nullptr && !m_arrSamplers[s].m_pTexture->m_arrLevels.empty();
-                Stage.m_iCoordKey     = Slot(EShaderUsage_TexCoord,
-                                             static_cast<TSU8>(std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7)));
+                Stage.m_iCoordKey = Slot(EShaderUsage_TexCoord,
+                                         static_cast<TSU8>(std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7)));
             }
         }
 
@@ -2036,7 +2037,7 @@ namespace d3d9
                 }
                 else
                 {
-                    TSU32 const                u32Tasks   = (u32Batches + g_u32BatchesPerTask - 1) / g_u32BatchesPerTask;
+                    TSU32 const                u32Tasks = (u32Batches + g_u32BatchesPerTask - 1) / g_u32BatchesPerTask;
                     TSU32 const                u32Workers = std::min(u32Threads, u32Tasks);
                     std::atomic<TSU32>         uNext{0};
                     std::function<void(TSU32)> Job = [&](TSU32 a_u32Worker)
@@ -2052,8 +2053,8 @@ namespace d3d9
                         CShaderMachine *   pUse = a_u32Worker > 0 ? pMachine.get() : m_pVertexMachine.get();
                         std::vector<TSF32> arrTaskIn, arrTaskOut;
                         for (TSU32 t = uNext++; t < u32Tasks; t = uNext++)
-                            for (TSU32 b = t * g_u32BatchesPerTask; b < std::min(u32Batches, (t + 1) * g_u32BatchesPerTask);
-                                 ++b)
+                            for (TSU32 b = t * g_u32BatchesPerTask;
+                                 b < std::min(u32Batches, (t + 1) * g_u32BatchesPerTask); ++b)
                                 Batch(b * u32Lanes, pUse, arrTaskIn, arrTaskOut);
                     };
                     CRasterPool::Get().Run(u32Workers, Job);

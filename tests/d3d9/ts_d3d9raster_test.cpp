@@ -80,7 +80,7 @@ namespace
         {
             D3DSURFACE_DESC Desc{};
             EXPECT_EQ(a_pSurface->GetDesc(&Desc), D3D_OK);
-            D3DLOCKED_RECT Locked{};
+            D3DLOCKED_RECT    Locked{};
             std::vector<TSU8> arrBytes;
             if (a_pSurface->LockRect(&Locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
                 return arrBytes;
@@ -88,7 +88,8 @@ namespace
             d3d9::image::GetLayout(Desc.Format, u32Bytes, u32Edge);
             for (TSU32 y = 0; y < Desc.Height; ++y)
             {
-                TSU8 const * pRow = static_cast<TSU8 const *>(Locked.pBits) + static_cast<std::size_t>(y) * Locked.Pitch;
+                TSU8 const * pRow =
+                    static_cast<TSU8 const *>(Locked.pBits) + static_cast<std::size_t>(y) * Locked.Pitch;
                 arrBytes.insert(arrBytes.end(), pRow, pRow + static_cast<std::size_t>(Desc.Width) * u32Bytes);
             }
             EXPECT_EQ(a_pSurface->UnlockRect(), D3D_OK);
@@ -476,10 +477,10 @@ namespace
                 {
                     TSF32 const x = X(Random), y = Y(Random);
                     for (TSU32 v = 0; v < 3; ++v)
-                        arrVertices[3 * t + v] = {x + 56 * Unit(Random),         y + 56 * Unit(Random),
-                                                  Unit(Random),                  0.2f + 2.0f * Unit(Random),
-                                                  static_cast<TSU32>(Random()), 4 * Unit(Random) - 2,
-                                                  4 * Unit(Random) - 2};
+                        arrVertices[3 * t + v] = {
+                            x + 56 * Unit(Random),      y + 56 * Unit(Random),        Unit(Random),
+                            0.2f + 2.0f * Unit(Random), static_cast<TSU32>(Random()), 4 * Unit(Random) - 2,
+                            4 * Unit(Random) - 2};
                 }
                 EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, uDraw % 3 != 0), D3D_OK);
                 EXPECT_EQ(m_pDevice->SetPixelShader(uDraw % 4 == 1 ? pPixel : nullptr), D3D_OK);
@@ -494,7 +495,8 @@ namespace
         ASSERT_EQ(arrOne.size(), 256u * 192u * 4u);
         EXPECT_TRUE(arrOne == arrFour);
         // A picture, not the clear colour alone.
-        std::vector<TSU8> const arrClear = [] {
+        std::vector<TSU8> const arrClear = []
+        {
             std::vector<TSU8> arr;
             for (TSU32 i = 0; i < 256u * 192u; ++i)
                 arr.insert(arr.end(), {0x30, 0x20, 0x10, 0xFF});
@@ -523,19 +525,20 @@ namespace
             TSU32        m_u32Initial, m_u32Expected;
             bool         m_bDrawn;
         };
-        constexpr TSU32       KEEP = 1, ZERO = 2, REPLACE = 3, INCRSAT = 4, DECRSAT = 5, INVERT = 6, INCR = 7, DECR = 8;
-        constexpr TSU32       NEVER = 1, LESS = 2, EQUAL = 3, ALWAYS = 8;
-        SCase const           arrCases[] = {
-            {"always replaces", ALWAYS, 5, 0xFF, 0xFF, REPLACE, KEEP, KEEP, false, false, 0, 5, true},
-            {"equal passes and saturates up", EQUAL, 2, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 2, 3, true},
-            {"the reference below the stored value", LESS, 1, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 1, true},
-            {"the reference not below", LESS, 2, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 0, false},
-            {"never, inverted", NEVER, 0, 0xFF, 0xFF, KEEP, INVERT, KEEP, false, false, 0x0F, 0xF0, false},
-            {"masks on both sides", EQUAL, 0x13, 0x0F, 0xF0, REPLACE, KEEP, KEEP, false, false, 0x23, 0x13, true},
-            {"a failed depth test", ALWAYS, 0, 0xFF, 0xFF, ZERO, KEEP, INCR, false, true, 0xFF, 0x00, false},
-            {"wrapping down", ALWAYS, 0, 0xFF, 0xFF, DECR, KEEP, KEEP, false, false, 0, 0xFF, true},
-            {"saturating up stays", ALWAYS, 0, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 0xFF, 0xFF, true},
-            {"a back face by its own state", ALWAYS, 0, 0xFF, 0xFF, KEEP, KEEP, KEEP, true, false, 7, 0, true},
+        constexpr TSU32 KEEP = 1, ZERO = 2, REPLACE = 3, INCRSAT = 4, DECRSAT = 5, INVERT = 6, INCR = 7, DECR = 8;
+        constexpr TSU32 NEVER = 1, LESS = 2, EQUAL = 3, ALWAYS = 8;
+        SCase const     arrCases[] = {
+                {"always replaces", ALWAYS, 5, 0xFF, 0xFF, REPLACE, KEEP, KEEP, false, false, 0, 5, true},
+                {"equal passes and saturates up", EQUAL, 2, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 2, 3, true},
+                {"the reference below the stored value", LESS, 1, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 1,
+                 true},
+                {"the reference not below", LESS, 2, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 0, false},
+                {"never, inverted", NEVER, 0, 0xFF, 0xFF, KEEP, INVERT, KEEP, false, false, 0x0F, 0xF0, false},
+                {"masks on both sides", EQUAL, 0x13, 0x0F, 0xF0, REPLACE, KEEP, KEEP, false, false, 0x23, 0x13, true},
+                {"a failed depth test", ALWAYS, 0, 0xFF, 0xFF, ZERO, KEEP, INCR, false, true, 0xFF, 0x00, false},
+                {"wrapping down", ALWAYS, 0, 0xFF, 0xFF, DECR, KEEP, KEEP, false, false, 0, 0xFF, true},
+                {"saturating up stays", ALWAYS, 0, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 0xFF, 0xFF, true},
+                {"a back face by its own state", ALWAYS, 0, 0xFF, 0xFF, KEEP, KEEP, KEEP, true, false, 7, 0, true},
         };
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
         for (SCase const & Case : arrCases)
@@ -606,8 +609,10 @@ namespace
             TSF32 x, y, z;
             TSU32 u32Colour;
         };
-        SVertex const arrQuad[4] = {
-            {-1, 1, 0.5f, 0xFFFFFFFFu}, {1, 1, 0.5f, 0xFFFFFFFFu}, {-1, -1, 0.5f, 0xFFFFFFFFu}, {1, -1, 0.5f, 0xFFFFFFFFu}};
+        SVertex const arrQuad[4] = {{-1, 1, 0.5f, 0xFFFFFFFFu},
+                                    {1, 1, 0.5f, 0xFFFFFFFFu},
+                                    {-1, -1, 0.5f, 0xFFFFFFFFu},
+                                    {1, -1, 0.5f, 0xFFFFFFFFu}};
         ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_LIGHTING, 0), D3D_OK);
         for (SCase const & Case : arrCases)
@@ -628,7 +633,7 @@ namespace
                         if (Case.m_u32Enabled & (1u << i))
                         {
                             TSF32 const * p = Case.m_arrPlanes[i];
-                            bIn = bIn && p[0] * xc + p[1] * yc + p[2] * 0.5f + p[3] >= 0.0f;
+                            bIn             = bIn && p[0] * xc + p[1] * yc + p[2] * 0.5f + p[3] >= 0.0f;
                         }
                     arrExpected[y * 64 + x] = bIn ? 0xFFFFFFu : 0u;
                 }
@@ -700,10 +705,10 @@ namespace
                 Identity.m[0][0] = Identity.m[1][1] = Identity.m[2][2] = Identity.m[3][3] = 1.0f;
                 ASSERT_EQ(m_pDevice->SetTransform(D3DTS_PROJECTION, &Identity), D3D_OK);
             }
-            TSF32 f = (fEnd - Case.m_fDistance) / (fEnd - fStart);
-            f       = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
-            TSU32 const u32White = Unit8(f * 1.0f + (1.0f - f) * 0.0f);
-            TSU32 const u32Blue  = Unit8(f * 1.0f + (1.0f - f) * 1.0f);
+            TSF32 f                 = (fEnd - Case.m_fDistance) / (fEnd - fStart);
+            f                       = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+            TSU32 const u32White    = Unit8(f * 1.0f + (1.0f - f) * 0.0f);
+            TSU32 const u32Blue     = Unit8(f * 1.0f + (1.0f - f) * 1.0f);
             TSU32 const u32Expected = (u32White << 16) | (u32White << 8) | u32Blue;
             if (Case.m_bTable)
                 EXPECT_EQ(Pixel(3, 3), u32Expected);
@@ -737,7 +742,8 @@ namespace
             ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
             ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, bSprite), D3D_OK);
             ASSERT_EQ(m_pDevice->SetTexture(0, bSprite ? pTexture : nullptr), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, bSprite ? 3u /* the second argument */ : D3DTOP_SELECTARG1),
+            ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP,
+                                                      bSprite ? 3u /* the second argument */ : D3DTOP_SELECTARG1),
                       D3D_OK);
             ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE), D3D_OK);
             ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &Point, sizeof(SScreenVertex)), D3D_OK);
@@ -767,7 +773,7 @@ namespace
             TSF32        m_fRange, m_fAtt0, m_fAtt1, m_fTheta, m_fPhi, m_fFalloff;
             TSF32        m_fExpected; // the diffuse factor on the material
         };
-        TSF32 const fSide = 0.6f; // towards the light from the side: cos of the angle to the normal
+        TSF32 const fSide      = 0.6f; // towards the light from the side: cos of the angle to the normal
         SCase const arrCases[] = {
             {"a point light in front", D3DLIGHT_POINT, {0, 0, -1.5f}, {0, 0, 1}, 10, 0, 0.5f, 0, 0, 0, 1.0f},
             {"attenuated by distance", D3DLIGHT_POINT, {0, 0, -1.5f}, {0, 0, 1}, 10, 1, 1, 0, 0, 0, 1.0f / 3.0f},
@@ -891,11 +897,11 @@ namespace
         std::vector<TSU8> arrFloat(16);
         TSF32 const       arrOne[4] = {1.0f, 0.0f, 1.0f, 1.0f};
         std::memcpy(arrFloat.data(), arrOne, 16);
-        SCase const arrCases[] = {{D3DFMT_A8R8G8B8, {0xFF, 0x00, 0xFF, 0xFF}},
-                                  {D3DFMT_R5G6B5, {0x1F, 0xF8}},
-                                  {D3DFMT_A32B32G32R32F, arrFloat}};
-        std::vector<TSU32> const arrPixel = AssembleShader("ps_2_0\nmov oC0, c0\nmov oC1, c1\n");
-        IDirect3DPixelShader9 *  pPixel   = nullptr;
+        SCase const              arrCases[] = {{D3DFMT_A8R8G8B8, {0xFF, 0x00, 0xFF, 0xFF}},
+                                               {D3DFMT_R5G6B5, {0x1F, 0xF8}},
+                                               {D3DFMT_A32B32G32R32F, arrFloat}};
+        std::vector<TSU32> const arrPixel   = AssembleShader("ps_2_0\nmov oC0, c0\nmov oC1, c1\n");
+        IDirect3DPixelShader9 *  pPixel     = nullptr;
         ASSERT_EQ(m_pDevice->CreatePixelShader(arrPixel.data(), &pPixel), D3D_OK);
         TSF32 const arrColours[8] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
         ASSERT_EQ(m_pDevice->SetPixelShaderConstantF(0, arrColours, 2), D3D_OK);
@@ -903,9 +909,9 @@ namespace
         {
             SCOPED_TRACE(Case.m_enuFormat);
             IDirect3DSurface9 * pTarget = nullptr;
-            ASSERT_EQ(m_pDevice->CreateRenderTarget(64, 32, Case.m_enuFormat, D3DMULTISAMPLE_NONE, 0, 1, &pTarget,
-                                                    nullptr),
-                      D3D_OK);
+            ASSERT_EQ(
+                m_pDevice->CreateRenderTarget(64, 32, Case.m_enuFormat, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                D3D_OK);
             ASSERT_EQ(m_pDevice->SetRenderTarget(1, pTarget), D3D_OK);
             ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
             ASSERT_EQ(m_pDevice->SetPixelShader(pPixel), D3D_OK);
@@ -916,13 +922,13 @@ namespace
             std::vector<TSU8> const arrBytes = Bytes(pTarget);
             std::size_t const       uSize    = Case.m_arrPixel.size();
             ASSERT_EQ(arrBytes.size(), 64u * 32u * uSize);
-            EXPECT_EQ(std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 2) * uSize,
-                                        arrBytes.begin() + (2 * 64 + 3) * uSize),
-                      Case.m_arrPixel);
+            EXPECT_EQ(
+                std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 2) * uSize, arrBytes.begin() + (2 * 64 + 3) * uSize),
+                Case.m_arrPixel);
             // Outside the quad the cleared black.
-            EXPECT_EQ(std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 5) * uSize,
-                                        arrBytes.begin() + (2 * 64 + 6) * uSize),
-                      std::vector<TSU8>(uSize, 0));
+            EXPECT_EQ(
+                std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 5) * uSize, arrBytes.begin() + (2 * 64 + 6) * uSize),
+                std::vector<TSU8>(uSize, 0));
             pTarget->Release();
         }
         pPixel->Release();
@@ -980,8 +986,9 @@ namespace
         if (m_pDevice->SetViewport(&Viewport) == D3D_OK)
         {
             ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
-            SVertex const arrBig[3] = {
-                {-100, -100, 0.5f, 1, 0xFFFFFFFFu}, {5000, -100, 0.5f, 1, 0xFFFFFFFFu}, {-100, 5000, 0.5f, 1, 0xFFFFFFFFu}};
+            SVertex const arrBig[3] = {{-100, -100, 0.5f, 1, 0xFFFFFFFFu},
+                                       {5000, -100, 0.5f, 1, 0xFFFFFFFFu},
+                                       {-100, 5000, 0.5f, 1, 0xFFFFFFFFu}};
             ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrBig, sizeof(SVertex)), D3D_OK);
             EXPECT_EQ(Image(), std::vector<TSU32>(64 * 32, 0xFFFFFFu));
         }
