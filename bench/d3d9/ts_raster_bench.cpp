@@ -371,7 +371,7 @@ namespace
         for (auto _ : a_State)
             Device.FillTarget(u32Colour++);
     }
-    BENCHMARK(BM_Baseline_FillFrame640)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_Baseline_FillFrame640)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     // 100,000 triangles: a grid of 250 x 200 cells over the screen at a
     // distance of 10, their normals tilted cell by cell.
@@ -436,7 +436,7 @@ namespace
         for (auto _ : a_State)
             Device.FillTarget(u32Colour++);
     }
-    BENCHMARK(BM_Baseline_FillFrame1280)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_Baseline_FillFrame1280)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     // 10,000 text quads by the fixed-function stages (the sprite and font
     // path), on one thread.

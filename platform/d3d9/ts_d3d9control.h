@@ -58,6 +58,9 @@ namespace d3d9
     X(GetDepthStencilSurface)                                                                                          \
     X(StretchRect)                                                                                                     \
     X(GetRenderTargetData)                                                                                             \
+    X(UpdateSurface)                                                                                                   \
+    X(UpdateTexture)                                                                                                   \
+    X(ColorFill)                                                                                                       \
     X(BeginScene)                                                                                                      \
     X(EndScene)                                                                                                        \
     X(Clear)                                                                                                           \

@@ -400,6 +400,10 @@ namespace d3d9
         HRESULT StretchRect(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect, IDirect3DSurface9 * a_pTarget,
                             tagRECT const * a_pTargetRect, TSU32 a_u32Filter) override;
         HRESULT GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget) override;
+        HRESULT UpdateSurface(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                              IDirect3DSurface9 * a_pTarget, tagPOINT const * a_pTargetPoint) override;
+        HRESULT UpdateTexture(IDirect3DBaseTexture9 * a_pSource, IDirect3DBaseTexture9 * a_pTarget) override;
+        HRESULT ColorFill(IDirect3DSurface9 * a_pSurface, tagRECT const * a_pRect, TSU32 a_u32Colour) override;
         HRESULT BeginScene() override;
         HRESULT EndScene() override;
         HRESULT Clear(TSU32 a_u32Count, tagRECT const * a_pRects, TSU32 a_u32Flags, TSU32 a_u32Colour, TSF32 a_fZ,

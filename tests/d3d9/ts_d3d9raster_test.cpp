@@ -993,4 +993,134 @@ namespace
             EXPECT_EQ(Image(), std::vector<TSU32>(64 * 32, 0xFFFFFFu));
         }
     }
+
+    TEST_F(D3D9RasterTest, CopiesAndFillsMoveRealPixels)
+    {
+        // Four-pixel-wide surfaces of A8R8G8B8 words: a system-memory source
+        // with a pixel per index, device-memory targets.
+        auto Make = [&](D3DPOOL a_enuPool, D3DFORMAT a_enuFormat = D3DFMT_A8R8G8B8)
+        {
+            IDirect3DSurface9 * pSurface = nullptr;
+            EXPECT_EQ(m_pDevice->CreateOffscreenPlainSurface(4, 4, a_enuFormat, a_enuPool, &pSurface, nullptr), D3D_OK);
+            return pSurface;
+        };
+        auto Words = [&](IDirect3DSurface9 * a_pSurface)
+        {
+            std::vector<TSU8> const arrBytes = Bytes(a_pSurface);
+            std::vector<TSU32>      arrWords(arrBytes.size() / 4);
+            std::memcpy(arrWords.data(), arrBytes.data(), 4 * arrWords.size());
+            return arrWords;
+        };
+        IDirect3DSurface9 * pSystem = Make(D3DPOOL_SYSTEMMEM);
+        IDirect3DSurface9 * pDevice = Make(D3DPOOL_DEFAULT);
+        IDirect3DSurface9 * pOther  = Make(D3DPOOL_DEFAULT, D3DFMT_R5G6B5);
+        ASSERT_TRUE(pSystem && pDevice && pOther);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pSystem->LockRect(&Locked, nullptr, 0), D3D_OK);
+        for (TSU32 i = 0; i < 16; ++i)
+        {
+            TSU32 const u32 = 0xFF000000u | (i * 0x111111u);
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + (i / 4) * Locked.Pitch + 4 * (i % 4), &u32, 4);
+        }
+        ASSERT_EQ(pSystem->UnlockRect(), D3D_OK);
+        std::vector<TSU32> const arrSource = Words(pSystem);
+
+        // ColorFill: a rectangle, then the whole surface.
+        tagRECT const Corner = {2, 1, 4, 3};
+        ASSERT_EQ(m_pDevice->ColorFill(pDevice, nullptr, 0xFF000000u), D3D_OK);
+        ASSERT_EQ(m_pDevice->ColorFill(pDevice, &Corner, 0xFF123456u), D3D_OK);
+        std::vector<TSU32> arrExpected(16, 0xFF000000u);
+        for (TSU32 y = 1; y < 3; ++y)
+            for (TSU32 x = 2; x < 4; ++x)
+                arrExpected[y * 4 + x] = 0xFF123456u;
+        EXPECT_EQ(Words(pDevice), arrExpected);
+        ASSERT_EQ(m_pDevice->ColorFill(pOther, nullptr, 0xFFFF0000u), D3D_OK);
+        {
+            std::vector<TSU8> arrRed;
+            for (TSU32 i = 0; i < 16; ++i)
+                arrRed.insert(arrRed.end(), {0x00, 0xF8});
+            EXPECT_EQ(Bytes(pOther), arrRed);
+        }
+
+        // UpdateSurface: a rectangle of the source to a point of the target.
+        tagRECT const  Part  = {0, 0, 2, 2};
+        tagPOINT const Point = {1, 2};
+        ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, &Part, pDevice, &Point), D3D_OK);
+        for (TSU32 y = 0; y < 2; ++y)
+            for (TSU32 x = 0; x < 2; ++x)
+                arrExpected[(y + 2) * 4 + x + 1] = arrSource[y * 4 + x];
+        EXPECT_EQ(Words(pDevice), arrExpected);
+        ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, nullptr, pDevice, nullptr), D3D_OK);
+        EXPECT_EQ(Words(pDevice), arrSource);
+
+        // StretchRect to the back buffer, doubled by the point filter, and
+        // the back buffer read back by GetRenderTargetData.
+        tagRECT const Target = {0, 0, 8, 8};
+        ASSERT_EQ(m_pDevice->StretchRect(pDevice, nullptr, m_pBack, &Target, D3DTEXF_POINT), D3D_OK);
+        for (TSU32 y = 0; y < 8; ++y)
+            for (TSU32 x = 0; x < 8; ++x)
+                EXPECT_EQ(Pixel(x, y), arrSource[(y / 2) * 4 + x / 2] & 0xFFFFFFu) << x << ", " << y;
+        IDirect3DSurface9 * pCopy = nullptr;
+        ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(64, 32, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &pCopy, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->GetRenderTargetData(m_pBack, pCopy), D3D_OK);
+        EXPECT_EQ(Bytes(pCopy), Bytes(m_pBack));
+
+        // UpdateTexture: each level of the target from the source's level of
+        // its sizes.
+        IDirect3DTexture9 *pFrom = nullptr, *pTo = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(8, 8, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pFrom, nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pTo, nullptr),
+                  D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+        {
+            ASSERT_EQ(pFrom->LockRect(l, &Locked, nullptr, 0), D3D_OK);
+            for (TSU32 y = 0; y < (8u >> l); ++y)
+                std::memset(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch, static_cast<int>(0x10 * (l + 1) + y),
+                            4 * (8u >> l));
+            ASSERT_EQ(pFrom->UnlockRect(l), D3D_OK);
+        }
+        ASSERT_EQ(m_pDevice->UpdateTexture(pFrom, pTo), D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+        {
+            IDirect3DSurface9 *pA = nullptr, *pB = nullptr;
+            ASSERT_EQ(pFrom->GetSurfaceLevel(l, &pA), D3D_OK);
+            ASSERT_EQ(pTo->GetSurfaceLevel(l, &pB), D3D_OK);
+            std::vector<TSU8> const arrLevel = Bytes(pA);
+            ASSERT_EQ(arrLevel.size(), 4u * (8u >> l) * (8u >> l));
+            EXPECT_EQ(arrLevel[0], 0x10 * (l + 1));
+            EXPECT_EQ(Bytes(pB), arrLevel);
+            pA->Release();
+            pB->Release();
+        }
+
+        // What Direct3D refuses: wrong pools, formats, rectangles.
+        tagRECT const  Outside = {2, 2, 6, 6};
+        tagPOINT const Beyond  = {3, 3};
+        struct SBad
+        {
+            char const * m_pcName;
+            HRESULT      m_Result;
+        };
+        SBad const arrBad[] = {
+            {"an update from device memory", m_pDevice->UpdateSurface(pDevice, nullptr, pDevice, nullptr)},
+            {"an update into system memory", m_pDevice->UpdateSurface(pSystem, nullptr, pSystem, nullptr)},
+            {"an update between formats", m_pDevice->UpdateSurface(pSystem, nullptr, pOther, nullptr)},
+            {"an update from outside the source", m_pDevice->UpdateSurface(pSystem, &Outside, pDevice, nullptr)},
+            {"an update beyond the target", m_pDevice->UpdateSurface(pSystem, &Part, pDevice, &Beyond)},
+            {"a fill in system memory", m_pDevice->ColorFill(pSystem, nullptr, 0)},
+            {"a fill outside the surface", m_pDevice->ColorFill(pDevice, &Outside, 0)},
+            {"a texture update the wrong way", m_pDevice->UpdateTexture(pTo, pFrom)},
+            {"a texture update of nothing", m_pDevice->UpdateTexture(nullptr, pTo)},
+        };
+        for (SBad const & Bad : arrBad)
+            EXPECT_EQ(Bad.m_Result, D3DERR_INVALIDCALL) << Bad.m_pcName;
+        EXPECT_EQ(Words(pDevice), arrSource);
+        pFrom->Release();
+        pTo->Release();
+        pCopy->Release();
+        pOther->Release();
+        pDevice->Release();
+        pSystem->Release();
+    }
 } // namespace
