@@ -24,6 +24,8 @@
 #include "platform/d3d9/ts_d3d9control.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
 
+#include "bench/ts_benchscale.h"
+
 namespace
 {
     // Declaration types and usages by their numbers, and the stage argument
@@ -387,7 +389,8 @@ namespace
         IDirect3DTexture9 *      pTexture = Device.Checker(0xFFC08040u, 0xFF4080C0u);
         std::vector<SMeshVertex> arrMesh;
         TSF32 const              fHalfW = 10.0f / 1.5f * (1280.0f / 720.0f), fHalfH = 10.0f / 1.5f;
-        for (TSU32 j = 0; j < 200; ++j)
+        // (A tenth of the rows in a debug tree.)
+        for (TSU32 j = 0; j < 200 / c_iSizeScale; ++j)
             for (TSU32 i = 0; i < 250; ++i)
             {
                 TSF32 const x0 = -fHalfW + 2.0f * fHalfW * i / 250, x1 = -fHalfW + 2.0f * fHalfW * (i + 1) / 250;
@@ -449,7 +452,7 @@ namespace
             return;
         }
         IDirect3DTexture9 *              pAtlas  = Device.Checker(0xFFFFFFFFu, 0x00FFFFFFu);
-        std::vector<SScreenVertex> const arrText = TextQuads(10000, 1280);
+        std::vector<SScreenVertex> const arrText = TextQuads(10000 / c_iSizeScale, 1280);
         for (auto _ : a_State)
         {
             Device->BeginScene();
@@ -509,7 +512,7 @@ namespace
         Device->CreateVertexDeclaration(arrElements, &pDecl);
         Device.Keep(pDecl);
         IDirect3DTexture9 *        pAtlas  = Device.Checker(0xFFFFFFFFu, 0x00FFFFFFu);
-        std::vector<SScreenVertex> arrText = TextQuads(10000, 1280);
+        std::vector<SScreenVertex> arrText = TextQuads(10000 / c_iSizeScale, 1280);
         // Screen position to clip space: x / 640 - 1, 1 - y / 360.
         TSF32 const arrScale[4] = {1.0f / 640.0f, -1.0f / 360.0f, 1, 0}, arrOffset[4] = {-1.0f, 1.0f, 0, 1};
         for (SScreenVertex & Vertex : arrText)

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace d3d9
 {
     // A named namespace: the library builds in unity batches, where
@@ -451,6 +453,15 @@ namespace d3d9
             {
                 std::lock_guard<std::mutex>  RunLock(m_RunMutex);
                 std::unique_lock<std::mutex> Lock(m_Mutex);
+                // A child process (a fork) has none of its parent's threads:
+                // their handles are set aside (never joined, never freed) and
+                // it starts its own.
+                if (m_iProcess != getpid())
+                {
+                    new std::vector<std::thread>(std::move(m_arrThreads));
+                    m_arrThreads.clear();
+                    m_iProcess = getpid();
+                }
                 while (m_arrThreads.size() + 1 < a_u32Workers)
                 {
                     TSU32 const u32Index = static_cast<TSU32>(m_arrThreads.size()) + 1;
@@ -500,6 +511,7 @@ namespace d3d9
             TSU32                              m_u32Busy    = 0;
             TSU64                              m_u64Job     = 0;
             bool                               m_bStop      = false;
+            pid_t                              m_iProcess   = getpid();
         };
 
         // --- the draw ---
@@ -1686,11 +1698,16 @@ namespace d3d9
             Tri.m_u64Data                  = m_arrTriData.size();
             TSF32 const * const arrPos[3]  = {pA, pB, pC};
             TSF32 const * const arrVary[3] = {pVa, pVb, pVc};
-            for (TSU32 v = 0; v < 3; ++v)
+            TSU32 const         u32Row     = 2 + 4 * m_u32Vary;
+            if (m_arrTriData.capacity() == 0)
+                m_arrTriData.reserve(static_cast<std::size_t>(g_u32ChunkTris) * 3 * u32Row);
+            m_arrTriData.resize(m_arrTriData.size() + 3 * u32Row);
+            TSF32 * pData = m_arrTriData.data() + Tri.m_u64Data;
+            for (TSU32 v = 0; v < 3; ++v, pData += u32Row)
             {
-                m_arrTriData.push_back(arrPos[v][2]);
-                m_arrTriData.push_back(arrPos[v][3]);
-                m_arrTriData.insert(m_arrTriData.end(), arrVary[v], arrVary[v] + 4 * m_u32Vary);
+                pData[0] = arrPos[v][2];
+                pData[1] = arrPos[v][3];
+                std::memcpy(pData + 2, arrVary[v], 4 * m_u32Vary * sizeof(TSF32));
             }
             m_arrTris.push_back(Tri);
             if (m_arrTris.size() == g_u32ChunkTris)
