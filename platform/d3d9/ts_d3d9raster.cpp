@@ -2188,9 +2188,9 @@ namespace d3d9
                 static TSU32 const s_u32Auto = []
                 {
                     char const * pcThreads = std::getenv("KALDER_RASTER_THREADS");
-                    long const   iThreads  = pcThreads ? std::strtol(pcThreads, nullptr, 10) : 0;
+                    TSI64 const  iThreads  = pcThreads ? std::strtoll(pcThreads, nullptr, 10) : 0;
                     if (iThreads > 0)
-                        return static_cast<TSU32>(std::min<long>(iThreads, 64));
+                        return static_cast<TSU32>(std::min<TSI64>(iThreads, 64));
                     return std::clamp<TSU32>(std::thread::hardware_concurrency(), 1, 8);
                 }();
                 u32Threads = s_u32Auto;
