@@ -488,6 +488,18 @@ namespace
                           D3D_OK);
             }
             EXPECT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+            // Many small triangles in one draw: its vertices are shared out
+            // in batches too.
+            std::vector<SScreenVertex> arrMany(2100);
+            for (std::size_t v = 0; v < arrMany.size(); v += 3)
+            {
+                TSF32 const x = X(Random), y = Y(Random);
+                for (std::size_t k = v; k < v + 3; ++k)
+                    arrMany[k] = {x + 8 * Unit(Random),         y + 8 * Unit(Random), Unit(Random), 1.0f,
+                                  static_cast<TSU32>(Random()), Unit(Random),         Unit(Random)};
+            }
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 700, arrMany.data(), sizeof(SScreenVertex)),
+                      D3D_OK);
             return Bytes(m_pBack);
         };
         std::vector<TSU8> const arrOne  = Frame(1);
