@@ -2232,4 +2232,110 @@ namespace d3d9
         raster::CRasteriser Rasteriser(a_State, a_Draw);
         Rasteriser.Run();
     }
+
+    void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount)
+    {
+        if (!IsRasterising() || a_uCount == 0)
+            return;
+        // The sprite's own states over a copy of the device's.
+        auto             pState = std::make_unique<SPipelineState>(a_State);
+        SPipelineState & S      = *pState;
+        S.m_pDeclaration        = nullptr;
+        S.m_pVertexShader       = nullptr;
+        S.m_pPixelShader        = nullptr;
+        S.m_u32FVF              = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | (1u << D3DFVF_TEXCOUNT_SHIFT);
+        TSU32 * pRS             = S.m_arrRenderStates;
+        pRS[D3DRS_ZENABLE] = pRS[D3DRS_STENCILENABLE] = pRS[D3DRS_FOGENABLE] = pRS[D3DRS_CLIPPLANEENABLE] = 0;
+        pRS[D3DRS_SCISSORTESTENABLE] = pRS[D3DRS_SRGBWRITEENABLE] = pRS[D3DRS_SPECULARENABLE] = 0;
+        pRS[D3DRS_LIGHTING] = pRS[D3DRS_SEPARATEALPHABLENDENABLE] = 0;
+        pRS[D3DRS_CULLMODE]                                       = D3DCULL_NONE;
+        pRS[D3DRS_ALPHABLENDENABLE]                               = 1;
+        pRS[D3DRS_SRCBLEND]                                       = 5; // source alpha
+        pRS[D3DRS_DESTBLEND]                                      = 6; // its inverse
+        pRS[D3DRS_BLENDOP]                                        = 1;
+        pRS[D3DRS_ALPHATESTENABLE]                                = 1;
+        pRS[D3DRS_ALPHAFUNC]                                      = 5; // greater than zero
+        pRS[D3DRS_ALPHAREF]                                       = 0;
+        pRS[D3DRS_COLORWRITEENABLE]                               = 0xF;
+        for (TSU32 s = 1; s < g_u32Samplers; ++s)
+            S.m_arrTextures[s] = nullptr;
+        TSU32 * pStage                             = S.m_arrStageStates[0];
+        pStage[D3DTSS_COLOROP]                     = D3DTOP_MODULATE;
+        pStage[D3DTSS_COLORARG1]                   = D3DTA_TEXTURE;
+        pStage[D3DTSS_COLORARG2]                   = 0; // the vertex colour
+        pStage[D3DTSS_ALPHAOP]                     = D3DTOP_MODULATE;
+        pStage[D3DTSS_ALPHAARG1]                   = D3DTA_TEXTURE;
+        pStage[D3DTSS_ALPHAARG2]                   = 0;
+        pStage[D3DTSS_TEXCOORDINDEX]               = 0;
+        pStage[D3DTSS_RESULTARG]                   = 1; // current
+        S.m_arrStageStates[1][D3DTSS_COLOROP]      = D3DTOP_DISABLE;
+        S.m_arrSamplerStates[0][D3DSAMP_MAGFILTER] = D3DTEXF_LINEAR;
+        S.m_arrSamplerStates[0][D3DSAMP_MINFILTER] = D3DTEXF_LINEAR;
+        S.m_arrSamplerStates[0][D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+        S.m_arrSamplerStates[0][D3DSAMP_ADDRESSU] = S.m_arrSamplerStates[0][D3DSAMP_ADDRESSV] = 3; // clamp
+        struct SVertex
+        {
+            TSF32 x, y, z, rhw;
+            TSU32 u32Colour;
+            TSF32 u, v;
+        };
+        std::vector<SVertex> arrVertices;
+        // Runs of records of one texture, one draw each.
+        for (std::size_t i = 0; i < a_uCount;)
+        {
+            if (a_pRecords[i].m_bText || !a_pRecords[i].m_pObject)
+            {
+                ++i;
+                continue;
+            }
+            auto *          pTexture = static_cast<IDirect3DTexture9 *>(a_pRecords[i].m_pObject);
+            D3DSURFACE_DESC Desc{};
+            if (pTexture->GetLevelDesc(0, &Desc) != D3D_OK || Desc.Width == 0 || Desc.Height == 0)
+            {
+                ++i;
+                continue;
+            }
+            arrVertices.clear();
+            std::size_t j = i;
+            for (; j < a_uCount && !a_pRecords[j].m_bText && a_pRecords[j].m_pObject == pTexture; ++j)
+            {
+                SSpriteRecord const & R  = a_pRecords[j];
+                TSF32 const           fW = static_cast<TSF32>(R.m_Rect.right - R.m_Rect.left);
+                TSF32 const           fH = static_cast<TSF32>(R.m_Rect.bottom - R.m_Rect.top);
+                TSF32 const           u0 = static_cast<TSF32>(R.m_Rect.left) / static_cast<TSF32>(Desc.Width);
+                TSF32 const           v0 = static_cast<TSF32>(R.m_Rect.top) / static_cast<TSF32>(Desc.Height);
+                TSF32 const           u1 = static_cast<TSF32>(R.m_Rect.right) / static_cast<TSF32>(Desc.Width);
+                TSF32 const           v1 = static_cast<TSF32>(R.m_Rect.bottom) / static_cast<TSF32>(Desc.Height);
+                D3DMATRIX const &     M  = R.m_Transform;
+                // The transform's 2D part (an all-zero matrix, never set, as
+                // the identity), corners half a pixel up and left so that
+                // texels fall on pixel centres.
+                bool const bIdentity = M.m[0][0] == 0.0f && M.m[1][1] == 0.0f && M.m[0][1] == 0.0f && M.m[1][0] == 0.0f;
+                auto       Corner    = [&](TSF32 a_fX, TSF32 a_fY, TSF32 a_fU, TSF32 a_fV)
+                {
+                    TSF32 const x = R.m_Position.x - R.m_Centre.x + a_fX, y = R.m_Position.y - R.m_Centre.y + a_fY;
+                    TSF32 const sx = bIdentity ? x : x * M.m[0][0] + y * M.m[1][0] + M.m[3][0];
+                    TSF32 const sy = bIdentity ? y : x * M.m[0][1] + y * M.m[1][1] + M.m[3][1];
+                    return SVertex{sx - 0.5f, sy - 0.5f, 0.0f, 1.0f, R.m_u32Colour, a_fU, a_fV};
+                };
+                SVertex const a = Corner(0, 0, u0, v0), b = Corner(fW, 0, u1, v0), c = Corner(fW, fH, u1, v1),
+                              d = Corner(0, fH, u0, v1);
+                arrVertices.insert(arrVertices.end(), {a, b, c, a, c, d});
+            }
+            S.m_arrTextures[0] = pTexture;
+            SRasterDraw Draw;
+            Draw.m_enuType                   = D3DPT_TRIANGLELIST;
+            Draw.m_u32Primitives             = static_cast<TSU32>(arrVertices.size() / 3);
+            Draw.m_u32VertexCount            = static_cast<TSU32>(arrVertices.size());
+            Draw.m_arrStreams[0].m_pBytes    = reinterpret_cast<TSU8 const *>(arrVertices.data());
+            Draw.m_arrStreams[0].m_u64Bytes  = arrVertices.size() * sizeof(SVertex);
+            Draw.m_arrStreams[0].m_u32Stride = sizeof(SVertex);
+            if (Draw.m_u32Primitives > 0)
+            {
+                raster::CRasteriser Rasteriser(S, Draw);
+                Rasteriser.Run();
+            }
+            i = j;
+        }
+    }
 } // namespace d3d9

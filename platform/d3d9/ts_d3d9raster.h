@@ -44,6 +44,13 @@ namespace d3d9
     // Draws; what lies outside the targets, the viewport or the streams
     // draws nothing.
     void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
+
+    struct SSpriteRecord;
+    // Draws a sprite's textured records (text records are left out) over
+    // the device's targets as the sprite's batch does: screen quads of the
+    // texture's rectangle, modulated by the record's colour, blended by
+    // alpha, without depth; the device's recording and state are untouched.
+    void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount);
 } // namespace d3d9
 
 #endif

@@ -6,6 +6,7 @@
 // device reset fails until their owner has handed the loss on.
 
 #include "ts_d3d9device.h"
+#include "ts_d3d9raster.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,7 @@ namespace d3d9
                     return Call.Invalid();
                 m_bInBegin = true;
                 m_arrRecords.clear();
+                m_uDrawn = 0;
                 return Call.Done(D3D_OK);
             }
 
@@ -136,6 +138,7 @@ namespace d3d9
                 if (!m_bInBegin)
                     return Call.Invalid();
                 ++m_u32Batches;
+                DrawBatch();
                 return Call.Done(D3D_OK);
             }
 
@@ -148,6 +151,7 @@ namespace d3d9
                     return Call.Invalid();
                 m_bInBegin = false;
                 ++m_u32Batches;
+                DrawBatch();
                 return Call.Done(D3D_OK);
             }
 
@@ -184,7 +188,18 @@ namespace d3d9
 
             D3DMATRIX                  m_Transform = IdentityMatrix();
             std::vector<SSpriteRecord> m_arrRecords;
-            TSU32                      m_u32Batches = 0;
+            std::size_t                m_uDrawn = 0; // records the batches drew
+
+            // The records since the last batch, drawn into the device's
+            // targets.
+            void DrawBatch()
+            {
+                if (this->GetOwner() && m_uDrawn < m_arrRecords.size())
+                    RasterSprites(this->GetOwner()->State(), m_arrRecords.data() + m_uDrawn,
+                                  m_arrRecords.size() - m_uDrawn);
+                m_uDrawn = m_arrRecords.size();
+            }
+            TSU32 m_u32Batches = 0;
 
         private:
             HRESULT SetWorldView(D3DMATRIX const * a_pWorld, D3DMATRIX const * a_pView)

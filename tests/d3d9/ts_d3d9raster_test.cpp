@@ -1135,4 +1135,57 @@ namespace
         pDevice->Release();
         pSystem->Release();
     }
+
+    TEST_F(D3D9RasterTest, SpriteBatchesDrawTheirTexturesWithoutRecordingDraws)
+    {
+        // A 2 x 2 texture drawn by a sprite at (4, 2) and again at (10, 2)
+        // half transparent over grey: its texels on the pixels, blended by
+        // their alpha; the device records no draw call of its own.
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+        TSU32 const arrTexels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu};
+        for (TSU32 y = 0; y < 2; ++y)
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch, arrTexels + 2 * y, 8);
+        ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080u, 1.0f, 0), D3D_OK);
+        ID3DXSprite * pSprite = nullptr;
+        ASSERT_EQ(D3DXCreateSprite(m_pDevice, &pSprite), D3D_OK);
+        d3d9::ClearCalls();
+        ASSERT_EQ(pSprite->Begin(0), D3D_OK);
+        D3DVECTOR const First = {4, 2, 0}, Second = {10, 2, 0};
+        ASSERT_EQ(pSprite->Draw(pTexture, nullptr, nullptr, &First, 0xFFFFFFFFu), D3D_OK);
+        ASSERT_EQ(pSprite->Flush(), D3D_OK);
+        ASSERT_EQ(pSprite->Draw(pTexture, nullptr, nullptr, &Second, 0x80FFFFFFu), D3D_OK);
+        ASSERT_EQ(pSprite->End(), D3D_OK);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitive), 0u);
+        TSF32 const fHalf = static_cast<TSF32>(0x80) / 255.0f;
+        auto        Blend = [&](TSU32 a_u32Texel, TSF32 a_fAlpha)
+        {
+            // The texel's alpha times the colour's, over grey.
+            TSF32 const a   = (static_cast<TSF32>(a_u32Texel >> 24) / 255.0f) * a_fAlpha;
+            TSU32       u32 = 0;
+            for (TSU32 c = 0; c < 3; ++c)
+            {
+                TSF32 const fSrc = static_cast<TSF32>((a_u32Texel >> (16 - 8 * c)) & 0xFF) / 255.0f;
+                TSF32 const fDst = static_cast<TSF32>(0x80) / 255.0f;
+                u32 |= Unit8(fSrc * a + fDst * (1.0f - a)) << (16 - 8 * c);
+            }
+            return u32;
+        };
+        for (TSU32 y = 0; y < 2; ++y)
+            for (TSU32 x = 0; x < 2; ++x)
+            {
+                TSU32 const u32Texel = arrTexels[y * 2 + x];
+                // A texel of no alpha fails the sprite's alpha test: grey.
+                EXPECT_EQ(Pixel(4 + x, 2 + y), u32Texel >> 24 ? u32Texel & 0xFFFFFFu : 0x808080u) << x << ", " << y;
+                EXPECT_EQ(Pixel(10 + x, 2 + y), u32Texel >> 24 ? Blend(u32Texel, fHalf) : 0x808080u) << x << ", " << y;
+            }
+        EXPECT_EQ(Pixel(6, 2), 0x808080u);
+        EXPECT_EQ(Pixel(3, 2), 0x808080u);
+        pSprite->Release();
+        pTexture->Release();
+    }
 } // namespace
