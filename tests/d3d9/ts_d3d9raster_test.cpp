@@ -1188,4 +1188,35 @@ namespace
         pSprite->Release();
         pTexture->Release();
     }
+
+    TEST_F(D3D9RasterTest, FontTextDrawsItsGlyphsFromTheSheets)
+    {
+        // "AB" at the top left without a sprite, and a space: each visible
+        // glyph is its black box from the sheet (an outline) a cell advance
+        // apart, below the leading; its transparent inside leaves the
+        // target alone.
+        ID3DXFont * pFont = nullptr;
+        ASSERT_EQ(D3DXCreateFontA(m_pDevice, 0, 0, 400, D3DX_DEFAULT, 0, 1, 0, 4, 0x30, nullptr, &pFont), D3D_OK);
+        tagRECT  Box{};
+        tagPOINT Cell{};
+        // Every visible glyph's box has the same size: the first one found.
+        for (TSU32 g = 0; g < 128 && Box.right == Box.left; ++g)
+            EXPECT_EQ(pFont->GetGlyphData(g, nullptr, &Box, &Cell), D3D_OK);
+        TSI32 const iW = Box.right - Box.left, iH = Box.bottom - Box.top;
+        EXPECT_GT(iW, 2);
+        EXPECT_GT(iH, 2);
+        tagRECT Rect = {0, 0, 64, 32};
+        EXPECT_GT(pFont->DrawTextA(nullptr, "A B", -1, &Rect, 0, 0xFFFFFFFFu), 0);
+        std::vector<TSU32> arrExpected(64 * 32, 0);
+        for (TSI32 k : {0, 2})
+            for (TSI32 y = 0; y < iH; ++y)
+                for (TSI32 x = 0; x < iW; ++x)
+                {
+                    TSI32 const px = 1 + k * Cell.x + x, py = 1 + Cell.y + y;
+                    if ((x == 0 || y == 0 || x == iW - 1 || y == iH - 1) && px < 64 && py < 32)
+                        arrExpected[static_cast<std::size_t>(py) * 64 + px] = 0xFFFFFFu;
+                }
+        EXPECT_EQ(Image(), arrExpected);
+        pFont->Release();
+    }
 } // namespace
