@@ -275,9 +275,10 @@ namespace d3d9
     // for tests.
     D3D9_EXPORT bool IsRasterising();
     D3D9_EXPORT void SetRasterising(bool a_bOn);
-    // The threads that draw a draw call's pixels, each a set of screen
-    // tiles (the picture is the same for any count); 0 asks for the
-    // machine's cores (the default, or KALDER_RASTER_THREADS).
+    // The threads that share a draw call's vertex batches and screen tiles
+    // (the picture is the same bytes for any count); 0 asks for the default:
+    // KALDER_RASTER_THREADS, or the machine's cores up to 8. Get gives the
+    // count in use.
     D3D9_EXPORT void  SetRasterThreads(TSU32 a_u32Threads);
     D3D9_EXPORT TSU32 GetRasterThreads();
 

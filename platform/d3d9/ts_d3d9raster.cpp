@@ -975,12 +975,10 @@ namespace d3d9
             // (1 keeps the colour).
             if (m_D.m_u32Fog != 0)
             {
-                SPipelineState const & S        = m_D.m_State;
-                TSU32 const            u32Mode  = m_D.m_pRS[D3DRS_FOGTABLEMODE];
-                TSF32 const            fStart   = StateFloat(m_D.m_pRS[D3DRS_FOGSTART]);
-                TSF32 const            fEnd     = StateFloat(m_D.m_pRS[D3DRS_FOGEND]);
-                TSF32 const            fDensity = StateFloat(m_D.m_pRS[D3DRS_FOGDENSITY]);
-                (void)S;
+                TSU32 const u32Mode  = m_D.m_pRS[D3DRS_FOGTABLEMODE];
+                TSF32 const fStart   = StateFloat(m_D.m_pRS[D3DRS_FOGSTART]);
+                TSF32 const fEnd     = StateFloat(m_D.m_pRS[D3DRS_FOGEND]);
+                TSF32 const fDensity = StateFloat(m_D.m_pRS[D3DRS_FOGDENSITY]);
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
                 {
                     TSF32 fFactor = 1.0f;
