@@ -182,6 +182,16 @@ struct IDirect3DDevice9 : IUnknown
     // Copies a render target into a surface of the same size and format in
     // system memory.
     virtual HRESULT GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget) = 0;
+    // Copies a rectangle of a system-memory surface to a point of a surface
+    // in device memory of the same format (a whole surface without them).
+    virtual HRESULT UpdateSurface(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                                  IDirect3DSurface9 * a_pTarget, tagPOINT const * a_pTargetPoint) = 0;
+    // Copies the levels of a system-memory texture to the levels of the same
+    // sizes of a texture in device memory of the same format.
+    virtual HRESULT UpdateTexture(IDirect3DBaseTexture9 * a_pSource, IDirect3DBaseTexture9 * a_pTarget) = 0;
+    // Fills a rectangle (the whole surface without one) of a render target
+    // or a plain surface in device memory with a colour.
+    virtual HRESULT ColorFill(IDirect3DSurface9 * a_pSurface, tagRECT const * a_pRect, TSU32 a_u32Colour) = 0;
 
     // --- scene ---
     virtual HRESULT BeginScene()              = 0;

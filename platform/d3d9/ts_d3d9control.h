@@ -58,6 +58,9 @@ namespace d3d9
     X(GetDepthStencilSurface)                                                                                          \
     X(StretchRect)                                                                                                     \
     X(GetRenderTargetData)                                                                                             \
+    X(UpdateSurface)                                                                                                   \
+    X(UpdateTexture)                                                                                                   \
+    X(ColorFill)                                                                                                       \
     X(BeginScene)                                                                                                      \
     X(EndScene)                                                                                                        \
     X(Clear)                                                                                                           \
@@ -272,6 +275,12 @@ namespace d3d9
     // for tests.
     D3D9_EXPORT bool IsRasterising();
     D3D9_EXPORT void SetRasterising(bool a_bOn);
+    // The threads that share a draw call's vertex batches and screen tiles
+    // (the picture is the same bytes for any count); 0 asks for the default:
+    // KALDER_RASTER_THREADS, or the machine's cores up to 8. Get gives the
+    // count in use.
+    D3D9_EXPORT void  SetRasterThreads(TSU32 a_u32Threads);
+    D3D9_EXPORT TSU32 GetRasterThreads();
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise, then give

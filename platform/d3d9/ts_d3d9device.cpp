@@ -1034,6 +1034,126 @@ namespace d3d9
         return Call.Done(D3D_OK);
     }
 
+    namespace
+    {
+        // Copies a rectangle of blocks between two surfaces of one format;
+        // the rectangle and the point are in pixels, on block edges.
+        void CopyArea(CSurface & a_Source, tagRECT const & a_Rect, CSurface & a_Target, TSI32 a_iX, TSI32 a_iY,
+                      TSU32 a_u32Edge)
+        {
+            TSU32 const u32Bytes = a_Source.BytesPerBlock();
+            TSU32 const u32Row   = static_cast<TSU32>(a_Rect.right - a_Rect.left + static_cast<TSI32>(a_u32Edge) - 1) /
+                                 a_u32Edge * u32Bytes;
+            TSU32 const u32Rows =
+                static_cast<TSU32>(a_Rect.bottom - a_Rect.top + static_cast<TSI32>(a_u32Edge) - 1) / a_u32Edge;
+            for (TSU32 r = 0; r < u32Rows; ++r)
+                std::memcpy(a_Target.Bits() + (static_cast<std::size_t>(a_iY) / a_u32Edge + r) * a_Target.Pitch() +
+                                static_cast<std::size_t>(a_iX) / a_u32Edge * u32Bytes,
+                            a_Source.Bits() +
+                                (static_cast<std::size_t>(a_Rect.top) / a_u32Edge + r) * a_Source.Pitch() +
+                                static_cast<std::size_t>(a_Rect.left) / a_u32Edge * u32Bytes,
+                            u32Row);
+        }
+    } // namespace
+
+    HRESULT CDevice::UpdateSurface(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                                   IDirect3DSurface9 * a_pTarget, tagPOINT const * a_pTargetPoint)
+    {
+        CCall Call(ECall::UpdateSurface, Ptr(a_pSource), Ptr(a_pTarget));
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        CSurface * pSource = Own<CSurface>(a_pSource);
+        CSurface * pTarget = Own<CSurface>(a_pTarget);
+        // From system memory into device memory, one format, no depth.
+        if (!pSource || !pTarget || pSource == pTarget || pSource->Desc().Pool != D3DPOOL_SYSTEMMEM ||
+            pTarget->Desc().Pool != D3DPOOL_DEFAULT || pSource->Desc().Format != pTarget->Desc().Format ||
+            (pSource->Desc().Usage & D3DUSAGE_DEPTHSTENCIL) || (pTarget->Desc().Usage & D3DUSAGE_DEPTHSTENCIL))
+            return Call.Invalid();
+        TSU32 u32Bytes = 0, u32Edge = 1;
+        if (!image::GetLayout(pSource->Desc().Format, u32Bytes, u32Edge) || u32Bytes != pSource->BytesPerBlock())
+            return Call.Invalid();
+        tagRECT Rect = {0, 0, static_cast<TSI32>(pSource->Desc().Width), static_cast<TSI32>(pSource->Desc().Height)};
+        if (a_pSourceRect)
+        {
+            if (a_pSourceRect->left < 0 || a_pSourceRect->top < 0 || a_pSourceRect->left >= a_pSourceRect->right ||
+                a_pSourceRect->top >= a_pSourceRect->bottom || a_pSourceRect->right > Rect.right ||
+                a_pSourceRect->bottom > Rect.bottom)
+                return Call.Invalid();
+            Rect = *a_pSourceRect;
+        }
+        TSI64 const iX = a_pTargetPoint ? a_pTargetPoint->x : 0, iY = a_pTargetPoint ? a_pTargetPoint->y : 0;
+        TSI32 const iEdge = static_cast<TSI32>(u32Edge);
+        if (iX < 0 || iY < 0 || iX + (Rect.right - Rect.left) > static_cast<TSI64>(pTarget->Desc().Width) ||
+            iY + (Rect.bottom - Rect.top) > static_cast<TSI64>(pTarget->Desc().Height) || Rect.left % iEdge ||
+            Rect.top % iEdge || iX % iEdge || iY % iEdge ||
+            ((Rect.right - Rect.left) % iEdge && Rect.right != static_cast<TSI32>(pSource->Desc().Width)) ||
+            ((Rect.bottom - Rect.top) % iEdge && Rect.bottom != static_cast<TSI32>(pSource->Desc().Height)))
+            return Call.Invalid();
+        CopyArea(*pSource, Rect, *pTarget, static_cast<TSI32>(iX), static_cast<TSI32>(iY), u32Edge);
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CDevice::UpdateTexture(IDirect3DBaseTexture9 * a_pSource, IDirect3DBaseTexture9 * a_pTarget)
+    {
+        CCall Call(ECall::UpdateTexture, Ptr(a_pSource), Ptr(a_pTarget));
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        // Two-dimensional textures: the source in system memory, the target
+        // in device memory, one format, each target level matched by a
+        // source level of its sizes.
+        CTexture * pSource = a_pSource && a_pSource->GetType() == D3DRTYPE_TEXTURE
+                                 ? Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pSource))
+                                 : nullptr;
+        CTexture * pTarget = a_pTarget && a_pTarget->GetType() == D3DRTYPE_TEXTURE
+                                 ? Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pTarget))
+                                 : nullptr;
+        if (!pSource || !pTarget || pSource == pTarget || pSource->Pool() != D3DPOOL_SYSTEMMEM ||
+            pTarget->Pool() != D3DPOOL_DEFAULT || pSource->GetLevelCount() == 0 ||
+            pSource->Level(0)->Desc().Format != pTarget->Level(0)->Desc().Format)
+            return Call.Invalid();
+        std::vector<std::pair<CSurface *, CSurface *>> arrCopies;
+        for (TSU32 t = 0; t < pTarget->GetLevelCount(); ++t)
+        {
+            CSurface * pTo   = pTarget->Level(t);
+            CSurface * pFrom = nullptr;
+            for (TSU32 s = 0; s < pSource->GetLevelCount() && !pFrom; ++s)
+                if (pSource->Level(s)->Desc().Width == pTo->Desc().Width &&
+                    pSource->Level(s)->Desc().Height == pTo->Desc().Height)
+                    pFrom = pSource->Level(s);
+            if (!pFrom)
+                return Call.Invalid();
+            arrCopies.emplace_back(pFrom, pTo);
+        }
+        for (auto [pFrom, pTo] : arrCopies)
+            std::memcpy(pTo->Bits(), pFrom->Bits(),
+                        static_cast<std::size_t>(std::min(pFrom->Pitch(), pTo->Pitch())) * pTo->Rows());
+        return Call.Done(D3D_OK);
+    }
+
+    HRESULT CDevice::ColorFill(IDirect3DSurface9 * a_pSurface, tagRECT const * a_pRect, TSU32 a_u32Colour)
+    {
+        CCall Call(ECall::ColorFill, Ptr(a_pSurface), a_u32Colour);
+        if (Call.Injected())
+            return Call.Done(Call.Injection());
+        CSurface * pSurface = Own<CSurface>(a_pSurface);
+        // A render target or a plain surface in device memory, not
+        // compressed.
+        if (!pSurface || pSurface->Desc().Pool != D3DPOOL_DEFAULT || (pSurface->Desc().Usage & D3DUSAGE_DEPTHSTENCIL) ||
+            (pSurface->IsTextureLevel() && !(pSurface->Desc().Usage & D3DUSAGE_RENDERTARGET)) ||
+            image::IsCompressed(pSurface->Desc().Format))
+            return Call.Invalid();
+        tagRECT Rect = {0, 0, static_cast<TSI32>(pSurface->Desc().Width), static_cast<TSI32>(pSurface->Desc().Height)};
+        if (a_pRect)
+        {
+            if (a_pRect->left < 0 || a_pRect->top < 0 || a_pRect->left >= a_pRect->right ||
+                a_pRect->top >= a_pRect->bottom || a_pRect->right > Rect.right || a_pRect->bottom > Rect.bottom)
+                return Call.Invalid();
+            Rect = *a_pRect;
+        }
+        pSurface->Fill(Rect, ColourToPixel(pSurface->Desc().Format, a_u32Colour));
+        return Call.Done(D3D_OK);
+    }
+
     HRESULT CDevice::BeginScene()
     {
         CCall Call(ECall::BeginScene);

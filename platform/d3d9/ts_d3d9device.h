@@ -14,6 +14,7 @@ namespace d3d9
 {
     class CDevice;
     struct SRasterDraw;
+    struct SShaderProgram;
 
     // Caps of an adapter (the defaults for an unknown one).
     D3DCAPS9 const & GetAdapterCaps(TSU32 a_u32Adapter);
@@ -253,9 +254,14 @@ namespace d3d9
         HRESULT GetFunction(void * a_pData, TSU32 * a_pu32SizeBytes) override;
 
         std::vector<TSU32> const & Tokens() const { return m_arrTokens; }
+        // The program decoded for drawing, once for the object's life (its
+        // tokens never change); null for tokens that do not decode.
+        SShaderProgram const * Program() const;
 
     private:
-        std::vector<TSU32> m_arrTokens;
+        std::vector<TSU32>                      m_arrTokens;
+        mutable std::shared_ptr<SShaderProgram> m_pProgram;
+        mutable bool                            m_bDecoded = false;
     };
 
     typedef TShader<IDirect3DVertexShader9> CVertexShader;
@@ -394,6 +400,10 @@ namespace d3d9
         HRESULT StretchRect(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect, IDirect3DSurface9 * a_pTarget,
                             tagRECT const * a_pTargetRect, TSU32 a_u32Filter) override;
         HRESULT GetRenderTargetData(IDirect3DSurface9 * a_pRenderTarget, IDirect3DSurface9 * a_pTarget) override;
+        HRESULT UpdateSurface(IDirect3DSurface9 * a_pSource, tagRECT const * a_pSourceRect,
+                              IDirect3DSurface9 * a_pTarget, tagPOINT const * a_pTargetPoint) override;
+        HRESULT UpdateTexture(IDirect3DBaseTexture9 * a_pSource, IDirect3DBaseTexture9 * a_pTarget) override;
+        HRESULT ColorFill(IDirect3DSurface9 * a_pSurface, tagRECT const * a_pRect, TSU32 a_u32Colour) override;
         HRESULT BeginScene() override;
         HRESULT EndScene() override;
         HRESULT Clear(TSU32 a_u32Count, tagRECT const * a_pRects, TSU32 a_u32Flags, TSU32 a_u32Colour, TSF32 a_fZ,

@@ -1,16 +1,25 @@
 #include "ts_d3d9raster.h"
-#include <cstdlib>
 
 #include "ts_d3d9control.h"
 #include "ts_d3d9device.h"
+#include "ts_d3dximage.h"
 #include "ts_shadermachine.h"
 #include "ts_shaderprogram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace d3d9
 {
@@ -193,20 +202,6 @@ namespace d3d9
             }
         }
 
-        // A vertex after the vertex stage: clip-space (or, pre-transformed,
-        // screen) position and the varyings by the draw's varying keys.
-        struct SVertex
-        {
-            TSF32 m_arrPos[4];
-            TSF32 m_arrVary[g_u32ShaderMaxIO][4];
-        };
-
-        struct SVaryingKey
-        {
-            TSU8 m_u8Usage;
-            TSU8 m_u8Index;
-        };
-
         void Mul4(TSF32 const * a_pfV, D3DMATRIX const & a_M, TSF32 * a_pfOut)
         {
             for (TSU32 c = 0; c < 4; ++c)
@@ -252,9 +247,10 @@ namespace d3d9
         // not test against.
         struct SDepthLayout
         {
-            TSU32 m_u32Bytes = 0;
-            TSU32 m_u32Shift = 0;
-            TSU32 m_u32Max   = 0;
+            TSU32 m_u32Bytes      = 0;
+            TSU32 m_u32Shift      = 0;
+            TSU32 m_u32Max        = 0;
+            TSU32 m_u32StencilMax = 0; // the stencil's bits, below the depth
         };
 
         SDepthLayout DepthLayout(D3DFORMAT a_enuFormat)
@@ -265,13 +261,15 @@ namespace d3d9
             case D3DFMT_D16_LOCKABLE:
                 return {2, 0, 0xFFFF};
             case D3DFMT_D15S1:
-                return {2, 1, 0x7FFF};
+                return {2, 1, 0x7FFF, 1};
             case D3DFMT_D32:
                 return {4, 0, 0xFFFFFFFFu};
             case D3DFMT_D24S8:
-            case D3DFMT_D24X8:
-            case D3DFMT_D24X4S4:
             case D3DFMT_D24FS8:
+                return {4, 8, 0xFFFFFF, 0xFF};
+            case D3DFMT_D24X4S4:
+                return {4, 8, 0xFFFFFF, 0xF};
+            case D3DFMT_D24X8:
                 return {4, 8, 0xFFFFFF};
             default:
                 return {};
@@ -287,369 +285,30 @@ namespace d3d9
             return static_cast<TSU32>(static_cast<TSF64>(a_fZ) * a_u32Max + 0.5);
         }
 
+        // The fog factor by a distance: exponential, squared exponential or
+        // linear between start and end (1 keeps the colour).
+        TSF32 FogFactor(TSU32 a_u32Mode, TSF32 a_fDistance, TSF32 a_fStart, TSF32 a_fEnd, TSF32 a_fDensity)
+        {
+            constexpr TSF32 fLog2E = 1.44269504f;
+            switch (a_u32Mode)
+            {
+            case 1:
+                return Saturate(ShaderExp2(-a_fDistance * a_fDensity * fLog2E));
+            case 2:
+                return Saturate(ShaderExp2(-(a_fDistance * a_fDensity) * (a_fDistance * a_fDensity) * fLog2E));
+            case 3:
+                return a_fEnd != a_fStart ? Saturate((a_fEnd - a_fDistance) / (a_fEnd - a_fStart)) : 1.0f;
+            default:
+                return 1.0f;
+            }
+        }
+
+        TSU32 RasterThreadCount();
+
         TSF32 LinearToSrgb(TSF32 a_f)
         {
             a_f = Saturate(a_f);
             return a_f <= 0.0031308f ? a_f * 12.92f : 1.055f * ShaderPow(a_f, 1.0f / 2.4f) - 0.055f;
-        }
-
-        class CRasteriser
-        {
-        public:
-            CRasteriser(SPipelineState const & a_State, SRasterDraw const & a_Draw) : m_State(a_State), m_Draw(a_Draw)
-            {
-            }
-
-            void Run();
-
-        private:
-            bool SetUpTargets();
-            void SetUpSamplers();
-            bool ProcessVertices();
-            void FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
-                             SVertex & a_Vertex);
-            void DrawTriangle(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C);
-            void ClipAndDraw(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C);
-            void ToScreen(SVertex const & a_In, SVertex & a_Out) const;
-            void RasteriseScreen(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C);
-            void ClipAndDrawLine(SVertex const & a_A, SVertex const & a_B);
-            void RasteriseLine(SVertex const & a_A, SVertex const & a_B);
-            void AddSinglePixel(TSI64 a_iX, TSI64 a_iY, SVertex const & a_A, SVertex const & a_B, TSF64 a_fT);
-            void FlushQuads();
-            void FixedPixels(TSU32 a_u32Quads);
-            void WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSU32 a_u32Colours, TSF32 a_fZ);
-
-            SPipelineState const & m_State;
-            SRasterDraw const &    m_Draw;
-            TSU32 const *          m_pRS = m_State.m_arrRenderStates;
-
-            // Targets.
-            CSurface *   m_arrTargets[g_u32RenderTargets] = {};
-            CSurface *   m_pDepth                         = nullptr;
-            SDepthLayout m_DepthLayout;
-            TSI32        m_iClipLeft = 0, m_iClipTop = 0, m_iClipRight = 0, m_iClipBottom = 0;
-
-            // Programs and the machines that run them.
-            D3DMATRIX                       m_WorldViewProjection{};
-            SShaderProgram const *          m_pVertexProgram = nullptr;
-            SShaderProgram const *          m_pPixelProgram  = nullptr;
-            std::unique_ptr<CShaderMachine> m_pVertexMachine;
-            std::unique_ptr<CShaderMachine> m_pPixelMachine;
-            SShaderTexture                  m_arrTextures[g_u32Samplers];
-            SShaderSampler                  m_arrSamplers[g_u32Samplers];
-
-            // Vertices of the draw's range.
-            std::vector<SVaryingKey> m_arrKeys;
-            std::vector<SVertex>     m_arrVertices;
-            bool                     m_bPreTransformed = false;
-
-            // The triangle being drawn and its pending quads.
-            bool  m_bFront     = true;
-            TSF32 m_fDepthBias = 0.0f;
-            TSU32 m_u32Quads   = 0;
-            TSU32 m_arrQuadX[g_u32QuadsPerBatch];
-            TSU32 m_arrQuadY[g_u32QuadsPerBatch];
-            TSU8  m_arrQuadMask[g_u32QuadsPerBatch];
-            TSF32 m_arrLaneZ[CShaderMachine::s_u32Lanes];
-            TSF32 m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
-            TSF32 m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
-            bool  m_arrLaneKilled[CShaderMachine::s_u32Lanes];
-        };
-
-        bool CRasteriser::SetUpTargets()
-        {
-            bool bAny = false;
-            for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
-            {
-                CSurface * pTarget = m_State.m_arrRenderTargets[i];
-                if (pTarget && (pTarget->Desc().Format == D3DFMT_A8R8G8B8 || pTarget->Desc().Format == D3DFMT_X8R8G8B8))
-                {
-                    m_arrTargets[i] = pTarget;
-                    bAny            = true;
-                }
-            }
-            if (!bAny)
-                return false;
-            CSurface const & First = *(m_State.m_arrRenderTargets[0] ? m_State.m_arrRenderTargets[0] : m_arrTargets[0]);
-            D3DVIEWPORT9 const & Viewport = m_State.m_Viewport;
-            m_iClipLeft                   = static_cast<TSI32>(Viewport.X);
-            m_iClipTop                    = static_cast<TSI32>(Viewport.Y);
-            m_iClipRight                  = static_cast<TSI32>(
-                std::min<TSU64>(static_cast<TSU64>(Viewport.X) + Viewport.Width, First.Desc().Width));
-            m_iClipBottom = static_cast<TSI32>(
-                std::min<TSU64>(static_cast<TSU64>(Viewport.Y) + Viewport.Height, First.Desc().Height));
-            for (CSurface * pTarget : m_arrTargets)
-                if (pTarget)
-                {
-                    m_iClipRight  = std::min(m_iClipRight, static_cast<TSI32>(pTarget->Desc().Width));
-                    m_iClipBottom = std::min(m_iClipBottom, static_cast<TSI32>(pTarget->Desc().Height));
-                }
-            if (m_pRS[D3DRS_SCISSORTESTENABLE])
-            {
-                m_iClipLeft   = std::max(m_iClipLeft, static_cast<TSI32>(m_State.m_Scissor.left));
-                m_iClipTop    = std::max(m_iClipTop, static_cast<TSI32>(m_State.m_Scissor.top));
-                m_iClipRight  = std::min(m_iClipRight, static_cast<TSI32>(m_State.m_Scissor.right));
-                m_iClipBottom = std::min(m_iClipBottom, static_cast<TSI32>(m_State.m_Scissor.bottom));
-            }
-            if (m_iClipLeft >= m_iClipRight || m_iClipTop >= m_iClipBottom)
-                return false;
-            m_pDepth = m_State.m_pDepthStencil;
-            if (m_pDepth)
-            {
-                m_DepthLayout = DepthLayout(m_pDepth->Desc().Format);
-                // A depth surface smaller than the target is not used.
-                if (m_DepthLayout.m_u32Bytes == 0 || m_pDepth->Desc().Width < static_cast<TSU32>(m_iClipRight) ||
-                    m_pDepth->Desc().Height < static_cast<TSU32>(m_iClipBottom))
-                    m_pDepth = nullptr;
-            }
-            return true;
-        }
-
-        void CRasteriser::SetUpSamplers()
-        {
-            for (TSU32 s = 0; s < g_u32Samplers; ++s)
-            {
-                IDirect3DBaseTexture9 * pTexture = m_State.m_arrTextures[s];
-                if (pTexture && MakeShaderTexture(pTexture, m_arrTextures[s]))
-                    m_arrSamplers[s].m_pTexture = &m_arrTextures[s];
-                for (TSU32 i = 0; i < g_u32SamplerStates; ++i)
-                    m_arrSamplers[s].m_arrStates[i] = m_State.m_arrSamplerStates[s][i];
-            }
-        }
-
-        void CRasteriser::FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
-                                      SVertex & a_Vertex)
-        {
-            TSF32 const * pPosition   = nullptr;
-            TSF32 const * pNormal     = nullptr;
-            TSF32 const   arrWhite[4] = {1, 1, 1, 1};
-            TSF32 const   arrBlack[4] = {0, 0, 0, 0};
-            TSF32 const * pDiffuse    = arrWhite;
-            TSF32 const * pSpecular   = arrBlack;
-            TSF32 const * arrTex[8]   = {};
-            for (TSU32 e = 0; e < a_u32Elements; ++e)
-            {
-                SElement const & Element = a_pElements[e];
-                if (Element.m_u8Usage == EShaderUsage_Position || Element.m_u8Usage == g_u8UsagePositionT)
-                    pPosition = a_pInputs[e];
-                else if (Element.m_u8Usage == EShaderUsage_Normal && Element.m_u8UsageIndex == 0)
-                    pNormal = a_pInputs[e];
-                else if (Element.m_u8Usage == EShaderUsage_Color && Element.m_u8UsageIndex == 0)
-                    pDiffuse = a_pInputs[e];
-                else if (Element.m_u8Usage == EShaderUsage_Color && Element.m_u8UsageIndex == 1)
-                    pSpecular = a_pInputs[e];
-                else if (Element.m_u8Usage == EShaderUsage_TexCoord && Element.m_u8UsageIndex < 8)
-                    arrTex[Element.m_u8UsageIndex] = a_pInputs[e];
-            }
-            TSF32 const arrOrigin[4] = {0, 0, 0, 1};
-            if (!pPosition)
-                pPosition = arrOrigin;
-            if (m_bPreTransformed)
-            {
-                // Screen x, y, z and 1/w as given.
-                std::memcpy(a_Vertex.m_arrPos, pPosition, sizeof(a_Vertex.m_arrPos));
-            }
-            else
-            {
-                Mul4(pPosition, m_WorldViewProjection, a_Vertex.m_arrPos);
-            }
-            TSF32 arrColour[4] = {pDiffuse[0], pDiffuse[1], pDiffuse[2], pDiffuse[3]};
-            if (!m_bPreTransformed && m_pRS[D3DRS_LIGHTING])
-            {
-                // Emissive and ambient, and the directional lights on the
-                // world-space normal (the material's colours throughout).
-                D3DMATERIAL9 const & Material      = m_State.m_Material;
-                TSU32 const          u32Ambient    = m_pRS[D3DRS_AMBIENT];
-                TSF32 const          arrAmbient[3] = {static_cast<TSF32>((u32Ambient >> 16) & 0xFF) / 255.0f,
-                                                      static_cast<TSF32>((u32Ambient >> 8) & 0xFF) / 255.0f,
-                                                      static_cast<TSF32>(u32Ambient & 0xFF) / 255.0f};
-                TSF32 const          arrMatA[3]    = {Material.Ambient.r, Material.Ambient.g, Material.Ambient.b};
-                TSF32 const          arrMatD[3]    = {Material.Diffuse.r, Material.Diffuse.g, Material.Diffuse.b};
-                TSF32 const          arrMatE[3]    = {Material.Emissive.r, Material.Emissive.g, Material.Emissive.b};
-                TSF32                arrN[4]       = {0, 0, 0, 0};
-                if (pNormal)
-                {
-                    TSF32 const arrIn[4] = {pNormal[0], pNormal[1], pNormal[2], 0.0f};
-                    Mul4(arrIn, m_State.m_arrWorld[0], arrN);
-                    TSF32 const fLength = std::sqrt(arrN[0] * arrN[0] + arrN[1] * arrN[1] + arrN[2] * arrN[2]);
-                    if (fLength > 0.0f)
-                        for (TSU32 i = 0; i < 3; ++i)
-                            arrN[i] /= fLength;
-                }
-                for (TSU32 c = 0; c < 3; ++c)
-                    arrColour[c] = arrMatE[c] + arrAmbient[c] * arrMatA[c];
-                for (TSU32 l = 0; l < g_u32Lights; ++l)
-                {
-                    D3DLIGHT9 const & Light = m_State.m_arrLights[l];
-                    if (!m_State.m_arrLightEnabled[l] || Light.Type != D3DLIGHT_DIRECTIONAL)
-                        continue;
-                    TSF32 const fDot =
-                        -(arrN[0] * Light.Direction.x + arrN[1] * Light.Direction.y + arrN[2] * Light.Direction.z);
-                    TSF32 const arrLight[3]  = {Light.Diffuse.r, Light.Diffuse.g, Light.Diffuse.b};
-                    TSF32 const arrLightA[3] = {Light.Ambient.r, Light.Ambient.g, Light.Ambient.b};
-                    for (TSU32 c = 0; c < 3; ++c)
-                        arrColour[c] += arrLightA[c] * arrMatA[c] + std::max(fDot, 0.0f) * arrLight[c] * arrMatD[c];
-                }
-                for (TSU32 c = 0; c < 3; ++c)
-                    arrColour[c] = Saturate(arrColour[c]);
-                arrColour[3] = Saturate(Material.Diffuse.a);
-            }
-            for (std::size_t k = 0; k < m_arrKeys.size(); ++k)
-            {
-                SVaryingKey const & Key  = m_arrKeys[k];
-                TSF32 *             pOut = a_Vertex.m_arrVary[k];
-                TSF32 const *       pIn  = arrOrigin;
-                if (Key.m_u8Usage == EShaderUsage_Color)
-                    pIn = Key.m_u8Index == 0 ? arrColour : pSpecular;
-                else if (Key.m_u8Usage == EShaderUsage_TexCoord && arrTex[Key.m_u8Index])
-                    pIn = arrTex[Key.m_u8Index];
-                std::memcpy(pOut, pIn, 4 * sizeof(TSF32));
-            }
-        }
-
-        bool CRasteriser::ProcessVertices()
-        {
-            // The elements and their streams.
-            std::vector<SElement> arrElements;
-            if (m_State.m_pDeclaration)
-                for (D3DVERTEXELEMENT9 const & Element : m_State.m_pDeclaration->Elements())
-                    arrElements.push_back({static_cast<TSU8>(Element.Stream), Element.Offset, Element.Type,
-                                           Element.Usage, Element.UsageIndex});
-            else
-                arrElements = ElementsOfFVF(m_State.m_u32FVF);
-            for (SElement const & Element : arrElements)
-                if (Element.m_u8Usage == g_u8UsagePositionT)
-                    m_bPreTransformed = true;
-            if (m_bPreTransformed)
-                m_pVertexProgram = nullptr;
-
-            // The varyings: a vertex program's outputs, or what the fixed
-            // function passes on.
-            if (m_pVertexProgram)
-            {
-                for (SShaderDeclaration const & Output : m_pVertexProgram->m_arrOutputs)
-                    if (!(Output.m_u8Usage == EShaderUsage_Position && Output.m_u8UsageIndex == 0))
-                        m_arrKeys.push_back({Output.m_u8Usage, Output.m_u8UsageIndex});
-                if (m_pVertexProgram->FindOutput(EShaderUsage_Position, 0) < 0)
-                    return false;
-            }
-            else
-            {
-                m_arrKeys.push_back({EShaderUsage_Color, 0});
-                m_arrKeys.push_back({EShaderUsage_Color, 1});
-                for (TSU8 t = 0; t < 8; ++t)
-                    m_arrKeys.push_back({EShaderUsage_TexCoord, t});
-            }
-            if (m_arrKeys.size() > g_u32ShaderMaxIO)
-                m_arrKeys.resize(g_u32ShaderMaxIO);
-
-            // The instance this draw is (instances are drawn one after the
-            // other by the caller's loop below).
-            TSU32 const u32Count = m_Draw.m_u32VertexCount;
-            m_arrVertices.resize(u32Count);
-            return true;
-        }
-
-        void CRasteriser::ToScreen(SVertex const & a_In, SVertex & a_Out) const
-        {
-            a_Out                    = a_In;
-            D3DVIEWPORT9 const & V   = m_State.m_Viewport;
-            TSF32 const          fRw = 1.0f / a_In.m_arrPos[3];
-            a_Out.m_arrPos[0] =
-                static_cast<TSF32>(V.X) + (1.0f + a_In.m_arrPos[0] * fRw) * (static_cast<TSF32>(V.Width) * 0.5f);
-            a_Out.m_arrPos[1] =
-                static_cast<TSF32>(V.Y) + (1.0f - a_In.m_arrPos[1] * fRw) * (static_cast<TSF32>(V.Height) * 0.5f);
-            a_Out.m_arrPos[2] = V.MinZ + a_In.m_arrPos[2] * fRw * (V.MaxZ - V.MinZ);
-            a_Out.m_arrPos[3] = fRw;
-        }
-
-        void CRasteriser::ClipAndDraw(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C)
-        {
-            if (m_bPreTransformed)
-            {
-                RasteriseScreen(a_A, a_B, a_C);
-                return;
-            }
-            // Sutherland-Hodgman against near, far, a small positive w and
-            // the guard band; the distances are linear in clip space.
-            auto Distance = [](SVertex const & a_V, TSU32 a_u32Plane) -> TSF32
-            {
-                TSF32 const * p = a_V.m_arrPos;
-                switch (a_u32Plane)
-                {
-                case 0:
-                    return p[2];
-                case 1:
-                    return p[3] - p[2];
-                case 2:
-                    return p[3] - 1e-6f;
-                case 3:
-                    return g_fGuardBand * p[3] - p[0];
-                case 4:
-                    return g_fGuardBand * p[3] + p[0];
-                case 5:
-                    return g_fGuardBand * p[3] - p[1];
-                default:
-                    return g_fGuardBand * p[3] + p[1];
-                }
-            };
-            TSU32 const u32Floats  = 4 + 4 * static_cast<TSU32>(m_arrKeys.size());
-            bool        bAllInside = true;
-            for (TSU32 uPlane = 0; uPlane < 7; ++uPlane)
-            {
-                TSF32 const dA = Distance(a_A, uPlane), dB = Distance(a_B, uPlane), dC = Distance(a_C, uPlane);
-                if (dA < 0.0f && dB < 0.0f && dC < 0.0f)
-                    return; // wholly outside one plane
-                bAllInside = bAllInside && dA >= 0.0f && dB >= 0.0f && dC >= 0.0f;
-            }
-            if (bAllInside)
-            {
-                SVertex arrInside[3];
-                ToScreen(a_A, arrInside[0]);
-                ToScreen(a_B, arrInside[1]);
-                ToScreen(a_C, arrInside[2]);
-                RasteriseScreen(arrInside[0], arrInside[1], arrInside[2]);
-                return;
-            }
-            std::vector<SVertex> arrPolygon = {a_A, a_B, a_C}, arrNext;
-            {
-                for (TSU32 uPlane = 0; uPlane < 7 && !arrPolygon.empty(); ++uPlane)
-                {
-                    arrNext.clear();
-                    for (std::size_t i = 0; i < arrPolygon.size(); ++i)
-                    {
-                        SVertex const & P  = arrPolygon[i];
-                        SVertex const & Q  = arrPolygon[(i + 1) % arrPolygon.size()];
-                        TSF32 const     dP = Distance(P, uPlane), dQ = Distance(Q, uPlane);
-                        if (dP >= 0.0f)
-                            arrNext.push_back(P);
-                        if ((dP >= 0.0f) != (dQ >= 0.0f))
-                        {
-                            // Interpolate from the inside vertex, so that an
-                            // edge two triangles share is cut at one point.
-                            SVertex const & In  = dP >= 0.0f ? P : Q;
-                            SVertex const & Out = dP >= 0.0f ? Q : P;
-                            TSF32 const     dIn = dP >= 0.0f ? dP : dQ, dOut = dP >= 0.0f ? dQ : dP;
-                            TSF32 const     t = dIn / (dIn - dOut);
-                            SVertex         R;
-                            TSF32 const *   pIn  = &In.m_arrPos[0];
-                            TSF32 const *   pOut = &Out.m_arrPos[0];
-                            TSF32 *         pR   = &R.m_arrPos[0];
-                            for (TSU32 f = 0; f < u32Floats; ++f)
-                                pR[f] = pIn[f] + t * (pOut[f] - pIn[f]);
-                            arrNext.push_back(R);
-                        }
-                    }
-                    arrPolygon.swap(arrNext);
-                }
-            }
-            if (arrPolygon.size() < 3)
-                return;
-            std::vector<SVertex> arrScreen(arrPolygon.size());
-            for (std::size_t i = 0; i < arrPolygon.size(); ++i)
-                ToScreen(arrPolygon[i], arrScreen[i]);
-            for (std::size_t i = 1; i + 1 < arrScreen.size(); ++i)
-                RasteriseScreen(arrScreen[0], arrScreen[i], arrScreen[i + 1]);
         }
 
         TSI64 ToFixed(TSF32 a_f)
@@ -663,330 +322,6 @@ namespace d3d9
         TSI64 FloorDiv(TSI64 a, TSI64 b)
         {
             return a >= 0 ? a / b : -((-a + b - 1) / b);
-        }
-
-        void CRasteriser::RasteriseScreen(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C)
-        {
-            if (!std::isfinite(a_A.m_arrPos[0] + a_A.m_arrPos[1] + a_B.m_arrPos[0] + a_B.m_arrPos[1] + a_C.m_arrPos[0] +
-                               a_C.m_arrPos[1]))
-                return;
-            TSI64       Xa = ToFixed(a_A.m_arrPos[0]), Ya = ToFixed(a_A.m_arrPos[1]);
-            TSI64       Xb = ToFixed(a_B.m_arrPos[0]), Yb = ToFixed(a_B.m_arrPos[1]);
-            TSI64       Xc = ToFixed(a_C.m_arrPos[0]), Yc = ToFixed(a_C.m_arrPos[1]);
-            TSI64 const iArea = (Xb - Xa) * (Yc - Ya) - (Yb - Ya) * (Xc - Xa);
-            if (iArea == 0)
-                return;
-            // Clockwise on screen is a positive area and the front face.
-            TSU32 const u32Cull = m_pRS[D3DRS_CULLMODE];
-            if ((u32Cull == D3DCULL_CW && iArea > 0) || (u32Cull == D3DCULL_CCW && iArea < 0))
-                return;
-            m_bFront             = iArea > 0;
-            SVertex const * pA   = &a_A;
-            SVertex const * pB   = &a_B;
-            SVertex const * pC   = &a_C;
-            TSI64           Area = iArea;
-            if (Area < 0)
-            {
-                std::swap(pB, pC);
-                std::swap(Xb, Xc);
-                std::swap(Yb, Yc);
-                Area = -Area;
-            }
-            // Edge functions and their top-left bias: a sample on an edge is
-            // inside only for a top or a left edge.
-            struct SEdge
-            {
-                TSI64 m_iDx, m_iDy, m_iX0, m_iY0, m_iBias;
-                TSI64 At(TSI64 x, TSI64 y) const { return m_iDx * (y - m_iY0) - m_iDy * (x - m_iX0) - m_iBias; }
-            };
-            auto MakeEdge = [](TSI64 x0, TSI64 y0, TSI64 x1, TSI64 y1)
-            {
-                TSI64 const dx = x1 - x0, dy = y1 - y0;
-                bool const  bTopLeft = (dy == 0 && dx > 0) || dy < 0;
-                return SEdge{dx, dy, x0, y0, bTopLeft ? 0 : 1};
-            };
-            SEdge const EdgeBC = MakeEdge(Xb, Yb, Xc, Yc); // weight of A
-            SEdge const EdgeCA = MakeEdge(Xc, Yc, Xa, Ya); // weight of B
-            SEdge const EdgeAB = MakeEdge(Xa, Ya, Xb, Yb); // weight of C
-
-            TSI64 const iMinX = std::max<TSI64>(m_iClipLeft, -FloorDiv(-std::min({Xa, Xb, Xc}), g_u32Subpixel));
-            TSI64 const iMinY = std::max<TSI64>(m_iClipTop, -FloorDiv(-std::min({Ya, Yb, Yc}), g_u32Subpixel));
-            TSI64 const iMaxX = std::min<TSI64>(m_iClipRight - 1, FloorDiv(std::max({Xa, Xb, Xc}), g_u32Subpixel));
-            TSI64 const iMaxY = std::min<TSI64>(m_iClipBottom - 1, FloorDiv(std::max({Ya, Yb, Yc}), g_u32Subpixel));
-            if (iMinX > iMaxX || iMinY > iMaxY)
-                return;
-
-            // Depth bias, constant and slope-scaled.
-            TSF32 fBias = 0.0f, fSlope = 0.0f;
-            std::memcpy(&fBias, &m_pRS[D3DRS_DEPTHBIAS], 4);
-            std::memcpy(&fSlope, &m_pRS[D3DRS_SLOPESCALEDEPTHBIAS], 4);
-            m_fDepthBias = fBias;
-            if (fSlope != 0.0f)
-            {
-                TSF64 const fArea = static_cast<TSF64>(Area) / (g_u32Subpixel * g_u32Subpixel);
-                TSF64 const za = pA->m_arrPos[2], zb = pB->m_arrPos[2], zc = pC->m_arrPos[2];
-                TSF64 const xa = pA->m_arrPos[0], ya = pA->m_arrPos[1];
-                TSF64 const xb = pB->m_arrPos[0] - xa, yb = pB->m_arrPos[1] - ya;
-                TSF64 const xc = pC->m_arrPos[0] - xa, yc = pC->m_arrPos[1] - ya;
-                TSF64 const dzdx = ((zb - za) * yc - (zc - za) * yb) / fArea;
-                TSF64 const dzdy = ((zc - za) * xb - (zb - za) * xc) / fArea;
-                m_fDepthBias += static_cast<TSF32>(fSlope * std::max(std::fabs(dzdx), std::fabs(dzdy)));
-            }
-
-            TSU32 const u32Vary  = static_cast<TSU32>(m_arrKeys.size());
-            TSF64 const fInvArea = 1.0 / static_cast<TSF64>(Area);
-            for (TSI64 qy = iMinY & ~TSI64(1); qy <= iMaxY; qy += 2)
-                for (TSI64 qx = iMinX & ~TSI64(1); qx <= iMaxX; qx += 2)
-                {
-                    TSU8 u8Mask = 0;
-                    for (TSU32 l = 0; l < 4; ++l)
-                    {
-                        TSI64 const px = qx + (l & 1), py = qy + (l >> 1);
-                        if (px < iMinX || px > iMaxX || py < iMinY || py > iMaxY)
-                            continue;
-                        TSI64 const sx = px * g_u32Subpixel, sy = py * g_u32Subpixel;
-                        if (EdgeBC.At(sx, sy) >= 0 && EdgeCA.At(sx, sy) >= 0 && EdgeAB.At(sx, sy) >= 0)
-                            u8Mask = static_cast<TSU8>(u8Mask | (1u << l));
-                    }
-                    if (!u8Mask)
-                        continue;
-                    TSU32 const q    = m_u32Quads;
-                    m_arrQuadX[q]    = static_cast<TSU32>(qx);
-                    m_arrQuadY[q]    = static_cast<TSU32>(qy);
-                    m_arrQuadMask[q] = u8Mask;
-                    for (TSU32 l = 0; l < 4; ++l)
-                    {
-                        // Every lane's attributes, the helpers' too, for the
-                        // quad's derivatives.
-                        TSI64 const sx = (qx + (l & 1)) * g_u32Subpixel, sy = (qy + (l >> 1)) * g_u32Subpixel;
-                        TSF64 const la    = static_cast<TSF64>(EdgeBC.At(sx, sy) + EdgeBC.m_iBias) * fInvArea;
-                        TSF64 const lb    = static_cast<TSF64>(EdgeCA.At(sx, sy) + EdgeCA.m_iBias) * fInvArea;
-                        TSF64 const lc    = 1.0 - la - lb;
-                        TSU32 const uLane = 4 * q + l;
-                        m_arrLaneZ[uLane] =
-                            static_cast<TSF32>(la * pA->m_arrPos[2] + lb * pB->m_arrPos[2] + lc * pC->m_arrPos[2]);
-                        TSF64 const wa = la * pA->m_arrPos[3], wb = lb * pB->m_arrPos[3], wc = lc * pC->m_arrPos[3];
-                        TSF64 const fSum  = wa + wb + wc;
-                        TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
-                        for (TSU32 k = 0; k < u32Vary; ++k)
-                            for (TSU32 c = 0; c < 4; ++c)
-                                m_arrLaneVary[uLane][k][c] = static_cast<TSF32>(
-                                    (wa * pA->m_arrVary[k][c] + wb * pB->m_arrVary[k][c] + wc * pC->m_arrVary[k][c]) *
-                                    fNorm);
-                    }
-                    if (++m_u32Quads == g_u32QuadsPerBatch)
-                        FlushQuads();
-                }
-            FlushQuads();
-        }
-
-        void CRasteriser::FixedPixels(TSU32 a_u32Quads)
-        {
-            TSU32 const u32Factor    = m_pRS[D3DRS_TEXTUREFACTOR];
-            TSF32 const arrFactor[4] = {static_cast<TSF32>((u32Factor >> 16) & 0xFF) / 255.0f,
-                                        static_cast<TSF32>((u32Factor >> 8) & 0xFF) / 255.0f,
-                                        static_cast<TSF32>(u32Factor & 0xFF) / 255.0f,
-                                        static_cast<TSF32>(u32Factor >> 24) / 255.0f};
-            // The varyings the stages read, by their keys (a vertex program
-            // may leave some out: white diffuse, black specular, zero
-            // coordinates).
-            auto Slot = [&](TSU8 a_u8Usage, TSU8 a_u8Index) -> TSI32
-            {
-                for (std::size_t k = 0; k < m_arrKeys.size(); ++k)
-                    if (m_arrKeys[k].m_u8Usage == a_u8Usage && m_arrKeys[k].m_u8Index == a_u8Index)
-                        return static_cast<TSI32>(k);
-                return -1;
-            };
-            TSI32 const iDiffuse = Slot(EShaderUsage_Color, 0), iSpecular = Slot(EShaderUsage_Color, 1);
-            TSI32       arrCoordSlot[8];
-            for (TSU8 t = 0; t < 8; ++t)
-                arrCoordSlot[t] = Slot(EShaderUsage_TexCoord, t);
-            static constexpr TSF32 s_arrWhite[4] = {1, 1, 1, 1}, s_arrZero[4] = {0, 0, 0, 0};
-            for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
-            {
-                TSF32 const * pDiffuse  = iDiffuse >= 0 ? m_arrLaneVary[uLane][iDiffuse] : s_arrWhite;
-                TSF32 const * pSpecular = iSpecular >= 0 ? m_arrLaneVary[uLane][iSpecular] : s_arrZero;
-                TSF32         arrCurrent[4], arrTemp[4] = {0, 0, 0, 0};
-                std::memcpy(arrCurrent, pDiffuse, sizeof(arrCurrent));
-                for (TSU32 s = 0; s < g_u32Stages; ++s)
-                {
-                    TSU32 const * pStage = m_State.m_arrStageStates[s];
-                    if (pStage[D3DTSS_COLOROP] == D3DTOP_DISABLE)
-                        break;
-                    TSF32 arrTexel[4] = {1, 1, 1, 1};
-                    if (m_arrSamplers[s].m_pTexture)
-                    {
-                        // The level of detail from the quad's texture
-                        // coordinate differences.
-                        TSU32 const                 u32Set = std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7);
-                        TSU32 const                 uQuad  = uLane & ~3u;
-                        TSI32 const                 iSlot  = arrCoordSlot[u32Set];
-                        TSF32 const *               pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
-                        TSF32 const *               p0     = iSlot >= 0 ? m_arrLaneVary[uQuad][iSlot] : s_arrZero;
-                        TSF32 const *               p1     = iSlot >= 0 ? m_arrLaneVary[uQuad + 1][iSlot] : s_arrZero;
-                        TSF32 const *               p2     = iSlot >= 0 ? m_arrLaneVary[uQuad + 2][iSlot] : s_arrZero;
-                        SShaderTextureLevel const & Top    = m_arrSamplers[s].m_pTexture->m_arrLevels[0];
-                        TSF32 const fW = static_cast<TSF32>(Top.m_u32Width), fH = static_cast<TSF32>(Top.m_u32Height);
-                        TSF32 const dux = (p1[0] - p0[0]) * fW, dvx = (p1[1] - p0[1]) * fH;
-                        TSF32 const duy = (p2[0] - p0[0]) * fW, dvy = (p2[1] - p0[1]) * fH;
-                        TSF32 const fRho = std::max(std::sqrt(dux * dux + dvx * dvx), std::sqrt(duy * duy + dvy * dvy));
-                        SampleShaderTexture(m_arrSamplers[s], pCoord, ShaderLog2(fRho), arrTexel);
-                    }
-                    auto Arg = [&](TSU32 a_u32Arg, TSF32 * a_pfOut)
-                    {
-                        TSF32 const * pSource = arrCurrent;
-                        switch (a_u32Arg & 0xF)
-                        {
-                        case 0:
-                            pSource = pDiffuse;
-                            break;
-                        case 2:
-                            pSource = arrTexel;
-                            break;
-                        case 3:
-                            pSource = arrFactor;
-                            break;
-                        case 4:
-                            pSource = pSpecular;
-                            break;
-                        case 5:
-                            pSource = arrTemp;
-                            break;
-                        default:
-                            break;
-                        }
-                        for (TSU32 c = 0; c < 4; ++c)
-                        {
-                            TSF32 const f = (a_u32Arg & 0x20) ? pSource[3] : pSource[c];
-                            a_pfOut[c]    = (a_u32Arg & 0x10) ? 1.0f - f : f;
-                        }
-                    };
-                    auto Op = [&](TSU32 a_u32Op, TSF32 const * a_p1, TSF32 const * a_p2, TSU32 c,
-                                  TSF32 const * a_pTexel, TSF32 const * a_pDiffuse) -> TSF32
-                    {
-                        switch (a_u32Op)
-                        {
-                        case 2:
-                            return a_p1[c];
-                        case 3:
-                            return a_p2[c];
-                        case 4:
-                            return a_p1[c] * a_p2[c];
-                        case 5:
-                            return Saturate(2.0f * a_p1[c] * a_p2[c]);
-                        case 6:
-                            return Saturate(4.0f * a_p1[c] * a_p2[c]);
-                        case 7:
-                            return Saturate(a_p1[c] + a_p2[c]);
-                        case 8:
-                            return Saturate(a_p1[c] + a_p2[c] - 0.5f);
-                        case 10:
-                            return Saturate(a_p1[c] - a_p2[c]);
-                        case 12:
-                            return a_p1[c] * a_pDiffuse[3] + a_p2[c] * (1.0f - a_pDiffuse[3]);
-                        case 13:
-                            return a_p1[c] * a_pTexel[3] + a_p2[c] * (1.0f - a_pTexel[3]);
-                        case 14:
-                            return a_p1[c] * arrFactor[3] + a_p2[c] * (1.0f - arrFactor[3]);
-                        case 16:
-                            return a_p1[c] * arrCurrent[3] + a_p2[c] * (1.0f - arrCurrent[3]);
-                        default:
-                            return a_p1[c] * a_p2[c];
-                        }
-                    };
-                    TSF32 arrC1[4], arrC2[4], arrA1[4], arrA2[4], arrResult[4];
-                    Arg(pStage[D3DTSS_COLORARG1], arrC1);
-                    Arg(pStage[D3DTSS_COLORARG2], arrC2);
-                    Arg(pStage[D3DTSS_ALPHAARG1], arrA1);
-                    Arg(pStage[D3DTSS_ALPHAARG2], arrA2);
-                    for (TSU32 c = 0; c < 3; ++c)
-                        arrResult[c] = Op(pStage[D3DTSS_COLOROP], arrC1, arrC2, c, arrTexel, pDiffuse);
-                    arrResult[3] = pStage[D3DTSS_ALPHAOP] == D3DTOP_DISABLE
-                                       ? arrCurrent[3]
-                                       : Op(pStage[D3DTSS_ALPHAOP], arrA1, arrA2, 3, arrTexel, pDiffuse);
-                    if (pStage[D3DTSS_RESULTARG] == 5)
-                        std::memcpy(arrTemp, arrResult, sizeof(arrTemp));
-                    else
-                        std::memcpy(arrCurrent, arrResult, sizeof(arrCurrent));
-                }
-                std::memcpy(m_arrLaneColour[uLane][0], arrCurrent, sizeof(arrCurrent));
-                m_arrLaneKilled[uLane] = false;
-            }
-        }
-
-        void CRasteriser::FlushQuads()
-        {
-            TSU32 const u32Quads = m_u32Quads;
-            if (u32Quads == 0)
-                return;
-            m_u32Quads         = 0;
-            TSU32 u32Colours   = 1;
-            TSI32 iDepthOutput = -1;
-            if (m_pPixelProgram)
-            {
-                SShaderProgram const & Program = *m_pPixelProgram;
-                TSU32 const            u32In = Program.InputRegisters(), u32Out = Program.OutputRegisters();
-                std::vector<TSF32>     arrIn(static_cast<std::size_t>(4) * u32Quads * 4 * std::max(u32In, 1u), 0.0f);
-                std::vector<TSF32>     arrOut(static_cast<std::size_t>(4) * u32Quads * 4 * std::max(u32Out, 1u), 0.0f);
-                std::vector<TSF32>     arrPos(static_cast<std::size_t>(4) * u32Quads * 2);
-                std::vector<TSF32>     arrFace(static_cast<std::size_t>(4) * u32Quads, m_bFront ? 1.0f : -1.0f);
-                for (SShaderDeclaration const & Input : Program.m_arrInputs)
-                {
-                    std::size_t k = 0;
-                    while (k < m_arrKeys.size() && !(m_arrKeys[k].m_u8Usage == Input.m_u8Usage &&
-                                                     m_arrKeys[k].m_u8Index == Input.m_u8UsageIndex))
-                        ++k;
-                    if (k == m_arrKeys.size())
-                        continue;
-                    for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
-                        std::memcpy(&arrIn[(static_cast<std::size_t>(uLane) * u32In + Input.m_u8Register) * 4],
-                                    m_arrLaneVary[uLane][k], 4 * sizeof(TSF32));
-                }
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
-                {
-                    arrPos[2 * uLane]     = static_cast<TSF32>(m_arrQuadX[uLane / 4] + (uLane & 1));
-                    arrPos[2 * uLane + 1] = static_cast<TSF32>(m_arrQuadY[uLane / 4] + ((uLane >> 1) & 1));
-                }
-                bool arrKilled[CShaderMachine::s_u32Lanes] = {};
-                m_pPixelMachine->RunQuads(u32Quads, arrIn.data(), arrOut.data(), arrPos.data(), arrFace.data(),
-                                          arrKilled);
-                u32Colours = 0;
-                TSI32 arrColourReg[g_u32RenderTargets];
-                for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
-                {
-                    arrColourReg[i] = Program.FindOutput(EShaderUsage_Color, static_cast<TSU8>(i));
-                    if (arrColourReg[i] >= 0)
-                        u32Colours = i + 1;
-                }
-                iDepthOutput = Program.FindOutput(EShaderUsage_Depth, 0);
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
-                {
-                    for (TSU32 i = 0; i < u32Colours; ++i)
-                    {
-                        if (arrColourReg[i] < 0)
-                            std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
-                        else
-                            std::memcpy(m_arrLaneColour[uLane][i],
-                                        &arrOut[(static_cast<std::size_t>(uLane) * u32Out + arrColourReg[i]) * 4],
-                                        4 * sizeof(TSF32));
-                    }
-                    if (iDepthOutput >= 0)
-                        m_arrLaneZ[uLane] = arrOut[(static_cast<std::size_t>(uLane) * u32Out + iDepthOutput) * 4];
-                    m_arrLaneKilled[uLane] = arrKilled[uLane];
-                }
-            }
-            else
-                FixedPixels(u32Quads);
-            for (TSU32 q = 0; q < u32Quads; ++q)
-                for (TSU32 l = 0; l < 4; ++l)
-                {
-                    TSU32 const uLane = 4 * q + l;
-                    if (!(m_arrQuadMask[q] & (1u << l)) || m_arrLaneKilled[uLane])
-                        continue;
-                    TSF32 const fZ = iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_fDepthBias;
-                    WritePixel(m_arrQuadX[q] + (l & 1), m_arrQuadY[q] + (l >> 1), m_arrLaneColour[uLane], u32Colours,
-                               fZ);
-                }
         }
 
         TSF32 BlendFactor(TSU32 a_u32Factor, TSF32 const * a_pfSrc, TSF32 const * a_pfDst, TSF32 const * a_pfConst,
@@ -1046,63 +381,735 @@ namespace d3d9
             }
         }
 
-        void CRasteriser::WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSU32 a_u32Colours,
-                                     TSF32 a_fZ)
+        // A stencil operation on a stored value of `a_u32Max` (all ones).
+        TSU32 StencilOp(TSU32 a_u32Op, TSU32 a_u32Value, TSU32 a_u32Ref, TSU32 a_u32Max)
         {
-            // Alpha test on the first colour.
-            if (m_pRS[D3DRS_ALPHATESTENABLE] &&
-                !Compare(m_pRS[D3DRS_ALPHAFUNC], ToUnit8(a_pColours[0][3]), m_pRS[D3DRS_ALPHAREF] & 0xFF))
-                return;
-            // Depth test and write.
-            if (m_pDepth && m_pRS[D3DRS_ZENABLE])
+            switch (a_u32Op)
             {
-                TSU8 * pPixel = m_pDepth->Bits() + static_cast<std::size_t>(a_u32Y) * m_pDepth->Pitch() +
-                                static_cast<std::size_t>(a_u32X) * m_DepthLayout.m_u32Bytes;
-                TSU32 u32Stored = 0;
-                std::memcpy(&u32Stored, pPixel, m_DepthLayout.m_u32Bytes);
-                TSU32 const u32Mask = m_DepthLayout.m_u32Max << m_DepthLayout.m_u32Shift;
-                TSU32 const u32Old  = (u32Stored & u32Mask) >> m_DepthLayout.m_u32Shift;
-                TSF32 const fZ      = std::clamp(a_fZ, m_State.m_Viewport.MinZ, m_State.m_Viewport.MaxZ);
-                TSU32 const u32New  = QuantiseDepth(fZ, m_DepthLayout.m_u32Max);
-                if (!Compare(m_pRS[D3DRS_ZFUNC], u32New, u32Old))
-                    return;
-                if (m_pRS[D3DRS_ZWRITEENABLE])
+            case 2:
+                return 0;
+            case 3:
+                return a_u32Ref & a_u32Max;
+            case 4:
+                return a_u32Value < a_u32Max ? a_u32Value + 1 : a_u32Max;
+            case 5:
+                return a_u32Value > 0 ? a_u32Value - 1 : 0;
+            case 6:
+                return ~a_u32Value & a_u32Max;
+            case 7:
+                return (a_u32Value + 1) & a_u32Max;
+            case 8:
+                return (a_u32Value - 1) & a_u32Max;
+            default: // keep, and anything unknown
+                return a_u32Value;
+            }
+        }
+
+        TSF32 StateFloat(TSU32 a_u32Bits)
+        {
+            TSF32 f = 0.0f;
+            std::memcpy(&f, &a_u32Bits, 4);
+            return f;
+        }
+
+        void UnpackColour(TSU32 a_u32, TSF32 * a_pf)
+        {
+            a_pf[0] = static_cast<TSF32>((a_u32 >> 16) & 0xFF) / 255.0f;
+            a_pf[1] = static_cast<TSF32>((a_u32 >> 8) & 0xFF) / 255.0f;
+            a_pf[2] = static_cast<TSF32>(a_u32 & 0xFF) / 255.0f;
+            a_pf[3] = static_cast<TSF32>(a_u32 >> 24) / 255.0f;
+        }
+
+        // --- the threads ---
+
+        // Threads that draw tiles: the caller is worker 0, the pool's threads
+        // the others; a job returns when every worker has finished it. Jobs
+        // run one at a time.
+        class CRasterPool
+        {
+        public:
+            static CRasterPool & Get()
+            {
+                static CRasterPool s_Pool;
+                return s_Pool;
+            }
+
+            CRasterPool()                                = default;
+            CRasterPool(CRasterPool const &)             = delete;
+            CRasterPool & operator=(CRasterPool const &) = delete;
+
+            ~CRasterPool()
+            {
                 {
-                    u32Stored = (u32Stored & ~u32Mask) | (u32New << m_DepthLayout.m_u32Shift);
-                    std::memcpy(pPixel, &u32Stored, m_DepthLayout.m_u32Bytes);
+                    std::lock_guard<std::mutex> Lock(m_Mutex);
+                    m_bStop = true;
+                }
+                m_Wake.notify_all();
+                for (std::thread & Thread : m_arrThreads)
+                    Thread.join();
+            }
+
+            void Run(TSU32 a_u32Workers, std::function<void(TSU32)> const & a_Job)
+            {
+                std::lock_guard<std::mutex>  RunLock(m_RunMutex);
+                std::unique_lock<std::mutex> Lock(m_Mutex);
+                // A child process (a fork) has none of its parent's threads:
+                // their handles are set aside (never joined, never freed) and
+                // it starts its own.
+                if (m_iProcess != getpid())
+                {
+                    new std::vector<std::thread>(std::move(m_arrThreads));
+                    m_arrThreads.clear();
+                    m_iProcess = getpid();
+                }
+                while (m_arrThreads.size() + 1 < a_u32Workers)
+                {
+                    TSU32 const u32Index = static_cast<TSU32>(m_arrThreads.size()) + 1;
+                    TSU64 const u64Seen  = m_u64Job;
+                    m_arrThreads.emplace_back([this, u32Index, u64Seen] { Loop(u32Index, u64Seen); });
+                }
+                m_pJob       = &a_Job;
+                m_u32Workers = a_u32Workers;
+                m_u32Busy    = static_cast<TSU32>(m_arrThreads.size());
+                ++m_u64Job;
+                Lock.unlock();
+                m_Wake.notify_all();
+                a_Job(0);
+                Lock.lock();
+                m_Done.wait(Lock, [this] { return m_u32Busy == 0; });
+                m_pJob = nullptr;
+            }
+
+        private:
+            void Loop(TSU32 a_u32Index, TSU64 a_u64Seen)
+            {
+                std::unique_lock<std::mutex> Lock(m_Mutex);
+                for (;;)
+                {
+                    m_Wake.wait(Lock, [&] { return m_bStop || m_u64Job != a_u64Seen; });
+                    if (m_bStop)
+                        return;
+                    a_u64Seen                                = m_u64Job;
+                    std::function<void(TSU32)> const * pJob  = m_pJob;
+                    bool const                         bPart = a_u32Index < m_u32Workers;
+                    Lock.unlock();
+                    if (bPart)
+                        (*pJob)(a_u32Index);
+                    Lock.lock();
+                    if (--m_u32Busy == 0)
+                        m_Done.notify_all();
                 }
             }
-            TSU32 const            u32Factor   = m_pRS[D3DRS_BLENDFACTOR];
-            TSF32 const            arrConst[4] = {static_cast<TSF32>((u32Factor >> 16) & 0xFF) / 255.0f,
-                                                  static_cast<TSF32>((u32Factor >> 8) & 0xFF) / 255.0f,
-                                                  static_cast<TSF32>(u32Factor & 0xFF) / 255.0f,
-                                                  static_cast<TSF32>(u32Factor >> 24) / 255.0f};
+
+            std::mutex                         m_RunMutex;
+            std::mutex                         m_Mutex;
+            std::condition_variable            m_Wake;
+            std::condition_variable            m_Done;
+            std::vector<std::thread>           m_arrThreads;
+            std::function<void(TSU32)> const * m_pJob       = nullptr;
+            TSU32                              m_u32Workers = 0;
+            TSU32                              m_u32Busy    = 0;
+            TSU64                              m_u64Job     = 0;
+            bool                               m_bStop      = false;
+            pid_t                              m_iProcess   = getpid();
+        };
+
+        // --- the draw ---
+
+        // A vertex is a row of floats: the clip-space (or, pre-transformed,
+        // screen) position, the user clip distances, then the varyings by
+        // the draw's keys. Rows are only as long as the draw needs.
+        constexpr TSU32 g_u32VaryingBase    = 4 + g_u32ClipPlanes;
+        constexpr TSU32 g_u32MaxPolygon     = 3 + 7 + g_u32ClipPlanes;
+        constexpr TSU32 g_u32ChunkTris      = 4096;
+        constexpr TSU32 g_u32BatchesPerTask = 16; // vertex batches a thread takes at a time
+        constexpr TSI32 g_iTile             = 64;
+        constexpr TSU64 g_u64ParallelArea   = 4096; // pixels of a chunk's boxes worth the threads
+
+        struct SVaryingKey
+        {
+            TSU8 m_u8Usage;
+            TSU8 m_u8Index;
+        };
+
+        // A triangle set up for scanning: its corners in subpixels (wound
+        // clockwise, area positive), its pixel box inside the draw's clip,
+        // and where its corners' depth, 1/w and varyings are.
+        struct STriangle
+        {
+            TSI64 m_arrX[3];
+            TSI64 m_arrY[3];
+            TSI64 m_iArea;
+            TSI32 m_iMinX, m_iMinY, m_iMaxX, m_iMaxY;
+            TSF32 m_fDepthBias;
+            bool  m_bFront;
+            TSU64 m_u64Data;
+        };
+
+        // A fixed-function texture stage as the pixels read it.
+        struct SStage
+        {
+            TSU32 m_u32ColourOp, m_u32ColourArg1, m_u32ColourArg2;
+            TSU32 m_u32AlphaOp, m_u32AlphaArg1, m_u32AlphaArg2;
+            bool  m_bToTemp;
+            TSI32 m_iCoordKey; // -1: no coordinates
+            bool  m_bTexture;
+        };
+
+        class CTileDrawer;
+
+        class CRasteriser
+        {
+        public:
+            CRasteriser(SPipelineState const & a_State, SRasterDraw const & a_Draw) : m_State(a_State), m_Draw(a_Draw)
+            {
+            }
+            ~CRasteriser();
+
+            void Run();
+
+            // What every tile reads, fixed for the draw.
+            SPipelineState const &   m_State;
+            SRasterDraw const &      m_Draw;
+            TSU32 const *            m_pRS                               = m_State.m_arrRenderStates;
+            CSurface *               m_arrTargets[g_u32RenderTargets]    = {};
+            bool                     m_arrFastTarget[g_u32RenderTargets] = {};
+            CSurface *               m_pDepth                            = nullptr;
+            SDepthLayout             m_DepthLayout;
+            TSI32                    m_iClipLeft = 0, m_iClipTop = 0, m_iClipRight = 0, m_iClipBottom = 0;
+            SShaderProgram const *   m_pVertexProgram = nullptr;
+            SShaderProgram const *   m_pPixelProgram  = nullptr;
+            SShaderTexture           m_arrTextures[g_u32Samplers];
+            SShaderSampler           m_arrSamplers[g_u32Samplers];
+            std::vector<SVaryingKey> m_arrKeys;
+            TSU32                    m_u32Vary   = 0; // keys
+            TSU32                    m_u32Stride = 0; // floats of a vertex row
+            // The pixel program's inputs (register, key) and outputs.
+            std::vector<std::pair<TSU32, TSU32>> m_arrPixelInputs;
+            TSI32                                m_arrColourOutput[g_u32RenderTargets] = {-1, -1, -1, -1};
+            TSU32                                m_u32Colours                          = 1;
+            TSI32                                m_iDepthOutput                        = -1;
+            // The fixed-function stages.
+            SStage m_arrStages[g_u32Stages];
+            TSU32  m_u32Stages = 0;
+            TSI32  m_iDiffuse  = -1;
+            TSI32  m_iSpecular = -1;
+            TSI32  m_iFog      = -1;
+            bool   m_bSpecular = false;
+            TSF32  m_arrFactor[4]{};
+            TSF32  m_arrBlendConst[4]{};
+            // Fog: 0 none, 1 the vertex factor (a varying), 2 by the pixel's depth.
+            TSU32 m_u32Fog = 0;
+            TSF32 m_arrFogColour[4]{};
+            bool  m_bFogByW = false;
+
+        private:
+            bool          SetUpTargets();
+            void          SetUpSamplers();
+            void          SetUpKeys(std::vector<SElement> const & a_arrElements);
+            void          SetUpPixels();
+            void          FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
+                                      TSF32 * a_pVertex);
+            void          ClipAndDraw(TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC);
+            void          ScreenPosition(TSF32 const * a_pClip, TSF32 * a_pScreen) const;
+            void          SetUpTriangle(TSF32 const * const * a_ppPos, TSF32 const * const * a_ppVary);
+            void          ClipAndDrawLine(TSF32 const * a_pA, TSF32 const * a_pB);
+            void          RasteriseLine(TSF32 const * a_pA, TSF32 const * a_pB);
+            void          DrawPoint(TSF32 const * a_pVertex);
+            void          DrawChunk();
+            CTileDrawer & MainDrawer();
+
+            D3DMATRIX                                 m_WorldViewProjection{};
+            D3DMATRIX                                 m_WorldView{};
+            bool                                      m_bPreTransformed = false;
+            bool                                      m_bCull           = true; // off for the squares of points
+            TSU32                                     m_u32ClipPlanes   = 0;    // enabled planes
+            std::vector<TSF32>                        m_arrPoint;
+            std::unique_ptr<CShaderMachine>           m_pVertexMachine;
+            std::vector<TSF32>                        m_arrVertices;
+            std::vector<TSF32>                        m_arrPolygon[2];
+            std::vector<STriangle>                    m_arrTris;
+            std::vector<TSF32>                        m_arrTriData;
+            std::vector<std::vector<TSU32>>           m_arrBins;
+            std::vector<std::unique_ptr<CTileDrawer>> m_arrDrawers;
+        };
+
+        // The pixels of one tile (or of the whole clip): quads of the
+        // triangles it is given, shaded in batches and written in the
+        // order they came.
+        class CTileDrawer
+        {
+        public:
+            explicit CTileDrawer(CRasteriser const & a_Draw);
+
+            void SetClip(TSI32 a_iLeft, TSI32 a_iTop, TSI32 a_iRight, TSI32 a_iBottom)
+            {
+                m_iClipLeft = a_iLeft, m_iClipTop = a_iTop, m_iClipRight = a_iRight, m_iClipBottom = a_iBottom;
+            }
+            void Scan(STriangle const & a_Tri, TSF32 const * a_pData);
+            // A quad of one pixel on the segment A-B at `a_fT`: its helpers
+            // repeat it, so that its derivatives are zero.
+            void AddSinglePixel(TSI64 a_iX, TSI64 a_iY, TSF32 const * a_pA, TSF32 const * a_pB, TSF64 a_fT,
+                                TSF32 a_fBias);
+            void Flush();
+
+        private:
+            void  FixedPixels(TSU32 a_u32Quads);
+            void  WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
+            TSU32 NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront);
+
+            CRasteriser const &             m_D;
+            TSI32                           m_iClipLeft = 0, m_iClipTop = 0, m_iClipRight = 0, m_iClipBottom = 0;
+            std::unique_ptr<CShaderMachine> m_pPixelMachine;
+            std::vector<TSF32>              m_arrIn, m_arrOut, m_arrPos, m_arrFace;
+            TSU32                           m_u32In = 0, m_u32Out = 0;
+            TSU32                           m_u32Quads = 0;
+            TSU32                           m_arrQuadX[g_u32QuadsPerBatch];
+            TSU32                           m_arrQuadY[g_u32QuadsPerBatch];
+            TSU8                            m_arrQuadMask[g_u32QuadsPerBatch];
+            TSF32                           m_arrQuadBias[g_u32QuadsPerBatch];
+            bool                            m_arrQuadFront[g_u32QuadsPerBatch];
+            TSF32                           m_arrLaneZ[CShaderMachine::s_u32Lanes];
+            TSF32                           m_arrLaneW[CShaderMachine::s_u32Lanes];
+            TSF32                           m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
+            TSF32                           m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
+            bool                            m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+        };
+
+        CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
+        {
+            if (!m_D.m_pPixelProgram)
+                return;
+            SShaderProgram const & Program = *m_D.m_pPixelProgram;
+            m_pPixelMachine                = std::make_unique<CShaderMachine>(Program);
+            m_pPixelMachine->SetConstantsF(&m_D.m_State.m_arrPixelF[0][0], g_u32PixelConstantsF);
+            m_pPixelMachine->SetConstantsI(&m_D.m_State.m_arrPixelI[0][0], g_u32ConstantsIB);
+            m_pPixelMachine->SetConstantsB(m_D.m_State.m_arrPixelB, g_u32ConstantsIB);
+            for (TSU32 s = 0; s < g_u32Samplers; ++s)
+                m_pPixelMachine->SetSampler(s, m_D.m_arrSamplers[s]);
+            m_u32In  = std::max(Program.InputRegisters(), 1u);
+            m_u32Out = std::max(Program.OutputRegisters(), 1u);
+            // Inputs no key feeds stay zero: only the fed ones are written.
+            m_arrIn.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32In * 4, 0.0f);
+            m_arrOut.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32Out * 4, 0.0f);
+            m_arrPos.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * 2, 0.0f);
+            m_arrFace.assign(CShaderMachine::s_u32Lanes, 1.0f);
+        }
+
+        TSU32 CTileDrawer::NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront)
+        {
+            TSU32 const q     = m_u32Quads++;
+            m_arrQuadX[q]     = static_cast<TSU32>(a_iX);
+            m_arrQuadY[q]     = static_cast<TSU32>(a_iY);
+            m_arrQuadMask[q]  = a_u8Mask;
+            m_arrQuadBias[q]  = a_fBias;
+            m_arrQuadFront[q] = a_bFront;
+            return q;
+        }
+
+        void CTileDrawer::Scan(STriangle const & a_Tri, TSF32 const * a_pData)
+        {
+            TSI64 const iMinX = std::max<TSI64>(a_Tri.m_iMinX, m_iClipLeft);
+            TSI64 const iMinY = std::max<TSI64>(a_Tri.m_iMinY, m_iClipTop);
+            TSI64 const iMaxX = std::min<TSI64>(a_Tri.m_iMaxX, m_iClipRight - 1);
+            TSI64 const iMaxY = std::min<TSI64>(a_Tri.m_iMaxY, m_iClipBottom - 1);
+            if (iMinX > iMaxX || iMinY > iMaxY)
+                return;
+            // Edge functions (exact in integers, so stepping them gives what
+            // evaluating them at each sample gives) and their top-left
+            // bias: a sample on an edge is inside only for a top or a left
+            // edge.
+            TSI64 const * X = a_Tri.m_arrX;
+            TSI64 const * Y = a_Tri.m_arrY;
+            TSI64         arrDx[3], arrDy[3], arrBias[3], arrRow[3];
+            TSI64 const   iStartX = (iMinX & ~TSI64(1)) * g_u32Subpixel, iStartY = (iMinY & ~TSI64(1)) * g_u32Subpixel;
+            for (TSU32 e = 0; e < 3; ++e)
+            {
+                // Edge e is opposite corner e: B-C, C-A, A-B.
+                TSU32 const a = (e + 1) % 3, b = (e + 2) % 3;
+                arrDx[e]            = X[b] - X[a];
+                arrDy[e]            = Y[b] - Y[a];
+                bool const bTopLeft = (arrDy[e] == 0 && arrDx[e] > 0) || arrDy[e] < 0;
+                arrBias[e]          = bTopLeft ? 0 : 1;
+                arrRow[e]           = arrDx[e] * (iStartY - Y[a]) - arrDy[e] * (iStartX - X[a]);
+            }
+            TSU32 const   u32Row   = 2 + 4 * m_D.m_u32Vary;
+            TSF32 const * pA       = a_pData;
+            TSF32 const * pB       = a_pData + u32Row;
+            TSF32 const * pC       = a_pData + 2 * u32Row;
+            TSU32 const   u32Vary  = 4 * m_D.m_u32Vary;
+            TSF64 const   fInvArea = 1.0 / static_cast<TSF64>(a_Tri.m_iArea);
+            TSI64 const   iStepX = 2 * g_u32Subpixel, iStepY = 2 * g_u32Subpixel;
+            for (TSI64 qy = iMinY & ~TSI64(1); qy <= iMaxY; qy += 2)
+            {
+                TSI64 arrE[3] = {arrRow[0], arrRow[1], arrRow[2]};
+                for (TSI64 qx = iMinX & ~TSI64(1); qx <= iMaxX; qx += 2)
+                {
+                    // The four lanes' edge values.
+                    TSI64 arrLane[4][3];
+                    TSU8  u8Mask = 0;
+                    for (TSU32 l = 0; l < 4; ++l)
+                    {
+                        bool        bInside = true;
+                        TSI64 const px = qx + (l & 1), py = qy + (l >> 1);
+                        for (TSU32 e = 0; e < 3; ++e)
+                        {
+                            arrLane[l][e] = arrE[e] - ((l & 1) ? arrDy[e] * g_u32Subpixel : 0) +
+                                            ((l >> 1) ? arrDx[e] * g_u32Subpixel : 0);
+                            bInside = bInside && arrLane[l][e] - arrBias[e] >= 0;
+                        }
+                        if (bInside && px >= iMinX && px <= iMaxX && py >= iMinY && py <= iMaxY)
+                            u8Mask = static_cast<TSU8>(u8Mask | (1u << l));
+                    }
+                    for (TSU32 e = 0; e < 3; ++e)
+                        arrE[e] -= arrDy[e] * iStepX;
+                    if (!u8Mask)
+                        continue;
+                    TSU32 const q = NewQuad(qx, qy, u8Mask, a_Tri.m_fDepthBias, a_Tri.m_bFront);
+                    for (TSU32 l = 0; l < 4; ++l)
+                    {
+                        // Every lane's attributes, the helpers' too, for the
+                        // quad's derivatives.
+                        TSF64 const la    = static_cast<TSF64>(arrLane[l][0]) * fInvArea;
+                        TSF64 const lb    = static_cast<TSF64>(arrLane[l][1]) * fInvArea;
+                        TSF64 const lc    = 1.0 - la - lb;
+                        TSU32 const uLane = 4 * q + l;
+                        m_arrLaneZ[uLane] = static_cast<TSF32>(la * pA[0] + lb * pB[0] + lc * pC[0]);
+                        TSF64 const wa = la * pA[1], wb = lb * pB[1], wc = lc * pC[1];
+                        TSF64 const fSum  = wa + wb + wc;
+                        TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
+                        m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
+                        TSF32 *      pOut = &m_arrLaneVary[uLane][0][0];
+                        TSF32 const *va = pA + 2, *vb = pB + 2, *vc = pC + 2;
+                        for (TSU32 i = 0; i < u32Vary; ++i)
+                            pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i] + wc * vc[i]) * fNorm);
+                    }
+                    if (m_u32Quads == g_u32QuadsPerBatch)
+                        Flush();
+                }
+                for (TSU32 e = 0; e < 3; ++e)
+                    arrRow[e] += arrDx[e] * iStepY;
+            }
+        }
+
+        void CTileDrawer::AddSinglePixel(TSI64 a_iX, TSI64 a_iY, TSF32 const * a_pA, TSF32 const * a_pB, TSF64 a_fT,
+                                         TSF32 a_fBias)
+        {
+            if (a_iX < m_iClipLeft || a_iX >= m_iClipRight || a_iY < m_iClipTop || a_iY >= m_iClipBottom)
+                return;
+            TSU32 const  q  = NewQuad(a_iX, a_iY, 1, a_fBias, true);
+            TSF64 const  wa = (1.0 - a_fT) * a_pA[3], wb = a_fT * a_pB[3];
+            TSF64 const  fNorm   = wa + wb != 0.0 ? 1.0 / (wa + wb) : 0.0;
+            TSU32 const  u32Vary = 4 * m_D.m_u32Vary;
+            TSF32 const *va = a_pA + g_u32VaryingBase, *vb = a_pB + g_u32VaryingBase;
+            for (TSU32 l = 0; l < 4; ++l)
+            {
+                TSU32 const uLane = 4 * q + l;
+                m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_pA[2] + a_fT * a_pB[2]);
+                m_arrLaneW[uLane] = static_cast<TSF32>(wa + wb);
+                TSF32 * pOut      = &m_arrLaneVary[uLane][0][0];
+                for (TSU32 i = 0; i < u32Vary; ++i)
+                    pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i]) * fNorm);
+            }
+            if (m_u32Quads == g_u32QuadsPerBatch)
+                Flush();
+        }
+
+        void CTileDrawer::FixedPixels(TSU32 a_u32Quads)
+        {
+            static constexpr TSF32 s_arrWhite[4] = {1, 1, 1, 1}, s_arrZero[4] = {0, 0, 0, 0};
+            TSF32 const *          pFactor             = m_D.m_arrFactor;
+            TSF32                  arrLod[g_u32Stages] = {};
+            for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
+            {
+                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? m_arrLaneVary[uLane][m_D.m_iDiffuse] : s_arrWhite;
+                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? m_arrLaneVary[uLane][m_D.m_iSpecular] : s_arrZero;
+                TSF32         arrCurrent[4], arrTemp[4] = {0, 0, 0, 0};
+                std::memcpy(arrCurrent, pDiffuse, sizeof(arrCurrent));
+                for (TSU32 s = 0; s < m_D.m_u32Stages; ++s)
+                {
+                    SStage const & Stage       = m_D.m_arrStages[s];
+                    TSF32          arrTexel[4] = {1, 1, 1, 1};
+                    if (Stage.m_bTexture)
+                    {
+                        // The level of detail from the quad's texture
+                        // coordinate differences, once a quad.
+                        TSI32 const   iSlot  = Stage.m_iCoordKey;
+                        TSF32 const * pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                        if ((uLane & 3u) == 0)
+                        {
+                            TSF32 const *               p0  = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                            TSF32 const *               p1  = iSlot >= 0 ? m_arrLaneVary[uLane + 1][iSlot] : s_arrZero;
+                            TSF32 const *               p2  = iSlot >= 0 ? m_arrLaneVary[uLane + 2][iSlot] : s_arrZero;
+                            SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
+                            TSF32 const                 fW  = static_cast<TSF32>(Top.m_u32Width),
+                                        fH                  = static_cast<TSF32>(Top.m_u32Height);
+                            TSF32 const dux = (p1[0] - p0[0]) * fW, dvx = (p1[1] - p0[1]) * fH;
+                            TSF32 const duy = (p2[0] - p0[0]) * fW, dvy = (p2[1] - p0[1]) * fH;
+                            TSF32 const fRho =
+                                std::max(std::sqrt(dux * dux + dvx * dvx), std::sqrt(duy * duy + dvy * dvy));
+                            arrLod[s] = ShaderLog2(fRho);
+                        }
+                        SampleShaderTexture(m_D.m_arrSamplers[s], pCoord, arrLod[s], arrTexel);
+                    }
+                    auto Arg = [&](TSU32 a_u32Arg, TSF32 * a_pfOut)
+                    {
+                        TSF32 const * pSource = arrCurrent;
+                        switch (a_u32Arg & 0xF)
+                        {
+                        case 0:
+                            pSource = pDiffuse;
+                            break;
+                        case 2:
+                            pSource = arrTexel;
+                            break;
+                        case 3:
+                            pSource = pFactor;
+                            break;
+                        case 4:
+                            pSource = pSpecular;
+                            break;
+                        case 5:
+                            pSource = arrTemp;
+                            break;
+                        default:
+                            break;
+                        }
+                        for (TSU32 c = 0; c < 4; ++c)
+                        {
+                            TSF32 const f = (a_u32Arg & 0x20) ? pSource[3] : pSource[c];
+                            a_pfOut[c]    = (a_u32Arg & 0x10) ? 1.0f - f : f;
+                        }
+                    };
+                    auto Op = [&](TSU32 a_u32Op, TSF32 const * a_p1, TSF32 const * a_p2, TSU32 c) -> TSF32
+                    {
+                        switch (a_u32Op)
+                        {
+                        case 2:
+                            return a_p1[c];
+                        case 3:
+                            return a_p2[c];
+                        case 4:
+                            return a_p1[c] * a_p2[c];
+                        case 5:
+                            return Saturate(2.0f * a_p1[c] * a_p2[c]);
+                        case 6:
+                            return Saturate(4.0f * a_p1[c] * a_p2[c]);
+                        case 7:
+                            return Saturate(a_p1[c] + a_p2[c]);
+                        case 8:
+                            return Saturate(a_p1[c] + a_p2[c] - 0.5f);
+                        case 10:
+                            return Saturate(a_p1[c] - a_p2[c]);
+                        case 12:
+                            return a_p1[c] * pDiffuse[3] + a_p2[c] * (1.0f - pDiffuse[3]);
+                        case 13:
+                            return a_p1[c] * arrTexel[3] + a_p2[c] * (1.0f - arrTexel[3]);
+                        case 14:
+                            return a_p1[c] * pFactor[3] + a_p2[c] * (1.0f - pFactor[3]);
+                        case 16:
+                            return a_p1[c] * arrCurrent[3] + a_p2[c] * (1.0f - arrCurrent[3]);
+                        default:
+                            return a_p1[c] * a_p2[c];
+                        }
+                    };
+                    TSF32 arrC1[4], arrC2[4], arrA1[4], arrA2[4], arrResult[4];
+                    Arg(Stage.m_u32ColourArg1, arrC1);
+                    Arg(Stage.m_u32ColourArg2, arrC2);
+                    Arg(Stage.m_u32AlphaArg1, arrA1);
+                    Arg(Stage.m_u32AlphaArg2, arrA2);
+                    for (TSU32 c = 0; c < 3; ++c)
+                        arrResult[c] = Op(Stage.m_u32ColourOp, arrC1, arrC2, c);
+                    arrResult[3] =
+                        Stage.m_u32AlphaOp == D3DTOP_DISABLE ? arrCurrent[3] : Op(Stage.m_u32AlphaOp, arrA1, arrA2, 3);
+                    std::memcpy(Stage.m_bToTemp ? arrTemp : arrCurrent, arrResult, sizeof(arrResult));
+                }
+                if (m_D.m_bSpecular)
+                    for (TSU32 c = 0; c < 3; ++c)
+                        arrCurrent[c] = Saturate(arrCurrent[c] + pSpecular[c]);
+                std::memcpy(m_arrLaneColour[uLane][0], arrCurrent, sizeof(arrCurrent));
+                m_arrLaneKilled[uLane] = false;
+            }
+        }
+
+        void CTileDrawer::Flush()
+        {
+            TSU32 const u32Quads = m_u32Quads;
+            if (u32Quads == 0)
+                return;
+            m_u32Quads = 0;
+            if (m_pPixelMachine)
+            {
+                for (auto const & [u32Reg, u32Key] : m_D.m_arrPixelInputs)
+                    for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                        std::memcpy(&m_arrIn[(static_cast<std::size_t>(uLane) * m_u32In + u32Reg) * 4],
+                                    m_arrLaneVary[uLane][u32Key], 4 * sizeof(TSF32));
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                {
+                    m_arrPos[2 * uLane]     = static_cast<TSF32>(m_arrQuadX[uLane / 4] + (uLane & 1));
+                    m_arrPos[2 * uLane + 1] = static_cast<TSF32>(m_arrQuadY[uLane / 4] + ((uLane >> 1) & 1));
+                    m_arrFace[uLane]        = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
+                }
+                bool arrKilled[CShaderMachine::s_u32Lanes] = {};
+                m_pPixelMachine->RunQuads(u32Quads, m_arrIn.data(), m_arrOut.data(), m_arrPos.data(), m_arrFace.data(),
+                                          arrKilled);
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                {
+                    TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];
+                    for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
+                    {
+                        if (m_D.m_arrColourOutput[i] < 0)
+                            std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
+                        else
+                            std::memcpy(m_arrLaneColour[uLane][i], pOut + 4 * m_D.m_arrColourOutput[i],
+                                        4 * sizeof(TSF32));
+                    }
+                    if (m_D.m_iDepthOutput >= 0)
+                        m_arrLaneZ[uLane] = pOut[4 * m_D.m_iDepthOutput];
+                    m_arrLaneKilled[uLane] = arrKilled[uLane];
+                }
+            }
+            else
+                FixedPixels(u32Quads);
+            // Fog: the colours blended towards the fog colour by the factor
+            // (1 keeps the colour).
+            if (m_D.m_u32Fog != 0)
+            {
+                TSU32 const u32Mode  = m_D.m_pRS[D3DRS_FOGTABLEMODE];
+                TSF32 const fStart   = StateFloat(m_D.m_pRS[D3DRS_FOGSTART]);
+                TSF32 const fEnd     = StateFloat(m_D.m_pRS[D3DRS_FOGEND]);
+                TSF32 const fDensity = StateFloat(m_D.m_pRS[D3DRS_FOGDENSITY]);
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                {
+                    TSF32 fFactor = 1.0f;
+                    if (m_D.m_u32Fog == 1)
+                        fFactor = m_D.m_iFog >= 0 ? Saturate(m_arrLaneVary[uLane][m_D.m_iFog][0]) : 1.0f;
+                    else
+                    {
+                        TSF32 const fW = m_arrLaneW[uLane];
+                        TSF32 const fD = m_D.m_bFogByW ? (fW != 0.0f ? 1.0f / fW : 0.0f) : m_arrLaneZ[uLane];
+                        fFactor        = FogFactor(u32Mode, fD, fStart, fEnd, fDensity);
+                    }
+                    for (TSU32 c = 0; c < 3; ++c)
+                    {
+                        TSF32 & f = m_arrLaneColour[uLane][0][c];
+                        f         = fFactor * f + (1.0f - fFactor) * m_D.m_arrFogColour[c];
+                    }
+                }
+            }
+            for (TSU32 q = 0; q < u32Quads; ++q)
+                for (TSU32 l = 0; l < 4; ++l)
+                {
+                    TSU32 const uLane = 4 * q + l;
+                    if (!(m_arrQuadMask[q] & (1u << l)) || m_arrLaneKilled[uLane])
+                        continue;
+                    TSF32 const fZ = m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
+                    WritePixel(m_arrQuadX[q] + (l & 1), m_arrQuadY[q] + (l >> 1), m_arrLaneColour[uLane], fZ,
+                               m_arrQuadFront[q]);
+                }
+        }
+
+        void CTileDrawer::WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ,
+                                     bool a_bFront)
+        {
+            TSU32 const * pRS = m_D.m_pRS;
+            // Alpha test on the first colour.
+            if (pRS[D3DRS_ALPHATESTENABLE] &&
+                !Compare(pRS[D3DRS_ALPHAFUNC], ToUnit8(a_pColours[0][3]), pRS[D3DRS_ALPHAREF] & 0xFF))
+                return;
+            // Stencil, then depth: a failed test keeps the colour and may
+            // still change the stencil.
+            if (CSurface * pDepth = m_D.m_pDepth)
+            {
+                SDepthLayout const & L      = m_D.m_DepthLayout;
+                TSU8 *               pPixel = pDepth->Bits() + static_cast<std::size_t>(a_u32Y) * pDepth->Pitch() +
+                                static_cast<std::size_t>(a_u32X) * L.m_u32Bytes;
+                TSU32 u32Stored = 0;
+                std::memcpy(&u32Stored, pPixel, L.m_u32Bytes);
+                TSU32 const u32Before  = u32Stored;
+                bool const  bStencil   = pRS[D3DRS_STENCILENABLE] && L.m_u32StencilMax != 0;
+                bool const  bBack      = bStencil && pRS[D3DRS_TWOSIDEDSTENCILMODE] && !a_bFront;
+                TSU32 const u32Ref     = pRS[D3DRS_STENCILREF] & L.m_u32StencilMax;
+                TSU32 const u32Stencil = u32Stored & L.m_u32StencilMax;
+                auto        Stencil    = [&](TSU32 a_u32FrontOp, TSU32 a_u32BackOp)
+                {
+                    TSU32 const u32New =
+                        StencilOp(pRS[bBack ? a_u32BackOp : a_u32FrontOp], u32Stencil, u32Ref, L.m_u32StencilMax);
+                    TSU32 const u32Write = pRS[D3DRS_STENCILWRITEMASK] & L.m_u32StencilMax;
+                    u32Stored            = (u32Stored & ~u32Write) | (u32New & u32Write);
+                };
+                auto Store = [&]
+                {
+                    if (u32Stored != u32Before)
+                        std::memcpy(pPixel, &u32Stored, L.m_u32Bytes);
+                };
+                if (bStencil)
+                {
+                    TSU32 const u32Mask = pRS[D3DRS_STENCILMASK];
+                    if (!Compare(pRS[bBack ? D3DRS_CCW_STENCILFUNC : D3DRS_STENCILFUNC], u32Ref & u32Mask,
+                                 u32Stencil & u32Mask))
+                    {
+                        Stencil(D3DRS_STENCILFAIL, D3DRS_CCW_STENCILFAIL);
+                        Store();
+                        return;
+                    }
+                }
+                if (pRS[D3DRS_ZENABLE])
+                {
+                    TSU32 const u32Mask = L.m_u32Max << L.m_u32Shift;
+                    TSU32 const u32Old  = (u32Stored & u32Mask) >> L.m_u32Shift;
+                    TSF32 const fZ      = std::clamp(a_fZ, m_D.m_State.m_Viewport.MinZ, m_D.m_State.m_Viewport.MaxZ);
+                    TSU32 const u32New  = QuantiseDepth(fZ, L.m_u32Max);
+                    if (!Compare(pRS[D3DRS_ZFUNC], u32New, u32Old))
+                    {
+                        if (bStencil)
+                            Stencil(D3DRS_STENCILZFAIL, D3DRS_CCW_STENCILZFAIL);
+                        Store();
+                        return;
+                    }
+                    if (pRS[D3DRS_ZWRITEENABLE])
+                        u32Stored = (u32Stored & ~u32Mask) | (u32New << L.m_u32Shift);
+                }
+                if (bStencil)
+                    Stencil(D3DRS_STENCILPASS, D3DRS_CCW_STENCILPASS);
+                Store();
+            }
             static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
                 D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
             for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
             {
-                CSurface * pTarget = m_arrTargets[i];
-                if (!pTarget || (i >= a_u32Colours && i > 0))
+                CSurface * pTarget = m_D.m_arrTargets[i];
+                if (!pTarget || (i >= m_D.m_u32Colours && i > 0))
                     continue;
-                TSU32 const u32WriteMask = m_pRS[s_arrWriteMask[i]] & 0xF;
+                TSU32 const u32WriteMask = pRS[s_arrWriteMask[i]] & 0xF;
                 if (!u32WriteMask)
                     continue;
+                D3DFORMAT const enuFormat = pTarget->Desc().Format;
+                bool const      bFast     = m_D.m_arrFastTarget[i];
+                TSU32           u32Bytes = 4, u32Edge = 1;
+                if (!bFast)
+                    image::GetLayout(enuFormat, u32Bytes, u32Edge);
                 TSU8 * pPixel = pTarget->Bits() + static_cast<std::size_t>(a_u32Y) * pTarget->Pitch() +
-                                static_cast<std::size_t>(a_u32X) * 4;
-                TSU32 u32Old;
-                std::memcpy(&u32Old, pPixel, 4);
+                                static_cast<std::size_t>(a_u32X) * u32Bytes;
+                TSU32 u32Old = 0;
+                TSF32 arrDst[4];
+                if (bFast)
+                {
+                    std::memcpy(&u32Old, pPixel, 4);
+                    UnpackColour(u32Old, arrDst);
+                    if (enuFormat == D3DFMT_X8R8G8B8)
+                        arrDst[3] = 1.0f;
+                }
+                else
+                    image::DecodeArea(enuFormat, pPixel, pTarget->Pitch(), 1, 1, arrDst);
                 TSF32 arrSrc[4];
                 for (TSU32 c = 0; c < 4; ++c)
-                    arrSrc[c] = Saturate(a_pColours[i][c]);
+                    arrSrc[c] = bFast ? Saturate(a_pColours[i][c]) : a_pColours[i][c];
                 TSF32 arrOut[4] = {arrSrc[0], arrSrc[1], arrSrc[2], arrSrc[3]};
-                if (m_pRS[D3DRS_ALPHABLENDENABLE])
+                if (pRS[D3DRS_ALPHABLENDENABLE])
                 {
-                    TSF32 const arrDst[4] = {
-                        static_cast<TSF32>((u32Old >> 16) & 0xFF) / 255.0f,
-                        static_cast<TSF32>((u32Old >> 8) & 0xFF) / 255.0f, static_cast<TSF32>(u32Old & 0xFF) / 255.0f,
-                        pTarget->Desc().Format == D3DFMT_X8R8G8B8 ? 1.0f : static_cast<TSF32>(u32Old >> 24) / 255.0f};
-                    bool const bSeparate = m_pRS[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
-                    TSU32      u32SrcF = m_pRS[D3DRS_SRCBLEND], u32DstF = m_pRS[D3DRS_DESTBLEND];
+                    bool const bSeparate = pRS[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+                    TSU32      u32SrcF = pRS[D3DRS_SRCBLEND], u32DstF = pRS[D3DRS_DESTBLEND];
                     // Both-source-alpha sets the destination's factor too.
                     if (u32SrcF == 12)
                         u32DstF = 13;
@@ -1110,69 +1117,758 @@ namespace d3d9
                         u32DstF = 12;
                     for (TSU32 c = 0; c < 4; ++c)
                     {
-                        TSU32 uS = u32SrcF, uD = u32DstF, uOp = m_pRS[D3DRS_BLENDOP];
+                        TSU32 uS = u32SrcF, uD = u32DstF, uOp = pRS[D3DRS_BLENDOP];
                         if (c == 3 && bSeparate)
                         {
-                            uS  = m_pRS[D3DRS_SRCBLENDALPHA];
-                            uD  = m_pRS[D3DRS_DESTBLENDALPHA];
-                            uOp = m_pRS[D3DRS_BLENDOPALPHA];
+                            uS  = pRS[D3DRS_SRCBLENDALPHA];
+                            uD  = pRS[D3DRS_DESTBLENDALPHA];
+                            uOp = pRS[D3DRS_BLENDOPALPHA];
                         }
-                        TSF32 const fS = arrSrc[c] * BlendFactor(uS, arrSrc, arrDst, arrConst, c);
-                        TSF32 const fD = arrDst[c] * (uD == 12   ? 1.0f - arrSrc[3]
-                                                      : uD == 13 ? arrSrc[3]
-                                                                 : BlendFactor(uD, arrSrc, arrDst, arrConst, c));
+                        TSF32 const fS = arrSrc[c] * BlendFactor(uS, arrSrc, arrDst, m_D.m_arrBlendConst, c);
+                        TSF32 const fD =
+                            arrDst[c] * (uD == 12   ? 1.0f - arrSrc[3]
+                                         : uD == 13 ? arrSrc[3]
+                                                    : BlendFactor(uD, arrSrc, arrDst, m_D.m_arrBlendConst, c));
                         arrOut[c] = uOp == 4 || uOp == 5 ? BlendOp(uOp, arrSrc[c], arrDst[c]) : BlendOp(uOp, fS, fD);
                     }
                 }
-                if (m_pRS[D3DRS_SRGBWRITEENABLE])
+                if (pRS[D3DRS_SRGBWRITEENABLE])
                     for (TSU32 c = 0; c < 3; ++c)
                         arrOut[c] = LinearToSrgb(arrOut[c]);
+                if (!bFast)
+                {
+                    // Any other format through its codec, the masked
+                    // channels kept.
+                    for (TSU32 c = 0; c < 4; ++c)
+                        if (!(u32WriteMask & (1u << c)))
+                            arrOut[c] = arrDst[c];
+                    image::EncodeArea(enuFormat, arrOut, 1, 1, pPixel, pTarget->Pitch());
+                    continue;
+                }
                 TSU32 const arrShift[4] = {16, 8, 0, 24};
                 TSU32       u32New      = u32Old;
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u32WriteMask & (1u << c))
                         u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
-                if (pTarget->Desc().Format == D3DFMT_X8R8G8B8)
+                if (enuFormat == D3DFMT_X8R8G8B8)
                     u32New |= 0xFF000000u;
-
                 std::memcpy(pPixel, &u32New, 4);
             }
         }
 
-        void CRasteriser::ClipAndDrawLine(SVertex const & a_A, SVertex const & a_B)
+        CRasteriser::~CRasteriser() = default;
+
+        bool CRasteriser::SetUpTargets()
         {
-            m_bFront = true;
-            if (m_bPreTransformed)
+            bool bAny = false;
+            for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
             {
-                RasteriseLine(a_A, a_B);
+                CSurface * pTarget = m_State.m_arrRenderTargets[i];
+                if (!pTarget)
+                    continue;
+                D3DFORMAT const enuFormat = pTarget->Desc().Format;
+                TSU32           u32Bytes = 0, u32Edge = 0;
+                // Any format the codecs write pixel by pixel; the usual ones
+                // straight.
+                bool const bFast = enuFormat == D3DFMT_A8R8G8B8 || enuFormat == D3DFMT_X8R8G8B8;
+                if (bFast || (image::GetLayout(enuFormat, u32Bytes, u32Edge) && u32Edge == 1 && u32Bytes > 0 &&
+                              u32Bytes <= 16 && image::CanConvert(enuFormat) &&
+                              static_cast<TSU64>(u32Bytes) * pTarget->Desc().Width <= pTarget->Pitch()))
+                {
+                    m_arrTargets[i]    = pTarget;
+                    m_arrFastTarget[i] = bFast;
+                    bAny               = true;
+                }
+            }
+            if (!bAny)
+                return false;
+            CSurface const & First = *(m_State.m_arrRenderTargets[0] ? m_State.m_arrRenderTargets[0] : m_arrTargets[0]);
+            D3DVIEWPORT9 const & Viewport = m_State.m_Viewport;
+            m_iClipLeft                   = static_cast<TSI32>(std::min<TSU32>(Viewport.X, 1u << 30));
+            m_iClipTop                    = static_cast<TSI32>(std::min<TSU32>(Viewport.Y, 1u << 30));
+            m_iClipRight                  = static_cast<TSI32>(
+                std::min<TSU64>(static_cast<TSU64>(Viewport.X) + Viewport.Width, First.Desc().Width));
+            m_iClipBottom = static_cast<TSI32>(
+                std::min<TSU64>(static_cast<TSU64>(Viewport.Y) + Viewport.Height, First.Desc().Height));
+            for (CSurface * pTarget : m_arrTargets)
+                if (pTarget)
+                {
+                    m_iClipRight  = std::min(m_iClipRight, static_cast<TSI32>(pTarget->Desc().Width));
+                    m_iClipBottom = std::min(m_iClipBottom, static_cast<TSI32>(pTarget->Desc().Height));
+                }
+            if (m_pRS[D3DRS_SCISSORTESTENABLE])
+            {
+                m_iClipLeft   = std::max(m_iClipLeft, static_cast<TSI32>(m_State.m_Scissor.left));
+                m_iClipTop    = std::max(m_iClipTop, static_cast<TSI32>(m_State.m_Scissor.top));
+                m_iClipRight  = std::min(m_iClipRight, static_cast<TSI32>(m_State.m_Scissor.right));
+                m_iClipBottom = std::min(m_iClipBottom, static_cast<TSI32>(m_State.m_Scissor.bottom));
+            }
+            if (m_iClipLeft >= m_iClipRight || m_iClipTop >= m_iClipBottom)
+                return false;
+            m_pDepth = m_State.m_pDepthStencil;
+            if (m_pDepth)
+            {
+                m_DepthLayout = DepthLayout(m_pDepth->Desc().Format);
+                // A depth surface smaller than the target is not used.
+                if (m_DepthLayout.m_u32Bytes == 0 || m_pDepth->Desc().Width < static_cast<TSU32>(m_iClipRight) ||
+                    m_pDepth->Desc().Height < static_cast<TSU32>(m_iClipBottom))
+                    m_pDepth = nullptr;
+            }
+            return true;
+        }
+
+        void CRasteriser::SetUpSamplers()
+        {
+            for (TSU32 s = 0; s < g_u32Samplers; ++s)
+            {
+                IDirect3DBaseTexture9 * pTexture = m_State.m_arrTextures[s];
+                if (pTexture && MakeShaderTexture(pTexture, m_arrTextures[s]))
+                    m_arrSamplers[s].m_pTexture = &m_arrTextures[s];
+                for (TSU32 i = 0; i < g_u32SamplerStates; ++i)
+                    m_arrSamplers[s].m_arrStates[i] = m_State.m_arrSamplerStates[s][i];
+            }
+        }
+
+        void CRasteriser::SetUpKeys(std::vector<SElement> const & a_arrElements)
+        {
+            for (SElement const & Element : a_arrElements)
+                if (Element.m_u8Usage == g_u8UsagePositionT)
+                    m_bPreTransformed = true;
+            if (m_bPreTransformed)
+                m_pVertexProgram = nullptr;
+            // Fog: by the pixel's depth (the table) before the vertex factor;
+            // none after a pixel program of the third version.
+            bool const bProgramFog = !m_pPixelProgram || !m_State.m_pPixelShader ||
+                                     m_State.m_pPixelShader->Tokens().empty() ||
+                                     ((m_State.m_pPixelShader->Tokens()[0] >> 8) & 0xFF) < 3;
+            if (m_pRS[D3DRS_FOGENABLE] && bProgramFog)
+            {
+                if (m_pRS[D3DRS_FOGTABLEMODE] != 0)
+                    m_u32Fog = 2;
+                else if (m_pVertexProgram || m_bPreTransformed || m_pRS[D3DRS_FOGVERTEXMODE] != 0)
+                    m_u32Fog = 1;
+                UnpackColour(m_pRS[D3DRS_FOGCOLOR], m_arrFogColour);
+                m_bFogByW = m_bPreTransformed || m_State.m_Projection.m[2][3] != 0.0f;
+            }
+
+            // The varyings: a vertex program's outputs, or what the fixed
+            // function passes on.
+            std::vector<SVaryingKey> arrAll;
+            if (m_pVertexProgram)
+            {
+                for (SShaderDeclaration const & Output : m_pVertexProgram->m_arrOutputs)
+                    if (!(Output.m_u8Usage == EShaderUsage_Position && Output.m_u8UsageIndex == 0) &&
+                        Output.m_u8Usage != EShaderUsage_PointSize)
+                        arrAll.push_back({Output.m_u8Usage, Output.m_u8UsageIndex});
+            }
+            else
+            {
+                arrAll.push_back({EShaderUsage_Color, 0});
+                arrAll.push_back({EShaderUsage_Color, 1});
+                for (TSU8 t = 0; t < 8; ++t)
+                    arrAll.push_back({EShaderUsage_TexCoord, t});
+                arrAll.push_back({EShaderUsage_Fog, 0});
+            }
+            // Only what the pixels read is carried (and interpolated).
+            for (SVaryingKey const & Key : arrAll)
+            {
+                bool bNeeded = false;
+                if (m_pPixelProgram)
+                {
+                    for (SShaderDeclaration const & Input : m_pPixelProgram->m_arrInputs)
+                        bNeeded =
+                            bNeeded || (Input.m_u8Usage == Key.m_u8Usage && Input.m_u8UsageIndex == Key.m_u8Index);
+                }
+                else if (Key.m_u8Usage == EShaderUsage_Color)
+                    bNeeded = Key.m_u8Index <= 1;
+                else if (Key.m_u8Usage == EShaderUsage_TexCoord)
+                {
+                    for (TSU32 s = 0; s < g_u32Stages; ++s)
+                    {
+                        TSU32 const * pStage = m_State.m_arrStageStates[s];
+                        if (pStage[D3DTSS_COLOROP] == D3DTOP_DISABLE)
+                            break;
+                        bNeeded =
+                            bNeeded || (m_State.m_arrTextures[s] &&
+                                        std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7) == Key.m_u8Index);
+                    }
+                }
+                if (Key.m_u8Usage == EShaderUsage_Fog && Key.m_u8Index == 0 && m_u32Fog == 1)
+                    bNeeded = true;
+                if (bNeeded && m_arrKeys.size() < g_u32ShaderMaxIO)
+                    m_arrKeys.push_back(Key);
+            }
+            m_u32Vary   = static_cast<TSU32>(m_arrKeys.size());
+            m_u32Stride = g_u32VaryingBase + 4 * m_u32Vary;
+            if (!m_bPreTransformed)
+                m_u32ClipPlanes = m_pRS[D3DRS_CLIPPLANEENABLE] & ((1u << g_u32ClipPlanes) - 1);
+        }
+
+        void CRasteriser::SetUpPixels()
+        {
+            auto Slot = [&](TSU8 a_u8Usage, TSU8 a_u8Index) -> TSI32
+            {
+                for (std::size_t k = 0; k < m_arrKeys.size(); ++k)
+                    if (m_arrKeys[k].m_u8Usage == a_u8Usage && m_arrKeys[k].m_u8Index == a_u8Index)
+                        return static_cast<TSI32>(k);
+                return -1;
+            };
+            m_iFog = Slot(EShaderUsage_Fog, 0);
+            UnpackColour(m_pRS[D3DRS_BLENDFACTOR], m_arrBlendConst);
+            if (m_pPixelProgram)
+            {
+                for (SShaderDeclaration const & Input : m_pPixelProgram->m_arrInputs)
+                {
+                    TSI32 const iKey = Slot(Input.m_u8Usage, Input.m_u8UsageIndex);
+                    if (iKey >= 0)
+                        m_arrPixelInputs.emplace_back(Input.m_u8Register, static_cast<TSU32>(iKey));
+                }
+                m_u32Colours = 0;
+                for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
+                {
+                    m_arrColourOutput[i] = m_pPixelProgram->FindOutput(EShaderUsage_Color, static_cast<TSU8>(i));
+                    if (m_arrColourOutput[i] >= 0)
+                        m_u32Colours = i + 1;
+                }
+                m_iDepthOutput = m_pPixelProgram->FindOutput(EShaderUsage_Depth, 0);
                 return;
             }
-            // The segment's part inside near, far, positive w and the guard
-            // band, by its parameter range.
-            TSF32 t0 = 0.0f, t1 = 1.0f;
-            for (TSU32 uPlane = 0; uPlane < 7; ++uPlane)
+            UnpackColour(m_pRS[D3DRS_TEXTUREFACTOR], m_arrFactor);
+            m_iDiffuse  = Slot(EShaderUsage_Color, 0);
+            m_iSpecular = Slot(EShaderUsage_Color, 1);
+            m_bSpecular = m_pRS[D3DRS_SPECULARENABLE] != 0;
+            for (TSU32 s = 0; s < g_u32Stages; ++s)
             {
-                auto Distance = [uPlane](TSF32 const * p) -> TSF32
+                TSU32 const * pStage = m_State.m_arrStageStates[s];
+                if (pStage[D3DTSS_COLOROP] == D3DTOP_DISABLE)
+                    break;
+                SStage & Stage        = m_arrStages[m_u32Stages++];
+                Stage.m_u32ColourOp   = pStage[D3DTSS_COLOROP];
+                Stage.m_u32ColourArg1 = pStage[D3DTSS_COLORARG1];
+                Stage.m_u32ColourArg2 = pStage[D3DTSS_COLORARG2];
+                Stage.m_u32AlphaOp    = pStage[D3DTSS_ALPHAOP];
+                Stage.m_u32AlphaArg1  = pStage[D3DTSS_ALPHAARG1];
+                Stage.m_u32AlphaArg2  = pStage[D3DTSS_ALPHAARG2];
+                Stage.m_bToTemp       = pStage[D3DTSS_RESULTARG] == 5;
+                Stage.m_bTexture =
+                    m_arrSamplers[s].m_pTexture != nullptr && !m_arrSamplers[s].m_pTexture->m_arrLevels.empty();
+                Stage.m_iCoordKey = Slot(EShaderUsage_TexCoord,
+                                         static_cast<TSU8>(std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7)));
+            }
+        }
+
+        void CRasteriser::FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
+                                      TSF32 * a_pVertex)
+        {
+            TSF32 const * pPosition   = nullptr;
+            TSF32 const * pNormal     = nullptr;
+            TSF32 const   arrWhite[4] = {1, 1, 1, 1};
+            TSF32 const   arrBlack[4] = {0, 0, 0, 0};
+            TSF32 const * pDiffuse    = arrWhite;
+            TSF32 const * pSpecular   = arrBlack;
+            TSF32 const * pSize       = nullptr;
+            TSF32 const * arrTex[8]   = {};
+            for (TSU32 e = 0; e < a_u32Elements; ++e)
+            {
+                SElement const & Element = a_pElements[e];
+                if (Element.m_u8Usage == EShaderUsage_Position || Element.m_u8Usage == g_u8UsagePositionT)
+                    pPosition = a_pInputs[e];
+                else if (Element.m_u8Usage == EShaderUsage_Normal && Element.m_u8UsageIndex == 0)
+                    pNormal = a_pInputs[e];
+                else if (Element.m_u8Usage == EShaderUsage_Color && Element.m_u8UsageIndex == 0)
+                    pDiffuse = a_pInputs[e];
+                else if (Element.m_u8Usage == EShaderUsage_Color && Element.m_u8UsageIndex == 1)
+                    pSpecular = a_pInputs[e];
+                else if (Element.m_u8Usage == EShaderUsage_PointSize && Element.m_u8UsageIndex == 0)
+                    pSize = a_pInputs[e];
+                else if (Element.m_u8Usage == EShaderUsage_TexCoord && Element.m_u8UsageIndex < 8)
+                    arrTex[Element.m_u8UsageIndex] = a_pInputs[e];
+            }
+            TSF32 const arrOrigin[4] = {0, 0, 0, 1};
+            if (!pPosition)
+                pPosition = arrOrigin;
+            a_pVertex[g_u32VaryingBase - 1] = pSize ? pSize[0] : StateFloat(m_pRS[D3DRS_POINTSIZE]);
+            TSF32 arrWorld[4]               = {0, 0, 0, 1};
+            if (m_bPreTransformed)
+            {
+                // Screen x, y, z and 1/w as given.
+                std::memcpy(a_pVertex, pPosition, 4 * sizeof(TSF32));
+            }
+            else
+            {
+                Mul4(pPosition, m_WorldViewProjection, a_pVertex);
+                Mul4(pPosition, m_State.m_arrWorld[0], arrWorld);
+                // User clip planes are in world space for the fixed function.
+                for (TSU32 i = 0; i < g_u32ClipPlanes; ++i)
                 {
-                    switch (uPlane)
+                    TSF32 const * p = m_State.m_arrClipPlanes[i];
+                    a_pVertex[4 + i] =
+                        p[0] * arrWorld[0] + p[1] * arrWorld[1] + p[2] * arrWorld[2] + p[3] * arrWorld[3];
+                }
+            }
+            TSF32 arrColour[4] = {pDiffuse[0], pDiffuse[1], pDiffuse[2], pDiffuse[3]};
+            if (!m_bPreTransformed && m_pRS[D3DRS_LIGHTING])
+            {
+                // Emissive and ambient, and the lights on the world-space
+                // normal (the material's colours throughout): directional,
+                // point and spot, the latter two by their range, their
+                // attenuation and the spot's cone.
+                D3DMATERIAL9 const & Material = m_State.m_Material;
+                TSF32                arrAmbient[4];
+                UnpackColour(m_pRS[D3DRS_AMBIENT], arrAmbient);
+                TSF32 const arrMatA[3] = {Material.Ambient.r, Material.Ambient.g, Material.Ambient.b};
+                TSF32 const arrMatD[3] = {Material.Diffuse.r, Material.Diffuse.g, Material.Diffuse.b};
+                TSF32 const arrMatE[3] = {Material.Emissive.r, Material.Emissive.g, Material.Emissive.b};
+                TSF32       arrN[4]    = {0, 0, 0, 0};
+                if (pNormal)
+                {
+                    TSF32 const arrIn[4] = {pNormal[0], pNormal[1], pNormal[2], 0.0f};
+                    Mul4(arrIn, m_State.m_arrWorld[0], arrN);
+                    TSF32 const fLength = std::sqrt(arrN[0] * arrN[0] + arrN[1] * arrN[1] + arrN[2] * arrN[2]);
+                    if (fLength > 0.0f)
+                        for (TSU32 i = 0; i < 3; ++i)
+                            arrN[i] /= fLength;
+                }
+                for (TSU32 c = 0; c < 3; ++c)
+                    arrColour[c] = arrMatE[c] + arrAmbient[c] * arrMatA[c];
+                for (TSU32 l = 0; l < g_u32Lights; ++l)
+                {
+                    D3DLIGHT9 const & Light = m_State.m_arrLights[l];
+                    if (!m_State.m_arrLightEnabled[l])
+                        continue;
+                    TSF32 arrL[3] = {-Light.Direction.x, -Light.Direction.y, -Light.Direction.z};
+                    TSF32 fScale  = 1.0f;
+                    if (Light.Type == D3DLIGHT_POINT || Light.Type == D3DLIGHT_SPOT)
                     {
-                    case 0:
-                        return p[2];
-                    case 1:
-                        return p[3] - p[2];
-                    case 2:
-                        return p[3] - 1e-6f;
-                    case 3:
-                        return g_fGuardBand * p[3] - p[0];
-                    case 4:
-                        return g_fGuardBand * p[3] + p[0];
-                    case 5:
-                        return g_fGuardBand * p[3] - p[1];
-                    default:
-                        return g_fGuardBand * p[3] + p[1];
+                        arrL[0]               = Light.Position.x - arrWorld[0];
+                        arrL[1]               = Light.Position.y - arrWorld[1];
+                        arrL[2]               = Light.Position.z - arrWorld[2];
+                        TSF32 const fDistance = std::sqrt(arrL[0] * arrL[0] + arrL[1] * arrL[1] + arrL[2] * arrL[2]);
+                        if (fDistance > Light.Range)
+                            continue;
+                        if (fDistance > 0.0f)
+                            for (TSF32 & f : arrL)
+                                f /= fDistance;
+                        TSF32 const fAtt = Light.Attenuation0 + Light.Attenuation1 * fDistance +
+                                           Light.Attenuation2 * fDistance * fDistance;
+                        fScale = fAtt > 0.0f ? 1.0f / fAtt : 1.0f;
+                        if (Light.Type == D3DLIGHT_SPOT)
+                        {
+                            TSF32       arrD[3] = {Light.Direction.x, Light.Direction.y, Light.Direction.z};
+                            TSF32 const fD      = std::sqrt(arrD[0] * arrD[0] + arrD[1] * arrD[1] + arrD[2] * arrD[2]);
+                            TSF32 const fRho =
+                                fD > 0.0f ? -(arrL[0] * arrD[0] + arrL[1] * arrD[1] + arrL[2] * arrD[2]) / fD : 0.0f;
+                            TSF32 const fInner = ShaderCos(0.5f * Light.Theta), fOuter = ShaderCos(0.5f * Light.Phi);
+                            if (fRho <= fOuter)
+                                continue;
+                            if (fRho < fInner && fInner > fOuter)
+                                fScale *= ShaderPow((fRho - fOuter) / (fInner - fOuter), Light.Falloff);
+                        }
+                    }
+                    else if (Light.Type != D3DLIGHT_DIRECTIONAL)
+                        continue;
+                    TSF32 const fDot         = arrN[0] * arrL[0] + arrN[1] * arrL[1] + arrN[2] * arrL[2];
+                    TSF32 const arrLight[3]  = {Light.Diffuse.r, Light.Diffuse.g, Light.Diffuse.b};
+                    TSF32 const arrLightA[3] = {Light.Ambient.r, Light.Ambient.g, Light.Ambient.b};
+                    for (TSU32 c = 0; c < 3; ++c)
+                        arrColour[c] +=
+                            fScale * (arrLightA[c] * arrMatA[c] + std::max(fDot, 0.0f) * arrLight[c] * arrMatD[c]);
+                }
+                for (TSU32 c = 0; c < 3; ++c)
+                    arrColour[c] = Saturate(arrColour[c]);
+                arrColour[3] = Saturate(Material.Diffuse.a);
+            }
+            // The vertex fog factor: by the view-space depth, or the
+            // specular alpha of a pre-transformed vertex.
+            TSF32 arrFog[4] = {1, 0, 0, 1};
+            if (m_u32Fog == 1)
+            {
+                if (m_bPreTransformed)
+                    arrFog[0] = pSpecular[3];
+                else
+                {
+                    TSF32 arrView[4];
+                    Mul4(pPosition, m_WorldView, arrView);
+                    arrFog[0] =
+                        FogFactor(m_pRS[D3DRS_FOGVERTEXMODE], std::fabs(arrView[2]), StateFloat(m_pRS[D3DRS_FOGSTART]),
+                                  StateFloat(m_pRS[D3DRS_FOGEND]), StateFloat(m_pRS[D3DRS_FOGDENSITY]));
+                }
+            }
+            for (TSU32 k = 0; k < m_u32Vary; ++k)
+            {
+                SVaryingKey const & Key  = m_arrKeys[k];
+                TSF32 *             pOut = a_pVertex + g_u32VaryingBase + 4 * k;
+                TSF32 const *       pIn  = arrOrigin;
+                if (Key.m_u8Usage == EShaderUsage_Color)
+                    pIn = Key.m_u8Index == 0 ? arrColour : pSpecular;
+                else if (Key.m_u8Usage == EShaderUsage_TexCoord && arrTex[Key.m_u8Index])
+                    pIn = arrTex[Key.m_u8Index];
+                else if (Key.m_u8Usage == EShaderUsage_Fog)
+                    pIn = arrFog;
+                std::memcpy(pOut, pIn, 4 * sizeof(TSF32));
+            }
+        }
+
+        void CRasteriser::ScreenPosition(TSF32 const * a_pClip, TSF32 * a_pScreen) const
+        {
+            D3DVIEWPORT9 const & V   = m_State.m_Viewport;
+            TSF32 const          fRw = 1.0f / a_pClip[3];
+            a_pScreen[0] = static_cast<TSF32>(V.X) + (1.0f + a_pClip[0] * fRw) * (static_cast<TSF32>(V.Width) * 0.5f);
+            a_pScreen[1] = static_cast<TSF32>(V.Y) + (1.0f - a_pClip[1] * fRw) * (static_cast<TSF32>(V.Height) * 0.5f);
+            a_pScreen[2] = V.MinZ + a_pClip[2] * fRw * (V.MaxZ - V.MinZ);
+            a_pScreen[3] = fRw;
+        }
+
+        // The signed distance of a clip-space vertex row from plane
+        // `a_u32Plane`: near, far, a small positive w, the guard band, then
+        // the enabled user planes.
+        TSF32 PlaneDistance(TSF32 const * p, TSU32 a_u32Plane)
+        {
+            switch (a_u32Plane)
+            {
+            case 0:
+                return p[2];
+            case 1:
+                return p[3] - p[2];
+            case 2:
+                return p[3] - 1e-6f;
+            case 3:
+                return g_fGuardBand * p[3] - p[0];
+            case 4:
+                return g_fGuardBand * p[3] + p[0];
+            case 5:
+                return g_fGuardBand * p[3] - p[1];
+            case 6:
+                return g_fGuardBand * p[3] + p[1];
+            default:
+                return p[4 + (a_u32Plane - 7)];
+            }
+        }
+
+        void CRasteriser::ClipAndDraw(TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC)
+        {
+            if (m_bPreTransformed)
+            {
+                TSF32 const * const arrPos[3]  = {a_pA, a_pB, a_pC};
+                TSF32 const * const arrVary[3] = {a_pA + g_u32VaryingBase, a_pB + g_u32VaryingBase,
+                                                  a_pC + g_u32VaryingBase};
+                SetUpTriangle(arrPos, arrVary);
+                return;
+            }
+            // Sutherland-Hodgman; the distances are linear in clip space.
+            TSU32 arrPlanes[7 + g_u32ClipPlanes];
+            TSU32 u32Planes = 0;
+            for (TSU32 uPlane = 0; uPlane < 7; ++uPlane)
+                arrPlanes[u32Planes++] = uPlane;
+            for (TSU32 i = 0; i < g_u32ClipPlanes; ++i)
+                if (m_u32ClipPlanes & (1u << i))
+                    arrPlanes[u32Planes++] = 7 + i;
+            bool bAllInside = true;
+            for (TSU32 p = 0; p < u32Planes; ++p)
+            {
+                TSF32 const dA = PlaneDistance(a_pA, arrPlanes[p]), dB = PlaneDistance(a_pB, arrPlanes[p]),
+                            dC = PlaneDistance(a_pC, arrPlanes[p]);
+                if (dA < 0.0f && dB < 0.0f && dC < 0.0f)
+                    return; // wholly outside one plane
+                bAllInside = bAllInside && dA >= 0.0f && dB >= 0.0f && dC >= 0.0f;
+            }
+            if (bAllInside)
+            {
+                TSF32 arrScreen[3][4];
+                ScreenPosition(a_pA, arrScreen[0]);
+                ScreenPosition(a_pB, arrScreen[1]);
+                ScreenPosition(a_pC, arrScreen[2]);
+                TSF32 const * const arrPos[3]  = {arrScreen[0], arrScreen[1], arrScreen[2]};
+                TSF32 const * const arrVary[3] = {a_pA + g_u32VaryingBase, a_pB + g_u32VaryingBase,
+                                                  a_pC + g_u32VaryingBase};
+                SetUpTriangle(arrPos, arrVary);
+                return;
+            }
+            TSU32 const u32Stride = m_u32Stride;
+            for (std::vector<TSF32> & arrPolygon : m_arrPolygon)
+                if (arrPolygon.size() < static_cast<std::size_t>(g_u32MaxPolygon) * u32Stride)
+                    arrPolygon.resize(static_cast<std::size_t>(g_u32MaxPolygon) * u32Stride);
+            TSF32 * pCurrent = m_arrPolygon[0].data();
+            TSF32 * pNext    = m_arrPolygon[1].data();
+            std::memcpy(pCurrent, a_pA, u32Stride * sizeof(TSF32));
+            std::memcpy(pCurrent + u32Stride, a_pB, u32Stride * sizeof(TSF32));
+            std::memcpy(pCurrent + 2 * u32Stride, a_pC, u32Stride * sizeof(TSF32));
+            TSU32 u32Count = 3;
+            for (TSU32 p = 0; p < u32Planes && u32Count > 0; ++p)
+            {
+                TSU32 u32Next = 0;
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSF32 const * P  = pCurrent + static_cast<std::size_t>(i) * u32Stride;
+                    TSF32 const * Q  = pCurrent + static_cast<std::size_t>((i + 1) % u32Count) * u32Stride;
+                    TSF32 const   dP = PlaneDistance(P, arrPlanes[p]), dQ = PlaneDistance(Q, arrPlanes[p]);
+                    if (dP >= 0.0f && u32Next < g_u32MaxPolygon)
+                        std::memcpy(pNext + static_cast<std::size_t>(u32Next++) * u32Stride, P,
+                                    u32Stride * sizeof(TSF32));
+                    if ((dP >= 0.0f) != (dQ >= 0.0f) && u32Next < g_u32MaxPolygon)
+                    {
+                        // Interpolate from the inside vertex, so that an edge
+                        // two triangles share is cut at one point.
+                        TSF32 const * In  = dP >= 0.0f ? P : Q;
+                        TSF32 const * Out = dP >= 0.0f ? Q : P;
+                        TSF32 const   dIn = dP >= 0.0f ? dP : dQ, dOut = dP >= 0.0f ? dQ : dP;
+                        TSF32 const   t = dIn / (dIn - dOut);
+                        TSF32 *       R = pNext + static_cast<std::size_t>(u32Next++) * u32Stride;
+                        for (TSU32 f = 0; f < u32Stride; ++f)
+                            R[f] = In[f] + t * (Out[f] - In[f]);
+                    }
+                }
+                std::swap(pCurrent, pNext);
+                u32Count = u32Next;
+            }
+            if (u32Count < 3)
+                return;
+            TSF32 arrScreen[g_u32MaxPolygon][4];
+            for (TSU32 i = 0; i < u32Count; ++i)
+                ScreenPosition(pCurrent + static_cast<std::size_t>(i) * u32Stride, arrScreen[i]);
+            for (TSU32 i = 1; i + 1 < u32Count; ++i)
+            {
+                TSF32 const * const arrPos[3]  = {arrScreen[0], arrScreen[i], arrScreen[i + 1]};
+                TSF32 const * const arrVary[3] = {
+                    pCurrent + g_u32VaryingBase, pCurrent + static_cast<std::size_t>(i) * u32Stride + g_u32VaryingBase,
+                    pCurrent + static_cast<std::size_t>(i + 1) * u32Stride + g_u32VaryingBase};
+                SetUpTriangle(arrPos, arrVary);
+            }
+        }
+
+        void CRasteriser::SetUpTriangle(TSF32 const * const * a_ppPos, TSF32 const * const * a_ppVary)
+        {
+            TSF32 const *a_A = a_ppPos[0], *a_B = a_ppPos[1], *a_C = a_ppPos[2];
+            if (!std::isfinite(a_A[0] + a_A[1] + a_B[0] + a_B[1] + a_C[0] + a_C[1]))
+                return;
+            TSI64       Xa = ToFixed(a_A[0]), Ya = ToFixed(a_A[1]);
+            TSI64       Xb = ToFixed(a_B[0]), Yb = ToFixed(a_B[1]);
+            TSI64       Xc = ToFixed(a_C[0]), Yc = ToFixed(a_C[1]);
+            TSI64 const iArea = (Xb - Xa) * (Yc - Ya) - (Yb - Ya) * (Xc - Xa);
+            if (iArea == 0)
+                return;
+            // Clockwise on screen is a positive area and the front face.
+            TSU32 const u32Cull = m_bCull ? m_pRS[D3DRS_CULLMODE] : D3DCULL_NONE;
+            if ((u32Cull == D3DCULL_CW && iArea > 0) || (u32Cull == D3DCULL_CCW && iArea < 0))
+                return;
+            STriangle Tri;
+            Tri.m_bFront       = iArea > 0;
+            TSF32 const * pA   = a_A;
+            TSF32 const * pB   = a_B;
+            TSF32 const * pC   = a_C;
+            TSF32 const * pVa  = a_ppVary[0];
+            TSF32 const * pVb  = a_ppVary[1];
+            TSF32 const * pVc  = a_ppVary[2];
+            TSI64         Area = iArea;
+            if (Area < 0)
+            {
+                std::swap(pB, pC);
+                std::swap(pVb, pVc);
+                std::swap(Xb, Xc);
+                std::swap(Yb, Yc);
+                Area = -Area;
+            }
+            TSI64 const iMinX = std::max<TSI64>(m_iClipLeft, -FloorDiv(-std::min({Xa, Xb, Xc}), g_u32Subpixel));
+            TSI64 const iMinY = std::max<TSI64>(m_iClipTop, -FloorDiv(-std::min({Ya, Yb, Yc}), g_u32Subpixel));
+            TSI64 const iMaxX = std::min<TSI64>(m_iClipRight - 1, FloorDiv(std::max({Xa, Xb, Xc}), g_u32Subpixel));
+            TSI64 const iMaxY = std::min<TSI64>(m_iClipBottom - 1, FloorDiv(std::max({Ya, Yb, Yc}), g_u32Subpixel));
+            if (iMinX > iMaxX || iMinY > iMaxY)
+                return;
+            // Depth bias, constant and slope-scaled.
+            TSF32 const fSlope = StateFloat(m_pRS[D3DRS_SLOPESCALEDEPTHBIAS]);
+            Tri.m_fDepthBias   = StateFloat(m_pRS[D3DRS_DEPTHBIAS]);
+            if (fSlope != 0.0f)
+            {
+                TSF64 const fArea = static_cast<TSF64>(Area) / (g_u32Subpixel * g_u32Subpixel);
+                TSF64 const za = pA[2], zb = pB[2], zc = pC[2];
+                TSF64 const xa = pA[0], ya = pA[1];
+                TSF64 const xb = pB[0] - xa, yb = pB[1] - ya;
+                TSF64 const xc = pC[0] - xa, yc = pC[1] - ya;
+                TSF64 const dzdx = ((zb - za) * yc - (zc - za) * yb) / fArea;
+                TSF64 const dzdy = ((zc - za) * xb - (zb - za) * xc) / fArea;
+                Tri.m_fDepthBias += static_cast<TSF32>(fSlope * std::max(std::fabs(dzdx), std::fabs(dzdy)));
+            }
+            Tri.m_arrX[0] = Xa, Tri.m_arrX[1] = Xb, Tri.m_arrX[2] = Xc;
+            Tri.m_arrY[0] = Ya, Tri.m_arrY[1] = Yb, Tri.m_arrY[2] = Yc;
+            Tri.m_iArea = Area;
+            Tri.m_iMinX = static_cast<TSI32>(iMinX), Tri.m_iMinY = static_cast<TSI32>(iMinY);
+            Tri.m_iMaxX = static_cast<TSI32>(iMaxX), Tri.m_iMaxY = static_cast<TSI32>(iMaxY);
+            Tri.m_u64Data                  = m_arrTriData.size();
+            TSF32 const * const arrPos[3]  = {pA, pB, pC};
+            TSF32 const * const arrVary[3] = {pVa, pVb, pVc};
+            TSU32 const         u32Row     = 2 + 4 * m_u32Vary;
+            if (m_arrTriData.capacity() == 0)
+                m_arrTriData.reserve(static_cast<std::size_t>(g_u32ChunkTris) * 3 * u32Row);
+            m_arrTriData.resize(m_arrTriData.size() + 3 * u32Row);
+            TSF32 * pData = m_arrTriData.data() + Tri.m_u64Data;
+            for (TSU32 v = 0; v < 3; ++v, pData += u32Row)
+            {
+                pData[0] = arrPos[v][2];
+                pData[1] = arrPos[v][3];
+                std::memcpy(pData + 2, arrVary[v], 4 * m_u32Vary * sizeof(TSF32));
+            }
+            m_arrTris.push_back(Tri);
+            if (m_arrTris.size() == g_u32ChunkTris)
+                DrawChunk();
+        }
+
+        void CRasteriser::DrawPoint(TSF32 const * a_pVertex)
+        {
+            // The point's screen position: inside near, far and the user
+            // planes, or not drawn.
+            m_arrPoint.resize(5 * static_cast<std::size_t>(m_u32Stride));
+            TSF32 * pScreen = m_arrPoint.data();
+            std::memcpy(pScreen, a_pVertex, m_u32Stride * sizeof(TSF32));
+            if (!m_bPreTransformed)
+            {
+                TSF32 const * c = a_pVertex;
+                if (!(c[2] >= 0.0f && c[2] <= c[3] && c[3] > 0.0f))
+                    return;
+                for (TSU32 i = 0; i < g_u32ClipPlanes; ++i)
+                    if ((m_u32ClipPlanes & (1u << i)) && !(c[4 + i] >= 0.0f))
+                        return;
+                ScreenPosition(a_pVertex, pScreen);
+            }
+            if (!(std::isfinite(pScreen[0] + pScreen[1]) && std::fabs(pScreen[0]) < 4.0e6 &&
+                  std::fabs(pScreen[1]) < 4.0e6))
+                return;
+            bool const  bSprite = m_pRS[D3DRS_POINTSPRITEENABLE] != 0;
+            TSF32 const fMin = StateFloat(m_pRS[D3DRS_POINTSIZE_MIN]), fMax = StateFloat(m_pRS[D3DRS_POINTSIZE_MAX]);
+            TSF32       fSize = a_pVertex[g_u32VaryingBase - 1];
+            fSize             = fSize > fMin ? fSize : fMin;
+            fSize             = fSize < fMax ? fSize : fMax;
+            if (!(fSize > 0.0f) || fSize > 8192.0f)
+                fSize = 1.0f;
+            if (fSize <= 1.0f && !bSprite)
+            {
+                // A point of one pixel: the centre nearest to it, after the
+                // squares drawn before it.
+                DrawChunk();
+                MainDrawer().AddSinglePixel(static_cast<TSI64>(std::floor(pScreen[0] + 0.5f)),
+                                            static_cast<TSI64>(std::floor(pScreen[1] + 0.5f)), pScreen, pScreen, 0.0,
+                                            StateFloat(m_pRS[D3DRS_DEPTHBIAS]));
+                return;
+            }
+            // A square of the point's size about it, two triangles drawn
+            // whatever the cull mode; a sprite's texture coordinates run
+            // from (0, 0) at the top left to (1, 1).
+            MainDrawer().Flush();
+            TSF32 const fHalf           = 0.5f * fSize;
+            TSF32 const arrCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                TSF32 * pCorner = pScreen + static_cast<std::size_t>(c + 1) * m_u32Stride;
+                std::memcpy(pCorner, pScreen, m_u32Stride * sizeof(TSF32));
+                pCorner[0] = pScreen[0] + arrCorner[c][0] * fHalf;
+                pCorner[1] = pScreen[1] + arrCorner[c][1] * fHalf;
+                if (bSprite)
+                    for (TSU32 k = 0; k < m_u32Vary; ++k)
+                        if (m_arrKeys[k].m_u8Usage == EShaderUsage_TexCoord)
+                        {
+                            pCorner[g_u32VaryingBase + 4 * k]     = arrCorner[c][0] > 0.0f ? 1.0f : 0.0f;
+                            pCorner[g_u32VaryingBase + 4 * k + 1] = arrCorner[c][1] > 0.0f ? 1.0f : 0.0f;
+                        }
+            }
+            TSF32 const * pCorners = pScreen + m_u32Stride;
+            m_bCull                = false;
+            for (TSU32 t = 0; t < 2; ++t)
+            {
+                TSF32 const * const arrPos[3]  = {pCorners, pCorners + (1 + t) * m_u32Stride,
+                                                  pCorners + (2 + t) * m_u32Stride};
+                TSF32 const * const arrVary[3] = {arrPos[0] + g_u32VaryingBase, arrPos[1] + g_u32VaryingBase,
+                                                  arrPos[2] + g_u32VaryingBase};
+                SetUpTriangle(arrPos, arrVary);
+            }
+            m_bCull = true;
+        }
+
+        CTileDrawer & CRasteriser::MainDrawer()
+        {
+            if (m_arrDrawers.empty())
+                m_arrDrawers.resize(1);
+            if (!m_arrDrawers[0])
+                m_arrDrawers[0] = std::make_unique<CTileDrawer>(*this);
+            m_arrDrawers[0]->SetClip(m_iClipLeft, m_iClipTop, m_iClipRight, m_iClipBottom);
+            return *m_arrDrawers[0];
+        }
+
+        void CRasteriser::DrawChunk()
+        {
+            if (m_arrTris.empty())
+                return;
+            TSU64 u64Area = 0;
+            for (STriangle const & Tri : m_arrTris)
+                u64Area += static_cast<TSU64>(Tri.m_iMaxX - Tri.m_iMinX + 1) *
+                           static_cast<TSU64>(Tri.m_iMaxY - Tri.m_iMinY + 1);
+            TSU32 const u32Threads = RasterThreadCount();
+            if (u32Threads <= 1 || u64Area < g_u64ParallelArea)
+            {
+                CTileDrawer & Drawer = MainDrawer();
+                for (STriangle const & Tri : m_arrTris)
+                    Drawer.Scan(Tri, m_arrTriData.data() + Tri.m_u64Data);
+                Drawer.Flush();
+            }
+            else
+            {
+                // The triangles into the tiles they touch, in their order;
+                // each tile drawn whole by one thread.
+                TSI32 const       iTileX0 = m_iClipLeft / g_iTile, iTileY0 = m_iClipTop / g_iTile;
+                TSI32 const       iTilesX = (m_iClipRight - 1) / g_iTile - iTileX0 + 1;
+                TSI32 const       iTilesY = (m_iClipBottom - 1) / g_iTile - iTileY0 + 1;
+                std::size_t const uTiles  = static_cast<std::size_t>(iTilesX) * static_cast<std::size_t>(iTilesY);
+                if (m_arrBins.size() < uTiles)
+                    m_arrBins.resize(uTiles);
+                for (std::size_t t = 0; t < uTiles; ++t)
+                    m_arrBins[t].clear();
+                for (TSU32 i = 0; i < m_arrTris.size(); ++i)
+                {
+                    STriangle const & Tri = m_arrTris[i];
+                    for (TSI32 ty = Tri.m_iMinY / g_iTile - iTileY0; ty <= Tri.m_iMaxY / g_iTile - iTileY0; ++ty)
+                        for (TSI32 tx = Tri.m_iMinX / g_iTile - iTileX0; tx <= Tri.m_iMaxX / g_iTile - iTileX0; ++tx)
+                            m_arrBins[static_cast<std::size_t>(ty) * iTilesX + tx].push_back(i);
+                }
+                TSU32 const u32Workers = std::min<TSU32>(u32Threads, static_cast<TSU32>(uTiles));
+                if (m_arrDrawers.size() < u32Workers)
+                    m_arrDrawers.resize(u32Workers);
+                std::atomic<std::size_t>         uNext{0};
+                std::function<void(TSU32)> const Job = [&](TSU32 a_u32Worker)
+                {
+                    std::unique_ptr<CTileDrawer> & pDrawer = m_arrDrawers[a_u32Worker];
+                    if (!pDrawer)
+                        pDrawer = std::make_unique<CTileDrawer>(*this);
+                    for (std::size_t t = uNext++; t < uTiles; t = uNext++)
+                    {
+                        if (m_arrBins[t].empty())
+                            continue;
+                        TSI32 const iX = (iTileX0 + static_cast<TSI32>(t % iTilesX)) * g_iTile;
+                        TSI32 const iY = (iTileY0 + static_cast<TSI32>(t / iTilesX)) * g_iTile;
+                        pDrawer->SetClip(std::max(iX, m_iClipLeft), std::max(iY, m_iClipTop),
+                                         std::min(iX + g_iTile, m_iClipRight), std::min(iY + g_iTile, m_iClipBottom));
+                        for (TSU32 i : m_arrBins[t])
+                            pDrawer->Scan(m_arrTris[i], m_arrTriData.data() + m_arrTris[i].m_u64Data);
+                        pDrawer->Flush();
                     }
                 };
-                TSF32 const dA = Distance(a_A.m_arrPos), dB = Distance(a_B.m_arrPos);
+                CRasterPool::Get().Run(u32Workers, Job);
+            }
+            m_arrTris.clear();
+            m_arrTriData.clear();
+        }
+
+        void CRasteriser::ClipAndDrawLine(TSF32 const * a_pA, TSF32 const * a_pB)
+        {
+            if (m_bPreTransformed)
+            {
+                RasteriseLine(a_pA, a_pB);
+                return;
+            }
+            // The segment's part inside every plane, by its parameter range.
+            TSF32 t0 = 0.0f, t1 = 1.0f;
+            for (TSU32 uPlane = 0; uPlane < 7 + g_u32ClipPlanes; ++uPlane)
+            {
+                if (uPlane >= 7 && !(m_u32ClipPlanes & (1u << (uPlane - 7))))
+                    continue;
+                TSF32 const dA = PlaneDistance(a_pA, uPlane), dB = PlaneDistance(a_pB, uPlane);
                 if (dA < 0.0f && dB < 0.0f)
                     return;
                 if (dA < 0.0f)
@@ -1182,53 +1878,27 @@ namespace d3d9
             }
             if (!(t0 < t1))
                 return;
-            TSU32 const u32Floats = 4 + 4 * static_cast<TSU32>(m_arrKeys.size());
-            SVertex     A, B, SA, SB;
-            for (TSU32 f = 0; f < u32Floats; ++f)
+            std::vector<TSF32> arrEnds(2 * static_cast<std::size_t>(m_u32Stride));
+            TSF32 *            pA = arrEnds.data();
+            TSF32 *            pB = pA + m_u32Stride;
+            for (TSU32 f = 0; f < m_u32Stride; ++f)
             {
-                TSF32 const a = (&a_A.m_arrPos[0])[f], b = (&a_B.m_arrPos[0])[f];
-                (&A.m_arrPos[0])[f] = a + t0 * (b - a);
-                (&B.m_arrPos[0])[f] = a + t1 * (b - a);
+                TSF32 const a = a_pA[f], b = a_pB[f];
+                pA[f] = a + t0 * (b - a);
+                pB[f] = a + t1 * (b - a);
             }
-            ToScreen(A, SA);
-            ToScreen(B, SB);
-            RasteriseLine(SA, SB);
+            ScreenPosition(pA, pA);
+            ScreenPosition(pB, pB);
+            RasteriseLine(pA, pB);
         }
 
-        void CRasteriser::AddSinglePixel(TSI64 a_iX, TSI64 a_iY, SVertex const & a_A, SVertex const & a_B, TSF64 a_fT)
+        void CRasteriser::RasteriseLine(TSF32 const * a_pA, TSF32 const * a_pB)
         {
-            // A quad of one pixel: its helpers repeat it, so that its
-            // derivatives are zero.
-            if (a_iX < m_iClipLeft || a_iX >= m_iClipRight || a_iY < m_iClipTop || a_iY >= m_iClipBottom)
-                return;
-            TSU32 const q    = m_u32Quads;
-            m_arrQuadX[q]    = static_cast<TSU32>(a_iX);
-            m_arrQuadY[q]    = static_cast<TSU32>(a_iY);
-            m_arrQuadMask[q] = 1;
-            TSF64 const wa = (1.0 - a_fT) * a_A.m_arrPos[3], wb = a_fT * a_B.m_arrPos[3];
-            TSF64 const fNorm   = wa + wb != 0.0 ? 1.0 / (wa + wb) : 0.0;
-            TSU32 const u32Vary = static_cast<TSU32>(m_arrKeys.size());
-            for (TSU32 l = 0; l < 4; ++l)
-            {
-                TSU32 const uLane = 4 * q + l;
-                m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_A.m_arrPos[2] + a_fT * a_B.m_arrPos[2]);
-                for (TSU32 k = 0; k < u32Vary; ++k)
-                    for (TSU32 c = 0; c < 4; ++c)
-                        m_arrLaneVary[uLane][k][c] =
-                            static_cast<TSF32>((wa * a_A.m_arrVary[k][c] + wb * a_B.m_arrVary[k][c]) * fNorm);
-            }
-            if (++m_u32Quads == g_u32QuadsPerBatch)
-                FlushQuads();
-        }
-
-        void CRasteriser::RasteriseLine(SVertex const & a_A, SVertex const & a_B)
-        {
-            TSF64 const xa = a_A.m_arrPos[0], ya = a_A.m_arrPos[1], xb = a_B.m_arrPos[0], yb = a_B.m_arrPos[1];
+            TSF64 const xa = a_pA[0], ya = a_pA[1], xb = a_pB[0], yb = a_pB[1];
             if (!std::isfinite(xa + ya + xb + yb) ||
                 std::fabs(xa) + std::fabs(ya) + std::fabs(xb) + std::fabs(yb) > 4.0e6)
                 return;
-            m_fDepthBias = 0.0f;
-            std::memcpy(&m_fDepthBias, &m_pRS[D3DRS_DEPTHBIAS], 4);
+            TSF32 const fBias = StateFloat(m_pRS[D3DRS_DEPTHBIAS]);
             // Along the major axis, the pixel centres from the start up to,
             // not including, the end; the minor coordinate rounded.
             bool const  bXMajor = std::fabs(xb - xa) >= std::fabs(yb - ya);
@@ -1239,66 +1909,25 @@ namespace d3d9
             TSF64 const fLo = std::min(s0, s1), fHi = std::max(s0, s1);
             TSI64       iLo = static_cast<TSI64>(std::ceil(fLo)), iHi = static_cast<TSI64>(std::ceil(fHi));
             TSI64 const iClipLo = bXMajor ? m_iClipLeft : m_iClipTop, iClipHi = bXMajor ? m_iClipRight : m_iClipBottom;
-            iLo = std::max(iLo, iClipLo);
-            iHi = std::min(iHi, iClipHi);
+            iLo                  = std::max(iLo, iClipLo);
+            iHi                  = std::min(iHi, iClipHi);
+            CTileDrawer & Drawer = MainDrawer();
             for (TSI64 i = iLo; i < iHi; ++i)
             {
                 TSF64 const t = (static_cast<TSF64>(i) - s0) / (s1 - s0);
                 TSI64 const j = static_cast<TSI64>(std::floor(m0 + t * (m1 - m0) + 0.5));
-                AddSinglePixel(bXMajor ? i : j, bXMajor ? j : i, a_A, a_B, t);
+                Drawer.AddSinglePixel(bXMajor ? i : j, bXMajor ? j : i, a_pA, a_pB, t, fBias);
             }
-            FlushQuads();
-        }
-
-        void CRasteriser::DrawTriangle(SVertex const & a_A, SVertex const & a_B, SVertex const & a_C)
-        {
-            ClipAndDraw(a_A, a_B, a_C);
         }
 
         void CRasteriser::Run()
         {
             if (!SetUpTargets())
                 return;
-            std::string                        strError;
-            static thread_local SShaderProgram s_VertexProgram, s_PixelProgram;
-            if (m_State.m_pVertexShader &&
-                ReadShaderProgram(m_State.m_pVertexShader->Tokens().data(), s_VertexProgram, strError))
-                m_pVertexProgram = &s_VertexProgram;
-            else if (m_State.m_pVertexShader)
+            if (m_State.m_pVertexShader && !(m_pVertexProgram = m_State.m_pVertexShader->Program()))
                 return; // a program without code draws nothing
-            if (m_State.m_pPixelShader &&
-                ReadShaderProgram(m_State.m_pPixelShader->Tokens().data(), s_PixelProgram, strError))
-                m_pPixelProgram = &s_PixelProgram;
-            else if (m_State.m_pPixelShader)
+            if (m_State.m_pPixelShader && !(m_pPixelProgram = m_State.m_pPixelShader->Program()))
                 return;
-            if (!ProcessVertices())
-                return;
-            // The fixed-function transform as one matrix, multiplied once a
-            // draw in a fixed order.
-            D3DMATRIX WorldView{};
-            for (TSU32 r = 0; r < 4; ++r)
-            {
-                Mul4(m_State.m_arrWorld[0].m[r], m_State.m_View, WorldView.m[r]);
-                Mul4(WorldView.m[r], m_State.m_Projection, m_WorldViewProjection.m[r]);
-            }
-            SetUpSamplers();
-            if (m_pVertexProgram)
-            {
-                m_pVertexMachine = std::make_unique<CShaderMachine>(*m_pVertexProgram);
-                m_pVertexMachine->SetConstantsF(&m_State.m_arrVertexF[0][0], g_u32VertexConstantsF);
-                m_pVertexMachine->SetConstantsI(&m_State.m_arrVertexI[0][0], g_u32ConstantsIB);
-                m_pVertexMachine->SetConstantsB(m_State.m_arrVertexB, g_u32ConstantsIB);
-            }
-            if (m_pPixelProgram)
-            {
-                m_pPixelMachine = std::make_unique<CShaderMachine>(*m_pPixelProgram);
-                m_pPixelMachine->SetConstantsF(&m_State.m_arrPixelF[0][0], g_u32PixelConstantsF);
-                m_pPixelMachine->SetConstantsI(&m_State.m_arrPixelI[0][0], g_u32ConstantsIB);
-                m_pPixelMachine->SetConstantsB(m_State.m_arrPixelB, g_u32ConstantsIB);
-                for (TSU32 s = 0; s < g_u32Samplers; ++s)
-                    m_pPixelMachine->SetSampler(s, m_arrSamplers[s]);
-            }
-
             std::vector<SElement> arrElements;
             if (m_State.m_pDeclaration)
                 for (D3DVERTEXELEMENT9 const & Element : m_State.m_pDeclaration->Elements())
@@ -1306,22 +1935,62 @@ namespace d3d9
                                            Element.Usage, Element.UsageIndex});
             else
                 arrElements = ElementsOfFVF(m_State.m_u32FVF);
+            SetUpKeys(arrElements);
+            if (m_pVertexProgram && m_pVertexProgram->FindOutput(EShaderUsage_Position, 0) < 0)
+                return;
+            // The fixed-function transform as one matrix, multiplied once a
+            // draw in a fixed order.
+            for (TSU32 r = 0; r < 4; ++r)
+            {
+                Mul4(m_State.m_arrWorld[0].m[r], m_State.m_View, m_WorldView.m[r]);
+                Mul4(m_WorldView.m[r], m_State.m_Projection, m_WorldViewProjection.m[r]);
+            }
+            SetUpSamplers();
+            SetUpPixels();
+            if (m_pVertexProgram)
+            {
+                m_pVertexMachine = std::make_unique<CShaderMachine>(*m_pVertexProgram);
+                m_pVertexMachine->SetConstantsF(&m_State.m_arrVertexF[0][0], g_u32VertexConstantsF);
+                m_pVertexMachine->SetConstantsI(&m_State.m_arrVertexI[0][0], g_u32ConstantsIB);
+                m_pVertexMachine->SetConstantsB(m_State.m_arrVertexB, g_u32ConstantsIB);
+            }
             TSU32 const u32Elements = static_cast<TSU32>(std::min<std::size_t>(arrElements.size(), g_u32ShaderMaxIO));
 
-            TSU32 const        u32Freq0     = m_Draw.m_arrStreams[0].m_u32Freq;
-            TSU32 const        u32Instances = (u32Freq0 & D3DSTREAMSOURCE_INDEXEDDATA) && m_Draw.m_pIndices
-                                                  ? std::max<TSU32>(u32Freq0 & 0x3FFFFFFFu, 1)
-                                                  : 1;
-            TSU32 const        u32Count     = m_Draw.m_u32VertexCount;
-            std::vector<TSF32> arrIn, arrOut;
+            TSU32 const u32Freq0     = m_Draw.m_arrStreams[0].m_u32Freq;
+            TSU32 const u32Instances = (u32Freq0 & D3DSTREAMSOURCE_INDEXEDDATA) && m_Draw.m_pIndices
+                                           ? std::max<TSU32>(u32Freq0 & 0x3FFFFFFFu, 1)
+                                           : 1;
+            TSU32 const u32Count     = m_Draw.m_u32VertexCount;
+            TSU32 const u32Stride    = m_u32Stride;
+            m_arrVertices.assign(static_cast<std::size_t>(u32Count) * u32Stride, 0.0f);
+            std::vector<TSF32> arrMainIn, arrMainOut;
             TSU32 const        u32In   = m_pVertexProgram ? std::max(m_pVertexProgram->InputRegisters(), 1u) : 0;
             TSU32 const        u32Out  = m_pVertexProgram ? std::max(m_pVertexProgram->OutputRegisters(), 1u) : 0;
             TSI32 const        iPosOut = m_pVertexProgram ? m_pVertexProgram->FindOutput(EShaderUsage_Position, 0) : -1;
+            TSI32 const iSizeOut = m_pVertexProgram ? m_pVertexProgram->FindOutput(EShaderUsage_PointSize, 0) : -1;
+            std::vector<TSI32>                   arrKeyOut;
+            std::vector<std::pair<TSU32, TSU32>> arrInputOf; // (input register, element)
+            if (m_pVertexProgram)
+            {
+                for (SVaryingKey const & Key : m_arrKeys)
+                    arrKeyOut.push_back(m_pVertexProgram->FindOutput(Key.m_u8Usage, Key.m_u8Index));
+                for (SShaderDeclaration const & Input : m_pVertexProgram->m_arrInputs)
+                    for (TSU32 e = 0; e < u32Elements; ++e)
+                        if (arrElements[e].m_u8Usage == Input.m_u8Usage &&
+                            arrElements[e].m_u8UsageIndex == Input.m_u8UsageIndex)
+                        {
+                            arrInputOf.emplace_back(Input.m_u8Register, e);
+                            break;
+                        }
+            }
+            TSF32 const fPointSize = StateFloat(m_pRS[D3DRS_POINTSIZE]);
             for (TSU32 uInstance = 0; uInstance < u32Instances; ++uInstance)
             {
                 // The vertex stage over the draw's vertex range, a batch at
-                // a time.
-                for (TSU32 uFirst = 0; uFirst < u32Count; uFirst += CShaderMachine::s_u32Lanes)
+                // a time; the batches shared out between the threads when
+                // there are many (each vertex is its own, whichever thread).
+                auto const Batch = [&](TSU32 uFirst, CShaderMachine * a_pMachine, std::vector<TSF32> & arrIn,
+                                       std::vector<TSF32> & arrOut)
                 {
                     TSU32 const uBatch = std::min(CShaderMachine::s_u32Lanes, u32Count - uFirst);
                     TSF32       arrFetched[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
@@ -1345,34 +2014,65 @@ namespace d3d9
                     if (!m_pVertexProgram)
                     {
                         for (TSU32 v = 0; v < uBatch; ++v)
-                            FixedVertex(arrFetched[v], arrElements.data(), u32Elements, m_arrVertices[uFirst + v]);
-                        continue;
+                            FixedVertex(arrFetched[v], arrElements.data(), u32Elements,
+                                        &m_arrVertices[static_cast<std::size_t>(uFirst + v) * u32Stride]);
+                        return;
                     }
                     arrIn.assign(static_cast<std::size_t>(uBatch) * u32In * 4, 0.0f);
                     arrOut.assign(static_cast<std::size_t>(uBatch) * u32Out * 4, 0.0f);
-                    for (SShaderDeclaration const & Input : m_pVertexProgram->m_arrInputs)
-                        for (TSU32 e = 0; e < u32Elements; ++e)
-                            if (arrElements[e].m_u8Usage == Input.m_u8Usage &&
-                                arrElements[e].m_u8UsageIndex == Input.m_u8UsageIndex)
-                            {
-                                for (TSU32 v = 0; v < uBatch; ++v)
-                                    std::memcpy(&arrIn[(static_cast<std::size_t>(v) * u32In + Input.m_u8Register) * 4],
-                                                arrFetched[v][e], 4 * sizeof(TSF32));
-                                break;
-                            }
-                    m_pVertexMachine->RunVertices(uBatch, arrIn.data(), arrOut.data());
+                    for (auto const & [u32Reg, u32Element] : arrInputOf)
+                        for (TSU32 v = 0; v < uBatch; ++v)
+                            std::memcpy(&arrIn[(static_cast<std::size_t>(v) * u32In + u32Reg) * 4],
+                                        arrFetched[v][u32Element], 4 * sizeof(TSF32));
+                    a_pMachine->RunVertices(uBatch, arrIn.data(), arrOut.data());
                     for (TSU32 v = 0; v < uBatch; ++v)
                     {
-                        SVertex &     Vertex = m_arrVertices[uFirst + v];
-                        TSF32 const * pOut   = &arrOut[static_cast<std::size_t>(v) * u32Out * 4];
-                        std::memcpy(Vertex.m_arrPos, pOut + 4 * iPosOut, sizeof(Vertex.m_arrPos));
-                        for (std::size_t k = 0; k < m_arrKeys.size(); ++k)
+                        TSF32 *       pVertex = &m_arrVertices[static_cast<std::size_t>(uFirst + v) * u32Stride];
+                        TSF32 const * pOut    = &arrOut[static_cast<std::size_t>(v) * u32Out * 4];
+                        std::memcpy(pVertex, pOut + 4 * iPosOut, 4 * sizeof(TSF32));
+                        // User clip planes are in clip space for a program.
+                        for (TSU32 i = 0; i < g_u32ClipPlanes; ++i)
                         {
-                            TSI32 const iReg =
-                                m_pVertexProgram->FindOutput(m_arrKeys[k].m_u8Usage, m_arrKeys[k].m_u8Index);
-                            std::memcpy(Vertex.m_arrVary[k], pOut + 4 * iReg, 4 * sizeof(TSF32));
+                            TSF32 const * p = m_State.m_arrClipPlanes[i];
+                            pVertex[4 + i] =
+                                p[0] * pVertex[0] + p[1] * pVertex[1] + p[2] * pVertex[2] + p[3] * pVertex[3];
                         }
+                        pVertex[g_u32VaryingBase - 1] = iSizeOut >= 0 ? pOut[4 * iSizeOut] : fPointSize;
+                        for (TSU32 k = 0; k < m_u32Vary; ++k)
+                            std::memcpy(pVertex + g_u32VaryingBase + 4 * k, pOut + 4 * arrKeyOut[k], 4 * sizeof(TSF32));
                     }
+                };
+                TSU32 const u32Lanes   = CShaderMachine::s_u32Lanes;
+                TSU32 const u32Batches = (u32Count + u32Lanes - 1) / u32Lanes;
+                TSU32 const u32Threads = RasterThreadCount();
+                if (u32Threads <= 1 || u32Batches < 2 * g_u32BatchesPerTask)
+                {
+                    for (TSU32 b = 0; b < u32Batches; ++b)
+                        Batch(b * u32Lanes, m_pVertexMachine.get(), arrMainIn, arrMainOut);
+                }
+                else
+                {
+                    TSU32 const                u32Tasks = (u32Batches + g_u32BatchesPerTask - 1) / g_u32BatchesPerTask;
+                    TSU32 const                u32Workers = std::min(u32Threads, u32Tasks);
+                    std::atomic<TSU32>         uNext{0};
+                    std::function<void(TSU32)> Job = [&](TSU32 a_u32Worker)
+                    {
+                        std::unique_ptr<CShaderMachine> pMachine;
+                        if (m_pVertexProgram && a_u32Worker > 0)
+                        {
+                            pMachine = std::make_unique<CShaderMachine>(*m_pVertexProgram);
+                            pMachine->SetConstantsF(&m_State.m_arrVertexF[0][0], g_u32VertexConstantsF);
+                            pMachine->SetConstantsI(&m_State.m_arrVertexI[0][0], g_u32ConstantsIB);
+                            pMachine->SetConstantsB(m_State.m_arrVertexB, g_u32ConstantsIB);
+                        }
+                        CShaderMachine *   pUse = a_u32Worker > 0 ? pMachine.get() : m_pVertexMachine.get();
+                        std::vector<TSF32> arrTaskIn, arrTaskOut;
+                        for (TSU32 t = uNext++; t < u32Tasks; t = uNext++)
+                            for (TSU32 b = t * g_u32BatchesPerTask;
+                                 b < std::min(u32Batches, (t + 1) * g_u32BatchesPerTask); ++b)
+                                Batch(b * u32Lanes, pUse, arrTaskIn, arrTaskOut);
+                    };
+                    CRasterPool::Get().Run(u32Workers, Job);
                 }
 
                 // Primitive assembly: points, lines and triangles.
@@ -1396,44 +2096,33 @@ namespace d3d9
                     }
                     return m_Draw.m_iBaseVertex + u32Index - m_Draw.m_u32FirstVertex;
                 };
-                auto Vertex = [&](TSU32 a_u32I) -> SVertex const *
+                auto Vertex = [&](TSU32 a_u32I) -> TSF32 const *
                 {
                     TSI64 const i = Index(a_u32I);
-                    return i >= 0 && i < static_cast<TSI64>(u32Count) ? &m_arrVertices[static_cast<std::size_t>(i)]
-                                                                      : nullptr;
+                    return i >= 0 && i < static_cast<TSI64>(u32Count)
+                               ? &m_arrVertices[static_cast<std::size_t>(i) * u32Stride]
+                               : nullptr;
                 };
+                if (m_Draw.m_enuType == D3DPT_POINTLIST)
+                {
+                    for (TSU32 p = 0; p < u32Primitives; ++p)
+                        if (TSF32 const * pA = Vertex(p))
+                            DrawPoint(pA);
+                    DrawChunk();
+                    MainDrawer().Flush();
+                    continue;
+                }
                 if (m_Draw.m_enuType <= D3DPT_LINESTRIP)
                 {
-                    m_bFront = true;
-                    std::memcpy(&m_fDepthBias, &m_pRS[D3DRS_DEPTHBIAS], 4);
                     for (TSU32 p = 0; p < u32Primitives; ++p)
                     {
-                        TSU32 const     i0 = m_Draw.m_enuType == D3DPT_LINELIST ? 2 * p : p;
-                        SVertex const * pA = Vertex(i0);
-                        if (m_Draw.m_enuType == D3DPT_POINTLIST)
-                        {
-                            // A point of one pixel: the centre nearest to it.
-                            if (!pA)
-                                continue;
-                            SVertex S = *pA;
-                            if (!m_bPreTransformed)
-                            {
-                                TSF32 const * c = pA->m_arrPos;
-                                if (!(c[2] >= 0.0f && c[2] <= c[3] && c[3] > 0.0f))
-                                    continue;
-                                ToScreen(*pA, S);
-                            }
-                            if (std::isfinite(S.m_arrPos[0] + S.m_arrPos[1]) && std::fabs(S.m_arrPos[0]) < 4.0e6 &&
-                                std::fabs(S.m_arrPos[1]) < 4.0e6)
-                                AddSinglePixel(static_cast<TSI64>(std::floor(S.m_arrPos[0] + 0.5f)),
-                                               static_cast<TSI64>(std::floor(S.m_arrPos[1] + 0.5f)), S, S, 0.0);
-                            continue;
-                        }
-                        SVertex const * pB = Vertex(i0 + 1);
+                        TSU32 const   i0 = m_Draw.m_enuType == D3DPT_LINELIST ? 2 * p : p;
+                        TSF32 const * pA = Vertex(i0);
+                        TSF32 const * pB = Vertex(i0 + 1);
                         if (pA && pB)
-                            ClipAndDrawLine(*pA, *pB);
+                            ClipAndDrawLine(pA, pB);
                     }
-                    FlushQuads();
+                    MainDrawer().Flush();
                     continue;
                 }
                 for (TSU32 p = 0; p < u32Primitives; ++p)
@@ -1454,21 +2143,59 @@ namespace d3d9
                     default:
                         return;
                     }
-                    SVertex const *pA = Vertex(i0), *pB = Vertex(i1), *pC = Vertex(i2);
+                    TSF32 const *pA = Vertex(i0), *pB = Vertex(i1), *pC = Vertex(i2);
                     if (pA && pB && pC)
-                        DrawTriangle(*pA, *pB, *pC);
+                        ClipAndDraw(pA, pB, pC);
                 }
+                DrawChunk();
             }
         }
     } // namespace raster
+
+    template <typename I> SShaderProgram const * TShader<I>::Program() const
+    {
+        if (!m_bDecoded)
+        {
+            m_bDecoded           = true;
+            auto        pProgram = std::make_shared<SShaderProgram>();
+            std::string strError;
+            if (!m_arrTokens.empty() && ReadShaderProgram(m_arrTokens.data(), *pProgram, strError))
+                m_pProgram = std::move(pProgram);
+        }
+        return m_pProgram.get();
+    }
+    template SShaderProgram const * TShader<IDirect3DVertexShader9>::Program() const;
+    template SShaderProgram const * TShader<IDirect3DPixelShader9>::Program() const;
 
     namespace
     {
         // Off until the software drawing is fast enough for every frame of
         // the sanitizer trees: a program asks for it with KALDER_RASTER=1
         // (or a screenshot), a test through SetRasterising.
-        int g_iRasterising = -1;
+        int   g_iRasterising     = -1;
+        TSU32 g_u32RasterThreads = 0;
     } // namespace
+
+    namespace raster
+    {
+        TSU32 RasterThreadCount()
+        {
+            TSU32 u32Threads = g_u32RasterThreads;
+            if (u32Threads == 0)
+            {
+                static TSU32 const s_u32Auto = []
+                {
+                    char const * pcThreads = std::getenv("KALDER_RASTER_THREADS");
+                    TSI64 const  iThreads  = pcThreads ? std::strtoll(pcThreads, nullptr, 10) : 0;
+                    if (iThreads > 0)
+                        return static_cast<TSU32>(std::min<TSI64>(iThreads, 64));
+                    return std::clamp<TSU32>(std::thread::hardware_concurrency(), 1, 8);
+                }();
+                u32Threads = s_u32Auto;
+            }
+            return std::min<TSU32>(u32Threads, 64);
+        }
+    } // namespace raster
 
     bool IsRasterising()
     {
@@ -1486,11 +2213,127 @@ namespace d3d9
         g_iRasterising = a_bOn ? 1 : 0;
     }
 
+    void SetRasterThreads(TSU32 a_u32Threads)
+    {
+        g_u32RasterThreads = a_u32Threads;
+    }
+
+    TSU32 GetRasterThreads()
+    {
+        return raster::RasterThreadCount();
+    }
+
     void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw)
     {
         if (!IsRasterising())
             return;
         raster::CRasteriser Rasteriser(a_State, a_Draw);
         Rasteriser.Run();
+    }
+
+    void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount)
+    {
+        if (!IsRasterising() || a_uCount == 0)
+            return;
+        // The sprite's own states over a copy of the device's.
+        auto             pState = std::make_unique<SPipelineState>(a_State);
+        SPipelineState & S      = *pState;
+        S.m_pDeclaration        = nullptr;
+        S.m_pVertexShader       = nullptr;
+        S.m_pPixelShader        = nullptr;
+        S.m_u32FVF              = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | (1u << D3DFVF_TEXCOUNT_SHIFT);
+        TSU32 * pRS             = S.m_arrRenderStates;
+        pRS[D3DRS_ZENABLE] = pRS[D3DRS_STENCILENABLE] = pRS[D3DRS_FOGENABLE] = pRS[D3DRS_CLIPPLANEENABLE] = 0;
+        pRS[D3DRS_SCISSORTESTENABLE] = pRS[D3DRS_SRGBWRITEENABLE] = pRS[D3DRS_SPECULARENABLE] = 0;
+        pRS[D3DRS_LIGHTING] = pRS[D3DRS_SEPARATEALPHABLENDENABLE] = 0;
+        pRS[D3DRS_CULLMODE]                                       = D3DCULL_NONE;
+        pRS[D3DRS_ALPHABLENDENABLE]                               = 1;
+        pRS[D3DRS_SRCBLEND]                                       = 5; // source alpha
+        pRS[D3DRS_DESTBLEND]                                      = 6; // its inverse
+        pRS[D3DRS_BLENDOP]                                        = 1;
+        pRS[D3DRS_ALPHATESTENABLE]                                = 1;
+        pRS[D3DRS_ALPHAFUNC]                                      = 5; // greater than zero
+        pRS[D3DRS_ALPHAREF]                                       = 0;
+        pRS[D3DRS_COLORWRITEENABLE]                               = 0xF;
+        for (TSU32 s = 1; s < g_u32Samplers; ++s)
+            S.m_arrTextures[s] = nullptr;
+        TSU32 * pStage                             = S.m_arrStageStates[0];
+        pStage[D3DTSS_COLOROP]                     = D3DTOP_MODULATE;
+        pStage[D3DTSS_COLORARG1]                   = D3DTA_TEXTURE;
+        pStage[D3DTSS_COLORARG2]                   = 0; // the vertex colour
+        pStage[D3DTSS_ALPHAOP]                     = D3DTOP_MODULATE;
+        pStage[D3DTSS_ALPHAARG1]                   = D3DTA_TEXTURE;
+        pStage[D3DTSS_ALPHAARG2]                   = 0;
+        pStage[D3DTSS_TEXCOORDINDEX]               = 0;
+        pStage[D3DTSS_RESULTARG]                   = 1; // current
+        S.m_arrStageStates[1][D3DTSS_COLOROP]      = D3DTOP_DISABLE;
+        S.m_arrSamplerStates[0][D3DSAMP_MAGFILTER] = D3DTEXF_LINEAR;
+        S.m_arrSamplerStates[0][D3DSAMP_MINFILTER] = D3DTEXF_LINEAR;
+        S.m_arrSamplerStates[0][D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+        S.m_arrSamplerStates[0][D3DSAMP_ADDRESSU] = S.m_arrSamplerStates[0][D3DSAMP_ADDRESSV] = 3; // clamp
+        struct SVertex
+        {
+            TSF32 x, y, z, rhw;
+            TSU32 u32Colour;
+            TSF32 u, v;
+        };
+        std::vector<SVertex> arrVertices;
+        // Runs of records of one texture, one draw each.
+        for (std::size_t i = 0; i < a_uCount;)
+        {
+            if (a_pRecords[i].m_bText || !a_pRecords[i].m_pObject)
+            {
+                ++i;
+                continue;
+            }
+            auto *          pTexture = static_cast<IDirect3DTexture9 *>(a_pRecords[i].m_pObject);
+            D3DSURFACE_DESC Desc{};
+            if (pTexture->GetLevelDesc(0, &Desc) != D3D_OK || Desc.Width == 0 || Desc.Height == 0)
+            {
+                ++i;
+                continue;
+            }
+            arrVertices.clear();
+            std::size_t j = i;
+            for (; j < a_uCount && !a_pRecords[j].m_bText && a_pRecords[j].m_pObject == pTexture; ++j)
+            {
+                SSpriteRecord const & R  = a_pRecords[j];
+                TSF32 const           fW = static_cast<TSF32>(R.m_Rect.right - R.m_Rect.left);
+                TSF32 const           fH = static_cast<TSF32>(R.m_Rect.bottom - R.m_Rect.top);
+                TSF32 const           u0 = static_cast<TSF32>(R.m_Rect.left) / static_cast<TSF32>(Desc.Width);
+                TSF32 const           v0 = static_cast<TSF32>(R.m_Rect.top) / static_cast<TSF32>(Desc.Height);
+                TSF32 const           u1 = static_cast<TSF32>(R.m_Rect.right) / static_cast<TSF32>(Desc.Width);
+                TSF32 const           v1 = static_cast<TSF32>(R.m_Rect.bottom) / static_cast<TSF32>(Desc.Height);
+                D3DMATRIX const &     M  = R.m_Transform;
+                // The transform's 2D part (an all-zero matrix, never set, as
+                // the identity), corners half a pixel up and left so that
+                // texels fall on pixel centres.
+                bool const bIdentity = M.m[0][0] == 0.0f && M.m[1][1] == 0.0f && M.m[0][1] == 0.0f && M.m[1][0] == 0.0f;
+                auto       Corner    = [&](TSF32 a_fX, TSF32 a_fY, TSF32 a_fU, TSF32 a_fV)
+                {
+                    TSF32 const x = R.m_Position.x - R.m_Centre.x + a_fX, y = R.m_Position.y - R.m_Centre.y + a_fY;
+                    TSF32 const sx = bIdentity ? x : x * M.m[0][0] + y * M.m[1][0] + M.m[3][0];
+                    TSF32 const sy = bIdentity ? y : x * M.m[0][1] + y * M.m[1][1] + M.m[3][1];
+                    return SVertex{sx - 0.5f, sy - 0.5f, 0.0f, 1.0f, R.m_u32Colour, a_fU, a_fV};
+                };
+                SVertex const a = Corner(0, 0, u0, v0), b = Corner(fW, 0, u1, v0), c = Corner(fW, fH, u1, v1),
+                              d = Corner(0, fH, u0, v1);
+                arrVertices.insert(arrVertices.end(), {a, b, c, a, c, d});
+            }
+            S.m_arrTextures[0] = pTexture;
+            SRasterDraw Draw;
+            Draw.m_enuType                   = D3DPT_TRIANGLELIST;
+            Draw.m_u32Primitives             = static_cast<TSU32>(arrVertices.size() / 3);
+            Draw.m_u32VertexCount            = static_cast<TSU32>(arrVertices.size());
+            Draw.m_arrStreams[0].m_pBytes    = reinterpret_cast<TSU8 const *>(arrVertices.data());
+            Draw.m_arrStreams[0].m_u64Bytes  = arrVertices.size() * sizeof(SVertex);
+            Draw.m_arrStreams[0].m_u32Stride = sizeof(SVertex);
+            if (Draw.m_u32Primitives > 0)
+            {
+                raster::CRasteriser Rasteriser(S, Draw);
+                Rasteriser.Run();
+            }
+            i = j;
+        }
     }
 } // namespace d3d9

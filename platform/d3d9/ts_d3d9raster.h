@@ -3,8 +3,12 @@
 
 // The stand-in device's software rasteriser (inside of the stand-in): draws
 // one checked draw call into the bound render targets and depth surface with
-// the device's state, deterministically (one thread, a fixed order of
-// arithmetic), so that the same calls give the same pixels everywhere.
+// the device's state, deterministically (a fixed order of arithmetic), so
+// that the same calls give the same pixels everywhere. The vertex batches
+// and the screen tiles may be shared out between threads: each vertex and
+// each pixel is computed from its own position alone, and a tile's pixels
+// take the draw's triangles in their order, so the thread count never
+// changes a byte.
 
 #include "ts_d3d9internal.h"
 
@@ -40,6 +44,13 @@ namespace d3d9
     // Draws; what lies outside the targets, the viewport or the streams
     // draws nothing.
     void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
+
+    struct SSpriteRecord;
+    // Draws a sprite's textured records (text records are left out) over
+    // the device's targets as the sprite's batch does: screen quads of the
+    // texture's rectangle, modulated by the record's colour, blended by
+    // alpha, without depth; the device's recording and state are untouched.
+    void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount);
 } // namespace d3d9
 
 #endif

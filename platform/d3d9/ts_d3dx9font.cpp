@@ -6,6 +6,7 @@
 // device reset fails until their owner has handed the loss on.
 
 #include "ts_d3d9device.h"
+#include "ts_d3d9raster.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +85,10 @@ namespace d3d9
             return Matrix;
         }
 
+        // A text record as the glyph quads its font draws (after the font,
+        // below), appended to `a_arrOut`.
+        void AddGlyphQuads(SSpriteRecord const & a_Text, std::vector<SSpriteRecord> & a_arrOut);
+
         class CSprite : public TDeviceShell<ID3DXSprite>
         {
         public:
@@ -101,6 +106,7 @@ namespace d3d9
                     return Call.Invalid();
                 m_bInBegin = true;
                 m_arrRecords.clear();
+                m_uDrawn = 0;
                 return Call.Done(D3D_OK);
             }
 
@@ -136,6 +142,7 @@ namespace d3d9
                 if (!m_bInBegin)
                     return Call.Invalid();
                 ++m_u32Batches;
+                DrawBatch();
                 return Call.Done(D3D_OK);
             }
 
@@ -148,6 +155,7 @@ namespace d3d9
                     return Call.Invalid();
                 m_bInBegin = false;
                 ++m_u32Batches;
+                DrawBatch();
                 return Call.Done(D3D_OK);
             }
 
@@ -184,7 +192,26 @@ namespace d3d9
 
             D3DMATRIX                  m_Transform = IdentityMatrix();
             std::vector<SSpriteRecord> m_arrRecords;
-            TSU32                      m_u32Batches = 0;
+            std::size_t                m_uDrawn = 0; // records the batches drew
+
+            // The records since the last batch, drawn into the device's
+            // targets.
+            void DrawBatch()
+            {
+                if (this->GetOwner() && m_uDrawn < m_arrRecords.size() && IsRasterising())
+                {
+                    // Text as its glyphs, in the batch's order.
+                    std::vector<SSpriteRecord> arrQuads;
+                    for (std::size_t i = m_uDrawn; i < m_arrRecords.size(); ++i)
+                        if (m_arrRecords[i].m_bText)
+                            AddGlyphQuads(m_arrRecords[i], arrQuads);
+                        else
+                            arrQuads.push_back(m_arrRecords[i]);
+                    RasterSprites(this->GetOwner()->State(), arrQuads.data(), arrQuads.size());
+                }
+                m_uDrawn = m_arrRecords.size();
+            }
+            TSU32 m_u32Batches = 0;
 
         private:
             HRESULT SetWorldView(D3DMATRIX const * a_pWorld, D3DMATRIX const * a_pView)
@@ -495,10 +522,71 @@ namespace d3d9
                     pSprite->Record(Record);
                 }
                 else
+                {
                     m_arrDraws.push_back(Record);
+                    if (GetOwner() && IsRasterising())
+                    {
+                        std::vector<SSpriteRecord> arrQuads;
+                        AddGlyphQuads(Record, arrQuads);
+                        RasterSprites(GetOwner()->State(), arrQuads.data(), arrQuads.size());
+                    }
+                }
                 return iHeight;
             }
 
+        public:
+            // The glyphs of a text record: each visible character's black
+            // box from its sheet, on lines a cell apart, placed in the
+            // rectangle by the format's alignment.
+            void GlyphQuads(SSpriteRecord const & a_Text, std::vector<SSpriteRecord> & a_arrOut)
+            {
+                std::vector<std::u16string> const arrLines =
+                    Lines(a_Text.m_strText, &a_Text.m_Rect, a_Text.m_u32Format);
+                tagRECT const & Rect    = a_Text.m_Rect;
+                TSI32 const     iHeight = static_cast<TSI32>(arrLines.size()) * m_iCell;
+                TSI32           iTop    = Rect.top;
+                if (a_Text.m_u32Format & DT_BOTTOM)
+                    iTop = Rect.bottom - iHeight;
+                else if (a_Text.m_u32Format & DT_VCENTER)
+                    iTop = Rect.top + (Rect.bottom - Rect.top - iHeight) / 2;
+                for (std::size_t l = 0; l < arrLines.size(); ++l)
+                {
+                    std::u16string const & strLine = arrLines[l];
+                    TSI32 const            iWidth  = LineWidth(strLine, a_Text.m_u32Format);
+                    TSI32                  iX      = Rect.left;
+                    if (a_Text.m_u32Format & DT_RIGHT)
+                        iX = Rect.right - iWidth;
+                    else if (a_Text.m_u32Format & DT_CENTER)
+                        iX = Rect.left + (Rect.right - Rect.left - iWidth) / 2;
+                    TSI32 const iY   = iTop + static_cast<TSI32>(l) * m_iCell;
+                    TSI32       iPen = 0;
+                    for (TSWChar c : strLine)
+                    {
+                        if (c == u'\t' && (a_Text.m_u32Format & DT_EXPANDTABS))
+                        {
+                            iPen = (iPen / (8 * m_iAdvance) + 1) * 8 * m_iAdvance;
+                            continue;
+                        }
+                        TSU32 const   u32Glyph = GlyphOf(c, false);
+                        CTexture *    pSheet   = u32Glyph < g_u32Glyphs ? SheetOf(u32Glyph) : nullptr;
+                        tagRECT const Box      = BlackBox(u32Glyph);
+                        if (pSheet && Box.right > Box.left && Box.bottom > Box.top)
+                        {
+                            SSpriteRecord Quad;
+                            Quad.m_pObject   = static_cast<IDirect3DTexture9 *>(pSheet);
+                            Quad.m_Rect      = Box;
+                            Quad.m_Position  = {static_cast<TSF32>(iX + iPen + 1),
+                                                static_cast<TSF32>(iY + 1 + m_iLeading), 0.0f};
+                            Quad.m_u32Colour = a_Text.m_u32Colour;
+                            Quad.m_Transform = a_Text.m_Transform;
+                            a_arrOut.push_back(Quad);
+                        }
+                        iPen += m_iAdvance;
+                    }
+                }
+            }
+
+        private:
             D3DXFONT_DESCW m_Desc;
             TSI32          m_iCell        = 16;
             TSI32          m_iLeading     = 2;
@@ -508,6 +596,12 @@ namespace d3d9
             TSU32          m_u32Columns   = 1;
             TSU32          m_u32PerSheet  = 1;
         };
+
+        void AddGlyphQuads(SSpriteRecord const & a_Text, std::vector<SSpriteRecord> & a_arrOut)
+        {
+            if (auto * pFont = static_cast<CFont *>(static_cast<ID3DXFont *>(a_Text.m_pObject)))
+                pFont->GlyphQuads(a_Text, a_arrOut);
+        }
 
         CDevice * StandInDevice(IDirect3DDevice9 * a_pDevice)
         {

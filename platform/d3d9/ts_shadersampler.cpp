@@ -51,6 +51,12 @@ namespace d3d9
             }
             default: // wrap, and anything unknown
             {
+                if ((a_u32Size & (a_u32Size - 1)) == 0)
+                {
+                    // A power of two: the low bits are the positive remainder.
+                    a_u32Texel = static_cast<TSU32>(a_i64Texel & (i64Size - 1));
+                    return true;
+                }
                 TSI64 t = a_i64Texel % i64Size;
                 if (t < 0)
                     t += i64Size;
@@ -76,12 +82,57 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // An 8-bit field as the codec reads it.
+        struct SUnit8Table
+        {
+            TSF32 m_arr[256];
+            SUnit8Table()
+            {
+                for (TSU32 i = 0; i < 256; ++i)
+                    m_arr[i] = static_cast<TSF32>(static_cast<TSF64>(i) / 255.0);
+            }
+            TSF32 operator[](TSU32 a_u32) const { return m_arr[a_u32]; }
+        };
+        SUnit8Table const g_SamplerUnit8;
+
         struct SLookup
         {
             SShaderSampler const & m_Sampler;
             SShaderTexture const & m_Texture;
             TSU32                  m_u32Face;
             bool                   m_bSrgb;
+
+            // A texel of a 2D level at addressed coordinates.
+            void Texel2D(TSU32 a_u32Level, SShaderTextureLevel const & a_Level, TSU32 a_u32X, TSU32 a_u32Y,
+                         TSF32 * a_pfColor) const
+            {
+                TSU32 const u32Format = m_Texture.m_u32Format;
+                if ((u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8) && a_Level.m_pBits &&
+                    a_u32Level < m_Texture.m_u32Levels)
+                {
+                    TSU8 const * p = a_Level.m_pBits + static_cast<size_t>(a_u32Y) * a_Level.m_u32RowPitch +
+                                     4 * static_cast<size_t>(a_u32X);
+                    a_pfColor[0] = g_SamplerUnit8[p[2]];
+                    a_pfColor[1] = g_SamplerUnit8[p[1]];
+                    a_pfColor[2] = g_SamplerUnit8[p[0]];
+                    a_pfColor[3] = u32Format == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
+                }
+                else
+                    FetchShaderTexel(m_Texture, m_u32Face, a_u32Level, a_u32X, a_u32Y, 0, a_pfColor);
+                if (m_bSrgb)
+                    for (TSU32 c = 0; c < 3; ++c)
+                        a_pfColor[c] = SrgbToLinear(a_pfColor[c]);
+            }
+
+            void Border(TSF32 * a_pfColor) const
+            {
+                // The border colour is a D3DCOLOR: alpha, red, green, blue from the top byte.
+                TSU32 const u32Border = m_Sampler.m_arrStates[4];
+                a_pfColor[0]          = static_cast<TSF32>((u32Border >> 16) & 0xFF) / 255.0f;
+                a_pfColor[1]          = static_cast<TSF32>((u32Border >> 8) & 0xFF) / 255.0f;
+                a_pfColor[2]          = static_cast<TSF32>(u32Border & 0xFF) / 255.0f;
+                a_pfColor[3]          = static_cast<TSF32>(u32Border >> 24) / 255.0f;
+            }
 
             void Texel(TSU32 a_u32Level, TSI64 a_i64X, TSI64 a_i64Y, TSI64 a_i64Z, TSF32 * a_pfColor) const
             {
@@ -122,6 +173,43 @@ namespace d3d9
                     for (TSU32 c = 0; c < u32Axes; ++c)
                         arrAt[c] = static_cast<TSI64>(std::floor(Scaled(a_pfCoord[c], arrSize[c])));
                     Texel(a_u32Level, arrAt[0], arrAt[1], arrAt[2], a_pfColor);
+                    return;
+                }
+                if (u32Axes == 2)
+                {
+                    // Bilinear: each axis addressed once, the corners in the
+                    // order and with the weights of the general case below.
+                    TSU32 const arrModes[2] = {m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[1],
+                                               m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[2]};
+                    TSU32 arrTexel[2][2];
+                    bool  arrIn[2][2];
+                    TSF32 arrWeight[2][2];
+                    for (TSU32 c = 0; c < 2; ++c)
+                    {
+                        TSF32 const f      = Scaled(a_pfCoord[c], arrSize[c]) - 0.5f;
+                        TSF32 const fFloor = std::floor(f);
+                        TSI64 const iAt    = static_cast<TSI64>(fFloor);
+                        TSF32 const fFrac  = f - fFloor;
+                        arrWeight[c][0]    = 1.0f - fFrac;
+                        arrWeight[c][1]    = fFrac;
+                        for (TSU32 h = 0; h < 2; ++h)
+                            arrIn[c][h] = Address(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
+                    }
+                    bool const bDepthIn  = Level.m_u32Depth > 0;
+                    TSF32      arrSum[4] = {0, 0, 0, 0};
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        TSU32 const hx = k & 1, hy = (k >> 1) & 1;
+                        TSF32 const fWeight = (1.0f * arrWeight[0][hx]) * arrWeight[1][hy];
+                        TSF32       arrColour[4];
+                        if (arrIn[0][hx] && arrIn[1][hy] && bDepthIn)
+                            Texel2D(a_u32Level, Level, arrTexel[0][hx], arrTexel[1][hy], arrColour);
+                        else
+                            Border(arrColour);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                    }
+                    std::memcpy(a_pfColor, arrSum, sizeof(arrSum));
                     return;
                 }
                 TSI64 arrAt[3]   = {0, 0, 0};
@@ -208,18 +296,58 @@ namespace d3d9
         if (!Level.m_pBits || a_u32X >= Level.m_u32Width || a_u32Y >= Level.m_u32Height || a_u32Z >= Level.m_u32Depth)
             return;
         D3DFORMAT const enuFormat = static_cast<D3DFORMAT>(a_Texture.m_u32Format);
-        TSU32           u32Block = 0, u32Edge = 0;
+        TSU8 const *    pSliceRow = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch +
+                                 static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch;
+        // The formats drawing reads most, straight from their bytes (the
+        // same values the codec gives: each field over its largest value).
+        switch (enuFormat)
+        {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+        {
+            TSU8 const * p = pSliceRow + 4 * static_cast<size_t>(a_u32X);
+            a_pfColor[0]   = g_SamplerUnit8[p[2]];
+            a_pfColor[1]   = g_SamplerUnit8[p[1]];
+            a_pfColor[2]   = g_SamplerUnit8[p[0]];
+            a_pfColor[3]   = enuFormat == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
+            return;
+        }
+        case D3DFMT_A8:
+            a_pfColor[3] = g_SamplerUnit8[pSliceRow[a_u32X]];
+            return;
+        case D3DFMT_L8:
+            a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = g_SamplerUnit8[pSliceRow[a_u32X]];
+            a_pfColor[3]                               = 1.0f;
+            return;
+        default:
+            break;
+        }
+        TSU32 u32Block = 0, u32Edge = 0;
         if (!image::GetLayout(enuFormat, u32Block, u32Edge) || !image::CanConvert(enuFormat))
             return;
         TSU8 const * pSlice = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch;
         if (u32Edge == 4)
         {
-            // A whole block, then its texel.
-            TSF32        arrBlock[16 * 4];
-            TSU8 const * pBlock =
+            // A whole block, then its texel; the thread keeps the block it
+            // decoded last (neighbouring lookups share it), keyed by its
+            // bytes, so that a changed texture never reads a stale block.
+            struct SBlockCache
+            {
+                D3DFORMAT m_enuFormat    = D3DFMT_UNKNOWN;
+                TSU8      m_arrBytes[16] = {};
+                TSF32     m_arrBlock[16 * 4];
+            };
+            static thread_local SBlockCache s_Cache;
+            TSU8 const *                    pBlock =
                 pSlice + static_cast<size_t>(a_u32Y / 4) * Level.m_u32RowPitch + (a_u32X / 4) * u32Block;
-            image::DecodeArea(enuFormat, pBlock, Level.m_u32RowPitch, 4, 4, arrBlock);
-            std::memcpy(a_pfColor, arrBlock + 4 * ((a_u32Y % 4) * 4 + a_u32X % 4), 16);
+            if (u32Block > sizeof(s_Cache.m_arrBytes) || s_Cache.m_enuFormat != enuFormat ||
+                std::memcmp(s_Cache.m_arrBytes, pBlock, u32Block) != 0)
+            {
+                image::DecodeArea(enuFormat, pBlock, Level.m_u32RowPitch, 4, 4, s_Cache.m_arrBlock);
+                s_Cache.m_enuFormat = u32Block <= sizeof(s_Cache.m_arrBytes) ? enuFormat : D3DFMT_UNKNOWN;
+                std::memcpy(s_Cache.m_arrBytes, pBlock, std::min<size_t>(u32Block, sizeof(s_Cache.m_arrBytes)));
+            }
+            std::memcpy(a_pfColor, s_Cache.m_arrBlock + 4 * ((a_u32Y % 4) * 4 + a_u32X % 4), 16);
             return;
         }
         image::DecodeArea(enuFormat, pSlice + static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch + a_u32X * u32Block,

@@ -5,6 +5,8 @@
 
 #include "platform/d3d9/ts_d3dx9.h"
 #include "platform/d3d9/ts_d3dxcompile.h"
+#include "platform/d3d9/ts_d3dximage.h"
+#include "platform/d3d9/ts_shaderprogram.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,13 @@ namespace
         {
             d3d9::SetRasterising(true);
             D3D9Test::SetUp();
+            Prepare();
+        }
+
+        // The back buffer, the screen vertices and untextured stages, a
+        // cleared target and an open scene.
+        void Prepare()
+        {
             ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_pBack), D3D_OK);
             ASSERT_EQ(m_pDevice->SetFVF(g_u32ScreenFVF), D3D_OK);
             // Untextured: the stage passes the vertex colour on.
@@ -52,6 +61,39 @@ namespace
                 m_pBack->Release();
             D3D9Test::TearDown();
             d3d9::SetRasterising(false);
+            d3d9::SetRasterThreads(0);
+        }
+
+        // The device reset to a back buffer of other sizes, prepared again.
+        void ResetTo(TSU32 a_u32Width, TSU32 a_u32Height)
+        {
+            ASSERT_EQ(m_pDevice->EndScene(), D3D_OK);
+            m_pBack->Release();
+            m_pBack      = nullptr;
+            m_Parameters = g_MakeWindowedParameters(a_u32Width, a_u32Height);
+            ASSERT_EQ(m_pDevice->Reset(&m_Parameters), D3D_OK);
+            Prepare();
+        }
+
+        // The back buffer's bytes as they are, row after row.
+        std::vector<TSU8> Bytes(IDirect3DSurface9 * a_pSurface)
+        {
+            D3DSURFACE_DESC Desc{};
+            EXPECT_EQ(a_pSurface->GetDesc(&Desc), D3D_OK);
+            D3DLOCKED_RECT    Locked{};
+            std::vector<TSU8> arrBytes;
+            if (a_pSurface->LockRect(&Locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
+                return arrBytes;
+            TSU32 u32Bytes = 0, u32Edge = 0;
+            d3d9::image::GetLayout(Desc.Format, u32Bytes, u32Edge);
+            for (TSU32 y = 0; y < Desc.Height; ++y)
+            {
+                TSU8 const * pRow =
+                    static_cast<TSU8 const *>(Locked.pBits) + static_cast<std::size_t>(y) * Locked.Pitch;
+                arrBytes.insert(arrBytes.end(), pRow, pRow + static_cast<std::size_t>(Desc.Width) * u32Bytes);
+            }
+            EXPECT_EQ(a_pSurface->UnlockRect(), D3D_OK);
+            return arrBytes;
         }
 
         TSU32 Pixel(TSU32 a_u32X, TSU32 a_u32Y)
@@ -363,5 +405,818 @@ namespace
         EXPECT_EQ(Info.ImageFileFormat, D3DXIFF_PNG);
         std::remove(strPath.c_str());
         EXPECT_FALSE(d3d9::WriteFrontBufferPNG("/nonexistent-folder/x.png"));
+    }
+
+    std::vector<TSU32> AssembleShader(char const * a_pcText)
+    {
+        ID3DXBuffer * pCode = nullptr;
+        EXPECT_EQ(D3DXAssembleShader(a_pcText, static_cast<TSU32>(std::strlen(a_pcText)), nullptr, nullptr, 0, &pCode,
+                                     nullptr),
+                  D3D_OK);
+        std::vector<TSU32> arrTokens;
+        if (pCode)
+        {
+            arrTokens.resize(pCode->GetBufferSize() / 4);
+            std::memcpy(arrTokens.data(), pCode->GetBufferPointer(), pCode->GetBufferSize());
+            pCode->Release();
+        }
+        return arrTokens;
+    }
+
+    TSU32 Unit8(TSF32 a_f)
+    {
+        a_f = a_f > 0.0f ? (a_f < 1.0f ? a_f : 1.0f) : 0.0f;
+        return static_cast<TSU32>(a_f * 255.0f + 0.5f);
+    }
+
+    TEST_F(D3D9RasterTest, OneAndFourThreadsDrawTheSameBytes)
+    {
+        // Many overlapping triangles, blended, depth-tested and textured, by
+        // the fixed stages and by a pixel program, on a target big enough for
+        // its tiles to be shared out: the same bytes on one thread and on
+        // four.
+        ResetTo(256, 192);
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+        for (TSU32 i = 0; i < 16; ++i)
+        {
+            TSU32 const u32 = 0x40000000u * (i % 4) + 0x00FF8040u * ((i / 4 + i) & 1) + 0x3F3F3Fu;
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + (i / 4) * Locked.Pitch + 4 * (i % 4), &u32, 4);
+        }
+        ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+        std::vector<TSU32> const arrPixel =
+            AssembleShader("ps_2_0\ndcl v0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nadd r0, r0, v0\nmul r0, r0, c0\n"
+                           "mov oC0, r0\n");
+        IDirect3DPixelShader9 * pPixel = nullptr;
+        ASSERT_EQ(m_pDevice->CreatePixelShader(arrPixel.data(), &pPixel), D3D_OK);
+        TSF32 const arrHalf[4] = {0.5f, 0.75f, 0.5f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetPixelShaderConstantF(0, arrHalf, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTexture(0, pTexture), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, 6 /* inverse source alpha */), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+        auto Frame = [&](TSU32 a_u32Threads)
+        {
+            d3d9::SetRasterThreads(a_u32Threads);
+            EXPECT_EQ(d3d9::GetRasterThreads(), a_u32Threads);
+            EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0), D3D_OK);
+            std::mt19937                          Random(99);
+            std::uniform_real_distribution<TSF32> X(-20.0f, 276.0f), Y(-20.0f, 212.0f), Unit(0.0f, 1.0f);
+            for (TSU32 uDraw = 0; uDraw < 16; ++uDraw)
+            {
+                // Triangles about 56 pixels across, spread over the target.
+                SScreenVertex arrVertices[60];
+                for (TSU32 t = 0; t < 20; ++t)
+                {
+                    TSF32 const x = X(Random), y = Y(Random);
+                    for (TSU32 v = 0; v < 3; ++v)
+                        arrVertices[3 * t + v] = {
+                            x + 56 * Unit(Random),      y + 56 * Unit(Random),        Unit(Random),
+                            0.2f + 2.0f * Unit(Random), static_cast<TSU32>(Random()), 4 * Unit(Random) - 2,
+                            4 * Unit(Random) - 2};
+                }
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, uDraw % 3 != 0), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetPixelShader(uDraw % 4 == 1 ? pPixel : nullptr), D3D_OK);
+                EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 20, arrVertices, sizeof(SScreenVertex)),
+                          D3D_OK);
+            }
+            EXPECT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+            // Many small triangles in one draw: its vertices are shared out
+            // in batches too.
+            std::vector<SScreenVertex> arrMany(2100);
+            for (std::size_t v = 0; v < arrMany.size(); v += 3)
+            {
+                TSF32 const x = X(Random), y = Y(Random);
+                for (std::size_t k = v; k < v + 3; ++k)
+                    arrMany[k] = {x + 8 * Unit(Random),         y + 8 * Unit(Random), Unit(Random), 1.0f,
+                                  static_cast<TSU32>(Random()), Unit(Random),         Unit(Random)};
+            }
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 700, arrMany.data(), sizeof(SScreenVertex)),
+                      D3D_OK);
+            return Bytes(m_pBack);
+        };
+        std::vector<TSU8> const arrOne  = Frame(1);
+        std::vector<TSU8> const arrFour = Frame(4);
+        ASSERT_EQ(arrOne.size(), 256u * 192u * 4u);
+        EXPECT_TRUE(arrOne == arrFour);
+        // A picture, not the clear colour alone.
+        std::vector<TSU8> const arrClear = []
+        {
+            std::vector<TSU8> arr;
+            for (TSU32 i = 0; i < 256u * 192u; ++i)
+                arr.insert(arr.end(), {0x30, 0x20, 0x10, 0xFF});
+            return arr;
+        }();
+        std::size_t uChanged = 0;
+        for (std::size_t i = 0; i < arrOne.size(); i += 4)
+            uChanged += std::memcmp(&arrOne[i], &arrClear[i], 4) != 0;
+        EXPECT_GT(uChanged, arrOne.size() / 40);
+        ASSERT_EQ(m_pDevice->SetTexture(0, nullptr), D3D_OK);
+        pPixel->Release();
+        pTexture->Release();
+    }
+
+    TEST_F(D3D9RasterTest, StencilTestsAndOperationsOnBothFaces)
+    {
+        // A red quad under the case's stencil state over a stencil cleared to
+        // `m_u32Initial` (and a depth that fails it where asked); then the
+        // stored value is found by an equality test that draws green.
+        struct SCase
+        {
+            char const * m_pcName;
+            TSU32        m_u32Func, m_u32Ref, m_u32Mask, m_u32WriteMask;
+            TSU32        m_u32Pass, m_u32Fail, m_u32ZFail;
+            bool         m_bBackFace, m_bDepthFails;
+            TSU32        m_u32Initial, m_u32Expected;
+            bool         m_bDrawn;
+        };
+        constexpr TSU32 KEEP = 1, ZERO = 2, REPLACE = 3, INCRSAT = 4, DECRSAT = 5, INVERT = 6, INCR = 7, DECR = 8;
+        constexpr TSU32 NEVER = 1, LESS = 2, EQUAL = 3, ALWAYS = 8;
+        SCase const     arrCases[] = {
+                {"always replaces", ALWAYS, 5, 0xFF, 0xFF, REPLACE, KEEP, KEEP, false, false, 0, 5, true},
+                {"equal passes and saturates up", EQUAL, 2, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 2, 3, true},
+                {"the reference below the stored value", LESS, 1, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 1,
+                 true},
+                {"the reference not below", LESS, 2, 0xFF, 0xFF, DECRSAT, ZERO, KEEP, false, false, 2, 0, false},
+                {"never, inverted", NEVER, 0, 0xFF, 0xFF, KEEP, INVERT, KEEP, false, false, 0x0F, 0xF0, false},
+                {"masks on both sides", EQUAL, 0x13, 0x0F, 0xF0, REPLACE, KEEP, KEEP, false, false, 0x23, 0x13, true},
+                {"a failed depth test", ALWAYS, 0, 0xFF, 0xFF, ZERO, KEEP, INCR, false, true, 0xFF, 0x00, false},
+                {"wrapping down", ALWAYS, 0, 0xFF, 0xFF, DECR, KEEP, KEEP, false, false, 0, 0xFF, true},
+                {"saturating up stays", ALWAYS, 0, 0xFF, 0xFF, INCRSAT, KEEP, KEEP, false, false, 0xFF, 0xFF, true},
+                {"a back face by its own state", ALWAYS, 0, 0xFF, 0xFF, KEEP, KEEP, KEEP, true, false, 7, 0, true},
+        };
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0,
+                                       Case.m_bDepthFails ? 0.0f : 1.0f, Case.m_u32Initial),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 1), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 1), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, 1), D3D_OK);
+            // The front state where the back face is drawn is never used.
+            TSU32 const u32FrontPass = Case.m_bBackFace ? INVERT : Case.m_u32Pass;
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, Case.m_u32Func), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, u32FrontPass), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFAIL, Case.m_u32Fail), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILZFAIL, Case.m_u32ZFail), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CCW_STENCILFUNC, Case.m_u32Func), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CCW_STENCILPASS, Case.m_bBackFace ? ZERO : INVERT), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CCW_STENCILFAIL, Case.m_u32Fail), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CCW_STENCILZFAIL, Case.m_u32ZFail), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILREF, Case.m_u32Ref), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILMASK, Case.m_u32Mask), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILWRITEMASK, Case.m_u32WriteMask), D3D_OK);
+            if (Case.m_bBackFace)
+                Rectangle(8, 0, 0, 8, 0.5f, 0xFFFF0000u); // mirrored: counter-clockwise
+            else
+                Rectangle(0, 0, 8, 8, 0.5f, 0xFFFF0000u);
+            EXPECT_EQ(Pixel(3, 3), Case.m_bDrawn ? 0xFF0000u : 0u);
+            // What the stencil holds now.
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, EQUAL), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, KEEP), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFAIL, KEEP), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILMASK, 0xFF), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILREF, Case.m_u32Expected), D3D_OK);
+            Rectangle(0, 0, 8, 8, 0.5f, 0xFF00FF00u);
+            EXPECT_EQ(Pixel(3, 3), 0x00FF00u);
+            // Outside the quad the stencil kept its cleared value.
+            EXPECT_EQ(Pixel(9, 3), 0u);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
+    }
+
+    TEST_F(D3D9RasterTest, UserClipPlanesKeepTheirPositiveSide)
+    {
+        // Untransformed vertices (identity transforms: clip space is world
+        // space) filling the viewport; each enabled plane keeps the pixel
+        // centres where its distance is positive or zero on a top or left
+        // edge of what remains.
+        struct SCase
+        {
+            char const * m_pcName;
+            TSF32        m_arrPlanes[2][4];
+            TSU32        m_u32Enabled;
+        };
+        SCase const arrCases[] = {
+            {"none enabled", {{1, 0, 0, 0}, {0, 0, 0, 0}}, 0},
+            {"the right half", {{1, 0, 0, 0}, {0, 0, 0, 0}}, 1},
+            {"the bottom half", {{0, -1, 0, 0}, {0, 0, 0, 0}}, 1},
+            {"right of a quarter", {{1, 0, 0, 0.5f}, {0, 0, 0, 0}}, 1},
+            {"two planes: a corner", {{-1, 0, 0, 0.3f}, {0, -1, 0, 0}}, 3},
+            {"only the second enabled", {{1, 0, 0, 0}, {0, -1, 0, 0}}, 2},
+        };
+        struct SVertex
+        {
+            TSF32 x, y, z;
+            TSU32 u32Colour;
+        };
+        SVertex const arrQuad[4] = {{-1, 1, 0.5f, 0xFFFFFFFFu},
+                                    {1, 1, 0.5f, 0xFFFFFFFFu},
+                                    {-1, -1, 0.5f, 0xFFFFFFFFu},
+                                    {1, -1, 0.5f, 0xFFFFFFFFu}};
+        ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_LIGHTING, 0), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            for (TSU32 i = 0; i < 2; ++i)
+                ASSERT_EQ(m_pDevice->SetClipPlane(i, Case.m_arrPlanes[i]), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, Case.m_u32Enabled), D3D_OK);
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SVertex)), D3D_OK);
+            std::vector<TSU32> arrExpected(64 * 32, 0);
+            for (TSU32 y = 0; y < 32; ++y)
+                for (TSU32 x = 0; x < 64; ++x)
+                {
+                    TSF32 const xc = static_cast<TSF32>(x) / 32.0f - 1.0f, yc = 1.0f - static_cast<TSF32>(y) / 16.0f;
+                    bool        bIn = true;
+                    for (TSU32 i = 0; i < 2; ++i)
+                        if (Case.m_u32Enabled & (1u << i))
+                        {
+                            TSF32 const * p = Case.m_arrPlanes[i];
+                            bIn             = bIn && p[0] * xc + p[1] * yc + p[2] * 0.5f + p[3] >= 0.0f;
+                        }
+                    arrExpected[y * 64 + x] = bIn ? 0xFFFFFFu : 0u;
+                }
+            EXPECT_EQ(Image(), arrExpected);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, 0), D3D_OK);
+    }
+
+    TEST_F(D3D9RasterTest, FogBlendsTowardsItsColourByDistance)
+    {
+        // Linear fog from 0 to 4 towards blue over white: by the pixel's
+        // eye distance (1 / rhw of a pre-transformed quad) for the table, by
+        // the view-space depth of an untransformed vertex for the vertex fog.
+        struct SCase
+        {
+            char const * m_pcName;
+            bool         m_bTable;
+            TSF32        m_fDistance;
+        };
+        SCase const arrCases[] = {{"the table, halfway", true, 2.0f},
+                                  {"the table, near", true, 1.0f},
+                                  {"the table, beyond the end", true, 8.0f},
+                                  {"the vertex, halfway", false, 2.0f},
+                                  {"the vertex, before the start", false, 0.0f}};
+        TSF32 const fStart = 0.0f, fEnd = 4.0f;
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGENABLE, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FFu), D3D_OK);
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &fStart, 4);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGSTART, u32Bits), D3D_OK);
+        std::memcpy(&u32Bits, &fEnd, 4);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGEND, u32Bits), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_LIGHTING, 0), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGTABLEMODE, Case.m_bTable ? 3 : 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGVERTEXMODE, Case.m_bTable ? 0 : 3), D3D_OK);
+            if (Case.m_bTable)
+            {
+                ASSERT_EQ(m_pDevice->SetFVF(g_u32ScreenFVF), D3D_OK);
+                TSF32 const         r          = 1.0f / Case.m_fDistance;
+                SScreenVertex const arrQuad[4] = {{0, 0, 0.5f, r, 0xFFFFFFFFu, 0, 0},
+                                                  {8, 0, 0.5f, r, 0xFFFFFFFFu, 0, 0},
+                                                  {0, 8, 0.5f, r, 0xFFFFFFFFu, 0, 0},
+                                                  {8, 8, 0.5f, r, 0xFFFFFFFFu, 0, 0}};
+                ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SScreenVertex)), D3D_OK);
+            }
+            else
+            {
+                // The identity projection: clip z is the view depth, kept
+                // inside the far plane by a w of 8.
+                struct SVertex
+                {
+                    TSF32 x, y, z;
+                    TSU32 u32Colour;
+                };
+                TSF32 const   z          = Case.m_fDistance;
+                SVertex const arrQuad[4] = {
+                    {-1, 1, z, 0xFFFFFFFFu}, {1, 1, z, 0xFFFFFFFFu}, {-1, -1, z, 0xFFFFFFFFu}, {1, -1, z, 0xFFFFFFFFu}};
+                D3DMATRIX Projection = {};
+                Projection.m[0][0] = Projection.m[1][1] = Projection.m[2][2] = 1.0f;
+                Projection.m[3][3]                                           = 8.0f;
+                ASSERT_EQ(m_pDevice->SetTransform(D3DTS_PROJECTION, &Projection), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+                ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SVertex)), D3D_OK);
+                D3DMATRIX Identity = {};
+                Identity.m[0][0] = Identity.m[1][1] = Identity.m[2][2] = Identity.m[3][3] = 1.0f;
+                ASSERT_EQ(m_pDevice->SetTransform(D3DTS_PROJECTION, &Identity), D3D_OK);
+            }
+            TSF32 f                 = (fEnd - Case.m_fDistance) / (fEnd - fStart);
+            f                       = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+            TSU32 const u32White    = Unit8(f * 1.0f + (1.0f - f) * 0.0f);
+            TSU32 const u32Blue     = Unit8(f * 1.0f + (1.0f - f) * 1.0f);
+            TSU32 const u32Expected = (u32White << 16) | (u32White << 8) | u32Blue;
+            if (Case.m_bTable)
+                EXPECT_EQ(Pixel(3, 3), u32Expected);
+            else
+                EXPECT_EQ(Pixel(32, 16), u32Expected);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_FOGENABLE, 0), D3D_OK);
+    }
+
+    TEST_F(D3D9RasterTest, PointsOfASizeAreSquaresAndSpritesSpanTheirTexture)
+    {
+        // A point of size 4 at (10, 10) covers the centres 8 to 11 by the
+        // fill rule; as a sprite its coordinates run over a 2 x 2 texture,
+        // each texel on a 2 x 2 block of pixels by the point filter.
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+        TSU32 const arrTexels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+        for (TSU32 y = 0; y < 2; ++y)
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch, arrTexels + 2 * y, 8);
+        ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+        TSF32 const fSize = 4.0f;
+        TSU32       u32Size;
+        std::memcpy(&u32Size, &fSize, 4);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_POINTSIZE, u32Size), D3D_OK);
+        SScreenVertex const Point = {10, 10, 0.5f, 1, 0xFFFFFFFFu, 0.9f, 0.9f};
+        for (bool bSprite : {false, true})
+        {
+            SCOPED_TRACE(bSprite ? "a sprite" : "a square");
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, bSprite), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetTexture(0, bSprite ? pTexture : nullptr), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP,
+                                                      bSprite ? 3u /* the second argument */ : D3DTOP_SELECTARG1),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE), D3D_OK);
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &Point, sizeof(SScreenVertex)), D3D_OK);
+            std::vector<TSU32> arrExpected(64 * 32, 0);
+            for (TSU32 y = 8; y < 12; ++y)
+                for (TSU32 x = 8; x < 12; ++x)
+                    arrExpected[y * 64 + x] =
+                        bSprite ? arrTexels[((y - 8) / 2) * 2 + (x - 8) / 2] & 0xFFFFFFu : 0xFFFFFFu;
+            EXPECT_EQ(Image(), arrExpected);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTexture(0, nullptr), D3D_OK);
+        pTexture->Release();
+    }
+
+    TEST_F(D3D9RasterTest, PointAndSpotLightsByRangeAttenuationAndCone)
+    {
+        // An untransformed point at (0, 0, 0.5) facing -z (identity
+        // transforms: the screen centre), a material of diffuse 0.5 and no
+        // ambient: its colour is the light's diffuse share, the lights two
+        // units away (one for the angled one).
+        struct SCase
+        {
+            char const * m_pcName;
+            D3DLIGHTTYPE m_enuType;
+            TSF32        m_arrPosition[3], m_arrDirection[3];
+            TSF32        m_fRange, m_fAtt0, m_fAtt1, m_fTheta, m_fPhi, m_fFalloff;
+            TSF32        m_fExpected; // the diffuse factor on the material
+        };
+        TSF32 const fSide      = 0.6f; // towards the light from the side: cos of the angle to the normal
+        SCase const arrCases[] = {
+            {"a point light in front", D3DLIGHT_POINT, {0, 0, -1.5f}, {0, 0, 1}, 10, 0, 0.5f, 0, 0, 0, 1.0f},
+            {"attenuated by distance", D3DLIGHT_POINT, {0, 0, -1.5f}, {0, 0, 1}, 10, 1, 1, 0, 0, 0, 1.0f / 3.0f},
+            {"out of its range", D3DLIGHT_POINT, {0, 0, -1.5f}, {0, 0, 1}, 1.5f, 1, 0, 0, 0, 0, 0.0f},
+            {"at an angle", D3DLIGHT_POINT, {0.8f, 0, -0.1f}, {0, 0, 1}, 10, 1, 0, 0, 0, 0, fSide},
+            {"a spot inside its cone", D3DLIGHT_SPOT, {0, 0, -1.5f}, {0, 0, 1}, 10, 1, 0, 0.5f, 1.0f, 1, 1.0f},
+            {"a spot aimed away", D3DLIGHT_SPOT, {0, 0, -1.5f}, {1, 0, 0}, 10, 1, 0, 0.5f, 1.0f, 1, 0.0f},
+            {"a directional light", D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1}, 0, 0, 0, 0, 0, 0, 1.0f},
+        };
+        struct SVertex
+        {
+            TSF32 x, y, z, nx, ny, nz;
+        };
+        SVertex const Point = {0, 0, 0.5f, 0, 0, -1};
+        ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_LIGHTING, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_AMBIENT, 0), D3D_OK);
+        D3DMATERIAL9 Material = {};
+        Material.Diffuse      = {0.5f, 0.5f, 0.5f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetMaterial(&Material), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            D3DLIGHT9 Light    = {};
+            Light.Type         = Case.m_enuType;
+            Light.Diffuse      = {1, 1, 1, 1};
+            Light.Position     = {Case.m_arrPosition[0], Case.m_arrPosition[1], Case.m_arrPosition[2]};
+            Light.Direction    = {Case.m_arrDirection[0], Case.m_arrDirection[1], Case.m_arrDirection[2]};
+            Light.Range        = Case.m_fRange;
+            Light.Attenuation0 = Case.m_fAtt0;
+            Light.Attenuation1 = Case.m_fAtt1;
+            Light.Theta        = Case.m_fTheta;
+            Light.Phi          = Case.m_fPhi;
+            Light.Falloff      = Case.m_fFalloff;
+            ASSERT_EQ(m_pDevice->SetLight(0, &Light), D3D_OK);
+            ASSERT_EQ(m_pDevice->LightEnable(0, 1), D3D_OK);
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &Point, sizeof(SVertex)), D3D_OK);
+            TSU32 const u32 = Unit8(0.5f * Case.m_fExpected);
+            EXPECT_EQ(Pixel(32, 16), (u32 << 16) | (u32 << 8) | u32);
+        }
+        ASSERT_EQ(m_pDevice->LightEnable(0, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_LIGHTING, 0), D3D_OK);
+    }
+
+    TEST_F(D3D9RasterTest, DepthBiasScissorAndSrgbWrite)
+    {
+        // A second quad at the same depth passes a less-than test only with
+        // a negative bias (constant, or by its slope).
+        TSF32 const arrBias[] = {0.0f, -0.001f, 0.001f};
+        for (TSF32 fBias : arrBias)
+        {
+            SCOPED_TRACE(fBias);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, 2 /* less */), D3D_OK);
+            Rectangle(0, 0, 8, 8, 0.5f, 0xFFFF0000u);
+            TSU32 u32Bits = 0;
+            std::memcpy(&u32Bits, &fBias, 4);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DEPTHBIAS, u32Bits), D3D_OK);
+            Rectangle(0, 0, 8, 8, 0.5f, 0xFF00FF00u);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DEPTHBIAS, 0), D3D_OK);
+            EXPECT_EQ(Pixel(3, 3), fBias < 0.0f ? 0x00FF00u : 0xFF0000u);
+        }
+        {
+            // Slope-scaled: a quad whose depth grows by 0.01 a pixel to the
+            // right against a flat one at its left end, biased by its slope
+            // (0.01 a pixel, times -2) it comes in front a little further.
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            Rectangle(0, 0, 40, 8, 0.2f, 0xFFFF0000u);
+            TSF32 const fSlope = -2.0f;
+            TSU32       u32Bits;
+            std::memcpy(&u32Bits, &fSlope, 4);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, u32Bits), D3D_OK);
+            SScreenVertex const arrQuad[4] = {{0, 0, 0.1f, 1, 0xFF00FF00u, 0, 0},
+                                              {40, 0, 0.5f, 1, 0xFF00FF00u, 0, 0},
+                                              {0, 8, 0.1f, 1, 0xFF00FF00u, 0, 0},
+                                              {40, 8, 0.5f, 1, 0xFF00FF00u, 0, 0}};
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SScreenVertex)), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0), D3D_OK);
+            // Unbiased the green quad reaches 0.2 at x = 10; biased by 0.02
+            // at x = 12.
+            EXPECT_EQ(Pixel(11, 3), 0x00FF00u);
+            EXPECT_EQ(Pixel(13, 3), 0xFF0000u);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+        {
+            // The scissor rectangle limits what is drawn.
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            tagRECT const Scissor = {10, 5, 20, 15};
+            ASSERT_EQ(m_pDevice->SetScissorRect(&Scissor), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 1), D3D_OK);
+            Rectangle(0, 0, 64, 32, 0.5f, 0xFFFFFFFFu);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 0), D3D_OK);
+            std::vector<TSU32> arrExpected(64 * 32, 0);
+            for (TSU32 y = 5; y < 15; ++y)
+                for (TSU32 x = 10; x < 20; ++x)
+                    arrExpected[y * 64 + x] = 0xFFFFFFu;
+            EXPECT_EQ(Image(), arrExpected);
+        }
+        {
+            // sRGB write: each colour channel encoded before it is stored.
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRGBWRITEENABLE, 1), D3D_OK);
+            Rectangle(0, 0, 4, 4, 0.5f, 0xFF80FF00u);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRGBWRITEENABLE, 0), D3D_OK);
+            TSF32 const fLinear = static_cast<TSF32>(0x80) / 255.0f;
+            TSF32 const fSrgb   = 1.055f * d3d9::ShaderPow(fLinear, 1.0f / 2.4f) - 0.055f;
+            EXPECT_EQ(Pixel(1, 1), (Unit8(fSrgb) << 16) | 0xFF00u);
+        }
+    }
+
+    TEST_F(D3D9RasterTest, PixelProgramWritesEveryTargetInItsFormat)
+    {
+        // A pixel program writing two colours: the back buffer takes the
+        // first, a second target of each format the second, encoded to its
+        // bits (values exact in every format).
+        struct SCase
+        {
+            D3DFORMAT         m_enuFormat;
+            std::vector<TSU8> m_arrPixel; // the second colour (1, 0, 1, 1) in the format
+        };
+        std::vector<TSU8> arrFloat(16);
+        TSF32 const       arrOne[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+        std::memcpy(arrFloat.data(), arrOne, 16);
+        SCase const              arrCases[] = {{D3DFMT_A8R8G8B8, {0xFF, 0x00, 0xFF, 0xFF}},
+                                               {D3DFMT_R5G6B5, {0x1F, 0xF8}},
+                                               {D3DFMT_A32B32G32R32F, arrFloat}};
+        std::vector<TSU32> const arrPixel   = AssembleShader("ps_2_0\nmov oC0, c0\nmov oC1, c1\n");
+        IDirect3DPixelShader9 *  pPixel     = nullptr;
+        ASSERT_EQ(m_pDevice->CreatePixelShader(arrPixel.data(), &pPixel), D3D_OK);
+        TSF32 const arrColours[8] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetPixelShaderConstantF(0, arrColours, 2), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_enuFormat);
+            IDirect3DSurface9 * pTarget = nullptr;
+            ASSERT_EQ(
+                m_pDevice->CreateRenderTarget(64, 32, Case.m_enuFormat, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderTarget(1, pTarget), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetPixelShader(pPixel), D3D_OK);
+            Rectangle(0, 0, 4, 4, 0.5f, 0xFFFFFFFFu);
+            ASSERT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderTarget(1, nullptr), D3D_OK);
+            EXPECT_EQ(Pixel(2, 2), 0x00FF00u);
+            std::vector<TSU8> const arrBytes = Bytes(pTarget);
+            std::size_t const       uSize    = Case.m_arrPixel.size();
+            ASSERT_EQ(arrBytes.size(), 64u * 32u * uSize);
+            EXPECT_EQ(
+                std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 2) * uSize, arrBytes.begin() + (2 * 64 + 3) * uSize),
+                Case.m_arrPixel);
+            // Outside the quad the cleared black.
+            EXPECT_EQ(
+                std::vector<TSU8>(arrBytes.begin() + (2 * 64 + 5) * uSize, arrBytes.begin() + (2 * 64 + 6) * uSize),
+                std::vector<TSU8>(uSize, 0));
+            pTarget->Release();
+        }
+        pPixel->Release();
+    }
+
+    TEST_F(D3D9RasterTest, BadInputDrawsNothingOutsideItsMemory)
+    {
+        // A declaration without a position, a stream shorter than the draw
+        // reads, indices beyond the vertex range, a texture the machine
+        // cannot sample, a viewport larger than the target: what the device
+        // lets through draws only what lies inside; nothing reads or writes
+        // outside memory (the sanitizers watch).
+        struct SVertex
+        {
+            TSF32 x, y, z, rhw;
+            TSU32 u32Colour;
+        };
+        SVertex const arrTriangle[3] = {
+            {0, 0, 0.5f, 1, 0xFFFFFFFFu}, {40, 0, 0.5f, 1, 0xFFFFFFFFu}, {0, 20, 0.5f, 1, 0xFFFFFFFFu}};
+        // Colour only: every vertex at the origin, nothing covered.
+        D3DVERTEXELEMENT9 const       arrColourOnly[] = {{0, 16, 4, 0, 10, 0}, D3DDECL_END};
+        IDirect3DVertexDeclaration9 * pDeclaration    = nullptr;
+        ASSERT_EQ(m_pDevice->CreateVertexDeclaration(arrColourOnly, &pDeclaration), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetVertexDeclaration(pDeclaration), D3D_OK);
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrTriangle, sizeof(SVertex)), D3D_OK);
+        EXPECT_EQ(Image(), std::vector<TSU32>(64 * 32, 0));
+        ASSERT_EQ(m_pDevice->SetVertexDeclaration(nullptr), D3D_OK);
+        pDeclaration->Release();
+        // An element past the stride's end of the last vertex reads as zero.
+        ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | (1u << D3DFVF_TEXCOUNT_SHIFT)), D3D_OK);
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrTriangle, sizeof(SVertex)), D3D_OK);
+        EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        // Indices outside the given range are refused.
+        ASSERT_EQ(m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+        TSU16 const arrIndices[3] = {0, 1, 7};
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, arrIndices, D3DFMT_INDEX16,
+                                                    arrTriangle, sizeof(SVertex)),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(Image(), std::vector<TSU32>(64 * 32, 0));
+        // A texture in a format without a codec for sampling: the stage reads
+        // nothing from it, and the draw still draws.
+        IDirect3DTexture9 * pTexture = nullptr;
+        if (m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_UYVY, D3DPOOL_MANAGED, &pTexture, nullptr) == D3D_OK)
+        {
+            ASSERT_EQ(m_pDevice->SetTexture(0, pTexture), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrTriangle, sizeof(SVertex)), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetTexture(0, nullptr), D3D_OK);
+            pTexture->Release();
+        }
+        ASSERT_EQ(m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        // A viewport beyond the target: clipped to the target.
+        D3DVIEWPORT9 const Viewport = {0, 0, 4096, 4096, 0.0f, 1.0f};
+        if (m_pDevice->SetViewport(&Viewport) == D3D_OK)
+        {
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+            SVertex const arrBig[3] = {{-100, -100, 0.5f, 1, 0xFFFFFFFFu},
+                                       {5000, -100, 0.5f, 1, 0xFFFFFFFFu},
+                                       {-100, 5000, 0.5f, 1, 0xFFFFFFFFu}};
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrBig, sizeof(SVertex)), D3D_OK);
+            EXPECT_EQ(Image(), std::vector<TSU32>(64 * 32, 0xFFFFFFu));
+        }
+    }
+
+    TEST_F(D3D9RasterTest, CopiesAndFillsMoveRealPixels)
+    {
+        // Four-pixel-wide surfaces of A8R8G8B8 words: a system-memory source
+        // with a pixel per index, device-memory targets.
+        auto Make = [&](D3DPOOL a_enuPool, D3DFORMAT a_enuFormat = D3DFMT_A8R8G8B8)
+        {
+            IDirect3DSurface9 * pSurface = nullptr;
+            EXPECT_EQ(m_pDevice->CreateOffscreenPlainSurface(4, 4, a_enuFormat, a_enuPool, &pSurface, nullptr), D3D_OK);
+            return pSurface;
+        };
+        auto Words = [&](IDirect3DSurface9 * a_pSurface)
+        {
+            std::vector<TSU8> const arrBytes = Bytes(a_pSurface);
+            std::vector<TSU32>      arrWords(arrBytes.size() / 4);
+            std::memcpy(arrWords.data(), arrBytes.data(), 4 * arrWords.size());
+            return arrWords;
+        };
+        IDirect3DSurface9 * pSystem = Make(D3DPOOL_SYSTEMMEM);
+        IDirect3DSurface9 * pDevice = Make(D3DPOOL_DEFAULT);
+        IDirect3DSurface9 * pOther  = Make(D3DPOOL_DEFAULT, D3DFMT_R5G6B5);
+        ASSERT_TRUE(pSystem && pDevice && pOther);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pSystem->LockRect(&Locked, nullptr, 0), D3D_OK);
+        for (TSU32 i = 0; i < 16; ++i)
+        {
+            TSU32 const u32 = 0xFF000000u | (i * 0x111111u);
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + (i / 4) * Locked.Pitch + 4 * (i % 4), &u32, 4);
+        }
+        ASSERT_EQ(pSystem->UnlockRect(), D3D_OK);
+        std::vector<TSU32> const arrSource = Words(pSystem);
+
+        // ColorFill: a rectangle, then the whole surface.
+        tagRECT const Corner = {2, 1, 4, 3};
+        ASSERT_EQ(m_pDevice->ColorFill(pDevice, nullptr, 0xFF000000u), D3D_OK);
+        ASSERT_EQ(m_pDevice->ColorFill(pDevice, &Corner, 0xFF123456u), D3D_OK);
+        std::vector<TSU32> arrExpected(16, 0xFF000000u);
+        for (TSU32 y = 1; y < 3; ++y)
+            for (TSU32 x = 2; x < 4; ++x)
+                arrExpected[y * 4 + x] = 0xFF123456u;
+        EXPECT_EQ(Words(pDevice), arrExpected);
+        ASSERT_EQ(m_pDevice->ColorFill(pOther, nullptr, 0xFFFF0000u), D3D_OK);
+        {
+            std::vector<TSU8> arrRed;
+            for (TSU32 i = 0; i < 16; ++i)
+                arrRed.insert(arrRed.end(), {0x00, 0xF8});
+            EXPECT_EQ(Bytes(pOther), arrRed);
+        }
+
+        // UpdateSurface: a rectangle of the source to a point of the target.
+        tagRECT const  Part  = {0, 0, 2, 2};
+        tagPOINT const Point = {1, 2};
+        ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, &Part, pDevice, &Point), D3D_OK);
+        for (TSU32 y = 0; y < 2; ++y)
+            for (TSU32 x = 0; x < 2; ++x)
+                arrExpected[(y + 2) * 4 + x + 1] = arrSource[y * 4 + x];
+        EXPECT_EQ(Words(pDevice), arrExpected);
+        ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, nullptr, pDevice, nullptr), D3D_OK);
+        EXPECT_EQ(Words(pDevice), arrSource);
+
+        // StretchRect to the back buffer, doubled by the point filter, and
+        // the back buffer read back by GetRenderTargetData.
+        tagRECT const Target = {0, 0, 8, 8};
+        ASSERT_EQ(m_pDevice->StretchRect(pDevice, nullptr, m_pBack, &Target, D3DTEXF_POINT), D3D_OK);
+        for (TSU32 y = 0; y < 8; ++y)
+            for (TSU32 x = 0; x < 8; ++x)
+                EXPECT_EQ(Pixel(x, y), arrSource[(y / 2) * 4 + x / 2] & 0xFFFFFFu) << x << ", " << y;
+        IDirect3DSurface9 * pCopy = nullptr;
+        ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(64, 32, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &pCopy, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->GetRenderTargetData(m_pBack, pCopy), D3D_OK);
+        EXPECT_EQ(Bytes(pCopy), Bytes(m_pBack));
+
+        // UpdateTexture: each level of the target from the source's level of
+        // its sizes.
+        IDirect3DTexture9 *pFrom = nullptr, *pTo = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(8, 8, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pFrom, nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pTo, nullptr),
+                  D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+        {
+            ASSERT_EQ(pFrom->LockRect(l, &Locked, nullptr, 0), D3D_OK);
+            for (TSU32 y = 0; y < (8u >> l); ++y)
+                std::memset(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch, static_cast<int>(0x10 * (l + 1) + y),
+                            4 * (8u >> l));
+            ASSERT_EQ(pFrom->UnlockRect(l), D3D_OK);
+        }
+        ASSERT_EQ(m_pDevice->UpdateTexture(pFrom, pTo), D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+        {
+            IDirect3DSurface9 *pA = nullptr, *pB = nullptr;
+            ASSERT_EQ(pFrom->GetSurfaceLevel(l, &pA), D3D_OK);
+            ASSERT_EQ(pTo->GetSurfaceLevel(l, &pB), D3D_OK);
+            std::vector<TSU8> const arrLevel = Bytes(pA);
+            ASSERT_EQ(arrLevel.size(), 4u * (8u >> l) * (8u >> l));
+            EXPECT_EQ(arrLevel[0], 0x10 * (l + 1));
+            EXPECT_EQ(Bytes(pB), arrLevel);
+            pA->Release();
+            pB->Release();
+        }
+
+        // What Direct3D refuses: wrong pools, formats, rectangles.
+        tagRECT const  Outside = {2, 2, 6, 6};
+        tagPOINT const Beyond  = {3, 3};
+        struct SBad
+        {
+            char const * m_pcName;
+            HRESULT      m_Result;
+        };
+        SBad const arrBad[] = {
+            {"an update from device memory", m_pDevice->UpdateSurface(pDevice, nullptr, pDevice, nullptr)},
+            {"an update into system memory", m_pDevice->UpdateSurface(pSystem, nullptr, pSystem, nullptr)},
+            {"an update between formats", m_pDevice->UpdateSurface(pSystem, nullptr, pOther, nullptr)},
+            {"an update from outside the source", m_pDevice->UpdateSurface(pSystem, &Outside, pDevice, nullptr)},
+            {"an update beyond the target", m_pDevice->UpdateSurface(pSystem, &Part, pDevice, &Beyond)},
+            {"a fill in system memory", m_pDevice->ColorFill(pSystem, nullptr, 0)},
+            {"a fill outside the surface", m_pDevice->ColorFill(pDevice, &Outside, 0)},
+            {"a texture update the wrong way", m_pDevice->UpdateTexture(pTo, pFrom)},
+            {"a texture update of nothing", m_pDevice->UpdateTexture(nullptr, pTo)},
+        };
+        for (SBad const & Bad : arrBad)
+            EXPECT_EQ(Bad.m_Result, D3DERR_INVALIDCALL) << Bad.m_pcName;
+        EXPECT_EQ(Words(pDevice), arrSource);
+        pFrom->Release();
+        pTo->Release();
+        pCopy->Release();
+        pOther->Release();
+        pDevice->Release();
+        pSystem->Release();
+    }
+
+    TEST_F(D3D9RasterTest, SpriteBatchesDrawTheirTexturesWithoutRecordingDraws)
+    {
+        // A 2 x 2 texture drawn by a sprite at (4, 2) and again at (10, 2)
+        // half transparent over grey: its texels on the pixels, blended by
+        // their alpha; the device records no draw call of its own.
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+        TSU32 const arrTexels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu};
+        for (TSU32 y = 0; y < 2; ++y)
+            std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch, arrTexels + 2 * y, 8);
+        ASSERT_EQ(pTexture->UnlockRect(0), D3D_OK);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080u, 1.0f, 0), D3D_OK);
+        ID3DXSprite * pSprite = nullptr;
+        ASSERT_EQ(D3DXCreateSprite(m_pDevice, &pSprite), D3D_OK);
+        d3d9::ClearCalls();
+        ASSERT_EQ(pSprite->Begin(0), D3D_OK);
+        D3DVECTOR const First = {4, 2, 0}, Second = {10, 2, 0};
+        ASSERT_EQ(pSprite->Draw(pTexture, nullptr, nullptr, &First, 0xFFFFFFFFu), D3D_OK);
+        ASSERT_EQ(pSprite->Flush(), D3D_OK);
+        ASSERT_EQ(pSprite->Draw(pTexture, nullptr, nullptr, &Second, 0x80FFFFFFu), D3D_OK);
+        ASSERT_EQ(pSprite->End(), D3D_OK);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
+        EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitive), 0u);
+        TSF32 const fHalf = static_cast<TSF32>(0x80) / 255.0f;
+        auto        Blend = [&](TSU32 a_u32Texel, TSF32 a_fAlpha)
+        {
+            // The texel's alpha times the colour's, over grey.
+            TSF32 const a   = (static_cast<TSF32>(a_u32Texel >> 24) / 255.0f) * a_fAlpha;
+            TSU32       u32 = 0;
+            for (TSU32 c = 0; c < 3; ++c)
+            {
+                TSF32 const fSrc = static_cast<TSF32>((a_u32Texel >> (16 - 8 * c)) & 0xFF) / 255.0f;
+                TSF32 const fDst = static_cast<TSF32>(0x80) / 255.0f;
+                u32 |= Unit8(fSrc * a + fDst * (1.0f - a)) << (16 - 8 * c);
+            }
+            return u32;
+        };
+        for (TSU32 y = 0; y < 2; ++y)
+            for (TSU32 x = 0; x < 2; ++x)
+            {
+                TSU32 const u32Texel = arrTexels[y * 2 + x];
+                // A texel of no alpha fails the sprite's alpha test: grey.
+                EXPECT_EQ(Pixel(4 + x, 2 + y), u32Texel >> 24 ? u32Texel & 0xFFFFFFu : 0x808080u) << x << ", " << y;
+                EXPECT_EQ(Pixel(10 + x, 2 + y), u32Texel >> 24 ? Blend(u32Texel, fHalf) : 0x808080u) << x << ", " << y;
+            }
+        EXPECT_EQ(Pixel(6, 2), 0x808080u);
+        EXPECT_EQ(Pixel(3, 2), 0x808080u);
+        pSprite->Release();
+        pTexture->Release();
+    }
+
+    TEST_F(D3D9RasterTest, FontTextDrawsItsGlyphsFromTheSheets)
+    {
+        // "AB" at the top left without a sprite, and a space: each visible
+        // glyph is its black box from the sheet (an outline) a cell advance
+        // apart, below the leading; its transparent inside leaves the
+        // target alone.
+        ID3DXFont * pFont = nullptr;
+        ASSERT_EQ(D3DXCreateFontA(m_pDevice, 0, 0, 400, D3DX_DEFAULT, 0, 1, 0, 4, 0x30, nullptr, &pFont), D3D_OK);
+        tagRECT  Box{};
+        tagPOINT Cell{};
+        // Every visible glyph's box has the same size: the first one found.
+        for (TSU32 g = 0; g < 128 && Box.right == Box.left; ++g)
+            EXPECT_EQ(pFont->GetGlyphData(g, nullptr, &Box, &Cell), D3D_OK);
+        TSI32 const iW = Box.right - Box.left, iH = Box.bottom - Box.top;
+        EXPECT_GT(iW, 2);
+        EXPECT_GT(iH, 2);
+        tagRECT Rect = {0, 0, 64, 32};
+        EXPECT_GT(pFont->DrawTextA(nullptr, "A B", -1, &Rect, 0, 0xFFFFFFFFu), 0);
+        std::vector<TSU32> arrExpected(64 * 32, 0);
+        for (TSI32 k : {0, 2})
+            for (TSI32 y = 0; y < iH; ++y)
+                for (TSI32 x = 0; x < iW; ++x)
+                {
+                    TSI32 const px = 1 + k * Cell.x + x, py = 1 + Cell.y + y;
+                    if ((x == 0 || y == 0 || x == iW - 1 || y == iH - 1) && px < 64 && py < 32)
+                        arrExpected[static_cast<std::size_t>(py) * 64 + px] = 0xFFFFFFu;
+                }
+        EXPECT_EQ(Image(), arrExpected);
+        pFont->Release();
     }
 } // namespace
