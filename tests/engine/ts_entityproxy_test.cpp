@@ -130,6 +130,9 @@ TEST_F(EntityProxyTest, AMoveTakesTheReferenceOverWithoutCountingAndLeavesTheSou
     // Assigning by move releases what the target held.
     eCEntityProxy Target(pBear);
     EXPECT_EQ(References(*pBear), 2);
+    // Resolved before the move: the entity it remembers must not outlive
+    // the entry it gave up.
+    EXPECT_EQ(Target.GetEntity(), pBear);
     Target = std::move(Moved);
     EXPECT_EQ(References(*pBear), 1);
     EXPECT_EQ(References(*pWolf), 2);

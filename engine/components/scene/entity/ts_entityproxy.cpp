@@ -140,7 +140,10 @@ eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy && a_Source) noexcept
     {
         eSEntityID * const pTaken = a_Source.m_pEntityID;
         a_Source.m_pEntityID      = nullptr;
+        a_Source.Forget();
         Hold(m_pEntityID, pTaken);
+        // The entity this proxy resolved before names the old entry.
+        Forget();
     }
     return *this;
 }
