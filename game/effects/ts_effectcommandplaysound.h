@@ -32,6 +32,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/audio/objects/ts_audiotypes.h"
 #include "game/effects/ts_effectcommand.h"
+#include "game/effects/ts_effectitemstream.h"
 #include "game_export.h"
 
 class bCIStream;
@@ -52,6 +53,7 @@ struct GAME_EXPORT gSEffectCommandPlaySoundItem
 };
 
 TS_DECLARE_PROPERTY_TYPENAME(gSEffectCommandPlaySoundItem, "struct gSEffectCommandPlaySoundItem")
+TS_EFFECT_ITEM_LIST_HEADER(gSEffectCommandPlaySoundItem, "sample")
 
 // Text form: the sample, "; " and the percentage.
 template <> class GAME_EXPORT bTPropertyTypeConverter<gSEffectCommandPlaySoundItem>

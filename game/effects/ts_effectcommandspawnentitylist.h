@@ -27,6 +27,7 @@
 #include "bedrock/math/ts_motion.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "game/effects/ts_effectcommand.h"
+#include "game/effects/ts_effectitemstream.h"
 #include "game_export.h"
 
 class bCIStream;
@@ -55,7 +56,9 @@ struct GAME_EXPORT gSEffectCommandSpawnEntitySwitchItem
 };
 
 TS_DECLARE_PROPERTY_TYPENAME(gSEffectCommandSpawnEntityListItem, "struct gSEffectCommandSpawnEntityListItem")
+TS_EFFECT_ITEM_LIST_HEADER(gSEffectCommandSpawnEntityListItem, "spawn list")
 TS_DECLARE_PROPERTY_TYPENAME(gSEffectCommandSpawnEntitySwitchItem, "struct gSEffectCommandSpawnEntitySwitchItem")
+TS_EFFECT_ITEM_LIST_HEADER(gSEffectCommandSpawnEntitySwitchItem, "spawn switch")
 
 // Text form: the template's name, "; " and the index or the percentage.
 template <> class GAME_EXPORT bTPropertyTypeConverter<gSEffectCommandSpawnEntityListItem>

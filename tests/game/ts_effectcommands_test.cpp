@@ -263,6 +263,49 @@ TEST(EffectCommandForms, TheItemArraysStreamAsVersionCountAndTheirFields)
     EXPECT_TRUE(Short.IsFailed());
 }
 
+namespace
+{
+    // An item list frame of that count with 70,000 bytes after it.
+    std::unique_ptr<bCMemoryStream> ItemListStream(TSU32 a_u32Count)
+    {
+        auto pStream = std::make_unique<bCMemoryStream>();
+        pStream->Write(static_cast<TSU8>(1));
+        pStream->Write(a_u32Count);
+        for (TSU32 i = 0; i < 70000; ++i)
+            pStream->Write(static_cast<TSU8>(0));
+        pStream->Seek(0, bEStreamSeekMode_Begin);
+        return pStream;
+    }
+
+    template <typename T> void ExpectItemListCap(char const * a_pcWhat)
+    {
+        for (TSU32 const u32Count : {65537u, 70000u})
+        {
+            bTObjArray<T> arrItems;
+            auto          pStream = ItemListStream(u32Count);
+            FaultCapture  Capture;
+            EXPECT_FALSE(arrItems.Read(*pStream)) << a_pcWhat << " " << u32Count;
+            EXPECT_TRUE(pStream->IsFailed());
+            EXPECT_TRUE(Capture.Reported(a_pcWhat)) << g_strReport;
+            EXPECT_EQ(arrItems.GetCount(), 0);
+        }
+        TSI32 iCount = 0;
+        auto  pAtCap = ItemListStream(65536u);
+        EXPECT_TRUE(bTContainerReadHeader<T>::Read(*pAtCap, iCount)) << a_pcWhat;
+        EXPECT_EQ(iCount, 65536);
+    }
+} // namespace
+
+// A stored item list above 65,536 items fails its read with a report that
+// names the list before anything is allocated, even when the bytes left
+// could hold it; at the cap the frame is read.
+TEST(EffectCommandForms, ItemListsAboveTheCapFailWithAReport)
+{
+    ExpectItemListCap<gSEffectCommandPlaySoundItem>("sample list");
+    ExpectItemListCap<gSEffectCommandSpawnEntityListItem>("spawn list list");
+    ExpectItemListCap<gSEffectCommandSpawnEntitySwitchItem>("spawn switch list");
+}
+
 TEST(EffectCommandForms, TheEarthquakeBlockIsVersion3AndVersion1CarriesThreeOldFloats)
 {
     gCEffectCommandEarthquake * pQuake = NewCommand<gCEffectCommandEarthquake>();
