@@ -45,6 +45,33 @@ struct bSContainerStream
         return true;
     }
 
+    // ReadHeader for a list with a limit of its own: a count above a_u32Cap,
+    // or one whose elements the bytes left cannot hold, fails the stream and
+    // answers false with a_u32Stored the count read, so that the caller can
+    // name the list in its report; a stream that ends early answers false
+    // with a_u32Stored 0.
+    template <typename IStream>
+    static bool ReadCappedHeader(IStream & a_Stream, std::size_t a_MinElementBytes, TSU32 a_u32Cap, TSI32 & a_iCount,
+                                 TSU32 & a_u32Stored)
+    {
+        a_iCount        = 0;
+        a_u32Stored     = 0;
+        TSU8  u8Version = 0;
+        TSU32 u32Count  = 0;
+        a_Stream.Read(u8Version);
+        a_Stream.Read(u32Count);
+        if (a_Stream.IsFailed())
+            return false;
+        if (u32Count > a_u32Cap || !FitsRemaining(a_Stream, u32Count, a_MinElementBytes))
+        {
+            a_u32Stored = u32Count;
+            a_Stream.SetFailed();
+            return false;
+        }
+        a_iCount = static_cast<TSI32>(u32Count);
+        return true;
+    }
+
     // True when a_u32Count elements of at least a_MinElementBytes each can
     // still be in the stream (always true when it cannot tell).
     template <typename IStream>

@@ -204,23 +204,14 @@ bCIStream & operator>>(bCIStream & a_Stream, gCFocusIndicatorProxy2 & a_Proxy)
 
 bool g_ReadFocusProxyListHeader(bCIStream & a_Stream, TSI32 & a_iCount, char const * a_pcWhat)
 {
-    a_iCount        = 0;
-    TSU8  u8Version = 0;
-    TSU32 u32Count  = 0;
-    a_Stream.Read(u8Version);
-    a_Stream.Read(u32Count);
-    if (a_Stream.IsFailed())
-        return false;
     // Each name is at least its two-byte length.
-    if (u32Count > c_u32FocusProxyListCap || !bSContainerStream::FitsRemaining(a_Stream, u32Count, 2))
-    {
+    TSU32 u32Stored = 0;
+    if (bSContainerStream::ReadCappedHeader(a_Stream, 2, c_u32FocusProxyListCap, a_iCount, u32Stored))
+        return true;
+    if (u32Stored != 0)
         g_RKReportDataFault(bCString::GetFormattedString("gCFocusMode2: a stored %s list counts %u names, more than "
                                                          "its bytes or the limit of %u allow",
-                                                         a_pcWhat, u32Count, c_u32FocusProxyListCap),
+                                                         a_pcWhat, u32Stored, c_u32FocusProxyListCap),
                             "game/focus/ts_focusproxy2", __LINE__);
-        a_Stream.SetFailed();
-        return false;
-    }
-    a_iCount = static_cast<TSI32>(u32Count);
-    return true;
+    return false;
 }
