@@ -7,9 +7,12 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_rendercontextdynamiclight.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_renderop2.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -465,4 +468,62 @@ TEST_F(LightingTest, ADynamicComponentSharesItsSecondSlotWithTheHarmonicsByTheWe
     pEntity->ReleaseReference();
     pFirst->ReleaseReference();
     pSecond->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// The dynamic lights' render context
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // A light that counts its shadow-map updates.
+    class eCCountingLight : public eCDynamicLight_PS
+    {
+    public:
+        void UpdateShadowMaps() override { ++m_iUpdates; }
+        int  m_iUpdates = 0;
+    };
+} // namespace
+
+TEST_F(LightingTest, DynamicLightContextsRequestOnePrePassPerTimeStampAndItUpdatesTheFirstLightsShadows)
+{
+    eCRenderContextDynamicLight::ResetMarker();
+    auto * pLoose = NewLight();
+    EXPECT_EQ(pLoose->CreateRenderContext(), nullptr) << "no geometry entity";
+    pLoose->ReleaseReference();
+
+    std::vector<eCDynamicEntity *> arrEntities;
+    std::vector<eCCountingLight *> arrLights;
+    std::vector<eCRenderContext *> arrContexts;
+    for (int i = 0; i < 2; ++i)
+    {
+        arrEntities.push_back(NewPlaced(bCVector(0, 0, 0)));
+        auto * pLight = new eCCountingLight;
+        ASSERT_TRUE(arrEntities.back()->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        arrLights.push_back(pLight);
+        eCRenderContext * pContext = pLight->CreateRenderContext();
+        ASSERT_NE(pContext, nullptr);
+        EXPECT_EQ(pContext->GetPassMask(), 0x400);
+        EXPECT_EQ(pContext->GetPropertySet(), pLight);
+        arrContexts.push_back(pContext);
+    }
+    eCFrustumDatabase Database;
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        Database.Update();
+        Database.GetRenderPrePasses().SetCount(0);
+        for (eCRenderContext * pContext : arrContexts)
+            pContext->RequestPrePasses(Database);
+        ASSERT_EQ(Database.GetRenderPrePasses().GetCount(), 1) << "frame " << iFrame;
+        EXPECT_EQ(eCRenderContextDynamicLight::GetMarker(), Database.GetCurrentTimeStamp());
+        Database.GetRenderPrePasses()[0].RenderPrePass(Database);
+        EXPECT_EQ(eCRenderContextDynamicLight::GetMarker(), 0u);
+    }
+    EXPECT_EQ(arrLights[0]->m_iUpdates, 2) << "the first context wins each frame";
+    EXPECT_EQ(arrLights[1]->m_iUpdates, 0);
+    for (eCRenderContext * pContext : arrContexts)
+        delete pContext;
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
 }

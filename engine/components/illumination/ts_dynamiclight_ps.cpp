@@ -11,6 +11,7 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_rendercontextdynamiclight.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -170,6 +171,16 @@ void eCDynamicLight_PS::OnUntrigger(eCEntity *, eCEntity *)
 }
 
 TS_PROPERTYSET_SETTER(eCDynamicLight_PS, TSBool, Enabled, m_bEnabled)
+
+eCRenderContext * eCDynamicLight_PS::CreateRenderContext()
+{
+    eCGeometryEntity * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return nullptr;
+    eCRenderContextDynamicLight * const pContext = new eCRenderContextDynamicLight;
+    pContext->Create(pEntity, this);
+    return pContext;
+}
 
 TSBool eCDynamicLight_PS::SetIdentityForTest(TSU32 a_u32Identity)
 {

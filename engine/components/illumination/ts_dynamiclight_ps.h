@@ -72,6 +72,9 @@ public:
     // Enabled on, then the component base's.
     bEResult PostInitializeProperties() override;
     TSBool   IsTriggerable() const override; // true
+    // An eCRenderContextDynamicLight bound to the geometry entity and the
+    // light (null without a geometry entity).
+    eCRenderContext * CreateRenderContext() override;
     // Switch a light that is off on (OnTrigger) or one that is on off
     // (OnUntrigger); a light already so is left alone.
     void OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;

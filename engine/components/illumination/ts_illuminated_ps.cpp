@@ -335,10 +335,12 @@ void eCIlluminated_PS::SetLightSet(eCLightSet * a_pSet)
     if (a_pSet == pOld)
         return;
     // The lights that differ, from copies: a light told may change a list.
+    // Between sets of the same lights (a merge of duplicates) none does.
+    bool const bSameLights = pOld && a_pSet && pOld->HasSameLights(a_pSet->GetEffectedDynamicLights());
     bTValArray<eCDynamicLight_PS *> arrAdded;
-    if (a_pSet)
+    if (a_pSet && !bSameLights)
         arrAdded = a_pSet->GetEffectedDynamicLights();
-    if (pOld)
+    if (pOld && !bSameLights)
     {
         bTValArray<eCDynamicLight_PS *> const arrOld = pOld->GetEffectedDynamicLights();
         for (TSI32 i = 0; i < arrOld.GetCount(); ++i)

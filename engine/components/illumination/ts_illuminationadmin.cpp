@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_sphere.h"
@@ -241,6 +242,14 @@ void eCIlluminationAdmin::AddLightSet(eCLightSet * a_pSet)
 
 void eCIlluminationAdmin::RemoveLightSet(eCLightSet * a_pSet)
 {
+    // During the merge the sets that go are taken out in one pass at its
+    // end (a search and a close of the gap each would cost the merge a
+    // pass over the list per duplicate).
+    if (m_bMerging)
+    {
+        m_arrMergedAway.push_back(a_pSet);
+        return;
+    }
     for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
         if (m_arrLightSets[i] == a_pSet)
         {
@@ -303,34 +312,63 @@ eCLightSet * eCIlluminationAdmin::QueryLightSet(eCEntity * a_pEntity)
 
 void eCIlluminationAdmin::UpdateLightSets()
 {
-    // Checksum to the surviving sets of that checksum (several when
-    // different combinations share a sum).
-    std::multimap<TSU32, eCLightSet *> mapSurvivors;
-    // A set given up by its last object is destroyed and leaves the list:
-    // the walk takes the list as it stands.
-    bTValArray<eCLightSet *> arrSets = m_arrLightSets;
-    for (TSI32 i = arrSets.GetCount() - 1; i >= 0; --i)
+    // The sets ordered by checksum and, within a checksum, from the last in
+    // the list to the first: the order the list is walked in, last to
+    // first, with a map from checksum to the sets kept so far. The first
+    // set met of a combination survives (the one nearest the end); the
+    // objects of a later-met duplicate move to it. Different combinations
+    // may share a checksum: a group keeps one survivor per combination.
+    TSI32 const                          iCount  = m_arrLightSets.GetCount();
+    bTValArray<eCLightSet *> const       arrSets = m_arrLightSets;
+    std::vector<std::pair<TSU32, TSI32>> arrOrder(static_cast<size_t>(iCount));
+    for (TSI32 i = 0; i < iCount; ++i)
+        arrOrder[static_cast<size_t>(i)] = {arrSets[i]->GetCheckSum(), -i};
+    std::sort(arrOrder.begin(), arrOrder.end());
+    std::vector<eCLightSet *> arrSurvivors;
+    m_bMerging = TSTrue;
+    for (size_t uFirst = 0; uFirst < arrOrder.size();)
     {
-        eCLightSet * const pSet = arrSets[i];
-        if (!m_arrLightSets.Contains(pSet))
-            continue;
-        eCLightSet * pSurvivor = nullptr;
-        auto const   Range     = mapSurvivors.equal_range(pSet->GetCheckSum());
-        for (auto It = Range.first; It != Range.second && !pSurvivor; ++It)
-            if (It->second->HasSameLights(pSet->GetEffectedDynamicLights()))
-                pSurvivor = It->second;
-        if (!pSurvivor)
+        size_t uEnd = uFirst + 1;
+        while (uEnd < arrOrder.size() && arrOrder[uEnd].first == arrOrder[uFirst].first)
+            ++uEnd;
+        arrSurvivors.clear();
+        for (size_t k = uFirst; k < uEnd; ++k)
         {
-            mapSurvivors.emplace(pSet->GetCheckSum(), pSet);
-            pSet->UpdateIllumination();
-            continue;
+            // Only the set in hand can be destroyed here (its objects move
+            // to a survivor, which gains references), and it is not met
+            // again.
+            eCLightSet * const pSet      = arrSets[-arrOrder[k].second];
+            eCLightSet *       pSurvivor = nullptr;
+            for (eCLightSet * pKept : arrSurvivors)
+                if (pKept->HasSameLights(pSet->GetEffectedDynamicLights()))
+                {
+                    pSurvivor = pKept;
+                    break;
+                }
+            if (!pSurvivor)
+            {
+                arrSurvivors.push_back(pSet);
+                pSet->UpdateIllumination();
+                continue;
+            }
+            // The objects' references keep the duplicate alive until the
+            // last one has moved.
+            bTValArray<eCIlluminated_PS *> const arrObjects = pSet->GetEffectedObjects();
+            for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
+                arrObjects[j]->SetLightSet(pSurvivor);
         }
-        // The objects' references keep the duplicate alive until the last
-        // one has moved.
-        bTValArray<eCIlluminated_PS *> const arrObjects = pSet->GetEffectedObjects();
-        for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
-            arrObjects[j]->SetLightSet(pSurvivor);
+        uFirst = uEnd;
     }
+    m_bMerging = TSFalse;
+    if (m_arrMergedAway.empty())
+        return;
+    std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
+    TSI32 iKept = 0;
+    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+        if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
+            m_arrLightSets[iKept++] = m_arrLightSets[i];
+    m_arrLightSets.SetCount(iKept);
+    m_arrMergedAway.clear();
 }
 
 // ---------------------------------------------------------------------------

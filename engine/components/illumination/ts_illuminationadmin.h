@@ -33,6 +33,8 @@
 // leaves, so lights destroyed at exit find nothing to leave. Main thread
 // only.
 
+#include <vector>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "engine/components/scene/ts_spheretree.h"
 #include "engine/core/ts_enginecomponentbase.h"
@@ -155,6 +157,10 @@ private:
     bTValArray<eCLightSet *>         m_arrLightSets;
     eTSphereTree<eCStaticLight_PS *> m_StaticLightTree;
     TSBool                           m_bRenderStaticLights = TSFalse;
+    // While UpdateLightSets merges: the sets destroyed, taken out of the
+    // list at its end.
+    TSBool                    m_bMerging = TSFalse;
+    std::vector<eCLightSet *> m_arrMergedAway;
 };
 
 #endif
