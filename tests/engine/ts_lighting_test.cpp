@@ -8,6 +8,7 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_rendercontextdynamiclight.h"
+#include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
@@ -526,4 +527,60 @@ TEST_F(LightingTest, DynamicLightContextsRequestOnePrePassPerTimeStampAndItUpdat
         delete pContext;
     for (eCDynamicEntity * pEntity : arrEntities)
         pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Shadow settings
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheShadowSettingsOfAQualityAddTheirDefaultsAndTheCheckedReadsRefuseUnusableValues)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Global); // false when it exists already
+    char const * const arrKeys[] = {
+        "EnableTerrainShadows",       "TerrainShadowMapSize",       "EnableDetailShadows",
+        "DetailShadowMapSize",        "DetailShadowMapCount",       "DetailShadowMapViewRange",
+        "DetailShadowMapSplitFactor", "ScreenSpaceAmbientOcclison", "SoftShadows"};
+    bCString const strRoot("/Engine/Render/Shadows/Probe/");
+    for (char const * pcKey : arrKeys)
+        Config.RemoveValue(eECfgLayer_Global, strRoot + pcKey);
+    {
+        eSShadowOptions const Options{bCString("Probe")};
+        bCString              strValue;
+        for (char const * pcKey : arrKeys)
+            EXPECT_TRUE(Config.GetValue(strRoot + pcKey, strValue, bCString())) << pcKey << " added";
+        EXPECT_TRUE(Options.m_EnableTerrainShadows.Get());
+        EXPECT_EQ(Options.m_TerrainShadowMapSize.Get(), 1024);
+        EXPECT_EQ(Options.m_DetailShadowMapCount.Get(), 4);
+        EXPECT_EQ(Options.m_DetailShadowMapViewRange.Get(), 10000.0f);
+        EXPECT_EQ(Options.m_DetailShadowMapSplitFactor.Get(), 0.5f);
+        EXPECT_TRUE(Options.m_ScreenSpaceAmbientOcclison.Get());
+        EXPECT_TRUE(Options.m_SoftShadows.Get());
+
+        struct SCase
+        {
+            TSI32 iCount, iCountRead, iSize, iSizeRead;
+            TSF32 fRange, fRangeRead;
+        } const arrCases[] = {
+            {4, 4, 1024, 1024, 10000.0f, 10000.0f}, {0, 0, 0, 0, 0.0f, 0.0f},       {-3, 0, -5, 0, -1.0f, 0.0f},
+            {9, 8, 8193, 0, std::nanf(""), 0.0f},   {8, 8, 8192, 8192, 1.0f, 1.0f},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            Options.m_DetailShadowMapCount.Set(eECfgLayer_Global, Case.iCount);
+            Options.m_DetailShadowMapSize.Set(eECfgLayer_Global, Case.iSize);
+            Options.m_TerrainShadowMapSize.Set(eECfgLayer_Global, Case.iSize);
+            Options.m_DetailShadowMapViewRange.Set(eECfgLayer_Global, Case.fRange);
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapCount(), Case.iCountRead) << Case.iCount;
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapSize(), Case.iSizeRead) << Case.iSize;
+            EXPECT_EQ(Options.GetCheckedTerrainShadowMapSize(), Case.iSizeRead) << Case.iSize;
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapViewRange(), Case.fRangeRead) << Case.fRange;
+        }
+    }
+    for (char const * pcKey : arrKeys)
+        Config.RemoveValue(eECfgLayer_Global, strRoot + pcKey);
+    // The admin reads the settings of the current quality.
+    m_pAdmin->ApplyConfiguration();
+    ASSERT_NE(m_pAdmin->GetShadowOptions(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetShadowOptions()->GetQuality(), eSRenderOptions::GetInstance().m_ShadowsQuality.Get());
 }

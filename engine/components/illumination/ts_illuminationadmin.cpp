@@ -12,6 +12,7 @@
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticlight_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -146,6 +147,7 @@ eCIlluminationAdmin::~eCIlluminationAdmin()
     m_Processor.m_pAdmin = nullptr;
     eCProcessor::GetInstance().Unregister(&m_Processor);
     DetachAll();
+    delete m_pShadowOptions;
     if (ms_pLive == this)
         ms_pLive = nullptr;
 }
@@ -184,6 +186,13 @@ void eCIlluminationAdmin::DetachAll()
     m_StaticLightTree.Create(1.0f, 2048.0f, 32768.0f);
 }
 
+bEResult eCIlluminationAdmin::PostInitialize()
+{
+    bEResult const enuResult = eCEngineComponentBase::PostInitialize();
+    ApplyConfiguration();
+    return enuResult;
+}
+
 bEResult eCIlluminationAdmin::Shutdown()
 {
     DetachAll();
@@ -207,6 +216,12 @@ bEResult eCIlluminationAdmin::RestoreResources(TSBool a_bFull)
 
 void eCIlluminationAdmin::ApplyConfiguration()
 {
+    bCString const strQuality = eSRenderOptions::GetInstance().m_ShadowsQuality.Get();
+    if (!m_pShadowOptions || m_pShadowOptions->GetQuality() != strQuality)
+    {
+        delete m_pShadowOptions;
+        m_pShadowOptions = new eSShadowOptions(strQuality);
+    }
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->ApplyConfiguration();
 }

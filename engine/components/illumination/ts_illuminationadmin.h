@@ -48,6 +48,7 @@ class eCLightSet;
 class eCPortalRoom_PS;
 class eCStaticLight_PS;
 struct eSShaderMaterialIllumination;
+struct eSShadowOptions;
 
 class ENGINE_EXPORT eCIlluminationAdmin : public eCEngineComponentBase
 {
@@ -99,13 +100,19 @@ public:
     // The static light tree is made (margin 1, radii 2048 to 32768).
     bEResult Create() override;
     void     Destroy() override;
+    // Applies the configuration.
+    bEResult PostInitialize() override;
     bEResult Shutdown() override;
     bEResult ResetResources(TSBool a_bFull) override;
     bEResult RestoreResources(TSBool a_bFull) override;
-    void     ApplyConfiguration() override;
-    void     Process() override;
+    // The shadow settings of the current quality (their missing keys added
+    // to the global layer), then every registered light's configuration.
+    void ApplyConfiguration() override;
+    void Process() override;
 
     CProcessor const & GetProcessor() const { return m_Processor; }
+    // The shadow settings the last ApplyConfiguration read; null before.
+    eSShadowOptions const * GetShadowOptions() const { return m_pShadowOptions; }
 
 public:
     // Dynamic lights. Failure for a light already registered (or not
@@ -159,7 +166,8 @@ private:
     TSBool                           m_bRenderStaticLights = TSFalse;
     // While UpdateLightSets merges: the sets destroyed, taken out of the
     // list at its end.
-    TSBool                    m_bMerging = TSFalse;
+    TSBool                    m_bMerging       = TSFalse;
+    eSShadowOptions *         m_pShadowOptions = nullptr;
     std::vector<eCLightSet *> m_arrMergedAway;
 };
 
