@@ -5,6 +5,10 @@
 // baseline std::sort of 2,000 checksums. The sets are made anew outside the
 // timing for every iteration.
 //
+// eCIlluminated_PS::UpdateIllumination of 10,000 Dynamic components, each
+// weighing the 8 static ambient lights around it into its record: baseline
+// a memcpy of the 256-byte record per entity.
+//
 // FindWightedStaticLights for 10,000 boxes in a tree of 5,000 static
 // ambient lights spread over a square 2 km wide (range 30 m): baseline a
 // plain loop over the 5,000 lights with the same sphere-box test and
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -158,6 +163,8 @@ namespace
             for (bCBox const & Box : Lights.m_arrBoxes)
                 iFound += pAdmin->FindWightedStaticLights(arrOut, 8, Box, nullptr);
             benchmark::DoNotOptimize(iFound);
+            if (iFound == 0)
+                a_State.SkipWithError("no box found a light");
         }
     }
     BENCHMARK(BM_IlluminationAdmin_FindWightedStaticLights);
@@ -193,4 +200,90 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_WeighEveryStaticLight);
+
+    // Entities spread over a square 20 m wide under 8 lights that reach it
+    // all.
+    struct SLitEntities
+    {
+        eCDynamicEntity *               m_pRoot = nullptr;
+        std::vector<eCDynamicEntity *>  m_arrEntities;
+        std::vector<eCIlluminated_PS *> m_arrLit;
+
+        static SLitEntities & Get()
+        {
+            static SLitEntities * const s_pLit = new SLitEntities;
+            return *s_pLit;
+        }
+
+    private:
+        SLitEntities()
+        {
+            eCBenchApplication::OpenEngine();
+            std::mt19937                          Random(11);
+            std::uniform_real_distribution<float> Place(-1000.0f, 1000.0f);
+            // The entities hang below a root, as in a scene: their world
+            // boundaries follow their places.
+            m_pRoot = new eCDynamicEntity;
+            m_pRoot->Create();
+            for (int i = 0; i < 8; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(300.0f * i - 1000.0f, 500.0f, 0.0f));
+                pEntity->SetLocalMatrix(matWorld);
+                auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+                pLight->AccessColor() = bCFloatColor(0.2f * (i + 1), 0.5f, 0.5f);
+                pLight->AccessRange() = 5000.0f;
+                pEntity->AddPropertySet(pLight);
+                pLight->ReleaseReference();
+                m_arrEntities.push_back(pEntity);
+            }
+            for (int i = 0; i < s_iBoxes; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(Place(Random), 0.0f, Place(Random)));
+                m_pRoot->AttachChild(pEntity);
+                pEntity->SetLocalMatrix(matWorld);
+                pEntity->SetLocalNodeBoundary(bCBox(bCVector(-50.0f), bCVector(50.0f)));
+                auto * pLit                     = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                pLit->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+                pEntity->AddPropertySet(pLit);
+                pLit->ReleaseReference();
+                m_arrEntities.push_back(pEntity);
+                m_arrLit.push_back(pLit);
+            }
+            eCIlluminationAdmin::GetInstance()->Process();
+        }
+    };
+
+    void BM_Illuminated_UpdateIlluminationDynamic8Lights(benchmark::State & a_State)
+    {
+        SLitEntities & Lit = SLitEntities::Get();
+        for (auto _ : a_State)
+            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
+            {
+                pLit->OnCacheIn(); // the update flag
+                pLit->UpdateIllumination();
+            }
+        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
+            a_State.SkipWithError("the lights did not reach the record");
+    }
+    BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8Lights);
+
+    void BM_Baseline_CopyIlluminationRecords(benchmark::State & a_State)
+    {
+        std::vector<unsigned char> arrFrom(256 * static_cast<size_t>(s_iBoxes), 1);
+        std::vector<unsigned char> arrTo(arrFrom.size());
+        for (auto _ : a_State)
+        {
+            for (size_t i = 0; i < static_cast<size_t>(s_iBoxes); ++i)
+                std::memcpy(arrTo.data() + 256 * i, arrFrom.data() + 256 * i, 256);
+            benchmark::DoNotOptimize(arrTo.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    BENCHMARK(BM_Baseline_CopyIlluminationRecords);
 } // namespace

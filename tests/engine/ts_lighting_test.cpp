@@ -1,7 +1,10 @@
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
@@ -583,4 +586,58 @@ TEST_F(LightingTest, TheShadowSettingsOfAQualityAddTheirDefaultsAndTheCheckedRea
     m_pAdmin->ApplyConfiguration();
     ASSERT_NE(m_pAdmin->GetShadowOptions(), nullptr);
     EXPECT_EQ(m_pAdmin->GetShadowOptions()->GetQuality(), eSRenderOptions::GetInstance().m_ShadowsQuality.Get());
+}
+
+TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIsNoPlace)
+{
+    auto const Trailer = [](TSU16 a_u16Version, std::vector<TSF32> const & a_arrPosition)
+    {
+        ByteBuilder Bytes;
+        Bytes.U16(a_u16Version);
+        for (TSF32 fValue : a_arrPosition)
+        {
+            TSU32 u32Bits = 0;
+            std::memcpy(&u32Bits, &fValue, sizeof(u32Bits));
+            Bytes.U32(u32Bits);
+        }
+        return Bytes.Get();
+    };
+    TSF32 const fNaN = std::nanf("");
+    struct SCase
+    {
+        char const *       pcWhat;
+        TSU16              u16Version;
+        std::vector<TSF32> arrStored;
+        bool               bEntered, bFailed;
+    } const arrCases[] = {
+        {"version 2 at a place", 2, {700.0f, 0.0f, 0.0f}, true, false},
+        {"version 1: no position", 1, {}, false, false},
+        {"not a number", 2, {fNaN, 0.0f, 0.0f}, false, false},
+        {"infinite", 2, {0.0f, std::numeric_limits<TSF32>::infinity(), 0.0f}, false, false},
+        {"short", 2, {700.0f, 0.0f}, false, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity *         pEntity = NewPlaced(bCVector(0, 0, 0));
+        eCStaticAmbientLight_PS * pLight =
+            static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessRange() = 100.0f;
+        // On the entity without the listener event: not yet in the tree.
+        pLight->SetEntity(pEntity);
+        bCMemoryStream Stream;
+        g_FillStream(Stream, Trailer(Case.u16Version, Case.arrStored));
+        EXPECT_TRUE(pLight->OnRead(Stream)) << Case.pcWhat;
+        EXPECT_EQ(Stream.IsFailed() != TSFalse, Case.bFailed) << Case.pcWhat;
+        EXPECT_EQ(pLight->GetSphereTreeID() != eCStaticLight_PS::ms_u32NotInTree, Case.bEntered) << Case.pcWhat;
+        if (Case.bEntered)
+            EXPECT_EQ(pLight->GetPosition(), bCVector(700.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        // After the read the light takes its computed place.
+        pLight->OnPostRead();
+        EXPECT_EQ(pLight->GetPosition(), bCVector(0.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << Case.pcWhat;
+        pLight->Destroy();
+        pLight->SetEntity(nullptr);
+        pLight->ReleaseReference();
+        pEntity->ReleaseReference();
+    }
 }
