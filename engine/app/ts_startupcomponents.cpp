@@ -11,6 +11,7 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/ts_areaadmin.h"
@@ -27,8 +28,7 @@ namespace
 {
     // Every engine component the engine has so far, in the component table's
     // order. A new engine component gets its row in the component table and
-    // its line here. The illumination admin is still the small part entities
-    // ask of it and joins when it is built.
+    // its line here.
     eSStartupComponent const g_arrEngineComponents[] = {
         {"eCProfilerAdmin", &eCProfilerAdmin::CreateObject},
         {"eCAudioModule", &eCAudioModule::CreateObject},
@@ -44,6 +44,7 @@ namespace
         {"eCWeatherAdmin", &eCWeatherAdmin::CreateObject},
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
+        {"eCIlluminationAdmin", &eCIlluminationAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},
     };
 

@@ -16,6 +16,8 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 
@@ -135,6 +137,23 @@ namespace
         AddSet<gCFuzzOld_PS>(*pFull);
         WriteSeed(a_pcFolder, "sets", *pFull);
         pFull->ReleaseReference();
+
+        // The lighting components' own blocks: the illuminated record (two
+        // static slots, harmonics, outdoor factor) and the static ambient
+        // light's trailer with its world position.
+        eCFuzzEntity *                 pLit         = new eCFuzzEntity;
+        eCIlluminated_PS *             pIlluminated = AddSet<eCIlluminated_PS>(*pLit);
+        eSShaderMaterialIllumination & Record       = pIlluminated->GetShaderMaterialIllumination();
+        Record.m_u8StaticLightCount                 = 2;
+        Record.m_bHasStaticSH                       = TSTrue;
+        Record.m_fOutdoorFactor                     = 0.5f;
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
+            Record.m_arrStaticLights[i] = bCVector4(static_cast<TSF32>(i));
+        eCStaticAmbientLight_PS * pAmbient = AddSet<eCStaticAmbientLight_PS>(*pLit);
+        pAmbient->AccessRange()            = 500.0f;
+        pAmbient->AccessOffset()           = bCVector(1.0f, 2.0f, 3.0f);
+        WriteSeed(a_pcFolder, "lights", *pLit);
+        pLit->ReleaseReference();
     }
 } // namespace
 

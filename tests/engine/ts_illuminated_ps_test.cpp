@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -503,6 +504,37 @@ TEST_F(IlluminatedTest, AShortBlockChangesNothingAndAStoredLightCountBeyondTheSl
     pSet->ReleaseReference();
 }
 
+TEST_F(IlluminatedTest, AStoredOutdoorFactorIsKeptWithinNoneToFullAndOtherNumbersStayAsStored)
+{
+    eSShaderMaterialIllumination Stored;
+    FillRecord(Stored);
+    Stored.m_arrStaticSH[0][0] = std::numeric_limits<TSF32>::infinity(); // data: kept
+    struct SCase
+    {
+        TSF32 fStored, fRead;
+    } const arrCases[] = {{0.25f, 0.25f},
+                          {0.0f, 0.0f},
+                          {1.0f, 1.0f},
+                          {5.0f, 1.0f},
+                          {-1.0f, 0.0f},
+                          {std::numeric_limits<TSF32>::quiet_NaN(), 0.0f},
+                          {std::numeric_limits<TSF32>::infinity(), 1.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        ByteBuilder Bytes;
+        Bytes.U16(12).Raw(CurrentBlockBody(Stored));
+        F32(Bytes, Case.fStored);
+        bCMemoryStream Stream;
+        g_FillStream(Stream, Bytes.Get());
+        eCIlluminated_PS * pSet = NewIlluminated();
+        EXPECT_TRUE(pSet->OnRead(Stream));
+        EXPECT_FALSE(Stream.IsFailed());
+        EXPECT_EQ(pSet->GetShaderMaterialIllumination().m_fOutdoorFactor, Case.fRead) << Case.fStored;
+        EXPECT_TRUE(std::isinf(pSet->GetShaderMaterialIllumination().m_arrStaticSH[0][0])) << Case.fStored;
+        pSet->ReleaseReference();
+    }
+}
+
 TEST_F(IlluminatedTest, TheFormerDirectionalShadowTypeIsReadIntoTheCasterTypeAndNoOtherNameIsTaken)
 {
     eCIlluminated_PS * pSet     = NewIlluminated();
@@ -744,9 +776,13 @@ TEST_F(IlluminatedTest, ADynamicChildTakesTheStaticPartOfItsDynamicParentAndOthe
         eSShaderMaterialIllumination Expected;
         if (Case.m_bInherits)
         {
-            // The parent was updated first (outdoors: factor 1), then copied.
+            // The parent was updated first (outdoors: factor 1; no static
+            // light around: no slot, no harmonics, the vectors as they
+            // were), then copied.
             FillRecord(Expected);
-            Expected.m_fOutdoorFactor = 1.0f;
+            Expected.m_fOutdoorFactor     = 1.0f;
+            Expected.m_u8StaticLightCount = 0;
+            Expected.m_bHasStaticSH       = TSFalse;
             EXPECT_FALSE(pUpper->IsUpdatePending()) << strCase;
         }
         else

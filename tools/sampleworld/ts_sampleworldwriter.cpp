@@ -16,6 +16,9 @@
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
@@ -435,9 +438,8 @@ namespace
     }
 
     // A default material whose diffuse colour is the texture, with a
-    // faint constant self-illumination. The sample world holds no lights
-    // yet (no sun, no ambient light reaches its objects), so the material
-    // is drawn unlit: its texture at its own brightness, not black.
+    // faint constant self-illumination; the world's static ambient lights
+    // light it.
     eCShaderDefault * NewTexturedMaterial(char const * a_pcImage)
     {
         eCShaderDefault * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
@@ -445,7 +447,6 @@ namespace
         {
             LinkDiffuseTexture(*pShader, a_pcImage);
             LinkColor(*pShader, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.06f, 0.05f, 0.04f), 1);
-            pShader->SetDisableLighting(true);
         }
         return pShader;
     }
@@ -1013,6 +1014,16 @@ namespace
             pMesh->SetLoDRange(0, a_fNearRange);
         a_Entity.AddPropertySet(pMesh);
         pMesh->ReleaseReference(); // the entity holds its own reference
+        // The mesh takes part in lighting; its illumination is computed
+        // from the static lights around it while the game runs (there is
+        // no baked lighting to read).
+        if (!a_Entity.GetPropertySet(eEPropertySetType_Illuminated))
+        {
+            auto * pIlluminated                     = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+            a_Entity.AddPropertySet(pIlluminated);
+            pIlluminated->ReleaseReference();
+        }
     }
 
     void AddWellMesh(eCDynamicEntity & a_Entity)
@@ -1101,6 +1112,47 @@ namespace
         AddMesh(*pEntity, g_pcGroundMesh);
     }
 
+    // The world's light: two equal static ambient lights high up behind
+    // the start, one to the west and one to the east, which take the
+    // objects' two light slots (equal weights give the second slot its
+    // whole share), so that the ground, the tops and both sides facing the
+    // start are lit. Each light stands on an entity of its own (an entity
+    // holds one component of a type). The world has no sun yet, and the
+    // objects' records reach the shaders only with a light set: a plain
+    // dynamic light on the world's entity, which reaches every illuminated
+    // object and writes nothing into the light list, gives each object one.
+    void AddWorldLights(gCDynamicLayer & a_Layer, eCDynamicEntity & a_World)
+    {
+        struct SLight
+        {
+            char const * pcName;
+            bCVector     vecPosition;
+        };
+        SLight const arrLights[] = {
+            {"Sample_Light_West", bCVector(-4000.0f, 3000.0f, -2000.0f)},
+            {"Sample_Light_East", bCVector(4000.0f, 3000.0f, -2000.0f)},
+        };
+        for (SLight const & Light : arrLights)
+        {
+            eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+            if (!pEntity)
+                return;
+            pEntity->SetName(bCString(Light.pcName));
+            bCMatrix matWorld;
+            matWorld.SetToTranslation(Light.vecPosition);
+            pEntity->SetLocalMatrix(matWorld);
+            auto * pAmbient         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+            pAmbient->AccessColor() = bCFloatColor(1.0f, 0.98f, 0.95f);
+            pAmbient->AccessIntensity() = 0.3f;
+            pAmbient->AccessRange()     = 15000.0f;
+            pEntity->AddPropertySet(pAmbient);
+            pAmbient->ReleaseReference(); // the entity holds its own reference
+        }
+        auto * pLight = static_cast<eCDynamicLight_PS *>(eCDynamicLight_PS::CreateObject());
+        a_World.AddPropertySet(pLight);
+        pLight->ReleaseReference();
+    }
+
     // The world's own entity with its clock: a new game begins on the
     // evening of day 1, a few minutes before the hour at which the humans'
     // routine time turns from the day's work to the evening (20:00), so
@@ -1124,6 +1176,7 @@ namespace
         pClock->SetMinute(g_u32SampleStartMinute);
         pEntity->AddPropertySet(pClock);
         pClock->ReleaseReference(); // the entity holds its own reference
+        AddWorldLights(a_Layer, *pEntity);
     }
 
     // "World", where a new game starts, shows the well's mesh in front of

@@ -1,17 +1,119 @@
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 
+#include <cmath>
+#include <strings.h>
+#include <unordered_set>
+
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_rendercontextdynamiclight.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 
 namespace
 {
     constexpr TSU16 g_u16DynamicLightVersion = 1;
-}
+
+    // The identities of the live lights, and the serial that spreads new
+    // ones over the 32 bits (an odd factor visits every value once).
+    std::unordered_set<TSU32> & LiveIdentities()
+    {
+        static std::unordered_set<TSU32> s_setIdentities;
+        return s_setIdentities;
+    }
+    TSU32 g_u32IdentitySerial = 0;
+
+    TSU32 DrawIdentity()
+    {
+        std::unordered_set<TSU32> & setLive = LiveIdentities();
+        TSU32                       u32Identity;
+        do
+            u32Identity = ++g_u32IdentitySerial * 0x9E3779B1u;
+        while (u32Identity == 0 || setLive.count(u32Identity) != 0);
+        setLive.insert(u32Identity);
+        return u32Identity;
+    }
+
+    // The process-wide Strobe toggle: the first call answers 0.
+    bool g_bStrobeOn = true;
+
+    // The objects whose illuminated components the light's range tests
+    // accept, from the children of the scene's root down (the root itself is
+    // never tested; a node whose sphere is in range is entered).
+    void CollectInReach(eCDynamicLight_PS & a_Light, eCNode * a_pParent, bTValArray<eCIlluminated_PS *> & a_arrOut)
+    {
+        for (eCNode * pNode = a_pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
+        {
+            eCGeometryEntity * const pEntity = pNode->QueryGeometryEntity();
+            if (!pEntity)
+            {
+                CollectInReach(a_Light, pNode, a_arrOut);
+                continue;
+            }
+            if (!a_Light.IsSphereInRange(pEntity->GetWorldNodeSphere()))
+                continue;
+            eCIlluminated_PS * const pIlluminated = pEntity->GetFrustumElementItem().GetIlluminationPS();
+            if (pIlluminated && a_Light.IsBoxInRange(pEntity->GetWorldNodeBoundary()))
+                a_arrOut.Add(pIlluminated);
+            if (pNode->GetFirstChild())
+                CollectInReach(a_Light, pNode, a_arrOut);
+        }
+    }
+
+    // The set for the object's lights with a_pLight taken out or added: one
+    // the admin holds, else a new one (whose creator's reference the object
+    // takes over).
+    void GiveChangedSet(eCIlluminated_PS & a_Object, eCDynamicLight_PS * a_pLight, bool a_bAdd)
+    {
+        eCLightSet const * const        pOld = a_Object.GetLightSet();
+        bTValArray<eCDynamicLight_PS *> arrLights;
+        if (pOld)
+            arrLights = pOld->GetEffectedDynamicLights();
+        if (a_bAdd)
+            arrLights.Add(a_pLight);
+        else
+            arrLights.Remove(a_pLight);
+        TSU32 const                 u32CheckSum = pOld ? (a_bAdd ? pOld->GetCheckSum() + a_pLight->GetIdentity()
+                                                                 : pOld->GetCheckSum() - a_pLight->GetIdentity())
+                                                       : a_pLight->GetIdentity();
+        eCIlluminationAdmin * const pAdmin      = eCIlluminationAdmin::GetInstance();
+        if (eCLightSet * const pFound = pAdmin ? pAdmin->GetLightSet(u32CheckSum, &arrLights) : nullptr)
+        {
+            a_Object.SetLightSet(pFound);
+            return;
+        }
+        eCLightSet * const pNew = new eCLightSet;
+        pNew->SetEffectedDynamicLights(arrLights);
+        a_Object.SetLightSet(pNew);
+        pNew->ReleaseReference();
+    }
+} // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCDynamicLight_PS, eCEntityPropertySet)
 {
     TS_PROPERTY_MEMBER(eCDynamicLight_PS, m_bEnabled, "Enabled", "", "", bEPropertyType_Default, 0);
+}
+
+eCDynamicLight_PS::eCDynamicLight_PS() : m_u32Identity(DrawIdentity())
+{
+    // As the class registry's binding leaves a new object.
+    eCDynamicLight_PS::PostInitializeProperties();
+}
+
+eCDynamicLight_PS::~eCDynamicLight_PS()
+{
+    RemoveFromAllLightSets();
+    if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+        pAdmin->DeregisterDynamicLightPS(this);
+    LiveIdentities().erase(m_u32Identity);
 }
 
 TSU16 eCDynamicLight_PS::GetVersion() const
@@ -39,10 +141,10 @@ bEResult eCDynamicLight_PS::Create()
     return bEResult_Ok;
 }
 
-eCDynamicLight_PS::eCDynamicLight_PS()
+void eCDynamicLight_PS::Destroy()
 {
-    // As the class registry's binding leaves a new object.
-    eCDynamicLight_PS::PostInitializeProperties();
+    RemoveFromAllLightSets();
+    eCEntityPropertySet::Destroy();
 }
 
 bEResult eCDynamicLight_PS::PostInitializeProperties()
@@ -69,3 +171,237 @@ void eCDynamicLight_PS::OnUntrigger(eCEntity *, eCEntity *)
 }
 
 TS_PROPERTYSET_SETTER(eCDynamicLight_PS, TSBool, Enabled, m_bEnabled)
+
+eCRenderContext * eCDynamicLight_PS::CreateRenderContext()
+{
+    eCGeometryEntity * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return nullptr;
+    eCRenderContextDynamicLight * const pContext = new eCRenderContextDynamicLight;
+    pContext->Create(pEntity, this);
+    return pContext;
+}
+
+TSBool eCDynamicLight_PS::SetIdentityForTest(TSU32 a_u32Identity)
+{
+    std::unordered_set<TSU32> & setLive = LiveIdentities();
+    if (a_u32Identity == 0 || !m_arrLightSets.IsEmpty() ||
+        (a_u32Identity != m_u32Identity && setLive.count(a_u32Identity) != 0))
+        return TSFalse;
+    setLive.erase(m_u32Identity);
+    m_u32Identity = a_u32Identity;
+    setLive.insert(m_u32Identity);
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Changes, caching, moving
+// ---------------------------------------------------------------------------
+
+TSBool eCDynamicLight_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream)
+    {
+        if (a_pcName && strcasecmp(a_pcName, "Enabled") == 0)
+        {
+            eCEntity const * const pEntity = GetEntity();
+            if (!m_bEnabled)
+            {
+                RemoveFromAllLightSets();
+                ResetResources(TSFalse);
+            }
+            else if (pEntity && pEntity->IsCachedIn())
+                UpdateEffectedObjects();
+        }
+        UpdateIllumination();
+    }
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+void eCDynamicLight_PS::OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &)
+{
+    UpdateIllumination();
+}
+
+void eCDynamicLight_PS::OnCacheIn()
+{
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance();
+    if (pAdmin && pAdmin->RegisterDynamicLightPS(this) == bEResult_Ok)
+        UpdateEffectedObjects();
+}
+
+void eCDynamicLight_PS::OnCacheOut()
+{
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+    if (pAdmin && pAdmin->DeregisterDynamicLightPS(this) == bEResult_Ok)
+        RemoveFromAllLightSets();
+    ResetResources(TSFalse);
+}
+
+// ---------------------------------------------------------------------------
+// Light sets
+// ---------------------------------------------------------------------------
+
+void eCDynamicLight_PS::RemoveLightSet(eCLightSet * a_pSet)
+{
+    for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
+        if (m_arrLightSets[i] == a_pSet)
+        {
+            m_arrLightSets.RemoveAt(i);
+            return;
+        }
+}
+
+void eCDynamicLight_PS::AddLightSet(eCLightSet * a_pSet)
+{
+    if (!m_arrLightSets.Contains(a_pSet))
+        m_arrLightSets.Add(a_pSet);
+}
+
+void eCDynamicLight_PS::UpdateIllumination()
+{
+    for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
+        m_arrLightSets[i]->UpdateIllumination();
+}
+
+TSBool eCDynamicLight_PS::RemoveFromAllLightSets()
+{
+    for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
+    {
+        if (i >= m_arrLightSets.GetCount())
+            continue;
+        eCLightSet * const                   pSet       = m_arrLightSets[i];
+        bTValArray<eCIlluminated_PS *> const arrObjects = pSet->GetEffectedObjects();
+        for (TSI32 j = 0; j < arrObjects.GetCount(); ++j)
+            OnEffectedObjectRemoved(arrObjects[j]);
+        pSet->RemoveEffectedDynamicLight(this);
+    }
+    return m_arrLightSets.IsEmpty();
+}
+
+void eCDynamicLight_PS::UpdateEffectedObjects()
+{
+    eCEntity * const pEntity = GetEntity();
+    if (!m_bEnabled || (pEntity && pEntity->QueryTemplateEntity()))
+        return;
+    // The scene's trees: the one the light stands in and every dynamic
+    // context's (each layer of the world has its own).
+    bTValArray<eCNode *> arrRoots;
+    if (pEntity)
+        arrRoots.Add(pEntity->GetRoot());
+    if (eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance())
+        for (TSI32 i = 0; i < pScene->GetDynamicEntityContextCount(); ++i)
+            if (eCNode * const pGraph = pScene->GetDynamicEntityContext(i)->GetGraph())
+                if (!arrRoots.Contains(pGraph->GetRoot()))
+                    arrRoots.Add(pGraph->GetRoot());
+    bTValArray<eCIlluminated_PS *> arrInReach;
+    for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
+        CollectInReach(*this, arrRoots[i], arrInReach);
+
+    // Objects that may have left. A set may lose its last object (and die)
+    // while it is walked: the lists are copies, and a dead set is skipped.
+    bTValArray<eCLightSet *> const arrSets = m_arrLightSets;
+    for (TSI32 i = arrSets.GetCount() - 1; i >= 0; --i)
+    {
+        if (!m_arrLightSets.Contains(arrSets[i]))
+            continue;
+        bTValArray<eCIlluminated_PS *> const arrObjects = arrSets[i]->GetEffectedObjects();
+        for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
+        {
+            eCIlluminated_PS * const pObject = arrObjects[j];
+            TSI32                    iFound  = -1;
+            for (TSI32 k = arrInReach.GetCount() - 1; k >= 0 && iFound < 0; --k)
+                if (arrInReach[k] == pObject)
+                    iFound = k;
+            if (iFound >= 0)
+                arrInReach[iFound] = nullptr;
+            else if (pObject->GetLightSet() && pObject->GetLightSet()->IsEffectedByDynamicLight(this))
+                GiveChangedSet(*pObject, this, false);
+        }
+    }
+    // Objects that have entered.
+    for (TSI32 k = arrInReach.GetCount() - 1; k >= 0; --k)
+    {
+        eCIlluminated_PS * const pObject = arrInReach[k];
+        if (!pObject)
+            continue;
+        eCLightSet const * const pOld = pObject->GetLightSet();
+        if (pOld && pOld->IsEffectedByDynamicLight(this))
+            continue;
+        GiveChangedSet(*pObject, this, true);
+    }
+    UpdateIllumination();
+}
+
+TSBool eCDynamicLight_PS::IsSphereInRange(bCSphere const &)
+{
+    return TSTrue;
+}
+
+TSBool eCDynamicLight_PS::IsBoxInRange(bCBox const &)
+{
+    return TSTrue;
+}
+
+TSBool eCDynamicLight_PS::IsObjectInRange(eCEntity * a_pEntity)
+{
+    eCGeometryEntity * const pEntity = a_pEntity ? a_pEntity->QueryGeometryEntity() : nullptr;
+    return pEntity && IsBoxInRange(pEntity->GetWorldNodeBoundary());
+}
+
+void eCDynamicLight_PS::AddToLightList(eSShaderMaterialLightList &) {}
+
+void eCDynamicLight_PS::UpdateShadowMaps() {}
+
+void eCDynamicLight_PS::ApplyConfiguration() {}
+
+bEResult eCDynamicLight_PS::ResetResources(TSBool)
+{
+    return bEResult_Ok;
+}
+
+bEResult eCDynamicLight_PS::RestoreResources(TSBool)
+{
+    return bEResult_Ok;
+}
+
+void eCDynamicLight_PS::OnEffectedObjectRemoved(eCIlluminated_PS *) {}
+
+void eCDynamicLight_PS::OnEffectedObjectAdded(eCIlluminated_PS *) {}
+
+// ---------------------------------------------------------------------------
+// Animated intensity
+// ---------------------------------------------------------------------------
+
+TSF32 eCDynamicLight_PS::CalculateEffectIntensity(eEDynamicLightEffect a_enuEffect, TSF32 a_fPhase, TSF32 a_fPeriod,
+                                                  TSF32 a_fTime) const
+{
+    switch (a_enuEffect)
+    {
+    case eEDynamicLightEffect_Pulse:
+        return sinf(a_fTime / (a_fPeriod > 1.0f ? a_fPeriod : 1.0f) + a_fPhase) * 0.39f + 0.6f;
+    case eEDynamicLightEffect_Blink:
+    {
+        if (!(a_fPeriod > 0.0f))
+            return 1.0f;
+        TSF32 const fValue = a_fTime / a_fPeriod + 1.0f + a_fPhase;
+        TSF32 const fFrac  = fValue - floorf(fValue);
+        return std::isfinite(fFrac) ? fFrac : 1.0f;
+    }
+    case eEDynamicLightEffect_Flicker:
+    {
+        TSF32 const fRandom = bCMersenneTwister::GetInstance().RandF();
+        return fRandom < 0.5f ? 0.0f : fRandom;
+    }
+    case eEDynamicLightEffect_Strobe:
+        g_bStrobeOn = !g_bStrobeOn;
+        return g_bStrobeOn ? 1.0f : 0.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+void eCDynamicLight_PS::ResetStrobe()
+{
+    g_bStrobeOn = true;
+}

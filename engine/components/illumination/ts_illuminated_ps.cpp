@@ -6,9 +6,14 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_sphericalharmonics.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -159,11 +164,18 @@ eCIlluminated_PS & eCIlluminated_PS::operator=(eCIlluminated_PS const & a_Source
     if (this == &a_Source)
         return *this;
     eCEntityPropertySet::operator=(a_Source);
-    m_Illumination = a_Source.m_Illumination;
+    // The record, but this component's own light list: the set is never
+    // shared without its reference.
+    eSShaderMaterialLightList const * const pOwnList = m_Illumination.m_pLightList;
+    m_Illumination                                   = a_Source.m_Illumination;
+    m_Illumination.m_pLightList                      = pOwnList;
     return *this;
 }
 
-eCIlluminated_PS::~eCIlluminated_PS() = default;
+eCIlluminated_PS::~eCIlluminated_PS()
+{
+    SetLightSet(nullptr);
+}
 
 TSU16 eCIlluminated_PS::GetVersion() const
 {
@@ -179,6 +191,7 @@ bEResult eCIlluminated_PS::Create()
 
 void eCIlluminated_PS::Destroy()
 {
+    SetLightSet(nullptr);
     Invalidate();
     eCEntityPropertySet::Destroy();
 }
@@ -265,6 +278,12 @@ TSBool eCIlluminated_PS::OnRead(bCIStream & a_Stream)
         bCErrorAdmin::GetInstance().CallFaultError(acText, g_pcSource, __LINE__);
         Read.m_u8StaticLightCount = eSShaderMaterialIllumination::ms_iStaticLightSlotCount;
     }
+    // Any stored number is kept but the outdoor factor, a weight the
+    // materials blend by: it stays in [0, 1] (no number counts as 0).
+    if (!(Read.m_fOutdoorFactor >= 0.0f))
+        Read.m_fOutdoorFactor = 0.0f;
+    else if (Read.m_fOutdoorFactor > 1.0f)
+        Read.m_fOutdoorFactor = 1.0f;
     m_Illumination = Read;
     // Before version 11 static shadows followed the caster type.
     if (u16Version <= 10)
@@ -303,6 +322,53 @@ void eCIlluminated_PS::OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &)
 void eCIlluminated_PS::OnCacheIn()
 {
     m_bUpdatePending = TSTrue;
+}
+
+void eCIlluminated_PS::OnCacheOut()
+{
+    SetLightSet(nullptr);
+}
+
+void eCIlluminated_PS::SetLightSet(eCLightSet * a_pSet)
+{
+    eCLightSet * const pOld = m_pLightSet;
+    if (a_pSet == pOld)
+        return;
+    // The lights that differ, from copies: a light told may change a list.
+    // Between sets of the same lights (a merge of duplicates) none does.
+    bool const bSameLights = pOld && a_pSet && pOld->HasSameLights(a_pSet->GetEffectedDynamicLights());
+    bTValArray<eCDynamicLight_PS *> arrAdded;
+    if (a_pSet && !bSameLights)
+        arrAdded = a_pSet->GetEffectedDynamicLights();
+    if (pOld && !bSameLights)
+    {
+        bTValArray<eCDynamicLight_PS *> const arrOld = pOld->GetEffectedDynamicLights();
+        for (TSI32 i = 0; i < arrOld.GetCount(); ++i)
+        {
+            TSI32 iFound = -1;
+            for (TSI32 k = arrAdded.GetCount() - 1; k >= 0 && iFound < 0; --k)
+                if (arrAdded[k] == arrOld[i])
+                    iFound = k;
+            if (iFound >= 0)
+                arrAdded[iFound] = nullptr;
+            else
+                arrOld[i]->OnEffectedObjectRemoved(this);
+        }
+    }
+    for (TSI32 k = 0; k < arrAdded.GetCount(); ++k)
+        if (arrAdded[k])
+            arrAdded[k]->OnEffectedObjectAdded(this);
+    if (pOld)
+        pOld->RemoveEffectedObject(this);
+    if (a_pSet)
+        a_pSet->AddReference();
+    m_pLightSet = a_pSet;
+    if (a_pSet)
+        a_pSet->AddEffectedObject(this);
+    m_Illumination.m_pLightList = a_pSet ? &a_pSet->GetShaderMaterialLightList() : nullptr;
+    // Last: the release may destroy the old set.
+    if (pOld)
+        pOld->ReleaseReference();
 }
 
 TSBool eCIlluminated_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
@@ -450,7 +516,74 @@ void eCIlluminated_PS::UpdateIllumination()
                 fFactor = fFactor - fStep < fTarget ? fTarget : fFactor - fStep;
             else
                 fFactor = fFactor + fStep > fTarget ? fTarget : fFactor + fStep;
+            WeighStaticLights(*pEntity);
         }
     }
+    if (pEntity->IsCachedIn())
+    {
+        eCLightSet * const pSet = pEntity->QueryLightSet();
+        SetLightSet(pSet);
+        if (pSet)
+            pSet->ReleaseReference();
+    }
     m_bUpdatePending = TSFalse;
+}
+
+void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
+{
+    eCIlluminationAdmin * const               pAdmin = eCIlluminationAdmin::GetInstance();
+    eCIlluminationAdmin::eSWightedStaticLight arrLights[eCIlluminationAdmin::ms_iIlluminationLights];
+    TSI32 const                               iCount = pAdmin
+                                                           ? pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights,
+                                                                                             a_Entity.GetWorldNodeBoundary(),
+                                                                                             a_Entity.GetFrustumElementItem().GetPortalRoom())
+                                                           : 0;
+    bTSphericalHarmonics3<bCVector4>          SH;
+    ClearStaticLightData();
+    bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        if (!arrLights[i].m_pLight->IsKindOf(&eCStaticAmbientLight_PS::GetThisType()))
+            continue;
+        eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
+        bCFloatColor const &            Color  = Light.GetColor();
+        TSF32 const                     fRange = Light.GetRange();
+        TSU8 const                      u8Slot = m_Illumination.m_u8StaticLightCount;
+        TSF32                           fShare = 1.0f;
+        if (u8Slot < eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
+        {
+            TSF32 fSlotShare = 1.0f;
+            if (u8Slot == 0)
+                fShare = 0.0f;
+            else
+            {
+                TSF32 const fThird = iCount > 2 ? arrLights[2].m_fWeight : 0.0f;
+                fSlotShare         = (arrLights[1].m_fWeight - fThird) / arrLights[0].m_fWeight;
+                fShare             = 1.0f - fSlotShare;
+            }
+            TSF32 const       fScale = Light.GetIntensity() * 4.0f * fSlotShare;
+            bCVector4 * const pSlot =
+                &m_Illumination.m_arrStaticLights[u8Slot * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
+            bCVector const & vecPosition = Light.GetPosition();
+            pSlot[0] = bCVector4(vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), 1.0f / (fRange * fRange));
+            pSlot[1] = bCVector4(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f);
+            pSlot[2] = bCVector4(pSlot[1][0] * fSlotShare, pSlot[1][1] * fSlotShare, pSlot[1][2] * fSlotShare, 0.0f);
+            pSlot[3] = bCVector4(0.0f);
+            m_Illumination.m_u8StaticLightCount = static_cast<TSU8>(u8Slot + 1);
+        }
+        if (!(fShare > g_fEpsilon))
+            continue;
+        bCVector vecToLight = Light.GetPosition() - vecCentre;
+        TSF32    fFalloff   = 1.0f - vecToLight.GetSquareMagnitude() / (fRange * fRange);
+        fFalloff            = fFalloff < 0.0f ? 0.0f : (fFalloff > 1.0f ? 1.0f : fFalloff);
+        if (!(fFalloff > 0.0f))
+            continue;
+        vecToLight.Normalize();
+        TSF32 const fScale = Light.GetIntensity() * 2.5f * fShare * fFalloff;
+        SH.AddDirectionalLight(
+            vecToLight, bCVector4(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f));
+        m_Illumination.m_bHasStaticSH = TSTrue;
+    }
+    if (m_Illumination.m_bHasStaticSH)
+        bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, m_Illumination.m_arrStaticSH);
 }

@@ -28,11 +28,22 @@
 // takes the whole static part from a Dynamic parent's component); a Static
 // one keeps what its stream or the light preprocessor stored.
 //
-// For now the component looks up no lights: it neither weighs the static
-// lights around the entity into its record's slots and harmonics nor holds
-// a light set of the dynamic lights that reach it (its record's light list
-// stays null). Both come with the light sets and the static lights of the
-// illumination admin.
+// A Dynamic component also weighs the static ambient lights around the
+// entity into its record: the strongest takes static slot 0 whole, the
+// second slot 1 with the share (w1 - w2) / w0 of the weights, and what the
+// slots leave of each light goes into the record's harmonics (colour ×
+// 2.5 × share × (1 - d² / range²)). Static point lights keep their place in
+// the weights but take no slot.
+//
+// While its entity is cached in, UpdateIllumination also asks for the light
+// set of the dynamic lights that reach the entity; the component holds one
+// reference on its set, and the record's light list is the set's (null
+// without a set). The dynamic lights move it from set to set as they
+// change; caching out, removal from the entity and Destroy give it up.
+// Copying or assigning a component never copies its set.
+//
+// The override value "eEBoolOverwrite_False" is stored and streamed and
+// switches casting off in the queries below.
 //
 // The first five properties are patchable (a template patching its entities
 // carries them); the three overrides are per-instance. The bools take their
@@ -73,6 +84,8 @@ enum eEBoolOverwrite : TSI32
     eEBoolOverwrite_False = 2
 };
 TS_DECLARE_PROPERTY_ENUM(eEBoolOverwrite)
+
+class eCLightSet;
 
 class ENGINE_EXPORT eCIlluminated_PS : public eCEntityPropertySet
 {
@@ -120,6 +133,8 @@ public:
     TSBool OnListenEntityEvent(eSEntityListenerEvent const & a_Event) override;
     // Raises the update flag.
     void OnCacheIn() override;
+    // Gives the light set up.
+    void OnCacheOut() override;
 
 public:
     // Property accessors. Each Set sends the property-change notifications
@@ -190,6 +205,13 @@ public:
     // No static light slots, no static harmonics.
     void ClearStaticLightData();
 
+    eCLightSet const * GetLightSet() const { return m_pLightSet; }
+    // Takes a reference on the new set and releases the old one, moves the
+    // component between the sets' object lists, tells the lights that
+    // differ (removed first, then added) and points the record's light list
+    // at the new set's (null for none). The current set: nothing.
+    void SetLightSet(eCLightSet * a_pSet);
+
 protected:
     // Clears the static light data and raises the update flag.
     void Invalidate();
@@ -206,8 +228,12 @@ private:
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastDirLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastPntLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastStaticShadowsOverwrite;
-    eSShaderMaterialIllumination             m_Illumination;
-    TSBool                                   m_bUpdatePending;
+    // The static ambient lights around the entity into the record.
+    void WeighStaticLights(eCGeometryEntity const & a_Entity);
+
+    eSShaderMaterialIllumination m_Illumination;
+    eCLightSet *                 m_pLightSet = nullptr;
+    TSBool                       m_bUpdatePending;
 };
 
 #endif

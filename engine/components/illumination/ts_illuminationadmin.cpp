@@ -1,11 +1,29 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_sphere.h"
+#include "bedrock/math/ts_sphericalharmonics.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_shadowoptions.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/illumination/ts_staticlight_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCIlluminationAdmin, eCEngineComponentBase)
+
+eCIlluminationAdmin * eCIlluminationAdmin::ms_pLive = nullptr;
 
 namespace
 {
@@ -19,7 +37,93 @@ namespace
 
     [[maybe_unused]] bool const g_bLightSetQueryInstalled =
         (eCGeometryEntity::SetLightSetQuery(&QueryLightSetOfAdmin), true);
+
+    TSF32 const g_fMinimumLightWeight = 0.01f;
+
+    // The colour and range a static light is weighed by; false for a light
+    // that has none.
+    TSBool GetWeighingValues(eCStaticLight_PS const & a_Light, bCFloatColor & a_Color, TSF32 & a_fRange)
+    {
+        if (!a_Light.IsKindOf(&eCStaticAmbientLight_PS::GetThisType()))
+            return TSFalse;
+        eCStaticAmbientLight_PS const & Ambient = static_cast<eCStaticAmbientLight_PS const &>(a_Light);
+        a_Color                                 = Ambient.GetColor();
+        a_fRange                                = Ambient.GetRange();
+        return TSTrue;
+    }
+
+    // A range that reaches something: a positive number.
+    TSBool IsReachingRange(TSF32 a_fRange)
+    {
+        return a_fRange > 0.0f && std::isfinite(a_fRange);
+    }
+
+    struct SStaticSearch
+    {
+        eTSphereTree<eCStaticLight_PS *> const *    m_pTree;
+        bCBox const *                               m_pBox;
+        bCVector                                    m_vecCentre;
+        bTValArray<eCStaticLight_PS *> *            m_pLights;   // FindStaticLights
+        eCIlluminationAdmin::eSWightedStaticLight * m_pWeighted; // FindWightedStaticLights
+        TSI32                                       m_iWeighted;
+    };
+
+    TSI32 VisitStaticLight(TSI32 a_iNode, void * a_pUserData)
+    {
+        SStaticSearch & Search = *static_cast<SStaticSearch *>(a_pUserData);
+        auto const &    Tree   = *Search.m_pTree;
+        if (!(Tree.GetFlags(a_iNode) & eCSphereTreeBase::eENodeFlag_Leaf))
+            return Tree.GetSphere(a_iNode).Intersects(*Search.m_pBox) ? eCSphereTreeBase::eEVisitResult_Enter
+                                                                      : eCSphereTreeBase::eEVisitResult_Skip;
+        eCStaticLight_PS * const pLight = Tree.GetObject(a_iNode);
+        if (!pLight || !pLight->IsBoxInRange(*Search.m_pBox))
+            return eCSphereTreeBase::eEVisitResult_Skip;
+        if (Search.m_pLights)
+        {
+            Search.m_pLights->Add(pLight);
+            return eCSphereTreeBase::eEVisitResult_Skip;
+        }
+        bCFloatColor Color;
+        TSF32        fRange = 0.0f;
+        if (!GetWeighingValues(*pLight, Color, fRange) || !IsReachingRange(fRange))
+            return eCSphereTreeBase::eEVisitResult_Skip;
+        TSF32 const fDistance2 = (pLight->GetPosition() - Search.m_vecCentre).GetSquareMagnitude();
+        TSF32 const fLuminance = 0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue();
+        TSF32 const fWeight    = fLuminance * (1.0f - fDistance2 / (fRange * fRange));
+        if (fWeight > g_fMinimumLightWeight)
+        {
+            Search.m_pWeighted[Search.m_iWeighted].m_pLight  = pLight;
+            Search.m_pWeighted[Search.m_iWeighted].m_fWeight = fWeight;
+            ++Search.m_iWeighted;
+        }
+        // The buffer full, the walk gathers no more.
+        return Search.m_iWeighted >= eCIlluminationAdmin::ms_iWeightedCandidates ? eCSphereTreeBase::eEVisitResult_Stop
+                                                                                 : eCSphereTreeBase::eEVisitResult_Skip;
+    }
+
+    // The light's portal room (null outdoors).
+    eCPortalRoom_PS * RoomOf(eCStaticLight_PS const & a_Light)
+    {
+        eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
+        return pEntity ? pEntity->GetFrustumElementItem().GetPortalRoom() : nullptr;
+    }
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Module
+// ---------------------------------------------------------------------------
+
+eCIlluminationAdmin::CProcessor::~CProcessor()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+}
+
+void eCIlluminationAdmin::CProcessor::OnProcess()
+{
+    if (m_pAdmin)
+        m_pAdmin->Process();
+}
 
 eCIlluminationAdmin * eCIlluminationAdmin::GetInstance()
 {
@@ -29,17 +133,353 @@ eCIlluminationAdmin * eCIlluminationAdmin::GetInstance()
 
 eCIlluminationAdmin::eCIlluminationAdmin()
 {
+    ms_pLive = this;
     g_RegisterEngineComponent(*this, "eCIlluminationAdmin");
+    m_Processor.m_pAdmin    = this;
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (m_Processor.IsRegistered())
+        Processor.Unregister(&m_Processor);
+    Processor.Register(&m_Processor);
 }
 
-eCIlluminationAdmin::~eCIlluminationAdmin() = default;
+eCIlluminationAdmin::~eCIlluminationAdmin()
+{
+    m_Processor.m_pAdmin = nullptr;
+    eCProcessor::GetInstance().Unregister(&m_Processor);
+    DetachAll();
+    delete m_pShadowOptions;
+    if (ms_pLive == this)
+        ms_pLive = nullptr;
+}
 
 TSU16 eCIlluminationAdmin::GetVersion() const
 {
     return 1;
 }
 
-eCLightSet * eCIlluminationAdmin::QueryLightSet(eCGeometryEntity *)
+bEResult eCIlluminationAdmin::Create()
 {
+    if (IsValid())
+        return bEResult_Ok;
+    m_StaticLightTree.Create(1.0f, 2048.0f, 32768.0f);
+    return eCEngineComponentBase::Create();
+}
+
+void eCIlluminationAdmin::Destroy()
+{
+    m_arrLightSets.RemoveAll();
+    m_arrDynamicLights.RemoveAll();
+    m_bRenderStaticLights = TSFalse;
+    eCEngineComponentBase::Destroy();
+}
+
+void eCIlluminationAdmin::DetachAll()
+{
+    // The sets and the static lights outlive the admin at exit: they are
+    // told nothing, but nothing of theirs is kept either.
+    m_arrLightSets.RemoveAll();
+    m_arrDynamicLights.RemoveAll();
+    for (TSI32 i = 0; i < m_StaticLightTree.GetNodeArraySize(); ++i)
+        if (m_StaticLightTree.IsLeafInUse(i))
+            if (eCStaticLight_PS * const pLight = m_StaticLightTree.GetObject(i))
+                pLight->SetSphereTreeID(eCStaticLight_PS::ms_u32NotInTree);
+    m_StaticLightTree.Create(1.0f, 2048.0f, 32768.0f);
+}
+
+bEResult eCIlluminationAdmin::PostInitialize()
+{
+    bEResult const enuResult = eCEngineComponentBase::PostInitialize();
+    ApplyConfiguration();
+    return enuResult;
+}
+
+bEResult eCIlluminationAdmin::Shutdown()
+{
+    DetachAll();
+    return bEResult_Ok;
+}
+
+bEResult eCIlluminationAdmin::ResetResources(TSBool a_bFull)
+{
+    for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+        m_arrDynamicLights[i]->ResetResources(a_bFull);
+    return bEResult_Ok;
+}
+
+bEResult eCIlluminationAdmin::RestoreResources(TSBool a_bFull)
+{
+    for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+        m_arrDynamicLights[i]->RestoreResources(a_bFull);
+    ApplyConfiguration();
+    return bEResult_Ok;
+}
+
+void eCIlluminationAdmin::ApplyConfiguration()
+{
+    bCString const strQuality = eSRenderOptions::GetInstance().m_ShadowsQuality.Get();
+    if (!m_pShadowOptions || m_pShadowOptions->GetQuality() != strQuality)
+    {
+        delete m_pShadowOptions;
+        m_pShadowOptions = new eSShadowOptions(strQuality);
+    }
+    for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+        m_arrDynamicLights[i]->ApplyConfiguration();
+}
+
+void eCIlluminationAdmin::Process()
+{
+    m_StaticLightTree.ProcessRecomputeQueue();
+    m_StaticLightTree.ProcessIntegrationQueue();
+    UpdateLightSets();
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic lights and light sets
+// ---------------------------------------------------------------------------
+
+bEResult eCIlluminationAdmin::RegisterDynamicLightPS(eCDynamicLight_PS * a_pLight)
+{
+    if (!a_pLight || m_arrDynamicLights.Contains(a_pLight))
+        return bEResult_False;
+    m_arrDynamicLights.Add(a_pLight);
+    return bEResult_Ok;
+}
+
+bEResult eCIlluminationAdmin::DeregisterDynamicLightPS(eCDynamicLight_PS * a_pLight)
+{
+    return m_arrDynamicLights.Remove(a_pLight) ? bEResult_Ok : bEResult_False;
+}
+
+void eCIlluminationAdmin::AddLightSet(eCLightSet * a_pSet)
+{
+    m_arrLightSets.Add(a_pSet);
+}
+
+void eCIlluminationAdmin::RemoveLightSet(eCLightSet * a_pSet)
+{
+    // During the merge the sets that go are taken out in one pass at its
+    // end (a search and a close of the gap each would cost the merge a
+    // pass over the list per duplicate).
+    if (m_bMerging)
+    {
+        m_arrMergedAway.push_back(a_pSet);
+        return;
+    }
+    for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
+        if (m_arrLightSets[i] == a_pSet)
+        {
+            m_arrLightSets.RemoveAt(i);
+            return;
+        }
+}
+
+eCLightSet * eCIlluminationAdmin::GetLightSet(TSU32                                   a_u32CheckSum,
+                                              bTValArray<eCDynamicLight_PS *> const * a_pLights) const
+{
+    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+    {
+        eCLightSet * const pSet = m_arrLightSets[i];
+        if (pSet->GetCheckSum() == a_u32CheckSum && (!a_pLights || pSet->HasSameLights(*a_pLights)))
+            return pSet;
+    }
     return nullptr;
+}
+
+eCLightSet * eCIlluminationAdmin::QueryLightSet(bTValArray<eCDynamicLight_PS *> const & a_arrLights)
+{
+    if (a_arrLights.IsEmpty())
+        return nullptr;
+    if (eCLightSet * const pSet = GetLightSet(eCLightSet::BuildCheckSum(a_arrLights), &a_arrLights))
+    {
+        pSet->AddReference();
+        return pSet;
+    }
+    eCLightSet * const pSet = new eCLightSet;
+    pSet->SetEffectedDynamicLights(a_arrLights);
+    return pSet;
+}
+
+eCLightSet * eCIlluminationAdmin::QueryLightSet(bCBox const & a_Box)
+{
+    bTValArray<eCDynamicLight_PS *> arrLights;
+    for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+    {
+        eCDynamicLight_PS * const pLight = m_arrDynamicLights[i];
+        if (pLight->GetEnabled() && pLight->IsBoxInRange(a_Box))
+            arrLights.Add(pLight);
+    }
+    return QueryLightSet(arrLights);
+}
+
+eCLightSet * eCIlluminationAdmin::QueryLightSet(eCEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return nullptr;
+    bTValArray<eCDynamicLight_PS *> arrLights;
+    for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+    {
+        eCDynamicLight_PS * const pLight = m_arrDynamicLights[i];
+        if (pLight->GetEnabled() && pLight->IsObjectInRange(a_pEntity))
+            arrLights.Add(pLight);
+    }
+    return QueryLightSet(arrLights);
+}
+
+void eCIlluminationAdmin::UpdateLightSets()
+{
+    // The sets ordered by checksum and, within a checksum, from the last in
+    // the list to the first: the order the list is walked in, last to
+    // first, with a map from checksum to the sets kept so far. The first
+    // set met of a combination survives (the one nearest the end); the
+    // objects of a later-met duplicate move to it. Different combinations
+    // may share a checksum: a group keeps one survivor per combination.
+    TSI32 const                          iCount  = m_arrLightSets.GetCount();
+    bTValArray<eCLightSet *> const       arrSets = m_arrLightSets;
+    std::vector<std::pair<TSU32, TSI32>> arrOrder(static_cast<size_t>(iCount));
+    for (TSI32 i = 0; i < iCount; ++i)
+        arrOrder[static_cast<size_t>(i)] = {arrSets[i]->GetCheckSum(), -i};
+    std::sort(arrOrder.begin(), arrOrder.end());
+    std::vector<eCLightSet *> arrSurvivors;
+    m_bMerging = TSTrue;
+    for (size_t uFirst = 0; uFirst < arrOrder.size();)
+    {
+        size_t uEnd = uFirst + 1;
+        while (uEnd < arrOrder.size() && arrOrder[uEnd].first == arrOrder[uFirst].first)
+            ++uEnd;
+        arrSurvivors.clear();
+        for (size_t k = uFirst; k < uEnd; ++k)
+        {
+            // Only the set in hand can be destroyed here (its objects move
+            // to a survivor, which gains references), and it is not met
+            // again.
+            eCLightSet * const pSet      = arrSets[-arrOrder[k].second];
+            eCLightSet *       pSurvivor = nullptr;
+            for (eCLightSet * pKept : arrSurvivors)
+                if (pKept->HasSameLights(pSet->GetEffectedDynamicLights()))
+                {
+                    pSurvivor = pKept;
+                    break;
+                }
+            if (!pSurvivor)
+            {
+                arrSurvivors.push_back(pSet);
+                pSet->UpdateIllumination();
+                continue;
+            }
+            // The objects' references keep the duplicate alive until the
+            // last one has moved.
+            bTValArray<eCIlluminated_PS *> const arrObjects = pSet->GetEffectedObjects();
+            for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
+                arrObjects[j]->SetLightSet(pSurvivor);
+        }
+        uFirst = uEnd;
+    }
+    m_bMerging = TSFalse;
+    if (m_arrMergedAway.empty())
+        return;
+    std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
+    TSI32 iKept = 0;
+    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+        if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
+            m_arrLightSets[iKept++] = m_arrLightSets[i];
+    m_arrLightSets.SetCount(iKept);
+    m_arrMergedAway.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Static lights
+// ---------------------------------------------------------------------------
+
+void eCIlluminationAdmin::FindStaticLights(bTValArray<eCStaticLight_PS *> & a_arrOut, bCBox const & a_Box,
+                                           eCPortalRoom_PS * a_pRoom)
+{
+    // Lights added or moved since the last frame are placed first, so the
+    // walk finds them.
+    m_StaticLightTree.ProcessRecomputeQueue();
+    m_StaticLightTree.ProcessIntegrationQueue();
+    TSI32 const   iFirst = a_arrOut.GetCount();
+    SStaticSearch Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), &a_arrOut, nullptr, 0};
+    m_StaticLightTree.Visit(&VisitStaticLight, &Search);
+    for (TSI32 i = a_arrOut.GetCount() - 1; i >= iFirst; --i)
+        if (RoomOf(*a_arrOut[i]) != a_pRoom)
+            a_arrOut.RemoveAt(i);
+}
+
+TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
+                                                   eCPortalRoom_PS * a_pRoom)
+{
+    m_StaticLightTree.ProcessRecomputeQueue();
+    m_StaticLightTree.ProcessIntegrationQueue();
+    eSWightedStaticLight arrFound[ms_iWeightedCandidates];
+    SStaticSearch        Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), nullptr, arrFound, 0};
+    m_StaticLightTree.Visit(&VisitStaticLight, &Search);
+    TSI32 iCount = Search.m_iWeighted;
+    for (TSI32 i = iCount - 1; i >= 0; --i)
+        if (RoomOf(*arrFound[i].m_pLight) != a_pRoom)
+            arrFound[i] = arrFound[--iCount];
+    std::sort(arrFound, arrFound + iCount,
+              [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
+              { return a_Left.m_fWeight > a_Right.m_fWeight; });
+    TSI32 const iOut = std::min<TSI32>(iCount, static_cast<TSI32>(std::min<TSU32>(a_u32Max, ms_iWeightedCandidates)));
+    for (TSI32 i = 0; a_pOut && i < iOut; ++i)
+        a_pOut[i] = arrFound[i];
+    return a_pOut ? iOut : 0;
+}
+
+void eCIlluminationAdmin::GetIlluminationAt(bCBox const & a_Box, eSShaderMaterialIllumination & a_Illumination)
+{
+    if (eSShaderMaterialLightList * const pList = const_cast<eSShaderMaterialLightList *>(a_Illumination.m_pLightList))
+    {
+        pList->m_u8HasDirectionalLight = 0;
+        pList->m_u8PointLightCount     = 0;
+        for (bCVector4 & vecSH : pList->m_arrAmbientSH)
+            vecSH = bCVector4(0.0f);
+        for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
+        {
+            eCDynamicLight_PS * const pLight = m_arrDynamicLights[i];
+            if (pLight->GetEnabled() && pLight->IsBoxInRange(a_Box))
+                pLight->AddToLightList(*pList);
+        }
+    }
+    a_Illumination.m_fOutdoorFactor = 1.0f;
+    eSWightedStaticLight arrLights[ms_iIlluminationLights];
+    TSI32 const          iCount = FindWightedStaticLights(arrLights, ms_iIlluminationLights, a_Box, nullptr);
+    bTSphericalHarmonics3<bCVector4> SH;
+    a_Illumination.m_u8StaticLightCount = 0;
+    a_Illumination.m_bHasStaticSH       = TSFalse;
+    bCVector const vecCentre            = a_Box.GetCenter();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        if (!arrLights[i].m_pLight->IsKindOf(&eCStaticAmbientLight_PS::GetThisType()))
+            continue;
+        eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
+        bCFloatColor const &            Color  = Light.GetColor();
+        TSF32 const                     fScale = 4.0f * Light.GetIntensity();
+        bCVector4 const vecColour(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f);
+        TSF32 const     fRange = Light.GetRange();
+        if (a_Illumination.m_u8StaticLightCount < eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
+        {
+            bCVector4 * const pSlot =
+                &a_Illumination.m_arrStaticLights[a_Illumination.m_u8StaticLightCount *
+                                                  eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
+            bCVector const & vecPosition = Light.GetPosition();
+            pSlot[0] = bCVector4(vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), 1.0f / (fRange * fRange));
+            pSlot[1] = vecColour;
+            pSlot[2] = vecColour;
+            pSlot[3] = bCVector4(0.0f);
+            ++a_Illumination.m_u8StaticLightCount;
+            continue;
+        }
+        bCVector vecToLight = Light.GetPosition() - vecCentre;
+        TSF32    fWeight    = 1.0f - vecToLight.GetSquareMagnitude() / (fRange * fRange);
+        fWeight             = std::clamp(fWeight, 0.0f, 1.0f);
+        if (!(fWeight > 0.0f))
+            continue;
+        vecToLight.Normalize();
+        SH.AddDirectionalLight(vecToLight,
+                               bCVector4(vecColour[0] * fWeight, vecColour[1] * fWeight, vecColour[2] * fWeight, 0.0f));
+        a_Illumination.m_bHasStaticSH = TSTrue;
+    }
+    if (a_Illumination.m_bHasStaticSH)
+        bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, a_Illumination.m_arrStaticSH);
 }

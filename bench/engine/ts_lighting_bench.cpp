@@ -1,0 +1,289 @@
+// The lighting's searches at the sizes a world holds.
+//
+// UpdateLightSets over 2,000 light sets of which 200 repeat a combination of
+// another (each duplicate lit by one object that moves to the survivor):
+// baseline std::sort of 2,000 checksums. The sets are made anew outside the
+// timing for every iteration.
+//
+// eCIlluminated_PS::UpdateIllumination of 10,000 Dynamic components, each
+// weighing the 8 static ambient lights around it into its record: baseline
+// a memcpy of the 256-byte record per entity.
+//
+// FindWightedStaticLights for 10,000 boxes in a tree of 5,000 static
+// ambient lights spread over a square 2 km wide (range 30 m): baseline a
+// plain loop over the 5,000 lights with the same sphere-box test and
+// weight.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_sphere.h"
+#include "bench/engine/ts_benchapplication.h"
+#include "bench/ts_benchscale.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+
+namespace
+{
+    constexpr int   s_iSets       = 2000 / c_iSizeScale;
+    constexpr int   s_iDuplicates = 200 / c_iSizeScale;
+    constexpr int   s_iLights     = 5000 / c_iSizeScale;
+    constexpr int   s_iBoxes      = 10000 / c_iSizeScale;
+    constexpr float s_fSide       = 200000.0f;
+    constexpr float s_fRange      = 3000.0f;
+
+    // Pairs of dynamic lights: combination i is {light 2i, light 2i + 1}.
+    std::vector<eCDynamicLight_PS *> & Lights()
+    {
+        static std::vector<eCDynamicLight_PS *> * const s_pLights = []
+        {
+            auto * pLights = new std::vector<eCDynamicLight_PS *>;
+            for (int i = 0; i < 2 * s_iSets; ++i)
+                pLights->push_back(static_cast<eCDynamicLight_PS *>(eCDynamicLight_PS::CreateObject()));
+            return pLights;
+        }();
+        return *s_pLights;
+    }
+
+    void BM_IlluminationAdmin_UpdateLightSets(benchmark::State & a_State)
+    {
+        eCBenchApplication::OpenEngine();
+        eCIlluminationAdmin * const        pAdmin = eCIlluminationAdmin::GetInstance();
+        std::vector<eCDynamicLight_PS *> & arrAll = Lights();
+        for (auto _ : a_State)
+        {
+            a_State.PauseTiming();
+            std::vector<eCLightSet *>       arrSets;
+            std::vector<eCIlluminated_PS *> arrObjects;
+            for (int i = 0; i < s_iSets; ++i)
+            {
+                // The last s_iDuplicates sets repeat the first combinations.
+                int const iCombination = i < s_iSets - s_iDuplicates ? i : i - (s_iSets - s_iDuplicates);
+                bTValArray<eCDynamicLight_PS *> arrLights;
+                arrLights.Add(arrAll[2 * iCombination]);
+                arrLights.Add(arrAll[2 * iCombination + 1]);
+                eCLightSet * pSet = new eCLightSet;
+                pSet->SetEffectedDynamicLights(arrLights);
+                auto * pObject = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                pObject->SetLightSet(pSet);
+                pSet->ReleaseReference();
+                arrObjects.push_back(pObject);
+            }
+            a_State.ResumeTiming();
+            pAdmin->UpdateLightSets();
+            a_State.PauseTiming();
+            if (pAdmin->GetLightSets().GetCount() != s_iSets - s_iDuplicates)
+                a_State.SkipWithError("the duplicates did not merge");
+            for (eCIlluminated_PS * pObject : arrObjects)
+            {
+                pObject->SetLightSet(nullptr);
+                pObject->ReleaseReference();
+            }
+            a_State.ResumeTiming();
+        }
+    }
+    BENCHMARK(BM_IlluminationAdmin_UpdateLightSets);
+
+    void BM_Baseline_SortLightSetChecksums(benchmark::State & a_State)
+    {
+        std::mt19937       Random(2026);
+        std::vector<TSU32> arrSums(s_iSets);
+        for (TSU32 & u32Sum : arrSums)
+            u32Sum = Random();
+        for (auto _ : a_State)
+        {
+            std::vector<TSU32> arrSorted = arrSums;
+            std::sort(arrSorted.begin(), arrSorted.end());
+            benchmark::DoNotOptimize(arrSorted.data());
+        }
+    }
+    BENCHMARK(BM_Baseline_SortLightSetChecksums);
+
+    // The static lights on entities of their own, placed in the tree, and
+    // the query boxes (3 m cubes).
+    struct SStaticLights
+    {
+        std::vector<eCDynamicEntity *>         m_arrEntities;
+        std::vector<eCStaticAmbientLight_PS *> m_arrLights;
+        std::vector<bCBox>                     m_arrBoxes;
+
+        static SStaticLights & Get()
+        {
+            static SStaticLights * const s_pLights = new SStaticLights;
+            return *s_pLights;
+        }
+
+    private:
+        SStaticLights()
+        {
+            eCBenchApplication::OpenEngine();
+            std::mt19937                          Random(7);
+            std::uniform_real_distribution<float> Place(0.0f, s_fSide);
+            for (int i = 0; i < s_iLights; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(Place(Random), 0.0f, Place(Random)));
+                pEntity->SetLocalMatrix(matWorld);
+                auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+                pLight->AccessColor() = bCFloatColor(1.0f, 0.9f, 0.8f);
+                pLight->AccessRange() = s_fRange;
+                pEntity->AddPropertySet(pLight);
+                pLight->ReleaseReference();
+                m_arrEntities.push_back(pEntity);
+                m_arrLights.push_back(pLight);
+            }
+            for (int i = 0; i < s_iBoxes; ++i)
+            {
+                bCVector const vecCentre(Place(Random), 0.0f, Place(Random));
+                m_arrBoxes.push_back(bCBox(vecCentre - bCVector(150.0f), vecCentre + bCVector(150.0f)));
+            }
+            eCIlluminationAdmin::GetInstance()->Process();
+        }
+    };
+
+    void BM_IlluminationAdmin_FindWightedStaticLights(benchmark::State & a_State)
+    {
+        SStaticLights &                           Lights = SStaticLights::Get();
+        eCIlluminationAdmin * const               pAdmin = eCIlluminationAdmin::GetInstance();
+        eCIlluminationAdmin::eSWightedStaticLight arrOut[8];
+        for (auto _ : a_State)
+        {
+            TSI32 iFound = 0;
+            for (bCBox const & Box : Lights.m_arrBoxes)
+                iFound += pAdmin->FindWightedStaticLights(arrOut, 8, Box, nullptr);
+            benchmark::DoNotOptimize(iFound);
+            if (iFound == 0)
+                a_State.SkipWithError("no box found a light");
+        }
+    }
+    BENCHMARK(BM_IlluminationAdmin_FindWightedStaticLights);
+
+    void BM_Baseline_WeighEveryStaticLight(benchmark::State & a_State)
+    {
+        SStaticLights &                                          Lights = SStaticLights::Get();
+        std::vector<std::pair<float, eCStaticAmbientLight_PS *>> arrFound;
+        for (auto _ : a_State)
+        {
+            TSI32 iFound = 0;
+            for (bCBox const & Box : Lights.m_arrBoxes)
+            {
+                arrFound.clear();
+                bCVector const vecCentre = Box.GetCenter();
+                for (eCStaticAmbientLight_PS * pLight : Lights.m_arrLights)
+                {
+                    if (!bCSphere(pLight->GetPosition(), pLight->GetRange()).Intersects(Box))
+                        continue;
+                    bCFloatColor const & Color  = pLight->GetColor();
+                    TSF32 const          fRange = pLight->GetRange();
+                    TSF32 const          fWeight =
+                        (0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue()) *
+                        (1.0f - (pLight->GetPosition() - vecCentre).GetSquareMagnitude() / (fRange * fRange));
+                    if (fWeight > 0.01f)
+                        arrFound.emplace_back(fWeight, pLight);
+                }
+                std::sort(arrFound.begin(), arrFound.end(),
+                          [](auto const & a_Left, auto const & a_Right) { return a_Left.first > a_Right.first; });
+                iFound += static_cast<TSI32>(std::min<size_t>(arrFound.size(), 8));
+            }
+            benchmark::DoNotOptimize(iFound);
+        }
+    }
+    BENCHMARK(BM_Baseline_WeighEveryStaticLight);
+
+    // Entities spread over a square 20 m wide under 8 lights that reach it
+    // all.
+    struct SLitEntities
+    {
+        eCDynamicEntity *               m_pRoot = nullptr;
+        std::vector<eCDynamicEntity *>  m_arrEntities;
+        std::vector<eCIlluminated_PS *> m_arrLit;
+
+        static SLitEntities & Get()
+        {
+            static SLitEntities * const s_pLit = new SLitEntities;
+            return *s_pLit;
+        }
+
+    private:
+        SLitEntities()
+        {
+            eCBenchApplication::OpenEngine();
+            std::mt19937                          Random(11);
+            std::uniform_real_distribution<float> Place(-1000.0f, 1000.0f);
+            // The entities hang below a root, as in a scene: their world
+            // boundaries follow their places.
+            m_pRoot = new eCDynamicEntity;
+            m_pRoot->Create();
+            for (int i = 0; i < 8; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(300.0f * i - 1000.0f, 500.0f, 0.0f));
+                pEntity->SetLocalMatrix(matWorld);
+                auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+                pLight->AccessColor() = bCFloatColor(0.2f * (i + 1), 0.5f, 0.5f);
+                pLight->AccessRange() = 5000.0f;
+                pEntity->AddPropertySet(pLight);
+                pLight->ReleaseReference();
+                m_arrEntities.push_back(pEntity);
+            }
+            for (int i = 0; i < s_iBoxes; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(Place(Random), 0.0f, Place(Random)));
+                m_pRoot->AttachChild(pEntity);
+                pEntity->SetLocalMatrix(matWorld);
+                pEntity->SetLocalNodeBoundary(bCBox(bCVector(-50.0f), bCVector(50.0f)));
+                auto * pLit                     = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                pLit->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+                pEntity->AddPropertySet(pLit);
+                pLit->ReleaseReference();
+                m_arrEntities.push_back(pEntity);
+                m_arrLit.push_back(pLit);
+            }
+            eCIlluminationAdmin::GetInstance()->Process();
+        }
+    };
+
+    void BM_Illuminated_UpdateIlluminationDynamic8Lights(benchmark::State & a_State)
+    {
+        SLitEntities & Lit = SLitEntities::Get();
+        for (auto _ : a_State)
+            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
+            {
+                pLit->OnCacheIn(); // the update flag
+                pLit->UpdateIllumination();
+            }
+        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
+            a_State.SkipWithError("the lights did not reach the record");
+    }
+    BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8Lights);
+
+    void BM_Baseline_CopyIlluminationRecords(benchmark::State & a_State)
+    {
+        std::vector<unsigned char> arrFrom(256 * static_cast<size_t>(s_iBoxes), 1);
+        std::vector<unsigned char> arrTo(arrFrom.size());
+        for (auto _ : a_State)
+        {
+            for (size_t i = 0; i < static_cast<size_t>(s_iBoxes); ++i)
+                std::memcpy(arrTo.data() + 256 * i, arrFrom.data() + 256 * i, 256);
+            benchmark::DoNotOptimize(arrTo.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    BENCHMARK(BM_Baseline_CopyIlluminationRecords);
+} // namespace

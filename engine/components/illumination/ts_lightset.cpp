@@ -1,0 +1,151 @@
+#include "engine/components/illumination/ts_lightset.h"
+
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+
+eCLightSet::eCLightSet()
+{
+    if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance())
+        pAdmin->AddLightSet(this);
+}
+
+eCLightSet::~eCLightSet()
+{
+    for (TSI32 i = m_arrLights.GetCount() - 1; i >= 0; --i)
+        m_arrLights[i]->RemoveLightSet(this);
+    m_arrLights.RemoveAll();
+    m_u32CheckSum = 0;
+    // The admin alive now, whether or not the application is still
+    // initialised: a set never stays behind in its list.
+    if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+        pAdmin->RemoveLightSet(this);
+    m_arrObjects.RemoveAll();
+}
+
+TSU16 eCLightSet::GetVersion() const
+{
+    return 1;
+}
+
+bEResult eCLightSet::Create()
+{
+    return bEResult_Ok;
+}
+
+void eCLightSet::Destroy()
+{
+    ClearEffectedDynamicLights();
+}
+
+TSU32 eCLightSet::BuildCheckSum(bTValArray<eCDynamicLight_PS *> const & a_arrLights)
+{
+    TSU32 u32Sum = 0;
+    for (TSI32 i = 0; i < a_arrLights.GetCount(); ++i)
+        if (a_arrLights[i])
+            u32Sum += a_arrLights[i]->GetIdentity();
+    return u32Sum;
+}
+
+TSBool eCLightSet::IsEffectedByDynamicLight(eCDynamicLight_PS * a_pLight) const
+{
+    return m_arrLights.Contains(a_pLight);
+}
+
+TSBool eCLightSet::HasSameLights(bTValArray<eCDynamicLight_PS *> const & a_arrLights) const
+{
+    // Both hold each light once (an array may repeat one: it counts once).
+    TSI32 iDistinct = 0;
+    for (TSI32 i = 0; i < a_arrLights.GetCount(); ++i)
+    {
+        eCDynamicLight_PS * const pLight = a_arrLights[i];
+        if (!pLight || a_arrLights.Find(pLight) != i)
+            continue;
+        if (!m_arrLights.Contains(pLight))
+            return TSFalse;
+        ++iDistinct;
+    }
+    return iDistinct == m_arrLights.GetCount();
+}
+
+TSBool eCLightSet::UpdateIllumination()
+{
+    m_LightList.m_u8HasDirectionalLight = 0;
+    m_LightList.m_u8PointLightCount     = 0;
+    for (bCVector4 & vecSH : m_LightList.m_arrAmbientSH)
+        vecSH = bCVector4(0.0f);
+    for (TSI32 i = 0; i < m_arrLights.GetCount(); ++i)
+        m_arrLights[i]->AddToLightList(m_LightList);
+    return TSTrue;
+}
+
+void eCLightSet::SetEffectedDynamicLights(bTValArray<eCDynamicLight_PS *> const & a_arrLights)
+{
+    for (TSI32 i = 0; i < a_arrLights.GetCount(); ++i)
+    {
+        eCDynamicLight_PS * const pLight = a_arrLights[i];
+        if (!pLight || m_arrLights.Contains(pLight))
+            continue;
+        m_arrLights.Add(pLight);
+        m_u32CheckSum += pLight->GetIdentity();
+        pLight->AddLightSet(this);
+    }
+    UpdateIllumination();
+}
+
+void eCLightSet::AddEffectedDynamicLight(eCDynamicLight_PS * a_pLight)
+{
+    if (!a_pLight || m_arrLights.Contains(a_pLight))
+        return;
+    m_arrLights.Add(a_pLight);
+    m_u32CheckSum += a_pLight->GetIdentity();
+    a_pLight->AddLightSet(this);
+    UpdateIllumination();
+}
+
+void eCLightSet::RemoveEffectedDynamicLight(eCDynamicLight_PS * a_pLight)
+{
+    for (TSI32 i = m_arrLights.GetCount() - 1; i >= 0; --i)
+    {
+        if (m_arrLights[i] != a_pLight)
+            continue;
+        m_arrLights.RemoveAt(i);
+        m_u32CheckSum -= a_pLight->GetIdentity();
+        a_pLight->RemoveLightSet(this);
+        UpdateIllumination();
+        return;
+    }
+}
+
+void eCLightSet::ClearEffectedDynamicLights()
+{
+    // Taken out first: a light that forgets the set must not find itself
+    // still listed.
+    bTValArray<eCDynamicLight_PS *> arrLights;
+    arrLights.Swap(m_arrLights);
+    m_u32CheckSum = 0;
+    for (TSI32 i = 0; i < arrLights.GetCount(); ++i)
+        arrLights[i]->RemoveLightSet(this);
+}
+
+TSBool eCLightSet::AddEffectedObject(eCIlluminated_PS * a_pObject)
+{
+    m_arrObjects.Add(a_pObject);
+    return TSTrue;
+}
+
+TSBool eCLightSet::RemoveEffectedObject(eCIlluminated_PS * a_pObject)
+{
+    for (TSI32 i = m_arrObjects.GetCount() - 1; i >= 0; --i)
+        if (m_arrObjects[i] == a_pObject)
+        {
+            m_arrObjects.RemoveAt(i);
+            break;
+        }
+    return TSTrue;
+}
+
+TSBool eCLightSet::RemoveAllEffectedObjects()
+{
+    m_arrObjects.RemoveAll();
+    return TSTrue;
+}

@@ -1,0 +1,82 @@
+#ifndef TS_LIGHTSET_H_INCLUDED
+#define TS_LIGHTSET_H_INCLUDED
+
+// eCLightSet: the shared record of one combination of dynamic lights. Every
+// illuminated object holds a reference on exactly one set, and all objects
+// lit by the same combination share it. The set knows its lights (each
+// once, in the order they joined), the objects that use it, the checksum of
+// the combination (the wrapping 32-bit sum of the lights' identities, 0 for
+// none) and the shader light list its lights write (the first directional
+// light, the first two point lights, the last hemisphere light).
+//
+// A set registers with the illumination admin when it is made (while the
+// admin exists) and leaves it when it is destroyed, telling each of its
+// lights to forget it. It holds no references on its lights or objects;
+// the objects hold the references on the set, and the last release
+// destroys it. "A light is in a set's list iff the set is in the light's
+// list" holds after every operation.
+//
+// Sums of identities can collide, so the admin's searches compare the
+// combination itself (HasSameLights) as well as the checksum.
+
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_objectbase.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
+#include "engine_export.h"
+
+class eCDynamicLight_PS;
+class eCIlluminated_PS;
+class eCIlluminationAdmin;
+
+class ENGINE_EXPORT eCLightSet : public bCObjectRefBase
+{
+public:
+    // An empty set with checksum 0, registered with the admin; the caller
+    // holds its one reference.
+    eCLightSet();
+    eCLightSet(eCLightSet const &)             = delete;
+    eCLightSet & operator=(eCLightSet const &) = delete;
+    ~eCLightSet() override;
+
+public:
+    TSU16    GetVersion() const override; // 1
+    bEResult Create() override;
+    // Leaves every light (as ClearEffectedDynamicLights) and resets the
+    // checksum.
+    void Destroy() override;
+
+    eSShaderMaterialLightList const &       GetShaderMaterialLightList() const { return m_LightList; }
+    bTValArray<eCDynamicLight_PS *> const & GetEffectedDynamicLights() const { return m_arrLights; }
+    bTValArray<eCIlluminated_PS *> const &  GetEffectedObjects() const { return m_arrObjects; }
+    TSU32                                   GetCheckSum() const { return m_u32CheckSum; }
+    static TSU32                            BuildCheckSum(bTValArray<eCDynamicLight_PS *> const & a_arrLights);
+    TSBool                                  IsEffectedByDynamicLight(eCDynamicLight_PS * a_pLight) const;
+    // The same lights as the array's (each once), in any order.
+    TSBool HasSameLights(bTValArray<eCDynamicLight_PS *> const & a_arrLights) const;
+
+    // Clears the directional light, the point-light count and the ambient
+    // harmonics of the list, then every light, first to last, adds itself.
+    TSBool UpdateIllumination();
+    // Adds the lights not yet in the set (none removed); one rebuild.
+    void SetEffectedDynamicLights(bTValArray<eCDynamicLight_PS *> const & a_arrLights);
+
+    void AddEffectedDynamicLight(eCDynamicLight_PS * a_pLight);
+    void RemoveEffectedDynamicLight(eCDynamicLight_PS * a_pLight);
+    // Tells every light to forget the set, then empties the lights and
+    // resets the checksum; the list is not rebuilt.
+    void ClearEffectedDynamicLights();
+
+    // Appended without a duplicate check (the object adds itself once).
+    TSBool AddEffectedObject(eCIlluminated_PS * a_pObject);
+    // The last occurrence.
+    TSBool RemoveEffectedObject(eCIlluminated_PS * a_pObject);
+    TSBool RemoveAllEffectedObjects();
+
+private:
+    eSShaderMaterialLightList       m_LightList;
+    bTValArray<eCDynamicLight_PS *> m_arrLights;
+    TSU32                           m_u32CheckSum = 0;
+    bTValArray<eCIlluminated_PS *>  m_arrObjects;
+};
+
+#endif

@@ -1,0 +1,643 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_sphericalharmonics.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_rendercontextdynamiclight.h"
+#include "engine/components/illumination/ts_shadowoptions.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_renderop2.h"
+#include "ts_geometrytesting.h"
+
+namespace
+{
+    // A dynamic light that reaches the boxes whose centre has x below its
+    // reach.
+    class eCReachLight : public eCDynamicLight_PS
+    {
+    public:
+        TSBool IsSphereInRange(bCSphere const &) override { return TSTrue; }
+        TSBool IsBoxInRange(bCBox const & a_Box) override { return a_Box.GetCenter().GetX() < m_fReach; }
+        TSF32  m_fReach = 0.0f;
+    };
+
+    eCDynamicLight_PS * NewLight()
+    {
+        return static_cast<eCDynamicLight_PS *>(eCDynamicLight_PS::CreateObject());
+    }
+
+    // "A light is in a set's list iff the set is in the light's list", and
+    // every object of a set holds that set.
+    void ExpectConsistent(eCIlluminationAdmin const & a_Admin, std::vector<eCDynamicLight_PS *> const & a_arrLights,
+                          std::string const & a_strWhen)
+    {
+        for (TSI32 i = 0; i < a_Admin.GetLightSets().GetCount(); ++i)
+        {
+            eCLightSet const * const pSet = a_Admin.GetLightSets()[i];
+            for (eCDynamicLight_PS * pLight : a_arrLights)
+                EXPECT_EQ(pSet->IsEffectedByDynamicLight(pLight) != TSFalse,
+                          pLight->GetLightSets().Contains(const_cast<eCLightSet *>(pSet)) != TSFalse)
+                    << a_strWhen;
+            for (TSI32 j = 0; j < pSet->GetEffectedObjects().GetCount(); ++j)
+                EXPECT_EQ(pSet->GetEffectedObjects()[j]->GetLightSet(), pSet) << a_strWhen;
+        }
+        for (eCDynamicLight_PS * pLight : a_arrLights)
+            for (TSI32 i = 0; i < pLight->GetLightSets().GetCount(); ++i)
+                EXPECT_TRUE(a_Admin.GetLightSets().Contains(pLight->GetLightSets()[i])) << a_strWhen;
+    }
+
+    class LightingTest : public DynamicTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DynamicTest::SetUp();
+            m_pAdmin = eCIlluminationAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr) << "the admin is one of the engine's start-up components";
+            m_pWorld = NewEntity("world");
+        }
+        void TearDown() override
+        {
+            m_pWorld->ReleaseReference();
+            DynamicTest::TearDown();
+        }
+
+        // An entity below the world at the point with a box of half size 1.
+        eCDynamicEntity * NewPlaced(bCVector const & a_vecPoint)
+        {
+            eCDynamicEntity * pEntity = NewEntity();
+            EXPECT_TRUE(m_pWorld->AttachChild(pEntity));
+            pEntity->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+            pEntity->SetLocalMatrix(g_Translation(a_vecPoint.GetX(), a_vecPoint.GetY(), a_vecPoint.GetZ()));
+            return pEntity;
+        }
+
+        eCStaticAmbientLight_PS * NewAmbient(bCVector const & a_vecPoint, bCFloatColor const & a_Color, TSF32 a_fRange,
+                                             eCDynamicEntity *& a_pEntity)
+        {
+            a_pEntity             = NewPlaced(a_vecPoint);
+            auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+            pLight->AccessColor() = a_Color;
+            pLight->AccessRange() = a_fRange;
+            EXPECT_TRUE(a_pEntity->AddPropertySet(pLight));
+            pLight->ReleaseReference();
+            return pLight;
+        }
+
+        eCIlluminationAdmin * m_pAdmin = nullptr;
+        eCDynamicEntity *     m_pWorld = nullptr;
+    };
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Spherical harmonics
+// ---------------------------------------------------------------------------
+
+TEST(SphericalHarmonics, AFreshContainerPacksToZeroAndTheSeventhWIsNeverWritten)
+{
+    bTSphericalHarmonics3<bCVector4> SH;
+    bCVector4                        arrOut[7];
+    for (bCVector4 & vecOut : arrOut)
+        vecOut = bCVector4(9.0f);
+    bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, arrOut);
+    for (TSI32 i = 0; i < 7; ++i)
+        for (TSI32 c = 0; c < 4; ++c)
+            EXPECT_EQ(arrOut[i][c], (i == 6 && c == 3) ? 9.0f : 0.0f) << i << " " << c;
+    bTSphericalHarmonics3<float> Single;
+    for (TSI32 i = 0; i < 9; ++i)
+        EXPECT_EQ(Single[i], 0.0f);
+}
+
+TEST(SphericalHarmonics, ALightFromStraightAboveHasTheConstantZAndZonalTermsOnlyAndPacksAsWritten)
+{
+    bTSphericalHarmonics3<bCVector4> SH;
+    SH.AddDirectionalLight(bCVector(0.0f, 0.0f, 1.0f), bCVector4(1.0f, 1.0f, 1.0f, 0.0f));
+    TSF32 const arrExpected[9] = {4.0f / 17.0f, 0, 0, 8.0f / 17.0f, 0, 0, 0, 10.0f / 68.0f, 0};
+    for (TSI32 i = 0; i < 9; ++i)
+        for (TSI32 c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(SH[i][c], arrExpected[i]) << "coefficient " << i;
+    bCVector4 arrOut[7];
+    arrOut[6] = bCVector4(0.0f, 0.0f, 0.0f, -3.0f);
+    bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, arrOut);
+    for (TSI32 k = 0; k < 3; ++k)
+    {
+        EXPECT_FLOAT_EQ(arrOut[k][2], 8.0f / 17.0f);
+        EXPECT_FLOAT_EQ(arrOut[k][3], 6.0f / 68.0f);
+        EXPECT_FLOAT_EQ(arrOut[k + 3][2], 30.0f / 68.0f);
+        EXPECT_EQ(arrOut[k + 3][3], 0.0f);
+    }
+    EXPECT_EQ(arrOut[6][3], -3.0f);
+    // The float container projects alike.
+    bTSphericalHarmonics3<float> Single;
+    Single.AddDirectionalLight(bCVector(1.0f, 0.0f, 0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Single[1], 2.0f * 8.0f / 17.0f);
+    EXPECT_FLOAT_EQ(Single[8], 2.0f * 15.0f / 68.0f);
+    EXPECT_FLOAT_EQ(Single[7], -2.0f * 5.0f / 68.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic lights: intensity
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheStrobeAlternatesAcrossLightsPulseStaysInItsBandAndBlinkIsSafeWithoutAPeriod)
+{
+    eCDynamicLight_PS * pA = NewLight();
+    eCDynamicLight_PS * pB = NewLight();
+    eCDynamicLight_PS::ResetStrobe();
+    EXPECT_EQ(pA->CalculateEffectIntensity(eEDynamicLightEffect_Strobe, 0, 0, 0), 0.0f);
+    EXPECT_EQ(pB->CalculateEffectIntensity(eEDynamicLightEffect_Strobe, 0, 0, 0), 1.0f);
+    EXPECT_EQ(pA->CalculateEffectIntensity(eEDynamicLightEffect_Strobe, 0, 0, 0), 0.0f);
+    EXPECT_EQ(pB->CalculateEffectIntensity(eEDynamicLightEffect_Strobe, 0, 0, 0), 1.0f);
+    for (TSF32 fTime = 0.0f; fTime < 20.0f; fTime += 0.37f)
+        for (TSF32 fPeriod : {0.0f, 0.5f, 1.0f, 3.0f})
+        {
+            TSF32 const fPulse = pA->CalculateEffectIntensity(eEDynamicLightEffect_Pulse, 0.2f, fPeriod, fTime);
+            EXPECT_GE(fPulse, 0.21f - 1e-6f);
+            EXPECT_LE(fPulse, 0.99f + 1e-6f);
+        }
+    // A period of 1 or less behaves as 1.
+    EXPECT_EQ(pA->CalculateEffectIntensity(eEDynamicLightEffect_Pulse, 0, 0.25f, 2.0f),
+              pA->CalculateEffectIntensity(eEDynamicLightEffect_Pulse, 0, 1.0f, 2.0f));
+    struct SCase
+    {
+        eEDynamicLightEffect enuEffect;
+        TSF32                fPhase, fPeriod, fTime, fExpected;
+    } const arrCases[] = {
+        {eEDynamicLightEffect_Blink, 0.0f, 4.0f, 1.0f, 0.25f},
+        {eEDynamicLightEffect_Blink, 0.5f, 4.0f, 1.0f, 0.75f},
+        {eEDynamicLightEffect_Blink, 0.0f, 0.0f, 1.0f, 1.0f},  // no period: a safe 1
+        {eEDynamicLightEffect_Blink, 0.0f, -2.0f, 1.0f, 1.0f}, // below zero alike
+        {eEDynamicLightEffect_Steady, 0.0f, 1.0f, 5.0f, 1.0f},
+        {static_cast<eEDynamicLightEffect>(17), 0.0f, 1.0f, 5.0f, 1.0f},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_FLOAT_EQ(pA->CalculateEffectIntensity(Case.enuEffect, Case.fPhase, Case.fPeriod, Case.fTime),
+                        Case.fExpected)
+            << Case.enuEffect << " period " << Case.fPeriod;
+    for (TSI32 i = 0; i < 50; ++i)
+    {
+        TSF32 const fFlicker = pA->CalculateEffectIntensity(eEDynamicLightEffect_Flicker, 0, 0, 0);
+        EXPECT_TRUE(fFlicker == 0.0f || (fFlicker >= 0.5f && fFlicker <= 1.0f)) << fFlicker;
+    }
+    pA->ReleaseReference();
+    pB->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Light sets
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, OneCombinationSharesOneSetAndNoLightGivesNone)
+{
+    eCDynamicLight_PS * pA = NewLight();
+    eCDynamicLight_PS * pB = NewLight();
+    EXPECT_NE(pA->GetIdentity(), 0u);
+    EXPECT_NE(pA->GetIdentity(), pB->GetIdentity());
+    bTValArray<eCDynamicLight_PS *> arrAB;
+    arrAB.Add(pA);
+    arrAB.Add(pB);
+    bTValArray<eCDynamicLight_PS *> arrBA;
+    arrBA.Add(pB);
+    arrBA.Add(pA);
+    eCLightSet * pFirst  = m_pAdmin->QueryLightSet(arrAB);
+    eCLightSet * pSecond = m_pAdmin->QueryLightSet(arrBA);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst, pSecond);
+    EXPECT_EQ(pFirst->GetReferenceCount(), 2u);
+    EXPECT_EQ(pFirst->GetCheckSum(), pA->GetIdentity() + pB->GetIdentity());
+    EXPECT_EQ(m_pAdmin->QueryLightSet(bTValArray<eCDynamicLight_PS *>()), nullptr);
+    // Registered lights reach a box only while enabled.
+    EXPECT_EQ(m_pAdmin->RegisterDynamicLightPS(pA), bEResult_Ok);
+    EXPECT_EQ(m_pAdmin->RegisterDynamicLightPS(pA), bEResult_False) << "a second registration is refused";
+    pA->AccessEnabled() = TSFalse;
+    EXPECT_EQ(m_pAdmin->QueryLightSet(g_Box(0, 0, 0, 1, 1, 1)), nullptr);
+    EXPECT_EQ(m_pAdmin->DeregisterDynamicLightPS(pA), bEResult_Ok);
+    EXPECT_EQ(m_pAdmin->DeregisterDynamicLightPS(pA), bEResult_False);
+    ExpectConsistent(*m_pAdmin, {pA, pB}, "after the queries");
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+    EXPECT_TRUE(m_pAdmin->GetLightSets().IsEmpty()) << "the last release destroys the set";
+    EXPECT_TRUE(pA->GetLightSets().IsEmpty());
+    pA->ReleaseReference();
+    pB->ReleaseReference();
+}
+
+TEST_F(LightingTest, CombinationsWhoseChecksumsCollideGetSetsOfTheirOwn)
+{
+    std::vector<eCDynamicLight_PS *> arrLights;
+    for (TSU32 u32Identity : {0x70000001u, 0x70000004u, 0x70000002u, 0x70000003u})
+    {
+        arrLights.push_back(NewLight());
+        ASSERT_TRUE(arrLights.back()->SetIdentityForTest(u32Identity));
+    }
+    EXPECT_FALSE(arrLights[0]->SetIdentityForTest(0x70000004u)) << "another live light's identity";
+    EXPECT_FALSE(arrLights[0]->SetIdentityForTest(0));
+    bTValArray<eCDynamicLight_PS *> arrFirst, arrSecond;
+    arrFirst.Add(arrLights[0]);
+    arrFirst.Add(arrLights[1]); // 1 + 4
+    arrSecond.Add(arrLights[2]);
+    arrSecond.Add(arrLights[3]); // 2 + 3
+    eCLightSet * pFirst  = m_pAdmin->QueryLightSet(arrFirst);
+    eCLightSet * pSecond = m_pAdmin->QueryLightSet(arrSecond);
+    EXPECT_EQ(pFirst->GetCheckSum(), pSecond->GetCheckSum());
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_TRUE(pSecond->HasSameLights(arrSecond));
+    EXPECT_EQ(m_pAdmin->GetLightSet(pFirst->GetCheckSum(), &arrSecond), pSecond);
+    // The merge keeps both: they are no duplicates.
+    m_pAdmin->UpdateLightSets();
+    EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), 2);
+    ExpectConsistent(*m_pAdmin, arrLights, "collision");
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+    for (eCDynamicLight_PS * pLight : arrLights)
+        pLight->ReleaseReference();
+}
+
+TEST_F(LightingTest, DuplicateSetsMergeIntoTheLaterAndItsObjectsFollow)
+{
+    eCDynamicLight_PS *             pA = NewLight();
+    bTValArray<eCDynamicLight_PS *> arrA;
+    arrA.Add(pA);
+    eCLightSet * pEarlier = new eCLightSet;
+    pEarlier->SetEffectedDynamicLights(arrA);
+    eCLightSet * pLater = new eCLightSet;
+    pLater->SetEffectedDynamicLights(arrA);
+    auto * pObject = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+    pObject->SetLightSet(pEarlier);
+    pEarlier->ReleaseReference(); // the object holds it now
+    EXPECT_EQ(pObject->GetShaderMaterialIllumination().m_pLightList, &pEarlier->GetShaderMaterialLightList());
+    m_pAdmin->UpdateLightSets();
+    EXPECT_EQ(pObject->GetLightSet(), pLater);
+    EXPECT_EQ(pObject->GetShaderMaterialIllumination().m_pLightList, &pLater->GetShaderMaterialLightList());
+    EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), 1) << "the earlier set lost its last reference";
+    EXPECT_EQ(pA->GetLightSets().GetCount(), 1);
+    ExpectConsistent(*m_pAdmin, {pA}, "merge");
+    // An object's copy never shares the set.
+    auto * pCopy = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+    *pCopy       = *pObject;
+    EXPECT_EQ(pCopy->GetLightSet(), nullptr);
+    EXPECT_EQ(pCopy->GetShaderMaterialIllumination().m_pLightList, nullptr);
+    pCopy->ReleaseReference();
+    pObject->SetLightSet(nullptr);
+    EXPECT_EQ(pObject->GetShaderMaterialIllumination().m_pLightList, nullptr);
+    pLater->ReleaseReference();
+    EXPECT_TRUE(m_pAdmin->GetLightSets().IsEmpty());
+    pObject->ReleaseReference();
+    pA->ReleaseReference();
+}
+
+TEST_F(LightingTest, LightsRedistributeTheObjectsTheyReachAndKeepTheBackPointersRight)
+{
+    // Four objects at x 0, 10, 20, 30; three lights on an entity of their own.
+    std::vector<eCIlluminated_PS *> arrObjects;
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        eCDynamicEntity * pEntity = NewPlaced(bCVector(10.0f * i, 0.0f, 0.0f));
+        auto *            pObject = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+        EXPECT_TRUE(pEntity->AddPropertySet(pObject));
+        pObject->ReleaseReference();
+        ASSERT_EQ(pEntity->GetFrustumElementItem().GetIlluminationPS(), pObject);
+        arrObjects.push_back(pObject);
+        pEntity->ReleaseReference();
+    }
+    // An entity holds one component of a type: one lamp entity per light.
+    std::vector<eCDynamicEntity *>   arrLamps;
+    std::vector<eCDynamicLight_PS *> arrLights;
+    std::vector<eCReachLight *>      arrReach;
+    for (TSF32 fReach : {15.0f, 25.0f, 100.0f})
+    {
+        arrLamps.push_back(NewPlaced(bCVector(0.0f, 100.0f, 0.0f)));
+        auto * pLight    = new eCReachLight;
+        pLight->m_fReach = fReach;
+        ASSERT_TRUE(arrLamps.back()->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        arrLights.push_back(pLight);
+        arrReach.push_back(pLight);
+    }
+    auto const Count = [&](TSI32 a_iObject)
+    {
+        eCLightSet const * pSet = arrObjects[a_iObject]->GetLightSet();
+        return pSet ? pSet->GetEffectedDynamicLights().GetCount() : -1;
+    };
+    for (eCDynamicLight_PS * pLight : arrLights)
+    {
+        pLight->UpdateEffectedObjects();
+        ExpectConsistent(*m_pAdmin, arrLights, "distributing");
+    }
+    EXPECT_EQ(std::vector<TSI32>({Count(0), Count(1), Count(2), Count(3)}), std::vector<TSI32>({3, 3, 2, 1}));
+    EXPECT_EQ(arrObjects[0]->GetLightSet(), arrObjects[1]->GetLightSet()) << "one combination, one set";
+    EXPECT_NE(arrObjects[1]->GetLightSet(), arrObjects[2]->GetLightSet());
+    // The first light reaches further: object 2 enters, then all leave it.
+    arrReach[0]->m_fReach = 22.0f;
+    arrReach[0]->UpdateEffectedObjects();
+    ExpectConsistent(*m_pAdmin, arrLights, "grown");
+    EXPECT_EQ(std::vector<TSI32>({Count(0), Count(1), Count(2), Count(3)}), std::vector<TSI32>({3, 3, 3, 1}));
+    EXPECT_EQ(arrObjects[0]->GetLightSet(), arrObjects[2]->GetLightSet());
+    arrReach[0]->m_fReach = -1.0f;
+    arrReach[0]->UpdateEffectedObjects();
+    ExpectConsistent(*m_pAdmin, arrLights, "shrunk");
+    EXPECT_EQ(std::vector<TSI32>({Count(0), Count(1), Count(2), Count(3)}), std::vector<TSI32>({2, 2, 2, 1}));
+    // Disabling the second takes it out of every set; the objects keep theirs.
+    arrLights[1]->SetEnabled(TSFalse);
+    ExpectConsistent(*m_pAdmin, arrLights, "disabled");
+    EXPECT_TRUE(arrLights[1]->GetLightSets().IsEmpty());
+    EXPECT_EQ(std::vector<TSI32>({Count(0), Count(1), Count(2), Count(3)}), std::vector<TSI32>({1, 1, 1, 1}));
+    m_pAdmin->UpdateLightSets();
+    ExpectConsistent(*m_pAdmin, arrLights, "merged");
+    EXPECT_EQ(arrObjects[0]->GetLightSet(), arrObjects[3]->GetLightSet()) << "equal combinations merged";
+    // The last light switched off: the objects keep a set without lights.
+    arrLights[2]->SetEnabled(TSFalse);
+    ExpectConsistent(*m_pAdmin, arrLights, "all off");
+    for (eCIlluminated_PS * pObject : arrObjects)
+        EXPECT_TRUE(!pObject->GetLightSet() || pObject->GetLightSet()->GetEffectedDynamicLights().IsEmpty());
+    for (eCDynamicEntity * pLamp : arrLamps)
+        pLamp->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Static lights
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, AStaticAmbientLightEntersMovesAndLeavesTheTreeWithItsEntity)
+{
+    auto * pLoose = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+    EXPECT_EQ(pLoose->GetIntensity(), 1.0f);
+    EXPECT_EQ(pLoose->GetRange(), 1000.0f);
+    EXPECT_FALSE(pLoose->GetCastShadows());
+    EXPECT_EQ(pLoose->GetColor().GetRed(), 0.0f);
+    EXPECT_EQ(pLoose->GetPropertySetType(), eEPropertySetType_StaticAmbientLight);
+    EXPECT_EQ(pLoose->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << "no entity, no entry";
+    pLoose->ReleaseReference();
+
+    eCDynamicEntity *               pEntity = nullptr;
+    eCStaticAmbientLight_PS * const pLight  = NewAmbient(bCVector(0, 0, 0), bCFloatColor(1, 1, 1), 100.0f, pEntity);
+    EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree);
+    bTValArray<eCStaticLight_PS *> arrFound;
+    m_pAdmin->FindStaticLights(arrFound, g_Box(40, -1, -1, 42, 1, 1), nullptr);
+    EXPECT_EQ(arrFound.GetCount(), 1);
+    pEntity->SetLocalMatrix(g_Translation(5000.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pLight->GetPosition(), bCVector(5000.0f, 0.0f, 0.0f));
+    arrFound.RemoveAll();
+    m_pAdmin->FindStaticLights(arrFound, g_Box(40, -1, -1, 42, 1, 1), nullptr);
+    EXPECT_EQ(arrFound.GetCount(), 0) << "the old place";
+    m_pAdmin->FindStaticLights(arrFound, g_Box(5040, -1, -1, 5042, 1, 1), nullptr);
+    EXPECT_EQ(arrFound.GetCount(), 1) << "the new place";
+    // A range that is no positive number reaches nothing.
+    for (TSF32 fRange : {0.0f, -5.0f, std::nanf("")})
+    {
+        pLight->SetRange(fRange);
+        EXPECT_FALSE(pLight->IsBoxInRange(g_Box(4999, -1, -1, 5001, 1, 1))) << fRange;
+        EXPECT_EQ(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << fRange;
+    }
+    pLight->SetRange(100.0f);
+    EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << "back in with a range";
+    pLight->Destroy();
+    EXPECT_EQ(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree);
+    arrFound.RemoveAll();
+    m_pAdmin->FindStaticLights(arrFound, g_Box(5040, -1, -1, 5042, 1, 1), nullptr);
+    EXPECT_EQ(arrFound.GetCount(), 0);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheIlluminationAtABoxTakesTwoAmbientSlotsAndPutsTheRestIntoTheHarmonics)
+{
+    std::vector<eCDynamicEntity *> arrEntities;
+    struct SCase
+    {
+        TSI32 iLights;
+        TSU8  u8Slots;
+        bool  bHarmonics;
+    } const arrCases[] = {{0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 2, true}};
+    TSI32 iMade        = 0;
+    for (SCase const & Case : arrCases)
+    {
+        for (; iMade < Case.iLights; ++iMade)
+        {
+            eCDynamicEntity * pEntity = nullptr;
+            // Strongest first: the nearer, the heavier.
+            NewAmbient(bCVector(100.0f * (iMade + 1), 0, 0), bCFloatColor(0.5f, 0.25f, 1.0f), 1000.0f, pEntity);
+            arrEntities.push_back(pEntity);
+        }
+        eSShaderMaterialIllumination Record;
+        Record.m_fOutdoorFactor = 0.0f;
+        m_pAdmin->GetIlluminationAt(g_Box(-1, -1, -1, 1, 1, 1), Record);
+        EXPECT_EQ(Record.m_fOutdoorFactor, 1.0f);
+        EXPECT_EQ(Record.m_u8StaticLightCount, Case.u8Slots) << Case.iLights;
+        EXPECT_EQ(Record.m_bHasStaticSH != TSFalse, Case.bHarmonics) << Case.iLights;
+        if (Case.u8Slots > 0)
+        {
+            EXPECT_FLOAT_EQ(Record.m_arrStaticLights[0][0], 100.0f) << "the nearest first";
+            EXPECT_FLOAT_EQ(Record.m_arrStaticLights[0][3], 1.0f / (1000.0f * 1000.0f));
+            EXPECT_FLOAT_EQ(Record.m_arrStaticLights[1][0], 2.0f) << "colour × 4 × intensity";
+            EXPECT_FLOAT_EQ(Record.m_arrStaticLights[1][2], 4.0f);
+            EXPECT_EQ(Record.m_arrStaticLights[3][1], 0.0f);
+        }
+        if (Case.bHarmonics)
+            EXPECT_GT(Record.m_arrStaticSH[0][3], 0.0f) << "the third light's constant term";
+    }
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, ADynamicComponentSharesItsSecondSlotWithTheHarmonicsByTheWeights)
+{
+    // Weights 2 and 1 (luminance 2 and 1 at the same distance): the second
+    // light's slot share is (1 - 0) / 2.
+    eCDynamicEntity * pFirst  = nullptr;
+    eCDynamicEntity * pSecond = nullptr;
+    NewAmbient(bCVector(0, 0, 0), bCFloatColor(2, 2, 2), 1.0e6f, pFirst);
+    NewAmbient(bCVector(0, 0, 0), bCFloatColor(1, 1, 1), 1.0e6f, pSecond);
+    eCDynamicEntity * pEntity = NewPlaced(bCVector(0.0f, 0.0f, 10.0f));
+    auto *            pLit    = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+    pLit->SetStaticIlluminated(eEStaticIlluminated_Dynamic);
+    EXPECT_TRUE(pEntity->AddPropertySet(pLit));
+    pLit->ReleaseReference();
+    pLit->UpdateIllumination();
+    eSShaderMaterialIllumination const & Record = pLit->GetShaderMaterialIllumination();
+    ASSERT_EQ(Record.m_u8StaticLightCount, 2);
+    EXPECT_FLOAT_EQ(Record.m_arrStaticLights[1][0], 8.0f) << "the first: share 1";
+    EXPECT_FLOAT_EQ(Record.m_arrStaticLights[5][0], 2.0f) << "the second: colour × 4 × 0.5";
+    EXPECT_FLOAT_EQ(Record.m_arrStaticLights[6][0], 1.0f) << "specular a quarter";
+    EXPECT_TRUE(Record.m_bHasStaticSH) << "half the second light's weight";
+    pEntity->ReleaseReference();
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// The dynamic lights' render context
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // A light that counts its shadow-map updates.
+    class eCCountingLight : public eCDynamicLight_PS
+    {
+    public:
+        void UpdateShadowMaps() override { ++m_iUpdates; }
+        int  m_iUpdates = 0;
+    };
+} // namespace
+
+TEST_F(LightingTest, DynamicLightContextsRequestOnePrePassPerTimeStampAndItUpdatesTheFirstLightsShadows)
+{
+    eCRenderContextDynamicLight::ResetMarker();
+    auto * pLoose = NewLight();
+    EXPECT_EQ(pLoose->CreateRenderContext(), nullptr) << "no geometry entity";
+    pLoose->ReleaseReference();
+
+    std::vector<eCDynamicEntity *> arrEntities;
+    std::vector<eCCountingLight *> arrLights;
+    std::vector<eCRenderContext *> arrContexts;
+    for (int i = 0; i < 2; ++i)
+    {
+        arrEntities.push_back(NewPlaced(bCVector(0, 0, 0)));
+        auto * pLight = new eCCountingLight;
+        ASSERT_TRUE(arrEntities.back()->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        arrLights.push_back(pLight);
+        eCRenderContext * pContext = pLight->CreateRenderContext();
+        ASSERT_NE(pContext, nullptr);
+        EXPECT_EQ(pContext->GetPassMask(), 0x400);
+        EXPECT_EQ(pContext->GetPropertySet(), pLight);
+        arrContexts.push_back(pContext);
+    }
+    eCFrustumDatabase Database;
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        Database.Update();
+        Database.GetRenderPrePasses().SetCount(0);
+        for (eCRenderContext * pContext : arrContexts)
+            pContext->RequestPrePasses(Database);
+        ASSERT_EQ(Database.GetRenderPrePasses().GetCount(), 1) << "frame " << iFrame;
+        EXPECT_EQ(eCRenderContextDynamicLight::GetMarker(), Database.GetCurrentTimeStamp());
+        Database.GetRenderPrePasses()[0].RenderPrePass(Database);
+        EXPECT_EQ(eCRenderContextDynamicLight::GetMarker(), 0u);
+    }
+    EXPECT_EQ(arrLights[0]->m_iUpdates, 2) << "the first context wins each frame";
+    EXPECT_EQ(arrLights[1]->m_iUpdates, 0);
+    for (eCRenderContext * pContext : arrContexts)
+        delete pContext;
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Shadow settings
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheShadowSettingsOfAQualityAddTheirDefaultsAndTheCheckedReadsRefuseUnusableValues)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Global); // false when it exists already
+    char const * const arrKeys[] = {
+        "EnableTerrainShadows",       "TerrainShadowMapSize",       "EnableDetailShadows",
+        "DetailShadowMapSize",        "DetailShadowMapCount",       "DetailShadowMapViewRange",
+        "DetailShadowMapSplitFactor", "ScreenSpaceAmbientOcclison", "SoftShadows"};
+    bCString const strRoot("/Engine/Render/Shadows/Probe/");
+    for (char const * pcKey : arrKeys)
+        Config.RemoveValue(eECfgLayer_Global, strRoot + pcKey);
+    {
+        eSShadowOptions const Options{bCString("Probe")};
+        bCString              strValue;
+        for (char const * pcKey : arrKeys)
+            EXPECT_TRUE(Config.GetValue(strRoot + pcKey, strValue, bCString())) << pcKey << " added";
+        EXPECT_TRUE(Options.m_EnableTerrainShadows.Get());
+        EXPECT_EQ(Options.m_TerrainShadowMapSize.Get(), 1024);
+        EXPECT_EQ(Options.m_DetailShadowMapCount.Get(), 4);
+        EXPECT_EQ(Options.m_DetailShadowMapViewRange.Get(), 10000.0f);
+        EXPECT_EQ(Options.m_DetailShadowMapSplitFactor.Get(), 0.5f);
+        EXPECT_TRUE(Options.m_ScreenSpaceAmbientOcclison.Get());
+        EXPECT_TRUE(Options.m_SoftShadows.Get());
+
+        struct SCase
+        {
+            TSI32 iCount, iCountRead, iSize, iSizeRead;
+            TSF32 fRange, fRangeRead;
+        } const arrCases[] = {
+            {4, 4, 1024, 1024, 10000.0f, 10000.0f}, {0, 0, 0, 0, 0.0f, 0.0f},       {-3, 0, -5, 0, -1.0f, 0.0f},
+            {9, 8, 8193, 0, std::nanf(""), 0.0f},   {8, 8, 8192, 8192, 1.0f, 1.0f},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            Options.m_DetailShadowMapCount.Set(eECfgLayer_Global, Case.iCount);
+            Options.m_DetailShadowMapSize.Set(eECfgLayer_Global, Case.iSize);
+            Options.m_TerrainShadowMapSize.Set(eECfgLayer_Global, Case.iSize);
+            Options.m_DetailShadowMapViewRange.Set(eECfgLayer_Global, Case.fRange);
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapCount(), Case.iCountRead) << Case.iCount;
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapSize(), Case.iSizeRead) << Case.iSize;
+            EXPECT_EQ(Options.GetCheckedTerrainShadowMapSize(), Case.iSizeRead) << Case.iSize;
+            EXPECT_EQ(Options.GetCheckedDetailShadowMapViewRange(), Case.fRangeRead) << Case.fRange;
+        }
+    }
+    for (char const * pcKey : arrKeys)
+        Config.RemoveValue(eECfgLayer_Global, strRoot + pcKey);
+    // The admin reads the settings of the current quality.
+    m_pAdmin->ApplyConfiguration();
+    ASSERT_NE(m_pAdmin->GetShadowOptions(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetShadowOptions()->GetQuality(), eSRenderOptions::GetInstance().m_ShadowsQuality.Get());
+}
+
+TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIsNoPlace)
+{
+    auto const Trailer = [](TSU16 a_u16Version, std::vector<TSF32> const & a_arrPosition)
+    {
+        ByteBuilder Bytes;
+        Bytes.U16(a_u16Version);
+        for (TSF32 fValue : a_arrPosition)
+        {
+            TSU32 u32Bits = 0;
+            std::memcpy(&u32Bits, &fValue, sizeof(u32Bits));
+            Bytes.U32(u32Bits);
+        }
+        return Bytes.Get();
+    };
+    TSF32 const fNaN = std::nanf("");
+    struct SCase
+    {
+        char const *       pcWhat;
+        TSU16              u16Version;
+        std::vector<TSF32> arrStored;
+        bool               bEntered, bFailed;
+    } const arrCases[] = {
+        {"version 2 at a place", 2, {700.0f, 0.0f, 0.0f}, true, false},
+        {"version 1: no position", 1, {}, false, false},
+        {"not a number", 2, {fNaN, 0.0f, 0.0f}, false, false},
+        {"infinite", 2, {0.0f, std::numeric_limits<TSF32>::infinity(), 0.0f}, false, false},
+        {"short", 2, {700.0f, 0.0f}, false, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity *         pEntity = NewPlaced(bCVector(0, 0, 0));
+        eCStaticAmbientLight_PS * pLight =
+            static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessRange() = 100.0f;
+        // On the entity without the listener event: not yet in the tree.
+        pLight->SetEntity(pEntity);
+        bCMemoryStream Stream;
+        g_FillStream(Stream, Trailer(Case.u16Version, Case.arrStored));
+        EXPECT_TRUE(pLight->OnRead(Stream)) << Case.pcWhat;
+        EXPECT_EQ(Stream.IsFailed() != TSFalse, Case.bFailed) << Case.pcWhat;
+        EXPECT_EQ(pLight->GetSphereTreeID() != eCStaticLight_PS::ms_u32NotInTree, Case.bEntered) << Case.pcWhat;
+        if (Case.bEntered)
+            EXPECT_EQ(pLight->GetPosition(), bCVector(700.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        // After the read the light takes its computed place.
+        pLight->OnPostRead();
+        EXPECT_EQ(pLight->GetPosition(), bCVector(0.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << Case.pcWhat;
+        pLight->Destroy();
+        pLight->SetEntity(nullptr);
+        pLight->ReleaseReference();
+        pEntity->ReleaseReference();
+    }
+}
