@@ -20,7 +20,9 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combataimelee.h"
@@ -70,6 +72,16 @@ namespace
     SCombatBoard g_CombatBoard;
 } // namespace
 
+// The scripted move's record: it counts the records alive, so the tests see
+// every record's destructor run (and a string member released).
+struct SCountedInstance : public gSCombatMoveInstance
+{
+    SCountedInstance() { ++ms_iAlive; }
+    ~SCountedInstance() override { --ms_iAlive; }
+    std::string       m_strNote = std::string(64, 'x');
+    static inline int ms_iAlive = 0;
+};
+
 // The tests' scriptable move: every answer comes from the board above and
 // every call is logged there with its move's key. Its class name starts
 // with the base class's, as the species' "New:" entry expects of every
@@ -102,12 +114,10 @@ public:
         Log(strText);
         if (g_CombatBoard.m_bStartNull)
             return nullptr;
-        void * pBlock = bCMemoryAdmin::GetInstance().Malloc(sizeof(gSCombatMoveInstance), "test move");
-        std::memset(pBlock, 0, sizeof(gSCombatMoveInstance));
-        auto * pInstance           = static_cast<gSCombatMoveInstance *>(pBlock);
-        pInstance->m_pMove         = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
-        pInstance->m_pCombatSystem = a_pOwner;
-        pInstance->m_pStyle        = a_pStyle;
+        gSCombatMoveInstance * pInstance = new SCountedInstance;
+        pInstance->m_pMove               = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
+        pInstance->m_pCombatSystem       = a_pOwner;
+        pInstance->m_pStyle              = a_pStyle;
         return pInstance;
     }
     void Finish(gSCombatMoveInstance * a_pInstance) override
@@ -823,18 +833,49 @@ TEST_F(CombatSystem, ASpeciesReloadUnderARunningMoveFreesNothingItUses)
     EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 1");
 }
 
-TEST_F(CombatSystem, DestroyDropsARunningMoveWithoutFinish)
+TEST_F(CombatSystem, DestroyFinishesARunningMoveAndDeletesItsRecord)
 {
+    int const iAliveBefore = SCountedInstance::ms_iAlive;
     ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 1);
     auto * pCopy = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
     *pCopy       = *m_pCombat;
     EXPECT_EQ(pCopy->GetCombatSpecies(), bCString("TestMelee"));
     EXPECT_EQ(pCopy->GetCurrentMove(), nullptr) << "no move is shared";
     EXPECT_EQ(pCopy->GetSpecies(), m_pMeleeSpecies);
     pCopy->ReleaseReference();
+    g_CombatBoard.m_arrLog.clear();
+    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
     m_pFighter->Kill();
-    for (std::string const & strLine : g_CombatBoard.m_arrLog)
-        EXPECT_EQ(strLine.find("Finish"), std::string::npos) << strLine;
+    pEntityAdmin->KillEntities();
+    m_pFighter = nullptr;
+    m_pCombat  = nullptr;
+    // The running move got its Finish once, and its record was deleted.
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Finish 1"}));
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore);
+}
+
+TEST_F(CombatSystem, RecordsAreDeletedAfterFinishAndAfterAChainInsideUpdate)
+{
+    int const iAliveBefore = SCountedInstance::ms_iAlive;
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    gSCombatMoveInstance * pSeen = nullptr;
+    g_CombatBoard.m_fnOnUpdate   = [&](gSCombatMoveInstance * a_pInstance)
+    {
+        // Chaining inside Update detaches the old record; it stays readable
+        // until Update returns.
+        m_pCombat->StartMove(gECombatMove_Parade);
+        pSeen = a_pInstance;
+        EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 2);
+        EXPECT_EQ(static_cast<SCountedInstance *>(a_pInstance)->m_strNote.size(), 64u);
+    };
+    m_pCombat->UpdateCurrentMove();
+    g_CombatBoard.m_fnOnUpdate = nullptr;
+    EXPECT_NE(pSeen, nullptr);
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 1);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore);
 }
 
 TEST_F(CombatSystem, StyleAndFightAIFollowTheSpeciesTheModeAndTheNames)
