@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combatstyle.h"
 #include "ts_propertytable.h"
 
@@ -245,6 +247,21 @@ TEST(CombatMoveMelee, NewMovesAndPhasesHaveTheirDefaultsAndTextForms)
     EXPECT_FALSE(SetText(NewPhase, "PhaseType", "0"));
     EXPECT_TRUE(SetText(NewPhase, "PhaseType", "gECombatPhaseType_Hoover"));
     EXPECT_EQ(NewPhase.GetPhaseType().GetValue(), gECombatPhaseType_Hoover);
+
+    // In XML the angles are plain numbers of degrees and read back.
+    bCXMLParserNode PhaseNode;
+    ASSERT_TRUE(NewPhase.Serialize(&PhaseNode));
+    bCString strAttribute;
+    ASSERT_TRUE(PhaseNode.GetAttribute(bCString("MinAngle"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "-45");
+    gCCombatMoveMeleePhase ReadPhase;
+    ReadPhase.SetMinAngle(0.0f);
+    ASSERT_TRUE(ReadPhase.Deserialize(&PhaseNode));
+    EXPECT_NEAR(ReadPhase.GetMinAngle(), -g_fPI / 4.0f, g_fNear);
+    bCXMLParserNode MoveNode;
+    ASSERT_TRUE(Move->Serialize(&MoveNode));
+    ASSERT_TRUE(MoveNode.GetAttribute(bCString("MovementDirection"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "90");
 }
 
 TEST(CombatMoveMelee, AttackAndParadeTypesFollowTheOverwriteSwitch)
@@ -488,5 +505,72 @@ TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)
         EXPECT_TRUE(Cut.IsFailed() || !pBroken) << u32Cut;
         if (pBroken)
             pBroken->ReleaseReference();
+    }
+}
+
+namespace
+{
+    class CParadeProbe : public gCCombatMoveParade
+    {
+    public:
+        using gCCombatMoveParade::IsInParadeAngle;
+    };
+} // namespace
+
+TEST(CombatMoveParade, ThePropertyTableTheDefaultsAndTheParadeCone)
+{
+    g_ExpectProperties(gCCombatMoveParade::GetThisType(),
+                       {{"BlendInAnimationFile", "Move", "The animation file to blend into the parade"},
+                        {"BlendAniDuration", "Move", "The duration of the animation"},
+                        {"BlendInTime", "Move", "The time to blend the move in"},
+                        {"BlendOutTime", "Move", "The duration needed for drawing it"},
+                        {"HoldDuration", "Move", "The duration between draw and undraw"},
+                        {"ParadeAngle", "Move", "The parade angle"},
+                        {"PlayerHoldScript", "Move", "The script call to verify if the parade should be hold or not"},
+                        {"WeaponSide", "Move", "The weapon side to hit or parade with"},
+                        {"EffectOffset", "Move", "The offset to start the parade effect at"},
+                        {"OverlayBlend", "Move", "The animation is played as overlay"}});
+    EXPECT_TRUE(gCCombatMoveParade::GetThisType().IsKindOf(&gCCombatMove::GetThisType()));
+    SHeld<gCCombatMoveParade> Parade;
+    EXPECT_EQ(Parade->GetBlendInTime(), 0.2f);
+    EXPECT_EQ(Parade->GetWeaponSide().GetValue(), gECombatMoveSide_Right);
+    EXPECT_EQ(Parade->GetCombatAction(), gECombatAction_Parade);
+    EXPECT_EQ(Parade->GetWeapon(nullptr), nullptr);
+    EXPECT_TRUE(Parade->GetWeaponMaterial(nullptr).IsEmpty());
+    ASSERT_TRUE(SetText(*Parade.p, "BlendAniDuration", "5"));
+    EXPECT_FLOAT_EQ(Parade->GetBlendAniDuration(), 0.2f);
+    ASSERT_TRUE(SetText(*Parade.p, "ParadeAngle", "90"));
+    bCXMLParserNode Node;
+    ASSERT_TRUE(Parade->Serialize(&Node));
+    bCString strAttribute;
+    ASSERT_TRUE(Node.GetAttribute(bCString("ParadeAngle"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "90");
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    Parade->GetDependencies(arrResources, arrNames, arrTemplates);
+    EXPECT_EQ(arrResources.GetCount(), 1) << "the blend-in motion, also when empty";
+    EXPECT_EQ(arrNames.GetCount(), 0);
+
+    // The cone: the height never matters; a direction without horizontal
+    // part is 90 degrees off.
+    CParadeProbe   Probe;
+    bCVector const vecForward(0.0f, 0.0f, 1.0f);
+    struct SCase
+    {
+        TSF32    fConeDegrees;
+        bCVector vecTowards;
+        bool     bParried;
+    };
+    for (SCase const & Case :
+         {SCase{45.0f, bCVector(0.0f, 500.0f, 1.0f), true}, SCase{45.0f, bCVector(1.0f, 0.0f, 0.0f), false},
+          SCase{90.0f, bCVector(1.0f, 0.0f, 0.0f), true}, SCase{90.0f, bCVector(0.0f, 0.0f, -1.0f), false},
+          SCase{180.0f, bCVector(0.0f, 0.0f, -1.0f), true}, SCase{90.0f, bCVector(0.0f, 3.0f, 0.0f), true},
+          SCase{89.0f, bCVector(0.0f, -3.0f, 0.0f), false}})
+    {
+        Probe.SetParadeAngle(Case.fConeDegrees * g_fDegToRad);
+        EXPECT_EQ(Probe.IsInParadeAngle(vecForward, Case.vecTowards) != 0, Case.bParried)
+            << Case.fConeDegrees << " " << Case.vecTowards.GetX() << "," << Case.vecTowards.GetY() << ","
+            << Case.vecTowards.GetZ();
     }
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatairanged.h"
@@ -32,8 +35,11 @@
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_faimovelist.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -1414,4 +1420,87 @@ TEST_F(CombatSystem, TheStyleFollowsTheItemsInTheHands)
     EXPECT_EQ(m_pCombat->GetCurrentFightAI(), nullptr) << "no style names one";
     pSwordRoot->ReleaseReference();
     pShieldRoot->ReleaseReference();
+}
+
+namespace
+{
+    // An effect system that knows a table of names and records every start.
+    class ParadeEffectSystem : public gCEffectSystem
+    {
+    public:
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
+                           bCMatrix const * a_pPose, TSBool a_bPermanent) override
+        {
+            bool const bKnown =
+                std::find(m_arrKnown.begin(), m_arrKnown.end(), std::string(a_strName.GetText())) != m_arrKnown.end();
+            m_arrStarts.push_back({a_strName.GetText(), a_pEntity, a_pSecond,
+                                   a_pPose ? a_pPose->GetTranslation() : bCVector(-1.0f), a_bPermanent != TSFalse,
+                                   bKnown});
+            return bKnown ? &m_arrStarts.back() : nullptr;
+        }
+        struct SStart
+        {
+            std::string strName;
+            eCEntity *  pEntity;
+            eCEntity *  pSecond;
+            bCVector    vecOffset;
+            bool        bPermanent;
+            bool        bKnown;
+        };
+        std::vector<std::string> m_arrKnown;
+        std::deque<SStart>       m_arrStarts;
+    };
+} // namespace
+
+TEST_F(CombatSystem, AParriedBlowStartsTheParadeEffectOfBothMaterials)
+{
+    gCEffectModule * pModule = gCEffectModule::GetInstance();
+    ASSERT_NE(pModule, nullptr) << "the game starts it";
+    auto * pSystem = new ParadeEffectSystem;
+    delete pModule->ReplaceSystem(pSystem);
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    pNPC->SetEffectMaterial(bCString("metal"));
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    auto * pParade = static_cast<gCCombatMoveParade *>(gCCombatMoveParade::CreateObject());
+    pParade->SetEffectOffset(bCVector(0.0f, 150.0f, 20.0f));
+    EXPECT_EQ(pParade->GetWeapon(m_pCombat), nullptr) << "no inventory";
+    EXPECT_EQ(pParade->GetWeaponMaterial(m_pCombat), bCString("metal")) << "the fighter's own material";
+    pSystem->m_arrKnown = {"eff_hit_metal_Wood_01", "eff_hit_metal_Wood_02", "eff_hit_Leather_metal_03"};
+    struct SCase
+    {
+        char const * pcOther;
+        TSF32        fForce;
+        char const * pcFirst;
+        char const * pcFallback; // nullptr: the first start was known
+    };
+    for (SCase const & Case :
+         {SCase{"Wood", 1.0f, "eff_hit_metal_Wood_02", nullptr}, SCase{"Wood", 0.9f, "eff_hit_metal_Wood_02", nullptr},
+          SCase{"Wood", 1.1f, "eff_hit_metal_Wood_02", nullptr}, SCase{"Wood", 0.8f, "eff_hit_metal_Wood_01", nullptr},
+          SCase{"Wood", 1.2f, "eff_hit_metal_Wood_03", "eff_hit_metal_Wood_01"},
+          SCase{"Leather", 1.5f, "eff_hit_Leather_metal_03", nullptr},
+          SCase{"stone", 1.0f, "eff_hit_metal_stone_02", "eff_hit_metal_stone_01"}})
+    {
+        pSystem->m_arrStarts.clear();
+        void * pHandle = pParade->StartParadeEffect(m_pCombat, bCString(Case.pcOther), Case.fForce);
+        ASSERT_FALSE(pSystem->m_arrStarts.empty());
+        EXPECT_EQ(pSystem->m_arrStarts[0].strName, Case.pcFirst) << Case.pcOther << " " << Case.fForce;
+        EXPECT_EQ(pSystem->m_arrStarts[0].pEntity, m_pFighter);
+        EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
+        EXPECT_EQ(pSystem->m_arrStarts[0].vecOffset, bCVector(0.0f, 150.0f, 20.0f));
+        EXPECT_FALSE(pSystem->m_arrStarts[0].bPermanent);
+        if (Case.pcFallback)
+        {
+            ASSERT_EQ(pSystem->m_arrStarts.size(), 2u);
+            EXPECT_EQ(pSystem->m_arrStarts[1].strName, Case.pcFallback);
+            EXPECT_EQ(pHandle, pSystem->m_arrStarts[1].bKnown ? &pSystem->m_arrStarts[1] : nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(pSystem->m_arrStarts.size(), 1u);
+            EXPECT_EQ(pHandle, &pSystem->m_arrStarts[0]);
+        }
+    }
+    pParade->ReleaseReference();
+    delete pModule->ReplaceSystem(new gCEffectSystem);
 }

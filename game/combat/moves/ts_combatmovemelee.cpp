@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -36,6 +37,16 @@ namespace
             .AddEnumValue("gECombatParadeType_Ranged", gECombatParadeType_Ranged)
             .AddEnumValue("gECombatParadeType_Monster", gECombatParadeType_Monster)
             .AddEnumValue("gECombatParadeType_Shield", gECombatParadeType_Shield);
+    }
+
+    // Degrees in an XML attribute: the number without the sign.
+    void WriteDegreeAttribute(bCXMLParserNode * a_pNode, char const * a_pcName, TSF32 a_fRadians)
+    {
+        if (!a_pNode)
+            return;
+        bCString strText;
+        gCPropertyTypeConverterRadiusEx::ValueToAttributeText(a_fRadians, strText);
+        a_pNode->SetAttribute(bCString(a_pcName), strText);
     }
 
     // The facing turned by an angle about the up axis, flattened.
@@ -114,6 +125,13 @@ bEResult gCCombatMoveMeleePhase::PostInitializeProperties()
     m_fMinAngle = -g_fPI / 4.0f;
     m_fMaxAngle = g_fPI / 4.0f;
     return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMeleePhase::OnSerialize(bCXMLParserNode * a_pNode)
+{
+    WriteDegreeAttribute(a_pNode, "MinAngle", m_fMinAngle);
+    WriteDegreeAttribute(a_pNode, "MaxAngle", m_fMaxAngle);
+    return bCObjectBase::OnSerialize(a_pNode);
 }
 
 void gCCombatMoveMeleePhase::GetPhaseDirection(bCVector const & a_vecFacing, bCVector & a_vecResult) const
@@ -384,6 +402,12 @@ bEResult gCCombatMoveMelee::PostInitializeProperties()
     m_bIsInteruptable        = false;
     m_arrPhases.RemoveAll();
     return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMelee::OnSerialize(bCXMLParserNode * a_pNode)
+{
+    WriteDegreeAttribute(a_pNode, "MovementDirection", m_fMovementDirection);
+    return gCCombatMove::OnSerialize(a_pNode);
 }
 
 gECombatAction gCCombatMoveMelee::GetCombatAction() const

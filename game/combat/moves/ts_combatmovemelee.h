@@ -27,6 +27,8 @@
 #include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
+class bCXMLParserNode;
+
 enum gECombatHitDirection : TSI32
 {
     gECombatHitDirection_Fore  = 0,
@@ -101,6 +103,8 @@ public:
 
 public:
     bEResult PostInitializeProperties() override; // MinAngle -pi/4, MaxAngle +pi/4
+    // The XML attributes of the angles hold the plain number of degrees.
+    TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
 
 public:
     // The centre direction of the sector for a facing, flattened and
@@ -144,6 +148,8 @@ public:
 public:
     // Force 1, BlendInTime 0.2; the other numbers 0, no phases.
     bEResult PostInitializeProperties() override;
+    // The XML attribute of MovementDirection holds the plain number.
+    TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
 
 public:
     gECombatAction GetCombatAction() const override; // "Action"
@@ -280,9 +286,9 @@ private:
     TSF32                                      m_fComboEnd   = 0.0f;
     bTObjArray<gCCombatMoveMeleePhase>         m_arrPhases;
     bTPropertyContainer<gECombatMoveSide>      m_enuWeaponSide;
-    TSF32                                      m_fForce        = 0.0f;
+    TSF32                                      m_fForce        = 1.0f;
     TSF32                                      m_fMoveDuration = 0.0f;
-    TSF32                                      m_fBlendInTime  = 0.0f;
+    TSF32                                      m_fBlendInTime  = 0.2f;
     bTPropertyContainer<gEAlignToTarget>       m_enuAlignToTarget;
     TSF32                                      m_fHitDistanceOffset = 0.0f;
     bTPropertyContainer<gECombatMove>          m_enuStumbleReaction;
