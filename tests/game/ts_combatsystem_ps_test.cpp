@@ -26,6 +26,7 @@
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combataimelee.h"
@@ -1503,4 +1504,130 @@ TEST_F(CombatSystem, AParriedBlowStartsTheParadeEffectOfBothMaterials)
     }
     pParade->ReleaseReference();
     delete pModule->ReplaceSystem(new gCEffectSystem);
+}
+
+// A melee move of the test species, run through a record made by hand: the
+// combo rules read only the record and the owner.
+TEST_F(CombatSystem, MeleeCombosBufferAndStartByTheirWindows)
+{
+    auto * pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+    pMelee->SetName(bCString("TestMeleeAttack"));
+    pMelee->SetCombo(CombatMoveName(1));
+    pMelee->SetComboBegin(0.2f);
+    pMelee->SetComboEnd(0.6f);
+    pMelee->SetIsInteruptable(true);
+    pMelee->SetInteruptableBegin(0.3f);
+    m_pMeleeSpecies->AddMove(pMelee);
+    pMelee->ReleaseReference(); // the species holds it
+
+    gSCombatMoveInstanceMelee Record;
+    Record.m_pMove         = pMelee;
+    Record.m_pCombatSystem = m_pCombat;
+    Record.m_pStyle        = m_pCombat->GetCurrentStyle();
+    ASSERT_EQ(gCCombatMoveMelee::GetMeleeInstance(&Record), &Record);
+    gSCombatMoveInstance Plain;
+    Plain.m_pMove = pMelee;
+    EXPECT_EQ(gCCombatMoveMelee::GetMeleeInstance(&Plain), nullptr) << "the record is tested, not assumed";
+
+    // Keys resolved through the move: 3 as 1, parade through the style.
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_AttackAlt), pMelee->GetMove(m_pCombat, gECombatMove_Attack));
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_Attack)), 1);
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_StrafeAttackLeft), nullptr);
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_Parade), nullptr) << "ComboParade None";
+    pMelee->AccessComboParade() = gECombatComboParade_Parade;
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_Parade)), 10);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_JumpBack)), 24);
+
+    struct SWindow
+    {
+        TSF32        fTime;
+        gECombatMove enuKey;
+        bool         bCanStart;
+        bool         bCanBuffer;
+    };
+    for (SWindow const & Case :
+         {SWindow{0.1f, gECombatMove_Attack, false, true}, SWindow{0.4f, gECombatMove_Attack, true, true},
+          SWindow{0.7f, gECombatMove_Attack, false, false}, SWindow{0.25f, gECombatMove_Parade, true, false},
+          SWindow{0.7f, gECombatMove_Parade, true, false}, SWindow{0.7f, gECombatMove_JumpBack, true, false},
+          SWindow{0.1f, gECombatMove_JumpBack, false, false}})
+    {
+        Record.m_fTime = Case.fTime;
+        EXPECT_EQ(pMelee->CanStartComboMove(&Record, Case.enuKey) != 0, Case.bCanStart)
+            << Case.fTime << " key " << Case.enuKey;
+        EXPECT_EQ(pMelee->CanBufferNextMove(&Record, Case.enuKey) != 0, Case.bCanBuffer)
+            << Case.fTime << " key " << Case.enuKey;
+    }
+
+    // Interruptible after its begin, but never while a key is buffered.
+    Record.m_fTime = 0.4f;
+    EXPECT_TRUE(pMelee->IsInteruptable(&Record));
+    Record.m_fTime = 0.3f;
+    EXPECT_FALSE(pMelee->IsInteruptable(&Record)) << "strictly after the begin";
+
+    // One attack combo a run: the first starts, the second only buffers.
+    Record.m_fTime = 0.1f;
+    g_CombatBoard.m_arrLog.clear();
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack)) << "too early: buffered";
+    EXPECT_EQ(Record.m_enuBufferedMove, gECombatMove_Attack);
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty());
+    Record.m_fTime = 0.5f;
+    EXPECT_FALSE(pMelee->IsInteruptable(&Record)) << "a key is buffered";
+    Record.m_enuBufferedMove = gECombatMove_None;
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack)) << "buffers again, starts nothing";
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty()) << "the combo was decided by the first key";
+    Record.m_bComboDecided = TSFalse;
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack));
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 1"}));
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    m_pCombat->FinishCurrentMove();
+
+    // A stumble move buffers the parade key alone.
+    pMelee->AccessAction() = gECombatAction_Stumble;
+    Record.m_fTime         = 5.0f;
+    EXPECT_TRUE(pMelee->CanBufferNextMove(&Record, gECombatMove_Parade));
+    EXPECT_FALSE(pMelee->CanBufferNextMove(&Record, gECombatMove_Attack));
+    Record.m_fTime = 0.1f;
+    EXPECT_FALSE(pMelee->CanBufferNextMove(&Record, gECombatMove_Attack));
+
+    // StopCombo closes the run's combos and clears the next move.
+    m_pCombat->SetNextMove(gECombatMove_Attack);
+    Record.m_bComboDecided = TSFalse;
+    pMelee->StopCombo(&Record);
+    EXPECT_TRUE(Record.m_bComboDecided);
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_None);
+    m_pMeleeSpecies->RemoveMove(pMelee);
+}
+
+// A power raise let go in its phase lengthens the forward movement by the
+// charge; outside the phase or once released nothing changes.
+TEST(CombatMoveMeleeRecord, LettingGoOfThePowerRaise)
+{
+    auto *                             pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    gCCombatMoveMeleePhase             Raise;
+    Raise.AccessPhaseType() = gECombatPhaseType_PowerRaise;
+    arrPhases.Add(Raise);
+    gCCombatMoveMeleePhase Hit;
+    Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+    Hit.SetPhaseBegin(0.4f);
+    arrPhases.Add(Hit);
+    pMelee->SetPhases(arrPhases);
+    gSCombatMoveInstanceMelee Record;
+    Record.m_pMove             = pMelee;
+    Record.m_bPowerRaiseActive = TSTrue;
+    Record.m_fPowerCharge      = 0.6f;
+    Record.m_fSpeedFactor      = 0.43f;
+    Record.m_fMovementLeft     = 100.0f;
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_FALSE(Record.m_bPowerRaiseActive);
+    EXPECT_EQ(Record.m_fSpeedFactor, 1.0f);
+    EXPECT_NEAR(Record.m_fMovementLeft, 190.0f, 1e-3f);
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_NEAR(Record.m_fMovementLeft, 190.0f, 1e-3f) << "released once";
+    Record.m_bPowerRaiseActive = TSTrue;
+    Record.m_iPhaseIndex       = 1;
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_TRUE(Record.m_bPowerRaiseActive) << "not in a power-raise phase";
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(nullptr));
+    pMelee->ReleaseReference();
 }

@@ -7,8 +7,11 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/environment/ts_strip_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_mathtypenames.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -18,6 +21,7 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 
 namespace
 {
@@ -671,4 +675,195 @@ bCVector gCCombatMoveMelee::CalcMoveDir(gCCombatSystem_PS * a_pOwner) const
     if (!pEntity)
         return bCVector(0.0f, 0.0f, 1.0f);
     return CalcMoveDir(pEntity->GetWorldMatrix().GetZAxis());
+}
+
+// --- the run's record, combos and the hand-back ---------------------------------------------
+
+gSCombatMoveInstanceMelee::gSCombatMoveInstanceMelee()  = default;
+gSCombatMoveInstanceMelee::~gSCombatMoveInstanceMelee() = default;
+
+gSCombatMoveInstanceMelee * gCCombatMoveMelee::GetMeleeInstance(gSCombatMoveInstance * a_pInstance)
+{
+    if (!a_pInstance || !a_pInstance->m_pMove || !a_pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
+        return nullptr;
+    return dynamic_cast<gSCombatMoveInstanceMelee *>(a_pInstance);
+}
+
+TSBool gCCombatMoveMelee::HasCounterPhase() const
+{
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        gECombatPhaseType const enuType = m_arrPhases[i].GetPhaseType().GetValue();
+        if (enuType == gECombatPhaseType_CounterParade || enuType == gECombatPhaseType_CounterAttack)
+            return TSTrue;
+    }
+    return TSFalse;
+}
+
+TSBool gCCombatMoveMelee::IsInteruptable(gSCombatMoveInstance * a_pInstance) const
+{
+    gSCombatMoveInstanceMelee const * pRecord = GetMeleeInstance(a_pInstance);
+    return pRecord && m_bIsInteruptable && pRecord->m_enuBufferedMove == gECombatMove_None &&
+           pRecord->m_fTime > m_fInteruptableBegin;
+}
+
+TSBool gCCombatMoveMelee::CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const
+{
+    if (!a_pInstance)
+        return TSFalse;
+    gCCombatMove * pNext = GetMove(a_pInstance->m_pCombatSystem, a_enuKey);
+    if (pNext && pNext->IsKindOf(&gCCombatMoveMelee::GetThisType()) &&
+        static_cast<gCCombatMoveMelee const *>(pNext)->HasCounterPhase() && HasCounterPhase())
+        return TSFalse;
+    switch (a_enuKey)
+    {
+    case gECombatMove_Parade:
+    case gECombatMove_CounterParade:
+        if (IsInteruptable(a_pInstance))
+            return TSTrue;
+        break;
+    case gECombatMove_JumpBack:
+    case gECombatMove_StrafeLeft:
+    case gECombatMove_StrafeRight:
+        if (m_enuAction != gECombatAction_Attack)
+            return TSFalse;
+        if (IsInteruptable(a_pInstance))
+            return TSTrue;
+        break;
+    default:
+        break;
+    }
+    return m_fComboBegin <= a_pInstance->m_fTime && a_pInstance->m_fTime <= m_fComboEnd;
+}
+
+TSBool gCCombatMoveMelee::CanBufferNextMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const
+{
+    if (!a_pInstance)
+        return TSFalse;
+    if (m_enuAction == gECombatAction_Stumble && a_enuKey == gECombatMove_Parade)
+        return TSTrue;
+    if (a_pInstance->m_fTime > m_fComboEnd || m_enuAction != gECombatAction_Attack)
+        return TSFalse;
+    switch (a_enuKey)
+    {
+    case gECombatMove_CounterParade:
+    case gECombatMove_Parade:
+    case gECombatMove_JumpBack:
+    case gECombatMove_StrafeLeft:
+    case gECombatMove_StrafeRight:
+        return TSFalse;
+    default:
+        return TSTrue;
+    }
+}
+
+TSBool gCCombatMoveMelee::StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem)
+        return TSFalse;
+    gCCombatMove * pNext = GetMove(pRecord->m_pCombatSystem, a_enuKey);
+    if (!pNext)
+        return TSFalse;
+    TSBool     bOk          = CanStartComboMove(pRecord, a_enuKey);
+    bool const bAttackCombo = a_enuKey != gECombatMove_CounterParade && a_enuKey != gECombatMove_Parade &&
+                              a_enuKey != gECombatMove_JumpBack && a_enuKey != gECombatMove_StrafeLeft &&
+                              a_enuKey != gECombatMove_StrafeRight;
+    if (m_enuAction == gECombatAction_Attack && bAttackCombo)
+    {
+        if (pRecord->m_bComboDecided)
+            bOk = TSFalse;
+        pRecord->m_bComboDecided = TSTrue;
+    }
+    if (bOk)
+        return pRecord->m_pCombatSystem->StartMove(pNext, pRecord->m_pStyle, a_enuKey);
+    if (CanBufferNextMove(pRecord, a_enuKey))
+    {
+        pRecord->m_enuBufferedMove = a_enuKey;
+        return TSTrue;
+    }
+    return TSFalse;
+}
+
+void gCCombatMoveMelee::StopCombo(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    pRecord->m_bComboDecided = TSTrue;
+    if (pRecord->m_pCombatSystem)
+        pRecord->m_pCombatSystem->SetNextMove(gECombatMove_None);
+}
+
+TSBool gCCombatMoveMelee::InteruptPowerRaise(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || pRecord->m_iPhaseIndex < 0 || pRecord->m_iPhaseIndex >= m_arrPhases.GetCount())
+        return TSTrue;
+    if (m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_PowerRaise &&
+        pRecord->m_bPowerRaiseActive)
+    {
+        pRecord->m_bPowerRaiseActive = TSFalse;
+        pRecord->m_fSpeedFactor      = 1.0f;
+        pRecord->m_fMovementLeft *= 1.5f * pRecord->m_fPowerCharge + 1.0f;
+    }
+    return TSTrue;
+}
+
+void gCCombatMoveMelee::Interupt(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    Finish(pRecord);
+    pRecord->m_bInterrupted = TSTrue;
+}
+
+void gCCombatMoveMelee::Finish(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    if (!pRecord->m_bInterrupted)
+    {
+        eCEntity * pEntity = pRecord->m_pCombatSystem ? pRecord->m_pCombatSystem->GetEntity() : nullptr;
+        if (pEntity)
+        {
+            if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
+                pAnimation->SetMotionOwner(eAnimShared::eEMotionType_Primary1,
+                                           static_cast<eAnimShared::eEMotionOwner>(6));
+            if (auto * pMovement =
+                    static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+            {
+                bCVector vecZero(0.0f);
+                pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecZero);
+                pMovement->EnableCombatRotationFromSPU(TSFalse, vecZero);
+                pMovement->SetAlignmentTarget(pRecord->m_PreviousAlignmentTarget.GetEntity(), TSTrue);
+                pMovement->EnableMovementFromSPU(TSTrue);
+                pMovement->EnableRotationFromSPU(TSTrue);
+                if (pMovement->IsFalling())
+                    pMovement->MarkSpatialStateAsUninited(TSFalse);
+                else
+                    pMovement->StopMovement(TSTrue);
+            }
+        }
+        // The game's clock is shared: a slowed run gives its scaling back.
+        if (pRecord->m_fSavedTimeScale >= 0.0f)
+        {
+            eCTimer::GetInstance().SetTimeScaling(pRecord->m_fSavedTimeScale);
+            pRecord->m_fSavedTimeScale = -1.0f;
+        }
+        eCGeometryEntity * pWeapon = GetWeapon(pRecord->m_pCombatSystem);
+        if (auto * pStrip =
+                pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+        {
+            pStrip->SetEnabled(TSFalse);
+            pStrip->SetEndColor(pRecord->m_StripEndColor);
+            pStrip->SetStartColor(pRecord->m_StripStartColor);
+        }
+    }
+    pRecord->m_PreviousAlignmentTarget = eCEntityProxy();
+    pRecord->m_AlignTarget             = eCEntityProxy();
+    pRecord->m_CounterTarget           = eCEntityProxy();
+    pRecord->m_strCounterMaterial.Clear();
 }

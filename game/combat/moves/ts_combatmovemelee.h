@@ -22,7 +22,9 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector2.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
@@ -135,6 +137,41 @@ private:
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
 
+// One run of a melee move. It holds entity references and a string: Finish
+// releases them (again harmlessly after an interruption), the destructor
+// whatever is left.
+struct GAME_EXPORT gSCombatMoveInstanceMelee : public gSCombatMoveInstance
+{
+    gSCombatMoveInstanceMelee();
+    ~gSCombatMoveInstanceMelee() override;
+
+    TSI32         m_iPhaseIndex           = 0;
+    TSBool        m_bWaterHit             = TSFalse;
+    TSBool        m_bHitPointReached      = TSFalse;
+    TSBool        m_bComboDecided         = TSFalse; // no further attack combo this run
+    TSF32         m_fAniTime              = 0.0f;    // play time of the primary track
+    TSF32         m_fSavedTimeScale       = -1.0f;   // negative: no slow motion active
+    TSBool        m_bSpecialEffectStarted = TSFalse;
+    TSF32         m_fSlomoWindowBegin     = 0.0f;
+    TSF32         m_fSlomoWindowEnd       = 0.0f;
+    TSBool        m_bIsPlayer             = TSFalse;
+    eCEntityProxy m_PreviousAlignmentTarget;
+    gECombatMove  m_enuBufferedMove  = gECombatMove_None;
+    TSBool        m_bRotationAligned = TSFalse;
+    eCEntityProxy m_AlignTarget;
+    TSF32         m_fSpeedFactor             = 1.0f;
+    TSBool        m_bPowerRaiseActive        = TSFalse;
+    TSBool        m_bPowerRaiseEffectStarted = TSFalse;
+    TSF32         m_fPowerCharge             = 0.0f; // 0 up to (not including) 1
+    TSBool        m_bInterrupted             = TSFalse;
+    eCEntityProxy m_CounterTarget;
+    bCString      m_strCounterMaterial;
+    TSF32         m_fComboWeight  = 0.0f;
+    TSF32         m_fMovementLeft = 0.0f;
+    bCFloatColor  m_StripEndColor;
+    bCFloatColor  m_StripStartColor;
+};
+
 class GAME_EXPORT gCCombatMoveMelee : public gCCombatMove
 {
     TS_DECLARE_PROPERTYOBJECT(gCCombatMoveMelee, gCCombatMove)
@@ -166,10 +203,40 @@ public:
     // A new melee record whose ComboWeight is the part of the combo window
     // still ahead (0 outside the open window).
     gSComboData * CreateComboData(gSCombatMoveInstance * a_pInstance) override;
+    // The combo for a key may begin now: a parade or counter parade in the
+    // interruptible stretch, a jump back or strafe of an attack move there
+    // too, any other key inside [ComboBegin, ComboEnd]; never between two
+    // moves that both have counter phases.
+    TSBool CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const override;
+    // Starts the combo move at once, or buffers the key; an attack move
+    // takes one attack combo per run.
+    TSBool StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) override;
+    // No further combo this run; the owner's next move is cleared.
+    void StopCombo(gSCombatMoveInstance * a_pInstance) override;
+    // Finish at once (control handed back), then the run only waits for
+    // its total move time.
+    void Interupt(gSCombatMoveInstance * a_pInstance) override;
+    // Hands back what the run took over (unless an interruption did so
+    // already), then releases the record's references.
+    void Finish(gSCombatMoveInstance * a_pInstance) override;
+    // IsInteruptable is set, no key is buffered and Time > InteruptableBegin.
+    TSBool IsInteruptable(gSCombatMoveInstance * a_pInstance) const override;
     // The four motions, then the effect dependencies of SpecialEffect and
     // of each phase's effect in phase order.
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
                          bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
+
+public:
+    // A stumble move buffers the parade key only; an attack move buffers
+    // attack keys until ComboEnd.
+    virtual TSBool CanBufferNextMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const;
+    // Releases a charging power raise in a PowerRaise phase (the charge
+    // lengthens the forward movement); true always.
+    TSBool InteruptPowerRaise(gSCombatMoveInstance * a_pInstance);
+    // The record as a melee record of this move, or null.
+    static gSCombatMoveInstanceMelee * GetMeleeInstance(gSCombatMoveInstance * a_pInstance);
+    // The move has a CounterParade or CounterAttack phase.
+    TSBool HasCounterPhase() const;
 
 public:
     // The weapon item's "EffectMaterial", else the owner's.
