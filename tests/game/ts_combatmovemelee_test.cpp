@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "bedrock/ts_faultcapture.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
 #include "ts_propertytable.h"
 
@@ -573,4 +577,69 @@ TEST(CombatMoveParade, ThePropertyTableTheDefaultsAndTheParadeCone)
             << Case.fConeDegrees << " " << Case.vecTowards.GetX() << "," << Case.vecTowards.GetY() << ","
             << Case.vecTowards.GetZ();
     }
+}
+
+// A species document carrying melee and parade moves reads from its XML
+// form, and its compiled form reads back with the phases intact. With
+// KALDER_COMBAT_SEED_OUT set the compiled bytes are written there (the
+// binary reader's fuzz seed is made this way).
+TEST(CombatMoveMelee, ASpeciesDocumentCarriesMeleeAndParadeMoves)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_Human_Attack ClassName=\"gCCombatMoveMelee\" Name=\"Human_Attack\" MoveDuration=\"30\" "
+        "PhaseDurationHit=\"0.2\" MovementDirection=\"90\" StumbleReaction=\"gECombatMove_StumbleHeavy\">"
+        "<Phases><Item><Value ClassName=\"gCCombatMoveMeleePhase\" PhaseType=\"gECombatPhaseType_Raise\" "
+        "PhaseBegin=\"0\"/></Item><Item><Value ClassName=\"gCCombatMoveMeleePhase\" "
+        "PhaseType=\"gECombatPhaseType_Hit\" PhaseBegin=\"10\" HitPoint=\"15\" MinAngle=\"-30\" MaxAngle=\"90\"/>"
+        "</Item><Item><Value ClassName=\"gCCombatMoveMeleePhase\" PhaseType=\"gECombatPhaseType_Recover\" "
+        "PhaseBegin=\"20\"/></Item></Phases></M_Human_Attack>"
+        "<M_Human_Parade ClassName=\"gCCombatMoveParade\" Name=\"Human_Parade\" ParadeAngle=\"90\" "
+        "BlendAniDuration=\"5\"/></Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        gCCombatMove * pAttack = a_Species.GetMove(bCString("Human_Attack"));
+        ASSERT_NE(pAttack, nullptr);
+        ASSERT_TRUE(pAttack->IsKindOf(&gCCombatMoveMelee::GetThisType()));
+        auto const * pMelee = static_cast<gCCombatMoveMelee const *>(pAttack);
+        ASSERT_EQ(pMelee->GetPhases().GetCount(), 3);
+        EXPECT_NEAR(pMelee->GetPhaseDuration(1), 0.2f, g_fNear);
+        EXPECT_NEAR(pMelee->GetPhases()[1].GetMaxAngle(), g_fPI / 2.0f, g_fNear);
+        EXPECT_NEAR(pMelee->GetMovementDirection(), g_fPI / 2.0f, g_fNear);
+        EXPECT_EQ(pMelee->GetStumbleReaction().GetValue(), gECombatMove_StumbleHeavy);
+        EXPECT_EQ(pMelee->GetForce(), 1.0f) << "not in the document: the default";
+        gCCombatMove * pParade = a_Species.GetMove(bCString("Human_Parade"));
+        ASSERT_NE(pParade, nullptr);
+        ASSERT_TRUE(pParade->IsKindOf(&gCCombatMoveParade::GetThisType()));
+        EXPECT_NEAR(static_cast<gCCombatMoveParade *>(pParade)->GetParadeAngle(), g_fPI / 2.0f, g_fNear);
+        EXPECT_FLOAT_EQ(static_cast<gCCombatMoveParade *>(pParade)->GetBlendAniDuration(), 0.2f);
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
 }
