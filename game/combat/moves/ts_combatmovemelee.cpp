@@ -569,18 +569,30 @@ TSF32 gCCombatMoveMelee::GetPhaseSpeed(TSI32 a_iPhase) const
 {
     if (a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return 1.0f;
-    TSF32 const fAni   = GetPhaseAniDuration(a_iPhase);
-    TSF32 const fFixed = GetPhaseDurationByType(m_arrPhases[a_iPhase].GetPhaseType().GetValue());
-    if (fFixed > 0.0f && fAni > 0.0f)
-        return fAni / fFixed;
-    return 1.0f;
+    return GetPhaseSpan(a_iPhase).GetSpeed();
 }
 
 TSF32 gCCombatMoveMelee::GetPhaseDuration(TSI32 a_iPhase) const
 {
     if (a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return 0.0f;
-    return GetPhaseAniDuration(a_iPhase) / GetPhaseSpeed(a_iPhase);
+    return GetPhaseSpan(a_iPhase).m_fMove;
+}
+
+gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
+{
+    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
+    TSI32 const                    iCount  = m_arrPhases.GetCount();
+    SPhaseSpan                     Span;
+    Span.m_fBegin      = pPhases[a_iPhase].GetPhaseBegin();
+    TSF32 const fEnd   = a_iPhase + 1 < iCount ? pPhases[a_iPhase + 1].GetPhaseBegin() : m_fMoveDuration;
+    Span.m_fAni        = fEnd - Span.m_fBegin;
+    TSF32 const fFixed = GetPhaseDurationByType(pPhases[a_iPhase].GetPhaseType().GetValue());
+    // A fixed duration is the phase's move time; the speed that fits the
+    // animation into it is taken only where a time inside the phase needs it.
+    Span.m_bFixed = fFixed > 0.0f && Span.m_fAni > 0.0f;
+    Span.m_fMove  = Span.m_bFixed ? fFixed : Span.m_fAni;
+    return Span;
 }
 
 TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
@@ -588,11 +600,10 @@ TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
     TSF32 fSum = 0.0f;
     for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
     {
-        TSF32 const fBegin = m_arrPhases[i].GetPhaseBegin();
-        TSF32 const fAni   = GetPhaseAniDuration(i);
-        if (fBegin <= a_fAniTime && a_fAniTime < fBegin + fAni)
-            return fSum + (a_fAniTime - fBegin) / GetPhaseSpeed(i);
-        fSum += GetPhaseDuration(i);
+        SPhaseSpan const Span = GetPhaseSpan(i);
+        if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
+            return fSum + (a_fAniTime - Span.m_fBegin) / Span.GetSpeed();
+        fSum += Span.m_fMove;
     }
     return fSum;
 }
@@ -602,10 +613,10 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
     TSF32 fStart = 0.0f;
     for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
     {
-        TSF32 const fDuration = GetPhaseDuration(i);
-        if (fStart <= a_fMoveTime && a_fMoveTime < fStart + fDuration)
-            return m_arrPhases[i].GetPhaseBegin() + GetPhaseSpeed(i) * (a_fMoveTime - fStart);
-        fStart += fDuration;
+        SPhaseSpan const Span = GetPhaseSpan(i);
+        if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
+            return Span.m_fBegin + Span.GetSpeed() * (a_fMoveTime - fStart);
+        fStart += Span.m_fMove;
     }
     return 0.0f;
 }
@@ -616,21 +627,21 @@ TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMov
     TSF32 fX     = a_fMoveTime;
     for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
     {
-        gCCombatMoveMeleePhase const & Phase     = m_arrPhases[i];
-        gECombatPhaseType const        enuType   = Phase.GetPhaseType().GetValue();
-        TSF32 const                    fDuration = GetPhaseDuration(i);
+        gCCombatMoveMeleePhase const & Phase   = m_arrPhases[i];
+        gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
+        SPhaseSpan const               Span    = GetPhaseSpan(i);
         if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
         {
-            TSF32 const fHit = (Phase.GetHitPoint() - Phase.GetPhaseBegin()) / GetPhaseSpeed(i);
+            TSF32 const fHit = (Phase.GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
             if (fX <= fHit)
             {
                 a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
                 return i;
             }
         }
-        if (fX < fDuration)
-            fAhead += fX > 0.0f ? fDuration - fX : fDuration;
-        fX -= fDuration;
+        if (fX < Span.m_fMove)
+            fAhead += fX > 0.0f ? Span.m_fMove - fX : Span.m_fMove;
+        fX -= Span.m_fMove;
     }
     return -1;
 }
@@ -641,7 +652,7 @@ TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTi
     TSF32 fStart = 0.0f;
     for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
     {
-        TSF32 const fDuration = GetPhaseDuration(i);
+        TSF32 const fDuration = GetPhaseSpan(i).m_fMove;
         if (m_arrPhases[i].GetPhaseType() == a_enuType && fStart + fDuration > a_fMoveTime)
         {
             a_fTimeToEnd   = fStart + fDuration - a_fMoveTime;

@@ -327,6 +327,17 @@ public:
 private:
     // The animation end of phase i: the next begin, MoveDuration for the last.
     TSF32 GetPhaseEnd(TSI32 a_iPhase) const;
+    // Phase i's animation begin and length and its move-time length, in one
+    // pass (i must be a phase).
+    struct SPhaseSpan
+    {
+        TSF32  m_fBegin = 0.0f;
+        TSF32  m_fAni   = 0.0f;
+        TSF32  m_fMove  = 0.0f;
+        TSBool m_bFixed = TSFalse;
+        TSF32  GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
+    };
+    SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
 
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;
