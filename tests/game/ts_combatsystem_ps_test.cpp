@@ -20,12 +20,19 @@
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_physicshooks.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/ts_resourcetesting.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combatadmin.h"
@@ -40,11 +47,15 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "platform/emfx/ts_emfx.h"
+#include "platform/emfx/ts_emfxfile.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_actortesting.h"
 #include "ts_gametesting.h"
 #include "ts_inventory_testing.h"
 #include "ts_propertytable.h"
@@ -1630,4 +1641,248 @@ TEST(CombatMoveMeleeRecord, LettingGoOfThePowerRaise)
     EXPECT_TRUE(Record.m_bPowerRaiseActive) << "not in a power-raise phase";
     EXPECT_TRUE(pMelee->InteruptPowerRaise(nullptr));
     pMelee->ReleaseReference();
+}
+
+namespace
+{
+    // Writes the small test actor "aniguy" and its motion "aniguy_wave_n_x"
+    // into the sandbox's compiled data and makes them known.
+    void WriteTestActor(CGameSandbox & a_Game)
+    {
+        eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
+        ASSERT_NE(pResources, nullptr);
+        ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
+        pResources->SetImmediateMode(true);
+        auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+        pActor->AddNode("b0", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        pActor->AddNode("b1", 0, AnimKit::Vec3(10.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(pActor->Finalize());
+        {
+            std::vector<TSU8> const arrBytes = g_ActorDataBlock(*pActor);
+            eCMotionActorResource2  Resource;
+            eCResource2TestAccess::SetName(Resource, "aniguy");
+            eCResourceOutputStream2 Data;
+            Data.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/aniguy._xmac"), "",
+                                                    SRKFileTime{}, Data));
+        }
+        AnimKit::Delete(pActor);
+        auto *                       pMotion = AnimKit::New<AnimKit::SkeletalMotion>(AnimKit::MemoryCategory_Default);
+        AnimKit::SkeletalSubMotion & Sub     = pMotion->AddSubMotion("b1");
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, AnimKit::Vec3(0, 0, 0)});
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{1.0f, AnimKit::Vec3(0, 10, 0)});
+        ASSERT_TRUE(pMotion->Finalize());
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteSkeletalMotion(*pMotion, arrBytes);
+        AnimKit::Delete(pMotion);
+        eCMotionResource2       Resource;
+        eCResourceOutputStream2 Data;
+        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                          static_cast<TSU32>(arrBytes.size()), Data);
+        eCResource2TestAccess::SetName(Resource, "aniguy_wave_n_x");
+        ASSERT_TRUE(eCResource2TestAccess::Save(
+            Resource, bCString("#K4:/data/compiled/animations/aniguy_wave_n_x._xmot"), "", SRKFileTime{}, Data));
+        ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+            bCString("#K4:/data/compiled"), a_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+        eCAnimation2Admin::GetInstance()->PostInitialize();
+    }
+
+    // The fighter gets the sample actor and a movement component: a melee
+    // move plays on them.
+    eCAnimation_PS * GiveBody(eCDynamicEntity & a_Entity)
+    {
+        auto * const pAnimation = new eCAnimation_PS;
+        pAnimation->PostInitializeProperties();
+        pAnimation->Create();
+        pAnimation->SetResourceFilePath(bCString("aniguy"));
+        EXPECT_TRUE(a_Entity.AddPropertySet(pAnimation));
+        pAnimation->ReleaseReference();
+        eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString("aniguy"));
+        EXPECT_NE(pActor, nullptr);
+        if (pActor)
+        {
+            EXPECT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+        }
+        EXPECT_TRUE(pAnimation->RequestResources());
+        auto * pMovement = static_cast<gCCharacterMovement_PS *>(gCCharacterMovement_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pMovement));
+        pMovement->ReleaseReference();
+        pMovement->EnableMovementFromSPU(TSTrue);
+        return pAnimation;
+    }
+
+    gCCombatMoveMelee * AddMeleeMove(gCCombatSpecies & a_Species, char const * a_pcMotion)
+    {
+        auto * pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+        pMelee->SetName(bCString("TestMeleeRun"));
+        pMelee->SetAnimationFile(bCString(a_pcMotion));
+        bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+        gCCombatMoveMeleePhase             Raise;
+        Raise.AccessPhaseType() = gECombatPhaseType_Raise;
+        Raise.SetPhaseBegin(0.08f);
+        arrPhases.Add(Raise);
+        gCCombatMoveMeleePhase Hit;
+        Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+        Hit.SetPhaseBegin(0.48f);
+        arrPhases.Add(Hit);
+        pMelee->SetPhases(arrPhases);
+        pMelee->SetMoveDuration(0.8f);
+        pMelee->SetPhaseDurationRaise(0.2f); // the raise plays at speed 2
+        a_Species.AddMove(pMelee);
+        pMelee->ReleaseReference(); // the species holds it
+        return pMelee;
+    }
+} // namespace
+
+TEST_F(CombatSystem, AMeleeMoveTakesTheBodyOverAndGivesItBackOnce)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    auto *                    pMovement =
+        static_cast<gCCharacterMovement_PS *>(m_pFighter->GetPropertySet(eEPropertySetType_CharacterMovement));
+    ASSERT_NE(pMovement, nullptr);
+
+    // What cannot play starts nothing.
+    gCCombatMoveMelee * const pNoMotion = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_None_N_X");
+    EXPECT_FALSE(m_pCombat->StartMove(pNoMotion, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    bTObjArray<gCCombatMoveMeleePhase> arrNone;
+    pNoMotion->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+    pNoMotion->SetPhases(arrNone);
+    EXPECT_FALSE(m_pCombat->StartMove(pNoMotion, m_pCombat->GetCurrentStyle(), gECombatMove_Attack)) << "no phases";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pMelee);
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FALSE(pRecord->m_bIsPlayer);
+    EXPECT_EQ(pRecord->m_fSavedTimeScale, -1.0f);
+    EXPECT_FLOAT_EQ(pRecord->m_fAniTime, 0.08f);
+    ASSERT_TRUE(pAnimation->HasMotion(eAnimShared::eEMotionType_Primary1));
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 5);
+    EXPECT_NEAR(pAnimation->GetActorWrapper().GetPlayTime(eAnimShared::eEMotionType_Primary1), 0.08, 1e-4);
+    EXPECT_NEAR(pAnimation->GetActorWrapper().GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 2.0f, 1e-4f);
+    EXPECT_FALSE(pMovement->IsMovementFromSPUEnabled());
+
+    // Interrupted: the body is handed back at once ...
+    m_pCombat->InteruptCurrentMove();
+    EXPECT_TRUE(pRecord->m_bInterrupted);
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 6);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+    // ... and the later finish changes none of it.
+    pAnimation->SetMotionOwner(eAnimShared::eEMotionType_Primary1, static_cast<eAnimShared::eEMotionOwner>(5));
+    pMovement->EnableMovementFromSPU(TSFalse);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 5);
+    EXPECT_FALSE(pMovement->IsMovementFromSPUEnabled());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // A plain finish hands the body back.
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 6);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+    m_pMeleeSpecies->RemoveMove(pNoMotion);
+}
+
+// The game's clock is shared: a fighter destroyed while its melee move
+// holds the slowed clock gives the saved scaling back.
+TEST_F(CombatSystem, DestroyingAFighterInSlowMotionGivesTheClockBack)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    TSF32 const fBefore = eCTimer::GetInstance().GetTimeScaling();
+    // The run is inside its slow-motion window.
+    pRecord->m_fSavedTimeScale = fBefore;
+    eCTimer::GetInstance().SetTimeScaling(0.3f);
+    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    m_pFighter->Kill();
+    pEntityAdmin->KillEntities();
+    m_pFighter = nullptr;
+    m_pCombat  = nullptr;
+    (void)pAnimation;
+    EXPECT_EQ(eCTimer::GetInstance().GetTimeScaling(), fBefore);
+    eCTimer::GetInstance().SetTimeScaling(fBefore);
+}
+
+// A run follows its motion through the phases, plays each at its speed and
+// ends at MoveDuration into its follow move; the player's run slows the
+// game's clock inside its window and gives it back after it.
+TEST_F(CombatSystem, AMeleeRunFollowsItsPhasesAndEndsIntoItsFollowMove)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    pMelee->SetFollowMoveP0(CombatMoveName(17));
+    pMelee->SetSlomoBegin(0.2f);
+    pMelee->SetSlomoEnd(0.4f);
+    pMelee->SetSlomoTimeScale(0.3f);
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+
+    // Not the player: no slow motion.
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    TSF32 const fScale = eCTimer::GetInstance().GetTimeScaling();
+    pRecord->m_fTime   = 0.3f;
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.2f);
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_EQ(pRecord->m_iPhaseIndex, 0);
+    EXPECT_EQ(eCTimer::GetInstance().GetTimeScaling(), fScale);
+    EXPECT_NEAR(Actor.GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 2.0f, 1e-4f) << "the raise at its speed";
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.5f);
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_EQ(pRecord->m_iPhaseIndex, 1) << "the hit phase entered";
+    EXPECT_NEAR(Actor.GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 1.0f, 1e-4f);
+    g_CombatBoard.m_arrLog.clear();
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.81f);
+    EXPECT_TRUE(pMelee->Update(pRecord)) << "the follow move runs on";
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 17);
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 17"}));
+    m_pCombat->FinishCurrentMove();
+
+    // The player: slowed inside the window, given back at its end.
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    eCDynamicEntity * pOldPlayer = pSession->GetPlayer();
+    pSession->SetPlayer(eCEntityProxy(m_pFighter));
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(pRecord->m_bIsPlayer);
+    struct SFrame
+    {
+        TSF32 fTime;
+        TSF32 fScale;
+    };
+    for (SFrame const & Frame :
+         {SFrame{0.1f, fScale}, SFrame{0.2f, 0.3f}, SFrame{0.3f, 0.3f}, SFrame{0.4f, fScale}, SFrame{0.45f, fScale}})
+    {
+        pRecord->m_fTime = Frame.fTime;
+        Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.3f);
+        EXPECT_TRUE(pMelee->Update(pRecord));
+        EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), Frame.fScale) << Frame.fTime;
+    }
+    // Finished inside the window: the clock comes back in Finish.
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), 0.3f);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), fScale);
+    pSession->SetPlayer(eCEntityProxy(pOldPlayer));
+    eCTimer::GetInstance().SetTimeScaling(fScale);
 }

@@ -7,8 +7,12 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_timer.h"
@@ -22,6 +26,8 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/session/ts_session.h"
 
 namespace
 {
@@ -690,6 +696,120 @@ bCVector gCCombatMoveMelee::CalcMoveDir(gCCombatSystem_PS * a_pOwner) const
 
 // --- the run's record, combos and the hand-back ---------------------------------------------
 
+namespace
+{
+    // An effect at the entity, without placement, not permanent.
+    void StartEffectAt(bCString const & a_strName, eCEntity * a_pEntity)
+    {
+        gCEffectModule * pModule = gCEffectModule::GetInstance();
+        if (gCEffectSystem * pSystem = pModule ? pModule->GetSystem() : nullptr)
+            pSystem->StartEffect(a_strName, a_pEntity, nullptr, nullptr, TSFalse);
+    }
+} // namespace
+
+gSCombatMoveInstance * gCCombatMoveMelee::Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                                gSComboData * a_pComboData)
+{
+    using namespace eAnimShared;
+    if (m_arrPhases.IsEmpty() || !a_pOwner)
+        return nullptr;
+    eCGeometryEntity * pEntity = a_pOwner->GetGeometryEntity();
+    if (!pEntity)
+        return nullptr;
+    auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation));
+    auto * pMovement =
+        static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    if (!pAnimation || !pMovement || !pAnimation->GetActorWrapper().GetInstance())
+        return nullptr;
+    eCAnimation2Admin * pAdmin = eCAnimation2Admin::GetInstance();
+    eCMotionResource2 * pMotion =
+        pAdmin ? pAdmin->QueryMotionDataEntity(m_strAnimationFile, eEResourceLoadMode_Direct) : nullptr;
+    if (!pMotion)
+        return nullptr;
+    auto const * pMeleeCombo = dynamic_cast<gSComboDataMelee const *>(a_pComboData);
+
+    auto * pRecord = new gSCombatMoveInstanceMelee;
+    if (!pRecord)
+        return nullptr;
+    gCCombatMoveMeleePhase const & First = m_arrPhases[0];
+    pRecord->m_pMove                     = this;
+    pRecord->m_pCombatSystem             = a_pOwner;
+    pRecord->m_pStyle                    = a_pStyle;
+    pRecord->m_fSlomoWindowBegin         = m_fSlomoBegin;
+    pRecord->m_fSlomoWindowEnd           = m_fSlomoEnd;
+    gCSession * pSession                 = gCSession::GetInstance();
+    pRecord->m_bIsPlayer =
+        pSession && pSession->GetPlayer() &&
+        static_cast<eCEntity const *>(pSession->GetPlayer()) == static_cast<eCEntity const *>(pEntity);
+    pRecord->m_PreviousAlignmentTarget = eCEntityProxy(pMovement->GetAlignmentTarget());
+    pRecord->m_fAniTime                = First.GetPhaseBegin();
+    pRecord->m_fMovementLeft           = m_fMovementDistance;
+    if (pMeleeCombo)
+        pRecord->m_fComboWeight = pMeleeCombo->m_fComboWeight;
+    eCEntity * pTarget = a_pOwner->GetCurrentTarget();
+
+    eCWrapper_emfx3ActorInstance & Actor     = pAnimation->GetActorWrapper();
+    bCString                       strMotion = pMotion->GetFileName();
+    Actor.SetIntroExtroBlending(eEMotionType_Primary1, strMotion);
+    if (pAnimation->HasMotion(eEMotionType_Primary1))
+    {
+        Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, m_fBlendInTime);
+        pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+        Actor.SetTargetWeight(eEMotionType_Primary1, 0.0f, 0.0f);
+        pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        for (TSI32 iTrack = eEMotionType_Primary2; iTrack <= eEMotionType_Overlay2; ++iTrack)
+        {
+            auto const enuTrack = static_cast<eEMotionType>(iTrack);
+            if (!pAnimation->HasMotion(enuTrack))
+                continue;
+            pAnimation->StopMotion(enuTrack, 0.0f);
+            Actor.SetTargetWeight(enuTrack, 0.0f, 0.0f);
+            pAnimation->SetMotionOwner(enuTrack, eEMotionOwner_Engine);
+        }
+    }
+    eSMotionPlayBackDesc Desc;
+    Desc.m_fBlendInTime  = 0.0f;
+    Desc.m_fBlendOutTime = 0.0f;
+    Desc.m_enuPlayMode   = eEMotionPlayMode_Forward;
+    Desc.m_fPlaySpeed    = 1.0f;
+    Desc.m_iLoopCount    = 1;
+    Desc.m_fTargetWeight = 1.0f;
+    pAnimation->SetMotion(eEMotionType_Primary1, pMotion);
+    if (!pAnimation->HasMotion(eEMotionType_Primary1))
+        return pRecord;
+    pAnimation->PlayMotion(eEMotionType_Primary1, &Desc, TSFalse);
+    pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(5));
+    Actor.SetPlayTime(eEMotionType_Primary1, First.GetPhaseBegin());
+    Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(0));
+    pMovement->SetAlignmentTarget(nullptr, TSTrue);
+    pMovement->EnableMovementFromSPU(TSFalse);
+    if (m_enuAlignToTarget == gEAlignToTarget_TargetDir)
+    {
+        bool const bLimit = m_vecPlayerRotationLimit.GetX() * m_vecPlayerRotationLimit.GetX() +
+                                m_vecPlayerRotationLimit.GetY() * m_vecPlayerRotationLimit.GetY() >
+                            0.0f;
+        pMovement->EnableRotationFromSPU(pRecord->m_bIsPlayer && bLimit, m_vecPlayerRotationLimit);
+    }
+    else if (m_enuAlignToTarget == gEAlignToTarget_Target)
+    {
+        pMovement->EnableRotationFromSPU(TSFalse);
+        pRecord->m_AlignTarget = eCEntityProxy(pTarget);
+    }
+    if (First.GetHitPoint() == 0.0f && !First.GetPhaseEffect().IsEmpty())
+        StartEffectAt(First.GetPhaseEffect(), pEntity);
+    if (a_pStyle && a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) && pRecord->m_bIsPlayer &&
+        First.GetPhaseType() == gECombatPhaseType_PowerRaise &&
+        static_cast<gCCombatStyleMelee const *>(a_pStyle)->GetEnablePowerRaise())
+        pRecord->m_bPowerRaiseActive = TSTrue;
+    eCGeometryEntity * pWeapon = GetWeapon(a_pOwner);
+    if (auto * pStrip = pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+    {
+        pRecord->m_StripEndColor   = pStrip->GetEndColor();
+        pRecord->m_StripStartColor = pStrip->GetStartColor();
+    }
+    return pRecord;
+}
+
 gSCombatMoveInstanceMelee::gSCombatMoveInstanceMelee()  = default;
 gSCombatMoveInstanceMelee::~gSCombatMoveInstanceMelee() = default;
 
@@ -707,6 +827,177 @@ TSBool gCCombatMoveMelee::HasCounterPhase() const
         gECombatPhaseType const enuType = m_arrPhases[i].GetPhaseType().GetValue();
         if (enuType == gECombatPhaseType_CounterParade || enuType == gECombatPhaseType_CounterAttack)
             return TSTrue;
+    }
+    return TSFalse;
+}
+
+namespace
+{
+    // "_" and the entity's NPC effect species, or nothing.
+    bCString NPCSuffix(eCEntity * a_pEntity)
+    {
+        auto const * pNPC =
+            a_pEntity ? static_cast<gCNPC_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+        if (!pNPC || pNPC->GetEffectSpecies().IsEmpty())
+            return bCString();
+        bCString strSuffix = "_";
+        strSuffix += pNPC->GetEffectSpecies();
+        return strSuffix;
+    }
+} // namespace
+
+TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
+{
+    using namespace eAnimShared;
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem || m_arrPhases.IsEmpty())
+        return TSFalse;
+    gCCombatSystem_PS * const pOwner = pRecord->m_pCombatSystem;
+    // 1. An interrupted run only waits for its total move time.
+    if (pRecord->m_bInterrupted)
+    {
+        TSF32 fTotal = 0.0f;
+        for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+            fTotal += GetPhaseSpan(i).m_fMove;
+        if (fTotal > pRecord->m_fTime)
+            return TSTrue;
+        pOwner->FinishCurrentMove();
+        return TSFalse;
+    }
+    // 2. The animation time.
+    eCGeometryEntity * pEntity = pOwner->GetGeometryEntity();
+    auto *             pAnimation =
+        pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    if (!pAnimation || !pAnimation->GetActorWrapper().GetInstance())
+        return TSFalse;
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+    pRecord->m_fAniTime                  = static_cast<TSF32>(Actor.GetPlayTime(eEMotionType_Primary1));
+    if (pRecord->m_fSpeedFactor != 1.0f)
+        pRecord->m_fTime = GetMoveByAniTime(pRecord->m_fAniTime);
+    // 5. Phases are entered forward only; of several passed in one frame only
+    // the last is entered.
+    TSI32 iPhase = pRecord->m_iPhaseIndex;
+    while (iPhase + 1 < m_arrPhases.GetCount() && pRecord->m_fAniTime >= m_arrPhases[iPhase + 1].GetPhaseBegin())
+        ++iPhase;
+    if (iPhase != pRecord->m_iPhaseIndex)
+    {
+        pRecord->m_iPhaseIndex             = iPhase;
+        pRecord->m_bHitPointReached        = TSFalse;
+        gCCombatMoveMeleePhase const & New = m_arrPhases[iPhase];
+        if (New.GetPhaseType() == gECombatPhaseType_Hit && !pRecord->m_bPowerRaiseEffectStarted)
+        {
+            bCString strName = "eff_combat_hit";
+            strName += NPCSuffix(pEntity);
+            StartEffectAt(strName, pEntity);
+        }
+        if (New.GetHitPoint() == 0.0f && !New.GetPhaseEffect().IsEmpty())
+            StartEffectAt(New.GetPhaseEffect(), pEntity);
+    }
+    gECombatPhaseType const enuPhase = m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType().GetValue();
+    // 7. The player's power raise charges for 0.2 s of its phase.
+    if (pRecord->m_bPowerRaiseActive && pRecord->m_bIsPlayer)
+    {
+        if (enuPhase == gECombatPhaseType_PowerRaise && pRecord->m_fTime < 0.2f)
+        {
+            pRecord->m_fPowerCharge = std::max(pRecord->m_fTime, 0.0f) / 0.2f;
+            TSF32 const fCharge     = std::min(pRecord->m_fPowerCharge, 1.0f);
+            pRecord->m_fSpeedFactor = 1.0f + (0.05f - 1.0f) * fCharge;
+            if (pRecord->m_fPowerCharge > 0.6f && !pRecord->m_bPowerRaiseEffectStarted)
+            {
+                bCString strName = "eff_combat_powerraise";
+                strName += NPCSuffix(pEntity);
+                StartEffectAt(strName, pEntity);
+                pRecord->m_bPowerRaiseEffectStarted = TSTrue;
+            }
+        }
+        else
+        {
+            pRecord->m_bPowerRaiseActive = TSFalse;
+            pRecord->m_fSpeedFactor      = 1.0f;
+            pRecord->m_fMovementLeft *= 1.5f * pRecord->m_fPowerCharge + 1.0f;
+        }
+    }
+    // 9.1 The player's slow motion, given back at the window's end.
+    if (pRecord->m_bIsPlayer)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        if (pRecord->m_fSlomoWindowBegin <= pRecord->m_fTime && pRecord->m_fTime < pRecord->m_fSlomoWindowEnd)
+        {
+            if (pRecord->m_fSavedTimeScale < 0.0f)
+            {
+                pRecord->m_fSavedTimeScale = Timer.GetTimeScaling();
+                Timer.SetTimeScaling(m_fSlomoTimeScale);
+            }
+        }
+        else if (pRecord->m_fSavedTimeScale >= 0.0f)
+        {
+            Timer.SetTimeScaling(pRecord->m_fSavedTimeScale);
+            pRecord->m_fSavedTimeScale = -1.0f;
+        }
+    }
+    // 10. Go on, or end.
+    bool const bEnd = !Actor.IsMotionRunning(eEMotionType_Primary1) ||
+                      Actor.GetPlaySpeed(eEMotionType_Primary1) == 0.0f ||
+                      (m_fMoveDuration > 0.0f && pRecord->m_fAniTime >= m_fMoveDuration);
+    if (!bEnd)
+    {
+        Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(pRecord->m_iPhaseIndex) * pRecord->m_fSpeedFactor);
+        return TSTrue;
+    }
+    // 12. The end: everything needed is read before the record goes.
+    gCCombatStyle * pStyle = pOwner->GetCurrentStyle();
+    if (!pStyle)
+    {
+        pOwner->FinishCurrentMove();
+        return TSFalse;
+    }
+    gECombatPose const  enuPose       = pStyle->GetAniPose().GetPose().GetValue();
+    bCString const &    strFollowAni  = enuPose == gECombatPose_P1   ? m_strFollowAnimationFileP1
+                                        : enuPose == gECombatPose_P2 ? m_strFollowAnimationFileP2
+                                                                     : m_strFollowAnimationFileP0;
+    bCString const &    strFollowMove = enuPose == gECombatPose_P1   ? m_strFollowMoveP1
+                                        : enuPose == gECombatPose_P2 ? m_strFollowMoveP2
+                                                                     : m_strFollowMoveP0;
+    eCAnimation2Admin * pAdmin        = eCAnimation2Admin::GetInstance();
+    eCMotionResource2 * pFollowMotion = !strFollowAni.IsEmpty() && pAdmin
+                                            ? pAdmin->QueryMotionDataEntity(strFollowAni, eEResourceLoadMode_Direct)
+                                            : nullptr;
+    if (pFollowMotion)
+    {
+        bCString strFile = pFollowMotion->GetFileName();
+        Actor.SetIntroExtroBlending(eEMotionType_Primary1, strFile);
+        if (pAnimation->HasMotion(eEMotionType_Primary1))
+        {
+            Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, 0.1f);
+            pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+            Actor.SetTargetWeight(eEMotionType_Primary1, 0.0f, 0.0f);
+            pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        }
+        pAnimation->SetMotion(eEMotionType_Primary1, pFollowMotion);
+        if (pAnimation->HasMotion(eEMotionType_Primary1))
+        {
+            eSMotionPlayBackDesc Desc;
+            Desc.m_fBlendInTime  = 0.0f;
+            Desc.m_fBlendOutTime = 0.0f;
+            Desc.m_iLoopCount    = 1;
+            pAnimation->PlayMotion(eEMotionType_Primary1, &Desc, TSFalse);
+        }
+    }
+    gCCombatMove * pFollow = nullptr;
+    gECombatMove   enuKey  = gECombatMove_None;
+    if (gCCombatSpecies * pSpecies = strFollowMove.IsEmpty() ? nullptr : GetCombatSpecies())
+        pFollow = pSpecies->GetMove(strFollowMove);
+    if (pRecord->m_bIsPlayer && m_enuAction == gECombatAction_Stumble &&
+        pRecord->m_enuBufferedMove != gECombatMove_None)
+    {
+        enuKey  = pRecord->m_enuBufferedMove;
+        pFollow = GetMove(pOwner, enuKey);
+    }
+    pOwner->FinishCurrentMove();
+    if (pFollow)
+    {
+        pOwner->StartMove(pFollow, pStyle, enuKey);
+        return TSTrue;
     }
     return TSFalse;
 }

@@ -203,6 +203,19 @@ public:
     // A new melee record whose ComboWeight is the part of the combo window
     // still ahead (0 outside the open window).
     gSComboData * CreateComboData(gSCombatMoveInstance * a_pInstance) override;
+    // Plays the move's motion on the primary track from the first phase's
+    // begin at its speed, takes movement (and rotation, by AlignToTarget)
+    // from the script unit and makes the run's record; null without phases,
+    // geometry entity, animation, movement, actor or motion.
+    gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                 gSComboData * a_pComboData) override;
+    // One frame of the run: the interrupted run's wait, the animation time,
+    // phase changes with their entry effects, the player's power raise and
+    // slow motion, the play speed, and the end into the follow animation
+    // and follow move. Not yet played here: hit points and their reactions,
+    // water, the weapon trail, the fight AI's combo decisions, the special
+    // effect, a buffered combo, alignment and forward movement.
+    TSBool Update(gSCombatMoveInstance * a_pInstance) override;
     // The combo for a key may begin now: a parade or counter parade in the
     // interruptible stretch, a jump back or strafe of an attack move there
     // too, any other key inside [ComboBegin, ComboEnd]; never between two
