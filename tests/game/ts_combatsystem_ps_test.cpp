@@ -1833,7 +1833,9 @@ TEST_F(CombatSystem, AMeleeRunFollowsItsPhasesAndEndsIntoItsFollowMove)
     pMelee->SetSlomoTimeScale(0.3f);
     eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
 
-    // Not the player: no slow motion.
+    // Not the player: no slow motion; a plain fight AI decides no combo.
+    m_pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Passive));
+    ASSERT_FALSE(m_pCombat->GetCurrentFightAI()->IsKindOf(&gCCombatAIMelee::GetThisType()));
     ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
     auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
     ASSERT_NE(pRecord, nullptr);
@@ -1885,4 +1887,40 @@ TEST_F(CombatSystem, AMeleeRunFollowsItsPhasesAndEndsIntoItsFollowMove)
     EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), fScale);
     pSession->SetPlayer(eCEntityProxy(pOldPlayer));
     eCTimer::GetInstance().SetTimeScaling(fScale);
+}
+
+// A fighter's fight AI decides its combo inside the window, the sooner the
+// faster it attacks; with nothing to chain the decided run ends.
+TEST_F(CombatSystem, AFightersComboIsDecidedByItsAttackSpeed)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    pMelee->SetComboBegin(0.2f);
+    pMelee->SetComboEnd(0.6f);
+    auto * pAI = static_cast<gCCombatAIMelee *>(m_pMeleeSpecies->GetFightAI(bCString("Melee")));
+    ASSERT_NE(pAI, nullptr);
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), pAI);
+    struct SCase
+    {
+        TSF32 fAttackSpeed;
+        TSF32 fTime;
+        bool  bDecided;
+    };
+    for (SCase const & Case : {SCase{1.0f, 0.19f, false}, SCase{1.0f, 0.21f, true}, SCase{0.0f, 0.55f, false},
+                               SCase{0.0f, 0.57f, true}, SCase{-3.0f, 0.57f, true}})
+    {
+        pAI->SetAttackSpeed(Case.fAttackSpeed);
+        ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+        auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        pRecord->m_fTime = Case.fTime;
+        pAnimation->GetActorWrapper().SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.1f);
+        TSBool const bGoesOn = pMelee->Update(pRecord);
+        EXPECT_EQ(bGoesOn == TSFalse, Case.bDecided) << Case.fAttackSpeed << " at " << Case.fTime;
+        EXPECT_EQ(m_pCombat->GetCurrentMove() == nullptr, Case.bDecided) << Case.fAttackSpeed << " at " << Case.fTime;
+        m_pCombat->FinishCurrentMove();
+    }
 }

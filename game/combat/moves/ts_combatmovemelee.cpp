@@ -17,6 +17,7 @@
 #include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
+#include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -874,6 +875,17 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
     pRecord->m_fAniTime                  = static_cast<TSF32>(Actor.GetPlayTime(eEMotionType_Primary1));
     if (pRecord->m_fSpeedFactor != 1.0f)
         pRecord->m_fTime = GetMoveByAniTime(pRecord->m_fAniTime);
+    // 3. The hit point: its effect and its mark (the blow itself is dealt by
+    // the hit detection).
+    {
+        gCCombatMoveMeleePhase const & Current = m_arrPhases[pRecord->m_iPhaseIndex];
+        if (pRecord->m_fAniTime >= Current.GetHitPoint() && !pRecord->m_bHitPointReached)
+        {
+            if (Current.GetHitPoint() != 0.0f && !Current.GetPhaseEffect().IsEmpty())
+                StartEffectAt(Current.GetPhaseEffect(), pEntity);
+            pRecord->m_bHitPointReached = TSTrue;
+        }
+    }
     // 5. Phases are entered forward only; of several passed in one frame only
     // the last is entered.
     TSI32 iPhase = pRecord->m_iPhaseIndex;
@@ -894,6 +906,20 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
             StartEffectAt(New.GetPhaseEffect(), pEntity);
     }
     gECombatPhaseType const enuPhase = m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType().GetValue();
+    // 6. The weapon trail shows while the blow swings.
+    eCGeometryEntity * pWeapon = GetWeapon(pOwner);
+    if (auto * pStrip = pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+    {
+        TSBool const bSwing = enuPhase == gECombatPhaseType_Hit || enuPhase == gECombatPhaseType_CounterAttack;
+        if (pStrip->GetEnabled() != bSwing)
+            pStrip->SetEnabled(bSwing);
+        pStrip->SetOpacity(pRecord->m_fPowerCharge > 0.7f ? 1.0f : 0.5f);
+        if (pRecord->m_fPowerCharge > 0.5f)
+        {
+            pStrip->SetEndColor(bCFloatColor(1.0f, 0.4f, 0.2f));
+            pStrip->SetStartColor(bCFloatColor(1.0f, 0.8f, 0.4f));
+        }
+    }
     // 7. The player's power raise charges for 0.2 s of its phase.
     if (pRecord->m_bPowerRaiseActive && pRecord->m_bIsPlayer)
     {
@@ -917,6 +943,44 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
             pRecord->m_fMovementLeft *= 1.5f * pRecord->m_fPowerCharge + 1.0f;
         }
     }
+    // 8. A fighter's fight AI decides its combo inside the window, the
+    // sooner the faster it attacks.
+    bool bEndNow = false;
+    if (!pRecord->m_bIsPlayer)
+    {
+        gCCombatAI * pAI = pOwner->GetCurrentFightAI();
+        if (pAI && pAI->IsKindOf(&gCCombatAIMelee::GetThisType()))
+        {
+            auto *             pMeleeAI = static_cast<gCCombatAIMelee *>(pAI);
+            auto *             pTarget  = dynamic_cast<eCGeometryEntity *>(pOwner->GetCurrentTarget());
+            gECombatMove const enuKey   = pMeleeAI->SelectComboMove(pOwner, pTarget, gECombatMove_None);
+            TSF32 const        fFactor  = std::clamp(1.0f - pMeleeAI->GetAttackSpeed(), 0.0f, 0.9f);
+            if (pRecord->m_fTime > m_fComboBegin + (m_fComboEnd - m_fComboBegin) * fFactor && !pRecord->m_bComboDecided)
+            {
+                pOwner->SetNextMove(enuKey);
+                if (enuKey != gECombatMove_MoveWait)
+                    pRecord->m_bComboDecided = TSTrue;
+            }
+            if (enuKey == gECombatMove_Parade)
+            {
+                pOwner->SetNextMove(enuKey);
+                pRecord->m_bComboDecided = TSTrue;
+            }
+            if (pRecord->m_bComboDecided)
+            {
+                gECombatMove const enuNext = pOwner->GetNextMove();
+                if (enuNext != gECombatMove_None)
+                {
+                    pRecord->m_bComboDecided = TSFalse;
+                    return pOwner->StartComboMove(enuNext);
+                }
+                TSF32 const fEnd   = GetMoveByAniTime(m_fMoveDuration);
+                TSF32 const fBegin = m_fInteruptableBegin;
+                if (pRecord->m_fTime >= fBegin + std::max(fEnd - fBegin, 0.0f) * fFactor)
+                    bEndNow = true;
+            }
+        }
+    }
     // 9.1 The player's slow motion, given back at the window's end.
     if (pRecord->m_bIsPlayer)
     {
@@ -935,8 +999,29 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
             pRecord->m_fSavedTimeScale = -1.0f;
         }
     }
+    if (pRecord->m_bIsPlayer)
+    {
+        // 9.2 The special effect, once.
+        if (!m_strSpecialEffect.IsEmpty() && !pRecord->m_bSpecialEffectStarted &&
+            pRecord->m_fTime >= m_fSpecialEffectBegin)
+        {
+            StartEffectAt(m_strSpecialEffect, pEntity);
+            pRecord->m_bSpecialEffectStarted = TSTrue;
+        }
+        // 9.3 A buffered combo starts past the middle of the window.
+        if (m_fComboEnd > m_fComboBegin && pRecord->m_fTime > (m_fComboBegin + m_fComboEnd) / 2.0f &&
+            pRecord->m_enuBufferedMove != gECombatMove_None)
+        {
+            gECombatMove const enuKey = pRecord->m_enuBufferedMove;
+            if (gCCombatMove * pNext = GetMove(pOwner, enuKey))
+            {
+                pOwner->StartMove(pNext, pRecord->m_pStyle, enuKey);
+                return TSTrue;
+            }
+        }
+    }
     // 10. Go on, or end.
-    bool const bEnd = !Actor.IsMotionRunning(eEMotionType_Primary1) ||
+    bool const bEnd = bEndNow || !Actor.IsMotionRunning(eEMotionType_Primary1) ||
                       Actor.GetPlaySpeed(eEMotionType_Primary1) == 0.0f ||
                       (m_fMoveDuration > 0.0f && pRecord->m_fAniTime >= m_fMoveDuration);
     if (!bEnd)

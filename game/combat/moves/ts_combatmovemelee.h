@@ -210,11 +210,12 @@ public:
     gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
                                  gSComboData * a_pComboData) override;
     // One frame of the run: the interrupted run's wait, the animation time,
-    // phase changes with their entry effects, the player's power raise and
-    // slow motion, the play speed, and the end into the follow animation
-    // and follow move. Not yet played here: hit points and their reactions,
-    // water, the weapon trail, the fight AI's combo decisions, the special
-    // effect, a buffered combo, alignment and forward movement.
+    // the hit point's effect, phase changes with their entry effects, the
+    // weapon trail, the player's power raise, the fight AI's combo
+    // decision, the player's slow motion, special effect and buffered
+    // combo, the play speed, and the end into the follow animation and
+    // follow move. Not yet played here: the blows at hit points and their
+    // reactions, water, alignment to the target and forward movement.
     TSBool Update(gSCombatMoveInstance * a_pInstance) override;
     // The combo for a key may begin now: a parade or counter parade in the
     // interruptible stretch, a jump back or strafe of an attack move there
