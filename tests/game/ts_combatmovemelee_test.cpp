@@ -643,3 +643,22 @@ TEST(CombatMoveMelee, ASpeciesDocumentCarriesMeleeAndParadeMoves)
     pCompiled->ReleaseReference();
     pSpecies->ReleaseReference();
 }
+
+TEST(CombatMoveMelee, DependenciesListTheFourMotionsFirst)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    Move->SetAnimationFile(bCString("Hero_Attack"));
+    Move->SetFollowAnimationFileP0(bCString("Hero_Follow_P0"));
+    Move->SetFollowAnimationFileP2(bCString("Hero_Follow_P2"));
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    arrResources.Add(bCString("Before"));
+    Move->GetDependencies(arrResources, arrNames, arrTemplates);
+    ASSERT_GE(arrResources.GetCount(), 5);
+    char const * const arrExpected[] = {"Before", "Hero_Attack", "Hero_Follow_P0", "", "Hero_Follow_P2"};
+    for (TSI32 i = 0; i < 5; ++i)
+        EXPECT_STREQ(arrResources[i].GetText(), arrExpected[i]) << i;
+    EXPECT_EQ(Move->GetWeapon(nullptr), nullptr);
+    EXPECT_TRUE(Move->GetWeaponMaterial(nullptr).IsEmpty());
+}
