@@ -14,9 +14,9 @@
 
 namespace
 {
-    constexpr int s_iQueries = 1000000 / c_iSizeScale;
+    constexpr int s_iTimeLineQueries = 1000000 / c_iSizeScale;
 
-    gCCombatMoveMelee * MakeNinePhases()
+    gCCombatMoveMelee * MakeNinePhaseMove()
     {
         auto *                  pMove       = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
         gECombatPhaseType const arrTypes[9] = {
@@ -42,11 +42,11 @@ namespace
 
     void BM_CombatMoveMelee_TimeLine(benchmark::State & a_State)
     {
-        gCCombatMoveMelee * pMove = MakeNinePhases();
+        gCCombatMoveMelee * pMove = MakeNinePhaseMove();
         for (auto _ : a_State)
         {
             TSF32 fSum = 0.0f;
-            for (int i = 0; i < s_iQueries; ++i)
+            for (int i = 0; i < s_iTimeLineQueries; ++i)
             {
                 TSF32 const fTime = static_cast<TSF32>(i % 1800) * 0.001f;
                 fSum += pMove->GetMoveByAniTime(fTime);
@@ -55,7 +55,7 @@ namespace
             }
             benchmark::DoNotOptimize(fSum);
         }
-        a_State.SetItemsProcessed(a_State.iterations() * s_iQueries);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iTimeLineQueries);
         pMove->ReleaseReference();
     }
     BENCHMARK(BM_CombatMoveMelee_TimeLine)->Unit(benchmark::kMillisecond);
@@ -74,7 +74,7 @@ namespace
         for (auto _ : a_State)
         {
             float fSum = 0.0f;
-            for (int i = 0; i < s_iQueries; ++i)
+            for (int i = 0; i < s_iTimeLineQueries; ++i)
             {
                 float const fTime = static_cast<float>(i % 1800) * 0.001f;
                 float       fMove = 0.0f;
@@ -84,7 +84,7 @@ namespace
             }
             benchmark::DoNotOptimize(fSum);
         }
-        a_State.SetItemsProcessed(a_State.iterations() * s_iQueries);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iTimeLineQueries);
     }
     BENCHMARK(BM_Baseline_NineFloatScan)->Unit(benchmark::kMillisecond);
 } // namespace
