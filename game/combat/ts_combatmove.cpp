@@ -8,6 +8,18 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCCombatMove, gCCombatObject)
 
+gSCombatMoveInstance::~gSCombatMoveInstance() = default;
+
+void * gSCombatMoveInstance::operator new(std::size_t a_Size) noexcept
+{
+    return bCMemoryAdmin::GetInstance().Malloc(static_cast<TSU32>(a_Size), "gSCombatMoveInstance");
+}
+
+void gSCombatMoveInstance::operator delete(void * a_pBlock) noexcept
+{
+    bCMemoryAdmin::GetInstance().Free(a_pBlock);
+}
+
 gSComboData::~gSComboData() = default;
 
 void * gSComboData::operator new(std::size_t a_Size) noexcept

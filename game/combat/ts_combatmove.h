@@ -13,10 +13,13 @@
 // the species sets it when it takes the move in and clears it when it lets
 // the move go, so the pointer never names a species that is gone.
 //
-// gSCombatMoveInstance is plain data: Start allocates it through the memory
-// admin and zeroes it, the combat component frees it raw after Finish (no
-// destructor runs). gSComboData describes the ending move to the next one
-// and lives only during that move's Start.
+// gSCombatMoveInstance is an object in the memory admin's memory: Start
+// makes it with new (the move classes derive their own records from it, and
+// may hold proxies and strings), the combat component deletes it after
+// Finish, so its destructor runs. Finish still gives back what the run
+// took over; a record that was interrupted and then finished releases its
+// references twice harmlessly. gSComboData describes the ending move to the
+// next one and lives only during that move's Start.
 
 #include <cstddef>
 
@@ -38,6 +41,15 @@ struct gSAction;
 // One run of a move; the move classes append their own state behind these.
 struct GAME_EXPORT gSCombatMoveInstance
 {
+    gSCombatMoveInstance()                                         = default;
+    gSCombatMoveInstance(gSCombatMoveInstance const &)             = delete;
+    gSCombatMoveInstance & operator=(gSCombatMoveInstance const &) = delete;
+    virtual ~gSCombatMoveInstance();
+    // In memory of the memory admin; deleted by the combat component from
+    // any library. Null when memory runs out.
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void   operator delete(void * a_pBlock) noexcept;
+
     gCCombatMove *      m_pMove         = nullptr; // the move that runs it
     gCCombatSystem_PS * m_pCombatSystem = nullptr; // the owner of the run
     gCCombatStyle *     m_pStyle        = nullptr; // the style given to Start (may be null)
@@ -129,8 +141,8 @@ public:
     virtual TSBool             StartStumble(gSCombatMoveInstance * a_pAttackerInstance, gCCombatSystem_PS * a_pVictim);
     virtual TSBool             StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey);
     virtual void               StopCombo(gSCombatMoveInstance * a_pInstance);
-    // A new instance (the caller's to free), or null when the move cannot
-    // run; null here.
+    // A new instance made with new (the caller deletes it after Finish), or
+    // null when the move cannot run; null here.
     virtual gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
                                          gSComboData * a_pComboData);
     // Ends the run through the owner's FinishCurrentMove.

@@ -203,13 +203,25 @@ bEResult gCCombatSystem_PS::Create()
 
 void gCCombatSystem_PS::Destroy()
 {
-    ReleaseSpecies();
-    // A move still running is dropped without Finish; its instance and the
-    // references it held go with it.
+    // A move still running is finished first, while the species is still
+    // held: it gives back what it took over (movement control, the game's
+    // time scaling) before its instance and the references it held go
+    // (after the running Update, when Destroy comes from inside one).
     if (m_pMoveInstance)
-        FreeInstance(m_pMoveInstance, m_pCurrentMove);
+    {
+        gSCombatMoveInstance * pInstance = m_pMoveInstance;
+        gCCombatMove *         pMove     = m_pCurrentMove;
+        gCCombatStyle *        pStyle    = m_pInstanceStyle;
+        m_pMoveInstance                  = nullptr;
+        m_pCurrentMove                   = nullptr;
+        m_pInstanceStyle                 = nullptr;
+        if (pMove)
+            pMove->Finish(pInstance);
+        RetireInstance(pInstance, pMove, pStyle);
+    }
     if (m_pInstanceStyle)
         m_pInstanceStyle->ReleaseReference();
+    ReleaseSpecies();
     m_pMoveInstance     = nullptr;
     m_pCurrentMove      = nullptr;
     m_pInstanceStyle    = nullptr;
@@ -304,7 +316,7 @@ void gCCombatSystem_PS::ReleaseSpecies()
 
 void gCCombatSystem_PS::FreeInstance(gSCombatMoveInstance * a_pInstance, gCCombatMove * a_pMove)
 {
-    bCMemoryAdmin::GetInstance().Free(a_pInstance);
+    delete a_pInstance;
     if (a_pMove)
         a_pMove->ReleaseReference();
 }

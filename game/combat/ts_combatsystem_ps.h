@@ -14,13 +14,14 @@
 // "Intern" (read-only), FightVoice "Sound". Nothing else is streamed or
 // saved: the stream is the property block and the component base's block.
 //
-// Ownership: the running instance is the component's and is freed raw
-// through the memory admin; the current move and the style kept in the
+// Ownership: the running instance is the component's and is deleted (its
+// destructor runs) after the move's Finish; the current move and the style kept in the
 // instance are held by one reference each from start to finish, so that a
 // species reload cannot free them under a running move. A move that
 // finishes or chains from inside its own Update has its instance detached
-// at once but freed only when Update returns. Destroy frees a running
-// instance without Finish; assignment copies the properties and the plain
+// at once but deleted only when Update returns. Destroy finishes a running
+// move (so what it took over, such as a slowed game clock, is given back)
+// before it deletes the instance; assignment copies the properties and the plain
 // timers only (the species with its own reference, no move, no target).
 
 #include <vector>
@@ -177,7 +178,7 @@ protected:
 
 private:
     void ReleaseSpecies();
-    // Frees an instance and releases the references it holds.
+    // Deletes an instance and releases the reference to its move.
     static void FreeInstance(gSCombatMoveInstance * a_pInstance, gCCombatMove * a_pMove);
     // Takes the started instance in: the move and style it names held.
     void AdoptInstance(gSCombatMoveInstance * a_pInstance, gCCombatMove * a_pMove);

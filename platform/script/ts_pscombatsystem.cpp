@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -287,14 +288,32 @@ void PSCombatSystem::InteruptCurrentMove()
         m_pComponent->InteruptCurrentMove();
 }
 
+namespace
+{
+    // The running melee move and its record; null when none runs.
+    gCCombatMoveMelee * CurrentMeleeMove(gCCombatSystem_PS * a_pComponent, gSCombatMoveInstanceMelee *& a_pRecord)
+    {
+        a_pRecord            = nullptr;
+        gCCombatMove * pMove = a_pComponent ? a_pComponent->GetCurrentMove() : nullptr;
+        if (!pMove || !pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
+            return nullptr;
+        a_pRecord = gCCombatMoveMelee::GetMeleeInstance(a_pComponent->GetCurrentMoveInstance());
+        return a_pRecord ? static_cast<gCCombatMoveMelee *>(pMove) : nullptr;
+    }
+} // namespace
+
 void PSCombatSystem::InteruptPowerRaise()
 {
     ScriptLog::Record("InteruptPowerRaise", m_Entity);
+    gSCombatMoveInstanceMelee * pRecord = nullptr;
+    if (gCCombatMoveMelee * pMelee = CurrentMeleeMove(m_pComponent, pRecord))
+        pMelee->InteruptPowerRaise(pRecord);
 }
 
 float PSCombatSystem::GetCurrentPowerLoad() const
 {
-    return 0.0f;
+    gSCombatMoveInstanceMelee * pRecord = nullptr;
+    return CurrentMeleeMove(m_pComponent, pRecord) ? pRecord->m_fPowerCharge : 0.0f;
 }
 
 namespace

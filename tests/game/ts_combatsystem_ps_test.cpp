@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,10 +20,21 @@
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_physicshooks.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/ts_resourcetesting.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatairanged.h"
@@ -30,12 +43,19 @@
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_faimovelist.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "platform/emfx/ts_emfx.h"
+#include "platform/emfx/ts_emfxfile.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_actortesting.h"
 #include "ts_gametesting.h"
 #include "ts_inventory_testing.h"
 #include "ts_propertytable.h"
@@ -70,6 +90,16 @@ namespace
     SCombatBoard g_CombatBoard;
 } // namespace
 
+// The scripted move's record: it counts the records alive, so the tests see
+// every record's destructor run (and a string member released).
+struct SCountedInstance : public gSCombatMoveInstance
+{
+    SCountedInstance() { ++ms_iAlive; }
+    ~SCountedInstance() override { --ms_iAlive; }
+    std::string       m_strNote = std::string(64, 'x');
+    static inline int ms_iAlive = 0;
+};
+
 // The tests' scriptable move: every answer comes from the board above and
 // every call is logged there with its move's key. Its class name starts
 // with the base class's, as the species' "New:" entry expects of every
@@ -102,12 +132,10 @@ public:
         Log(strText);
         if (g_CombatBoard.m_bStartNull)
             return nullptr;
-        void * pBlock = bCMemoryAdmin::GetInstance().Malloc(sizeof(gSCombatMoveInstance), "test move");
-        std::memset(pBlock, 0, sizeof(gSCombatMoveInstance));
-        auto * pInstance           = static_cast<gSCombatMoveInstance *>(pBlock);
-        pInstance->m_pMove         = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
-        pInstance->m_pCombatSystem = a_pOwner;
-        pInstance->m_pStyle        = a_pStyle;
+        gSCombatMoveInstance * pInstance = new SCountedInstance;
+        pInstance->m_pMove               = g_CombatBoard.m_pStartOther ? g_CombatBoard.m_pStartOther : this;
+        pInstance->m_pCombatSystem       = a_pOwner;
+        pInstance->m_pStyle              = a_pStyle;
         return pInstance;
     }
     void Finish(gSCombatMoveInstance * a_pInstance) override
@@ -823,18 +851,49 @@ TEST_F(CombatSystem, ASpeciesReloadUnderARunningMoveFreesNothingItUses)
     EXPECT_EQ(g_CombatBoard.m_arrLog.back(), "Finish 1");
 }
 
-TEST_F(CombatSystem, DestroyDropsARunningMoveWithoutFinish)
+TEST_F(CombatSystem, DestroyFinishesARunningMoveAndDeletesItsRecord)
 {
+    int const iAliveBefore = SCountedInstance::ms_iAlive;
     ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 1);
     auto * pCopy = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
     *pCopy       = *m_pCombat;
     EXPECT_EQ(pCopy->GetCombatSpecies(), bCString("TestMelee"));
     EXPECT_EQ(pCopy->GetCurrentMove(), nullptr) << "no move is shared";
     EXPECT_EQ(pCopy->GetSpecies(), m_pMeleeSpecies);
     pCopy->ReleaseReference();
+    g_CombatBoard.m_arrLog.clear();
+    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
     m_pFighter->Kill();
-    for (std::string const & strLine : g_CombatBoard.m_arrLog)
-        EXPECT_EQ(strLine.find("Finish"), std::string::npos) << strLine;
+    pEntityAdmin->KillEntities();
+    m_pFighter = nullptr;
+    m_pCombat  = nullptr;
+    // The running move got its Finish once, and its record was deleted.
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Finish 1"}));
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore);
+}
+
+TEST_F(CombatSystem, RecordsAreDeletedAfterFinishAndAfterAChainInsideUpdate)
+{
+    int const iAliveBefore = SCountedInstance::ms_iAlive;
+    ASSERT_TRUE(m_pCombat->StartMove(gECombatMove_Attack));
+    gSCombatMoveInstance * pSeen = nullptr;
+    g_CombatBoard.m_fnOnUpdate   = [&](gSCombatMoveInstance * a_pInstance)
+    {
+        // Chaining inside Update detaches the old record; it stays readable
+        // until Update returns.
+        m_pCombat->StartMove(gECombatMove_Parade);
+        pSeen = a_pInstance;
+        EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 2);
+        EXPECT_EQ(static_cast<SCountedInstance *>(a_pInstance)->m_strNote.size(), 64u);
+    };
+    m_pCombat->UpdateCurrentMove();
+    g_CombatBoard.m_fnOnUpdate = nullptr;
+    EXPECT_NE(pSeen, nullptr);
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore + 1);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(SCountedInstance::ms_iAlive, iAliveBefore);
 }
 
 TEST_F(CombatSystem, StyleAndFightAIFollowTheSpeciesTheModeAndTheNames)
@@ -1373,4 +1432,495 @@ TEST_F(CombatSystem, TheStyleFollowsTheItemsInTheHands)
     EXPECT_EQ(m_pCombat->GetCurrentFightAI(), nullptr) << "no style names one";
     pSwordRoot->ReleaseReference();
     pShieldRoot->ReleaseReference();
+}
+
+namespace
+{
+    // An effect system that knows a table of names and records every start.
+    class ParadeEffectSystem : public gCEffectSystem
+    {
+    public:
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pEntity, eCEntity * a_pSecond,
+                           bCMatrix const * a_pPose, TSBool a_bPermanent) override
+        {
+            bool const bKnown =
+                std::find(m_arrKnown.begin(), m_arrKnown.end(), std::string(a_strName.GetText())) != m_arrKnown.end();
+            m_arrStarts.push_back({a_strName.GetText(), a_pEntity, a_pSecond,
+                                   a_pPose ? a_pPose->GetTranslation() : bCVector(-1.0f), a_bPermanent != TSFalse,
+                                   bKnown});
+            return bKnown ? &m_arrStarts.back() : nullptr;
+        }
+        struct SStart
+        {
+            std::string strName;
+            eCEntity *  pEntity;
+            eCEntity *  pSecond;
+            bCVector    vecOffset;
+            bool        bPermanent;
+            bool        bKnown;
+        };
+        std::vector<std::string> m_arrKnown;
+        std::deque<SStart>       m_arrStarts;
+    };
+} // namespace
+
+TEST_F(CombatSystem, AParriedBlowStartsTheParadeEffectOfBothMaterials)
+{
+    gCEffectModule * pModule = gCEffectModule::GetInstance();
+    ASSERT_NE(pModule, nullptr) << "the game starts it";
+    auto * pSystem = new ParadeEffectSystem;
+    delete pModule->ReplaceSystem(pSystem);
+    auto * pNPC = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+    pNPC->SetEffectMaterial(bCString("metal"));
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pNPC));
+    pNPC->ReleaseReference();
+    auto * pParade = static_cast<gCCombatMoveParade *>(gCCombatMoveParade::CreateObject());
+    pParade->SetEffectOffset(bCVector(0.0f, 150.0f, 20.0f));
+    EXPECT_EQ(pParade->GetWeapon(m_pCombat), nullptr) << "no inventory";
+    EXPECT_EQ(pParade->GetWeaponMaterial(m_pCombat), bCString("metal")) << "the fighter's own material";
+    pSystem->m_arrKnown = {"eff_hit_metal_Wood_01", "eff_hit_metal_Wood_02", "eff_hit_Leather_metal_03"};
+    struct SCase
+    {
+        char const * pcOther;
+        TSF32        fForce;
+        char const * pcFirst;
+        char const * pcFallback; // nullptr: the first start was known
+    };
+    for (SCase const & Case :
+         {SCase{"Wood", 1.0f, "eff_hit_metal_Wood_02", nullptr}, SCase{"Wood", 0.9f, "eff_hit_metal_Wood_02", nullptr},
+          SCase{"Wood", 1.1f, "eff_hit_metal_Wood_02", nullptr}, SCase{"Wood", 0.8f, "eff_hit_metal_Wood_01", nullptr},
+          SCase{"Wood", 1.2f, "eff_hit_metal_Wood_03", "eff_hit_metal_Wood_01"},
+          SCase{"Leather", 1.5f, "eff_hit_Leather_metal_03", nullptr},
+          SCase{"stone", 1.0f, "eff_hit_metal_stone_02", "eff_hit_metal_stone_01"}})
+    {
+        pSystem->m_arrStarts.clear();
+        void * pHandle = pParade->StartParadeEffect(m_pCombat, bCString(Case.pcOther), Case.fForce);
+        ASSERT_FALSE(pSystem->m_arrStarts.empty());
+        EXPECT_EQ(pSystem->m_arrStarts[0].strName, Case.pcFirst) << Case.pcOther << " " << Case.fForce;
+        EXPECT_EQ(pSystem->m_arrStarts[0].pEntity, m_pFighter);
+        EXPECT_EQ(pSystem->m_arrStarts[0].pSecond, nullptr);
+        EXPECT_EQ(pSystem->m_arrStarts[0].vecOffset, bCVector(0.0f, 150.0f, 20.0f));
+        EXPECT_FALSE(pSystem->m_arrStarts[0].bPermanent);
+        if (Case.pcFallback)
+        {
+            ASSERT_EQ(pSystem->m_arrStarts.size(), 2u);
+            EXPECT_EQ(pSystem->m_arrStarts[1].strName, Case.pcFallback);
+            EXPECT_EQ(pHandle, pSystem->m_arrStarts[1].bKnown ? &pSystem->m_arrStarts[1] : nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(pSystem->m_arrStarts.size(), 1u);
+            EXPECT_EQ(pHandle, &pSystem->m_arrStarts[0]);
+        }
+    }
+    pParade->ReleaseReference();
+    delete pModule->ReplaceSystem(new gCEffectSystem);
+}
+
+// A melee move of the test species, run through a record made by hand: the
+// combo rules read only the record and the owner.
+TEST_F(CombatSystem, MeleeCombosBufferAndStartByTheirWindows)
+{
+    auto * pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+    pMelee->SetName(bCString("TestMeleeAttack"));
+    pMelee->SetCombo(CombatMoveName(1));
+    pMelee->SetComboBegin(0.2f);
+    pMelee->SetComboEnd(0.6f);
+    pMelee->SetIsInteruptable(true);
+    pMelee->SetInteruptableBegin(0.3f);
+    m_pMeleeSpecies->AddMove(pMelee);
+    pMelee->ReleaseReference(); // the species holds it
+
+    gSCombatMoveInstanceMelee Record;
+    Record.m_pMove         = pMelee;
+    Record.m_pCombatSystem = m_pCombat;
+    Record.m_pStyle        = m_pCombat->GetCurrentStyle();
+    ASSERT_EQ(gCCombatMoveMelee::GetMeleeInstance(&Record), &Record);
+    gSCombatMoveInstance Plain;
+    Plain.m_pMove = pMelee;
+    EXPECT_EQ(gCCombatMoveMelee::GetMeleeInstance(&Plain), nullptr) << "the record is tested, not assumed";
+
+    // Keys resolved through the move: 3 as 1, parade through the style.
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_AttackAlt), pMelee->GetMove(m_pCombat, gECombatMove_Attack));
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_Attack)), 1);
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_StrafeAttackLeft), nullptr);
+    EXPECT_EQ(pMelee->GetMove(m_pCombat, gECombatMove_Parade), nullptr) << "ComboParade None";
+    pMelee->AccessComboParade() = gECombatComboParade_Parade;
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_Parade)), 10);
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(pMelee->GetMove(m_pCombat, gECombatMove_JumpBack)), 24);
+
+    struct SWindow
+    {
+        TSF32        fTime;
+        gECombatMove enuKey;
+        bool         bCanStart;
+        bool         bCanBuffer;
+    };
+    for (SWindow const & Case :
+         {SWindow{0.1f, gECombatMove_Attack, false, true}, SWindow{0.4f, gECombatMove_Attack, true, true},
+          SWindow{0.7f, gECombatMove_Attack, false, false}, SWindow{0.25f, gECombatMove_Parade, true, false},
+          SWindow{0.7f, gECombatMove_Parade, true, false}, SWindow{0.7f, gECombatMove_JumpBack, true, false},
+          SWindow{0.1f, gECombatMove_JumpBack, false, false}})
+    {
+        Record.m_fTime = Case.fTime;
+        EXPECT_EQ(pMelee->CanStartComboMove(&Record, Case.enuKey) != 0, Case.bCanStart)
+            << Case.fTime << " key " << Case.enuKey;
+        EXPECT_EQ(pMelee->CanBufferNextMove(&Record, Case.enuKey) != 0, Case.bCanBuffer)
+            << Case.fTime << " key " << Case.enuKey;
+    }
+
+    // Interruptible after its begin, but never while a key is buffered.
+    Record.m_fTime = 0.4f;
+    EXPECT_TRUE(pMelee->IsInteruptable(&Record));
+    Record.m_fTime = 0.3f;
+    EXPECT_FALSE(pMelee->IsInteruptable(&Record)) << "strictly after the begin";
+
+    // One attack combo a run: the first starts, the second only buffers.
+    Record.m_fTime = 0.1f;
+    g_CombatBoard.m_arrLog.clear();
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack)) << "too early: buffered";
+    EXPECT_EQ(Record.m_enuBufferedMove, gECombatMove_Attack);
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty());
+    Record.m_fTime = 0.5f;
+    EXPECT_FALSE(pMelee->IsInteruptable(&Record)) << "a key is buffered";
+    Record.m_enuBufferedMove = gECombatMove_None;
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack)) << "buffers again, starts nothing";
+    EXPECT_TRUE(g_CombatBoard.m_arrLog.empty()) << "the combo was decided by the first key";
+    Record.m_bComboDecided = TSFalse;
+    EXPECT_TRUE(pMelee->StartCombo(&Record, gECombatMove_Attack));
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 1"}));
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 1);
+    m_pCombat->FinishCurrentMove();
+
+    // A stumble move buffers the parade key alone.
+    pMelee->AccessAction() = gECombatAction_Stumble;
+    Record.m_fTime         = 5.0f;
+    EXPECT_TRUE(pMelee->CanBufferNextMove(&Record, gECombatMove_Parade));
+    EXPECT_FALSE(pMelee->CanBufferNextMove(&Record, gECombatMove_Attack));
+    Record.m_fTime = 0.1f;
+    EXPECT_FALSE(pMelee->CanBufferNextMove(&Record, gECombatMove_Attack));
+
+    // StopCombo closes the run's combos and clears the next move.
+    m_pCombat->SetNextMove(gECombatMove_Attack);
+    Record.m_bComboDecided = TSFalse;
+    pMelee->StopCombo(&Record);
+    EXPECT_TRUE(Record.m_bComboDecided);
+    EXPECT_EQ(m_pCombat->GetNextMove(), gECombatMove_None);
+    m_pMeleeSpecies->RemoveMove(pMelee);
+}
+
+// A power raise let go in its phase lengthens the forward movement by the
+// charge; outside the phase or once released nothing changes.
+TEST(CombatMoveMeleeRecord, LettingGoOfThePowerRaise)
+{
+    auto *                             pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    gCCombatMoveMeleePhase             Raise;
+    Raise.AccessPhaseType() = gECombatPhaseType_PowerRaise;
+    arrPhases.Add(Raise);
+    gCCombatMoveMeleePhase Hit;
+    Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+    Hit.SetPhaseBegin(0.4f);
+    arrPhases.Add(Hit);
+    pMelee->SetPhases(arrPhases);
+    gSCombatMoveInstanceMelee Record;
+    Record.m_pMove             = pMelee;
+    Record.m_bPowerRaiseActive = TSTrue;
+    Record.m_fPowerCharge      = 0.6f;
+    Record.m_fSpeedFactor      = 0.43f;
+    Record.m_fMovementLeft     = 100.0f;
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_FALSE(Record.m_bPowerRaiseActive);
+    EXPECT_EQ(Record.m_fSpeedFactor, 1.0f);
+    EXPECT_NEAR(Record.m_fMovementLeft, 190.0f, 1e-3f);
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_NEAR(Record.m_fMovementLeft, 190.0f, 1e-3f) << "released once";
+    Record.m_bPowerRaiseActive = TSTrue;
+    Record.m_iPhaseIndex       = 1;
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(&Record));
+    EXPECT_TRUE(Record.m_bPowerRaiseActive) << "not in a power-raise phase";
+    EXPECT_TRUE(pMelee->InteruptPowerRaise(nullptr));
+    pMelee->ReleaseReference();
+}
+
+namespace
+{
+    // Writes the small test actor "aniguy" and its motion "aniguy_wave_n_x"
+    // into the sandbox's compiled data and makes them known.
+    void WriteTestActor(CGameSandbox & a_Game)
+    {
+        eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
+        ASSERT_NE(pResources, nullptr);
+        ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
+        pResources->SetImmediateMode(true);
+        auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
+        pActor->AddNode("b0", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        pActor->AddNode("b1", 0, AnimKit::Vec3(10.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(pActor->Finalize());
+        {
+            std::vector<TSU8> const arrBytes = g_ActorDataBlock(*pActor);
+            eCMotionActorResource2  Resource;
+            eCResource2TestAccess::SetName(Resource, "aniguy");
+            eCResourceOutputStream2 Data;
+            Data.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
+            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/aniguy._xmac"), "",
+                                                    SRKFileTime{}, Data));
+        }
+        AnimKit::Delete(pActor);
+        auto *                       pMotion = AnimKit::New<AnimKit::SkeletalMotion>(AnimKit::MemoryCategory_Default);
+        AnimKit::SkeletalSubMotion & Sub     = pMotion->AddSubMotion("b1");
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, AnimKit::Vec3(0, 0, 0)});
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{1.0f, AnimKit::Vec3(0, 10, 0)});
+        ASSERT_TRUE(pMotion->Finalize());
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteSkeletalMotion(*pMotion, arrBytes);
+        AnimKit::Delete(pMotion);
+        eCMotionResource2       Resource;
+        eCResourceOutputStream2 Data;
+        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                          static_cast<TSU32>(arrBytes.size()), Data);
+        eCResource2TestAccess::SetName(Resource, "aniguy_wave_n_x");
+        ASSERT_TRUE(eCResource2TestAccess::Save(
+            Resource, bCString("#K4:/data/compiled/animations/aniguy_wave_n_x._xmot"), "", SRKFileTime{}, Data));
+        ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+            bCString("#K4:/data/compiled"), a_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+        eCAnimation2Admin::GetInstance()->PostInitialize();
+    }
+
+    // The fighter gets the sample actor and a movement component: a melee
+    // move plays on them.
+    eCAnimation_PS * GiveBody(eCDynamicEntity & a_Entity)
+    {
+        auto * const pAnimation = new eCAnimation_PS;
+        pAnimation->PostInitializeProperties();
+        pAnimation->Create();
+        pAnimation->SetResourceFilePath(bCString("aniguy"));
+        EXPECT_TRUE(a_Entity.AddPropertySet(pAnimation));
+        pAnimation->ReleaseReference();
+        eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString("aniguy"));
+        EXPECT_NE(pActor, nullptr);
+        if (pActor)
+        {
+            EXPECT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+        }
+        EXPECT_TRUE(pAnimation->RequestResources());
+        auto * pMovement = static_cast<gCCharacterMovement_PS *>(gCCharacterMovement_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pMovement));
+        pMovement->ReleaseReference();
+        pMovement->EnableMovementFromSPU(TSTrue);
+        return pAnimation;
+    }
+
+    gCCombatMoveMelee * AddMeleeMove(gCCombatSpecies & a_Species, char const * a_pcMotion)
+    {
+        auto * pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+        pMelee->SetName(bCString("TestMeleeRun"));
+        pMelee->SetAnimationFile(bCString(a_pcMotion));
+        bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+        gCCombatMoveMeleePhase             Raise;
+        Raise.AccessPhaseType() = gECombatPhaseType_Raise;
+        Raise.SetPhaseBegin(0.08f);
+        arrPhases.Add(Raise);
+        gCCombatMoveMeleePhase Hit;
+        Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+        Hit.SetPhaseBegin(0.48f);
+        arrPhases.Add(Hit);
+        pMelee->SetPhases(arrPhases);
+        pMelee->SetMoveDuration(0.8f);
+        pMelee->SetPhaseDurationRaise(0.2f); // the raise plays at speed 2
+        a_Species.AddMove(pMelee);
+        pMelee->ReleaseReference(); // the species holds it
+        return pMelee;
+    }
+} // namespace
+
+TEST_F(CombatSystem, AMeleeMoveTakesTheBodyOverAndGivesItBackOnce)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    auto *                    pMovement =
+        static_cast<gCCharacterMovement_PS *>(m_pFighter->GetPropertySet(eEPropertySetType_CharacterMovement));
+    ASSERT_NE(pMovement, nullptr);
+
+    // What cannot play starts nothing.
+    gCCombatMoveMelee * const pNoMotion = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_None_N_X");
+    EXPECT_FALSE(m_pCombat->StartMove(pNoMotion, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    bTObjArray<gCCombatMoveMeleePhase> arrNone;
+    pNoMotion->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+    pNoMotion->SetPhases(arrNone);
+    EXPECT_FALSE(m_pCombat->StartMove(pNoMotion, m_pCombat->GetCurrentStyle(), gECombatMove_Attack)) << "no phases";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pMelee);
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FALSE(pRecord->m_bIsPlayer);
+    EXPECT_EQ(pRecord->m_fSavedTimeScale, -1.0f);
+    EXPECT_FLOAT_EQ(pRecord->m_fAniTime, 0.08f);
+    ASSERT_TRUE(pAnimation->HasMotion(eAnimShared::eEMotionType_Primary1));
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 5);
+    EXPECT_NEAR(pAnimation->GetActorWrapper().GetPlayTime(eAnimShared::eEMotionType_Primary1), 0.08, 1e-4);
+    EXPECT_NEAR(pAnimation->GetActorWrapper().GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 2.0f, 1e-4f);
+    EXPECT_FALSE(pMovement->IsMovementFromSPUEnabled());
+
+    // Interrupted: the body is handed back at once ...
+    m_pCombat->InteruptCurrentMove();
+    EXPECT_TRUE(pRecord->m_bInterrupted);
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 6);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+    // ... and the later finish changes none of it.
+    pAnimation->SetMotionOwner(eAnimShared::eEMotionType_Primary1, static_cast<eAnimShared::eEMotionOwner>(5));
+    pMovement->EnableMovementFromSPU(TSFalse);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 5);
+    EXPECT_FALSE(pMovement->IsMovementFromSPUEnabled());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // A plain finish hands the body back.
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eAnimShared::eEMotionType_Primary1)), 6);
+    EXPECT_TRUE(pMovement->IsMovementFromSPUEnabled());
+    m_pMeleeSpecies->RemoveMove(pNoMotion);
+}
+
+// The game's clock is shared: a fighter destroyed while its melee move
+// holds the slowed clock gives the saved scaling back.
+TEST_F(CombatSystem, DestroyingAFighterInSlowMotionGivesTheClockBack)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    TSF32 const fBefore = eCTimer::GetInstance().GetTimeScaling();
+    // The run is inside its slow-motion window.
+    pRecord->m_fSavedTimeScale = fBefore;
+    eCTimer::GetInstance().SetTimeScaling(0.3f);
+    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    m_pFighter->Kill();
+    pEntityAdmin->KillEntities();
+    m_pFighter = nullptr;
+    m_pCombat  = nullptr;
+    (void)pAnimation;
+    EXPECT_EQ(eCTimer::GetInstance().GetTimeScaling(), fBefore);
+    eCTimer::GetInstance().SetTimeScaling(fBefore);
+}
+
+// A run follows its motion through the phases, plays each at its speed and
+// ends at MoveDuration into its follow move; the player's run slows the
+// game's clock inside its window and gives it back after it.
+TEST_F(CombatSystem, AMeleeRunFollowsItsPhasesAndEndsIntoItsFollowMove)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    pMelee->SetFollowMoveP0(CombatMoveName(17));
+    pMelee->SetSlomoBegin(0.2f);
+    pMelee->SetSlomoEnd(0.4f);
+    pMelee->SetSlomoTimeScale(0.3f);
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+
+    // Not the player: no slow motion; a plain fight AI decides no combo.
+    m_pCombat->SetFightAIMode(bTPropertyContainer<gECombatFightAIMode>(gECombatFightAIMode_Passive));
+    ASSERT_FALSE(m_pCombat->GetCurrentFightAI()->IsKindOf(&gCCombatAIMelee::GetThisType()));
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    TSF32 const fScale = eCTimer::GetInstance().GetTimeScaling();
+    pRecord->m_fTime   = 0.3f;
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.2f);
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_EQ(pRecord->m_iPhaseIndex, 0);
+    EXPECT_EQ(eCTimer::GetInstance().GetTimeScaling(), fScale);
+    EXPECT_NEAR(Actor.GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 2.0f, 1e-4f) << "the raise at its speed";
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.5f);
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_EQ(pRecord->m_iPhaseIndex, 1) << "the hit phase entered";
+    EXPECT_NEAR(Actor.GetPlaySpeed(eAnimShared::eEMotionType_Primary1), 1.0f, 1e-4f);
+    g_CombatBoard.m_arrLog.clear();
+    Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.81f);
+    EXPECT_TRUE(pMelee->Update(pRecord)) << "the follow move runs on";
+    EXPECT_EQ(gCCombatMoveScripted::KeyOf(m_pCombat->GetCurrentMove()), 17);
+    EXPECT_EQ(g_CombatBoard.m_arrLog, (std::vector<std::string>{"Start after 0 17"}));
+    m_pCombat->FinishCurrentMove();
+
+    // The player: slowed inside the window, given back at its end.
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    eCDynamicEntity * pOldPlayer = pSession->GetPlayer();
+    pSession->SetPlayer(eCEntityProxy(m_pFighter));
+    ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+    pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(pRecord->m_bIsPlayer);
+    struct SFrame
+    {
+        TSF32 fTime;
+        TSF32 fScale;
+    };
+    for (SFrame const & Frame :
+         {SFrame{0.1f, fScale}, SFrame{0.2f, 0.3f}, SFrame{0.3f, 0.3f}, SFrame{0.4f, fScale}, SFrame{0.45f, fScale}})
+    {
+        pRecord->m_fTime = Frame.fTime;
+        Actor.SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.3f);
+        EXPECT_TRUE(pMelee->Update(pRecord));
+        EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), Frame.fScale) << Frame.fTime;
+    }
+    // Finished inside the window: the clock comes back in Finish.
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pMelee->Update(pRecord));
+    EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), 0.3f);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), fScale);
+    pSession->SetPlayer(eCEntityProxy(pOldPlayer));
+    eCTimer::GetInstance().SetTimeScaling(fScale);
+}
+
+// A fighter's fight AI decides its combo inside the window, the sooner the
+// faster it attacks; with nothing to chain the decided run ends.
+TEST_F(CombatSystem, AFightersComboIsDecidedByItsAttackSpeed)
+{
+    WriteTestActor(m_Game);
+    if (HasFatalFailure())
+        return;
+    eCAnimation_PS * const    pAnimation = GiveBody(*m_pFighter);
+    gCCombatMoveMelee * const pMelee     = AddMeleeMove(*m_pMeleeSpecies, "Aniguy_Wave_N_X");
+    pMelee->SetComboBegin(0.2f);
+    pMelee->SetComboEnd(0.6f);
+    auto * pAI = static_cast<gCCombatAIMelee *>(m_pMeleeSpecies->GetFightAI(bCString("Melee")));
+    ASSERT_NE(pAI, nullptr);
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), pAI);
+    struct SCase
+    {
+        TSF32 fAttackSpeed;
+        TSF32 fTime;
+        bool  bDecided;
+    };
+    for (SCase const & Case : {SCase{1.0f, 0.19f, false}, SCase{1.0f, 0.21f, true}, SCase{0.0f, 0.55f, false},
+                               SCase{0.0f, 0.57f, true}, SCase{-3.0f, 0.57f, true}})
+    {
+        pAI->SetAttackSpeed(Case.fAttackSpeed);
+        ASSERT_TRUE(m_pCombat->StartMove(pMelee, m_pCombat->GetCurrentStyle(), gECombatMove_Attack));
+        auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        pRecord->m_fTime = Case.fTime;
+        pAnimation->GetActorWrapper().SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.1f);
+        TSBool const bGoesOn = pMelee->Update(pRecord);
+        EXPECT_EQ(bGoesOn == TSFalse, Case.bDecided) << Case.fAttackSpeed << " at " << Case.fTime;
+        EXPECT_EQ(m_pCombat->GetCurrentMove() == nullptr, Case.bDecided) << Case.fAttackSpeed << " at " << Case.fTime;
+        m_pCombat->FinishCurrentMove();
+    }
 }

@@ -10,10 +10,15 @@
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/ts_combatadmin.h"
+#include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
@@ -225,4 +230,66 @@ TEST_F(PlayerMelee, FocusPriority)
     Answer("IsInPlayerParty", 1);
     EXPECT_EQ(Call("OnGetMeleeFocusPriority", Attacker), 0) << "a companion";
     EXPECT_EQ(Call("OnGetMeleeFocusPriority", Make("Barrel")), 0) << "not a character";
+}
+
+// A melee attack caught while it charges: its run starts in the power-raise
+// phase with a given charge (the test's own start of the run).
+class gCCombatMoveMeleeCharging : public gCCombatMoveMelee
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatMoveMeleeCharging, gCCombatMoveMelee)
+
+public:
+    gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle, gSComboData *) override
+    {
+        auto * pRecord               = new gSCombatMoveInstanceMelee;
+        pRecord->m_pMove             = this;
+        pRecord->m_pCombatSystem     = a_pOwner;
+        pRecord->m_pStyle            = a_pStyle;
+        pRecord->m_bPowerRaiseActive = TSTrue;
+        pRecord->m_fPowerCharge      = 0.6f;
+        pRecord->m_fSpeedFactor      = 0.43f;
+        pRecord->m_fMovementLeft     = 100.0f;
+        return pRecord;
+    }
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCCombatMoveMeleeCharging, gCCombatMoveMelee)
+
+// The script's power-raise calls reach the running melee move's record.
+TEST_F(PlayerMelee, ThePowerRaiseOfTheRunningMeleeMove)
+{
+    gCCombatAdmin * const pAdmin = gCCombatAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    auto * pMove    = static_cast<gCCombatMoveMeleeCharging *>(gCCombatMoveMeleeCharging::CreateObject());
+    pMove->SetName(bCString("Charging"));
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    gCCombatMoveMeleePhase             Raise;
+    Raise.AccessPhaseType() = gECombatPhaseType_PowerRaise;
+    arrPhases.Add(Raise);
+    pMove->SetPhases(arrPhases);
+    pSpecies->AddMove(pMove);
+    pAdmin->AddSpecies(pSpecies, bCString("TestCharging"));
+    auto * const pCombat = Add<gCCombatSystem_PS>(m_Self);
+    ASSERT_NE(pCombat, nullptr);
+    pCombat->SetCombatSpecies(bCString("TestCharging"));
+
+    PSCombatSystem Combat(m_Self);
+    EXPECT_EQ(Combat.GetCurrentPowerLoad(), 0.0f) << "no move runs";
+    Combat.InteruptPowerRaise();
+    ASSERT_TRUE(pCombat->StartMove(pMove, nullptr, gECombatMove_Attack));
+    auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FLOAT_EQ(Combat.GetCurrentPowerLoad(), 0.6f);
+    Combat.InteruptPowerRaise();
+    EXPECT_FALSE(pRecord->m_bPowerRaiseActive);
+    EXPECT_EQ(pRecord->m_fSpeedFactor, 1.0f);
+    EXPECT_NEAR(pRecord->m_fMovementLeft, 190.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(Combat.GetCurrentPowerLoad(), 0.6f) << "the charge stays as it was";
+    pCombat->FinishCurrentMove();
+    EXPECT_EQ(Combat.GetCurrentPowerLoad(), 0.0f);
+    pCombat->SetCombatSpecies(bCString(""));
+    pAdmin->RemoveSpecies(pSpecies);
+    pSpecies->ReleaseReference();
+    pMove->ReleaseReference();
 }

@@ -1,0 +1,1256 @@
+#include "game/combat/moves/ts_combatmovemelee.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
+#include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_mathtypenames.h"
+#include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmoveconverters.h"
+#include "game/combat/ts_combataimelee.h"
+#include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatstyle.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/session/ts_session.h"
+
+namespace
+{
+    template <typename PROPERTY> void AddCombatActionNames(PROPERTY && a_Property)
+    {
+        a_Property.AddEnumValue("gECombatAction_Attack", gECombatAction_Attack)
+            .AddEnumValue("gECombatAction_Parade", gECombatAction_Parade)
+            .AddEnumValue("gECombatAction_Stumble", gECombatAction_Stumble);
+    }
+
+    template <typename PROPERTY> void AddMeleeParadeTypeNames(PROPERTY && a_Property)
+    {
+        a_Property.AddEnumValue("gECombatParadeType_None", gECombatParadeType_None)
+            .AddEnumValue("gECombatParadeType_Fist", gECombatParadeType_Fist)
+            .AddEnumValue("gECombatParadeType_Weapon", gECombatParadeType_Weapon)
+            .AddEnumValue("gECombatParadeType_Magic", gECombatParadeType_Magic)
+            .AddEnumValue("gECombatParadeType_Ranged", gECombatParadeType_Ranged)
+            .AddEnumValue("gECombatParadeType_Monster", gECombatParadeType_Monster)
+            .AddEnumValue("gECombatParadeType_Shield", gECombatParadeType_Shield);
+    }
+
+    // Degrees in an XML attribute: the number without the sign.
+    void WriteDegreeAttribute(bCXMLParserNode * a_pNode, char const * a_pcName, TSF32 a_fRadians)
+    {
+        if (!a_pNode)
+            return;
+        bCString strText;
+        gCPropertyTypeConverterRadiusEx::ValueToAttributeText(a_fRadians, strText);
+        a_pNode->SetAttribute(bCString(a_pcName), strText);
+    }
+
+    // The facing turned by an angle about the up axis, flattened.
+    bCVector TurnAboutUp(bCVector const & a_vecFacing, TSF32 a_fAngle)
+    {
+        TSF32 const fCos = std::cos(a_fAngle);
+        TSF32 const fSin = std::sin(a_fAngle);
+        return bCVector(a_vecFacing.GetX() * fCos - a_vecFacing.GetZ() * fSin, 0.0f,
+                        a_vecFacing.GetX() * fSin + a_vecFacing.GetZ() * fCos);
+    }
+} // namespace
+
+// --- the phase ----------------------------------------------------------------------------
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveMeleePhase, bCObjectBase)
+{
+    // Raise is named first but PowerRaise is the type's default: the
+    // default a registration leaves is the last one marked.
+    bTPropertyContainer<gECombatPhaseType>::SetDefault(gECombatPhaseType_PowerRaise);
+    TS_PROPERTY_MEMBER(gCCombatMoveMeleePhase, m_enuPhaseType, "PhaseType", "", "", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatPhaseType_Raise", gECombatPhaseType_Raise)
+        .AddEnumValue("gECombatPhaseType_PowerRaise", gECombatPhaseType_PowerRaise)
+        .AddEnumValue("gECombatPhaseType_Hit", gECombatPhaseType_Hit)
+        .AddEnumValue("gECombatPhaseType_Recover", gECombatPhaseType_Recover)
+        .AddEnumValue("gECombatPhaseType_Hoover", gECombatPhaseType_Hoover)
+        .AddEnumValue("gECombatPhaseType_Parade", gECombatPhaseType_Parade)
+        .AddEnumValue("gECombatPhaseType_Strafe", gECombatPhaseType_Strafe)
+        .AddEnumValue("gECombatPhaseType_CounterParade", gECombatPhaseType_CounterParade)
+        .AddEnumValue("gECombatPhaseType_CounterAttack", gECombatPhaseType_CounterAttack);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMeleePhase, m_fPhaseBegin, gCPropertyTypeConverterAnimationFrames, "PhaseBegin",
+                            "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMeleePhase, m_strPhaseEffect, "PhaseEffect", "", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMeleePhase, m_fHitPoint, gCPropertyTypeConverterAnimationFrames, "HitPoint", "",
+                            "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMeleePhase, m_fMinAngle, gCPropertyTypeConverterRadiusEx, "MinAngle", "", "",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMeleePhase, m_fMaxAngle, gCPropertyTypeConverterRadiusEx, "MaxAngle", "", "",
+                            bEPropertyType_Default, 0);
+}
+
+gCCombatMoveMeleePhase::gCCombatMoveMeleePhase() = default;
+
+gCCombatMoveMeleePhase::gCCombatMoveMeleePhase(gCCombatMoveMeleePhase const & a_Source)
+    : bCObjectBase(a_Source), m_enuPhaseType(a_Source.m_enuPhaseType), m_fPhaseBegin(a_Source.m_fPhaseBegin),
+      m_strPhaseEffect(a_Source.m_strPhaseEffect), m_fHitPoint(a_Source.m_fHitPoint), m_fMinAngle(a_Source.m_fMinAngle),
+      m_fMaxAngle(a_Source.m_fMaxAngle)
+{
+}
+
+gCCombatMoveMeleePhase & gCCombatMoveMeleePhase::operator=(gCCombatMoveMeleePhase const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    bCObjectBase::operator=(a_Source);
+    m_enuPhaseType   = a_Source.m_enuPhaseType;
+    m_fPhaseBegin    = a_Source.m_fPhaseBegin;
+    m_strPhaseEffect = a_Source.m_strPhaseEffect;
+    m_fHitPoint      = a_Source.m_fHitPoint;
+    m_fMinAngle      = a_Source.m_fMinAngle;
+    m_fMaxAngle      = a_Source.m_fMaxAngle;
+    return *this;
+}
+
+gCCombatMoveMeleePhase::~gCCombatMoveMeleePhase() = default;
+
+bool gCCombatMoveMeleePhase::operator==(gCCombatMoveMeleePhase const & a_Other) const
+{
+    return m_enuPhaseType == a_Other.m_enuPhaseType && m_fPhaseBegin == a_Other.m_fPhaseBegin &&
+           m_strPhaseEffect == a_Other.m_strPhaseEffect && m_fHitPoint == a_Other.m_fHitPoint &&
+           m_fMinAngle == a_Other.m_fMinAngle && m_fMaxAngle == a_Other.m_fMaxAngle;
+}
+
+bEResult gCCombatMoveMeleePhase::PostInitializeProperties()
+{
+    bCObjectBase::PostInitializeProperties();
+    m_fMinAngle = -g_fPI / 4.0f;
+    m_fMaxAngle = g_fPI / 4.0f;
+    return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMeleePhase::OnSerialize(bCXMLParserNode * a_pNode)
+{
+    WriteDegreeAttribute(a_pNode, "MinAngle", m_fMinAngle);
+    WriteDegreeAttribute(a_pNode, "MaxAngle", m_fMaxAngle);
+    return bCObjectBase::OnSerialize(a_pNode);
+}
+
+void gCCombatMoveMeleePhase::GetPhaseDirection(bCVector const & a_vecFacing, bCVector & a_vecResult) const
+{
+    a_vecResult = TurnAboutUp(a_vecFacing, (m_fMinAngle + m_fMaxAngle) / 2.0f);
+    a_vecResult.Normalize();
+}
+
+TSBool gCCombatMoveMeleePhase::IsDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecDirection) const
+{
+    bCVector vecDirection = a_vecDirection;
+    vecDirection.SetY(0.0f);
+    vecDirection.Normalize();
+    bCVector vecCentre;
+    GetPhaseDirection(a_vecFacing, vecCentre);
+    TSF32 const fDot   = std::clamp(vecCentre.GetDotProduct(vecDirection), -1.0f, 1.0f);
+    TSF32 const fAngle = std::acos(fDot);
+    return fAngle <= (m_fMaxAngle - m_fMinAngle) / 2.0f;
+}
+
+// --- the move -----------------------------------------------------------------------------
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveMelee, gCCombatMove)
+{
+    typedef bCPropertyTypeConverterAnimationMotionResource bCMotion;
+    typedef gCPropertyTypeConverterAnimationFrames         bCFrames;
+    typedef gCPropertyTypeConverterRadiusEx                bCDegrees;
+    bTPropertyContainer<gECombatAction>::SetDefault(gECombatAction_Attack);
+    bTPropertyContainer<gECombatHitDirection>::SetDefault(gECombatHitDirection_Fore);
+    bTPropertyContainer<gECombatComboParade>::SetDefault(gECombatComboParade_None);
+    bTPropertyContainer<gECombatMoveSide>::SetDefault(gECombatMoveSide_Right);
+    bTPropertyContainer<gEAlignToTarget>::SetDefault(gEAlignToTarget_None);
+    bTPropertyContainer<gECombatAttackStumble>::SetDefault(gECombatAttackStumble_ParadeType);
+    // The reaction properties name Stumble and then ParadeStumble as the
+    // type's default; one default is held per type, the last marked.
+    bTPropertyContainer<gECombatMove>::SetDefault(gECombatMove_ParadeStumble);
+
+    AddCombatActionNames(TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuAction, "Action", "Move",
+                                            "The action for this move", bEPropertyType_Default, 0));
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_bOverwriteAttackType, "OverwriteAttackType", "Move",
+                       "Determines whether the parade type of the style would overwritten by the move's one",
+                       bEPropertyType_Default, 0);
+    AddMeleeParadeTypeNames(TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuAttackType, "AttackType", "Move",
+                                               "The overwrite attack type of this move", bEPropertyType_Default, 0));
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_strAnimationFile, bCMotion, "AnimationFile", "Animation",
+                            "The animation file of this movemelee", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_strFollowAnimationFileP0, bCMotion, "FollowAnimationFileP0",
+                            "Animation", "The animation file played after the move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_strFollowAnimationFileP1, bCMotion, "FollowAnimationFileP1",
+                            "Animation", "The animation file played after the move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_strFollowAnimationFileP2, bCMotion, "FollowAnimationFileP2",
+                            "Animation", "The animation file played after the move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuHitDirection, "HitDirection", "Move",
+                       "The direction where the hit goes to", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatHitDirection_Fore", gECombatHitDirection_Fore)
+        .AddEnumValue("gECombatHitDirection_Left", gECombatHitDirection_Left)
+        .AddEnumValue("gECombatHitDirection_Right", gECombatHitDirection_Right);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_fMovementDistance, bCPropertyTypeConverterUnit, "MovementDistance",
+                            "Move", "The distance to move forward", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_fMovementBegin, bCFrames, "MovementBegin", "Move",
+                            "The animation time where the movemeleement begins", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_fMovementEnd, bCFrames, "MovementEnd", "Move",
+                            "The animation time where the movemeleement ends", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strFollowMoveP0, "FollowMoveP0", "Combo",
+                       "The follow move of this move automaticly played if this move reached the end.",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strFollowMoveP1, "FollowMoveP1", "Combo",
+                       "The follow move of this move automaticly played if this move reached the end.",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strFollowMoveP2, "FollowMoveP2", "Combo",
+                       "The follow move of this move automaticly played if this move reached the end.",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strCombo, "Combo", "Combo", "The combo atack move of this move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strComboSec, "ComboSec", "Combo", "The combo atack move of this move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strComboPower, "ComboPower", "Combo",
+                       "The combo power atack move of this move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strComboLeft, "ComboLeft", "Combo",
+                       "The combo left atack move of this move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strComboRight, "ComboRight", "Combo", "The combo right move of this move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuComboParade, "ComboParade", "Combo",
+                       "The parade combo move of this move", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatComboParade_None", gECombatComboParade_None)
+        .AddEnumValue("gECombatComboParade_Parade", gECombatComboParade_Parade)
+        .AddEnumValue("gECombatComboParade_Parade1", gECombatComboParade_Parade1);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fComboBegin, "ComboBegin", "Combo",
+                       "The animation time where the combo frame begins", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fComboEnd, "ComboEnd", "Combo",
+                       "The animation time where the combo frame ends", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_arrPhases, "Phases", "Move", "The phases of this move",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuWeaponSide, "WeaponSide", "Move",
+                       "The weapon side to hit or parade with", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatMoveSide_Left", gECombatMoveSide_Left)
+        .AddEnumValue("gECombatMoveSide_Right", gECombatMoveSide_Right);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fForce, "Force", "Move",
+                       "The force of the move for determines the stumble reaction for attacks and the parade stumble "
+                       "reactions for parades",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_fMoveDuration, bCFrames, "MoveDuration", "Move",
+                            "The duration of this move. This is the abs. time where the move is finished but "
+                            "animation will play until it's end",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fBlendInTime, "BlendInTime", "Move", "The time to blend the move in",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuAlignToTarget, "AlignToTarget", "Move",
+                       "Determines if the move should align into the target direction at the begin of the move.",
+                       bEPropertyType_Default, 0)
+        .AddEnumValue("gEAlignToTarget_None", gEAlignToTarget_None)
+        .AddEnumValue("gEAlignToTarget_TargetDir", gEAlignToTarget_TargetDir)
+        .AddEnumValue("gEAlignToTarget_Target", gEAlignToTarget_Target)
+        .AddEnumValue("gEAlignToTarget_Free", gEAlignToTarget_Free);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fHitDistanceOffset, "HitDistanceOffset", "Move",
+                       "A offset added to the hit distance of the given style", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuStumbleReaction, "StumbleReaction", "Move",
+                       "The stumble reaction for this move", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatMove_Stumble", gECombatMove_Stumble)
+        .AddEnumValue("gECombatMove_StumbleLight", gECombatMove_StumbleLight)
+        .AddEnumValue("gECombatMove_StumbleHeavy", gECombatMove_StumbleHeavy)
+        .AddEnumValue("gECombatMove_StumbleBack", gECombatMove_StumbleBack)
+        .AddEnumValue("gECombatMove_StumbleDown", gECombatMove_StumbleDown)
+        .AddEnumValue("gECombatMove_ParadeStumble", gECombatMove_ParadeStumble)
+        .AddEnumValue("gECombatMove_ParadeStumbleHeavy", gECombatMove_ParadeStumbleHeavy);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuParadeReaction, "ParadeReaction", "Move",
+                       "The parade reaction for this move", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatMove_None", gECombatMove_None)
+        .AddEnumValue("gECombatMove_ParadeStumble", gECombatMove_ParadeStumble)
+        .AddEnumValue("gECombatMove_ParadeStumbleHeavy", gECombatMove_ParadeStumbleHeavy)
+        .AddEnumValue("gECombatMove_AttackStumble", gECombatMove_AttackStumble)
+        .AddEnumValue("gECombatMove_AttackStumbleLeft", gECombatMove_AttackStumbleLeft)
+        .AddEnumValue("gECombatMove_AttackStumbleRight", gECombatMove_AttackStumbleRight);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fHitEffectOffset, "HitEffectOffset", "Move",
+                       "The offset to start the parade effect at", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_bIsInteruptable, "IsInteruptable", "Move",
+                       "Determines whether this move is interuptable", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fInteruptableBegin, "InteruptableBegin", "Move",
+                       "The begin of the interuptability of this move", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_fMovementDirection, bCDegrees, "MovementDirection", "Move",
+                            "The rotation of the movement from -180 to 180 degree", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fHitSlomoDuration, "HitSlomoDuration", "Move",
+                       "The duration of slomotion if the play hit's the enemy", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fSlomoBegin, "SlomoBegin", "Move", "The begin of the slow motion phase",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fSlomoEnd, "SlomoEnd", "Move", "The end of the slow motion phase",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fSlomoTimeScale, "SlomoTimeScale", "Move", "The slow motion time scale",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_strSpecialEffect, "SpecialEffect", "Move", "The special effect to start",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fSpecialEffectBegin, "SpecialEffectBegin", "Move",
+                       "The time where the special effect should be started", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_enuAttackStumbleType, "AttackStumbleType", "Move",
+                       "The attack stumble type of this move", bEPropertyType_Default, 0)
+        .AddEnumValue("gECombatAttackStumble_None", gECombatAttackStumble_None)
+        .AddEnumValue("gECombatAttackStumble_ParadeType", gECombatAttackStumble_ParadeType);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveMelee, m_vecPlayerRotationLimit,
+                            bTPropertyTypeConverterVector2<bTPropertyTypeConverter<TSF32>>, "PlayerRotationLimit",
+                            "Move", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationHit, "PhaseDurationHit", "Move", "", bEPropertyType_Default,
+                       0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationRaise, "PhaseDurationRaise", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationPowerRaise, "PhaseDurationPowerRaise", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationHoover, "PhaseDurationHoover", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationRecover, "PhaseDurationRecover", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationParade, "PhaseDurationParade", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationStrafe, "PhaseDurationStrafe", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationCounterAttack, "PhaseDurationCounterAttack", "Move", "",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(gCCombatMoveMelee, m_fPhaseDurationCounterParade, "PhaseDurationCounterParade", "Move", "",
+                       bEPropertyType_Default, 0);
+}
+
+gCCombatMoveMelee::gCCombatMoveMelee() = default;
+
+gCCombatMoveMelee::gCCombatMoveMelee(gCCombatMoveMelee const & a_Source) : gCCombatMove(a_Source)
+{
+    *this = a_Source;
+}
+
+gCCombatMoveMelee & gCCombatMoveMelee::operator=(gCCombatMoveMelee const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    gCCombatMove::operator=(a_Source);
+    m_enuAction                   = a_Source.m_enuAction;
+    m_bOverwriteAttackType        = a_Source.m_bOverwriteAttackType;
+    m_enuAttackType               = a_Source.m_enuAttackType;
+    m_strAnimationFile            = a_Source.m_strAnimationFile;
+    m_strFollowAnimationFileP0    = a_Source.m_strFollowAnimationFileP0;
+    m_strFollowAnimationFileP1    = a_Source.m_strFollowAnimationFileP1;
+    m_strFollowAnimationFileP2    = a_Source.m_strFollowAnimationFileP2;
+    m_enuHitDirection             = a_Source.m_enuHitDirection;
+    m_fMovementDistance           = a_Source.m_fMovementDistance;
+    m_fMovementBegin              = a_Source.m_fMovementBegin;
+    m_fMovementEnd                = a_Source.m_fMovementEnd;
+    m_strFollowMoveP0             = a_Source.m_strFollowMoveP0;
+    m_strFollowMoveP1             = a_Source.m_strFollowMoveP1;
+    m_strFollowMoveP2             = a_Source.m_strFollowMoveP2;
+    m_strCombo                    = a_Source.m_strCombo;
+    m_strComboSec                 = a_Source.m_strComboSec;
+    m_strComboPower               = a_Source.m_strComboPower;
+    m_strComboLeft                = a_Source.m_strComboLeft;
+    m_strComboRight               = a_Source.m_strComboRight;
+    m_enuComboParade              = a_Source.m_enuComboParade;
+    m_fComboBegin                 = a_Source.m_fComboBegin;
+    m_fComboEnd                   = a_Source.m_fComboEnd;
+    m_arrPhases                   = a_Source.m_arrPhases;
+    m_enuWeaponSide               = a_Source.m_enuWeaponSide;
+    m_fForce                      = a_Source.m_fForce;
+    m_fMoveDuration               = a_Source.m_fMoveDuration;
+    m_fBlendInTime                = a_Source.m_fBlendInTime;
+    m_enuAlignToTarget            = a_Source.m_enuAlignToTarget;
+    m_fHitDistanceOffset          = a_Source.m_fHitDistanceOffset;
+    m_enuStumbleReaction          = a_Source.m_enuStumbleReaction;
+    m_enuParadeReaction           = a_Source.m_enuParadeReaction;
+    m_fHitEffectOffset            = a_Source.m_fHitEffectOffset;
+    m_bIsInteruptable             = a_Source.m_bIsInteruptable;
+    m_fInteruptableBegin          = a_Source.m_fInteruptableBegin;
+    m_fMovementDirection          = a_Source.m_fMovementDirection;
+    m_fHitSlomoDuration           = a_Source.m_fHitSlomoDuration;
+    m_fSlomoBegin                 = a_Source.m_fSlomoBegin;
+    m_fSlomoEnd                   = a_Source.m_fSlomoEnd;
+    m_fSlomoTimeScale             = a_Source.m_fSlomoTimeScale;
+    m_strSpecialEffect            = a_Source.m_strSpecialEffect;
+    m_fSpecialEffectBegin         = a_Source.m_fSpecialEffectBegin;
+    m_enuAttackStumbleType        = a_Source.m_enuAttackStumbleType;
+    m_vecPlayerRotationLimit      = a_Source.m_vecPlayerRotationLimit;
+    m_fPhaseDurationHit           = a_Source.m_fPhaseDurationHit;
+    m_fPhaseDurationRaise         = a_Source.m_fPhaseDurationRaise;
+    m_fPhaseDurationPowerRaise    = a_Source.m_fPhaseDurationPowerRaise;
+    m_fPhaseDurationHoover        = a_Source.m_fPhaseDurationHoover;
+    m_fPhaseDurationRecover       = a_Source.m_fPhaseDurationRecover;
+    m_fPhaseDurationParade        = a_Source.m_fPhaseDurationParade;
+    m_fPhaseDurationStrafe        = a_Source.m_fPhaseDurationStrafe;
+    m_fPhaseDurationCounterAttack = a_Source.m_fPhaseDurationCounterAttack;
+    m_fPhaseDurationCounterParade = a_Source.m_fPhaseDurationCounterParade;
+    return *this;
+}
+
+gCCombatMoveMelee::~gCCombatMoveMelee() = default;
+
+bEResult gCCombatMoveMelee::PostInitializeProperties()
+{
+    gCCombatMove::PostInitializeProperties();
+    m_fForce                 = 1.0f;
+    m_fBlendInTime           = 0.2f;
+    m_bOverwriteAttackType   = false;
+    m_fMovementDistance      = 0.0f;
+    m_fMovementBegin         = 0.0f;
+    m_fMovementEnd           = 0.0f;
+    m_fComboBegin            = 0.0f;
+    m_fComboEnd              = 0.0f;
+    m_fMoveDuration          = 0.0f;
+    m_fHitDistanceOffset     = 0.0f;
+    m_fInteruptableBegin     = 0.0f;
+    m_fMovementDirection     = 0.0f;
+    m_fSlomoBegin            = 0.0f;
+    m_fSlomoEnd              = 0.0f;
+    m_vecPlayerRotationLimit = bCVector2(0.0f, 0.0f);
+    m_bIsInteruptable        = false;
+    m_arrPhases.RemoveAll();
+    return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMelee::OnSerialize(bCXMLParserNode * a_pNode)
+{
+    WriteDegreeAttribute(a_pNode, "MovementDirection", m_fMovementDirection);
+    return gCCombatMove::OnSerialize(a_pNode);
+}
+
+gECombatAction gCCombatMoveMelee::GetCombatAction() const
+{
+    return m_enuAction.GetValue();
+}
+
+gECombatParadeType gCCombatMoveMelee::GetAttackType(gCCombatStyle * a_pStyle) const
+{
+    if (m_enuAction == gECombatAction_Attack && m_bOverwriteAttackType)
+        return m_enuAttackType.GetValue();
+    return gCCombatMove::GetAttackType(a_pStyle);
+}
+
+gECombatParadeType gCCombatMoveMelee::GetParadeType(gCCombatStyle * a_pStyle) const
+{
+    if (m_enuAction == gECombatAction_Parade && m_bOverwriteAttackType)
+        return m_enuAttackType.GetValue();
+    return gCCombatMove::GetParadeType(a_pStyle);
+}
+
+gCCombatMove * gCCombatMoveMelee::GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const
+{
+    gCCombatSpecies * pSpecies = GetCombatSpecies();
+    if (!pSpecies || !a_pOwner)
+        return nullptr;
+    switch (a_enuKey)
+    {
+    case gECombatMove_Attack:
+    case gECombatMove_AttackAlt:
+        return GetMoveOfStyle(a_pOwner, m_strCombo, a_enuKey);
+    case gECombatMove_AttackSec:
+        return GetMoveOfStyle(a_pOwner, m_strComboSec, a_enuKey);
+    case gECombatMove_AttackLeft:
+        return GetMoveOfStyle(a_pOwner, m_strComboLeft, a_enuKey);
+    case gECombatMove_AttackRight:
+        return GetMoveOfStyle(a_pOwner, m_strComboRight, a_enuKey);
+    case gECombatMove_CounterParade:
+    case gECombatMove_JumpBack:
+    case gECombatMove_StrafeLeft:
+    case gECombatMove_StrafeRight:
+    {
+        gCCombatStyle * pStyle = a_pOwner->GetCurrentStyle();
+        return pStyle ? pStyle->GetMove(a_enuKey) : nullptr;
+    }
+    case gECombatMove_Parade:
+    {
+        gCCombatStyle * pStyle = a_pOwner->GetCurrentStyle();
+        if (!pStyle || !pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()))
+            return nullptr;
+        auto const * pMelee = static_cast<gCCombatStyleMelee const *>(pStyle);
+        if (m_enuComboParade == gECombatComboParade_Parade)
+            return pSpecies->GetMove(pMelee->GetParade());
+        if (m_enuComboParade == gECombatComboParade_Parade1)
+            return pSpecies->GetMove(pMelee->GetParade1());
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+eCGeometryEntity * gCCombatMoveMelee::GetWeapon(gCCombatSystem_PS * a_pOwner) const
+{
+    eCEntity *   pEntity = a_pOwner ? a_pOwner->GetEntity() : nullptr;
+    auto const * pInventory =
+        pEntity ? static_cast<gCInventory_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+    if (!pInventory)
+        return nullptr;
+    return pInventory->GetStackFromSlot(m_enuWeaponSide == gECombatMoveSide_Left ? gESlot_LeftHand : gESlot_RightHand);
+}
+
+bCString const & gCCombatMoveMelee::GetWeaponMaterial(gCCombatSystem_PS * a_pOwner) const
+{
+    static bCString const s_strNone;
+    if (!a_pOwner)
+        return s_strNone;
+    a_pOwner->GetSpecies();
+    if (eCGeometryEntity * pWeapon = GetWeapon(a_pOwner))
+        if (auto const * pItem = static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)))
+            return pItem->GetEffectMaterial();
+    return a_pOwner->GetEffectMaterial();
+}
+
+TSF32 gCCombatMoveMelee::GetPhaseDurationByType(TSI32 a_iPhaseType) const
+{
+    switch (a_iPhaseType)
+    {
+    case gECombatPhaseType_Raise:
+        return m_fPhaseDurationRaise;
+    case gECombatPhaseType_PowerRaise:
+        return m_fPhaseDurationPowerRaise;
+    case gECombatPhaseType_Hit:
+        return m_fPhaseDurationHit;
+    case gECombatPhaseType_Hoover:
+        return m_fPhaseDurationHoover;
+    case gECombatPhaseType_Recover:
+        return m_fPhaseDurationRecover;
+    case gECombatPhaseType_Parade:
+        return m_fPhaseDurationParade;
+    case gECombatPhaseType_Strafe:
+        return m_fPhaseDurationStrafe;
+    case gECombatPhaseType_CounterParade:
+        return m_fPhaseDurationCounterParade;
+    case gECombatPhaseType_CounterAttack:
+        return m_fPhaseDurationCounterAttack;
+    default:
+        return 0.0f;
+    }
+}
+
+gSComboData * gCCombatMoveMelee::CreateComboData(gSCombatMoveInstance * a_pInstance)
+{
+    if (!a_pInstance)
+        return nullptr;
+    auto * pRecord = new gSComboDataMelee(a_pInstance->m_pMove, a_pInstance->m_fTime, 0.0f);
+    if (pRecord)
+        pRecord->m_fComboWeight = g_GetComboWeight(a_pInstance->m_fTime, m_fComboBegin, m_fComboEnd);
+    return pRecord;
+}
+
+void gCCombatMoveMelee::GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
+                                        bTObjArray<eCTemplateEntityProxy> & a_arrTemplates)
+{
+    a_arrResources.Add(m_strAnimationFile);
+    a_arrResources.Add(m_strFollowAnimationFileP0);
+    a_arrResources.Add(m_strFollowAnimationFileP1);
+    a_arrResources.Add(m_strFollowAnimationFileP2);
+    gCEffectModule * pModule = gCEffectModule::GetInstance();
+    gCEffectSystem * pSystem = pModule ? pModule->GetSystem() : nullptr;
+    if (!pSystem)
+        return;
+    pSystem->GetEffectDependencies(m_strSpecialEffect, a_arrResources, a_arrNames, a_arrTemplates);
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+        pSystem->GetEffectDependencies(m_arrPhases[i].GetPhaseEffect(), a_arrResources, a_arrNames, a_arrTemplates);
+}
+
+// --- the phase time line ----------------------------------------------------------------------
+
+TSF32 gCCombatMoveMelee::GetPhaseEnd(TSI32 a_iPhase) const
+{
+    if (a_iPhase + 1 < m_arrPhases.GetCount())
+        return m_arrPhases[a_iPhase + 1].GetPhaseBegin();
+    return m_fMoveDuration;
+}
+
+TSF32 gCCombatMoveMelee::GetPhaseAniDuration(TSI32 a_iPhase) const
+{
+    if (a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
+        return 0.0f;
+    return GetPhaseEnd(a_iPhase) - m_arrPhases[a_iPhase].GetPhaseBegin();
+}
+
+TSF32 gCCombatMoveMelee::GetPhaseSpeed(TSI32 a_iPhase) const
+{
+    if (a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
+        return 1.0f;
+    return GetPhaseSpan(a_iPhase).GetSpeed();
+}
+
+TSF32 gCCombatMoveMelee::GetPhaseDuration(TSI32 a_iPhase) const
+{
+    if (a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
+        return 0.0f;
+    return GetPhaseSpan(a_iPhase).m_fMove;
+}
+
+gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
+{
+    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
+    TSI32 const                    iCount  = m_arrPhases.GetCount();
+    SPhaseSpan                     Span;
+    Span.m_fBegin      = pPhases[a_iPhase].GetPhaseBegin();
+    TSF32 const fEnd   = a_iPhase + 1 < iCount ? pPhases[a_iPhase + 1].GetPhaseBegin() : m_fMoveDuration;
+    Span.m_fAni        = fEnd - Span.m_fBegin;
+    TSF32 const fFixed = GetPhaseDurationByType(pPhases[a_iPhase].GetPhaseType().GetValue());
+    // A fixed duration is the phase's move time; the speed that fits the
+    // animation into it is taken only where a time inside the phase needs it.
+    Span.m_bFixed = fFixed > 0.0f && Span.m_fAni > 0.0f;
+    Span.m_fMove  = Span.m_bFixed ? fFixed : Span.m_fAni;
+    return Span;
+}
+
+TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
+{
+    TSF32 fSum = 0.0f;
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        SPhaseSpan const Span = GetPhaseSpan(i);
+        if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
+            return fSum + (a_fAniTime - Span.m_fBegin) / Span.GetSpeed();
+        fSum += Span.m_fMove;
+    }
+    return fSum;
+}
+
+TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
+{
+    TSF32 fStart = 0.0f;
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        SPhaseSpan const Span = GetPhaseSpan(i);
+        if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
+            return Span.m_fBegin + Span.GetSpeed() * (a_fMoveTime - fStart);
+        fStart += Span.m_fMove;
+    }
+    return 0.0f;
+}
+
+TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+{
+    TSF32 fAhead = 0.0f;
+    TSF32 fX     = a_fMoveTime;
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        gCCombatMoveMeleePhase const & Phase   = m_arrPhases[i];
+        gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
+        SPhaseSpan const               Span    = GetPhaseSpan(i);
+        if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
+        {
+            TSF32 const fHit = (Phase.GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
+            if (fX <= fHit)
+            {
+                a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
+                return i;
+            }
+        }
+        if (fX < Span.m_fMove)
+            fAhead += fX > 0.0f ? Span.m_fMove - fX : Span.m_fMove;
+        fX -= Span.m_fMove;
+    }
+    return -1;
+}
+
+TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
+                                      TSF32 a_fMoveTime) const
+{
+    TSF32 fStart = 0.0f;
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        TSF32 const fDuration = GetPhaseSpan(i).m_fMove;
+        if (m_arrPhases[i].GetPhaseType() == a_enuType && fStart + fDuration > a_fMoveTime)
+        {
+            a_fTimeToEnd   = fStart + fDuration - a_fMoveTime;
+            a_fTimeToBegin = std::max(fStart - a_fMoveTime, 0.0f);
+            return i;
+        }
+        fStart += fDuration;
+    }
+    return -1;
+}
+
+TSF32 gCCombatMoveMelee::GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const
+{
+    TSF32 const fLow  = std::max(m_fMovementBegin, a_fFrom);
+    TSF32 const fHigh = std::min(a_fTo, m_fMovementEnd);
+    if (!(fLow < fHigh))
+        return 0.0f;
+    return m_fMovementDistance * (fHigh - fLow) / (m_fMovementEnd - m_fMovementBegin);
+}
+
+bCVector gCCombatMoveMelee::CalcMoveDir(bCVector const & a_vecFacing) const
+{
+    if (m_fMovementDirection == 0.0f)
+        return a_vecFacing;
+    return TurnAboutUp(a_vecFacing, m_fMovementDirection);
+}
+
+bCVector gCCombatMoveMelee::CalcMoveDir(gCCombatSystem_PS * a_pOwner) const
+{
+    eCGeometryEntity const * pEntity = a_pOwner ? a_pOwner->GetGeometryEntity() : nullptr;
+    if (!pEntity)
+        return bCVector(0.0f, 0.0f, 1.0f);
+    return CalcMoveDir(pEntity->GetWorldMatrix().GetZAxis());
+}
+
+// --- the run's record, combos and the hand-back ---------------------------------------------
+
+namespace
+{
+    // An effect at the entity, without placement, not permanent.
+    void StartEffectAt(bCString const & a_strName, eCEntity * a_pEntity)
+    {
+        gCEffectModule * pModule = gCEffectModule::GetInstance();
+        if (gCEffectSystem * pSystem = pModule ? pModule->GetSystem() : nullptr)
+            pSystem->StartEffect(a_strName, a_pEntity, nullptr, nullptr, TSFalse);
+    }
+} // namespace
+
+gSCombatMoveInstance * gCCombatMoveMelee::Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                                gSComboData * a_pComboData)
+{
+    using namespace eAnimShared;
+    if (m_arrPhases.IsEmpty() || !a_pOwner)
+        return nullptr;
+    eCGeometryEntity * pEntity = a_pOwner->GetGeometryEntity();
+    if (!pEntity)
+        return nullptr;
+    auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation));
+    auto * pMovement =
+        static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    if (!pAnimation || !pMovement || !pAnimation->GetActorWrapper().GetInstance())
+        return nullptr;
+    eCAnimation2Admin * pAdmin = eCAnimation2Admin::GetInstance();
+    eCMotionResource2 * pMotion =
+        pAdmin ? pAdmin->QueryMotionDataEntity(m_strAnimationFile, eEResourceLoadMode_Direct) : nullptr;
+    if (!pMotion)
+        return nullptr;
+    auto const * pMeleeCombo = dynamic_cast<gSComboDataMelee const *>(a_pComboData);
+
+    auto * pRecord = new gSCombatMoveInstanceMelee;
+    if (!pRecord)
+        return nullptr;
+    gCCombatMoveMeleePhase const & First = m_arrPhases[0];
+    pRecord->m_pMove                     = this;
+    pRecord->m_pCombatSystem             = a_pOwner;
+    pRecord->m_pStyle                    = a_pStyle;
+    pRecord->m_fSlomoWindowBegin         = m_fSlomoBegin;
+    pRecord->m_fSlomoWindowEnd           = m_fSlomoEnd;
+    gCSession * pSession                 = gCSession::GetInstance();
+    pRecord->m_bIsPlayer =
+        pSession && pSession->GetPlayer() &&
+        static_cast<eCEntity const *>(pSession->GetPlayer()) == static_cast<eCEntity const *>(pEntity);
+    pRecord->m_PreviousAlignmentTarget = eCEntityProxy(pMovement->GetAlignmentTarget());
+    pRecord->m_fAniTime                = First.GetPhaseBegin();
+    pRecord->m_fMovementLeft           = m_fMovementDistance;
+    if (pMeleeCombo)
+        pRecord->m_fComboWeight = pMeleeCombo->m_fComboWeight;
+    eCEntity * pTarget = a_pOwner->GetCurrentTarget();
+
+    eCWrapper_emfx3ActorInstance & Actor     = pAnimation->GetActorWrapper();
+    bCString                       strMotion = pMotion->GetFileName();
+    Actor.SetIntroExtroBlending(eEMotionType_Primary1, strMotion);
+    if (pAnimation->HasMotion(eEMotionType_Primary1))
+    {
+        Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, m_fBlendInTime);
+        pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+        Actor.SetTargetWeight(eEMotionType_Primary1, 0.0f, 0.0f);
+        pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        for (TSI32 iTrack = eEMotionType_Primary2; iTrack <= eEMotionType_Overlay2; ++iTrack)
+        {
+            auto const enuTrack = static_cast<eEMotionType>(iTrack);
+            if (!pAnimation->HasMotion(enuTrack))
+                continue;
+            pAnimation->StopMotion(enuTrack, 0.0f);
+            Actor.SetTargetWeight(enuTrack, 0.0f, 0.0f);
+            pAnimation->SetMotionOwner(enuTrack, eEMotionOwner_Engine);
+        }
+    }
+    eSMotionPlayBackDesc Desc;
+    Desc.m_fBlendInTime  = 0.0f;
+    Desc.m_fBlendOutTime = 0.0f;
+    Desc.m_enuPlayMode   = eEMotionPlayMode_Forward;
+    Desc.m_fPlaySpeed    = 1.0f;
+    Desc.m_iLoopCount    = 1;
+    Desc.m_fTargetWeight = 1.0f;
+    pAnimation->SetMotion(eEMotionType_Primary1, pMotion);
+    if (!pAnimation->HasMotion(eEMotionType_Primary1))
+        return pRecord;
+    pAnimation->PlayMotion(eEMotionType_Primary1, &Desc, TSFalse);
+    pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(5));
+    Actor.SetPlayTime(eEMotionType_Primary1, First.GetPhaseBegin());
+    Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(0));
+    pMovement->SetAlignmentTarget(nullptr, TSTrue);
+    pMovement->EnableMovementFromSPU(TSFalse);
+    if (m_enuAlignToTarget == gEAlignToTarget_TargetDir)
+    {
+        bool const bLimit = m_vecPlayerRotationLimit.GetX() * m_vecPlayerRotationLimit.GetX() +
+                                m_vecPlayerRotationLimit.GetY() * m_vecPlayerRotationLimit.GetY() >
+                            0.0f;
+        pMovement->EnableRotationFromSPU(pRecord->m_bIsPlayer && bLimit, m_vecPlayerRotationLimit);
+    }
+    else if (m_enuAlignToTarget == gEAlignToTarget_Target)
+    {
+        pMovement->EnableRotationFromSPU(TSFalse);
+        pRecord->m_AlignTarget = eCEntityProxy(pTarget);
+    }
+    if (First.GetHitPoint() == 0.0f && !First.GetPhaseEffect().IsEmpty())
+        StartEffectAt(First.GetPhaseEffect(), pEntity);
+    if (a_pStyle && a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) && pRecord->m_bIsPlayer &&
+        First.GetPhaseType() == gECombatPhaseType_PowerRaise &&
+        static_cast<gCCombatStyleMelee const *>(a_pStyle)->GetEnablePowerRaise())
+        pRecord->m_bPowerRaiseActive = TSTrue;
+    eCGeometryEntity * pWeapon = GetWeapon(a_pOwner);
+    if (auto * pStrip = pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+    {
+        pRecord->m_StripEndColor   = pStrip->GetEndColor();
+        pRecord->m_StripStartColor = pStrip->GetStartColor();
+    }
+    return pRecord;
+}
+
+gSCombatMoveInstanceMelee::gSCombatMoveInstanceMelee()  = default;
+gSCombatMoveInstanceMelee::~gSCombatMoveInstanceMelee() = default;
+
+gSCombatMoveInstanceMelee * gCCombatMoveMelee::GetMeleeInstance(gSCombatMoveInstance * a_pInstance)
+{
+    if (!a_pInstance || !a_pInstance->m_pMove || !a_pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
+        return nullptr;
+    return dynamic_cast<gSCombatMoveInstanceMelee *>(a_pInstance);
+}
+
+TSBool gCCombatMoveMelee::HasCounterPhase() const
+{
+    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    {
+        gECombatPhaseType const enuType = m_arrPhases[i].GetPhaseType().GetValue();
+        if (enuType == gECombatPhaseType_CounterParade || enuType == gECombatPhaseType_CounterAttack)
+            return TSTrue;
+    }
+    return TSFalse;
+}
+
+namespace
+{
+    // "_" and the entity's NPC effect species, or nothing.
+    bCString NPCSuffix(eCEntity * a_pEntity)
+    {
+        auto const * pNPC =
+            a_pEntity ? static_cast<gCNPC_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
+        if (!pNPC || pNPC->GetEffectSpecies().IsEmpty())
+            return bCString();
+        bCString strSuffix = "_";
+        strSuffix += pNPC->GetEffectSpecies();
+        return strSuffix;
+    }
+} // namespace
+
+TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
+{
+    using namespace eAnimShared;
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem || m_arrPhases.IsEmpty())
+        return TSFalse;
+    gCCombatSystem_PS * const pOwner = pRecord->m_pCombatSystem;
+    // 1. An interrupted run only waits for its total move time.
+    if (pRecord->m_bInterrupted)
+    {
+        TSF32 fTotal = 0.0f;
+        for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+            fTotal += GetPhaseSpan(i).m_fMove;
+        if (fTotal > pRecord->m_fTime)
+            return TSTrue;
+        pOwner->FinishCurrentMove();
+        return TSFalse;
+    }
+    // 2. The animation time.
+    eCGeometryEntity * pEntity = pOwner->GetGeometryEntity();
+    auto *             pAnimation =
+        pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    if (!pAnimation || !pAnimation->GetActorWrapper().GetInstance())
+        return TSFalse;
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+    pRecord->m_fAniTime                  = static_cast<TSF32>(Actor.GetPlayTime(eEMotionType_Primary1));
+    if (pRecord->m_fSpeedFactor != 1.0f)
+        pRecord->m_fTime = GetMoveByAniTime(pRecord->m_fAniTime);
+    // 3. The hit point: its effect and its mark (the blow itself is dealt by
+    // the hit detection).
+    {
+        gCCombatMoveMeleePhase const & Current = m_arrPhases[pRecord->m_iPhaseIndex];
+        if (pRecord->m_fAniTime >= Current.GetHitPoint() && !pRecord->m_bHitPointReached)
+        {
+            if (Current.GetHitPoint() != 0.0f && !Current.GetPhaseEffect().IsEmpty())
+                StartEffectAt(Current.GetPhaseEffect(), pEntity);
+            pRecord->m_bHitPointReached = TSTrue;
+        }
+    }
+    // 5. Phases are entered forward only; of several passed in one frame only
+    // the last is entered.
+    TSI32 iPhase = pRecord->m_iPhaseIndex;
+    while (iPhase + 1 < m_arrPhases.GetCount() && pRecord->m_fAniTime >= m_arrPhases[iPhase + 1].GetPhaseBegin())
+        ++iPhase;
+    if (iPhase != pRecord->m_iPhaseIndex)
+    {
+        pRecord->m_iPhaseIndex             = iPhase;
+        pRecord->m_bHitPointReached        = TSFalse;
+        gCCombatMoveMeleePhase const & New = m_arrPhases[iPhase];
+        if (New.GetPhaseType() == gECombatPhaseType_Hit && !pRecord->m_bPowerRaiseEffectStarted)
+        {
+            bCString strName = "eff_combat_hit";
+            strName += NPCSuffix(pEntity);
+            StartEffectAt(strName, pEntity);
+        }
+        if (New.GetHitPoint() == 0.0f && !New.GetPhaseEffect().IsEmpty())
+            StartEffectAt(New.GetPhaseEffect(), pEntity);
+    }
+    gECombatPhaseType const enuPhase = m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType().GetValue();
+    // 6. The weapon trail shows while the blow swings.
+    eCGeometryEntity * pWeapon = GetWeapon(pOwner);
+    if (auto * pStrip = pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+    {
+        TSBool const bSwing = enuPhase == gECombatPhaseType_Hit || enuPhase == gECombatPhaseType_CounterAttack;
+        if (pStrip->GetEnabled() != bSwing)
+            pStrip->SetEnabled(bSwing);
+        pStrip->SetOpacity(pRecord->m_fPowerCharge > 0.7f ? 1.0f : 0.5f);
+        if (pRecord->m_fPowerCharge > 0.5f)
+        {
+            pStrip->SetEndColor(bCFloatColor(1.0f, 0.4f, 0.2f));
+            pStrip->SetStartColor(bCFloatColor(1.0f, 0.8f, 0.4f));
+        }
+    }
+    // 7. The player's power raise charges for 0.2 s of its phase.
+    if (pRecord->m_bPowerRaiseActive && pRecord->m_bIsPlayer)
+    {
+        if (enuPhase == gECombatPhaseType_PowerRaise && pRecord->m_fTime < 0.2f)
+        {
+            pRecord->m_fPowerCharge = std::max(pRecord->m_fTime, 0.0f) / 0.2f;
+            TSF32 const fCharge     = std::min(pRecord->m_fPowerCharge, 1.0f);
+            pRecord->m_fSpeedFactor = 1.0f + (0.05f - 1.0f) * fCharge;
+            if (pRecord->m_fPowerCharge > 0.6f && !pRecord->m_bPowerRaiseEffectStarted)
+            {
+                bCString strName = "eff_combat_powerraise";
+                strName += NPCSuffix(pEntity);
+                StartEffectAt(strName, pEntity);
+                pRecord->m_bPowerRaiseEffectStarted = TSTrue;
+            }
+        }
+        else
+        {
+            pRecord->m_bPowerRaiseActive = TSFalse;
+            pRecord->m_fSpeedFactor      = 1.0f;
+            pRecord->m_fMovementLeft *= 1.5f * pRecord->m_fPowerCharge + 1.0f;
+        }
+    }
+    // 8. A fighter's fight AI decides its combo inside the window, the
+    // sooner the faster it attacks.
+    bool bEndNow = false;
+    if (!pRecord->m_bIsPlayer)
+    {
+        gCCombatAI * pAI = pOwner->GetCurrentFightAI();
+        if (pAI && pAI->IsKindOf(&gCCombatAIMelee::GetThisType()))
+        {
+            auto *             pMeleeAI = static_cast<gCCombatAIMelee *>(pAI);
+            auto *             pTarget  = dynamic_cast<eCGeometryEntity *>(pOwner->GetCurrentTarget());
+            gECombatMove const enuKey   = pMeleeAI->SelectComboMove(pOwner, pTarget, gECombatMove_None);
+            TSF32 const        fFactor  = std::clamp(1.0f - pMeleeAI->GetAttackSpeed(), 0.0f, 0.9f);
+            if (pRecord->m_fTime > m_fComboBegin + (m_fComboEnd - m_fComboBegin) * fFactor && !pRecord->m_bComboDecided)
+            {
+                pOwner->SetNextMove(enuKey);
+                if (enuKey != gECombatMove_MoveWait)
+                    pRecord->m_bComboDecided = TSTrue;
+            }
+            if (enuKey == gECombatMove_Parade)
+            {
+                pOwner->SetNextMove(enuKey);
+                pRecord->m_bComboDecided = TSTrue;
+            }
+            if (pRecord->m_bComboDecided)
+            {
+                gECombatMove const enuNext = pOwner->GetNextMove();
+                if (enuNext != gECombatMove_None)
+                {
+                    pRecord->m_bComboDecided = TSFalse;
+                    return pOwner->StartComboMove(enuNext);
+                }
+                TSF32 const fEnd   = GetMoveByAniTime(m_fMoveDuration);
+                TSF32 const fBegin = m_fInteruptableBegin;
+                if (pRecord->m_fTime >= fBegin + std::max(fEnd - fBegin, 0.0f) * fFactor)
+                    bEndNow = true;
+            }
+        }
+    }
+    // 9.1 The player's slow motion, given back at the window's end.
+    if (pRecord->m_bIsPlayer)
+    {
+        eCTimer & Timer = eCTimer::GetInstance();
+        if (pRecord->m_fSlomoWindowBegin <= pRecord->m_fTime && pRecord->m_fTime < pRecord->m_fSlomoWindowEnd)
+        {
+            if (pRecord->m_fSavedTimeScale < 0.0f)
+            {
+                pRecord->m_fSavedTimeScale = Timer.GetTimeScaling();
+                Timer.SetTimeScaling(m_fSlomoTimeScale);
+            }
+        }
+        else if (pRecord->m_fSavedTimeScale >= 0.0f)
+        {
+            Timer.SetTimeScaling(pRecord->m_fSavedTimeScale);
+            pRecord->m_fSavedTimeScale = -1.0f;
+        }
+    }
+    if (pRecord->m_bIsPlayer)
+    {
+        // 9.2 The special effect, once.
+        if (!m_strSpecialEffect.IsEmpty() && !pRecord->m_bSpecialEffectStarted &&
+            pRecord->m_fTime >= m_fSpecialEffectBegin)
+        {
+            StartEffectAt(m_strSpecialEffect, pEntity);
+            pRecord->m_bSpecialEffectStarted = TSTrue;
+        }
+        // 9.3 A buffered combo starts past the middle of the window.
+        if (m_fComboEnd > m_fComboBegin && pRecord->m_fTime > (m_fComboBegin + m_fComboEnd) / 2.0f &&
+            pRecord->m_enuBufferedMove != gECombatMove_None)
+        {
+            gECombatMove const enuKey = pRecord->m_enuBufferedMove;
+            if (gCCombatMove * pNext = GetMove(pOwner, enuKey))
+            {
+                pOwner->StartMove(pNext, pRecord->m_pStyle, enuKey);
+                return TSTrue;
+            }
+        }
+    }
+    // 10. Go on, or end.
+    bool const bEnd = bEndNow || !Actor.IsMotionRunning(eEMotionType_Primary1) ||
+                      Actor.GetPlaySpeed(eEMotionType_Primary1) == 0.0f ||
+                      (m_fMoveDuration > 0.0f && pRecord->m_fAniTime >= m_fMoveDuration);
+    if (!bEnd)
+    {
+        Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(pRecord->m_iPhaseIndex) * pRecord->m_fSpeedFactor);
+        return TSTrue;
+    }
+    // 12. The end: everything needed is read before the record goes.
+    gCCombatStyle * pStyle = pOwner->GetCurrentStyle();
+    if (!pStyle)
+    {
+        pOwner->FinishCurrentMove();
+        return TSFalse;
+    }
+    gECombatPose const  enuPose       = pStyle->GetAniPose().GetPose().GetValue();
+    bCString const &    strFollowAni  = enuPose == gECombatPose_P1   ? m_strFollowAnimationFileP1
+                                        : enuPose == gECombatPose_P2 ? m_strFollowAnimationFileP2
+                                                                     : m_strFollowAnimationFileP0;
+    bCString const &    strFollowMove = enuPose == gECombatPose_P1   ? m_strFollowMoveP1
+                                        : enuPose == gECombatPose_P2 ? m_strFollowMoveP2
+                                                                     : m_strFollowMoveP0;
+    eCAnimation2Admin * pAdmin        = eCAnimation2Admin::GetInstance();
+    eCMotionResource2 * pFollowMotion = !strFollowAni.IsEmpty() && pAdmin
+                                            ? pAdmin->QueryMotionDataEntity(strFollowAni, eEResourceLoadMode_Direct)
+                                            : nullptr;
+    if (pFollowMotion)
+    {
+        bCString strFile = pFollowMotion->GetFileName();
+        Actor.SetIntroExtroBlending(eEMotionType_Primary1, strFile);
+        if (pAnimation->HasMotion(eEMotionType_Primary1))
+        {
+            Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, 0.1f);
+            pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+            Actor.SetTargetWeight(eEMotionType_Primary1, 0.0f, 0.0f);
+            pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        }
+        pAnimation->SetMotion(eEMotionType_Primary1, pFollowMotion);
+        if (pAnimation->HasMotion(eEMotionType_Primary1))
+        {
+            eSMotionPlayBackDesc Desc;
+            Desc.m_fBlendInTime  = 0.0f;
+            Desc.m_fBlendOutTime = 0.0f;
+            Desc.m_iLoopCount    = 1;
+            pAnimation->PlayMotion(eEMotionType_Primary1, &Desc, TSFalse);
+        }
+    }
+    gCCombatMove * pFollow = nullptr;
+    gECombatMove   enuKey  = gECombatMove_None;
+    if (gCCombatSpecies * pSpecies = strFollowMove.IsEmpty() ? nullptr : GetCombatSpecies())
+        pFollow = pSpecies->GetMove(strFollowMove);
+    if (pRecord->m_bIsPlayer && m_enuAction == gECombatAction_Stumble &&
+        pRecord->m_enuBufferedMove != gECombatMove_None)
+    {
+        enuKey  = pRecord->m_enuBufferedMove;
+        pFollow = GetMove(pOwner, enuKey);
+    }
+    pOwner->FinishCurrentMove();
+    if (pFollow)
+    {
+        pOwner->StartMove(pFollow, pStyle, enuKey);
+        return TSTrue;
+    }
+    return TSFalse;
+}
+
+TSBool gCCombatMoveMelee::IsInteruptable(gSCombatMoveInstance * a_pInstance) const
+{
+    gSCombatMoveInstanceMelee const * pRecord = GetMeleeInstance(a_pInstance);
+    return pRecord && m_bIsInteruptable && pRecord->m_enuBufferedMove == gECombatMove_None &&
+           pRecord->m_fTime > m_fInteruptableBegin;
+}
+
+TSBool gCCombatMoveMelee::CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const
+{
+    if (!a_pInstance)
+        return TSFalse;
+    gCCombatMove * pNext = GetMove(a_pInstance->m_pCombatSystem, a_enuKey);
+    if (pNext && pNext->IsKindOf(&gCCombatMoveMelee::GetThisType()) &&
+        static_cast<gCCombatMoveMelee const *>(pNext)->HasCounterPhase() && HasCounterPhase())
+        return TSFalse;
+    switch (a_enuKey)
+    {
+    case gECombatMove_Parade:
+    case gECombatMove_CounterParade:
+        if (IsInteruptable(a_pInstance))
+            return TSTrue;
+        break;
+    case gECombatMove_JumpBack:
+    case gECombatMove_StrafeLeft:
+    case gECombatMove_StrafeRight:
+        if (m_enuAction != gECombatAction_Attack)
+            return TSFalse;
+        if (IsInteruptable(a_pInstance))
+            return TSTrue;
+        break;
+    default:
+        break;
+    }
+    return m_fComboBegin <= a_pInstance->m_fTime && a_pInstance->m_fTime <= m_fComboEnd;
+}
+
+TSBool gCCombatMoveMelee::CanBufferNextMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const
+{
+    if (!a_pInstance)
+        return TSFalse;
+    if (m_enuAction == gECombatAction_Stumble && a_enuKey == gECombatMove_Parade)
+        return TSTrue;
+    if (a_pInstance->m_fTime > m_fComboEnd || m_enuAction != gECombatAction_Attack)
+        return TSFalse;
+    switch (a_enuKey)
+    {
+    case gECombatMove_CounterParade:
+    case gECombatMove_Parade:
+    case gECombatMove_JumpBack:
+    case gECombatMove_StrafeLeft:
+    case gECombatMove_StrafeRight:
+        return TSFalse;
+    default:
+        return TSTrue;
+    }
+}
+
+TSBool gCCombatMoveMelee::StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem)
+        return TSFalse;
+    gCCombatMove * pNext = GetMove(pRecord->m_pCombatSystem, a_enuKey);
+    if (!pNext)
+        return TSFalse;
+    TSBool     bOk          = CanStartComboMove(pRecord, a_enuKey);
+    bool const bAttackCombo = a_enuKey != gECombatMove_CounterParade && a_enuKey != gECombatMove_Parade &&
+                              a_enuKey != gECombatMove_JumpBack && a_enuKey != gECombatMove_StrafeLeft &&
+                              a_enuKey != gECombatMove_StrafeRight;
+    if (m_enuAction == gECombatAction_Attack && bAttackCombo)
+    {
+        if (pRecord->m_bComboDecided)
+            bOk = TSFalse;
+        pRecord->m_bComboDecided = TSTrue;
+    }
+    if (bOk)
+        return pRecord->m_pCombatSystem->StartMove(pNext, pRecord->m_pStyle, a_enuKey);
+    if (CanBufferNextMove(pRecord, a_enuKey))
+    {
+        pRecord->m_enuBufferedMove = a_enuKey;
+        return TSTrue;
+    }
+    return TSFalse;
+}
+
+void gCCombatMoveMelee::StopCombo(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    pRecord->m_bComboDecided = TSTrue;
+    if (pRecord->m_pCombatSystem)
+        pRecord->m_pCombatSystem->SetNextMove(gECombatMove_None);
+}
+
+TSBool gCCombatMoveMelee::InteruptPowerRaise(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord || pRecord->m_iPhaseIndex < 0 || pRecord->m_iPhaseIndex >= m_arrPhases.GetCount())
+        return TSTrue;
+    if (m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_PowerRaise &&
+        pRecord->m_bPowerRaiseActive)
+    {
+        pRecord->m_bPowerRaiseActive = TSFalse;
+        pRecord->m_fSpeedFactor      = 1.0f;
+        pRecord->m_fMovementLeft *= 1.5f * pRecord->m_fPowerCharge + 1.0f;
+    }
+    return TSTrue;
+}
+
+void gCCombatMoveMelee::Interupt(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    Finish(pRecord);
+    pRecord->m_bInterrupted = TSTrue;
+}
+
+void gCCombatMoveMelee::Finish(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    if (!pRecord->m_bInterrupted)
+    {
+        eCEntity * pEntity = pRecord->m_pCombatSystem ? pRecord->m_pCombatSystem->GetEntity() : nullptr;
+        if (pEntity)
+        {
+            if (auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)))
+                pAnimation->SetMotionOwner(eAnimShared::eEMotionType_Primary1,
+                                           static_cast<eAnimShared::eEMotionOwner>(6));
+            if (auto * pMovement =
+                    static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+            {
+                bCVector vecZero(0.0f);
+                pMovement->EnableCombatMovementFromSPU(TSFalse, eCEntityProxy(), vecZero);
+                pMovement->EnableCombatRotationFromSPU(TSFalse, vecZero);
+                pMovement->SetAlignmentTarget(pRecord->m_PreviousAlignmentTarget.GetEntity(), TSTrue);
+                pMovement->EnableMovementFromSPU(TSTrue);
+                pMovement->EnableRotationFromSPU(TSTrue);
+                if (pMovement->IsFalling())
+                    pMovement->MarkSpatialStateAsUninited(TSFalse);
+                else
+                    pMovement->StopMovement(TSTrue);
+            }
+        }
+        // The game's clock is shared: a slowed run gives its scaling back.
+        if (pRecord->m_fSavedTimeScale >= 0.0f)
+        {
+            eCTimer::GetInstance().SetTimeScaling(pRecord->m_fSavedTimeScale);
+            pRecord->m_fSavedTimeScale = -1.0f;
+        }
+        eCGeometryEntity * pWeapon = GetWeapon(pRecord->m_pCombatSystem);
+        if (auto * pStrip =
+                pWeapon ? static_cast<eCStrip_PS *>(pWeapon->GetPropertySet(eEPropertySetType_Strip)) : nullptr)
+        {
+            pStrip->SetEnabled(TSFalse);
+            pStrip->SetEndColor(pRecord->m_StripEndColor);
+            pStrip->SetStartColor(pRecord->m_StripStartColor);
+        }
+    }
+    pRecord->m_PreviousAlignmentTarget = eCEntityProxy();
+    pRecord->m_AlignTarget             = eCEntityProxy();
+    pRecord->m_CounterTarget           = eCEntityProxy();
+    pRecord->m_strCounterMaterial.Clear();
+}

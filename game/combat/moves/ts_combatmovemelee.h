@@ -1,0 +1,411 @@
+#ifndef TS_COMBATMOVEMELEE_H_INCLUDED
+#define TS_COMBATMOVEMELEE_H_INCLUDED
+
+// gCCombatMoveMelee: a close-range blow, parade or stumble played as one
+// animation cut into typed phases (raise, power raise, hit, hoover,
+// recover, parade, strafe, counter parade, counter attack). The phases say
+// when the move hits or counters and how fast each stretch of the animation
+// plays; the move also names its combo follow-ups, follow moves and
+// animations per combat pose, its forward movement, its alignment, its
+// slow-motion and special-effect windows and the reactions it causes.
+//
+// Two clocks: animation time (the motion's play time; PhaseBegin, HitPoint,
+// MovementBegin/End and MoveDuration) and move time (the instance's Time;
+// ComboBegin/End, InteruptableBegin, SlomoBegin/End, SpecialEffectBegin).
+// A phase type with a fixed duration ("PhaseDuration...", 0 = none) plays
+// its stretch of the animation at the speed that makes it last that long.
+// Phases are held in ascending PhaseBegin order by the data (never sorted
+// here); a phase ends at the next one's begin, the last at MoveDuration.
+//
+// Stored data: the combat object's properties, then the 52 properties
+// below in registration order; no data of its own.
+
+#include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "game/combat/ts_combatmove.h"
+#include "game/npc/ts_componentproperty.h"
+#include "game_export.h"
+
+class bCXMLParserNode;
+
+enum gECombatHitDirection : TSI32
+{
+    gECombatHitDirection_Fore  = 0,
+    gECombatHitDirection_Left  = 1,
+    gECombatHitDirection_Right = 2
+};
+
+enum gECombatComboParade : TSI32
+{
+    gECombatComboParade_None    = 0,
+    gECombatComboParade_Parade  = 1,
+    gECombatComboParade_Parade1 = 2
+};
+
+enum gECombatMoveSide : TSI32
+{
+    gECombatMoveSide_Left  = 0,
+    gECombatMoveSide_Right = 1
+};
+
+// Free has a name but aligns like None.
+enum gEAlignToTarget : TSI32
+{
+    gEAlignToTarget_None      = 0,
+    gEAlignToTarget_TargetDir = 1,
+    gEAlignToTarget_Target    = 2,
+    gEAlignToTarget_Free      = 3
+};
+
+enum gECombatAttackStumble : TSI32
+{
+    gECombatAttackStumble_None       = 0,
+    gECombatAttackStumble_ParadeType = 1
+};
+
+// Value 0 has no name.
+enum gECombatPhaseType : TSI32
+{
+    gECombatPhaseType_Raise         = 1,
+    gECombatPhaseType_PowerRaise    = 2,
+    gECombatPhaseType_Hit           = 3,
+    gECombatPhaseType_Hoover        = 4,
+    gECombatPhaseType_Recover       = 5,
+    gECombatPhaseType_Parade        = 6,
+    gECombatPhaseType_Strafe        = 7,
+    gECombatPhaseType_CounterParade = 8,
+    gECombatPhaseType_CounterAttack = 9
+};
+
+TS_DECLARE_PROPERTY_ENUM(gECombatHitDirection)
+TS_DECLARE_PROPERTY_ENUM(gECombatComboParade)
+TS_DECLARE_PROPERTY_ENUM(gECombatMoveSide)
+TS_DECLARE_PROPERTY_ENUM(gEAlignToTarget)
+TS_DECLARE_PROPERTY_ENUM(gECombatAttackStumble)
+TS_DECLARE_PROPERTY_ENUM(gECombatPhaseType)
+
+// One phase of a melee move (an element of its "Phases", copied by value).
+// The sector [MinAngle, MaxAngle] around the fighter's facing is always
+// tested as symmetric around its centre: the two angles set its centre and
+// its width.
+class GAME_EXPORT gCCombatMoveMeleePhase : public bCObjectBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatMoveMeleePhase, bCObjectBase)
+
+public:
+    gCCombatMoveMeleePhase();
+    gCCombatMoveMeleePhase(gCCombatMoveMeleePhase const & a_Source);
+    gCCombatMoveMeleePhase & operator=(gCCombatMoveMeleePhase const & a_Source);
+    ~gCCombatMoveMeleePhase() override;
+
+    bool operator==(gCCombatMoveMeleePhase const & a_Other) const;
+
+public:
+    bEResult PostInitializeProperties() override; // MinAngle -pi/4, MaxAngle +pi/4
+    // The XML attributes of the angles hold the plain number of degrees.
+    TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
+
+public:
+    // The centre direction of the sector for a facing, flattened and
+    // normalised (a zero facing stays zero).
+    void GetPhaseDirection(bCVector const & a_vecFacing, bCVector & a_vecResult) const;
+    // The direction (flattened) lies within half the sector's width of its
+    // centre.
+    TSBool IsDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecDirection) const;
+
+public:
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
+    TS_COMPONENT_PROPERTY(bCString, PhaseEffect, m_strPhaseEffect)
+    TS_COMPONENT_PROPERTY(TSF32, HitPoint, m_fHitPoint)
+    TS_COMPONENT_PROPERTY(TSF32, MinAngle, m_fMinAngle)
+    TS_COMPONENT_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
+
+private:
+    bTPropertyContainer<gECombatPhaseType> m_enuPhaseType;
+    TSF32                                  m_fPhaseBegin = 0.0f;
+    bCString                               m_strPhaseEffect;
+    TSF32                                  m_fHitPoint = 0.0f;
+    // A quarter of pi either side of the facing, also for phases that the
+    // array makes without the factory.
+    TSF32 m_fMinAngle = -0.785398163f;
+    TSF32 m_fMaxAngle = 0.785398163f;
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
+
+// One run of a melee move. It holds entity references and a string: Finish
+// releases them (again harmlessly after an interruption), the destructor
+// whatever is left.
+struct GAME_EXPORT gSCombatMoveInstanceMelee : public gSCombatMoveInstance
+{
+    gSCombatMoveInstanceMelee();
+    ~gSCombatMoveInstanceMelee() override;
+
+    TSI32         m_iPhaseIndex           = 0;
+    TSBool        m_bWaterHit             = TSFalse;
+    TSBool        m_bHitPointReached      = TSFalse;
+    TSBool        m_bComboDecided         = TSFalse; // no further attack combo this run
+    TSF32         m_fAniTime              = 0.0f;    // play time of the primary track
+    TSF32         m_fSavedTimeScale       = -1.0f;   // negative: no slow motion active
+    TSBool        m_bSpecialEffectStarted = TSFalse;
+    TSF32         m_fSlomoWindowBegin     = 0.0f;
+    TSF32         m_fSlomoWindowEnd       = 0.0f;
+    TSBool        m_bIsPlayer             = TSFalse;
+    eCEntityProxy m_PreviousAlignmentTarget;
+    gECombatMove  m_enuBufferedMove  = gECombatMove_None;
+    TSBool        m_bRotationAligned = TSFalse;
+    eCEntityProxy m_AlignTarget;
+    TSF32         m_fSpeedFactor             = 1.0f;
+    TSBool        m_bPowerRaiseActive        = TSFalse;
+    TSBool        m_bPowerRaiseEffectStarted = TSFalse;
+    TSF32         m_fPowerCharge             = 0.0f; // 0 up to (not including) 1
+    TSBool        m_bInterrupted             = TSFalse;
+    eCEntityProxy m_CounterTarget;
+    bCString      m_strCounterMaterial;
+    TSF32         m_fComboWeight  = 0.0f;
+    TSF32         m_fMovementLeft = 0.0f;
+    bCFloatColor  m_StripEndColor;
+    bCFloatColor  m_StripStartColor;
+};
+
+class GAME_EXPORT gCCombatMoveMelee : public gCCombatMove
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatMoveMelee, gCCombatMove)
+
+public:
+    gCCombatMoveMelee();
+    gCCombatMoveMelee(gCCombatMoveMelee const & a_Source);
+    gCCombatMoveMelee & operator=(gCCombatMoveMelee const & a_Source);
+    ~gCCombatMoveMelee() override;
+
+public:
+    // Force 1, BlendInTime 0.2; the other numbers 0, no phases.
+    bEResult PostInitializeProperties() override;
+    // The XML attribute of MovementDirection holds the plain number.
+    TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
+
+public:
+    gECombatAction GetCombatAction() const override; // "Action"
+    // The move's "AttackType" for an attack move with OverwriteAttackType,
+    // else the style's.
+    gECombatParadeType GetAttackType(gCCombatStyle * a_pStyle) const override;
+    // The move's "AttackType" for a parade move with OverwriteAttackType,
+    // else the style's parade type.
+    gECombatParadeType GetParadeType(gCCombatStyle * a_pStyle) const override;
+    // The combo follow-up for a key; null without species.
+    gCCombatMove * GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const override;
+    // The stack in the right hand (WeaponSide Right) or the left hand.
+    eCGeometryEntity * GetWeapon(gCCombatSystem_PS * a_pOwner) const override;
+    // A new melee record whose ComboWeight is the part of the combo window
+    // still ahead (0 outside the open window).
+    gSComboData * CreateComboData(gSCombatMoveInstance * a_pInstance) override;
+    // Plays the move's motion on the primary track from the first phase's
+    // begin at its speed, takes movement (and rotation, by AlignToTarget)
+    // from the script unit and makes the run's record; null without phases,
+    // geometry entity, animation, movement, actor or motion.
+    gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
+                                 gSComboData * a_pComboData) override;
+    // One frame of the run: the interrupted run's wait, the animation time,
+    // the hit point's effect, phase changes with their entry effects, the
+    // weapon trail, the player's power raise, the fight AI's combo
+    // decision, the player's slow motion, special effect and buffered
+    // combo, the play speed, and the end into the follow animation and
+    // follow move. Not yet played here: the blows at hit points and their
+    // reactions, water, alignment to the target and forward movement.
+    TSBool Update(gSCombatMoveInstance * a_pInstance) override;
+    // The combo for a key may begin now: a parade or counter parade in the
+    // interruptible stretch, a jump back or strafe of an attack move there
+    // too, any other key inside [ComboBegin, ComboEnd]; never between two
+    // moves that both have counter phases.
+    TSBool CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const override;
+    // Starts the combo move at once, or buffers the key; an attack move
+    // takes one attack combo per run.
+    TSBool StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) override;
+    // No further combo this run; the owner's next move is cleared.
+    void StopCombo(gSCombatMoveInstance * a_pInstance) override;
+    // Finish at once (control handed back), then the run only waits for
+    // its total move time.
+    void Interupt(gSCombatMoveInstance * a_pInstance) override;
+    // Hands back what the run took over (unless an interruption did so
+    // already), then releases the record's references.
+    void Finish(gSCombatMoveInstance * a_pInstance) override;
+    // IsInteruptable is set, no key is buffered and Time > InteruptableBegin.
+    TSBool IsInteruptable(gSCombatMoveInstance * a_pInstance) const override;
+    // The four motions, then the effect dependencies of SpecialEffect and
+    // of each phase's effect in phase order.
+    void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
+                         bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
+
+public:
+    // A stumble move buffers the parade key only; an attack move buffers
+    // attack keys until ComboEnd.
+    virtual TSBool CanBufferNextMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const;
+    // Releases a charging power raise in a PowerRaise phase (the charge
+    // lengthens the forward movement); true always.
+    TSBool InteruptPowerRaise(gSCombatMoveInstance * a_pInstance);
+    // The record as a melee record of this move, or null.
+    static gSCombatMoveInstanceMelee * GetMeleeInstance(gSCombatMoveInstance * a_pInstance);
+    // The move has a CounterParade or CounterAttack phase.
+    TSBool HasCounterPhase() const;
+
+public:
+    // The weapon item's "EffectMaterial", else the owner's.
+    bCString const & GetWeaponMaterial(gCCombatSystem_PS * a_pOwner) const;
+    // The fixed move-time duration of a phase type; 0 for any other value.
+    TSF32 GetPhaseDurationByType(TSI32 a_iPhaseType) const;
+
+    // --- the phase time line -------------------------------------------------------------
+    // The animation length of phase i (0 without phases or out of range).
+    TSF32 GetPhaseAniDuration(TSI32 a_iPhase) const;
+    // The animation length over the fixed duration, 1 without one.
+    TSF32 GetPhaseSpeed(TSI32 a_iPhase) const;
+    // The move-time length of phase i (0 without phases or out of range).
+    TSF32 GetPhaseDuration(TSI32 a_iPhase) const;
+    // Animation time to move time; outside every phase the total.
+    TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const;
+    // Move time to animation time; outside every phase 0.
+    TSF32 GetAniByMoveTime(TSF32 a_fMoveTime) const;
+    // The first Hit or CounterAttack phase whose hit point lies ahead of
+    // the move time, with the move time until it; -1 (out unchanged) when
+    // none does.
+    TSI32 GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
+    // The first phase of the type not yet ended, with the move times until
+    // it begins (0 once begun) and ends; -1 (outs unchanged) when none.
+    TSI32 GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
+                       TSF32 a_fMoveTime) const;
+    // The forward distance covered between two animation times.
+    TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const;
+    // The owner's facing turned by MovementDirection about the up axis.
+    bCVector CalcMoveDir(gCCombatSystem_PS * a_pOwner) const;
+    // The same for a given facing.
+    bCVector CalcMoveDir(bCVector const & a_vecFacing) const;
+
+public:
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAction>, Action, m_enuAction)
+    TS_COMPONENT_PROPERTY(bool, OverwriteAttackType, m_bOverwriteAttackType)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
+    TS_COMPONENT_PROPERTY(bCString, AnimationFile, m_strAnimationFile)
+    TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP0, m_strFollowAnimationFileP0)
+    TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP1, m_strFollowAnimationFileP1)
+    TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP2, m_strFollowAnimationFileP2)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatHitDirection>, HitDirection, m_enuHitDirection)
+    TS_COMPONENT_PROPERTY(TSF32, MovementDistance, m_fMovementDistance)
+    TS_COMPONENT_PROPERTY(TSF32, MovementBegin, m_fMovementBegin)
+    TS_COMPONENT_PROPERTY(TSF32, MovementEnd, m_fMovementEnd)
+    TS_COMPONENT_PROPERTY(bCString, FollowMoveP0, m_strFollowMoveP0)
+    TS_COMPONENT_PROPERTY(bCString, FollowMoveP1, m_strFollowMoveP1)
+    TS_COMPONENT_PROPERTY(bCString, FollowMoveP2, m_strFollowMoveP2)
+    TS_COMPONENT_PROPERTY(bCString, Combo, m_strCombo)
+    TS_COMPONENT_PROPERTY(bCString, ComboSec, m_strComboSec)
+    TS_COMPONENT_PROPERTY(bCString, ComboPower, m_strComboPower)
+    TS_COMPONENT_PROPERTY(bCString, ComboLeft, m_strComboLeft)
+    TS_COMPONENT_PROPERTY(bCString, ComboRight, m_strComboRight)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatComboParade>, ComboParade, m_enuComboParade)
+    TS_COMPONENT_PROPERTY(TSF32, ComboBegin, m_fComboBegin)
+    TS_COMPONENT_PROPERTY(TSF32, ComboEnd, m_fComboEnd)
+    TS_COMPONENT_PROPERTY(bTObjArray<gCCombatMoveMeleePhase>, Phases, m_arrPhases)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMoveSide>, WeaponSide, m_enuWeaponSide)
+    TS_COMPONENT_PROPERTY(TSF32, Force, m_fForce)
+    TS_COMPONENT_PROPERTY(TSF32, MoveDuration, m_fMoveDuration)
+    TS_COMPONENT_PROPERTY(TSF32, BlendInTime, m_fBlendInTime)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAlignToTarget>, AlignToTarget, m_enuAlignToTarget)
+    TS_COMPONENT_PROPERTY(TSF32, HitDistanceOffset, m_fHitDistanceOffset)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMove>, StumbleReaction, m_enuStumbleReaction)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMove>, ParadeReaction, m_enuParadeReaction)
+    TS_COMPONENT_PROPERTY(TSF32, HitEffectOffset, m_fHitEffectOffset)
+    TS_COMPONENT_PROPERTY(bool, IsInteruptable, m_bIsInteruptable)
+    TS_COMPONENT_PROPERTY(TSF32, InteruptableBegin, m_fInteruptableBegin)
+    TS_COMPONENT_PROPERTY(TSF32, MovementDirection, m_fMovementDirection)
+    TS_COMPONENT_PROPERTY(TSF32, HitSlomoDuration, m_fHitSlomoDuration)
+    TS_COMPONENT_PROPERTY(TSF32, SlomoBegin, m_fSlomoBegin)
+    TS_COMPONENT_PROPERTY(TSF32, SlomoEnd, m_fSlomoEnd)
+    TS_COMPONENT_PROPERTY(TSF32, SlomoTimeScale, m_fSlomoTimeScale)
+    TS_COMPONENT_PROPERTY(bCString, SpecialEffect, m_strSpecialEffect)
+    TS_COMPONENT_PROPERTY(TSF32, SpecialEffectBegin, m_fSpecialEffectBegin)
+    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAttackStumble>, AttackStumbleType, m_enuAttackStumbleType)
+    TS_COMPONENT_PROPERTY(bCVector2, PlayerRotationLimit, m_vecPlayerRotationLimit)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHit, m_fPhaseDurationHit)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRaise, m_fPhaseDurationRaise)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationPowerRaise, m_fPhaseDurationPowerRaise)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHoover, m_fPhaseDurationHoover)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRecover, m_fPhaseDurationRecover)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationParade, m_fPhaseDurationParade)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationStrafe, m_fPhaseDurationStrafe)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterAttack, m_fPhaseDurationCounterAttack)
+    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
+
+private:
+    // The animation end of phase i: the next begin, MoveDuration for the last.
+    TSF32 GetPhaseEnd(TSI32 a_iPhase) const;
+    // Phase i's animation begin and length and its move-time length, in one
+    // pass (i must be a phase).
+    struct SPhaseSpan
+    {
+        TSF32  m_fBegin = 0.0f;
+        TSF32  m_fAni   = 0.0f;
+        TSF32  m_fMove  = 0.0f;
+        TSBool m_bFixed = TSFalse;
+        TSF32  GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
+    };
+    SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
+
+private:
+    bTPropertyContainer<gECombatAction>        m_enuAction;
+    bool                                       m_bOverwriteAttackType = false;
+    bTPropertyContainer<gECombatParadeType>    m_enuAttackType;
+    bCString                                   m_strAnimationFile;
+    bCString                                   m_strFollowAnimationFileP0;
+    bCString                                   m_strFollowAnimationFileP1;
+    bCString                                   m_strFollowAnimationFileP2;
+    bTPropertyContainer<gECombatHitDirection>  m_enuHitDirection;
+    TSF32                                      m_fMovementDistance = 0.0f;
+    TSF32                                      m_fMovementBegin    = 0.0f;
+    TSF32                                      m_fMovementEnd      = 0.0f;
+    bCString                                   m_strFollowMoveP0;
+    bCString                                   m_strFollowMoveP1;
+    bCString                                   m_strFollowMoveP2;
+    bCString                                   m_strCombo;
+    bCString                                   m_strComboSec;
+    bCString                                   m_strComboPower;
+    bCString                                   m_strComboLeft;
+    bCString                                   m_strComboRight;
+    bTPropertyContainer<gECombatComboParade>   m_enuComboParade;
+    TSF32                                      m_fComboBegin = 0.0f;
+    TSF32                                      m_fComboEnd   = 0.0f;
+    bTObjArray<gCCombatMoveMeleePhase>         m_arrPhases;
+    bTPropertyContainer<gECombatMoveSide>      m_enuWeaponSide;
+    TSF32                                      m_fForce        = 1.0f;
+    TSF32                                      m_fMoveDuration = 0.0f;
+    TSF32                                      m_fBlendInTime  = 0.2f;
+    bTPropertyContainer<gEAlignToTarget>       m_enuAlignToTarget;
+    TSF32                                      m_fHitDistanceOffset = 0.0f;
+    bTPropertyContainer<gECombatMove>          m_enuStumbleReaction;
+    bTPropertyContainer<gECombatMove>          m_enuParadeReaction;
+    TSF32                                      m_fHitEffectOffset   = 0.0f;
+    bool                                       m_bIsInteruptable    = false;
+    TSF32                                      m_fInteruptableBegin = 0.0f;
+    TSF32                                      m_fMovementDirection = 0.0f;
+    TSF32                                      m_fHitSlomoDuration  = 0.0f;
+    TSF32                                      m_fSlomoBegin        = 0.0f;
+    TSF32                                      m_fSlomoEnd          = 0.0f;
+    TSF32                                      m_fSlomoTimeScale    = 0.0f;
+    bCString                                   m_strSpecialEffect;
+    TSF32                                      m_fSpecialEffectBegin = 0.0f;
+    bTPropertyContainer<gECombatAttackStumble> m_enuAttackStumbleType;
+    bCVector2                                  m_vecPlayerRotationLimit{0.0f, 0.0f};
+    TSF32                                      m_fPhaseDurationHit           = 0.0f;
+    TSF32                                      m_fPhaseDurationRaise         = 0.0f;
+    TSF32                                      m_fPhaseDurationPowerRaise    = 0.0f;
+    TSF32                                      m_fPhaseDurationHoover        = 0.0f;
+    TSF32                                      m_fPhaseDurationRecover       = 0.0f;
+    TSF32                                      m_fPhaseDurationParade        = 0.0f;
+    TSF32                                      m_fPhaseDurationStrafe        = 0.0f;
+    TSF32                                      m_fPhaseDurationCounterAttack = 0.0f;
+    TSF32                                      m_fPhaseDurationCounterParade = 0.0f;
+};
+
+#endif

@@ -1,0 +1,664 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "bedrock/ts_faultcapture.h"
+#include "game/combat/moves/ts_combatmoveconverters.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatstyle.h"
+#include "ts_propertytable.h"
+
+namespace
+{
+    template <typename T> struct SHeld
+    {
+        SHeld() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SHeld() { p->ReleaseReference(); }
+        SHeld(SHeld const &)             = delete;
+        SHeld & operator=(SHeld const &) = delete;
+        T *     operator->() const { return p; }
+        T *     p;
+    };
+
+    bCPropertyTypeBase const * FindProperty(bCPropertyObjectTypeBase const & a_Type, char const * a_pcName)
+    {
+        for (TSI32 i = 0; i < a_Type.GetPropertyTypeCount(); ++i)
+            if (a_Type.GetPropertyType(i).GetPropertyName() == bCString(a_pcName))
+                return &a_Type.GetPropertyType(i);
+        return nullptr;
+    }
+
+    std::string TextOf(bCObjectBase const & a_Object, char const * a_pcName)
+    {
+        bCPropertyTypeBase const * pProperty = FindProperty(*a_Object.GetObjectType(), a_pcName);
+        EXPECT_NE(pProperty, nullptr) << a_pcName;
+        bCString strText;
+        if (pProperty)
+            pProperty->GetValueAsText(&a_Object, strText);
+        return strText.GetText();
+    }
+
+    bool SetText(bCObjectBase & a_Object, char const * a_pcName, char const * a_pcText)
+    {
+        bCPropertyTypeBase const * pProperty = FindProperty(*a_Object.GetObjectType(), a_pcName);
+        EXPECT_NE(pProperty, nullptr) << a_pcName;
+        return pProperty && pProperty->SetValueFromText(&a_Object, bCString(a_pcText));
+    }
+
+    gCCombatMoveMeleePhase Phase(gECombatPhaseType a_enuType, TSI32 a_iBeginFrame, TSI32 a_iHitFrame = 0)
+    {
+        gCCombatMoveMeleePhase Result;
+        Result.AccessPhaseType() = a_enuType;
+        Result.SetPhaseBegin(static_cast<TSF32>(a_iBeginFrame) / 25.0f);
+        Result.SetHitPoint(static_cast<TSF32>(a_iHitFrame) / 25.0f);
+        return Result;
+    }
+
+    // Raise at frame 0, Hit at 10 (hit point 15), Recover at 20, the move
+    // over at 30, the hit phase fixed to 0.2 s.
+    void MakeThreePhases(gCCombatMoveMelee & a_Move)
+    {
+        bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+        arrPhases.Add(Phase(gECombatPhaseType_Raise, 0));
+        arrPhases.Add(Phase(gECombatPhaseType_Hit, 10, 15));
+        arrPhases.Add(Phase(gECombatPhaseType_Recover, 20));
+        a_Move.SetPhases(arrPhases);
+        a_Move.SetMoveDuration(30.0f / 25.0f);
+        a_Move.SetPhaseDurationHit(0.2f);
+    }
+
+    constexpr TSF32 g_fNear = 1e-5f;
+} // namespace
+
+TEST(CombatMoveConverters, FramesAndDegreesReadAndWriteAsStored)
+{
+    struct SFrames
+    {
+        char const * pcText;
+        bool         bReads;
+        TSF32        fSeconds;
+    };
+    for (SFrames const & Case :
+         {SFrames{"25", true, 1.0f}, SFrames{"0x19", true, 1.0f}, SFrames{"031", true, 1.0f},
+          SFrames{" -50", true, -2.0f}, SFrames{"10 frames", true, 0.4f}, SFrames{"", false, 7.0f},
+          SFrames{"abc", false, 7.0f}, SFrames{"99999999999", false, 7.0f}})
+    {
+        TSF32 fValue = 7.0f;
+        EXPECT_EQ(gCPropertyTypeConverterAnimationFrames::TextToValue(bCString(Case.pcText), fValue) != 0, Case.bReads)
+            << Case.pcText;
+        EXPECT_FLOAT_EQ(fValue, Case.fSeconds) << Case.pcText;
+    }
+    struct SWrite
+    {
+        TSF32        fSeconds;
+        char const * pcText;
+    };
+    for (SWrite const & Case : {SWrite{0.5f, "12"}, SWrite{0.55f, "14"}, SWrite{0.52f, "13"}, SWrite{-0.55f, "-13"},
+                                SWrite{0.4f, "10"}, SWrite{0.0f, "0"}})
+    {
+        bCString strText;
+        gCPropertyTypeConverterAnimationFrames::ValueToText(Case.fSeconds, strText);
+        EXPECT_STREQ(strText.GetText(), Case.pcText) << Case.fSeconds;
+    }
+    // Out of range and NaN write the integer indefinite value, never
+    // undefined behaviour.
+    bCString strHuge;
+    gCPropertyTypeConverterAnimationFrames::ValueToText(1e30f, strHuge);
+    EXPECT_STREQ(strHuge.GetText(), "-2147483648");
+
+    // Degrees: shown with the 8-bit degree sign, stored as the plain number.
+    bCString strShown;
+    bCString strStored;
+    gCPropertyTypeConverterRadiusEx::ValueToText(g_fPI / 2.0f, strShown);
+    gCPropertyTypeConverterRadiusEx::ValueToAttributeText(g_fPI / 2.0f, strStored);
+    EXPECT_EQ(std::string(strShown.GetText()), std::string("90\xB0"));
+    EXPECT_STREQ(strStored.GetText(), "90");
+    for (char const * pcText : {"90", "90\xB0", " 90.0"})
+    {
+        TSF32 fValue = 0.0f;
+        EXPECT_TRUE(gCPropertyTypeConverterRadiusEx::TextToValue(bCString(pcText), fValue)) << pcText;
+        EXPECT_NEAR(fValue, g_fPI / 2.0f, g_fNear) << pcText;
+    }
+    TSF32 fKept = 1.5f;
+    EXPECT_FALSE(gCPropertyTypeConverterRadiusEx::TextToValue(bCString("\xB0"), fKept));
+    EXPECT_FALSE(gCPropertyTypeConverterRadiusEx::TextToValue(bCString(""), fKept));
+    EXPECT_EQ(fKept, 1.5f);
+}
+
+TEST(CombatMoveMelee, ThePropertyTablesCarryTheirExactTexts)
+{
+    char const * const pcFollow = "The follow move of this move automaticly played if this move reached the end.";
+    g_ExpectProperties(
+        gCCombatMoveMelee::GetThisType(),
+        {{"Action", "Move", "The action for this move"},
+         {"OverwriteAttackType", "Move",
+          "Determines whether the parade type of the style would overwritten by the move's one"},
+         {"AttackType", "Move", "The overwrite attack type of this move"},
+         {"AnimationFile", "Animation", "The animation file of this movemelee"},
+         {"FollowAnimationFileP0", "Animation", "The animation file played after the move"},
+         {"FollowAnimationFileP1", "Animation", "The animation file played after the move"},
+         {"FollowAnimationFileP2", "Animation", "The animation file played after the move"},
+         {"HitDirection", "Move", "The direction where the hit goes to"},
+         {"MovementDistance", "Move", "The distance to move forward"},
+         {"MovementBegin", "Move", "The animation time where the movemeleement begins"},
+         {"MovementEnd", "Move", "The animation time where the movemeleement ends"},
+         {"FollowMoveP0", "Combo", pcFollow},
+         {"FollowMoveP1", "Combo", pcFollow},
+         {"FollowMoveP2", "Combo", pcFollow},
+         {"Combo", "Combo", "The combo atack move of this move"},
+         {"ComboSec", "Combo", "The combo atack move of this move"},
+         {"ComboPower", "Combo", "The combo power atack move of this move"},
+         {"ComboLeft", "Combo", "The combo left atack move of this move"},
+         {"ComboRight", "Combo", "The combo right move of this move"},
+         {"ComboParade", "Combo", "The parade combo move of this move"},
+         {"ComboBegin", "Combo", "The animation time where the combo frame begins"},
+         {"ComboEnd", "Combo", "The animation time where the combo frame ends"},
+         {"Phases", "Move", "The phases of this move"},
+         {"WeaponSide", "Move", "The weapon side to hit or parade with"},
+         {"Force", "Move",
+          "The force of the move for determines the stumble reaction for attacks and the parade stumble reactions "
+          "for parades"},
+         {"MoveDuration", "Move",
+          "The duration of this move. This is the abs. time where the move is finished but animation will play "
+          "until it's end"},
+         {"BlendInTime", "Move", "The time to blend the move in"},
+         {"AlignToTarget", "Move",
+          "Determines if the move should align into the target direction at the begin of the move."},
+         {"HitDistanceOffset", "Move", "A offset added to the hit distance of the given style"},
+         {"StumbleReaction", "Move", "The stumble reaction for this move"},
+         {"ParadeReaction", "Move", "The parade reaction for this move"},
+         {"HitEffectOffset", "Move", "The offset to start the parade effect at"},
+         {"IsInteruptable", "Move", "Determines whether this move is interuptable"},
+         {"InteruptableBegin", "Move", "The begin of the interuptability of this move"},
+         {"MovementDirection", "Move", "The rotation of the movement from -180 to 180 degree"},
+         {"HitSlomoDuration", "Move", "The duration of slomotion if the play hit's the enemy"},
+         {"SlomoBegin", "Move", "The begin of the slow motion phase"},
+         {"SlomoEnd", "Move", "The end of the slow motion phase"},
+         {"SlomoTimeScale", "Move", "The slow motion time scale"},
+         {"SpecialEffect", "Move", "The special effect to start"},
+         {"SpecialEffectBegin", "Move", "The time where the special effect should be started"},
+         {"AttackStumbleType", "Move", "The attack stumble type of this move"},
+         {"PlayerRotationLimit", "Move", ""},
+         {"PhaseDurationHit", "Move", ""},
+         {"PhaseDurationRaise", "Move", ""},
+         {"PhaseDurationPowerRaise", "Move", ""},
+         {"PhaseDurationHoover", "Move", ""},
+         {"PhaseDurationRecover", "Move", ""},
+         {"PhaseDurationParade", "Move", ""},
+         {"PhaseDurationStrafe", "Move", ""},
+         {"PhaseDurationCounterAttack", "Move", ""},
+         {"PhaseDurationCounterParade", "Move", ""}});
+    g_ExpectProperties(gCCombatMoveMeleePhase::GetThisType(), {{"PhaseType", "", ""},
+                                                               {"PhaseBegin", "", ""},
+                                                               {"PhaseEffect", "", ""},
+                                                               {"HitPoint", "", ""},
+                                                               {"MinAngle", "", ""},
+                                                               {"MaxAngle", "", ""}});
+    EXPECT_TRUE(gCCombatMoveMelee::GetThisType().IsKindOf(&gCCombatMove::GetThisType()));
+}
+
+TEST(CombatMoveMelee, NewMovesAndPhasesHaveTheirDefaultsAndTextForms)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    EXPECT_EQ(Move->GetForce(), 1.0f);
+    EXPECT_EQ(Move->GetBlendInTime(), 0.2f);
+    EXPECT_EQ(Move->GetWeaponSide().GetValue(), gECombatMoveSide_Right);
+    EXPECT_EQ(Move->GetAction().GetValue(), gECombatAction_Attack);
+    EXPECT_EQ(Move->GetCombatAction(), gECombatAction_Attack);
+    EXPECT_EQ(Move->GetAttackStumbleType().GetValue(), gECombatAttackStumble_ParadeType);
+    EXPECT_EQ(Move->GetAlignToTarget().GetValue(), gEAlignToTarget_None);
+    EXPECT_EQ(Move->GetHitDirection().GetValue(), gECombatHitDirection_Fore);
+    EXPECT_EQ(Move->GetComboParade().GetValue(), gECombatComboParade_None);
+    EXPECT_EQ(Move->GetPhases().GetCount(), 0);
+    for (char const * pcName : {"MovementDistance", "MovementBegin", "ComboBegin", "MoveDuration", "SlomoTimeScale",
+                                "HitEffectOffset", "PhaseDurationHit", "PhaseDurationCounterParade"})
+    {
+        EXPECT_EQ(TextOf(*Move.p, pcName).rfind("0", 0), 0u) << pcName;
+    }
+    // Frames and degrees in text.
+    ASSERT_TRUE(SetText(*Move.p, "MovementBegin", "10"));
+    EXPECT_FLOAT_EQ(Move->GetMovementBegin(), 0.4f);
+    EXPECT_EQ(TextOf(*Move.p, "MovementBegin"), "10");
+    EXPECT_FALSE(SetText(*Move.p, "MovementBegin", "ten"));
+    EXPECT_FLOAT_EQ(Move->GetMovementBegin(), 0.4f) << "an unreadable text keeps the value";
+    ASSERT_TRUE(SetText(*Move.p, "MovementDirection", "90"));
+    EXPECT_NEAR(Move->GetMovementDirection(), g_fPI / 2.0f, g_fNear);
+    // The reaction properties accept only their own subsets.
+    EXPECT_TRUE(SetText(*Move.p, "StumbleReaction", "gECombatMove_StumbleBack"));
+    EXPECT_EQ(Move->GetStumbleReaction().GetValue(), gECombatMove_StumbleBack);
+    EXPECT_FALSE(SetText(*Move.p, "StumbleReaction", "gECombatMove_AttackStumble"));
+    EXPECT_FALSE(SetText(*Move.p, "ParadeReaction", "gECombatMove_Stumble"));
+    EXPECT_TRUE(SetText(*Move.p, "ParadeReaction", "gECombatMove_AttackStumbleLeft"));
+    EXPECT_EQ(Move->GetParadeReaction().GetValue(), gECombatMove_AttackStumbleLeft);
+    EXPECT_FALSE(SetText(*Move.p, "Action", "gECombatAction_None")) << "the melee move names no None";
+
+    gCCombatMoveMeleePhase NewPhase;
+    EXPECT_EQ(TextOf(NewPhase, "MinAngle"), "-45\xB0");
+    EXPECT_EQ(TextOf(NewPhase, "MaxAngle"), "45\xB0");
+    EXPECT_EQ(NewPhase.GetPhaseType().GetValue(), gECombatPhaseType_PowerRaise);
+    EXPECT_FALSE(SetText(NewPhase, "PhaseType", "0"));
+    EXPECT_TRUE(SetText(NewPhase, "PhaseType", "gECombatPhaseType_Hoover"));
+    EXPECT_EQ(NewPhase.GetPhaseType().GetValue(), gECombatPhaseType_Hoover);
+
+    // In XML the angles are plain numbers of degrees and read back.
+    bCXMLParserNode PhaseNode;
+    ASSERT_TRUE(NewPhase.Serialize(&PhaseNode));
+    bCString strAttribute;
+    ASSERT_TRUE(PhaseNode.GetAttribute(bCString("MinAngle"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "-45");
+    gCCombatMoveMeleePhase ReadPhase;
+    ReadPhase.SetMinAngle(0.0f);
+    ASSERT_TRUE(ReadPhase.Deserialize(&PhaseNode));
+    EXPECT_NEAR(ReadPhase.GetMinAngle(), -g_fPI / 4.0f, g_fNear);
+    bCXMLParserNode MoveNode;
+    ASSERT_TRUE(Move->Serialize(&MoveNode));
+    ASSERT_TRUE(MoveNode.GetAttribute(bCString("MovementDirection"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "90");
+}
+
+TEST(CombatMoveMelee, AttackAndParadeTypesFollowTheOverwriteSwitch)
+{
+    SHeld<gCCombatStyleMelee> Style;
+    Style->AccessParadeType() = gECombatParadeType_Shield;
+    Style->AccessAttackType() = gECombatParadeType_Weapon;
+    SHeld<gCCombatMoveMelee> Move;
+    Move->AccessAttackType() = gECombatParadeType_Magic;
+    EXPECT_EQ(Move->GetAttackType(Style.p), gECombatParadeType_Weapon) << "no overwrite";
+    Move->SetOverwriteAttackType(true);
+    EXPECT_EQ(Move->GetAttackType(Style.p), gECombatParadeType_Magic);
+    EXPECT_EQ(Move->GetAttackType(nullptr), gECombatParadeType_Magic) << "whatever the style says";
+    EXPECT_EQ(Move->GetParadeType(Style.p), gECombatParadeType_Shield) << "an attack keeps the style's parade";
+    Move->AccessAction() = gECombatAction_Parade;
+    EXPECT_EQ(Move->GetAttackType(Style.p), gECombatParadeType_Weapon);
+    EXPECT_EQ(Move->GetParadeType(Style.p), gECombatParadeType_Magic);
+    EXPECT_EQ(Move->GetCombatAction(), gECombatAction_Parade);
+}
+
+TEST(CombatMoveMelee, ComboDataWeighsTheOpenWindow)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    Move->SetComboBegin(0.2f);
+    Move->SetComboEnd(0.6f);
+    gSCombatMoveInstance Instance;
+    Instance.m_pMove = Move.p;
+    struct SCase
+    {
+        TSF32 fTime;
+        TSF32 fWeight;
+    };
+    for (SCase const & Case :
+         {SCase{0.2f, 0.0f}, SCase{0.4f, 0.5f}, SCase{0.6f, 0.0f}, SCase{0.1f, 0.0f}, SCase{0.3f, 0.75f}})
+    {
+        Instance.m_fTime     = Case.fTime;
+        gSComboData * pCombo = Move->CreateComboData(&Instance);
+        ASSERT_NE(pCombo, nullptr);
+        EXPECT_NE(dynamic_cast<gSComboDataMelee *>(pCombo), nullptr);
+        EXPECT_EQ(pCombo->m_pPreviousMove, Move.p);
+        EXPECT_EQ(pCombo->m_fPreviousMoveTime, Case.fTime);
+        EXPECT_NEAR(pCombo->m_fComboWeight, Case.fWeight, g_fNear) << Case.fTime;
+        delete pCombo;
+    }
+    EXPECT_EQ(Move->CreateComboData(nullptr), nullptr);
+}
+
+TEST(CombatMoveMelee, PhaseDurationsByType)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    Move->SetPhaseDurationRaise(1.0f);
+    Move->SetPhaseDurationPowerRaise(2.0f);
+    Move->SetPhaseDurationHit(3.0f);
+    Move->SetPhaseDurationHoover(4.0f);
+    Move->SetPhaseDurationRecover(5.0f);
+    Move->SetPhaseDurationParade(6.0f);
+    Move->SetPhaseDurationStrafe(7.0f);
+    Move->SetPhaseDurationCounterParade(8.0f);
+    Move->SetPhaseDurationCounterAttack(9.0f);
+    for (TSI32 i = 1; i <= 9; ++i)
+        EXPECT_EQ(Move->GetPhaseDurationByType(i), static_cast<TSF32>(i)) << i;
+    EXPECT_EQ(Move->GetPhaseDurationByType(0), 0.0f);
+    EXPECT_EQ(Move->GetPhaseDurationByType(10), 0.0f);
+    EXPECT_EQ(Move->GetPhaseDurationByType(-1), 0.0f);
+}
+
+TEST(CombatMoveMelee, ThePhaseTimeLineMapsAnimationAndMoveTime)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    // Without phases everything is 0 and no phase is found.
+    EXPECT_EQ(Move->GetPhaseAniDuration(0), 0.0f);
+    EXPECT_EQ(Move->GetPhaseDuration(0), 0.0f);
+    EXPECT_EQ(Move->GetMoveByAniTime(0.5f), 0.0f);
+    EXPECT_EQ(Move->GetAniByMoveTime(0.5f), 0.0f);
+    TSF32 fOut = 9.0f;
+    TSF32 fEnd = 9.0f;
+    EXPECT_EQ(Move->GetNextHitPointPhase(fOut, 0.0f), -1);
+    EXPECT_EQ(Move->GetNextPhase(gECombatPhaseType_Hit, fOut, fEnd, 0.0f), -1);
+    EXPECT_EQ(fOut, 9.0f);
+
+    MakeThreePhases(*Move.p);
+    TSF32 const arrSpeeds[]    = {1.0f, 2.0f, 1.0f};
+    TSF32 const arrDurations[] = {0.4f, 0.2f, 0.4f};
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(Move->GetPhaseSpeed(i), arrSpeeds[i], g_fNear) << i;
+        EXPECT_NEAR(Move->GetPhaseDuration(i), arrDurations[i], g_fNear) << i;
+        EXPECT_NEAR(Move->GetPhaseAniDuration(i), 0.4f, g_fNear) << i;
+    }
+    struct SMap
+    {
+        bool  bAniToMove;
+        TSF32 fIn;
+        TSF32 fOut;
+    };
+    for (SMap const & Case :
+         {SMap{true, 0.6f, 0.5f}, SMap{true, 1.2f, 1.0f}, SMap{true, 0.2f, 0.2f}, SMap{true, -0.1f, 1.0f},
+          SMap{false, 0.5f, 0.6f}, SMap{false, 1.0f, 0.0f}, SMap{false, 0.7f, 0.9f}, SMap{false, -0.1f, 0.0f}})
+    {
+        TSF32 const fResult = Case.bAniToMove ? Move->GetMoveByAniTime(Case.fIn) : Move->GetAniByMoveTime(Case.fIn);
+        EXPECT_NEAR(fResult, Case.fOut, g_fNear) << (Case.bAniToMove ? "ani " : "move ") << Case.fIn;
+    }
+
+    // The next hit point and the next phase of a type.
+    struct SHit
+    {
+        TSF32 fFrom;
+        TSI32 iPhase;
+        TSF32 fTime;
+    };
+    for (SHit const & Case : {SHit{0.0f, 1, 0.5f}, SHit{0.45f, 1, 0.05f}, SHit{0.55f, -1, 9.0f}})
+    {
+        TSF32 fTime = 9.0f;
+        EXPECT_EQ(Move->GetNextHitPointPhase(fTime, Case.fFrom), Case.iPhase) << Case.fFrom;
+        EXPECT_NEAR(fTime, Case.fTime, g_fNear) << Case.fFrom;
+    }
+    TSF32 fBegin = 9.0f;
+    fEnd         = 9.0f;
+    EXPECT_EQ(Move->GetNextPhase(gECombatPhaseType_Recover, fBegin, fEnd, 0.3f), 2);
+    EXPECT_NEAR(fBegin, 0.3f, g_fNear);
+    EXPECT_NEAR(fEnd, 0.7f, g_fNear);
+    EXPECT_EQ(Move->GetNextPhase(gECombatPhaseType_Hit, fBegin, fEnd, 0.5f), 1);
+    EXPECT_EQ(fBegin, 0.0f) << "a begun phase begins now";
+    EXPECT_NEAR(fEnd, 0.1f, g_fNear);
+    fBegin = fEnd = 9.0f;
+    EXPECT_EQ(Move->GetNextPhase(gECombatPhaseType_Recover, fBegin, fEnd, 1.0f), -1);
+    EXPECT_EQ(Move->GetNextPhase(gECombatPhaseType_Parade, fBegin, fEnd, 0.0f), -1);
+    EXPECT_EQ(fBegin, 9.0f);
+
+    // A fixed duration on a phase of no animation length keeps speed 1.
+    Move->SetMoveDuration(20.0f / 25.0f);
+    Move->SetPhaseDurationRecover(0.5f);
+    EXPECT_EQ(Move->GetPhaseAniDuration(2), 0.0f);
+    EXPECT_EQ(Move->GetPhaseSpeed(2), 1.0f);
+    EXPECT_EQ(Move->GetPhaseDuration(2), 0.0f);
+}
+
+TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    Move->SetMovementDistance(100.0f);
+    Move->SetMovementBegin(0.2f);
+    Move->SetMovementEnd(0.6f);
+    struct SSpan
+    {
+        TSF32 fFrom;
+        TSF32 fTo;
+        TSF32 fDistance;
+    };
+    for (SSpan const & Case : {SSpan{0.0f, 0.4f, 50.0f}, SSpan{0.0f, 1.0f, 100.0f}, SSpan{0.3f, 0.4f, 25.0f},
+                               SSpan{0.6f, 0.9f, 0.0f}, SSpan{0.4f, 0.3f, 0.0f}})
+    {
+        EXPECT_NEAR(Move->GetMovementDistance(Case.fFrom, Case.fTo), Case.fDistance, 1e-3f)
+            << Case.fFrom << ".." << Case.fTo;
+    }
+    Move->SetMovementEnd(0.2f);
+    EXPECT_EQ(Move->GetMovementDistance(0.0f, 1.0f), 0.0f) << "begin = end moves nothing (no division by 0)";
+
+    bCVector const vecFacing(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Move->CalcMoveDir(vecFacing), vecFacing) << "0 leaves the facing as it is";
+    Move->SetMovementDirection(g_fPI / 2.0f);
+    bCVector const vecTurned = Move->CalcMoveDir(vecFacing);
+    EXPECT_NEAR(vecTurned.GetX(), -1.0f, g_fNear);
+    EXPECT_NEAR(vecTurned.GetY(), 0.0f, g_fNear);
+    EXPECT_NEAR(vecTurned.GetZ(), 0.0f, g_fNear);
+    EXPECT_EQ(Move->CalcMoveDir(static_cast<gCCombatSystem_PS *>(nullptr)), bCVector(0.0f, 0.0f, 1.0f));
+
+    // A sector from -30 to 90 degrees: centre 30, half width 60.
+    gCCombatMoveMeleePhase Sector;
+    Sector.SetMinAngle(-30.0f * g_fDegToRad);
+    Sector.SetMaxAngle(90.0f * g_fDegToRad);
+    bCVector vecCentre;
+    Sector.GetPhaseDirection(vecFacing, vecCentre);
+    TSF32 const fCentre = 30.0f * g_fDegToRad;
+    EXPECT_NEAR(vecCentre.GetX(), -std::sin(fCentre), g_fNear);
+    EXPECT_NEAR(vecCentre.GetZ(), std::cos(fCentre), g_fNear);
+    auto const DirectionAt = [&](TSF32 a_fDegrees)
+    {
+        return Move->CalcMoveDir(vecFacing) * 0.0f +
+               bCVector(-std::sin(a_fDegrees * g_fDegToRad), 0.7f, std::cos(a_fDegrees * g_fDegToRad));
+    };
+    struct SAngle
+    {
+        TSF32 fDegrees;
+        bool  bInside;
+    };
+    for (SAngle const & Case : {SAngle{0.0f, true}, SAngle{-29.0f, true}, SAngle{89.0f, true}, SAngle{-35.0f, false},
+                                SAngle{95.0f, false}, SAngle{180.0f, false}})
+    {
+        EXPECT_EQ(Sector.IsDirectionInPhase(vecFacing, DirectionAt(Case.fDegrees)) != 0, Case.bInside) << Case.fDegrees;
+    }
+    // A zero facing stays zero (no NaN from the normalisation).
+    bCVector vecZero;
+    Sector.GetPhaseDirection(bCVector(0.0f), vecZero);
+    EXPECT_EQ(vecZero, bCVector(0.0f));
+}
+
+TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)
+{
+    SHeld<gCCombatMoveMelee> Source;
+    MakeThreePhases(*Source.p);
+    Source->SetName(bCString("Human_Attack"));
+    Source->SetCombo(bCString("style"));
+    Source->SetAnimationFile(bCString("Hero_Attack_01"));
+    Source->SetForce(1.5f);
+    Source->AccessStumbleReaction() = gECombatMove_StumbleHeavy;
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, Source.p);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::ReadObject(Stream);
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_TRUE(pObject->IsKindOf(&gCCombatMoveMelee::GetThisType()));
+    auto * pRead = static_cast<gCCombatMoveMelee *>(pObject);
+    EXPECT_FALSE(Stream.IsFailed());
+    ASSERT_EQ(pRead->GetPhases().GetCount(), 3);
+    EXPECT_TRUE(pRead->GetPhases()[1] == Source->GetPhases()[1]);
+    EXPECT_EQ(pRead->GetCombo(), bCString("style"));
+    EXPECT_EQ(pRead->GetForce(), 1.5f);
+    EXPECT_EQ(pRead->GetStumbleReaction().GetValue(), gECombatMove_StumbleHeavy);
+    EXPECT_NEAR(pRead->GetPhaseDuration(1), 0.2f, g_fNear);
+    pRead->ReleaseReference();
+
+    SHeld<gCCombatMoveMelee> Copy;
+    *Copy.p = *Source.p;
+    EXPECT_EQ(Copy->GetAnimationFile(), bCString("Hero_Attack_01"));
+    EXPECT_EQ(Copy->GetPhases().GetCount(), 3);
+    EXPECT_NEAR(Copy->GetMoveByAniTime(0.6f), 0.5f, g_fNear);
+
+    // A cut stream fails cleanly, never a crash.
+    TSU32 const u32Size = static_cast<TSU32>(Stream.GetSize());
+    for (TSU32 u32Cut : {u32Size / 2, u32Size - 3, 7u})
+    {
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Stream.GetBuffer(u32Cut);
+        ASSERT_NE(pBytes, nullptr);
+        bCMemoryStream Cut;
+        Cut.Write(pBytes, u32Cut);
+        Cut.Seek(0, bEStreamSeekMode_Begin);
+        FaultCapture   Capture;
+        bCObjectBase * pBroken = bCPropertyObjectTypeBase::ReadObject(Cut);
+        EXPECT_TRUE(Cut.IsFailed() || !pBroken) << u32Cut;
+        if (pBroken)
+            pBroken->ReleaseReference();
+    }
+}
+
+namespace
+{
+    class CParadeProbe : public gCCombatMoveParade
+    {
+    public:
+        using gCCombatMoveParade::IsInParadeAngle;
+    };
+} // namespace
+
+TEST(CombatMoveParade, ThePropertyTableTheDefaultsAndTheParadeCone)
+{
+    g_ExpectProperties(gCCombatMoveParade::GetThisType(),
+                       {{"BlendInAnimationFile", "Move", "The animation file to blend into the parade"},
+                        {"BlendAniDuration", "Move", "The duration of the animation"},
+                        {"BlendInTime", "Move", "The time to blend the move in"},
+                        {"BlendOutTime", "Move", "The duration needed for drawing it"},
+                        {"HoldDuration", "Move", "The duration between draw and undraw"},
+                        {"ParadeAngle", "Move", "The parade angle"},
+                        {"PlayerHoldScript", "Move", "The script call to verify if the parade should be hold or not"},
+                        {"WeaponSide", "Move", "The weapon side to hit or parade with"},
+                        {"EffectOffset", "Move", "The offset to start the parade effect at"},
+                        {"OverlayBlend", "Move", "The animation is played as overlay"}});
+    EXPECT_TRUE(gCCombatMoveParade::GetThisType().IsKindOf(&gCCombatMove::GetThisType()));
+    SHeld<gCCombatMoveParade> Parade;
+    EXPECT_EQ(Parade->GetBlendInTime(), 0.2f);
+    EXPECT_EQ(Parade->GetWeaponSide().GetValue(), gECombatMoveSide_Right);
+    EXPECT_EQ(Parade->GetCombatAction(), gECombatAction_Parade);
+    EXPECT_EQ(Parade->GetWeapon(nullptr), nullptr);
+    EXPECT_TRUE(Parade->GetWeaponMaterial(nullptr).IsEmpty());
+    ASSERT_TRUE(SetText(*Parade.p, "BlendAniDuration", "5"));
+    EXPECT_FLOAT_EQ(Parade->GetBlendAniDuration(), 0.2f);
+    ASSERT_TRUE(SetText(*Parade.p, "ParadeAngle", "90"));
+    bCXMLParserNode Node;
+    ASSERT_TRUE(Parade->Serialize(&Node));
+    bCString strAttribute;
+    ASSERT_TRUE(Node.GetAttribute(bCString("ParadeAngle"), strAttribute));
+    EXPECT_STREQ(strAttribute.GetText(), "90");
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    Parade->GetDependencies(arrResources, arrNames, arrTemplates);
+    EXPECT_EQ(arrResources.GetCount(), 1) << "the blend-in motion, also when empty";
+    EXPECT_EQ(arrNames.GetCount(), 0);
+
+    // The cone: the height never matters; a direction without horizontal
+    // part is 90 degrees off.
+    CParadeProbe   Probe;
+    bCVector const vecForward(0.0f, 0.0f, 1.0f);
+    struct SCase
+    {
+        TSF32    fConeDegrees;
+        bCVector vecTowards;
+        bool     bParried;
+    };
+    for (SCase const & Case :
+         {SCase{45.0f, bCVector(0.0f, 500.0f, 1.0f), true}, SCase{45.0f, bCVector(1.0f, 0.0f, 0.0f), false},
+          SCase{90.0f, bCVector(1.0f, 0.0f, 0.0f), true}, SCase{90.0f, bCVector(0.0f, 0.0f, -1.0f), false},
+          SCase{180.0f, bCVector(0.0f, 0.0f, -1.0f), true}, SCase{90.0f, bCVector(0.0f, 3.0f, 0.0f), true},
+          SCase{89.0f, bCVector(0.0f, -3.0f, 0.0f), false}})
+    {
+        Probe.SetParadeAngle(Case.fConeDegrees * g_fDegToRad);
+        EXPECT_EQ(Probe.IsInParadeAngle(vecForward, Case.vecTowards) != 0, Case.bParried)
+            << Case.fConeDegrees << " " << Case.vecTowards.GetX() << "," << Case.vecTowards.GetY() << ","
+            << Case.vecTowards.GetZ();
+    }
+}
+
+// A species document carrying melee and parade moves reads from its XML
+// form, and its compiled form reads back with the phases intact. With
+// KALDER_COMBAT_SEED_OUT set the compiled bytes are written there (the
+// binary reader's fuzz seed is made this way).
+TEST(CombatMoveMelee, ASpeciesDocumentCarriesMeleeAndParadeMoves)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_Human_Attack ClassName=\"gCCombatMoveMelee\" Name=\"Human_Attack\" MoveDuration=\"30\" "
+        "PhaseDurationHit=\"0.2\" MovementDirection=\"90\" StumbleReaction=\"gECombatMove_StumbleHeavy\">"
+        "<Phases><Item><Value ClassName=\"gCCombatMoveMeleePhase\" PhaseType=\"gECombatPhaseType_Raise\" "
+        "PhaseBegin=\"0\"/></Item><Item><Value ClassName=\"gCCombatMoveMeleePhase\" "
+        "PhaseType=\"gECombatPhaseType_Hit\" PhaseBegin=\"10\" HitPoint=\"15\" MinAngle=\"-30\" MaxAngle=\"90\"/>"
+        "</Item><Item><Value ClassName=\"gCCombatMoveMeleePhase\" PhaseType=\"gECombatPhaseType_Recover\" "
+        "PhaseBegin=\"20\"/></Item></Phases></M_Human_Attack>"
+        "<M_Human_Parade ClassName=\"gCCombatMoveParade\" Name=\"Human_Parade\" ParadeAngle=\"90\" "
+        "BlendAniDuration=\"5\"/></Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        gCCombatMove * pAttack = a_Species.GetMove(bCString("Human_Attack"));
+        ASSERT_NE(pAttack, nullptr);
+        ASSERT_TRUE(pAttack->IsKindOf(&gCCombatMoveMelee::GetThisType()));
+        auto const * pMelee = static_cast<gCCombatMoveMelee const *>(pAttack);
+        ASSERT_EQ(pMelee->GetPhases().GetCount(), 3);
+        EXPECT_NEAR(pMelee->GetPhaseDuration(1), 0.2f, g_fNear);
+        EXPECT_NEAR(pMelee->GetPhases()[1].GetMaxAngle(), g_fPI / 2.0f, g_fNear);
+        EXPECT_NEAR(pMelee->GetMovementDirection(), g_fPI / 2.0f, g_fNear);
+        EXPECT_EQ(pMelee->GetStumbleReaction().GetValue(), gECombatMove_StumbleHeavy);
+        EXPECT_EQ(pMelee->GetForce(), 1.0f) << "not in the document: the default";
+        gCCombatMove * pParade = a_Species.GetMove(bCString("Human_Parade"));
+        ASSERT_NE(pParade, nullptr);
+        ASSERT_TRUE(pParade->IsKindOf(&gCCombatMoveParade::GetThisType()));
+        EXPECT_NEAR(static_cast<gCCombatMoveParade *>(pParade)->GetParadeAngle(), g_fPI / 2.0f, g_fNear);
+        EXPECT_FLOAT_EQ(static_cast<gCCombatMoveParade *>(pParade)->GetBlendAniDuration(), 0.2f);
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
+}
+
+TEST(CombatMoveMelee, DependenciesListTheFourMotionsFirst)
+{
+    SHeld<gCCombatMoveMelee> Move;
+    Move->SetAnimationFile(bCString("Hero_Attack"));
+    Move->SetFollowAnimationFileP0(bCString("Hero_Follow_P0"));
+    Move->SetFollowAnimationFileP2(bCString("Hero_Follow_P2"));
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    arrResources.Add(bCString("Before"));
+    Move->GetDependencies(arrResources, arrNames, arrTemplates);
+    ASSERT_GE(arrResources.GetCount(), 5);
+    char const * const arrExpected[] = {"Before", "Hero_Attack", "Hero_Follow_P0", "", "Hero_Follow_P2"};
+    for (TSI32 i = 0; i < 5; ++i)
+        EXPECT_STREQ(arrResources[i].GetText(), arrExpected[i]) << i;
+    EXPECT_EQ(Move->GetWeapon(nullptr), nullptr);
+    EXPECT_TRUE(Move->GetWeaponMaterial(nullptr).IsEmpty());
+}
