@@ -7,9 +7,10 @@
 // as boxes while it is on (-renderdebug=true; the sample project's
 // configuration leaves it off, so that the frame shows the world alone).
 // While a world is current, the default camera stands behind and above the
-// world's start, looking over it (the game's own camera, which would follow
-// the player, is not there yet). It counts its frames, their time and the draw calls of the last
-// frame for the summary the program prints at exit. With a frame limit it closes its window after that
+// world's start, looking over it, until the game's own camera takes over and
+// follows the player. It counts its frames, their time and the draw calls of
+// the last frame for the summary the program prints at exit, and keeps the
+// camera that drew the last frame for its picture. With a frame limit it closes its window after that
 // many frames, through the message queue, so the shut-down runs as it does
 // for any other close. With a fixed step the engine timer's clock advances
 // exactly that many milliseconds per frame and resources load at once, so
