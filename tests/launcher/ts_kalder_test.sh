@@ -82,9 +82,10 @@ grep -v '^fov' "$work/shot.png.camera" >"$work/nofov.camera"
 # The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
 # and 48 header bytes) shows the scene the camera (the file the program
 # wrote beside its picture of the same frame) saw: more than one colour,
-# the bottom row grass (green above red and blue); the top row the sky's
-# black where the horizon is in the view, grass where the camera looks
-# down so far that the ground fills it (between the two, near the
+# the bottom row grass (green above red and blue; three quarters of it, as
+# a character may stand there); the top row the sky's black where the
+# horizon is in the view, mostly grass (three quarters) where the camera
+# looks down so far that the ground fills it (between the two, near the
 # picture's top edge, the top row is not checked). Answers what is wrong,
 # nothing when the thumbnail shows the scene.
 thumbnail_shows_scene()
@@ -109,9 +110,9 @@ thumbnail_shows_scene()
     echo "it is one colour"
   case $top in
   sky) row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black" ;;
-  ground) row 0 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its top row is not the ground's grass" ;;
+  ground) row 0 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its top row is not the ground's grass" ;;
   esac
-  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its bottom row is not grass"
+  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its bottom row is not grass"
 }
 problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.png.camera")
 [ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
