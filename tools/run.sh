@@ -18,8 +18,9 @@
 # picture with that camera against the scene the loaded run's player faces
 # at its end (the sky above the horizon, the well "Sample_Stone" where its
 # box projects, the grass below); a picture that fails ends the script with
-# exit code 4. Only a fixed step is checked: on the wall clock the loaded
-# run's frames may end before its loading screen has gone.
+# exit code 4. Only a fixed step after the sample story is checked: on the
+# wall clock the loaded run's frames may end before its loading screen has
+# gone.
 # Further arguments reach the program's command line.
 set -euo pipefail
 export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
@@ -70,5 +71,7 @@ KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$
 [ -n "${KALDER_FIXED_STEP_MS:-}" ] || exit 0
 # The loaded run's player turns to the well at its end
 # (data/play/village_loaded.play); the well's box of 100 units stands at
-# (0, 0, 1500).
+# (0, 0, 1500). Another story (KALDER_PLAY, KALDER_WALK) leaves the player
+# facing elsewhere: its picture is not checked.
+[ -n "$loaded" ] || exit 0
 "$build/bin/kalder_shotcheck" "$shot" --camera "$shot.camera" -50 0 1450 50 100 1550 || exit 4
