@@ -364,6 +364,11 @@ namespace
             iResult = Play.GetFailureExitCode();
         }
 
+        // Beside the last frame's picture, the camera it was drawn through
+        // (<file.png>.camera), which the picture check projects with.
+        char const * const pcShot = std::getenv("KALDER_SCREENSHOT");
+        if (pcShot && *pcShot && !pApp->WriteLastFrameCamera((std::string(pcShot) + ".camera").c_str()))
+            std::fprintf(stderr, "kalder: no camera of the last frame written beside %s\n", pcShot);
         char const * const pcProbe = std::getenv("KALDER_PROBE_GROUND");
         if (pcProbe && *pcProbe)
             std::printf("kalder: below the player: %s\n",

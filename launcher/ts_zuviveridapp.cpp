@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -224,6 +225,29 @@ void aCZuvivEridApp::OnRun()
     auto const Start = std::chrono::steady_clock::now();
     eCApplication::OnRun();
     m_u32LastFrameDraws = pGfx ? eCGfxGaugeAdmin::GetDrawCalls() : 0;
+    // The camera this frame was drawn through, for the picture of the last
+    // one: its view's axes in the world are the rows of the inverted view
+    // matrix.
+    if (eCCameraBase const * pCamera = GetCurrentCamera(); pCamera && pCamera->GetPerspective())
+    {
+        bCMatrix const matProjection = pCamera->GetProjectionMatrix();
+        bCVector const vecEye        = pCamera->GetPosition();
+        bCVector const vecAhead      = pCamera->GetViewMatrix().GetInverted().GetZAxis();
+        TSF32 const    fAhead        = vecAhead.GetMagnitude();
+        TSF32 const    fAcross       = matProjection.GetElement(0, 0);
+        if (fAhead > 0.0f && fAcross != 0.0f)
+        {
+            m_bFrameCamera     = true;
+            m_arrFrameEye[0]   = vecEye.GetX();
+            m_arrFrameEye[1]   = vecEye.GetY();
+            m_arrFrameEye[2]   = vecEye.GetZ();
+            m_arrFrameAhead[0] = vecAhead.GetX() / fAhead;
+            m_arrFrameAhead[1] = vecAhead.GetY() / fAhead;
+            m_arrFrameAhead[2] = vecAhead.GetZ() / fAhead;
+            m_fFrameFov        = pCamera->GetFieldOfView() * 180.0f / 3.14159265358979f;
+            m_fFrameAspect     = matProjection.GetElement(1, 1) / fAcross;
+        }
+    }
     m_i64Nanoseconds +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start).count();
     ++m_u32Frames;
@@ -267,6 +291,26 @@ void aCZuvivEridApp::PlaceCameraAtStart()
     pCamera->SetPosition(vecPosition);
     pCamera->LookAt(vecTarget);
     pCamera->UpdateViewport(TSTrue);
+}
+
+TSBool aCZuvivEridApp::WriteLastFrameCamera(char const * a_pcPath) const
+{
+    if (!m_bFrameCamera)
+        return TSFalse;
+    std::FILE * pFile = std::fopen(a_pcPath, "w");
+    if (!pFile)
+        return TSFalse;
+    float const fAlong = 1000.0f;
+    std::fprintf(pFile,
+                 "# kalder: the camera of the last frame\n"
+                 "eye %.3f %.3f %.3f\n"
+                 "target %.3f %.3f %.3f\n"
+                 "fov %.4f\n"
+                 "aspect %.5f\n",
+                 m_arrFrameEye[0], m_arrFrameEye[1], m_arrFrameEye[2], m_arrFrameEye[0] + m_arrFrameAhead[0] * fAlong,
+                 m_arrFrameEye[1] + m_arrFrameAhead[1] * fAlong, m_arrFrameEye[2] + m_arrFrameAhead[2] * fAlong,
+                 m_fFrameFov, m_fFrameAspect);
+    return std::fclose(pFile) == 0 ? TSTrue : TSFalse;
 }
 
 TSF64 aCZuvivEridApp::GetMeanFrameTime() const

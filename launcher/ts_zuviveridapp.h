@@ -7,9 +7,10 @@
 // as boxes while it is on (-renderdebug=true; the sample project's
 // configuration leaves it off, so that the frame shows the world alone).
 // While a world is current, the default camera stands behind and above the
-// world's start, looking over it (the game's own camera, which would follow
-// the player, is not there yet). It counts its frames, their time and the draw calls of the last
-// frame for the summary the program prints at exit. With a frame limit it closes its window after that
+// world's start, looking over it, until the game's own camera takes over and
+// follows the player. It counts its frames, their time and the draw calls of
+// the last frame for the summary the program prints at exit, and keeps the
+// camera that drew the last frame for its picture. With a frame limit it closes its window after that
 // many frames, through the message queue, so the shut-down runs as it does
 // for any other close. With a fixed step the engine timer's clock advances
 // exactly that many milliseconds per frame and resources load at once, so
@@ -64,6 +65,12 @@ public:
     TSF64 GetMeanFrameTime() const;
     // The device's draw calls in the last frame (0 headless).
     TSU32 GetLastFrameDrawCalls() const { return m_u32LastFrameDraws; }
+    // The camera the last frame was drawn through, as a text file that the
+    // picture check reads beside the frame's PNG: its eye, a point 1,000
+    // units along its view, its vertical field of view in degrees and its
+    // view's width over height. False, nothing written, when no frame ran
+    // with a camera or the file cannot be written.
+    TSBool WriteLastFrameCamera(char const * a_pcPath) const;
 
     // Where the default camera stands for a world whose start is at
     // a_vecStart with the yaw a_fYawDegrees (0 looks along +z): 500 units
@@ -105,6 +112,12 @@ private:
     bool               m_bLastPictured = false;
     std::vector<TSU32> m_arrSaveFrames;
     std::size_t        m_uNextSave = 0;
+    // The camera of the last frame (see WriteLastFrameCamera).
+    bool  m_bFrameCamera = false;
+    float m_arrFrameEye[3]{};
+    float m_arrFrameAhead[3]{};
+    float m_fFrameFov    = 0.0f;
+    float m_fFrameAspect = 0.0f;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 };

@@ -13,12 +13,14 @@
 # stood for two seconds of that clock, so a wall-clock run of 600 frames
 # would end before anything is drawn.
 # The two runs end with a picture of the last frame: KALDER_SCREENSHOT, or
-# last-frame.png in the tree's folder, which kalder_shotcheck then checks
-# against the scene the default camera must see from the world's start
-# (the sky above the horizon, the well "Sample_Stone" where its box
-# projects, the grass below); a picture that fails ends the script with
-# exit code 4. Only a fixed step is checked: on the wall clock the loaded
-# run's frames may end before its loading screen has gone.
+# last-frame.png in the tree's folder, beside which the program writes the
+# camera that drew it (<file.png>.camera); kalder_shotcheck then checks the
+# picture with that camera against the scene the loaded run's player faces
+# at its end (the sky above the horizon, the well "Sample_Stone" where its
+# box projects, the grass below); a picture that fails ends the script with
+# exit code 4. Only a fixed step after the sample story is checked: on the
+# wall clock the loaded run's frames may end before its loading screen has
+# gone.
 # Further arguments reach the program's command line.
 set -euo pipefail
 export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
@@ -64,11 +66,12 @@ loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
 KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
 shot=${KALDER_SCREENSHOT:-$build/last-frame.png}
-rm -f "$shot"
+rm -f "$shot" "$shot.camera"
 KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$build/bin/kalder" "$@"
 [ -n "${KALDER_FIXED_STEP_MS:-}" ] || exit 0
-# The default camera of the sample world: 500 units behind its start
-# (0, 0, 300, yaw 0) and 250 above the ground, looking at the ground 900
-# units ahead of the start, with the configuration's field of view of 75
-# degrees; the well's box of 100 units stands 1,200 units ahead of the start.
-"$build/bin/kalder_shotcheck" "$shot" 0 250 -200 0 0 1200 75 -50 0 1450 50 100 1550 || exit 4
+# The loaded run's player turns to the well at its end
+# (data/play/village_loaded.play); the well's box of 100 units stands at
+# (0, 0, 1500). Another story (KALDER_PLAY, KALDER_WALK) leaves the player
+# facing elsewhere: its picture is not checked.
+[ -n "$loaded" ] || exit 0
+"$build/bin/kalder_shotcheck" "$shot" --camera "$shot.camera" -50 0 1450 50 100 1550 || exit 4

@@ -10,8 +10,8 @@
 # and the save names and steps it refuses; the script library, which a run
 # folder's "scripts" gives the program. Each case prints what it saw on
 # failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
-# sample world as the default camera sees it from the start, and the save's
-# thumbnail shows the same scene.
+# sample world as the camera that drew it (written beside the picture) saw
+# it, and the save's thumbnail shows the same scene.
 # Arguments: the program, the sample project's folder, the script library,
 # the picture check (kalder_shotcheck).
 set -u
@@ -56,39 +56,65 @@ grep -q "does not load" "$work/err" && fail "the sample project's start world do
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
-# The picture of the last frame, and the save's thumbnail taken after it:
-# the camera stands 500 units behind the start (0, 0, 300) and 250 above
-# the ground, looking at the ground 900 units ahead of the start with the
-# configuration's 75 degrees; the well's box of 100 units stands at
-# (0, 0, 1500). The check computes where the box projects and finds the
-# stone's pixels there, the sky (the clear colour) above the horizon and
-# the grass below.
-rm -f "$work/shot.png"
-out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" 2>"$work/err"); rc=$?
+# The picture of the last frame, and the save's thumbnail taken after it,
+# once the opening scene (until about frame 420 of 25 ms) has given the
+# player the game camera: it stands behind him and above, looking down at
+# the ground ahead of him, and he faces the well, whose box of 100 units
+# stands at (0, 0, 1500). The program writes the camera that drew the
+# frame beside the picture; the check computes from it where the box
+# projects and finds the stone's pixels there, the sky (the clear colour)
+# above the horizon where the horizon is in the picture, and the grass
+# below.
+rm -f "$work/shot.png" "$work/shot.png.camera"
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
-"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+grep -Eq '^fov [0-9.]+$' "$work/shot.png.camera" 2>/dev/null || fail "the picture run wrote no camera beside its picture"
+"$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
   fail "the last frame's picture: $(cat "$work/check")"
 # Its checks fail on a picture of another scene: here the box 200 units to
-# the side, where the grass is.
-"$shotcheck" "$work/shot.png" 0 250 -200 0 0 1200 75 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
+# the side, where the grass is; and a camera file without its field of
+# view is refused.
+"$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
   fail "the picture check passed a box where none stands: $(cat "$work/check")"
+grep -v '^fov' "$work/shot.png.camera" >"$work/nofov.camera"
+"$shotcheck" "$work/shot.png" --camera "$work/nofov.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1
+[ $? -eq 2 ] || fail "the picture check took a camera without its field of view: $(cat "$work/check")"
 # The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
-# and 48 header bytes): its top row is the sky's black, its bottom row
-# grass (green above red and blue), as in the picture. Answers what is
-# wrong, nothing when the thumbnail shows the scene.
+# and 48 header bytes) shows the scene the camera (the file the program
+# wrote beside its picture of the same frame) saw: more than one colour,
+# the bottom row grass (green above red and blue; three quarters of it, as
+# a character may stand there); the top row the sky's black where the
+# horizon is in the view, mostly grass (three quarters) where the camera
+# looks down so far that the ground fills it (between the two, near the
+# picture's top edge, the top row is not checked). Answers what is wrong,
+# nothing when the thumbnail shows the scene.
 thumbnail_shows_scene()
 {
-  local save=$1 at
+  local save=$1 camera=$2 at top
   at=$(grep -abo K4IMG "$save" 2>/dev/null | head -1 | cut -d: -f1)
   [ -n "$at" ] || {
     echo "the save has no thumbnail"
     return 0
   }
+  # sky: the horizon lies well inside the view; ground: the view's top
+  # edge looks down at the ground; empty: neither.
+  top=$(awk '$1 == "eye" { ey = $3; ex = $2; ez = $4 } $1 == "target" { dx = $2 - ex; dy = $3 - ey; dz = $4 - ez }
+    $1 == "fov" { fov = $2 }
+    END { if (!fov) exit 1; down = atan2(-dy, sqrt(dx * dx + dz * dz)) * 180 / 3.14159265;
+          if (down < fov / 2 - 3) print "sky"; else if (down > fov / 2 + 3) print "ground" }' "$camera") || {
+    echo "no camera of its frame"
+    return 0
+  }
   row() { od -An -tu1 -v -j $((at + 53 + $1 * 1024)) -N 1024 "$save" | tr -s ' ' '\n' | grep -v '^$'; }
-  row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black"
-  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g == 256) }' || echo "its bottom row is not grass"
+  [ "$(od -An -tx4 -v -j $((at + 53)) -N $((256 * 128 * 4)) "$save" | tr -s ' ' '\n' | grep -v '^$' | sort -u | head -2 | wc -l)" -eq 2 ] ||
+    echo "it is one colour"
+  case $top in
+  sky) row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black" ;;
+  ground) row 0 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its top row is not the ground's grass" ;;
+  esac
+  row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its bottom row is not grass"
 }
-problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save")
+problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.png.camera")
 [ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
 # Once the world stands, the scene query of the running game: a nearest-hit
 # trace with the exact test straight down from above the player's start
@@ -322,7 +348,7 @@ mkdir -p "$work/play"
 # for the creation time.
 for run in 1 2; do
   mkdir -p "$work/story$run"
-  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
   echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
@@ -330,9 +356,9 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
-  # Without a screenshot asked for, the last frame is drawn for the save's
-  # thumbnail alone.
-  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save")
+  # The last frame is drawn for the save's thumbnail and the picture, whose
+  # camera tells what the thumbnail shows.
+  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save" "$work/story1.png.camera")
   [ -z "$problem" ] || fail "the story's thumbnail: $problem"
   # After 20:00 the villagers' routine led them from their books to their
   # smalltalk points (village.play expects their tasks): they have walked

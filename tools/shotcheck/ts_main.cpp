@@ -3,22 +3,31 @@
 // computed here from the camera and the object's box:
 //
 //   kalder_shotcheck <file.png> <eye x y z> <target x y z> <fov degrees> <box min x y z> <box max x y z>
+//   kalder_shotcheck <file.png> --camera <file> <box min x y z> <box max x y z>
 //
 // The camera looks from the eye at the target with the world's y up and
-// the given vertical field of view over the picture's height. The picture
+// the given vertical field of view over the picture's height; with
+// --camera they come from the file the program writes beside the picture
+// (<file.png>.camera: lines "eye x y z", "target x y z", "fov degrees" and
+// "aspect width/height", the last optional; lines starting with # are
+// skipped), the camera that drew the frame. The picture
 // must hold more than one colour; every pixel above the horizon (the row
 // where a level line of sight meets the screen, less a row) must be the
-// clear colour of the sky (black: the sample world draws no sky); inside
+// clear colour of the sky (black: the sample world draws no sky), where the
+// horizon is in the picture (a camera looking down so far that the ground
+// fills the picture leaves nothing to check there); inside
 // the box's projection (its middle half in both directions) nearly every
 // pixel must be a stone tone (greys and browns: red >= green >= blue, red
 // at most 60 above blue, red 100 or more); and the picture's bottom row
 // must show the grass (green above red and blue). It prints one line of
 // what it found and answers 0, or names the first check that failed and
-// answers 1 (2 for bad arguments or a picture it cannot read).
+// answers 1 (2 for bad arguments, a camera file it cannot read or a picture
+// it cannot read).
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +101,56 @@ namespace
         return g > r && g > b;
     }
 
+    struct SCamera
+    {
+        double m_arrEye[3]    = {};
+        double m_arrTarget[3] = {};
+        double m_fFov         = 0.0;
+        double m_fAspect      = 0.0; // width over height; 0: the picture's
+    };
+
+    // The program's camera file; an empty answer when it holds the eye, the
+    // target and the field of view, else what is wrong.
+    std::string ReadCamera(char const * a_pcPath, SCamera & a_Camera)
+    {
+        std::FILE * pFile = std::fopen(a_pcPath, "r");
+        if (!pFile)
+            return "cannot be read";
+        bool        bEye = false, bTarget = false, bFov = false;
+        std::string strWrong;
+        char        acLine[256];
+        for (int iLine = 1; strWrong.empty() && std::fgets(acLine, sizeof acLine, pFile); ++iLine)
+        {
+            char acKey[16] = {};
+            int  iUsed     = 0;
+            if (acLine[0] == '#' || std::sscanf(acLine, "%15s%n", acKey, &iUsed) != 1)
+                continue;
+            char const * pcRest = acLine + iUsed;
+            char         cExtra = 0;
+            bool         bRead  = false;
+            if (!std::strcmp(acKey, "eye"))
+                bRead = bEye = std::sscanf(pcRest, "%lf %lf %lf %c", &a_Camera.m_arrEye[0], &a_Camera.m_arrEye[1],
+                                           &a_Camera.m_arrEye[2], &cExtra) == 3;
+            else if (!std::strcmp(acKey, "target"))
+                bRead = bTarget = std::sscanf(pcRest, "%lf %lf %lf %c", &a_Camera.m_arrTarget[0],
+                                              &a_Camera.m_arrTarget[1], &a_Camera.m_arrTarget[2], &cExtra) == 3;
+            else if (!std::strcmp(acKey, "fov"))
+                bRead = bFov = std::sscanf(pcRest, "%lf %c", &a_Camera.m_fFov, &cExtra) == 1 && a_Camera.m_fFov > 0.0 &&
+                               a_Camera.m_fFov < 180.0;
+            else if (!std::strcmp(acKey, "aspect"))
+                bRead = std::sscanf(pcRest, "%lf %c", &a_Camera.m_fAspect, &cExtra) == 1 && a_Camera.m_fAspect > 0.0;
+            if (!bRead)
+                strWrong = "line " + std::to_string(iLine) + " is no eye, target, fov or aspect line";
+        }
+        std::fclose(pFile);
+        if (strWrong.empty() && !(bEye && bTarget && bFov))
+            strWrong = "lacks the eye, the target or the field of view";
+        if (strWrong.empty() && a_Camera.m_arrEye[0] == a_Camera.m_arrTarget[0] &&
+            a_Camera.m_arrEye[1] == a_Camera.m_arrTarget[1] && a_Camera.m_arrEye[2] == a_Camera.m_arrTarget[2])
+            strWrong = "has its target at the eye";
+        return strWrong;
+    }
+
     int Fail(char const * a_pcPath, std::string const & a_strWhy)
     {
         std::printf("kalder_shotcheck: %s: %s\n", a_pcPath, a_strWhy.c_str());
@@ -101,22 +160,47 @@ namespace
 
 int main(int a_iArgs, char ** a_ppArgs)
 {
-    if (a_iArgs != 15)
+    bool const bCameraFile = a_iArgs == 10 && !std::strcmp(a_ppArgs[2], "--camera");
+    if (a_iArgs != 15 && !bCameraFile)
     {
         std::fprintf(stderr, "usage: kalder_shotcheck <file.png> <eye x y z> <target x y z> <fov degrees> "
-                             "<box min x y z> <box max x y z>\n");
+                             "<box min x y z> <box max x y z>\n"
+                             "       kalder_shotcheck <file.png> --camera <file> <box min x y z> <box max x y z>\n");
         return 2;
     }
-    double arrValues[13];
-    for (int i = 0; i < 13; ++i)
+    // The numbers: the camera's seven (unless a file gives them), then the
+    // box's six.
+    double    arrValues[13] = {};
+    int const iFirst        = bCameraFile ? 7 : 0;
+    int const iArg          = bCameraFile ? 4 : 2;
+    for (int i = iFirst; i < 13; ++i)
     {
-        char * pcEnd = nullptr;
-        arrValues[i] = std::strtod(a_ppArgs[i + 2], &pcEnd);
-        if (pcEnd == a_ppArgs[i + 2] || *pcEnd)
+        char *       pcEnd = nullptr;
+        char const * pcArg = a_ppArgs[i - iFirst + iArg];
+        arrValues[i]       = std::strtod(pcArg, &pcEnd);
+        if (pcEnd == pcArg || *pcEnd)
         {
-            std::fprintf(stderr, "kalder_shotcheck: \"%s\" is no number\n", a_ppArgs[i + 2]);
+            std::fprintf(stderr, "kalder_shotcheck: \"%s\" is no number\n", pcArg);
             return 2;
         }
+    }
+    double fAspect = 0.0;
+    if (bCameraFile)
+    {
+        SCamera           Camera;
+        std::string const strWrong = ReadCamera(a_ppArgs[3], Camera);
+        if (!strWrong.empty())
+        {
+            std::fprintf(stderr, "kalder_shotcheck: the camera file %s %s\n", a_ppArgs[3], strWrong.c_str());
+            return 2;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            arrValues[i]     = Camera.m_arrEye[i];
+            arrValues[i + 3] = Camera.m_arrTarget[i];
+        }
+        arrValues[6] = Camera.m_fFov;
+        fAspect      = Camera.m_fAspect;
     }
     char const * pcPath = a_ppArgs[1];
     SPicture     Picture;
@@ -134,15 +218,17 @@ int main(int a_iArgs, char ** a_ppArgs)
 
     // A left-handed look-at: x to the right, y up, z ahead; the same focal
     // length in pixels across and down.
-    SVec const   Ahead   = Unit(Sub(Target, Eye));
-    SVec const   Right   = Unit(Cross(SVec{0.0, 1.0, 0.0}, Ahead));
-    SVec const   Up      = Cross(Ahead, Right);
-    double const fFocal  = fHeight * 0.5 / std::tan(fFov * 0.5);
-    auto const   Project = [&](SVec const & a_Point, double & a_fX, double & a_fY)
+    SVec const   Ahead  = Unit(Sub(Target, Eye));
+    SVec const   Right  = Unit(Cross(SVec{0.0, 1.0, 0.0}, Ahead));
+    SVec const   Up     = Cross(Ahead, Right);
+    double const fFocal = fHeight * 0.5 / std::tan(fFov * 0.5);
+    // A view narrower or wider than the picture stretches it across.
+    double const fFocalAcross = fAspect > 0.0 ? fFocal * (fWidth / fHeight) / fAspect : fFocal;
+    auto const   Project      = [&](SVec const & a_Point, double & a_fX, double & a_fY)
     {
         SVec const   Offset = Sub(a_Point, Eye);
         double const fDepth = Dot(Offset, Ahead);
-        a_fX                = fWidth * 0.5 + Dot(Offset, Right) / fDepth * fFocal;
+        a_fX                = fWidth * 0.5 + Dot(Offset, Right) / fDepth * fFocalAcross;
         a_fY                = fHeight * 0.5 - Dot(Offset, Up) / fDepth * fFocal;
         return fDepth > 0.0;
     };
@@ -155,14 +241,19 @@ int main(int a_iArgs, char ** a_ppArgs)
     if (Colours.size() < 2)
         return Fail(pcPath, "the picture is one colour");
 
-    // The sky above the horizon: a level line of sight straight ahead.
-    SVec const   Level = Unit(SVec{Ahead.x, 0.0, Ahead.z});
-    double const fHorizon =
-        fHeight * 0.5 - Dot(Level, Up) / Dot(Level, Ahead) * fFocal; // the row of a point infinitely far
-    int const iSkyRows = static_cast<int>(std::floor(fHorizon)) - 1;
-    if (iSkyRows < 1)
-        return Fail(pcPath, "the camera shows no sky above the horizon");
-    for (unsigned y = 0; y < static_cast<unsigned>(iSkyRows) && y < Picture.m_uHeight; ++y)
+    // The sky above the horizon: a level line of sight straight ahead. A
+    // camera that looks down so far that the horizon lies above the
+    // picture's top (or straight down) shows no sky to check.
+    double const fLevel   = std::sqrt(Ahead.x * Ahead.x + Ahead.z * Ahead.z);
+    double       fHorizon = -1.0;
+    int          iSkyRows = 0;
+    if (fLevel > 1e-6)
+    {
+        SVec const Level = {Ahead.x / fLevel, 0.0, Ahead.z / fLevel};
+        fHorizon = fHeight * 0.5 - Dot(Level, Up) / Dot(Level, Ahead) * fFocal; // the row of a point infinitely far
+        iSkyRows = static_cast<int>(std::floor(fHorizon)) - 1;
+    }
+    for (unsigned y = 0; iSkyRows > 0 && y < static_cast<unsigned>(iSkyRows) && y < Picture.m_uHeight; ++y)
         for (unsigned x = 0; x < Picture.m_uWidth; ++x)
             if (Picture.Colour(x, y) != 0)
             {
@@ -216,8 +307,9 @@ int main(int a_iArgs, char ** a_ppArgs)
     if (uGrass != Picture.m_uWidth)
         return Fail(pcPath, "the bottom row is not all grass");
 
-    std::printf("kalder_shotcheck: %s: %u x %u, sky above row %d, the box's %u stone pixels in %u..%u x %u..%u, "
-                "grass below\n",
-                pcPath, Picture.m_uWidth, Picture.m_uHeight, iSkyRows, uStone, uX0, uX1, uY0, uY1);
+    std::string const strSky =
+        iSkyRows > 0 ? "sky above row " + std::to_string(iSkyRows) : std::string("no horizon in the picture");
+    std::printf("kalder_shotcheck: %s: %u x %u, %s, the box's %u stone pixels in %u..%u x %u..%u, grass below\n",
+                pcPath, Picture.m_uWidth, Picture.m_uHeight, strSky.c_str(), uStone, uX0, uX1, uY0, uY1);
     return 0;
 }
