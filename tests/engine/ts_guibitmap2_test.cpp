@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
+#include "tests/bedrock/ts_faultcapture.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
 namespace
@@ -417,4 +420,260 @@ TEST(GuiDeviceCallbacks, AreKeptInOrderWithoutDuplicates)
     Device.UnRegisterDrawCallback(&A);
     Device.UnRegisterDrawCallback(&A);
     EXPECT_EQ(Device.GetDrawCallbacks(), (std::vector<eIGuiDrawCallback *>{&B}));
+}
+
+// --- images and image lists ----------------------------------------------------------------
+
+namespace
+{
+    bool SameRect(bCRect const & a_Rect, TSI32 a_iL, TSI32 a_iT, TSI32 a_iR, TSI32 a_iB)
+    {
+        return a_Rect == bCRect(a_iL, a_iT, a_iR, a_iB);
+    }
+
+    // A list over a texture of the size made in memory.
+    eCGuiImageList2 * NewList(TSU32 a_u32Width, TSU32 a_u32Height)
+    {
+        eCGuiImageList2 * pList = new eCGuiImageList2;
+        EXPECT_TRUE(pList->CreateBitmap(a_u32Width, a_u32Height, 0xFFFFFFFF));
+        return pList;
+    }
+} // namespace
+
+TEST_F(GuiBitmap, ImagesDrawTheirPartOfTheListsTextureWithTheirBlend)
+{
+    eCGuiImageList2 * pList  = NewList(64, 128);
+    eCGuiImage2 *     pImage = pList->GetImage(pList->AddImage(tagRECT{32, 64, 48, 80}));
+    ASSERT_NE(pImage, nullptr);
+    struct SourceCase
+    {
+        tagRECT const * pSource;
+        TSI32           iL, iT, iR, iB;
+    };
+    tagRECT const rctWhole = {0, 0, 16, 16}, rctOver = {8, 8, 100, 100}, rctInverted = {16, 16, 0, 0};
+    for (SourceCase const & c : {SourceCase{&rctWhole, 32, 64, 48, 80}, SourceCase{&rctOver, 40, 72, 48, 80},
+                                 SourceCase{&rctInverted, 32, 64, 48, 80}, SourceCase{nullptr, 32, 64, 48, 80}})
+        EXPECT_TRUE(SameRect(pImage->GetSourceOnTexture(c.pSource), c.iL, c.iT, c.iR, c.iB)) << c.iL << "," << c.iT;
+
+    struct BlendCase
+    {
+        eEImageBlend enuMode;
+        TSU32        u32Flags;
+        TSU32        u32Passed;
+    };
+    for (BlendCase const & c : {BlendCase{eEImageBlend_Add, 0x40000, 0x3000},
+                                BlendCase{eEImageBlend_AlphaBlend, 0x1000, 0x0000},
+                                BlendCase{eEImageBlend_Modulate2X, 0x7005, 0x4005},
+                                BlendCase{eEImageBlend_Add, 0x70000, 0x6000}})
+    {
+        pImage->AccessBlendMode() = c.enuMode;
+        EXPECT_EQ(pImage->GetDrawFlags(c.u32Flags), c.u32Passed) << c.u32Flags;
+    }
+    tagRECT rctBitmap;
+    EXPECT_TRUE(pImage->GetBitmapRect(rctBitmap));
+    EXPECT_EQ(rctBitmap.left, 32);
+    EXPECT_EQ(rctBitmap.bottom, 80);
+
+    // Through the list: one sprite of the list's texture with the blend.
+    pImage->AccessBlendMode() = eEImageBlend_Modulate;
+    ASSERT_TRUE(m_Sprite.Begin(0));
+    TSI32 const iBefore = m_Sprite.GetRecordCount();
+    EXPECT_TRUE(pList->Draw(&m_Sprite, 0, g_Target, 0xFFFFFFFF, 0, 0.0f));
+    ASSERT_EQ(m_Sprite.GetRecordCount(), iBefore + 1);
+    EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_u32Blend, 0x3000u);
+    EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage, pList->QueryImageData(false));
+    EXPECT_FLOAT_EQ(m_Sprite.GetRecord(iBefore).m_fU0, (32.0f + 0.5f) / 64.0f);
+    for (TSI32 iIndex : {-1, 1})
+        EXPECT_FALSE(pList->Draw(&m_Sprite, iIndex, g_Target, 0, 0, 0.0f)) << iIndex;
+    m_Sprite.End();
+
+    // Made by the class registry: no list, nothing drawn, no pixels taken.
+    eCGuiImage2 * pLonely = static_cast<eCGuiImage2 *>(eCGuiImage2::CreateObject());
+    EXPECT_FALSE(pLonely->Draw(&m_Sprite, nullptr, g_Target, 0, 0, 0.0f));
+    EXPECT_FALSE(pLonely->SetImageData(nullptr));
+    EXPECT_EQ(pLonely->GetBlendMode(), eEImageBlend_AlphaBlend);
+    pLonely->Release();
+    pList->Release();
+}
+
+TEST_F(GuiBitmap, ListsCutTheirTextureColumnByColumnAndCloseGapsOnRemoval)
+{
+    for (TSU32 u32Width : {64u, 70u})
+    {
+        eCGuiImageList2 * pList = NewList(u32Width, 32);
+        pList->GenerateImages(tagPOINT{16, 16});
+        ASSERT_EQ(pList->GetImageCount(), 8) << u32Width;
+        tagRECT Rect;
+        ASSERT_TRUE(pList->GetImageRect(1, Rect));
+        EXPECT_TRUE(SameRect(bCRect(Rect), 0, 16, 16, 32));
+        ASSERT_TRUE(pList->GetImageRect(2, Rect));
+        EXPECT_TRUE(SameRect(bCRect(Rect), 16, 0, 32, 16));
+        EXPECT_FALSE(pList->GetImageRect(8, Rect));
+        EXPECT_FALSE(pList->GetImageRect(-1, Rect));
+        tagUI_IMAGEINFO Info;
+        EXPECT_FALSE(pList->GetImageInfo(-1, &Info));
+        EXPECT_FALSE(pList->GetImageInfo(0, nullptr));
+        ASSERT_TRUE(pList->GetImageInfo(7, &Info));
+        EXPECT_EQ(Info.pImage, static_cast<IRKGuiBitmap2 *>(pList));
+        EXPECT_EQ(Info.rcImage.left, 48);
+        EXPECT_EQ(Info.u32Unused[0], 0u);
+        EXPECT_EQ(pList->GetOverlayImage(3), 0);
+
+        // Removal moves the later images down.
+        eCGuiImage2 * pSecond = pList->GetImage(1);
+        EXPECT_TRUE(pList->RemoveImage(0));
+        EXPECT_EQ(pList->GetImage(0), pSecond);
+        EXPECT_EQ(pList->FindImageIndex(pSecond), 0);
+        EXPECT_FALSE(pList->RemoveImage(7));
+        EXPECT_FALSE(pList->RemoveImage(-1));
+        pList->RemoveAllImages();
+        EXPECT_EQ(pList->GetImageCount(), 0);
+
+        // A cell without area adds nothing.
+        pList->GenerateImages(tagPOINT{0, 16});
+        pList->GenerateImages(tagPOINT{16, -1});
+        EXPECT_EQ(pList->GetImageCount(), 0);
+        pList->Release();
+    }
+    // Nor does a list whose texture is not loaded.
+    eCGuiImageList2 * pUnloaded = new eCGuiImageList2;
+    pUnloaded->GenerateImages(tagPOINT{16, 16});
+    EXPECT_EQ(pUnloaded->GetImageCount(), 0);
+    void * pOut = nullptr;
+    EXPECT_EQ(pUnloaded->QueryInterface(IID_IRKGuiImageList2, &pOut), RK_S_OK);
+    EXPECT_EQ(pOut, static_cast<IRKGuiImageList2 *>(pUnloaded));
+    pUnloaded->Release();
+    EXPECT_EQ(g_QueryGuiEngineInterface<eIGuiImageList2>(static_cast<IRKGuiImageList2 *>(pUnloaded),
+                                                         IID_eIGuiImageList2),
+              static_cast<eIGuiImageList2 *>(pUnloaded));
+    EXPECT_FALSE(pUnloaded->SaveImageList()); // no name
+    pUnloaded->Release();
+}
+
+TEST_F(GuiBitmap, ImagesOfACachedListAreBoundByNameAndRebindOnRenaming)
+{
+    eCGuiBitmapCache2 Cache;
+    eCGuiImageList2 * pList = NewList(32, 16);
+    pList->AccessTextureName() = "icons";
+    pList->GenerateImages(tagPOINT{16, 16});
+    ASSERT_EQ(pList->GetImageCount(), 2);
+    pList->GetImage(0)->AccessImageName() = "Sword";
+    pList->GetImage(1)->AccessImageName() = "Shield";
+    ASSERT_TRUE(Cache.AddBitmap(pList, eEGuiCache_Permanent));
+    eCDeferredGuiBitmap2 * pSword = Cache.GetDeferredBitmap("sword");
+    eCDeferredGuiBitmap2 * pAxe   = Cache.GetDeferredBitmap("axe");
+    EXPECT_EQ(pSword->GetBitmap(), pList->GetImage(0));
+    EXPECT_EQ(pSword->GetImage(), pList->GetImage(0));
+    // The list itself is bound as a texture under its name.
+    eCDeferredGuiBitmap2 * pIcons = Cache.GetDeferredBitmap("icons");
+    EXPECT_EQ(pIcons->GetTexture(), pList);
+
+    // The same name rebinds (the binding stays); a new name moves it.
+    pList->GetImage(0)->SetImageName(bCString("Sword"));
+    EXPECT_EQ(pSword->GetBitmap(), pList->GetImage(0));
+    pList->GetImage(0)->SetImageName(bCString("AXE"));
+    EXPECT_EQ(pSword->GetBitmap(), nullptr);
+    EXPECT_EQ(pAxe->GetBitmap(), pList->GetImage(0));
+    // Other properties leave the binding alone.
+    pList->GetImage(0)->SetRectOnTexture(bCRect(0, 0, 1, 1));
+    EXPECT_EQ(pAxe->GetBitmap(), pList->GetImage(0));
+    // An image of a one-image list of the texture's size takes pixels.
+    EXPECT_FALSE(pList->GetImage(0)->SetImageData(nullptr)); // two images
+
+    // The cache out unbinds every image.
+    ASSERT_TRUE(Cache.RemoveBitmap(pList));
+    EXPECT_EQ(pAxe->GetBitmap(), nullptr);
+    EXPECT_EQ(pIcons->GetBitmap(), nullptr);
+    for (eCDeferredGuiBitmap2 * p : {pSword, pAxe, pIcons})
+        p->Release();
+    pList->Release();
+}
+
+TEST_F(GuiBitmap, CompiledListsReadTheirImagesAndRefuseImpossibleCounts)
+{
+    eCGuiImageList2 * pList = NewList(32, 16);
+    pList->GenerateImages(tagPOINT{16, 16});
+    pList->GetImage(1)->AccessImageName() = "Two";
+    pList->GetImage(1)->AccessBlendMode() = eEImageBlend_Add;
+    bCMemoryStream Stream;
+    ASSERT_TRUE(pList->OnWrite(Stream));
+    pList->Release();
+
+    // Read back into a list whose texture cannot be found: the images are
+    // read, the load fails on the texture.
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    eCGuiImageList2 * pBack = new eCGuiImageList2;
+    EXPECT_FALSE(pBack->OnRead(Stream));
+    EXPECT_FALSE(Stream.IsFailed());
+    ASSERT_EQ(pBack->GetImageCount(), 2);
+    EXPECT_EQ(pBack->GetImage(1)->GetImageName(), "Two");
+    EXPECT_EQ(pBack->GetImage(1)->GetBlendMode(), eEImageBlend_Add);
+    EXPECT_EQ(pBack->GetImage(1)->GetImageList(), pBack);
+    EXPECT_TRUE(SameRect(pBack->GetImage(1)->GetRectOnTexture(), 16, 0, 32, 16));
+
+    // A count far beyond the bytes left: a fault report and a failed stream,
+    // and nothing made.
+    FaultCapture   Capture;
+    bCMemoryStream Bad;
+    Bad.Write(static_cast<TSU16>(1));
+    Bad.Write(static_cast<TSI32>(0x7FFFFFFF));
+    for (TSI32 i = 0; i < 10; ++i)
+        Bad.Write(static_cast<TSU8>(0));
+    Bad.SetPosition(0, bEStreamSeekMode_Begin);
+    EXPECT_FALSE(pBack->OnRead(Bad));
+    EXPECT_TRUE(Bad.IsFailed());
+    EXPECT_EQ(pBack->GetImageCount(), 0);
+    EXPECT_NE(g_strReport.find("2147483647 images stored"), std::string::npos) << g_strReport;
+    pBack->Release();
+}
+
+TEST_F(GuiBitmap, RawListsReadEveryKindSkipOtherTagsAndFailOnABadImage)
+{
+    bCXMLParserNode Root;
+    Root.SetTag(bCString("ImageList"));
+    Root.SetAttribute(bCString("ClassName"), bCString("eCGuiImageList2"));
+    Root.SetAttribute(bCString("ImageSize"), bCString("16; 16"));
+    bCXMLParserNode * pImages = Root.InsertChild();
+    pImages->SetTag(bCString("Images"));
+    struct Child
+    {
+        char const * pcTag;
+        char const * pcClass;
+    };
+    for (Child const & c : {Child{"Image", "eCGuiImage2"}, Child{"Note", "eCGuiImage2"},
+                            Child{"SplitImage", "eCGuiSplitImage2"}, Child{"AnimImage", "eCGuiAnimImage2"},
+                            Child{"LayeredImage", "eCGuiLayeredImage2"}})
+    {
+        bCXMLParserNode * pChild = pImages->InsertChild();
+        pChild->SetTag(bCString(c.pcTag));
+        pChild->SetAttribute(bCString("ClassName"), bCString(c.pcClass));
+        pChild->SetAttribute(bCString("ImageName"), bCString(c.pcTag));
+        pChild->SetAttribute(bCString("RectOnTexture"), bCString("0; 0; 16; 16"));
+    }
+    eCGuiImageList2 * pList = new eCGuiImageList2;
+    // The texture is not found: the images are there, the load fails.
+    EXPECT_FALSE(pList->Deserialize(&Root));
+    ASSERT_EQ(pList->GetImageCount(), 4);
+    EXPECT_TRUE(pList->GetImage(1)->IsKindOf(&eCGuiSplitImage2::GetThisType()));
+    EXPECT_TRUE(pList->GetImage(3)->IsKindOf(&eCGuiLayeredImage2::GetThisType()));
+    EXPECT_EQ(pList->GetImageSize(), bCPoint(16, 16));
+
+    // Written again: each image under its kind's tag.
+    bCXMLParserNode Written;
+    ASSERT_TRUE(pList->Serialize(&Written));
+    EXPECT_EQ(Written.GetTag(), "ImageList");
+    bCXMLParserNode const * pWritten = Written.GetChild(bCString("Images"));
+    ASSERT_NE(pWritten, nullptr);
+    ASSERT_EQ(pWritten->GetChildCount(), 4);
+    EXPECT_EQ(pWritten->GetFirstChild()->GetNextSibling()->GetTag(), "SplitImage");
+
+    // An image element of another class fails the list.
+    bCXMLParserNode * pBad = pImages->InsertChild();
+    pBad->SetTag(bCString("Image"));
+    pBad->SetAttribute(bCString("ClassName"), bCString("eCGuiImageList2"));
+    EXPECT_FALSE(pList->Deserialize(&Root));
+    bCXMLParserNode Other;
+    Other.SetTag(bCString("Cursor"));
+    EXPECT_FALSE(pList->OnDeserialize(&Other));
+    pList->Release();
 }

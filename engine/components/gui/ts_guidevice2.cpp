@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bedrock/math/ts_rect.h"
+
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -85,7 +87,7 @@ void eCGuiDevice2::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, T
     eIGuiBitmap2 * pBitmap = g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
     if (!pBitmap)
         return;
-    tagRECT const & Target = a_Rect;
+    tagRECT const Target = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
     if (pBitmap->Draw(m_pSprite, nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle) || !m_bFallbackDrawing)
         return;
     if (eCGuiBitmap2 * pFallback = GetFallbackBitmap())
@@ -96,7 +98,7 @@ void eCGuiDevice2::DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect 
                              TSU32 a_u32Flags, TSF32 a_fAngle)
 {
     eIGuiImageList2 * pList  = g_QueryGuiEngineInterface<eIGuiImageList2>(a_pList, IID_eIGuiImageList2);
-    tagRECT const &   Target = a_Rect;
+    tagRECT const     Target = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
     if (pList && pList->Draw(m_pSprite, a_iIndex, Target, a_u32Colour, a_u32Flags, a_fAngle))
         return;
     if (!m_bFallbackDrawing)

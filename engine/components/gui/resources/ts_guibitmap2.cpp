@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guiimage2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
@@ -183,7 +184,8 @@ bool eCDeferredGuiBitmap2::SetImageData(eCGfxImageData * a_pData)
 {
     if (m_pTexture)
         return m_pTexture->SetImageData(a_pData);
-    // Images take no pixels of their own yet.
+    if (m_pImage)
+        return static_cast<eCGuiImage2 *>(m_pImage)->SetImageData(a_pData);
     return false;
 }
 
@@ -195,9 +197,7 @@ bool eCDeferredGuiBitmap2::Attach(eCGuiBitmap2 * a_pBitmap)
         m_pTexture = nullptr;
         return false;
     }
-    static bCPropertyObjectTypeBase const * const s_pImageType =
-        bCPropertyObjectTypeBase::FromName(bCString("eCGuiImage2"));
-    if (s_pImageType && a_pBitmap->IsKindOf(s_pImageType))
+    if (a_pBitmap->IsKindOf(&eCGuiImage2::GetThisType()))
         m_pImage = a_pBitmap;
     else if (a_pBitmap->IsKindOf(&eCGuiTexture2::GetThisType()))
         m_pTexture = static_cast<eCGuiTexture2 *>(a_pBitmap);

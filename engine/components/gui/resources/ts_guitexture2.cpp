@@ -41,9 +41,9 @@ eCGuiTexture2::~eCGuiTexture2()
 
 void eCGuiTexture2::SetTextureName(bCString const & a_strName)
 {
-    OnNotifyPropertyValueChangedEnterEx("TextureName", TSFalse);
+    NotifyPropertyValueChangedEnterEx("TextureName", TSFalse);
     m_strTextureName = a_strName;
-    OnNotifyPropertyValueChangedExitEx("TextureName", TSFalse);
+    NotifyPropertyValueChangedExitEx("TextureName", TSFalse);
 }
 
 void eCGuiTexture2::DropResource() const
