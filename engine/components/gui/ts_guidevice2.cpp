@@ -4,6 +4,7 @@
 
 #include "bedrock/math/ts_rect.h"
 
+#include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -29,7 +30,7 @@ bool eCGuiDevice2::Create()
 
 void eCGuiDevice2::LoadResources()
 {
-    // The image lists and collections the cache loads are not kept here yet.
+    m_BitmapCache.LoadResources();
 }
 
 void eCGuiDevice2::UnloadResources()
@@ -138,4 +139,20 @@ IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapW(TSWChar const * a_pPath, HINSTANCE a_h
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
     return LoadBitmapA(strPath.GetText(), a_hInstance);
+}
+
+IRKGuiImageList2 * eCGuiDevice2::LoadImageListA(char const * a_pcPath, HINSTANCE)
+{
+    bCString const strPath(a_pcPath ? a_pcPath : "");
+    bCString       strTitle;
+    if (strPath.IsEmpty() || !CFXVirtualFileSystem::GetInstance().PathGetFileTitle(strPath, strTitle) ||
+        strTitle.IsEmpty())
+        return nullptr;
+    return m_BitmapCache.LoadImageList(strTitle.GetText(), eEGuiCache_Permanent);
+}
+
+IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+{
+    bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
+    return LoadImageListA(strPath.GetText(), a_hInstance);
 }

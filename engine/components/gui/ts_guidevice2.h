@@ -6,7 +6,7 @@
 // bitmap entry points, the fallback bitmap (a translucent dark red 2 × 2
 // texture drawn where a bitmap or image list draws nothing, switched on
 // from construction) and the frame callbacks. Frames, rectangles, text,
-// fonts, cursors and image lists are the full device's: those slots answer
+// fonts and cursors are the full device's: those slots answer
 // nothing here (false, 0 or null).
 //
 // Its count is CRKUnknown's (atomic), unlike the GUI documents'.
@@ -129,8 +129,10 @@ public:
     IRKGuiCursor2 *    LoadCursorA(char const *, HINSTANCE) override { return nullptr; }
     IRKGuiCursor2 *    LoadCursorW(TSWChar const *, HINSTANCE) override { return nullptr; }
     IRKGuiImageList2 * CreateImageList(TSI32, TSI32, IRKGuiBitmap2 *) override { return nullptr; }
-    IRKGuiImageList2 * LoadImageListA(char const *, HINSTANCE) override { return nullptr; }
-    IRKGuiImageList2 * LoadImageListW(TSWChar const *, HINSTANCE) override { return nullptr; }
+    // The image list of the path's file title, cached as permanent, with
+    // one reference for the caller.
+    IRKGuiImageList2 * LoadImageListA(char const * a_pcPath, HINSTANCE a_hInstance) override;
+    IRKGuiImageList2 * LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
 
 private:
     // The path's last component with its extension.

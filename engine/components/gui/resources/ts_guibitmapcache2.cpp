@@ -2,7 +2,14 @@
 
 #include <utility>
 
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "corekit/ts_rkfile.h"
+#include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
+#include "engine/io/archivesystem/ts_xmlfile.h"
+#include "winframe/ts_virtualfile.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 eCGuiBitmapCache2::eCGuiBitmapCache2() = default;
 
@@ -247,7 +254,164 @@ eCGuiBitmap2 * eCGuiBitmapCache2::GetNextBitmap(void *& a_pPosition) const
     return pBitmap;
 }
 
+// --- image lists -------------------------------------------------------------------------------
+
+eCGuiImageList2 * eCGuiBitmapCache2::FindImageList(char const * a_pcName) const
+{
+    if (!a_pcName || !*a_pcName)
+        return nullptr;
+    eCGuiImageList2 * pList = nullptr;
+    return m_mapImageLists.Lookup(GetKey(bCString(a_pcName)), pList) ? pList : nullptr;
+}
+
+eCGuiImageList2 * eCGuiBitmapCache2::FindImageList(TSWChar const * a_pName) const
+{
+    return a_pName ? FindImageList(bCString(a_pName).GetText()) : nullptr;
+}
+
+bool eCGuiBitmapCache2::AddImageList(eCGuiImageList2 * a_pList, eEGuiCache a_enuType)
+{
+    if (!a_pList)
+        return false;
+    bCString const strName = a_pList->GetImageListNameA();
+    if (strName.IsEmpty())
+        return false;
+    a_pList->AddRef();
+    eCGuiImageList2 *& pEntry = m_mapImageLists.AccessAt(GetKey(strName));
+    eCGuiImageList2 *  pOld   = pEntry;
+    pEntry                    = a_pList;
+    // A list listed before under the name leaves, as a bitmap does.
+    if (pOld && pOld != a_pList)
+    {
+        pOld->CacheOut();
+        pOld->Release();
+    }
+    else if (pOld == a_pList)
+        a_pList->Release();
+    a_pList->CacheIn(this, a_enuType);
+    return true;
+}
+
+bool eCGuiBitmapCache2::RemoveImageList(eCGuiImageList2 * a_pList)
+{
+    if (!a_pList)
+        return false;
+    bCString const strName = a_pList->GetImageListNameA();
+    if (strName.IsEmpty())
+        return false;
+    bCString const    strKey  = GetKey(strName);
+    eCGuiImageList2 * pListed = nullptr;
+    if (!m_mapImageLists.Lookup(strKey, pListed) || pListed != a_pList)
+        return false;
+    a_pList->CacheOut();
+    m_mapImageLists.Remove(strKey);
+    a_pList->Release();
+    return true;
+}
+
+eCGuiImageList2 * eCGuiBitmapCache2::LoadRawImageList(char const * a_pcName)
+{
+    if (!a_pcName || !*a_pcName)
+        return nullptr;
+    bCString strPath;
+    if (!CFXVirtualFileSystem::GetInstance().LookupCachedVirtualPath(
+            bCString(a_pcName) + eCGuiImageList2::GetRawFileExt(), strPath))
+        return nullptr;
+    eCXMLFile File;
+    if (!File.Load(strPath) || !File.GetRootNode() || File.GetRootNode()->GetTag() != "ImageList")
+        return nullptr;
+    bCAccessorPropertyObject Accessor;
+    if (!Accessor.Deserialize(File.GetRootNode()) || !Accessor.GetPropertyObject() ||
+        !Accessor.GetPropertyObject()->IsKindOf(&eCGuiImageList2::GetThisType()))
+        return nullptr;
+    eCGuiImageList2 * pList = static_cast<eCGuiImageList2 *>(Accessor.GetPropertyObject());
+    pList->AddRef();
+    return pList;
+}
+
+eCGuiImageList2 * eCGuiBitmapCache2::LoadImageList(char const * a_pcName, eEGuiCache a_enuType)
+{
+    if (a_enuType != eEGuiCache_None)
+        if (eCGuiImageList2 * pListed = FindImageList(a_pcName))
+        {
+            pListed->AddRef();
+            return pListed;
+        }
+    eCGuiImageList2 * pList = LoadRawImageList(a_pcName);
+    if (pList && a_enuType != eEGuiCache_None && !AddImageList(pList, a_enuType))
+    {
+        pList->Release();
+        return nullptr;
+    }
+    return pList;
+}
+
+eCGuiImageList2 * eCGuiBitmapCache2::LoadImageList(TSWChar const * a_pName, eEGuiCache a_enuType)
+{
+    bCString const strName = a_pName ? bCString(a_pName) : bCString();
+    return LoadImageList(strName.GetText(), a_enuType);
+}
+
+void eCGuiBitmapCache2::PreloadImageList(char const * a_pcName)
+{
+    if (FindImageList(a_pcName))
+        return;
+    eCGuiImageList2 * pList = LoadRawImageList(a_pcName);
+    if (!pList)
+        return;
+    AddImageList(pList, eEGuiCache_Permanent);
+    pList->Release();
+}
+
+void eCGuiBitmapCache2::LoadRawImageLists()
+{
+    static bCString const s_strFolder  = eCGuiImageList2::GetRawFilePath();
+    static bCString const s_strPattern = bCString("*") + eCGuiImageList2::GetRawFileExt();
+    CFXVirtualFileFind    Find;
+    bool                  bMore = Find.FindFile(s_strFolder, bCString("*.*"));
+    while (bMore)
+    {
+        bMore = Find.FindNext();
+        if (Find.IsDots() || Find.IsDeleted() || Find.IsDirectory())
+            continue;
+        if (!g_RKPathMatchSpec(Find.GetFileNameA().GetText(), s_strPattern.GetText()))
+            continue;
+        PreloadImageList(Find.GetFileTitleA().GetText());
+    }
+}
+
+void eCGuiBitmapCache2::SaveImageLists()
+{
+    for (auto & Node : m_mapImageLists)
+        Node.GetValue()->SaveImageList();
+}
+
+void eCGuiBitmapCache2::ReleaseImageLists()
+{
+    bCImageListMap mapLists;
+    std::swap(mapLists, m_mapImageLists);
+    for (auto & Node : mapLists)
+    {
+        eCGuiImageList2 * pList = Node.GetValue();
+        pList->CacheOut();
+        pList->Release();
+    }
+}
+
+// --- resources ---------------------------------------------------------------------------------
+
+void eCGuiBitmapCache2::LoadResources()
+{
+    LoadRawImageLists();
+}
+
+void eCGuiBitmapCache2::SaveResources()
+{
+    SaveImageLists();
+}
+
 void eCGuiBitmapCache2::UnloadResources()
 {
     ReleaseBitmaps();
+    ReleaseImageLists();
 }

@@ -19,6 +19,8 @@
 #include "bedrock/container/map/ts_stringmap.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
 
+class eCGuiImageList2;
+
 class ENGINE_EXPORT eCGuiBitmapCache2
 {
 public:
@@ -75,16 +77,49 @@ public:
     // the last (bucket order, chain order).
     eCGuiBitmap2 * GetNextBitmap(void *& a_pPosition) const;
 
+    // --- image lists ----------------------------------------------------------------------
+
+    // The listed image list of the name, no new reference.
+    eCGuiImageList2 * FindImageList(char const * a_pcName) const;
+    eCGuiImageList2 * FindImageList(TSWChar const * a_pName) const;
+    // Lists it under its lower-cased name with a reference of the cache's
+    // and caches it in; false for null or an empty name.
+    bool AddImageList(eCGuiImageList2 * a_pList, eEGuiCache a_enuType);
+    // False for null, an empty name or another list under the name.
+    bool RemoveImageList(eCGuiImageList2 * a_pList);
+    // The raw document name + ".ximl" found through the file-name cache,
+    // with a reference; null when missing, not an "ImageList" or of
+    // another class.
+    eCGuiImageList2 * LoadRawImageList(char const * a_pcName);
+    // Unless the type is None, the listed one; else loaded raw and, with a
+    // type, listed; with a reference.
+    eCGuiImageList2 * LoadImageList(char const * a_pcName, eEGuiCache a_enuType);
+    eCGuiImageList2 * LoadImageList(TSWChar const * a_pName, eEGuiCache a_enuType);
+    // Lists the image list of the name as permanent unless it is listed.
+    void PreloadImageList(char const * a_pcName);
+    // Preloads every raw image list of the raw folder, in the order the
+    // folder lists them.
+    void  LoadRawImageLists();
+    void  SaveImageLists();
+    void  ReleaseImageLists();
+    TSI32 GetImageListCount() const { return m_mapImageLists.GetCount(); }
+
     // --- resources ------------------------------------------------------------------------
 
+    // The raw image lists.
+    void LoadResources();
+    void SaveResources();
+    // Bitmaps, then image lists.
     void UnloadResources();
 
 private:
     typedef bTStringValMap<eCGuiBitmap2 *>         bCBitmapMap;
     typedef bTStringValMap<eCDeferredGuiBitmap2 *> bCDeferredMap;
+    typedef bTStringValMap<eCGuiImageList2 *>      bCImageListMap;
 
     bCBitmapMap   m_mapBitmaps;
-    bCDeferredMap m_mapDeferred;
+    bCDeferredMap  m_mapDeferred;
+    bCImageListMap m_mapImageLists;
 };
 
 #endif
