@@ -56,7 +56,7 @@ namespace
         eCGuiBitmapCache2 Cache;
         for (std::string const & strName : Names("Icon_"))
         {
-            eCGuiTexture2 * pTexture       = new eCGuiTexture2;
+            eCGuiTexture2 * pTexture      = new eCGuiTexture2;
             pTexture->AccessTextureName() = strName.c_str();
             Cache.AddBitmap(pTexture, eEGuiCache_None);
             pTexture->Release();

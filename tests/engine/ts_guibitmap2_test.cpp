@@ -79,7 +79,7 @@ TEST_F(GuiBitmap, CreatedBitmapsFillEveryWordOfTheirRowsIncludingThePadding)
     EXPECT_EQ(Desc.m_enuFormat, G::eEColorFormat_A8R8G8B8);
     EXPECT_STREQ(Desc.m_pcLabel, "eCGuiTexture2::CreateBitmap");
     TSI32  iPitch = 0, iSlice = 0;
-    void * pBits  = nullptr;
+    void * pBits = nullptr;
     ASSERT_EQ(pData->LockLayer(0, G::eECubeMapFace_None, 0, iPitch, iSlice, &pBits), bEResult_Ok);
     ASSERT_GE(iPitch, 8);
     TSU32 const * pWords = static_cast<TSU32 const *>(pBits);
@@ -135,7 +135,7 @@ TEST_F(GuiBitmap, AZeroAngleDrawsUntransformedAndAnyOtherRotatesAndClearsAgain)
         EXPECT_TRUE(Texture.Draw(&m_Sprite, nullptr, g_Target, 0xFFFFFFFF, 0, c.fAngle)) << c.fAngle;
         ASSERT_EQ(m_Sprite.GetRecordCount(), iBefore + 1) << c.fAngle;
         eCSprite::SRecord const & Record = m_Sprite.GetRecord(iBefore);
-        bool const bMoved = Record.m_arrCorners[0][0] != static_cast<TSF32>(g_Target.left) ||
+        bool const                bMoved = Record.m_arrCorners[0][0] != static_cast<TSF32>(g_Target.left) ||
                             Record.m_arrCorners[0][1] != static_cast<TSF32>(g_Target.top);
         if (c.fAngle > 1.0f)
             EXPECT_TRUE(bMoved);
@@ -331,7 +331,7 @@ TEST_F(GuiBitmap, DeferredBitmapsBindImagesAndTexturesApart)
 
 TEST_F(GuiBitmap, DeferredBitmapsHeldByProxiesOutliveTheirCache)
 {
-    auto             pDevice = std::make_unique<eCGuiDevice2>();
+    auto pDevice = std::make_unique<eCGuiDevice2>();
     m_pModule->SetGuiDevice(pDevice.get());
     eCGuiBitmapProxy2 Proxy(bCString("late.tga"));
     eCGuiBitmap2 *    pLate = Texture(pDevice->AccessBitmapCache(), "late.tga");
@@ -376,12 +376,12 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         bool            bFallback;
         TSI32           iRecords;
     };
-    eCDeferredGuiBitmap2 * pUnbound = Device.QueryBitmapA("gui/unbound.tga");
+    eCDeferredGuiBitmap2 * pUnbound   = Device.QueryBitmapA("gui/unbound.tga");
     Case const             arrCases[] = {
-        {pMade, true, 1},    // drawn itself
-        {pUnbound, true, 1}, // nothing bound: the fallback
-        {pUnbound, false, 0},
-        {nullptr, true, 0}, // no engine bitmap: nothing
+                    {pMade, true, 1},    // drawn itself
+                    {pUnbound, true, 1}, // nothing bound: the fallback
+                    {pUnbound, false, 0},
+                    {nullptr, true, 0}, // no engine bitmap: nothing
     };
     for (Case const & c : arrCases)
     {
@@ -461,10 +461,9 @@ TEST_F(GuiBitmap, ImagesDrawTheirPartOfTheListsTextureWithTheirBlend)
         TSU32        u32Flags;
         TSU32        u32Passed;
     };
-    for (BlendCase const & c : {BlendCase{eEImageBlend_Add, 0x40000, 0x3000},
-                                BlendCase{eEImageBlend_AlphaBlend, 0x1000, 0x0000},
-                                BlendCase{eEImageBlend_Modulate2X, 0x7005, 0x4005},
-                                BlendCase{eEImageBlend_Add, 0x70000, 0x6000}})
+    for (BlendCase const & c :
+         {BlendCase{eEImageBlend_Add, 0x40000, 0x3000}, BlendCase{eEImageBlend_AlphaBlend, 0x1000, 0x0000},
+          BlendCase{eEImageBlend_Modulate2X, 0x7005, 0x4005}, BlendCase{eEImageBlend_Add, 0x70000, 0x6000}})
     {
         pImage->AccessBlendMode() = c.enuMode;
         EXPECT_EQ(pImage->GetDrawFlags(c.u32Flags), c.u32Passed) << c.u32Flags;
@@ -543,9 +542,9 @@ TEST_F(GuiBitmap, ListsCutTheirTextureColumnByColumnAndCloseGapsOnRemoval)
     EXPECT_EQ(pUnloaded->QueryInterface(IID_IRKGuiImageList2, &pOut), RK_S_OK);
     EXPECT_EQ(pOut, static_cast<IRKGuiImageList2 *>(pUnloaded));
     pUnloaded->Release();
-    EXPECT_EQ(g_QueryGuiEngineInterface<eIGuiImageList2>(static_cast<IRKGuiImageList2 *>(pUnloaded),
-                                                         IID_eIGuiImageList2),
-              static_cast<eIGuiImageList2 *>(pUnloaded));
+    EXPECT_EQ(
+        g_QueryGuiEngineInterface<eIGuiImageList2>(static_cast<IRKGuiImageList2 *>(pUnloaded), IID_eIGuiImageList2),
+        static_cast<eIGuiImageList2 *>(pUnloaded));
     EXPECT_FALSE(pUnloaded->SaveImageList()); // no name
     pUnloaded->Release();
 }
@@ -553,7 +552,7 @@ TEST_F(GuiBitmap, ListsCutTheirTextureColumnByColumnAndCloseGapsOnRemoval)
 TEST_F(GuiBitmap, ImagesOfACachedListAreBoundByNameAndRebindOnRenaming)
 {
     eCGuiBitmapCache2 Cache;
-    eCGuiImageList2 * pList = NewList(32, 16);
+    eCGuiImageList2 * pList    = NewList(32, 16);
     pList->AccessTextureName() = "icons";
     pList->GenerateImages(tagPOINT{16, 16});
     ASSERT_EQ(pList->GetImageCount(), 2);
@@ -600,9 +599,13 @@ TEST_F(GuiBitmap, CompiledListsReadTheirImagesAndRefuseImpossibleCounts)
     pList->Release();
 
     // Read back into a list whose texture cannot be found: the images are
-    // read, the load fails on the texture.
-    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    // read, the load fails on the texture. A list naming none reads.
     eCGuiImageList2 * pBack = new eCGuiImageList2;
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(pBack->OnRead(Stream));
+    EXPECT_EQ(pBack->GetImageCount(), 2);
+    pBack->AccessTextureName() = "missing";
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
     EXPECT_FALSE(pBack->OnRead(Stream));
     EXPECT_FALSE(Stream.IsFailed());
     ASSERT_EQ(pBack->GetImageCount(), 2);
@@ -633,6 +636,7 @@ TEST_F(GuiBitmap, RawListsReadEveryKindSkipOtherTagsAndFailOnABadImage)
     Root.SetTag(bCString("ImageList"));
     Root.SetAttribute(bCString("ClassName"), bCString("eCGuiImageList2"));
     Root.SetAttribute(bCString("ImageSize"), bCString("16; 16"));
+    Root.SetAttribute(bCString("TextureName"), bCString("missing"));
     bCXMLParserNode * pImages = Root.InsertChild();
     pImages->SetTag(bCString("Images"));
     struct Child
@@ -640,9 +644,9 @@ TEST_F(GuiBitmap, RawListsReadEveryKindSkipOtherTagsAndFailOnABadImage)
         char const * pcTag;
         char const * pcClass;
     };
-    for (Child const & c : {Child{"Image", "eCGuiImage2"}, Child{"Note", "eCGuiImage2"},
-                            Child{"SplitImage", "eCGuiSplitImage2"}, Child{"AnimImage", "eCGuiAnimImage2"},
-                            Child{"LayeredImage", "eCGuiLayeredImage2"}})
+    for (Child const & c :
+         {Child{"Image", "eCGuiImage2"}, Child{"Note", "eCGuiImage2"}, Child{"SplitImage", "eCGuiSplitImage2"},
+          Child{"AnimImage", "eCGuiAnimImage2"}, Child{"LayeredImage", "eCGuiLayeredImage2"}})
     {
         bCXMLParserNode * pChild = pImages->InsertChild();
         pChild->SetTag(bCString(c.pcTag));

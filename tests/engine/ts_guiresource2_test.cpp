@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/ts_guiresource2.h"
 #include "engine/components/gui/resources/ts_tiplocstring.h"

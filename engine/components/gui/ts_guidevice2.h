@@ -83,8 +83,8 @@ public:
                    TSU32 a_u32Flags, TSF32 a_fAngle);
 
     // In registration order, each once.
-    void RegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
-    void UnRegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
+    void                                     RegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
+    void                                     UnRegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
     std::vector<eIGuiDrawCallback *> const & GetDrawCallbacks() const { return m_arrDrawCallbacks; }
 
 public:
@@ -104,18 +104,18 @@ public:
     {
         DrawImage(a_pBitmap, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
-    void  DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void  DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    void  DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void  DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    TSI32 CalcTextRectA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32 CalcTextRectW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32 CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
-    TSI32 CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
-    void * Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
-    void   FreeAnalysis(void *) override {}
-    TSI32  CaretToPixel(TSI32, void *) override { return 0; }
-    TSI32  PixelToCaret(TSI32, void *) override { return 0; }
+    void          DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
+    void          DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
+    void          DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
+    void          DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
+    TSI32         CalcTextRectA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
+    TSI32         CalcTextRectW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
+    TSI32         CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
+    TSI32         CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
+    void *        Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
+    void          FreeAnalysis(void *) override {}
+    TSI32         CaretToPixel(TSI32, void *) override { return 0; }
+    TSI32         PixelToCaret(TSI32, void *) override { return 0; }
     IRKGuiFont2 * CreateFontA(LOGFONTA const &) override { return nullptr; }
     IRKGuiFont2 * CreateFontW(LOGFONTW const &) override { return nullptr; }
     IRKGuiFont2 * LoadFontA(char const *, HINSTANCE) override { return nullptr; }

@@ -58,12 +58,12 @@ public:
     void Render();
 
 private:
-    bool    m_bDrawScale        = false;
-    bool    m_bMouseScale       = false;
-    bool    m_bInput            = false;
-    bCPoint m_VirtualResolution = bCPoint(1024, 768);
-    bCPoint m_Size              = bCPoint(0, 0);
-    eCGuiDevice2 * m_pDevice    = nullptr;
+    bool           m_bDrawScale        = false;
+    bool           m_bMouseScale       = false;
+    bool           m_bInput            = false;
+    bCPoint        m_VirtualResolution = bCPoint(1024, 768);
+    bCPoint        m_Size              = bCPoint(0, 0);
+    eCGuiDevice2 * m_pDevice           = nullptr;
 };
 
 #endif

@@ -236,7 +236,7 @@ bool eCDeferredGuiBitmap2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource,
 {
     eCGuiBitmap2 * pBitmap = GetBitmap();
     return pBitmap && static_cast<eIGuiBitmap2 *>(pBitmap)->Draw(a_pSprite, a_pSource, a_Target, a_u32Colour,
-                                                                  a_u32Flags, a_fAngle);
+                                                                 a_u32Flags, a_fAngle);
 }
 
 bool eCDeferredGuiBitmap2::GetBitmapRect(tagRECT & a_Out) const

@@ -136,8 +136,8 @@ public:
     // The image if bound, else the texture, else null.
     eCGuiBitmap2 * GetBitmap() const;
     // The bound image (an eCGuiImage2 or a kind of it).
-    eCGuiBitmap2 * GetImage() const { return m_pImage; }
-    eCGuiTexture2 * GetTexture() const { return m_pTexture; }
+    eCGuiBitmap2 *      GetImage() const { return m_pImage; }
+    eCGuiTexture2 *     GetTexture() const { return m_pTexture; }
     eCGuiBitmapCache2 * GetBitmapCache() const { return m_pCache; }
     // New pixels go to the bound texture, else the image; false when
     // nothing is bound.

@@ -215,8 +215,8 @@ bool eCGuiBitmapCache2::ReleaseDeferredBitmap(eCDeferredGuiBitmap2 * a_pDeferred
 {
     if (!a_pDeferred)
         return false;
-    a_pDeferred->m_pImage   = nullptr;
-    a_pDeferred->m_pTexture = nullptr;
+    a_pDeferred->m_pImage          = nullptr;
+    a_pDeferred->m_pTexture        = nullptr;
     eCDeferredGuiBitmap2 * pListed = nullptr;
     if (m_mapDeferred.Lookup(a_pDeferred->m_strName, pListed) && pListed == a_pDeferred)
         m_mapDeferred.Remove(a_pDeferred->m_strName);

@@ -54,7 +54,7 @@ public:
     // A new texture of the size and colour, not listed; null on failure.
     eCGuiTexture2 * NewTexture(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour);
     // Drops the cache's reference of every listed bitmap.
-    void ReleaseBitmaps();
+    void  ReleaseBitmaps();
     TSI32 GetBitmapCount() const { return m_mapBitmaps.GetCount(); }
 
     // --- deferred bitmaps -----------------------------------------------------------------
@@ -117,7 +117,7 @@ private:
     typedef bTStringValMap<eCDeferredGuiBitmap2 *> bCDeferredMap;
     typedef bTStringValMap<eCGuiImageList2 *>      bCImageListMap;
 
-    bCBitmapMap   m_mapBitmaps;
+    bCBitmapMap    m_mapBitmaps;
     bCDeferredMap  m_mapDeferred;
     bCImageListMap m_mapImageLists;
 };

@@ -94,8 +94,8 @@ bCRect eCGuiImage2::GetSourceOnTexture(tagRECT const * a_pSource) const
 TSU32 eCGuiImage2::GetDrawFlags(TSU32 a_u32Flags) const
 {
     TSU32 const u32Layer = (a_u32Flags >> 16) & 7;
-    TSU32 const u32Blend = u32Layer != 0 ? ((u32Layer - 1) << 12)
-                                         : static_cast<TSU32>(static_cast<eEImageBlend>(m_enuBlendMode));
+    TSU32 const u32Blend =
+        u32Layer != 0 ? ((u32Layer - 1) << 12) : static_cast<TSU32>(static_cast<eEImageBlend>(m_enuBlendMode));
     return (a_u32Flags & ~0x77000u) | u32Blend;
 }
 

@@ -43,15 +43,15 @@ public:
     ~eCGuiImage2() override;
 
 public:
-    bCString const &                      GetImageName() const { return m_strImageName; }
-    bCString &                            AccessImageName() { return m_strImageName; }
-    void                                  SetImageName(bCString const & a_strName);
-    bCRect const &                        GetRectOnTexture() const { return m_rctOnTexture; }
-    bCRect &                              AccessRectOnTexture() { return m_rctOnTexture; }
-    void                                  SetRectOnTexture(bCRect const & a_Rect);
+    bCString const &                          GetImageName() const { return m_strImageName; }
+    bCString &                                AccessImageName() { return m_strImageName; }
+    void                                      SetImageName(bCString const & a_strName);
+    bCRect const &                            GetRectOnTexture() const { return m_rctOnTexture; }
+    bCRect &                                  AccessRectOnTexture() { return m_rctOnTexture; }
+    void                                      SetRectOnTexture(bCRect const & a_Rect);
     bTPropertyContainer<eEImageBlend> const & GetBlendMode() const { return m_enuBlendMode; }
     bTPropertyContainer<eEImageBlend> &       AccessBlendMode() { return m_enuBlendMode; }
-    void SetBlendMode(bTPropertyContainer<eEImageBlend> const & a_enuMode);
+    void                                      SetBlendMode(bTPropertyContainer<eEImageBlend> const & a_enuMode);
 
     eCGuiImageList2 * GetImageList() const { return m_pList; }
     void              SetImageList(eCGuiImageList2 * a_pList) { m_pList = a_pList; }

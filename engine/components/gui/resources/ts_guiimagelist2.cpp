@@ -1,5 +1,7 @@
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -156,8 +158,8 @@ bool eCGuiImageList2::Draw(eCSprite * a_pSprite, TSI32 a_iIndex, tagRECT const &
                            TSU32 a_u32Flags, TSF32 a_fAngle)
 {
     eCGuiImage2 * pImage = GetImage(a_iIndex);
-    return pImage && static_cast<eIGuiBitmap2 *>(pImage)->Draw(a_pSprite, nullptr, a_Target, a_u32Colour, a_u32Flags,
-                                                               a_fAngle);
+    return pImage &&
+           static_cast<eIGuiBitmap2 *>(pImage)->Draw(a_pSprite, nullptr, a_Target, a_u32Colour, a_u32Flags, a_fAngle);
 }
 
 void eCGuiImageList2::OnCacheIn()
@@ -223,7 +225,7 @@ TSBool eCGuiImageList2::OnDeserialize(bCXMLParserNode * a_pNode)
             m_arrImages.Add(pImage);
         }
     }
-    return ReloadTexture() ? TSTrue : TSFalse;
+    return LoadNamedTexture();
 }
 
 TSBool eCGuiImageList2::OnWrite(bCOStream & a_Stream)
@@ -250,8 +252,8 @@ TSBool eCGuiImageList2::OnRead(bCIStream & a_Stream)
     if (iCount > ms_iMaxImages || (i64Left >= 0 && iCount > i64Left))
     {
         char acText[160];
-        std::snprintf(acText, sizeof(acText), "eCGuiImageList2::OnRead - %d images stored, %lld bytes left", iCount,
-                      static_cast<long long>(i64Left));
+        std::snprintf(acText, sizeof(acText), "eCGuiImageList2::OnRead - %d images stored, %" PRId64 " bytes left",
+                      iCount, static_cast<std::int64_t>(i64Left));
         bCErrorAdmin::GetInstance().CallFaultError(acText, "engine/components/gui/resources/ts_guiimagelist2",
                                                    __LINE__);
         a_Stream.SetFailed();
@@ -274,6 +276,15 @@ TSBool eCGuiImageList2::OnRead(bCIStream & a_Stream)
     }
     if (a_Stream.IsFailed())
         return TSFalse;
+    return LoadNamedTexture();
+}
+
+TSBool eCGuiImageList2::LoadNamedTexture()
+{
+    // A list that names no texture has none to miss: it reads (and draws
+    // nothing); a named texture that is not found fails the read.
+    if (GetTextureName().IsEmpty())
+        return TSTrue;
     return ReloadTexture() ? TSTrue : TSFalse;
 }
 

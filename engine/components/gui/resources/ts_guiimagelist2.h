@@ -13,7 +13,8 @@
 // i32 image count, then each image as a complete object record. A count
 // beyond the bytes left or beyond 65,536 fails the read (the stream's fail
 // flag, with a fault report) before anything is made. Either read ends by
-// loading the texture: a list whose texture is not found fails to load.
+// loading the texture: a list whose named texture is not found fails to
+// load (a list that names none reads, and draws nothing).
 //
 // A copy copies the properties and holds no images.
 
@@ -101,8 +102,10 @@ private:
     // A new image of the element tag's kind; null for another tag.
     eCGuiImage2 * NewImageOfTag(bCString const & a_strTag);
     TSI32         Append(eCGuiImage2 * a_pImage, tagRECT const & a_Rect);
+    // The end of a read: the named texture loaded.
+    TSBool LoadNamedTexture();
 
-    bCPoint                  m_ptImageSize;
+    bCPoint                   m_ptImageSize;
     bTPtrArray<eCGuiImage2 *> m_arrImages;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/components/gui/resources/ts_guiresource2.h"
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiResource2, eCDocObject)
 

@@ -110,8 +110,8 @@ bool eCGuiTexture2::ColorFill(eCGfxImageData * a_pData, TSU32 a_u32Colour)
     TSI32  iPitch      = 0;
     TSI32  iSlicePitch = 0;
     void * pBits       = nullptr;
-    if (a_pData->LockLayer(0, eCGfxShared::eECubeMapFace_None, 0, iPitch, iSlicePitch, &pBits) != bEResult_Ok || !pBits ||
-        iPitch < 0)
+    if (a_pData->LockLayer(0, eCGfxShared::eECubeMapFace_None, 0, iPitch, iSlicePitch, &pBits) != bEResult_Ok ||
+        !pBits || iPitch < 0)
         return false;
     std::size_t const uWords = static_cast<std::size_t>(iPitch) * Desc.m_u32Height / 4;
     TSU32 *           pWords = static_cast<TSU32 *>(pBits);
@@ -180,10 +180,10 @@ bool eCGuiTexture2::GetTextureRect(tagRECT & a_Rect) const
     if (!pData)
         return false;
     eCGfxShared::eSGfxLayersDesc const & Desc = pData->GetLayersDescription();
-    a_Rect.left                     = 0;
-    a_Rect.top                      = 0;
-    a_Rect.right                    = static_cast<TSI32>(Desc.m_u32Width);
-    a_Rect.bottom                   = static_cast<TSI32>(Desc.m_u32Height);
+    a_Rect.left                               = 0;
+    a_Rect.top                                = 0;
+    a_Rect.right                              = static_cast<TSI32>(Desc.m_u32Width);
+    a_Rect.bottom                             = static_cast<TSI32>(Desc.m_u32Height);
     return true;
 }
 
@@ -197,8 +197,8 @@ bCUnicodeString eCGuiTexture2::GetBitmapNameW()
     return m_strTextureName.GetUnicodeText();
 }
 
-bool eCGuiTexture2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource, tagRECT const & a_Target,
-                         TSU32 a_u32Colour, TSU32 a_u32Flags, TSF32 a_fAngle)
+bool eCGuiTexture2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource, tagRECT const & a_Target, TSU32 a_u32Colour,
+                         TSU32 a_u32Flags, TSF32 a_fAngle)
 {
     if (!a_pSprite)
         return false;

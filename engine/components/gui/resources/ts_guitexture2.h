@@ -49,7 +49,7 @@ public:
     // null while it is not loaded.
     eCGfxImageData * QueryImageData(bool a_bImmediate) const;
     // (0, 0, width, height).
-    bool GetTextureRect(tagRECT & a_Rect) const;
+    bool               GetTextureRect(tagRECT & a_Rect) const;
     eCImageResource2 * GetImageResource() const { return m_pResource; }
 
     bCString        GetBitmapNameA() override;
