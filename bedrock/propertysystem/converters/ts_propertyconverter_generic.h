@@ -455,8 +455,10 @@ private:
 // of its own); a new part is applied to a copy of the parent's value, which
 // is then assigned to the parent, so the owner is notified once, for the
 // parent property.
-template <typename OWNER>
-class bTPropertyConverterPart : public bTPropertyConverter<TSI32, bTPropertyTypeConverter<TSI32>>
+// The integer base depends on a template argument, so that it is made only
+// with a part, never ahead of the declaration that Bedrock holds it.
+template <typename OWNER, typename PART = TSI32>
+class bTPropertyConverterPart : public bTPropertyConverter<PART, bTPropertyTypeConverter<PART>>
 {
 public:
     typedef TSI32 (*bFRead)(OWNER const &, TSI32);
