@@ -8,7 +8,7 @@
 // info writes the costs.
 
 #include "bedrock/kernel/ts_unicodestring.h"
-#include "engine/components/gui/ts_guibitmapproxy2.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
 
 struct SDialogDescription
 {

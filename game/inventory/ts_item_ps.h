@@ -25,7 +25,7 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_vector.h"
-#include "engine/components/gui/ts_guibitmapproxy2.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_scriptproxy.h"

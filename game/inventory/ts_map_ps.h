@@ -29,7 +29,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/math/ts_vector2.h"
-#include "engine/components/gui/ts_guibitmapproxy2.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_locstring.h"

@@ -7,7 +7,7 @@
 // (used when its key is valid) and "CalcRotation" (whether the marker turns
 // with the entity), all "Setup". Own stream part u16 1 (any version read).
 
-#include "engine/components/gui/ts_guibitmapproxy2.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_locstring.h"
 #include "game/npc/ts_componentproperty.h"

@@ -29,7 +29,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
-#include "engine/components/gui/ts_guibitmapproxy2.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_docobject.h"

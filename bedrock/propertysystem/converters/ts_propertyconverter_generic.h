@@ -134,6 +134,19 @@ template <typename TC> struct bTPropertyCoordinateConverter
 
 template <typename T> inline constexpr TSBool g_bIsPropertyVector = std::is_same_v<T, bCVector>;
 
+// Points and rectangles show their integer parts as children: "X", "Y" of a
+// point; "PosX", "PosY", "SizeX", "SizeY" of a rectangle (moving keeps the
+// size, sizing moves the right or bottom edge).
+template <typename T>
+inline constexpr TSBool g_bIsPropertyPointOrRect = std::is_same_v<T, bCPoint> || std::is_same_v<T, bCRect>;
+template <typename T> inline constexpr TSI32 g_iPropertyPartCount = std::is_same_v<T, bCRect> ? 4 : 2;
+
+BEDROCK_EXPORT TSI32        g_GetPropertyPointPart(bCPoint const & a_Point, TSI32 a_iIndex);
+BEDROCK_EXPORT void         g_SetPropertyPointPart(bCPoint & a_Point, TSI32 a_iIndex, TSI32 a_iValue);
+BEDROCK_EXPORT TSI32        g_GetPropertyRectPart(bCRect const & a_Rect, TSI32 a_iIndex);
+BEDROCK_EXPORT void         g_SetPropertyRectPart(bCRect & a_Rect, TSI32 a_iIndex, TSI32 a_iValue);
+BEDROCK_EXPORT char const * g_GetPropertyPartName(TSBool a_bRect, TSI32 a_iIndex);
+
 // --- bTPropertyConverterTyped ------------------------------------------------------------------
 
 template <typename T> class bTPropertyConverterTyped : public bCPropertyConverter
@@ -212,6 +225,8 @@ public:
             return pValue->GetCount();
         else if constexpr (g_bIsPropertyVector<T>)
             return 3;
+        else if constexpr (g_bIsPropertyPointOrRect<T>)
+            return g_iPropertyPartCount<T>;
         else
             return bCPropertyConverter::GetObjectChildCount(g_GetPropertyConverterValueObject(pValue));
     }
@@ -433,6 +448,68 @@ private:
     TSBool                            m_bPatchable;
 };
 
+// --- bTPropertyConverterPart ----------------------------------------------------------------
+
+// An integer part of a point or rectangle value. Its value is read from the
+// parent's current value each time it is asked for (a width has no address
+// of its own); a new part is applied to a copy of the parent's value, which
+// is then assigned to the parent, so the owner is notified once, for the
+// parent property.
+// The integer base depends on a template argument, so that it is made only
+// with a part, never ahead of the declaration that Bedrock holds it.
+template <typename OWNER, typename PART = TSI32>
+class bTPropertyConverterPart : public bTPropertyConverter<PART, bTPropertyTypeConverter<PART>>
+{
+public:
+    typedef TSI32 (*bFRead)(OWNER const &, TSI32);
+    typedef void (*bFWrite)(OWNER &, TSI32, TSI32);
+
+    bTPropertyConverterPart(bTPropertyConverterTyped<OWNER> * a_pParent, bFRead a_Read, bFWrite a_Write, TSI32 a_iIndex,
+                            bCString const & a_strName, bCString const & a_strCategory)
+        : m_pParent(a_pParent), m_Read(a_Read), m_Write(a_Write), m_iIndex(a_iIndex), m_iValue(0), m_strName(a_strName),
+          m_strCategory(a_strCategory), m_bPatchable(a_pParent->IsPatchable())
+    {
+        m_pParent->AddReference();
+    }
+    ~bTPropertyConverterPart() override { m_pParent->ReleaseReference(); }
+
+    bCString GetPropertyName() const override { return m_strName; }
+    void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = m_strCategory; }
+    void     GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_strName; }
+    TSBool   IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+    TSBool   IsPatchable() const override { return m_bPatchable; }
+    TSBool   IsChild() const override { return TSTrue; }
+    bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+
+    TSI32 * AccessTypedValue() override
+    {
+        OWNER * pOwner = m_pParent->AccessTypedValue();
+        if (!pOwner)
+            return nullptr;
+        m_iValue = m_Read(*pOwner, m_iIndex);
+        return &m_iValue;
+    }
+    void SetTypedValue(TSI32 const & a_iValue) override
+    {
+        OWNER * pOwner = m_pParent->AccessTypedValue();
+        if (!pOwner)
+            return;
+        OWNER Copy(*pOwner);
+        m_Write(Copy, m_iIndex, a_iValue);
+        m_pParent->SetTypedValue(Copy);
+    }
+
+private:
+    bTPropertyConverterTyped<OWNER> * m_pParent;
+    bFRead                            m_Read;
+    bFWrite                           m_Write;
+    TSI32                             m_iIndex;
+    TSI32                             m_iValue;
+    bCString                          m_strName;
+    bCString                          m_strCategory;
+    TSBool                            m_bPatchable;
+};
+
 // --- bTPropertyConverterDummy --------------------------------------------------------------------
 
 template <typename T, typename TYPECONVERTER = bTPropertyTypeConverter<T>>
@@ -537,6 +614,22 @@ bCPropertyConverterPtr bTPropertyConverter<T, TYPECONVERTER>::GetChild(TSI32 a_i
         return bCPropertyConverterPtr(new bCChild(this, &bCAccess::GetCoordinate, &bCAccess::SetCoordinate, a_iIndex,
                                                   bCString(c_arrNames[a_iIndex]), strCategory,
                                                   bCChild::ms_iLinePartReference));
+    }
+    else if constexpr (g_bIsPropertyPointOrRect<T>)
+    {
+        if (a_iIndex >= g_iPropertyPartCount<T>)
+            return bCPropertyConverterPtr();
+        bCString strCategory;
+        this->GetPropertyCategory(strCategory);
+        TSBool const bRect = std::is_same_v<T, bCRect>;
+        if constexpr (std::is_same_v<T, bCRect>)
+            return bCPropertyConverterPtr(
+                new bTPropertyConverterPart<T>(this, &g_GetPropertyRectPart, &g_SetPropertyRectPart, a_iIndex,
+                                               bCString(g_GetPropertyPartName(bRect, a_iIndex)), strCategory));
+        else
+            return bCPropertyConverterPtr(
+                new bTPropertyConverterPart<T>(this, &g_GetPropertyPointPart, &g_SetPropertyPointPart, a_iIndex,
+                                               bCString(g_GetPropertyPartName(bRect, a_iIndex)), strCategory));
     }
     else
         return bCPropertyConverter::GetObjectChild(g_GetPropertyConverterValueObject(pValue), a_iIndex);

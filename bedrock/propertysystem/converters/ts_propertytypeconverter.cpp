@@ -8,6 +8,8 @@
 
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_motion.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector.h"
 
 namespace
@@ -229,6 +231,62 @@ void bTPropertyTypeConverter<bCVector>::ValueToText(bCVector const & a_Value, bC
 TSBool bTPropertyTypeConverter<bCVector>::TextToValue(bCString const & a_strText, bCVector & a_Value)
 {
     return bTPropertyTypeConverterVector3<bCCoordinateConverter>::TextToValue(a_strText, a_Value);
+}
+
+namespace
+{
+    // The first N words of the text between ";", each trimmed at both ends
+    // and scanned with "%d", which must store exactly one integer. The
+    // numbers are gathered apart, so a failure leaves the caller's value.
+    template <TSI32 N> TSBool ScanSemicolonIntegers(bCString const & a_strText, TSI32 (&a_arrValues)[N])
+    {
+        bCString const strSeparators(";");
+        bCString       strWord;
+        for (TSI32 i = 0; i < N; ++i)
+        {
+            if (a_strText.GetWord(i, strSeparators, strWord, TSTrue, TSTrue) < 0)
+                return TSFalse;
+            int iValue = 0;
+            if (strWord.Scan("%d", &iValue) != 1)
+                return TSFalse;
+            a_arrValues[i] = iValue;
+        }
+        return TSTrue;
+    }
+} // namespace
+
+void bTPropertyTypeConverter<bCPoint>::ValueToText(bCPoint const & a_Value, bCString & a_strText)
+{
+    a_strText = bCString::GetFormattedString("%s; %s", bCString::GetFormattedString("%d", a_Value.GetX()).GetText(),
+                                             bCString::GetFormattedString("%d", a_Value.GetY()).GetText());
+}
+
+TSBool bTPropertyTypeConverter<bCPoint>::TextToValue(bCString const & a_strText, bCPoint & a_Value)
+{
+    TSI32 arrValues[2] = {0, 0};
+    if (!ScanSemicolonIntegers(a_strText, arrValues))
+        return TSFalse;
+    a_Value = bCPoint(arrValues[0], arrValues[1]);
+    return TSTrue;
+}
+
+void bTPropertyTypeConverter<bCRect>::ValueToText(bCRect const & a_Value, bCString & a_strText)
+{
+    bCString const strLeft   = bCString::GetFormattedString("%d", a_Value.GetLeft());
+    bCString const strTop    = bCString::GetFormattedString("%d", a_Value.GetTop());
+    bCString const strRight  = bCString::GetFormattedString("%d", a_Value.GetRight());
+    bCString const strBottom = bCString::GetFormattedString("%d", a_Value.GetBottom());
+    a_strText = bCString::GetFormattedString("%s; %s; %s; %s", strLeft.GetText(), strTop.GetText(), strRight.GetText(),
+                                             strBottom.GetText());
+}
+
+TSBool bTPropertyTypeConverter<bCRect>::TextToValue(bCString const & a_strText, bCRect & a_Value)
+{
+    TSI32 arrValues[4] = {0, 0, 0, 0};
+    if (!ScanSemicolonIntegers(a_strText, arrValues))
+        return TSFalse;
+    a_Value.SetRect(arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
+    return TSTrue;
 }
 
 void bTPropertyTypeConverter<bCEulerAngles>::ValueToText(bCEulerAngles const & a_Value, bCString & a_strText)

@@ -28,6 +28,10 @@
 //   - bCVector: the three coordinates "%g" joined by "; "; reading needs
 //     three words separated by ";";
 //   - bCEulerAngles: yaw, pitch and roll in radians, as a vector;
+//   - bCPoint and bCRect: "x; y" and "left; top; right; bottom" through
+//     "%d"; reading takes the words between ";" trimmed, each of which must
+//     begin with one integer ("20px" reads 20), and ignores further words;
+//     a rectangle is not normalised;
 //   - any other type: no text form.
 //
 // Special converters name a meaning of the value rather than its type:
@@ -45,11 +49,15 @@
 class bCVector;
 class bCEulerAngles;
 class bCMotion;
+class bCPoint;
+class bCRect;
 
 // The stored names of the math values with a text form here.
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCEulerAngles)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMotion)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCPoint)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRect)
 
 // --- the shared scanning and formatting ---------------------------------------------------
 
@@ -217,6 +225,26 @@ template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCMotion>
 public:
     static void   ValueToText(bCMotion const & a_Value, bCString & a_strText);
     static TSBool TextToValue(bCString const & a_strText, bCMotion & a_Value);
+};
+
+// Points and rectangles; their parts (the children "X", "Y" and "PosX",
+// "PosY", "SizeX", "SizeY") are integers. A failed read leaves the value.
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCPoint>
+{
+public:
+    typedef bTPropertyTypeConverter<TSI32> bCPartConverter;
+
+    static void   ValueToText(bCPoint const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCPoint & a_Value);
+};
+
+template <> class BEDROCK_EXPORT bTPropertyTypeConverter<bCRect>
+{
+public:
+    typedef bTPropertyTypeConverter<TSI32> bCPartConverter;
+
+    static void   ValueToText(bCRect const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCRect & a_Value);
 };
 
 // --- special converters -------------------------------------------------------------------

@@ -30,6 +30,12 @@ eCGuiModule2 * eCGuiModule2::GetInstance()
     return s_Accessor.Get();
 }
 
+eCGuiDevice2 * eCGuiModule2::GetDevice()
+{
+    eCGuiModule2 * pModule = GetInstance();
+    return pModule ? pModule->m_pDevice : nullptr;
+}
+
 eCGuiModule2::eCGuiModule2()
 {
     g_RegisterEngineComponent(*this, "eCGuiModule2");

@@ -17,6 +17,8 @@
 #include "engine/core/ts_enginecomponentbase.h"
 #include "platform/wintypes/ts_wintypes.h"
 
+class eCGuiDevice2;
+
 class ENGINE_EXPORT eCGuiModule2 : public eCEngineComponentBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiModule2, eCEngineComponentBase)
@@ -25,6 +27,8 @@ public:
     // The registered module; null while the application is not initialised
     // or when there is none.
     static eCGuiModule2 * GetInstance();
+    // The registered module's GUI device; null without a module or a device.
+    static eCGuiDevice2 * GetDevice();
 
     eCGuiModule2();
     ~eCGuiModule2() override;
@@ -40,6 +44,9 @@ public:
     bCPoint GetScreenSize() const { return m_Size; }
     void    EnableInput(bool a_bEnable) { m_bInput = a_bEnable; }
     bool    IsInputEnabled() const { return m_bInput; }
+    // The device the module draws with; not owned.
+    void           SetGuiDevice(eCGuiDevice2 * a_pDevice) { m_pDevice = a_pDevice; }
+    eCGuiDevice2 * GetGuiDevice() const { return m_pDevice; }
 
     // Before the rest of the engine sees a window message: true when the GUI
     // consumed it (only while input is enabled, only input messages).
@@ -51,11 +58,12 @@ public:
     void Render();
 
 private:
-    bool    m_bDrawScale        = false;
-    bool    m_bMouseScale       = false;
-    bool    m_bInput            = false;
-    bCPoint m_VirtualResolution = bCPoint(1024, 768);
-    bCPoint m_Size              = bCPoint(0, 0);
+    bool           m_bDrawScale        = false;
+    bool           m_bMouseScale       = false;
+    bool           m_bInput            = false;
+    bCPoint        m_VirtualResolution = bCPoint(1024, 768);
+    bCPoint        m_Size              = bCPoint(0, 0);
+    eCGuiDevice2 * m_pDevice           = nullptr;
 };
 
 #endif

@@ -23,7 +23,6 @@
 #include "engine/core/ts_runtimestate.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMatrix)
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRect)
 
 namespace
 {
