@@ -22,14 +22,14 @@
 
 namespace
 {
-    template <typename T> struct SHeld
+    template <typename T> struct SMeleeHeld
     {
-        SHeld() : p(static_cast<T *>(T::CreateObject())) {}
-        ~SHeld() { p->ReleaseReference(); }
-        SHeld(SHeld const &)             = delete;
-        SHeld & operator=(SHeld const &) = delete;
-        T *     operator->() const { return p; }
-        T *     p;
+        SMeleeHeld() : p(static_cast<T *>(T::CreateObject())) {}
+        ~SMeleeHeld() { p->ReleaseReference(); }
+        SMeleeHeld(SMeleeHeld const &)             = delete;
+        SMeleeHeld & operator=(SMeleeHeld const &) = delete;
+        T *          operator->() const { return p; }
+        T *          p;
     };
 
     bCPropertyTypeBase const * FindProperty(bCPropertyObjectTypeBase const & a_Type, char const * a_pcName)
@@ -211,7 +211,7 @@ TEST(CombatMoveMelee, ThePropertyTablesCarryTheirExactTexts)
 
 TEST(CombatMoveMelee, NewMovesAndPhasesHaveTheirDefaultsAndTextForms)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     EXPECT_EQ(Move->GetForce(), 1.0f);
     EXPECT_EQ(Move->GetBlendInTime(), 0.2f);
     EXPECT_EQ(Move->GetWeaponSide().GetValue(), gECombatMoveSide_Right);
@@ -270,10 +270,10 @@ TEST(CombatMoveMelee, NewMovesAndPhasesHaveTheirDefaultsAndTextForms)
 
 TEST(CombatMoveMelee, AttackAndParadeTypesFollowTheOverwriteSwitch)
 {
-    SHeld<gCCombatStyleMelee> Style;
+    SMeleeHeld<gCCombatStyleMelee> Style;
     Style->AccessParadeType() = gECombatParadeType_Shield;
     Style->AccessAttackType() = gECombatParadeType_Weapon;
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     Move->AccessAttackType() = gECombatParadeType_Magic;
     EXPECT_EQ(Move->GetAttackType(Style.p), gECombatParadeType_Weapon) << "no overwrite";
     Move->SetOverwriteAttackType(true);
@@ -288,7 +288,7 @@ TEST(CombatMoveMelee, AttackAndParadeTypesFollowTheOverwriteSwitch)
 
 TEST(CombatMoveMelee, ComboDataWeighsTheOpenWindow)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     Move->SetComboBegin(0.2f);
     Move->SetComboEnd(0.6f);
     gSCombatMoveInstance Instance;
@@ -315,7 +315,7 @@ TEST(CombatMoveMelee, ComboDataWeighsTheOpenWindow)
 
 TEST(CombatMoveMelee, PhaseDurationsByType)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     Move->SetPhaseDurationRaise(1.0f);
     Move->SetPhaseDurationPowerRaise(2.0f);
     Move->SetPhaseDurationHit(3.0f);
@@ -334,7 +334,7 @@ TEST(CombatMoveMelee, PhaseDurationsByType)
 
 TEST(CombatMoveMelee, ThePhaseTimeLineMapsAnimationAndMoveTime)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     // Without phases everything is 0 and no phase is found.
     EXPECT_EQ(Move->GetPhaseAniDuration(0), 0.0f);
     EXPECT_EQ(Move->GetPhaseDuration(0), 0.0f);
@@ -405,7 +405,7 @@ TEST(CombatMoveMelee, ThePhaseTimeLineMapsAnimationAndMoveTime)
 
 TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     Move->SetMovementDistance(100.0f);
     Move->SetMovementBegin(0.2f);
     Move->SetMovementEnd(0.6f);
@@ -465,7 +465,7 @@ TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
 
 TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)
 {
-    SHeld<gCCombatMoveMelee> Source;
+    SMeleeHeld<gCCombatMoveMelee> Source;
     MakeThreePhases(*Source.p);
     Source->SetName(bCString("Human_Attack"));
     Source->SetCombo(bCString("style"));
@@ -488,7 +488,7 @@ TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)
     EXPECT_NEAR(pRead->GetPhaseDuration(1), 0.2f, g_fNear);
     pRead->ReleaseReference();
 
-    SHeld<gCCombatMoveMelee> Copy;
+    SMeleeHeld<gCCombatMoveMelee> Copy;
     *Copy.p = *Source.p;
     EXPECT_EQ(Copy->GetAnimationFile(), bCString("Hero_Attack_01"));
     EXPECT_EQ(Copy->GetPhases().GetCount(), 3);
@@ -535,7 +535,7 @@ TEST(CombatMoveParade, ThePropertyTableTheDefaultsAndTheParadeCone)
                         {"EffectOffset", "Move", "The offset to start the parade effect at"},
                         {"OverlayBlend", "Move", "The animation is played as overlay"}});
     EXPECT_TRUE(gCCombatMoveParade::GetThisType().IsKindOf(&gCCombatMove::GetThisType()));
-    SHeld<gCCombatMoveParade> Parade;
+    SMeleeHeld<gCCombatMoveParade> Parade;
     EXPECT_EQ(Parade->GetBlendInTime(), 0.2f);
     EXPECT_EQ(Parade->GetWeaponSide().GetValue(), gECombatMoveSide_Right);
     EXPECT_EQ(Parade->GetCombatAction(), gECombatAction_Parade);
@@ -646,7 +646,7 @@ TEST(CombatMoveMelee, ASpeciesDocumentCarriesMeleeAndParadeMoves)
 
 TEST(CombatMoveMelee, DependenciesListTheFourMotionsFirst)
 {
-    SHeld<gCCombatMoveMelee> Move;
+    SMeleeHeld<gCCombatMoveMelee> Move;
     Move->SetAnimationFile(bCString("Hero_Attack"));
     Move->SetFollowAnimationFileP0(bCString("Hero_Follow_P0"));
     Move->SetFollowAnimationFileP2(bCString("Hero_Follow_P2"));
