@@ -763,9 +763,6 @@ void eCSprite::SortSprites()
             arrBuckets[b].m_u32Index = b;
         std::sort(arrBuckets, arrBuckets + u32Buckets,
                   [&](SSortKey const & a_Left, SSortKey const & a_Right) { return Less(a_Left, a_Right); });
-        TSU32 arrRank[ms_u32BucketLimit];
-        for (TSU32 b = 0; b < u32Buckets; ++b)
-            arrRank[arrBuckets[b].m_u32Index] = b;
         // Each key's bucket by rank, counted, then placed in order.
         std::vector<TSU32> arrBucketOf(static_cast<std::size_t>(iCount));
         for (TSI32 i = 0; i < iCount; ++i)
