@@ -1,6 +1,7 @@
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -331,11 +332,12 @@ TSBool eCVegetation_GridNode::OnRead(bCIStream & a_Stream)
     TSI64 const i64Left = a_Stream.GetRemainingSize();
     if (i64Left >= 0 && static_cast<TSI64>(u32Count) > i64Left / g_u32EntrySize)
     {
-        g_RKReportDataFault(bCString::GetFormattedString(
-                                "eCVegetation_GridNode: %u entries claimed, more than the %lld bytes left can hold",
-                                u32Count, static_cast<long long>(i64Left))
-                                .GetText(),
-                            __FILE__, __LINE__);
+        g_RKReportDataFault(
+            bCString::GetFormattedString("eCVegetation_GridNode: %u entries claimed, more than the %" PRId64
+                                         " bytes left can hold",
+                                         u32Count, i64Left)
+                .GetText(),
+            __FILE__, __LINE__);
         a_Stream.SetFailed();
         m_boxBounds.Invalidate();
         return TSFalse;
