@@ -1,3 +1,4 @@
+#include "engine/components/environment/ts_rendercontextvegetation.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 #include "engine/components/environment/ts_vegetation_mesh.h"
@@ -8,13 +9,18 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_vector2.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_renderop2.h"
+#include "tests/engine/ts_frustumdatabasetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
 
 #include <gtest/gtest.h>
@@ -808,4 +814,236 @@ TEST_F(VegetationDrawing, AStreamThatCannotBeLockedDrawsNothingAndReadsNothing)
     eCVegetationTestAccess::PushVisible(*m_pSet, NodeWith(5), nullptr, false);
     m_pSet->Render(0, false);
     EXPECT_TRUE(m_pSet->m_arrDraws.empty());
+}
+
+namespace
+{
+    // A loaded mesh resource of one quad with one sub-mesh whose extents
+    // are 200 wide and 50 deep.
+    class VegetationBinding : public GfxObjectTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxObjectTest::SetUp();
+            SMeshBlock        Block    = SMeshBlock::Triangles({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
+                                                               {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 2, 1, 3});
+            std::string const strBlock = Block.Version2();
+            bCMemoryStream    Stream   = StreamOf(strBlock);
+            ASSERT_TRUE(m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("tuft._xmsh")));
+            eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+            eCSubMesh & SubMesh = m_Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetExtends(bCBox(bCVector(-100.0f, 0.0f, -25.0f), bCVector(100.0f, 10.0f, 25.0f)));
+            SubMesh.SetMaterialName(bCString("tuft._xmat"));
+        }
+        void TearDown() override
+        {
+            m_Mesh.OnUnloadData();
+            eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
+            GfxObjectTest::TearDown();
+        }
+        // The visual's declaration, its end element included.
+        std::vector<eCGfxShared::eSGfxDclElement> Declaration()
+        {
+            eCGfxVertexDecl * pDecl = nullptr;
+            m_Mesh.GetVisual()->GetAttachedVertexDecl(pDecl);
+            std::vector<eCGfxShared::eSGfxDclElement> arrOut(70);
+            TSU32                                     u32Count = 70;
+            if (!pDecl || pDecl->GetDeclaration(arrOut.data(), u32Count) != bEResult_Ok)
+                return {};
+            arrOut.resize(u32Count);
+            return arrOut;
+        }
+
+        eCMeshResource2 m_Mesh;
+    };
+} // namespace
+
+TEST_F(VegetationBinding, BindingAddsTheInstanceElementsOnceDerivesTheSpacingAndHoldsOneLock)
+{
+    ASSERT_NE(m_Mesh.GetVisual(), nullptr);
+    std::vector<eCGfxShared::eSGfxDclElement> const arrBefore = Declaration();
+    ASSERT_EQ(3u, arrBefore.size());
+    eCVegetation_Mesh * pMesh = static_cast<eCVegetation_Mesh *>(eCVegetation_Mesh::CreateObject());
+    eCVegetationTestAccess::Bind(*pMesh, &m_Mesh);
+    EXPECT_EQ(&m_Mesh, pMesh->GetMeshResource());
+    EXPECT_EQ(1u, m_Mesh.GetLockCount());
+    EXPECT_EQ(50.0f, pMesh->GetMinSpacing()); // 0.5 * sqrt(200 * 50)
+    EXPECT_EQ(bCString("tuft._xmat"), pMesh->GetMaterialName());
+    std::vector<eCGfxShared::eSGfxDclElement> const arrAfter = Declaration();
+    ASSERT_EQ(6u, arrAfter.size());
+    struct SElement
+    {
+        TSU16 u16Offset;
+        TSU8  u8Type;
+        TSU8  u8Index;
+    };
+    SElement const arrExpected[3] = {{0, 3, 0}, {16, 3, 1}, {32, 2, 2}};
+    for (TSU32 i = 0; i < 3; ++i)
+    {
+        eCGfxShared::eSGfxDclElement const & Element = arrAfter[2 + i];
+        EXPECT_EQ(1, Element.m_u16Stream) << i;
+        EXPECT_EQ(arrExpected[i].u16Offset, Element.m_u16Offset) << i;
+        EXPECT_EQ(arrExpected[i].u8Type, Element.m_u8Type) << i;
+        EXPECT_EQ(1, Element.m_u8Usage) << i;
+        EXPECT_EQ(arrExpected[i].u8Index, Element.m_u8UsageIndex) << i;
+    }
+    EXPECT_EQ(255, arrAfter[5].m_u16Stream);
+
+    // Binding again keeps one lock, adds no elements and keeps a spacing set.
+    pMesh->SetMinSpacing(7.0f);
+    eCVegetationTestAccess::Bind(*pMesh, &m_Mesh);
+    EXPECT_EQ(1u, m_Mesh.GetLockCount());
+    EXPECT_EQ(6u, Declaration().size());
+    EXPECT_EQ(7.0f, pMesh->GetMinSpacing());
+    // An assigned copy holds a lock of its own; each gives back its own.
+    eCVegetation_Mesh * pCopy = static_cast<eCVegetation_Mesh *>(eCVegetation_Mesh::CreateObject());
+    *pCopy                    = *pMesh;
+    EXPECT_EQ(2u, m_Mesh.GetLockCount());
+    pCopy->Destroy();
+    pMesh->Destroy();
+    EXPECT_EQ(0u, m_Mesh.GetLockCount());
+    EXPECT_TRUE(pMesh->GetMeshID().IsInvalid());
+    pCopy->ReleaseReference();
+    pMesh->ReleaseReference();
+}
+
+TEST(VegetationMesh, TheClassBlockReadsVersionsThreeTwoAndOneAndRefusesALegacyCountTooLarge)
+{
+    eCVegetation_Mesh * pMesh = static_cast<eCVegetation_Mesh *>(eCVegetation_Mesh::CreateObject());
+    EXPECT_EQ(eEVegetationMeshShading_EntryOrientation, pMesh->GetMeshShading());
+    EXPECT_EQ(0.5f, pMesh->GetWindStrength());
+    EXPECT_EQ(bCString("bCMeshResourceString"),
+              bCClassNameBase::UnMangle(bTPropertyTypeName<bCMeshResourceString>::GetRawName().GetText()));
+    struct SCase
+    {
+        TSU16        u16Version;
+        bool         bName;
+        bool         bLegacy;
+        TSU32        u32LegacyCount;
+        bool         bRead;
+        char const * pcName;
+    };
+    for (SCase const & Case : {SCase{3, true, false, 0, true, "Grass._xmat"}, SCase{2, true, true, 2, true, "Grass._xmat"},
+                               SCase{1, false, false, 0, true, ""}, SCase{2, true, true, 0x10000000u, false, ""}})
+    {
+        std::string strBlock;
+        PutU16(strBlock, Case.u16Version);
+        PutU32(strBlock, 0x00020001u);
+        strBlock += std::string(8, '\x11');
+        if (Case.bName)
+        {
+            PutU16(strBlock, 11);
+            strBlock += "Grass._xmat";
+        }
+        if (Case.bLegacy)
+        {
+            PutBox(strBlock, bCBox(bCVector(0.0f), bCVector(1.0f)));
+            for (TSU32 u32Size : {12u, 12u, 8u, 4u})
+            {
+                strBlock.push_back(1);
+                PutU32(strBlock, Case.u32LegacyCount);
+                if (Case.u32LegacyCount < 100)
+                    strBlock += std::string(u32Size * Case.u32LegacyCount, '\0');
+            }
+        }
+        strBlock += "TAIL";
+        bCMemoryStream    Stream = StreamOf(strBlock);
+        eCVegetation_Mesh Read;
+        EXPECT_EQ(Case.bRead ? TSTrue : TSFalse, Read.OnRead(Stream)) << Case.u16Version;
+        if (!Case.bRead)
+            continue;
+        EXPECT_EQ(0x00020001u, Read.GetMeshID().m_u32Value) << Case.u16Version;
+        EXPECT_EQ(bCString(Case.pcName), Read.GetMaterialName()) << Case.u16Version;
+        EXPECT_EQ(Stream.GetSize() - 4, Stream.GetPosition()) << Case.u16Version;
+    }
+    pMesh->ReleaseReference();
+}
+
+namespace
+{
+    // A frustum database looking along +z from the origin, a vegetation
+    // component with plants in two cells (one 2,000 ahead, one 9,000 to
+    // the side inside the cache rectangle but beyond the view range), and
+    // the module.
+    class VegetationRequests : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_pCamera = g_MakeTestCamera(bCVector(0.0f, 0.0f, 0.0f), 1.5f, 1.0f, 20000.0f);
+            m_Database.SetCamera(m_pCamera);
+            m_Database.GetFrustumFilter().UpdateFrameDependencies(*m_pCamera, TSFalse);
+            eCVegetationAdmin::SetInstance(&m_Admin);
+            m_Admin.SetDefaultViewRange(6000.0f);
+            m_pSet = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
+            m_pSet->CreateMesh();
+            m_pSet->CreateMesh();
+            m_pSet->SetViewRange(6000.0f);
+            m_pSet->GetGrid()->InsertEntry(Entry(0x00010000u, 0.0f, 0.0f, 2000.0f));
+            m_pSet->GetGrid()->InsertEntry(Entry(0x00010000u, 5000.0f, 0.0f, 4000.0f));
+            m_pContext = static_cast<eCRenderContextVegetation *>(m_pSet->CreateRenderContext());
+        }
+        void TearDown() override
+        {
+            delete m_pContext;
+            m_pSet->ReleaseReference();
+            eCVegetationAdmin::SetInstance(nullptr);
+            m_Database.SetCamera(nullptr);
+            m_pCamera->ReleaseReference();
+            m_Database.Destroy();
+        }
+        std::vector<TSU32> Solid()
+        {
+            std::vector<TSU32> arrOut;
+            for (TSI32 i = 0; i < m_Database.GetRenderElementsSolid().GetCount(); ++i)
+                arrOut.push_back(m_Database.GetRenderElementsSolid()[i].GetRenderContextDesc());
+            return arrOut;
+        }
+
+        eCCameraBase *              m_pCamera = nullptr;
+        eCFrustumDatabase           m_Database;
+        eCVegetationAdmin           m_Admin;
+        eCVegetation_PS *           m_pSet     = nullptr;
+        eCRenderContextVegetation * m_pContext = nullptr;
+    };
+} // namespace
+
+TEST_F(VegetationRequests, OneOperationPerMeshInViewAndNoneWhileVegetationIsOff)
+{
+    m_pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+    EXPECT_EQ(std::vector<TSU32>{1}, Solid());
+    EXPECT_EQ(1, m_Database.GetRenderElementsZPass().GetCount());
+    // The node 6,400 away lies in the cache rectangle but beyond the range.
+    EXPECT_EQ(1, m_pSet->GetVisibleGridNodeCount());
+    EXPECT_EQ(2000.0f, m_pSet->GetVisibleGridNode(0).m_pNode->GetEntry(0).m_arrPosition[2]);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bool         bCaps;
+        bool         bModule;
+    };
+    for (SCase const & Case : {SCase{"the render option off", false, true}, SCase{"the module toggled", true, false}})
+    {
+        m_Database.GetRenderElementsSolid().RemoveAll();
+        m_Database.GetRenderElementsZPass().RemoveAll();
+        m_Database.GetCaps().EnableVegetation = Case.bCaps;
+        m_Admin.Enable(Case.bModule ? TSTrue : TSFalse);
+        m_Admin.SetDefaultViewRange(1000.0f);
+        m_pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+        EXPECT_TRUE(Solid().empty()) << Case.pcWhat;
+        EXPECT_EQ(0, m_Database.GetRenderElementsZPass().GetCount()) << Case.pcWhat;
+        // The view range was not followed either.
+        EXPECT_EQ(6000.0f, m_pSet->GetViewRange()) << Case.pcWhat;
+        m_Database.GetCaps().EnableVegetation = true;
+        m_Admin.Enable(TSTrue);
+        m_Admin.SetDefaultViewRange(6000.0f);
+    }
+    // Looking away, nothing is in view.
+    eCCameraBase * pAway = g_MakeTestCamera(bCVector(0.0f, 0.0f, 10000.0f), 1.5f, 1.0f, 20000.0f);
+    m_Database.GetFrustumFilter().UpdateFrameDependencies(*pAway, TSFalse);
+    m_pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
+    EXPECT_TRUE(Solid().empty());
+    pAway->ReleaseReference();
 }
