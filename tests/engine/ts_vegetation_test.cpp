@@ -15,9 +15,9 @@
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
-#include "engine/core/ts_configadmin.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "engine/core/ts_configadmin.h"
 #include "tests/engine/ts_frustumdatabasetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -451,7 +452,9 @@ TEST_F(VegetationTest, TheGridRecordRoundTripsAndRefusesBadCellSizesRectanglesAn
         bCMemoryStream Stream = StreamOf(strBad);
         EXPECT_FALSE(Read.OnRead(Stream)) << Bad.pcWhat;
         if (Bad.bKeepsCellSize)
+        {
             EXPECT_EQ(1000.0f, Read.GetNodeDimension()) << Bad.pcWhat;
+        }
     }
     // A cell outside the rectangle is read past and dropped; the next one
     // is still found.
@@ -826,8 +829,8 @@ namespace
         void SetUp() override
         {
             GfxObjectTest::SetUp();
-            SMeshBlock        Block    = SMeshBlock::Triangles({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
-                                                               {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 2, 1, 3});
+            SMeshBlock Block = SMeshBlock::Triangles({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 0, 1, 0, 0, 1, 1, 1},
+                                                     {0, 1, 2, 2, 1, 3});
             std::string const strBlock = Block.Version2();
             bCMemoryStream    Stream   = StreamOf(strBlock);
             ASSERT_TRUE(m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("tuft._xmsh")));
@@ -924,8 +927,9 @@ TEST(VegetationMesh, TheClassBlockReadsVersionsThreeTwoAndOneAndRefusesALegacyCo
         bool         bRead;
         char const * pcName;
     };
-    for (SCase const & Case : {SCase{3, true, false, 0, true, "Grass._xmat"}, SCase{2, true, true, 2, true, "Grass._xmat"},
-                               SCase{1, false, false, 0, true, ""}, SCase{2, true, true, 0x10000000u, false, ""}})
+    for (SCase const & Case :
+         {SCase{3, true, false, 0, true, "Grass._xmat"}, SCase{2, true, true, 2, true, "Grass._xmat"},
+          SCase{1, false, false, 0, true, ""}, SCase{2, true, true, 0x10000000u, false, ""}})
     {
         std::string strBlock;
         PutU16(strBlock, Case.u16Version);

@@ -23,6 +23,7 @@
 // the bytes left cannot hold fails the read.
 
 #include "bedrock/kernel/ts_datetime.h"
+#include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "bedrock/propertysystem/types/ts_resourcestring.h"
