@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_vegetation_grid.h"
+#include "engine/components/environment/ts_vegetation_gridnode.h"
+#include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -154,6 +158,14 @@ namespace
         eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
         return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
                                                                        : nullptr;
+    }
+
+    eCVegetation_PS * PlayVegetationOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const  pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Vegetation) : nullptr;
+        return pSet && pSet->IsKindOf(&eCVegetation_PS::GetThisType()) ? static_cast<eCVegetation_PS *>(pSet) : nullptr;
     }
 
     gCInfoSystem * PlayInfoSystem()
@@ -537,9 +549,21 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
         return TSTrue;
     }
-    a_strError =
-        strAt +
-        "expect what? (quest, item, info, position, clock, experience, effects, task, state, weather, camera or focus)";
+    if (strWhat == "vegetation")
+    {
+        TSI64 i64Instances = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Instances) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect vegetation takes an entity and the plants it holds";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Vegetation;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Instances);
+        return TSTrue;
+    }
+    a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
+                         "weather, camera, focus or vegetation)";
     return TSFalse;
 }
 
@@ -730,6 +754,25 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
     }
+    case EExpect_Vegetation:
+    {
+        // The plants the entity's vegetation holds, and that the last
+        // frame's drawing found some of its cells in view.
+        eCVegetation_PS const * pVegetation = PlayVegetationOf(a_Step.m_strName);
+        if (!pVegetation || !pVegetation->GetGrid())
+            return "no entity of that name with vegetation";
+        eCVegetation_Grid const & Grid   = *pVegetation->GetGrid();
+        TSI64                     i64All = 0;
+        for (TSI32 i = 0; i < Grid.GetCellCount(); ++i)
+            if (eCVegetation_GridNode const * pNode = Grid.GetNodeAt(i))
+                i64All += pNode->GetEntryCount();
+        std::string const strFound = std::to_string(i64All);
+        if (i64All != a_Step.m_iValue)
+            return strFound;
+        if (pVegetation->GetVisibleGridNodeCount() == 0)
+            return strFound + ", none of them in view";
+        return std::string();
+    }
     case EExpect_Weather:
     {
         // The module holds what its file gave, and its day time is the
@@ -832,9 +875,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",   "item", "info",  "position", "clock",  "experience",
-                                                     "effects", "task", "state", "weather",  "camera", "focus"};
-            std::string               strExpected = Step.m_strName;
+            static char const * const s_arrWhat[] = {"quest",      "item",    "info",      "position", "clock",
+                                                     "experience", "effects", "task",      "state",    "weather",
+                                                     "camera",     "focus",   "vegetation"};
+            static_assert(std::size(s_arrWhat) == EExpect_Vegetation + 1, "a name for every expectation");
+            std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
             else if (Step.m_enuExpect == EExpect_Item)
@@ -855,6 +900,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Vegetation)
+                strExpected += " holding " + std::to_string(Step.m_iValue) + " plants, some in view";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

@@ -8,6 +8,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
@@ -41,6 +42,7 @@ namespace
         {"eCRenderSystemAdmin", &eCRenderSystemAdmin::CreateObject},
         {"eCPortalAdmin", &eCPortalAdmin::CreateObject},
         {"eCShaderMaterialAdmin", &eCShaderMaterialAdmin::CreateObject},
+        {"eCVegetationAdmin", &eCVegetationAdmin::CreateObject},
         {"eCWeatherAdmin", &eCWeatherAdmin::CreateObject},
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},

@@ -192,7 +192,9 @@ namespace
                                                               : VDefines{{"XFX_PS_DIFFUSE", "(g_ShaderData[1]).rgb"}}});
         Add("ts_default_phong.fx", {{"VS_Default", "vs_3_0"}, {"VS_DefaultZPass", "vs_3_0"}},
             {{{"XFX_SKINNED", "1"}},
-             {{"XFX_SKINNED", "1"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_VS_TEX1", "XFX_VS_INPUT_TEX1"}}});
+             {{"XFX_SKINNED", "1"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_VS_TEX1", "XFX_VS_INPUT_TEX1"}},
+             {{"XFX_VEGETATION", "true"}},
+             {{"XFX_VEGETATION", "true"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_DIRLIGHT", "1"}}});
         Add("ts_default_phong.fx", {{"PS_Default", "ps_3_0"}},
             {{{"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"},
               {"XFX_PS_SELFILLUMINATION", "(tex2D( g_SamplerData[1], XFX_PS_TEX0 )).rgb"}}});

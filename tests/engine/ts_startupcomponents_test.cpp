@@ -60,6 +60,7 @@ namespace
             {"eCRenderSystemAdmin", 30, "{574DB8E9-9224-4BFC-8D21-16D1EBF3F5D3}"},
             {"eCPortalAdmin", 30, "{FFF5BDD3-96CA-46A1-B19E-D8CFB7C0FBB2}"},
             {"eCShaderMaterialAdmin", 30, "{EB69F142-1B15-4C00-A5C0-7491D83CFBAB}"},
+            {"eCVegetationAdmin", 30, "{1D40417D-0632-4829-89F4-484040F0642A}"},
             {"eCWeatherAdmin", 30, "{5FE3F973-A484-40F1-AAEA-C769A2B544ED}"},
             {"eCGuiModule2", 30, "{23B5163C-5A1A-48AC-AA19-977941C8D766}"},
             {"eCAreaAdmin", 30, "{BB50E2FB-81D4-416B-AC41-4D7B258C3C2C}"},

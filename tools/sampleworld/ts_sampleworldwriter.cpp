@@ -14,6 +14,9 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_vegetation_grid.h"
+#include "engine/components/environment/ts_vegetation_mesh.h"
+#include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
@@ -153,6 +156,13 @@ namespace
     char const * const g_pcHedgeMeshFar  = "Sample_HedgeL02._xmsh";
     char const * const g_pcLeafMaterial  = "Sample_Leafs._xmat";
     TSF32 const        g_fHedgeNearRange = 2000.0f;
+    // The meadow beside the well: tufts of a small box mesh, painted as
+    // vegetation and drawn in instanced batches with a material of the
+    // vegetation transformation.
+    char const * const g_pcMeadowMesh       = "Sample_Meadow._xmsh";
+    char const * const g_pcMeadowMaterial   = "Sample_Meadow._xmat";
+    char const * const g_pcSampleMeadowName = "Sample_Meadow";
+    int const          g_iMeadowTufts       = 320;
 
     void PutU16(bCMemoryStream & a_Out, TSU16 a_u16)
     {
@@ -322,6 +332,12 @@ namespace
 
     // The hedge's two levels: the same long low box, the far one in the
     // coarser file of the series.
+    bool WriteMeadowMesh()
+    {
+        return WriteBoxMesh(g_pcMeadowMesh, bCBox(bCVector(-6.0f, 0.0f, -6.0f), bCVector(6.0f, 30.0f, 6.0f)),
+                            g_pcMeadowMaterial);
+    }
+
     bool WriteHedgeMeshes()
     {
         bCBox const Box(bCVector(-80.0f, 0.0f, -20.0f), bCVector(80.0f, 60.0f, 20.0f));
@@ -466,7 +482,16 @@ namespace
             pLeafs->SetLeafBackDiffuseColor(bCFloatColor(0.4f, 0.6f, 0.2f));
             pLeafs->SetLeafBackViewFactor(0.5f);
         }
-        return WriteMaterial(g_pcLeafMaterial, pLeafs) && bDefault;
+        bDefault = WriteMaterial(g_pcLeafMaterial, pLeafs) && bDefault;
+        // The meadow's tufts: a light green, placed by the instance stream.
+        eCShaderDefault * pMeadow = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (pMeadow)
+        {
+            LinkColor(*pMeadow, eCShaderDefault::EInput_Diffuse, bCFloatColor(0.55f, 0.8f, 0.2f), 0);
+            LinkColor(*pMeadow, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.1f, 0.15f, 0.03f), 1);
+            pMeadow->SetTransformationType(eEShaderMaterialTransformation_Vegetation);
+        }
+        return WriteMaterial(g_pcMeadowMaterial, pMeadow) && bDefault;
     }
 
     bCString WorldDir(char const * a_pcWorld)
@@ -1412,6 +1437,49 @@ namespace
         pZone->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The meadow: one vegetation component with one plant kind and a few
+    // hundred tufts scattered (by a fixed sequence, so the world's files
+    // are the same on every run) over a patch west of the well.
+    void AddMeadow(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleMeadowName, bCVector(0.0f, 0.0f, 0.0f));
+        if (!pEntity)
+            return;
+        auto *              pMeadow = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
+        eCVegetation_Mesh * pTuft   = pMeadow->CreateMesh();
+        if (pTuft)
+        {
+            pTuft->SetMeshFilePath(bCMeshResourceString(g_pcMeadowMesh));
+            pTuft->SetMinSpacing(8.0f);
+            TSU32      u32Seed = 12345u;
+            auto const Next    = [&u32Seed]()
+            {
+                u32Seed = u32Seed * 1664525u + 1013904223u;
+                return static_cast<TSF32>(u32Seed >> 8) / static_cast<TSF32>(1u << 24);
+            };
+            for (int i = 0; i < g_iMeadowTufts; ++i)
+            {
+                eSVegetationNodeEntry Tuft;
+                Tuft.m_MeshID         = pTuft->GetMeshID();
+                Tuft.m_arrPosition[0] = -650.0f + 450.0f * Next();
+                Tuft.m_arrPosition[1] = 0.0f;
+                Tuft.m_arrPosition[2] = 1250.0f + 500.0f * Next();
+                TSF32 const fTurn     = 3.14159265f * Next();
+                Tuft.m_arrRotation[0] = 0.0f;
+                Tuft.m_arrRotation[1] = std::sin(fTurn);
+                Tuft.m_arrRotation[2] = 0.0f;
+                Tuft.m_arrRotation[3] = std::cos(fTurn);
+                Tuft.m_arrScale[0]    = 0.7f + 0.6f * Next();
+                Tuft.m_arrScale[1]    = 0.6f + 0.8f * Next();
+                Tuft.m_u32Color       = 0xFF80C040u;
+                pMeadow->GetGrid()->InsertEntryCheckSpacing(Tuft, TSFalse, TSFalse);
+            }
+        }
+        pEntity->AddPropertySet(pMeadow);
+        pMeadow->UpdateBounds();
+        pMeadow->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -1451,6 +1519,7 @@ namespace
         AddTurner(a_Layer);
         AddVillagers(a_Layer);
         AddStateGraphLever(a_Layer);
+        AddMeadow(a_Layer);
         FillStory(a_Layer);
     }
 
@@ -2016,6 +2085,7 @@ namespace
         bDone      = WriteWellMesh() && bDone;
         bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
+        bDone      = WriteMeadowMesh() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
         pProject->ReleaseData();

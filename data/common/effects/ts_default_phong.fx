@@ -56,6 +56,13 @@ struct VS_INPUT
 #ifndef XFX_SKINNED
     float2 vTexCoord1 : TEXCOORD1;
 #endif
+#ifdef XFX_VEGETATION
+    // One plant of the instance stream (stream 1): position and wind flag,
+    // orientation, then width, height and shading.
+    float4 vPlantPosition : BLENDWEIGHT0;
+    float4 vPlantRotation : BLENDWEIGHT1;
+    float3 vPlantScale : BLENDWEIGHT2;
+#endif
 };
 
 // The inputs' texture coordinates: XFX_VS_TEX<i> is the vertex expression
@@ -125,13 +132,39 @@ float3 Skinned(VS_INPUT In, float4 vValue)
 }
 #endif
 
-// The vertex in the world: through the instance's world matrix, or its bones.
+#ifdef XFX_VEGETATION
+// A vector turned by the plant's quaternion.
+float3 PlantRotate(float4 vRotation, float3 vValue)
+{
+    float3 vTwice = 2.0f * cross(vRotation.xyz, vValue);
+    return vValue + vRotation.w * vTwice + cross(vRotation.xyz, vTwice);
+}
+
+// The plant's vertex: scaled (width on x and z, height on y), turned and
+// placed; a plant in the wind sways along x, the more the higher the
+// vertex, by the wind constant (time, strength, bend weight, wave speed).
+float4 PlantPosition(VS_INPUT In)
+{
+    float3 vLocal = In.vPosition.xyz * float3(In.vPlantScale.x, In.vPlantScale.y, In.vPlantScale.x);
+    float3 vWorld = PlantRotate(In.vPlantRotation, vLocal) + In.vPlantPosition.xyz;
+    float  fWave  = sin(g_vWindData.x * g_vWindData.w + In.vPlantPosition.x * 0.01f + In.vPlantPosition.z * 0.01f);
+    vWorld.x += In.vPlantPosition.w * g_vWindData.y * g_vWindData.z * vLocal.y * vLocal.y * fWave;
+    return float4(vWorld, 1.0f);
+}
+#endif
+
+// The vertex in the world: through the instance's world matrix, its bones,
+// or the plant record of the instance stream.
 float4 VertexPosition(VS_INPUT In)
 {
 #ifdef XFX_SKINNED
     return float4(Skinned(In, float4(In.vPosition.xyz, 1.0f)), 1.0f);
 #else
+#ifdef XFX_VEGETATION
+    return PlantPosition(In);
+#else
     return WorldPosition(In.vPosition);
+#endif
 #endif
 }
 
@@ -140,7 +173,11 @@ float3 VertexNormal(VS_INPUT In)
 #ifdef XFX_SKINNED
     return Skinned(In, float4(In.vNormal, 0.0f));
 #else
+#ifdef XFX_VEGETATION
+    return PlantRotate(In.vPlantRotation, In.vNormal);
+#else
     return In.vNormal;
+#endif
 #endif
 }
 
