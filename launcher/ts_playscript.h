@@ -66,7 +66,8 @@ public:
         EExpect_State,
         EExpect_Weather,
         EExpect_Camera,
-        EExpect_Focus
+        EExpect_Focus,
+        EExpect_Alpha
     };
 
     struct SStep
