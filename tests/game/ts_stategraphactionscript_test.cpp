@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -80,6 +81,11 @@ namespace
             m_arrStops.push_back(a_pHandle);
             m_arrLog.push_back(std::string("stop") + (bRunning ? "" : " unknown") + (a_bDecay ? " decay" : ""));
             return bRunning;
+        }
+        void GetEffectDependencies(bCString const & a_strName, bTObjArray<bCString> & a_arrResources,
+                                   bTObjArray<bCString> &, bTObjArray<eCTemplateEntityProxy> &) override
+        {
+            a_arrResources.Add(bCString(("sound of " + std::string(a_strName.GetText())).c_str()));
         }
         TSBool IsEffectFinished(void * a_pHandle) override
         {
@@ -218,6 +224,16 @@ TEST_F(StateGraphScriptEffect, RegistrationTablesAndTexts)
     pEffect->AccessEffect() = "Fx_Sparks";
     pEffect->GetActionDescription(strText);
     EXPECT_STREQ(strText.GetText(), "Fx_Sparks");
+
+    // Its dependencies are the effect's, asked of the effect system; the
+    // graph gathers them through its states.
+    State("A")->AddAction(pEffect);
+    bTObjArray<bCString>              arrResources;
+    bTObjArray<bCString>              arrFiles;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    m_pGraph->GetDependencies(arrResources, arrFiles, arrTemplates);
+    ASSERT_EQ(arrResources.GetCount(), 1);
+    EXPECT_STREQ(arrResources[0].GetText(), "sound of Fx_Sparks");
     pCall->ReleaseReference();
     pEffect->ReleaseReference();
 }
