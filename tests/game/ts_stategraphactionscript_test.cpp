@@ -436,10 +436,29 @@ TEST_F(StateGraphScriptEffect, WaitHoldsUntilTheEffectHasFinishedAndDestroyStops
     EXPECT_EQ(m_pEffects->m_arrLog, (std::vector<std::string>{"start Fx_Sparks", "stop decay"}));
     EXPECT_EQ(pAction->GetEffectHandle(), nullptr);
 
+    // Left while the effect plays (StopEffect false): it plays on, and the
+    // next visit's start ends it first, so the action keeps one at most.
+    m_pEffects->m_arrLog.clear();
+    State("A")->SetNextState(nullptr);
+    m_pGraph->SetCurrentState(State("A"));
+    m_pGraph->OnProcess();
+    void * pFirst = pAction->GetEffectHandle();
+    ASSERT_NE(pFirst, nullptr);
+    m_pGraph->SetCurrentState(State("B"));
+    EXPECT_TRUE(m_pEffects->m_setRunning.count(pFirst)) << "not stopped at exit";
+    m_pGraph->SetCurrentState(State("A"));
+    m_pGraph->OnProcess();
+    EXPECT_EQ(m_pEffects->m_arrLog, (std::vector<std::string>{"start Fx_Sparks", "start Fx_Sparks", "stop decay"}));
+    EXPECT_FALSE(m_pEffects->m_setRunning.count(pFirst));
+    EXPECT_NE(pAction->GetEffectHandle(), pFirst);
+    m_pEffects->m_setFinished.insert(pAction->GetEffectHandle());
+    m_pGraph->OnProcess();
+    EXPECT_EQ(pAction->GetEffectHandle(), nullptr);
+
     // A kept effect that is still running when the action is destroyed.
     pAction->AccessWait()       = TSFalse;
     pAction->AccessStopEffect() = TSTrue;
-    State("A")->SetNextState(nullptr);
+    m_pGraph->SetCurrentState(State("B"));
     m_pGraph->SetCurrentState(State("A"));
     m_pGraph->OnProcess();
     ASSERT_NE(pAction->GetEffectHandle(), nullptr);
