@@ -268,6 +268,16 @@ TEST_F(StateGraphShapeFilter, TheInitialValuesWantAStaticShape)
         EXPECT_TRUE(Filter.FilterEvent(enuType, Self(), OtherEntity(), nullptr)) << enuType;
 }
 
+// Without a game there is no session and so no player: an event with an
+// other entity fails, one without passes (the pointers compared as they are).
+TEST_F(StateGraphShapeFilter, IsPlayerWithoutASession)
+{
+    EXPECT_EQ(gCSession::GetInstance(), nullptr);
+    gCStateGraphEventFilterIsPlayer IsPlayer;
+    EXPECT_FALSE(IsPlayer.FilterEvent(gEStateGraphEventType_Trigger, Self(), OtherEntity(), nullptr));
+    EXPECT_TRUE(IsPlayer.FilterEvent(gEStateGraphEventType_Trigger, Self(), nullptr, nullptr));
+}
+
 // Group and material are two independent walks: found on one shape each,
 // or on the same; a group of 0 leaves the material alone deciding.
 TEST_F(StateGraphShapeFilter, GroupAndMaterialAreTestedApart)
