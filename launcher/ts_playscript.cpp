@@ -519,6 +519,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "alpha")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect alpha takes an entity and its render alpha";
+            return TSFalse;
+        }
+        if (!PlayParseFloat(a_arrWords[4], a_Step.m_arrValues[0]))
+        {
+            a_strError = strAt + "\"" + a_arrWords[4] + "\" is no number";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Alpha;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "focus")
     {
         if (uArgs != 2)
@@ -563,7 +579,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         return TSTrue;
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus or vegetation)";
+                         "weather, camera, focus, alpha or vegetation)";
     return TSFalse;
 }
 
@@ -773,6 +789,20 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return strFound + ", none of them in view";
         return std::string();
     }
+    case EExpect_Alpha:
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        eCGeometryEntity const * pShape = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+        if (!pShape)
+            return "no entity of that name";
+        TSF32 const fAlpha = pShape->GetRenderAlphaValue();
+        if (std::fabs(fAlpha - a_Step.m_arrValues[0]) <= 0.001f)
+            return std::string();
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(fAlpha));
+        return acText;
+    }
     case EExpect_Weather:
     {
         // The module holds what its file gave, and its day time is the
@@ -875,9 +905,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info",      "position", "clock",
-                                                     "experience", "effects", "task",      "state",    "weather",
-                                                     "camera",     "focus",   "vegetation"};
+            static char const * const s_arrWhat[] = {"quest",      "item",    "info",  "position",  "clock",
+                                                     "experience", "effects", "task",  "state",     "weather",
+                                                     "camera",     "focus",   "alpha", "vegetation"};
             static_assert(std::size(s_arrWhat) == EExpect_Vegetation + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
@@ -900,6 +930,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Alpha)
+            {
+                char acText[64];
+                std::snprintf(acText, sizeof(acText), " %g", static_cast<double>(Step.m_arrValues[0]));
+                strExpected += acText;
+            }
             else if (Step.m_enuExpect == EExpect_Vegetation)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " plants, some in view";
             else if (Step.m_enuExpect == EExpect_Camera)

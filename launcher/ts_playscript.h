@@ -67,6 +67,7 @@ public:
         EExpect_Weather,
         EExpect_Camera,
         EExpect_Focus,
+        EExpect_Alpha,
         EExpect_Vegetation
     };
 

@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
 #include "game/combat/ts_entityproxytext.h"
+#include "game/hud/ts_guientityrenderer.h"
 #include "game/stategraph/ts_stategraphstream.h"
 
 namespace
@@ -682,7 +688,78 @@ void gCStateGraph_PS::ExitProcessingRange()
     eCEntityPropertySet::ExitProcessingRange();
 }
 
-void gCStateGraph_PS::OnRenderDebug() {}
+eCPrimitiveStateGraphLine & gCStateGraph_PS::GetStateGraphLine()
+{
+    // Shared by every component and never destroyed: a component may draw
+    // while statics of other libraries are torn down.
+    static auto * s_pLine = new eCPrimitiveStateGraphLine(0xFF00FF00);
+    return *s_pLine;
+}
+
+eCPrimitiveStateGraphArrow & gCStateGraph_PS::GetStateGraphArrow()
+{
+    static auto * s_pArrow = new eCPrimitiveStateGraphArrow(0xFF00FF00);
+    return *s_pArrow;
+}
+
+bCString gCStateGraph_PS::GetDebugLabel() const
+{
+    bCString strText;
+    strText.Format("State: %s", m_pCurrentState ? m_pCurrentState->GetName().GetText() : "-");
+    gCStateGraphState * pNext = m_pCurrentState ? m_pCurrentState->GetNextState() : nullptr;
+    if (!pNext)
+        return strText;
+    if (!pNext->GetName().IsEmpty())
+        strText += bCString::GetFormattedString("\nNext: %s", pNext->GetName().GetText());
+    gCStateGraphState * pTarget = GetChainEnd(pNext, GetStateCount());
+    strText += bCString::GetFormattedString("\nTarget: %s", pTarget ? pTarget->GetName().GetText() : "");
+    return strText;
+}
+
+void gCStateGraph_PS::RenderDebugPrimitive(eCIteratorPrimitive & a_Primitive, bCMatrix const & a_matWorld,
+                                           eCGfxShared::eECmpFunc a_enuZFunc, bool a_bZWrite, TSU8 a_u8Alpha)
+{
+    a_Primitive.Render(&a_matWorld, a_enuZFunc, a_bZWrite, a_u8Alpha);
+}
+
+void gCStateGraph_PS::OnRenderDebug()
+{
+    if (!GetRenderDebug())
+        return;
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    eCGfxShared::eECmpFunc const enuLessEqual = eCGfxShared::eECmpFunc_LessEqual;
+
+    eCPrimitiveStateGraphLine & Line = GetStateGraphLine();
+    Line.SetupTriggerTargets(pEntity, m_arrTriggerTargets);
+    RenderDebugPrimitive(Line, bCMatrix::GetIdentity(), enuLessEqual, true, 255);
+
+    bCVector const               vecOwn   = pEntity->GetWorldNodeBoundary().GetCenter();
+    eCPrimitiveStateGraphArrow & Arrow    = GetStateGraphArrow();
+    TSI32 const                  iTargets = m_arrTriggerTargets.GetCount();
+    for (TSI32 i = 0; i < iTargets && i < m_arrTriggerTargets.GetCount(); ++i)
+    {
+        eCGeometryEntity * pTarget = m_arrTriggerTargets[i].GetGeometryEntity();
+        if (!pTarget)
+            continue;
+        bCVector const vecTarget    = pTarget->GetWorldNodeBoundary().GetCenter();
+        bCVector       vecDirection = vecTarget - vecOwn;
+        vecDirection.NormalizeSafe();
+        bCMatrix matArrow;
+        matArrow.SetToTranslation(vecTarget);
+        matArrow.LookAt(vecDirection, bCVector(0.0f, 1.0f, 0.0f));
+        RenderDebugPrimitive(Arrow, matArrow, enuLessEqual, true, 255);
+    }
+
+    bCBox const &  Box      = pEntity->GetLocalNodeBoundary();
+    TSF32 const    fWidth   = Box.GetWidth();
+    TSF32 const    fDepth   = Box.GetDepth();
+    TSF32 const    fLargest = fWidth > fDepth ? fWidth : fDepth;
+    bCVector const vecOffset(0.0f, 30.0f, -fLargest / 2.0f - 50.0f);
+    gCGUIEntityRenderer::GetInstance()->AddScreenMessage(pEntity, Box.GetCenter(), vecOffset,
+                                                         GetDebugLabel().GetUnicodeText(), TSFalse, 0xFFFFFF00, 1.0f);
+}
 
 void gCStateGraph_PS::OnCacheIn()
 {

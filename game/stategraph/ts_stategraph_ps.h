@@ -28,12 +28,18 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_refpropertyarray.h"
+#include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/stategraph/ts_stategraphstate.h"
 #include "game_export.h"
+
+class bCMatrix;
+class eCIteratorPrimitive;
+class eCPrimitiveStateGraphArrow;
+class eCPrimitiveStateGraphLine;
 
 // The states as a property: its stream value is empty (the component's data
 // block carries them).
@@ -129,11 +135,20 @@ public:
     void                  EnableClassProcessing(TSBool a_bEnable) override;
     void                  EnterProcessingRange() override;
     void                  ExitProcessingRange() override;
-    // The debug view's place; it draws nothing yet.
+    // While the class-wide switch is on: green lines and arrow heads to the
+    // trigger targets and the label (GetDebugLabel) in yellow at the entity.
     void OnRenderDebug() override;
     void OnProcess() override;
     void OnCacheIn() override;
     void OnCacheOut() override;
+
+    // The debug view's two primitives, shared by every component (green).
+    static eCPrimitiveStateGraphLine &  GetStateGraphLine();
+    static eCPrimitiveStateGraphArrow & GetStateGraphArrow();
+    // "State: <current or ->", then, with a next state, "\nNext: <next>"
+    // (left out for an empty name) and "\nTarget: <end of the chain of next
+    // states>"; a cycle ends at the first state seen twice.
+    bCString GetDebugLabel() const;
 
     static TSBool GetRenderDebug();
     static void   SetRenderDebug(TSBool a_bRenderDebug);
@@ -187,11 +202,14 @@ public:
     TSI32 GetTriggerEventCount() const { return m_arrTriggerers.GetCount(); }
 
 protected:
-    TSBool FindPath(gCStateGraphState * a_pFrom, gCStateGraphState * a_pTo, TSBool a_bApply);
-    TSBool CopyStatesFrom(gCStateGraph_PS const * a_pSource, TSBool a_bPatchableOnly);
-    TSBool CallOnEnterScript();
-    TSBool CallOnExitScript();
-    void   Invalidate();
+    // Draws one debug primitive; the debug view's only way to the device.
+    virtual void RenderDebugPrimitive(eCIteratorPrimitive & a_Primitive, bCMatrix const & a_matWorld,
+                                      eCGfxShared::eECmpFunc a_enuZFunc, bool a_bZWrite, TSU8 a_u8Alpha);
+    TSBool       FindPath(gCStateGraphState * a_pFrom, gCStateGraphState * a_pTo, TSBool a_bApply);
+    TSBool       CopyStatesFrom(gCStateGraph_PS const * a_pSource, TSBool a_bPatchableOnly);
+    TSBool       CallOnEnterScript();
+    TSBool       CallOnExitScript();
+    void         Invalidate();
 
 private:
     void   SendEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData);

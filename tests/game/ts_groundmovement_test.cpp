@@ -12,6 +12,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
 #include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -21,11 +22,13 @@
 #include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/core/ts_inputadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/hud/ts_guientityrenderer.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_session.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "game/stategraph/ts_stategraphactionscript.h"
 #include "game/world/ts_world.h"
 #include "platform/winsys/ts_winsys.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -336,7 +339,7 @@ TEST_F(GroundMovement, OnlyAClimbableEntityOffersALedge)
 // The sample world's lever, as its files give it: its puller's state graph
 // triggers it once a quarter of a second into the game, the lever's follow state throws it to
 // "On", and its trigger action lights the lamp; the lever's save record
-// names "On".
+// names "On". The lit lamp starts its effect, swings and fades.
 TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
 {
     auto GraphOf = [](char const * a_pcName) -> gCStateGraph_PS *
@@ -364,4 +367,42 @@ TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
     bCMemoryStream Expected;
     Expected.Write(bCString("On"));
     EXPECT_EQ(Record.GetSize(), Expected.GetSize());
+
+    // The lit lamp: its effect started, its swing on the mover plays while
+    // its alpha fades; two seconds in, the swing has run to its end and the
+    // alpha stands at one half, the lamp still rendered.
+    eCEntity * pLampEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_LeverLamp"));
+    ASSERT_NE(pLampEntity, nullptr);
+    eCEntityPropertySet * pMoverSet = pLampEntity->GetPropertySet(eEPropertySetType_Mover);
+    ASSERT_TRUE(pMoverSet && pMoverSet->IsKindOf(&eCMover_PS::GetThisType()));
+    eCMover_PS *           pMover = static_cast<eCMover_PS *>(pMoverSet);
+    eCMoverAnimationBase * pSwing = pMover->GetAnimation(bCString("Swing"));
+    ASSERT_NE(pSwing, nullptr);
+    EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Swing")));
+    gCStateGraphState * pLit = pLamp->GetCurrentState();
+    ASSERT_NE(pLit, nullptr);
+    ASSERT_GE(pLit->GetActionCount(), 1);
+    ASSERT_TRUE(pLit->GetActionAt(0)->IsKindOf(&gCStateGraphActionStartEffect::GetThisType()));
+    EXPECT_TRUE(static_cast<gCStateGraphActionStartEffect *>(pLit->GetActionAt(0))->IsEffectStarted());
+    eCGeometryEntity * pLampShape = pLampEntity->QueryGeometryEntity();
+    ASSERT_NE(pLampShape, nullptr);
+    EXPECT_GT(pLampShape->GetRenderAlphaValue(), 0.5f);
+    EXPECT_LT(pLampShape->GetRenderAlphaValue(), 1.0f);
+    Frames(60);
+    EXPECT_TRUE(pSwing->HasReachedEnd());
+    EXPECT_GE(pSwing->GetElapsedTime(), 1.0f);
+    EXPECT_FLOAT_EQ(pLampShape->GetRenderAlphaValue(), 0.5f);
+    EXPECT_TRUE(pLampShape->IsRenderingEnabled());
+
+    // The debug key's switch on: the lamp's label waits in the entity
+    // renderer's queue.
+    gCGUIEntityRenderer * pRenderer = gCGUIEntityRenderer::GetInstance();
+    pRenderer->BeginFrame();
+    gCStateGraph_PS::SetRenderDebug(TSTrue);
+    pLamp->OnRenderDebug();
+    gCStateGraph_PS::SetRenderDebug(TSFalse);
+    ASSERT_EQ(pRenderer->GetQueuedMessages().size(), 1u);
+    EXPECT_TRUE(pRenderer->GetQueuedMessages()[0].m_strText == bCUnicodeString("State: Lit"));
+    EXPECT_EQ(pRenderer->GetQueuedMessages()[0].m_pEntity, pLampEntity);
+    pRenderer->BeginFrame();
 }

@@ -394,8 +394,9 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
 # A character's task: the villager studies by day, and a character the
 # world does not hold fails at its frame (the world loads after frame 0).
-# By frame 200 the brazier's ambient effect is the one effect started and
-# running, and the lever has been thrown on.
+# By frame 200 the brazier's ambient effect is the one effect running, the
+# lamp's crackle has been started and has ended, the lever has been thrown
+# on, and by frame 250 the lit lamp has faded to half its alpha.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -404,7 +405,9 @@ while IFS='|' read -r text reason; do
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
-200 expect effects 0 0|line 1: frame 200: expected effects 0 0, found 1 1
+200 expect effects 0 0|line 1: frame 200: expected effects 0 0, found 2 1
+250 expect alpha Sample_LeverLamp 1|line 1: frame 250: expected alpha Sample_LeverLamp 1, found 0.5
+200 expect alpha Sample_Nobody 1|line 1: frame 200: expected alpha Sample_Nobody 1, found no entity of that name
 200 expect state Sample_Lever Off|line 1: frame 200: expected state Sample_Lever Off, found On
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
 200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
@@ -434,6 +437,8 @@ x wait|line 1: "x" is no frame number
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state
+1 expect alpha Sample_LeverLamp|line 1: expect alpha takes an entity and its render alpha
+1 expect alpha Sample_LeverLamp half|line 1: "half" is no number
 1 expect weather 3|line 1: expect weather takes the weather states, the weather environments and the zones
 1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
 1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance

@@ -80,8 +80,11 @@
 #include "game/quests/ts_quest.h"
 #include "game/script/ts_scriptproxyaistate.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "game/stategraph/ts_stategraphactionani.h"
 #include "game/stategraph/ts_stategraphactionfollowstate.h"
+#include "game/stategraph/ts_stategraphactionscript.h"
 #include "game/stategraph/ts_stategraphactiontrigger.h"
+#include "game/stategraph/ts_stategraphactionwait.h"
 #include "game/world/ts_project.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
@@ -1390,6 +1393,7 @@ namespace
 
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
+    void AddLitLamp(eCDynamicEntity & a_Lamp, gCStateGraphState * a_pLit);
 
     // Beside the fountain, a brazier whose effect component loops its
     // ambient effect from its first processed frame; its Enabled flag is in
@@ -1576,12 +1580,43 @@ namespace
         pLight->AccessEventType()            = gEStateGraphEventType_Trigger;
         pLight->AccessInteruptCurrentState() = TSTrue;
         pLight->AccessFollowStateName()      = "Lit";
+        AddLitLamp(*pLamp, pLampGraph->GetStateByName(bCString("Lit")));
 
         gCStateGraph_PS * pPullerGraph = AddSampleStateGraph(*pPuller, "Wait", nullptr);
         auto * pPull = AddSampleAction<gCStateGraphActionTrigger>(pPullerGraph->GetStateByName(bCString("Wait")));
         pPull->AccessTimeOffset()      = 0.25f;
         pPull->AccessUnTriggerOnExit() = TSFalse;
         pPullerGraph->AccessTriggerTargets().Add(eCEntityProxy(pLever));
+    }
+
+    // The lit lamp crackles like the brazier (its ambient effect, started
+    // once and running on), swings once on its mover ("Swing", a turn about
+    // the vertical axis in a second, which the state waits for), fades to
+    // half its alpha over a second and settles for two seconds.
+    void AddLitLamp(eCDynamicEntity & a_Lamp, gCStateGraphState * a_pLit)
+    {
+        if (!a_pLit)
+            return;
+        auto * pMover = static_cast<eCMover_PS *>(eCMover_PS::CreateObject());
+        if (a_Lamp.AddPropertySet(pMover))
+        {
+            auto * pSwing = static_cast<eCMoverAnimationRotate *>(eCMoverAnimationRotate::CreateObject());
+            pSwing->PostInitializeProperties();
+            pSwing->AccessName()   = "Swing";
+            pSwing->AccessLength() = 1.0f;
+            pSwing->AccessAxis().SetEulerAngles(0.0f, -1.5707964f, 0.0f);
+            pMover->AddAnimation(pSwing);
+            pSwing->ReleaseReference();
+        }
+        pMover->ReleaseReference(); // the entity holds its own reference
+        AddSampleAction<gCStateGraphActionStartEffect>(a_pLit)->AccessEffect() = "eff_sample_brazier_ambient_01";
+        auto * pSwingAction             = AddSampleAction<gCStateGraphActionPlayAni>(a_pLit);
+        pSwingAction->AccessAnimation() = "Swing";
+        pSwingAction->AccessWait()      = TSTrue;
+        auto * pFade                    = AddSampleAction<gCStateGraphActionVisibility>(a_pLit);
+        pFade->AccessAlpha()            = 0.5f;
+        pFade->AccessFadeTime()         = 1.0f;
+        AddSampleAction<gCStateGraphActionWait>(a_pLit)->AccessWaitTime() = 2.0f;
     }
 
     // A story character: a human of the plain daily routine with its
