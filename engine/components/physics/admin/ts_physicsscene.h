@@ -220,6 +220,7 @@ public:
     TSBool SweepTestCapsule(bCCapsule const & a_Capsule, bCVector const & a_vecMotion,
                             eCGeometryEntity const * a_pIgnore, bTValArray<eEShapeGroup> const * a_pGroups,
                             eIPhysicsSweepCallback * a_pCallback) const;
+
     virtual TSBool SweepTestOBB(bCOrientedBox const & a_Box, bCVector const & a_vecMotion,
                                 eCGeometryEntity const * a_pIgnore, bTValArray<eEShapeGroup> const * a_pGroups,
                                 eIPhysicsSweepCallback * a_pCallback) const;
@@ -240,6 +241,7 @@ public:
                                         eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
                                         TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
                                         TSU32 a_u32GroupMask) const;
+
     TSBool CollectEntitiesInAABB(bCBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
                                  bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
                                  eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
