@@ -32,7 +32,9 @@ namespace
     {
         ASSERT_EQ(a_Type.GetPropertyTypeCount(), static_cast<TSI32>(a_arrNames.size()));
         for (TSI32 i = 0; i < a_Type.GetPropertyTypeCount(); ++i)
+        {
             EXPECT_STREQ(a_Type.GetPropertyType(i).GetPropertyName().GetText(), a_arrNames[i]) << i;
+        }
     }
 } // namespace
 
@@ -55,7 +57,9 @@ TEST(CameraSearchBases, BaseAnswersNothingAndTheIdentity)
 
     SConstraintHeld<gCCSTransformationBase> Identity;
     for (TSF32 f : {-2.5f, 0.0f, 0.3f, 7.0f})
+    {
         EXPECT_EQ(Identity->Transform(f), f);
+    }
     ExpectConstraintPropertyNames(gCCSSearchSpaceBase::GetThisType(), {"Active"});
     EXPECT_EQ(gCCSTransformationBase::GetThisType().GetPropertyTypeCount(), 0);
 }
@@ -76,7 +80,9 @@ TEST(CameraConstraint, BandValueLimitsAreInclusive)
         EXPECT_EQ(g_CameraBandValue(Case.x, 100.0f, 500.0f, 200.0f, 300.0f, fValue) != TSFalse, Case.bAccepted)
             << Case.x;
         if (Case.bAccepted)
+        {
             EXPECT_EQ(fValue, Case.fValue) << Case.x;
+        }
     }
 }
 
@@ -153,7 +159,9 @@ TEST(CameraConstraint, AnglesScoreHalfPerAxisAndVetoBeyondTheLimits)
                                             fValue) != TSFalse,
                   Case.bAccepted);
         if (Case.bAccepted)
+        {
             EXPECT_NEAR(fValue, Case.fValue, 1e-5f);
+        }
     }
     // RelativeToTargetSpace is stored and changes nothing: a turned target
     // space still measures against the world axes.
@@ -194,7 +202,9 @@ TEST(CameraConstraint, DistancesToTheTargetAndTheWantedCamera)
                   Case.bAccepted)
             << Case.fDistance;
         if (Case.bAccepted)
+        {
             EXPECT_EQ(fValue, Case.fValue) << Case.fDistance;
+        }
     }
 
     // The wanted camera stands 300 behind the target along +Z.
@@ -215,7 +225,9 @@ TEST(CameraConstraint, DistancesToTheTargetAndTheWantedCamera)
                   Case.bAccepted)
             << Case.fDistance;
         if (Case.bAccepted)
+        {
             EXPECT_NEAR(fValue, Case.fValue, 1e-4f) << Case.fDistance;
+        }
     }
     // RespectTargetDistance is stored and changes nothing.
     ToWanted->SetRespectTargetDistance(true);
@@ -324,7 +336,9 @@ TEST(CameraCollision, OctreeProbesAndTheirEvaluation)
     // Straight up into a marked ceiling: 100 - (1.5 + 0.1) x 50.
     EXPECT_NEAR(Collision->GetProbe(2).Free, 20.0f, 1e-4f);
     for (TSI32 i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+    {
         EXPECT_EQ(Collision->GetProbe(i).Free, -1.0f) << i;
+    }
     g_ExpectNear(Collision->GetProbe(1).Direction, bCVector(0.0f, 0.0f, -1.0f));
 
     // Far values only (the blend's maximum is not above its minimum).
@@ -347,7 +361,9 @@ TEST(CameraCollision, OctreeProbesAndTheirEvaluation)
                   Case.bAccepted)
             << Case.vecCandidate.GetZ();
         if (Case.bAccepted)
+        {
             EXPECT_NEAR(fValue, Case.fValue, 1e-5f) << Case.vecCandidate.GetZ();
+        }
     }
     // With a real blend range the near values apply close to the target:
     // 40 before the wall is then beyond the near maximum bad distance.
@@ -390,7 +406,9 @@ TEST(CameraCollision, LineSpaceProbesBackwardAndSweepsWhenCrowded)
         EXPECT_NEAR(Collision->GetProbe(1).Free, 45.0f, 1e-4f) << "50 less a tenth of the far maximum";
         ASSERT_EQ(Scene->m_arrSweeps.size(), bCrowded ? 1u : 0u);
         for (TSI32 i = 10; i < 14; ++i)
+        {
             EXPECT_NEAR(Collision->GetProbe(i).Free, bCrowded ? 25.0f : -1.0f, 1e-4f) << i;
+        }
         if (bCrowded)
         {
             EXPECT_EQ(Scene->m_arrSweeps[0].GroupCount, 1);
@@ -602,7 +620,9 @@ TEST(CameraOcclusion, LineEvaluationRule)
                   Case.bAccepted)
             << Case.fNear << " " << Case.fFar << " " << Case.fLength;
         if (Case.bAccepted)
+        {
             EXPECT_NEAR(fValue, Case.fValue, 1e-6f);
+        }
     }
 }
 
@@ -625,9 +645,13 @@ TEST(CameraOcclusion, OctreeDirectionsAndTheirBlend)
     EXPECT_NEAR(Occlusion->GetDirection(1).Far, 600.0f, 1e-3f);
     EXPECT_NEAR(Occlusion->GetDirection(4).Far, std::sqrt(100.0f * 100.0f + 300.0f * 300.0f) + 200.0f, 1e-2f);
     for (TSI32 i : {1, 2, 3, 4, 5, 10, 11, 12, 13})
+    {
         EXPECT_GT(Occlusion->GetDirection(i).Near, 0.0f) << i;
+    }
     for (TSI32 i : {0, 6, 7, 8, 9})
+    {
         EXPECT_EQ(Occlusion->GetDirection(i).Near, -1.0f) << i;
+    }
     g_ExpectNear(Occlusion->GetDirection(1).Direction, bCVector(0.0f, 0.0f, -1.0f), 1e-2f);
 
     // The blend, on hand-set entries: the candidate's direction from the
@@ -702,4 +726,34 @@ TEST(CameraOcclusion, TargetCorrectionCutsWhereTheWeightReachesItsLimit)
     Occlusion->UpdateConstraint(State, Space.p, false);
     EXPECT_EQ(Scene->m_arrRays.size(), uRays);
     EXPECT_EQ(Occlusion->GetDirection(1).Near, 200.0f);
+}
+
+TEST(CameraCollision, ASteepCeilingCutsTheCorrectionAndMakesItImmediate)
+{
+    // The line rises backwards at 0.8 (up) and -0.6 (back); a marked
+    // ceiling 240 up meets the outward ray 300 along the line.
+    bCVector const vecAxis(0.0f, 0.8f, -0.6f);
+    for (TSF32 fDistance : {250.0f, 200.0f})
+    {
+        SCameraScene Scene;
+        Scene->AddWall(bCVector(0.0f, 240.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f), 1);
+        SConstraintHeld<CScriptedSpace> Space(new CScriptedSpace);
+        Space->m_iKind         = 1;
+        Space->m_vecCenter     = vecAxis * 100.0f;
+        Space->m_arrOffsets[1] = vecAxis * 300.0f;
+        SConstraintHeld<gCCSConstraintCameraCollision> Collision;
+        SetCollisionLimits(*Collision.p);
+        gSCameraState State;
+        g_PlaceTarget(State, bCVector(0.0f, 0.0f, 0.0f), fDistance);
+        State.Frame.WantedPosition = vecAxis * 250.0f;
+        ASSERT_TRUE(Collision->UpdateConstraint(State, Space.p, true));
+        // 300 less (1.5 + 0.1) x 50.
+        EXPECT_NEAR(Collision->GetCorrection(), 220.0f, 1e-2f);
+        bool const bImmediate = fDistance > 220.0f;
+        EXPECT_EQ(Collision->IsCorrectionImmediate(), bImmediate) << fDistance;
+        State.Target.DistanceLimit = 300.0f;
+        Collision->ApplyTargetCorrection(State, Space.p);
+        EXPECT_NEAR(State.Target.DistanceLimit, 220.0f, 1e-2f);
+        EXPECT_EQ(State.Target.DistanceLimitImmediate, bImmediate);
+    }
 }

@@ -73,7 +73,9 @@ TEST(CameraSolver, DocumentLayoutAndDefaults)
     char const * const arrSolver[] = {"UseWantedCameraAsFallback", "CSWeightedAddends", "CSSearchSpaces",
                                       "CSResetSpaces"};
     for (TSI32 i = 0; i < 4; ++i)
+    {
         EXPECT_STREQ(Solver.GetPropertyType(iBase + i).GetPropertyName().GetText(), arrSolver[i]);
+    }
     EXPECT_STREQ(Solver.GetPropertyType(iBase + 1).GetValueTypeName().GetText(),
                  "bTRefPropertyArray<class gCCSWeightedAddend *>");
     EXPECT_STREQ(Solver.GetPropertyType(iBase + 2).GetValueTypeName().GetText(),
@@ -83,7 +85,9 @@ TEST(CameraSolver, DocumentLayoutAndDefaults)
                                                     "CSTransformations"};
     ASSERT_EQ(Addend.GetPropertyTypeCount(), 4);
     for (TSI32 i = 0; i < 4; ++i)
+    {
         EXPECT_STREQ(Addend.GetPropertyType(i).GetPropertyName().GetText(), arrAddend[i]);
+    }
     EXPECT_STREQ(Addend.GetPropertyType(3).GetValueTypeName().GetText(),
                  "bTRefPropertyArray<class gCCSTransformationBase *>");
 
@@ -370,7 +374,9 @@ TEST(CameraSolver, NautilusCamerasAndTheNearClip)
     } const arrNames[] = {{"cam_nautilus", true}, {"CAM_NAUTILUS_x", true}, {"my_Cam_Nautilus2", true},
                           {"cam_normal", false},  {"cam_nautilu", false},   {"", false}};
     for (SName const & Name : arrNames)
+    {
         EXPECT_EQ(gCCameraTypeConstSolver::IsNautilusCamera(bCString(Name.pcName)), Name.bNautilus) << Name.pcName;
+    }
     struct SCase
     {
         bool  bNautilus;
