@@ -87,11 +87,13 @@ namespace
     // Whether static or dynamic entities lie in the corridor of half width
     // a_fHalf from a_vecAt along a_vecZ over a_fLength.
     bool CollisionCorridorCrowded(bCVector const & a_vecX, bCVector const & a_vecY, bCVector const & a_vecZ,
-                                  TSF32 a_fHalf, TSF32 a_fLength, bCVector const & a_vecAt)
+                                  TSF32 a_fHalf, TSF32 a_fLength, bCVector const & a_vecAt,
+                                  bTObjArray<eCEntityProxy> const & a_arrIgnore)
     {
         eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
         if (!pScene)
             return false;
+        g_PrepareCameraQuery(*pScene, a_arrIgnore);
         bCOrientedBox const Box = CollisionBox(a_vecX, a_vecY, a_vecZ, bCVector(-a_fHalf, -a_fHalf, 0.0f),
                                                bCVector(a_fHalf, a_fHalf, a_fLength), a_vecAt);
         return pScene->CollectEntitiesInOBB(Box, TSFalse, nullptr, nullptr, 3, TSTrue,
@@ -234,7 +236,8 @@ void gCCSConstraintCameraCollision::UpdateLine(gSCameraState & a_State, gCCSSear
     bCVector vecX, vecY, vecZ;
     CollisionFrame(m_vecFar, vecX, vecY, vecZ);
     TSF32 const fHalf    = m_fFarMaxBadCollisionDistance;
-    bool const  bCrowded = CollisionCorridorCrowded(vecX, vecY, vecZ, fHalf, m_vecFar.GetMagnitude(), m_vecOrigin);
+    bool const  bCrowded = CollisionCorridorCrowded(vecX, vecY, vecZ, fHalf, m_vecFar.GetMagnitude(), m_vecOrigin,
+                                                    a_State.Target.CollisionIgnoreList);
     TSU32 const u32Flags = GetRayFlags();
     ResetProbes();
 
@@ -354,7 +357,7 @@ void gCCSConstraintCameraCollision::CorrectTarget(gSCameraState & a_State, gCCSS
 
     bCVector x, y, z;
     CollisionFrame(J, x, y, z);
-    bool const     bCrowded = CollisionCorridorCrowded(x, y, z, W, J.GetMagnitude(), C);
+    bool const     bCrowded = CollisionCorridorCrowded(x, y, z, W, J.GetMagnitude(), C, Target.CollisionIgnoreList);
     bCVector const B        = O + a * W;
 
     struct SRay

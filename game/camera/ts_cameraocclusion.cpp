@@ -153,7 +153,11 @@ void gCCSConstraintTargetOcclusion::Accumulate(SRay const (&a_arrRays)[ms_iTable
 
 void gCCSConstraintTargetOcclusion::Remember(gSCameraState const & a_State, gCCSSearchSpaceBase * a_pSpace)
 {
-    m_StateCopy   = a_State;
+    m_StateCopy = a_State;
+    // Only the target record's values are compared later; the ignore lists'
+    // entity references must not outlive the world in a camera document.
+    m_StateCopy.Target.CollisionIgnoreList.RemoveAll();
+    m_StateCopy.Target.OcclusionIgnoreList.RemoveAll();
     m_pStateSpace = a_pSpace;
     m_bHasCopy    = true;
 }
