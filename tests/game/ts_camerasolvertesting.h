@@ -52,11 +52,16 @@ public:
         TSI32                    FirstGroup;
     };
 
-    CCameraPlaneScene()
+    // The scene an application makes in place of its own (the application
+    // creates it); ms_pMade is the last one made so.
+    static bCObjectBase * Make()
     {
-        Create();
-        eCTestApplication::SetInitialised(TSTrue);
+        auto * pScene = new CCameraPlaneScene;
+        pScene->BindPOType();
+        ms_pMade = pScene;
+        return pScene;
     }
+    static inline CCameraPlaneScene * ms_pMade = nullptr;
 
     void SetQueryIgnoreEntities(bTPtrArray<eCGeometryEntity *> & a_arrEntities) override
     {
@@ -142,7 +147,11 @@ public:
 // The scene for one test: made, registered, and released at the end.
 struct SCameraScene
 {
-    SCameraScene() : p(new CCameraPlaneScene) {}
+    SCameraScene() : p(new CCameraPlaneScene)
+    {
+        p->Create();
+        eCTestApplication::SetInitialised(TSTrue);
+    }
     ~SCameraScene()
     {
         p->ReleaseReference();
