@@ -61,8 +61,8 @@ TEST(CameraCollisionWater, TheCorrectionStopsAtTheWaterSurface)
         {
             EXPECT_EQ(pCollision->GetCorrection(), -1.0f);
         }
-        if (CCameraPlaneScene::ms_pMade)
-            EXPECT_EQ(CCameraPlaneScene::ms_pMade->m_arrRays.size(), bWater ? 4u : 2u);
+        ASSERT_NE(CCameraPlaneScene::ms_pMade, nullptr);
+        EXPECT_EQ(CCameraPlaneScene::ms_pMade->m_arrRays.size(), bWater ? 4u : 2u);
         pCollision->ReleaseReference();
         pSpace->ReleaseReference();
     }
