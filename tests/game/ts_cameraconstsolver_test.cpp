@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -449,4 +451,41 @@ TEST(CameraSolver, DocumentStreamsEveryPartAndKeepsEmptyEntries)
     ASSERT_EQ(pCopy->GetCSResetSpaces().GetCount(), 1);
     EXPECT_TRUE(pCopy->GetCSResetSpaces()[0]->GetActive());
     pRead->ReleaseReference();
+}
+
+TEST(CameraSolver, ABadArrayCountFailsThatArraysReadWithAReport)
+{
+    SSolverHeld<gCCameraTypeConstSolver> Solver;
+    Solver->SetUseWantedCameraAsFallback(true);
+    AddSolverSpace(Solver->AccessCSResetSpaces(), {});
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, Solver.p);
+    TSU32 const u32Size = static_cast<TSU32>(Stream.GetSize());
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const *            pBytes = Stream.GetBuffer(u32Size);
+    std::vector<TSU8> const arrBytes(pBytes, pBytes + u32Size);
+    // The reset spaces' count (1), then the element's version and present
+    // flag: the only array of the document with an element.
+    TSU8 const arrPattern[] = {1, 0, 0, 0, 1, 0, 1};
+    auto const itCount = std::search(arrBytes.begin(), arrBytes.end(), std::begin(arrPattern), std::end(arrPattern));
+    ASSERT_NE(itCount, arrBytes.end());
+    for (TSU32 u32Count : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x00010000u})
+    {
+        std::vector<TSU8> arrPatched(arrBytes);
+        std::size_t const uAt = static_cast<std::size_t>(itCount - arrBytes.begin());
+        for (int b = 0; b < 4; ++b)
+            arrPatched[uAt + b] = static_cast<TSU8>(u32Count >> (8 * b));
+        bCMemoryStream Patched;
+        Patched.Write(arrPatched.data(), static_cast<TSU32>(arrPatched.size()));
+        Patched.Seek(0, bEStreamSeekMode_Begin);
+        FaultCapture         Capture;
+        bCObjectBase * const pRead = bCPropertyObjectTypeBase::ReadObject(Patched);
+        ASSERT_NE(pRead, nullptr) << u32Count;
+        auto * const pCopy = static_cast<gCCameraTypeConstSolver *>(pRead);
+        // The array stays empty; the rest of the document is read.
+        EXPECT_EQ(pCopy->GetCSResetSpaces().GetCount(), 0) << u32Count;
+        EXPECT_TRUE(pCopy->GetUseWantedCameraAsFallback());
+        EXPECT_TRUE(Capture.Reported("CSResetSpaces")) << g_strReport;
+        pRead->ReleaseReference();
+    }
 }
