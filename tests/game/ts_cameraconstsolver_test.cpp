@@ -489,3 +489,27 @@ TEST(CameraSolver, ABadArrayCountFailsThatArraysReadWithAReport)
         pRead->ReleaseReference();
     }
 }
+
+TEST(CameraSolver, TheCorrectionPassComesBeforeTheDistanceStep)
+{
+    SSolverFrameTime const               Time(0.05f);
+    SSolverHeld<gCCameraTypeConstSolver> Solver;
+    Solver->SetUseWantedCameraAsFallback(true);
+    Solver->SetCamTargetMaxDistance(1000.0f);
+    gCCSWeightedAddend * const pAddend = AddSolverAddend(*Solver.p, 1.0f);
+    pAddend->SetTargetCorrectionEnabled(true);
+    CScriptedConstraint * const pConstraint = AddSolverConstraint(*pAddend, 0.0f);
+    pConstraint->m_fCorrection              = 150.0f;
+    pConstraint->m_bImmediate               = true;
+    AddSolverSpace(Solver->AccessCSSearchSpaces(), {});
+    gSCameraState State;
+    State.SetCameraType(bCString("cam_normal"), Solver.p, true, true);
+    g_PlaceTarget(State, bCVector(0.0f, 0.0f, 0.0f), 300.0f);
+    ASSERT_TRUE(Solver->UpdateCamera(State, true));
+    EXPECT_EQ(pConstraint->m_iCorrections, 1);
+    // The immediate limit puts the distance at once at the correction, and
+    // the search (its space has no candidate) falls back on the wanted
+    // camera there.
+    EXPECT_EQ(State.Target.Distance, 150.0f);
+    EXPECT_NEAR(State.Frame.WantedPosition.GetZ(), -150.0f, 1e-3f);
+}

@@ -297,13 +297,17 @@ public:
     {
         ++m_iCorrections;
         if (m_fCorrection >= 0.0f)
-            a_State.Target.DistanceLimit = m_fCorrection;
+        {
+            a_State.Target.DistanceLimit          = m_fCorrection;
+            a_State.Target.DistanceLimitImmediate = m_bImmediate;
+        }
         return TSTrue;
     }
     bool  m_bAcceptUpdate      = true;
     bool  m_bAcceptCandidate   = true;
     TSF32 m_fValue             = 0.0f;
     TSF32 m_fCorrection        = -1.0f;
+    bool  m_bImmediate         = false;
     TSI32 m_iUpdates           = 0;
     TSI32 m_iCorrectionUpdates = 0;
     TSI32 m_iEvaluations       = 0;
