@@ -6,9 +6,11 @@
 // camera keeps its type only when the library has one of its name.
 //
 // The file lives in a private volume (a mounted "data" folder). The seeds
-// are libraries the archive itself builds from raw camera types and effects;
+// are libraries the archive itself builds from raw camera types (among them
+// a searching type with every constraint class) and effects;
 // they are written into the folder named by KALDER_CAMERA_LIBRARY_SEEDS when
-// that is set:
+// that is set (the seeds solver_negative_count_0 to 3 are that library with
+// one of the searching type's four array counts made -1 by hand):
 //
 //   KALDER_CAMERA_LIBRARY_SEEDS=fuzz/corpus/camera_library build/test/bin/fuzz_camera_library -runs=0
 #include <cstddef>
@@ -23,6 +25,9 @@
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "fuzz/engine/ts_fuzzvolume.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/camera/ts_cameracollision.h"
+#include "game/camera/ts_cameraocclusion.h"
+#include "game/camera/ts_cameratypeconstsolver.h"
 
 namespace
 {
@@ -58,6 +63,39 @@ namespace
             pType->SaveRawAs(bCString(pcTitle), strRaw);
             pType->ReleaseReference();
         }
+        // A searching type with every constraint class, an empty constraint
+        // entry, a curve and a regular and a reset space.
+        auto * pSolver = static_cast<gCCameraTypeConstSolver *>(gCCameraTypeConstSolver::CreateObject());
+        pSolver->SetUseWantedCameraAsFallback(true);
+        auto * pAddend = static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject());
+        pAddend->SetSolutionWeight(1.0f);
+        pAddend->SetTargetCorrectionEnabled(true);
+        bCObjectBase * const apConstraints[] = {gCCSConstraintCameraAngles::CreateObject(),
+                                                gCCSConstraintDistanceToTarget::CreateObject(),
+                                                nullptr,
+                                                gCCSConstraintDistanceToWantedCam::CreateObject(),
+                                                gCCSConstraintCameraCollision::CreateObject(),
+                                                gCCSConstraintTargetOcclusion::CreateObject()};
+        for (bCObjectBase * pConstraint : apConstraints)
+        {
+            pAddend->AccessCSConstraints().Add(static_cast<gCCSConstraintBase *>(pConstraint));
+            if (pConstraint)
+                pConstraint->ReleaseReference();
+        }
+        auto * pCurve = static_cast<gCCSTransformationBase *>(gCCSTransformationBase::CreateObject());
+        pAddend->AccessCSTransformations().Add(pCurve);
+        pCurve->ReleaseReference();
+        pSolver->AccessCSWeightedAddends().Add(pAddend);
+        pAddend->ReleaseReference();
+        for (auto * pSpaces : {&pSolver->AccessCSSearchSpaces(), &pSolver->AccessCSResetSpaces()})
+        {
+            auto * pSpace = static_cast<gCCSSearchSpaceBase *>(gCCSSearchSpaceBase::CreateObject());
+            pSpace->SetActive(true);
+            pSpaces->Add(pSpace);
+            pSpace->ReleaseReference();
+        }
+        pSolver->SaveRawAs(bCString("cam_search"), strRaw);
+        pSolver->ReleaseReference();
         auto * pEffect = static_cast<gCCameraEffectBase *>(gCCameraEffectBase::CreateObject());
         pEffect->SaveRawAs(bCString("quake"), strRaw);
         pEffect->ReleaseReference();
@@ -78,6 +116,7 @@ namespace
         g_WriteFuzzSeed(a_pcFolder, "types_and_effect", strBytes);
         for (char const * pcTitle : apcTypes)
             std::remove((PrepareCameraVolume() + "/data/raw/library/camera/" + pcTitle + ".xcat").c_str());
+        std::remove((PrepareCameraVolume() + "/data/raw/library/camera/cam_search.xcat").c_str());
         std::remove((PrepareCameraVolume() + "/data/raw/library/camera/quake.xcae").c_str());
     }
 

@@ -44,7 +44,11 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/camera/ts_cameracollision.h"
+#include "game/camera/ts_cameraconstraint.h"
+#include "game/camera/ts_cameraocclusion.h"
 #include "game/camera/ts_cameratypebase.h"
+#include "game/camera/ts_cameratypeconstsolver.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
@@ -1995,6 +1999,71 @@ namespace
         return bDone;
     }
 
+    // The player's camera searches for its pose: terms for the view angles,
+    // the distances to the target and to the wanted camera, the free space
+    // around the camera and the target's visibility. Without search spaces
+    // it takes the wanted camera, its fall-back.
+    gCCameraTypeBase * NewPlayerCameraSolver()
+    {
+        auto * pSolver = static_cast<gCCameraTypeConstSolver *>(gCCameraTypeConstSolver::CreateObject());
+        pSolver->SetUseWantedCameraAsFallback(true);
+        auto const AddTerm = [&](TSF32 a_fWeight, bool a_bCorrection, gCCSConstraintBase * a_pConstraint)
+        {
+            auto * pAddend = static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject());
+            pAddend->SetSolutionWeight(a_fWeight);
+            pAddend->SetTargetCorrectionEnabled(a_bCorrection);
+            pAddend->AccessCSConstraints().Add(a_pConstraint);
+            a_pConstraint->ReleaseReference();
+            pSolver->AccessCSWeightedAddends().Add(pAddend);
+            pAddend->ReleaseReference();
+        };
+        auto * pAngles = static_cast<gCCSConstraintCameraAngles *>(gCCSConstraintCameraAngles::CreateObject());
+        pAngles->SetCameraMinYaw(0.0f);
+        pAngles->SetCameraBestMinYaw(0.0f);
+        pAngles->SetCameraBestMaxYaw(180.0f);
+        pAngles->SetCameraMaxYaw(180.0f);
+        pAngles->SetCameraMinPitch(-80.0f);
+        pAngles->SetCameraBestMinPitch(-45.0f);
+        pAngles->SetCameraBestMaxPitch(10.0f);
+        pAngles->SetCameraMaxPitch(60.0f);
+        AddTerm(0.5f, false, pAngles);
+        auto * pDistance =
+            static_cast<gCCSConstraintDistanceToTarget *>(gCCSConstraintDistanceToTarget::CreateObject());
+        pDistance->SetMinTargetDistance(50.0f);
+        pDistance->SetBestMinTargetDistance(200.0f);
+        pDistance->SetBestMaxTargetDistance(500.0f);
+        pDistance->SetMaxTargetDistance(800.0f);
+        AddTerm(1.0f, false, pDistance);
+        auto * pWanted =
+            static_cast<gCCSConstraintDistanceToWantedCam *>(gCCSConstraintDistanceToWantedCam::CreateObject());
+        pWanted->SetMinWantedCamDistance(0.0f);
+        pWanted->SetBestMinWantedCamDistance(0.0f);
+        pWanted->SetBestMaxWantedCamDistance(20.0f);
+        pWanted->SetMaxWantedCamDistance(600.0f);
+        AddTerm(2.0f, false, pWanted);
+        auto * pCollision = static_cast<gCCSConstraintCameraCollision *>(gCCSConstraintCameraCollision::CreateObject());
+        pCollision->SetStaticShapeCollision(true);
+        pCollision->SetFarMinBadCollisionDistance(20.0f);
+        pCollision->SetFarMaxBadCollisionDistance(40.0f);
+        pCollision->SetNearMinBadCollisionDistance(10.0f);
+        pCollision->SetNearMaxBadCollisionDistance(20.0f);
+        pCollision->SetNearAreaBlendMin(100.0f);
+        pCollision->SetNearAreaBlendMax(200.0f);
+        AddTerm(4.0f, true, pCollision);
+        auto * pOcclusion = static_cast<gCCSConstraintTargetOcclusion *>(gCCSConstraintTargetOcclusion::CreateObject());
+        pOcclusion->SetStaticShapeOcclusion(true);
+        pOcclusion->SetTestDirectionSpreading(5.0f);
+        pOcclusion->SetTestDirectionJitter(0.5f);
+        pOcclusion->SetTargetOcclusionCenterHeight(40.0f);
+        pOcclusion->SetTargetOcclusionCenterWidth(25.0f);
+        pOcclusion->SetTargetOcclusionCenterShiftY(1.0f);
+        pOcclusion->SetMinBadTargetOcclusionForCorrection(0.5f);
+        pOcclusion->SetMinBadTargetOcclusion(0.3f);
+        pOcclusion->SetMaxBadTargetOcclusion(0.7f);
+        AddTerm(3.0f, true, pOcclusion);
+        return pSolver;
+    }
+
     // The camera library: the player's camera "cam_normal" (behind and above
     // the player, turned and zoomed by the player, the character moving in
     // its own space), the fixed camera "cam_cinema" and the dialogue's
@@ -2005,9 +2074,10 @@ namespace
         if (!MakeRawFolder(strFolder))
             return false;
         bool       bDone = true;
-        auto const Write = [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &))
+        auto const Write =
+            [&](char const * a_pcName, void (*a_pfnFill)(gCCameraTypeBase &), gCCameraTypeBase * a_pType = nullptr)
         {
-            auto * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
+            auto * pType = a_pType ? a_pType : static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
             pType->SetCamControl_AxisX(true);
             pType->SetCamControl_AxisY(true);
             pType->SetCamControl_AxisZ(true);
@@ -2036,7 +2106,7 @@ namespace
             bDone = pType->SaveRawAs(bCString(a_pcName), strFolder) && bDone;
             pType->ReleaseReference();
         };
-        Write("cam_normal", nullptr);
+        Write("cam_normal", nullptr, NewPlayerCameraSolver());
         Write("cam_cinema",
               [](gCCameraTypeBase & a_Type)
               {

@@ -215,12 +215,15 @@ public:
 
     // Linear sweeps by the motion; the first entity hit (of the groups, when
     // given, and accepted by the callback, when given) and the distance
-    // travelled before it go to the query report.
+    // travelled before it go to the query report. The box sweep is virtual
+    // like the ray queries, so that a test scene can answer it.
     TSBool SweepTestCapsule(bCCapsule const & a_Capsule, bCVector const & a_vecMotion,
                             eCGeometryEntity const * a_pIgnore, bTValArray<eEShapeGroup> const * a_pGroups,
                             eIPhysicsSweepCallback * a_pCallback) const;
-    TSBool SweepTestOBB(bCOrientedBox const & a_Box, bCVector const & a_vecMotion, eCGeometryEntity const * a_pIgnore,
-                        bTValArray<eEShapeGroup> const * a_pGroups, eIPhysicsSweepCallback * a_pCallback) const;
+
+    virtual TSBool SweepTestOBB(bCOrientedBox const & a_Box, bCVector const & a_vecMotion,
+                                eCGeometryEntity const * a_pIgnore, bTValArray<eEShapeGroup> const * a_pGroups,
+                                eIPhysicsSweepCallback * a_pCallback) const;
 
     // Overlaps: whether entities meet the volume (exactly, or by bounds
     // with a_bBoundsOnly); with a_pOut each accepted entity is appended once
@@ -234,9 +237,11 @@ public:
                                             eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
                                             TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
                                             TSU32 a_u32GroupMask) const;
-    TSBool CollectEntitiesInOBB(bCOrientedBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
-                                bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
-                                eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
+    virtual TSBool CollectEntitiesInOBB(bCOrientedBox const & a_Box, TSBool a_bBoundsOnly,
+                                        eCGeometryEntity const * a_pIgnore, bTPtrArray<eCGeometryEntity *> * a_pOut,
+                                        TSU32 a_u32Flags, TSBool a_bFirstOnly, eEPropertySetType a_enuType,
+                                        TSU32 a_u32GroupMask) const;
+
     TSBool CollectEntitiesInAABB(bCBox const & a_Box, TSBool a_bBoundsOnly, eCGeometryEntity const * a_pIgnore,
                                  bTPtrArray<eCGeometryEntity *> * a_pOut, TSU32 a_u32Flags, TSBool a_bFirstOnly,
                                  eEPropertySetType a_enuType, TSU32 a_u32GroupMask) const;
