@@ -81,6 +81,13 @@ namespace
         return Range;
     }
 
+    // An emitter a test can set decaying (the entity's decay comes later).
+    class eCDecayingParticle : public eCParticle_PS
+    {
+    public:
+        void StartDecay() { SetDecayState(eEDecayState_Decaying); }
+    };
+
     // The engine's components, a floor to bounce off, and a timer whose
     // frames the test gives.
     class Particle : public SceneTest
@@ -962,4 +969,37 @@ TEST_F(Particle, ProcessesOncePerGameTimeAndThroughItsProcessor)
     ASSERT_EQ(arrResources.GetCount(), 3);
     EXPECT_STREQ(arrResources[1].GetText(), "smoke");
     EXPECT_STREQ(arrResources[2].GetText(), "fire");
+}
+
+TEST_F(Particle, ADecayingEmitterGivesBirthToNoneAndIsDecayedWhenItsStoreIsSpent)
+{
+    struct
+    {
+        char const * m_pcName;
+        bool         m_bRespawn;
+    } const arrCases[] = {{"respawning: the dead leave the store", true}, {"keeping its dead", false}};
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        eCDecayingParticle Emitter;
+        Emitter.PostInitializeProperties();
+        Emitter.AccessAutomaticSpawning()    = true;
+        Emitter.AccessRespawnDeadParticles() = Case.m_bRespawn;
+        Emitter.AccessLifetime()             = Range1(0.1f, 0.1f);
+        Ticks(Emitter, 1);
+        ASSERT_EQ(Emitter.GetParticleCount(), 25);
+        Emitter.StartDecay();
+        Ticks(Emitter, 1);
+        EXPECT_EQ(Emitter.GetDecayState(), eEDecayState_Decaying);
+        Ticks(Emitter, 2);
+        EXPECT_EQ(Emitter.GetParticleCount(), Case.m_bRespawn ? 0 : 25) << "no births while decaying";
+        EXPECT_EQ(Emitter.GetDecayState(), eEDecayState_Decayed);
+        // Decayed: it no longer runs.
+        TSF32 const fAccumulated = Emitter.GetTimeAccumulator();
+        Frame(10.0f);
+        Emitter.DoProcessV2();
+        EXPECT_EQ(Emitter.GetTimeAccumulator(), fAccumulated);
+        Emitter.Reset();
+        EXPECT_EQ(Emitter.GetDecayState(), eEDecayState_None);
+    }
 }

@@ -147,11 +147,14 @@ void eCParticle_PS::DoProcessV2()
         m_fTimeAccumulator += -m_fRemainingDelay;
         m_fRemainingDelay = 0.0f;
     }
-    TSI32 const iDead  = ProcessFrame(fSeconds);
-    TSI32 const iCount = GetParticleCount();
-    if (iCount != 0 && iDead == iCount)
+    TSI32 const iDead     = ProcessFrame(fSeconds);
+    TSI32 const iCount    = GetParticleCount();
+    bool const  bDecaying = GetDecayState() != eEDecayState_None;
+    // A decaying emitter that respawns removes its dead at once: an empty
+    // store is as spent as one of dead particles, or it would never decay.
+    if ((iCount != 0 && iDead == iCount) || (bDecaying && iCount == 0))
     {
-        if (GetDecayState() == eEDecayState_None)
+        if (!bDecaying)
         {
             DoAutoKill();
             return;
@@ -233,7 +236,7 @@ TSI32 eCParticle_PS::ProcessTicks(TSI32 a_iCount, TSF32 a_fTickSeconds)
             {
                 TSF32 fPaid = fRest;
                 if (fPaid > m_fPendingTriggerParticles)
-                    fPaid = std::trunc(m_fPendingTriggerParticles);
+                    fPaid = m_fPendingTriggerParticles;
                 m_fPendingTriggerParticles -= fPaid;
                 fRest -= fPaid;
             }
@@ -252,8 +255,12 @@ TSI32 eCParticle_PS::ProcessTicks(TSI32 a_iCount, TSF32 a_fTickSeconds)
 TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
 {
     TSF32 const fSeconds = a_fSeconds;
-    TSI32       iDead    = 0;
-    TSI32       i        = 0;
+    // A loss range of zeros draws nothing and takes nothing.
+    bCVector const & vecLossMin = m_VelocityLoss.GetMin();
+    bCVector const & vecLossMax = m_VelocityLoss.GetMax();
+    bool const       bLoss      = !(vecLossMin == bCVector(0.0f, 0.0f, 0.0f) && vecLossMax == vecLossMin);
+    TSI32            iDead      = 0;
+    TSI32            i          = 0;
     while (i < GetParticleCount())
     {
         SParticle & Particle = m_arrParticles[static_cast<size_t>(i)];
@@ -283,9 +290,12 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
                 fValue                        = fValue > -fLimit ? fValue : -fLimit;
                 Particle.m_vecVelocity[iAxis] = fValue;
             }
-            bCVector vecLoss = m_VelocityLoss.GetRandom();
-            vecLoss *= Particle.m_vecVelocity;
-            Particle.m_vecVelocity -= vecLoss * fSeconds;
+            if (bLoss)
+            {
+                bCVector vecLoss = m_VelocityLoss.GetRandom();
+                vecLoss *= Particle.m_vecVelocity;
+                Particle.m_vecVelocity -= vecLoss * fSeconds;
+            }
             CalcVelocityFactor(fRelative, Particle.m_vecVelocityFactor);
             if (m_bUseRevolution)
             {
@@ -646,6 +656,11 @@ void eCParticle_PS::CalcSizeFactor(TSF32 a_fRelative, bCVector & a_vecFactor) co
 
 void eCParticle_PS::CalcColorFactor(TSF32 a_fAge, TSF32 a_fLifetime, bCFloatAlphaColor & a_Factor) const
 {
+    if (!m_bFadeIn && !m_bFadeOut)
+    {
+        a_Factor.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
     TSF32 arrIn[4]  = {1.0f, 1.0f, 1.0f, 1.0f};
     TSF32 arrOut[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     auto  Fade      = [](TSF32(&a_arrFade)[4], bCFloatAlphaColor const & a_Factor, TSF32 a_fShare)

@@ -64,7 +64,19 @@ public:
     bool RemoveItem(TSI32 a_iIndex);
     void RemoveAllItems() { m_arrKeys.clear(); }
 
-    void CalcValue(TSF32 a_fTime, bCVector & a_vecValue) const;
+    // Inline: the particles evaluate it several times per particle and tick.
+    void CalcValue(TSF32 a_fTime, bCVector & a_vecValue) const
+    {
+        TSI32 const iCount = GetItemCount();
+        if (iCount == 0)
+            a_vecValue.SetVector(1.0f, 1.0f, 1.0f);
+        else if (iCount == 1)
+            a_vecValue = m_arrKeys[0].m_vecVector;
+        else if (iCount < ms_iBinarySearchKeys)
+            CalcValueLinear(a_fTime, a_vecValue);
+        else
+            CalcValueBinary(a_fTime, a_vecValue);
+    }
 
     void Write(bCOStream & a_Stream) const;
     // False, the keys untouched and the stream marked failed, when the
@@ -73,12 +85,48 @@ public:
     bool Read(bCIStream & a_Stream);
 
 protected:
-    void CalcValueLinear(TSF32 a_fTime, bCVector & a_vecValue) const;
+    void CalcValueLinear(TSF32 a_fTime, bCVector & a_vecValue) const
+    {
+        TSI32 const         iCount = GetItemCount();
+        SItem const * const pKeys  = m_arrKeys.data();
+        // The first key after the time; a time on a key, before the first
+        // key or past the last (or NaN) gives that key's vector.
+        TSI32 iTo = 0;
+        while (iTo < iCount && !(pKeys[iTo].m_fTime > a_fTime))
+        {
+            if (pKeys[iTo].m_fTime == a_fTime)
+            {
+                a_vecValue = pKeys[iTo].m_vecVector;
+                return;
+            }
+            ++iTo;
+        }
+        if (iTo == 0 || iTo == iCount)
+        {
+            a_vecValue = pKeys[iTo == 0 ? 0 : iCount - 1].m_vecVector;
+            return;
+        }
+        Mix(pKeys[iTo - 1], pKeys[iTo], a_fTime, a_vecValue);
+    }
     void CalcValueBinary(TSF32 a_fTime, bCVector & a_vecValue) const;
 
 private:
     // From + (to - from) f per component.
-    static void Mix(SItem const & a_From, SItem const & a_To, TSF32 a_fTime, bCVector & a_vecValue);
+    static void Mix(SItem const & a_From, SItem const & a_To, TSF32 a_fTime, bCVector & a_vecValue)
+    {
+        TSF32 const fSpan = a_To.m_fTime - a_From.m_fTime;
+        if (fSpan == 0.0f)
+        {
+            a_vecValue = a_From.m_vecVector;
+            return;
+        }
+        TSF32 const      fFactor = (a_fTime - a_From.m_fTime) / fSpan;
+        bCVector const & vecFrom = a_From.m_vecVector;
+        bCVector const & vecTo   = a_To.m_vecVector;
+        a_vecValue.SetVector(vecFrom.GetX() + (vecTo.GetX() - vecFrom.GetX()) * fFactor,
+                             vecFrom.GetY() + (vecTo.GetY() - vecFrom.GetY()) * fFactor,
+                             vecFrom.GetZ() + (vecTo.GetZ() - vecFrom.GetZ()) * fFactor);
+    }
 
 private:
     std::vector<SItem> m_arrKeys;

@@ -92,13 +92,6 @@ bool eCColorScale::RemoveItem(TSI32 a_iIndex)
     return true;
 }
 
-void eCColorScale::CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const
-{
-    TSF32 arrChannels[4];
-    CalcChannels(a_fPosition, arrChannels);
-    a_Color = bCFloatAlphaColor(arrChannels[0], arrChannels[1], arrChannels[2], arrChannels[3]);
-}
-
 void eCColorScale::CalcOutside(TSF32 a_fPosition, TSF32 (&a_arrChannels)[4]) const
 {
     SItem const & First = m_arrKeys.front();

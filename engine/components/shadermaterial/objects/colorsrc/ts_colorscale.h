@@ -83,7 +83,17 @@ public:
     void       SetWrapMode(eEWrapMode a_enuMode) { m_enuWrapMode = a_enuMode; }
 
     // White without keys.
-    void CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const;
+    // Inline and written in place: the particles evaluate it per particle
+    // and tick.
+    void CalcValue(TSF32 a_fPosition, bCFloatAlphaColor & a_Color) const
+    {
+        TSF32 arrChannels[4];
+        CalcChannels(a_fPosition, arrChannels);
+        a_Color.AccessRed()   = arrChannels[0];
+        a_Color.AccessGreen() = arrChannels[1];
+        a_Color.AccessBlue()  = arrChannels[2];
+        a_Color.AccessAlpha() = arrChannels[3];
+    }
     // The same value's red, green and blue (the alpha dropped), written in
     // place: no colour is made on the way.
     void CalcValue(TSF32 a_fPosition, bCFloatColor & a_Color) const
