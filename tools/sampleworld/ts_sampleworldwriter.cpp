@@ -646,7 +646,7 @@ namespace
         pState->GetLightIntensity().InsertItem(0.5f, a_fLight);
         pState->GetCloudThickness().RemoveAllItems();
         pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
-        pState->GetSkyColor().RemoveAll();
+        pState->GetSkyColor().RemoveAllItems();
         pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
         pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
         pState->SetWindPower(a_fWind);
