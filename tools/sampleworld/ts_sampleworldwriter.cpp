@@ -508,14 +508,18 @@ namespace
         pEmitter->ReleaseReference();
     }
 
-    // The fountain's spray: an emitter of our own, 25 drops at 5 a second
-    // on a sphere of half a metre round the basin, thrown up and falling
-    // back, fading out over the last half second of their two.
+    // The fountain's spray: an emitter of our own, up to 25 drops on a
+    // sphere of half a metre round the basin, thrown up and falling back,
+    // fading out over the last half second of their two. It runs every
+    // frame but gives birth only when triggered (25 drops a trigger): every
+    // birth draws from the random numbers the whole game shares, and a
+    // steady rate would change what the villagers choose in the story.
     void AddFountainSpray(eCDynamicEntity & a_Entity)
     {
         auto * pSpray                      = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
         pSpray->AccessMaxNumParticles()    = 25;
-        pSpray->AccessParticlesPerSecond() = 5.0f;
+        pSpray->AccessParticlesPerSecond() = 0.0f;
+        pSpray->AccessTriggerNumParticles().SetMinMax(25.0f, 25.0f);
         pSpray->AccessStartLocationShape() = eELocationShape_Sphere;
         pSpray->AccessStartSphereRadius().SetMinMax(50.0f, 50.0f);
         pSpray->AccessStartLocationOffset() = bCVector(0.0f, 100.0f, 0.0f);
