@@ -68,13 +68,13 @@ namespace
     }
     void ParticleTestSleep(TSU32, void *) {}
 
-    bCRange1 Range1(TSF32 a_fMin, TSF32 a_fMax)
+    bCRange1 EmitterRange1(TSF32 a_fMin, TSF32 a_fMax)
     {
         bCRange1 Range;
         Range.SetMinMax(a_fMin, a_fMax);
         return Range;
     }
-    bCRange3 Range3(bCVector const & a_vecMin, bCVector const & a_vecMax)
+    bCRange3 EmitterRange3(bCVector const & a_vecMin, bCVector const & a_vecMax)
     {
         bCRange3 Range;
         Range.SetMinMax(a_vecMin, a_vecMax);
@@ -543,7 +543,7 @@ TEST_F(Particle, EmitsAboutEveryFifthTickAndAutomaticSpawningFillsTheStore)
 
     eCParticle_PS * pFull            = NewEmitter();
     pFull->AccessAutomaticSpawning() = true;
-    pFull->AccessLifetime()          = Range1(0.1f, 0.1f);
+    pFull->AccessLifetime()          = EmitterRange1(0.1f, 0.1f);
     Ticks(*pFull, 1);
     EXPECT_EQ(pFull->GetParticleCount(), 25) << "all slots in the first tick";
     // The first ones die in the third tick; the freed slots fill again.
@@ -590,7 +590,7 @@ TEST_F(Particle, TheDelayAndTheWarmUp)
 {
     eCParticle_PS * pEmitter             = NewEmitter();
     pEmitter->AccessParticlesPerSecond() = 1.0f;
-    pEmitter->AccessInitialDelay()       = Range1(1.0f, 1.0f);
+    pEmitter->AccessInitialDelay()       = EmitterRange1(1.0f, 1.0f);
     pEmitter->Reset();
     EXPECT_EQ(pEmitter->GetRemainingDelay(), 1.0f);
     Frame(400.0f);
@@ -609,7 +609,7 @@ TEST_F(Particle, TheDelayAndTheWarmUp)
     eCParticle_PS * pWarm             = NewEmitter();
     pWarm->AccessParticlesPerSecond() = 1.0f;
     pWarm->AccessRelativeWarmupTime() = 1.0f;
-    pWarm->AccessInitialDelay()       = Range1(10.0f, 10.0f);
+    pWarm->AccessInitialDelay()       = EmitterRange1(10.0f, 10.0f);
     pWarm->Reset();
     Ticks(*pWarm, 1);
     ASSERT_EQ(pWarm->GetParticleCount(), 5) << "the warm-up runs before the delay";
@@ -644,7 +644,7 @@ TEST_F(Particle, MovesClampsAndDiesAtTheEndOfItsLife)
     eCParticle_PS * pEmitter            = NewEmitter();
     pEmitter->AccessAutomaticSpawning() = true;
     pEmitter->SetMaxNumParticles(1);
-    pEmitter->AccessStartVelocity()       = Range3(bCVector(100.0f, 0.0f, 80.0f), bCVector(100.0f, 0.0f, 80.0f));
+    pEmitter->AccessStartVelocity()       = EmitterRange3(bCVector(100.0f, 0.0f, 80.0f), bCVector(100.0f, 0.0f, 80.0f));
     pEmitter->AccessMaxAbsoluteVelocity() = bCVector(0.0f, 0.0f, 50.0f);
     Ticks(*pEmitter, 1);
     ASSERT_EQ(pEmitter->GetParticleCount(), 1);
@@ -664,7 +664,7 @@ TEST_F(Particle, MovesClampsAndDiesAtTheEndOfItsLife)
     eCParticle_PS * pKept               = NewEmitter();
     pKept->AccessAutomaticSpawning()    = true;
     pKept->AccessRespawnDeadParticles() = false;
-    pKept->AccessLifetime()             = Range1(0.0f, 0.0f);
+    pKept->AccessLifetime()             = EmitterRange1(0.0f, 0.0f);
     Ticks(*pKept, 1);
     EXPECT_EQ(pKept->GetParticleCount(), 25);
     EXPECT_EQ(pKept->TickParticles(0.04f), 25) << "lifetime 0: dead in the first tick";
@@ -681,7 +681,7 @@ TEST_F(Particle, WithoutRespawningTwentyFiveAreBornAndASpentTemporaryEntityIsKil
     pEmitter->ReleaseReference();
     pEmitter->AccessRespawnDeadParticles() = false;
     pEmitter->AccessParticlesPerSecond()   = 1000.0f;
-    pEmitter->AccessLifetime()             = Range1(0.2f, 0.2f);
+    pEmitter->AccessLifetime()             = EmitterRange1(0.2f, 0.2f);
     EXPECT_FALSE(pEmitter->IsAutoKillEnabled()) << "not temporary";
     pEntity->SetTemporary();
     EXPECT_TRUE(pEmitter->IsAutoKillEnabled());
@@ -703,9 +703,9 @@ TEST_F(Particle, CollisionsBounceThenKill)
     pEmitter->AccessAutomaticSpawning() = true;
     pEmitter->SetMaxNumParticles(1);
     pEmitter->AccessUseCollision()     = true;
-    pEmitter->AccessStartSize()        = Range3(bCVector(2.0f), bCVector(2.0f));
-    pEmitter->AccessStartBoxLocation() = Range3(bCVector(0.0f, 0.0f, 10.0f), bCVector(0.0f, 0.0f, 10.0f));
-    pEmitter->AccessStartVelocity()    = Range3(bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f, 0.0f, -1000.0f));
+    pEmitter->AccessStartSize()        = EmitterRange3(bCVector(2.0f), bCVector(2.0f));
+    pEmitter->AccessStartBoxLocation() = EmitterRange3(bCVector(0.0f, 0.0f, 10.0f), bCVector(0.0f, 0.0f, 10.0f));
+    pEmitter->AccessStartVelocity()    = EmitterRange3(bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f, 0.0f, -1000.0f));
     Ticks(*pEmitter, 1);
     ASSERT_EQ(pEmitter->GetParticleCount(), 1);
     EXPECT_TRUE(m_pFloor->m_arrTraces.empty()) << "a newborn has not moved";
@@ -762,7 +762,7 @@ TEST_F(Particle, CollisionsBounceThenKill)
     pStill->AccessAutomaticSpawning() = true;
     pStill->SetMaxNumParticles(1);
     pStill->AccessUseCollision()  = true;
-    pStill->AccessStartVelocity() = Range3(bCVector(0.0f), bCVector(0.0f));
+    pStill->AccessStartVelocity() = EmitterRange3(bCVector(0.0f), bCVector(0.0f));
     Ticks(*pStill, 1);
     m_pFloor->m_arrTraces.clear();
     pStill->TickParticles(0.04f);
@@ -783,10 +783,10 @@ TEST_F(Particle, SpinSignsUniformSizeAndSpherePoints)
     {
         eCParticle_PS * pEmitter            = NewEmitter();
         pEmitter->AccessAutomaticSpawning() = true;
-        pEmitter->AccessSpinsPerSecond()    = Range3(bCVector(1.0f, 2.0f, 3.0f), bCVector(1.0f, 2.0f, 3.0f));
+        pEmitter->AccessSpinsPerSecond()    = EmitterRange3(bCVector(1.0f, 2.0f, 3.0f), bCVector(1.0f, 2.0f, 3.0f));
         pEmitter->AccessSpinDirection()     = Case.m_fSpinDirection;
         pEmitter->AccessUniformSize()       = true;
-        pEmitter->AccessStartSize()         = Range3(bCVector(5.0f, 10.0f, 20.0f), bCVector(6.0f, 12.0f, 24.0f));
+        pEmitter->AccessStartSize()         = EmitterRange3(bCVector(5.0f, 10.0f, 20.0f), bCVector(6.0f, 12.0f, 24.0f));
         Ticks(*pEmitter, 1);
         ASSERT_EQ(pEmitter->GetParticleCount(), 25);
         for (TSI32 i = 0; i < 25; ++i)
@@ -800,7 +800,7 @@ TEST_F(Particle, SpinSignsUniformSizeAndSpherePoints)
     }
 
     eCParticle_PS * pSphere            = NewEmitter();
-    pSphere->AccessStartSphereRadius() = Range1(100.0f, 200.0f);
+    pSphere->AccessStartSphereRadius() = EmitterRange1(100.0f, 200.0f);
     for (TSI32 i = 0; i < 200; ++i)
     {
         bCVector vecPoint;
@@ -985,7 +985,7 @@ TEST_F(Particle, ADecayingEmitterGivesBirthToNoneAndIsDecayedWhenItsStoreIsSpent
         Emitter.PostInitializeProperties();
         Emitter.AccessAutomaticSpawning()    = true;
         Emitter.AccessRespawnDeadParticles() = Case.m_bRespawn;
-        Emitter.AccessLifetime()             = Range1(0.1f, 0.1f);
+        Emitter.AccessLifetime()             = EmitterRange1(0.1f, 0.1f);
         Ticks(Emitter, 1);
         ASSERT_EQ(Emitter.GetParticleCount(), 25);
         Emitter.StartDecay();

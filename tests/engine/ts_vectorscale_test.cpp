@@ -42,7 +42,7 @@ namespace
         return arrBytes;
     }
 
-    void ExpectVector(bCVector const & a_vecValue, bCVector const & a_vecExpected, char const * a_pcWhat)
+    void ExpectScaleVector(bCVector const & a_vecValue, bCVector const & a_vecExpected, char const * a_pcWhat)
     {
         EXPECT_NEAR(a_vecValue.GetX(), a_vecExpected.GetX(), 1e-5f) << a_pcWhat;
         EXPECT_NEAR(a_vecValue.GetY(), a_vecExpected.GetY(), 1e-5f) << a_pcWhat;
@@ -88,12 +88,12 @@ TEST(VectorScale, EmptyAndSingleKeyValues)
     eCVectorScale Scale;
     bCVector      vecValue;
     Scale.CalcValue(0.3f, vecValue);
-    ExpectVector(vecValue, bCVector(1.0f, 1.0f, 1.0f), "no keys");
+    ExpectScaleVector(vecValue, bCVector(1.0f, 1.0f, 1.0f), "no keys");
     Scale.InsertItem(0.4f, bCVector(2.0f, 3.0f, 4.0f));
     for (TSF32 fTime : {0.0f, 0.4f, 1.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         Scale.CalcValue(fTime, vecValue);
-        ExpectVector(vecValue, bCVector(2.0f, 3.0f, 4.0f), "one key");
+        ExpectScaleVector(vecValue, bCVector(2.0f, 3.0f, 4.0f), "one key");
     }
 }
 
@@ -118,9 +118,9 @@ TEST(VectorScale, BisectionEqualsTheWalkAndClampsAtTheEnds)
         Scale.CalcValue(fTime, vecValue);
         EXPECT_EQ(vecValue.GetX(), vecBinary.GetX()) << "nine keys bisect, at " << fTime;
     }
-    ExpectVector(Scale.Binary(0.0f), bCVector(0.0f, 0.0f, 1.0f), "before the first key");
-    ExpectVector(Scale.Binary(1.0f), bCVector(64.0f, -8.0f, 1.0f), "after the last key");
-    ExpectVector(Scale.Binary(0.15f), bCVector(0.5f, -0.5f, 1.0f), "between the first two");
+    ExpectScaleVector(Scale.Binary(0.0f), bCVector(0.0f, 0.0f, 1.0f), "before the first key");
+    ExpectScaleVector(Scale.Binary(1.0f), bCVector(64.0f, -8.0f, 1.0f), "after the last key");
+    ExpectScaleVector(Scale.Binary(0.15f), bCVector(0.5f, -0.5f, 1.0f), "between the first two");
 
     // Unsorted keys from a stream neither loop nor leave the keys.
     eCExposedVectorScale Unsorted;
