@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -1002,4 +1004,32 @@ TEST_F(Particle, ADecayingEmitterGivesBirthToNoneAndIsDecayedWhenItsStoreIsSpent
         Emitter.Reset();
         EXPECT_EQ(Emitter.GetDecayState(), eEDecayState_None);
     }
+}
+
+TEST_F(Particle, RevolutionTurnsAboutTheCentreByTheEulerRotation)
+{
+    eCParticle_PS * pEmitter            = NewEmitter();
+    pEmitter->AccessAutomaticSpawning() = true;
+    pEmitter->SetMaxNumParticles(1);
+    pEmitter->AccessUseRevolution()          = true;
+    pEmitter->AccessRevolutionsPerSecond()   = EmitterRange3(bCVector(0.5f, 1.0f, 0.25f), bCVector(0.5f, 1.0f, 0.25f));
+    pEmitter->AccessRevolutionCenterOffset() = EmitterRange3(bCVector(0.0f, 0.0f, 10.0f), bCVector(0.0f, 0.0f, 10.0f));
+    pEmitter->AccessStartBoxLocation() = EmitterRange3(bCVector(100.0f, 0.0f, 10.0f), bCVector(100.0f, 0.0f, 10.0f));
+    pEmitter->AccessStartVelocity()    = EmitterRange3(bCVector(0.0f), bCVector(0.0f));
+    Ticks(*pEmitter, 1);
+    ASSERT_EQ(pEmitter->GetParticleCount(), 1);
+    pEmitter->AccessAutomaticSpawning() = false;
+    pEmitter->TickParticles(0.5f);
+    // Radians per second (no turns): yaw 0.5, pitch 0.25, roll 0.125.
+    bCMatrix3 matRotation;
+    matRotation.SetToRotation(bCEulerAngles(0.5f, 0.25f, 0.125f));
+    bCVector vecExpected(100.0f, 0.0f, 0.0f);
+    vecExpected *= matRotation;
+    vecExpected += bCVector(0.0f, 0.0f, 10.0f);
+    bCVector const & vecPosition = pEmitter->GetParticle(0).m_vecPosition;
+    EXPECT_NEAR(vecPosition.GetX(), vecExpected.GetX(), 1e-4f);
+    EXPECT_NEAR(vecPosition.GetY(), vecExpected.GetY(), 1e-4f);
+    EXPECT_NEAR(vecPosition.GetZ(), vecExpected.GetZ(), 1e-4f);
+    EXPECT_NEAR((vecPosition - bCVector(0.0f, 0.0f, 10.0f)).GetMagnitude(), 100.0f, 1e-3f)
+        << "the distance to the centre stays";
 }

@@ -7,8 +7,6 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/kernel/ts_wrappers.h"
-#include "bedrock/math/ts_eulerangles.h"
-#include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/particles/ts_particle_ps.h"
@@ -40,6 +38,33 @@ namespace
     {
         TSF32 const fPasses = (a_fRepeats + 1.0f) * a_fRelative;
         return fPasses - std::trunc(fPasses);
+    }
+
+    // The vector turned by the rotation of the Euler angles, as
+    // bCMatrix3::SetToRotation builds it and bCVector::operator*= applies it
+    // (row vector), without the matrix in between.
+    void ParticleRevolve(bCVector & a_vecArm, TSF32 a_fYaw, TSF32 a_fPitch, TSF32 a_fRoll)
+    {
+        TSF32 const fSY = std::sin(a_fYaw);
+        TSF32 const fCY = std::cos(a_fYaw);
+        TSF32 const fSP = std::sin(a_fPitch);
+        TSF32 const fCP = std::cos(a_fPitch);
+        TSF32 const fSR = std::sin(a_fRoll);
+        TSF32 const fCR = std::cos(a_fRoll);
+        TSF32 const m00 = fCR * fCY + fSY * fSP * fSR;
+        TSF32 const m01 = fSR * fCP;
+        TSF32 const m02 = fSR * fSP * fCY - fSY * fCR;
+        TSF32 const m10 = fCR * fSY * fSP - fCY * fSR;
+        TSF32 const m11 = fCR * fCP;
+        TSF32 const m12 = fSY * fSR + fCR * fSP * fCY;
+        TSF32 const m20 = fSY * fCP;
+        TSF32 const m21 = -fSP;
+        TSF32 const m22 = fCY * fCP;
+        TSF32 const fX  = a_vecArm.GetX();
+        TSF32 const fY  = a_vecArm.GetY();
+        TSF32 const fZ  = a_vecArm.GetZ();
+        a_vecArm.SetVector(fX * m00 + fY * m10 + fZ * m20, fX * m01 + fY * m11 + fZ * m21,
+                           fX * m02 + fY * m12 + fZ * m22);
     }
 
     TSI32 ParticleCells(TSI32 a_iU, TSI32 a_iV)
@@ -301,14 +326,11 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
             {
                 bCVector vecFactor;
                 CalcRevolutionFactor(fRelative, vecFactor);
-                bCVector const &    vecRate = Particle.m_vecRevolutionRate;
-                bCEulerAngles const Angles(vecRate.GetY() * vecFactor.GetY() * fSeconds,
-                                           vecRate.GetX() * vecFactor.GetX() * fSeconds,
-                                           vecRate.GetZ() * vecFactor.GetZ() * fSeconds);
-                bCMatrix3           matRotation;
-                matRotation.SetToRotation(Angles);
-                bCVector vecArm = Particle.m_vecPosition - Particle.m_vecRevolutionCenter;
-                vecArm *= matRotation;
+                bCVector const & vecRate = Particle.m_vecRevolutionRate;
+                bCVector         vecArm  = Particle.m_vecPosition - Particle.m_vecRevolutionCenter;
+                ParticleRevolve(vecArm, vecRate.GetY() * vecFactor.GetY() * fSeconds,
+                                vecRate.GetX() * vecFactor.GetX() * fSeconds,
+                                vecRate.GetZ() * vecFactor.GetZ() * fSeconds);
                 Particle.m_vecPosition = Particle.m_vecRevolutionCenter + vecArm;
             }
             if (m_bUseCollision && !Collide(Particle))
