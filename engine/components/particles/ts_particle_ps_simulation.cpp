@@ -484,7 +484,8 @@ TSI32 eCParticle_PS::EmitParticles(TSF32 a_fFrom, TSF32 a_fTo, TSI32 a_iCount)
     bCVector const vecToOrigin   = matWorld.GetTranslation();
     for (TSI32 k = 0; k < iCount; ++k)
     {
-        SParticle Particle{};
+        // Made in its slot: the store was reserved to the capacity.
+        SParticle & Particle  = m_arrParticles.emplace_back();
         Particle.m_u32Flags   = 0;
         Particle.m_fLifetime  = m_Lifetime.GetRandom();
         Particle.m_fAge       = m_InitialAge.GetRandom();
@@ -571,21 +572,21 @@ TSI32 eCParticle_PS::EmitParticles(TSF32 a_fFrom, TSF32 a_fTo, TSI32 a_iCount)
             CalcFrame(fRelative, Particle.m_fFrame);
         CalcColor(fRelative, Particle.m_Color);
         CalcColorFactor(Particle.m_fAge, Particle.m_fLifetime, Particle.m_FadeFactor);
-        m_arrParticles.push_back(Particle);
     }
     return iCount;
 }
 
 void eCParticle_PS::GetRandomSpherePoint(bCVector & a_vecPoint) const
 {
-    TSF32 const fRadius = m_StartSphereRadius.GetRandom();
-    bCVector    vecDirection;
-    TSF32       fLength = 0.0f;
+    TSF32 const         fRadius = m_StartSphereRadius.GetRandom();
+    bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
+    bCVector            vecDirection;
+    TSF32               fLength = 0.0f;
     do
     {
-        TSF32 const fX = 1.0f - 2.0f * ParticleRand01();
-        TSF32 const fY = 1.0f - 2.0f * ParticleRand01();
-        TSF32 const fZ = 1.0f - 2.0f * ParticleRand01();
+        TSF32 const fX = 1.0f - 2.0f * Twister.Rand(0.0f, 1.0f);
+        TSF32 const fY = 1.0f - 2.0f * Twister.Rand(0.0f, 1.0f);
+        TSF32 const fZ = 1.0f - 2.0f * Twister.Rand(0.0f, 1.0f);
         vecDirection.SetVector(fX, fY, fZ);
         fLength = vecDirection.GetMagnitude();
     } while (!(fLength >= 0.1f && fLength <= 1.0f));
