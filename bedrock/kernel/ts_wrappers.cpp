@@ -104,6 +104,8 @@ bSDebugOutputSink g_SetDebugOutputSink(bSDebugOutputSink a_Sink)
     return Old;
 }
 
+void g_EmptyDebugOutput(TSI32, char const *, ...) {}
+
 void g_OutputDebugString(char const * a_pcText)
 {
     if (!a_pcText)

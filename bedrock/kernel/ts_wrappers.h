@@ -97,6 +97,11 @@ BEDROCK_EXPORT bSDebugOutputSink g_SetDebugOutputSink(bSDebugOutputSink a_Sink);
 // Passes the text to the debug-output sink; null is ignored.
 BEDROCK_EXPORT void g_OutputDebugString(char const * a_pcText);
 
+// The silent debug output: a diagnostic line with its level, format and
+// arguments that is discarded. Nothing reaches the debug-output sink.
+BEDROCK_EXPORT void g_EmptyDebugOutput(TSI32 a_iLevel, char const * a_pcFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // ---------------------------------------------------------------------------
 // Formatted scanning
 // ---------------------------------------------------------------------------

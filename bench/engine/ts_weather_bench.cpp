@@ -28,7 +28,7 @@ namespace
 
     void Clear(eCColorScale & a_Scale)
     {
-        a_Scale.RemoveAll();
+        a_Scale.RemoveAllItems();
     }
     void Clear(eCFloatScale & a_Scale)
     {

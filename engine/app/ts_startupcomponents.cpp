@@ -13,6 +13,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/particles/ts_particlemodule.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/ts_areaadmin.h"
@@ -39,6 +40,7 @@ namespace
         {"eCInputAdmin", &eCInputAdmin::CreateObject},
         {"eCResourceModule2", &eCResourceModule2::CreateObject},
         {"eCDebugModule", &eCDebugModule::CreateObject},
+        {"eCParticleModule", &eCParticleModule::CreateObject},
         {"eCRenderSystemAdmin", &eCRenderSystemAdmin::CreateObject},
         {"eCPortalAdmin", &eCPortalAdmin::CreateObject},
         {"eCShaderMaterialAdmin", &eCShaderMaterialAdmin::CreateObject},

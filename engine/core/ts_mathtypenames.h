@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange1)
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange3)
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCVector2)
 
 #endif

@@ -155,6 +155,16 @@ TEST(DebugOutput, CaptureSinkReceivesTextUnchanged)
     EXPECT_EQ("first line\nsecond\n", capture.text);
 }
 
+TEST(DebugOutput, TheEmptyOutputReachesNoSink)
+{
+    DebugOutputCapture capture;
+    g_EmptyDebugOutput(1, "eCParticle_PS::DoProcessV2 -> Decayed: [%s]", "Sample");
+    g_EmptyDebugOutput(5, "%d lines", 7);
+    EXPECT_EQ("", capture.text);
+    g_OutputDebugString("after\n");
+    EXPECT_EQ("after\n", capture.text) << "the capture is live";
+}
+
 TEST(DebugOutput, DefaultDiscardsUnlessTheSwitchIsSet)
 {
     struct Case

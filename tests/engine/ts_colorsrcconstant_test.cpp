@@ -120,7 +120,7 @@ TEST(ColorScale, KeysStaySortedAndRefuseOutsideOrTakenPositions)
     ASSERT_EQ(Scale.GetItemCount(), 4);
     std::vector<float> arrPositions;
     for (TSI32 i = 0; i < Scale.GetItemCount(); ++i)
-        arrPositions.push_back(Scale.GetItem(i).m_fPosition);
+        arrPositions.push_back(Scale.GetItem(i).m_fTime);
     EXPECT_EQ(arrPositions, (std::vector<float>{0.0f, 0.5f, 0.75f, 1.0f}));
 }
 
@@ -151,7 +151,7 @@ TEST(ColorScale, ValuesInterpolateBetweenKeysAndClampOrWrapOutsideThem)
     };
     for (SCase const & Case : arrCases)
     {
-        Scale.SetWrapMode(Case.m_bWrap ? eCColorScale::eEWrapMode_Wrap : eCColorScale::eEWrapMode_Clamp);
+        Scale.SetWrapMode(Case.m_bWrap ? eCColorScale::eEWrapMode_Repeat : eCColorScale::eEWrapMode_Clamp);
         Scale.CalcValue(Case.m_fPosition, Color);
         EXPECT_EQ(ColorConstRGBA(Color), Case.m_arrExpected) << Case.m_fPosition << " wrap " << Case.m_bWrap;
     }
@@ -328,7 +328,7 @@ TEST(ColorSrcConstantAnimation, TheRegisterRunsThroughTheGradientOncePerLengthFr
     pAnimation->SetTime(5.0f);
     EXPECT_EQ(Pools.Pixel(6), (std::vector<float>{0, 0, 0, 0})) << "length 0 never writes";
 
-    pAnimation->AccessColorScale().RemoveAll();
+    pAnimation->AccessColorScale().RemoveAllItems();
     pAnimation->AccessColorScale().InsertItem(0.0f, bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 0.0f));
     pAnimation->AccessColorScale().InsertItem(1.0f, bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f));
     pAnimation->SetAnimationLength(4.0f);
@@ -360,7 +360,7 @@ TEST(ColorSrcConstantAnimation, TheGradientTravelsWithTheSourceAndIsItsOneNative
     pRead->ReleaseReference();
 
     // A record whose gradient is empty keeps the white key of a new source.
-    pAnimation->AccessColorScale().RemoveAll();
+    pAnimation->AccessColorScale().RemoveAllItems();
     pRead = ColorConstRoundTrip(*pAnimation);
     ASSERT_NE(pRead, nullptr);
     ASSERT_EQ(pRead->GetColorScale().GetItemCount(), 1);

@@ -57,6 +57,7 @@ namespace
             {"eCInputAdmin", 20, "{6389899C-5DCE-48FC-80FE-1EC6C1D4D0D2}"},
             {"eCResourceModule2", 22, "{899E7A00-00AB-40BE-B91D-C2A2CD71EAE4}"},
             {"eCDebugModule", 30, "{6E87C6C4-9221-4CCA-B4EC-CD913C57B27C}"},
+            {"eCParticleModule", 30, "{23794263-0157-4643-B2ED-082A58173BFC}"},
             {"eCRenderSystemAdmin", 30, "{574DB8E9-9224-4BFC-8D21-16D1EBF3F5D3}"},
             {"eCPortalAdmin", 30, "{FFF5BDD3-96CA-46A1-B19E-D8CFB7C0FBB2}"},
             {"eCShaderMaterialAdmin", 30, "{EB69F142-1B15-4C00-A5C0-7491D83CFBAB}"},

@@ -98,7 +98,7 @@ TEST(WeatherStates, DefaultsAndCreatedCurves)
     EXPECT_EQ(pState->GetTemperature().GetItemCount(), 0);
     EXPECT_EQ(pState->GetTemperature().GetWrapMode(), eCFloatScale::eEWrapMode_Clamp);
     EXPECT_EQ(pState->GetShadowDensity().GetWrapMode(), eCFloatScale::eEWrapMode_Repeat);
-    EXPECT_EQ(pState->GetTintColor().GetWrapMode(), eCColorScale::eEWrapMode_Wrap);
+    EXPECT_EQ(pState->GetTintColor().GetWrapMode(), eCColorScale::eEWrapMode_Repeat);
 
     // Evaluation: the haze runs from sky blue at 0 to orange at 1; an empty
     // Temperature gives 1; 3.75 is evaluated at 0.75.

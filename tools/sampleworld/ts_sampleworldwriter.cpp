@@ -27,6 +27,7 @@
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
 #include "engine/components/mover/ts_moveranimationrotate.h"
 #include "engine/components/mover/ts_moveranimationskeletal.h"
+#include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -539,6 +540,32 @@ namespace
         pEmitter->ReleaseReference();
     }
 
+    // The fountain's spray: an emitter of our own, up to 25 drops on a
+    // sphere of half a metre round the basin, thrown up and falling back,
+    // fading out over the last half second of their two. It runs every
+    // frame but gives birth only when triggered (25 drops a trigger): every
+    // birth draws from the random numbers the whole game shares, and a
+    // steady rate would change what the villagers choose in the story.
+    void AddFountainSpray(eCDynamicEntity & a_Entity)
+    {
+        auto * pSpray                      = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+        pSpray->AccessMaxNumParticles()    = 25;
+        pSpray->AccessParticlesPerSecond() = 0.0f;
+        pSpray->AccessTriggerNumParticles().SetMinMax(25.0f, 25.0f);
+        pSpray->AccessStartLocationShape() = eELocationShape_Sphere;
+        pSpray->AccessStartSphereRadius().SetMinMax(50.0f, 50.0f);
+        pSpray->AccessStartLocationOffset() = bCVector(0.0f, 100.0f, 0.0f);
+        pSpray->AccessStartVelocity().SetMinMax(bCVector(-30.0f, 150.0f, -30.0f), bCVector(30.0f, 250.0f, 30.0f));
+        pSpray->AccessAcceleration() = bCVector(0.0f, -300.0f, 0.0f);
+        pSpray->AccessLifetime().SetMinMax(2.0f, 2.0f);
+        pSpray->AccessStartSize().SetMinMax(bCVector(10.0f, 10.0f, 10.0f), bCVector(15.0f, 15.0f, 15.0f));
+        pSpray->AccessUniformSize()      = true;
+        pSpray->AccessFadeOut()          = true;
+        pSpray->AccessFadeOutStartTime() = 1.5f;
+        a_Entity.AddPropertySet(pSpray);
+        pSpray->ReleaseReference();
+    }
+
     void Put(std::vector<TSU8> & a_arrBytes, TSU32 a_u32Value, int a_iSize)
     {
         for (int i = 0; i < a_iSize; ++i)
@@ -655,7 +682,7 @@ namespace
         pState->GetLightIntensity().InsertItem(0.5f, a_fLight);
         pState->GetCloudThickness().RemoveAllItems();
         pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
-        pState->GetSkyColor().RemoveAll();
+        pState->GetSkyColor().RemoveAllItems();
         pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
         pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
         pState->SetWindPower(a_fWind);
@@ -1498,6 +1525,7 @@ namespace
         matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
         pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
+        AddFountainSpray(*pEntity);
         AddFountainUse(*pEntity);
         AddBrazier(a_Layer);
 

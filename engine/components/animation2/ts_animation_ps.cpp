@@ -17,6 +17,7 @@
 #include "engine/components/animation2/ts_rendercontextanimation2.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
@@ -74,8 +75,18 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The particle emitters' mesh shape reads the actor's surfaces.
+    TSI32 AnimationPointsForParticles(eCEntityPropertySet * a_pAnimation, bCVector * a_pPoints, TSI32 a_iCount)
+    {
+        return static_cast<eCAnimation_PS *>(a_pAnimation)->GetRandomPointsOnMesh(a_pPoints, a_iCount, nullptr, 1.0f);
+    }
+} // namespace
+
 eCAnimation_PS::eCAnimation_PS()
 {
+    eCParticle_PS::SetAnimationPointsHook(&AnimationPointsForParticles);
     Invalidate();
     // As the class registry's binding leaves a new object.
     eCAnimation_PS::PostInitializeProperties();

@@ -5,6 +5,7 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/particles/ts_particlemodule.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
@@ -80,11 +81,42 @@ bEResult eCStrip_PS::Create()
     return bEResult_Ok;
 }
 
+namespace
+{
+    void StripDeviceReset(eCStrip_PS * a_pStrip)
+    {
+        a_pStrip->OnDeviceReset();
+    }
+
+    void RegisterStrip(eCStrip_PS * a_pStrip)
+    {
+        if (eCParticleModule * pModule = eCParticleModule::GetInstance())
+        {
+            eCParticleModule::SetStripDeviceReset(&StripDeviceReset);
+            pModule->Register(a_pStrip);
+        }
+    }
+} // namespace
+
 eCStrip_PS::eCStrip_PS()
 {
     // As the class registry's binding leaves a new object.
     eCStrip_PS::PostInitializeProperties();
+    RegisterStrip(this);
 }
+
+eCStrip_PS::eCStrip_PS(eCStrip_PS const & a_Source) : eCStrip_PS()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+eCStrip_PS::~eCStrip_PS()
+{
+    if (eCParticleModule * pModule = eCParticleModule::GetInstance())
+        pModule->Unregister(this);
+}
+
+void eCStrip_PS::OnDeviceReset() {}
 
 bEResult eCStrip_PS::PostInitializeProperties()
 {

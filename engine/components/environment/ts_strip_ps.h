@@ -21,7 +21,9 @@
 // For now the strip is data and switches only: it records and draws no
 // segments (the segment chain, its processing and its drawing come with the
 // environment's full build), so switching it changes only the value. The
-// class-wide processing switch is shared by all strips.
+// class-wide processing switch is shared by all strips. Every strip is
+// registered with the particle module (when there is one) for its life, so
+// that a device reset reaches it; it holds no device objects yet.
 //
 // Own data behind the properties: u16 version (1); any version is read.
 
@@ -49,6 +51,11 @@ class ENGINE_EXPORT eCStrip_PS : public eCEntityPropertySet
 
 public:
     eCStrip_PS();
+    eCStrip_PS(eCStrip_PS const & a_Source);
+    eCStrip_PS & operator=(eCStrip_PS const &) = default;
+    ~eCStrip_PS() override;
+    // Drops the strip's device buffers (it holds none yet).
+    void     OnDeviceReset();
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
     TSBool   OnWrite(bCOStream & a_Stream) override;

@@ -155,12 +155,12 @@ namespace
     {
         a_Scale.InsertItem(0.0f, a_First);
         a_Scale.InsertItem(1.0f, a_Last);
-        a_Scale.SetWrapMode(eCColorScale::eEWrapMode_Wrap);
+        a_Scale.SetWrapMode(eCColorScale::eEWrapMode_Repeat);
     }
     void Key1(eCColorScale & a_Scale, bCFloatAlphaColor const & a_Color)
     {
         a_Scale.InsertItem(0.0f, a_Color);
-        a_Scale.SetWrapMode(eCColorScale::eEWrapMode_Wrap);
+        a_Scale.SetWrapMode(eCColorScale::eEWrapMode_Repeat);
     }
     void Keys2(eCFloatScale & a_Scale, TSF32 a_fValue)
     {

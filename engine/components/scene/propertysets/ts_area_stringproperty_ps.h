@@ -24,10 +24,9 @@
 #include "bedrock/math/ts_range.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
+#include "engine/core/ts_mathtypenames.h"
 
 class eCPrimitiveWeatherZoneBox;
-
-TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCRange3)
 
 class ENGINE_EXPORT eCArea_StringProperty_PS : public eCEntityPropertySet
 {

@@ -24,7 +24,7 @@ namespace
     public:
         static void ValueToText(eCColorScale const & a_Scale, bCString & a_strText)
         {
-            a_strText.Format("Keys[%i]", a_Scale.GetItemCount());
+            a_strText.Format("Colors[%i]", a_Scale.GetItemCount());
         }
         static TSBool TextToValue(bCString const &, eCColorScale &) { return TSFalse; }
     };
