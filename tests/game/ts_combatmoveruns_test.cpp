@@ -150,6 +150,7 @@ namespace
     {
         return g_u32MoveRunClock;
     }
+    void MoveRunNoSleep(TSU32, void *) {}
 
     eCAnimation_PS * GiveMoveRunBody(eCEntity & a_Entity)
     {
@@ -178,8 +179,13 @@ namespace
             ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
             ASSERT_TRUE(g_WriteSampleWorld());
             ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
-            g_u32MoveRunClock = 0;
-            eCTimer::GetInstance().SetClock(&MoveRunClock, nullptr);
+            g_u32MoveRunClock    = 0;
+            eCTimer & Timer      = eCTimer::GetInstance();
+            m_fSavedMaxFrameTime = Timer.GetMaxFrameTime();
+            Timer.SetClock(&MoveRunClock, nullptr);
+            Timer.SetSleep(&MoveRunNoSleep, nullptr);
+            Timer.SetMinFPS(0.0f);
+            Frame(); // the first frame after the clock changed measures nothing
             g_WriteCombatTestActor(m_Game, {{"aniguy_wave_n_x", 1.0f},
                                             {"aniguy_relaxed", 1.0f},
                                             {"aniguy_stretched", 2.0f},
@@ -260,7 +266,11 @@ namespace
             m_arrBound.clear();
             if (gCEffectModule * pModule = gCEffectModule::GetInstance())
                 delete pModule->ReplaceSystem(new gCEffectSystem);
-            eCTimer::GetInstance().SetClock(nullptr, nullptr);
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(0.0f);
+            Timer.SetMinFPS(m_fSavedMaxFrameTime > 0.0f ? m_fSavedMaxFrameTime / 10.0f : 0.0f);
+            Timer.SetSleep(nullptr, nullptr);
+            Timer.SetClock(nullptr, nullptr);
         }
 
         static gCCombatSystem_PS * AddCombat(eCDynamicEntity & a_Entity)
@@ -298,9 +308,12 @@ namespace
         // One frame of the game clock: 50 ms.
         static TSF32 Frame()
         {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(50.0f);
             g_u32MoveRunClock += 50;
-            eCTimer::GetInstance().Update(TSFalse);
-            return eCTimer::GetInstance().GetFrameTimeInSeconds();
+            Timer.IncreaseMasterFrameCounter();
+            Timer.Update(TSFalse);
+            return Timer.GetFrameTimeInSeconds();
         }
         void MakePlayer(eCEntity * a_pEntity)
         {
@@ -342,22 +355,23 @@ namespace
         CMoveRunScripts                                   m_Scripts; // before the game: it registers first
         CGameSandbox                                      m_Game;
         std::vector<std::unique_ptr<eCScriptProxyScript>> m_arrBound;
-        int                                               m_iLibrary      = 0;
-        CMoveRunEffects *                                 m_pEffects      = nullptr;
-        gCCombatAdmin *                                   m_pAdmin        = nullptr;
-        gCCombatSpecies *                                 m_pSpecies      = nullptr;
-        gCCombatStyleMelee *                              m_pStyle        = nullptr;
-        gCCombatAIMeleeMoveRuns *                         m_pMeleeAI      = nullptr;
-        gCCombatAIRangedMoveRuns *                        m_pRangedAI     = nullptr;
-        gCCombatMoveAim *                                 m_pNext         = nullptr;
-        eCDynamicEntity *                                 m_pFighter      = nullptr;
-        eCDynamicEntity *                                 m_pTarget       = nullptr;
-        gCCombatSystem_PS *                               m_pCombat       = nullptr;
-        gCCombatSystem_PS *                               m_pTargetCombat = nullptr;
-        eCAnimation_PS *                                  m_pAnimation    = nullptr;
-        CRecordingMovement *                              m_pMovement     = nullptr;
-        gCScriptRoutine_PS *                              m_pRoutine      = nullptr;
-        eCDynamicEntity *                                 m_pOldPlayer    = nullptr;
+        int                                               m_iLibrary           = 0;
+        CMoveRunEffects *                                 m_pEffects           = nullptr;
+        gCCombatAdmin *                                   m_pAdmin             = nullptr;
+        gCCombatSpecies *                                 m_pSpecies           = nullptr;
+        gCCombatStyleMelee *                              m_pStyle             = nullptr;
+        gCCombatAIMeleeMoveRuns *                         m_pMeleeAI           = nullptr;
+        gCCombatAIRangedMoveRuns *                        m_pRangedAI          = nullptr;
+        gCCombatMoveAim *                                 m_pNext              = nullptr;
+        eCDynamicEntity *                                 m_pFighter           = nullptr;
+        eCDynamicEntity *                                 m_pTarget            = nullptr;
+        gCCombatSystem_PS *                               m_pCombat            = nullptr;
+        gCCombatSystem_PS *                               m_pTargetCombat      = nullptr;
+        eCAnimation_PS *                                  m_pAnimation         = nullptr;
+        CRecordingMovement *                              m_pMovement          = nullptr;
+        gCScriptRoutine_PS *                              m_pRoutine           = nullptr;
+        eCDynamicEntity *                                 m_pOldPlayer         = nullptr;
+        TSF32                                             m_fSavedMaxFrameTime = 0.0f;
     };
 
     constexpr TSF32 g_fRunNear = 1e-4f;
@@ -548,4 +562,358 @@ TEST_F(CombatMoveRuns, AStoppedStumbleFreezesAndLeavesTheStateAndNoDurationsPlay
     EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
     EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Dead);
     EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+}
+
+// --- the parade ----------------------------------------------------------------------------
+
+TEST_F(CombatMoveRuns, AParadeBlendsInByItsModeAndGivesTheStatesBack)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetBlendInAnimationFile(bCString("aniguy_wave_n_x"));
+    pParade->SetBlendAniDuration(0.4f);
+    pParade->SetBlendInTime(0.2f);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+
+    // Full body: every track handed back, the blend-in fitted into BlendInTime.
+    PlayOn(eEMotionType_Primary1, "aniguy_bow");
+    PlayOn(eEMotionType_Primary3, "aniguy_bow");
+    PlayOn(eEMotionType_Overlay2, "aniguy_bow");
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FALSE(pRecord->m_bIsPlayer);
+    EXPECT_EQ(pRecord->m_enuRestoreAniState, gEAniState_Stand);
+    EXPECT_EQ(pRecord->m_enuQueuedComboMove, gECombatMove_None);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 7);
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f, g_fRunNear);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary3), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(Owner(eEMotionType_Overlay2), 2);
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Parade);
+    EXPECT_EQ(m_pRoutine->GetFallbackAniState().GetValue(), gEAniState_Parade);
+    m_pMovement->m_arrCommands.clear();
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Stand);
+    EXPECT_EQ(m_pRoutine->GetFallbackAniState().GetValue(), gEAniState_Stand);
+    ASSERT_EQ(m_pMovement->Names(), (std::vector<std::string>{"SetAlignmentTarget"}));
+    EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, m_pTarget);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x") << "the tracks are left to the next move";
+
+    // Overlay: track 5 at its blend-in time; the body track is given up
+    // unless owner 10 holds it.
+    struct SCase
+    {
+        TSI32 iBodyOwner;
+        TSI32 iBodyOwnerAfter;
+    };
+    for (SCase const & Case : {SCase{6, 2}, SCase{10, 10}})
+    {
+        pParade->SetOverlayBlend(true);
+        PlayOn(eEMotionType_Primary1, "aniguy_bow");
+        m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(Case.iBodyOwner));
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        EXPECT_EQ(Owner(eEMotionType_Primary1), Case.iBodyOwnerAfter) << Case.iBodyOwner;
+        EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_wave_n_x");
+        EXPECT_EQ(Owner(eEMotionType_Overlay2), 5);
+        EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Overlay2), 1.0f, g_fRunNear);
+        m_pCombat->FinishCurrentMove();
+    }
+
+    // No such motion: only a body motion a finished move left behind fades
+    // (owner 6 becomes 2); the parade still runs.
+    pParade->SetBlendInAnimationFile(bCString("aniguy_none"));
+    for (SCase const & Case : {SCase{6, 2}, SCase{5, 5}})
+    {
+        m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(Case.iBodyOwner));
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        EXPECT_EQ(Owner(eEMotionType_Primary1), Case.iBodyOwnerAfter) << Case.iBodyOwner;
+        EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Parade);
+        m_pCombat->FinishCurrentMove();
+    }
+
+    // The parade parries its style's attack types from within the cone.
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    struct SParry
+    {
+        gECombatParadeType enuAttack;
+        bCVector           vecAttack; // from the attacker to the fighter
+        bool               bParried;
+    };
+    for (SParry const & Case : {SParry{gECombatParadeType_Weapon, bCVector(0.0f, 0.0f, -1.0f), true},
+                                SParry{gECombatParadeType_Weapon, bCVector(-1.0f, 0.0f, 0.0f), true},
+                                SParry{gECombatParadeType_Weapon, bCVector(0.0f, 0.0f, 1.0f), false},
+                                SParry{gECombatParadeType_Magic, bCVector(0.0f, 0.0f, -1.0f), false},
+                                SParry{gECombatParadeType_None, bCVector(0.0f, 0.0f, -1.0f), false}})
+        EXPECT_EQ(pParade->IsInParade(pInstance, Case.enuAttack, Case.vecAttack) != 0, Case.bParried)
+            << Case.enuAttack << " " << Case.vecAttack.GetX() << "," << Case.vecAttack.GetZ();
+    EXPECT_FALSE(pParade->IsInteruptable(pInstance));
+    m_pCombat->FinishCurrentMove();
+
+    // Without a geometry entity nothing starts.
+    EXPECT_EQ(pParade->Start(nullptr, m_pStyle, nullptr), nullptr);
+}
+
+// The player's parade lasts at least HoldDuration and BlendOutTime past the
+// release; a key that came during the hold starts on a release within 0.2 s.
+TEST_F(CombatMoveRuns, ThePlayersParadeHoldsWhileTheScriptSaysAndStartsAQueuedKeyOnlySoon)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(0.5f);
+    pParade->SetBlendOutTime(0.3f);
+    pParade->AccessPlayerHoldScript().SetScript(bCString("ParadeHeld"));
+    bool bHeld = false;
+    Script("ParadeHeld", [&bHeld](std::intptr_t) { return bHeld ? 1 : 0; });
+    MakePlayer(m_pFighter);
+    TSF32 const fStep = Frame();
+    ASSERT_NEAR(fStep, 0.05f, 1e-4f);
+
+    struct SCase
+    {
+        TSF32        fRelease; // the hold script answers 1 until then
+        TSF32        fQueueAt; // an attack key then (negative: none)
+        TSF32        fEnd;     // the parade ends on the first frame past it
+        char const * pcNext;   // the move after it, or nullptr
+    };
+    for (SCase const & Case :
+         {SCase{0.0f, -1.0f, 0.8f, nullptr}, SCase{0.3f, -1.0f, 0.8f, nullptr}, SCase{1.0f, -1.0f, 1.3f, nullptr},
+          SCase{1.0f, 0.85f, 1.0f, "Next"}, SCase{1.0f, 0.75f, 1.3f, nullptr}})
+    {
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_TRUE(pRecord->m_bIsPlayer);
+        EXPECT_EQ(pRecord->m_fHoldEndTime, 0.0f);
+        TSF32 fTime   = 0.0f;
+        bool  bQueued = false;
+        while (m_pCombat->GetCurrentMove() == pParade && fTime < 3.0f)
+        {
+            fTime = pRecord->m_fTime + Frame();
+            bHeld = fTime < Case.fRelease;
+            if (Case.fQueueAt >= 0.0f && !bQueued && pRecord->m_fTime >= Case.fQueueAt)
+            {
+                bQueued = true;
+                EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "swallowed or queued";
+                EXPECT_EQ(pRecord->m_enuQueuedComboMove, gECombatMove_Attack);
+                EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade) << "queued while held";
+            }
+            TSBool const bGoesOn = m_pCombat->UpdateCurrentMove();
+            if (m_pCombat->GetCurrentMove() == pParade)
+            {
+                EXPECT_TRUE(bGoesOn);
+                EXPECT_EQ(m_pRoutine->GetAniState().GetValue(),
+                          bHeld || fTime <= 0.5f ? gEAniState_Parade : gEAniState_Stand)
+                    << fTime;
+            }
+        }
+        EXPECT_GT(fTime, Case.fEnd - 1e-4f) << Case.fRelease << " " << Case.fQueueAt;
+        EXPECT_LE(fTime, Case.fEnd + fStep + 1e-4f) << Case.fRelease << " " << Case.fQueueAt;
+        EXPECT_EQ(m_pCombat->GetCurrentMove() ? std::string(m_pCombat->GetCurrentMove()->GetName().GetText()) : "",
+                  Case.pcNext ? Case.pcNext : "")
+            << Case.fRelease << " " << Case.fQueueAt;
+        m_pCombat->FinishCurrentMove();
+    }
+    EXPECT_FALSE(m_Scripts.Calls("ParadeHeld").empty());
+    EXPECT_EQ(m_Scripts.Calls("ParadeHeld")[0].pSelf, m_pFighter);
+
+    // Keys 2, 9 and 10 are never queued; AttackSec starts at once, Parade is
+    // swallowed.
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    for (gECombatMove const enuKey : {gECombatMove_AttackSec, gECombatMove_CounterParade, gECombatMove_Parade})
+        EXPECT_TRUE(pParade->CanStartComboMove(pInstance, enuKey)) << enuKey;
+    EXPECT_FALSE(pParade->CanStartComboMove(pInstance, gECombatMove_Attack));
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Parade));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade);
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_AttackLeft)) << "no move for the key: swallowed";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade);
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_AttackSec));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The turn keys add to the turn angle, which turns the alignment away from
+// the target past 10 degrees and decays at 45 degrees per second, never
+// past 0.
+TEST_F(CombatMoveRuns, ThePlayersTurnAngleGrowsByTheKeysAndDecaysToZero)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(10.0f);
+    pParade->AccessPlayerHoldScript().SetScript(bCString("ParadeHeld"));
+    Script("ParadeHeld", [](std::intptr_t) { return 1; });
+    MakePlayer(m_pFighter);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    TSF32 const fStep = Frame();
+    ASSERT_GT(fStep, 0.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    struct SAction
+    {
+        TSU32 u32Key;
+        TSU32 u32Kind;
+        TSF32 fValue;
+        TSF32 fAdded;
+    };
+    for (SAction const & Case : {SAction{gEActionKey_TurnRight, gEActionKind_Held, 1.0f, 1.1f * fStep},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Pressed, 0.5f, 0.55f * fStep},
+                                 SAction{gEActionKey_TurnLeft, gEActionKind_Held, 1.0f, -1.1f * fStep},
+                                 SAction{gEActionKey_TurnLeft, gEActionKind_Axis, 4.0f, -0.008f},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Axis, 4.0f, 0.008f},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Released, 1.0f, 0.0f},
+                                 SAction{gEActionKey_MoveForward, gEActionKind_Held, 1.0f, 0.0f}})
+    {
+        pRecord->m_fTurnAngle = 0.25f;
+        m_pCombat->OnAction(gSAction(Case.u32Key, Case.u32Kind, 0.0f, Case.fValue));
+        EXPECT_NEAR(pRecord->m_fTurnAngle, 0.25f + Case.fAdded, 1e-5f) << Case.u32Key << " " << Case.u32Kind;
+    }
+
+    TSF32 const fDecay = 45.0f * g_fDegToRad * fStep;
+    struct SDecay
+    {
+        TSF32        fBefore;
+        TSF32        fAfter;
+        bool         bAlignTarget; // the movement has an alignment target
+        char const * pcCommand;
+    };
+    for (SDecay const & Case :
+         {SDecay{0.5f, 0.5f - fDecay, true, "SetAlignmentLookAt"}, SDecay{-0.001f, 0.0f, true, nullptr},
+          SDecay{0.001f, 0.0f, true, nullptr}, SDecay{0.0f, 0.0f, false, "SetAlignmentTarget"},
+          SDecay{-0.5f, -0.5f + fDecay, false, nullptr}})
+    {
+        pRecord->m_fTurnAngle             = Case.fBefore;
+        m_pMovement->m_optAlignmentTarget = Case.bAlignTarget ? static_cast<eCEntity *>(m_pTarget) : nullptr;
+        m_pMovement->m_arrCommands.clear();
+        Frame();
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+        EXPECT_NEAR(pRecord->m_fTurnAngle, Case.fAfter, 1e-6f) << Case.fBefore;
+        if (Case.fBefore < 0.0f)
+            EXPECT_LE(pRecord->m_fTurnAngle, 0.0f);
+        ASSERT_EQ(m_pMovement->m_arrCommands.size(), Case.pcCommand ? 1u : 0u) << Case.fBefore;
+        if (!Case.pcCommand)
+            continue;
+        EXPECT_EQ(m_pMovement->m_arrCommands[0].m_strName, Case.pcCommand);
+        EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+        if (std::string(Case.pcCommand) == "SetAlignmentLookAt")
+        {
+            // The facing (0, 0, 1) turned by the angle about the vertical.
+            bCVector const & vecLook = m_pMovement->m_arrCommands[0].m_vecValue;
+            EXPECT_NEAR(vecLook.GetY(), 0.0f, 1e-5f);
+            EXPECT_NEAR(std::acos(std::clamp(vecLook.GetZ(), -1.0f, 1.0f)), 0.5f, 1e-4f);
+        }
+        else
+            EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, m_pTarget);
+    }
+    m_pCombat->FinishCurrentMove();
+}
+
+// A fighter that is not the player holds for HoldDuration and then asks its
+// melee fight AI; without a target it never ends by itself.
+TEST_F(CombatMoveRuns, AFightersParadeAsksItsFightAIAfterEachHold)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(0.5f);
+    pParade->SetBlendOutTime(0.3f);
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), m_pMeleeAI);
+    Frame();
+
+    // No target: the end moves on every frame.
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_fHoldEndTime, 0.5f);
+    for (int i = 0; i < 40; ++i)
+    {
+        Frame();
+        ASSERT_TRUE(m_pCombat->UpdateCurrentMove()) << i;
+        EXPECT_NEAR(pRecord->m_fHoldEndTime, pRecord->m_fTime + 0.3f, 1e-5f);
+    }
+    EXPECT_EQ(m_pMeleeAI->m_iAsked, 0);
+    m_pCombat->FinishCurrentMove();
+
+    // A target: the AI is asked once the hold is over; Parade renews it,
+    // any other answer is started as a combo.
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    m_pMeleeAI->m_enuAnswer = gECombatMove_Parade;
+    while (m_pMeleeAI->m_iAsked == 0 && pRecord->m_fTime < 2.0f)
+    {
+        m_pMovement->m_arrCommands.clear();
+        Frame();
+        ASSERT_TRUE(m_pCombat->UpdateCurrentMove());
+        ASSERT_FALSE(m_pMovement->m_arrCommands.empty());
+        EXPECT_EQ(m_pMovement->m_arrCommands.back().m_strName, "SetAlignmentTarget");
+        EXPECT_EQ(m_pMovement->m_arrCommands.back().m_pEntity, m_pTarget);
+    }
+    EXPECT_GE(pRecord->m_fTime, 0.5f - 1e-5f);
+    EXPECT_LT(pRecord->m_fTime, 0.55f + 1e-5f);
+    EXPECT_NEAR(pRecord->m_fHoldEndTime, pRecord->m_fTime + 0.5f, 1e-5f);
+    m_pMeleeAI->m_enuAnswer = gECombatMove_Attack;
+    while (m_pCombat->GetCurrentMove() == pParade && pRecord->m_fTime < 2.0f)
+    {
+        Frame();
+        m_pCombat->UpdateCurrentMove();
+    }
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext) << "the attack combo began";
+    EXPECT_EQ(m_pMeleeAI->m_iAsked, 2);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The fight AI weighs a parade against the target's melee blow.
+TEST_F(CombatMoveRuns, TheParadesWeightFollowsTheTargetsBlow)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    m_pStyle->SetHitRange(200.0f);
+    GiveMoveRunBody(*m_pTarget);
+    auto * pTargetMovement = new CRecordingMovement;
+    ASSERT_TRUE(m_pTarget->AddPropertySet(pTargetMovement));
+    pTargetMovement->ReleaseReference();
+    auto * pBlow = AddMove<gCCombatMoveMelee>("Blow");
+    pBlow->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    gCCombatMoveMeleePhase             Hit;
+    Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+    Hit.SetHitPoint(0.4f);
+    arrPhases.Add(Hit);
+    pBlow->SetPhases(arrPhases);
+    pBlow->SetMoveDuration(0.8f);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pParade->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), 0.0f) << "the target runs no move";
+
+    struct SCase
+    {
+        char const *       pcWhat;
+        gECombatAction     enuAction;
+        gECombatParadeType enuParadeType;
+        TSF32              fTargetZ;
+        bCVector           vecFacing;
+        TSF32              fTargetTime;
+        TSF32              fWeight;
+    };
+    bCVector const vecFore(0.0f, 0.0f, 1.0f);
+    for (SCase const & Case :
+         {SCase{"an attack", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, vecFore, 0.0f, 1.0f},
+          SCase{"a parade", gECombatAction_Parade, gECombatParadeType_Weapon, 150.0f, vecFore, 0.0f, 0.2f},
+          SCase{"not paradeable", gECombatAction_Attack, gECombatParadeType_Magic, 150.0f, vecFore, 0.0f, 0.2f},
+          SCase{"out of reach", gECombatAction_Attack, gECombatParadeType_Weapon, 600.0f, vecFore, 0.0f, 0.0f},
+          SCase{"behind", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, bCVector(0.0f, 0.0f, -1.0f), 0.0f,
+                0.0f},
+          SCase{"past the hit", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, vecFore, 0.5f, 0.0f}})
+    {
+        pBlow->AccessAction()        = Case.enuAction;
+        m_pStyle->AccessParadeType() = Case.enuParadeType;
+        Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f), Case.vecFacing);
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Case.fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
+        ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        m_pTargetCombat->GetCurrentMoveInstance()->m_fTime = Case.fTargetTime;
+        EXPECT_NEAR(pParade->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
+            << Case.pcWhat;
+        m_pTargetCombat->FinishCurrentMove();
+    }
+    m_pStyle->AccessParadeType() = gECombatParadeType_Weapon;
 }
