@@ -917,3 +917,375 @@ TEST_F(CombatMoveRuns, TheParadesWeightFollowsTheTargetsBlow)
     }
     m_pStyle->AccessParadeType() = gECombatParadeType_Weapon;
 }
+
+// --- the aim -------------------------------------------------------------------------------
+
+TEST(CombatMoveAimData, ThePropertyTableAndTheDefaults)
+{
+    g_ExpectProperties(
+        gCCombatMoveAim::GetThisType(),
+        {{"RelaxedAnimationFile", "Animation",
+          "The animation file containing an up/down blend while holding the bow relaxed."},
+         {"StretchedAnimationFile", "Animation",
+          "The animation file containing an up/down blend while stretching the bow."},
+         {"BowAnimationFile", "Animation",
+          "The animation file containing the bow's animation from relaxed to stretched position."},
+         {"ElevationAngle", "Animation",
+          "The min/max angle (in degrees) within the animation. Both animations are supposed to be at min angle in "
+          "the first frame and at max angle in the last frame."},
+         {"StretchDuration", "Timing", "The time (in seconds) it takes to pull the bow from relaxed to stretched position."},
+         {"RaiseDuration", "Timing", "The time (in seconds) it takes to raise the bow."},
+         {"LowerDuration", "Timing", "The time (in seconds) it takes to lower the bow."},
+         {"OnCalcAimAngle", "Script", "Script to call for calculation of the aim elevation angle."},
+         {"OnCalcAimStretch", "Script", "Script to call for calculation of the stretch position."},
+         {"ComboAttack", "Combo", "The next move in the combo for combat action 'attack'."},
+         {"ComboAttackBeginTime", "Combo", "The start time of the combo move for combat action 'attack'."},
+         {"ArcherEffect", "Effects", "The effect to play on the archer while aiming."},
+         {"BowEffect", "Effects", "The effect to play on the bow while stretching."},
+         {"OnGetSpeedFactor", "Script", "The speed dfactor script for this move."}});
+    auto * pAim = static_cast<gCCombatMoveAim *>(gCCombatMoveAim::CreateObject());
+    EXPECT_EQ(pAim->GetElevationAngle().GetMin(), -90.0f);
+    EXPECT_EQ(pAim->GetElevationAngle().GetMax(), 90.0f);
+    EXPECT_STREQ(pAim->GetOnCalcAimAngle().GetScriptName().GetText(), "OnCalcAimAngle");
+    EXPECT_TRUE(pAim->GetOnCalcAimStretch().GetScriptName().IsEmpty());
+    for (bCRange1 const * pRange : {&pAim->GetStretchDuration(), &pAim->GetRaiseDuration(), &pAim->GetLowerDuration(),
+                                    &pAim->GetComboAttackBeginTime()})
+    {
+        EXPECT_EQ(pRange->GetMin(), 0.0f);
+        EXPECT_EQ(pRange->GetMax(), 0.0f);
+    }
+    EXPECT_EQ(pAim->GetCombatAction(), gECombatAction_None);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pAim->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f);
+    pAim->SetBowAnimationFile(bCString("b"));
+    pAim->SetRelaxedAnimationFile(bCString("r"));
+    pAim->SetStretchedAnimationFile(bCString("s"));
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pAim->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_GE(arrNames.GetCount(), 3);
+    EXPECT_STREQ(arrNames[0].GetText(), "b");
+    EXPECT_STREQ(arrNames[1].GetText(), "r");
+    EXPECT_STREQ(arrNames[2].GetText(), "s");
+    // A copy carries every property.
+    pAim->AccessStretchDuration().SetMinMax(1.0f, 2.0f);
+    gCCombatMoveAim Copy(*pAim);
+    EXPECT_EQ(Copy.GetStretchDuration(), pAim->GetStretchDuration());
+    EXPECT_EQ(Copy.GetBowAnimationFile(), pAim->GetBowAnimationFile());
+    pAim->ReleaseReference();
+}
+
+// The ranged moves' speed factor: the script's whole number / 100, clamped.
+TEST_F(CombatMoveRuns, TheSpeedFactorPicksFromEachRange)
+{
+    bCRange1 Range;
+    Range.SetMinMax(1.0f, 3.0f);
+    eCScriptProxyScript None;
+    EXPECT_EQ(g_GetCombatMoveSpeedFactor(None, m_pCombat), 0.0f);
+    EXPECT_EQ(g_GetCombatMoveSpeedScaledValue(None, m_pCombat, Range), 1.0f) << "no script: the minimum";
+    eCScriptProxyScript Unbound(bCString("SpeedNotLoaded"));
+    EXPECT_EQ(g_GetCombatMoveSpeedScaledValue(Unbound, m_pCombat, Range), 1.0f) << "an unbound script: the minimum";
+    EXPECT_TRUE(m_Scripts.Calls("SpeedNotLoaded").empty());
+    TSI32 iAnswer = 0;
+    Script("Speed", [&iAnswer](std::intptr_t) { return iAnswer; });
+    eCScriptProxyScript Speed(bCString("Speed"));
+    struct SCase
+    {
+        TSI32 iAnswer;
+        TSF32 fValue;
+    };
+    for (SCase const & Case : {SCase{0, 1.0f}, SCase{50, 2.0f}, SCase{25, 1.5f}, SCase{100, 3.0f}, SCase{150, 3.0f},
+                               SCase{-20, 1.0f}})
+    {
+        iAnswer = Case.iAnswer;
+        EXPECT_FLOAT_EQ(g_GetCombatMoveSpeedScaledValue(Speed, m_pCombat, Range), Case.fValue) << Case.iAnswer;
+    }
+    ASSERT_FALSE(m_Scripts.Calls("Speed").empty());
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().pSelf, m_pFighter);
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().pOther, nullptr);
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().iParam, 0);
+}
+
+namespace
+{
+    // The aim of the tests: the relaxed blend 1 s long, the stretched 2 s,
+    // the bow's 0.8 s.
+    gCCombatMoveAim * SetUpAim(gCCombatMoveAim * a_pAim)
+    {
+        a_pAim->SetRelaxedAnimationFile(bCString("aniguy_relaxed"));
+        a_pAim->SetStretchedAnimationFile(bCString("aniguy_stretched"));
+        a_pAim->SetBowAnimationFile(bCString("aniguy_bow"));
+        a_pAim->SetArcherEffect(bCString("eff_aim"));
+        a_pAim->SetBowEffect(bCString("eff_bow"));
+        a_pAim->AccessStretchDuration().SetMinMax(1.0f, 1.0f);
+        a_pAim->AccessRaiseDuration().SetMinMax(0.5f, 0.5f);
+        a_pAim->AccessLowerDuration().SetMinMax(0.0f, 0.0f);
+        return a_pAim;
+    }
+} // namespace
+
+TEST_F(CombatMoveRuns, AnAimHoldsTheBlendsStillAndStopsItsEffectsOnce)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    eCDynamicEntity * pBow = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBow, nullptr);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    auto *           pInventory    = new CBowInventory;
+    pInventory->m_pBow             = pBow;
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    m_pEffects->m_mapKnown = {{"eff_aim", 1}, {"eff_bow", 1}, {"eff_other", 1}};
+    void * pOther          = m_pEffects->StartEffect(bCString("eff_other"), m_pFighter, nullptr, nullptr, TSTrue);
+
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_fElevationBlend, 0.5f);
+    struct STrack
+    {
+        eEMotionType enuTrack;
+        char const * pcMotion;
+        TSF32        fTime;
+    };
+    for (STrack const & Track : {STrack{eEMotionType_Overlay2, "aniguy_relaxed", 0.5f},
+                                 STrack{eEMotionType_Overlay1, "aniguy_stretched", 1.0f}})
+    {
+        EXPECT_EQ(MotionOn(Track.enuTrack), Track.pcMotion);
+        EXPECT_EQ(Owner(Track.enuTrack), 5);
+        EXPECT_EQ(Actor().GetPlaySpeed(Track.enuTrack), 0.0f);
+        EXPECT_NEAR(Actor().GetPlayTime(Track.enuTrack), Track.fTime, g_fRunNear) << "half its length";
+        EXPECT_NEAR(Actor().GetTargetWeight(Track.enuTrack), g_fEpsilon, 1e-7f);
+    }
+    EXPECT_EQ(static_cast<TSI32>(pBowAnimation->GetMotionOwner(eEMotionType_Primary1)), 5);
+    EXPECT_EQ(pBowAnimation->GetActorWrapper().GetPlaySpeed(eEMotionType_Primary1), 0.0f);
+    ASSERT_EQ(m_pEffects->m_arrStarts.size(), 3u);
+    EXPECT_EQ(m_pEffects->m_arrStarts[1]->strName, "eff_aim");
+    EXPECT_EQ(m_pEffects->m_arrStarts[1]->pTarget, m_pFighter);
+    EXPECT_TRUE(m_pEffects->m_arrStarts[1]->bPermanent);
+    EXPECT_EQ(m_pEffects->m_arrStarts[2]->strName, "eff_bow");
+    EXPECT_EQ(m_pEffects->m_arrStarts[2]->pTarget, pBow);
+    EXPECT_EQ(pRecord->m_pArcherEffectHandle, m_pEffects->m_arrStarts[1].get());
+    EXPECT_EQ(pRecord->m_pBowEffectHandle, m_pEffects->m_arrStarts[2].get());
+
+    // A quarter second: the stretch a quarter, the raise half way; the bow
+    // follows both; no angle script keeps the elevation.
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    EXPECT_EQ(pRecord->m_fElevationBlend, 0.5f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay2), 0.5f, 1e-5f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.125f, 1e-5f);
+    EXPECT_NEAR(pBowAnimation->GetActorWrapper().GetPlayTime(eEMotionType_Primary1), 0.8f * 0.25f * 0.5f, 1e-4f);
+
+    // The end: the blends stop, each effect stops once; the other effect runs on.
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(m_pEffects->m_arrStops,
+              (std::vector<void *>{m_pEffects->m_arrStarts[1].get(), m_pEffects->m_arrStarts[2].get()}));
+    EXPECT_FALSE(m_pEffects->m_arrStarts[1]->bRunning);
+    EXPECT_FALSE(m_pEffects->m_arrStarts[2]->bRunning);
+    EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bRunning);
+    EXPECT_EQ(pOther, m_pEffects->m_arrStarts[0].get());
+    EXPECT_EQ(pBowAnimation->GetMotion(eEMotionType_Primary1) != nullptr, true) << "the bow is left for the shot";
+
+    // An unknown effect gives no handle, and stopping it stops nothing else.
+    m_pEffects->m_arrStops.clear();
+    pAim->SetArcherEffect(bCString("eff_unknown"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    EXPECT_EQ(gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance())->m_pArcherEffectHandle, nullptr);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bRunning);
+    EXPECT_EQ(m_pEffects->m_arrStops.size(), 2u);
+
+    // Without a body the aim still runs; nothing plays and the blend stays.
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    gSCombatMoveInstance * pBare = m_pTargetCombat->GetCurrentMoveInstance();
+    pBare->m_fTime               = 0.7f;
+    EXPECT_TRUE(pAim->Update(pBare));
+    EXPECT_EQ(gCCombatMoveAim::GetAimInstance(pBare)->m_fElevationBlend, 0.5f);
+    m_pTargetCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, TheAimsScriptsReadAndOverwriteTheirRecords)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessElevationAngle().SetMinMax(-60.0f, 60.0f);
+    std::vector<std::vector<TSF32>> arrAngleArgs;
+    std::vector<std::vector<TSF32>> arrStretchArgs;
+    TSF32                           fNewAngle   = 30.0f;
+    TSF32                           fNewStretch = -1.0f; // negative: left as it is
+    Script("OnCalcAimAngle",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimAngleArgs *>(a_iRecord);
+               arrAngleArgs.push_back({pArgs->m_fTime, pArgs->m_fShootPower, pArgs->m_fAngle});
+               pArgs->m_fAngle = fNewAngle;
+               return 0;
+           });
+    Script("AimStretch",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimStretchArgs *>(a_iRecord);
+               arrStretchArgs.push_back({pArgs->m_fTime, pArgs->m_fStretch});
+               if (fNewStretch >= 0.0f)
+                   pArgs->m_fStretch = fNewStretch;
+               return 0;
+           });
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    ASSERT_EQ(arrAngleArgs.size(), 1u);
+    EXPECT_EQ(arrAngleArgs[0], (std::vector<TSF32>{0.25f, 0.25f, 0.0f})) << "time, power, the current elevation";
+    EXPECT_FLOAT_EQ(pRecord->m_fElevationBlend, 0.75f);
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay2), 1.0f * 0.25f, 1e-4f);
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay1), 2.0f * 0.25f, 1e-4f);
+    EXPECT_TRUE(arrStretchArgs.empty()) << "no stretch script named";
+
+    // The stretch script changes the stretch, not the shot power.
+    pAim->AccessOnCalcAimStretch().SetScript(bCString("AimStretch"));
+    fNewStretch = 0.9f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    ASSERT_EQ(arrStretchArgs.size(), 1u);
+    EXPECT_EQ(arrStretchArgs[0], (std::vector<TSF32>{0.25f, 0.25f}));
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.5f * 0.9f, 1e-5f);
+    EXPECT_NEAR(arrAngleArgs.back()[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(arrAngleArgs.back()[2], 30.0f, 1e-4f) << "the elevation kept from the last update";
+
+    // Angles outside the range clamp the blend; a range of size 0 sits at
+    // the middle whatever the script says.
+    struct SCase
+    {
+        TSF32 fMin, fMax, fAngle, fBlend;
+    };
+    for (SCase const & Case : {SCase{-60.0f, 60.0f, 200.0f, 1.0f}, SCase{-60.0f, 60.0f, -61.0f, 0.0f},
+                               SCase{10.0f, 10.0f, 40.0f, 0.5f}, SCase{10.0f, 10.0f, 10.0f, 0.5f}})
+    {
+        pAim->AccessElevationAngle().SetMinMax(Case.fMin, Case.fMax);
+        fNewAngle = Case.fAngle;
+        EXPECT_TRUE(pAim->Update(pRecord));
+        EXPECT_FLOAT_EQ(pRecord->m_fElevationBlend, Case.fBlend) << Case.fMin << " " << Case.fAngle;
+    }
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay1), 1.0f, 1e-4f) << "half of the stretched blend";
+
+    // A stretch duration of 0: full stretch and power from the first frame.
+    pAim->AccessStretchDuration().SetMinMax(0.0f, 0.0f);
+    pAim->AccessRaiseDuration().SetMinMax(0.0f, 0.0f);
+    pAim->AccessOnCalcAimStretch().SetScript(bCString(""));
+    pRecord->m_fTime = 0.0f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    EXPECT_EQ(pAim->CalcShootPower(pRecord), 1.0f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 1.0f, 1e-6f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay2), 1.0f, 1e-6f);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The aim hands the shot a ranged record that scripts read by its type.
+TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessElevationAngle().SetMinMax(-40.0f, 80.0f);
+    pAim->AccessStretchDuration().SetMinMax(2.0f, 2.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    struct SCase
+    {
+        TSF32 fTime, fBlend, fAngle, fPower;
+    };
+    auto * pShoot = AddMove<gCCombatMoveShoot>("Shot");
+    pShoot->AccessOnGetFAIWeight().SetScript(bCString("ShotWeight"));
+    std::vector<std::string> arrRead;
+    Script("ShotWeight",
+           [&arrRead](std::intptr_t a_iRecord)
+           {
+               auto const * pCombo = dynamic_cast<gSComboDataRanged const *>(reinterpret_cast<gSComboData *>(a_iRecord));
+               if (!pCombo)
+                   return -1;
+               arrRead.push_back(std::to_string(static_cast<int>(pCombo->m_fAimAngle)) + " " +
+                                 std::to_string(static_cast<int>(pCombo->m_fShootPower * 100.0f)) +
+                                 (pCombo->m_bFlag ? " flag" : ""));
+               return static_cast<TSI32>(pCombo->m_fAimAngle);
+           });
+    for (SCase const & Case : {SCase{0.0f, 0.5f, 20.0f, 0.0f}, SCase{1.0f, 0.25f, -10.0f, 0.5f},
+                               SCase{3.0f, 1.0f, 80.0f, 1.0f}})
+    {
+        pRecord->m_fTime           = Case.fTime;
+        pRecord->m_fElevationBlend = Case.fBlend;
+        gSComboData * pCombo       = pAim->CreateComboData(pRecord);
+        auto *        pRanged      = dynamic_cast<gSComboDataRanged *>(pCombo);
+        ASSERT_NE(pRanged, nullptr);
+        EXPECT_EQ(pRanged->m_pPreviousMove, pAim);
+        EXPECT_EQ(pRanged->m_fPreviousMoveTime, Case.fTime);
+        EXPECT_EQ(pRanged->m_fComboWeight, 0.0f);
+        EXPECT_FALSE(pRanged->m_bFlag);
+        EXPECT_FLOAT_EQ(pRanged->m_fAimAngle, Case.fAngle);
+        EXPECT_FLOAT_EQ(pRanged->m_fShootPower, Case.fPower);
+        gSFAIMoveDesc Desc;
+        EXPECT_FLOAT_EQ(pShoot->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, pCombo), Case.fAngle / 100.0f);
+        delete pCombo;
+    }
+    EXPECT_EQ(arrRead, (std::vector<std::string>{"20 0", "-10 50", "80 100"}));
+    EXPECT_EQ(m_Scripts.Calls("ShotWeight")[0].pSelf, m_pFighter);
+    EXPECT_EQ(m_Scripts.Calls("ShotWeight")[0].pOther, m_pTarget);
+    m_pCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, TheAimGivesWayToTheAttackComboAndItsRangedFightAI)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessComboAttackBeginTime().SetMinMax(0.3f, 0.5f);
+    pAim->SetComboAttack(bCString("Next"));
+    m_pCombat->SetActiveFightAI(bCString("Ranged"));
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), m_pRangedAI);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+
+    // The AI's answers before the window and for waiting change nothing.
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    gSCombatMoveInstance * pRecord = m_pCombat->GetCurrentMoveInstance();
+    struct SCase
+    {
+        TSF32        fTime;
+        gECombatMove enuAnswer;
+        bool         bShot;
+    };
+    for (SCase const & Case : {SCase{0.1f, gECombatMove_Attack, false}, SCase{0.4f, gECombatMove_MoveWait, false},
+                               SCase{0.4f, gECombatMove_None, false}, SCase{0.3f, gECombatMove_Attack, true}})
+    {
+        m_pRangedAI->m_enuAnswer = Case.enuAnswer;
+        EXPECT_EQ(pAim->CanStartComboMove(pRecord, gECombatMove_Attack) != 0, false);
+        pRecord->m_fTime = Case.fTime;
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+        EXPECT_EQ(m_pCombat->GetCurrentMove() == m_pNext, Case.bShot) << Case.fTime << " " << Case.enuAnswer;
+        if (Case.bShot)
+            break;
+        pRecord->m_fTime = 0.0f;
+    }
+    m_pCombat->FinishCurrentMove();
+
+    // The player's aim never asks the AI; its keys go through StartCombo.
+    MakePlayer(m_pFighter);
+    int const iAsked = m_pRangedAI->m_iAsked;
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    pRecord          = m_pCombat->GetCurrentMoveInstance();
+    pRecord->m_fTime = 0.6f;
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pRangedAI->m_iAsked, iAsked);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pAim);
+    pRecord->m_fTime = 0.2f;
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "before the window";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pAim);
+    pRecord->m_fTime = 0.3f;
+    EXPECT_EQ(pAim->GetMove(m_pCombat, gECombatMove_Parade), nullptr);
+    pAim->SetComboAttack(bCString("Missing"));
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "no move: the aim ends, and that is success";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pAim->SetComboAttack(bCString("Next"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.35f;
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+}
