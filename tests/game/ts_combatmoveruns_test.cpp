@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
@@ -933,7 +938,8 @@ TEST(CombatMoveAimData, ThePropertyTableAndTheDefaults)
          {"ElevationAngle", "Animation",
           "The min/max angle (in degrees) within the animation. Both animations are supposed to be at min angle in "
           "the first frame and at max angle in the last frame."},
-         {"StretchDuration", "Timing", "The time (in seconds) it takes to pull the bow from relaxed to stretched position."},
+         {"StretchDuration", "Timing",
+          "The time (in seconds) it takes to pull the bow from relaxed to stretched position."},
          {"RaiseDuration", "Timing", "The time (in seconds) it takes to raise the bow."},
          {"LowerDuration", "Timing", "The time (in seconds) it takes to lower the bow."},
          {"OnCalcAimAngle", "Script", "Script to call for calculation of the aim elevation angle."},
@@ -995,8 +1001,8 @@ TEST_F(CombatMoveRuns, TheSpeedFactorPicksFromEachRange)
         TSI32 iAnswer;
         TSF32 fValue;
     };
-    for (SCase const & Case : {SCase{0, 1.0f}, SCase{50, 2.0f}, SCase{25, 1.5f}, SCase{100, 3.0f}, SCase{150, 3.0f},
-                               SCase{-20, 1.0f}})
+    for (SCase const & Case :
+         {SCase{0, 1.0f}, SCase{50, 2.0f}, SCase{25, 1.5f}, SCase{100, 3.0f}, SCase{150, 3.0f}, SCase{-20, 1.0f}})
     {
         iAnswer = Case.iAnswer;
         EXPECT_FLOAT_EQ(g_GetCombatMoveSpeedScaledValue(Speed, m_pCombat, Range), Case.fValue) << Case.iAnswer;
@@ -1201,7 +1207,8 @@ TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
     Script("ShotWeight",
            [&arrRead](std::intptr_t a_iRecord)
            {
-               auto const * pCombo = dynamic_cast<gSComboDataRanged const *>(reinterpret_cast<gSComboData *>(a_iRecord));
+               auto const * pCombo =
+                   dynamic_cast<gSComboDataRanged const *>(reinterpret_cast<gSComboData *>(a_iRecord));
                if (!pCombo)
                    return -1;
                arrRead.push_back(std::to_string(static_cast<int>(pCombo->m_fAimAngle)) + " " +
@@ -1209,8 +1216,8 @@ TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
                                  (pCombo->m_bFlag ? " flag" : ""));
                return static_cast<TSI32>(pCombo->m_fAimAngle);
            });
-    for (SCase const & Case : {SCase{0.0f, 0.5f, 20.0f, 0.0f}, SCase{1.0f, 0.25f, -10.0f, 0.5f},
-                               SCase{3.0f, 1.0f, 80.0f, 1.0f}})
+    for (SCase const & Case :
+         {SCase{0.0f, 0.5f, 20.0f, 0.0f}, SCase{1.0f, 0.25f, -10.0f, 0.5f}, SCase{3.0f, 1.0f, 80.0f, 1.0f}})
     {
         pRecord->m_fTime           = Case.fTime;
         pRecord->m_fElevationBlend = Case.fBlend;
@@ -1288,4 +1295,418 @@ TEST_F(CombatMoveRuns, TheAimGivesWayToTheAttackComboAndItsRangedFightAI)
     EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
     EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
     m_pCombat->FinishCurrentMove();
+}
+
+// --- the shot ------------------------------------------------------------------------------
+
+TEST(CombatMoveShootData, ThePropertyTableAndTheDefaults)
+{
+    g_ExpectProperties(
+        gCCombatMoveShoot::GetThisType(),
+        {{"AnimationFileUp", "Script", "Up Animation for this move."},
+         {"AnimationFileFwd", "Script", "Forward Animation for this move."},
+         {"AnimationFileDown", "Script", "Down Animation for this move."},
+         {"ElevationAngle", "Script", "min/ max angle for blending."},
+         {"Projectile", "Script", "projectile template."},
+         {"OnShoot", "Script", "The script to call to actually perform the shot."},
+         {"OnCalcShootAngle", "Script", "Calculates the current shoot angle in degrees."},
+         {"ShootPoint", "Script", "Point in animation when shoot occures."},
+         {"AniDuration", "Script", "Duration of the given animation."},
+         {"ShootDuration", "Script", "Duration of the given Move."},
+         {"BlendInTime", "Script", "Blend time between old and new ani when entering this move."},
+         {"ComboAttack", "Script", "Name of the next possible combo move."},
+         {"FollowMove", "Script", "The follow move."},
+         {"FollowAnimationFile", "Script", "The follow animation file name"},
+         {"OnGetFAIWeight", "Script", "The script that determines the weighting of this move for the fight AI."},
+         {"ShotPower", "Script", "The shoot power for this move."},
+         {"BlendAnimations", "Script", "Determines weather the animations should be blended or not."},
+         {"OverlayAnimations", "Script", "Determines weather the animations should be blended or not."},
+         {"OnStartAutoCombo", "Script", ""},
+         {"OnGetSpeedFactor", "Script", ""}});
+    auto * pShoot = static_cast<gCCombatMoveShoot *>(gCCombatMoveShoot::CreateObject());
+    EXPECT_STREQ(pShoot->GetOnShoot().GetScriptName().GetText(), "OnShoot");
+    EXPECT_EQ(pShoot->GetShotPower(), 1.0f);
+    EXPECT_TRUE(pShoot->GetBlendAnimations());
+    EXPECT_FALSE(pShoot->GetOverlayAnimations());
+    EXPECT_EQ(pShoot->GetShootDuration().GetMin(), 0.0f);
+    EXPECT_EQ(pShoot->GetShootDuration().GetMax(), 0.0f);
+    EXPECT_EQ(pShoot->GetElevationAngle().GetMagnitude(), 0.0f);
+    EXPECT_EQ(pShoot->GetCombatAction(), gECombatAction_Attack);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pShoot->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f) << "no weight script";
+    pShoot->SetFollowAnimationFile(bCString("f"));
+    pShoot->SetAnimationFileFwd(bCString("w"));
+    pShoot->SetAnimationFileUp(bCString("u"));
+    pShoot->SetAnimationFileDown(bCString("d"));
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pShoot->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_EQ(arrNames.GetCount(), 4);
+    EXPECT_STREQ(arrNames[0].GetText(), "f");
+    EXPECT_STREQ(arrNames[1].GetText(), "w");
+    EXPECT_STREQ(arrNames[2].GetText(), "u");
+    EXPECT_STREQ(arrNames[3].GetText(), "d");
+    EXPECT_EQ(arrTemplates.GetCount(), 0) << "no projectile template";
+    pShoot->ReleaseReference();
+}
+
+namespace
+{
+    gCCombatMoveShoot * SetUpShot(gCCombatMoveShoot * a_pShoot)
+    {
+        a_pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+        a_pShoot->SetAniDuration(2.0f);
+        a_pShoot->AccessShootDuration().SetMinMax(1.0f, 1.0f);
+        a_pShoot->SetShootPoint(1.0f);
+        a_pShoot->SetShotPower(0.8f);
+        return a_pShoot;
+    }
+} // namespace
+
+TEST_F(CombatMoveRuns, AShotFiresOnceAtItsPointWithTheAimsPowerAndEndsIntoItsFollowMove)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetFollowAnimationFile(bCString("aniguy_shoot_follow"));
+    pShoot->SetFollowMove(bCString("Next"));
+    std::vector<std::vector<TSF32>> arrShots;
+    Script("OnShoot",
+           [&arrShots](std::intptr_t a_iRecord)
+           {
+               auto const * pArgs = reinterpret_cast<gSCombatMoveShootArgs const *>(a_iRecord);
+               arrShots.push_back({pArgs->m_fPower, pArgs->m_fPrecision});
+               return 0;
+           });
+    eCDynamicEntity * pBow = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBow, nullptr);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    PlayOn(eEMotionType_Primary1, "aniguy_bow", pBowAnimation);
+    auto * pInventory  = new CBowInventory;
+    pInventory->m_pBow = pBow;
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    m_pCombat->SetActiveFightAI(bCString("Ranged"));
+    PlayOn(eEMotionType_Primary1, "aniguy_wave_n_x");
+    PlayOn(eEMotionType_Primary2, "aniguy_wave_n_x");
+
+    gSComboDataRanged Aimed(nullptr, 0.0f, 0.0f);
+    Aimed.m_fShootPower              = 0.5f;
+    gSCombatMoveInstance * pInstance = pShoot->Start(m_pCombat, m_pStyle, &Aimed);
+    ASSERT_NE(pInstance, nullptr);
+    auto * pRecord = gCCombatMoveShoot::GetShootInstance(pInstance);
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FLOAT_EQ(pRecord->m_fPower, 0.4f);
+    EXPECT_TRUE(pRecord->m_bAnimationStarted);
+    EXPECT_EQ(pRecord->m_enuQueuedMove, gECombatMove_None);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_shoot_fwd");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 5);
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f, g_fRunNear) << "AniDuration / ShootDuration";
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "") << "no partner without an up animation";
+    EXPECT_EQ(Owner(eEMotionType_Primary2), 2);
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_FALSE(m_pMovement->IsMovementFromSPUEnabled());
+    EXPECT_FALSE(pBowAnimation->GetActorWrapper().IsMotionRunning(eEMotionType_Primary1)) << "the bow snaps back";
+    delete pInstance;
+
+    // Through the component, without an aim before it: ShotPower alone.
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    pRecord = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FLOAT_EQ(pRecord->m_fPower, 0.8f);
+    for (TSF32 const fPlayTime : {0.0f, 0.5f, 1.0f, 1.01f, 1.5f, 1.99f})
+    {
+        Actor().SetPlayTime(eEMotionType_Primary1, fPlayTime);
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove()) << fPlayTime;
+        EXPECT_EQ(arrShots.size(), fPlayTime > 1.0f ? 1u : 0u) << fPlayTime;
+    }
+    EXPECT_EQ(arrShots[0], (std::vector<TSF32>{0.8f, 0.25f})) << "the power and the ranged AI's precision";
+    EXPECT_EQ(m_Scripts.Calls("OnShoot")[0].pSelf, m_pFighter);
+
+    // The end: the ranged AI is asked, then the follow animation and move.
+    m_pRangedAI->m_enuAnswer = gECombatMove_None;
+    int const iAsked         = m_pRangedAI->m_iAsked;
+    m_pMovement->m_arrCommands.clear();
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pRangedAI->m_iAsked, iAsked + 1);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_shoot_follow");
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_TRUE(m_pMovement->IsMovementFromSPUEnabled());
+    EXPECT_EQ(arrShots.size(), 1u);
+    m_pCombat->FinishCurrentMove();
+
+    // The ranged AI's answer replaces the follow move; a melee AI gives the
+    // precision 1.
+    m_pRangedAI->m_enuAnswer = gECombatMove_Attack;
+    pShoot->SetComboAttack(bCString("Shot"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot) << "the combo shot";
+    m_pCombat->SetActiveFightAI(bCString("Melee"));
+    Actor().SetPlayTime(eEMotionType_Primary1, 1.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    ASSERT_EQ(arrShots.size(), 2u);
+    EXPECT_EQ(arrShots[1], (std::vector<TSF32>{0.8f, 1.0f}));
+    m_pCombat->FinishCurrentMove();
+}
+
+// The shooting angle picks and weighs the up, forward and down animations.
+TEST_F(CombatMoveRuns, TheShootAngleBlendsTheUpForwardAndDownAnimations)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetAnimationFileUp(bCString("aniguy_shoot_up"));
+    pShoot->SetAnimationFileDown(bCString("aniguy_shoot_down"));
+    pShoot->AccessElevationAngle().SetMinMax(-60.0f, 60.0f);
+    TSI32 iAngle = 0;
+    Script("ShootAngle",
+           [&iAngle](std::intptr_t a_iPower)
+           {
+               *reinterpret_cast<TSF32 *>(a_iPower) *= 0.5f;
+               return iAngle;
+           });
+    struct SCase
+    {
+        bool         bScript;
+        TSI32        iAngle;
+        bool         bBlend;
+        char const * pcPrimary;
+        char const * pcSecondary; // "" for none
+        TSF32        fWeight;     // the secondary's
+    };
+    for (SCase const & Case : {
+             SCase{true, 0, true, "aniguy_shoot_up", "aniguy_shoot_fwd", 1.0f},
+             SCase{true, 30, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 0.5f},
+             SCase{true, 50, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 5.0f / 6.0f},
+             SCase{true, -50, true, "aniguy_shoot_fwd", "aniguy_shoot_down", 5.0f / 6.0f},
+             SCase{true, -90, true, "aniguy_shoot_fwd", "aniguy_shoot_down", 1.0f},
+             SCase{true, 0, false, "aniguy_shoot_fwd", "", 0.0f},
+             SCase{true, 30, false, "aniguy_shoot_fwd", "", 0.0f},
+             SCase{true, 55, false, "aniguy_shoot_up", "", 0.0f},
+             SCase{true, -55, false, "aniguy_shoot_down", "", 0.0f},
+             SCase{false, 0, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 1.0f},
+             SCase{false, 0, false, "aniguy_shoot_up", "", 0.0f},
+         })
+    {
+        pShoot->SetBlendAnimations(Case.bBlend);
+        pShoot->AccessOnCalcShootAngle().SetScript(bCString(Case.bScript ? "ShootAngle" : ""));
+        iAngle = Case.iAngle;
+        m_pAnimation->StopMotion(eEMotionType_Primary2, 0.0f);
+        ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+        auto * pRecord = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_FLOAT_EQ(pRecord->m_fPower, Case.bScript ? 0.4f : 0.8f) << "the angle script may change the power";
+        EXPECT_EQ(MotionOn(eEMotionType_Primary1), Case.pcPrimary) << Case.iAngle << " blend " << Case.bBlend;
+        EXPECT_EQ(MotionOn(eEMotionType_Primary2), Case.pcSecondary) << Case.iAngle << " blend " << Case.bBlend;
+        if (*Case.pcSecondary)
+        {
+            EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Primary2), Case.fWeight, 1e-5f) << Case.iAngle;
+            EXPECT_EQ(Owner(eEMotionType_Primary2), 5);
+        }
+        m_pCombat->FinishCurrentMove();
+    }
+    ASSERT_FALSE(m_Scripts.Calls("ShootAngle").empty());
+    EXPECT_EQ(m_Scripts.Calls("ShootAngle")[0].pSelf, m_pFighter);
+}
+
+TEST_F(CombatMoveRuns, AShotWithoutAnimationFiresAtOnceAndCombosWaitForTheEnd)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    int                 iShots = 0;
+
+    // A missing motion: the first update shoots and ends the move.
+    pShoot->SetAnimationFileFwd(bCString("aniguy_none"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_FALSE(gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance())->m_bAnimationStarted);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove()) << "OnShoot not loaded: the move waits";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Script("OnShoot",
+           [&iShots](std::intptr_t)
+           {
+               ++iShots;
+               return 0;
+           });
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(iShots, 1);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // No forward animation at all: the same, and the movement is left alone
+    // until the end gives it back.
+    pShoot->SetAnimationFileFwd(bCString(""));
+    m_pMovement->m_arrCommands.clear();
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_TRUE(m_pMovement->m_arrCommands.empty());
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(iShots, 2);
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+
+    // A forward animation on a fighter without animation starts nothing.
+    pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+    EXPECT_EQ(pShoot->Start(m_pTargetCombat, m_pStyle, nullptr), nullptr);
+    EXPECT_EQ(pShoot->Start(nullptr, m_pStyle, nullptr), nullptr);
+
+    // A combo key waits for the end of the shot; a second one is refused.
+    pShoot->SetComboAttack(bCString("Next"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Parade)) << "no move for the key";
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Actor().SetPlayTime(eEMotionType_Primary1, 1.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+
+    // The player: without an auto-combo script and a follow move the shot
+    // leaves no move; the script may queue the next shot.
+    MakePlayer(m_pFighter);
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pShoot->AccessOnStartAutoCombo().SetScript(bCString("AutoCombo"));
+    Script("AutoCombo",
+           [this](std::intptr_t)
+           {
+               EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+               return 0;
+           });
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    ASSERT_EQ(m_Scripts.Calls("AutoCombo").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("AutoCombo")[0].pOther, m_pTarget);
+    m_pCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, AStoppedShotFreezesItsPoseAndHandsTheTracksBack)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetAnimationFileUp(bCString("aniguy_shoot_up"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    ASSERT_EQ(MotionOn(eEMotionType_Primary2), "aniguy_shoot_up");
+    pShoot->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 0.0f) << "the pose stays";
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 6);
+    EXPECT_EQ(Owner(eEMotionType_Primary2), 2);
+    EXPECT_TRUE(m_pMovement->IsMovementFromSPUEnabled());
+
+    // Overlay mode: tracks 4 and 5, which Stop ends; the body tracks stay.
+    pShoot->SetOverlayAnimations(true);
+    PlayOn(eEMotionType_Primary1, "aniguy_wave_n_x");
+    m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(3));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "aniguy_shoot_fwd");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_shoot_up");
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x");
+    Actor().SetPlayTime(eEMotionType_Overlay1, 0.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    pShoot->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 3) << "overlay shots leave the body track's owner";
+}
+
+// --- stored moves ----------------------------------------------------------------------------
+
+// A species document carrying the four moves reads from its XML form, its
+// compiled form reads back with every value, and unreadable values keep
+// their defaults. With KALDER_COMBAT_MOVES_SEED_OUT set the compiled bytes
+// are written there (a seed of the species reader's fuzz target).
+TEST(CombatMoveStored, ASpeciesDocumentCarriesTheStumbleParadeAimAndShot)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_Human_Stumble ClassName=\"gCCombatMoveStumble\" Name=\"Human_Stumble\" AnimationFile=\"Hero_Stumble\" "
+        "MoveDuration=\"25\" StumbleDuration=\"0.5\" MovementBegin=\"5\" MovementEnd=\"15\" MovementDistance=\"1m\" "
+        "ResultingAniState=\"gEAniState_DownBack\"/>"
+        "<M_Human_StumbleBack ClassName=\"gCCombatMoveStumble\" Name=\"Human_StumbleBack\" "
+        "ResultingAniState=\"gEAniState_Sneak\"/>"
+        "<M_Human_Parade ClassName=\"gCCombatMoveParade\" Name=\"Human_Parade\" ParadeAngle=\"90\" "
+        "HoldDuration=\"0.5\" PlayerHoldScript=\"IsInParadeMode\" OverlayBlend=\"True\"/>"
+        "<M_Human_Aim ClassName=\"gCCombatMoveAim\" Name=\"Human_Aim\" ElevationAngle=\"-60; 60\" "
+        "StretchDuration=\"1; 0.5\" RaiseDuration=\"0.3; 0.3\" ComboAttack=\"Human_Shoot\"/>"
+        "<M_Human_Shoot ClassName=\"gCCombatMoveShoot\" Name=\"Human_Shoot\" AnimationFileFwd=\"Hero_Shoot\" "
+        "AniDuration=\"50\" ShootPoint=\"20\" ShootDuration=\"0.5; 1\" ShotPower=\"0.7\" BlendAnimations=\"False\" "
+        "OnShoot=\"My_Shoot\"/>"
+        "</Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        auto * pStumble = dynamic_cast<gCCombatMoveStumble *>(a_Species.GetMove(bCString("Human_Stumble")));
+        ASSERT_NE(pStumble, nullptr);
+        EXPECT_STREQ(pStumble->GetAnimationFile().GetText(), "Hero_Stumble");
+        EXPECT_FLOAT_EQ(pStumble->GetMoveDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(pStumble->GetStumbleDuration(), 0.5f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementBegin(), 0.2f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementEnd(), 0.6f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementDistance(), 100.0f);
+        EXPECT_EQ(pStumble->GetResultingAniState().GetValue(), gEAniState_DownBack);
+        EXPECT_FLOAT_EQ(pStumble->GetBlendInTime(), 0.2f) << "not stored: the default";
+        auto * pBack = dynamic_cast<gCCombatMoveStumble *>(a_Species.GetMove(bCString("Human_StumbleBack")));
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_EQ(pBack->GetResultingAniState().GetValue(), gEAniState_Stand) << "a state outside the subset";
+        auto * pParade = dynamic_cast<gCCombatMoveParade *>(a_Species.GetMove(bCString("Human_Parade")));
+        ASSERT_NE(pParade, nullptr);
+        EXPECT_FLOAT_EQ(pParade->GetHoldDuration(), 0.5f);
+        EXPECT_STREQ(pParade->GetPlayerHoldScript().GetScriptName().GetText(), "IsInParadeMode");
+        EXPECT_TRUE(pParade->GetOverlayBlend());
+        auto * pAim = dynamic_cast<gCCombatMoveAim *>(a_Species.GetMove(bCString("Human_Aim")));
+        ASSERT_NE(pAim, nullptr);
+        EXPECT_EQ(pAim->GetElevationAngle().GetMin(), -60.0f);
+        EXPECT_EQ(pAim->GetElevationAngle().GetMax(), 60.0f);
+        EXPECT_EQ(pAim->GetStretchDuration().GetMin(), 1.0f) << "an inverted range is kept as stored";
+        EXPECT_EQ(pAim->GetStretchDuration().GetMax(), 0.5f);
+        EXPECT_EQ(pAim->GetRaiseDuration().GetMagnitude(), 0.0f);
+        EXPECT_EQ(pAim->GetLowerDuration().GetMin(), 0.0f) << "not stored: 0..0";
+        EXPECT_EQ(pAim->GetLowerDuration().GetMax(), 0.0f);
+        EXPECT_STREQ(pAim->GetOnCalcAimAngle().GetScriptName().GetText(), "OnCalcAimAngle");
+        EXPECT_STREQ(pAim->GetComboAttack().GetText(), "Human_Shoot");
+        auto * pShoot = dynamic_cast<gCCombatMoveShoot *>(a_Species.GetMove(bCString("Human_Shoot")));
+        ASSERT_NE(pShoot, nullptr);
+        EXPECT_FLOAT_EQ(pShoot->GetAniDuration(), 2.0f);
+        EXPECT_FLOAT_EQ(pShoot->GetShootPoint(), 0.8f);
+        EXPECT_EQ(pShoot->GetShootDuration().GetMin(), 0.5f);
+        EXPECT_EQ(pShoot->GetShootDuration().GetMax(), 1.0f);
+        EXPECT_FLOAT_EQ(pShoot->GetShotPower(), 0.7f);
+        EXPECT_FALSE(pShoot->GetBlendAnimations());
+        EXPECT_STREQ(pShoot->GetOnShoot().GetScriptName().GetText(), "My_Shoot");
+        EXPECT_EQ(pShoot->GetElevationAngle().GetMagnitude(), 0.0f) << "not stored: 0..0";
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_MOVES_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
 }

@@ -7,6 +7,7 @@
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
+#include "engine/components/audio/objects/ts_audiorangetext.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -63,25 +64,26 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveAim, gCCombatMove)
     TS_PROPERTY_MEMBER_CONV(gCCombatMoveAim, m_strBowAnimationFile, bCMotion, "BowAnimationFile", "Animation",
                             "The animation file containing the bow's animation from relaxed to stretched position.",
                             bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveAim, m_ElevationAngle, "ElevationAngle", "Animation",
-                       "The min/max angle (in degrees) within the animation. Both animations are supposed to be at "
-                       "min angle in the first frame and at max angle in the last frame.",
-                       bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveAim, m_StretchDuration, "StretchDuration", "Timing",
-                       "The time (in seconds) it takes to pull the bow from relaxed to stretched position.",
-                       bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveAim, m_RaiseDuration, "RaiseDuration", "Timing",
-                       "The time (in seconds) it takes to raise the bow.", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveAim, m_LowerDuration, "LowerDuration", "Timing",
-                       "The time (in seconds) it takes to lower the bow.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(
+        gCCombatMoveAim, m_ElevationAngle, eCRange1Text, "ElevationAngle", "Animation",
+        "The min/max angle (in degrees) within the animation. Both animations are supposed to be at "
+        "min angle in the first frame and at max angle in the last frame.",
+        bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveAim, m_StretchDuration, eCRange1Text, "StretchDuration", "Timing",
+                            "The time (in seconds) it takes to pull the bow from relaxed to stretched position.",
+                            bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveAim, m_RaiseDuration, eCRange1Text, "RaiseDuration", "Timing",
+                            "The time (in seconds) it takes to raise the bow.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveAim, m_LowerDuration, eCRange1Text, "LowerDuration", "Timing",
+                            "The time (in seconds) it takes to lower the bow.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveAim, m_OnCalcAimAngle, "OnCalcAimAngle", "Script",
                        "Script to call for calculation of the aim elevation angle.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveAim, m_OnCalcAimStretch, "OnCalcAimStretch", "Script",
                        "Script to call for calculation of the stretch position.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveAim, m_strComboAttack, "ComboAttack", "Combo",
                        "The next move in the combo for combat action 'attack'.", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveAim, m_ComboAttackBeginTime, "ComboAttackBeginTime", "Combo",
-                       "The start time of the combo move for combat action 'attack'.", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveAim, m_ComboAttackBeginTime, eCRange1Text, "ComboAttackBeginTime", "Combo",
+                            "The start time of the combo move for combat action 'attack'.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveAim, m_strArcherEffect, "ArcherEffect", "Effects",
                        "The effect to play on the archer while aiming.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveAim, m_strBowEffect, "BowEffect", "Effects",
@@ -93,7 +95,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveAim, gCCombatMove)
 gCCombatMoveAim::gSCombatMoveInstanceAim::gSCombatMoveInstanceAim()  = default;
 gCCombatMoveAim::gSCombatMoveInstanceAim::~gSCombatMoveInstanceAim() = default;
 
-gCCombatMoveAim::gCCombatMoveAim()
+gCCombatMoveAim::gCCombatMoveAim() : m_OnCalcAimAngle(bCString("OnCalcAimAngle"))
 {
     m_ElevationAngle.SetMinMax(-90.0f, 90.0f);
     m_StretchDuration.SetMinMax(0.0f, 0.0f);

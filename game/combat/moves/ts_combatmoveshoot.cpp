@@ -8,6 +8,7 @@
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
+#include "engine/components/audio/objects/ts_audiorangetext.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -57,8 +58,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveShoot, gCCombatMove)
                             "Forward Animation for this move.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER_CONV(gCCombatMoveShoot, m_strAnimationFileDown, bCMotion, "AnimationFileDown", "Script",
                             "Down Animation for this move.", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_ElevationAngle, "ElevationAngle", "Script", "min/ max angle for blending.",
-                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveShoot, m_ElevationAngle, eCRange1Text, "ElevationAngle", "Script",
+                            "min/ max angle for blending.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_Projectile, "Projectile", "Script", "projectile template.",
                        bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_OnShoot, "OnShoot", "Script",
@@ -69,8 +70,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveShoot, gCCombatMove)
                             "Point in animation when shoot occures.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER_CONV(gCCombatMoveShoot, m_fAniDuration, bCFrames, "AniDuration", "Script",
                             "Duration of the given animation.", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_ShootDuration, "ShootDuration", "Script", "Duration of the given Move.",
-                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER_CONV(gCCombatMoveShoot, m_ShootDuration, eCRange1Text, "ShootDuration", "Script",
+                            "Duration of the given Move.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_fBlendInTime, "BlendInTime", "Script",
                        "Blend time between old and new ani when entering this move.", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCCombatMoveShoot, m_strComboAttack, "ComboAttack", "Script",
@@ -97,7 +98,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveShoot, gCCombatMove)
 gCCombatMoveShoot::gSCombatMoveInstanceShoot::gSCombatMoveInstanceShoot()  = default;
 gCCombatMoveShoot::gSCombatMoveInstanceShoot::~gSCombatMoveInstanceShoot() = default;
 
-gCCombatMoveShoot::gCCombatMoveShoot()
+gCCombatMoveShoot::gCCombatMoveShoot() : m_OnShoot(bCString("OnShoot"))
 {
     m_ElevationAngle.SetMinMax(0.0f, 0.0f);
     m_ShootDuration.SetMinMax(0.0f, 0.0f);
