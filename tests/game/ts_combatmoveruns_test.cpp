@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -795,7 +796,9 @@ TEST_F(CombatMoveRuns, ThePlayersTurnAngleGrowsByTheKeysAndDecaysToZero)
         EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
         EXPECT_NEAR(pRecord->m_fTurnAngle, Case.fAfter, 1e-6f) << Case.fBefore;
         if (Case.fBefore < 0.0f)
+        {
             EXPECT_LE(pRecord->m_fTurnAngle, 0.0f);
+        }
         ASSERT_EQ(m_pMovement->m_arrCommands.size(), Case.pcCommand ? 1u : 0u) << Case.fBefore;
         if (!Case.pcCommand)
             continue;
@@ -809,7 +812,9 @@ TEST_F(CombatMoveRuns, ThePlayersTurnAngleGrowsByTheKeysAndDecaysToZero)
             EXPECT_NEAR(std::acos(std::clamp(vecLook.GetZ(), -1.0f, 1.0f)), 0.5f, 1e-4f);
         }
         else
+        {
             EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, m_pTarget);
+        }
     }
     m_pCombat->FinishCurrentMove();
 }

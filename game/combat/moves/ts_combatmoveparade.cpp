@@ -11,6 +11,7 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
