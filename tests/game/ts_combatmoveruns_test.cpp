@@ -479,6 +479,15 @@ TEST_F(CombatMoveRuns, AStumbleTakesTheBodyPushesInItsWindowAndEndsIntoItsState)
     EXPECT_FALSE(m_pMovement->IsMovementFromSPUEnabled());
     EXPECT_FALSE(m_pMovement->IsRotationFromSPUEnabled());
     delete pInstance;
+    // The start by directions: the push as given, the facing normalised.
+    gCCombatMoveStumble::gSCombatMoveInstanceStumble * pByDirections =
+        pStumble->Start(m_pCombat, bCVector(3.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -4.0f));
+    ASSERT_NE(pByDirections, nullptr);
+    EXPECT_EQ(pByDirections->m_vecMoveDirection, bCVector(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pByDirections->m_vecAlignDirection, bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pByDirections->m_pStyle, nullptr);
+    delete pByDirections;
+    EXPECT_EQ(pStumble->Start(m_pTargetCombat, bCVector(1.0f), bCVector(1.0f)), nullptr) << "no body";
 
     // Through the component's stumble: the push along the attacker's axis
     // (its height does not push), 100 units over 0.2 s of real time.
@@ -1299,6 +1308,22 @@ TEST_F(CombatMoveRuns, TheAimGivesWayToTheAttackComboAndItsRangedFightAI)
     m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.35f;
     EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
     EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+
+    // Into a shot: the shot's power is its ShotPower times the power the aim
+    // reached (half of the stretch duration: 0.5).
+    auto * pShoot = AddMove<gCCombatMoveShoot>("Shot");
+    pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+    pShoot->SetShotPower(0.8f);
+    pAim->SetComboAttack(bCString("Shot"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.5f;
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    ASSERT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    auto * pShot = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pShot, nullptr);
+    EXPECT_FLOAT_EQ(pShot->m_fPower, 0.4f);
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "") << "the aim's blends are gone";
     m_pCombat->FinishCurrentMove();
 }
 
