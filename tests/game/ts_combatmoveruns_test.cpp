@@ -669,6 +669,21 @@ TEST_F(CombatMoveRuns, AParadeBlendsInByItsModeAndGivesTheStatesBack)
 
     // Without a geometry entity nothing starts.
     EXPECT_EQ(pParade->Start(nullptr, m_pStyle, nullptr), nullptr);
+
+    // Without a movement component the parade runs and ends, only the
+    // alignment is left out.
+    ASSERT_TRUE(m_pFighter->RemovePropertySet(m_pMovement));
+    m_pMovement = nullptr;
+    pParade->SetBlendOutTime(0.1f);
+    m_pCombat->SetCurrentTarget(nullptr);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    for (int i = 0; i < 3 && m_pCombat->GetCurrentMove() == pParade; ++i)
+    {
+        Frame();
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    }
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Stand);
 }
 
 // The player's parade lasts at least HoldDuration and BlendOutTime past the
