@@ -89,9 +89,10 @@ struct GAME_EXPORT gSComboDataRanged : public gSComboData
     using gSComboData::gSComboData;
     ~gSComboDataRanged() override;
 
-    TSF32 m_fValue0 = 0.0f;
-    TSF32 m_fValue1 = 0.0f;
-    TSF32 m_fValue2 = 0.0f;
+    // Always false in the records the aim makes; nothing reads it.
+    bool  m_bFlag       = false;
+    TSF32 m_fAimAngle   = 0.0f; // degrees
+    TSF32 m_fShootPower = 0.0f; // 0..1
 };
 
 struct GAME_EXPORT gSComboDataStumble : public gSComboData

@@ -56,6 +56,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_actortesting.h"
+#include "ts_combatactortesting.h"
 #include "ts_gametesting.h"
 #include "ts_inventory_testing.h"
 #include "ts_propertytable.h"
@@ -1645,46 +1646,9 @@ TEST(CombatMoveMeleeRecord, LettingGoOfThePowerRaise)
 
 namespace
 {
-    // Writes the small test actor "aniguy" and its motion "aniguy_wave_n_x"
-    // into the sandbox's compiled data and makes them known.
     void WriteTestActor(CGameSandbox & a_Game)
     {
-        eCResourceModule2 * pResources = eCResourceModule2::GetInstance();
-        ASSERT_NE(pResources, nullptr);
-        ASSERT_NE(eCAnimation2Admin::GetInstance(), nullptr);
-        pResources->SetImmediateMode(true);
-        auto * pActor = AnimKit::New<AnimKit::Actor>(AnimKit::MemoryCategory_Default);
-        pActor->AddNode("b0", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
-        pActor->AddNode("b1", 0, AnimKit::Vec3(10.0f, 0.0f, 0.0f));
-        ASSERT_TRUE(pActor->Finalize());
-        {
-            std::vector<TSU8> const arrBytes = g_ActorDataBlock(*pActor);
-            eCMotionActorResource2  Resource;
-            eCResource2TestAccess::SetName(Resource, "aniguy");
-            eCResourceOutputStream2 Data;
-            Data.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
-            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/aniguy._xmac"), "",
-                                                    SRKFileTime{}, Data));
-        }
-        AnimKit::Delete(pActor);
-        auto *                       pMotion = AnimKit::New<AnimKit::SkeletalMotion>(AnimKit::MemoryCategory_Default);
-        AnimKit::SkeletalSubMotion & Sub     = pMotion->AddSubMotion("b1");
-        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, AnimKit::Vec3(0, 0, 0)});
-        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{1.0f, AnimKit::Vec3(0, 10, 0)});
-        ASSERT_TRUE(pMotion->Finalize());
-        AnimKit::ByteArray arrBytes;
-        AnimKit::WriteSkeletalMotion(*pMotion, arrBytes);
-        AnimKit::Delete(pMotion);
-        eCMotionResource2       Resource;
-        eCResourceOutputStream2 Data;
-        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
-                                          static_cast<TSU32>(arrBytes.size()), Data);
-        eCResource2TestAccess::SetName(Resource, "aniguy_wave_n_x");
-        ASSERT_TRUE(eCResource2TestAccess::Save(
-            Resource, bCString("#K4:/data/compiled/animations/aniguy_wave_n_x._xmot"), "", SRKFileTime{}, Data));
-        ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
-            bCString("#K4:/data/compiled"), a_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
-        eCAnimation2Admin::GetInstance()->PostInitialize();
+        g_WriteCombatTestActor(a_Game);
     }
 
     // The fighter gets the sample actor and a movement component: a melee

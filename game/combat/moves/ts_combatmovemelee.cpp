@@ -1254,3 +1254,104 @@ void gCCombatMoveMelee::Finish(gSCombatMoveInstance * a_pInstance)
     pRecord->m_CounterTarget           = eCEntityProxy();
     pRecord->m_strCounterMaterial.Clear();
 }
+
+// --- the hit test -------------------------------------------------------------------------
+
+TSF32 gCCombatMoveMelee::GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle) const
+{
+    if (!a_pStyle || !a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()))
+        return 0.0f;
+    TSF32 fRange = static_cast<gCCombatStyleMelee const *>(a_pStyle)->GetHitRange() + m_fHitDistanceOffset;
+    if (eCGeometryEntity * pWeapon = GetWeapon(a_pOwner))
+        if (auto const * pItem = static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)))
+            fRange += pItem->GetCombatHitRangeOffset();
+    return fRange;
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSystem_PS * a_pAttacker, TSI32 a_iPhase,
+                                                                    eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
+                                                                    bCVector const & a_vecTargetOffset)
+{
+    gCCombatStyle *    pStyle    = a_pAttacker ? a_pAttacker->GetCurrentStyle() : nullptr;
+    eCGeometryEntity * pAttacker = a_pAttacker ? a_pAttacker->GetGeometryEntity() : nullptr;
+    if (!a_pTarget || !pStyle || !pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) || !pAttacker || a_iPhase < 0 ||
+        a_iPhase >= m_arrPhases.GetCount())
+        return gEHitTargetResult_None;
+    gCCombatMoveMeleePhase const & Phase   = m_arrPhases[a_iPhase];
+    gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
+    if (enuType != gECombatPhaseType_Hit && enuType != gECombatPhaseType_CounterAttack)
+        return gEHitTargetResult_None;
+    bCVector const vecTarget = a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset;
+    bCVector const vecStep   = CalcMoveDir(a_pAttacker) * a_fAdvance;
+    bCVector const vecOwn    = pAttacker->GetWorldMatrix().GetTranslation();
+    auto * pTargetCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
+    gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
+    gCCombatSpecies * pOwnSpecies    = a_pAttacker->GetSpecies();
+    if (!pTargetSpecies)
+        return gEHitTargetResult_OutOfRange;
+    TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
+    bCVector    vecToward = vecTarget - vecOwn;
+    TSF32 const fDistance = vecToward.GetMagnitude();
+    if (fDistance > g_fEpsilon)
+        vecToward = vecToward * (1.0f / fDistance);
+    TSF32 const fAlong     = std::max(vecToward.GetDotProduct(vecStep), 0.0f);
+    TSF32 const fMinimum   = (pOwnSpecies ? pOwnSpecies->GetMeleeDistanceRadius() : 0.0f) + fRadius;
+    TSF32 const fEffective = std::max(fDistance - fAlong, fMinimum);
+    if (fEffective > GetHitRange(a_pAttacker, pStyle) + fRadius)
+        return gEHitTargetResult_OutOfRange;
+    if (!Phase.IsDirectionInPhase(pAttacker->GetWorldMatrix().GetZAxis(), vecToward))
+        return gEHitTargetResult_OutOfAngle;
+    gCCombatMove *         pTargetMove   = pTargetCombat->GetCurrentMove();
+    gSCombatMoveInstance * pTargetRecord = pTargetCombat->GetCurrentMoveInstance();
+    if (pTargetMove && pTargetRecord && pTargetMove->IsInParade(pTargetRecord, GetAttackType(pStyle), vecToward))
+        return gEHitTargetResult_Parade;
+    gSCombatMoveInstanceMelee * pTargetMelee = GetMeleeInstance(pTargetRecord);
+    if (pTargetMelee && m_enuAttackStumbleType == gECombatAttackStumble_ParadeType)
+    {
+        auto const * pOther = static_cast<gCCombatMoveMelee const *>(pTargetMelee->m_pMove);
+        TSI32 const  iOther = pTargetMelee->m_iPhaseIndex;
+        if (iOther >= 0 && iOther < pOther->m_arrPhases.GetCount())
+        {
+            gCCombatMoveMeleePhase const & Other = pOther->m_arrPhases[iOther];
+            if (Other.IsDirectionInPhase(a_pTarget->GetWorldMatrix().GetZAxis(), vecToward * -1.0f))
+            {
+                if (Other.GetPhaseType() == gECombatPhaseType_CounterParade)
+                    return gEHitTargetResult_CounterParade;
+                if (Other.GetPhaseType() == gECombatPhaseType_CounterAttack)
+                    return gEHitTargetResult_CounterAttack;
+            }
+        }
+    }
+    return gEHitTargetResult_Hit;
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSystem_PS * a_pAttacker,
+                                                                    eCGeometryEntity * a_pTarget, TSF32 a_fPrediction)
+{
+    TSF32 fTime    = 0.0f;
+    TSF32 fAniTime = 0.0f;
+    if (a_pAttacker && a_pAttacker->GetCurrentMove() == this)
+        if (gSCombatMoveInstanceMelee const * pOwn = GetMeleeInstance(a_pAttacker->GetCurrentMoveInstance()))
+        {
+            fTime    = pOwn->m_fTime;
+            fAniTime = pOwn->m_fAniTime;
+        }
+    TSF32       fToHit = 0.0f;
+    TSI32 const iPhase = GetNextHitPointPhase(fToHit, fTime);
+    if (iPhase < 0)
+        return gEHitTargetResult_None;
+    TSF32 const fAdvance = GetMovementDistance(fAniTime, m_arrPhases[iPhase].GetHitPoint());
+    bCVector    vecOffset(0.0f);
+    auto *      pTargetCombat =
+        a_pTarget ? static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
+                       : nullptr;
+    if (gSCombatMoveInstanceMelee const * pOther =
+            pTargetCombat ? GetMeleeInstance(pTargetCombat->GetCurrentMoveInstance()) : nullptr)
+    {
+        auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
+        TSF32 const  fMoved =
+            pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
+        vecOffset = pMove->CalcMoveDir(pTargetCombat) * (fMoved * a_fPrediction);
+    }
+    return IsHitTarget(a_pAttacker, iPhase, a_pTarget, fAdvance, vecOffset);
+}

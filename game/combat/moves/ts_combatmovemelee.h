@@ -177,6 +177,19 @@ class GAME_EXPORT gCCombatMoveMelee : public gCCombatMove
     TS_DECLARE_PROPERTYOBJECT(gCCombatMoveMelee, gCCombatMove)
 
 public:
+    // What a blow at a hit point would do to a target.
+    enum gEHitTargetResult : TSI32
+    {
+        gEHitTargetResult_None          = 0, // no test: no target, melee style, entity or hit phase
+        gEHitTargetResult_OutOfRange    = 1,
+        gEHitTargetResult_OutOfAngle    = 2,
+        gEHitTargetResult_Hit           = 3,
+        gEHitTargetResult_Parade        = 4,
+        gEHitTargetResult_CounterParade = 5,
+        gEHitTargetResult_CounterAttack = 6
+    };
+
+public:
     gCCombatMoveMelee();
     gCCombatMoveMelee(gCCombatMoveMelee const & a_Source);
     gCCombatMoveMelee & operator=(gCCombatMoveMelee const & a_Source);
@@ -277,6 +290,21 @@ public:
     // it begins (0 once begun) and ends; -1 (outs unchanged) when none.
     TSI32 GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                        TSF32 a_fMoveTime) const;
+    // --- the hit test ------------------------------------------------------------------------
+    // The reach: the melee style's HitRange + HitDistanceOffset + the
+    // weapon item's CombatHitRangeOffset; 0 without a melee style.
+    TSF32 GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle) const;
+    // The blow of the phase (a Hit or CounterAttack phase) against a
+    // fighter, the attacker advanced by a distance along its move direction
+    // and the target moved by an offset: reach by the species radii, the
+    // phase's sector, the target's parade and counter phases. A target
+    // without a combat species is out of range.
+    gEHitTargetResult IsHitTarget(gCCombatSystem_PS * a_pAttacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                  TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    // The same at the move's next hit point: the attacker's movement until
+    // then, and a target's own melee movement scaled by the prediction.
+    gEHitTargetResult IsHitTarget(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction);
+
     // The forward distance covered between two animation times.
     TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const;
     // The owner's facing turned by MovementDirection about the up axis.

@@ -7,14 +7,25 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
+#include "engine/components/resource/ts_motionresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
+#include "game/combat/ts_combataimelee.h"
+#include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/movement/ts_movementtypes.h"
+#include "game/session/ts_session.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveParade, gCCombatMove)
 {
@@ -161,4 +172,364 @@ TSBool gCCombatMoveParade::IsInParadeAngle(bCVector const & a_vecForward, bCVect
     vecTowards.Normalize();
     TSF32 const fDot = std::clamp(vecForward.GetDotProduct(vecTowards), -1.0f, 1.0f);
     return std::acos(fDot) <= m_fParadeAngle;
+}
+
+// --- the run ------------------------------------------------------------------------------
+
+namespace
+{
+    gCScriptRoutine_PS * ParadeRoutineOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCScriptRoutine_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                         : nullptr;
+    }
+
+    gCCharacterMovement_PS * ParadeMovementOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCCharacterMovement_PS *>(
+                               a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                         : nullptr;
+    }
+
+    bool ParadeIsPlayer(eCEntity const * a_pEntity)
+    {
+        gCSession * pSession = gCSession::GetInstance();
+        return a_pEntity && pSession && pSession->GetPlayer() &&
+               static_cast<eCEntity const *>(pSession->GetPlayer()) == a_pEntity;
+    }
+
+    void SetParadeAniStates(eCEntity * a_pEntity, gEAniState a_enuState)
+    {
+        if (gCScriptRoutine_PS * pRoutine = ParadeRoutineOf(a_pEntity))
+        {
+            pRoutine->SetAniState(bTPropertyContainer<gEAniState>(a_enuState));
+            pRoutine->SetFallbackAniState(bTPropertyContainer<gEAniState>(a_enuState));
+        }
+    }
+} // namespace
+
+gCCombatMoveParade::gSCombatMoveInstanceParade::gSCombatMoveInstanceParade()  = default;
+gCCombatMoveParade::gSCombatMoveInstanceParade::~gSCombatMoveInstanceParade() = default;
+
+gCCombatMoveParade::gSCombatMoveInstanceParade *
+gCCombatMoveParade::GetParadeInstance(gSCombatMoveInstance * a_pInstance)
+{
+    if (!a_pInstance || !a_pInstance->m_pMove || !a_pInstance->m_pMove->IsKindOf(&gCCombatMoveParade::GetThisType()))
+        return nullptr;
+    return dynamic_cast<gSCombatMoveInstanceParade *>(a_pInstance);
+}
+
+gCCombatMove * gCCombatMoveParade::GetMove(gCCombatSystem_PS * a_pOwner, gECombatMove a_enuKey) const
+{
+    if (!GetCombatSpecies() || !a_pOwner)
+        return nullptr;
+    gCCombatStyle * pStyle = a_pOwner->GetCurrentStyle();
+    return pStyle ? pStyle->GetMove(a_enuKey) : nullptr;
+}
+
+TSBool gCCombatMoveParade::CanStartComboMove(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey) const
+{
+    if (a_enuKey == gECombatMove_AttackSec || a_enuKey == gECombatMove_CounterParade || a_enuKey == gECombatMove_Parade)
+        return TSTrue;
+    auto const * pRecord = GetParadeInstance(a_pInstance);
+    return pRecord && pRecord->m_fHoldEndTime > 0.0f;
+}
+
+TSBool gCCombatMoveParade::StartCombo(gSCombatMoveInstance * a_pInstance, gECombatMove a_enuKey)
+{
+    if (a_enuKey == gECombatMove_Parade)
+        return TSTrue;
+    gSCombatMoveInstanceParade * pRecord = GetParadeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem)
+        return TSFalse;
+    gCCombatMove * pNext = GetMove(pRecord->m_pCombatSystem, a_enuKey);
+    if (!pNext)
+        return TSTrue;
+    if (CanStartComboMove(pRecord, a_enuKey))
+        return pRecord->m_pCombatSystem->StartMove(pNext, pRecord->m_pStyle, a_enuKey);
+    pRecord->m_enuQueuedComboMove = a_enuKey;
+    pRecord->m_fQueuedComboTime   = pRecord->m_fTime;
+    return TSTrue;
+}
+
+gSCombatMoveInstance * gCCombatMoveParade::Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle, gSComboData *)
+{
+    eCGeometryEntity * pEntity = a_pOwner ? a_pOwner->GetGeometryEntity() : nullptr;
+    if (!pEntity)
+        return nullptr;
+    auto * pRecord = new gSCombatMoveInstanceParade;
+    if (!pRecord)
+        return nullptr;
+    pRecord->m_pMove         = this;
+    pRecord->m_pCombatSystem = a_pOwner;
+    pRecord->m_pStyle        = a_pStyle;
+    pRecord->m_bIsPlayer     = ParadeIsPlayer(pEntity);
+    if (!pRecord->m_bIsPlayer)
+        pRecord->m_fHoldEndTime = m_fHoldDuration;
+    StartAni(pRecord);
+    return pRecord;
+}
+
+void gCCombatMoveParade::StartAni(gSCombatMoveInstanceParade * a_pRecord)
+{
+    using namespace eAnimShared;
+    eCGeometryEntity * pEntity = a_pRecord->m_pCombatSystem->GetGeometryEntity();
+    if (!pEntity)
+        return;
+    if (a_pRecord->m_bIsPlayer)
+        a_pRecord->m_fHoldEndTime = 0.0f;
+    SetParadeAniStates(pEntity, gEAniState_Parade);
+    auto * pAnimation = static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation));
+    if (!pAnimation || !pAnimation->GetActorWrapper().GetInstance())
+        return;
+    eCWrapper_emfx3ActorInstance & Actor  = pAnimation->GetActorWrapper();
+    eCAnimation2Admin *            pAdmin = eCAnimation2Admin::GetInstance();
+    eCMotionResource2 *            pMotion =
+        pAdmin ? pAdmin->QueryMotionDataEntity(m_strBlendInAnimationFile, eEResourceLoadMode_Direct) : nullptr;
+    auto const enuFinished = static_cast<eEMotionOwner>(6);
+    if (!pMotion || !pMotion->IsDataLoaded())
+    {
+        // No blend-in: only a body motion a finished move left behind fades.
+        if (pAnimation->GetMotionOwner(eEMotionType_Primary1) == enuFinished)
+        {
+            Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, 0.2f);
+            pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        }
+        return;
+    }
+    eSMotionPlayBackDesc Desc;
+    Desc.m_enuPlayMode   = eEMotionPlayMode_Forward;
+    Desc.m_iLoopCount    = 1;
+    Desc.m_fTargetWeight = 1.0f;
+    Desc.m_iBlendMode    = 1;
+    if (m_bOverlayBlend)
+    {
+        if (pAnimation->GetMotionOwner(eEMotionType_Primary1) != static_cast<eEMotionOwner>(10))
+        {
+            Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, 0.2f);
+            pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+        }
+        if (pAnimation->HasMotion(eEMotionType_Overlay2))
+        {
+            pAnimation->StopMotion(eEMotionType_Overlay2, 0.0f);
+            pAnimation->SetMotionOwner(eEMotionType_Overlay2, eEMotionOwner_Engine);
+        }
+        Desc.m_fBlendInTime  = m_fBlendInTime;
+        Desc.m_fBlendOutTime = 0.1f;
+        Desc.m_fPlaySpeed    = 1.0f;
+        pAnimation->SetMotion(eEMotionType_Overlay2, pMotion);
+        if (pAnimation->HasMotion(eEMotionType_Overlay2))
+        {
+            pAnimation->PlayMotion(eEMotionType_Overlay2, &Desc, TSFalse);
+            pAnimation->SetMotionOwner(eEMotionType_Overlay2, static_cast<eEMotionOwner>(5));
+        }
+        return;
+    }
+    bCString strMotion = pMotion->GetFileName();
+    Actor.SetIntroExtroBlending(eEMotionType_Primary1, strMotion);
+    if (pAnimation->HasMotion(eEMotionType_Primary1))
+    {
+        Actor.SwitchFadeOut(eEMotionType_Primary1, TSFalse, m_fBlendInTime);
+        pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+        Actor.SetTargetWeight(eEMotionType_Primary1, 0.0f, 0.0f);
+        pAnimation->SetMotionOwner(eEMotionType_Primary1, eEMotionOwner_Engine);
+    }
+    for (eEMotionType const enuTrack : {eEMotionType_Primary2, eEMotionType_Primary3, eEMotionType_Primary4,
+                                        eEMotionType_Overlay1, eEMotionType_Overlay2})
+    {
+        if (!pAnimation->HasMotion(enuTrack))
+            continue;
+        pAnimation->StopMotion(enuTrack, 0.0f);
+        Actor.SetTargetWeight(enuTrack, 0.0f, 0.0f);
+        pAnimation->SetMotionOwner(enuTrack, eEMotionOwner_Engine);
+    }
+    Desc.m_fBlendInTime  = 0.0f;
+    Desc.m_fBlendOutTime = 0.0f;
+    Desc.m_fPlaySpeed =
+        m_fBlendAniDuration > 0.0f && m_fBlendInTime > 0.0f ? m_fBlendAniDuration / m_fBlendInTime : 1.0f;
+    pAnimation->SetMotion(eEMotionType_Primary1, pMotion);
+    if (pAnimation->HasMotion(eEMotionType_Primary1))
+    {
+        pAnimation->PlayMotion(eEMotionType_Primary1, &Desc, TSFalse);
+        pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(7));
+    }
+}
+
+TSBool gCCombatMoveParade::Update(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceParade * pRecord = GetParadeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem)
+        return TSFalse;
+    gCCombatSystem_PS * const pOwner  = pRecord->m_pCombatSystem;
+    eCGeometryEntity *        pEntity = pOwner->GetGeometryEntity();
+    eCEntity *                pTarget = pOwner->GetCurrentTarget();
+    TSF32 const               fTime   = pRecord->m_fTime;
+    if (ParadeIsPlayer(pOwner->GetEntity()))
+    {
+        if (m_PlayerHoldScript.CallScript(pEntity, nullptr, 0) != 0)
+        {
+            SetParadeAniStates(pEntity, gEAniState_Parade);
+            pRecord->m_fHoldEndTime = 0.0f;
+        }
+        else
+        {
+            if (pRecord->m_enuQueuedComboMove != gECombatMove_None && fTime <= pRecord->m_fQueuedComboTime + 0.2f)
+            {
+                gECombatMove const enuKey = pRecord->m_enuQueuedComboMove;
+                if (gCCombatMove * pNext = GetMove(pOwner, enuKey))
+                {
+                    pOwner->StartMove(pNext, pRecord->m_pStyle, enuKey);
+                    return TSTrue;
+                }
+            }
+            if (fTime > m_fHoldDuration)
+            {
+                if (gCScriptRoutine_PS * pRoutine = ParadeRoutineOf(pEntity))
+                {
+                    pRoutine->SetAniState(bTPropertyContainer<gEAniState>(pRecord->m_enuRestoreAniState));
+                    pRoutine->SetFallbackAniState(bTPropertyContainer<gEAniState>(pRecord->m_enuRestoreAniState));
+                }
+            }
+            if (pRecord->m_fHoldEndTime == 0.0f)
+                pRecord->m_fHoldEndTime = std::max(fTime, m_fHoldDuration) + m_fBlendOutTime;
+        }
+    }
+    else if (!pTarget)
+    {
+        pRecord->m_fHoldEndTime = fTime + m_fBlendOutTime;
+    }
+    else
+    {
+        gCCombatAI * pAI = pOwner->GetCurrentFightAI();
+        if (pAI && pAI->IsKindOf(&gCCombatAIMelee::GetThisType()) && fTime >= pRecord->m_fHoldEndTime)
+        {
+            gECombatMove const enuNext = static_cast<gCCombatAIMelee *>(pAI)->SelectComboMove(
+                pOwner, dynamic_cast<eCGeometryEntity *>(pTarget), gECombatMove_None);
+            if (enuNext != gECombatMove_Parade)
+                return pOwner->StartComboMove(enuNext);
+            pRecord->m_fHoldEndTime = fTime + m_fHoldDuration;
+        }
+    }
+    // The alignment: the player may turn away from the target by the turn
+    // angle; everyone else faces the target.
+    if (gCCharacterMovement_PS * pMovement = ParadeMovementOf(pEntity))
+    {
+        if (pRecord->m_bIsPlayer && pTarget)
+        {
+            TSF32 const fMagnitude = std::fabs(pRecord->m_fTurnAngle);
+            if (pMovement->GetAlignmentTarget() && fMagnitude > 10.0f * g_fDegToRad)
+            {
+                bCMatrix matTurn;
+                matTurn.SetToRotationAxisY(pRecord->m_fTurnAngle);
+                bCVector const vecLook = pEntity->GetWorldMatrix().GetZAxis().GetTransformedDirection(matTurn);
+                pMovement->SetAlignmentLookAt(vecLook, TSTrue);
+            }
+            else if (!pMovement->GetAlignmentTarget() && fMagnitude < g_fEpsilon)
+            {
+                pMovement->SetAlignmentTarget(pTarget, TSTrue);
+                pRecord->m_fTurnAngle = 0.0f;
+            }
+        }
+        else
+        {
+            pMovement->SetAlignmentTarget(pTarget, TSTrue);
+            pRecord->m_fTurnAngle = 0.0f;
+        }
+    }
+    // The turn decays towards 0, never past it.
+    TSF32 const fDecay = 45.0f * g_fDegToRad * eCTimer::GetInstance().GetFrameTimeInSeconds();
+    if (pRecord->m_fTurnAngle < 0.0f)
+        pRecord->m_fTurnAngle = std::min(pRecord->m_fTurnAngle + fDecay, 0.0f);
+    else
+        pRecord->m_fTurnAngle = std::max(pRecord->m_fTurnAngle - fDecay, 0.0f);
+    if (pRecord->m_fHoldEndTime > 0.0f && fTime > pRecord->m_fHoldEndTime)
+    {
+        pOwner->FinishCurrentMove();
+        return TSFalse;
+    }
+    return TSTrue;
+}
+
+void gCCombatMoveParade::Stop(gSCombatMoveInstance * a_pInstance)
+{
+    if (a_pInstance && a_pInstance->m_pCombatSystem)
+        a_pInstance->m_pCombatSystem->FinishCurrentMove();
+}
+
+void gCCombatMoveParade::Finish(gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceParade * pRecord = GetParadeInstance(a_pInstance);
+    if (!pRecord || !pRecord->m_pCombatSystem)
+        return;
+    eCEntity * pEntity = pRecord->m_pCombatSystem->GetEntity();
+    SetParadeAniStates(pEntity, pRecord->m_enuRestoreAniState);
+    if (gCCharacterMovement_PS * pMovement = ParadeMovementOf(pEntity))
+        pMovement->SetAlignmentTarget(pRecord->m_pCombatSystem->GetCurrentTarget(), TSTrue);
+}
+
+TSBool gCCombatMoveParade::IsInParade(gSCombatMoveInstance * a_pInstance, gECombatParadeType a_enuAttackType,
+                                      bCVector const & a_vecAttackDirection)
+{
+    if (!a_pInstance || !CanParade(GetParadeType(a_pInstance->m_pStyle), a_enuAttackType))
+        return TSFalse;
+    eCGeometryEntity * pEntity =
+        a_pInstance->m_pCombatSystem ? a_pInstance->m_pCombatSystem->GetGeometryEntity() : nullptr;
+    if (!pEntity)
+        return TSFalse;
+    bCVector const vecTowards = a_vecAttackDirection * -1.0f;
+    return IsInParadeAngle(pEntity->GetWorldMatrix().GetZAxis(), vecTowards);
+}
+
+TSBool gCCombatMoveParade::IsInteruptable(gSCombatMoveInstance *) const
+{
+    return TSFalse;
+}
+
+TSF32 gCCombatMoveParade::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pTarget, gSFAIMoveDesc &,
+                                       gSComboData *)
+{
+    gSCombatMoveInstance * pTargetRecord = a_pTarget ? a_pTarget->GetCurrentMoveInstance() : nullptr;
+    gCCombatMove *         pTargetMove   = a_pTarget ? a_pTarget->GetCurrentMove() : nullptr;
+    if (!pTargetRecord || !a_pSelf || !pTargetMove || !pTargetMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
+        return 0.0f;
+    auto *                                     pMelee      = static_cast<gCCombatMoveMelee *>(pTargetMove);
+    TSF32                                      fWeight     = pMelee->GetAction() == gECombatAction_Attack ? 1.0f : 0.2f;
+    eCGeometryEntity *                         pSelfEntity = a_pSelf->GetGeometryEntity();
+    eCGeometryEntity *                         pTargetEntity = a_pTarget->GetGeometryEntity();
+    gCCombatMoveMelee::gEHitTargetResult const enuHit        = pMelee->IsHitTarget(a_pTarget, pSelfEntity, 1.0f);
+    if (enuHit != gCCombatMoveMelee::gEHitTargetResult_Hit && enuHit != gCCombatMoveMelee::gEHitTargetResult_Parade)
+        return 0.0f;
+    if (!CanParade(GetParadeType(a_pSelf->GetCurrentStyle()), pMelee->GetAttackType(pTargetRecord->m_pStyle)))
+        fWeight *= 0.2f;
+    if (a_pSelf->GetCurrentMove() != this)
+    {
+        TSF32 fTimeToHit = 0.0f;
+        if (pMelee->GetNextHitPointPhase(fTimeToHit, pTargetRecord->m_fTime) < 0)
+            return 0.0f;
+        if (!pSelfEntity || !pTargetEntity)
+            return 0.0f;
+        bCVector const vecTowards =
+            pTargetEntity->GetWorldMatrix().GetTranslation() - pSelfEntity->GetWorldMatrix().GetTranslation();
+        if (!IsInParadeAngle(pSelfEntity->GetWorldMatrix().GetZAxis(), vecTowards) || !(fTimeToHit > 0.0f))
+            return 0.0f;
+    }
+    return fWeight;
+}
+
+void gCCombatMoveParade::OnAction(gSAction const & a_Action, gSCombatMoveInstance * a_pInstance)
+{
+    gSCombatMoveInstanceParade * pRecord = GetParadeInstance(a_pInstance);
+    if (!pRecord)
+        return;
+    TSF32 fSign = 0.0f;
+    if (a_Action.m_u32ActionKey == gEActionKey_TurnLeft)
+        fSign = -1.0f;
+    else if (a_Action.m_u32ActionKey == gEActionKey_TurnRight)
+        fSign = 1.0f;
+    TSF32 fValue = 0.0f;
+    if (a_Action.m_u32Kind == gEActionKind_Pressed || a_Action.m_u32Kind == gEActionKind_Held)
+        fValue = fSign * a_Action.m_fValue * 550.0f * eCTimer::GetInstance().GetFrameTimeInSeconds();
+    else if (a_Action.m_u32Kind == gEActionKind_Axis)
+        fValue = fSign * a_Action.m_fValue;
+    pRecord->m_fTurnAngle += 0.002f * fValue;
 }

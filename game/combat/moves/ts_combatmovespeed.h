@@ -1,0 +1,22 @@
+#ifndef TS_COMBATMOVESPEED_H_INCLUDED
+#define TS_COMBATMOVESPEED_H_INCLUDED
+
+// The speed factor of the ranged moves (aim, shoot, reload): their
+// "OnGetSpeedFactor" script, called with the owner's entity, no other entity
+// and 0, answers a whole number; the factor is that number / 100 clamped to
+// 0..1, and 0 when the proxy names no present script. A speed-scaled range
+// value is min + (max - min) x factor: 0 selects the minimum, 1 the maximum.
+// The script is asked again for every value.
+
+#include "bedrock/kernel/ts_types.h"
+#include "game_export.h"
+
+class bCRange1;
+class eCScriptProxyScript;
+class gCCombatSystem_PS;
+
+GAME_EXPORT TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner);
+GAME_EXPORT TSF32 g_GetCombatMoveSpeedScaledValue(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner,
+                                                  bCRange1 const & a_Range);
+
+#endif

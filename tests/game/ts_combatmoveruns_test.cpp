@@ -1,0 +1,1757 @@
+// The stumble, parade, aim and shoot moves run on a fighter of a test
+// species: the small test actor's animation component, a recording
+// movement, a script routine, a recording effect system and a script admin
+// whose scripts the tests write (they may read and overwrite the record an
+// address argument points at).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "engine/components/animation2/ts_animation2admin.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/resource/ts_motionactorresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmoveaim.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/moves/ts_combatmovescriptargs.h"
+#include "game/combat/moves/ts_combatmoveshoot.h"
+#include "game/combat/moves/ts_combatmovespeed.h"
+#include "game/combat/moves/ts_combatmovestumble.h"
+#include "game/combat/ts_combatadmin.h"
+#include "game/combat/ts_combataimelee.h"
+#include "game/combat/ts_combatairanged.h"
+#include "game/combat/ts_combatspecies.h"
+#include "game/combat/ts_combatstyle.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_combatweaponconfig.h"
+#include "game/effects/ts_effectmodule.h"
+#include "game/effects/ts_effectsystem.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/movement/ts_movementtypes.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/session/ts_session.h"
+#include "game/world/ts_world.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
+#include "ts_combatactortesting.h"
+#include "ts_gamescripts.h"
+#include "ts_gametesting.h"
+#include "ts_propertytable.h"
+#include "ts_testmovement.h"
+
+using namespace eAnimShared;
+
+// A melee fight AI whose combo choice the test sets, and records being asked.
+class gCCombatAIMeleeMoveRuns : public gCCombatAIMelee
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatAIMeleeMoveRuns, gCCombatAIMelee)
+
+public:
+    gECombatMove SelectComboMove(gCCombatSystem_PS *, eCGeometryEntity *, gECombatMove) override
+    {
+        ++m_iAsked;
+        return m_enuAnswer;
+    }
+    gECombatMove m_enuAnswer = gECombatMove_Parade;
+    int          m_iAsked    = 0;
+};
+TS_IMPLEMENT_PROPERTYOBJECT(gCCombatAIMeleeMoveRuns, gCCombatAIMelee)
+
+class gCCombatAIRangedMoveRuns : public gCCombatAIRanged
+{
+    TS_DECLARE_PROPERTYOBJECT(gCCombatAIRangedMoveRuns, gCCombatAIRanged)
+
+public:
+    gECombatMove SelectComboMove(gCCombatSystem_PS *, eCGeometryEntity *, gECombatMove) override
+    {
+        ++m_iAsked;
+        return m_enuAnswer;
+    }
+    gECombatMove m_enuAnswer = gECombatMove_None;
+    int          m_iAsked    = 0;
+};
+TS_IMPLEMENT_PROPERTYOBJECT(gCCombatAIRangedMoveRuns, gCCombatAIRanged)
+
+namespace
+{
+    // Records every call; a script of a name the test wrote runs with the
+    // raw integer (an address for the records of the ranged moves).
+    class CMoveRunScripts : public gCRecordingScriptAdmin
+    {
+    public:
+        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+        {
+            TSI32 const       iAnswer = gCRecordingScriptAdmin::CallScript(a_pScript, a_pSelf, a_pOther, a_iParam);
+            std::string const strName = m_arrCalls.back().strName;
+            auto const        itBody  = m_mapBodies.find(strName);
+            return itBody == m_mapBodies.end() ? iAnswer : itBody->second(a_iParam);
+        }
+        std::map<std::string, std::function<TSI32(std::intptr_t)>> m_mapBodies;
+    };
+
+    // Knows a list of names; every start gets a handle of its own that is
+    // never used again; a stop is true only for a running handle.
+    class CMoveRunEffects : public gCEffectSystem
+    {
+    public:
+        struct SStart
+        {
+            std::string strName;
+            eCEntity *  pTarget;
+            bool        bPermanent;
+            bool        bRunning;
+        };
+        void * StartEffect(bCString const & a_strName, eCEntity * a_pTarget, eCEntity *, bCMatrix const *,
+                           TSBool a_bPermanent) override
+        {
+            bool const bKnown = m_mapKnown.count(a_strName.GetText()) != 0;
+            m_arrStarts.push_back(
+                std::make_unique<SStart>(SStart{a_strName.GetText(), a_pTarget, a_bPermanent != TSFalse, bKnown}));
+            return bKnown ? m_arrStarts.back().get() : nullptr;
+        }
+        TSBool StopEffect(void * a_pHandle, TSBool) override
+        {
+            m_arrStops.push_back(a_pHandle);
+            for (auto const & pStart : m_arrStarts)
+                if (pStart.get() == a_pHandle && pStart->bRunning)
+                {
+                    pStart->bRunning = false;
+                    return TSTrue;
+                }
+            return TSFalse;
+        }
+        std::map<std::string, int>           m_mapKnown;
+        std::vector<std::unique_ptr<SStart>> m_arrStarts;
+        std::vector<void *>                  m_arrStops;
+    };
+
+    // An inventory whose left hand holds the entity the test gives it.
+    class CBowInventory : public gCInventory_PS
+    {
+    public:
+        eCGeometryEntity * GetStackFromSlot(gESlot a_enuSlot) const override
+        {
+            return a_enuSlot == gESlot_LeftHand ? m_pBow : nullptr;
+        }
+        eCGeometryEntity * m_pBow = nullptr;
+    };
+
+    TSU32 g_u32MoveRunClock = 0;
+    TSU32 MoveRunClock(void *)
+    {
+        return g_u32MoveRunClock;
+    }
+    void MoveRunNoSleep(TSU32, void *) {}
+
+    eCAnimation_PS * GiveMoveRunBody(eCEntity & a_Entity)
+    {
+        auto * const pAnimation = new eCAnimation_PS;
+        pAnimation->PostInitializeProperties();
+        pAnimation->Create();
+        pAnimation->SetResourceFilePath(bCString("aniguy"));
+        EXPECT_TRUE(a_Entity.AddPropertySet(pAnimation));
+        pAnimation->ReleaseReference();
+        eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString("aniguy"));
+        EXPECT_NE(pActor, nullptr);
+        if (pActor)
+        {
+            EXPECT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+            eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+        }
+        EXPECT_TRUE(pAnimation->RequestResources());
+        return pAnimation;
+    }
+
+    class CombatMoveRuns : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+            g_u32MoveRunClock    = 0;
+            eCTimer & Timer      = eCTimer::GetInstance();
+            m_fSavedMaxFrameTime = Timer.GetMaxFrameTime();
+            Timer.SetClock(&MoveRunClock, nullptr);
+            Timer.SetSleep(&MoveRunNoSleep, nullptr);
+            Timer.SetMinFPS(0.0f);
+            Frame(); // the first frame after the clock changed measures nothing
+            g_WriteCombatTestActor(m_Game, {{"aniguy_wave_n_x", 1.0f},
+                                            {"aniguy_relaxed", 1.0f},
+                                            {"aniguy_stretched", 2.0f},
+                                            {"aniguy_bow", 0.8f},
+                                            {"aniguy_shoot_fwd", 2.0f},
+                                            {"aniguy_shoot_up", 2.0f},
+                                            {"aniguy_shoot_down", 2.0f},
+                                            {"aniguy_shoot_follow", 1.0f}});
+            if (HasFatalFailure())
+                return;
+            gCEffectModule * pModule = gCEffectModule::GetInstance();
+            ASSERT_NE(pModule, nullptr);
+            m_pEffects = new CMoveRunEffects;
+            delete pModule->ReplaceSystem(m_pEffects);
+
+            m_pAdmin = gCCombatAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            m_pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+            m_pSpecies->SetHitSufferRadius(50.0f);
+            m_pSpecies->SetMeleeDistanceRadius(80.0f);
+            m_pStyle = static_cast<gCCombatStyleMelee *>(gCCombatStyleMelee::CreateObject());
+            m_pStyle->SetName(bCString("Sword"));
+            m_pStyle->SetAttack(bCString("Next"));
+            m_pStyle->SetAttackSec(bCString("Next"));
+            m_pStyle->SetActiveFightAI(bCString("Melee"));
+            m_pStyle->SetPassiveFightAI(bCString("Melee"));
+            m_pStyle->AccessParadeType() = gECombatParadeType_Weapon;
+            m_pStyle->AccessAttackType() = gECombatParadeType_Weapon;
+            bTObjArray<gCCombatStyleWeaponConfig> arrConfigs;
+            gCCombatStyleWeaponConfig             Entry;
+            Entry.AccessLeftUseType()  = gEItemUseType_None;
+            Entry.AccessRightUseType() = gEItemUseType_None;
+            arrConfigs.Add(Entry);
+            m_pStyle->SetWeaponConfigs(arrConfigs);
+            m_pSpecies->AddStyle(m_pStyle);
+            m_pStyle->ReleaseReference();
+            m_pMeleeAI = static_cast<gCCombatAIMeleeMoveRuns *>(gCCombatAIMeleeMoveRuns::CreateObject());
+            m_pMeleeAI->SetName(bCString("Melee"));
+            m_pSpecies->AddFightAI(m_pMeleeAI);
+            m_pMeleeAI->ReleaseReference();
+            m_pRangedAI = static_cast<gCCombatAIRangedMoveRuns *>(gCCombatAIRangedMoveRuns::CreateObject());
+            m_pRangedAI->SetName(bCString("Ranged"));
+            m_pRangedAI->SetPrecision(0.25f);
+            m_pSpecies->AddFightAI(m_pRangedAI);
+            m_pRangedAI->ReleaseReference();
+            // "Next": the move every combo key leads to; it runs without a body.
+            m_pNext = static_cast<gCCombatMoveAim *>(gCCombatMoveAim::CreateObject());
+            m_pNext->SetName(bCString("Next"));
+            m_pSpecies->AddMove(m_pNext);
+            m_pNext->ReleaseReference();
+            m_pAdmin->AddSpecies(m_pSpecies, bCString("MoveRuns"));
+            m_pSpecies->ReleaseReference();
+
+            m_pFighter = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            m_pTarget  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+            ASSERT_TRUE(m_pFighter && m_pTarget);
+            m_pCombat       = AddCombat(*m_pFighter);
+            m_pTargetCombat = AddCombat(*m_pTarget);
+            Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+            Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
+            m_pAnimation = GiveMoveRunBody(*m_pFighter);
+            m_pMovement  = new CRecordingMovement;
+            ASSERT_TRUE(m_pFighter->AddPropertySet(m_pMovement));
+            m_pMovement->ReleaseReference();
+            m_pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+            ASSERT_TRUE(m_pFighter->AddPropertySet(m_pRoutine));
+            m_pRoutine->ReleaseReference();
+            m_pRoutine->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_Attack));
+            m_pRoutine->SetFallbackAniState(bTPropertyContainer<gEAniState>(gEAniState_Attack));
+            m_pOldPlayer = gCSession::GetInstance() ? gCSession::GetInstance()->GetPlayer() : nullptr;
+        }
+        void TearDown() override
+        {
+            if (gCSession * pSession = gCSession::GetInstance())
+                pSession->SetPlayer(eCEntityProxy(m_pOldPlayer));
+            for (auto const & pProxy : m_arrBound)
+                pProxy->GetScript()->m_pScriptModule = nullptr;
+            m_arrBound.clear();
+            if (gCEffectModule * pModule = gCEffectModule::GetInstance())
+                delete pModule->ReplaceSystem(new gCEffectSystem);
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(0.0f);
+            Timer.SetMinFPS(m_fSavedMaxFrameTime > 0.0f ? m_fSavedMaxFrameTime / 10.0f : 0.0f);
+            Timer.SetSleep(nullptr, nullptr);
+            Timer.SetClock(nullptr, nullptr);
+        }
+
+        static gCCombatSystem_PS * AddCombat(eCDynamicEntity & a_Entity)
+        {
+            auto * pCombat = static_cast<gCCombatSystem_PS *>(gCCombatSystem_PS::CreateObject());
+            pCombat->SetCombatSpecies(bCString("MoveRuns"));
+            EXPECT_TRUE(a_Entity.AddPropertySet(pCombat));
+            pCombat->ReleaseReference();
+            return pCombat;
+        }
+        static void Place(eCDynamicEntity * a_pEntity, bCVector const & a_vecPosition,
+                          bCVector const & a_vecForward = bCVector(0.0f, 0.0f, 1.0f))
+        {
+            bCMatrix matWorld;
+            matWorld.SetToTranslation(a_vecPosition);
+            matWorld.ModifyZAxis(a_vecForward);
+            a_pEntity->SetWorldMatrix(matWorld);
+        }
+        // A script of that name counts as loaded; the body, when given, runs
+        // on every call with the raw integer argument.
+        void Script(char const * a_pcName, std::function<TSI32(std::intptr_t)> a_Body = nullptr)
+        {
+            m_arrBound.push_back(std::make_unique<eCScriptProxyScript>(bCString(a_pcName)));
+            m_arrBound.back()->GetScript()->m_pScriptModule = &m_iLibrary;
+            if (a_Body)
+                m_Scripts.m_mapBodies[a_pcName] = std::move(a_Body);
+        }
+        std::vector<std::string> CallsNamed(char const * a_pcName) const
+        {
+            std::vector<std::string> arrNames;
+            for (auto const & Call : m_Scripts.Calls(a_pcName))
+                arrNames.push_back(Call.strName);
+            return arrNames;
+        }
+        // One frame of the game clock: 50 ms.
+        static TSF32 Frame()
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(50.0f);
+            g_u32MoveRunClock += 50;
+            Timer.IncreaseMasterFrameCounter();
+            Timer.Update(TSFalse);
+            return Timer.GetFrameTimeInSeconds();
+        }
+        void MakePlayer(eCEntity * a_pEntity)
+        {
+            ASSERT_NE(gCSession::GetInstance(), nullptr);
+            gCSession::GetInstance()->SetPlayer(eCEntityProxy(dynamic_cast<eCDynamicEntity *>(a_pEntity)));
+        }
+        eCWrapper_emfx3ActorInstance & Actor() const { return m_pAnimation->GetActorWrapper(); }
+        TSI32                          Owner(eEMotionType a_enuTrack) const
+        {
+            return static_cast<TSI32>(m_pAnimation->GetMotionOwner(a_enuTrack));
+        }
+        // The file name of the motion playing on the track; empty when none plays.
+        std::string MotionOn(eEMotionType a_enuTrack) const
+        {
+            eCMotionResource2 * pMotion = m_pAnimation->GetMotion(a_enuTrack);
+            if (!pMotion || !Actor().IsMotionRunning(a_enuTrack))
+                return "";
+            std::string const strFile = pMotion->GetFileName().GetText();
+            return strFile.substr(0, strFile.find('.'));
+        }
+        // Plays a motion endlessly on a track of the fighter.
+        void PlayOn(eEMotionType a_enuTrack, char const * a_pcMotion, eCAnimation_PS * a_pAnimation = nullptr)
+        {
+            eCAnimation_PS * pAnimation = a_pAnimation ? a_pAnimation : m_pAnimation;
+            pAnimation->SetMotion(a_enuTrack, eCAnimation2Admin::GetInstance()->QueryMotionDataEntity(
+                                                  bCString(a_pcMotion), eEResourceLoadMode_Direct));
+            eSMotionPlayBackDesc Desc;
+            pAnimation->PlayMotion(a_enuTrack, &Desc, TSFalse);
+        }
+        template <typename T> T * AddMove(char const * a_pcName)
+        {
+            auto * pMove = static_cast<T *>(T::CreateObject());
+            pMove->SetName(bCString(a_pcName));
+            m_pSpecies->AddMove(pMove);
+            pMove->ReleaseReference();
+            return pMove;
+        }
+
+        CMoveRunScripts                                   m_Scripts; // before the game: it registers first
+        CGameSandbox                                      m_Game;
+        std::vector<std::unique_ptr<eCScriptProxyScript>> m_arrBound;
+        int                                               m_iLibrary           = 0;
+        CMoveRunEffects *                                 m_pEffects           = nullptr;
+        gCCombatAdmin *                                   m_pAdmin             = nullptr;
+        gCCombatSpecies *                                 m_pSpecies           = nullptr;
+        gCCombatStyleMelee *                              m_pStyle             = nullptr;
+        gCCombatAIMeleeMoveRuns *                         m_pMeleeAI           = nullptr;
+        gCCombatAIRangedMoveRuns *                        m_pRangedAI          = nullptr;
+        gCCombatMoveAim *                                 m_pNext              = nullptr;
+        eCDynamicEntity *                                 m_pFighter           = nullptr;
+        eCDynamicEntity *                                 m_pTarget            = nullptr;
+        gCCombatSystem_PS *                               m_pCombat            = nullptr;
+        gCCombatSystem_PS *                               m_pTargetCombat      = nullptr;
+        eCAnimation_PS *                                  m_pAnimation         = nullptr;
+        CRecordingMovement *                              m_pMovement          = nullptr;
+        gCScriptRoutine_PS *                              m_pRoutine           = nullptr;
+        eCDynamicEntity *                                 m_pOldPlayer         = nullptr;
+        TSF32                                             m_fSavedMaxFrameTime = 0.0f;
+    };
+
+    constexpr TSF32 g_fRunNear = 1e-4f;
+} // namespace
+
+// --- the stumble ----------------------------------------------------------------------------
+
+TEST(CombatMoveStumbleData, ThePropertyTableTheDefaultsAndTheStateSubset)
+{
+    g_ExpectProperties(
+        gCCombatMoveStumble::GetThisType(),
+        {{"AnimationFile", "Animation", "The animation file of this movestumble"},
+         {"MovementDistance", "Move", "The distance to move forward"},
+         {"ResultingAniState", "Move", "The resulting ani state after this stumble"},
+         {"MoveDuration", "Move",
+          "The duration of this move. This is the abs. time where the move is finished but animation will play "
+          "until it's end"},
+         {"StumbleDuration", "Move", "The duration of this move in sec."},
+         {"MovementBegin", "Move", "The animation time where the movemeleement begins"},
+         {"MovementEnd", "Move", "The animation time where the movemeleement ends"},
+         {"BlendInTime", "Move", "The time to blend the move in"}});
+    auto * pMove = static_cast<gCCombatMoveStumble *>(gCCombatMoveStumble::CreateObject());
+    EXPECT_EQ(pMove->GetBlendInTime(), 0.2f);
+    EXPECT_EQ(pMove->GetMoveDuration(), 0.0f);
+    EXPECT_EQ(pMove->GetResultingAniState().GetValue(), gEAniState_Stand);
+    EXPECT_EQ(pMove->GetCombatAction(), gECombatAction_Stumble);
+    bCPropertyTypeBase const * pState = nullptr;
+    for (TSI32 i = 0; i < gCCombatMoveStumble::GetThisType().GetPropertyTypeCount(); ++i)
+        if (gCCombatMoveStumble::GetThisType().GetPropertyType(i).GetPropertyName() == bCString("ResultingAniState"))
+            pState = &gCCombatMoveStumble::GetThisType().GetPropertyType(i);
+    ASSERT_NE(pState, nullptr);
+    struct SCase
+    {
+        char const * pcText;
+        bool         bTaken;
+        gEAniState   enuAfter;
+    };
+    for (SCase const & Case :
+         {SCase{"gEAniState_Down", true, gEAniState_Down}, SCase{"gEAniState_Sneak", false, gEAniState_Down},
+          SCase{"gEAniState_DeadBack", true, gEAniState_DeadBack},
+          SCase{"gEAniState_Nothing", false, gEAniState_DeadBack}})
+    {
+        EXPECT_EQ(pState->SetValueFromText(pMove, bCString(Case.pcText)) != 0, Case.bTaken) << Case.pcText;
+        EXPECT_EQ(pMove->GetResultingAniState().GetValue(), Case.enuAfter) << Case.pcText;
+    }
+    // Frames in text.
+    bCString strText;
+    pMove->SetMoveDuration(1.0f);
+    for (TSI32 i = 0; i < gCCombatMoveStumble::GetThisType().GetPropertyTypeCount(); ++i)
+        if (gCCombatMoveStumble::GetThisType().GetPropertyType(i).GetPropertyName() == bCString("MoveDuration"))
+            gCCombatMoveStumble::GetThisType().GetPropertyType(i).GetValueAsText(pMove, strText);
+    EXPECT_STREQ(strText.GetText(), "25");
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pMove->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_EQ(arrNames.GetCount(), 1) << "the empty name too";
+    pMove->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, AStumbleTakesTheBodyPushesInItsWindowAndEndsIntoItsState)
+{
+    auto * pStumble = AddMove<gCCombatMoveStumble>("Stumble");
+    pStumble->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+    pStumble->SetMoveDuration(1.0f);
+    pStumble->SetStumbleDuration(0.5f);
+    pStumble->SetMovementBegin(0.2f);
+    pStumble->SetMovementEnd(0.6f);
+    pStumble->SetMovementDistance(100.0f);
+    pStumble->AccessResultingAniState() = gEAniState_Down;
+
+    // A missing motion starts nothing and changes nothing.
+    pStumble->SetAnimationFile(bCString("Aniguy_None"));
+    EXPECT_FALSE(m_pCombat->StartMove(pStumble, nullptr, gECombatMove_Stumble));
+    EXPECT_TRUE(m_pMovement->m_arrCommands.empty());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pStumble->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+
+    // The body tracks 0 to 3 are taken, the overlays keep playing.
+    PlayOn(eEMotionType_Primary2, "aniguy_bow");
+    PlayOn(eEMotionType_Overlay1, "aniguy_bow");
+    ASSERT_EQ(MotionOn(eEMotionType_Primary2), "aniguy_bow");
+    gSComboDataStumble Combo;
+    Combo.m_vecAttackerAxis          = bCVector(0.0f, 0.0f, -2.0f);
+    Combo.m_vecStumbleDirection      = bCVector(0.0f, 0.0f, 3.0f);
+    gSCombatMoveInstance * pInstance = pStumble->Start(m_pCombat, nullptr, &Combo);
+    ASSERT_NE(pInstance, nullptr);
+    auto * pRecord = gCCombatMoveStumble::GetStumbleInstance(pInstance);
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_vecAlignDirection, bCVector(0.0f, 0.0f, 1.0f)) << "normalised";
+    EXPECT_EQ(pRecord->m_vecMoveDirection, bCVector(0.0f, 0.0f, -2.0f));
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 5);
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f, g_fRunNear);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "");
+    EXPECT_EQ(Owner(eEMotionType_Primary2), 2);
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "aniguy_bow");
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU", "EnableRotationFromSPU"}));
+    EXPECT_FALSE(m_pMovement->IsMovementFromSPUEnabled());
+    EXPECT_FALSE(m_pMovement->IsRotationFromSPUEnabled());
+    delete pInstance;
+    // The start by directions: the push as given, the facing normalised.
+    gCCombatMoveStumble::gSCombatMoveInstanceStumble * pByDirections =
+        pStumble->Start(m_pCombat, bCVector(3.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -4.0f));
+    ASSERT_NE(pByDirections, nullptr);
+    EXPECT_EQ(pByDirections->m_vecMoveDirection, bCVector(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pByDirections->m_vecAlignDirection, bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pByDirections->m_pStyle, nullptr);
+    delete pByDirections;
+    EXPECT_EQ(pStumble->Start(m_pTargetCombat, bCVector(1.0f), bCVector(1.0f)), nullptr) << "no body";
+
+    // Through the component's stumble: the push along the attacker's axis
+    // (its height does not push), 100 units over 0.2 s of real time.
+    m_pSpecies->SetStumble(bCString("Stumble"));
+    ASSERT_TRUE(m_pCombat->StartStumble(gECombatMove_Stumble, bCVector(0.0f, 7.0f, 2.0f), bCVector(2.0f, 0.0f, 0.0f)));
+    ASSERT_EQ(m_pCombat->GetCurrentMove(), pStumble);
+    pRecord = gCCombatMoveStumble::GetStumbleInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_vecAlignDirection, bCVector(1.0f, 0.0f, 0.0f));
+    struct SFrame
+    {
+        TSF32 fPlayTime;
+        TSF32 fSpeed; // along z
+    };
+    for (SFrame const & Frame :
+         {SFrame{0.1f, 0.0f}, SFrame{0.2f, 500.0f}, SFrame{0.5f, 500.0f}, SFrame{0.6f, 0.0f}, SFrame{0.9f, 0.0f}})
+    {
+        m_pMovement->m_arrCommands.clear();
+        Actor().SetPlayTime(eEMotionType_Primary1, Frame.fPlayTime);
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove()) << Frame.fPlayTime;
+        EXPECT_NEAR(pRecord->m_fPlayTime, Frame.fPlayTime, g_fRunNear);
+        ASSERT_EQ(m_pMovement->Names(),
+                  (std::vector<std::string>{"EnableCombatRotationFromSPU", "EnableCombatMovementFromSPU"}));
+        EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+        EXPECT_EQ(m_pMovement->m_arrCommands[0].m_vecValue, pRecord->m_vecAlignDirection);
+        EXPECT_TRUE(m_pMovement->m_arrCommands[1].m_bFirst) << "the combat movement stays on";
+        EXPECT_NEAR(m_pMovement->m_arrCommands[1].m_vecValue.GetZ(), Frame.fSpeed, 0.01f) << Frame.fPlayTime;
+        EXPECT_EQ(m_pMovement->m_arrCommands[1].m_vecValue.GetY(), 0.0f);
+    }
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Attack);
+
+    // The natural end: the state, then the hand-back.
+    m_pMovement->m_arrCommands.clear();
+    Actor().SetPlayTime(eEMotionType_Primary1, 1.0f);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Down);
+    EXPECT_EQ(m_pRoutine->GetFallbackAniState().GetValue(), gEAniState_Attack) << "the fallback is left";
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 6);
+    EXPECT_EQ(m_pMovement->Names(),
+              (std::vector<std::string>{"EnableCombatMovementFromSPU", "EnableCombatRotationFromSPU",
+                                        "EnableMovementFromSPU", "EnableRotationFromSPU", "StopMovement"}));
+    EXPECT_TRUE(m_pMovement->m_arrCommands[4].m_bFirst);
+
+    // Falling at the end: the ground is searched again instead.
+    m_pMovement->m_optFalling = TSTrue;
+    ASSERT_TRUE(m_pCombat->StartMove(pStumble, nullptr, gECombatMove_Stumble));
+    m_pMovement->m_arrCommands.clear();
+    m_pCombat->FinishCurrentMove();
+    ASSERT_FALSE(m_pMovement->m_arrCommands.empty());
+    EXPECT_EQ(m_pMovement->m_arrCommands.back().m_strName, "MarkSpatialStateAsUninited");
+    EXPECT_FALSE(m_pMovement->m_arrCommands.back().m_bFirst);
+}
+
+TEST_F(CombatMoveRuns, AStoppedStumbleFreezesAndLeavesTheStateAndNoDurationsPlayAtSpeedOne)
+{
+    auto * pStumble = AddMove<gCCombatMoveStumble>("Stumble");
+    pStumble->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    pStumble->SetMovementBegin(0.2f);
+    pStumble->SetMovementEnd(0.6f);
+    pStumble->SetMovementDistance(100.0f);
+    pStumble->AccessResultingAniState() = gEAniState_Dead;
+    ASSERT_TRUE(m_pCombat->StartMove(pStumble, nullptr, gECombatMove_Stumble));
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 1.0f, g_fRunNear);
+    auto * pRecord = gCCombatMoveStumble::GetStumbleInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_vecMoveDirection, bCVector(0.0f)) << "plain combo data: no push";
+    pRecord->m_vecMoveDirection = bCVector(1.0f, 0.0f, 0.0f);
+    Actor().SetPlayTime(eEMotionType_Primary1, 0.3f);
+    m_pMovement->m_arrCommands.clear();
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    ASSERT_EQ(m_pMovement->m_arrCommands.size(), 2u);
+    EXPECT_NEAR(m_pMovement->m_arrCommands[1].m_vecValue.GetX(), 250.0f, 0.01f) << "distance / window";
+
+    pStumble->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 0.0f);
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Attack);
+
+    // Without a movement component the body still plays; the run ends when
+    // the motion stops.
+    ASSERT_TRUE(m_pFighter->RemovePropertySet(m_pMovement));
+    m_pMovement = nullptr;
+    ASSERT_TRUE(m_pCombat->StartMove(pStumble, nullptr, gECombatMove_Stumble));
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    Actor().SetPlaySpeed(eEMotionType_Primary1, 0.0f);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Dead);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+}
+
+// --- the parade ----------------------------------------------------------------------------
+
+TEST_F(CombatMoveRuns, AParadeBlendsInByItsModeAndGivesTheStatesBack)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetBlendInAnimationFile(bCString("aniguy_wave_n_x"));
+    pParade->SetBlendAniDuration(0.4f);
+    pParade->SetBlendInTime(0.2f);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+
+    // Full body: every track handed back, the blend-in fitted into BlendInTime.
+    PlayOn(eEMotionType_Primary1, "aniguy_bow");
+    PlayOn(eEMotionType_Primary3, "aniguy_bow");
+    PlayOn(eEMotionType_Overlay2, "aniguy_bow");
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FALSE(pRecord->m_bIsPlayer);
+    EXPECT_EQ(pRecord->m_enuRestoreAniState, gEAniState_Stand);
+    EXPECT_EQ(pRecord->m_enuQueuedComboMove, gECombatMove_None);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 7);
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f, g_fRunNear);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary3), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(Owner(eEMotionType_Overlay2), 2);
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Parade);
+    EXPECT_EQ(m_pRoutine->GetFallbackAniState().GetValue(), gEAniState_Parade);
+    m_pMovement->m_arrCommands.clear();
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Stand);
+    EXPECT_EQ(m_pRoutine->GetFallbackAniState().GetValue(), gEAniState_Stand);
+    ASSERT_EQ(m_pMovement->Names(), (std::vector<std::string>{"SetAlignmentTarget"}));
+    EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, m_pTarget);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x") << "the tracks are left to the next move";
+
+    // Overlay: track 5 at its blend-in time; the body track is given up
+    // unless owner 10 holds it.
+    struct SCase
+    {
+        TSI32 iBodyOwner;
+        TSI32 iBodyOwnerAfter;
+    };
+    for (SCase const & Case : {SCase{6, 2}, SCase{10, 10}})
+    {
+        pParade->SetOverlayBlend(true);
+        PlayOn(eEMotionType_Primary1, "aniguy_bow");
+        m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(Case.iBodyOwner));
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        EXPECT_EQ(Owner(eEMotionType_Primary1), Case.iBodyOwnerAfter) << Case.iBodyOwner;
+        EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_wave_n_x");
+        EXPECT_EQ(Owner(eEMotionType_Overlay2), 5);
+        EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Overlay2), 1.0f, g_fRunNear);
+        m_pCombat->FinishCurrentMove();
+    }
+
+    // No such motion: only a body motion a finished move left behind fades
+    // (owner 6 becomes 2); the parade still runs.
+    pParade->SetBlendInAnimationFile(bCString("aniguy_none"));
+    for (SCase const & Case : {SCase{6, 2}, SCase{5, 5}})
+    {
+        m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(Case.iBodyOwner));
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        EXPECT_EQ(Owner(eEMotionType_Primary1), Case.iBodyOwnerAfter) << Case.iBodyOwner;
+        EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Parade);
+        m_pCombat->FinishCurrentMove();
+    }
+
+    // The parade parries its style's attack types from within the cone.
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    struct SParry
+    {
+        gECombatParadeType enuAttack;
+        bCVector           vecAttack; // from the attacker to the fighter
+        bool               bParried;
+    };
+    for (SParry const & Case : {SParry{gECombatParadeType_Weapon, bCVector(0.0f, 0.0f, -1.0f), true},
+                                SParry{gECombatParadeType_Weapon, bCVector(-1.0f, 0.0f, 0.0f), true},
+                                SParry{gECombatParadeType_Weapon, bCVector(0.0f, 0.0f, 1.0f), false},
+                                SParry{gECombatParadeType_Magic, bCVector(0.0f, 0.0f, -1.0f), false},
+                                SParry{gECombatParadeType_None, bCVector(0.0f, 0.0f, -1.0f), false}})
+        EXPECT_EQ(pParade->IsInParade(pInstance, Case.enuAttack, Case.vecAttack) != 0, Case.bParried)
+            << Case.enuAttack << " " << Case.vecAttack.GetX() << "," << Case.vecAttack.GetZ();
+    EXPECT_FALSE(pParade->IsInteruptable(pInstance));
+    m_pCombat->FinishCurrentMove();
+
+    // Without a geometry entity nothing starts.
+    EXPECT_EQ(pParade->Start(nullptr, m_pStyle, nullptr), nullptr);
+
+    // Without a movement component the parade runs and ends, only the
+    // alignment is left out.
+    ASSERT_TRUE(m_pFighter->RemovePropertySet(m_pMovement));
+    m_pMovement = nullptr;
+    pParade->SetBlendOutTime(0.1f);
+    m_pCombat->SetCurrentTarget(nullptr);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    for (int i = 0; i < 3 && m_pCombat->GetCurrentMove() == pParade; ++i)
+    {
+        Frame();
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    }
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pRoutine->GetAniState().GetValue(), gEAniState_Stand);
+}
+
+// The player's parade lasts at least HoldDuration and BlendOutTime past the
+// release; a key that came during the hold starts on a release within 0.2 s.
+TEST_F(CombatMoveRuns, ThePlayersParadeHoldsWhileTheScriptSaysAndStartsAQueuedKeyOnlySoon)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(0.5f);
+    pParade->SetBlendOutTime(0.3f);
+    pParade->AccessPlayerHoldScript().SetScript(bCString("ParadeHeld"));
+    bool bHeld = false;
+    Script("ParadeHeld", [&bHeld](std::intptr_t) { return bHeld ? 1 : 0; });
+    MakePlayer(m_pFighter);
+    TSF32 const fStep = Frame();
+    ASSERT_NEAR(fStep, 0.05f, 1e-4f);
+
+    struct SCase
+    {
+        TSF32        fRelease; // the hold script answers 1 until then
+        TSF32        fQueueAt; // an attack key then (negative: none)
+        TSF32        fEnd;     // the parade ends on the first frame past it
+        char const * pcNext;   // the move after it, or nullptr
+    };
+    for (SCase const & Case :
+         {SCase{0.0f, -1.0f, 0.8f, nullptr}, SCase{0.3f, -1.0f, 0.8f, nullptr}, SCase{1.0f, -1.0f, 1.3f, nullptr},
+          SCase{1.0f, 0.85f, 1.0f, "Next"}, SCase{1.0f, 0.75f, 1.3f, nullptr}})
+    {
+        ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+        auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_TRUE(pRecord->m_bIsPlayer);
+        EXPECT_EQ(pRecord->m_fHoldEndTime, 0.0f);
+        TSF32 fTime   = 0.0f;
+        bool  bQueued = false;
+        while (m_pCombat->GetCurrentMove() == pParade && fTime < 3.0f)
+        {
+            fTime = pRecord->m_fTime + Frame();
+            bHeld = fTime < Case.fRelease;
+            if (Case.fQueueAt >= 0.0f && !bQueued && pRecord->m_fTime >= Case.fQueueAt)
+            {
+                bQueued = true;
+                EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "swallowed or queued";
+                EXPECT_EQ(pRecord->m_enuQueuedComboMove, gECombatMove_Attack);
+                EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade) << "queued while held";
+            }
+            TSBool const bGoesOn = m_pCombat->UpdateCurrentMove();
+            if (m_pCombat->GetCurrentMove() == pParade)
+            {
+                EXPECT_TRUE(bGoesOn);
+                EXPECT_EQ(m_pRoutine->GetAniState().GetValue(),
+                          bHeld || fTime <= 0.5f ? gEAniState_Parade : gEAniState_Stand)
+                    << fTime;
+            }
+        }
+        EXPECT_GT(fTime, Case.fEnd - 1e-4f) << Case.fRelease << " " << Case.fQueueAt;
+        EXPECT_LE(fTime, Case.fEnd + fStep + 1e-4f) << Case.fRelease << " " << Case.fQueueAt;
+        EXPECT_EQ(m_pCombat->GetCurrentMove() ? std::string(m_pCombat->GetCurrentMove()->GetName().GetText()) : "",
+                  Case.pcNext ? Case.pcNext : "")
+            << Case.fRelease << " " << Case.fQueueAt;
+        m_pCombat->FinishCurrentMove();
+    }
+    EXPECT_FALSE(m_Scripts.Calls("ParadeHeld").empty());
+    EXPECT_EQ(m_Scripts.Calls("ParadeHeld")[0].pSelf, m_pFighter);
+
+    // Keys 2, 9 and 10 are never queued; AttackSec starts at once, Parade is
+    // swallowed.
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    for (gECombatMove const enuKey : {gECombatMove_AttackSec, gECombatMove_CounterParade, gECombatMove_Parade})
+        EXPECT_TRUE(pParade->CanStartComboMove(pInstance, enuKey)) << enuKey;
+    EXPECT_FALSE(pParade->CanStartComboMove(pInstance, gECombatMove_Attack));
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Parade));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade);
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_AttackLeft)) << "no move for the key: swallowed";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pParade);
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_AttackSec));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The turn keys add to the turn angle, which turns the alignment away from
+// the target past 10 degrees and decays at 45 degrees per second, never
+// past 0.
+TEST_F(CombatMoveRuns, ThePlayersTurnAngleGrowsByTheKeysAndDecaysToZero)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(10.0f);
+    pParade->AccessPlayerHoldScript().SetScript(bCString("ParadeHeld"));
+    Script("ParadeHeld", [](std::intptr_t) { return 1; });
+    MakePlayer(m_pFighter);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    TSF32 const fStep = Frame();
+    ASSERT_GT(fStep, 0.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    struct SAction
+    {
+        TSU32 u32Key;
+        TSU32 u32Kind;
+        TSF32 fValue;
+        TSF32 fAdded;
+    };
+    for (SAction const & Case : {SAction{gEActionKey_TurnRight, gEActionKind_Held, 1.0f, 1.1f * fStep},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Pressed, 0.5f, 0.55f * fStep},
+                                 SAction{gEActionKey_TurnLeft, gEActionKind_Held, 1.0f, -1.1f * fStep},
+                                 SAction{gEActionKey_TurnLeft, gEActionKind_Axis, 4.0f, -0.008f},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Axis, 4.0f, 0.008f},
+                                 SAction{gEActionKey_TurnRight, gEActionKind_Released, 1.0f, 0.0f},
+                                 SAction{gEActionKey_MoveForward, gEActionKind_Held, 1.0f, 0.0f}})
+    {
+        pRecord->m_fTurnAngle = 0.25f;
+        m_pCombat->OnAction(gSAction(Case.u32Key, Case.u32Kind, 0.0f, Case.fValue));
+        EXPECT_NEAR(pRecord->m_fTurnAngle, 0.25f + Case.fAdded, 1e-5f) << Case.u32Key << " " << Case.u32Kind;
+    }
+
+    TSF32 const fDecay = 45.0f * g_fDegToRad * fStep;
+    struct SDecay
+    {
+        TSF32        fBefore;
+        TSF32        fAfter;
+        bool         bAlignTarget; // the movement has an alignment target
+        char const * pcCommand;
+    };
+    for (SDecay const & Case :
+         {SDecay{0.5f, 0.5f - fDecay, true, "SetAlignmentLookAt"}, SDecay{-0.001f, 0.0f, true, nullptr},
+          SDecay{0.001f, 0.0f, true, nullptr}, SDecay{0.0f, 0.0f, false, "SetAlignmentTarget"},
+          SDecay{-0.5f, -0.5f + fDecay, false, nullptr}})
+    {
+        pRecord->m_fTurnAngle             = Case.fBefore;
+        m_pMovement->m_optAlignmentTarget = Case.bAlignTarget ? static_cast<eCEntity *>(m_pTarget) : nullptr;
+        m_pMovement->m_arrCommands.clear();
+        Frame();
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+        EXPECT_NEAR(pRecord->m_fTurnAngle, Case.fAfter, 1e-6f) << Case.fBefore;
+        if (Case.fBefore < 0.0f)
+        {
+            EXPECT_LE(pRecord->m_fTurnAngle, 0.0f);
+        }
+        ASSERT_EQ(m_pMovement->m_arrCommands.size(), Case.pcCommand ? 1u : 0u) << Case.fBefore;
+        if (!Case.pcCommand)
+            continue;
+        EXPECT_EQ(m_pMovement->m_arrCommands[0].m_strName, Case.pcCommand);
+        EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+        if (std::string(Case.pcCommand) == "SetAlignmentLookAt")
+        {
+            // The facing (0, 0, 1) turned by the angle about the vertical.
+            bCVector const & vecLook = m_pMovement->m_arrCommands[0].m_vecValue;
+            EXPECT_NEAR(vecLook.GetY(), 0.0f, 1e-5f);
+            EXPECT_NEAR(std::acos(std::clamp(vecLook.GetZ(), -1.0f, 1.0f)), 0.5f, 1e-4f);
+        }
+        else
+        {
+            EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, m_pTarget);
+        }
+    }
+    m_pCombat->FinishCurrentMove();
+}
+
+// A fighter that is not the player holds for HoldDuration and then asks its
+// melee fight AI; without a target it never ends by itself.
+TEST_F(CombatMoveRuns, AFightersParadeAsksItsFightAIAfterEachHold)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetHoldDuration(0.5f);
+    pParade->SetBlendOutTime(0.3f);
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), m_pMeleeAI);
+    Frame();
+
+    // No target: the end moves on every frame.
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    auto * pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_fHoldEndTime, 0.5f);
+    for (int i = 0; i < 40; ++i)
+    {
+        Frame();
+        ASSERT_TRUE(m_pCombat->UpdateCurrentMove()) << i;
+        EXPECT_NEAR(pRecord->m_fHoldEndTime, pRecord->m_fTime + 0.3f, 1e-5f);
+    }
+    EXPECT_EQ(m_pMeleeAI->m_iAsked, 0);
+    m_pCombat->FinishCurrentMove();
+
+    // A target: the AI is asked once the hold is over; Parade renews it,
+    // any other answer is started as a combo.
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    pRecord = gCCombatMoveParade::GetParadeInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    m_pMeleeAI->m_enuAnswer = gECombatMove_Parade;
+    while (m_pMeleeAI->m_iAsked == 0 && pRecord->m_fTime < 2.0f)
+    {
+        m_pMovement->m_arrCommands.clear();
+        Frame();
+        ASSERT_TRUE(m_pCombat->UpdateCurrentMove());
+        ASSERT_FALSE(m_pMovement->m_arrCommands.empty());
+        EXPECT_EQ(m_pMovement->m_arrCommands.back().m_strName, "SetAlignmentTarget");
+        EXPECT_EQ(m_pMovement->m_arrCommands.back().m_pEntity, m_pTarget);
+    }
+    EXPECT_GE(pRecord->m_fTime, 0.5f - 1e-5f);
+    EXPECT_LT(pRecord->m_fTime, 0.55f + 1e-5f);
+    EXPECT_NEAR(pRecord->m_fHoldEndTime, pRecord->m_fTime + 0.5f, 1e-5f);
+    m_pMeleeAI->m_enuAnswer = gECombatMove_Attack;
+    while (m_pCombat->GetCurrentMove() == pParade && pRecord->m_fTime < 2.0f)
+    {
+        Frame();
+        m_pCombat->UpdateCurrentMove();
+    }
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext) << "the attack combo began";
+    EXPECT_EQ(m_pMeleeAI->m_iAsked, 2);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The fight AI weighs a parade against the target's melee blow.
+TEST_F(CombatMoveRuns, TheParadesWeightFollowsTheTargetsBlow)
+{
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    m_pStyle->SetHitRange(200.0f);
+    GiveMoveRunBody(*m_pTarget);
+    auto * pTargetMovement = new CRecordingMovement;
+    ASSERT_TRUE(m_pTarget->AddPropertySet(pTargetMovement));
+    pTargetMovement->ReleaseReference();
+    auto * pBlow = AddMove<gCCombatMoveMelee>("Blow");
+    pBlow->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    gCCombatMoveMeleePhase             Hit;
+    Hit.AccessPhaseType() = gECombatPhaseType_Hit;
+    Hit.SetHitPoint(0.4f);
+    arrPhases.Add(Hit);
+    pBlow->SetPhases(arrPhases);
+    pBlow->SetMoveDuration(0.8f);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pParade->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), 0.0f) << "the target runs no move";
+
+    struct SCase
+    {
+        char const *       pcWhat;
+        gECombatAction     enuAction;
+        gECombatParadeType enuParadeType;
+        TSF32              fTargetZ;
+        bCVector           vecFacing;
+        TSF32              fTargetTime;
+        TSF32              fWeight;
+    };
+    bCVector const vecFore(0.0f, 0.0f, 1.0f);
+    for (SCase const & Case :
+         {SCase{"an attack", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, vecFore, 0.0f, 1.0f},
+          SCase{"a parade", gECombatAction_Parade, gECombatParadeType_Weapon, 150.0f, vecFore, 0.0f, 0.2f},
+          SCase{"not paradeable", gECombatAction_Attack, gECombatParadeType_Magic, 150.0f, vecFore, 0.0f, 0.2f},
+          SCase{"out of reach", gECombatAction_Attack, gECombatParadeType_Weapon, 600.0f, vecFore, 0.0f, 0.0f},
+          SCase{"behind", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, bCVector(0.0f, 0.0f, -1.0f), 0.0f,
+                0.0f},
+          SCase{"past the hit", gECombatAction_Attack, gECombatParadeType_Weapon, 150.0f, vecFore, 0.5f, 0.0f}})
+    {
+        pBlow->AccessAction()        = Case.enuAction;
+        m_pStyle->AccessParadeType() = Case.enuParadeType;
+        Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f), Case.vecFacing);
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Case.fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
+        ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        m_pTargetCombat->GetCurrentMoveInstance()->m_fTime = Case.fTargetTime;
+        EXPECT_NEAR(pParade->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
+            << Case.pcWhat;
+        m_pTargetCombat->FinishCurrentMove();
+    }
+    m_pStyle->AccessParadeType() = gECombatParadeType_Weapon;
+}
+
+// --- the aim -------------------------------------------------------------------------------
+
+TEST(CombatMoveAimData, ThePropertyTableAndTheDefaults)
+{
+    g_ExpectProperties(
+        gCCombatMoveAim::GetThisType(),
+        {{"RelaxedAnimationFile", "Animation",
+          "The animation file containing an up/down blend while holding the bow relaxed."},
+         {"StretchedAnimationFile", "Animation",
+          "The animation file containing an up/down blend while stretching the bow."},
+         {"BowAnimationFile", "Animation",
+          "The animation file containing the bow's animation from relaxed to stretched position."},
+         {"ElevationAngle", "Animation",
+          "The min/max angle (in degrees) within the animation. Both animations are supposed to be at min angle in "
+          "the first frame and at max angle in the last frame."},
+         {"StretchDuration", "Timing",
+          "The time (in seconds) it takes to pull the bow from relaxed to stretched position."},
+         {"RaiseDuration", "Timing", "The time (in seconds) it takes to raise the bow."},
+         {"LowerDuration", "Timing", "The time (in seconds) it takes to lower the bow."},
+         {"OnCalcAimAngle", "Script", "Script to call for calculation of the aim elevation angle."},
+         {"OnCalcAimStretch", "Script", "Script to call for calculation of the stretch position."},
+         {"ComboAttack", "Combo", "The next move in the combo for combat action 'attack'."},
+         {"ComboAttackBeginTime", "Combo", "The start time of the combo move for combat action 'attack'."},
+         {"ArcherEffect", "Effects", "The effect to play on the archer while aiming."},
+         {"BowEffect", "Effects", "The effect to play on the bow while stretching."},
+         {"OnGetSpeedFactor", "Script", "The speed dfactor script for this move."}});
+    auto * pAim = static_cast<gCCombatMoveAim *>(gCCombatMoveAim::CreateObject());
+    EXPECT_EQ(pAim->GetElevationAngle().GetMin(), -90.0f);
+    EXPECT_EQ(pAim->GetElevationAngle().GetMax(), 90.0f);
+    EXPECT_STREQ(pAim->GetOnCalcAimAngle().GetScriptName().GetText(), "OnCalcAimAngle");
+    EXPECT_TRUE(pAim->GetOnCalcAimStretch().GetScriptName().IsEmpty());
+    for (bCRange1 const * pRange : {&pAim->GetStretchDuration(), &pAim->GetRaiseDuration(), &pAim->GetLowerDuration(),
+                                    &pAim->GetComboAttackBeginTime()})
+    {
+        EXPECT_EQ(pRange->GetMin(), 0.0f);
+        EXPECT_EQ(pRange->GetMax(), 0.0f);
+    }
+    EXPECT_EQ(pAim->GetCombatAction(), gECombatAction_None);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pAim->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f);
+    pAim->SetBowAnimationFile(bCString("b"));
+    pAim->SetRelaxedAnimationFile(bCString("r"));
+    pAim->SetStretchedAnimationFile(bCString("s"));
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pAim->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_GE(arrNames.GetCount(), 3);
+    EXPECT_STREQ(arrNames[0].GetText(), "b");
+    EXPECT_STREQ(arrNames[1].GetText(), "r");
+    EXPECT_STREQ(arrNames[2].GetText(), "s");
+    // A copy carries every property.
+    pAim->AccessStretchDuration().SetMinMax(1.0f, 2.0f);
+    gCCombatMoveAim Copy(*pAim);
+    EXPECT_EQ(Copy.GetStretchDuration(), pAim->GetStretchDuration());
+    EXPECT_EQ(Copy.GetBowAnimationFile(), pAim->GetBowAnimationFile());
+    pAim->ReleaseReference();
+}
+
+// The ranged moves' speed factor: the script's whole number / 100, clamped.
+TEST_F(CombatMoveRuns, TheSpeedFactorPicksFromEachRange)
+{
+    bCRange1 Range;
+    Range.SetMinMax(1.0f, 3.0f);
+    eCScriptProxyScript None;
+    EXPECT_EQ(g_GetCombatMoveSpeedFactor(None, m_pCombat), 0.0f);
+    EXPECT_EQ(g_GetCombatMoveSpeedScaledValue(None, m_pCombat, Range), 1.0f) << "no script: the minimum";
+    eCScriptProxyScript Unbound(bCString("SpeedNotLoaded"));
+    EXPECT_EQ(g_GetCombatMoveSpeedScaledValue(Unbound, m_pCombat, Range), 1.0f) << "an unbound script: the minimum";
+    EXPECT_TRUE(m_Scripts.Calls("SpeedNotLoaded").empty());
+    TSI32 iAnswer = 0;
+    Script("Speed", [&iAnswer](std::intptr_t) { return iAnswer; });
+    eCScriptProxyScript Speed(bCString("Speed"));
+    struct SCase
+    {
+        TSI32 iAnswer;
+        TSF32 fValue;
+    };
+    for (SCase const & Case :
+         {SCase{0, 1.0f}, SCase{50, 2.0f}, SCase{25, 1.5f}, SCase{100, 3.0f}, SCase{150, 3.0f}, SCase{-20, 1.0f}})
+    {
+        iAnswer = Case.iAnswer;
+        EXPECT_FLOAT_EQ(g_GetCombatMoveSpeedScaledValue(Speed, m_pCombat, Range), Case.fValue) << Case.iAnswer;
+    }
+    ASSERT_FALSE(m_Scripts.Calls("Speed").empty());
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().pSelf, m_pFighter);
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().pOther, nullptr);
+    EXPECT_EQ(m_Scripts.Calls("Speed").back().iParam, 0);
+}
+
+namespace
+{
+    // The aim of the tests: the relaxed blend 1 s long, the stretched 2 s,
+    // the bow's 0.8 s.
+    gCCombatMoveAim * SetUpAim(gCCombatMoveAim * a_pAim)
+    {
+        a_pAim->SetRelaxedAnimationFile(bCString("aniguy_relaxed"));
+        a_pAim->SetStretchedAnimationFile(bCString("aniguy_stretched"));
+        a_pAim->SetBowAnimationFile(bCString("aniguy_bow"));
+        a_pAim->SetArcherEffect(bCString("eff_aim"));
+        a_pAim->SetBowEffect(bCString("eff_bow"));
+        a_pAim->AccessStretchDuration().SetMinMax(1.0f, 1.0f);
+        a_pAim->AccessRaiseDuration().SetMinMax(0.5f, 0.5f);
+        a_pAim->AccessLowerDuration().SetMinMax(0.0f, 0.0f);
+        return a_pAim;
+    }
+} // namespace
+
+TEST_F(CombatMoveRuns, AnAimHoldsTheBlendsStillAndStopsItsEffectsOnce)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    eCDynamicEntity * pBow = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBow, nullptr);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    auto *           pInventory    = new CBowInventory;
+    pInventory->m_pBow             = pBow;
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    m_pEffects->m_mapKnown = {{"eff_aim", 1}, {"eff_bow", 1}, {"eff_other", 1}};
+    void * pOther          = m_pEffects->StartEffect(bCString("eff_other"), m_pFighter, nullptr, nullptr, TSTrue);
+
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_fElevationBlend, 0.5f);
+    struct STrack
+    {
+        eEMotionType enuTrack;
+        char const * pcMotion;
+        TSF32        fTime;
+    };
+    for (STrack const & Track : {STrack{eEMotionType_Overlay2, "aniguy_relaxed", 0.5f},
+                                 STrack{eEMotionType_Overlay1, "aniguy_stretched", 1.0f}})
+    {
+        EXPECT_EQ(MotionOn(Track.enuTrack), Track.pcMotion);
+        EXPECT_EQ(Owner(Track.enuTrack), 5);
+        EXPECT_EQ(Actor().GetPlaySpeed(Track.enuTrack), 0.0f);
+        EXPECT_NEAR(Actor().GetPlayTime(Track.enuTrack), Track.fTime, g_fRunNear) << "half its length";
+        EXPECT_NEAR(Actor().GetTargetWeight(Track.enuTrack), g_fEpsilon, 1e-7f);
+    }
+    EXPECT_EQ(static_cast<TSI32>(pBowAnimation->GetMotionOwner(eEMotionType_Primary1)), 5);
+    EXPECT_EQ(pBowAnimation->GetActorWrapper().GetPlaySpeed(eEMotionType_Primary1), 0.0f);
+    ASSERT_EQ(m_pEffects->m_arrStarts.size(), 3u);
+    EXPECT_EQ(m_pEffects->m_arrStarts[1]->strName, "eff_aim");
+    EXPECT_EQ(m_pEffects->m_arrStarts[1]->pTarget, m_pFighter);
+    EXPECT_TRUE(m_pEffects->m_arrStarts[1]->bPermanent);
+    EXPECT_EQ(m_pEffects->m_arrStarts[2]->strName, "eff_bow");
+    EXPECT_EQ(m_pEffects->m_arrStarts[2]->pTarget, pBow);
+    EXPECT_EQ(pRecord->m_pArcherEffectHandle, m_pEffects->m_arrStarts[1].get());
+    EXPECT_EQ(pRecord->m_pBowEffectHandle, m_pEffects->m_arrStarts[2].get());
+
+    // A quarter second: the stretch a quarter, the raise half way; the bow
+    // follows both; no angle script keeps the elevation.
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    EXPECT_EQ(pRecord->m_fElevationBlend, 0.5f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay2), 0.5f, 1e-5f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.125f, 1e-5f);
+    EXPECT_NEAR(pBowAnimation->GetActorWrapper().GetPlayTime(eEMotionType_Primary1), 0.8f * 0.25f * 0.5f, 1e-4f);
+
+    // The end: the blends stop, each effect stops once; the other effect runs on.
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(m_pEffects->m_arrStops,
+              (std::vector<void *>{m_pEffects->m_arrStarts[1].get(), m_pEffects->m_arrStarts[2].get()}));
+    EXPECT_FALSE(m_pEffects->m_arrStarts[1]->bRunning);
+    EXPECT_FALSE(m_pEffects->m_arrStarts[2]->bRunning);
+    EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bRunning);
+    EXPECT_EQ(pOther, m_pEffects->m_arrStarts[0].get());
+    EXPECT_EQ(pBowAnimation->GetMotion(eEMotionType_Primary1) != nullptr, true) << "the bow is left for the shot";
+
+    // An unknown effect gives no handle, and stopping it stops nothing else.
+    m_pEffects->m_arrStops.clear();
+    pAim->SetArcherEffect(bCString("eff_unknown"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    EXPECT_EQ(gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance())->m_pArcherEffectHandle, nullptr);
+    m_pCombat->FinishCurrentMove();
+    EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bRunning);
+    EXPECT_EQ(m_pEffects->m_arrStops.size(), 2u);
+
+    // Without a body the aim still runs; nothing plays and the blend stays.
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    gSCombatMoveInstance * pBare = m_pTargetCombat->GetCurrentMoveInstance();
+    pBare->m_fTime               = 0.7f;
+    EXPECT_TRUE(pAim->Update(pBare));
+    EXPECT_EQ(gCCombatMoveAim::GetAimInstance(pBare)->m_fElevationBlend, 0.5f);
+    m_pTargetCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, TheAimsScriptsReadAndOverwriteTheirRecords)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessElevationAngle().SetMinMax(-60.0f, 60.0f);
+    std::vector<std::vector<TSF32>> arrAngleArgs;
+    std::vector<std::vector<TSF32>> arrStretchArgs;
+    TSF32                           fNewAngle   = 30.0f;
+    TSF32                           fNewStretch = -1.0f; // negative: left as it is
+    Script("OnCalcAimAngle",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimAngleArgs *>(a_iRecord);
+               arrAngleArgs.push_back({pArgs->m_fTime, pArgs->m_fShootPower, pArgs->m_fAngle});
+               pArgs->m_fAngle = fNewAngle;
+               return 0;
+           });
+    Script("AimStretch",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimStretchArgs *>(a_iRecord);
+               arrStretchArgs.push_back({pArgs->m_fTime, pArgs->m_fStretch});
+               if (fNewStretch >= 0.0f)
+                   pArgs->m_fStretch = fNewStretch;
+               return 0;
+           });
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    pRecord->m_fTime = 0.25f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    ASSERT_EQ(arrAngleArgs.size(), 1u);
+    EXPECT_EQ(arrAngleArgs[0], (std::vector<TSF32>{0.25f, 0.25f, 0.0f})) << "time, power, the current elevation";
+    EXPECT_FLOAT_EQ(pRecord->m_fElevationBlend, 0.75f);
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay2), 1.0f * 0.25f, 1e-4f);
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay1), 2.0f * 0.25f, 1e-4f);
+    EXPECT_TRUE(arrStretchArgs.empty()) << "no stretch script named";
+
+    // The stretch script changes the stretch, not the shot power.
+    pAim->AccessOnCalcAimStretch().SetScript(bCString("AimStretch"));
+    fNewStretch = 0.9f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    ASSERT_EQ(arrStretchArgs.size(), 1u);
+    EXPECT_EQ(arrStretchArgs[0], (std::vector<TSF32>{0.25f, 0.25f}));
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.5f * 0.9f, 1e-5f);
+    EXPECT_NEAR(arrAngleArgs.back()[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(arrAngleArgs.back()[2], 30.0f, 1e-4f) << "the elevation kept from the last update";
+
+    // Angles outside the range clamp the blend; a range of size 0 sits at
+    // the middle whatever the script says.
+    struct SCase
+    {
+        TSF32 fMin, fMax, fAngle, fBlend;
+    };
+    for (SCase const & Case : {SCase{-60.0f, 60.0f, 200.0f, 1.0f}, SCase{-60.0f, 60.0f, -61.0f, 0.0f},
+                               SCase{10.0f, 10.0f, 40.0f, 0.5f}, SCase{10.0f, 10.0f, 10.0f, 0.5f}})
+    {
+        pAim->AccessElevationAngle().SetMinMax(Case.fMin, Case.fMax);
+        fNewAngle = Case.fAngle;
+        EXPECT_TRUE(pAim->Update(pRecord));
+        EXPECT_FLOAT_EQ(pRecord->m_fElevationBlend, Case.fBlend) << Case.fMin << " " << Case.fAngle;
+    }
+    EXPECT_NEAR(Actor().GetPlayTime(eEMotionType_Overlay1), 1.0f, 1e-4f) << "half of the stretched blend";
+
+    // A stretch duration of 0: full stretch and power from the first frame.
+    pAim->AccessStretchDuration().SetMinMax(0.0f, 0.0f);
+    pAim->AccessRaiseDuration().SetMinMax(0.0f, 0.0f);
+    pAim->AccessOnCalcAimStretch().SetScript(bCString(""));
+    pRecord->m_fTime = 0.0f;
+    EXPECT_TRUE(pAim->Update(pRecord));
+    EXPECT_EQ(pAim->CalcShootPower(pRecord), 1.0f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 1.0f, 1e-6f);
+    EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay2), 1.0f, 1e-6f);
+    m_pCombat->FinishCurrentMove();
+}
+
+// The aim hands the shot a ranged record that scripts read by its type.
+TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessElevationAngle().SetMinMax(-40.0f, 80.0f);
+    pAim->AccessStretchDuration().SetMinMax(2.0f, 2.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    struct SCase
+    {
+        TSF32 fTime, fBlend, fAngle, fPower;
+    };
+    auto * pShoot = AddMove<gCCombatMoveShoot>("Shot");
+    pShoot->AccessOnGetFAIWeight().SetScript(bCString("ShotWeight"));
+    std::vector<std::string> arrRead;
+    Script("ShotWeight",
+           [&arrRead](std::intptr_t a_iRecord)
+           {
+               auto const * pCombo =
+                   dynamic_cast<gSComboDataRanged const *>(reinterpret_cast<gSComboData *>(a_iRecord));
+               if (!pCombo)
+                   return -1;
+               arrRead.push_back(std::to_string(static_cast<int>(pCombo->m_fAimAngle)) + " " +
+                                 std::to_string(static_cast<int>(pCombo->m_fShootPower * 100.0f)) +
+                                 (pCombo->m_bFlag ? " flag" : ""));
+               return static_cast<TSI32>(pCombo->m_fAimAngle);
+           });
+    for (SCase const & Case :
+         {SCase{0.0f, 0.5f, 20.0f, 0.0f}, SCase{1.0f, 0.25f, -10.0f, 0.5f}, SCase{3.0f, 1.0f, 80.0f, 1.0f}})
+    {
+        pRecord->m_fTime           = Case.fTime;
+        pRecord->m_fElevationBlend = Case.fBlend;
+        gSComboData * pCombo       = pAim->CreateComboData(pRecord);
+        auto *        pRanged      = dynamic_cast<gSComboDataRanged *>(pCombo);
+        ASSERT_NE(pRanged, nullptr);
+        EXPECT_EQ(pRanged->m_pPreviousMove, pAim);
+        EXPECT_EQ(pRanged->m_fPreviousMoveTime, Case.fTime);
+        EXPECT_EQ(pRanged->m_fComboWeight, 0.0f);
+        EXPECT_FALSE(pRanged->m_bFlag);
+        EXPECT_FLOAT_EQ(pRanged->m_fAimAngle, Case.fAngle);
+        EXPECT_FLOAT_EQ(pRanged->m_fShootPower, Case.fPower);
+        gSFAIMoveDesc Desc;
+        EXPECT_FLOAT_EQ(pShoot->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, pCombo), Case.fAngle / 100.0f);
+        delete pCombo;
+    }
+    EXPECT_EQ(arrRead, (std::vector<std::string>{"20 0", "-10 50", "80 100"}));
+    EXPECT_EQ(m_Scripts.Calls("ShotWeight")[0].pSelf, m_pFighter);
+    EXPECT_EQ(m_Scripts.Calls("ShotWeight")[0].pOther, m_pTarget);
+    m_pCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, TheAimGivesWayToTheAttackComboAndItsRangedFightAI)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessComboAttackBeginTime().SetMinMax(0.3f, 0.5f);
+    pAim->SetComboAttack(bCString("Next"));
+    m_pCombat->SetActiveFightAI(bCString("Ranged"));
+    ASSERT_EQ(m_pCombat->GetCurrentFightAI(), m_pRangedAI);
+    m_pCombat->SetCurrentTarget(m_pTarget);
+
+    // The AI's answers before the window and for waiting change nothing.
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    gSCombatMoveInstance * pRecord = m_pCombat->GetCurrentMoveInstance();
+    struct SCase
+    {
+        TSF32        fTime;
+        gECombatMove enuAnswer;
+        bool         bShot;
+    };
+    for (SCase const & Case : {SCase{0.1f, gECombatMove_Attack, false}, SCase{0.4f, gECombatMove_MoveWait, false},
+                               SCase{0.4f, gECombatMove_None, false}, SCase{0.3f, gECombatMove_Attack, true}})
+    {
+        m_pRangedAI->m_enuAnswer = Case.enuAnswer;
+        EXPECT_EQ(pAim->CanStartComboMove(pRecord, gECombatMove_Attack) != 0, false);
+        pRecord->m_fTime = Case.fTime;
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+        EXPECT_EQ(m_pCombat->GetCurrentMove() == m_pNext, Case.bShot) << Case.fTime << " " << Case.enuAnswer;
+        if (Case.bShot)
+            break;
+        pRecord->m_fTime = 0.0f;
+    }
+    m_pCombat->FinishCurrentMove();
+
+    // The player's aim never asks the AI; its keys go through StartCombo.
+    MakePlayer(m_pFighter);
+    int const iAsked = m_pRangedAI->m_iAsked;
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    pRecord          = m_pCombat->GetCurrentMoveInstance();
+    pRecord->m_fTime = 0.6f;
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pRangedAI->m_iAsked, iAsked);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pAim);
+    pRecord->m_fTime = 0.2f;
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "before the window";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pAim);
+    pRecord->m_fTime = 0.3f;
+    EXPECT_EQ(pAim->GetMove(m_pCombat, gECombatMove_Parade), nullptr);
+    pAim->SetComboAttack(bCString("Missing"));
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack)) << "no move: the aim ends, and that is success";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pAim->SetComboAttack(bCString("Next"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.35f;
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+
+    // Into a shot: the shot's power is its ShotPower times the power the aim
+    // reached (half of the stretch duration: 0.5).
+    auto * pShoot = AddMove<gCCombatMoveShoot>("Shot");
+    pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+    pShoot->SetShotPower(0.8f);
+    pAim->SetComboAttack(bCString("Shot"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.5f;
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    ASSERT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    auto * pShot = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pShot, nullptr);
+    EXPECT_FLOAT_EQ(pShot->m_fPower, 0.4f);
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "") << "the aim's blends are gone";
+    m_pCombat->FinishCurrentMove();
+}
+
+// --- the shot ------------------------------------------------------------------------------
+
+TEST(CombatMoveShootData, ThePropertyTableAndTheDefaults)
+{
+    g_ExpectProperties(
+        gCCombatMoveShoot::GetThisType(),
+        {{"AnimationFileUp", "Script", "Up Animation for this move."},
+         {"AnimationFileFwd", "Script", "Forward Animation for this move."},
+         {"AnimationFileDown", "Script", "Down Animation for this move."},
+         {"ElevationAngle", "Script", "min/ max angle for blending."},
+         {"Projectile", "Script", "projectile template."},
+         {"OnShoot", "Script", "The script to call to actually perform the shot."},
+         {"OnCalcShootAngle", "Script", "Calculates the current shoot angle in degrees."},
+         {"ShootPoint", "Script", "Point in animation when shoot occures."},
+         {"AniDuration", "Script", "Duration of the given animation."},
+         {"ShootDuration", "Script", "Duration of the given Move."},
+         {"BlendInTime", "Script", "Blend time between old and new ani when entering this move."},
+         {"ComboAttack", "Script", "Name of the next possible combo move."},
+         {"FollowMove", "Script", "The follow move."},
+         {"FollowAnimationFile", "Script", "The follow animation file name"},
+         {"OnGetFAIWeight", "Script", "The script that determines the weighting of this move for the fight AI."},
+         {"ShotPower", "Script", "The shoot power for this move."},
+         {"BlendAnimations", "Script", "Determines weather the animations should be blended or not."},
+         {"OverlayAnimations", "Script", "Determines weather the animations should be blended or not."},
+         {"OnStartAutoCombo", "Script", ""},
+         {"OnGetSpeedFactor", "Script", ""}});
+    auto * pShoot = static_cast<gCCombatMoveShoot *>(gCCombatMoveShoot::CreateObject());
+    EXPECT_STREQ(pShoot->GetOnShoot().GetScriptName().GetText(), "OnShoot");
+    EXPECT_EQ(pShoot->GetShotPower(), 1.0f);
+    EXPECT_TRUE(pShoot->GetBlendAnimations());
+    EXPECT_FALSE(pShoot->GetOverlayAnimations());
+    EXPECT_EQ(pShoot->GetShootDuration().GetMin(), 0.0f);
+    EXPECT_EQ(pShoot->GetShootDuration().GetMax(), 0.0f);
+    EXPECT_EQ(pShoot->GetElevationAngle().GetMagnitude(), 0.0f);
+    EXPECT_EQ(pShoot->GetCombatAction(), gECombatAction_Attack);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pShoot->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f) << "no weight script";
+    pShoot->SetFollowAnimationFile(bCString("f"));
+    pShoot->SetAnimationFileFwd(bCString("w"));
+    pShoot->SetAnimationFileUp(bCString("u"));
+    pShoot->SetAnimationFileDown(bCString("d"));
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pShoot->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_EQ(arrNames.GetCount(), 4);
+    EXPECT_STREQ(arrNames[0].GetText(), "f");
+    EXPECT_STREQ(arrNames[1].GetText(), "w");
+    EXPECT_STREQ(arrNames[2].GetText(), "u");
+    EXPECT_STREQ(arrNames[3].GetText(), "d");
+    EXPECT_EQ(arrTemplates.GetCount(), 0) << "no projectile template";
+    pShoot->ReleaseReference();
+}
+
+namespace
+{
+    gCCombatMoveShoot * SetUpShot(gCCombatMoveShoot * a_pShoot)
+    {
+        a_pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+        a_pShoot->SetAniDuration(2.0f);
+        a_pShoot->AccessShootDuration().SetMinMax(1.0f, 1.0f);
+        a_pShoot->SetShootPoint(1.0f);
+        a_pShoot->SetShotPower(0.8f);
+        return a_pShoot;
+    }
+} // namespace
+
+TEST_F(CombatMoveRuns, AShotFiresOnceAtItsPointWithTheAimsPowerAndEndsIntoItsFollowMove)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetFollowAnimationFile(bCString("aniguy_shoot_follow"));
+    pShoot->SetFollowMove(bCString("Next"));
+    std::vector<std::vector<TSF32>> arrShots;
+    Script("OnShoot",
+           [&arrShots](std::intptr_t a_iRecord)
+           {
+               auto const * pArgs = reinterpret_cast<gSCombatMoveShootArgs const *>(a_iRecord);
+               arrShots.push_back({pArgs->m_fPower, pArgs->m_fPrecision});
+               return 0;
+           });
+    eCDynamicEntity * pBow = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBow, nullptr);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    PlayOn(eEMotionType_Primary1, "aniguy_bow", pBowAnimation);
+    auto * pInventory  = new CBowInventory;
+    pInventory->m_pBow = pBow;
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+    m_pCombat->SetActiveFightAI(bCString("Ranged"));
+    PlayOn(eEMotionType_Primary1, "aniguy_wave_n_x");
+    PlayOn(eEMotionType_Primary2, "aniguy_wave_n_x");
+
+    gSComboDataRanged Aimed(nullptr, 0.0f, 0.0f);
+    Aimed.m_fShootPower              = 0.5f;
+    gSCombatMoveInstance * pInstance = pShoot->Start(m_pCombat, m_pStyle, &Aimed);
+    ASSERT_NE(pInstance, nullptr);
+    auto * pRecord = gCCombatMoveShoot::GetShootInstance(pInstance);
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FLOAT_EQ(pRecord->m_fPower, 0.4f);
+    EXPECT_TRUE(pRecord->m_bAnimationStarted);
+    EXPECT_EQ(pRecord->m_enuQueuedMove, gECombatMove_None);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_shoot_fwd");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 5);
+    EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f, g_fRunNear) << "AniDuration / ShootDuration";
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "") << "no partner without an up animation";
+    EXPECT_EQ(Owner(eEMotionType_Primary2), 2);
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_FALSE(m_pMovement->IsMovementFromSPUEnabled());
+    EXPECT_FALSE(pBowAnimation->GetActorWrapper().IsMotionRunning(eEMotionType_Primary1)) << "the bow snaps back";
+    delete pInstance;
+
+    // Through the component, without an aim before it: ShotPower alone.
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    pRecord = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FLOAT_EQ(pRecord->m_fPower, 0.8f);
+    for (TSF32 const fPlayTime : {0.0f, 0.5f, 1.0f, 1.01f, 1.5f, 1.99f})
+    {
+        Actor().SetPlayTime(eEMotionType_Primary1, fPlayTime);
+        EXPECT_TRUE(m_pCombat->UpdateCurrentMove()) << fPlayTime;
+        EXPECT_EQ(arrShots.size(), fPlayTime > 1.0f ? 1u : 0u) << fPlayTime;
+    }
+    EXPECT_EQ(arrShots[0], (std::vector<TSF32>{0.8f, 0.25f})) << "the power and the ranged AI's precision";
+    EXPECT_EQ(m_Scripts.Calls("OnShoot")[0].pSelf, m_pFighter);
+
+    // The end: the ranged AI is asked, then the follow animation and move.
+    m_pRangedAI->m_enuAnswer = gECombatMove_None;
+    int const iAsked         = m_pRangedAI->m_iAsked;
+    m_pMovement->m_arrCommands.clear();
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pRangedAI->m_iAsked, iAsked + 1);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_shoot_follow");
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_TRUE(m_pMovement->IsMovementFromSPUEnabled());
+    EXPECT_EQ(arrShots.size(), 1u);
+    m_pCombat->FinishCurrentMove();
+
+    // The ranged AI's answer replaces the follow move; a melee AI gives the
+    // precision 1.
+    m_pRangedAI->m_enuAnswer = gECombatMove_Attack;
+    pShoot->SetComboAttack(bCString("Shot"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot) << "the combo shot";
+    m_pCombat->SetActiveFightAI(bCString("Melee"));
+    Actor().SetPlayTime(eEMotionType_Primary1, 1.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    ASSERT_EQ(arrShots.size(), 2u);
+    EXPECT_EQ(arrShots[1], (std::vector<TSF32>{0.8f, 1.0f}));
+    m_pCombat->FinishCurrentMove();
+}
+
+// The shooting angle picks and weighs the up, forward and down animations.
+TEST_F(CombatMoveRuns, TheShootAngleBlendsTheUpForwardAndDownAnimations)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetAnimationFileUp(bCString("aniguy_shoot_up"));
+    pShoot->SetAnimationFileDown(bCString("aniguy_shoot_down"));
+    pShoot->AccessElevationAngle().SetMinMax(-60.0f, 60.0f);
+    TSI32 iAngle = 0;
+    Script("ShootAngle",
+           [&iAngle](std::intptr_t a_iPower)
+           {
+               *reinterpret_cast<TSF32 *>(a_iPower) *= 0.5f;
+               return iAngle;
+           });
+    struct SCase
+    {
+        bool         bScript;
+        TSI32        iAngle;
+        bool         bBlend;
+        char const * pcPrimary;
+        char const * pcSecondary; // "" for none
+        TSF32        fWeight;     // the secondary's
+    };
+    for (SCase const & Case : {
+             SCase{true, 0, true, "aniguy_shoot_up", "aniguy_shoot_fwd", 1.0f},
+             SCase{true, 30, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 0.5f},
+             SCase{true, 50, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 5.0f / 6.0f},
+             SCase{true, -50, true, "aniguy_shoot_fwd", "aniguy_shoot_down", 5.0f / 6.0f},
+             SCase{true, -90, true, "aniguy_shoot_fwd", "aniguy_shoot_down", 1.0f},
+             SCase{true, 0, false, "aniguy_shoot_fwd", "", 0.0f},
+             SCase{true, 30, false, "aniguy_shoot_fwd", "", 0.0f},
+             SCase{true, 55, false, "aniguy_shoot_up", "", 0.0f},
+             SCase{true, -55, false, "aniguy_shoot_down", "", 0.0f},
+             SCase{false, 0, true, "aniguy_shoot_fwd", "aniguy_shoot_up", 1.0f},
+             SCase{false, 0, false, "aniguy_shoot_up", "", 0.0f},
+         })
+    {
+        pShoot->SetBlendAnimations(Case.bBlend);
+        pShoot->AccessOnCalcShootAngle().SetScript(bCString(Case.bScript ? "ShootAngle" : ""));
+        iAngle = Case.iAngle;
+        m_pAnimation->StopMotion(eEMotionType_Primary2, 0.0f);
+        ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+        auto * pRecord = gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_FLOAT_EQ(pRecord->m_fPower, Case.bScript ? 0.4f : 0.8f) << "the angle script may change the power";
+        EXPECT_EQ(MotionOn(eEMotionType_Primary1), Case.pcPrimary) << Case.iAngle << " blend " << Case.bBlend;
+        EXPECT_EQ(MotionOn(eEMotionType_Primary2), Case.pcSecondary) << Case.iAngle << " blend " << Case.bBlend;
+        if (*Case.pcSecondary)
+        {
+            EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Primary2), Case.fWeight, 1e-5f) << Case.iAngle;
+            EXPECT_EQ(Owner(eEMotionType_Primary2), 5);
+        }
+        m_pCombat->FinishCurrentMove();
+    }
+    ASSERT_FALSE(m_Scripts.Calls("ShootAngle").empty());
+    EXPECT_EQ(m_Scripts.Calls("ShootAngle")[0].pSelf, m_pFighter);
+}
+
+TEST_F(CombatMoveRuns, AShotWithoutAnimationFiresAtOnceAndCombosWaitForTheEnd)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    int                 iShots = 0;
+
+    // A missing motion: the first update shoots and ends the move.
+    pShoot->SetAnimationFileFwd(bCString("aniguy_none"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_FALSE(gCCombatMoveShoot::GetShootInstance(m_pCombat->GetCurrentMoveInstance())->m_bAnimationStarted);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove()) << "OnShoot not loaded: the move waits";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Script("OnShoot",
+           [&iShots](std::intptr_t)
+           {
+               ++iShots;
+               return 0;
+           });
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(iShots, 1);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // No forward animation at all: the same, and the movement is left alone
+    // until the end gives it back.
+    pShoot->SetAnimationFileFwd(bCString(""));
+    m_pMovement->m_arrCommands.clear();
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_TRUE(m_pMovement->m_arrCommands.empty());
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(iShots, 2);
+    EXPECT_EQ(m_pMovement->Names(), (std::vector<std::string>{"EnableMovementFromSPU"}));
+    EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+
+    // A forward animation on a fighter without animation starts nothing.
+    pShoot->SetAnimationFileFwd(bCString("aniguy_shoot_fwd"));
+    EXPECT_EQ(pShoot->Start(m_pTargetCombat, m_pStyle, nullptr), nullptr);
+    EXPECT_EQ(pShoot->Start(nullptr, m_pStyle, nullptr), nullptr);
+
+    // A combo key waits for the end of the shot; a second one is refused.
+    pShoot->SetComboAttack(bCString("Next"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Parade)) << "no move for the key";
+    EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_FALSE(m_pCombat->StartComboMove(gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Actor().SetPlayTime(eEMotionType_Primary1, 1.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pShoot);
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    m_pCombat->FinishCurrentMove();
+
+    // The player: without an auto-combo script and a follow move the shot
+    // leaves no move; the script may queue the next shot.
+    MakePlayer(m_pFighter);
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_FALSE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pShoot->AccessOnStartAutoCombo().SetScript(bCString("AutoCombo"));
+    Script("AutoCombo",
+           [this](std::intptr_t)
+           {
+               EXPECT_TRUE(m_pCombat->StartComboMove(gECombatMove_Attack));
+               return 0;
+           });
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), m_pNext);
+    ASSERT_EQ(m_Scripts.Calls("AutoCombo").size(), 1u);
+    EXPECT_EQ(m_Scripts.Calls("AutoCombo")[0].pOther, m_pTarget);
+    m_pCombat->FinishCurrentMove();
+}
+
+TEST_F(CombatMoveRuns, AStoppedShotFreezesItsPoseAndHandsTheTracksBack)
+{
+    gCCombatMoveShoot * pShoot = SetUpShot(AddMove<gCCombatMoveShoot>("Shot"));
+    pShoot->SetAnimationFileUp(bCString("aniguy_shoot_up"));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    ASSERT_EQ(MotionOn(eEMotionType_Primary2), "aniguy_shoot_up");
+    pShoot->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 0.0f) << "the pose stays";
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 6);
+    EXPECT_EQ(Owner(eEMotionType_Primary2), 2);
+    EXPECT_TRUE(m_pMovement->IsMovementFromSPUEnabled());
+
+    // Overlay mode: tracks 4 and 5, which Stop ends; the body tracks stay.
+    pShoot->SetOverlayAnimations(true);
+    PlayOn(eEMotionType_Primary1, "aniguy_wave_n_x");
+    m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(3));
+    ASSERT_TRUE(m_pCombat->StartMove(pShoot, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "aniguy_shoot_fwd");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_shoot_up");
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_wave_n_x");
+    Actor().SetPlayTime(eEMotionType_Overlay1, 0.5f);
+    EXPECT_TRUE(m_pCombat->UpdateCurrentMove());
+    pShoot->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "");
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "");
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 3) << "overlay shots leave the body track's owner";
+}
+
+// --- stored moves ----------------------------------------------------------------------------
+
+// A species document carrying the four moves reads from its XML form, its
+// compiled form reads back with every value, and unreadable values keep
+// their defaults. With KALDER_COMBAT_MOVES_SEED_OUT set the compiled bytes
+// are written there (a seed of the species reader's fuzz target).
+TEST(CombatMoveStored, ASpeciesDocumentCarriesTheStumbleParadeAimAndShot)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_Human_Stumble ClassName=\"gCCombatMoveStumble\" Name=\"Human_Stumble\" AnimationFile=\"Hero_Stumble\" "
+        "MoveDuration=\"25\" StumbleDuration=\"0.5\" MovementBegin=\"5\" MovementEnd=\"15\" MovementDistance=\"1m\" "
+        "ResultingAniState=\"gEAniState_DownBack\"/>"
+        "<M_Human_StumbleBack ClassName=\"gCCombatMoveStumble\" Name=\"Human_StumbleBack\" "
+        "ResultingAniState=\"gEAniState_Sneak\"/>"
+        "<M_Human_Parade ClassName=\"gCCombatMoveParade\" Name=\"Human_Parade\" ParadeAngle=\"90\" "
+        "HoldDuration=\"0.5\" PlayerHoldScript=\"IsInParadeMode\" OverlayBlend=\"True\"/>"
+        "<M_Human_Aim ClassName=\"gCCombatMoveAim\" Name=\"Human_Aim\" ElevationAngle=\"-60; 60\" "
+        "StretchDuration=\"1; 0.5\" RaiseDuration=\"0.3; 0.3\" ComboAttack=\"Human_Shoot\"/>"
+        "<M_Human_Shoot ClassName=\"gCCombatMoveShoot\" Name=\"Human_Shoot\" AnimationFileFwd=\"Hero_Shoot\" "
+        "AniDuration=\"50\" ShootPoint=\"20\" ShootDuration=\"0.5; 1\" ShotPower=\"0.7\" BlendAnimations=\"False\" "
+        "OnShoot=\"My_Shoot\"/>"
+        "</Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        auto * pStumble = dynamic_cast<gCCombatMoveStumble *>(a_Species.GetMove(bCString("Human_Stumble")));
+        ASSERT_NE(pStumble, nullptr);
+        EXPECT_STREQ(pStumble->GetAnimationFile().GetText(), "Hero_Stumble");
+        EXPECT_FLOAT_EQ(pStumble->GetMoveDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(pStumble->GetStumbleDuration(), 0.5f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementBegin(), 0.2f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementEnd(), 0.6f);
+        EXPECT_FLOAT_EQ(pStumble->GetMovementDistance(), 100.0f);
+        EXPECT_EQ(pStumble->GetResultingAniState().GetValue(), gEAniState_DownBack);
+        EXPECT_FLOAT_EQ(pStumble->GetBlendInTime(), 0.2f) << "not stored: the default";
+        auto * pBack = dynamic_cast<gCCombatMoveStumble *>(a_Species.GetMove(bCString("Human_StumbleBack")));
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_EQ(pBack->GetResultingAniState().GetValue(), gEAniState_Stand) << "a state outside the subset";
+        auto * pParade = dynamic_cast<gCCombatMoveParade *>(a_Species.GetMove(bCString("Human_Parade")));
+        ASSERT_NE(pParade, nullptr);
+        EXPECT_FLOAT_EQ(pParade->GetHoldDuration(), 0.5f);
+        EXPECT_STREQ(pParade->GetPlayerHoldScript().GetScriptName().GetText(), "IsInParadeMode");
+        EXPECT_TRUE(pParade->GetOverlayBlend());
+        auto * pAim = dynamic_cast<gCCombatMoveAim *>(a_Species.GetMove(bCString("Human_Aim")));
+        ASSERT_NE(pAim, nullptr);
+        EXPECT_EQ(pAim->GetElevationAngle().GetMin(), -60.0f);
+        EXPECT_EQ(pAim->GetElevationAngle().GetMax(), 60.0f);
+        EXPECT_EQ(pAim->GetStretchDuration().GetMin(), 1.0f) << "an inverted range is kept as stored";
+        EXPECT_EQ(pAim->GetStretchDuration().GetMax(), 0.5f);
+        EXPECT_EQ(pAim->GetRaiseDuration().GetMagnitude(), 0.0f);
+        EXPECT_EQ(pAim->GetLowerDuration().GetMin(), 0.0f) << "not stored: 0..0";
+        EXPECT_EQ(pAim->GetLowerDuration().GetMax(), 0.0f);
+        EXPECT_STREQ(pAim->GetOnCalcAimAngle().GetScriptName().GetText(), "OnCalcAimAngle");
+        EXPECT_STREQ(pAim->GetComboAttack().GetText(), "Human_Shoot");
+        auto * pShoot = dynamic_cast<gCCombatMoveShoot *>(a_Species.GetMove(bCString("Human_Shoot")));
+        ASSERT_NE(pShoot, nullptr);
+        EXPECT_FLOAT_EQ(pShoot->GetAniDuration(), 2.0f);
+        EXPECT_FLOAT_EQ(pShoot->GetShootPoint(), 0.8f);
+        EXPECT_EQ(pShoot->GetShootDuration().GetMin(), 0.5f);
+        EXPECT_EQ(pShoot->GetShootDuration().GetMax(), 1.0f);
+        EXPECT_FLOAT_EQ(pShoot->GetShotPower(), 0.7f);
+        EXPECT_FALSE(pShoot->GetBlendAnimations());
+        EXPECT_STREQ(pShoot->GetOnShoot().GetScriptName().GetText(), "My_Shoot");
+        EXPECT_EQ(pShoot->GetElevationAngle().GetMagnitude(), 0.0f) << "not stored: 0..0";
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_MOVES_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
+}
