@@ -111,7 +111,9 @@ TSBool eCImageEffect::OnRestoreResources(TSBool a_bFlag)
 
 TSBool eCImageEffect::Execute()
 {
+    // Most graphs list each filter once or twice: one block for the list.
     eCImageFilterBase::eCJobArray arrJobs;
+    arrJobs.Reserve(2 * m_arrImageFilter.GetCount() + 4);
     for (TSI32 i = 0; i < m_arrImageFilter.GetCount(); ++i)
         if (eCImageFilterBase * const pFilter = m_arrImageFilter[i])
             pFilter->AddJobs(-1, arrJobs);
