@@ -433,6 +433,24 @@ TEST_F(ImageFilterGraph, DeviceLossFreesTheTargetsAndTheNextUpdateTakesANewOne)
     EXPECT_EQ(m_pAdmin->RestoreResources(TSFalse), bEResult_Ok);
     EXPECT_NE(pFilter->UpdateOutput(0), nullptr);
     EXPECT_EQ(m_pAdmin->GetRenderTargetPool().GetCount(), 1);
+
+    // One filter that fails makes the walk report 0; the others are still
+    // reached and the pool is still emptied.
+    struct SFailingFilter : eCTestImageFilterClear
+    {
+        TSBool OnResetResources(TSBool a_bFlag) override
+        {
+            eCTestImageFilterClear::OnResetResources(a_bFlag);
+            return TSFalse;
+        }
+        TSBool OnRestoreResources(TSBool) override { return TSFalse; }
+    };
+    SFailingFilter * pFailing = new SFailingFilter;
+    m_arrFilters.push_back(pFailing);
+    EXPECT_EQ(m_pAdmin->ResetResources(TSTrue), bEResult_False);
+    EXPECT_EQ(pFilter->GetOutput().GetImage(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetRenderTargetPool().GetCount(), 0);
+    EXPECT_EQ(m_pAdmin->RestoreResources(TSTrue), bEResult_False);
 }
 
 // --- the pool ---------------------------------------------------------------------------------
@@ -771,6 +789,14 @@ TEST_F(ImageEffectFiles, RawLinksTakeZeroForAMissingAttributeAndStrayElementsAre
     ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 3);
     EXPECT_EQ(pEffect->GetImageFilter()[1], nullptr) << "the unknown class leaves its entry empty";
     EXPECT_EQ(Links(*pEffect), (std::vector<std::string>{"2.0>0.1", "0.0>2.0"}));
+    // Written back as raw text the empty entry is left out and the links
+    // follow the filters to their new places.
+    ASSERT_TRUE(pEffect->SaveRawAs(bCString("GlowCopy"), eCImageEffect::GetClassRawPath()));
+    eCImageEffect * pGlowCopy = Load("GlowCopy");
+    ASSERT_NE(pGlowCopy, nullptr);
+    ASSERT_EQ(pGlowCopy->GetImageFilter().GetCount(), 2);
+    EXPECT_EQ(Links(*pGlowCopy), (std::vector<std::string>{"1.0>0.1", "0.0>1.0"}));
+    EXPECT_STREQ(pGlowCopy->GetImageFilter()[1]->GetName().GetText(), "B");
 
     EXPECT_EQ(eCImageEffect::LoadRaw(bCString("#K4:/data/raw/library/imageeffects/none.xieff")), nullptr);
 

@@ -225,6 +225,25 @@ TSBool eCImageEffect::OnSerialize(bCXMLParserNode * a_pNode)
         return TSTrue;
     eCLinkArray arrLinks;
     CollectLinks(arrLinks);
+    // The XML form leaves empty entries out of "ImageFilter": the links name
+    // the positions the written filters take.
+    TSI32 iEmpty = 0;
+    for (TSI32 i = 0; i < m_arrImageFilter.GetCount(); ++i)
+        iEmpty += m_arrImageFilter[i] ? 0 : 1;
+    if (iEmpty)
+    {
+        bTValArray<TSI32> arrWritten;
+        TSI32             iNext = 0;
+        for (TSI32 i = 0; i < m_arrImageFilter.GetCount(); ++i)
+            arrWritten.Add(m_arrImageFilter[i] ? iNext++ : -1);
+        for (TSI32 i = 0; i < arrLinks.GetCount(); ++i)
+        {
+            // Neither end of a link is an empty entry.
+            if (arrLinks[i].m_iSource >= 0)
+                arrLinks[i].m_iSource = arrWritten[arrLinks[i].m_iSource];
+            arrLinks[i].m_iDest = arrWritten[arrLinks[i].m_iDest];
+        }
+    }
     for (TSI32 i = 0; i < arrLinks.GetCount(); ++i)
     {
         bCXMLParserNode * const pLink = a_pNode->InsertChild();
