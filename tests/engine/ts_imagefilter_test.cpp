@@ -842,6 +842,18 @@ TEST_F(ImageEffectFiles, TheAdminLoadsTheLibraryActivatesBloomAndReadsTheCompile
     EXPECT_STREQ(m_pAdmin->GetActiveEffect()->GetFileTitleA().GetText(), "Dream");
     ASSERT_NE(m_pAdmin->FindImageEffect(bCString("bloom")), nullptr);
     EXPECT_EQ(m_pAdmin->FindImageEffect(bCString("bloom"))->GetImageFilter().GetCount(), 1);
+
+    // A library that cannot be written (here its new file's name is taken
+    // by a folder) leaves the old one whole; the raw effects are used.
+    std::string const strLibrary = m_Files.Read("data/compiled/library/compiled_imageeffects.bin");
+    m_Files.MakeFolder("data/compiled/library/compiled_imageeffects.bin.new");
+    WriteRaw("Extra", "<ImageFilter></ImageFilter>");
+    m_pAdmin->Shutdown();
+    FaultCapture Faults;
+    ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+    EXPECT_NE(m_pAdmin->FindImageEffect(bCString("extra")), nullptr);
+    EXPECT_EQ(m_pAdmin->GetImageEffectMap().GetCount(), 3);
+    EXPECT_EQ(m_Files.Read("data/compiled/library/compiled_imageeffects.bin"), strLibrary);
 }
 
 TEST(ImageEffectSample, TheShippedBloomLoadsAndHoldsTheSceneFilter)
