@@ -1004,3 +1004,22 @@ TEST_F(ImageFilterGraph, FiltersEnterAndLeaveTheRegistryAndOutliveTheShutDown)
     pFilter->ReleaseReference();
     m_pAdmin = new eCImageFilterAdmin;
 }
+
+TEST_F(ImageFilterAdminOverlay, AnAdminReleasedWithoutItsShutDownGivesItsEffectsBack)
+{
+    eCImageEffect * const pDream = m_pAdmin->FindImageEffect(bCString("Dream"));
+    eCImageEffect * const pFade  = m_pAdmin->FindImageEffect(bCString("Fade"));
+    ASSERT_NE(pDream, nullptr);
+    ASSERT_NE(pFade, nullptr);
+    pDream->AddReference();
+    pFade->AddReference();
+    ASSERT_TRUE(m_pAdmin->ActivateEffect(pDream));
+    ASSERT_TRUE(m_pAdmin->StartOverlayEffect(pFade, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pDream->GetReferenceCount(), 3u);
+    m_pAdmin->ReleaseReference();
+    m_pAdmin = new eCImageFilterAdmin;
+    EXPECT_EQ(pDream->GetReferenceCount(), 1u) << "only the test's own reference is left";
+    EXPECT_EQ(pFade->GetReferenceCount(), 1u);
+    pDream->ReleaseReference();
+    pFade->ReleaseReference();
+}

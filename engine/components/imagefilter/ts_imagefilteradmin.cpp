@@ -94,6 +94,12 @@ bEResult eCImageFilterAdmin::Create()
 
 void eCImageFilterAdmin::Destroy()
 {
+    // An admin destroyed without its shut-down still gives its two effects
+    // back; the map releases the rest when the admin goes.
+    if (m_pActiveEffect)
+        m_pActiveEffect->ReleaseReference();
+    if (m_pOverlayEffect)
+        m_pOverlayEffect->ReleaseReference();
     Invalidate();
     eCEngineComponentBase::Destroy();
 }

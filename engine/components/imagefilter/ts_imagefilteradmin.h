@@ -92,7 +92,9 @@ public:
 
 public:
     bEResult Create() override;
-    void     Destroy() override;
+    // Releases the active and the overlay effect, then clears the effect
+    // and overlay state as after construction.
+    void Destroy() override;
     // Loads the effect library (0 when it does not load), then the
     // configuration; 1.
     bEResult PostInitialize() override;
