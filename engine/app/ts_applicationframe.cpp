@@ -7,6 +7,7 @@
 #include "engine/app/ts_globalstatistics.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
@@ -132,7 +133,13 @@ void eCApplication::DoRender(TSBool)
                 eCGfxAdmin::SetIgnoreDrawCalls(true);
                 pGfx->GetAccessToMixer().ClearViewport(s_enuClearAll, 0x00000000, 1.0f, 0);
             }
-            RenderCamera();
+            // The active image effect draws the frame in place of the
+            // camera (its scene filter renders it); then the overlay.
+            eCImageFilterAdmin * const pImageFilters = eCImageFilterAdmin::GetInstance();
+            if (!pImageFilters || !pImageFilters->ExecuteActiveEffect())
+                RenderCamera();
+            if (pImageFilters)
+                pImageFilters->ExecuteOverlayEffect();
             eCGfxAdmin::SetIgnoreDrawCalls(false);
         }
         OnPostRender();
@@ -142,9 +149,9 @@ void eCApplication::DoRender(TSBool)
     eCTimer::GetInstance().Update((m_u32AppState & (eEAppState_TimeFrozen | eEAppState_Paused)) != 0);
 }
 
-// No image effect replaces the camera's picture until the image filters
-// exist: the current camera renders to the back buffer, its visibility
-// database calling the modules' solid and alpha hooks inside its passes.
+// Without an active image effect the current camera renders to the back
+// buffer, its visibility database calling the modules' solid and alpha
+// hooks inside its passes.
 void eCApplication::RenderCamera()
 {
     if (eCCameraBase * pCamera = GetCurrentCamera())

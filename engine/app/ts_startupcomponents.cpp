@@ -13,6 +13,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/particles/ts_particlemodule.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
@@ -48,6 +49,7 @@ namespace
         {"eCWeatherAdmin", &eCWeatherAdmin::CreateObject},
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
+        {"eCImageFilterAdmin", &eCImageFilterAdmin::CreateObject},
         {"eCIlluminationAdmin", &eCIlluminationAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},
     };

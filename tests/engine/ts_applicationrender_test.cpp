@@ -18,6 +18,7 @@
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -32,6 +33,7 @@
 #include "ts_enginetesting.h"
 #include "ts_frustumdatabasetesting.h"
 #include "ts_geometrytesting.h"
+#include "ts_imagefiltertesting.h"
 
 namespace
 {
@@ -567,6 +569,56 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     pEntity->ReleaseReference();
     pWorld->ReleaseReference();
     EXPECT_EQ(&Scene, eCSceneAdmin::GetInstance());
+}
+
+// The image-filter admin made at start-up: its active effect draws the frame
+// in place of the camera, its overlay effect after it; without an active
+// effect the camera draws again.
+TEST_F(ApplicationRender, TheActiveImageEffectDrawsInPlaceOfTheCameraAndTheOverlayAfterIt)
+{
+    Start();
+    eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_EQ(pAdmin->GetActiveEffect(), nullptr) << "the sandbox has no effect library";
+    eCRecordingComponent Hooks("hooks", eCModuleAdmin::GetInstance(), 30, 3);
+    auto const           Effect = [&](char const * a_pcTitle, char const * a_pcFilter)
+    {
+        auto * pEffect = static_cast<eCImageEffect *>(eCImageEffect::CreateObject());
+        pEffect->SetFileTitleA(bCString(a_pcTitle));
+        eCTestImageFilterFrame * pFilter = g_NewImageFilter<eCTestImageFilterFrame>(a_pcFilter);
+        pEffect->AccessImageFilter().Add(pFilter);
+        pFilter->ReleaseReference();
+        pAdmin->GetImageEffectMap().Add(pEffect);
+        pEffect->ReleaseReference();
+    };
+    Effect("Active", "A");
+    Effect("Over", "O");
+    auto const Drawn = []
+    {
+        std::vector<std::string> arrNames;
+        for (SImageFilterRun const & Run : g_ImageFilterRuns())
+            arrNames.push_back(Run.m_strName);
+        return arrNames;
+    };
+    auto const CameraDrew = []
+    { return std::count(g_RecordedCalls().begin(), g_RecordedCalls().end(), "hooks:OnBeginRenderSolid") > 0; };
+
+    ASSERT_TRUE(pAdmin->ActivateEffect(bCString("active")));
+    ASSERT_TRUE(pAdmin->StartOverlayEffect(bCString("Over"), 0.0f, 0.0f, 0.0f));
+    g_ImageFilterRuns().clear();
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"A", "O"}));
+    EXPECT_FALSE(CameraDrew());
+
+    pAdmin->ActivateEffect(static_cast<eCImageEffect *>(nullptr));
+    g_ImageFilterRuns().clear();
+    g_RecordedCalls().clear();
+    Frames(1);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"O"}));
+    EXPECT_TRUE(CameraDrew());
+    pAdmin->StopOverlayEffect(TSFalse);
+    g_ImageFilterRuns().clear();
 }
 
 // Each frame the current camera's database takes the render-system admin's

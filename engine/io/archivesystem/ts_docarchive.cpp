@@ -9,6 +9,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -300,9 +301,12 @@ TSBool eCDocArchive::WriteBinary()
     bTObjArray<CHeader> arrHeaders;
     if (!CollectHeaders(arrHeaders))
         return TSFalse;
-    eCArchiveFile File;
-    if (!eCArchiveManager::GetInstance().CreateFileA(m_Config.GetCompiledPath(), File) ||
-        !File.Open(bEArchiveFileAccessMode_Write))
+    // Written beside the library first and renamed over it: a write that
+    // fails (a full disk, a read-only mount) leaves the old library whole.
+    bCString const strTarget    = m_Config.GetCompiledPath();
+    bCString const strTemporary = strTarget + ".new";
+    eCArchiveFile  File;
+    if (!eCArchiveManager::GetInstance().CreateFileA(strTemporary, File) || !File.Open(bEArchiveFileAccessMode_Write))
         return TSFalse;
     File.Write(ms_pcMagic, g_u32MagicSize);
     File.Write(g_u8HeaderListVersion);
@@ -315,7 +319,15 @@ TSBool eCDocArchive::WriteBinary()
     }
     for (TSI32 i = 0; i < m_arrDocuments.GetCount(); ++i)
         bCAccessorPropertyObject(static_cast<bCObjectBase *>(m_arrDocuments[i])).Write(File);
-    return File.Close();
+    TSBool const          bWritten = File.Close();
+    eCVirtualFileSystem & Files    = eCVirtualFileSystem::GetInstance();
+    bCString              strFrom  = strTemporary;
+    bCString              strTo    = strTarget;
+    if (bWritten && Files.MakeAbsVirtualPath(strFrom) && Files.MakeAbsVirtualPath(strTo) &&
+        CFXVirtualFileSystem::GetInstance().MoveFileA(strFrom, strTo, false))
+        return TSTrue;
+    Files.DeleteFileA(strTemporary);
+    return TSFalse;
 }
 
 // --- currency -------------------------------------------------------------------------------

@@ -91,7 +91,9 @@ public:
     // damaged.
     TSBool ReadBinary();
     // False when a document's raw file time cannot be read or the file
-    // cannot be written.
+    // cannot be written. The library is written beside the old one
+    // ("<library>.new") and renamed over it, so a failed write leaves the
+    // old library whole.
     TSBool WriteBinary();
     // Releases every document (OnClearDocs), then imports the raw folder.
     TSBool ImportRaw();

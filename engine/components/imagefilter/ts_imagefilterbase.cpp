@@ -1,0 +1,341 @@
+#include "engine/components/imagefilter/ts_imagefilterbase.h"
+
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
+
+namespace
+{
+    TSU16 const g_u16ImageFilterLayoutVersion = 1;
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCImageFilterBase, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER(eCImageFilterBase, m_strName, "Name", "General", "The name of this filter",
+                       bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCImageFilterBase, m_bPublic, "Public", "General",
+                       "Only public filters can be accessed from other image effects", bEPropertyType_Default, 0);
+}
+
+// --- the records ------------------------------------------------------------------------------
+
+eCImageFilterBase::eSInput::eSInput(eSInput const & a_Source)
+    : m_strName(a_Source.m_strName), m_iOutputIndex(a_Source.m_iOutputIndex)
+{
+    SetSource(a_Source.m_pSource);
+}
+
+eCImageFilterBase::eSInput & eCImageFilterBase::eSInput::operator=(eSInput const & a_Source)
+{
+    SetSource(a_Source.m_pSource);
+    m_strName      = a_Source.m_strName;
+    m_iOutputIndex = a_Source.m_iOutputIndex;
+    return *this;
+}
+
+eCImageFilterBase::eSInput::~eSInput()
+{
+    SetSource(nullptr);
+}
+
+void eCImageFilterBase::eSInput::SetSource(eCImageFilterBase * a_pSource)
+{
+    // The new one first: assigning a record to itself keeps its source.
+    if (a_pSource)
+        a_pSource->AddReference();
+    eCImageFilterBase * const pOld = m_pSource;
+    m_pSource                      = nullptr;
+    if (pOld)
+        pOld->ReleaseReference();
+    m_pSource = a_pSource;
+}
+
+eCImageFilterBase::eSOutput::eSOutput(eSOutput const & a_Source)
+    : m_strName(a_Source.m_strName), m_Size(a_Source.m_Size), m_iUseCount(a_Source.m_iUseCount)
+{
+    SetImage(a_Source.m_pImage);
+}
+
+eCImageFilterBase::eSOutput & eCImageFilterBase::eSOutput::operator=(eSOutput const & a_Source)
+{
+    // The use count is the owner's bookkeeping and stays.
+    SetImage(a_Source.m_pImage);
+    m_strName = a_Source.m_strName;
+    m_Size    = a_Source.m_Size;
+    return *this;
+}
+
+eCImageFilterBase::eSOutput::~eSOutput()
+{
+    SetImage(nullptr);
+}
+
+void eCImageFilterBase::eSOutput::SetImage(eCGfxImageData * a_pImage)
+{
+    if (a_pImage)
+        a_pImage->AddReference();
+    eCGfxImageData * const pOld = m_pImage;
+    m_pImage                    = nullptr;
+    if (pOld)
+        pOld->ReleaseReference();
+    m_pImage = a_pImage;
+}
+
+// --- the filter -------------------------------------------------------------------------------
+
+eCImageFilterBase::eCImageFilterBase()
+{
+    if (eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance())
+        pAdmin->RegisterImageFilter(this);
+}
+
+eCImageFilterBase::eCImageFilterBase(eCImageFilterBase const & a_Source) : eCImageFilterBase()
+{
+    CopyFrom(a_Source, TSFalse);
+}
+
+eCImageFilterBase & eCImageFilterBase::operator=(eCImageFilterBase const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        bCObjectRefBase::operator=(a_Source);
+        m_strName      = a_Source.m_strName;
+        m_bPublic      = a_Source.m_bPublic;
+        m_EditorLayout = a_Source.m_EditorLayout;
+    }
+    return *this;
+}
+
+eCImageFilterBase::~eCImageFilterBase()
+{
+    // The admin answers null once it has shut down: a filter that outlives
+    // it touches nothing of it.
+    if (eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance())
+        pAdmin->UnregisterImageFilter(this);
+    Invalidate();
+}
+
+void eCImageFilterBase::Invalidate()
+{
+    m_EditorLayout = bSEditorLayout();
+}
+
+void eCImageFilterBase::DestroyLocal()
+{
+    Invalidate();
+}
+
+bEResult eCImageFilterBase::Create()
+{
+    return bEResult_Ok;
+}
+
+void eCImageFilterBase::SetName(bCString const & a_strName)
+{
+    NotifyPropertyValueChangedEnterEx("Name", TSFalse);
+    m_strName = a_strName;
+    NotifyPropertyValueChangedExitEx("Name", TSFalse);
+}
+
+void eCImageFilterBase::SetPublic(TSBool const & a_bPublic)
+{
+    NotifyPropertyValueChangedEnterEx("Public", TSFalse);
+    m_bPublic = a_bPublic;
+    NotifyPropertyValueChangedExitEx("Public", TSFalse);
+}
+
+// --- the slots' base behaviour ---------------------------------------------------------------
+
+TSI32 eCImageFilterBase::GetOutputCount() const
+{
+    return 0;
+}
+
+TSBool eCImageFilterBase::GetOutputAt(TSI32, eSOutput &) const
+{
+    return TSFalse;
+}
+
+TSBool eCImageFilterBase::AddRefOutputAt(TSI32)
+{
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::ReleaseOutputAt(TSI32)
+{
+    return TSTrue;
+}
+
+TSI32 eCImageFilterBase::GetInputCount() const
+{
+    return 0;
+}
+
+TSBool eCImageFilterBase::GetInputAt(TSI32, eSInput &) const
+{
+    return TSFalse;
+}
+
+TSBool eCImageFilterBase::SetInputAt(TSI32, eCImageFilterBase *, TSI32)
+{
+    return TSFalse;
+}
+
+TSBool eCImageFilterBase::IsInputUsed(TSI32) const
+{
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnResetResources(TSBool)
+{
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnRestoreResources(TSBool)
+{
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnUpdateOutput(TSI32)
+{
+    return TSTrue;
+}
+
+// --- scheduling -------------------------------------------------------------------------------
+
+TSBool eCImageFilterBase::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
+{
+    for (TSI32 i = a_arrJobs.GetCount() - 1; i >= 0; --i)
+        if (a_arrJobs[i].m_pFilter == this && a_arrJobs[i].m_iIndex == a_iIndex)
+            return TSTrue;
+    // The early entry stops the walk where the graph has a cycle.
+    TSI32 const iEarly = a_arrJobs.GetCount();
+    a_arrJobs.Add(eSImageFilterJob{this, a_iIndex});
+    for (TSI32 i = 0; i < GetInputCount(); ++i)
+    {
+        eSInput Input;
+        if (!GetInputAt(i, Input) || !Input.GetSource())
+            continue;
+        Input.GetSource()->AddRefOutputAt(Input.m_iOutputIndex);
+        Input.GetSource()->AddJobs(Input.m_iOutputIndex, a_arrJobs);
+    }
+    if (a_arrJobs.GetCount() > iEarly)
+        a_arrJobs.RemoveAt(iEarly);
+    a_arrJobs.Add(eSImageFilterJob{this, a_iIndex});
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::ExecuteJobs(eCJobArray & a_arrJobs)
+{
+    TSI32 const iCount = a_arrJobs.GetCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eCImageFilterBase * const pFilter = a_arrJobs[i].m_pFilter;
+        pFilter->OnUpdateOutput(a_arrJobs[i].m_iIndex);
+        for (TSI32 j = 0; j < pFilter->GetInputCount(); ++j)
+        {
+            eSInput Input;
+            if (pFilter->GetInputAt(j, Input) && Input.GetSource())
+                Input.GetSource()->ReleaseOutputAt(Input.m_iOutputIndex);
+        }
+    }
+    return TSTrue;
+}
+
+eCGfxImageData * eCImageFilterBase::UpdateOutput(TSI32 a_iIndex)
+{
+    AddRefOutputAt(a_iIndex);
+    eCJobArray arrJobs;
+    AddJobs(a_iIndex, arrJobs);
+    ExecuteJobs(arrJobs);
+    eSOutput     Output;
+    TSBool const bHasOutput = GetOutputAt(a_iIndex, Output);
+    ReleaseOutputAt(a_iIndex);
+    // No reference for the caller: a pooled image stays intact until the
+    // pool hands it out again or drops it.
+    return bHasOutput ? Output.GetImage() : nullptr;
+}
+
+void eCImageFilterBase::DisconnectAllInputs()
+{
+    for (TSI32 i = 0; i < GetInputCount(); ++i)
+        SetInputAt(i, nullptr, 0);
+}
+
+// --- stored forms -----------------------------------------------------------------------------
+
+TSBool eCImageFilterBase::OnWrite(bCOStream & a_Stream)
+{
+    a_Stream.Write(g_u16ImageFilterLayoutVersion);
+    a_Stream.Write(m_EditorLayout.m_Rect.GetLeft());
+    a_Stream.Write(m_EditorLayout.m_Rect.GetTop());
+    a_Stream.Write(m_EditorLayout.m_Rect.GetRight());
+    a_Stream.Write(m_EditorLayout.m_Rect.GetBottom());
+    a_Stream.Write(static_cast<bool>(m_EditorLayout.m_bMinimized));
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnRead(bCIStream & a_Stream)
+{
+    TSU16 u16Version = 0;
+    TSI32 arrRect[4] = {m_EditorLayout.m_Rect.GetLeft(), m_EditorLayout.m_Rect.GetTop(),
+                        m_EditorLayout.m_Rect.GetRight(), m_EditorLayout.m_Rect.GetBottom()};
+    bool  bMinimized = m_EditorLayout.m_bMinimized;
+    a_Stream.Read(u16Version);
+    for (TSI32 & iValue : arrRect)
+        a_Stream.Read(iValue);
+    a_Stream.Read(bMinimized);
+    if (a_Stream.IsFailed())
+        return TSTrue;
+    m_EditorLayout.m_Rect.SetRect(arrRect[0], arrRect[1], arrRect[2], arrRect[3]);
+    m_EditorLayout.m_bMinimized = bMinimized;
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnSerialize(bCXMLParserNode * a_pNode)
+{
+    if (!a_pNode)
+        return TSTrue;
+    bCRect const & Rect = m_EditorLayout.m_Rect;
+    bCString       strLayout;
+    strLayout.Format("%d; %d; %d; %d", Rect.GetLeft(), Rect.GetTop(), Rect.GetRight(), Rect.GetBottom());
+    a_pNode->SetAttribute(bCString("Layout"), strLayout);
+    a_pNode->SetAttribute(bCString("Minimized"), m_EditorLayout.m_bMinimized ? "True" : "False");
+    return TSTrue;
+}
+
+TSBool eCImageFilterBase::OnDeserialize(bCXMLParserNode * a_pNode)
+{
+    if (!a_pNode)
+        return TSTrue;
+    bCString strLayout;
+    if (a_pNode->GetAttribute(bCString("Layout"), strLayout))
+    {
+        TSI32          arrValues[4] = {0, 0, 0, 0};
+        TSI32          iRead        = 0;
+        bCString const strSeparators(";");
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            bCString strWord;
+            if (strLayout.GetWord(i, strSeparators, strWord, TSTrue, TSTrue) < 0)
+                break;
+            if (strWord.Scan("%d", &arrValues[i]) != 1)
+                break;
+            ++iRead;
+        }
+        if (iRead == 4)
+            m_EditorLayout.m_Rect.SetRect(arrValues[0], arrValues[1], arrValues[2], arrValues[3]);
+    }
+    bCString strMinimized;
+    if (a_pNode->GetAttribute(bCString("Minimized"), strMinimized))
+    {
+        if (strMinimized.CompareNoCase("true") == 0)
+            m_EditorLayout.m_bMinimized = TSTrue;
+        else if (strMinimized.CompareNoCase("false") == 0)
+            m_EditorLayout.m_bMinimized = TSFalse;
+    }
+    return TSTrue;
+}

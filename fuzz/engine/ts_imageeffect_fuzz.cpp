@@ -1,0 +1,128 @@
+// Reads arbitrary bytes as an image effect document: after a first byte of
+// 0 as one compiled document (LoadBinary), otherwise as the raw XML text
+// that LoadRaw parses and deserialises. Whatever reads holds filters only
+// (or empty entries), every input it connected names a filter of its own
+// array, and it executes without drawing anything and writes its compiled
+// form, which reads back with the same number of filters and links.
+//
+// The seeds are the compiled and the raw form of a "Bloom" document of our
+// own; they are written into the folder named by KALDER_IMAGEEFFECT_SEEDS:
+//
+//   KALDER_IMAGEEFFECT_SEEDS=fuzz/corpus/imageeffect build/test/bin/fuzz_imageeffect -runs=0
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "engine/components/imagefilter/ts_imageeffect.h"
+#include "engine/components/imagefilter/ts_imagefilterbase.h"
+#include "engine/components/imagefilter/ts_imagefilterrtbase.h"
+#include "engine/components/imagefilter/ts_imagefilterscene.h"
+#include "fuzz/engine/ts_fuzzscene.h"
+
+namespace
+{
+    void FuzzCheck(bool a_bCondition)
+    {
+        if (!a_bCondition)
+            std::abort();
+    }
+
+    std::string CompiledBytes(eCImageEffect & a_Effect)
+    {
+        bCMemoryStream Stream;
+        bCAccessorPropertyObject(static_cast<bCObjectBase *>(&a_Effect)).Write(Stream);
+        return g_FuzzStreamBytes(Stream);
+    }
+
+    eCImageEffect * ReadCompiled(std::string const & a_strBytes)
+    {
+        bCMemoryStream Stream;
+        if (!a_strBytes.empty())
+            Stream.Write(a_strBytes.data(), static_cast<TSU32>(a_strBytes.size()));
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        return eCImageEffect::LoadBinary(Stream);
+    }
+
+    TSI32 LinkCount(eCImageEffect const & a_Effect)
+    {
+        eCImageEffect::eCLinkArray arrLinks;
+        a_Effect.CollectLinks(arrLinks);
+        for (TSI32 i = 0; i < arrLinks.GetCount(); ++i)
+            FuzzCheck(arrLinks[i].m_iSource >= 0); // sources are filters of the effect itself
+        return arrLinks.GetCount();
+    }
+
+    void WriteSeeds(char const * a_pcFolder)
+    {
+        auto * pEffect = static_cast<eCImageEffect *>(eCImageEffect::CreateObject());
+        pEffect->SetFileTitleA(bCString("Bloom"));
+        auto * pScene  = static_cast<eCImageFilterBase *>(eCImageFilterScene::CreateObject());
+        auto * pTarget = static_cast<eCImageFilterRTBase *>(eCImageFilterRTBase::CreateObject());
+        pScene->SetName(bCString("Scene"));
+        pTarget->SetName(bCString("Half"));
+        pTarget->SetInputSizeScale(bCVector2(0.5f, 0.5f));
+        pEffect->AccessImageFilter().Add(pScene);
+        pEffect->AccessImageFilter().Add(pTarget);
+        pScene->ReleaseReference();
+        pTarget->ReleaseReference();
+        g_WriteFuzzSeed(a_pcFolder, "bloom_compiled", std::string(1, '\0') + CompiledBytes(*pEffect));
+        bCXMLParserNode Root;
+        Root.SetTag(bCString("Document"));
+        pEffect->Serialize(&Root);
+        bCString const strText = Root.GetXML(0, TSTrue);
+        g_WriteFuzzSeed(a_pcFolder, "bloom_raw", std::string("\x01") + strText.GetText());
+        pEffect->ReleaseReference();
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    g_PrepareFuzzScene();
+    static bool const s_bSeeds = []
+    {
+        if (char const * pcFolder = std::getenv("KALDER_IMAGEEFFECT_SEEDS"))
+            WriteSeeds(pcFolder);
+        return true;
+    }();
+    (void)s_bSeeds;
+    if (a_Size == 0)
+        return 0;
+    std::string const strBody(reinterpret_cast<char const *>(a_pData) + 1, a_Size - 1);
+    eCImageEffect *   pEffect = nullptr;
+    if (a_pData[0] == 0)
+        pEffect = ReadCompiled(strBody);
+    else
+    {
+        bCXMLParser Parser;
+        FuzzCheck(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        bCXMLParserNode * pRoot = Parser.Parse(bCString(strBody.c_str()));
+        if (!pRoot)
+            return 0;
+        pEffect = static_cast<eCImageEffect *>(eCImageEffect::CreateObject());
+        pEffect->Deserialize(pRoot);
+        delete pRoot;
+    }
+    if (!pEffect)
+        return 0;
+    eCImageEffect::eCFilterArray const & arrFilters = pEffect->GetImageFilter();
+    for (TSI32 i = 0; i < arrFilters.GetCount(); ++i)
+        FuzzCheck(!arrFilters[i] || arrFilters[i]->IsKindOf(&eCImageFilterBase::GetThisType()));
+    TSI32 const iLinks = LinkCount(*pEffect);
+    pEffect->Execute();
+    eCImageEffect * pAgain = ReadCompiled(CompiledBytes(*pEffect));
+    FuzzCheck(pAgain != nullptr);
+    FuzzCheck(pAgain->GetImageFilter().GetCount() == arrFilters.GetCount());
+    FuzzCheck(LinkCount(*pAgain) == iLinks);
+    for (eCImageEffect * pDone : {pEffect, pAgain})
+    {
+        for (TSI32 i = 0; i < pDone->GetImageFilter().GetCount(); ++i)
+            if (eCImageFilterBase * pFilter = pDone->GetImageFilter()[i])
+                pFilter->DisconnectAllInputs();
+        pDone->ReleaseReference();
+    }
+    return 0;
+}
