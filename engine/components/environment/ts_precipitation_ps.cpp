@@ -13,6 +13,7 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -55,6 +56,29 @@ namespace
         return bCVector2(static_cast<TSF32>(i64Tile % a_iU) / static_cast<TSF32>(a_iU),
                          static_cast<TSF32>(i64Tile / a_iU) / static_cast<TSF32>(a_iV));
     }
+
+    // The illumination admin empties and refills the world's precipitation
+    // around a device reset; a set of another class is left alone.
+    void PrecipitationHook(eCEntityPropertySet & a_Set, bool a_bRestore)
+    {
+        if (!a_Set.GetObjectType() || !a_Set.GetObjectType()->IsKindOf(&eCPrecipitation_PS::GetThisType()))
+            return;
+        eCPrecipitation_PS & Precipitation = static_cast<eCPrecipitation_PS &>(a_Set);
+        if (a_bRestore)
+            Precipitation.OnRestoreResources();
+        else
+            Precipitation.OnResetResources();
+    }
+
+    struct SPrecipitationHooks
+    {
+        SPrecipitationHooks()
+        {
+            eCIlluminationAdmin::SetPrecipitationHooks(
+                [](eCEntityPropertySet & a_Set) { PrecipitationHook(a_Set, false); },
+                [](eCEntityPropertySet & a_Set) { PrecipitationHook(a_Set, true); });
+        }
+    } const g_PrecipitationHooks;
 
     TSF32 PrecipitationDot(bCVector const & a_vecA, bCVector const & a_vecB)
     {
@@ -478,12 +502,17 @@ void eCPrecipitation_PS::Spawn(eSPrecipitationSpawnPoint const & a_Point, bCVect
 
 void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition)
 {
+    Update(a_vecCameraPosition, eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition, TSF32 a_fFrameTime)
+{
     bCMersenneTwister & Random = bCMersenneTwister::GetInstance();
     bCVector const &    D      = m_vecDirection;
     // A zero direction spawns and moves nothing (every position would be
     // undefined along it).
     bool const  bDirection = D.GetSquareMagnitude() > 0.0f;
-    TSF32 const fDt        = eCTimer::GetInstance().GetFrameTimeInSeconds();
+    TSF32 const fDt        = a_fFrameTime;
     TSF32 const fS         = m_fPrecipitationCubeSize;
     TSI32 const iRate      = m_iParticlesPerSecond;
     TSI32 const iU         = m_iTextureTileCountU < 1 ? 1 : m_iTextureTileCountU;

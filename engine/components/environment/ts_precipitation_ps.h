@@ -147,8 +147,10 @@ public:
     eCColorSrcSampler *                           GetSampler() const { return m_pSampler; }
     CProcessor const &                            GetProcessor() const { return m_Processor; }
 
-    // The simulation step at a camera position.
+    // The simulation step at a camera position, over the last frame's time.
     void Update(bCVector const & a_vecCameraPosition);
+    // The same step over a given frame time in seconds.
+    void Update(bCVector const & a_vecCameraPosition, TSF32 a_fFrameTime);
 
 public:
     TS_PROPERTYSET_ACCESSORS(bCString, Texture, m_strTexture)
