@@ -546,15 +546,16 @@ void eCWeatherAdmin::WriteWorld(eCEntity & a_World, TSF32 a_fTime, SSunAndMoon c
             }
         }
         eCGfxFog::eSFog Fog;
-        Fog.m_bEnabled  = true;
-        Fog.m_bRangeFog = false;
-        Fog.m_u32Colour = WeatherColourARGB(State.FogColor);
-        Fog.m_u32Kind   = 1;
-        Fog.m_u32Mode   = 3;
-        Fog.m_fStart    = fStart;
-        Fog.m_fEnd      = fEnd;
-        Fog.m_fDensity  = State.FogDensity;
-        if (eCGfxFog * pFog = pCamera->GetFrustumDatabase().GetFog())
+        Fog.m_bEnabled                = true;
+        Fog.m_bRangeFog               = false;
+        Fog.m_u32Colour               = WeatherColourARGB(State.FogColor);
+        Fog.m_u32Kind                 = 1;
+        Fog.m_u32Mode                 = 3;
+        Fog.m_fStart                  = fStart;
+        Fog.m_fEnd                    = fEnd;
+        Fog.m_fDensity                = State.FogDensity;
+        eCFrustumDatabase * pDatabase = pCamera->QueryFrustumDatabase();
+        if (eCGfxFog * pFog = pDatabase ? pDatabase->GetFog() : nullptr)
             pFog->SetFog(Fog);
     }
 

@@ -43,6 +43,7 @@
 class bCBox;
 class eCDynamicLight_PS;
 class eCEntity;
+class eCEntityPropertySet;
 class eCGeometryEntity;
 class eCLightSet;
 class eCPortalRoom_PS;
