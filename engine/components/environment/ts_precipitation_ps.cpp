@@ -80,6 +80,16 @@ namespace
         }
     } const g_PrecipitationHooks;
 
+    // Inside or on the box on all three axes (the box's own test, inline for
+    // the per-particle loops).
+    inline bool PrecipitationInside(bCBox const & a_Box, bCVector const & a_vecPoint)
+    {
+        bCVector const & vecMin = a_Box.GetMin();
+        bCVector const & vecMax = a_Box.GetMax();
+        return a_vecPoint[0] >= vecMin[0] && a_vecPoint[0] <= vecMax[0] && a_vecPoint[1] >= vecMin[1] &&
+               a_vecPoint[1] <= vecMax[1] && a_vecPoint[2] >= vecMin[2] && a_vecPoint[2] <= vecMax[2];
+    }
+
     TSF32 PrecipitationDot(bCVector const & a_vecA, bCVector const & a_vecB)
     {
         return bCVector::DotProduct(a_vecA, a_vecB);
@@ -549,7 +559,7 @@ void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition, TSF32 a_fF
             else
             {
                 bCVector   vecNext = Particle.m_vecPosition + D * (Particle.m_fSpeed * fDt);
-                bool const bInside = Outer.Contains(vecNext);
+                bool const bInside = PrecipitationInside(Outer, vecNext);
                 bKill              = !bInside;
                 if (bInside && Particle.m_bHasHitPoint && PrecipitationDot(Particle.m_vecHitPoint - vecNext, D) < 0.0f)
                 {
@@ -588,7 +598,7 @@ void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition, TSF32 a_fF
     for (TSI32 i = 0; i < m_arrSpawnPoints.GetCount(); ++i)
     {
         eSPrecipitationSpawnPoint & Point = m_arrSpawnPoints[i];
-        if (bOverlap && Overlap.Contains(Point.m_vecPosition))
+        if (bOverlap && PrecipitationInside(Overlap, Point.m_vecPosition))
             continue;
         Point.m_vecPosition  = Current.GetMax() - (Point.m_vecPosition - Previous.GetMin());
         Point.m_bHasHitPoint = TSFalse;
