@@ -20,10 +20,14 @@
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderskydome.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -379,4 +383,47 @@ TEST_F(WeatherProcess, TheEditorsStillModeLightsTheWorldWithItsDefaultAtSevenTen
     EXPECT_EQ(m_pRain->GetParticlesPerSecond(), 0);
     eCWeatherAdmin::SSunAndMoon const Sun = eCWeatherAdmin::GetSunAndMoon(0.7f);
     EXPECT_FLOAT_EQ(m_pSun->GetDirectionOffset().GetYaw(), Sun.m_eaDirection.GetYaw());
+}
+
+TEST_F(WeatherProcess, TheFogEndsAtTheFarClipAndItsColourIsClampedToBytes)
+{
+    World();
+    eCWeatherStates * pMist = AddState("Mist", 20000.0f, 1.0f);
+    pMist->GetFogStart().RemoveAllItems();
+    pMist->GetFogStart().InsertItem(0.0f, 2000.0f);
+    pMist->GetFogColor().RemoveAll();
+    pMist->GetFogColor().InsertItem(0.0f, bCFloatAlphaColor(1.0f, 0.5f, 2.0f, 1.0f));
+    m_pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
+    pMist->SetBlendFactor(1.0f);
+    eCCameraBase * const pCamera = new eCCameraBase;
+    m_App.SetDefaultCamera(pCamera);
+    eCRenderSystemAdmin * pRender = eCRenderSystemAdmin::GetInstance();
+    ASSERT_NE(pRender, nullptr);
+    eCFrustumDatabase * pDatabase = pCamera->QueryFrustumDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    ASSERT_NE(pDatabase->GetFog(), nullptr);
+
+    struct SCase
+    {
+        TSF32 m_fFar;
+        TSF32 m_fStart;
+        TSF32 m_fEnd;
+    };
+    for (SCase const & Case : {SCase{10000.0f, 1000.0f, 10000.0f}, SCase{50000.0f, 2000.0f, 20000.0f}})
+    {
+        pRender->GetFrustumDatabaseCapsTemplate().FarClipDistance = Case.m_fFar;
+        m_pWeather->Process();
+        eCGfxFog::eSFog Fog;
+        pDatabase->GetFog()->GetFog(Fog);
+        EXPECT_TRUE(Fog.m_bEnabled);
+        EXPECT_FALSE(Fog.m_bRangeFog);
+        EXPECT_EQ(Fog.m_u32Kind, 1u);
+        EXPECT_EQ(Fog.m_u32Mode, 3u);
+        EXPECT_FLOAT_EQ(Fog.m_fStart, Case.m_fStart) << Case.m_fFar;
+        EXPECT_FLOAT_EQ(Fog.m_fEnd, Case.m_fEnd) << Case.m_fFar;
+        EXPECT_EQ(Fog.m_u32Colour, 0xFFFF7FFFu) << "blue above 1 is 255";
+    }
+    pRender->GetFrustumDatabaseCapsTemplate().FarClipDistance = 10000.0f;
+    m_App.SetDefaultCamera(nullptr);
+    pCamera->ReleaseReference();
 }
