@@ -28,6 +28,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderskydome.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
+#include "ts_animationtesting.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -426,4 +427,42 @@ TEST_F(WeatherProcess, TheFogEndsAtTheFarClipAndItsColourIsClampedToBytes)
     pRender->GetFrustumDatabaseCapsTemplate().FarClipDistance = 10000.0f;
     m_App.SetDefaultCamera(nullptr);
     pCamera->ReleaseReference();
+}
+
+TEST_F(WeatherProcess, TheDominantStatesRandomEffectStartsAtThePlayerThroughTheGamesEffectModule)
+{
+    eCWeatherStates * pStorm = AddState("Storm", 3000.0f, 1.0f);
+    pStorm->SetRandomEffect(bCString("Fx_Lightning"));
+    pStorm->SetEffectProbability(2.0f);
+    m_pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
+    pStorm->SetBlendFactor(1.0f);
+    m_pWeather->SetPlayerPosition(bCVector(10.0f, 20.0f, 30.0f));
+    // Without the effect module nothing starts, and nothing fails.
+    m_pWeather->Process();
+
+    gCEffectModule Module;
+    Module.m_bPlaced = true;
+    ASSERT_TRUE(eCModuleAdmin::GetInstance().RegisterModule(Module, 50, bCGuid()));
+    ASSERT_EQ(eCEffectModuleBase::Find(), &Module);
+    m_pWeather->Process();
+    ASSERT_EQ(Module.m_arrStarted, std::vector<std::string>{"Fx_Lightning"});
+    EXPECT_EQ(Module.m_arrEntities[0], nullptr);
+    EXPECT_EQ(Module.m_arrPlacedAt[0], bCVector(10.0f, 20.0f, 30.0f));
+
+    // A probability of 0, an empty name, or no dominant state: none.
+    struct SCase
+    {
+        TSF32        m_fProbability;
+        char const * m_pcEffect;
+        TSF32        m_fBlend;
+    };
+    for (SCase const & Case :
+         {SCase{0.0f, "Fx_Lightning", 1.0f}, SCase{2.0f, "", 1.0f}, SCase{2.0f, "Fx_Lightning", 0.0f}})
+    {
+        pStorm->SetEffectProbability(Case.m_fProbability);
+        pStorm->SetRandomEffect(bCString(Case.m_pcEffect));
+        pStorm->SetBlendFactor(Case.m_fBlend);
+        m_pWeather->Process();
+    }
+    EXPECT_EQ(Module.m_arrStarted.size(), 1u);
 }
