@@ -458,3 +458,27 @@ TEST_F(SkydomeDrawTest, AHiddenSkyDrawsNothing)
     EXPECT_EQ(pSky->GetDomeVisual(), nullptr);
     pSky->ReleaseReference();
 }
+
+TEST_F(SkydomeDrawTest, TheSunQuadIsItsSizeTimesTheFactorAndTheMoonIsBuiltOnTheNextFrame)
+{
+    eCSkydomeProbe * pSky = NewProbe();
+    eCImageResource2 Sun;
+    eCImageResource2 Moon;
+    pSky->SetImages(nullptr, &Sun, &Moon);
+    pSky->SetSunSize(1.6f);
+    pSky->SetSunSizeFactor(0.5f);
+    EXPECT_EQ(pSky->GetMoon().GetBillboardCount(), 0);
+    pSky->RenderFrom(*m_pCamera);
+    ASSERT_EQ(pSky->GetSun().GetBillboardCount(), 1);
+    eCSkyObject::eSSkyObjectBillboard const & Quad = pSky->GetSun().GetBillboards()[0];
+    EXPECT_FLOAT_EQ(Quad.m_vecAxisA[0], 0.8f);
+    EXPECT_FLOAT_EQ(Quad.m_vecAxisB[1], 0.8f);
+    EXPECT_EQ(Quad.m_vecCentre, bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pSky->GetSun().GetBillboardRenderCount(), 1u);
+    ASSERT_EQ(pSky->GetMoon().GetBillboardCount(), 1);
+    EXPECT_EQ(pSky->GetMoon().GetBillboards()[0].m_vecAxisA[0], 0.5f);
+    // The camera is put back after the billboards too.
+    EXPECT_TRUE(SkyMatrixEqual(m_pCamera->GetViewMatrix(), m_matView));
+    pSky->SetImages(nullptr, nullptr, nullptr);
+    pSky->ReleaseReference();
+}
