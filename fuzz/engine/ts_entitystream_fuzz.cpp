@@ -16,6 +16,8 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/environment/ts_precipitation_ps.h"
+#include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -82,6 +84,10 @@ namespace
         TSBool const   bRead   = pEntity->OnRead(In);
         if (bRead)
         {
+            // Values read from the stream reach the precipitation's step.
+            eCEntityPropertySet * pSet = pEntity->GetPropertySet(eEPropertySetType_Precipitation);
+            if (pSet && pSet->GetObjectType() && pSet->GetObjectType()->IsKindOf(&eCPrecipitation_PS::GetThisType()))
+                static_cast<eCPrecipitation_PS *>(pSet)->Update(bCVector(10.0f, 20.0f, 30.0f), 1.0f / 60.0f);
             bCMemoryStream Out;
             pEntity->OnWrite(Out);
             a_strWritten = Bytes(Out);
@@ -154,6 +160,21 @@ namespace
         pAmbient->AccessOffset()           = bCVector(1.0f, 2.0f, 3.0f);
         WriteSeed(a_pcFolder, "lights", *pLit);
         pLit->ReleaseReference();
+
+        // The sky and the precipitation with settings of their own.
+        eCFuzzEntity * pSky               = new eCFuzzEntity;
+        eCSkydome_PS * pDome              = AddSet<eCSkydome_PS>(*pSky);
+        pDome->AccessStarCount()          = 12;
+        pDome->AccessCloudSize1()         = 0.5f;
+        eCPrecipitation_PS * pRain        = AddSet<eCPrecipitation_PS>(*pSky);
+        pRain->AccessParticlesPerSecond() = 600;
+        pRain->AccessMaxParticles()       = 400;
+        pRain->AccessMaxSpawnPoints()     = 50;
+        pRain->AccessTextureTileCountU()  = 2;
+        pRain->AccessSplashDuration()     = 0.25f;
+        pRain->AccessSplashTextureTile()  = 3;
+        WriteSeed(a_pcFolder, "environment", *pSky);
+        pSky->ReleaseReference();
     }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -40,7 +41,15 @@ public:
         m_arrStarted.push_back(a_strName.GetText());
         m_arrEntities.push_back(a_pEntity);
         EXPECT_EQ(a_pTarget, nullptr);
-        EXPECT_EQ(a_pTransform, nullptr);
+        // Callers that place the effect (the weather's random effects) pass
+        // a matrix; the others none.
+        if (m_bPlaced)
+        {
+            EXPECT_NE(a_pTransform, nullptr);
+            m_arrPlacedAt.push_back(a_pTransform ? a_pTransform->GetTranslation() : bCVector(0.0f));
+        }
+        else
+            EXPECT_EQ(a_pTransform, nullptr);
         EXPECT_FALSE(a_bFlag);
         return nullptr;
     }
@@ -55,6 +64,8 @@ public:
         a_arrResources.Add(a_strName + ".fx");
     }
     TSBool                   m_bHasSystem = TSTrue;
+    bool                     m_bPlaced    = false;
+    std::vector<bCVector>    m_arrPlacedAt;
     std::vector<std::string> m_arrStarted;
     std::vector<eCEntity *>  m_arrEntities;
     std::vector<std::string> m_arrPrefetched;

@@ -4,13 +4,35 @@
 #include <cstring>
 #include <thread>
 
+#include <algorithm>
+#include <cmath>
+
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/environment/ts_precipitation_ps.h"
+#include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_weatherzone_ps.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/illumination/ts_directionallight_ps.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderskydome.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_effectmodulebase.h"
+#include "engine/core/ts_effectsystembase.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_memorystream.h"
@@ -212,13 +234,393 @@ bEResult eCWeatherAdmin::RestoreResources(TSBool)
     return bEResult_Ok;
 }
 
+namespace
+{
+    // Seconds of thunder left, one value for the whole program.
+    TSF32 s_fWeatherThunderTimeLeft = 0.0f;
+
+    // A colour component as a byte: × 255 truncated, within 0 … 255.
+    TSU32 WeatherColourByte(TSF32 a_fValue)
+    {
+        TSI32 const iValue = g_TruncToI32(static_cast<TSF64>(a_fValue * 255.0f));
+        return static_cast<TSU32>(iValue < 0 ? 0 : (iValue > 255 ? 255 : iValue));
+    }
+
+    TSU32 WeatherColourARGB(bCFloatColor const & a_Colour)
+    {
+        return 0xFF000000u | (WeatherColourByte(a_Colour.GetRed()) << 16) |
+               (WeatherColourByte(a_Colour.GetGreen()) << 8) | WeatherColourByte(a_Colour.GetBlue());
+    }
+
+    // Rotation about Y by a_fYaw, then about X by a_fPitch (row vectors).
+    bCMatrix WeatherSkyMatrix(TSF32 a_fYaw, TSF32 a_fPitch)
+    {
+        bCMatrix matY;
+        matY.SetToRotationAxisY(a_fYaw);
+        bCMatrix matX;
+        matX.SetToRotationAxisX(a_fPitch);
+        bCMatrix matOut;
+        matOut.SetToProduct(matX, matY);
+        return matOut;
+    }
+
+    // The component of the type when it is of the class (another class
+    // counts as absent).
+    template <typename T> T * WeatherComponent(eCEntity & a_Entity, eEPropertySetType a_enuType)
+    {
+        eCEntityPropertySet * pSet = a_Entity.GetPropertySet(a_enuType);
+        if (!pSet || !pSet->GetObjectType() || !pSet->GetObjectType()->IsKindOf(&T::GetThisType()))
+            return nullptr;
+        return static_cast<T *>(pSet);
+    }
+
+    TSF32 WeatherZoneVolume(eCWeatherZone_PS * a_pZone)
+    {
+        eCGeometryEntity * pEntity = a_pZone ? a_pZone->GetGeometryEntity() : nullptr;
+        return pEntity ? pEntity->GetLocalNodeBoundary().GetVolume() : 0.0f;
+    }
+} // namespace
+
+TSF32 eCWeatherAdmin::GetThunderTimeLeft()
+{
+    return s_fWeatherThunderTimeLeft;
+}
+
+void eCWeatherAdmin::SetThunderTimeLeft(TSF32 a_fSeconds)
+{
+    s_fWeatherThunderTimeLeft = a_fSeconds;
+}
+
+eCWeatherAdmin::SSunAndMoon eCWeatherAdmin::GetSunAndMoon(TSF32 a_fTime)
+{
+    constexpr TSF32 fDegToRad = 3.14159265358979f / 180.0f;
+    SSunAndMoon     Out;
+    // The sun is up from 6:00 to 22:00.
+    Out.m_bIsDay         = a_fTime > 0.25f && a_fTime < 0.9166667f;
+    Out.m_fDayProgress   = (a_fTime - 0.25f) / 0.6666667f;
+    Out.m_fNightProgress = std::fmod(a_fTime + 1.0f - 0.9166667f, 1.0f) / 0.3333333f;
+    // The body that is down stands beyond its arc.
+    if (Out.m_bIsDay)
+        Out.m_fNightProgress = Out.m_fDayProgress + 1.0f;
+    else
+        Out.m_fDayProgress = Out.m_fNightProgress + 1.0f;
+    TSF32 const fProgress = Out.m_bIsDay ? Out.m_fDayProgress : Out.m_fNightProgress;
+    Out.m_eaDirection = Out.m_bIsDay ? bCEulerAngles((fProgress * 100.0f - 50.0f) * fDegToRad, 60.0f * fDegToRad, 0.0f)
+                                     : bCEulerAngles((fProgress * 100.0f - 50.0f) * fDegToRad, 50.0f * fDegToRad, 0.0f);
+    // The light fades over the last twentieth of the arc at either end; the
+    // divisor is 1 - 0.9 in single precision.
+    TSF32 const fEdge = std::fabs(2.0f * fProgress - 1.0f) - 0.9f;
+    Out.m_fFade       = 1.0f - (fEdge > 0.0f ? fEdge : 0.0f) / 0.100000024f;
+    return Out;
+}
+
+void eCWeatherAdmin::BlendZones(bCVector const & a_vecPosition)
+{
+    TSF32 fAccumulated = 0.0f;
+    if (!m_arrZones.empty())
+    {
+        if (m_bZonesNeedSorting)
+        {
+            // Smaller zones first; zones of equal volume keep their order.
+            std::stable_sort(m_arrZones.begin(), m_arrZones.end(),
+                             [](eCWeatherZone_PS * a_pA, eCWeatherZone_PS * a_pB)
+                             { return WeatherZoneVolume(a_pA) < WeatherZoneVolume(a_pB); });
+            m_bZonesNeedSorting = false;
+        }
+        for (eCWeatherZone_PS * pZone : m_arrZones)
+        {
+            eCGeometryEntity * pEntity = pZone ? pZone->GetGeometryEntity() : nullptr;
+            if (!pEntity || !pEntity->GetWorldNodeBoundary().Contains(a_vecPosition))
+                continue;
+            if (!pZone->IsAllowedByScript(a_vecPosition))
+                continue;
+            TSF32 fWeight = pZone->GetBlendFactor(a_vecPosition);
+            if (!(fWeight > 0.0f))
+                continue;
+            if (fAccumulated + fWeight > 1.0f)
+                fWeight = 1.0f - fAccumulated;
+            if (pZone->AddWeatherStateBlending(fWeight, m_CurrentState))
+            {
+                fAccumulated += fWeight;
+                if (fAccumulated >= 1.0f)
+                    break;
+            }
+        }
+    }
+    if (fAccumulated < 1.0f)
+    {
+        eCWeatherEnvironment & Environment = m_arrEnvironments.empty() ? m_DefaultEnvironment : *m_arrEnvironments[0];
+        eCWeatherStates::eCWeatherState Record;
+        Record.Reset();
+        Environment.GetCurrentWeatherStates(Record);
+        Environment.AddWeatherStateBlendFactor(1.0f - fAccumulated);
+        m_CurrentState.AddScaled(Record, 1.0f - fAccumulated);
+    }
+}
+
+bool eCWeatherAdmin::BlendStates(TSF32 a_fTime, eEWeatherAdminMode a_enuMode)
+{
+    if (m_arrStates.empty())
+        return false;
+    m_CurrentState.Reset();
+    if (a_enuMode == eEWeatherAdminMode_Manual)
+    {
+        TSF32 fSum = 0.0f;
+        for (eCWeatherStates * pState : m_arrStates)
+        {
+            pState->SetCurrentDayTime(a_fTime);
+            fSum += pState->GetBlendFactor();
+        }
+        if (fSum > 0.00001f)
+        {
+            for (eCWeatherStates * pState : m_arrStates)
+                m_CurrentState.AddScaled(pState->GetCurrentState(), pState->GetBlendFactor() / fSum);
+        }
+        else
+            m_CurrentState = m_arrStates[0]->GetCurrentState();
+        return true;
+    }
+    bCVector vecPosition = m_vecPlayerPosition;
+    if (a_enuMode != eEWeatherAdminMode_Game)
+        if (eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera())
+            vecPosition = pCamera->GetPosition();
+    // The environments mix the states' evaluations of the previous frame.
+    for (eCWeatherEnvironment * pEnvironment : m_arrEnvironments)
+        pEnvironment->Process(m_fCurrentDayTime);
+    m_DefaultEnvironment.Process(m_fCurrentDayTime);
+    for (eCWeatherStates * pState : m_arrStates)
+    {
+        pState->SetBlendFactor(0.0f);
+        pState->SetCurrentDayTime(a_fTime);
+    }
+    BlendZones(vecPosition);
+    return true;
+}
+
 void eCWeatherAdmin::Process()
 {
     AssertMainThread();
-    // With no states there is nothing to blend; the frame's evaluation of
-    // the states, zones and environments builds on this.
-    if (m_arrStates.empty())
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    bool const       bGame    = pRuntime && pRuntime->IsGameRunning();
+
+    // Step 1: the world entity, looked up again while it is missing.
+    eCEntity * pWorld = m_WorldEntity.GetEntity();
+    if (!pWorld)
+    {
+        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+        pWorld                = pScene ? pScene->GetEntityByName(bCString("World_MCP")) : nullptr;
+        m_WorldEntity.SetEntity(pWorld);
+    }
+
+    eEWeatherAdminMode enuMode = m_enuMode;
+    if (enuMode < eEWeatherAdminMode_Game || enuMode > eEWeatherAdminMode_Editor)
+        enuMode = eEWeatherAdminMode_Game;
+    TSF32 fTime = std::fmod(m_fCurrentDayTime, 1.0f);
+
+    // Step 2: the editor's still mode lights the world with its default.
+    if (enuMode == eEWeatherAdminMode_Editor && !bGame)
+    {
+        m_CurrentState = m_EditorDefaultState;
+        fTime          = 0.7f;
+        for (eCWeatherStates * pState : m_arrStates)
+            pState->SetBlendFactor(0.0f);
+    }
+    else if (!BlendStates(fTime, enuMode))
         return;
+
+    // Step 4: loop sounds; the dominant state (the first of equal maxima).
+    eCWeatherStates * pDominant = nullptr;
+    TSF32             fBest     = 0.0f;
+    for (eCWeatherStates * pState : m_arrStates)
+    {
+        pState->UpdateLoopSound();
+        if (pState->GetBlendFactor() > fBest)
+        {
+            fBest     = pState->GetBlendFactor();
+            pDominant = pState;
+        }
+    }
+
+    // Step 5: one draw per frame for the effect and the thunder.
+    bCMersenneTwister & Random = bCMersenneTwister::GetInstance();
+    TSF32 const         fDraw  = Random.Rand(1.0f);
+    if (pDominant)
+    {
+        // Step 6: the random effect at the player.
+        if (pDominant->GetEffectProbability() > fDraw && !pDominant->GetRandomEffect().IsEmpty())
+            if (eCEffectModuleBase * pEffects = eCEffectModuleBase::Find())
+                if (eCEffectSystemBase * pSystem = pEffects->GetSystemBase())
+                {
+                    bCMatrix matAt;
+                    matAt.SetToTranslation(m_vecPlayerPosition);
+                    pSystem->StartEffect(pDominant->GetRandomEffect(), nullptr, nullptr, &matAt, false);
+                }
+        // Step 7: thunder flickers from the frame after it started.
+        if (s_fWeatherThunderTimeLeft > 0.0f)
+        {
+            bCRange1 const & Range      = pDominant->GetThunderIntesity();
+            TSF32 const      fIntensity = Random.Rand(Range.GetMin(), Range.GetMax());
+            m_CurrentState.LightIntensity *= fIntensity;
+            m_CurrentState.CloudColor *= fIntensity;
+            s_fWeatherThunderTimeLeft -= eCTimer::GetInstance().GetFrameTimeInSeconds();
+        }
+        else if (pDominant->GetThunderProbability() > fDraw)
+            s_fWeatherThunderTimeLeft = Random.Rand(pDominant->GetThunderDuration());
+    }
+
+    // Step 8: the wind goes to the trees and the vegetation once their
+    // modules exist; without them it is not set.
+
+    // Step 9: sun and moon.
+    SSunAndMoon const Sun = GetSunAndMoon(fTime);
+
+    // Step 10: the world's components.
+    if (pWorld)
+        WriteWorld(*pWorld, fTime, Sun);
+}
+
+void eCWeatherAdmin::WriteWorld(eCEntity & a_World, TSF32 a_fTime, SSunAndMoon const & a_Sun)
+{
+    eCWeatherStates::eCWeatherState const & State = m_CurrentState;
+    TSF32 const                             fFade = a_Sun.m_fFade;
+    eCDirectionalLight_PS *                 pLight =
+        WeatherComponent<eCDirectionalLight_PS>(a_World, eEPropertySetType_DirectionalLight);
+    if (pLight)
+    {
+        pLight->SetColor(State.LightDiffuseColor);
+        pLight->SetSpecularColor(State.LightSpecularColor);
+        pLight->SetIntensity(State.LightIntensity * fFade * State.ShadowDensity);
+        pLight->SetDirectionOffset(a_Sun.m_eaDirection);
+    }
+    if (eCHemisphere_PS * pHemisphere = WeatherComponent<eCHemisphere_PS>(a_World, eEPropertySetType_Hemisphere))
+    {
+        TSF32 const k           = 0.5f + 0.5f * fFade;
+        TSF32       fS          = (1.0f - State.ShadowDensity) + (1.0f - fFade);
+        fS                      = fS < 0.0f ? 0.0f : (fS > 1.0f ? 1.0f : fS);
+        bCFloatColor const Sun  = State.LightDiffuseColor * State.LightIntensity;
+        bCFloatColor const Back = State.AmbientBackLightColor * State.AmbientIntensity;
+        pHemisphere->SetGeneralAmbient(State.AmbientGeneralColor * State.AmbientIntensity);
+        pHemisphere->SetBackLight(Back * k + Sun * fS * (1.0f - k));
+        pHemisphere->SetIntensity(1.0f);
+        pHemisphere->SetBackLightAxisDirectionOffset(bCEulerAngles(a_Sun.m_eaDirection.GetYaw(), 0.0f, 0.0f));
+        pHemisphere->SetSunLight(Back * (1.0f - k) + Sun * fS * k);
+        pHemisphere->SetSunLightAxisDirectionOffset(a_Sun.m_eaDirection);
+        pHemisphere->SetIndoorAmbientColor(State.AmbientIndoorColor);
+    }
+    eCSkydome_PS * pSky = WeatherComponent<eCSkydome_PS>(a_World, eEPropertySetType_Skydome);
+    if (pSky && pLight)
+    {
+        constexpr TSF32 fPi        = 3.14159265358979f;
+        constexpr TSF32 fDegToRad  = fPi / 180.0f;
+        TSF32 const     fStarLevel = (a_fTime - 0.5f) * 2.0f;
+        TSF32 const     fSunSpread = std::fabs(a_Sun.m_fDayProgress - 0.5f) * 2.0f;
+        TSF32 const     fSunFactor = fSunSpread < 1.0f ? fSunSpread : 1.0f;
+        pSky->SetStarsMatrix(WeatherSkyMatrix(2.0f * fPi * a_fTime, 60.0f * fDegToRad));
+        pSky->SetStarsColor(bCFloatColor(fStarLevel * fStarLevel, fStarLevel * fStarLevel, fStarLevel * fStarLevel));
+        pSky->SetSunMatrix(WeatherSkyMatrix(a_Sun.m_fDayProgress * fPi - fPi / 2.0f, 60.0f * fDegToRad));
+        pSky->SetSunSizeFactor(0.3f + 0.3f * fSunFactor * fSunFactor);
+        pSky->SetMoonMatrix(WeatherSkyMatrix(a_Sun.m_fNightProgress * fPi - fPi / 2.0f, 50.0f * fDegToRad));
+        pSky->SetCloudThickness(State.CloudThickness);
+        pSky->SetCloudColor(State.CloudColor);
+        if (eCShaderSkyDome * pDome = pSky->GetSkyDomeShader())
+        {
+            pDome->SetSunColor(State.LightDiffuseColor * fFade);
+            pDome->SetHazeColor(State.HazeColor);
+            pDome->SetSkyColor(State.SkyColor);
+            pDome->SetSunNormal(a_Sun.m_bIsDay ? pSky->GetSunMatrix().GetZAxis() : pSky->GetMoonMatrix().GetZAxis());
+        }
+    }
+
+    // Fog for the current camera, bounded by the far clip.
+    if (eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera())
+    {
+        TSF32 fStart = State.FogStart;
+        TSF32 fEnd   = State.FogEnd;
+        if (eCRenderSystemAdmin * pRender = eCRenderSystemAdmin::GetInstance())
+        {
+            TSF32 const fFar = pRender->GetFrustumDatabaseCapsTemplate().FarClipDistance;
+            if (fFar < State.FogEnd)
+            {
+                fEnd   = fFar;
+                fStart = State.FogStart * fFar / State.FogEnd;
+            }
+        }
+        eCGfxFog::eSFog Fog;
+        Fog.m_bEnabled                = true;
+        Fog.m_bRangeFog               = false;
+        Fog.m_u32Colour               = WeatherColourARGB(State.FogColor);
+        Fog.m_u32Kind                 = 1;
+        Fog.m_u32Mode                 = 3;
+        Fog.m_fStart                  = fStart;
+        Fog.m_fEnd                    = fEnd;
+        Fog.m_fDensity                = State.FogDensity;
+        eCFrustumDatabase * pDatabase = pCamera->QueryFrustumDatabase();
+        if (eCGfxFog * pFog = pDatabase ? pDatabase->GetFog() : nullptr)
+            pFog->SetFog(Fog);
+    }
+
+    WritePrecipitation(a_World);
+}
+
+void eCWeatherAdmin::WritePrecipitation(eCEntity & a_World)
+{
+    eCPrecipitation_PS * pRain = WeatherComponent<eCPrecipitation_PS>(a_World, eEPropertySetType_Precipitation);
+    if (!pRain)
+        return;
+    eCRuntimeState *  pRuntime   = eCRuntimeState::GetInstance();
+    bool const        bPreview   = pRuntime && pRuntime->IsEditorRunning() && !pRuntime->IsGameRunning();
+    eCWeatherStates * pCandidate = nullptr;
+    for (eCWeatherStates * pState : m_arrStates)
+        if (pState->GetBlendFactor() > 0.5f)
+        {
+            pCandidate = pState;
+            break;
+        }
+    auto CopySettings = [pRain](eCWeatherStates const & a_State)
+    {
+        pRain->SetSpeedMinMax(a_State.GetSpeedMinMax());
+        pRain->SetSize(a_State.GetSize());
+        pRain->SetDirectionScale(a_State.GetDirectionScale());
+        pRain->SetCurrentTextureTile(a_State.GetCurrentTextureTile());
+        pRain->SetSpawnPointDizzer(a_State.GetSpawnPointDizzer());
+        pRain->SetJitterPower(a_State.GetJitterPower());
+        pRain->SetJitterSpeed(a_State.GetJitterSpeed());
+        pRain->SetSplashDuration(a_State.GetSplashDuration());
+        pRain->SetSplashTextureTile(a_State.GetSplashTextureTile());
+        pRain->SetSplashSizeScale(a_State.GetSplashSizeScale());
+    };
+    if (!pCandidate)
+    {
+        pRain->SetParticlesPerSecond(0);
+        m_pLastPrecipitationState = nullptr;
+    }
+    else
+    {
+        TSI32 const iRate = g_TruncToI32(static_cast<TSF64>((pCandidate->GetBlendFactor() - 0.5f) * 2.0f *
+                                                            static_cast<TSF32>(pCandidate->GetParticlesPerSecond())));
+        if (pCandidate != m_pLastPrecipitationState)
+        {
+            // The new settings wait until the old particles are gone.
+            if (pRain->GetNumParticlesAlive() != 0)
+                pRain->SetParticlesPerSecond(0);
+            else
+            {
+                pRain->SetParticlesPerSecond(iRate);
+                CopySettings(*pCandidate);
+                m_pLastPrecipitationState = pCandidate;
+            }
+        }
+        else
+        {
+            if (iRate != pRain->GetParticlesPerSecond() || bPreview)
+                pRain->SetParticlesPerSecond(iRate);
+            if (bPreview)
+                CopySettings(*pCandidate);
+        }
+    }
+    // The editor without the game moves the precipitation itself.
+    if (bPreview)
+        pRain->OnProcess();
 }
 
 bEResult eCWeatherAdmin::ReadSaveGame(bCIStream & a_Stream)

@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_types.h"
+#include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/environment/ts_weatherstates.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
@@ -95,7 +97,12 @@ public:
     bEResult Shutdown() override;
     bEResult ResetResources(TSBool a_bFull) override;
     bEResult RestoreResources(TSBool a_bFull) override;
-    // The frame's weather; with no states it does nothing.
+    // The frame's weather: the states evaluated at the time of day, blended
+    // by mode, zones and environments, loop sounds, random effects and
+    // thunder, wind, sun and moon, then the lights, sky, fog and
+    // precipitation of "World_MCP" (none of them without that entity). With
+    // no states it does nothing, unless the editor's still mode lights the
+    // world with the editor default state. A mode outside 0 … 3 counts as 0.
     void     Process() override;
     bEResult ReadSaveGame(bCIStream & a_Stream) override;
     bEResult WriteSaveGame(bCOStream & a_Stream) override;
@@ -163,10 +170,33 @@ public:
     // Asserts (in a debug build) that the caller runs on the main thread.
     static void AssertMainThread();
 
+    // Seconds of thunder left: one value for the whole program, 0 at start.
+    static TSF32 GetThunderTimeLeft();
+    static void  SetThunderTimeLeft(TSF32 a_fSeconds);
+
+    // The sun and moon of a time of day (0 … 1): whether it is day, the
+    // progress of day and night along their arcs, the light's direction
+    // (yaw, pitch, roll) and its fade at the ends of the arc.
+    struct SSunAndMoon
+    {
+        bool          m_bIsDay         = false;
+        TSF32         m_fDayProgress   = 0.0f;
+        TSF32         m_fNightProgress = 0.0f;
+        bCEulerAngles m_eaDirection    = bCEulerAngles(0.0f, 0.0f, 0.0f);
+        TSF32         m_fFade          = 0.0f;
+    };
+    static SSunAndMoon GetSunAndMoon(TSF32 a_fTimeOfDay);
+    eCWeatherStates *  GetLastPrecipitationState() const { return m_pLastPrecipitationState; }
+
 private:
     void RestoreDefaults();
     bool ReadDirectStates(bCIStream & a_Stream, TSU32 a_u32Count);
     void AppendLoadedState(eCWeatherStates * a_pState);
+    // The steps of Process.
+    bool BlendStates(TSF32 a_fTimeOfDay, eEWeatherAdminMode a_enuMode);
+    void BlendZones(bCVector const & a_vecPosition);
+    void WriteWorld(eCEntity & a_World, TSF32 a_fTimeOfDay, SSunAndMoon const & a_Sun);
+    void WritePrecipitation(eCEntity & a_World);
 
 private:
     TSBool                              m_bRenderDebug    = TSFalse;
@@ -182,6 +212,7 @@ private:
     eEWeatherAdminMode                  m_enuMode                 = eEWeatherAdminMode_Game;
     eCWeatherStates *                   m_pLastPrecipitationState = nullptr;
     bool                                m_bLoadedFromSave         = false;
+    eCEntityProxy                       m_WorldEntity;
     CProcessor                          m_Processor;
 };
 

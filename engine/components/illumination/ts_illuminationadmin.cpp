@@ -15,7 +15,9 @@
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticlight_ps.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_componenttable.h"
@@ -199,10 +201,32 @@ bEResult eCIlluminationAdmin::Shutdown()
     return bEResult_Ok;
 }
 
+namespace
+{
+    eCIlluminationAdmin::eFPrecipitationHook g_pfnIlluminationPrecipitationReset   = nullptr;
+    eCIlluminationAdmin::eFPrecipitationHook g_pfnIlluminationPrecipitationRestore = nullptr;
+
+    void IlluminationPrecipitation(eCIlluminationAdmin::eFPrecipitationHook a_pfnHook)
+    {
+        eCSceneAdmin *        pScene = eCSceneAdmin::GetInstance();
+        eCEntity *            pWorld = pScene ? pScene->GetEntityByName(bCString("World_MCP")) : nullptr;
+        eCEntityPropertySet * pSet   = pWorld ? pWorld->GetPropertySet(eEPropertySetType_Precipitation) : nullptr;
+        if (a_pfnHook && pSet)
+            a_pfnHook(*pSet);
+    }
+} // namespace
+
+void eCIlluminationAdmin::SetPrecipitationHooks(eFPrecipitationHook a_pfnReset, eFPrecipitationHook a_pfnRestore)
+{
+    g_pfnIlluminationPrecipitationReset   = a_pfnReset;
+    g_pfnIlluminationPrecipitationRestore = a_pfnRestore;
+}
+
 bEResult eCIlluminationAdmin::ResetResources(TSBool a_bFull)
 {
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->ResetResources(a_bFull);
+    IlluminationPrecipitation(g_pfnIlluminationPrecipitationReset);
     return bEResult_Ok;
 }
 
@@ -210,6 +234,7 @@ bEResult eCIlluminationAdmin::RestoreResources(TSBool a_bFull)
 {
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->RestoreResources(a_bFull);
+    IlluminationPrecipitation(g_pfnIlluminationPrecipitationRestore);
     ApplyConfiguration();
     return bEResult_Ok;
 }

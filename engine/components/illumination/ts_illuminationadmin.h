@@ -43,6 +43,7 @@
 class bCBox;
 class eCDynamicLight_PS;
 class eCEntity;
+class eCEntityPropertySet;
 class eCGeometryEntity;
 class eCLightSet;
 class eCPortalRoom_PS;
@@ -103,8 +104,16 @@ public:
     // Applies the configuration.
     bEResult PostInitialize() override;
     bEResult Shutdown() override;
+    // Around a device reset the dynamic lights and the world's precipitation
+    // ("World_MCP", its type 79 set through the precipitation hooks) let go
+    // of their device data and take it back.
     bEResult ResetResources(TSBool a_bFull) override;
     bEResult RestoreResources(TSBool a_bFull) override;
+
+    // What the precipitation does around a device reset; it lives above this
+    // layer and installs them. Null: nothing.
+    typedef void (*eFPrecipitationHook)(eCEntityPropertySet & a_Precipitation);
+    static void SetPrecipitationHooks(eFPrecipitationHook a_pfnReset, eFPrecipitationHook a_pfnRestore);
     // The shadow settings of the current quality (their missing keys added
     // to the global layer), then every registered light's configuration.
     void ApplyConfiguration() override;

@@ -153,6 +153,8 @@ public:
     // drives it through eSVisibilityHooks).
     eCFrustumDatabase &       GetFrustumDatabase() { return *m_pFrustumDatabase; }
     eCFrustumDatabase const & GetFrustumDatabase() const { return *m_pFrustumDatabase; }
+    // The same, or null for a camera made without the visibility hooks.
+    eCFrustumDatabase * QueryFrustumDatabase() const { return m_pFrustumDatabase; }
 
     // --- movement (nothing is recomputed) ---
 
