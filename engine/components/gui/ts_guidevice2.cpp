@@ -5,6 +5,7 @@
 #include "bedrock/math/ts_rect.h"
 
 #include "engine/components/gui/ts_font.h"
+#include "platform/uniscribe/ts_uniscribe.h"
 
 #include "engine/components/gui/resources/font/ts_guibitmapfont2.h"
 #include "engine/components/gui/resources/font/ts_guisystemfont2.h"
@@ -229,4 +230,12 @@ IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTAN
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
     return LoadImageListA(strPath.GetText(), a_hInstance);
+}
+
+void eCGuiDevice2::FreeAnalysis(void * a_pAnalysis)
+{
+    if (!a_pAnalysis)
+        return;
+    SCRIPT_STRING_ANALYSIS Analysis = a_pAnalysis;
+    ScriptStringFree(&Analysis);
 }

@@ -138,9 +138,10 @@ public:
     TSI32  CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
     TSI32  CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
     void * Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
-    void   FreeAnalysis(void *) override {}
-    TSI32  CaretToPixel(TSI32, void *) override { return 0; }
-    TSI32  PixelToCaret(TSI32, void *) override { return 0; }
+    // Gives back an analysis a font's Analyze made; nothing for null.
+    void  FreeAnalysis(void * a_pAnalysis) override;
+    TSI32 CaretToPixel(TSI32, void *) override { return 0; }
+    TSI32 PixelToCaret(TSI32, void *) override { return 0; }
     // The cache's system font of the structure, with one reference.
     IRKGuiFont2 * CreateFontA(LOGFONTA const & a_Font) override;
     IRKGuiFont2 * CreateFontW(LOGFONTW const & a_Font) override;

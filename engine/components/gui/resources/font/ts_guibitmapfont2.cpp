@@ -178,6 +178,13 @@ TSBool eCGuiBitmapFont2::OnDeserialize(bCXMLParserNode * a_pNode)
 {
     if (!eCGuiFont2::OnDeserialize(a_pNode))
         return TSFalse;
+    // A font that names no texture has none to miss: it reads (and draws
+    // nothing); a named texture that is not found fails the read.
+    if (m_strTexture.IsEmpty())
+    {
+        DropResource();
+        return TSTrue;
+    }
     return ReloadTexture() ? TSTrue : TSFalse;
 }
 

@@ -58,7 +58,7 @@ public:
     bool               GetTextureRect(tagRECT & a_Rect) const;
     eCImageResource2 * GetImageResource() const { return m_pResource; }
 
-    // The base's tag check, then the texture.
+    // The base's tag check, then the texture; a font that names none reads.
     TSBool OnDeserialize(bCXMLParserNode * a_pNode) override;
     TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
 

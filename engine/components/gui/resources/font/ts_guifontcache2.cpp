@@ -277,9 +277,15 @@ bool eCGuiFontCache2::BindDeferredFont(eCGuiFont2 * a_pFont)
     eCDeferredGuiFont2 * pDeferred = QueryFont(static_cast<IRKGuiFont2 *>(a_pFont)->GetFontNameA().GetText());
     if (!pDeferred)
         return false;
-    // A font bound before gives its reference back first.
-    if (a_pFont->m_pDeferred)
-        UnbindFont(a_pFont);
+    // A font bound before gives its old reference back (also when it is
+    // the same deferred font: QueryFont gave a new one).
+    if (eCDeferredGuiFont2 * pOld = a_pFont->m_pDeferred)
+    {
+        if (pOld->m_pFont == a_pFont)
+            pOld->m_pFont = nullptr;
+        a_pFont->m_pDeferred = nullptr;
+        pOld->Release();
+    }
     pDeferred->m_pFont   = a_pFont;
     a_pFont->m_pDeferred = pDeferred;
     return true;

@@ -6,6 +6,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/ts_font.h"
+#include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "platform/uniscribe/ts_uniscribe.h"
@@ -376,8 +377,7 @@ TSBool eCGuiSystemFont2::OnDeserialize(bCXMLParserNode * a_pNode)
 {
     if (!eCGuiFont2::OnDeserialize(a_pNode))
         return TSFalse;
-    DeleteFont();
-    EnsureFont();
+    BuildLoadedFont();
     return TSTrue;
 }
 
@@ -385,7 +385,15 @@ TSBool eCGuiSystemFont2::OnRead(bCIStream & a_Stream)
 {
     if (!eCGuiFont2::OnRead(a_Stream))
         return TSFalse;
-    DeleteFont();
-    EnsureFont();
+    BuildLoadedFont();
     return TSTrue;
+}
+
+void eCGuiSystemFont2::BuildLoadedFont()
+{
+    // Glyphs are made for a GUI that draws: a tool or a test that reads
+    // font documents without the GUI device gets its live font on first use.
+    DeleteFont();
+    if (eCGuiModule2::GetDevice())
+        EnsureFont();
 }

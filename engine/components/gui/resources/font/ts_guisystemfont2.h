@@ -149,7 +149,8 @@ public:
     bool CalcCharWidth(TSI32 & a_iOut, TSU32 a_u32Character) override;
     bool Analyze(TSWChar const * a_pText, void *& a_pAnalysis) override;
 
-    // The base's tag check, then the live font.
+    // The base's tag check, then the live font (when the GUI module has a
+    // device; else on first use).
     TSBool OnDeserialize(bCXMLParserNode * a_pNode) override;
     TSBool OnRead(bCIStream & a_Stream) override;
 
@@ -161,6 +162,7 @@ protected:
     static eCFont * SpawnFontA(tagLOGFONTA const & a_Font);
     void            DeleteFont();
     virtual void    OnLogFontChange();
+    void            BuildLoadedFont();
 
 private:
     eCGuiSystemFontDesc2                 m_Desc;
