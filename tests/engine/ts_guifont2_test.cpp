@@ -425,14 +425,37 @@ TEST_F(GuiFonts, RawFontDocumentsThatAreNoFontsAreRefusedWithAReport)
 {
     ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(
         bCString("#K4:/data/raw/panelkit/fonts/list.xfnt"),
-        "<ImageList ClassName=\"eCGuiImageList2\" ImageSize=\"1; 1\"><Images/></ImageList>", 74));
+        "<ImageList ClassName=\"eCGuiImageList2\" ImageSize=\"1; 1\"><Images/></ImageList>", 77));
     ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/raw/panelkit/fonts/broken.xfnt"),
                                                          "<Font ClassName=", 16));
     FaultCapture Capture;
     EXPECT_EQ(Cache().LoadFont("list"), nullptr);
-    EXPECT_TRUE(Capture.Reported("list.xfnt")) << g_strReport;
+    EXPECT_TRUE(Capture.Reported("list.xfnt is no font")) << g_strReport;
     EXPECT_EQ(Cache().LoadFont("broken"), nullptr);
+    EXPECT_TRUE(Capture.Reported("broken.xfnt")) << g_strReport; // the reader's report
     EXPECT_EQ(Cache().GetFontCount(), 0);
+    // A name no file gives is no fault: it stays unbound.
+    g_strReport.clear();
+    EXPECT_EQ(Cache().LoadFont("absent"), nullptr);
+    EXPECT_EQ(g_strReport, "");
+
+    // A bitmap font that names no texture reads; one whose texture is
+    // missing does not.
+    ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(
+        bCString("#K4:/data/raw/panelkit/fonts/letters.xfnt"),
+        "<Font ClassName=\"eCFixedGuiBitmapFont2\" Texture=\"\" CharSize=\"8; 8\"/>", 68));
+    eCGuiFont2 * pLetters = Cache().LoadFont("letters");
+    ASSERT_NE(pLetters, nullptr);
+    EXPECT_EQ(static_cast<eCFixedGuiBitmapFont2 *>(pLetters)->GetCharSize(), bCPoint(8, 8));
+    pLetters->Release();
+    bCXMLParserNode Node;
+    Node.SetTag(bCString("Font"));
+    Node.SetAttribute(bCString("ClassName"), bCString("eCGuiBitmapFont2"));
+    Node.SetAttribute(bCString("Texture"), bCString("nosuchletters.tga"));
+    eCGuiBitmapFont2 * pMissing = new eCGuiBitmapFont2;
+    EXPECT_FALSE(pMissing->Deserialize(&Node));
+    EXPECT_EQ(pMissing->GetImageResource(), nullptr);
+    pMissing->Release();
 }
 
 // --- system fonts ----------------------------------------------------------------------------

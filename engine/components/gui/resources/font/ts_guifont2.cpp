@@ -120,9 +120,10 @@ eCGuiFont2 * eCGuiFont2::LoadRaw(bCString const & a_strPath)
         return nullptr;
     if (!pDoc->IsKindOf(&eCGuiFont2::GetThisType()))
     {
-        g_RKReportDataFault(bCString::GetFormattedString("eCGuiFont2::LoadRaw - the document %s is no font (%s)",
-                                                         a_strPath.GetText(), pDoc->GetClassName().GetText()),
-                            "engine/components/gui/resources/font/ts_guifont2", __LINE__);
+        g_RKReportDataFault(
+            bCString::GetFormattedString("eCGuiFont2::LoadRaw - the document %s is no font (it is a %s)",
+                                         a_strPath.GetText(), pDoc->GetClassName().GetText()),
+            "engine/components/gui/resources/font/ts_guifont2", __LINE__);
         pDoc->ReleaseReference();
         return nullptr;
     }
