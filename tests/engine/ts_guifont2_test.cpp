@@ -13,6 +13,7 @@
 #include "engine/components/gui/resources/font/ts_guibitmapfont2.h"
 #include "engine/components/gui/resources/font/ts_guifontcache2.h"
 #include "engine/components/gui/resources/font/ts_guisystemfont2.h"
+#include "engine/components/gui/resources/ts_guibitmaplist2.h"
 #include "engine/components/gui/ts_font.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
@@ -20,6 +21,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/archivesystem/ts_xmlfile.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "platform/softgdi/ts_softgdi.h"
 #include "platform/winsys/ts_winsys.h"
@@ -747,4 +749,29 @@ TEST_F(GuiFonts, BitmapFontsGiveTheirTextureLockBackOnEveryDrop)
     EXPECT_FALSE(static_cast<eIGuiFont2 *>(pNamed)->DrawTextA(&m_Sprite, "A", -1, &Rect, 0, 0, 0, nullptr, nullptr));
     EXPECT_EQ(m_pDevice->CreateFontA("nosuchletters.tga", tagPOINT{8, 8}), nullptr);
     pNamed->Release();
+}
+
+// The sandbox's data tree serves a document that writes itself: the bitmap
+// list's raw file.
+TEST_F(GuiFonts, BitmapListsSaveTheirRawFileUnderTheirName)
+{
+    eCGuiBitmapList2 * pList = new eCGuiBitmapList2;
+    pList->AccessBitmaps().AddNew().SetName(bCString("Sword"));
+    pList->AccessBitmaps().AddNew().SetName(bCString("Shield"));
+    pList->SetBitmapListName(bCString("N"));
+    ASSERT_TRUE(pList->SaveImageList());
+    bCXMLParserNode * pRoot = nullptr;
+    ASSERT_TRUE(eCXMLFile::Load(bCString("#K4:/Data/Raw/Panelkit/ImageLists/N.xbml"), pRoot));
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->GetTag(), "BitmapList");
+    bCXMLParserNode * pBitmaps = pRoot->GetChild(bCString("Bitmaps"));
+    ASSERT_NE(pBitmaps, nullptr);
+    EXPECT_EQ(pBitmaps->GetChildCount(), 2);
+    eCGuiBitmapList2 * pBack = new eCGuiBitmapList2;
+    ASSERT_TRUE(pBack->Deserialize(pRoot));
+    ASSERT_EQ(pBack->GetImageCount(), 2);
+    EXPECT_EQ(pBack->GetBitmaps()[1].GetName(), "shield");
+    delete pRoot;
+    pBack->Release();
+    pList->Release();
 }
