@@ -5,6 +5,9 @@
 // printable ASCII are drawn as a box.
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -771,5 +774,57 @@ namespace softgdi
                 pOut[static_cast<TSU32>(y) * u32Pitch + static_cast<TSU32>(x)] = static_cast<TSU8>(u32Level);
             }
         return u32Bytes;
+    }
+
+    // --- private fonts ----------------------------------------------------------------------------
+
+    namespace
+    {
+        struct SMemoryFonts
+        {
+            std::mutex                      Lock;
+            std::map<std::uintptr_t, TSU32> Sizes; // by handle value
+            std::uintptr_t                  Next = 0x5F000001;
+        };
+
+        SMemoryFonts & MemoryFonts()
+        {
+            static SMemoryFonts * s_pFonts = new SMemoryFonts;
+            return *s_pFonts;
+        }
+    } // namespace
+
+    HANDLE AddFontMemResourceEx(void const * a_pBytes, TSU32 a_u32Size, void * a_pReserved, TSU32 * a_pu32Fonts)
+    {
+        if (!a_pBytes || a_u32Size == 0 || a_pReserved || !a_pu32Fonts)
+            return nullptr;
+        SMemoryFonts &              Fonts = MemoryFonts();
+        std::lock_guard<std::mutex> Guard(Fonts.Lock);
+        std::uintptr_t const        uHandle = Fonts.Next++;
+        Fonts.Sizes[uHandle]                = a_u32Size;
+        *a_pu32Fonts                        = 1;
+        return reinterpret_cast<HANDLE>(uHandle);
+    }
+
+    bool RemoveFontMemResourceEx(HANDLE a_hFonts)
+    {
+        SMemoryFonts &              Fonts = MemoryFonts();
+        std::lock_guard<std::mutex> Guard(Fonts.Lock);
+        return Fonts.Sizes.erase(reinterpret_cast<std::uintptr_t>(a_hFonts)) != 0;
+    }
+
+    TSI32 GetMemoryFontCount()
+    {
+        SMemoryFonts &              Fonts = MemoryFonts();
+        std::lock_guard<std::mutex> Guard(Fonts.Lock);
+        return static_cast<TSI32>(Fonts.Sizes.size());
+    }
+
+    TSU32 GetMemoryFontSize(HANDLE a_hFonts)
+    {
+        SMemoryFonts &              Fonts = MemoryFonts();
+        std::lock_guard<std::mutex> Guard(Fonts.Lock);
+        auto const                  It = Fonts.Sizes.find(reinterpret_cast<std::uintptr_t>(a_hFonts));
+        return It == Fonts.Sizes.end() ? 0 : It->second;
     }
 } // namespace softgdi

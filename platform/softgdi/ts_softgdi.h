@@ -270,6 +270,20 @@ namespace softgdi
     SOFTGDI_EXPORT TSU32 GetGlyphOutlineW(HDC a_hDC, TSU32 a_u32Char, TSU32 a_u32Format, GLYPHMETRICS * a_pMetrics,
                                           TSU32 a_u32Size, void * a_pBuffer, MAT2 const * a_pMatrix);
 
+    // --- private fonts ----------------------------------------------------------------------------
+
+    // Installs font file bytes as a private font of the process. The
+    // stand-in keeps only the size; the face list stays as it is (its one
+    // design serves every face). A handle and a font count of 1, or null for
+    // null bytes, a size of 0, reserved not null or a null count.
+    SOFTGDI_EXPORT HANDLE AddFontMemResourceEx(void const * a_pBytes, TSU32 a_u32Size, void * a_pReserved,
+                                               TSU32 * a_pu32Fonts);
+    // False for a handle that is not installed.
+    SOFTGDI_EXPORT bool RemoveFontMemResourceEx(HANDLE a_hFonts);
+    // The private fonts installed now, and the bytes of one (0 when unknown).
+    SOFTGDI_EXPORT TSI32 GetMemoryFontCount();
+    SOFTGDI_EXPORT TSU32 GetMemoryFontSize(HANDLE a_hFonts);
+
     // --- bitmaps and cursors ----------------------------------------------------------------------
 
     // Copies a source rectangle into a target rectangle, scaled to it by

@@ -600,6 +600,15 @@ LRESULT SendMessageA(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lPa
 
 TSBool PostMessageA(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam)
 {
+    if (a_hWnd == HWND_BROADCAST)
+    {
+        // There are no other processes' windows to tell; the announcement is
+        // kept for whoever asks, and the own queue stays as it is.
+        SState &                    S = State();
+        std::lock_guard<std::mutex> Lock(S.QueueLock);
+        S.Broadcasts.push_back(MSG{a_hWnd, a_uMessage, a_wParam, a_lParam, GetMessageTime(), S.CursorPos});
+        return TSTrue;
+    }
     Post(a_hWnd, a_uMessage, a_wParam, a_lParam);
     return TSTrue;
 }
@@ -694,7 +703,22 @@ namespace winsys
         std::lock_guard<std::mutex> Lock(S.QueueLock);
         S.Queue.clear();
         S.RawRecords.clear();
+        S.Broadcasts.clear();
         S.CursorPos = tagPOINT{0, 0};
+    }
+
+    std::vector<MSG> GetBroadcasts()
+    {
+        SState &                    S = State();
+        std::lock_guard<std::mutex> Lock(S.QueueLock);
+        return S.Broadcasts;
+    }
+
+    void ClearBroadcasts()
+    {
+        SState &                    S = State();
+        std::lock_guard<std::mutex> Lock(S.QueueLock);
+        S.Broadcasts.clear();
     }
 
     void SetDesktopSize(TSI32 a_iWidth, TSI32 a_iHeight)

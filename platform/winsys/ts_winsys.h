@@ -42,6 +42,8 @@
 // the bit layouts of the platform, simulates activation, and tells what was
 // drawn and how the cursor was left.
 
+#include <vector>
+
 #include "platform/wintypes/ts_wintypes.h"
 #include "winsys_export.h"
 
@@ -145,7 +147,8 @@ WINSYS_EXPORT TSBool  GetMessageA(MSG * a_pMsg, HWND a_hWnd, UINT a_uFilterMin, 
 WINSYS_EXPORT TSBool  TranslateMessage(MSG const * a_pMsg);
 WINSYS_EXPORT LRESULT DispatchMessageA(MSG const * a_pMsg);
 WINSYS_EXPORT LRESULT SendMessageA(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam);
-// Any thread. A null window posts a message of the queue itself.
+// Any thread. A null window posts a message of the queue itself; one posted
+// to HWND_BROADCAST is not queued but kept in the broadcast record.
 WINSYS_EXPORT TSBool PostMessageA(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam);
 WINSYS_EXPORT void   PostQuitMessage(TSI32 a_iExitCode);
 WINSYS_EXPORT TSBool WaitMessage();
@@ -207,6 +210,10 @@ namespace winsys
     WINSYS_EXPORT TSBool IsCursorClipped();
     // Messages waiting in the queue.
     WINSYS_EXPORT TSI32 GetQueueLength();
+    // The messages posted to HWND_BROADCAST since the last Reset or clear,
+    // oldest first.
+    WINSYS_EXPORT std::vector<MSG> GetBroadcasts();
+    WINSYS_EXPORT void             ClearBroadcasts();
 
     // The lParam of a key message: repeat count 1, the scan code in bits 16-23,
     // the extended flag in bit 24, the previous key state in bit 30 (set for a

@@ -102,6 +102,7 @@ namespace winsys_internal
         std::deque<SRawRecord>  RawRecords;
         TSU64                   NextRawId = 1;
         tagPOINT                CursorPos{0, 0};
+        std::vector<MSG>        Broadcasts;
     };
 
     // The one state of the process, made on first use and never destroyed, so

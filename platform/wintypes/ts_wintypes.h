@@ -420,6 +420,7 @@ constexpr TSU32 WM_SHOWWINDOW             = 0x0018;
 constexpr TSU32 WM_WININICHANGE           = 0x001A;
 constexpr TSU32 WM_SETTINGCHANGE          = WM_WININICHANGE;
 constexpr TSU32 WM_ACTIVATEAPP            = 0x001C;
+constexpr TSU32 WM_FONTCHANGE             = 0x001D;
 constexpr TSU32 WM_CANCELMODE             = 0x001F;
 constexpr TSU32 WM_SETCURSOR              = 0x0020;
 constexpr TSU32 WM_MOUSEACTIVATE          = 0x0021;
@@ -788,6 +789,8 @@ constexpr std::intptr_t HWND_TOP       = 0;
 constexpr std::intptr_t HWND_BOTTOM    = 1;
 constexpr std::intptr_t HWND_TOPMOST   = -1;
 constexpr std::intptr_t HWND_NOTOPMOST = -2;
+// Every top-level window: the target of a system-wide announcement.
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(0xFFFF));
 
 // --- system metrics ---------------------------------------------------------------------------
 

@@ -141,6 +141,13 @@ template <typename T>
 inline constexpr TSBool g_bIsPropertyPointOrRect = std::is_same_v<T, bCPoint> || std::is_same_v<T, bCRect>;
 template <typename T> inline constexpr TSI32 g_iPropertyPartCount = std::is_same_v<T, bCRect> ? 4 : 2;
 
+// A type converter may name the integer parts of its value itself: a part
+// count ms_iPartCount and static GetPart, SetPart and GetPartName.
+template <typename TYPECONVERTER> inline constexpr TSBool g_bPropertyConverterHasParts = requires
+{
+    TYPECONVERTER::GetPartName(0);
+};
+
 BEDROCK_EXPORT TSI32        g_GetPropertyPointPart(bCPoint const & a_Point, TSI32 a_iIndex);
 BEDROCK_EXPORT void         g_SetPropertyPointPart(bCPoint & a_Point, TSI32 a_iIndex, TSI32 a_iValue);
 BEDROCK_EXPORT TSI32        g_GetPropertyRectPart(bCRect const & a_Rect, TSI32 a_iIndex);
@@ -183,7 +190,15 @@ public:
         bCObjectBase * pObject = const_cast<bTPropertyConverter *>(this)->GetValueObject();
         return pObject ? pObject->GetClassName() : GetValueTypeName();
     }
-    bCString GetValueTypeName() const override { return g_GetPropertyConverterTypeName<T>(); }
+    // A type converter that names itself (static GetConverterTypeName)
+    // reports that name in place of the value type's.
+    bCString GetValueTypeName() const override
+    {
+        if constexpr (requires { TYPECONVERTER::GetConverterTypeName(); })
+            return bCString(TYPECONVERTER::GetConverterTypeName());
+        else
+            return g_GetPropertyConverterTypeName<T>();
+    }
 
     TSBool SetValueFromString(bCString const & a_strText) override
     {
@@ -225,6 +240,8 @@ public:
             return pValue->GetCount();
         else if constexpr (g_bIsPropertyVector<T>)
             return 3;
+        else if constexpr (g_bPropertyConverterHasParts<TYPECONVERTER>)
+            return TYPECONVERTER::ms_iPartCount;
         else if constexpr (g_bIsPropertyPointOrRect<T>)
             return g_iPropertyPartCount<T>;
         else
@@ -614,6 +631,16 @@ bCPropertyConverterPtr bTPropertyConverter<T, TYPECONVERTER>::GetChild(TSI32 a_i
         return bCPropertyConverterPtr(new bCChild(this, &bCAccess::GetCoordinate, &bCAccess::SetCoordinate, a_iIndex,
                                                   bCString(c_arrNames[a_iIndex]), strCategory,
                                                   bCChild::ms_iLinePartReference));
+    }
+    else if constexpr (g_bPropertyConverterHasParts<TYPECONVERTER>)
+    {
+        if (a_iIndex >= TYPECONVERTER::ms_iPartCount)
+            return bCPropertyConverterPtr();
+        bCString strCategory;
+        this->GetPropertyCategory(strCategory);
+        return bCPropertyConverterPtr(
+            new bTPropertyConverterPart<T>(this, &TYPECONVERTER::GetPart, &TYPECONVERTER::SetPart, a_iIndex,
+                                           bCString(TYPECONVERTER::GetPartName(a_iIndex)), strCategory));
     }
     else if constexpr (g_bIsPropertyPointOrRect<T>)
     {

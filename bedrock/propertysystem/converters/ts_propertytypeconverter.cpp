@@ -471,3 +471,47 @@ TSBool bCPropertyTypeConverterResource::TextToValue(bCString const & a_strText, 
     a_Value = a_strText;
     return TSTrue;
 }
+
+// --- frame indents ---------------------------------------------------------------------------
+
+void bCPropertyConverterRectIndent::ValueToText(bCRect const & a_Value, bCString & a_strText)
+{
+    bTPropertyTypeConverter<bCRect>::ValueToText(a_Value, a_strText);
+}
+
+TSBool bCPropertyConverterRectIndent::TextToValue(bCString const & a_strText, bCRect & a_Value)
+{
+    return bTPropertyTypeConverter<bCRect>::TextToValue(a_strText, a_Value);
+}
+
+TSI32 bCPropertyConverterRectIndent::GetPart(bCRect const & a_Value, TSI32 a_iIndex)
+{
+    switch (a_iIndex)
+    {
+    case 0:
+        return a_Value.GetLeft();
+    case 1:
+        return a_Value.GetTop();
+    case 2:
+        return a_Value.GetRight();
+    case 3:
+        return a_Value.GetBottom();
+    default:
+        return 0;
+    }
+}
+
+void bCPropertyConverterRectIndent::SetPart(bCRect & a_Value, TSI32 a_iIndex, TSI32 a_iPart)
+{
+    if (a_iIndex < 0 || a_iIndex >= ms_iPartCount)
+        return;
+    TSI32 arrParts[4]  = {a_Value.GetLeft(), a_Value.GetTop(), a_Value.GetRight(), a_Value.GetBottom()};
+    arrParts[a_iIndex] = a_iPart;
+    a_Value.SetRect(arrParts[0], arrParts[1], arrParts[2], arrParts[3]);
+}
+
+char const * bCPropertyConverterRectIndent::GetPartName(TSI32 a_iIndex)
+{
+    static char const * const s_arrNames[ms_iPartCount] = {"1. Left", "2. Top", "3. Right", "4. Bottom"};
+    return (a_iIndex >= 0 && a_iIndex < ms_iPartCount) ? s_arrNames[a_iIndex] : "";
+}

@@ -247,6 +247,28 @@ public:
     static TSBool TextToValue(bCString const & a_strText, bCRect & a_Value);
 };
 
+// Frame indents: a rectangle whose four values are inward distances from
+// the edges of another rectangle. Its text is that of any rectangle
+// ("%d; %d; %d; %d"); the editor shows exactly four integer children,
+// "1. Left", "2. Top", "3. Right" and "4. Bottom", bound to the left, top,
+// right and bottom values themselves (no width or height).
+class BEDROCK_EXPORT bCPropertyConverterRectIndent
+{
+public:
+    typedef bTPropertyTypeConverter<TSI32> bCPartConverter;
+
+    static constexpr TSI32 ms_iPartCount = 4;
+
+    static void   ValueToText(bCRect const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCRect & a_Value);
+
+    // Index 0 to 3: left, top, right, bottom; another index reads 0 and
+    // writes nothing, and its name is empty.
+    static TSI32        GetPart(bCRect const & a_Value, TSI32 a_iIndex);
+    static void         SetPart(bCRect & a_Value, TSI32 a_iIndex, TSI32 a_iPart);
+    static char const * GetPartName(TSI32 a_iIndex);
+};
+
 // --- special converters -------------------------------------------------------------------
 
 // Angles stored in radians, shown in degrees ("%g"); Euler angles as yaw,

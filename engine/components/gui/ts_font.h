@@ -233,7 +233,9 @@ public:
     void OnLostDevice() {}
     void OnResetDevice() {}
 
-    eCFnt const &                  GetPrimary() const { return m_Primary; }
+    eCFnt const & GetPrimary() const { return m_Primary; }
+    // The context in which the primary face is selected.
+    HDC                            GetDC() const { return m_Primary.GetDC(); }
     eCFnt const &                  GetFallback() const { return m_Fallback; }
     eCGlyphSheetCollection const & GetSheets() const { return m_Sheets; }
     TSU32                          GetGlyphCount() const;

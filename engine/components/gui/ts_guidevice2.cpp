@@ -4,6 +4,11 @@
 
 #include "bedrock/math/ts_rect.h"
 
+#include "engine/components/gui/ts_font.h"
+#include "platform/uniscribe/ts_uniscribe.h"
+
+#include "engine/components/gui/resources/font/ts_guibitmapfont2.h"
+#include "engine/components/gui/resources/font/ts_guisystemfont2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -24,17 +29,22 @@ TSU32 eCGuiDevice2::QueryInterface(RKGUID const & a_ID, void ** a_ppOut)
 
 bool eCGuiDevice2::Create()
 {
+    Destroy();
     LoadResources();
+    CreateFallbackFont();
+    CreateFallbackBitmap();
     return true;
 }
 
 void eCGuiDevice2::LoadResources()
 {
+    m_FontCache.LoadResources();
     m_BitmapCache.LoadResources();
 }
 
 void eCGuiDevice2::UnloadResources()
 {
+    m_FontCache.UnloadResources();
     m_BitmapCache.UnloadResources();
 }
 
@@ -45,7 +55,72 @@ void eCGuiDevice2::Destroy()
         m_pFallbackBitmap->Release();
         m_pFallbackBitmap = nullptr;
     }
+    if (m_pFallbackFont)
+    {
+        m_pFallbackFont->Release();
+        m_pFallbackFont = nullptr;
+    }
     UnloadResources();
+}
+
+eCDeferredGuiFont2 * eCGuiDevice2::QueryFontA(char const * a_pcPath)
+{
+    bCString const strName = GetFileName(a_pcPath);
+    return strName.IsEmpty() ? nullptr : m_FontCache.QueryFont(strName.GetText());
+}
+
+eCDeferredGuiFont2 * eCGuiDevice2::QueryFontW(TSWChar const * a_pPath)
+{
+    bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
+    return QueryFontA(strPath.GetText());
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontA(LOGFONTA const & a_Font)
+{
+    return m_FontCache.CreateSystemFont(a_Font);
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontW(LOGFONTW const & a_Font)
+{
+    return m_FontCache.CreateSystemFont(a_Font);
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontA(char const * a_pcTexture, tagPOINT a_CellSize)
+{
+    return m_FontCache.CreateBitmapFont(a_pcTexture, a_CellSize);
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontW(TSWChar const * a_pTexture, tagPOINT a_CellSize)
+{
+    return m_FontCache.CreateBitmapFont(a_pTexture, a_CellSize);
+}
+
+IRKGuiFont2 * eCGuiDevice2::LoadFontA(char const * a_pcPath, HINSTANCE)
+{
+    bCString const strName = GetFileName(a_pcPath);
+    return strName.IsEmpty() ? nullptr : m_FontCache.LoadFont(strName.GetText());
+}
+
+IRKGuiFont2 * eCGuiDevice2::LoadFontW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+{
+    bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
+    return LoadFontA(strPath.GetText(), a_hInstance);
+}
+
+eCGuiSystemFont2 * eCGuiDevice2::CreateFallbackFont()
+{
+    if (m_pFallbackFont)
+        return m_pFallbackFont;
+    LOGFONTW Font       = {};
+    Font.lfWeight       = 400;
+    Font.lfCharSet      = 1;
+    char const * pcFace = eCFont::GetFallbackFaceName();
+    for (TSI32 i = 0; pcFace[i] && i < LF_FACESIZE - 1; ++i)
+        Font.lfFaceName[i] = static_cast<TSWChar>(static_cast<unsigned char>(pcFace[i]));
+    m_pFallbackFont = m_FontCache.CreateSystemFont(Font);
+    if (m_pFallbackFont)
+        m_pFallbackFont->SetShadow(true);
+    return m_pFallbackFont;
 }
 
 bCString eCGuiDevice2::GetFileName(char const * a_pcPath)
@@ -155,4 +230,12 @@ IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTAN
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
     return LoadImageListA(strPath.GetText(), a_hInstance);
+}
+
+void eCGuiDevice2::FreeAnalysis(void * a_pAnalysis)
+{
+    if (!a_pAnalysis)
+        return;
+    SCRIPT_STRING_ANALYSIS Analysis = a_pAnalysis;
+    ScriptStringFree(&Analysis);
 }

@@ -5,14 +5,17 @@
 // draws through. What is here is its resource side: the bitmap cache, the
 // bitmap entry points, the fallback bitmap (a translucent dark red 2 × 2
 // texture drawn where a bitmap or image list draws nothing, switched on
-// from construction) and the frame callbacks. Frames, rectangles, text,
-// fonts and cursors are the full device's: those slots answer
-// nothing here (false, 0 or null).
+// from construction), the font cache with the font entry points and the
+// fallback font (a "Kalder Sans" system font with a shadow), and the frame
+// callbacks. Frames, rectangles, drawing and measuring text, and cursors
+// are the full device's: those slots answer nothing here (false, 0 or
+// null).
 //
 // Its count is CRKUnknown's (atomic), unlike the GUI documents'.
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkunknown.h"
+#include "engine/components/gui/resources/font/ts_guifontcache2.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
 #include "engine_export.h"
 #include "panelkit/ts_guidevice.h"
@@ -20,6 +23,7 @@
 #include <vector>
 
 class eCGuiDevice2;
+class eCGuiSystemFont2;
 class eCSprite;
 
 // Called at the begin and end of every GUI frame.
@@ -49,7 +53,8 @@ public:
     void       SetSprite(eCSprite * a_pSprite) { m_pSprite = a_pSprite; }
     eCSprite * GetSprite() const { return m_pSprite; }
 
-    // The bitmap cache's resources: loaded by Create, and again by
+    // The font cache's and the bitmap cache's resources: loaded by Create
+    // (which also makes the fallback font and bitmap), and again by
     // LoadResources; given back by UnloadResources and Destroy.
     bool Create();
     void LoadResources();
@@ -58,6 +63,26 @@ public:
 
     eCGuiBitmapCache2 &       AccessBitmapCache() { return m_BitmapCache; }
     eCGuiBitmapCache2 const & GetBitmapCache() const { return m_BitmapCache; }
+    eCGuiFontCache2 &         AccessFontCache() { return m_FontCache; }
+    eCGuiFontCache2 const &   GetFontCache() const { return m_FontCache; }
+
+    // The deferred font of the path's file name with one reference for the
+    // caller; null for an empty name.
+    eCDeferredGuiFont2 * QueryFontA(char const * a_pcPath);
+    eCDeferredGuiFont2 * QueryFontW(TSWChar const * a_pPath);
+    // The cache's unload.
+    bool UnloadFont(eCGuiFont2 * a_pFont) { return m_FontCache.UnloadFont(a_pFont); }
+    // A fixed bitmap font over the named texture (the name as given) with
+    // the cell size; the caller's alone.
+    IRKGuiFont2 * CreateFontA(char const * a_pcTexture, tagPOINT a_CellSize);
+    IRKGuiFont2 * CreateFontW(TSWChar const * a_pTexture, tagPOINT a_CellSize);
+    void *        GetFirstFontPos() const { return m_FontCache.GetFirstFontPos(); }
+    eCGuiFont2 *  GetNextFont(void *& a_pPosition) const { return m_FontCache.GetNextFont(a_pPosition); }
+    void          SaveAllFonts() { m_FontCache.SaveFonts(); }
+
+    // Made once; null when the face cannot be made.
+    eCGuiSystemFont2 * CreateFallbackFont();
+    eCGuiSystemFont2 * GetFallbackFont() const { return m_pFallbackFont; }
 
     // The deferred bitmap of the path's file name with one reference for
     // the caller; null for an empty name.
@@ -104,22 +129,26 @@ public:
     {
         DrawImage(a_pBitmap, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
-    void          DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void          DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    void          DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void          DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    TSI32         CalcTextRectA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32         CalcTextRectW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32         CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
-    TSI32         CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
-    void *        Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
-    void          FreeAnalysis(void *) override {}
-    TSI32         CaretToPixel(TSI32, void *) override { return 0; }
-    TSI32         PixelToCaret(TSI32, void *) override { return 0; }
-    IRKGuiFont2 * CreateFontA(LOGFONTA const &) override { return nullptr; }
-    IRKGuiFont2 * CreateFontW(LOGFONTW const &) override { return nullptr; }
-    IRKGuiFont2 * LoadFontA(char const *, HINSTANCE) override { return nullptr; }
-    IRKGuiFont2 * LoadFontW(TSWChar const *, HINSTANCE) override { return nullptr; }
+    void   DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
+    void   DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
+    void   DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
+    void   DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
+    TSI32  CalcTextRectA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
+    TSI32  CalcTextRectW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
+    TSI32  CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
+    TSI32  CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
+    void * Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
+    // Gives back an analysis a font's Analyze made; nothing for null.
+    void  FreeAnalysis(void * a_pAnalysis) override;
+    TSI32 CaretToPixel(TSI32, void *) override { return 0; }
+    TSI32 PixelToCaret(TSI32, void *) override { return 0; }
+    // The cache's system font of the structure, with one reference.
+    IRKGuiFont2 * CreateFontA(LOGFONTA const & a_Font) override;
+    IRKGuiFont2 * CreateFontW(LOGFONTW const & a_Font) override;
+    // The loaded font of the path's file name, with one reference; the
+    // instance is not used.
+    IRKGuiFont2 * LoadFontA(char const * a_pcPath, HINSTANCE a_hInstance) override;
+    IRKGuiFont2 * LoadFontW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
     // A new, uncached texture of the size and colour.
     IRKGuiBitmap2 * CreateBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour) override;
     // The texture of the path's file name, cached as transient, with one
@@ -138,8 +167,11 @@ private:
     // The path's last component with its extension.
     static bCString GetFileName(char const * a_pcPath);
 
+    // The fonts go after the bitmaps their bitmap fonts may name.
     eCGuiBitmapCache2                m_BitmapCache;
+    eCGuiFontCache2                  m_FontCache;
     eCGuiBitmap2 *                   m_pFallbackBitmap  = nullptr;
+    eCGuiSystemFont2 *               m_pFallbackFont    = nullptr;
     eCSprite *                       m_pSprite          = nullptr;
     bool                             m_bFallbackDrawing = true;
     std::vector<eIGuiDrawCallback *> m_arrDrawCallbacks;

@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
 #include "engine/components/gui/resources/ts_guiimage2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
@@ -332,4 +333,17 @@ void eCGuiBitmapProxy2::Read(bCIStream & a_Stream)
 void eCGuiBitmapProxy2::Write(bCOStream & a_Stream) const
 {
     a_Stream.Write(GetName());
+}
+
+bool g_ReadGuiBitmapProxyListHeader(bCIStream & a_Stream, TSI32 & a_iCount)
+{
+    TSU32 u32Stored = 0;
+    if (bSContainerStream::ReadCappedHeader(a_Stream, 2, c_u32GuiBitmapProxyListCap, a_iCount, u32Stored))
+        return true;
+    if (u32Stored != 0)
+        g_RKReportDataFault(bCString::GetFormattedString("eCGuiBitmapList2: a stored bitmap list counts %u names, more "
+                                                         "than its bytes or the limit of %u allow",
+                                                         u32Stored, c_u32GuiBitmapProxyListCap),
+                            "engine/components/gui/resources/ts_guibitmap2", __LINE__);
+    return false;
 }

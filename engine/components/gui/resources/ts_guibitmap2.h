@@ -26,6 +26,7 @@
 // device (the engine not started, or a tool) it keeps the name it was given,
 // so that a document read and written again keeps its bytes.
 
+#include "bedrock/container/ts_containerstream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -219,6 +220,21 @@ private:
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCGuiBitmapProxy2)
+
+// Stored lists of bitmap names (a bitmap list's entries): a count above
+// 65,536, or one whose names (two bytes at least each) cannot fit in the
+// bytes left, fails the stream with a fault report before anything is
+// allocated.
+inline constexpr TSU32 c_u32GuiBitmapProxyListCap = 65536;
+ENGINE_EXPORT bool     g_ReadGuiBitmapProxyListHeader(bCIStream & a_Stream, TSI32 & a_iCount);
+
+template <> struct bTContainerReadHeader<eCGuiBitmapProxy2>
+{
+    static bool Read(bCIStream & a_Stream, TSI32 & a_iCount)
+    {
+        return g_ReadGuiBitmapProxyListHeader(a_Stream, a_iCount);
+    }
+};
 
 template <> class bTPropertyTypeConverter<eCGuiBitmapProxy2>
 {
