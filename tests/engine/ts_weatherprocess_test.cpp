@@ -392,7 +392,7 @@ TEST_F(WeatherProcess, TheFogEndsAtTheFarClipAndItsColourIsClampedToBytes)
     eCWeatherStates * pMist = AddState("Mist", 20000.0f, 1.0f);
     pMist->GetFogStart().RemoveAllItems();
     pMist->GetFogStart().InsertItem(0.0f, 2000.0f);
-    pMist->GetFogColor().RemoveAll();
+    pMist->GetFogColor().RemoveAllItems();
     pMist->GetFogColor().InsertItem(0.0f, bCFloatAlphaColor(1.0f, 0.5f, 2.0f, 1.0f));
     m_pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
     pMist->SetBlendFactor(1.0f);
