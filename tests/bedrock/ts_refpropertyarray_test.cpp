@@ -170,13 +170,26 @@ TEST(RefPropertyArray, CorruptFormsLeaveTheArrayAsItWas)
         {"count beyond the stream", {0x00, 0x00, 0x00, 0x10, 1, 0, 0}},
         {"short element", {2, 0, 0, 0, 1, 0, 0, 1}},
         {"short count", {2, 0}},
+        {"above the cap", {}},
     };
     for (Case const & c : arrCases)
     {
         bTRefPropertyArray<gCArrayItem *> arrItems;
         AddItem(arrItems, NewItem(42));
         bCMemoryStream Stream;
-        Stream.Write(c.m_arrBytes.data(), static_cast<TSU32>(c.m_arrBytes.size()));
+        if (c.m_arrBytes.empty())
+        {
+            // 65,537 absent elements: the bytes are there, the count is not
+            // believed.
+            Stream.Write(static_cast<TSI32>(65537));
+            for (TSI32 i = 0; i < 65537; ++i)
+            {
+                Stream.Write(static_cast<TSU16>(1));
+                Stream.Write(false);
+            }
+        }
+        else
+            Stream.Write(c.m_arrBytes.data(), static_cast<TSU32>(c.m_arrBytes.size()));
         Stream.Seek(0, bEStreamSeekMode_Begin);
         FaultCapture Capture;
         EXPECT_FALSE(arrItems.Read(Stream)) << c.m_pcName;
@@ -184,6 +197,21 @@ TEST(RefPropertyArray, CorruptFormsLeaveTheArrayAsItWas)
         ASSERT_EQ(arrItems.GetCount(), 1) << c.m_pcName;
         EXPECT_EQ(arrItems[0]->m_iValue, 42) << c.m_pcName;
     }
+}
+
+TEST(RefPropertyArray, TheCapItselfIsRead)
+{
+    bCMemoryStream Stream;
+    Stream.Write(static_cast<TSI32>(65536));
+    for (TSI32 i = 0; i < 65536; ++i)
+    {
+        Stream.Write(static_cast<TSU16>(1));
+        Stream.Write(false);
+    }
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    bTRefPropertyArray<gCArrayItem *> arrItems;
+    EXPECT_TRUE(arrItems.Read(Stream));
+    EXPECT_EQ(arrItems.GetCount(), 65536);
 }
 
 TEST(RefPropertyArray, AsAPropertyOfAnObject)

@@ -18,6 +18,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -216,6 +217,21 @@ TEST_F(WeatherProcess, ManualModeWeighsByTheGivenFactorsAndFallsBackToTheFirstSt
     m_pWeather->Process();
     EXPECT_EQ(m_pWeather->GetCurrentStates().FogEnd, 10000.0f);
     EXPECT_EQ(m_pWeather->GetCurrentStates().LightIntensity, 1.0f);
+}
+
+TEST_F(WeatherProcess, TheBlendedWindPowerSetsTheVegetationsWindEveryFrame)
+{
+    eCVegetationAdmin Vegetation;
+    eCVegetationAdmin::SetInstance(&Vegetation);
+    Vegetation.SetWindParameters(0.25f, 2.0f, 0.002f, 2.0f);
+    eCWeatherStates * pStorm  = AddState("Storm", 10000.0f, 1.0f);
+    pStorm->AccessWindPower() = 1.5f;
+    m_pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
+    pStorm->SetBlendFactor(1.0f);
+    m_pWeather->Process();
+    EXPECT_FLOAT_EQ(m_pWeather->GetCurrentStates().WindPower, 1.5f);
+    EXPECT_FLOAT_EQ(Vegetation.GetWindStrength(), 2.0f * 1.5f + 0.25f);
+    eCVegetationAdmin::SetInstance(nullptr);
 }
 
 TEST_F(WeatherProcess, AModeOutsideTheKnownOnesActsAsTheGame)

@@ -41,3 +41,13 @@ bCObjectBase * g_ReadRefPropertyElement(bCIStream & a_Stream, bCPropertyObjectTy
     bCObjectBase::DiscardObject(pObject);
     return nullptr;
 }
+
+void g_ReportRefPropertyCount(TSI32 a_iCount)
+{
+    char acText[160];
+    std::snprintf(acText, sizeof(acText),
+                  "bTRefPropertyArray::Read - a stored count of %d cannot be right (at most 65,536 and the bytes "
+                  "left): the array is not read",
+                  a_iCount);
+    bCErrorAdmin::GetInstance().CallFaultError(acText, "bedrock/container/array/ts_refpropertyarray", __LINE__);
+}

@@ -33,6 +33,9 @@ BEDROCK_EXPORT void g_WriteRefPropertyElement(bCOStream & a_Stream, bCObjectBase
 // new object holding one reference, which the caller takes over.
 BEDROCK_EXPORT bCObjectBase * g_ReadRefPropertyElement(bCIStream &                      a_Stream,
                                                        bCPropertyObjectTypeBase const & a_Expected);
+// Reports a stored element count that cannot be right (negative, above the
+// cap or beyond the bytes left).
+BEDROCK_EXPORT void g_ReportRefPropertyCount(TSI32 a_iCount);
 
 template <typename T> class bTRefPropertyArray : public bTRefPtrArray<T>
 {
@@ -61,7 +64,12 @@ public:
             g_WriteRefPropertyElement(a_Stream, (*this)[i]);
     }
 
-    // False, with the array as it was, when the form is short or corrupt.
+    // The most elements a stored array may claim.
+    static constexpr TSI32 ms_iMaxStoredCount = 65536;
+
+    // False, with the array as it was, when the form is short or corrupt;
+    // a count that is negative, above the cap or beyond the bytes left
+    // fails the stream with a fault report.
     template <typename IStream> TSBool Read(IStream & a_Stream)
     {
         static_assert(std::is_base_of_v<bCObjectRefBase, bCElement>,
@@ -70,8 +78,10 @@ public:
         if (a_Stream.Read(iCount) != sizeof(iCount))
             return TSFalse;
         // An element takes at least its u16 version and present flag.
-        if (iCount < 0 || !bSContainerStream::FitsRemaining(a_Stream, static_cast<TSU32>(iCount), 3))
+        if (iCount < 0 || iCount > ms_iMaxStoredCount ||
+            !bSContainerStream::FitsRemaining(a_Stream, static_cast<TSU32>(iCount), 3))
         {
+            g_ReportRefPropertyCount(iCount);
             a_Stream.SetFailed();
             return TSFalse;
         }

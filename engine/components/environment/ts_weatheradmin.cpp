@@ -1,5 +1,7 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 
+#include "engine/components/environment/ts_vegetationadmin.h"
+
 #include <cassert>
 #include <cstring>
 #include <thread>
@@ -468,8 +470,10 @@ void eCWeatherAdmin::Process()
             s_fWeatherThunderTimeLeft = Random.Rand(pDominant->GetThunderDuration());
     }
 
-    // Step 8: the wind goes to the trees and the vegetation once their
-    // modules exist; without them it is not set.
+    // Step 8: the wind goes to the vegetation (and to the trees once their
+    // module exists).
+    if (eCVegetationAdmin * pVegetation = eCVegetationAdmin::GetInstance())
+        pVegetation->SetWindStrength(m_CurrentState.WindPower);
 
     // Step 9: sun and moon.
     SSunAndMoon const Sun = GetSunAndMoon(fTime);
