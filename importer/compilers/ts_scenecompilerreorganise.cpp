@@ -320,6 +320,8 @@ TSBool iCSceneCompiler::BuildKDTree(eCEntity * a_pNode, bTPtrArray<bCObjectRefBa
                      [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
     a_arrEntities.RemoveAll();
 
+    // A clone comes back attached to the tree's root, which holds its only
+    // reference; moving it below the node hands that reference on.
     eCEntity * arrGroups[2] = {nullptr, nullptr};
     for (eCEntity *& pGroup : arrGroups)
     {
@@ -328,19 +330,23 @@ TSBool iCSceneCompiler::BuildKDTree(eCEntity * a_pNode, bTPtrArray<bCObjectRefBa
         if (!pGroup)
         {
             if (pClone)
-                pClone->ReleaseReference();
+                pClone->RemoveFromParent();
             continue;
         }
         if (eCGeometryEntity * pGeometry = pGroup->QueryGeometryEntity())
             pGeometry->SetLocalMatrix(bCMatrix::GetIdentity());
         if (pGroup->GetPropertySetCount() > 0)
             pGroup->RemoveAllPropertySets();
-        a_pNode->AttachChild(pGroup);
-        pGroup->ReleaseReference();
     }
+    for (eCEntity * pGroup : arrGroups)
+        if (pGroup)
+            a_pNode->AttachChild(pGroup);
     if (!arrGroups[0] || !arrGroups[1])
     {
         // A node that cannot be cloned keeps its entities as one leaf.
+        for (eCEntity * pGroup : arrGroups)
+            if (pGroup)
+                pGroup->RemoveFromParent();
         for (auto const & Entry : arrSorted)
         {
             eCEntity *         pEntity   = ReorganiseEntity(Entry.second);

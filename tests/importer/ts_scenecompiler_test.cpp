@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "importer/compilers/ts_compileroptions.h"
 #include "ts_compilertesting.h"
 
@@ -42,6 +44,50 @@ namespace
             },
             &Count);
         return Count.m_iCount;
+    }
+
+    // An entity for the tree builder; with a_bComponent it carries one
+    // component (the builder drops entities without any).
+    eCDynamicEntity * SceneTestKDEntity(gCDynamicLayer * a_pLayer, char const * a_pcName, bCVector const & a_vecAt,
+                                        bool a_bComponent)
+    {
+        eCDynamicEntity * pEntity = SceneTestEntity(a_pLayer, a_pcName, a_vecAt);
+        if (pEntity && a_bComponent)
+        {
+            auto * pSkills = static_cast<gCSkills_PS *>(gCSkills_PS::CreateObject());
+            pEntity->AddPropertySet(pSkills);
+            pSkills->ReleaseReference();
+        }
+        return pEntity;
+    }
+
+    std::vector<eCEntity *> SceneTestChildren(eCNode * a_pNode)
+    {
+        std::vector<eCEntity *> arrChildren;
+        for (eCNode * pChild = a_pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+            if (eCEntity * pEntity = pChild->QueryEntity())
+                if (!pEntity->IsKilled())
+                    arrChildren.push_back(pEntity);
+        return arrChildren;
+    }
+
+    // The entities' names as numbers; a grouping node's name gives -1.
+    std::vector<int> SceneTestNames(std::vector<eCEntity *> const & a_arrEntities)
+    {
+        std::vector<int> arrNames;
+        for (eCEntity * pEntity : a_arrEntities)
+        {
+            std::string const strName = pEntity->GetName().GetText();
+            bool const bNumber = !strName.empty() && strName.find_first_not_of("0123456789") == std::string::npos;
+            arrNames.push_back(bNumber ? std::stoi(strName) : -1);
+        }
+        return arrNames;
+    }
+
+    void ReorganiseTestKillEntities()
+    {
+        if (eCSceneAdmin * pAdmin = eCSceneAdmin::GetInstance())
+            pAdmin->GetAccessToEntityAdmin().KillEntities();
     }
 
     using SceneCompiler = CCompilerSandbox;
@@ -302,6 +348,130 @@ TEST_F(SceneCompiler, TheKDTreeRefusesNullInput)
     EXPECT_FALSE(Compiler.CollectKDEntities(nullptr, arrNone));
     EXPECT_FALSE(Compiler.BuildKDTree(static_cast<gCSector *>(nullptr)));
     EXPECT_FALSE(Compiler.BuildKDTree(static_cast<eCEntity *>(nullptr), TSFalse));
+    EXPECT_FALSE(Compiler.BuildKDTree(static_cast<gCLayerBase *>(nullptr)));
+    bTPtrArray<bCObjectRefBase *> arrSome;
+    EXPECT_FALSE(Compiler.BuildKDTree(nullptr, arrSome, bCBox()));
+}
+
+TEST_F(SceneCompiler, TheKDTreeKeepsASmallLayerAsOneLeafAndSplitsALargerOneAlongItsLongestAxis)
+{
+    // Entity i of n stands at i times the step of each axis from the base.
+    struct SCase
+    {
+        char const * m_pcName;
+        int          m_iEntities;
+        bCVector     m_vecBase;
+        bCVector     m_vecStep;
+        // Names of the entities below the first grouping node, in order;
+        // empty: no grouping node, every entity right below the root.
+        std::vector<int> m_arrFirst;
+    } const arrCases[] = {
+        {"twelve make one leaf", 12, bCVector(0.0f, 0.0f, 0.0f), bCVector(100.0f, 10.0f, 0.0f), {}},
+        {"thirteen split along X",
+         13,
+         bCVector(0.0f, 1200.0f, 0.0f),
+         bCVector(100.0f, -10.0f, 0.0f),
+         {0, 1, 2, 3, 4, 5}},
+        {"thirteen split along Y",
+         13,
+         bCVector(0.0f, 1200.0f, 0.0f),
+         bCVector(10.0f, -100.0f, 0.0f),
+         {12, 11, 10, 9, 8, 7}},
+        {"X and Y equal: X wins",
+         13,
+         bCVector(0.0f, 1200.0f, 0.0f),
+         bCVector(100.0f, -100.0f, 0.0f),
+         {0, 1, 2, 3, 4, 5}},
+        {"thirteen split along Z",
+         13,
+         bCVector(120.0f, 0.0f, 0.0f),
+         bCVector(-10.0f, 10.0f, 100.0f),
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        CTestWorld World({"Sector_A"});
+        ASSERT_TRUE(World.IsActivated());
+        gCDynamicLayer * pLayer = World.Layer("Sector_A");
+        ASSERT_NE(pLayer, nullptr);
+        std::vector<bCVector> arrAt;
+        for (int i = 0; i < Case.m_iEntities; ++i)
+        {
+            arrAt.push_back(Case.m_vecBase + Case.m_vecStep * static_cast<TSF32>(i));
+            ASSERT_NE(SceneTestKDEntity(pLayer, std::to_string(i).c_str(), arrAt.back(), true), nullptr);
+        }
+        // Two entities without a component, one after the other, go.
+        eCDynamicEntity * pBare  = SceneTestKDEntity(pLayer, "bare", bCVector(50.0f, 50.0f, 0.0f), false);
+        eCDynamicEntity * pBare2 = SceneTestKDEntity(pLayer, "bare", bCVector(60.0f, 50.0f, 0.0f), false);
+        eCEntity *        pRoot  = pLayer->GetContext()->GetGraph()->QueryEntity();
+        ASSERT_NE(pBare, nullptr);
+        ASSERT_NE(pBare2, nullptr);
+        ASSERT_NE(pRoot, nullptr);
+        pBare->AddReference();
+        pBare2->AddReference();
+        // The boxes a loaded layer has.
+        pRoot->UpdateAll(TSTrue);
+
+        CTestSceneCompiler Compiler;
+        EXPECT_TRUE(Compiler.BuildKDTree(pLayer));
+        EXPECT_TRUE(pBare->IsKilled());
+        EXPECT_TRUE(pBare2->IsKilled());
+        pBare->ReleaseReference();
+        pBare2->ReleaseReference();
+        EXPECT_EQ(SceneTestCountNamed(pLayer, "bare"), 0);
+
+        std::vector<eCEntity *> const arrTop = SceneTestChildren(pRoot);
+        std::vector<int>              arrSeen;
+        if (Case.m_arrFirst.empty())
+        {
+            arrSeen = SceneTestNames(arrTop);
+        }
+        else
+        {
+            ASSERT_EQ(arrTop.size(), 2u);
+            for (eCEntity * pGroup : arrTop)
+            {
+                EXPECT_EQ(pGroup->GetPropertySetCount(), 0);
+                ASSERT_NE(pGroup->QueryGeometryEntity(), nullptr);
+                EXPECT_TRUE(pGroup->QueryGeometryEntity()->GetLocalMatrix().IsEqual(bCMatrix::GetIdentity()));
+            }
+            std::vector<int> const arrFirst  = SceneTestNames(SceneTestChildren(arrTop[0]));
+            std::vector<int> const arrSecond = SceneTestNames(SceneTestChildren(arrTop[1]));
+            std::vector<int>       arrFirstSorted(Case.m_arrFirst);
+            std::vector<int>       arrGotSorted(arrFirst);
+            std::sort(arrFirstSorted.begin(), arrFirstSorted.end());
+            std::sort(arrGotSorted.begin(), arrGotSorted.end());
+            EXPECT_EQ(arrGotSorted, arrFirstSorted);
+            EXPECT_EQ(arrFirst.size(), 6u);
+            EXPECT_EQ(arrSecond.size(), 7u);
+            arrSeen = arrFirst;
+            arrSeen.insert(arrSeen.end(), arrSecond.begin(), arrSecond.end());
+        }
+        // Every entity once, where it stood in the world.
+        std::sort(arrSeen.begin(), arrSeen.end());
+        std::vector<int> arrAll(static_cast<std::size_t>(Case.m_iEntities));
+        for (int i = 0; i < Case.m_iEntities; ++i)
+            arrAll[static_cast<std::size_t>(i)] = i;
+        EXPECT_EQ(arrSeen, arrAll);
+        pLayer->GetContext()->EnumEntities(
+            [](eCEntity * a_pEntity, void * a_pUser)
+            {
+                auto const &       arrPlaces = *static_cast<std::vector<bCVector> const *>(a_pUser);
+                eCGeometryEntity * pGeometry = a_pEntity->QueryGeometryEntity();
+                if (pGeometry && a_pEntity->GetPropertySetCount() > 0)
+                {
+                    std::size_t const uIndex = std::stoul(a_pEntity->GetName().GetText());
+                    bCVector const    vecAt  = pGeometry->GetWorldMatrix().GetTranslation();
+                    EXPECT_NEAR(vecAt.GetX(), arrPlaces[uIndex].GetX(), 0.01f) << uIndex;
+                    EXPECT_NEAR(vecAt.GetY(), arrPlaces[uIndex].GetY(), 0.01f) << uIndex;
+                    EXPECT_NEAR(vecAt.GetZ(), arrPlaces[uIndex].GetZ(), 0.01f) << uIndex;
+                }
+                return true;
+            },
+            &arrAt);
+        g_CaptureCompilerLog([]() { ReorganiseTestKillEntities(); });
+    }
 }
 
 TEST_F(SceneCompiler, DeleteEmptySectorsKeepsTheSystemSector)
