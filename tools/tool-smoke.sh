@@ -9,6 +9,8 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/test/bin/kalder}
+# The runs start in the copy: a program named relative to here still runs.
+program=$(realpath "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
