@@ -73,7 +73,9 @@ TEST_F(DemoCompiler, TheEntryRefusesWhatItCannotBuild)
         SCompilerLog const  Log = g_CaptureCompilerLog([&]() { bResult = Compiler.ParseCommandLine(Line); });
         EXPECT_EQ(bResult != TSFalse, Case.m_pcError != nullptr) << Case.m_strLine;
         if (Case.m_pcError)
+        {
             EXPECT_NE(Log.m_strErr.find(Case.m_pcError), std::string::npos) << Case.m_strLine << Log.m_strErr;
+        }
         EXPECT_EQ(Compiler.GetRunState(), Case.m_enuRun) << Case.m_strLine;
     }
     EXPECT_FALSE(m_Game.Files().Exists("data/demo"));

@@ -31,7 +31,9 @@ TEST(ResourceCompilerTypes, NamesAndProprietaryExtensionsFollowTheType)
         Compiler.GetProprietaryFileExtensionList(enuType, arrExtensions);
         ASSERT_EQ(arrExtensions.GetCount(), i == 6 ? 1 : 0) << i;
         if (i == 6)
+        {
             EXPECT_STREQ(arrExtensions[0].GetText(), ".xlip");
+        }
     }
     EXPECT_TRUE(Compiler.GetResourceNameString(static_cast<iCResourceCompiler::eEResourceCompilerType>(8)).IsEmpty());
     EXPECT_EQ(Compiler.GetVersion(), 1);
@@ -66,7 +68,9 @@ TEST_F(ResourceCompiler, TheEntryRunsOneJobInItsOrderAndIsIdleWithoutOne)
         EXPECT_NE(Log.m_strOut.find(Case.m_pcLine2), std::string::npos) << Case.m_pcLine << Log.m_strOut;
         EXPECT_EQ(Compiler.GetRunState(), Case.m_enuRun) << Case.m_pcLine;
         if (std::string(Case.m_pcLine).find("compilematerials") != std::string::npos)
+        {
             EXPECT_EQ(Log.m_strOut.find("lipsync"), std::string::npos) << Log.m_strOut;
+        }
     }
 }
 
