@@ -32,6 +32,7 @@
 #include "game/world/ts_sector.h"
 #include "game/world/ts_workspace.h"
 #include "game/world/ts_world.h"
+#include "importer/compilers/ts_demoset.h"
 #include "importer/compilers/ts_physicalfolders.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -65,59 +66,6 @@ namespace
         return TSFalse;
     }
 
-    // A set of the build: 43 buckets by (insertion number / 16) mod 43,
-    // newest first in each, with an index for look-ups.
-    template <typename K> class CDemoSet
-    {
-    public:
-        struct SEntry
-        {
-            K      m_Key;
-            TSU32  m_u32Sequence;
-            TSBool m_bProcessed;
-        };
-
-        TSBool Insert(K const & a_Key)
-        {
-            if (m_mapIndex.count(a_Key))
-                return TSFalse;
-            m_mapIndex.emplace(a_Key, m_arrEntries.size());
-            m_arrEntries.push_back(SEntry{a_Key, m_u32Next++, TSFalse});
-            return TSTrue;
-        }
-        TSBool Contains(K const & a_Key) const { return m_mapIndex.count(a_Key) != 0; }
-        // The unprocessed entries in bucket order.
-        std::vector<std::size_t> Unprocessed() const
-        {
-            std::vector<std::size_t> arrOrder;
-            for (std::size_t i = 0; i < m_arrEntries.size(); ++i)
-                if (!m_arrEntries[i].m_bProcessed)
-                    arrOrder.push_back(i);
-            std::stable_sort(arrOrder.begin(), arrOrder.end(),
-                             [this](std::size_t a_uLeft, std::size_t a_uRight)
-                             {
-                                 TSU32 const u32Left  = (m_arrEntries[a_uLeft].m_u32Sequence / 16) % 43;
-                                 TSU32 const u32Right = (m_arrEntries[a_uRight].m_u32Sequence / 16) % 43;
-                                 if (u32Left != u32Right)
-                                     return u32Left < u32Right;
-                                 return m_arrEntries[a_uLeft].m_u32Sequence > m_arrEntries[a_uRight].m_u32Sequence;
-                             });
-            return arrOrder;
-        }
-        SEntry & At(std::size_t a_uIndex) { return m_arrEntries[a_uIndex]; }
-        void     Clear()
-        {
-            m_arrEntries.clear();
-            m_mapIndex.clear();
-            m_u32Next = 0;
-        }
-
-    private:
-        std::vector<SEntry>                m_arrEntries;
-        std::unordered_map<K, std::size_t> m_mapIndex;
-        TSU32                              m_u32Next = 0;
-    };
-
     eCResource2 * DemoFindResource(bCString const & a_strName)
     {
         eCResource2 * pResource = eCResource2::GetResource(a_strName);
@@ -127,9 +75,9 @@ namespace
 
 struct iCDemoCompiler::SSets
 {
-    CDemoSet<eCResource2 *>                       m_Resources;
-    CDemoSet<std::string>                         m_Files;
-    CDemoSet<std::string>                         m_Templates;
+    iTDemoSet<eCResource2 *>                      m_Resources;
+    iTDemoSet<std::string>                        m_Files;
+    iTDemoSet<std::string>                        m_Templates;
     std::unordered_map<std::string, bCPropertyID> m_mapTemplateIDs;
 };
 
