@@ -175,51 +175,14 @@ TSBool iCDemoCompiler::ParseCommandLine(bCCommandLine const & a_CommandLine)
     // Read only: the defaults are taken without writing them into the file.
     eCConfigFile Ini;
     Ini.ReadFile(strIni);
-    auto ReadKey = [&Ini](char const * a_pcKey, bCString const & a_strDefault)
-    {
-        bCString const * pValue = Ini.FindValue(bCString("Demo"), bCString(a_pcKey));
-        return pValue ? *pValue : a_strDefault;
-    };
-    bCString const strOverwrite = ReadKey("OverwriteExistingFiles", bCString("true"));
-    m_bOverwrite                = strOverwrite.CompareNoCase("true") == 0 || strOverwrite == "1";
-    bCString strOutput          = ReadKey("Output", bCString());
-    bCString strDemoPath;
-    if (g_HasCompilerOption(a_CommandLine, g_pcDemoPath, &strDemoPath))
-        strOutput = strDemoPath;
-    if (strOutput.IsEmpty())
-    {
-        Fail("Can't build demo. Output directoy required!");
+    if (!ReadDemoSettings(Ini, a_CommandLine))
         return TSTrue;
-    }
-    m_strOutputRoot = MakeOutputRoot(strOutput);
-    if (m_strOutputRoot.IsEmpty() || m_strOutputRoot == "/")
-    {
-        TS_SILENTLOG_ERR("Can't build demo. Output directory '%s' refused", strOutput.GetText());
-        m_bFailed = TSTrue;
-        return TSTrue;
-    }
-    // The demo is no part of the data it copies.
-    std::error_code             Error;
-    std::filesystem::path const Root =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(m_strOutputRoot.GetText(), Error), Error);
-    std::string strData = DemoSlashes(eCVirtualFileSystem::GetInstance().GetPhysicalRootPath());
-    if (!strData.empty())
-    {
-        std::filesystem::path const Data = std::filesystem::weakly_canonical(strData, Error);
-        std::filesystem::path const Rest = Root.lexically_relative(Data);
-        if (!Rest.empty() && *Rest.begin() != "..")
-        {
-            TS_SILENTLOG_ERR("Can't build demo. Output directory '%s' lies inside the data folder",
-                             m_strOutputRoot.GetText());
-            m_bFailed = TSTrue;
-            return TSTrue;
-        }
-    }
     TS_SILENTLOG_OUT("\nCreating output directory: %s\n", m_strOutputRoot.GetText());
     MakeDir(m_strOutputRoot);
     bCString strWorldFile;
     g_HasCompilerOption(a_CommandLine, g_pcWorldFile, &strWorldFile);
-    bCString const strWorld = ReadKey("World", strWorldFile);
+    bCString const * pWorldKey = Ini.FindValue(bCString("Demo"), bCString("World"));
+    bCString const   strWorld  = pWorldKey ? *pWorldKey : strWorldFile;
     if (strWorld.IsEmpty())
     {
         Fail("Can't build demo. World required");
@@ -238,6 +201,52 @@ TSBool iCDemoCompiler::ParseCommandLine(bCCommandLine const & a_CommandLine)
     pWorld->Activate();
     BuildDemo(pWorld, Ini);
     gCSector::EnableSectorSpeedup(TSTrue);
+    return TSTrue;
+}
+
+TSBool iCDemoCompiler::ReadDemoSettings(eCConfigFile const & a_Ini, bCCommandLine const & a_CommandLine)
+{
+    using namespace iNCompilerOption;
+    auto ReadKey = [&a_Ini](char const * a_pcKey, bCString const & a_strDefault)
+    {
+        bCString const * pValue = a_Ini.FindValue(bCString("Demo"), bCString(a_pcKey));
+        return pValue ? *pValue : a_strDefault;
+    };
+    bCString const strOverwrite = ReadKey("OverwriteExistingFiles", bCString("true"));
+    m_bOverwrite                = strOverwrite.CompareNoCase("true") == 0 || strOverwrite == "1";
+    bCString strOutput          = ReadKey("Output", bCString());
+    bCString strDemoPath;
+    if (g_HasCompilerOption(a_CommandLine, g_pcDemoPath, &strDemoPath))
+        strOutput = strDemoPath;
+    if (strOutput.IsEmpty())
+    {
+        Fail("Can't build demo. Output directoy required!");
+        return TSFalse;
+    }
+    m_strOutputRoot = MakeOutputRoot(strOutput);
+    if (m_strOutputRoot.IsEmpty() || m_strOutputRoot == "/")
+    {
+        TS_SILENTLOG_ERR("Can't build demo. Output directory '%s' refused", strOutput.GetText());
+        m_bFailed = TSTrue;
+        return TSFalse;
+    }
+    // The demo is no part of the data it copies.
+    std::error_code             Error;
+    std::filesystem::path const Root =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(m_strOutputRoot.GetText(), Error), Error);
+    std::string strData = DemoSlashes(eCVirtualFileSystem::GetInstance().GetPhysicalRootPath());
+    if (!strData.empty())
+    {
+        std::filesystem::path const Data = std::filesystem::weakly_canonical(strData, Error);
+        std::filesystem::path const Rest = Root.lexically_relative(Data);
+        if (!Rest.empty() && *Rest.begin() != "..")
+        {
+            TS_SILENTLOG_ERR("Can't build demo. Output directory '%s' lies inside the data folder",
+                             m_strOutputRoot.GetText());
+            m_bFailed = TSTrue;
+            return TSFalse;
+        }
+    }
     return TSTrue;
 }
 

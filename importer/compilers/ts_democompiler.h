@@ -74,6 +74,10 @@ public:
     static bCString CutWildcardEntry(bCString const & a_strEntry);
 
 protected:
+    // The description's overwrite setting and the output root ("demopath"
+    // over [Demo] Output), nothing created yet; false, with its error line,
+    // when the build cannot go on (no root, or a refused one).
+    TSBool ReadDemoSettings(eCConfigFile const & a_Ini, bCCommandLine const & a_CommandLine);
     TSBool MakeDir(bCString const & a_strPath);
     void   CopyFiles(bCString const & a_strPattern, TSBool a_bRecursive);
     void   DeleteFiles(bCString const & a_strPattern, TSBool a_bRecursive);

@@ -206,15 +206,7 @@ TSBool iCSceneCompiler::ParseCommandLine(bCCommandLine const & a_CommandLine)
         TS_SILENTLOG_OUT("packing filepathcache...");
         eCConfigFile Ini;
         Ini.ReadFile(bCString("Compilation.ini"));
-        bTObjArray<eCConfigFile::eSConfigValue> arrEntries;
-        Ini.GetSectionBlock(bCString("PackFilePathes"), arrEntries);
-        TS_SILENTLOG_OUT("adding %d to filepathcache.", arrEntries.GetCount());
-        for (TSI32 i = 0; i < arrEntries.GetCount(); ++i)
-        {
-            bCString strKey = arrEntries[i].m_pKey ? *arrEntries[i].m_pKey : bCString();
-            strKey.ToLower();
-            TS_SILENTLOG_OUT("filepathcache added directory: %s...", strKey.GetText());
-        }
+        ListPackFilePathes(Ini);
         TS_SILENTLOG_OUT("Filepathcache saved !");
         return TSTrue;
     }
@@ -490,13 +482,31 @@ TSBool iCSceneCompiler::CopyPhysicalDir(bCString const & a_strSource, bCString c
     return g_CopyPhysicalFolderBelowRoot(a_strSource, a_strTarget);
 }
 
+void iCSceneCompiler::ListPackFilePathes(eCConfigFile & a_Ini)
+{
+    bTObjArray<eCConfigFile::eSConfigValue> arrEntries;
+    a_Ini.GetSectionBlock(bCString("PackFilePathes"), arrEntries);
+    TS_SILENTLOG_OUT("adding %d to filepathcache.", arrEntries.GetCount());
+    for (TSI32 i = 0; i < arrEntries.GetCount(); ++i)
+    {
+        bCString strKey = arrEntries[i].m_pKey ? *arrEntries[i].m_pKey : bCString();
+        strKey.ToLower();
+        TS_SILENTLOG_OUT("filepathcache added directory: %s...", strKey.GetText());
+    }
+}
+
 void iCSceneCompiler::ReadExcludedSectors(bTObjArray<bCString> & a_arrFragments)
 {
-    a_arrFragments.RemoveAll();
     eCConfigFile Ini;
     Ini.ReadFile(bCString("Compilation.ini"));
+    ReadExcludedSectors(Ini, a_arrFragments);
+}
+
+void iCSceneCompiler::ReadExcludedSectors(eCConfigFile & a_Ini, bTObjArray<bCString> & a_arrFragments)
+{
+    a_arrFragments.RemoveAll();
     bTObjArray<eCConfigFile::eSConfigValue> arrEntries;
-    Ini.GetSectionBlock(bCString("ExcludeSectors"), arrEntries);
+    a_Ini.GetSectionBlock(bCString("ExcludeSectors"), arrEntries);
     for (TSI32 i = 0; i < arrEntries.GetCount(); ++i)
     {
         if (!arrEntries[i].m_pKey || arrEntries[i].m_pKey->IsEmpty())

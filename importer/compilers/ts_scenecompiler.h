@@ -31,6 +31,7 @@
 class bCBox;
 class bCCommandLine;
 class eCCameraBase;
+class eCConfigFile;
 class eCEntity;
 class gCLayerBase;
 class gCSector;
@@ -85,8 +86,12 @@ protected:
     TSBool BuildKDTree(eCEntity * a_pNode, bTPtrArray<bCObjectRefBase *> & a_arrEntities, bCBox const & a_boxBounds);
     TSBool CollectKDEntities(eCEntity * a_pEntity, bTPtrArray<bCObjectRefBase *> & a_arrEntities);
 
-    // The sector-name fragments of "Compilation.ini" [ExcludeSectors], lower case.
+    // The lines of an ini's [PackFilePathes], each line's key lower-cased.
+    static void ListPackFilePathes(eCConfigFile & a_Ini);
+    // The sector-name fragments of "Compilation.ini" [ExcludeSectors] (or
+    // of the given ini), lower case.
     static void   ReadExcludedSectors(bTObjArray<bCString> & a_arrFragments);
+    static void   ReadExcludedSectors(eCConfigFile & a_Ini, bTObjArray<bCString> & a_arrFragments);
     static TSBool IsExcludedSector(gCSector const & a_Sector, bTObjArray<bCString> const & a_arrFragments);
 
 private:
