@@ -71,27 +71,78 @@ namespace
                (a_matA.GetTranslation() - a_matB.GetTranslation()).GetMagnitude() < fLimit;
     }
 
-    // The entities of one root's subtree by (name, creator), each list in
-    // depth-first child order: a duplicate test looks at the entities of
-    // its own name only, so that a large layer is not compared pairwise.
+    // Pre-order over a subtree, without recursion: deep trees must not
+    // exhaust the stack.
+    template <typename F> void SceneCompilerPreOrder(eCNode * a_pRoot, F && a_Visit)
+    {
+        std::vector<eCNode *> arrStack;
+        if (a_pRoot)
+            arrStack.push_back(a_pRoot);
+        while (!arrStack.empty())
+        {
+            eCNode * pNode = arrStack.back();
+            arrStack.pop_back();
+            if (eCEntity * pEntity = pNode->QueryEntity())
+                a_Visit(pEntity);
+            std::size_t const uFirst = arrStack.size();
+            for (eCNode * pChild = pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
+                arrStack.push_back(pChild);
+            std::reverse(arrStack.begin() + static_cast<std::ptrdiff_t>(uFirst), arrStack.end());
+        }
+    }
+
+    // An entity of the duplicate index and the position of its layer in the
+    // sweep order.
+    struct SDuplicateCandidate
+    {
+        eCEntity *  m_pEntity;
+        std::size_t m_uLayer;
+    };
+
+    // The entities of every swept layer by (name, creator): a duplicate test
+    // looks at the entities of its own name only, so that a large world is
+    // not compared pairwise, and an entity whose name no other shares is
+    // tested once instead of once per layer. Entities killed already are
+    // left out (they are no candidates and may go at the next deletion).
     class CDuplicateIndex
     {
     public:
-        explicit CDuplicateIndex(eCEntity * a_pRoot) { Add(a_pRoot); }
+        using CCandidates = std::vector<SDuplicateCandidate>;
 
-        // Whether another living entity with a parent in the subtree has the
-        // entity's name, creator and world matrix.
-        TSBool HasDuplicateOf(eCEntity * a_pEntity) const
+        void Add(eCEntity * a_pRoot, std::size_t a_uLayer)
+        {
+            SceneCompilerPreOrder(a_pRoot,
+                                  [this, a_uLayer](eCEntity * a_pEntity)
+                                  {
+                                      if (!a_pEntity->IsKilled())
+                                          m_mapEntities[Key(a_pEntity)].push_back({a_pEntity, a_uLayer});
+                                  });
+        }
+        CCandidates * Find(eCEntity * a_pEntity)
         {
             auto const It = m_mapEntities.find(Key(a_pEntity));
-            if (It == m_mapEntities.end())
-                return TSFalse;
+            return It == m_mapEntities.end() ? nullptr : &It->second;
+        }
+        // Whether a living entity of the layer with a parent has the
+        // entity's name, creator and world matrix.
+        static TSBool HasDuplicateIn(eCEntity * a_pEntity, CCandidates const & a_arrCandidates, std::size_t a_uLayer)
+        {
             bCMatrix const & matEntity = SceneCompilerWorldMatrix(a_pEntity);
-            for (eCEntity * pCandidate : It->second)
-                if (pCandidate != a_pEntity && !pCandidate->IsKilled() && pCandidate->HasParent() &&
-                    SceneCompilerMatricesAgree(matEntity, SceneCompilerWorldMatrix(pCandidate)))
+            for (SDuplicateCandidate const & Candidate : a_arrCandidates)
+                if (Candidate.m_uLayer == a_uLayer && Candidate.m_pEntity != a_pEntity &&
+                    !Candidate.m_pEntity->IsKilled() && Candidate.m_pEntity->HasParent() &&
+                    SceneCompilerMatricesAgree(matEntity, SceneCompilerWorldMatrix(Candidate.m_pEntity)))
                     return TSTrue;
             return TSFalse;
+        }
+        // Drops an entity that is about to be deleted (compared by address
+        // only: it may be gone already).
+        static void Forget(CCandidates & a_arrCandidates, eCEntity const * a_pEntity)
+        {
+            a_arrCandidates.erase(std::remove_if(a_arrCandidates.begin(), a_arrCandidates.end(),
+                                                 [a_pEntity](SDuplicateCandidate const & a_Candidate)
+                                                 { return a_Candidate.m_pEntity == a_pEntity; }),
+                                  a_arrCandidates.end());
         }
 
     private:
@@ -102,52 +153,16 @@ namespace
             strKey += std::to_string(reinterpret_cast<std::uintptr_t>(a_pEntity->GetCreator()));
             return strKey;
         }
-        void Add(eCNode * a_pRoot)
-        {
-            // Iterative pre-order: deep trees must not exhaust the stack.
-            std::vector<eCNode *> arrStack;
-            if (a_pRoot)
-                arrStack.push_back(a_pRoot);
-            while (!arrStack.empty())
-            {
-                eCNode * pNode = arrStack.back();
-                arrStack.pop_back();
-                if (eCEntity * pEntity = pNode->QueryEntity())
-                    m_mapEntities[Key(pEntity)].push_back(pEntity);
-                std::size_t const uFirst = arrStack.size();
-                for (eCNode * pChild = pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-                    arrStack.push_back(pChild);
-                std::reverse(arrStack.begin() + static_cast<std::ptrdiff_t>(uFirst), arrStack.end());
-            }
-        }
-        std::unordered_map<std::string, std::vector<eCEntity *>> m_mapEntities;
+        std::unordered_map<std::string, CCandidates> m_mapEntities;
     };
 
-    // The duplicate sweep of one subtree against an index: pre-order, a
-    // duplicate without children is killed.
-    void SceneCompilerSweep(eCEntity * a_pRoot, CDuplicateIndex const & a_Index)
+    // An entity of the swept layer that shares its name and creator with
+    // another one, and the entities it shares them with.
+    struct SDuplicateSuspect
     {
-        std::vector<eCNode *> arrStack;
-        if (a_pRoot)
-            arrStack.push_back(a_pRoot);
-        while (!arrStack.empty())
-        {
-            eCNode * pNode = arrStack.back();
-            arrStack.pop_back();
-            eCEntity * pEntity = pNode->QueryEntity();
-            if (pEntity && pEntity->HasParent() &&
-                SceneCompilerWorldMatrix(pEntity).GetTranslation().GetSquareMagnitude() != 0.0f &&
-                a_Index.HasDuplicateOf(pEntity) && !pEntity->GetFirstChild())
-            {
-                pEntity->Kill();
-                ++s_iSceneCompilerDeletedEntities;
-            }
-            std::size_t const uFirst = arrStack.size();
-            for (eCNode * pChild = pNode->GetFirstChild(); pChild; pChild = pChild->GetNextNeighbour())
-                arrStack.push_back(pChild);
-            std::reverse(arrStack.begin() + static_cast<std::ptrdiff_t>(uFirst), arrStack.end());
-        }
-    }
+        eCEntity *                     m_pEntity;
+        CDuplicateIndex::CCandidates * m_pCandidates;
+    };
 } // namespace
 
 iCSceneCompiler::iCSceneCompiler()
@@ -379,6 +394,22 @@ void iCSceneCompiler::CleanWorld(gCWorld * a_pWorld)
     TSI32 const iCount = a_pWorld->GetSectorCount();
     TS_SILENTLOG_OUT("Cleaning world: %s", a_pWorld->GetFileName().GetText());
     TS_SILENTLOG_OUT("Cleaning up %d sectors...", iCount);
+    // Every layer with a root, in the order a layer is swept against them
+    // (sectors, and their layers, from the last to the first); the layers
+    // are swept in that order too.
+    std::vector<std::pair<gCDynamicLayer *, eCEntity *>> arrLayers;
+    for (TSI32 k = iCount - 1; k >= 0; --k)
+        if (gCSector * pSector = a_pWorld->GetSectorAt(k))
+            for (TSI32 m = pSector->GetDynamicLayerCount() - 1; m >= 0; --m)
+            {
+                gCDynamicLayer * pLayer = pSector->GetDynamicLayerAt(m);
+                if (eCEntity * pRoot = SceneCompilerLayerRoot(pLayer))
+                    arrLayers.emplace_back(pLayer, pRoot);
+            }
+    CDuplicateIndex Index;
+    for (std::size_t q = 0; q < arrLayers.size(); ++q)
+        Index.Add(arrLayers[q].second, q);
+
     for (TSI32 i = iCount - 1; i >= 0; --i)
     {
         gCSector * pSector = a_pWorld->GetSectorAt(i);
@@ -392,16 +423,37 @@ void iCSceneCompiler::CleanWorld(gCWorld * a_pWorld)
             eCEntity *       pRoot  = SceneCompilerLayerRoot(pLayer);
             if (!pRoot)
                 continue;
-            for (TSI32 k = iCount - 1; k >= 0; --k)
-            {
-                gCSector * pOther = a_pWorld->GetSectorAt(k);
-                if (!pOther)
-                    continue;
-                for (TSI32 m = pOther->GetDynamicLayerCount() - 1; m >= 0; --m)
-                    if (eCEntity * pOtherRoot = SceneCompilerLayerRoot(pOther->GetDynamicLayerAt(m)))
-                        SceneCompilerSweep(pRoot, CDuplicateIndex(pOtherRoot));
-            }
+            // Only an entity that shares its name and creator with another
+            // can be a duplicate; each is tested against every layer in
+            // turn, and killed (and counted) in each whose entities hold
+            // its double, as a sweep of the layer against each would.
+            std::vector<SDuplicateSuspect> arrSuspects;
+            SceneCompilerPreOrder(
+                pRoot,
+                [&Index, &arrSuspects](eCEntity * a_pEntity)
+                {
+                    if (!a_pEntity->HasParent() ||
+                        SceneCompilerWorldMatrix(a_pEntity).GetTranslation().GetSquareMagnitude() == 0.0f)
+                        return;
+                    CDuplicateIndex::CCandidates * pCandidates = Index.Find(a_pEntity);
+                    if (pCandidates && (pCandidates->size() > 1 ||
+                                        (pCandidates->size() == 1 && pCandidates->front().m_pEntity != a_pEntity)))
+                        arrSuspects.push_back({a_pEntity, pCandidates});
+                });
+            std::vector<SDuplicateSuspect> arrKilled;
+            for (std::size_t q = 0; q < arrLayers.size() && !arrSuspects.empty(); ++q)
+                for (SDuplicateSuspect const & Suspect : arrSuspects)
+                    if (CDuplicateIndex::HasDuplicateIn(Suspect.m_pEntity, *Suspect.m_pCandidates, q) &&
+                        !Suspect.m_pEntity->GetFirstChild())
+                    {
+                        if (!Suspect.m_pEntity->IsKilled())
+                            arrKilled.push_back(Suspect);
+                        Suspect.m_pEntity->Kill();
+                        ++s_iSceneCompilerDeletedEntities;
+                    }
             SceneCompilerKillEntities();
+            for (SDuplicateSuspect const & Killed : arrKilled)
+                CDuplicateIndex::Forget(*Killed.m_pCandidates, Killed.m_pEntity);
             pLayer->Save();
         }
     }

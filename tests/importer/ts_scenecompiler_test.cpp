@@ -341,6 +341,32 @@ TEST_F(SceneCompiler, CleanWorldKillsTheFirstOfEqualEntitiesButNeverOneAtTheOrig
         std::string::npos);
 }
 
+TEST_F(SceneCompiler, CleanWorldSweepsEachLayerAgainstEveryLayerInTurnAndCountsEachHit)
+{
+    // The later sector is cleaned first: its two twins meet each other (the
+    // first visited goes), then the earlier sector's twin, which kills the
+    // first again and the second; the earlier sector's twin then has no
+    // double left and stays.
+    CTestWorld World({"Sector_A", "Sector_B"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pA = World.Layer("Sector_A");
+    gCDynamicLayer * pB = World.Layer("Sector_B");
+    ASSERT_NE(pA, nullptr);
+    ASSERT_NE(pB, nullptr);
+    bCVector const vecAt(300.0f, 0.0f, 20.0f);
+    ASSERT_NE(SceneTestEntity(pA, "Twin", vecAt), nullptr);
+    ASSERT_NE(SceneTestEntity(pB, "Twin", vecAt), nullptr);
+    ASSERT_NE(SceneTestEntity(pB, "Twin", vecAt), nullptr);
+    ASSERT_NE(SceneTestEntity(pB, "Single", vecAt), nullptr);
+    TSI32 const        iBefore = iCSceneCompiler::GetDeletedEntityCount();
+    CTestSceneCompiler Compiler;
+    g_CaptureCompilerLog([&]() { Compiler.CleanWorld(&World.World()); });
+    EXPECT_EQ(iCSceneCompiler::GetDeletedEntityCount() - iBefore, 3);
+    EXPECT_EQ(SceneTestCountNamed(pA, "Twin"), 1);
+    EXPECT_EQ(SceneTestCountNamed(pB, "Twin"), 0);
+    EXPECT_EQ(SceneTestCountNamed(pB, "Single"), 1);
+}
+
 TEST_F(SceneCompiler, TheKDTreeRefusesNullInput)
 {
     CTestSceneCompiler            Compiler;
