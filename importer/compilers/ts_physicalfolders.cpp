@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 
@@ -104,6 +105,45 @@ TSBool g_DeletePhysicalFolderBelowRoot(bCString const & a_strPath)
     std::error_code Error;
     fs::remove_all(Path, Error);
     return !Error;
+}
+
+TSBool g_DeleteElementFile(bCString const & a_strPath)
+{
+    if (a_strPath.IsEmpty())
+        return TSFalse;
+    if (!eCVirtualFileSystem::IsAbsPhysical(a_strPath))
+        return eCVirtualFileSystem::GetInstance().DeleteFileA(a_strPath);
+    fs::path const Path = PhysicalFolderNormal(PhysicalFolderText(a_strPath));
+    if (!PhysicalFolderIsBelow(Path, PhysicalRoot()))
+        return TSFalse;
+    std::error_code Error;
+    return fs::remove(Path, Error) && !Error;
+}
+
+TSBool g_DeleteElementFolderWhenEmpty(bCString const & a_strFilePath)
+{
+    if (a_strFilePath.IsEmpty())
+        return TSFalse;
+    eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+    if (!eCVirtualFileSystem::IsAbsPhysical(a_strFilePath))
+    {
+        bCString strDrive, strFolder;
+        if (!Files.SplitPath(a_strFilePath, &strDrive, &strFolder, nullptr, nullptr))
+            return TSFalse;
+        bTObjArray<bCString> arrLeft;
+        Files.FindFiles(strDrive + strFolder, arrLeft);
+        return arrLeft.GetCount() == 0 && Files.DeleteDir(strDrive + strFolder);
+    }
+    fs::path const Folder = PhysicalFolderNormal(PhysicalFolderText(a_strFilePath)).parent_path();
+    if (!PhysicalFolderIsBelow(Folder, PhysicalRoot()))
+        return TSFalse;
+    std::error_code Error;
+    for (fs::directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+        if (!It->is_directory(Error))
+            return TSFalse;
+    if (Error)
+        return TSFalse;
+    return fs::remove(Folder, Error) && !Error;
 }
 
 TSBool g_CopyPhysicalFolderBelowRoot(bCString const & a_strSource, bCString const & a_strTarget)

@@ -23,6 +23,14 @@ IMPORTER_EXPORT TSBool g_CopyPhysicalFile(bCString const & a_strSource, bCString
 // Deletes the folder with everything in it.
 IMPORTER_EXPORT TSBool g_DeletePhysicalFolderBelowRoot(bCString const & a_strPath);
 
+// Deletes a file a world element names: a physical path (only below the
+// root) on disk, any other through the virtual file system.
+IMPORTER_EXPORT TSBool g_DeleteElementFile(bCString const & a_strPath);
+
+// Deletes the folder of a file a world element named when it holds no
+// file any more: a physical one only below the root.
+IMPORTER_EXPORT TSBool g_DeleteElementFolderWhenEmpty(bCString const & a_strFilePath);
+
 // Copies the folder's files and sub-folders into the target (made when
 // missing), overwriting existing copies; the target must lie below the root.
 IMPORTER_EXPORT TSBool g_CopyPhysicalFolderBelowRoot(bCString const & a_strSource, bCString const & a_strTarget);

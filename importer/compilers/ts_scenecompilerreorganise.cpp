@@ -14,10 +14,10 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
-#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
+#include "importer/compilers/ts_physicalfolders.h"
 #include "importer/compilers/ts_scenecompiler.h"
 
 namespace
@@ -148,8 +148,7 @@ void iCSceneCompiler::DeleteOldDynamicLayers(gCWorld * a_pWorld)
     TS_SILENTLOG_OUT("Delete old static layers from disk... Found %d possible layers", a_pWorld->GetSectorCount());
     bTObjArray<bCString> arrExcluded;
     ReadExcludedSectors(arrExcluded);
-    gCSector * const      pSystemSector = a_pWorld->GetSystemSector();
-    eCVirtualFileSystem & Files         = eCVirtualFileSystem::GetInstance();
+    gCSector * const pSystemSector = a_pWorld->GetSystemSector();
     for (TSI32 i = 0; i < a_pWorld->GetSectorCount(); ++i)
     {
         gCSector * pSector = a_pWorld->GetSectorAt(i);
@@ -168,10 +167,8 @@ void iCSceneCompiler::DeleteOldDynamicLayers(gCWorld * a_pWorld)
             TSI32 const      iBefore     = pSector->GetDynamicLayerCount();
             TSBool const     bRemoved    = pSector->RemoveDynamicLayer(pLayer);
             pSector->Save();
-            if (!strFile.IsEmpty())
-                Files.DeleteFileA(strFile);
-            if (!strDataFile.IsEmpty())
-                Files.DeleteFileA(strDataFile);
+            g_DeleteElementFile(strFile);
+            g_DeleteElementFile(strDataFile);
             // A layer the sector refuses to give up would loop for ever.
             if (!bRemoved || pSector->GetDynamicLayerCount() >= iBefore)
                 break;
@@ -183,8 +180,7 @@ void iCSceneCompiler::DeleteEmptySectors(gCWorld * a_pWorld)
 {
     if (!a_pWorld)
         return;
-    gCSector * const      pSystemSector = a_pWorld->GetSystemSector();
-    eCVirtualFileSystem & Files         = eCVirtualFileSystem::GetInstance();
+    gCSector * const pSystemSector = a_pWorld->GetSystemSector();
     for (TSI32 i = a_pWorld->GetSectorCount() - 1; i >= 0; --i)
     {
         gCSector * pSector = a_pWorld->GetSectorAt(i);
@@ -194,18 +190,9 @@ void iCSceneCompiler::DeleteEmptySectors(gCWorld * a_pWorld)
         bCString const strFile     = pSector->GetFilePath();
         bCString const strDataFile = pSector->GetDataFilePath();
         a_pWorld->RemoveSector(pSector);
-        if (!strFile.IsEmpty())
-            Files.DeleteFileA(strFile);
-        if (!strDataFile.IsEmpty())
-            Files.DeleteFileA(strDataFile);
-        bCString strDrive, strFolder;
-        if (!strFile.IsEmpty() && Files.SplitPath(strFile, &strDrive, &strFolder, nullptr, nullptr))
-        {
-            bTObjArray<bCString> arrLeft;
-            Files.FindFiles(strDrive + strFolder, arrLeft);
-            if (arrLeft.GetCount() == 0)
-                Files.DeleteDir(strDrive + strFolder);
-        }
+        g_DeleteElementFile(strFile);
+        g_DeleteElementFile(strDataFile);
+        g_DeleteElementFolderWhenEmpty(strFile);
     }
     a_pWorld->Save();
 }

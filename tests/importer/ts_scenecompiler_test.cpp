@@ -518,6 +518,87 @@ TEST_F(SceneCompiler, DeleteEmptySectorsKeepsTheSystemSector)
     EXPECT_EQ(World.World().GetSystemSector(), pSystem);
 }
 
+TEST_F(SceneCompiler, OldDynamicLayersGoWithTheirFilesUnlessTheSectorIsExcluded)
+{
+    struct SCase
+    {
+        char const * m_pcExcluded;
+        bool         m_bKept;
+    } const arrCases[] = {{"Forest", false}, {"VILLAGE", true}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcExcluded);
+        // The sample project as written, and the bare name found among the
+        // files of the start.
+        ASSERT_TRUE(g_WriteSampleWorld());
+        m_Game.Files().Write("data/ini/Compilation.ini", std::string("[ExcludeSectors]\n") + Case.m_pcExcluded + "\n");
+        m_Game.Stop();
+        ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+        gCProject * pProject = MakeProjectCurrent();
+        ASSERT_NE(pProject, nullptr);
+        pProject->Load();
+        gCWorld * pWorld = pProject->GetWorld(bCString("World"));
+        ASSERT_NE(pWorld, nullptr);
+        ASSERT_TRUE(pWorld->Activate());
+        gCSector * pVillage = pWorld->GetSector(bCString("World_Village"));
+        ASSERT_NE(pVillage, nullptr);
+        ASSERT_TRUE(pVillage->IsActive());
+        std::vector<std::string> arrFiles;
+        for (TSI32 i = 0; i < pVillage->GetDynamicLayerCount(); ++i)
+        {
+            gCDynamicLayer * pLayer = pVillage->GetDynamicLayerAt(i);
+            arrFiles.push_back(pLayer->GetFilePath().GetText());
+            arrFiles.push_back(pLayer->GetDataFilePath().GetText());
+        }
+        ASSERT_EQ(arrFiles.size(), 2u);
+        for (std::string const & strFile : arrFiles)
+            ASSERT_TRUE(std::filesystem::exists(strFile)) << strFile;
+
+        CTestSceneCompiler Compiler;
+        g_CaptureCompilerLog([&]() { Compiler.DeleteOldDynamicLayers(pWorld); });
+        EXPECT_EQ(pVillage->GetDynamicLayerCount(), Case.m_bKept ? 1 : 0);
+        for (std::string const & strFile : arrFiles)
+            EXPECT_EQ(std::filesystem::exists(strFile), Case.m_bKept) << strFile;
+        // The system sector's layer is never touched.
+        EXPECT_TRUE(m_Game.Files().Exists("data/common/projects/World/World_SystemLayer.lrdyn"));
+        EXPECT_GT(pWorld->GetSystemSector()->GetDynamicLayerCount(), 0);
+    }
+    // Every layer of a sector goes, not only the first.
+    CTestWorld World({"Sector_Three"});
+    ASSERT_TRUE(World.IsActivated());
+    gCSector * pThree = World.Sector("Sector_Three");
+    ASSERT_NE(pThree, nullptr);
+    pThree->InsertNewDynamicLayer(bCString("Sector_Three_B"), gEEntityType_Dynamic);
+    pThree->InsertNewDynamicLayer(bCString("Sector_Three_C"), gEEntityType_Dynamic);
+    ASSERT_EQ(pThree->GetDynamicLayerCount(), 3);
+    CTestSceneCompiler Compiler;
+    g_CaptureCompilerLog([&]() { Compiler.DeleteOldDynamicLayers(&World.World()); });
+    EXPECT_EQ(pThree->GetDynamicLayerCount(), 0);
+}
+
+TEST_F(SceneCompiler, AnEmptiedSectorOfTheSampleWorldLosesItsFilesButNotTheWorldFolder)
+{
+    gCProject * pProject = MakeProjectCurrent();
+    ASSERT_NE(pProject, nullptr);
+    pProject->Load();
+    gCWorld * pWorld = pProject->GetWorld(bCString("World"));
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_TRUE(pWorld->Activate());
+    gCSector * pVillage = pWorld->GetSector(bCString("World_Village"));
+    ASSERT_NE(pVillage, nullptr);
+    std::string const strSector = pVillage->GetFilePath().GetText();
+    ASSERT_TRUE(std::filesystem::exists(strSector)) << strSector;
+    while (pVillage->GetDynamicLayerCount() > 0)
+        pVillage->RemoveDynamicLayer(pVillage->GetDynamicLayerAt(0));
+    CTestSceneCompiler Compiler;
+    g_CaptureCompilerLog([&]() { Compiler.DeleteEmptySectors(pWorld); });
+    EXPECT_EQ(pWorld->GetSector(bCString("World_Village")), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(strSector));
+    // The folder still holds the world's other files.
+    EXPECT_TRUE(m_Game.Files().Exists("data/common/projects/World/World.wrl"));
+    EXPECT_TRUE(m_Game.Files().Exists("data/common/projects/World/World_System.sec"));
+}
+
 TEST_F(SceneCompiler, ExcludedSectorsMatchALowerCasedFragmentAnywhere)
 {
     CTestWorld           World({"World_Village_East", "World_Forest"});
