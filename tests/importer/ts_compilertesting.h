@@ -31,6 +31,7 @@ public:
     using iCSceneCompiler::DeleteOldDynamicLayers;
     using iCSceneCompiler::DeletePhysicalDir;
     using iCSceneCompiler::IsExcludedSector;
+    using iCSceneCompiler::OptimizeDynamicGeometry;
     using iCSceneCompiler::PrepareCompilation;
     using iCSceneCompiler::SaveWorld;
 };

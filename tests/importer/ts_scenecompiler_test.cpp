@@ -599,6 +599,35 @@ TEST_F(SceneCompiler, AnEmptiedSectorOfTheSampleWorldLosesItsFilesButNotTheWorld
     EXPECT_TRUE(m_Game.Files().Exists("data/common/projects/World/World_System.sec"));
 }
 
+TEST_F(SceneCompiler, DynamicGeometryGathersInTheSystemLayerButAnExcludedSectorKeepsItsOwn)
+{
+    m_Game.Files().Write("data/ini/Compilation.ini", "[ExcludeSectors]\nKeep\n");
+    // The bare name is found among the files of the start.
+    m_Game.Stop();
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    CTestWorld World({"Sector_Move", "Sector_Keep"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pMove = World.Layer("Sector_Move");
+    gCDynamicLayer * pKeep = World.Layer("Sector_Keep");
+    ASSERT_NE(pMove, nullptr);
+    ASSERT_NE(pKeep, nullptr);
+    bCVector const vecAt(40.0f, 0.0f, 70.0f);
+    ASSERT_NE(SceneTestEntity(pMove, "Moved", vecAt), nullptr);
+    ASSERT_NE(SceneTestEntity(pMove, "Moved", vecAt + bCVector(10.0f, 0.0f, 0.0f)), nullptr);
+    ASSERT_NE(SceneTestEntity(pKeep, "Kept", vecAt), nullptr);
+    gCDynamicLayer * pSystem = World.World().GetSystemLayer();
+    ASSERT_NE(pSystem, nullptr);
+
+    CTestSceneCompiler Compiler;
+    SCompilerLog const Log = g_CaptureCompilerLog([&]() { Compiler.OptimizeDynamicGeometry(&World.World()); });
+    EXPECT_NE(Log.m_strErr.find("Optimizing dynamic geometry..."), std::string::npos) << Log.m_strErr;
+    EXPECT_EQ(SceneTestCountNamed(pSystem, "Moved"), 2);
+    EXPECT_EQ(SceneTestCountNamed(pSystem, "Kept"), 0);
+    EXPECT_EQ(World.Sector("Sector_Move")->GetDynamicLayerCount(), 0);
+    ASSERT_EQ(World.Sector("Sector_Keep")->GetDynamicLayerCount(), 1);
+    EXPECT_EQ(SceneTestCountNamed(World.Layer("Sector_Keep"), "Kept"), 1);
+}
+
 TEST_F(SceneCompiler, ExcludedSectorsMatchALowerCasedFragmentAnywhere)
 {
     CTestWorld           World({"World_Village_East", "World_Forest"});
