@@ -1,8 +1,8 @@
 // The program's entry, the game's launcher: the command line, lower-cased
 // (an empty one means "-mnt=mountlist_packed.ini -projectfile=Projects
 // -worldfile=World"), starts the game on the project's data (the working
-// folder holds the mount list, found by the file system's search): the three compilers are made (they take no command
-// line yet), the application is created, the save folder's physical path goes to the user's registry
+// folder holds the mount list, found by the file system's search): the three compilers are made, the application is
+// created, the save folder's physical path goes to the user's registry
 // ("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR"), the project ("projectfile", default "Projects") and its start
 // world "K4_Startup" load, and the session starts the game (the front end posts a new game; KALDER_LOAD=<name> loads
 // the save "<name>" instead). The game runs until its window closes (SIGINT, SIGTERM or the frame limit of
@@ -45,12 +45,15 @@
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_project.h"
+#include "game/world/ts_workspace.h"
 #include "game/world/ts_world.h"
-#include "launcher/ts_democompiler.h"
+#include "importer/compilers/ts_compileroptions.h"
+#include "importer/compilers/ts_democompiler.h"
+#include "importer/compilers/ts_resourcecompiler.h"
+#include "importer/compilers/ts_scenecompiler.h"
 #include "launcher/ts_playscript.h"
 #include "launcher/ts_registry.h"
-#include "launcher/ts_resourcecompiler.h"
-#include "launcher/ts_scenecompiler.h"
 #include "launcher/ts_zuviveridapp.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -74,12 +77,6 @@ namespace
         sigaction(SIGINT, &Action, nullptr);
         sigaction(SIGTERM, &Action, nullptr);
     }
-
-    // Tool runs need the compilers, which this program does not carry yet:
-    // they log silently and end at once.
-    char const * const s_arrToolOptions[] = {"skipmain",         "compileoptions",    "compilelibrary",
-                                             "compilematerials", "compilenavigation", "importanis",
-                                             "importimages",     "importsounds",      "builddemo"};
 
     // The world a game starts in.
     char const * const s_pcStartWorld = "K4_Startup";
@@ -129,13 +126,10 @@ int main(int a_iArgCount, char ** a_ppcArgs)
     if (strLine.IsEmpty())
         strLine = s_pcDefaultCommandLine;
     bCCommandLine const CommandLine(strLine);
-    for (char const * pcTool : s_arrToolOptions)
-        if (CommandLine.GetOptions().Find(bCString(pcTool)))
-        {
-            bCMessageAdmin::GetInstance().EnableSilentLogMode();
-            std::fprintf(stderr, "kalder: \"%s\" needs the compilers, which this build does not have\n", pcTool);
-            return 0;
-        }
+    // A tool switch makes this a silent tool run: the compilers do their
+    // work and the program ends without starting the game.
+    if (g_IsToolRun(CommandLine))
+        bCMessageAdmin::GetInstance().EnableSilentLogMode();
 
     // Crashes leave a dump unless asked not to; the whole game runs inside.
     TSBool const bCrashDumps = !CommandLine.GetOptions().Find(bCString("disablecrashdumps"));
@@ -294,9 +288,41 @@ namespace
                     c = '/';
             g_SetRegistryValue("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR", strFolder);
         }
+        bCString strProject("Projects");
+        if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
+            if (!pNode->GetValue().IsEmpty())
+                strProject = pNode->GetValue();
+        // A run that compiles a world works on the project of the command
+        // line: it is the current project while the compilers run.
+        TSBool const bToolRun = g_IsToolRun(CommandLine);
+        if (bToolRun || CommandLine.GetOptions().Find(bCString(iNCompilerOption::g_pcCompileWorld)) ||
+            CommandLine.GetOptions().Find(bCString(iNCompilerOption::g_pcPackFilePathes)))
+            if (gCWorkspace * pWorkspace = gCWorkspace::GetInstance())
+                if (gCProject * pProject = pWorkspace->GetProject(strProject))
+                    pProject->MakeCurrent();
         pSceneCompiler->ParseCommandLine(CommandLine);
         pResourceCompiler->ParseCommandLine(CommandLine);
         pDemoCompiler->ParseCommandLine(CommandLine);
+        if (bToolRun)
+        {
+            // Exit 4 when a compiler that was asked for work reported an error.
+            iECompilerRun const arrRuns[]   = {pSceneCompiler->GetRunState(), pResourceCompiler->GetRunState(),
+                                               pDemoCompiler->GetRunState()};
+            int                 iToolResult = 0;
+            for (iECompilerRun enuRun : arrRuns)
+                if (enuRun == iECompilerRun_Failed)
+                    iToolResult = 4;
+            std::printf("kalder: tool run, world compiler %s, resource compiler %s, demo builder %s\n",
+                        g_GetCompilerRunName(arrRuns[0]), g_GetCompilerRunName(arrRuns[1]),
+                        g_GetCompilerRunName(arrRuns[2]));
+            std::fflush(stdout);
+            pApp->SetPlayScript(nullptr);
+            pApp->Destroy();
+            pApp->SetFixedStep(0);
+            delete pApp;
+            DeleteCompilers();
+            return iToolResult;
+        }
         TSI32 const iModules = eCModuleAdmin::GetInstance().GetModuleCount();
         if (pApp->GetLogFilterLevel() == 3)
             ListModules();
@@ -320,10 +346,6 @@ namespace
             });
         // The project and its start world; the program runs without them, as a
         // sample scene.
-        bCString strProject("Projects");
-        if (auto const * pNode = CommandLine.GetOptions().Find(bCString("projectfile")))
-            if (!pNode->GetValue().IsEmpty())
-                strProject = pNode->GetValue();
         TSBool const bWorld = pApp->StartWorld(strProject, bCString(s_pcStartWorld)) != nullptr;
         if (!bWorld)
             std::fprintf(stderr, "kalder: the project \"%s\" or its world \"%s\" does not load\n", strProject.GetText(),

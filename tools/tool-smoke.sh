@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The program's tool runs on a copy of the sample project (never in data/
+# itself): the world compile with the navigation stage, the material compile
+# and the demo build with the sample's demo description; each ends with exit
+# 0 and the tool-run summary, and leaves the compiled navigation map, the
+# master shader pool and the demo folder. A world compile of a world the
+# project lacks ends with exit 4 and its error line.
+# Arguments: the program (default build/test/bin/kalder).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/test/bin/kalder}
+# The runs start in the copy: a program named relative to here still runs.
+program=$(realpath "$program")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/copy"
+cp -r "$root/data" "$work/copy/data"
+cd "$work/copy/data"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+run() { "$program" "$@" >"$work/out" 2>"$work/err"; }
+
+run -compileworld=world -compileoptions=compilenavigation; rc=$?
+[ $rc -eq 0 ] || fail "world compile exit $rc: $(tail -5 "$work/err")"
+grep -qx 'kalder: tool run, world compiler ok, resource compiler idle, demo builder idle' "$work/out" ||
+  fail "world compile summary: $(tail -1 "$work/out")"
+[ -s compiled/Navigation/compiled_navigation_World.xnav ] || fail "no compiled navigation map"
+
+run -compilematerials; rc=$?
+[ $rc -eq 0 ] || fail "material compile exit $rc: $(tail -5 "$work/err")"
+grep -qx 'kalder: tool run, world compiler idle, resource compiler ok, demo builder idle' "$work/out" ||
+  fail "material compile summary: $(tail -1 "$work/out")"
+grep -Eq '^-- Total: [1-9][0-9]* - Succeeded: [1-9][0-9]* - Failed: 0$' "$work/out" ||
+  fail "material compile total: $(grep -- '-- Total' "$work/out")"
+[ -s ../Data/Compiled/Materials/ShaderMaterialPool_Master.smp ] || [ -n "$(find .. -name ShaderMaterialPool_Master.smp)" ] ||
+  fail "no master shader pool"
+
+# The launcher lower-cases the command line: the demo folder has a lower-case name.
+demo=/tmp/kalder_tool_smoke_demo_$$
+rm -rf "$demo"
+run -builddemo=demo_village.ini "-demopath=$demo"; rc=$?
+[ $rc -eq 0 ] || fail "demo build exit $rc: $(tail -5 "$work/err")"
+grep -qx 'kalder: tool run, world compiler idle, resource compiler idle, demo builder ok' "$work/out" ||
+  fail "demo build summary: $(tail -1 "$work/out")"
+for file in data/common/projects/Projects.prj data/common/projects/World/World.wrl \
+  data/common/projects/World/World_Village.sec data/common/projects/World/World_Village_Dynamic.lrdyn; do
+  [ -s "$demo/$file" ] || fail "the demo lacks $file: $(cd "$demo" 2>/dev/null && find . -type f | head -20)"
+done
+grep -q 'Demo build finished. Processed' "$work/out" || fail "no demo statistics"
+
+run -skipmain -compileworld=nosuchworld; rc=$?
+[ $rc -eq 4 ] || fail "missing world exit $rc"
+grep -q "Compiling world 'nosuchworld' failed (result 3)" "$work/err" || fail "missing world error: $(cat "$work/err")"
+grep -qx 'kalder: tool run, world compiler failed, resource compiler idle, demo builder idle' "$work/out" ||
+  fail "missing world summary: $(tail -1 "$work/out")"
+
+rm -rf "$demo"
+[ $failures -eq 0 ] && echo "all tool runs passed"
+exit $failures
