@@ -15,8 +15,9 @@
 // deleting physical folders (only below the physical data root), and the
 // reorganisation of a world: gathering every dynamic layer's entities into
 // the system layer, deleting the emptied layers and sectors (never the
-// system sector), and turning a subtree into a balanced tree of grouping
-// nodes.
+// system sector), turning a subtree into a balanced tree of grouping
+// nodes, and merging the painted vegetation of several entities inside one
+// box into one vegetation component.
 //
 // Progress goes to standard output, errors to standard error, through the
 // silent-log lines. Main thread only.
@@ -25,6 +26,7 @@
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_box.h"
 #include "importer/compilers/ts_compileroptions.h"
 #include "importer_export.h"
 
@@ -39,6 +41,14 @@ class gCWorld;
 
 class IMPORTER_EXPORT iCSceneCompiler : public bCObjectRefBase
 {
+public:
+    // A box of the static world and the entities whose contents it gathers.
+    struct iSStaticBoundaryItem
+    {
+        bCBox                  m_boxBoundary;
+        bTPtrArray<eCEntity *> m_arrSources;
+    };
+
 public:
     iCSceneCompiler();
     ~iCSceneCompiler() override;
@@ -85,6 +95,11 @@ protected:
     TSBool BuildKDTree(eCEntity * a_pRoot, TSBool a_bLeaveRootOut);
     TSBool BuildKDTree(eCEntity * a_pNode, bTPtrArray<bCObjectRefBase *> & a_arrEntities, bCBox const & a_boxBounds);
     TSBool CollectKDEntities(eCEntity * a_pEntity, bTPtrArray<bCObjectRefBase *> & a_arrEntities);
+    // Gives the target a new vegetation component holding the plants of the
+    // item's sources that stand inside its box; meshes of one file become
+    // one mesh of the target. The sources are not changed; a source without
+    // vegetation is passed over.
+    void OptimizeVegetation(eCEntity * a_pTarget, iSStaticBoundaryItem & a_Item);
 
     // The lines of an ini's [PackFilePathes], each line's key lower-cased.
     static void ListPackFilePathes(eCConfigFile & a_Ini);

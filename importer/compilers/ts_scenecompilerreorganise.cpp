@@ -3,11 +3,18 @@
 // spatial tree of grouping nodes.
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/environment/ts_vegetation_grid.h"
+#include "engine/components/environment/ts_vegetation_gridnode.h"
+#include "engine/components/environment/ts_vegetation_mesh.h"
+#include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/scene/core/ts_contextbase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -359,4 +366,73 @@ TSBool iCSceneCompiler::BuildKDTree(eCEntity * a_pNode, bTPtrArray<bCObjectRefBa
         arrHalf.Add(pObject);
     BuildKDTree(arrGroups[1], arrHalf, boxSecond);
     return TSTrue;
+}
+
+void iCSceneCompiler::OptimizeVegetation(eCEntity * a_pTarget, iSStaticBoundaryItem & a_Item)
+{
+    if (!a_pTarget)
+        return;
+    eCVegetation_PS * pNew = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
+    if (!pNew)
+        return;
+    a_pTarget->AddPropertySet(pNew);
+    pNew->ReleaseReference(); // the entity holds its own reference
+    eCEntityPropertySet * pSet = a_pTarget->GetPropertySet(eEPropertySetType_Vegetation);
+    if (!pSet || !pSet->IsKindOf(&eCVegetation_PS::GetThisType()))
+        return;
+    eCVegetation_PS & Target = *static_cast<eCVegetation_PS *>(pSet);
+    if (!Target.GetGrid())
+        Target.Create();
+    bCBox const & boxItem = a_Item.m_boxBoundary;
+    // One target mesh per mesh file, over every source.
+    std::unordered_map<std::string, eSVegetationMeshID> mapByPath;
+    for (TSI32 s = 0; s < a_Item.m_arrSources.GetCount(); ++s)
+    {
+        eCEntity *            pSource    = a_Item.m_arrSources[s];
+        eCEntityPropertySet * pSourceSet = pSource ? pSource->GetPropertySet(eEPropertySetType_Vegetation) : nullptr;
+        if (!pSourceSet || !pSourceSet->IsKindOf(&eCVegetation_PS::GetThisType()))
+            continue;
+        eCVegetation_PS const &                       Source = *static_cast<eCVegetation_PS const *>(pSourceSet);
+        std::unordered_map<TSU32, eSVegetationMeshID> mapIDs;
+        for (TSI32 m = 0; m < Source.GetMeshCount(); ++m)
+        {
+            eCVegetation_Mesh const * pMesh = Source.GetMeshAt(m);
+            if (!pMesh)
+                continue;
+            std::string const strPath = pMesh->GetMeshFilePath().GetText();
+            auto              itPath  = mapByPath.find(strPath);
+            if (itPath == mapByPath.end())
+            {
+                eCVegetation_Mesh * pCopy = Target.CreateMesh();
+                if (!pCopy)
+                    continue;
+                pCopy->SetMeshFilePath(pMesh->GetMeshFilePath());
+                pCopy->SetWindStrength(pMesh->GetWindStrength());
+                pCopy->SetDoubleSided(pMesh->GetDoubleSided());
+                pCopy->SetMeshShading(pMesh->GetMeshShading());
+                itPath = mapByPath.emplace(strPath, pCopy->GetMeshID()).first;
+            }
+            mapIDs[pMesh->GetMeshID().m_u32Value] = itPath->second;
+        }
+        eCVegetation_Grid const * pGrid = Source.GetGrid();
+        for (TSI32 c = 0; pGrid && c < pGrid->GetCellCount(); ++c)
+        {
+            eCVegetation_GridNode const * pNode = pGrid->GetNodeAt(c);
+            if (!pNode || pNode->GetEntryCount() == 0 || !pNode->GetBoundingBox().Intersects(boxItem))
+                continue;
+            for (TSI32 e = 0; e < pNode->GetEntryCount(); ++e)
+            {
+                eSVegetationNodeEntry Entry = pNode->GetEntry(e);
+                if (!boxItem.Contains(bCVector(Entry.m_arrPosition[0], Entry.m_arrPosition[1], Entry.m_arrPosition[2])))
+                    continue;
+                auto const itID = mapIDs.find(Entry.m_MeshID.m_u32Value);
+                // A plant of a slot the source has no mesh in has nothing to
+                // stand for in the target.
+                if (itID == mapIDs.end())
+                    continue;
+                Entry.m_MeshID = itID->second;
+                Target.GetGrid()->InsertEntry(Entry);
+            }
+        }
+    }
 }

@@ -32,6 +32,7 @@ public:
     using iCSceneCompiler::DeletePhysicalDir;
     using iCSceneCompiler::IsExcludedSector;
     using iCSceneCompiler::OptimizeDynamicGeometry;
+    using iCSceneCompiler::OptimizeVegetation;
     using iCSceneCompiler::PrepareCompilation;
     using iCSceneCompiler::SaveWorld;
 };

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/environment/ts_vegetation_grid.h"
+#include "engine/components/environment/ts_vegetation_gridnode.h"
+#include "engine/components/environment/ts_vegetation_mesh.h"
+#include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "game/interaction/ts_clock_ps.h"
@@ -672,4 +677,94 @@ TEST_F(SceneCompiler, PhysicalFoldersAreOnlyTouchedBelowTheDataRoot)
     EXPECT_TRUE(Compiler.DeletePhysicalDir(bCString(Physical("data/copied").c_str())));
     EXPECT_FALSE(m_Game.Files().Exists("data/copied"));
     std::filesystem::remove_all(strOutside);
+}
+
+namespace
+{
+    // A vegetation component on the entity with meshes of the files and
+    // one plant of each mesh (in order) at each position.
+    eCVegetation_PS * SceneTestVegetation(eCDynamicEntity * a_pEntity, std::vector<char const *> const & a_arrFiles,
+                                          std::vector<bCVector> const & a_arrAt)
+    {
+        auto * pVegetation = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
+        a_pEntity->AddPropertySet(pVegetation);
+        pVegetation->ReleaseReference();
+        for (char const * pcFile : a_arrFiles)
+        {
+            eCVegetation_Mesh * pMesh = pVegetation->CreateMesh();
+            pMesh->SetMeshFilePath(bCMeshResourceString(pcFile));
+            pMesh->SetWindStrength(0.25f);
+        }
+        for (bCVector const & vecAt : a_arrAt)
+            for (TSI32 m = 0; m < pVegetation->GetMeshCount(); ++m)
+            {
+                eSVegetationNodeEntry Entry = {};
+                Entry.m_MeshID              = pVegetation->GetMeshAt(m)->GetMeshID();
+                Entry.m_arrPosition[0]      = vecAt.GetX();
+                Entry.m_arrPosition[1]      = vecAt.GetY();
+                Entry.m_arrPosition[2]      = vecAt.GetZ();
+                Entry.m_arrRotation[3]      = 1.0f;
+                Entry.m_u32Color            = 0xFF000000u | static_cast<TSU32>(m);
+                pVegetation->GetGrid()->InsertEntry(Entry);
+            }
+        return pVegetation;
+    }
+
+    TSI32 SceneTestPlants(eCVegetation_PS const & a_Vegetation)
+    {
+        TSI32 iPlants = 0;
+        for (TSI32 c = 0; c < a_Vegetation.GetGrid()->GetCellCount(); ++c)
+            if (eCVegetation_GridNode const * pNode = a_Vegetation.GetGrid()->GetNodeAt(c))
+                iPlants += pNode->GetEntryCount();
+        return iPlants;
+    }
+} // namespace
+
+TEST_F(SceneCompiler, TheVegetationOfSeveralEntitiesInsideABoxBecomesOneComponentWithOneMeshPerFile)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    eCDynamicEntity * pFirst  = SceneTestEntity(pLayer, "Meadow_1", bCVector(0.0f, 0.0f, 0.0f));
+    eCDynamicEntity * pSecond = SceneTestEntity(pLayer, "Meadow_2", bCVector(0.0f, 0.0f, 0.0f));
+    eCDynamicEntity * pTarget = SceneTestEntity(pLayer, "Static", bCVector(0.0f, 0.0f, 0.0f));
+    eCDynamicEntity * pBare   = SceneTestEntity(pLayer, "Bare", bCVector(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(pFirst && pSecond && pTarget && pBare);
+    // "grass" in both sources; the second also has "flower". Plants at x
+    // 100 and 2100 (cells apart), and one of each source outside the box.
+    eCVegetation_PS * pGrass = SceneTestVegetation(
+        pFirst, {"grass._xmsh"},
+        {bCVector(100.0f, 0.0f, 0.0f), bCVector(2100.0f, 0.0f, 0.0f), bCVector(9000.0f, 0.0f, 0.0f)});
+    eCVegetation_PS * pMixed = SceneTestVegetation(pSecond, {"flower._xmsh", "grass._xmsh"},
+                                                   {bCVector(150.0f, 0.0f, 50.0f), bCVector(-9000.0f, 0.0f, 0.0f)});
+
+    CTestSceneCompiler                    Compiler;
+    iCSceneCompiler::iSStaticBoundaryItem Item;
+    Item.m_boxBoundary = bCBox(bCVector(-3000.0f, -100.0f, -3000.0f), bCVector(3000.0f, 100.0f, 3000.0f));
+    Item.m_arrSources.Add(pFirst);
+    Item.m_arrSources.Add(pBare); // no vegetation: passed over
+    Item.m_arrSources.Add(pSecond);
+    Compiler.OptimizeVegetation(pTarget, Item);
+
+    eCEntityPropertySet * pSet = pTarget->GetPropertySet(eEPropertySetType_Vegetation);
+    ASSERT_NE(pSet, nullptr);
+    eCVegetation_PS const & Target = *static_cast<eCVegetation_PS const *>(pSet);
+    // One mesh per file, in the order the files were met.
+    ASSERT_EQ(Target.GetMeshCount(), 2);
+    EXPECT_EQ(bCString("grass._xmsh"), Target.GetMeshAt(0)->GetMeshFilePath());
+    EXPECT_EQ(bCString("flower._xmsh"), Target.GetMeshAt(1)->GetMeshFilePath());
+    EXPECT_EQ(0.25f, Target.GetMeshAt(1)->GetWindStrength());
+    // Two grass plants of the first source, a flower and a grass of the
+    // second: four inside the box; the ones outside stay behind.
+    EXPECT_EQ(SceneTestPlants(Target), 4);
+    eCVegetation_GridNode const * pNode = Target.GetGrid()->GetNodeAt(bCVector2(150.0f, 50.0f));
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_EQ(pNode->GetEntryCount(), 3);
+    EXPECT_EQ(2u, pNode->GetEntryCountFromMeshID(0)); // both sources' grass at x 100 and 150
+    EXPECT_EQ(1u, pNode->GetEntryCountFromMeshID(1)); // the flower
+    // The sources keep what they had.
+    EXPECT_EQ(SceneTestPlants(*pGrass), 3);
+    EXPECT_EQ(SceneTestPlants(*pMixed), 4);
+    Compiler.OptimizeVegetation(nullptr, Item);
 }

@@ -166,7 +166,9 @@ bCBox eCVegetation_GridNode::GetEntryBox(eSVegetationNodeEntry const & a_Entry) 
     bCVector const            vecPosition(a_Entry.m_arrPosition[0], a_Entry.m_arrPosition[1], a_Entry.m_arrPosition[2]);
     eCVegetation_Mesh const * pMesh     = m_pOwner ? m_pOwner->GetMesh(a_Entry.m_MeshID) : nullptr;
     eCMeshResource2 *         pResource = pMesh ? pMesh->GetMeshResource() : nullptr;
-    if (!pResource)
+    // A mesh whose file is missing (or whose box is not known) stands as
+    // a point.
+    if (!pResource || !pResource->Exists() || !pResource->GetBoundary().IsValid())
         return bCBox(vecPosition, vecPosition);
     bCMatrix matPlace;
     matPlace.SetMatrix(vecPosition,
