@@ -85,8 +85,7 @@ bool eCJitteredGrid::Create(TSF32 a_fCellSize, TSI32 a_iTableSize, TSF32 a_fJitt
     m_fJitter    = a_fJitter;
     if (a_iTableSize < 1 || a_iTableSize > ms_iMaxTableSize)
     {
-        g_RKReportDataFault("eCJitteredGrid::Create - the table size must lie between 1 and 2,048", __FILE__,
-                            __LINE__);
+        g_RKReportDataFault("eCJitteredGrid::Create - the table size must lie between 1 and 2,048", __FILE__, __LINE__);
         m_iTableSize = 0;
         return false;
     }
@@ -108,13 +107,13 @@ bool eCJitteredGrid::GetPoints(bCVector2 const & a_vecMinimum, bCVector2 const &
     if (!(s > 0.0f) || !std::isfinite(s) || n < 1 || m_Table.GetCount() < 2 * n * n)
         return false;
     // Truncation toward zero, so -1.5 gives -1.
-    TSI64 const i64FirstRow    = g_TruncToI32(static_cast<TSF64>(a_vecMinimum.GetY() / s));
-    TSI64 const i64LastRow     = g_TruncToI32(static_cast<TSF64>(a_vecMaximum.GetY() / s));
-    TSI64 const i64FirstColumn = g_TruncToI32(static_cast<TSF64>(a_vecMinimum.GetX() / s));
-    TSI64 const i64LastColumn  = g_TruncToI32(static_cast<TSF64>(a_vecMaximum.GetX() / s));
-    TSF32 const a              = m_fJitter * s;
-    TSF32 const * pValues      = m_Table.GetValues();
-    TSI64       i64Added       = 0;
+    TSI64 const   i64FirstRow    = g_TruncToI32(static_cast<TSF64>(a_vecMinimum.GetY() / s));
+    TSI64 const   i64LastRow     = g_TruncToI32(static_cast<TSF64>(a_vecMaximum.GetY() / s));
+    TSI64 const   i64FirstColumn = g_TruncToI32(static_cast<TSF64>(a_vecMinimum.GetX() / s));
+    TSI64 const   i64LastColumn  = g_TruncToI32(static_cast<TSF64>(a_vecMaximum.GetX() / s));
+    TSF32 const   a              = m_fJitter * s;
+    TSF32 const * pValues        = m_Table.GetValues();
+    TSI64         i64Added       = 0;
     for (TSI64 r = i64FirstRow; r <= i64LastRow; ++r)
         for (TSI64 c = i64FirstColumn; c <= i64LastColumn; ++c)
         {
@@ -132,8 +131,8 @@ bool eCJitteredGrid::GetPoints(bCVector2 const & a_vecMinimum, bCVector2 const &
             if (iRow < 0)
                 iRow += n;
             TSI64 const k = 2 * (iColumn + n * iRow);
-            a_arrPoints.Add(bCVector2(static_cast<TSF32>(c) * s + pValues[k] * a,
-                                      pValues[k + 1] * a + static_cast<TSF32>(r) * s));
+            a_arrPoints.Add(
+                bCVector2(static_cast<TSF32>(c) * s + pValues[k] * a, pValues[k + 1] * a + static_cast<TSF32>(r) * s));
             ++i64Added;
         }
     return true;

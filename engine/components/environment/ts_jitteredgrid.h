@@ -40,11 +40,11 @@ public:
     virtual bool Generate();
 
     // A new seed refills the table; the same seed changes nothing.
-    void         SetSeed(TSI32 a_iSeed);
-    TSI32        GetSeed() const { return m_iSeed; }
-    TSI32        GetCount() const { return m_arrValues.GetCount(); }
+    void          SetSeed(TSI32 a_iSeed);
+    TSI32         GetSeed() const { return m_iSeed; }
+    TSI32         GetCount() const { return m_arrValues.GetCount(); }
     TSF32 const * GetValues() const { return m_arrValues.GetCount() ? &m_arrValues[0] : nullptr; }
-    TSF32        GetValueAt(TSI32 a_iIndex) const { return m_arrValues[a_iIndex]; }
+    TSF32         GetValueAt(TSI32 a_iIndex) const { return m_arrValues[a_iIndex]; }
 
 private:
     TSI32             m_iSeed    = 0;
@@ -76,12 +76,12 @@ public:
     // Copies nothing; true.
     virtual bool CopyFrom(eCJitteredGrid const & a_Source);
 
-    void  SetSeed(TSI32 a_iSeed) { m_Table.SetSeed(a_iSeed); }
-    TSF32 GetCellSize() const { return m_fCellSize; }
-    void  SetCellSize(TSF32 a_fCellSize) { m_fCellSize = a_fCellSize; }
-    TSF32 GetJitter() const { return m_fJitter; }
-    void  SetJitter(TSF32 a_fJitter) { m_fJitter = a_fJitter; }
-    TSI32 GetTableSize() const { return m_iTableSize; }
+    void                  SetSeed(TSI32 a_iSeed) { m_Table.SetSeed(a_iSeed); }
+    TSF32                 GetCellSize() const { return m_fCellSize; }
+    void                  SetCellSize(TSF32 a_fCellSize) { m_fCellSize = a_fCellSize; }
+    TSF32                 GetJitter() const { return m_fJitter; }
+    void                  SetJitter(TSF32 a_fJitter) { m_fJitter = a_fJitter; }
+    TSI32                 GetTableSize() const { return m_iTableSize; }
     eCRandomTable const & GetTable() const { return m_Table; }
 
     // Appends the jittered points of the rectangle (world x, world z), row
