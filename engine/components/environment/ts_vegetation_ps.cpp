@@ -50,7 +50,7 @@ namespace
     constexpr TSI64 g_i64MinStoredType = 2 + 2;
     constexpr TSI64 g_i64MinStoredMesh = 2 + 1 + 2;
 
-    bool CountFits(bCIStream & a_Stream, TSU32 a_u32Count, TSI64 a_i64MinSize, char const * a_pcWhat)
+    bool VegetationCountFits(bCIStream & a_Stream, TSU32 a_u32Count, TSI64 a_i64MinSize, char const * a_pcWhat)
     {
         TSI64 const i64Left = a_Stream.GetRemainingSize();
         if (i64Left < 0 || static_cast<TSI64>(a_u32Count) <= i64Left / a_i64MinSize)
@@ -425,7 +425,7 @@ TSBool eCVegetation_PS::OnRead(bCIStream & a_Stream)
     TSU32 u32Types = 0;
     a_Stream.Read(u8Table);
     a_Stream.Read(u32Types);
-    if (a_Stream.IsFailed() || !CountFits(a_Stream, u32Types, g_i64MinStoredType, "types"))
+    if (a_Stream.IsFailed() || !VegetationCountFits(a_Stream, u32Types, g_i64MinStoredType, "types"))
         return TSFalse;
     m_mapTypes.clear();
     m_arrTypeList.clear();
@@ -454,7 +454,7 @@ TSBool eCVegetation_PS::OnRead(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return TSFalse;
     }
-    if (!CountFits(a_Stream, u32Meshes, g_i64MinStoredMesh, "meshes"))
+    if (!VegetationCountFits(a_Stream, u32Meshes, g_i64MinStoredMesh, "meshes"))
         return TSFalse;
     for (eCVegetation_Mesh * pMesh : m_arrSlots)
         if (pMesh)
