@@ -440,6 +440,7 @@ TEST_F(VegetationTest, TheGridRecordRoundTripsAndRefusesBadCellSizesRectanglesAn
     for (SBad const & Bad :
          {SBad{"zero cell", 0.0f, {0, 0, 1, 1}, 0, true}, SBad{"NaN cell", NAN, {0, 0, 1, 1}, 0, true},
           SBad{"huge rectangle", 1.0f, {-100000, -100000, 100000, 100000}, 0, true},
+          SBad{"the whole integer range", 1.0f, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 0, true},
           SBad{"more nodes than cells", 1.0f, {0, 0, 1, 1}, 2, false}})
     {
         std::string strBad;

@@ -35,6 +35,10 @@ namespace
         TSI64 const i64Height = static_cast<TSI64>(a_Rect.GetBottom()) - a_Rect.GetTop();
         if (i64Width < 0 || i64Height < 0)
             return -1;
+        // A side above the cap is enough to refuse; it also keeps the
+        // product inside 64 bits.
+        if (i64Width > eCVegetation_Grid::ms_i64MaxCells || i64Height > eCVegetation_Grid::ms_i64MaxCells)
+            return eCVegetation_Grid::ms_i64MaxCells + 1;
         return i64Width * i64Height;
     }
 
