@@ -1,22 +1,69 @@
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 
 #include "bedrock/math/ts_box.h"
-#include "platform/speedtree/ts_speedtree.h"
+#include "bedrock/math/ts_vector.h"
 
 eCWraper_SpeedTreeRT::eCWraper_SpeedTreeRT() = default;
 
-eCWraper_SpeedTreeRT::~eCWraper_SpeedTreeRT() = default;
+eCWraper_SpeedTreeRT::~eCWraper_SpeedTreeRT()
+{
+    Destroy();
+}
+
+void eCWraper_SpeedTreeRT::Destroy()
+{
+    m_pTree.reset();
+}
+
+void eCWraper_SpeedTreeRT::Invalidate()
+{
+    // The owner elsewhere keeps the tree alive: give up the pointer without deleting.
+    [[maybe_unused]] TreeKit::SpeedTreeRT * pForgotten = m_pTree.release();
+}
+
+void eCWraper_SpeedTreeRT::Create()
+{
+    m_pTree = std::make_unique<TreeKit::SpeedTreeRT>();
+    TreeKit::SetTextureFlip(true);
+    RefreshLoDValues();
+}
 
 bool eCWraper_SpeedTreeRT::ReadFromMemory(void const * a_pData, TSU32 a_u32Size)
 {
-    auto pTree = std::make_unique<TreeKit::SpeedTreeRT>();
-    if (!pTree->LoadTree(a_pData, a_u32Size) || !pTree->Compute(100.0f))
+    Create();
+    if (!m_pTree->LoadTree(a_pData, a_u32Size))
     {
         m_pTree.reset();
+        RefreshLoDValues();
         return false;
     }
-    m_pTree = std::move(pTree);
+    float const afScale[16] = {100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 1};
+    TreeKit::SetNumWindMatrices(3);
+    m_pTree->SetBranchLightingMethod(0);
+    m_pTree->SetLeafLightingMethod(0);
+    m_pTree->SetFrondLightingMethod(0);
+    m_pTree->SetBranchWindMethod(0);
+    m_pTree->SetLeafWindMethod(0);
+    m_pTree->SetFrondWindMethod(0);
+    m_pTree->SetNumLeafRockingGroups(1);
+    m_pTree->Compute(afScale, 1, true);
+    m_pTree->SetWind(true);
+    TreeKit::SetDropToBillboard(true);
+    TreeKit::SGeometry Geometry;
+    m_pTree->GetGeometry(Geometry, TreeKit::EGeometry_All);
+    if (m_pTree->GetNumLeafLodLevels() > 0)
+        m_vecLeafRockAndRustleScaler = bCVector2(m_pTree->GetLeafRockScalar(0), m_pTree->GetLeafRustleScalar(0));
+    RefreshLoDValues();
     return true;
+}
+
+void eCWraper_SpeedTreeRT::CopyFrom(eCWraper_SpeedTreeRT & a_Other)
+{
+    m_pTree.reset();
+    if (a_Other.m_pTree)
+        m_pTree = a_Other.m_pTree->MakeInstance();
+    m_vecLeafRockAndRustleScaler = a_Other.m_vecLeafRockAndRustleScaler;
+    RefreshLoDValues();
 }
 
 void eCWraper_SpeedTreeRT::GetBoundary(bCBox & a_Box) const
@@ -28,4 +75,88 @@ void eCWraper_SpeedTreeRT::GetBoundary(bCBox & a_Box) const
     m_pTree->GetBoundingBox(afBox);
     a_Box.Merge(bCVector(afBox[0], afBox[1], afBox[2]));
     a_Box.Merge(bCVector(afBox[3], afBox[4], afBox[5]));
+}
+
+void eCWraper_SpeedTreeRT::UpdateLoD(bCVector const & a_vecPosition)
+{
+    if (!m_pTree)
+        return;
+    m_pTree->SetTreePosition(a_vecPosition.GetX(), a_vecPosition.GetY(), a_vecPosition.GetZ());
+    float fNear = 0.0f, fFar = 0.0f;
+    m_pTree->GetLodLimits(fNear, fFar);
+    m_pTree->SetLodLimits(fNear * m_fLoDFactor, fFar * m_fLoDFactor);
+    m_pTree->ComputeLodLevel();
+    m_fLoD = m_pTree->GetLodLevel();
+    RefreshLoDValues();
+    m_pTree->SetLodLimits(fNear, fFar);
+}
+
+void eCWraper_SpeedTreeRT::SetLoD(TSF32 a_fLevel)
+{
+    m_fLoD = a_fLevel;
+    if (m_pTree)
+        m_pTree->SetLodLevel(a_fLevel);
+    RefreshLoDValues();
+}
+
+void eCWraper_SpeedTreeRT::SetLoDLimits(TSF32 a_fNear, TSF32 a_fFar)
+{
+    if (m_pTree)
+        m_pTree->SetLodLimits(a_fNear, a_fFar);
+}
+
+void eCWraper_SpeedTreeRT::GetLoDLimits(TSF32 & a_fNear, TSF32 & a_fFar) const
+{
+    a_fNear = a_fFar = 0.0f;
+    if (m_pTree)
+        m_pTree->GetLodLimits(a_fNear, a_fFar);
+}
+
+void eCWraper_SpeedTreeRT::GetLodValues(TreeKit::SLodValues & a_Values, TSF32 a_fLevel) const
+{
+    a_Values = TreeKit::SLodValues();
+    if (m_pTree)
+        m_pTree->GetLodValues(a_Values, a_fLevel);
+}
+
+void eCWraper_SpeedTreeRT::GetBillboardGeometry(TreeKit::SGeometry & a_Geometry)
+{
+    a_Geometry = TreeKit::SGeometry();
+    if (!m_pTree)
+        return;
+    m_pTree->SetLodLevel(0.01f);
+    m_pTree->GetGeometry(a_Geometry, TreeKit::EGeometry_Billboard);
+}
+
+void eCWraper_SpeedTreeRT::GetBillboardFadeValues(TSF32 & a_fStart, TSF32 & a_fEnd) const
+{
+    a_fStart = a_fEnd = 0.0f;
+    if (!m_pTree)
+        return;
+    float fNear = 0.0f, fFar = 0.0f;
+    m_pTree->GetLodLimits(fNear, fFar);
+    float const fN     = fNear * m_fLoDFactor;
+    float const fR     = fFar * m_fLoDFactor - fN;
+    float const fM     = m_pTree->GetBillboardTransitionLevel();
+    float const fThird = fM / 3.0f;
+    a_fStart           = fN + fR * (1.0f - fM);
+    a_fEnd             = fN + fR * (1.0f - fThird);
+}
+
+TreeKit::MapBank const & eCWraper_SpeedTreeRT::GetMapBank() const
+{
+    static TreeKit::MapBank const s_EmptyTreeMaps;
+    return m_pTree ? m_pTree->GetMapBank() : s_EmptyTreeMaps;
+}
+
+TSI32 eCWraper_SpeedTreeRT::GetCollisionShapeCount() const
+{
+    return m_pTree ? static_cast<TSI32>(m_pTree->GetCollisionObjectCount()) : 0;
+}
+
+void eCWraper_SpeedTreeRT::RefreshLoDValues()
+{
+    m_CurrentLoDValues = TreeKit::SLodValues();
+    if (m_pTree)
+        m_pTree->GetLodValues(m_CurrentLoDValues, -1.0f);
 }

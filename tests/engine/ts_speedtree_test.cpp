@@ -1,0 +1,456 @@
+// Trees over the kit: the wrapper's load, levels of detail and fade
+// distances; the tree component's cache-in, spare instance, diagnostics,
+// boundary and stream; the wind component and the tree module's wind step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_box.h"
+#include "engine/components/environment/ts_speedtree_ps.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
+#include "engine/components/environment/ts_speedtreewind_ps.h"
+#include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "platform/speedtree/ts_speedtree.h"
+
+#include "ts_animationtesting.h"
+
+namespace
+{
+    // Two branch levels, two leaf levels, transition values giving m = 0.25.
+    std::vector<unsigned char> SampleTreeFile(float a_fRock = 0.3f)
+    {
+        TreeKit::TreeModel Model;
+        float const        afBox[6] = {-1, 0, -1, 1, 5, 1};
+        std::memcpy(Model.m_afBox, afBox, sizeof(afBox));
+        Model.m_fTransitionA         = 0.25f;
+        Model.m_fTransitionB         = 0.5f;
+        Model.m_arrLeafScalars       = {{a_fRock, 0.7f}, {0.1f, 0.2f}};
+        Model.m_Maps.m_arrBranchMaps = {"bark.dds"};
+        TreeKit::BranchGeometry & B  = Model.m_Branches;
+        for (int i = 0; i < 4; ++i)
+        {
+            float const fI = static_cast<float>(i);
+            B.m_arrPositions.insert(B.m_arrPositions.end(), {fI, fI, 0.0f});
+            B.m_arrWindWeights.push_back(0.0f);
+        }
+        B.m_arrLevels = {{{0, 1, 2, 3}}, {{0, 1, 2}}};
+        TreeKit::Leaf Leaf;
+        Model.m_arrLeafLevels      = {{Leaf}, {Leaf}};
+        Model.m_arrCards           = {TreeKit::LeafCard()};
+        Model.m_u32BillboardImages = 2;
+        Model.m_arrBillboardTexCoords.assign(16, 0.5f);
+        std::vector<unsigned char> arrBytes;
+        TreeKit::SpeedTreeRT::WriteTree(Model, arrBytes);
+        return arrBytes;
+    }
+
+    void PlaceTreeCamera(float a_fX)
+    {
+        float const afPosition[3] = {a_fX, 0, 0}, afDirection[3] = {1, 0, 0};
+        TreeKit::SetCamera(afPosition, afDirection);
+    }
+
+    struct TreeWrapper : ::testing::Test
+    {
+        void SetUp() override
+        {
+            TreeKit::ResetGlobals();
+            std::vector<unsigned char> const arrFile = SampleTreeFile();
+            ASSERT_TRUE(m_Master.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())));
+        }
+        void TearDown() override { TreeKit::ResetGlobals(); }
+
+        eCWraper_SpeedTreeRT m_Master;
+    };
+} // namespace
+
+TEST_F(TreeWrapper, LoadingSetsUpTheKitAndABadFileHoldsNoTree)
+{
+    EXPECT_TRUE(m_Master.IsValid());
+    EXPECT_TRUE(TreeKit::GetTextureFlip());
+    EXPECT_TRUE(TreeKit::GetDropToBillboard());
+    EXPECT_EQ(TreeKit::GetNumWindMatrices(), 3);
+    EXPECT_TRUE(m_Master.GetSpeedTree()->GetWind());
+    EXPECT_EQ(m_Master.GetSpeedTree()->GetNumLeafRockingGroups(), 1);
+    EXPECT_FLOAT_EQ(m_Master.GetLeafRockAndRustleScaler()[0], 0.3f);
+    EXPECT_FLOAT_EQ(m_Master.GetLeafRockAndRustleScaler()[1], 0.7f);
+    bCBox Box;
+    m_Master.GetBoundary(Box);
+    EXPECT_EQ(Box.GetMax(), bCVector(100.0f, 500.0f, 100.0f)) << "computed at a scale of 100";
+    EXPECT_EQ(m_Master.GetMapBank().m_arrBranchMaps[0], "bark.dds");
+
+    eCWraper_SpeedTreeRT Bad;
+    char const           acJunk[] = "KXST but not a tree";
+    EXPECT_FALSE(Bad.ReadFromMemory(acJunk, sizeof(acJunk)));
+    EXPECT_FALSE(Bad.IsValid());
+    Bad.UpdateLoD(bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Bad.GetCurrentLoDValues().m_nBranchLevel, -1);
+}
+
+TEST_F(TreeWrapper, TheFactorScalesTheDistancesOnlyWhileTheLevelIsComputed)
+{
+    eCWraper_SpeedTreeRT Instance;
+    Instance.CopyFrom(m_Master);
+    Instance.SetLoDLimits(1000.0f, 3000.0f);
+    struct SCase
+    {
+        float m_fFactor;
+        float m_fCameraX;
+        float m_fLevel;
+        int   m_nBranch;
+        float m_fFadeOut;
+    } const arrCases[] = {
+        {1.0f, 900.0f, 1.0f, 0, 0.0f},   // inside near
+        {1.0f, 2000.0f, 0.5f, 1, 0.0f},  // half way
+        {2.0f, 4000.0f, 0.5f, 1, 0.0f},  // the same half way at twice the distances
+        {2.0f, 1900.0f, 1.0f, 0, 0.0f},  // inside twice near
+        {1.0f, 3000.0f, 0.0f, -1, 1.0f}, // at far: the billboard alone
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Instance.SetLoDFactor(Case.m_fFactor);
+        PlaceTreeCamera(Case.m_fCameraX);
+        Instance.UpdateLoD(bCVector(0.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(Instance.GetLodLevel(), Case.m_fLevel) << Case.m_fCameraX;
+        EXPECT_EQ(Instance.GetCurrentLoDValues().m_nBranchLevel, Case.m_nBranch) << Case.m_fCameraX;
+        EXPECT_FLOAT_EQ(Instance.GetCurrentLoDValues().m_fBillboardFadeOut, Case.m_fFadeOut) << Case.m_fCameraX;
+        TSF32 fNear = 0.0f, fFar = 0.0f;
+        Instance.GetLoDLimits(fNear, fFar);
+        EXPECT_EQ(fNear, 1000.0f) << "the kit's own limits are restored";
+        EXPECT_EQ(fFar, 3000.0f);
+    }
+    EXPECT_EQ(Instance.GetCurrentLoDValues().m_anLeafLevels[0], -1) << "no leaf level at the farthest";
+
+    Instance.SetLoD(1.5f);
+    EXPECT_EQ(Instance.GetLodLevel(), 1.5f) << "stored as given";
+    EXPECT_EQ(Instance.GetSpeedTree()->GetLodLevel(), 1.0f) << "the kit clamps its own";
+    EXPECT_FLOAT_EQ(m_Master.GetSpeedTree()->GetLodLevel(), 1.0f) << "the master keeps its own level";
+}
+
+TEST_F(TreeWrapper, FadeDistancesAndBillboardsFollowTheTransitionValues)
+{
+    m_Master.SetLoDLimits(1000.0f, 3000.0f);
+    m_Master.SetLoDFactor(1.0f);
+    TSF32 fStart = 0.0f, fEnd = 0.0f;
+    m_Master.GetBillboardFadeValues(fStart, fEnd);
+    // m = 2 x 0.25 x (1 - 0.5) = 0.25.
+    EXPECT_FLOAT_EQ(fStart, 1000.0f + 2000.0f * 0.75f);
+    EXPECT_FLOAT_EQ(fEnd, 1000.0f + 2000.0f * (1.0f - 0.25f / 3.0f));
+    m_Master.SetLoDFactor(2.0f);
+    m_Master.GetBillboardFadeValues(fStart, fEnd);
+    EXPECT_FLOAT_EQ(fStart, 2000.0f + 4000.0f * 0.75f);
+
+    TreeKit::SGeometry Billboard;
+    m_Master.GetBillboardGeometry(Billboard);
+    EXPECT_EQ(Billboard.m_u32BillboardImages, 2u);
+    EXPECT_FLOAT_EQ(m_Master.GetSpeedTree()->GetLodLevel(), 0.01f) << "left at 0.01";
+    EXPECT_FLOAT_EQ(Billboard.m_fBillboardFadeOut, 1.0f) << "(1 - 0.01 / 0.25) x 1.5, clamped";
+}
+
+TEST_F(TreeWrapper, CopyingTwiceHoldsOneKitTree)
+{
+    eCWraper_SpeedTreeRT    Instance;
+    TreeKit::Counters const Before = TreeKit::GetCounters();
+    Instance.CopyFrom(m_Master);
+    Instance.CopyFrom(m_Master);
+    TreeKit::Counters const After = TreeKit::GetCounters();
+    EXPECT_EQ(After.m_u32Created - Before.m_u32Created, 2u);
+    EXPECT_EQ(After.m_u32Destroyed - Before.m_u32Destroyed, 1u);
+    EXPECT_FLOAT_EQ(Instance.GetLeafRockAndRustleScaler()[1], 0.7f);
+    Instance.Destroy();
+    EXPECT_FALSE(Instance.IsValid());
+    EXPECT_EQ(TreeKit::GetCounters().m_u32Destroyed - Before.m_u32Destroyed, 2u);
+}
+
+namespace
+{
+    std::vector<std::string> s_arrTreeDiagnostics;
+    void                     CaptureTreeDiagnostic(char const * a_pcText)
+    {
+        s_arrTreeDiagnostics.emplace_back(a_pcText);
+    }
+
+    class TreeComponent : public CAnimationTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CAnimationTest::SetUp();
+            TreeKit::ResetGlobals();
+            s_arrTreeDiagnostics.clear();
+            eCSpeedTree_PS::SetDiagnosticCapture(&CaptureTreeDiagnostic);
+        }
+        void TearDown() override
+        {
+            for (eCSpeedTree_PS * pTree : m_arrTrees)
+                pTree->ReleaseReference();
+            eCSpeedTree_PS::DestroySpareInstance();
+            eCSpeedTree_PS::SetDiagnosticCapture(nullptr);
+            TreeKit::ResetGlobals();
+            CAnimationTest::TearDown();
+        }
+        void WriteTree(char const * a_pcName)
+        {
+            std::vector<unsigned char> const arrFile = SampleTreeFile();
+            eCSpeedTreeResource2             Resource;
+            eCResourceOutputStream2          Data;
+            eCSpeedTreeResource2::WriteDataBlock(arrFile.data(), static_cast<TSU32>(arrFile.size()), Data);
+            Resource.AccessBoundary() = bCBox(bCVector(-100.0f, 0.0f, -100.0f), bCVector(100.0f, 500.0f, 100.0f));
+            ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/") + a_pcName + "._xspt", "",
+                                                    SRKFileTime{}, Data));
+            Rescan();
+        }
+        eCSpeedTree_PS * NewTree(char const * a_pcPath)
+        {
+            auto * pTree = static_cast<eCSpeedTree_PS *>(eCSpeedTree_PS::CreateObject());
+            pTree->SetResourceFilePath(bCString(a_pcPath));
+            m_arrTrees.push_back(pTree);
+            return pTree;
+        }
+
+        std::vector<eCSpeedTree_PS *> m_arrTrees;
+    };
+} // namespace
+
+TEST_F(TreeComponent, DefaultsAndTheStreamReadBack)
+{
+    eCSpeedTree_PS * pTree = NewTree("oak._xspt");
+    EXPECT_EQ(pTree->GetPropertySetType(), eEPropertySetType_SpeedTree);
+    EXPECT_TRUE(pTree->GetEnableWind());
+    EXPECT_TRUE(pTree->GetInfluenceGlobalAmbientOcclusion());
+    EXPECT_EQ(pTree->GetLoDNearDistance(), 5000.0f);
+    EXPECT_EQ(pTree->GetLoDFarDistance(), 20000.0f);
+    EXPECT_EQ(pTree->GetLoDFactor(), 1.0f);
+    EXPECT_TRUE(pTree->IsVisual());
+    EXPECT_FALSE(pTree->IsReferencedByTemplate());
+    pTree->SetLoDFactor(0.5f);
+    pTree->SetEnableWind(false);
+    bCMemoryStream Out;
+    ASSERT_TRUE(pTree->Write(Out));
+    Out.SetPosition(0, bEStreamSeekMode_Begin);
+    eCSpeedTree_PS * pRead = NewTree("");
+    ASSERT_TRUE(pRead->Read(Out));
+    EXPECT_EQ(std::string(pRead->GetResourceFilePath().GetText()), "oak._xspt");
+    EXPECT_EQ(pRead->GetLoDFactor(), 0.5f);
+    EXPECT_FALSE(pRead->GetEnableWind());
+    EXPECT_EQ(pRead->GetLoDFarDistance(), 20000.0f);
+}
+
+TEST_F(TreeComponent, AMissingOrEmptyPathLeavesNoInstanceAndTellsTheDiagnosticOutput)
+{
+    eCSpeedTree_PS * pMissing = NewTree("birch._xspt");
+    pMissing->OnCacheIn();
+    pMissing->OnCacheOut();
+    pMissing->OnCacheIn();
+    EXPECT_EQ(pMissing->GetSpeedTreeInstance(), nullptr);
+    EXPECT_FALSE(pMissing->IsResourceLoaded());
+    bCBox Box;
+    pMissing->GetBoundary(Box, TSFalse);
+    EXPECT_FALSE(Box.IsValid());
+    EXPECT_EQ(pMissing->GetInstanceImmediate(), nullptr);
+    eCSpeedTree_PS * pEmpty = NewTree("");
+    pEmpty->OnCacheIn();
+    std::vector<std::string> const arrExpected = {
+        "eCSpeedTree_PS::OnCacheIn - SpeedTree resource 'birch._xspt' not found!",
+        "eCSpeedTree_PS::OnCacheIn - SpeedTree resource 'birch._xspt' not found!",
+        "eCSpeedTree_PS::GetInstanceImmediate - could not find resource 'birch._xspt'",
+        "eCSpeedTree_PS::OnCacheIn - SpeedTreePS in entity ' has empty resource file path.",
+    };
+    EXPECT_EQ(s_arrTreeDiagnostics, arrExpected);
+}
+
+TEST_F(TreeComponent, CacheInLocksTakesAnInstanceAndAppliesTheDistances)
+{
+    WriteTree("oak");
+    eCSpeedTree_PS * pTree = NewTree("oak._xspt");
+    pTree->SetLoDFactor(3.0f);
+    EXPECT_EQ(pTree->GetSpeedTreeInstance(), nullptr) << "before cache-in only the value is stored";
+    pTree->OnCacheIn();
+    eCSpeedTreeResource2 * pResource = pTree->GetSpeedTreeResource();
+    ASSERT_NE(pResource, nullptr);
+    EXPECT_EQ(pResource->GetLockCount(), 1u);
+    EXPECT_TRUE(pTree->IsResourceLoaded());
+    eCWraper_SpeedTreeRT * pInstance = pTree->GetSpeedTreeInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_NE(pInstance, pResource->GetSpeedTreeWrapper());
+    TSF32 fNear = 0.0f, fFar = 0.0f;
+    pInstance->GetLoDLimits(fNear, fFar);
+    EXPECT_EQ(fNear, 5000.0f);
+    EXPECT_EQ(fFar, 20000.0f);
+    EXPECT_EQ(pInstance->GetLoDFactor(), 3.0f);
+    pTree->SetLoDNearDistance(100.0f);
+    pTree->SetLoDFactor(2.0f);
+    pInstance->GetLoDLimits(fNear, fFar);
+    EXPECT_EQ(fNear, 100.0f);
+    EXPECT_EQ(pInstance->GetLoDFactor(), 2.0f);
+    bCBox Box;
+    pTree->GetBoundary(Box, TSFalse);
+    EXPECT_EQ(Box.GetMax(), bCVector(100.0f, 500.0f, 100.0f));
+    EXPECT_EQ(pTree->GetInstanceImmediate(), pInstance) << "a cached-in tree answers its own instance";
+    pTree->OnCacheOut();
+    EXPECT_EQ(pResource->GetLockCount(), 0u);
+    EXPECT_EQ(pTree->GetSpeedTreeInstance(), pInstance) << "the instance stays";
+    EXPECT_TRUE(s_arrTreeDiagnostics.empty());
+}
+
+TEST_F(TreeComponent, TreesNotCachedInShareOneSpareThatEachCallReplaces)
+{
+    WriteTree("oak");
+    eCSpeedTree_PS * pFirst  = NewTree("oak._xspt");
+    eCSpeedTree_PS * pSecond = NewTree("oak._xspt");
+    pSecond->SetLoDFarDistance(777.0f);
+    eCWraper_SpeedTreeRT * pSpare = pFirst->GetInstanceImmediate();
+    ASSERT_NE(pSpare, nullptr);
+    TSF32 fNear = 0.0f, fFar = 0.0f;
+    pSpare->GetLoDLimits(fNear, fFar);
+    EXPECT_EQ(fFar, 20000.0f);
+    TreeKit::Counters const Before = TreeKit::GetCounters();
+    EXPECT_EQ(pSecond->GetInstanceImmediate(), pSpare);
+    pSpare->GetLoDLimits(fNear, fFar);
+    EXPECT_EQ(fFar, 777.0f);
+    EXPECT_EQ(TreeKit::GetCounters().m_u32Destroyed - Before.m_u32Destroyed, 1u) << "the old spare tree went";
+    eCSpeedTree_PS::DestroySpareInstance();
+    EXPECT_EQ(TreeKit::GetCounters().m_u32Destroyed - Before.m_u32Destroyed, 2u);
+}
+
+namespace
+{
+    struct TreeWind : ::testing::Test
+    {
+        void SetUp() override
+        {
+            TreeKit::ResetGlobals();
+            m_Admin.Create();
+            eCSpeedTreeAdmin::SetInstance(&m_Admin);
+        }
+        void TearDown() override
+        {
+            for (eCSpeedTreeWind_PS * pWind : m_arrWinds)
+                pWind->ReleaseReference();
+            m_arrWinds.clear();
+            eCSpeedTreeAdmin::SetInstance(nullptr);
+            m_Admin.Shutdown();
+            TreeKit::ResetGlobals();
+        }
+        eCSpeedTreeWind_PS * NewWind()
+        {
+            auto * pWind = static_cast<eCSpeedTreeWind_PS *>(eCSpeedTreeWind_PS::CreateObject());
+            m_arrWinds.push_back(pWind);
+            return pWind;
+        }
+
+        eCSpeedTreeAdmin                  m_Admin;
+        std::vector<eCSpeedTreeWind_PS *> m_arrWinds;
+    };
+} // namespace
+
+TEST_F(TreeWind, AWindComponentRegistersWithItsDefaultsAppliedAndLeavesOnDestroy)
+{
+    eCSpeedTreeWind_PS * pWind = NewWind();
+    EXPECT_EQ(pWind->GetPropertySetType(), eEPropertySetType_SpeedTreeWind);
+    ASSERT_EQ(m_Admin.GetSpeedWindCount(), 1);
+    ASSERT_NE(pWind->GetSpeedWind(), nullptr);
+    TreeKit::SpeedWind::SParams const & Params = pWind->GetSpeedWind()->GetParams();
+    EXPECT_FLOAT_EQ(Params.m_fStrength, 0.1f);
+    EXPECT_FLOAT_EQ(Params.m_fMaxBendAngle, 20.0f);
+    EXPECT_FLOAT_EQ(Params.m_afGust[2], 30.0f);
+    EXPECT_FLOAT_EQ(Params.m_afBranchY[3], 3.0f);
+    EXPECT_FLOAT_EQ(Params.m_afLeafRustling[0], 7.0f);
+    EXPECT_EQ(pWind->GetSpeedWind()->GetNumWindMatrices(), 3);
+    EXPECT_EQ(pWind->GetSpeedWind()->GetNumLeafAngles(), 4);
+    pWind->SetLRockWindAngle(bCVector2(1.0f, 9.0f));
+    EXPECT_FLOAT_EQ(Params.m_afLeafRocking[1], 9.0f) << "a change applies at once";
+
+    // A stream of the component brings its values into the wind before the next frame.
+    bCMemoryStream Out;
+    ASSERT_TRUE(pWind->Write(Out));
+    eCSpeedTreeWind_PS * pRead = NewWind();
+    Out.SetPosition(0, bEStreamSeekMode_Begin);
+    ASSERT_TRUE(pRead->Read(Out));
+    EXPECT_FLOAT_EQ(pRead->GetSpeedWind()->GetParams().m_afLeafRocking[1], 9.0f);
+
+    // The same component twice: only the later entry goes.
+    m_Admin.AddSpeedWindPS(pWind);
+    ASSERT_EQ(m_Admin.GetSpeedWindCount(), 3);
+    m_Admin.RemoveSpeedWindPS(pWind);
+    EXPECT_EQ(m_Admin.GetSpeedWindCount(), 2);
+    pWind->Destroy();
+    EXPECT_EQ(m_Admin.GetSpeedWindCount(), 1);
+    EXPECT_EQ(pWind->GetSpeedWind(), nullptr);
+}
+
+TEST_F(TreeWind, TheStepClampsTheTimeAndBlendsTheWindsWithEqualWeights)
+{
+    eCCameraBase Camera;
+    Camera.SetPosition(bCVector(10.0f, 20.0f, 30.0f));
+    // Without wind components the kit camera still follows.
+    m_Admin.StepWind(1.0f, &Camera);
+    float afPosition[3] = {}, afDirection[3] = {};
+    TreeKit::GetCamera(afPosition, afDirection);
+    EXPECT_EQ(afPosition[2], 30.0f);
+    EXPECT_EQ(m_Admin.GetWindTime(), 0.0f);
+
+    eCSpeedTreeWind_PS * pCalm  = NewWind();
+    eCSpeedTreeWind_PS * pStorm = NewWind();
+    pStorm->SetMaxBendAngle(40.0f);
+    pStorm->SetWindStrength(2.0f);
+    struct SStep
+    {
+        float m_fTime;
+        float m_fWindTime;
+    } const arrSteps[] = {
+        {1.0f, 0.04f},  // first step: from 0, clamped
+        {1.0f, 0.04f},  // the same millisecond advances nothing
+        {1.01f, 0.05f}, // 10 ms
+        {6.01f, 0.09f}, // a 5 s jump advances 0.04
+        {3.0f, 0.09f},  // backwards advances nothing
+        {3.02f, 0.11f}, // and on from there
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        m_Admin.StepWind(Step.m_fTime, &Camera);
+        EXPECT_NEAR(m_Admin.GetWindTime(), Step.m_fWindTime, 1e-5f) << Step.m_fTime;
+        EXPECT_FLOAT_EQ(pCalm->GetSpeedWind()->GetTime(), m_Admin.GetWindTime()) << "both winds at one time";
+        EXPECT_FLOAT_EQ(pStorm->GetSpeedWind()->GetTime(), m_Admin.GetWindTime());
+    }
+    EXPECT_FLOAT_EQ(pStorm->GetSpeedWind()->GetParams().m_fStrength, 1.0f) << "2 x power 1 acts as 1";
+    TreeKit::SpeedWind::SParams const & Blended = m_Admin.GetBlendedWind()->GetParams();
+    EXPECT_FLOAT_EQ(Blended.m_fMaxBendAngle, 30.0f);
+    EXPECT_FLOAT_EQ(Blended.m_fStrength, (0.1f + 1.0f) / 2.0f);
+    // The module's matrices and leaf angles are the blended wind's.
+    float const * pfMatrix = m_Admin.GetBlendedWind()->GetWindMatrix(1);
+    EXPECT_FLOAT_EQ(m_Admin.GetWindMatrices()[1].GetXAxis4().GetX(), pfMatrix[0]);
+    EXPECT_FLOAT_EQ(m_Admin.GetLeafAngles()[2].GetY(), m_Admin.GetBlendedWind()->GetRustleAngles()[2] * g_fDegToRad);
+
+    // The wind power scales every component's strength.
+    m_Admin.SetWindPower(0.5f);
+    m_Admin.StepWind(3.03f, &Camera);
+    EXPECT_FLOAT_EQ(pCalm->GetSpeedWind()->GetParams().m_fStrength, 0.05f);
+}
+
+TEST(TreeModule, CreateMakesItValidAndShutdownResetsThePowerAndTime)
+{
+    eCSpeedTreeAdmin Admin;
+    EXPECT_NE(Admin.Initialize(), bEResult_Ok) << "not valid before Create";
+    Admin.Create();
+    EXPECT_EQ(Admin.Initialize(), bEResult_Ok);
+    ASSERT_NE(Admin.GetBlendedWind(), nullptr);
+    EXPECT_EQ(Admin.GetBlendedWind()->GetNumWindMatrices(), 3);
+    Admin.SetWindPower(3.0f);
+    EXPECT_EQ(Admin.PostInitialize(), bEResult_Ok);
+    float afPosition[3] = {1, 1, 1}, afDirection[3] = {};
+    TreeKit::GetCamera(afPosition, afDirection);
+    EXPECT_EQ(afPosition[0], 0.0f);
+    EXPECT_EQ(afDirection[0], 1.0f);
+    EXPECT_EQ(Admin.Shutdown(), bEResult_Ok);
+    EXPECT_EQ(Admin.GetWindPower(), 1.0f);
+    EXPECT_EQ(Admin.GetBlendedWind(), nullptr);
+    EXPECT_STREQ(g_strSpeedTreeBillboardEntity, "pSpeedTreeBillboardTempEntity");
+    TreeKit::ResetGlobals();
+}
