@@ -3,8 +3,11 @@
 // boundary and stream; the wind component and the tree module's wind step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "bedrock/math/ts_box.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
+#include "engine/components/environment/ts_speedtreerenderbuffer.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
@@ -453,4 +457,114 @@ TEST(TreeModule, CreateMakesItValidAndShutdownResetsThePowerAndTime)
     EXPECT_EQ(Admin.GetBlendedWind(), nullptr);
     EXPECT_STREQ(g_strSpeedTreeBillboardEntity, "pSpeedTreeBillboardTempEntity");
     TreeKit::ResetGlobals();
+}
+
+TEST(TreeRenderBufferLayout, CopiesPerBatchFollowTheMemoryBoundAndTheVertexLimit)
+{
+    struct SCase
+    {
+        TSU32 m_u32Vertices;
+        TSU32 m_u32Size;
+        bool  m_bHardware;
+        TSU32 m_u32Copies;
+    } const arrCases[] = {
+        {1000, 60, false, 9},  // 500000 / 60000 + 1
+        {30, 60, false, 50},   // the quotient 277 is above 49
+        {1000, 60, true, 50},  // one copy, 50 instances per call
+        {40000, 60, false, 1}, // quotient 0
+        {2000, 4, false, 32},  // 50 copies would pass 65535 vertices
+        {0, 60, false, 0},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(eCSpeedTreeRenderBuffer::CalcCopiesPerBatch(Case.m_u32Vertices, Case.m_u32Size, Case.m_bHardware),
+                  Case.m_u32Copies)
+            << Case.m_u32Vertices << " x " << Case.m_u32Size;
+}
+
+TEST(TreeRenderBufferLayout, StripLevelsShareRunsAndFrondsReverseWithHardwareInstancing)
+{
+    std::vector<std::vector<std::vector<std::uint32_t>>> const arrLevels = {
+        {{0, 1, 2, 3}}, {{0, 1, 2}}, {{0, 1, 2}}, {}, {{0, 1}}};
+    eCSpeedTreeRenderBuffer::eSIndexLayout Layout;
+    eCSpeedTreeRenderBuffer::BuildStripIndices(arrLevels, 4, 2, false, false, Layout);
+    std::vector<TSU32> const arrBranches = {0, 1, 2, 3, 3, 4, 4, 5, 6, 7, // level 0: 2 x (4 + 2) - 2
+                                            0, 1, 2, 2, 4, 4, 5, 6,       // level 1: 2 x (3 + 2) - 2
+                                            0, 1, 1, 4, 4, 5};            // level 4
+    EXPECT_EQ(Layout.m_arrIndices, arrBranches);
+    TSU32 const au32Starts[5] = {0, 10, 10, 10, 18};
+    TSU32 const au32Counts[5] = {4, 3, 3, 0, 2};
+    for (int l = 0; l < 5; ++l)
+    {
+        EXPECT_EQ(Layout.m_au32Starts[l], au32Starts[l]) << "level " << l << ": equal counts share one run";
+        EXPECT_EQ(Layout.m_au32Counts[l], au32Counts[l]) << l;
+    }
+
+    eCSpeedTreeRenderBuffer::BuildStripIndices(arrLevels, 4, 50, true, false, Layout);
+    EXPECT_EQ(Layout.m_arrIndices, (std::vector<TSU32>{0, 1, 2, 3})) << "hardware: level 0's strip alone";
+    EXPECT_EQ(Layout.m_au32Starts[1], 0u);
+
+    eCSpeedTreeRenderBuffer::BuildStripIndices(arrLevels, 4, 50, true, true, Layout);
+    EXPECT_EQ(Layout.m_arrIndices, (std::vector<TSU32>{3, 2, 1, 0, 2, 1, 0, 2, 1, 0, 1, 0}));
+    EXPECT_EQ(Layout.m_au32Starts[2], 7u) << "fronds write every level";
+    EXPECT_EQ(Layout.m_au32Starts[3], 7u) << "an empty level takes the last start";
+    EXPECT_EQ(Layout.m_au32Starts[4], 10u);
+
+    eCSpeedTreeRenderBuffer::BuildStripIndices({}, 4, 2, false, false, Layout);
+    EXPECT_TRUE(Layout.m_arrIndices.empty());
+}
+
+TEST(TreeRenderBufferLayout, TheDrawOrderIsAStrictWeakOrderAndBatchesBreakAsTheyShould)
+{
+    using Key = eCSpeedTreeRenderBuffer::eSInstanceKey;
+    std::mt19937                       Random(7);
+    std::vector<Key>                   arrKeys(60);
+    std::uniform_int_distribution<int> Small(0, 2);
+    for (Key & K : arrKeys)
+    {
+        K.m_fLoD       = static_cast<float>(Small(Random)) * 0.5f;
+        K.m_uLightList = static_cast<std::uintptr_t>(Small(Random)) * 64u + (Small(Random) == 0 ? 0x80000000u : 0u);
+        K.m_u8Flag     = static_cast<TSU8>(Small(Random) & 1);
+    }
+    auto Less = &eCSpeedTreeRenderBuffer::SortsBefore;
+    for (Key const & A : arrKeys)
+    {
+        EXPECT_FALSE(Less(A, A));
+        for (Key const & B : arrKeys)
+        {
+            EXPECT_FALSE(Less(A, B) && Less(B, A));
+            for (Key const & C : arrKeys)
+            {
+                if (Less(A, B) && Less(B, C))
+                    EXPECT_TRUE(Less(A, C));
+                bool const bAB = !Less(A, B) && !Less(B, A), bBC = !Less(B, C) && !Less(C, B);
+                if (bAB && bBC)
+                    EXPECT_TRUE(!Less(A, C) && !Less(C, A)) << "incomparability is transitive";
+            }
+        }
+    }
+    eCSpeedTreeRenderBuffer::SortInstanceKeys(arrKeys);
+    EXPECT_TRUE(std::is_sorted(arrKeys.begin(), arrKeys.end(), Less));
+
+    auto Sizes = [](std::vector<Key> const & a_arrKeys, TSU32 a_u32Copies, bool a_bIlluminated)
+    {
+        std::vector<eCSpeedTreeRenderBuffer::eSBatch> arrBatches;
+        eCSpeedTreeRenderBuffer::PlanBatches(a_arrKeys, a_u32Copies, a_bIlluminated, arrBatches);
+        std::vector<TSU32> arrSizes;
+        for (auto const & Batch : arrBatches)
+            arrSizes.push_back(Batch.m_u32Count);
+        return arrSizes;
+    };
+    Key Plain;
+    Plain.m_u32Count = 30;
+    std::vector<Key> const arr120(120, Plain);
+    EXPECT_EQ(Sizes(arr120, 50, true), (std::vector<TSU32>{50, 50, 20}));
+    std::vector<Key> arrAlone(6, Plain);
+    arrAlone[2].m_bStandAlone = true;
+    EXPECT_EQ(Sizes(arrAlone, 50, true), (std::vector<TSU32>{2, 1, 3})) << "alone, and the next starts anew";
+    EXPECT_EQ(Sizes(arrAlone, 50, false), (std::vector<TSU32>{6})) << "the depth pass ignores lights";
+    std::vector<Key> arrMixed(4, Plain);
+    arrMixed[2].m_uLightList = 8;
+    arrMixed[3].m_u32Count   = 12;
+    EXPECT_EQ(Sizes(arrMixed, 50, true), (std::vector<TSU32>{2, 1, 1}));
+    EXPECT_EQ(Sizes(arrMixed, 50, false), (std::vector<TSU32>{3, 1}));
 }
