@@ -13,11 +13,16 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_sphere.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "platform/speedtree/ts_speedtree.h"
@@ -567,4 +572,64 @@ TEST(TreeRenderBufferLayout, TheDrawOrderIsAStrictWeakOrderAndBatchesBreakAsThey
     arrMixed[3].m_u32Count   = 12;
     EXPECT_EQ(Sizes(arrMixed, 50, true), (std::vector<TSU32>{2, 1, 1}));
     EXPECT_EQ(Sizes(arrMixed, 50, false), (std::vector<TSU32>{3, 1}));
+}
+
+TEST(TreeCollision, KitObjectsBecomeSpheresCapsulesAndBoxesOrNothing)
+{
+    TreeKit::ResetGlobals();
+    TreeKit::TreeModel Model;
+    auto               Object = [](std::uint32_t a_u32Type, bCVector const & a_p, bCVector const & a_d)
+    {
+        TreeKit::CollisionObject O;
+        O.m_u32Type = a_u32Type;
+        for (int i = 0; i < 3; ++i)
+        {
+            O.m_afPosition[i]   = a_p[i];
+            O.m_afDimensions[i] = a_d[i];
+        }
+        return O;
+    };
+    // In the file's metres; the kit computes at 100.
+    Model.m_arrCollisionObjects = {
+        Object(0, bCVector(0, 0, 0), bCVector(0, 5, 0)),       // no radius: nothing
+        Object(0, bCVector(0, 1, 0), bCVector(0.1f, 0, 0.2f)), // sphere of 20
+        Object(1, bCVector(0, 1, 0), bCVector(0.5f, 0.8f, 0)), // capsule shorter than its caps
+        Object(2, bCVector(1, 0, 0), bCVector(2, 4, 6)),       // box
+        Object(2, bCVector(1, 0, 0), bCVector(2, 0, 6)),       // flat box: nothing
+        Object(7, bCVector(0, 0, 0), bCVector(1, 1, 1)),       // unknown type
+    };
+    std::vector<unsigned char> arrFile;
+    TreeKit::SpeedTreeRT::WriteTree(Model, arrFile);
+    eCWraper_SpeedTreeRT Wrapper;
+    ASSERT_TRUE(Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())));
+    ASSERT_EQ(Wrapper.GetCollisionShapeCount(), 6);
+    for (TSI32 i : {0, 4, 5, 6, -1})
+        EXPECT_EQ(Wrapper.CreateCollisionShape(i), nullptr) << i;
+
+    eCCollisionShape * pSphere = Wrapper.CreateCollisionShape(1);
+    ASSERT_NE(pSphere, nullptr);
+    EXPECT_EQ(pSphere->GetShapeType().GetValue(), eECollisionShapeType_Sphere);
+    EXPECT_FLOAT_EQ(pSphere->GetSphere().GetRadius(), 20.0f);
+    EXPECT_EQ(pSphere->GetGroup().GetValue(), eEShapeGroup_Camera_Obstacle);
+    EXPECT_TRUE(pSphere->GetDisableResponse());
+    pSphere->ReleaseReference();
+
+    eCCollisionShape * pCapsule = Wrapper.CreateCollisionShape(2);
+    ASSERT_NE(pCapsule, nullptr);
+    EXPECT_FLOAT_EQ(pCapsule->GetCapsule().GetRadius(), 50.0f);
+    EXPECT_FLOAT_EQ(pCapsule->GetCapsule().GetHeight(), 0.0001f) << "80 - 2 x 50 is below the least height";
+    EXPECT_FLOAT_EQ(pCapsule->GetCapsule().GetCenter().GetY(), 100.0f + 0.00005f);
+    EXPECT_EQ(pCapsule->GetGroup().GetValue(), eEShapeGroup_Tree_Trunk);
+    EXPECT_EQ(pCapsule->GetMaterial().GetValue(), eEShapeMaterial_Wood);
+    EXPECT_FALSE(pCapsule->GetDisableResponse());
+    pCapsule->ReleaseReference();
+
+    eCCollisionShape * pBox = Wrapper.CreateCollisionShape(3);
+    ASSERT_NE(pBox, nullptr);
+    // Half size (100, 200, 300) with y and z swapped, moved by twice the position (100, 0, 0).
+    EXPECT_EQ(pBox->GetBox().GetCenter(), bCVector(200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pBox->GetBox().GetExtent(), bCVector(100.0f, 300.0f, 200.0f));
+    EXPECT_TRUE(pBox->GetDisableResponse());
+    pBox->ReleaseReference();
+    TreeKit::ResetGlobals();
 }

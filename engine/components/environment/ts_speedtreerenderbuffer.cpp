@@ -66,17 +66,27 @@ namespace
     {
         return a_Buffer.GetMaterial(static_cast<eCSpeedTreeRenderBuffer::eEGeometryType>(a_iType));
     }
+    TSI32 TreeCollisionShapeCount(eCWraper_SpeedTreeRT const & a_Wrapper)
+    {
+        return a_Wrapper.GetCollisionShapeCount();
+    }
+    eCCollisionShape * TreeCreateCollisionShape(eCWraper_SpeedTreeRT const & a_Wrapper, TSI32 a_iIndex)
+    {
+        return a_Wrapper.CreateCollisionShape(a_iIndex);
+    }
     struct STreeHookRegistrar
     {
         STreeHookRegistrar()
         {
             eCSpeedTreeResource2::STreeHooks Hooks;
-            Hooks.m_pfnReadWrapper   = &TreeReadWrapper;
-            Hooks.m_pfnDeleteWrapper = &TreeDeleteWrapper;
-            Hooks.m_pfnGetBoundary   = &TreeBoundary;
-            Hooks.m_pfnCreateBuffer  = &TreeCreateBuffer;
-            Hooks.m_pfnDeleteBuffer  = &TreeDeleteBuffer;
-            Hooks.m_pfnGetMaterial   = &TreeBufferMaterial;
+            Hooks.m_pfnReadWrapper            = &TreeReadWrapper;
+            Hooks.m_pfnDeleteWrapper          = &TreeDeleteWrapper;
+            Hooks.m_pfnGetBoundary            = &TreeBoundary;
+            Hooks.m_pfnCreateBuffer           = &TreeCreateBuffer;
+            Hooks.m_pfnDeleteBuffer           = &TreeDeleteBuffer;
+            Hooks.m_pfnGetMaterial            = &TreeBufferMaterial;
+            Hooks.m_pfnGetCollisionShapeCount = &TreeCollisionShapeCount;
+            Hooks.m_pfnCreateCollisionShape   = &TreeCreateCollisionShape;
             eCSpeedTreeResource2::SetTreeHooks(Hooks);
         }
     } const s_TreeHookRegistrar;

@@ -1,7 +1,15 @@
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 
+#include <algorithm>
+
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/resource/ts_shapematerial.h"
 
 eCWraper_SpeedTreeRT::eCWraper_SpeedTreeRT() = default;
 
@@ -159,4 +167,65 @@ void eCWraper_SpeedTreeRT::RefreshLoDValues()
     m_CurrentLoDValues = TreeKit::SLodValues();
     if (m_pTree)
         m_pTree->GetLodValues(m_CurrentLoDValues, -1.0f);
+}
+
+eCCollisionShape * eCWraper_SpeedTreeRT::CreateCollisionShape(TSI32 a_iIndex) const
+{
+    TreeKit::CollisionObject const * pObject =
+        m_pTree && a_iIndex >= 0 ? m_pTree->GetCollisionObject(static_cast<std::uint32_t>(a_iIndex)) : nullptr;
+    if (!pObject)
+        return nullptr;
+    bCVector const p(pObject->m_afPosition[0], pObject->m_afPosition[1], pObject->m_afPosition[2]);
+    bCVector const d(pObject->m_afDimensions[0], pObject->m_afDimensions[1], pObject->m_afDimensions[2]);
+    TSF32 const    fRadius  = std::max(d.GetX(), d.GetZ());
+    auto           NewShape = []() { return static_cast<eCCollisionShape *>(eCCollisionShape::CreateObject()); };
+    switch (pObject->m_u32Type)
+    {
+    case 0:
+    {
+        if (!(fRadius > 0.0f))
+            return nullptr;
+        eCCollisionShape * pShape = NewShape();
+        pShape->SetShape(bCSphere(p, fRadius));
+        pShape->SetGroup(eEShapeGroup_Camera_Obstacle);
+        pShape->SetDisableResponse(true);
+        return pShape;
+    }
+    case 1:
+    {
+        if (!(d.GetX() > 0.0f && d.GetY() > 0.0f))
+            return nullptr;
+        TSF32 const fHeight = std::max(d.GetY() - 2.0f * fRadius, 0.0001f);
+        bCCapsule   Capsule;
+        Capsule.SetRadius(fRadius);
+        Capsule.SetHeight(fHeight);
+        Capsule.SetCenter(p + bCVector(0.0f, fHeight / 2.0f, 0.0f));
+        bCMatrix3 matIdentity;
+        matIdentity.SetIdentity();
+        Capsule.SetOrientation(matIdentity);
+        eCCollisionShape * pShape = NewShape();
+        pShape->SetShape(Capsule);
+        pShape->SetMaterial(eEShapeMaterial_Wood);
+        pShape->SetGroup(eEShapeGroup_Tree_Trunk);
+        return pShape;
+    }
+    case 2:
+    {
+        if (!(d.GetX() > 0.0f && d.GetY() > 0.0f && d.GetZ() > 0.0f))
+            return nullptr;
+        bCVector const e     = d * 0.5f;
+        bCVector const vecAt = p * 2.0f;
+        bCBox const    Box(bCVector(-e.GetX(), -e.GetZ(), -e.GetY()) + vecAt,
+                           bCVector(e.GetX(), e.GetZ(), e.GetY()) + vecAt);
+        bCMatrix3      matIdentity;
+        matIdentity.SetIdentity();
+        eCCollisionShape * pShape = NewShape();
+        pShape->SetShape(bCOrientedBox(Box, matIdentity));
+        pShape->SetGroup(eEShapeGroup_Camera_Obstacle);
+        pShape->SetDisableResponse(true);
+        return pShape;
+    }
+    default:
+        return nullptr;
+    }
 }

@@ -31,6 +31,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 class bCBox;
+class eCCollisionShape;
 class bCVector;
 
 class ENGINE_EXPORT eCWraper_SpeedTreeRT
@@ -67,7 +68,14 @@ public:
     TreeKit::MapBank const & GetMapBank() const;
     bCVector2 const &        GetLeafRockAndRustleScaler() const { return m_vecLeafRockAndRustleScaler; }
 
-    TSI32 GetCollisionShapeCount() const;
+    // The kit's collision objects as engine shapes: sphere r = max(d.x, d.z)
+    // > 0 at p (group 17, response off); capsule when d.x and d.y > 0,
+    // radius max(d.x, d.z), height max(d.y - 2r, 0.0001), centre p + (0,
+    // h / 2, 0) (material 1, group 9); box when d is positive, half size
+    // d / 2 with y and z swapped, moved by 2p (group 17, response off). A
+    // new shape (reference count 1, the caller's) or null.
+    TSI32              GetCollisionShapeCount() const;
+    eCCollisionShape * CreateCollisionShape(TSI32 a_iIndex) const;
 
     // The kit's tree, null without one.
     TreeKit::SpeedTreeRT const * GetSpeedTree() const { return m_pTree.get(); }
