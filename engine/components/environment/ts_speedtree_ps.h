@@ -82,11 +82,11 @@ public:
 
 private:
     bCSpeedTreeResourceString m_strResourceFilePath;
-    bool                      m_bEnableWind                      = false;
-    bool                      m_bInfluenceGlobalAmbientOcclusion = false;
-    TSF32                     m_fLoDNearDistance                 = 0.0f;
-    TSF32                     m_fLoDFarDistance                  = 0.0f;
-    TSF32                     m_fLoDFactor                       = 0.0f;
+    bool                      m_bEnableWind                      = true;
+    bool                      m_bInfluenceGlobalAmbientOcclusion = true;
+    TSF32                     m_fLoDNearDistance                 = 5000.0f;
+    TSF32                     m_fLoDFarDistance                  = 20000.0f;
+    TSF32                     m_fLoDFactor                       = 1.0f;
     eCSpeedTreeResource2 *    m_pResource                        = nullptr;
     eCWraper_SpeedTreeRT *    m_pInstance                        = nullptr;
 };

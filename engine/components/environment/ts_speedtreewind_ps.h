@@ -77,23 +77,23 @@ public:
 private:
     void Unregister();
 
-    TSF32                               m_fWindResponse      = 0.0f;
-    TSF32                               m_fWindResponseLimit = 0.0f;
-    TSF32                               m_fWindStrength      = 0.0f;
-    TSF32                               m_fMaxBendAngle      = 0.0f;
-    TSF32                               m_fBranchExponent    = 0.0f;
-    TSF32                               m_fLeafExponent      = 0.0f;
-    bCVector2                           m_vecGustStrength;
-    TSF32                               m_fGustFrequency = 0.0f;
-    bCVector2                           m_vecGustDuration;
-    bCVector2                           m_vecBHWindAngle;
-    bCVector2                           m_vecBHWindSpeed;
-    bCVector2                           m_vecBVWindAngle;
-    bCVector2                           m_vecBVWindSpeed;
-    bCVector2                           m_vecLRockWindAngle;
-    bCVector2                           m_vecLRockWindSpeed;
-    bCVector2                           m_vecLRustleWindAngle;
-    bCVector2                           m_vecLRustleWindSpeed;
+    TSF32                               m_fWindResponse       = 0.5f;
+    TSF32                               m_fWindResponseLimit  = 0.01f;
+    TSF32                               m_fWindStrength       = 0.1f;
+    TSF32                               m_fMaxBendAngle       = 20.0f;
+    TSF32                               m_fBranchExponent     = 1.0f;
+    TSF32                               m_fLeafExponent       = 1.0f;
+    bCVector2                           m_vecGustStrength     = bCVector2(0.1f, 0.5f);
+    TSF32                               m_fGustFrequency      = 30.0f;
+    bCVector2                           m_vecGustDuration     = bCVector2(0.1f, 3.0f);
+    bCVector2                           m_vecBHWindAngle      = bCVector2(0.3f, 4.0f);
+    bCVector2                           m_vecBHWindSpeed      = bCVector2(1.0f, 2.0f);
+    bCVector2                           m_vecBVWindAngle      = bCVector2(0.1f, 5.0f);
+    bCVector2                           m_vecBVWindSpeed      = bCVector2(2.0f, 3.0f);
+    bCVector2                           m_vecLRockWindAngle   = bCVector2(2.0f, 5.0f);
+    bCVector2                           m_vecLRockWindSpeed   = bCVector2(1.0f, 5.0f);
+    bCVector2                           m_vecLRustleWindAngle = bCVector2(7.0f, 8.0f);
+    bCVector2                           m_vecLRustleWindSpeed = bCVector2(3.0f, 5.0f);
     std::unique_ptr<TreeKit::SpeedWind> m_pWind;
 };
 
