@@ -15,9 +15,12 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
+#include "engine/components/environment/ts_speedtreecollisiondesc.h"
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
@@ -631,5 +634,67 @@ TEST(TreeCollision, KitObjectsBecomeSpheresCapsulesAndBoxesOrNothing)
     EXPECT_EQ(pBox->GetBox().GetExtent(), bCVector(100.0f, 300.0f, 200.0f));
     EXPECT_TRUE(pBox->GetDisableResponse());
     pBox->ReleaseReference();
+    TreeKit::ResetGlobals();
+}
+
+TEST(TreeCollision, RaysHitTheCurrentBranchLevelNearestOrFirstAndPassFrondsInTheGame)
+{
+    TreeKit::ResetGlobals();
+    // Three branch triangles across the z axis at 0.4, 0.1 and 0.25 (40, 10 and 25 after the scale),
+    // joined by degenerate triangles; one frond triangle nearer still, at 0.05.
+    TreeKit::TreeModel Model;
+    auto               AddTriangle = [](TreeKit::BranchGeometry & a_Geo, float a_fZ)
+    {
+        a_Geo.m_arrPositions.insert(a_Geo.m_arrPositions.end(), {-1, -1, a_fZ, 1, -1, a_fZ, 0, 1, a_fZ});
+        a_Geo.m_arrWindWeights.resize(a_Geo.m_arrPositions.size() / 3, 0.0f);
+    };
+    for (float fZ : {0.4f, 0.1f, 0.25f})
+        AddTriangle(Model.m_Branches, fZ);
+    Model.m_Branches.m_arrLevels = {{{0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 8}}};
+    AddTriangle(Model.m_Fronds, 0.05f);
+    Model.m_Fronds.m_arrLevels = {{{0, 1, 2}}};
+    std::vector<unsigned char> arrFile;
+    TreeKit::SpeedTreeRT::WriteTree(Model, arrFile);
+    eCWraper_SpeedTreeRT Wrapper;
+    ASSERT_TRUE(Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())));
+
+    auto Shoot = [&Wrapper](TSU32 a_u32Mode, TSF32 & a_fBest)
+    {
+        eSRayIntersectionDesc Desc;
+        Desc.m_LocalRay         = bCUnitedRay(bCRay(bCVector(0.0f, 0.0f, -100.0f), bCVector(0.0f, 0.0f, 100.0f)));
+        Desc.m_HitMode          = a_u32Mode;
+        eCCollisionDesc *  pHit = nullptr;
+        std::vector<float> arrDistances;
+        bool const         bHit = Wrapper.IntersectsRay(Desc, &pHit);
+        if (pHit)
+        {
+            auto * pTree = static_cast<eCSpeedTreeCollisionDesc *>(pHit);
+            EXPECT_EQ(pTree->GetCollisionDescType(), eCCollisionDesc::eECollisionDescType_SpeedTree);
+            for (TSU32 i = 0; i < pTree->GetIntersectionCount(); ++i)
+                arrDistances.push_back(pTree->GetIntersectionDistance(static_cast<TSI32>(i)) - 100.0f);
+            pHit->ReleaseReference();
+        }
+        EXPECT_EQ(bHit, !arrDistances.empty());
+        a_fBest = Desc.m_fMaxDistance;
+        return arrDistances;
+    };
+    TSF32 fBest = 0.0f;
+    auto  Near  = [](std::vector<float> const & a_arr, std::vector<float> const & a_arrExpected)
+    {
+        if (a_arr.size() != a_arrExpected.size())
+            return false;
+        for (std::size_t i = 0; i < a_arr.size(); ++i)
+            if (std::fabs(a_arr[i] - a_arrExpected[i]) > 1e-3f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Near(Shoot(2, fBest), {10.0f})) << "nearest: one record";
+    EXPECT_NEAR(fBest, 110.0f, 1e-3f) << "and the best distance lowered";
+    EXPECT_TRUE(Near(Shoot(1, fBest), {40.0f})) << "first: the first hit in strip order";
+    EXPECT_TRUE(Near(Shoot(0, fBest), {40.0f, 10.0f, 25.0f})) << "all hits; fronds not tested in the game";
+
+    // At the farthest level nothing is hit.
+    Wrapper.SetLoD(0.0f);
+    EXPECT_TRUE(Shoot(0, fBest).empty());
     TreeKit::ResetGlobals();
 }

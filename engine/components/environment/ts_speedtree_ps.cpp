@@ -7,6 +7,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/environment/ts_rendercontextspeedtree.h"
+#include "engine/components/environment/ts_speedtreecollisiondesc.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -157,6 +158,20 @@ void eCSpeedTree_PS::GetBoundary(bCBox & a_Box, TSBool)
         a_Box = m_pResource->GetBoundary();
     else
         a_Box.Invalidate();
+}
+
+TSBool eCSpeedTree_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                                     eCCollisionDesc ** a_ppCollision) const
+{
+    eCWraper_SpeedTreeRT const * const pInstance = GetSpeedTreeInstance();
+    eCCollisionDesc *                  pHit      = nullptr;
+    if (!pInstance || !a_ppCollision || !pInstance->IntersectsRay(a_Desc, &pHit))
+        return TSFalse;
+    auto * pDesc = static_cast<eCSpeedTreeCollisionDesc *>(pHit);
+    pDesc->SetLocalToWorldMatrix(a_Matrix);
+    pDesc->SetResourceSpeedTree(m_pResource);
+    *a_ppCollision = pDesc;
+    return TSTrue;
 }
 
 eCWraper_SpeedTreeRT * eCSpeedTree_PS::GetSpeedTreeInstance() const

@@ -74,11 +74,14 @@ public:
     void              GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
                                       bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     void              GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
-    void              OnCacheIn() override;
-    void              OnCacheOut() override;
-    void              OnPrefetch(bCVector const & a_vecPosition) override;
-    TSBool            IsResourceLoaded() const;
-    virtual bool      ConvertFrom(eCSpeedTree_PS const & a_Source); // false
+    // The instance's ray test; a hit's description gets the matrix and the resource.
+    TSBool       IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                               eCCollisionDesc ** a_ppCollision) const override;
+    void         OnCacheIn() override;
+    void         OnCacheOut() override;
+    void         OnPrefetch(bCVector const & a_vecPosition) override;
+    TSBool       IsResourceLoaded() const;
+    virtual bool ConvertFrom(eCSpeedTree_PS const & a_Source); // false
 
 private:
     bCSpeedTreeResourceString m_strResourceFilePath;

@@ -6,10 +6,14 @@
 #include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_orientedbox.h"
+#include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/editor/ts_iterator.h"
+#include "engine/components/environment/ts_speedtreecollisiondesc.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/core/ts_runtimestate.h"
 
 eCWraper_SpeedTreeRT::eCWraper_SpeedTreeRT() = default;
 
@@ -228,4 +232,64 @@ eCCollisionShape * eCWraper_SpeedTreeRT::CreateCollisionShape(TSI32 a_iIndex) co
     default:
         return nullptr;
     }
+}
+
+bool eCWraper_SpeedTreeRT::IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision) const
+{
+    if (!m_pTree || !a_ppCollision)
+        return false;
+    TreeKit::SGeometry Geometry;
+    m_pTree->GetGeometry(Geometry, TreeKit::EGeometry_Branches | TreeKit::EGeometry_Fronds);
+    eCSpeedTreeCollisionDesc * pDesc   = nullptr;
+    bool const                 bEditor = eCRuntimeState::sIsEditorRunning() != TSFalse;
+    struct SPart
+    {
+        TreeKit::BranchGeometry const * m_pGeometry;
+        int                             m_nLevel;
+    } const arrParts[2] = {{&Geometry.m_Branches, m_CurrentLoDValues.m_nBranchLevel},
+                           {&Geometry.m_Fronds, bEditor ? m_CurrentLoDValues.m_nFrondLevel : -1}};
+    for (SPart const & Part : arrParts)
+    {
+        TreeKit::BranchGeometry const & Geo = *Part.m_pGeometry;
+        if (Part.m_nLevel < 0 || static_cast<std::size_t>(Part.m_nLevel) >= Geo.m_arrLevels.size() ||
+            Geo.m_arrLevels[static_cast<std::size_t>(Part.m_nLevel)].empty())
+            continue;
+        std::vector<std::uint32_t> const & arrStrip  = Geo.m_arrLevels[static_cast<std::size_t>(Part.m_nLevel)].front();
+        std::size_t const                  nVertices = Geo.m_arrPositions.size() / 3;
+        for (std::size_t k = 0; k + 2 < arrStrip.size(); ++k)
+        {
+            std::uint32_t const a = arrStrip[k], b = arrStrip[k + 1], c = arrStrip[k + 2];
+            if (a == b || b == c || a == c || a >= nVertices || b >= nVertices || c >= nVertices)
+                continue;
+            auto Corner = [&Geo](std::uint32_t a_u32)
+            {
+                return bCVector(Geo.m_arrPositions[a_u32 * 3], Geo.m_arrPositions[a_u32 * 3 + 1],
+                                Geo.m_arrPositions[a_u32 * 3 + 2]);
+            };
+            bCVector const arrCorners[3] = {Corner(a), Corner(b), Corner(c)};
+            TSF32          fT            = 0.0f;
+            if (!a_Desc.m_LocalRay.Intersects(arrCorners, bCTriangle::bESides_Both, fT))
+                continue;
+            if (a_Desc.m_HitMode == 2)
+            {
+                if (fT > a_Desc.m_fMaxDistance)
+                    continue;
+                a_Desc.m_fMaxDistance = fT;
+            }
+            if (!pDesc)
+            {
+                pDesc = new eCSpeedTreeCollisionDesc;
+                pDesc->Create();
+                *a_ppCollision = pDesc;
+            }
+            eCSpeedTreeCollisionDesc::eSHit const Hit{bCTriangle(arrCorners), fT};
+            if (a_Desc.m_HitMode == 2 && !pDesc->GetHits().empty())
+                pDesc->AccessHits()[0] = Hit;
+            else
+                pDesc->AccessHits().push_back(Hit);
+            if (a_Desc.m_HitMode == 1)
+                return true;
+        }
+    }
+    return pDesc != nullptr;
 }

@@ -31,7 +31,9 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 class bCBox;
+class eCCollisionDesc;
 class eCCollisionShape;
+struct eSRayIntersectionDesc;
 class bCVector;
 
 class ENGINE_EXPORT eCWraper_SpeedTreeRT
@@ -76,6 +78,14 @@ public:
     // new shape (reference count 1, the caller's) or null.
     TSI32              GetCollisionShapeCount() const;
     eCCollisionShape * CreateCollisionShape(TSI32 a_iIndex) const;
+    // The ray (local space) against the first strip of the current branch
+    // level, and of the frond level while the editor runs, from both sides;
+    // triangles with two equal indices, or an index beyond the positions,
+    // are skipped. Mode 2 keeps the nearest hit (one record, the query's
+    // best distance lowered), mode 1 stops at the first. The description
+    // (type 2, owned by the caller) is made at the first hit; false
+    // without a tree or a hit.
+    bool IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision) const;
 
     // The kit's tree, null without one.
     TreeKit::SpeedTreeRT const * GetSpeedTree() const { return m_pTree.get(); }
