@@ -8,6 +8,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -50,6 +51,7 @@ namespace
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
         {"eCImageFilterAdmin", &eCImageFilterAdmin::CreateObject},
+        {"eCSpeedTreeAdmin", &eCSpeedTreeAdmin::CreateObject},
         {"eCIlluminationAdmin", &eCIlluminationAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},
     };

@@ -1,5 +1,6 @@
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bedrock/kernel/ts_string.h"
@@ -65,17 +66,27 @@ namespace
     {
         return a_Buffer.GetMaterial(static_cast<eCSpeedTreeRenderBuffer::eEGeometryType>(a_iType));
     }
+    TSI32 TreeCollisionShapeCount(eCWraper_SpeedTreeRT const & a_Wrapper)
+    {
+        return a_Wrapper.GetCollisionShapeCount();
+    }
+    eCCollisionShape * TreeCreateCollisionShape(eCWraper_SpeedTreeRT const & a_Wrapper, TSI32 a_iIndex)
+    {
+        return a_Wrapper.CreateCollisionShape(a_iIndex);
+    }
     struct STreeHookRegistrar
     {
         STreeHookRegistrar()
         {
             eCSpeedTreeResource2::STreeHooks Hooks;
-            Hooks.m_pfnReadWrapper   = &TreeReadWrapper;
-            Hooks.m_pfnDeleteWrapper = &TreeDeleteWrapper;
-            Hooks.m_pfnGetBoundary   = &TreeBoundary;
-            Hooks.m_pfnCreateBuffer  = &TreeCreateBuffer;
-            Hooks.m_pfnDeleteBuffer  = &TreeDeleteBuffer;
-            Hooks.m_pfnGetMaterial   = &TreeBufferMaterial;
+            Hooks.m_pfnReadWrapper            = &TreeReadWrapper;
+            Hooks.m_pfnDeleteWrapper          = &TreeDeleteWrapper;
+            Hooks.m_pfnGetBoundary            = &TreeBoundary;
+            Hooks.m_pfnCreateBuffer           = &TreeCreateBuffer;
+            Hooks.m_pfnDeleteBuffer           = &TreeDeleteBuffer;
+            Hooks.m_pfnGetMaterial            = &TreeBufferMaterial;
+            Hooks.m_pfnGetCollisionShapeCount = &TreeCollisionShapeCount;
+            Hooks.m_pfnCreateCollisionShape   = &TreeCreateCollisionShape;
             eCSpeedTreeResource2::SetTreeHooks(Hooks);
         }
     } const s_TreeHookRegistrar;
@@ -111,4 +122,103 @@ bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
 eCMaterialResource2 * eCSpeedTreeRenderBuffer::GetMaterial(eEGeometryType a_enuType) const
 {
     return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_apMaterials[a_enuType] : nullptr;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::CalcCopiesPerBatch(TSU32 a_u32Vertices, TSU32 a_u32VertexSize, bool a_bHardware)
+{
+    if (a_u32Vertices == 0)
+        return 0;
+    if (a_bHardware)
+        return ms_u32MaxCopies;
+    std::uint64_t const u64Copy   = static_cast<std::uint64_t>(a_u32Vertices) * (a_u32VertexSize ? a_u32VertexSize : 1);
+    std::uint64_t       u64Copies = std::min<std::uint64_t>(ms_u32MaxCopies, ms_u32SIMaxMemoryUse / u64Copy + 1);
+    if (u64Copies * a_u32Vertices > 65535)
+        u64Copies = 65535 / a_u32Vertices;
+    return static_cast<TSU32>(u64Copies);
+}
+
+void eCSpeedTreeRenderBuffer::BuildStripIndices(
+    std::vector<std::vector<std::vector<std::uint32_t>>> const & a_arrLevels, TSU32 a_u32Vertices, TSU32 a_u32Copies,
+    bool a_bHardware, bool a_bFronds, eSIndexLayout & a_Layout)
+{
+    a_Layout              = eSIndexLayout();
+    TSU32 const u32Levels = static_cast<TSU32>(std::min<std::size_t>(a_arrLevels.size(), ms_u32MaxLevels));
+    for (TSU32 l = 0; l < u32Levels; ++l)
+        a_Layout.m_au32Counts[l] = a_arrLevels[l].empty() ? 0 : static_cast<TSU32>(a_arrLevels[l].front().size());
+    if (u32Levels == 0 || a_arrLevels[0].empty())
+        return;
+    std::vector<std::uint32_t> const & arrFirst = a_arrLevels[0].front();
+    std::vector<TSU32> &               arrOut   = a_Layout.m_arrIndices;
+    if (a_bHardware && !a_bFronds)
+    {
+        arrOut.assign(arrFirst.begin(), arrFirst.end());
+        return;
+    }
+    TSU32 u32LastCount = 0, u32LastStart = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const n = a_Layout.m_au32Counts[l];
+        if (n == 0 || (!a_bFronds && n == u32LastCount))
+        {
+            a_Layout.m_au32Starts[l] = u32LastStart;
+            continue;
+        }
+        a_Layout.m_au32Starts[l]             = static_cast<TSU32>(arrOut.size());
+        std::vector<std::uint32_t> const & S = a_bFronds ? a_arrLevels[l].front() : arrFirst;
+        if (a_bHardware)
+            arrOut.insert(arrOut.end(), S.rbegin(), S.rend());
+        else
+            for (TSU32 c = 0; c < a_u32Copies; ++c)
+            {
+                TSU32 const u32Shift = c * a_u32Vertices;
+                if (c > 0)
+                {
+                    arrOut.push_back(arrOut.back());
+                    arrOut.push_back(S[0] + u32Shift);
+                }
+                for (TSU32 i = 0; i < n; ++i)
+                    arrOut.push_back(S[i] + u32Shift);
+            }
+        u32LastCount = n;
+        u32LastStart = a_Layout.m_au32Starts[l];
+    }
+}
+
+bool eCSpeedTreeRenderBuffer::SortsBefore(eSInstanceKey const & a_Left, eSInstanceKey const & a_Right)
+{
+    if (a_Left.m_fLoD != a_Right.m_fLoD)
+        return a_Left.m_fLoD < a_Right.m_fLoD;
+    if (a_Left.m_uLightList != a_Right.m_uLightList)
+        return a_Left.m_uLightList < a_Right.m_uLightList;
+    return a_Left.m_u8Flag < a_Right.m_u8Flag;
+}
+
+void eCSpeedTreeRenderBuffer::SortInstanceKeys(std::vector<eSInstanceKey> & a_arrKeys)
+{
+    std::stable_sort(a_arrKeys.begin(), a_arrKeys.end(), &SortsBefore);
+}
+
+void eCSpeedTreeRenderBuffer::PlanBatches(std::vector<eSInstanceKey> const & a_arrKeys, TSU32 a_u32Copies,
+                                          bool a_bIlluminated, std::vector<eSBatch> & a_arrBatches)
+{
+    a_arrBatches.clear();
+    TSU32 const u32Copies = std::max<TSU32>(1, a_u32Copies);
+    for (TSU32 i = 0; i < a_arrKeys.size(); ++i)
+    {
+        eSInstanceKey const & Key   = a_arrKeys[i];
+        bool                  bJoin = !a_arrBatches.empty() && a_arrBatches.back().m_u32Count < u32Copies;
+        if (bJoin)
+        {
+            eSInstanceKey const & Previous = a_arrKeys[i - 1];
+            eSInstanceKey const & Head     = a_arrKeys[a_arrBatches.back().m_u32First];
+            bJoin                          = Key.m_u32Count == Head.m_u32Count;
+            if (a_bIlluminated)
+                bJoin =
+                    bJoin && Key.m_uLightList == Previous.m_uLightList && !Key.m_bStandAlone && !Previous.m_bStandAlone;
+        }
+        if (bJoin)
+            ++a_arrBatches.back().m_u32Count;
+        else
+            a_arrBatches.push_back(eSBatch{i, 1});
+    }
 }

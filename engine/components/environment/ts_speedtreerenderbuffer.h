@@ -10,8 +10,30 @@
 // meshes "<title>_LeafMeshes._xmat" of the first composite map, or of the
 // first leaf map. A material that is not there (or failed) is absent.
 //
-// Making missing materials and the geometry itself belong to the world
-// environment's tree drawing and are not here yet. Main thread only.
+// The layout computations of the shared buffers are here: copies per batch
+// (50 with hardware instancing, else min(50, 500000 / (V x size) + 1),
+// then at most 65535 / V), the index runs of each level of detail, the
+// order instances are drawn in and how they fall into batches. Making
+// missing materials, the GPU buffers and the draw calls themselves are not
+// here yet. Main thread only.
+//
+// Strip indices: with hardware instancing branches hold level 0's first
+// strip alone (every level starts at 0, drawing the first n indices);
+// fronds hold every level's own strip reversed, one after the other.
+// Without it each new index count n writes `copies` strips, copy c
+// shifted by c x V and joined by two degenerate indices: copies x (n + 2)
+// - 2 indices. Branch levels whose count is 0 or repeats the count of the
+// last level written share that level's run; frond levels are all written.
+// Counts, starts and indices are 32-bit.
+//
+// Draw order: ascending level of detail, then light list (as an unsigned
+// address), then the accumulated-static-lights flag, 0 before 1 (a strict
+// weak order, sorted stably). A batch breaks on another light list,
+// another index count, a full batch, or an instance that stands alone (its
+// own static lights), which also breaks before the next instance.
+
+#include <cstdint>
+#include <vector>
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
@@ -30,6 +52,45 @@ public:
         eEGeometryType_LeafMeshes = 3,
         eEGeometryType_Count      = 4
     };
+
+    static constexpr TSU32 ms_u32SIMaxMemoryUse = 500000;
+    static constexpr TSU32 ms_u32MaxCopies      = 50;
+    static constexpr TSU32 ms_u32MaxLevels      = 8;
+
+    struct eSIndexLayout
+    {
+        std::vector<TSU32> m_arrIndices;
+        TSU32              m_au32Counts[ms_u32MaxLevels] = {};
+        TSU32              m_au32Starts[ms_u32MaxLevels] = {};
+    };
+
+    // What the draw order and the batching look at of one queued instance.
+    struct eSInstanceKey
+    {
+        TSF32          m_fLoD        = 0.0f;
+        std::uintptr_t m_uLightList  = 0;
+        TSU8           m_u8Flag      = 0; // accumulated static lights
+        TSU32          m_u32Count    = 0; // index count of the level drawn
+        bool           m_bStandAlone = false;
+    };
+
+    struct eSBatch
+    {
+        TSU32 m_u32First = 0; // index into the sorted instances
+        TSU32 m_u32Count = 0;
+    };
+
+    // 0 for V = 0.
+    static TSU32 CalcCopiesPerBatch(TSU32 a_u32Vertices, TSU32 a_u32VertexSize, bool a_bHardware);
+    // a_arrLevels: per level the strips (only the first is used), at most 8 levels.
+    static void BuildStripIndices(std::vector<std::vector<std::vector<std::uint32_t>>> const & a_arrLevels,
+                                  TSU32 a_u32Vertices, TSU32 a_u32Copies, bool a_bHardware, bool a_bFronds,
+                                  eSIndexLayout & a_Layout);
+    static bool SortsBefore(eSInstanceKey const & a_Left, eSInstanceKey const & a_Right);
+    static void SortInstanceKeys(std::vector<eSInstanceKey> & a_arrKeys);
+    // The batches of the sorted instances; a_bIlluminated false: only count and size break a batch.
+    static void PlanBatches(std::vector<eSInstanceKey> const & a_arrKeys, TSU32 a_u32Copies, bool a_bIlluminated,
+                            std::vector<eSBatch> & a_arrBatches);
 
 public:
     eCSpeedTreeRenderBuffer();

@@ -58,7 +58,7 @@ namespace
     char const * const g_pcWeatherFilePath = "Data/compiled/library/WeatherStates.k4ws";
 
     // False, with a report, when a stored count cannot be right.
-    bool CountFits(bCIStream & a_Stream, TSU32 a_u32Count, TSI64 a_i64MinSize, char const * a_pcWhat)
+    bool WeatherCountFits(bCIStream & a_Stream, TSU32 a_u32Count, TSI64 a_i64MinSize, char const * a_pcWhat)
     {
         TSI64 const i64Left = a_Stream.GetRemainingSize();
         if (a_u32Count <= eCWeatherAdmin::ms_u32MaxFileRecords &&
@@ -793,7 +793,7 @@ void eCWeatherAdmin::AppendLoadedState(eCWeatherStates * a_pState)
 
 bool eCWeatherAdmin::ReadDirectStates(bCIStream & a_Stream, TSU32 a_u32Count)
 {
-    if (!CountFits(a_Stream, a_u32Count, g_i64MinStateSize, "states"))
+    if (!WeatherCountFits(a_Stream, a_u32Count, g_i64MinStateSize, "states"))
         return false;
     for (TSU32 i = 0; i < a_u32Count; ++i)
     {
@@ -827,7 +827,7 @@ bool eCWeatherAdmin::LoadWeatherStates(bCIStream & a_Stream)
         return false;
     if (u16Version > 1)
     {
-        if (!CountFits(a_Stream, u32Count, g_i64MinStateSize, "states"))
+        if (!WeatherCountFits(a_Stream, u32Count, g_i64MinStateSize, "states"))
             return false;
         for (TSU32 i = 0; i < u32Count; ++i)
         {
@@ -846,7 +846,7 @@ bool eCWeatherAdmin::LoadWeatherStates(bCIStream & a_Stream)
         return false;
     TSU32 u32Environments = 0;
     a_Stream.Read(u32Environments);
-    if (a_Stream.IsFailed() || !CountFits(a_Stream, u32Environments, g_i64MinEnvironmentSize, "environments"))
+    if (a_Stream.IsFailed() || !WeatherCountFits(a_Stream, u32Environments, g_i64MinEnvironmentSize, "environments"))
         return false;
     for (TSU32 i = 0; i < u32Environments; ++i)
     {

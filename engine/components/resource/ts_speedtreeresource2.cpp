@@ -130,3 +130,16 @@ void eCSpeedTreeResource2::GetDependencies(bTObjArray<bCString> & a_arrFiles, bT
         if (eCMaterialResource2 * pMaterial = GetUsableMaterial(iType))
             a_arrFiles.Add(pMaterial->GetFileTitleA() + pMaterial->GetCompiledExt());
 }
+
+TSI32 eCSpeedTreeResource2::GetCollisionShapeCount() const
+{
+    return m_pWrapper && g_TreeHooks.m_pfnGetCollisionShapeCount ? g_TreeHooks.m_pfnGetCollisionShapeCount(*m_pWrapper)
+                                                                 : 0;
+}
+
+eCCollisionShape * eCSpeedTreeResource2::CreateCollisionShape(TSI32 a_iIndex) const
+{
+    return m_pWrapper && g_TreeHooks.m_pfnCreateCollisionShape
+               ? g_TreeHooks.m_pfnCreateCollisionShape(*m_pWrapper, a_iIndex)
+               : nullptr;
+}

@@ -24,6 +24,7 @@
 
 class bCIStream;
 class bCOStream;
+class eCCollisionShape;
 class eCMaterialResource2;
 class eCSpeedTreeRenderBuffer;
 class eCWraper_SpeedTreeRT;
@@ -43,6 +44,10 @@ public:
         eCSpeedTreeRenderBuffer * (*m_pfnCreateBuffer)(eCWraper_SpeedTreeRT & a_Wrapper)                   = nullptr;
         void (*m_pfnDeleteBuffer)(eCSpeedTreeRenderBuffer * a_pBuffer)                                     = nullptr;
         eCMaterialResource2 * (*m_pfnGetMaterial)(eCSpeedTreeRenderBuffer const & a_Buffer, TSI32 a_iType) = nullptr;
+        TSI32 (*m_pfnGetCollisionShapeCount)(eCWraper_SpeedTreeRT const & a_Wrapper)                       = nullptr;
+        // A new shape (reference count 1, the caller's) for the kit's collision object, or null.
+        eCCollisionShape * (*m_pfnCreateCollisionShape)(eCWraper_SpeedTreeRT const & a_Wrapper,
+                                                        TSI32                        a_iIndex) = nullptr;
     };
     static void SetTreeHooks(STreeHooks const & a_Hooks);
 
@@ -79,7 +84,11 @@ public:
     bCBox &       AccessBoundary() { return m_Boundary; }
     void          SetBoundary(bCBox const & a_Boundary);
 
-    eCWraper_SpeedTreeRT *    GetSpeedTreeWrapper() const { return m_pWrapper; }
+    eCWraper_SpeedTreeRT * GetSpeedTreeWrapper() const { return m_pWrapper; }
+    // The collision objects of the loaded tree as engine shapes (0 and
+    // null while nothing is loaded).
+    TSI32                     GetCollisionShapeCount() const;
+    eCCollisionShape *        CreateCollisionShape(TSI32 a_iIndex) const;
     eCSpeedTreeRenderBuffer * GetRenderBuffer() const { return m_pRenderBuffer; }
 
 private:

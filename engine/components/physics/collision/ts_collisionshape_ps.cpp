@@ -675,12 +675,21 @@ TSBool eCCollisionShape_PS::AddShapesFromSpeedTreePS()
 
 TSBool eCCollisionShape_PS::AddShapesFromSpeedTreeResource(eCSpeedTreeResource2 * a_pTree)
 {
-    // The tree resource carries no collision shapes of its own yet (its
-    // wrapper comes with the tree kit), so a tree adds none and the
-    // component's group stays as it is.
-    if (!a_pTree)
+    // One shape per collision object the tree kit keeps with the model; an
+    // object whose dimensions make no shape is passed over.
+    if (!a_pTree || !a_pTree->GetSpeedTreeWrapper())
         return TSFalse;
-    return TSFalse;
+    TSI32 const iCount = a_pTree->GetCollisionShapeCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eCCollisionShape * const pShape = a_pTree->CreateCollisionShape(i);
+        if (!pShape)
+            continue;
+        pShape->SetSourceShapePS(this);
+        AppendShape(pShape);
+        pShape->ReleaseReference();
+    }
+    return TSTrue;
 }
 
 // ---------------------------------------------------------------------------
