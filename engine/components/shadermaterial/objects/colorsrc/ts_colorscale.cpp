@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_scalestream.h"
 
 namespace
 {
@@ -132,46 +133,18 @@ void eCColorScale::Write(bCOStream & a_Stream) const
 
 bool eCColorScale::Read(bCIStream & a_Stream)
 {
-    TSU32 u32Tag  = 0;
-    TSU32 u32Size = 0;
-    a_Stream.Read(u32Tag);
-    a_Stream.Read(u32Size);
-    if (a_Stream.IsFailed())
+    TSU32              u32Count = 0;
+    eEScaleFrame const enuFrame = g_ReadScaleFrame(a_Stream, g_u32ColorScaleTag, g_u32KeySize, ms_u32MaxKeys, u32Count);
+    if (enuFrame == eEScaleFrame::Failed)
         return false;
-    TSI64 const i64Left = a_Stream.GetRemainingSize();
-    if (u32Tag != g_u32ColorScaleTag)
+    if (enuFrame == eEScaleFrame::Skipped)
     {
-        // Another format: its bytes are passed over and the keys go.
-        if (i64Left >= 0 && u32Size > i64Left)
-        {
-            a_Stream.SetFailed();
-            return false;
-        }
-        TSU8  arrChunk[256];
-        TSU32 u32Skip = u32Size;
-        while (u32Skip)
-        {
-            TSU32 const u32Part = u32Skip < sizeof(arrChunk) ? u32Skip : static_cast<TSU32>(sizeof(arrChunk));
-            if (a_Stream.Read(arrChunk, u32Part) != u32Part)
-            {
-                a_Stream.SetFailed();
-                return false;
-            }
-            u32Skip -= u32Part;
-        }
+        // Another version: its bytes were passed over and the keys go.
         m_arrKeys.clear();
         return true;
     }
-    if (!u32Size)
+    if (enuFrame == eEScaleFrame::Empty)
         return true;
-    TSU32 u32Count = 0;
-    a_Stream.Read(u32Count);
-    if (a_Stream.IsFailed() || u32Count > ms_u32MaxKeys || u32Count * g_u32KeySize != u32Size ||
-        (i64Left >= 0 && static_cast<TSI64>(u32Size) + 4 > i64Left))
-    {
-        a_Stream.SetFailed();
-        return false;
-    }
     std::vector<SItem> arrKeys(u32Count);
     for (SItem & Key : arrKeys)
     {
