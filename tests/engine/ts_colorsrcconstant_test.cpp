@@ -193,7 +193,11 @@ TEST(ColorScale, TheStreamFormCarriesTagSizeCountAndKeysAndBadRecordsLeaveTheKey
         TSI32              m_iKeysAfter;
     };
     SBad const arrBad[] = {
-        {"count and size disagree", {1, 40, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, 2},
+        {"count and size disagree: the keys are passed over",
+         {1, 40, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1234},
+         true,
+         0},
+        {"a count above the cap, its bytes there", {1, 20, 70000, 0, 0, 0, 0, 0, 0x1234}, true, 0},
         {"more keys than bytes", {1, 100, 5, 0, 0, 0, 0, 0}, false, 2},
         {"a count beyond any cap", {1, 0xFFFFFFEC, 0x0CCCCCCB}, false, 2},
         {"another format is passed over and empties the keys", {7, 8, 0xAAAA, 0xBBBB, 0x1234}, true, 0},

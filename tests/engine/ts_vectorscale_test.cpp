@@ -177,31 +177,44 @@ TEST(VectorScale, StreamFormsAndDamagedStreams)
     EXPECT_TRUE(Read.Read(EmptyStream));
     EXPECT_EQ(Read.GetItemCount(), 2);
 
-    // Damaged heads: the keys stay and the stream is marked failed; nothing
-    // is allocated from the count.
+    // Damaged heads. A count that does not fit keys that are there: the
+    // keys are passed over and the scale empties, the stream reads on.
+    // Keys beyond the bytes left: the stream fails and the keys stay.
+    // Nothing is allocated from the count.
     struct
     {
         char const * m_pcName;
         TSU32        m_u32Size;
         TSU32        m_u32Count;
         TSU32        m_u32Payload;
+        bool         m_bRead;
+        TSI32        m_iKeysAfter;
     } const arrCases[] = {
-        {"size not count times 16", 20, 1, 20},
-        {"count beyond the bytes", 16u * 1000u, 1000, 16},
-        {"count beyond the cap", 16u * 70000u, 70000, 0},
+        {"size not count times 16", 20, 1, 20, true, 0},
+        {"count above the cap, its bytes there", 16u * 70000u, 70000, 16u * 70000u, true, 0},
+        {"count beyond the bytes", 16u * 1000u, 1000, 16, false, 2},
+        {"count beyond the cap and the bytes", 16u * 70000u, 70000, 0, false, 2},
     };
     for (auto const & Case : arrCases)
     {
+        Read = Scale;
         bCMemoryStream Bad;
         Bad.Write(TSU32(1));
         Bad.Write(Case.m_u32Size);
         Bad.Write(Case.m_u32Count);
         for (TSU32 i = 0; i < Case.m_u32Payload; ++i)
             Bad.Write(TSU8(0));
+        Bad.Write(TSU32(0x1234));
         Bad.Seek(0, bEStreamSeekMode_Begin);
-        EXPECT_FALSE(Read.Read(Bad)) << Case.m_pcName;
-        EXPECT_TRUE(Bad.IsFailed()) << Case.m_pcName;
-        EXPECT_EQ(Read.GetItemCount(), 2) << Case.m_pcName;
+        EXPECT_EQ(Case.m_bRead, static_cast<bool>(Read.Read(Bad))) << Case.m_pcName;
+        EXPECT_EQ(!Case.m_bRead, static_cast<bool>(Bad.IsFailed())) << Case.m_pcName;
+        EXPECT_EQ(Read.GetItemCount(), Case.m_iKeysAfter) << Case.m_pcName;
+        if (Case.m_bRead)
+        {
+            TSU32 u32Next = 0;
+            Bad.Read(u32Next);
+            EXPECT_EQ(u32Next, 0x1234u) << Case.m_pcName;
+        }
     }
 
     // Another version: skipped, the scale empty, the stream after the payload.

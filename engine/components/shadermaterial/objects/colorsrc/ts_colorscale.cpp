@@ -139,7 +139,8 @@ bool eCColorScale::Read(bCIStream & a_Stream)
         return false;
     if (enuFrame == eEScaleFrame::Skipped)
     {
-        // Another version: its bytes were passed over and the keys go.
+        // Another version or a count that does not fit: its bytes were
+        // passed over and the keys go.
         m_arrKeys.clear();
         return true;
     }

@@ -5,10 +5,10 @@
 // scales): u32 version (or tag), u32 size of what follows, then, for the
 // scale's own version and a size other than 0, u32 count and count keys of
 // one fixed size. g_ReadScaleFrame reads the frame up to the keys:
-// - Failed: a short stream, a size beyond the bytes left, a count above
-//   the cap or one that does not match the size (the stream is failed);
-// - Skipped: another version, whose bytes were passed over (the scale
-//   empties);
+// - Failed: a short stream or a size beyond the bytes left (the stream is
+//   failed);
+// - Skipped: another version, or a count above the cap or one that does
+//   not match the size, whose bytes were passed over (the scale empties);
 // - Empty: the own version with size 0 (the scale keeps its keys);
 // - Keys: the count is read and the keys follow.
 
