@@ -46,29 +46,39 @@ void eCGuiTexture2::SetTextureName(bCString const & a_strName)
     NotifyPropertyValueChangedExitEx("TextureName", TSFalse);
 }
 
+bool g_GuiLockImage(eCImageResource2 *& a_pSlot, bCString const & a_strName, eEResourceLoadMode a_enuMode)
+{
+    g_GuiUnlockImage(a_pSlot);
+    if (a_strName.IsEmpty())
+        return false;
+    // A name the resource system has no file of gives a failed resource:
+    // that is no image either.
+    eCImageResource2 * pImage = eCResource2::GetImage(a_strName);
+    if (!pImage || !pImage->Exists())
+        return false;
+    if (pImage->RequestData(a_enuMode) == eEResourceState_Failed)
+        return false;
+    pImage->Lock();
+    a_pSlot = pImage;
+    return true;
+}
+
+void g_GuiUnlockImage(eCImageResource2 *& a_pSlot)
+{
+    if (!a_pSlot)
+        return;
+    a_pSlot->Unlock();
+    a_pSlot = nullptr;
+}
+
 void eCGuiTexture2::DropResource() const
 {
-    if (!m_pResource)
-        return;
-    m_pResource->Unlock();
-    m_pResource = nullptr;
+    g_GuiUnlockImage(m_pResource);
 }
 
 bool eCGuiTexture2::ReloadTexture() const
 {
-    DropResource();
-    if (m_strTextureName.IsEmpty())
-        return false;
-    // A name the resource system has no file of gives a failed resource:
-    // that is no texture either.
-    eCImageResource2 * pImage = eCResource2::GetImage(m_strTextureName);
-    if (!pImage || !pImage->Exists())
-        return false;
-    if (pImage->RequestData(eEResourceLoadMode_Direct) == eEResourceState_Failed)
-        return false;
-    pImage->Lock();
-    m_pResource = pImage;
-    return true;
+    return g_GuiLockImage(m_pResource, m_strTextureName, eEResourceLoadMode_Direct);
 }
 
 void eCGuiTexture2::DeleteTexture()

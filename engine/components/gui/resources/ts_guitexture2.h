@@ -10,7 +10,19 @@
 
 #include "engine/components/gui/resources/ts_guibitmap2.h"
 
+class bCString;
 class eCImageResource2;
+enum eEResourceLoadMode : TSI32;
+
+// A lock held on an image resource found by name, as textures and bitmap
+// fonts keep their images: g_GuiLockImage gives back the lock the slot
+// holds, then finds the image of the name, requests its data in the mode
+// and locks it once into the slot; false, with the slot empty, for an
+// empty name, a name without a file or data that failed.
+// g_GuiUnlockImage gives the lock back and empties the slot.
+ENGINE_EXPORT bool g_GuiLockImage(eCImageResource2 *& a_pSlot, bCString const & a_strName,
+                                  eEResourceLoadMode a_enuMode);
+ENGINE_EXPORT void g_GuiUnlockImage(eCImageResource2 *& a_pSlot);
 
 class ENGINE_EXPORT eCGuiTexture2 : public eCGuiBitmap2
 {

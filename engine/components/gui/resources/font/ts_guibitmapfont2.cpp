@@ -64,25 +64,12 @@ void eCGuiBitmapFont2::SetTexture(bCString const & a_strName)
 
 void eCGuiBitmapFont2::DropResource() const
 {
-    if (!m_pResource)
-        return;
-    m_pResource->Unlock();
-    m_pResource = nullptr;
+    g_GuiUnlockImage(m_pResource);
 }
 
 bool eCGuiBitmapFont2::ReloadTexture() const
 {
-    DropResource();
-    if (m_strTexture.IsEmpty())
-        return false;
-    eCImageResource2 * pImage = eCResource2::GetImage(m_strTexture);
-    if (!pImage || !pImage->Exists())
-        return false;
-    if (pImage->RequestData(eEResourceLoadMode_Lazy) == eEResourceState_Failed)
-        return false;
-    pImage->Lock();
-    m_pResource = pImage;
-    return true;
+    return g_GuiLockImage(m_pResource, m_strTexture, eEResourceLoadMode_Lazy);
 }
 
 bool eCGuiBitmapFont2::EnsureTexture() const
