@@ -478,7 +478,7 @@ TSBool eCVegetation_Grid::OnWrite(bCOStream & a_Stream)
             a_Stream.Write(static_cast<TSU32>(i));
             m_arrNodes[i]->OnWrite(a_Stream);
         }
-    g_WriteVegetationBox(a_Stream, m_boxBounds);
+    m_boxBounds >> a_Stream;
     return TSTrue;
 }
 
@@ -541,7 +541,7 @@ TSBool eCVegetation_Grid::OnRead(bCIStream & a_Stream)
             return TSFalse;
     }
     if (u16Version >= 2)
-        g_ReadVegetationBox(a_Stream, m_boxBounds);
+        m_boxBounds << a_Stream;
     else
     {
         m_boxBounds.Invalidate();

@@ -29,22 +29,6 @@ namespace
     }
 } // namespace
 
-void g_WriteVegetationBox(bCOStream & a_Stream, bCBox const & a_Box)
-{
-    for (TSI32 i = 0; i < 6; ++i)
-        a_Stream.Write(a_Box.GetCoordinate(i));
-}
-
-void g_ReadVegetationBox(bCIStream & a_Stream, bCBox & a_Box)
-{
-    for (TSI32 i = 0; i < 6; ++i)
-    {
-        TSF32 fValue = 0.0f;
-        a_Stream.Read(fValue);
-        a_Box.SetCoordinate(i, fValue);
-    }
-}
-
 eCVegetation_GridNode::eCVegetation_GridNode()
 {
     m_boxBounds.Invalidate();
@@ -312,7 +296,7 @@ TSBool eCVegetation_GridNode::OnWrite(bCOStream & a_Stream)
 {
     EnsureSorted();
     a_Stream.Write(g_u16GridNodeVersion);
-    g_WriteVegetationBox(a_Stream, m_boxBounds);
+    m_boxBounds >> a_Stream;
     a_Stream.Write(static_cast<TSU32>(m_arrEntries.size()));
     if (!m_arrEntries.empty())
         a_Stream.Write(m_arrEntries.data(), static_cast<TSU32>(m_arrEntries.size()) * g_u32EntrySize);
@@ -324,7 +308,8 @@ TSBool eCVegetation_GridNode::OnRead(bCIStream & a_Stream)
     TSU16 u16Version = 0; // any version is read
     a_Stream.Read(u16Version);
     bCBox boxStored;
-    g_ReadVegetationBox(a_Stream, boxStored);
+    boxStored.Invalidate();
+    boxStored << a_Stream;
     TSU32 u32Count = 0;
     a_Stream.Read(u32Count);
     m_arrEntries.clear();

@@ -38,10 +38,6 @@ class eCVegetation_PS;
 template <typename T> class bTObjArray;
 template <typename T> class bTValArray;
 
-// The 24-byte box form of the vegetation records: min x, y, z, then max.
-void g_WriteVegetationBox(bCOStream & a_Stream, bCBox const & a_Box);
-void g_ReadVegetationBox(bCIStream & a_Stream, bCBox & a_Box);
-
 class ENGINE_EXPORT eCVegetation_GridNode : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCVegetation_GridNode, bCObjectRefBase)

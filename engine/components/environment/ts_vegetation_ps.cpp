@@ -541,10 +541,12 @@ void eCVegetation_PS::Render(TSI32 a_iSlot, bool a_bDepthOnly)
     eSShaderMaterialIllumination * pBatchLight   = nullptr;
     bool                           bBatchStatic  = false;
     bool                           bStreamFailed = false;
-    auto const                     Flush         = [&](bool a_bDepth)
+    // Draws what the batch holds (without lighting in the depth pass, where
+    // no record's lighting is taken) and starts the next batch behind it.
+    auto const Flush = [&]()
     {
         if (u32Batch > 0)
-            RenderMeshInstanced(a_iSlot, u32Start, u32Batch, a_bDepth, pBatchLight);
+            RenderMeshInstanced(a_iSlot, u32Start, u32Batch, a_bDepthOnly, pBatchLight);
         u32Start = pAdmin->GetVertexStreamOffset();
         u32Batch = 0;
     };
@@ -555,7 +557,7 @@ void eCVegetation_PS::Render(TSI32 a_iSlot, bool a_bDepthOnly)
             bool const bStatic = IsStaticallyLit(Record.m_Illumination);
             if (Record.m_pLightSet != pBatchSet || bStatic || bStatic != bBatchStatic)
             {
-                Flush(false);
+                Flush();
                 pBatchSet    = Record.m_pLightSet;
                 pBatchLight  = &Record.m_Illumination;
                 bBatchStatic = bStatic;
@@ -593,19 +595,15 @@ void eCVegetation_PS::Render(TSI32 a_iSlot, bool a_bDepthOnly)
             u32Left -= u32Got;
             if (pAdmin->GetRemainingVertexCount() == 0)
             {
-                if (u32Batch > 0)
-                    RenderMeshInstanced(a_iSlot, u32Start, u32Batch, a_bDepthOnly,
-                                        a_bDepthOnly ? nullptr : pBatchLight);
+                Flush();
                 pAdmin->DiscardVertexStream();
                 u32Start = pAdmin->GetVertexStreamOffset();
-                u32Batch = 0;
             }
         }
         if (bStreamFailed)
             break;
     }
-    if (u32Batch > 0)
-        RenderMeshInstanced(a_iSlot, u32Start, u32Batch, a_bDepthOnly, a_bDepthOnly ? nullptr : pBatchLight);
+    Flush();
 }
 
 bool eCVegetation_PS::RenderMeshInstanced(TSI32 a_iSlot, TSU32 a_u32Offset, TSU32 a_u32Count, bool a_bDepthOnly,
