@@ -17,6 +17,7 @@
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -578,8 +579,33 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Instances);
         return TSTrue;
     }
+    if (strWhat == "entity")
+    {
+        if (uArgs != 3 || (a_arrWords[4] != "present" && a_arrWords[4] != "absent"))
+        {
+            a_strError = strAt + "expect entity takes an entity and present or absent";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Entity;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = a_arrWords[4] == "present" ? 1 : 0;
+        return TSTrue;
+    }
+    if (strWhat == "particles")
+    {
+        TSI64 i64Particles = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Particles) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect particles takes an entity and the particles it holds";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Particles;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Particles);
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha or vegetation)";
+                         "weather, camera, focus, alpha, vegetation, entity or particles)";
     return TSFalse;
 }
 
@@ -789,6 +815,30 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return strFound + ", none of them in view";
         return std::string();
     }
+    case EExpect_Entity:
+    {
+        // A killed entity waits for its deferred free but is gone from the
+        // game.
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        TSI32 const          iFound  = pEntity && !pEntity->IsKilled() ? 1 : 0;
+        if (iFound == a_Step.m_iValue)
+            return std::string();
+        return iFound ? "present" : "absent";
+    }
+    case EExpect_Particles:
+    {
+        eCSceneAdmin * const  pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        eCEntityPropertySet * pSet =
+            pEntity && !pEntity->IsKilled() ? pEntity->GetPropertySet(eEPropertySetType_Particle) : nullptr;
+        if (!pSet || !pSet->IsKindOf(&eCParticle_PS::GetThisType()))
+            return "no entity of that name with particles";
+        TSI32 const iCount = static_cast<eCParticle_PS *>(pSet)->GetParticleCount();
+        if (iCount == a_Step.m_iValue)
+            return std::string();
+        return std::to_string(iCount);
+    }
     case EExpect_Alpha:
     {
         eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
@@ -905,10 +955,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info",  "position",  "clock",
-                                                     "experience", "effects", "task",  "state",     "weather",
-                                                     "camera",     "focus",   "alpha", "vegetation"};
-            static_assert(std::size(s_arrWhat) == EExpect_Vegetation + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {
+                "quest", "item",    "info",   "position", "clock", "experience", "effects", "task",
+                "state", "weather", "camera", "focus",    "alpha", "vegetation", "entity",  "particles"};
+            static_assert(std::size(s_arrWhat) == EExpect_Particles + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -936,6 +986,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 std::snprintf(acText, sizeof(acText), " %g", static_cast<double>(Step.m_arrValues[0]));
                 strExpected += acText;
             }
+            else if (Step.m_enuExpect == EExpect_Entity)
+                strExpected += Step.m_iValue ? " present" : " absent";
+            else if (Step.m_enuExpect == EExpect_Particles)
+                strExpected += " holding " + std::to_string(Step.m_iValue) + " particles";
             else if (Step.m_enuExpect == EExpect_Vegetation)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " plants, some in view";
             else if (Step.m_enuExpect == EExpect_Camera)

@@ -421,6 +421,28 @@ TEST_F(PrefetchTest, ACachedInEntityThatMovesTakesItsSceneLeafAlongAndLeavesTheR
     pEntity->ReleaseReference();
 }
 
+TEST_F(PrefetchTest, APointEntityStandsInTheSceneTreeAsASphereOfOneUnitAndEntersTheRange)
+{
+    // An emitter before its first particle is a point: its world node
+    // sphere has radius 0, which the scene tree does not place by itself.
+    eCProbeGeometry * pEntity = NewProbe("P", 0.0f, 5000.0f);
+    pEntity->SetWorldTreeBoundary(g_Box(300, 0, 0, 300, 0, 0));
+    m_pAdmin->UpdateEntity(pEntity);
+    ASSERT_EQ(pEntity->GetWorldNodeSphere().GetRadius(), 0.0f);
+    Frame(0.0f);
+    EXPECT_EQ(TakeLog(), (Log{"P:Prefetch", "P:OnCacheIn", "P:Enter"}));
+    TSU32 const u32Leaf = m_pAdmin->GetSceneTreeID(pEntity);
+    ASSERT_NE(u32Leaf, 0xFFFFFFFFu);
+    EXPECT_EQ(m_pAdmin->GetSceneTree().GetSphere(static_cast<TSI32>(u32Leaf)),
+              bCSphere(bCVector(300.0f, 0.0f, 0.0f), 1.0f));
+    // Moved out of the range as a point, it leaves it.
+    pEntity->SetWorldTreeBoundary(g_Box(4500, 0, 0, 4500, 0, 0));
+    m_pAdmin->UpdateEntity(pEntity);
+    Frame(0.0f);
+    EXPECT_EQ(TakeLog(), Log{"P:Exit"});
+    pEntity->ReleaseReference();
+}
+
 TEST_F(PrefetchTest, ACachedInEntityIsFiledWithItsIlluminatedComponentsShadowCasterAnswers)
 {
     typedef eEBoolOverwrite O;

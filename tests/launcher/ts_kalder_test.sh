@@ -412,6 +412,9 @@ done <<'EOF_CASES'
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
 200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
 200 expect weather 3 1 0|line 1: frame 200: expected weather 3 1 0 at the clock's day time, found 3 1 1
+200 expect entity Sample_KeySparkle present|line 1: frame 200: expected entity Sample_KeySparkle present, found absent
+200 expect entity Sample_Lever absent|line 1: frame 200: expected entity Sample_Lever absent, found present
+200 expect particles Sample_Lever 0|line 1: frame 200: expected particles Sample_Lever holding 0 particles, found no entity of that name with particles
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -444,6 +447,8 @@ x wait|line 1: "x" is no frame number
 1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
 1 expect camera behind 100 far|line 1: "far" is no number
 1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
+1 expect entity Sample_Lever here|line 1: expect entity takes an entity and present or absent
+1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
 EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -53,6 +54,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
+#include "game/effects/ts_effectcommands.h"
 #include "game/effects/ts_effectcommandsequence2.h"
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
@@ -119,6 +121,13 @@ char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
 char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
 // The effect the elder's info starts as he hands over the key.
 char const * const g_pcSampleKeyEffectName = "eff_sample_elder_key_01";
+// The elder's greeting as his talk begins: a short call in his own voice.
+char const * const g_pcSampleGreetingEffectName = "eff_sample_elder_greeting_01";
+char const * const g_pcSampleElderVoice         = "Elder";
+char const * const g_pcSampleGreetingSample     = "Sample_Greeting_(VOICE)";
+// The sparks about the key as it changes hands: spawned, triggered and
+// killed by the key's effect.
+char const * const g_pcSampleSparkleName = "Sample_KeySparkle";
 // The brazier's ambient effect, played by its effect component for as long
 // as the component is on: a low crackle, looping.
 char const * const g_pcSampleAmbientEffectName = "eff_sample_brazier_ambient_01";
@@ -785,7 +794,13 @@ namespace
 
     bool WriteVoiceSounds()
     {
-        bool bDone = true;
+        // The greeting the elder's voice effect plays: its resource is the
+        // sample's name with his voice in place, lower-cased.
+        bool bDone = WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") +
+                                        gCEffectCommandPlayVoice::MakeSampleName(bCString(g_pcSampleGreetingSample),
+                                                                                 bCString(g_pcSampleElderVoice)) +
+                                        "._xsnd",
+                                    MakeToneWav({170.0, 150.0}, 2, g_u32SampleSyllableMs), 2 * g_u32SampleSyllableMs);
         for (SSampleVoiceLine const & Line : g_arrSampleVoiceLines)
         {
             TSU32 const u32Ms = g_u32SampleSyllableMs * static_cast<TSU32>(Line.m_uSyllables);
@@ -993,8 +1008,48 @@ namespace
         return bDone;
     }
 
+    // The key's sparks: an emitter that gives birth only when triggered
+    // (twelve sparks rising and fading over three seconds). It is spawned
+    // temporary, so it would end with its last spark; the key's effect
+    // kills it before that.
+    eCTemplateEntity * g_pSampleSparkleTemplate = nullptr;
+
+    bool WriteSparkleTemplate()
+    {
+        bCString const     strFile   = bCString(g_pcSampleSparkleName) + eCTemplateEntity::GetFileExt();
+        eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(g_pcSampleSparkleName));
+        if (!pTemplate)
+            return false;
+        bCPropertyID ID;
+        ID.CreateFromString(bCString(g_pcSampleSparkleName));
+        pTemplate->SetID(ID);
+        bCPropertyID RootID;
+        RootID.CreateFromString(strFile);
+        pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+        auto * pSparks                        = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+        pSparks->AccessMaxNumParticles()      = 12;
+        pSparks->AccessParticlesPerSecond()   = 0.0f;
+        pSparks->AccessRespawnDeadParticles() = false;
+        pSparks->AccessTriggerNumParticles().SetMinMax(12.0f, 12.0f);
+        pSparks->AccessStartLocationShape() = eELocationShape_Sphere;
+        pSparks->AccessStartSphereRadius().SetMinMax(20.0f, 20.0f);
+        pSparks->AccessStartVelocity().SetMinMax(bCVector(-10.0f, 20.0f, -10.0f), bCVector(10.0f, 40.0f, 10.0f));
+        pSparks->AccessLifetime().SetMinMax(3.0f, 3.0f);
+        pSparks->AccessStartSize().SetMinMax(bCVector(3.0f, 3.0f, 3.0f), bCVector(5.0f, 5.0f, 5.0f));
+        pSparks->AccessUniformSize()      = true;
+        pSparks->AccessFadeOut()          = true;
+        pSparks->AccessFadeOutStartTime() = 2.0f;
+        bool bDone                        = pTemplate->AddPropertySet(pSparks);
+        pSparks->ReleaseReference();
+        bDone                    = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
+        g_pSampleSparkleTemplate = pTemplate;
+        return bDone;
+    }
+
     void ReleaseItemTemplates()
     {
+        ReleaseSingleTemplate(g_pSampleSparkleTemplate);
+        g_pSampleSparkleTemplate = nullptr;
         for (eCTemplateEntity *& pTemplate : g_arrSampleItemTemplates)
         {
             ReleaseSingleTemplate(pTemplate);
@@ -1654,7 +1709,8 @@ namespace
     // A story character: a human of the plain daily routine with its
     // dialogue component, carrying one item it hands over in its talk, seen
     // as the villagers' figure.
-    void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried)
+    void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried,
+                           char const * a_pcVoice = "")
     {
         eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
         if (!pEntity)
@@ -1672,7 +1728,10 @@ namespace
         {
             pSet->PostInitializeProperties();
             if (pSet == pNpc)
+            {
                 pNpc->AccessSpecies() = gESpecies_Human;
+                pNpc->AccessVoice()   = a_pcVoice;
+            }
             pEntity->AddPropertySet(pSet);
             pSet->ReleaseReference(); // the entity holds its own reference
         }
@@ -1705,7 +1764,8 @@ namespace
 
     void FillStory(gCDynamicLayer & a_Layer)
     {
-        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem);
+        AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem,
+                          g_pcSampleElderVoice);
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
         AddShedDoor(a_Layer);
     }
@@ -1838,6 +1898,46 @@ namespace
         return pSpawn;
     }
 
+    // The key's sparks: spawned under the elder's hand, set off a moment
+    // later, and killed (decaying) before the effect's second key shows.
+    bool AddKeySparks(gCEffectCommandSequence2 & a_Sequence)
+    {
+        if (!g_pSampleSparkleTemplate)
+            return false;
+        constexpr TSI32              iSparks = 2; // after the two keys' indices
+        gCEffectCommandSpawnEntity * pSpawn  = CreateSpawn(g_pSampleSparkleTemplate, iSparks, 0.0f, 120.0f);
+        a_Sequence.InsertItem(pSpawn);
+        pSpawn->ReleaseReference();
+        auto * pTrigger = static_cast<gCEffectCommandTriggerEntity *>(gCEffectCommandTriggerEntity::CreateObject());
+        pTrigger->SetTimeOffset(0.1f);
+        pTrigger->SetEntityIndex(iSparks);
+        a_Sequence.InsertItem(pTrigger);
+        pTrigger->ReleaseReference();
+        auto * pKill = static_cast<gCEffectCommandKillEntity *>(gCEffectCommandKillEntity::CreateObject());
+        pKill->SetTimeOffset(1.2f);
+        pKill->SetEntityIndex(iSparks);
+        pKill->SetDecay(TSTrue);
+        a_Sequence.InsertItem(pKill);
+        pKill->ReleaseReference();
+        return true;
+    }
+
+    // The elder's greeting call, in his voice, as a line of the talk.
+    bool WriteGreetingEffect(bCString const & a_strFolder)
+    {
+        auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        auto * pVoice    = static_cast<gCEffectCommandPlayVoice *>(gCEffectCommandPlayVoice::CreateObject());
+        pVoice->PostInitializeProperties();
+        pVoice->SetSample(bCString(g_pcSampleGreetingSample));
+        pVoice->SetMaxDistance(4000.0f);
+        pVoice->SetInDialog(TSTrue);
+        pSequence->InsertItem(pVoice);
+        pVoice->ReleaseReference();
+        bool const bDone = pSequence->SaveRawAs(bCString(g_pcSampleGreetingEffectName), a_strFolder);
+        pSequence->ReleaseReference();
+        return bDone;
+    }
+
     bool WriteEffects()
     {
         gCEffectModule * pModule   = gCEffectModule::GetInstance();
@@ -1865,6 +1965,8 @@ namespace
                 pSequence->InsertItem(pSound);
                 pSound->ReleaseReference();
             }
+            if (std::strcmp(Effect.m_pcName, g_pcSampleKeyEffectName) == 0 && !AddKeySparks(*pSequence))
+                bDone = false;
             bDone = pSequence->SaveRawAs(bCString(Effect.m_pcName), strFolder) && bDone;
             pSequence->ReleaseReference();
         }
@@ -1878,10 +1980,11 @@ namespace
             bDone = pAmbient->SaveRawAs(bCString(g_pcSampleAmbientEffectName), strFolder) && bDone;
             pAmbient->ReleaseReference();
         }
+        bDone = WriteGreetingEffect(strFolder) && bDone;
         // The compiled library from the raw documents just written; the
         // file map learns of a folder made in this run only when asked.
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
-        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 1 && bDone;
+        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 2 && bDone;
     }
 
     // The focus library's raw documents: the default mode (the scripts make
@@ -1929,6 +2032,12 @@ namespace
             pInfo->SetConditionType(gEInfoCondType_Activator);
             pInfo->SetQuest(bCString(g_pcSampleQuestName));
             pInfo->SetSortID(1);
+            // He calls out as the talk begins, then greets the player.
+            auto * pCall = static_cast<gCInfoCommandStartEffect *>(gCInfoCommandStartEffect::CreateObject());
+            pCall->SetEntity1(bCString("npc"));
+            pCall->SetEffectName(bCString(g_pcSampleGreetingEffectName));
+            pInfo->InsertComSeqItem(pCall);
+            pCall->ReleaseReference();
             AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[0].m_pcKey));
             AddSay(*pInfo, "npc", bCString("info:") + bCString(g_arrSampleVoiceLines[1].m_pcKey));
             AddGive(*pInfo, g_uShedKeyItem);
@@ -2213,6 +2322,7 @@ namespace
         // The meshes first: the entities that name them look them up.
         // The items first: the player and the walker carry them.
         bool bDone = WriteItemTemplates();
+        bDone      = WriteSparkleTemplate() && bDone;
         bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;

@@ -92,6 +92,21 @@ void eCPrefetchAdmin::SetDefaultCacheInRange(TSF32 a_fRange)
     }
 }
 
+namespace
+{
+    // The scene-tree leaf of an entity: its world node sphere. An entity
+    // that is a point (an emitter before its first particle) has a sphere of
+    // radius 0, which no sphere tree places; it stands as a sphere of one
+    // unit, or it would never enter the processing range nor be seen.
+    bCSphere SceneTreeSphereOf(eCGeometryEntity const & a_Entity)
+    {
+        bCSphere Sphere = a_Entity.GetWorldNodeSphere();
+        if (Sphere.GetRadius() == 0.0f)
+            Sphere.SetRadius(1.0f);
+        return Sphere;
+    }
+} // namespace
+
 TSBool eCPrefetchAdmin::GetPrefetchSphere(eCGeometryEntity * a_pEntity, bCSphere & a_Sphere) const
 {
     TSU32 const u32Needed = eSEntityFlags::ms_u32WorldNodeBoundaryValid | eSEntityFlags::ms_u32Enabled;
@@ -153,7 +168,7 @@ void eCPrefetchAdmin::UpdateEntity(eCGeometryEntity * a_pEntity)
     m_PrefetchTree.Update(iLeaf, Sphere);
     TSI32 const iSceneLeaf = m_PrefetchTree.GetObject(iLeaf).m_iSceneTreeID;
     if (iSceneLeaf != -1)
-        m_SceneTree.Update(iSceneLeaf, a_pEntity->GetWorldNodeSphere());
+        m_SceneTree.Update(iSceneLeaf, SceneTreeSphereOf(*a_pEntity));
 }
 
 void eCPrefetchAdmin::RemoveEntity(eCGeometryEntity * a_pEntity)
@@ -223,7 +238,7 @@ void eCPrefetchAdmin::OnEntityCachedIn(eCGeometryEntity * a_pEntity)
         eSSceneTreeObject Object;
         Object.m_pEntity       = a_pEntity;
         Object.m_u32SceneFlags = ComputeSceneFlags(*a_pEntity);
-        TSI32 const iSceneLeaf = m_SceneTree.Add(a_pEntity->GetWorldNodeSphere(), Object);
+        TSI32 const iSceneLeaf = m_SceneTree.Add(SceneTreeSphereOf(*a_pEntity), Object);
         if (iSceneLeaf != -1)
         {
             m_PrefetchTree.AccessObject(iLeaf).m_iSceneTreeID = iSceneLeaf;
