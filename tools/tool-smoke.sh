@@ -56,6 +56,26 @@ grep -q "Compiling world 'nosuchworld' failed (result 3)" "$work/err" || fail "m
 grep -qx 'kalder: tool run, world compiler failed, resource compiler idle, demo builder idle' "$work/out" ||
   fail "missing world summary: $(tail -1 "$work/out")"
 
+# The import tool reads the sample scene exports: the text and the binary
+# form of the crate give the same counts; a missing file is refused.
+importer=$(dirname "$program")/kalder-import
+cd "$work/copy"
+summary=': 2 materials, 0 splines, 1 meshes, 1 geometry entities, 0 entity groups, 0 dynamic entities'
+for form in ase bse; do
+  "$importer" inspect "data/raw/import/crate.$form" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "import inspect crate.$form exit $rc: $(tail -3 "$work/err")"
+  grep -qx "kalder-import: data/raw/import/crate.$form$summary" "$work/out" ||
+    fail "import inspect crate.$form summary: $(tail -1 "$work/out")"
+done
+"$importer" inspect data/raw/import/props.ase --items --quiet >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "import inspect props.ase exit $rc: $(tail -3 "$work/err")"
+grep -q ': 1 materials, 0 splines, 4 meshes, 3 geometry entities, 1 entity groups, 0 dynamic entities$' "$work/out" ||
+  fail "import inspect props.ase summary: $(tail -1 "$work/out")"
+"$importer" inspect data/raw/import/missing.ase >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] || fail "import inspect of a missing file exit $rc"
+grep -qx 'kalder-import: data/raw/import/missing.ase: not found' "$work/err" ||
+  fail "import inspect of a missing file: $(cat "$work/err")"
+
 rm -rf "$demo"
 [ $failures -eq 0 ] && echo "all tool runs passed"
 exit $failures

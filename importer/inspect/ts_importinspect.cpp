@@ -1,0 +1,230 @@
+#include "importer/inspect/ts_importinspect.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "bedrock/kernel/ts_wrappers.h"
+#include "importer/readers/ase/ts_asefilereader.h"
+
+namespace
+{
+    bool EndsWith(std::string const & a_strText, char const * a_pcEnd)
+    {
+        std::string const strEnd(a_pcEnd);
+        return a_strText.size() >= strEnd.size() &&
+               a_strText.compare(a_strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    }
+
+    // Message boxes of the reader: one line on the error stream, never a
+    // wait for an answer.
+    struct SInspectBoxes
+    {
+        std::ostream * m_pErr = nullptr;
+        std::string    m_strFile;
+        bool           m_bShown = false;
+    };
+
+    TSI32 InspectBoxSink(void * a_pContext, char const * a_pcText, char const *, TSU32 a_u32Style)
+    {
+        auto & Boxes = *static_cast<SInspectBoxes *>(a_pContext);
+        *Boxes.m_pErr << "kalder-import: " << Boxes.m_strFile << ": " << (a_pcText ? a_pcText : "") << "\n";
+        Boxes.m_bShown = true;
+        return g_GetDefaultMessageBoxAnswer(a_u32Style);
+    }
+
+    std::string Hex(TSU32 a_u32Value)
+    {
+        char acText[16];
+        std::snprintf(acText, sizeof(acText), "0x%08x", a_u32Value);
+        return acText;
+    }
+} // namespace
+
+char const * g_GetImportToolUsage()
+{
+    return "usage: kalder-import inspect <file> [--items] [--quiet]\n"
+           "  inspect  reads an ASE or BSE scene export (.ase, .bse) through every pass of its reader\n"
+           "  --items  one line per item, and a progress line per mesh\n"
+           "  --quiet  no progress lines\n";
+}
+
+bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
+                           std::string & a_strError)
+{
+    a_Options = SImportToolOptions();
+    if (a_arrArgs.empty())
+    {
+        a_strError = "no command";
+        return false;
+    }
+    a_Options.m_strCommand = a_arrArgs[0];
+    if (a_Options.m_strCommand != "inspect")
+    {
+        a_strError = "unknown command \"" + a_Options.m_strCommand + "\"";
+        return false;
+    }
+    for (size_t i = 1; i < a_arrArgs.size(); ++i)
+    {
+        std::string const & strArg = a_arrArgs[i];
+        if (strArg == "--items")
+            a_Options.m_bItems = true;
+        else if (strArg == "--quiet")
+            a_Options.m_bQuiet = true;
+        else if (strArg.size() > 1 && strArg[0] == '-')
+        {
+            a_strError = "unknown option \"" + strArg + "\"";
+            return false;
+        }
+        else if (a_Options.m_strFile.empty() && !strArg.empty())
+            a_Options.m_strFile = strArg;
+        else
+        {
+            a_strError = strArg.empty() ? "an empty file name" : "more than one file";
+            return false;
+        }
+    }
+    if (a_Options.m_strFile.empty())
+    {
+        a_strError = "inspect needs a file";
+        return false;
+    }
+    return true;
+}
+
+int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
+{
+    std::string const & strFile = a_Options.m_strFile;
+    bool const          bBinary = EndsWith(strFile, ".bse") || EndsWith(strFile, ".BSE");
+    if (!bBinary && !EndsWith(strFile, ".ase") && !EndsWith(strFile, ".ASE"))
+    {
+        a_Err << "kalder-import: " << strFile << ": no reader for this extension (.ase or .bse)\n";
+        return 1;
+    }
+    ResetImportSettings();
+    ResetImportBuffers();
+    ResetOptimizedMesh();
+    ClearEmptyEntityList();
+    {
+        std::string const strTitle                    = std::filesystem::path(strFile).stem().string();
+        iSImportSettings::GetInstance().m_strFileName = bCString(strTitle.c_str());
+    }
+
+    SInspectBoxes Boxes;
+    Boxes.m_pErr                    = &a_Err;
+    Boxes.m_strFile                 = strFile;
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&InspectBoxSink, &Boxes});
+    iCASEFileReader        Reader;
+    bool const             bOpened = Reader.OpenFile(bCString(strFile.c_str()));
+    g_SetMessageBoxSink(Previous);
+    if (!bOpened)
+    {
+        if (!Boxes.m_bShown)
+        {
+            std::error_code Error;
+            if (!std::filesystem::is_regular_file(strFile, Error))
+                a_Err << "kalder-import: " << strFile << ": not found\n";
+            else
+                a_Err << "kalder-import: " << strFile << ": not an " << (bBinary ? "BSE" : "ASE") << " export\n";
+        }
+        return 1;
+    }
+
+    bool const bReplace = std::filesystem::path(strFile).stem().string().find("REPLACE_") != std::string::npos;
+    iSImportMeshBuffers const & Buffers = iSImportMeshBuffers::GetInstance();
+    iSImportSceneData const &   Scene   = iSImportSceneData::GetInstance();
+    auto const                  Failed  = [&](char const * a_pcGroup, TSU32 a_u32Item, char const * a_pcWhy)
+    {
+        a_Err << "kalder-import: " << strFile << ": " << a_pcGroup << " " << a_u32Item << " " << a_pcWhy << "\n";
+        return 3;
+    };
+
+    TSU32 const u32Materials = Reader.BeginMaterialPasses();
+    a_Out << "materials: " << u32Materials << " items\n";
+    for (TSU32 i = 0; i < u32Materials; ++i)
+    {
+        if (!Reader.RunMaterialPass(i))
+            return Failed("material", i, "could not be read");
+        if (a_Options.m_bItems)
+            a_Out << "  material " << i << ": list " << Scene.m_iMaterialList << ", entry " << Scene.m_iSubMaterial
+                  << "\n";
+    }
+    a_Out << "material lists:";
+    for (TSI32 i = 0; i < Scene.m_arrMaterialLists.GetCount(); ++i)
+        a_Out << " " << Scene.m_arrMaterialLists[i].GetCount();
+    a_Out << "\n";
+
+    TSU32 const u32Splines = Reader.BeginSplinePasses();
+    a_Out << "splines: " << u32Splines << " items\n";
+    for (TSU32 i = 0; i < u32Splines; ++i)
+        if (!Reader.RunSplinePass(i))
+            return Failed("spline", i, "could not be read");
+
+    TSU32 const u32Meshes = Reader.BeginMeshPasses();
+    a_Out << "meshes: " << u32Meshes << " items\n";
+    auto LastProgress = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+    for (TSU32 i = 0; i < u32Meshes; ++i)
+    {
+        if (!a_Options.m_bQuiet)
+        {
+            auto const Now = std::chrono::steady_clock::now();
+            if (a_Options.m_bItems || Now - LastProgress >= std::chrono::seconds(1))
+            {
+                a_Err << "kalder-import: mesh " << (i + 1) << "/" << u32Meshes << "\n";
+                LastProgress = Now;
+            }
+        }
+        if (!Reader.RunMeshPass(i, bBinary))
+            return Failed("mesh", i, "could not be read");
+        if (Buffers.m_dwChannels == 0)
+            return Failed("mesh", i, "has no vertices or no faces");
+        if (a_Options.m_bItems)
+        {
+            a_Out << "  mesh " << i << " " << Scene.m_strMeshName.GetText() << ": " << Buffers.m_iCornerCount
+                  << " corners, channels " << Hex(Buffers.m_dwChannels) << ", " << Buffers.m_iVertexCount
+                  << " vertices, " << Buffers.m_iCornerCount / 3 << " faces, texture vertices";
+            for (TSI32 k = 0; k < g_iImportUVSets; ++k)
+                a_Out << " " << Buffers.m_iUVCount[k];
+            a_Out << ", material list " << Scene.m_iMaterialList << "\n";
+        }
+    }
+
+    TSU32 const u32Entities = Reader.BeginGeomEntityPasses(bReplace);
+    a_Out << "geometry entities: " << u32Entities << " items\n";
+    for (TSU32 i = 0; i < u32Entities; ++i)
+    {
+        if (!Reader.RunGeomEntityPass(i, bReplace))
+            return Failed("geometry entity", i, "could not be read");
+        if (a_Options.m_bItems)
+            a_Out << "  geometry entity " << i << " " << Scene.m_strGeomEntityMeshName.GetText() << ": "
+                  << Scene.m_arrNavOffsetPoses.GetCount() << " navigation offsets, "
+                  << Scene.m_arrInteractSlotOffsets.GetCount() << " interaction slots\n";
+    }
+    TSU32 const u32Groups = Reader.BeginEntityGroupPasses();
+    a_Out << "entity groups: " << u32Groups << " items\n";
+    for (TSU32 i = 0; i < u32Groups; ++i)
+        if (!Reader.RunEntityGroupPass(i))
+            return Failed("entity group", i, "could not be read");
+    TSU32 const u32Dynamic = Reader.BeginDynamicEntityPasses();
+    for (TSU32 i = 0; i < u32Dynamic; ++i)
+        if (!Reader.RunDynamicEntityPass(i))
+            return Failed("dynamic entity", i, "could not be read");
+    a_Out << "kalder-import: " << strFile << ": " << u32Materials << " materials, " << u32Splines << " splines, "
+          << u32Meshes << " meshes, " << u32Entities << " geometry entities, " << u32Groups << " entity groups, "
+          << u32Dynamic << " dynamic entities\n";
+    return 0;
+}
+
+int g_ImportToolMain(std::vector<std::string> const & a_arrArgs, std::ostream & a_Out, std::ostream & a_Err)
+{
+    SImportToolOptions Options;
+    std::string        strError;
+    if (!g_ParseImportToolArgs(a_arrArgs, Options, strError))
+    {
+        a_Err << "kalder-import: " << strError << "\n" << g_GetImportToolUsage();
+        return 2;
+    }
+    return g_RunImportTool(Options, a_Out, a_Err);
+}

@@ -1,0 +1,35 @@
+#ifndef TS_IMPORTINSPECT_H_INCLUDED
+#define TS_IMPORTINSPECT_H_INCLUDED
+
+// The import tool's commands ("kalder-import"). inspect opens a scene
+// export with the reader its extension selects, runs every pass group of the
+// reader over all its items (no optimizer, no writer) and reports what it
+// found. Exit codes: 0 read whole; 1 the reader refused the file (not
+// found, too big, not of its format); 2 a bad command line; 3 a pass
+// answered false.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "importer_export.h"
+
+struct IMPORTER_EXPORT SImportToolOptions
+{
+    std::string m_strCommand;
+    std::string m_strFile;
+    bool        m_bItems = false;
+    bool        m_bQuiet = false;
+};
+
+// The arguments after the program's name; false with the reason.
+IMPORTER_EXPORT bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
+                                           std::string & a_strError);
+IMPORTER_EXPORT char const * g_GetImportToolUsage();
+// Runs the parsed command; answers the exit code.
+IMPORTER_EXPORT int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err);
+// The whole program: parse, then run (2 with the usage on a bad line).
+IMPORTER_EXPORT int g_ImportToolMain(std::vector<std::string> const & a_arrArgs, std::ostream & a_Out,
+                                     std::ostream & a_Err);
+
+#endif

@@ -1,0 +1,33 @@
+// Writes the import tool's sample scene exports into data/raw/import/
+// (run in data/, as tools/make-sampleimport.sh does): the crate in its text
+// and binary forms, and a scene of props with a collision mesh, an offset
+// helper and a replace group.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "importer/support/ts_asewriter.h"
+
+namespace
+{
+    bool WriteFile(std::filesystem::path const & a_Path, std::string const & a_strText)
+    {
+        std::ofstream File(a_Path, std::ios::binary | std::ios::trunc);
+        File << a_strText;
+        return static_cast<bool>(File);
+    }
+} // namespace
+
+int main()
+{
+    std::filesystem::path const Folder("raw/import");
+    std::error_code             Error;
+    std::filesystem::create_directories(Folder, Error);
+    bool const bDone = WriteFile(Folder / "crate.ase", asewriter::Write(asewriter::MakeCrateScene(), false)) &&
+                       WriteFile(Folder / "crate.bse", asewriter::Write(asewriter::MakeCrateScene(), true)) &&
+                       WriteFile(Folder / "props.ase", asewriter::Write(asewriter::MakePropsScene(), false));
+    std::printf(bDone ? "kalder_sampleimport: the sample scene exports are written\n"
+                      : "kalder_sampleimport: the sample scene exports could not be written\n");
+    return bDone ? 0 : 1;
+}
