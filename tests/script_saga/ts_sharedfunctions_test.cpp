@@ -562,9 +562,13 @@ TEST_F(SharedFunctions, NearestItemAsTheWholeWalk)
         EXPECT_EQ(Grid, Walk) << "round " << iRound;
         EXPECT_EQ(Calls(), arrWalked) << "round " << iRound;
         if (iRound == 13)
+        {
             EXPECT_EQ(Walk, Beyond);
+        }
         if (iRound >= 14)
+        {
             EXPECT_EQ(Walk, None);
+        }
         iFound += Walk != None ? 1 : 0;
         for (int i = 0; i < 10; ++i)
             static_cast<eCGeometryEntity *>(arrItems[Next(60)].GetInstance())->SetWorldPosition(Lattice());
