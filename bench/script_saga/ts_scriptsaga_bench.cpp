@@ -366,14 +366,15 @@ namespace
         std::vector<eCDynamicEntity *> arrEntities;
     };
 
+    // Kept for the whole process, as the other worlds of these benchmarks.
     SItemField & ItemField(int a_iItems)
     {
-        static std::vector<std::pair<int, SItemField *>> s_arrFields;
-        for (auto const & Field : s_arrFields)
+        static auto * const s_pFields = new std::vector<std::pair<int, SItemField *>>;
+        for (auto const & Field : *s_pFields)
             if (Field.first == a_iItems)
                 return *Field.second;
-        s_arrFields.emplace_back(a_iItems, new SItemField(a_iItems));
-        return *s_arrFields.back().second;
+        s_pFields->emplace_back(a_iItems, new SItemField(a_iItems));
+        return *s_pFields->back().second;
     }
 
     void BM_ScriptSaga_FindNearestItem(benchmark::State & a_State)
