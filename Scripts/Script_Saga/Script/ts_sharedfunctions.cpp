@@ -11,7 +11,10 @@
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/physical/ts_locadmin2.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/session/ts_session.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_psdialog.h"
@@ -83,6 +86,19 @@ namespace
     // line, or who outranks that line. The slot is compared before the
     // speaker's kind is asked (a question that changes nothing): a slot
     // that refuses needs no answer.
+    // When the player's last dialogue ended (0 without a player or a
+    // dialogue component). Asked before every limited voice line, so the
+    // session's player (an entity the scene knows, or none) is read as it
+    // is, without a handle of its own.
+    TSF32 SharedPlayerDialogEnd()
+    {
+        gCSession const * const pSession = gCSession::GetInstance();
+        eCEntity * const        pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const * const      pDialog =
+            pPlayer ? static_cast<gCDialog_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Dialog)) : nullptr;
+        return pDialog ? pDialog->GetEndDialogTimestamp() : 0.0f;
+    }
+
     bool SharedCanSayInSlot(Entity const & a_Speaker, TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iSlot, TSF32 a_fNow)
     {
         static gCScriptByName const s_IsHumanoid("IsHumanoid");
@@ -329,7 +345,7 @@ bool SaySVMLimited(Entity const & a_Speaker, Entity const & a_Listener, bCString
         return false;
     TSF32 const fNow = Entity::GetPlayingTimeInSeconds();
     // Right after a dialogue nobody comments: the request counts as handled.
-    if (fNow - static_cast<TSF32>(PSDialog(Entity::GetPlayer()).PropertyEndDialogTimestamp) < g_fSharedRepeatSeconds)
+    if (fNow - SharedPlayerDialogEnd() < g_fSharedRepeatSeconds)
         return true;
     if (!SharedCanSayInSlot(a_Speaker, a_iPriority, a_fInterval, a_iSlot, fNow))
         return false;
