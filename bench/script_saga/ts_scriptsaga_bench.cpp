@@ -25,10 +25,20 @@
 // player standing among them in a watched place (the room, looting,
 // cows-head, news, weapon and sneaking candidates, each asked by name).
 // Baseline: the 200 distance-and-room tests of the same handles.
+//
+// BM_ScriptSaga_FindNearestItem/1k·10k: the search of the nearest item two
+// scripts accept (as a body's weapon is looked for) from the middle of a
+// field of that many items, 100 apart on a square lattice, every 16th of
+// them accepted, with the entity list kept for the frame; the nearest
+// accepted lies within a few lattice steps. Baseline: the brute-force
+// nearest of the same items (their handles kept in a list, one distance
+// each), which any search that looks at every item pays at least.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
@@ -41,11 +51,13 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
+#include "bench/ts_benchscale.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
@@ -74,6 +86,20 @@ namespace
         return TSTrue;
     }
 
+    // The items the item tests accept (a test's second entity is the
+    // candidate).
+    std::unordered_set<eCEntity const *> & AcceptedItems()
+    {
+        static auto * const s_pAccepted = new std::unordered_set<eCEntity const *>;
+        return *s_pAccepted;
+    }
+
+    TSI32 Bench_ItemTest(gCScriptProcessingUnit *, void *, void * a_pOther, std::intptr_t)
+    {
+        auto const * pItem = static_cast<Entity const *>(a_pOther);
+        return pItem && AcceptedItems().count(pItem->GetInstance()) != 0 ? 1 : 0;
+    }
+
     template <typename F> gSScriptRegistryEntry BenchEntry(char const * a_pcName, F a_pfnFunction)
     {
         gSScriptRegistryEntry Result;
@@ -91,6 +117,7 @@ namespace
                 pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
             pAdmin = new gCScriptAdmin;
             Registry.m_arrScripts.Add(BenchEntry("Bench_Assess", &Bench_Assess));
+            Registry.m_arrScripts.Add(BenchEntry("Bench_ItemTest", &Bench_ItemTest));
             Registry.m_arrAIFunctions.Add(BenchEntry("Bench_Done", &Bench_Done));
             pAdmin->RegisterScriptDLL(BenchDLL, Registry);
             pAdmin->RegisterScriptDLL(SagaDLL, *ScriptInit());
@@ -299,6 +326,90 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_DistanceAndRoom200);
+
+    // A field of items of the size, away from the NPCs, and its searcher in
+    // the middle (a field for each size asked in the process).
+    struct SItemField
+    {
+        explicit SItemField(int a_iItems)
+        {
+            SagaSetup();
+            int const iSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(a_iItems))));
+            // South of the NPCs and near the world's middle (a search's
+            // margin grows with the distance from it); the smaller fields
+            // west of the larger ones.
+            float const fX0 = a_iItems > 2000 ? 0.0f : -5000.0f;
+            float const fZ0 = -1000.0f - static_cast<float>(iSide) * 100.0f;
+            for (int i = 0; i < a_iItems; ++i)
+            {
+                bCVector const    vecAt(fX0 + static_cast<float>(i % iSide) * 100.0f, 0.0f,
+                                        fZ0 + static_cast<float>(i / iSide) * 100.0f);
+                eCDynamicEntity * pItem =
+                    g_BenchScriptEntity(arrEntities, bCString::GetFormattedString("Item_%05d", i), vecAt);
+                auto * pSet = new gCItem_PS;
+                pItem->AddPropertySet(pSet);
+                pSet->ReleaseReference();
+                arrItems.push_back(Entity(pItem));
+                if (i % 16 == 15)
+                    AcceptedItems().insert(pItem);
+            }
+            float const fMiddle = static_cast<float>(iSide) * 50.0f + 30.0f;
+            Searcher            = Entity(
+                           g_BenchScriptEntity(arrEntities, bCString("Searcher"), bCVector(fX0 + fMiddle, 0.0f, fZ0 + fMiddle)));
+            // A frame has run, so that the entity list is kept for it as in
+            // the running game.
+            eCTimer::GetInstance().IncreaseMasterFrameCounter();
+        }
+
+        Entity                         Searcher;
+        std::vector<Entity>            arrItems;
+        std::vector<eCDynamicEntity *> arrEntities;
+    };
+
+    // Kept for the whole process, as the other worlds of these benchmarks.
+    SItemField & ItemField(int a_iItems)
+    {
+        static auto * const s_pFields = new std::vector<std::pair<int, SItemField *>>;
+        for (auto const & Field : *s_pFields)
+            if (Field.first == a_iItems)
+                return *Field.second;
+        s_pFields->emplace_back(a_iItems, new SItemField(a_iItems));
+        return *s_pFields->back().second;
+    }
+
+    void BM_ScriptSaga_FindNearestItem(benchmark::State & a_State)
+    {
+        SItemField &   Field = ItemField(static_cast<int>(a_State.range(0)) / c_iSizeScale);
+        bCString const strTest("Bench_ItemTest");
+        int            iFound = 0;
+        for (auto _ : a_State)
+            iFound += FindNearestItem(Field.Searcher, strTest, Field.Searcher, strTest) != None ? 1 : 0;
+        benchmark::DoNotOptimize(iFound);
+        if (iFound == 0)
+            a_State.SkipWithError("no item was found");
+    }
+    BENCHMARK(BM_ScriptSaga_FindNearestItem)->Arg(1000)->Arg(10000);
+
+    void BM_Baseline_NearestItemScan(benchmark::State & a_State)
+    {
+        SItemField & Field = ItemField(static_cast<int>(a_State.range(0)) / c_iSizeScale);
+        for (auto _ : a_State)
+        {
+            Entity const * pNearest = nullptr;
+            float          fNearest = 0.0f;
+            for (Entity const & Item : Field.arrItems)
+            {
+                float const fDistance = Field.Searcher.GetDistanceTo(Item);
+                if (!pNearest || fDistance < fNearest)
+                {
+                    pNearest = &Item;
+                    fNearest = fDistance;
+                }
+            }
+            benchmark::DoNotOptimize(pNearest);
+        }
+    }
+    BENCHMARK(BM_Baseline_NearestItemScan)->Arg(1000)->Arg(10000);
 
     // The player in his ordinary state's loop, the forward key being
     // dispatched (the input script hands it on).

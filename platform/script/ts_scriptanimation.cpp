@@ -1,5 +1,8 @@
 #include "platform/script/ts_scriptanimation.h"
 
+#include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -57,9 +60,54 @@ void PSAnimation::UseAmbientVariationExclusionForNextAnimation()
     ScriptLog::Record("UseAmbientVariationExclusion", m_Entity);
 }
 
+namespace
+{
+    // Appends the text (up to its first null, as "%s" prints it) to the
+    // buffer at a_uAt; false when it does not fit.
+    bool AniNameAppend(char * a_pcBuffer, std::size_t a_uSize, std::size_t & a_uAt, char const * a_pcText)
+    {
+        std::size_t const uLength = std::strlen(a_pcText);
+        if (uLength > a_uSize - a_uAt)
+            return false;
+        std::memcpy(a_pcBuffer + a_uAt, a_pcText, uLength);
+        a_uAt += uLength;
+        return true;
+    }
+
+    // Appends "|", the tag and the number in decimal (as "%d" prints it).
+    bool AniNameAppendNumber(char * a_pcBuffer, std::size_t a_uSize, std::size_t & a_uAt, char const * a_pcTag,
+                             int a_iValue)
+    {
+        if (!AniNameAppend(a_pcBuffer, a_uSize, a_uAt, a_pcTag))
+            return false;
+        std::to_chars_result const Result = std::to_chars(a_pcBuffer + a_uAt, a_pcBuffer + a_uSize, a_iValue);
+        if (Result.ec != std::errc())
+            return false;
+        a_uAt = static_cast<std::size_t>(Result.ptr - a_pcBuffer);
+        return true;
+    }
+} // namespace
+
 bCString Entity::GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRightUse, bCString const & a_strPhase,
                         int a_iDirection, bool a_bFlag, int a_iPose, int a_iAniState, bool a_bBabe) const
 {
+    // Asked for every animation a routine plays, so the name is put
+    // together in place rather than through the formatter; a name too long
+    // for the buffer takes the formatter.
+    char        arrName[256];
+    std::size_t uAt = 0;
+    if (AniNameAppend(arrName, sizeof(arrName), uAt, "Ani|") &&
+        AniNameAppend(arrName, sizeof(arrName), uAt, a_strAction.GetText()) &&
+        AniNameAppend(arrName, sizeof(arrName), uAt, "|") &&
+        AniNameAppend(arrName, sizeof(arrName), uAt, a_strPhase.GetText()) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|L", a_iLeftUse) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|R", a_iRightUse) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|D", a_iDirection) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|F", a_bFlag ? 1 : 0) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|P", a_iPose) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|S", a_iAniState) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|B", a_bBabe ? 1 : 0))
+        return bCString(arrName, static_cast<TSI32>(uAt));
     return bCString::GetFormattedString("Ani|%s|%s|L%d|R%d|D%d|F%d|P%d|S%d|B%d", a_strAction.GetText(),
                                         a_strPhase.GetText(), a_iLeftUse, a_iRightUse, a_iDirection, a_bFlag ? 1 : 0,
                                         a_iPose, a_iAniState, a_bBabe ? 1 : 0);

@@ -604,13 +604,18 @@ namespace
         pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
         // The registry is keyed by identifier; the names give an order that
         // does not change from run to run.
-        std::vector<eCEntity *> arrSorted(arrFound.begin(), arrFound.end());
+        // Each name is asked once, not at every compare of the sort.
+        std::vector<std::pair<char const *, eCEntity *>> arrSorted;
+        arrSorted.reserve(static_cast<std::size_t>(arrFound.GetCount()));
+        for (eCEntity * pEntity : arrFound)
+            arrSorted.emplace_back(pEntity->GetName().GetText(), pEntity);
         std::stable_sort(arrSorted.begin(), arrSorted.end(),
-                         [](eCEntity * a_pLeft, eCEntity * a_pRight)
-                         { return std::strcmp(a_pLeft->GetName().GetText(), a_pRight->GetName().GetText()) < 0; });
+                         [](auto const & a_Left, auto const & a_Right)
+                         { return std::strcmp(a_Left.first, a_Right.first) < 0; });
         arrEntities.reserve(arrSorted.size());
-        for (eCEntity * pEntity : arrSorted)
+        for (auto const & Sorted : arrSorted)
         {
+            eCEntity * const pEntity = Sorted.second;
             arrEntities.emplace_back(pEntity);
             if (pEntity->GetPropertySet(eEPropertySetType_NPC))
                 arrNPCs.push_back(arrEntities.back());

@@ -1,6 +1,8 @@
 #include "platform/script/ts_scriptlog.h"
 
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/script/ts_scriptentity.h"
@@ -12,25 +14,41 @@ namespace
         static std::vector<std::string> * const s_pLines = new std::vector<std::string>;
         return *s_pLines;
     }
+
+    // The running game records every frame and nobody takes the lines: the
+    // older half goes once the log is full, so that it stays bounded.
+    void ScriptLogKeep(std::string && a_strLine)
+    {
+        std::vector<std::string> & arrLines = ScriptLogLines();
+        if (arrLines.size() >= ScriptLog::ms_uMaxLines)
+            arrLines.erase(arrLines.begin(), arrLines.begin() + static_cast<std::ptrdiff_t>(arrLines.size() / 2));
+        arrLines.push_back(std::move(a_strLine));
+    }
 } // namespace
 
 void ScriptLog::Record(std::string const & a_strLine)
 {
-    // The running game records every frame and nobody takes the lines: the
-    // older half goes once the log is full, so that it stays bounded.
-    std::vector<std::string> & arrLines = ScriptLogLines();
-    if (arrLines.size() >= ScriptLog::ms_uMaxLines)
-        arrLines.erase(arrLines.begin(), arrLines.begin() + static_cast<std::ptrdiff_t>(arrLines.size() / 2));
-    arrLines.push_back(a_strLine);
+    ScriptLogKeep(std::string(a_strLine));
 }
 
 void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,
                        std::vector<std::string> const & a_arrArguments)
 {
-    std::string strLine = std::string(a_pcOperation) + ":" + NameOf(a_Entity);
+    // Routines record a line for most of what they do, so the line is put
+    // together in one block of its final length.
+    eCEntity const *  pEntity    = a_Entity.GetInstance();
+    char const *      pcName     = pEntity ? pEntity->GetName().GetText() : "None";
+    std::size_t const uOperation = std::strlen(a_pcOperation);
+    std::size_t const uName      = std::strlen(pcName);
+    std::size_t       uLength    = uOperation + 1 + uName;
     for (std::string const & strArgument : a_arrArguments)
-        strLine += ":" + strArgument;
-    Record(strLine);
+        uLength += 1 + strArgument.size();
+    std::string strLine;
+    strLine.reserve(uLength);
+    strLine.append(a_pcOperation, uOperation).append(1, ':').append(pcName, uName);
+    for (std::string const & strArgument : a_arrArguments)
+        strLine.append(1, ':').append(strArgument);
+    ScriptLogKeep(std::move(strLine));
 }
 
 std::vector<std::string> ScriptLog::Take()

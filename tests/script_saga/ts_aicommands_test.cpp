@@ -2,6 +2,10 @@
 // animation-state, interaction and delay commands: what each hands to the
 // game (instructions, sub-commands) and what it sets on the NPC.
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -198,6 +202,48 @@ TEST_F(AICommandAlone, MissingOrForeignRecordFinishesTheCommand)
     EXPECT_TRUE(Run(Self, "_AI_Goto_Ext", new gSAIScriptArgs(Self.GetInstance(), nullptr)));
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(StackSize(Self), 1);
+}
+
+// A play's speed is logged as "%g" prints it: whole speeds as their
+// digits, and every other speed (fractions, the negative zero, a million
+// and beyond, the smallest and the ones that are no number) as well.
+TEST_F(AICommandAlone, PlayLogsItsSpeedAsPrinted)
+{
+    Entity const             Self = Character("Self", gEAIMode_Routine);
+    gCScriptProcessingUnit & Unit = Routine(Self)->GetSPU();
+    Unit.SetSelfEntity(Self.GetInstance());
+    struct SCase
+    {
+        float        fSpeed;
+        char const * pcText;
+    };
+    SCase const arrCases[] = {{1.0f, "1"},
+                              {0.0f, "0"},
+                              {-0.0f, "-0"},
+                              {2.0f, "2"},
+                              {-3.0f, "-3"},
+                              {0.5f, "0.5"},
+                              {1.25f, "1.25"},
+                              {999999.0f, "999999"},
+                              {-999999.0f, "-999999"},
+                              {1.0e6f, "1e+06"},
+                              {-1.0e6f, "-1e+06"},
+                              {3.0e9f, "3e+09"},
+                              {1.0e-5f, "1e-05"},
+                              {std::numeric_limits<float>::infinity(), "inf"},
+                              {-std::numeric_limits<float>::infinity(), "-inf"},
+                              {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+    for (SCase const & Case : arrCases)
+    {
+        ScriptLog::Take();
+        g_AIPlay(&Unit, Self, None, bCString("Motion"), false, Case.fSpeed);
+        std::vector<std::string> const arrLines = ScriptLog::Take();
+        ASSERT_FALSE(arrLines.empty()) << Case.pcText;
+        EXPECT_EQ(arrLines.front(), std::string("PlayAni:Self:Motion:None:0:") + Case.pcText + ":0:0");
+        // The play in progress ends before the next.
+        if (gCScriptProcessingUnit::gFInstruction const pfnRunning = Unit.GetCurrentInstruction())
+            pfnRunning(nullptr, &Unit, true);
+    }
 }
 
 // The goal it stands on already: finished at once. Otherwise it stands up,

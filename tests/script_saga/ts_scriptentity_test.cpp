@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -107,6 +108,45 @@ TEST_F(ScriptFrame, HandlesCompareByEntityAndNoneIsEmpty)
     EXPECT_FALSE(A.IsPlayer());
     EXPECT_EQ(Entity::GetEntity(bCString("Nobody")), None);
     EXPECT_EQ(Entity::GetWorldTime(), 0.0f) << "no world";
+}
+
+// An animation's name: "Ani|action|phase|L|R|D|F|P|S|B" with the numbers
+// in decimal, for ordinary and extreme numbers, empty texts, a text that
+// ends at an embedded null, and texts long enough to pass the short form.
+TEST_F(ScriptFrame, AnimationNamesSpellEveryField)
+{
+    Entity const      Self(Place(bCVector(0.0f)));
+    std::string const strLong(300, 'x');
+    struct SCase
+    {
+        char const * pcAction;
+        char const * pcPhase;
+        int          iLeft, iRight, iDirection;
+        bool         bFlag;
+        int          iPose, iState;
+        bool         bBabe;
+        char const * pcName;
+    };
+    SCase const arrCases[] = {
+        {"Ambient", "Loop", 0, 0, 1, false, 0, 0, false, "Ani|Ambient|Loop|L0|R0|D1|F0|P0|S0|B0"},
+        {"Hold", "Begin", 3, 12, -1, true, 7, 255, true, "Ani|Hold|Begin|L3|R12|D-1|F1|P7|S255|B1"},
+        {"", "", 0, 0, 0, false, 0, 0, false, "Ani|||L0|R0|D0|F0|P0|S0|B0"},
+        {"Stand", "Run", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -100000, false, -1, -2,
+         false, "Ani|Stand|Run|L-2147483648|R2147483647|D-100000|F0|P-1|S-2|B0"},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_STREQ(Self.GetAni(bCString(Case.pcAction), Case.iLeft, Case.iRight, bCString(Case.pcPhase),
+                                 Case.iDirection, Case.bFlag, Case.iPose, Case.iState, Case.bBabe)
+                         .GetText(),
+                     Case.pcName);
+    char const arrNull[] = {'S', 'a', 'y', '\0', 'X'};
+    EXPECT_STREQ(Self.GetAni(bCString(arrNull, 5), bCString("End"), 1, false, 0, 0).GetText(),
+                 "Ani|Say|End|L0|R0|D1|F0|P0|S0|B0");
+    // Past the short form, in either text and together.
+    for (auto const & Texts : {std::pair(strLong, std::string("Loop")), std::pair(std::string("Ambient"), strLong),
+                               std::pair(strLong, strLong)})
+        EXPECT_EQ(Self.GetAni(bCString(Texts.first.c_str()), bCString(Texts.second.c_str()), -7, true, 2, 3).GetText(),
+                  "Ani|" + Texts.first + "|" + Texts.second + "|L0|R0|D-7|F1|P2|S3|B0");
 }
 
 // Distances and directions between world positions; a missing entity is
@@ -815,10 +855,14 @@ TEST_F(ScriptFrame, NearCandidatesHoldEveryEntityTheWholeWalkFinds)
             ASSERT_TRUE(std::is_sorted(arrNear.begin(), arrNear.end())) << a_pcWhen;
             ASSERT_TRUE(std::adjacent_find(arrNear.begin(), arrNear.end()) == arrNear.end()) << a_pcWhen;
             for (std::size_t i = 0; i < arrList.size(); ++i)
+            {
                 if (!(Origin.GetDistanceTo(arrList[i]) > fReach))
+                {
                     ASSERT_TRUE(std::binary_search(arrNear.begin(), arrNear.end(), static_cast<TSU32>(i)))
                         << a_pcWhen << ": " << arrList[i].GetInstance()->GetName().GetText() << " at "
                         << Origin.GetDistanceTo(arrList[i]) << " of reach " << fReach;
+                }
+            }
         }
     };
     Check("placed");

@@ -2,7 +2,9 @@
 // player's action buffer and movement mode, voice lines with their
 // limiter, and the searches of the world.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
@@ -490,6 +492,89 @@ TEST_F(SharedFunctions, NearestInModeTargetingAsTheWholeWalk)
         static_cast<eCGeometryEntity *>(arrTargets[Next(3)].GetInstance())->SetWorldPosition(Lattice());
     }
     EXPECT_GT(iFound, 50) << "most questions have an answer";
+}
+
+// The nearest item both tests accept, with the grid of the kept lists
+// against the whole walk (the grid switched off): on a random spread of 60
+// items on a coarse lattice (many equally far) wider than the first rings,
+// one item far out beyond the grid and entities that are no items; the
+// tests accept random items, fewer each round, down to none. Both the
+// answer and the tests' calls (each item at most once, nearest first,
+// equally near ones in the list's order) are the walk's.
+TEST_F(SharedFunctions, NearestItemAsTheWholeWalk)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    std::uint32_t uSeed = 5u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Lattice = [&Next]()
+    {
+        return bCVector(static_cast<float>(Next(40)) * 250.0f - 5000.0f, 0.0f,
+                        static_cast<float>(Next(40)) * 250.0f - 5000.0f);
+    };
+    Entity const        Hero  = Player(Lattice());
+    Entity const        Guard = Character("Guard", gEAIMode_Routine, Lattice());
+    std::vector<Entity> arrItems;
+    for (int i = 0; i < 60; ++i)
+    {
+        Entity const Item(Make(bCString::GetFormattedString("Item_%02d", i).GetText(), Lattice()));
+        Add<gCItem_PS>(Item);
+        arrItems.push_back(Item);
+        Make(bCString::GetFormattedString("Rock_%02d", i).GetText(), Lattice());
+    }
+    Entity const Beyond(Make("Item_Beyond", bCVector(3.0e9f, 0.0f, 0.0f)));
+    Add<gCItem_PS>(Beyond);
+    arrItems.push_back(Beyond);
+    std::vector<Entity> arrAcceptA, arrAcceptB;
+    auto const          Accepts = [](std::vector<Entity> const & a_arrAccept, Entity const & a_Item)
+    { return std::find(a_arrAccept.begin(), a_arrAccept.end(), a_Item) != a_arrAccept.end() ? 1 : 0; };
+    Answer("Fixture_TestA",
+           [&](Entity const &, Entity const & a_Item, std::intptr_t) { return Accepts(arrAcceptA, a_Item); });
+    Answer("Fixture_TestB",
+           [&](Entity const &, Entity const & a_Item, std::intptr_t) { return Accepts(arrAcceptB, a_Item); });
+    int iFound = 0;
+    for (int iRound = 0; iRound < 16; ++iRound)
+    {
+        // Fewer accepted each round; the last rounds accept only the item
+        // beyond the grid, then nothing.
+        arrAcceptA.clear();
+        arrAcceptB.clear();
+        std::uint32_t const uShare = static_cast<std::uint32_t>(iRound) + 2u;
+        for (Entity const & Item : arrItems)
+        {
+            if (iRound < 13 && Next(uShare) == 0)
+                arrAcceptA.push_back(Item);
+            if (iRound < 13 && Next(2) == 0)
+                arrAcceptB.push_back(Item);
+        }
+        if (iRound == 13)
+            arrAcceptA = arrAcceptB = {Beyond};
+        Entity const & Searcher = iRound % 2 == 0 ? Guard : Hero;
+        Calls();
+        EntityList::EnableNearQuestions(false);
+        Entity const Walk = FindNearestItem(Guard, bCString("Fixture_TestA"), Searcher, bCString("Fixture_TestB"));
+        std::vector<std::string> const arrWalked = Calls();
+        EntityList::EnableNearQuestions(true);
+        Entity const Grid = FindNearestItem(Guard, bCString("Fixture_TestA"), Searcher, bCString("Fixture_TestB"));
+        EXPECT_EQ(Grid, Walk) << "round " << iRound;
+        EXPECT_EQ(Calls(), arrWalked) << "round " << iRound;
+        if (iRound == 13)
+        {
+            EXPECT_EQ(Walk, Beyond);
+        }
+        if (iRound >= 14)
+        {
+            EXPECT_EQ(Walk, None);
+        }
+        iFound += Walk != None ? 1 : 0;
+        for (int i = 0; i < 10; ++i)
+            static_cast<eCGeometryEntity *>(arrItems[Next(60)].GetInstance())->SetWorldPosition(Lattice());
+        static_cast<eCGeometryEntity *>(Searcher.GetInstance())->SetWorldPosition(Lattice());
+    }
+    EXPECT_GT(iFound, 10) << "most rounds find an item";
 }
 
 // The smalltalk search with the grid of the kept lists against the whole

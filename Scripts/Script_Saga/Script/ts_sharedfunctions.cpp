@@ -11,7 +11,10 @@
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/physical/ts_locadmin2.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/session/ts_session.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscharactermovement.h"
 #include "platform/script/ts_psdialog.h"
@@ -83,6 +86,19 @@ namespace
     // line, or who outranks that line. The slot is compared before the
     // speaker's kind is asked (a question that changes nothing): a slot
     // that refuses needs no answer.
+    // When the player's last dialogue ended (0 without a player or a
+    // dialogue component). Asked before every limited voice line, so the
+    // session's player (an entity the scene knows, or none) is read as it
+    // is, without a handle of its own.
+    TSF32 SharedPlayerDialogEnd()
+    {
+        gCSession const * const pSession = gCSession::GetInstance();
+        eCEntity * const        pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const * const      pDialog =
+            pPlayer ? static_cast<gCDialog_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Dialog)) : nullptr;
+        return pDialog ? pDialog->GetEndDialogTimestamp() : 0.0f;
+    }
+
     bool SharedCanSayInSlot(Entity const & a_Speaker, TSI32 a_iPriority, TSF32 a_fInterval, TSI32 a_iSlot, TSF32 a_fNow)
     {
         static gCScriptByName const s_IsHumanoid("IsHumanoid");
@@ -329,7 +345,7 @@ bool SaySVMLimited(Entity const & a_Speaker, Entity const & a_Listener, bCString
         return false;
     TSF32 const fNow = Entity::GetPlayingTimeInSeconds();
     // Right after a dialogue nobody comments: the request counts as handled.
-    if (fNow - static_cast<TSF32>(PSDialog(Entity::GetPlayer()).PropertyEndDialogTimestamp) < g_fSharedRepeatSeconds)
+    if (fNow - SharedPlayerDialogEnd() < g_fSharedRepeatSeconds)
         return true;
     if (!SharedCanSayInSlot(a_Speaker, a_iPriority, a_fInterval, a_iSlot, fNow))
         return false;
@@ -481,7 +497,8 @@ namespace
         return arrFound;
     }
 
-    constexpr float g_fSharedAnyReach = std::numeric_limits<float>::infinity();
+    constexpr float g_fSharedFirstRing  = 512.0f;
+    constexpr float g_fSharedRingGrowth = 4.0f;
 } // namespace
 
 Entity FindNearestItem(Entity const & a_A, bCString const & a_strTestA, Entity const & a_B, bCString const & a_strTestB)
@@ -489,20 +506,72 @@ Entity FindNearestItem(Entity const & a_A, bCString const & a_strTestA, Entity c
     eCScriptProxyScript const TestA(a_strTestA);
     eCScriptProxyScript const TestB(a_strTestB);
     EntityList const          arrEntities = Entity::GetEntities();
-    // Only items are tested, so only they need an order.
-    for (auto const & Found :
-         SharedNearestFirst(a_B, arrEntities, g_fSharedAnyReach,
-                            [](Entity const & a_Candidate) { return PSItem(a_Candidate).IsValid(); }))
-        if (g_CallScriptProxy(TestA, a_A, Found.second, 0) == 1 && g_CallScriptProxy(TestB, a_B, Found.second, 0) == 1)
-            return *Found.second;
-    return None;
+    // The items are tested nearest first, equally near ones in the list's
+    // order, until one passes both tests; the tests are scripts, so each
+    // item is tested at most once and in that order. Rings of growing reach
+    // keep the order: a ring tests only the items beyond the reach of the
+    // ring before, and all of those lie nearer than anything beyond its own
+    // reach. What no ring holds (the items without a finite position among
+    // them) is tested last, in the order the whole list gives.
+    std::vector<std::pair<float, Entity const *>> arrFound;
+    auto const                                    TestInOrder = [&]()
+    {
+        std::stable_sort(arrFound.begin(), arrFound.end(),
+                         [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+        for (auto const & Found : arrFound)
+            if (g_CallScriptProxy(TestA, a_A, Found.second, 0) == 1 &&
+                g_CallScriptProxy(TestB, a_B, Found.second, 0) == 1)
+                return Found.second;
+        return static_cast<Entity const *>(nullptr);
+    };
+    std::vector<TSU32> arrNear;
+    bool               bTested = false;
+    float              fTested = 0.0f;
+    for (float fReach = g_fSharedFirstRing; arrEntities.CollectNear(a_B, fReach, arrNear);
+         fReach *= g_fSharedRingGrowth)
+    {
+        if (arrNear.size() >= arrEntities.size())
+            break;
+        arrFound.clear();
+        bool bNumbers = true;
+        for (TSU32 const u32Index : arrNear)
+        {
+            Entity const & Candidate = arrEntities[u32Index];
+            if (!PSItem(Candidate).IsValid())
+                continue;
+            float const fDistance = a_B.GetDistanceTo(Candidate);
+            // A distance that is no number has no place among the rings;
+            // the whole walk orders it as it always did. Such an entity is
+            // a candidate of every ring, so the first ring finds it before
+            // anything is tested.
+            if (std::isnan(fDistance))
+            {
+                bNumbers = false;
+                break;
+            }
+            if (fDistance > fReach || (bTested && !(fDistance > fTested)))
+                continue;
+            arrFound.emplace_back(fDistance, &Candidate);
+        }
+        if (!bNumbers)
+            break;
+        if (Entity const * pFound = TestInOrder())
+            return *pFound;
+        bTested = true;
+        fTested = fReach;
+    }
+    arrFound.clear();
+    for (Entity const & Candidate : arrEntities)
+    {
+        if (!PSItem(Candidate).IsValid())
+            continue;
+        float const fDistance = a_B.GetDistanceTo(Candidate);
+        if (!bTested || fDistance > fTested)
+            arrFound.emplace_back(fDistance, &Candidate);
+    }
+    Entity const * pFound = TestInOrder();
+    return pFound ? *pFound : None;
 }
-
-namespace
-{
-    constexpr float g_fSharedFirstRing  = 512.0f;
-    constexpr float g_fSharedRingGrowth = 4.0f;
-} // namespace
 
 Entity FindNearestNPCInAIModeTargeting(TSI32 a_iMode, Entity const & a_Entity)
 {

@@ -2,6 +2,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,20 @@
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    // The speed as "%g" prints it. Almost every play asks a whole speed,
+    // whose text is its digits (below a million, and not the negative
+    // zero); any other speed takes the formatter.
+    std::string AICommandSpeedText(float a_fSpeed)
+    {
+        if (a_fSpeed == std::trunc(a_fSpeed) && std::fabs(a_fSpeed) < 1.0e6f &&
+            !(a_fSpeed == 0.0f && std::signbit(a_fSpeed)))
+            return std::to_string(static_cast<int>(a_fSpeed));
+        return bCString::GetFormattedString("%g", a_fSpeed).GetText();
+    }
+} // namespace
 
 gCAICommand::gCAICommand(char const * a_pcName) : m_Proxy(bCString(a_pcName)), m_strName(a_pcName) {}
 
@@ -40,7 +55,7 @@ bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
               TSI32 a_iMinPlaySeconds)
 {
     std::vector<std::string> arrFields{a_strMotion.GetText(),    ScriptLog::NameOf(a_Target),
-                                       a_bBackwards ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
+                                       a_bBackwards ? "1" : "0", AICommandSpeedText(a_fSpeed),
                                        a_bOverlay ? "1" : "0",   a_bFitDuration ? "1" : "0"};
     if (a_iMinPlaySeconds != 0)
         arrFields.push_back(std::to_string(a_iMinPlaySeconds));
