@@ -11,6 +11,7 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -834,6 +835,9 @@ TSBool gCCombatMoveMelee::HasCounterPhase() const
 
 namespace
 {
+    // The game's debug trace: it writes nothing.
+    void MeleeDebugTrace(char const *, char const *) {}
+
     // "_" and the entity's NPC effect species, or nothing.
     bCString NPCSuffix(eCEntity * a_pEntity)
     {
@@ -846,6 +850,70 @@ namespace
         return strSuffix;
     }
 } // namespace
+
+void gCCombatMoveMelee::GoOn(gSCombatMoveInstanceMelee * a_pRecord, eCGeometryEntity * a_pEntity)
+{
+    gCCombatSystem_PS * const pOwner = a_pRecord->m_pCombatSystem;
+    auto *                    pMovement =
+        static_cast<gCCharacterMovement_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    if (!pMovement)
+        return;
+    // 11.2 Turning towards the target: all the way for Target alignment,
+    // once for TargetDir.
+    eCEntity * pAlignTo   = m_enuAlignToTarget == gEAlignToTarget_Target ? a_pRecord->m_AlignTarget.GetEntity()
+                                                                         : pOwner->GetCurrentTarget();
+    auto *     pAlignBody = dynamic_cast<eCGeometryEntity *>(pAlignTo);
+    if ((m_enuAlignToTarget == gEAlignToTarget_Target ||
+         (m_enuAlignToTarget == gEAlignToTarget_TargetDir && !a_pRecord->m_bRotationAligned)) &&
+        CanAlignTarget(pOwner, pAlignBody))
+    {
+        bCVector vecToward = pAlignBody->GetWorldPosition() - a_pEntity->GetWorldPosition();
+        vecToward.SetY(0.0f);
+        vecToward.NormalizeSafe();
+        pMovement->EnableRotationFromSPU(TSFalse);
+        pMovement->EnableCombatRotationFromSPU(TSTrue, vecToward);
+        a_pRecord->m_bRotationAligned = TSTrue;
+    }
+    // 11.3 The player turns again once the blow may be broken off.
+    if (m_enuAlignToTarget == gEAlignToTarget_TargetDir && a_pRecord->m_bIsPlayer && IsInteruptable(a_pRecord))
+    {
+        bCVector vecZero(0.0f);
+        pMovement->EnableRotationFromSPU(TSTrue);
+        pMovement->EnableCombatRotationFromSPU(TSFalse, vecZero);
+    }
+    // 11.4 The forward movement, spread over what is left of its window and
+    // stopped short of the target.
+    TSF32 const fFrame = eCTimer::GetInstance().GetFrameTimeInSeconds();
+    bCVector    vecStep(0.0f);
+    if (a_pRecord->m_fAniTime >= m_fMovementBegin && std::fabs(a_pRecord->m_fMovementLeft) > 0.1f && fFrame > 0.0f)
+    {
+        TSF32 fLeft = GetMoveByAniTime(m_fMovementEnd) - a_pRecord->m_fTime;
+        if (!(fLeft > fFrame))
+            fLeft = fFrame;
+        TSF32 const fStep = fFrame * a_pRecord->m_fMovementLeft / fLeft;
+        vecStep           = CalcMoveDir(pOwner) * fStep;
+        a_pRecord->m_fMovementLeft -= fStep;
+        auto *              pTarget = dynamic_cast<eCGeometryEntity *>(pOwner->GetCurrentTarget());
+        gCCombatSystem_PS * pTargetCombat =
+            pTarget ? static_cast<gCCombatSystem_PS *>(pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
+                    : nullptr;
+        gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
+        gCCombatSpecies * pOwnSpecies    = pOwner->GetSpecies();
+        if (m_enuAction == gECombatAction_Attack && pTargetSpecies && vecStep.GetSquareMagnitude() > g_fEpsilon)
+        {
+            bCVector const vecToward = pTarget->GetWorldPosition() - a_pEntity->GetWorldPosition();
+            TSF32 const    fDistance = std::max(vecToward.GetMagnitude(), 0.0001f);
+            bCVector const vecDir    = vecToward * (1.0f / fDistance);
+            TSF32 const    fAlong    = std::max(vecDir.GetDotProduct(vecStep), 0.0f);
+            TSF32 const    fGap      = std::max(fDistance - fAlong, 0.0f);
+            TSF32 const    fKeep =
+                (pOwnSpecies ? pOwnSpecies->GetMeleeDistanceRadius() : 0.0f) + pTargetSpecies->GetHitSufferRadius();
+            vecStep += vecDir * std::max(-fAlong, std::min(fGap - fKeep, 0.0f));
+        }
+        vecStep = vecStep * (1.0f / fFrame);
+    }
+    pMovement->EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecStep);
+}
 
 TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
 {
@@ -883,8 +951,18 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
         {
             if (Current.GetHitPoint() != 0.0f && !Current.GetPhaseEffect().IsEmpty())
                 StartEffectAt(Current.GetPhaseEffect(), pEntity);
+            // The blow may replace this run: then the record is left alone.
+            gECombatPhaseType const enuType = Current.GetPhaseType().GetValue();
+            if (enuType == gECombatPhaseType_Hit && !HitTargets(pRecord))
+                return TSFalse;
+            if ((enuType == gECombatPhaseType_CounterParade || enuType == gECombatPhaseType_CounterAttack) &&
+                !CounterTargets(pRecord))
+                return TSFalse;
             pRecord->m_bHitPointReached = TSTrue;
         }
+        // 4. A hit phase looks for water until it splashes once.
+        if (!pRecord->m_bWaterHit && Current.GetPhaseType() == gECombatPhaseType_Hit)
+            pRecord->m_bWaterHit = HitWater(pRecord);
     }
     // 5. Phases are entered forward only; of several passed in one frame only
     // the last is entered.
@@ -893,6 +971,8 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
         ++iPhase;
     if (iPhase != pRecord->m_iPhaseIndex)
     {
+        if (m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_Hit && !pRecord->m_bHitPointReached)
+            MeleeDebugTrace("gCCombatMoveMelee::Update - missed hit point for move:%s", GetName().GetText());
         pRecord->m_iPhaseIndex             = iPhase;
         pRecord->m_bHitPointReached        = TSFalse;
         gCCombatMoveMeleePhase const & New = m_arrPhases[iPhase];
@@ -1027,6 +1107,7 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
     if (!bEnd)
     {
         Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(pRecord->m_iPhaseIndex) * pRecord->m_fSpeedFactor);
+        GoOn(pRecord, pEntity);
         return TSTrue;
     }
     // 12. The end: everything needed is read before the record goes.
@@ -1288,7 +1369,7 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSyst
     gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
     gCCombatSpecies * pOwnSpecies    = a_pAttacker->GetSpecies();
     if (!pTargetSpecies)
-        return gEHitTargetResult_OutOfRange;
+        return IsHitObject(a_pAttacker, Phase, a_pTarget, vecOwn + vecStep);
     TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
     bCVector    vecToward = vecTarget - vecOwn;
     TSF32 const fDistance = vecToward.GetMagnitude();
@@ -1353,5 +1434,9 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSyst
             pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
         vecOffset = pMove->CalcMoveDir(pTargetCombat) * (fMoved * a_fPrediction);
     }
+    else if (auto const * pBody = a_pTarget ? static_cast<eCRigidBodyBase_PS const *>(
+                                                  a_pTarget->GetPropertySet(eEPropertySetType_RigidBody))
+                                            : nullptr)
+        vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
     return IsHitTarget(a_pAttacker, iPhase, a_pTarget, fAdvance, vecOffset);
 }
