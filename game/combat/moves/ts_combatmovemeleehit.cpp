@@ -128,7 +128,8 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitObject(gCCombatSyst
     a_pTarget->GetWorldMatrix().GetInverted(matToLocal);
     bCVector const vecLocal = a_vecCentre * matToLocal;
     bCBox const &  Box      = a_pTarget->GetLocalNodeBoundary();
-    if (fRadius < 0.0f || MeleeHitBoxDistanceSq(Box, vecLocal) > fRadius * fRadius)
+    // An object without a box (nothing to strike) is never reached.
+    if (!Box.IsValid() || fRadius < 0.0f || MeleeHitBoxDistanceSq(Box, vecLocal) > fRadius * fRadius)
         return gEHitTargetResult_OutOfRange;
     // The direction from the sphere to the box, back in the world.
     bCVector const vecToBox = Box.GetCenter() * a_pTarget->GetWorldMatrix() - a_vecCentre;
@@ -232,23 +233,26 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
                 fMultiplier += a_pRecord->m_fPowerCharge;
             bDamaged = true;
             pDamage->SetDamageMultiplier(fMultiplier);
-            if (pDamage->DoDamage(pTarget, pOwnBody))
+            TSBool const bHit = pDamage->DoDamage(pTarget, pOwnBody);
+            if (bHit)
             {
                 // The victim's component is looked up again: the damage
                 // script may have taken it away.
                 gCCombatSystem_PS * pVictim = MeleeHitCombatOf(Listed.GetEntity());
                 if (pVictim && pVictim->GetSpecies())
                     StartHitEffect(pOwn, pVictim, pVictim->GetEffectMaterial(), nullptr, 2.0f, TSFalse);
-                if (bPlayer && m_fHitSlomoDuration > 0.0f && a_pRecord->m_iPhaseIndex >= 0 &&
-                    a_pRecord->m_iPhaseIndex < m_arrPhases.GetCount() &&
-                    m_arrPhases[a_pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_Hit)
-                {
-                    a_pRecord->m_fSlomoWindowBegin = a_pRecord->m_fTime;
-                    a_pRecord->m_fSlomoWindowEnd   = a_pRecord->m_fTime + m_fHitSlomoDuration;
-                }
             }
+            // The damage may have replaced this run (and freed its record
+            // outside the component's update): nothing of it is read then.
             if (pOwn->GetCurrentMoveInstance() != a_pRecord)
                 return TSFalse;
+            if (bHit && bPlayer && m_fHitSlomoDuration > 0.0f && a_pRecord->m_iPhaseIndex >= 0 &&
+                a_pRecord->m_iPhaseIndex < m_arrPhases.GetCount() &&
+                m_arrPhases[a_pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_Hit)
+            {
+                a_pRecord->m_fSlomoWindowBegin = a_pRecord->m_fTime;
+                a_pRecord->m_fSlomoWindowEnd   = a_pRecord->m_fTime + m_fHitSlomoDuration;
+            }
             break;
         }
         case gEHitTargetResult_Parade:
