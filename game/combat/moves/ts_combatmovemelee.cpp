@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
@@ -72,6 +74,19 @@ namespace
 } // namespace
 
 // --- the phase ----------------------------------------------------------------------------
+
+bool g_ReadMeleePhaseListHeader(bCIStream & a_Stream, TSI32 & a_iCount)
+{
+    TSU32 u32Stored = 0;
+    if (bSContainerStream::ReadCappedHeader(a_Stream, 1, c_u32MeleePhaseListCap, a_iCount, u32Stored))
+        return true;
+    if (u32Stored != 0)
+        g_RKReportDataFault(bCString::GetFormattedString("gCCombatMoveMelee: a stored phase list counts %u phases, "
+                                                         "more than its bytes or the limit of %u allow",
+                                                         u32Stored, c_u32MeleePhaseListCap),
+                            "game/combat/moves/ts_combatmovemelee", __LINE__);
+    return false;
+}
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveMeleePhase, bCObjectBase)
 {

@@ -138,6 +138,16 @@ private:
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
 
+// A stored phase list: a count above 65,536, or one the bytes left cannot
+// hold, fails the stream with a fault report before anything is allocated.
+inline constexpr TSU32 c_u32MeleePhaseListCap = 65536;
+GAME_EXPORT bool       g_ReadMeleePhaseListHeader(bCIStream & a_Stream, TSI32 & a_iCount);
+
+template <> struct bTContainerReadHeader<gCCombatMoveMeleePhase>
+{
+    static bool Read(bCIStream & a_Stream, TSI32 & a_iCount) { return g_ReadMeleePhaseListHeader(a_Stream, a_iCount); }
+};
+
 // One run of a melee move. It holds entity references and a string: Finish
 // releases them (again harmlessly after an interruption), the destructor
 // whatever is left.
