@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
@@ -23,6 +27,8 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/moves/ts_combatmovestumble.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -967,4 +973,54 @@ TEST_F(CombatMeleeHit, TheHitPointStrikesOncePerRun)
     }
     EXPECT_EQ(arrCounts, (std::vector<size_t>{0, 0, 1, 1, 1, 1}));
     m_pCombat->FinishCurrentMove();
+}
+
+// The sample project's fighters strike with melee moves: the human's and the
+// wolf's attacks have a raise, a hit phase with its hit point and a
+// recovery on the sample's one-second nod.
+TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
+{
+    struct SCase
+    {
+        char const * pcFile;
+        char const * pcAttack;
+    };
+    for (SCase const & Case : {SCase{"Human.xcs", "Human_Attack"}, SCase{"Wolf.xcs", "Wolf_Bite"}})
+    {
+        std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/raw/library/combatspecies/" + Case.pcFile,
+                           std::ios::binary);
+        ASSERT_TRUE(File.good()) << Case.pcFile;
+        std::stringstream Text;
+        Text << File.rdbuf();
+        bCXMLParser Parser;
+        ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        bCXMLParserNode * pRoot = Parser.Parse(bCString(Text.str().c_str()));
+        ASSERT_NE(pRoot, nullptr) << Case.pcFile;
+        auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+        EXPECT_TRUE(pSpecies->Deserialize(pRoot)) << Case.pcFile;
+        delete pRoot;
+        gCCombatMove * pAttack = pSpecies->GetMove(bCString(Case.pcAttack));
+        ASSERT_NE(pAttack, nullptr) << Case.pcAttack;
+        ASSERT_TRUE(pAttack->IsKindOf(&gCCombatMoveMelee::GetThisType())) << Case.pcAttack;
+        auto const * pMelee = static_cast<gCCombatMoveMelee const *>(pAttack);
+        EXPECT_EQ(std::string(pMelee->GetAnimationFile().GetText()), "Sample_Walker_Nod");
+        ASSERT_EQ(pMelee->GetPhases().GetCount(), 3) << Case.pcAttack;
+        EXPECT_EQ(pMelee->GetPhases()[1].GetPhaseType().GetValue(), gECombatPhaseType_Hit);
+        EXPECT_NEAR(pMelee->GetPhases()[1].GetHitPoint(), 11.0f / 25.0f, 1e-5f);
+        EXPECT_NEAR(pMelee->GetPhases()[1].GetMaxAngle(), 0.785398f, 1e-5f);
+        EXPECT_NEAR(pMelee->GetMoveDuration(), 1.0f, 1e-5f);
+        TSF32 fToHit = 0.0f;
+        EXPECT_EQ(pMelee->GetNextHitPointPhase(fToHit, 0.0f), 1);
+        EXPECT_NEAR(fToHit, 0.44f, 1e-5f);
+        if (std::string(Case.pcFile) == "Human.xcs")
+        {
+            gCCombatMove * pParade = pSpecies->GetMove(bCString("Human_Parade"));
+            ASSERT_NE(pParade, nullptr);
+            EXPECT_TRUE(pParade->IsKindOf(&gCCombatMoveParade::GetThisType()));
+            gCCombatMove * pStumble = pSpecies->GetMove(bCString("Human_Stumble"));
+            ASSERT_NE(pStumble, nullptr);
+            EXPECT_TRUE(pStumble->IsKindOf(&gCCombatMoveStumble::GetThisType()));
+        }
+        pSpecies->ReleaseReference();
+    }
 }

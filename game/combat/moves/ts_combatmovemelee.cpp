@@ -602,28 +602,85 @@ TSF32 gCCombatMoveMelee::GetPhaseDuration(TSI32 a_iPhase) const
     return GetPhaseSpan(a_iPhase).m_fMove;
 }
 
+namespace
+{
+    // One phase's stretch: its animation begin and length, its move-time
+    // length, and whether a fixed duration sets that length.
+    struct SMeleeSpan
+    {
+        TSF32 m_fBegin = 0.0f;
+        TSF32 m_fAni   = 0.0f;
+        TSF32 m_fMove  = 0.0f;
+        bool  m_bFixed = false;
+        TSF32 GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
+    };
+
+    // The time line of one query: the phases and the fixed durations by
+    // type read once, so that the walk over the phases stays in this file
+    // (no call per phase).
+    class CMeleeTimeLine
+    {
+    public:
+        explicit CMeleeTimeLine(gCCombatMoveMelee const & a_Move)
+            : m_pPhases(a_Move.GetPhases().GetArray()), m_iCount(a_Move.GetPhases().GetCount()),
+              m_fEnd(a_Move.GetMoveDuration())
+        {
+            m_arrFixed[0]                               = 0.0f;
+            m_arrFixed[gECombatPhaseType_Raise]         = a_Move.GetPhaseDurationRaise();
+            m_arrFixed[gECombatPhaseType_PowerRaise]    = a_Move.GetPhaseDurationPowerRaise();
+            m_arrFixed[gECombatPhaseType_Hit]           = a_Move.GetPhaseDurationHit();
+            m_arrFixed[gECombatPhaseType_Hoover]        = a_Move.GetPhaseDurationHoover();
+            m_arrFixed[gECombatPhaseType_Recover]       = a_Move.GetPhaseDurationRecover();
+            m_arrFixed[gECombatPhaseType_Parade]        = a_Move.GetPhaseDurationParade();
+            m_arrFixed[gECombatPhaseType_Strafe]        = a_Move.GetPhaseDurationStrafe();
+            m_arrFixed[gECombatPhaseType_CounterParade] = a_Move.GetPhaseDurationCounterParade();
+            m_arrFixed[gECombatPhaseType_CounterAttack] = a_Move.GetPhaseDurationCounterAttack();
+        }
+        TSI32                          GetCount() const { return m_iCount; }
+        gCCombatMoveMeleePhase const & GetPhase(TSI32 a_iPhase) const { return m_pPhases[a_iPhase]; }
+        gECombatPhaseType GetType(TSI32 a_iPhase) const { return m_pPhases[a_iPhase].GetPhaseType().GetValue(); }
+        // Phase i's span (i must be a phase). A fixed duration is the
+        // phase's move time; the speed that fits the animation into it is
+        // taken only where a time inside the phase needs it.
+        SMeleeSpan GetSpan(TSI32 a_iPhase) const
+        {
+            SMeleeSpan Span;
+            Span.m_fBegin       = m_pPhases[a_iPhase].GetPhaseBegin();
+            TSF32 const fEnd    = a_iPhase + 1 < m_iCount ? m_pPhases[a_iPhase + 1].GetPhaseBegin() : m_fEnd;
+            Span.m_fAni         = fEnd - Span.m_fBegin;
+            TSU32 const u32Type = static_cast<TSU32>(GetType(a_iPhase));
+            TSF32 const fFixed  = u32Type < 10u ? m_arrFixed[u32Type] : 0.0f;
+            Span.m_bFixed       = fFixed > 0.0f && Span.m_fAni > 0.0f;
+            Span.m_fMove        = Span.m_bFixed ? fFixed : Span.m_fAni;
+            return Span;
+        }
+
+    private:
+        gCCombatMoveMeleePhase const * m_pPhases;
+        TSI32                          m_iCount;
+        TSF32                          m_fEnd;
+        TSF32                          m_arrFixed[10];
+    };
+} // namespace
+
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
 {
-    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
-    TSI32 const                    iCount  = m_arrPhases.GetCount();
-    SPhaseSpan                     Span;
-    Span.m_fBegin      = pPhases[a_iPhase].GetPhaseBegin();
-    TSF32 const fEnd   = a_iPhase + 1 < iCount ? pPhases[a_iPhase + 1].GetPhaseBegin() : m_fMoveDuration;
-    Span.m_fAni        = fEnd - Span.m_fBegin;
-    TSF32 const fFixed = GetPhaseDurationByType(pPhases[a_iPhase].GetPhaseType().GetValue());
-    // A fixed duration is the phase's move time; the speed that fits the
-    // animation into it is taken only where a time inside the phase needs it.
-    Span.m_bFixed = fFixed > 0.0f && Span.m_fAni > 0.0f;
-    Span.m_fMove  = Span.m_bFixed ? fFixed : Span.m_fAni;
+    SMeleeSpan const Found = CMeleeTimeLine(*this).GetSpan(a_iPhase);
+    SPhaseSpan       Span;
+    Span.m_fBegin = Found.m_fBegin;
+    Span.m_fAni   = Found.m_fAni;
+    Span.m_fMove  = Found.m_fMove;
+    Span.m_bFixed = Found.m_bFixed;
     return Span;
 }
 
 TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 {
-    TSF32 fSum = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fSum = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SPhaseSpan const Span = GetPhaseSpan(i);
+        SMeleeSpan const Span = Line.GetSpan(i);
         if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
             return fSum + (a_fAniTime - Span.m_fBegin) / Span.GetSpeed();
         fSum += Span.m_fMove;
@@ -633,10 +690,11 @@ TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 {
-    TSF32 fStart = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SPhaseSpan const Span = GetPhaseSpan(i);
+        SMeleeSpan const Span = Line.GetSpan(i);
         if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
             return Span.m_fBegin + Span.GetSpeed() * (a_fMoveTime - fStart);
         fStart += Span.m_fMove;
@@ -646,16 +704,16 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 
 TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
-    TSF32 fAhead = 0.0f;
-    TSF32 fX     = a_fMoveTime;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fAhead = 0.0f;
+    TSF32                fX     = a_fMoveTime;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        gCCombatMoveMeleePhase const & Phase   = m_arrPhases[i];
-        gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
-        SPhaseSpan const               Span    = GetPhaseSpan(i);
+        gECombatPhaseType const enuType = Line.GetType(i);
+        SMeleeSpan const        Span    = Line.GetSpan(i);
         if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
         {
-            TSF32 const fHit = (Phase.GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
+            TSF32 const fHit = (Line.GetPhase(i).GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
             if (fX <= fHit)
             {
                 a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
@@ -672,11 +730,12 @@ TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMov
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                                       TSF32 a_fMoveTime) const
 {
-    TSF32 fStart = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        TSF32 const fDuration = GetPhaseSpan(i).m_fMove;
-        if (m_arrPhases[i].GetPhaseType() == a_enuType && fStart + fDuration > a_fMoveTime)
+        TSF32 const fDuration = Line.GetSpan(i).m_fMove;
+        if (Line.GetType(i) == a_enuType && fStart + fDuration > a_fMoveTime)
         {
             a_fTimeToEnd   = fStart + fDuration - a_fMoveTime;
             a_fTimeToBegin = std::max(fStart - a_fMoveTime, 0.0f);

@@ -12,6 +12,7 @@
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
