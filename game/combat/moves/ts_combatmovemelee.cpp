@@ -1423,38 +1423,64 @@ TSF32 gCCombatMoveMelee::GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle
     return fRange;
 }
 
+gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const
+{
+    SHitAttacker Attacker;
+    Attacker.m_pCombat = a_pAttacker;
+    if (!a_pAttacker)
+        return Attacker;
+    gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
+    Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();
+    if (!Attacker.m_pStyle || !Attacker.m_pBody)
+        return Attacker;
+    Attacker.m_vecPosition = Attacker.m_pBody->GetWorldMatrix().GetTranslation();
+    Attacker.m_vecFacing   = Attacker.m_pBody->GetWorldMatrix().GetZAxis();
+    Attacker.m_vecMoveDir  = CalcMoveDir(Attacker.m_vecFacing);
+    if (gCCombatSpecies * pSpecies = a_pAttacker->GetSpecies())
+        Attacker.m_fMeleeDistance = pSpecies->GetMeleeDistanceRadius();
+    Attacker.m_fHitRange = GetHitRange(a_pAttacker, Attacker.m_pStyle);
+    return Attacker;
+}
+
 gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSystem_PS * a_pAttacker, TSI32 a_iPhase,
                                                                     eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
                                                                     bCVector const & a_vecTargetOffset)
 {
-    gCCombatStyle *    pStyle    = a_pAttacker ? a_pAttacker->GetCurrentStyle() : nullptr;
-    eCGeometryEntity * pAttacker = a_pAttacker ? a_pAttacker->GetGeometryEntity() : nullptr;
-    if (!a_pTarget || !pStyle || !pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) || !pAttacker || a_iPhase < 0 ||
-        a_iPhase >= m_arrPhases.GetCount())
+    if (!a_pTarget || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
+        return gEHitTargetResult_None;
+    return IsHitTargetBy(GetHitAttacker(a_pAttacker), a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset);
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase,
+                                                                      eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
+                                                                      bCVector const & a_vecTargetOffset)
+{
+    gCCombatStyle * const pStyle = a_Attacker.m_pStyle;
+    if (!a_pTarget || !pStyle || !a_Attacker.m_pBody || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
     gCCombatMoveMeleePhase const & Phase   = m_arrPhases[a_iPhase];
     gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
     if (enuType != gECombatPhaseType_Hit && enuType != gECombatPhaseType_CounterAttack)
         return gEHitTargetResult_None;
     bCVector const vecTarget = a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset;
-    bCVector const vecStep   = CalcMoveDir(a_pAttacker) * a_fAdvance;
-    bCVector const vecOwn    = pAttacker->GetWorldMatrix().GetTranslation();
+    bCVector const vecStep   = a_Attacker.m_vecMoveDir * a_fAdvance;
+    bCVector const vecOwn    = a_Attacker.m_vecPosition;
     auto * pTargetCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
     gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
-    gCCombatSpecies * pOwnSpecies    = a_pAttacker->GetSpecies();
     if (!pTargetSpecies)
-        return IsHitObject(a_pAttacker, Phase, a_pTarget, vecOwn + vecStep);
+        return IsHitObject(a_Attacker, Phase, a_pTarget, vecOwn + vecStep);
     TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
     bCVector    vecToward = vecTarget - vecOwn;
     TSF32 const fDistance = vecToward.GetMagnitude();
     if (fDistance > g_fEpsilon)
         vecToward = vecToward * (1.0f / fDistance);
     TSF32 const fAlong     = std::max(vecToward.GetDotProduct(vecStep), 0.0f);
-    TSF32 const fMinimum   = (pOwnSpecies ? pOwnSpecies->GetMeleeDistanceRadius() : 0.0f) + fRadius;
+    TSF32 const fMinimum   = a_Attacker.m_fMeleeDistance + fRadius;
     TSF32 const fEffective = std::max(fDistance - fAlong, fMinimum);
-    if (fEffective > GetHitRange(a_pAttacker, pStyle) + fRadius)
+    if (fEffective > a_Attacker.m_fHitRange + fRadius)
         return gEHitTargetResult_OutOfRange;
-    if (!Phase.IsDirectionInPhase(pAttacker->GetWorldMatrix().GetZAxis(), vecToward))
+    if (!Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToward))
         return gEHitTargetResult_OutOfAngle;
     gCCombatMove *         pTargetMove   = pTargetCombat->GetCurrentMove();
     gSCombatMoveInstance * pTargetRecord = pTargetCombat->GetCurrentMoveInstance();

@@ -423,9 +423,25 @@ private:
     // A frame of a run that goes on: the turn towards the target and the
     // forward movement.
     void GoOn(gSCombatMoveInstanceMelee * a_pRecord, eCGeometryEntity * a_pEntity);
+    // What the direct test reads of the attacker, read once for a walk over
+    // many targets (and again after anything was called out).
+    struct SHitAttacker
+    {
+        gCCombatSystem_PS * m_pCombat = nullptr;
+        gCCombatStyle *     m_pStyle  = nullptr; // the current style when it is a melee style
+        eCGeometryEntity *  m_pBody   = nullptr;
+        bCVector            m_vecPosition{0.0f, 0.0f, 0.0f};
+        bCVector            m_vecFacing{0.0f, 0.0f, 0.0f};
+        bCVector            m_vecMoveDir{0.0f, 0.0f, 0.0f};
+        TSF32               m_fMeleeDistance = 0.0f;
+        TSF32               m_fHitRange      = 0.0f;
+    };
+    SHitAttacker      GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
     // The test against an object without combat species: a sphere of the
     // reach around the centre against the object's local box.
-    gEHitTargetResult IsHitObject(gCCombatSystem_PS * a_pAttacker, gCCombatMoveMeleePhase const & a_Phase,
+    gEHitTargetResult IsHitObject(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,
                                   eCGeometryEntity * a_pTarget, bCVector const & a_vecCentre);
     // The animation end of phase i: the next begin, MoveDuration for the last.
     TSF32 GetPhaseEnd(TSI32 a_iPhase) const;

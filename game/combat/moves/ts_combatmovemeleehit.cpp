@@ -63,18 +63,42 @@ namespace
             pSystem->StartEffect(a_strName, a_pEntity, nullptr, nullptr, TSFalse);
     }
 
-    // The entities listed under a use type, as references taken before any
-    // of them is called: a damage script may kill, unlist or add fighters
-    // while the walk goes on, and a gone entity then resolves to null.
-    std::vector<eCEntityProxy> MeleeHitSnapshot(gEInteractionUseType a_enuType)
+    // The entities listed under a use type, in list order, taken before
+    // any of them is called: a damage script may kill, unlist or add
+    // fighters while the walk goes on. Until the walk first calls out the
+    // entities are used as listed (nothing can have gone); Guard, called
+    // before each call-out, turns the entries not yet passed into entity
+    // references once, so that an entity gone since resolves to null.
+    class CMeleeHitWalk
     {
-        std::vector<eCEntityProxy> arrList;
-        for (gCInteractionAdmin::gCIterator it(a_enuType); it.IsValid(); ++it)
-            if (gCInteraction_PS * pInteraction = *it)
-                if (eCEntity * pEntity = pInteraction->GetEntity())
-                    arrList.emplace_back(pEntity);
-        return arrList;
-    }
+    public:
+        explicit CMeleeHitWalk(gEInteractionUseType a_enuType)
+        {
+            for (gCInteractionAdmin::gCIterator it(a_enuType); it.IsValid(); ++it)
+                if (gCInteraction_PS * pInteraction = *it)
+                    if (eCEntity * pEntity = pInteraction->GetEntity())
+                        m_arrListed.push_back(pEntity);
+        }
+        size_t     GetCount() const { return m_arrListed.size(); }
+        eCEntity * GetEntity(size_t a_uIndex) const
+        {
+            return m_arrHeld.empty() ? m_arrListed[a_uIndex] : m_arrHeld[a_uIndex].GetEntity();
+        }
+        // Before a call-out at the entry: it and the entries after it are
+        // held by reference from now on.
+        void Guard(size_t a_uIndex)
+        {
+            if (!m_arrHeld.empty())
+                return;
+            m_arrHeld.resize(m_arrListed.size());
+            for (size_t i = a_uIndex; i < m_arrListed.size(); ++i)
+                m_arrHeld[i] = eCEntityProxy(m_arrListed[i]);
+        }
+
+    private:
+        std::vector<eCEntity *>    m_arrListed;
+        std::vector<eCEntityProxy> m_arrHeld;
+    };
 
     gCDamage_PS * MeleeHitDamageOf(eCGeometryEntity * a_pWeapon)
     {
@@ -118,14 +142,13 @@ TSF32 gCCombatMoveMelee::GetMaxHitRange(gCCombatStyle * a_pStyle) const
     return 0.0f;
 }
 
-gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitObject(gCCombatSystem_PS *            a_pAttacker,
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitObject(SHitAttacker const &           a_Attacker,
                                                                     gCCombatMoveMeleePhase const & a_Phase,
                                                                     eCGeometryEntity *             a_pTarget,
                                                                     bCVector const &               a_vecCentre)
 {
-    eCGeometryEntity * pAttacker = a_pAttacker->GetGeometryEntity();
-    TSF32 const        fRadius   = GetHitRange(a_pAttacker, a_pAttacker->GetCurrentStyle());
-    bCMatrix           matToLocal;
+    TSF32 const fRadius = a_Attacker.m_fHitRange;
+    bCMatrix    matToLocal;
     a_pTarget->GetWorldMatrix().GetInverted(matToLocal);
     bCVector const vecLocal = a_vecCentre * matToLocal;
     bCBox const &  Box      = a_pTarget->GetLocalNodeBoundary();
@@ -134,7 +157,7 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitObject(gCCombatSyst
         return gEHitTargetResult_OutOfRange;
     // The direction from the sphere to the box, back in the world.
     bCVector const vecToBox = Box.GetCenter() * a_pTarget->GetWorldMatrix() - a_vecCentre;
-    if (!a_Phase.IsDirectionInPhase(pAttacker->GetWorldMatrix().GetZAxis(), vecToBox))
+    if (!a_Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToBox))
         return gEHitTargetResult_OutOfAngle;
     return gEHitTargetResult_Hit;
 }
@@ -193,17 +216,26 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
     bool                      bDamaged = false;
     bCVector const            vecNone(0.0f);
 
-    for (eCEntityProxy const & Listed : MeleeHitSnapshot(gEInteractionUseType_NPC))
+    CMeleeHitWalk Walk(gEInteractionUseType_NPC);
+    eCEntity *    pCounterTarget = a_pRecord->m_CounterTarget.GetEntity();
+    SHitAttacker  Attacker       = GetHitAttacker(pOwn);
+    for (size_t uEntry = 0; uEntry < Walk.GetCount(); ++uEntry)
     {
-        eCEntity * pEntity = Listed.GetEntity();
+        eCEntity * pEntity = Walk.GetEntity(uEntry);
         if (!pEntity || pEntity == pOwnBody)
             continue;
-        if (pEntity == a_pRecord->m_CounterTarget.GetEntity())
+        if (pEntity == pCounterTarget)
             break;
-        auto * pTarget = dynamic_cast<eCGeometryEntity *>(pEntity);
+        auto * pTarget = pEntity->QueryGeometryEntity();
         if (!pTarget)
             continue;
-        gEHitTargetResult const     enuResult   = IsHitTarget(pOwn, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone);
+        gEHitTargetResult const enuResult = IsHitTargetBy(Attacker, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone);
+        if (enuResult < gEHitTargetResult_Hit)
+            continue;
+        // What follows may call out (effects, stumbles, damage scripts):
+        // the rest of the walk holds its entries by reference, and the
+        // attacker and its counter target are read again for the next one.
+        Walk.Guard(uEntry);
         gCCombatSystem_PS *         pOther      = MeleeHitCombatOf(pTarget);
         gSCombatMoveInstanceMelee * pOtherMelee = pOther ? GetMeleeInstance(pOther->GetCurrentMoveInstance()) : nullptr;
         auto * pOtherMove = pOtherMelee ? static_cast<gCCombatMoveMelee *>(pOtherMelee->m_pMove) : nullptr;
@@ -239,7 +271,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             {
                 // The victim's component is looked up again: the damage
                 // script may have taken it away.
-                gCCombatSystem_PS * pVictim = MeleeHitCombatOf(Listed.GetEntity());
+                gCCombatSystem_PS * pVictim = MeleeHitCombatOf(Walk.GetEntity(uEntry));
                 if (pVictim && pVictim->GetSpecies())
                     StartHitEffect(pOwn, pVictim, pVictim->GetEffectMaterial(), nullptr, 2.0f, TSFalse);
             }
@@ -289,6 +321,8 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
         default:
             break;
         }
+        Attacker       = GetHitAttacker(pOwn);
+        pCounterTarget = a_pRecord->m_CounterTarget.GetEntity();
     }
     if (bDamaged || !bPlayer)
         return TSTrue;
@@ -296,18 +330,23 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
     // The player's blow that met no fighter: destructibles, then a wall.
     bool bDestructible = false;
     if (gCDamage_PS * pDamage = MeleeHitDamageOf(pWeapon))
-        for (eCEntityProxy const & Listed : MeleeHitSnapshot(gEInteractionUseType_Destructable))
+    {
+        CMeleeHitWalk Destructables(gEInteractionUseType_Destructable);
+        for (size_t uEntry = 0; uEntry < Destructables.GetCount(); ++uEntry)
         {
-            auto * pTarget = dynamic_cast<eCGeometryEntity *>(Listed.GetEntity());
+            eCEntity * pListed = Destructables.GetEntity(uEntry);
+            auto *     pTarget = pListed ? pListed->QueryGeometryEntity() : nullptr;
             if (!pTarget || pTarget == pOwnBody ||
                 IsHitTarget(pOwn, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone) != gEHitTargetResult_Hit)
                 continue;
+            Destructables.Guard(uEntry);
             pDamage->SetDamageMultiplier(m_fForce);
             pDamage->DoDamage(pTarget, pOwnBody);
             if (pOwn->GetCurrentMoveInstance() != a_pRecord)
                 return TSFalse;
             bDestructible = true;
         }
+    }
     if (pWeapon && pOwnBody && !bDestructible && MeleeHitIsMeleeStyle(a_pRecord->m_pStyle) &&
         m_enuAttackStumbleType != gECombatAttackStumble_None)
     {
@@ -355,9 +394,11 @@ TSBool gCCombatMoveMelee::CounterTargets(gSCombatMoveInstanceMelee * a_pRecord)
     eCGeometryEntity * const  pOwnBody = pOwn->GetGeometryEntity();
     bCVector const            vecNone(0.0f);
     if (!a_pRecord->m_CounterTarget.GetEntity())
-        for (eCEntityProxy const & Listed : MeleeHitSnapshot(gEInteractionUseType_NPC))
+    {
+        CMeleeHitWalk Walk(gEInteractionUseType_NPC);
+        for (size_t uEntry = 0; uEntry < Walk.GetCount(); ++uEntry)
         {
-            eCEntity * pEntity = Listed.GetEntity();
+            eCEntity * pEntity = Walk.GetEntity(uEntry);
             if (!pEntity || pEntity == pOwnBody)
                 continue;
             gCCombatSystem_PS *         pOther = MeleeHitCombatOf(pEntity);
@@ -375,6 +416,7 @@ TSBool gCCombatMoveMelee::CounterTargets(gSCombatMoveInstanceMelee * a_pRecord)
                 break;
             }
         }
+    }
     eCEntity *          pCountered = a_pRecord->m_CounterTarget.GetEntity();
     gCCombatSystem_PS * pOther     = MeleeHitCombatOf(pCountered);
     if (pOther)
