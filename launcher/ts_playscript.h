@@ -68,7 +68,9 @@ public:
         EExpect_Camera,
         EExpect_Focus,
         EExpect_Alpha,
-        EExpect_Vegetation
+        EExpect_Vegetation,
+        EExpect_Move,
+        EExpect_TimeScale
     };
 
     struct SStep
