@@ -21,6 +21,9 @@
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
+#include "engine/components/physics/admin/ts_physicqueryreport.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
@@ -1022,5 +1025,129 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
             EXPECT_TRUE(pStumble->IsKindOf(&gCCombatMoveStumble::GetThisType()));
         }
         pSpecies->ReleaseReference();
+    }
+}
+
+namespace
+{
+    // A physics scene whose first-hit rays record what they were asked with
+    // and the entities ignored, and answer a hit the test sets.
+    class CMeleeWallScene : public eCPhysicsScene
+    {
+    public:
+        struct SRay
+        {
+            bCVector                        vecOrigin;
+            bCVector                        vecRay;
+            TSU32                           u32Flags;
+            std::vector<eCGeometryEntity *> arrIgnored;
+        };
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CMeleeWallScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        void SetQueryIgnoreEntities(bTPtrArray<eCGeometryEntity *> & a_arrEntities) override
+        {
+            s_arrIgnored.clear();
+            for (TSI32 i = 0; i < a_arrEntities.GetCount(); ++i)
+                s_arrIgnored.push_back(a_arrEntities[i]);
+            eCPhysicsScene::SetQueryIgnoreEntities(a_arrEntities);
+        }
+        TSBool TraceRayFirstHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            s_arrRays.push_back({a_vecOrigin, a_vecRay, a_u32Flags, s_arrIgnored});
+            eCPhysicQueryReport * pReport = GetQueryReport();
+            if (!pReport)
+                return TSFalse;
+            pReport->Reset();
+            pReport->m_bHit      = s_bHit;
+            pReport->m_vecImpact = s_vecImpact;
+            pReport->m_eMaterial = eEShapeMaterial_Stone;
+            return s_bHit;
+        }
+        static inline std::vector<SRay>               s_arrRays;
+        static inline std::vector<eCGeometryEntity *> s_arrIgnored;
+        static inline bool                            s_bHit = false;
+        static inline bCVector                        s_vecImpact{0.0f, 100.0f, 90.0f};
+    };
+
+    class CombatMeleeWall : public CombatMeleeHit
+    {
+    protected:
+        void SetUp() override
+        {
+            CMeleeWallScene::s_arrRays.clear();
+            CMeleeWallScene::s_bHit              = false;
+            m_Game.App().m_pfnCreatePhysicsScene = &CMeleeWallScene::Make;
+            CombatMeleeHit::SetUp();
+        }
+    };
+} // namespace
+
+// The player's blow that damaged nobody looks for a wall along his facing
+// at the weapon's height, as far as his reach, ignoring himself and his
+// weapon; a wall shows the hit and makes him stagger. Fighters that are not
+// the player, blows that damaged someone and moves without attack stumble
+// cast no ray.
+TEST_F(CombatMeleeWall, ThePlayersBlowIntoNothingTracesTheWall)
+{
+    ASSERT_NE(dynamic_cast<CMeleeWallScene *>(eCPhysicsScene::GetInstance()), nullptr);
+    eCDynamicEntity * pVictim = NewListed(bCVector(0.0f, 0.0f, 400.0f));
+    ASSERT_NE(pVictim, nullptr);
+    bCString const    strStone            = eCCollisionShape::GetMaterialName(eEShapeMaterial_Stone);
+    std::string const strWallEffect       = std::string("eff_hit_metal_") + strStone.GetText() + "_02";
+    m_pEffects->m_mapKnown[strWallEffect] = 1;
+    struct SCase
+    {
+        char const *             pcWhat;
+        bool                     bPlayer;
+        bool                     bVictimInReach;
+        bool                     bStumbleType;
+        bool                     bWall;
+        size_t                   uRays;
+        bool                     bGoesOn;
+        std::vector<std::string> arrReactions;
+    };
+    for (SCase const & Case : {
+             SCase{"the player, open space", true, false, true, false, 1, true, {}},
+             SCase{"the player, a wall", true, false, true, true, 1, false, {"R11"}},
+             SCase{"the player damaged a fighter", true, true, true, true, 0, true, {}},
+             SCase{"no attack stumble", true, false, false, true, 0, true, {}},
+             SCase{"not the player", false, false, true, true, 0, true, {}},
+         })
+    {
+        MakePlayer(Case.bPlayer ? static_cast<eCEntity *>(m_pFighter) : nullptr);
+        Place(pVictim, bCVector(0.0f, 0.0f, Case.bVictimInReach ? 140.0f : 400.0f), bCVector(0.0f, 0.0f, -1.0f));
+        m_pBlow->AccessAttackStumbleType() =
+            Case.bStumbleType ? gECombatAttackStumble_ParadeType : gECombatAttackStumble_None;
+        CMeleeWallScene::s_bHit = Case.bWall;
+        CMeleeWallScene::s_arrRays.clear();
+        g_arrMeleeHitReactions.clear();
+        m_pEffects->m_arrStarts.clear();
+        gSCombatMoveInstanceMelee * pRecord = StartAtHit();
+        ASSERT_NE(pRecord, nullptr) << Case.pcWhat;
+        EXPECT_EQ(m_pBlow->HitTargets(pRecord) == TSTrue, Case.bGoesOn) << Case.pcWhat;
+        EXPECT_EQ(g_arrMeleeHitReactions, Case.arrReactions) << Case.pcWhat;
+        ASSERT_EQ(CMeleeWallScene::s_arrRays.size(), Case.uRays) << Case.pcWhat;
+        if (Case.uRays)
+        {
+            CMeleeWallScene::SRay const & Ray = CMeleeWallScene::s_arrRays[0];
+            EXPECT_EQ(Ray.u32Flags, 0x28Bu);
+            EXPECT_NEAR(Ray.vecOrigin.GetY(), 100.0f, 1e-4f) << "at the weapon's height";
+            EXPECT_NEAR(Ray.vecRay.GetZ(), 100.0f, 1e-4f) << "the reach along the facing";
+            EXPECT_NEAR(Ray.vecRay.GetX(), 0.0f, 1e-4f);
+            EXPECT_EQ(Ray.arrIgnored, (std::vector<eCGeometryEntity *>{m_pFighter, m_pWeapon}));
+        }
+        if (Case.bWall && Case.uRays)
+        {
+            ASSERT_FALSE(m_pEffects->m_arrStarts.empty());
+            EXPECT_EQ(m_pEffects->m_arrStarts[0]->strName, strWallEffect);
+            EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bPlaced);
+            EXPECT_NEAR(m_pEffects->m_arrStarts[0]->vecAt.GetZ(), 90.0f, 1e-4f) << "at the wall's hit";
+        }
+        m_pCombat->FinishCurrentMove();
     }
 }
