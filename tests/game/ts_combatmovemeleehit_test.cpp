@@ -1151,3 +1151,52 @@ TEST_F(CombatMeleeWall, ThePlayersBlowIntoNothingTracesTheWall)
         m_pCombat->FinishCurrentMove();
     }
 }
+
+// The predictive test looks ahead to the blow's next hit point: the
+// attacker's forward movement until then and, scaled by the prediction,
+// the target's own melee movement until then.
+TEST_F(CombatMeleeHit, ThePredictiveTestMovesBothFightersToTheHitPoint)
+{
+    m_pBlow->SetMovementDistance(100.0f);
+    m_pBlow->SetMovementBegin(0.0f);
+    m_pBlow->SetMovementEnd(1.0f);
+    gCCombatMoveMelee * pRush = AddBlow("Rush");
+    pRush->SetMovementDistance(100.0f);
+    pRush->SetMovementBegin(0.0f);
+    pRush->SetMovementEnd(1.0f);
+    eCDynamicEntity * pTarget = NewFighter(bCVector(0.0f), bCVector(0.0f, 0.0f, -1.0f), true);
+    ASSERT_NE(pTarget, nullptr);
+    gCCombatSystem_PS * pTargetCombat = CombatOf(pTarget);
+    struct SCase
+    {
+        char const * pcWhat;
+        TSF32        fDistance;
+        bool         bTargetRushes;
+        TSF32        fPrediction;
+        gEHit        enuResult;
+    };
+    // Idle, the attacker moves 50 until its hit point (0.5 s): reach 150.
+    for (SCase const & Case : {
+             SCase{"the attacker's advance reaches", 190.0f, false, 1.0f, gCCombatMoveMelee::gEHitTargetResult_Hit},
+             SCase{"beyond the advance", 210.0f, false, 1.0f, gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"the target rushes in", 240.0f, true, 1.0f, gCCombatMoveMelee::gEHitTargetResult_Hit},
+             SCase{"its rush not predicted", 240.0f, true, 0.0f, gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"half of its rush", 240.0f, true, 0.5f, gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"half of its rush, nearer", 215.0f, true, 0.5f, gCCombatMoveMelee::gEHitTargetResult_Hit},
+         })
+    {
+        Place(pTarget, bCVector(0.0f, 0.0f, Case.fDistance), bCVector(0.0f, 0.0f, -1.0f));
+        if (Case.bTargetRushes)
+            ASSERT_TRUE(pTargetCombat->StartMove(pRush, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        EXPECT_EQ(m_pBlow->IsHitTarget(m_pCombat, pTarget, Case.fPrediction), Case.enuResult) << Case.pcWhat;
+        pTargetCombat->FinishCurrentMove();
+    }
+    // A running blow looks from its own time: past its hit point there is
+    // none to come.
+    gSCombatMoveInstanceMelee * pRecord = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    pRecord->m_fTime = 0.7f;
+    Place(pTarget, bCVector(0.0f, 0.0f, 140.0f), bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(m_pBlow->IsHitTarget(m_pCombat, pTarget, 1.0f), gCCombatMoveMelee::gEHitTargetResult_None);
+    m_pCombat->FinishCurrentMove();
+}
