@@ -1187,7 +1187,9 @@ TEST_F(CombatMeleeHit, ThePredictiveTestMovesBothFightersToTheHitPoint)
     {
         Place(pTarget, bCVector(0.0f, 0.0f, Case.fDistance), bCVector(0.0f, 0.0f, -1.0f));
         if (Case.bTargetRushes)
+        {
             ASSERT_TRUE(pTargetCombat->StartMove(pRush, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        }
         EXPECT_EQ(m_pBlow->IsHitTarget(m_pCombat, pTarget, Case.fPrediction), Case.enuResult) << Case.pcWhat;
         pTargetCombat->FinishCurrentMove();
     }
