@@ -1202,3 +1202,41 @@ TEST_F(CombatMeleeHit, ThePredictiveTestMovesBothFightersToTheHitPoint)
     EXPECT_EQ(m_pBlow->IsHitTarget(m_pCombat, pTarget, 1.0f), gCCombatMoveMelee::gEHitTargetResult_None);
     m_pCombat->FinishCurrentMove();
 }
+
+// A player's blow that damaged no fighter strikes the destructibles in
+// reach with the plain force (a power charge adds nothing there) and then
+// looks for no wall.
+TEST_F(CombatMeleeWall, ThePlayersBlowBreaksDestructiblesInReach)
+{
+    MakePlayer(m_pFighter);
+    CMeleeWallScene::s_bHit  = true;
+    eCDynamicEntity * pCrate = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    eCDynamicEntity * pFar   = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_TRUE(pCrate && pFar);
+    for (eCDynamicEntity * pEntity : {pCrate, pFar})
+    {
+        pEntity->SetLocalNodeBoundary(bCBox(bCVector(-20.0f), bCVector(20.0f)));
+        List(pEntity, gEInteractionUseType_Destructable);
+    }
+    Place(pCrate, bCVector(0.0f, 0.0f, 100.0f));
+    Place(pFar, bCVector(0.0f, 0.0f, 400.0f));
+    m_pBlow->SetForce(1.5f);
+    gSCombatMoveInstanceMelee * pRecord = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    pRecord->m_fPowerCharge = 0.8f;
+    EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
+    EXPECT_EQ(DamagedOnes(), (std::vector<eCEntity *>{pCrate}));
+    EXPECT_FLOAT_EQ(m_pDamage->GetDamageMultiplier(), 1.5f);
+    EXPECT_TRUE(CMeleeWallScene::s_arrRays.empty()) << "a destructible was hit";
+    m_pCombat->FinishCurrentMove();
+
+    // Out of reach: the wall is looked for.
+    Place(pCrate, bCVector(0.0f, 0.0f, 300.0f));
+    m_Scripts.m_arrCalls.clear();
+    pRecord = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_FALSE(m_pBlow->HitTargets(pRecord)) << "the wall makes the player stagger";
+    EXPECT_TRUE(DamagedOnes().empty());
+    EXPECT_EQ(CMeleeWallScene::s_arrRays.size(), 1u);
+    m_pCombat->FinishCurrentMove();
+}
