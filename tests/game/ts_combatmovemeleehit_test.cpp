@@ -1240,3 +1240,88 @@ TEST_F(CombatMeleeWall, ThePlayersBlowBreaksDestructiblesInReach)
     EXPECT_EQ(CMeleeWallScene::s_arrRays.size(), 1u);
     m_pCombat->FinishCurrentMove();
 }
+
+// While it runs, the blow turns the fighter towards its target: every
+// frame for Target alignment (the target fixed at the start), once for
+// TargetDir while the target is roughly in front, and for the player hands
+// the turning back once the blow may be broken off.
+TEST_F(CombatMeleeHit, ARunTurnsTowardsItsTargetByItsAlignment)
+{
+    eCDynamicEntity * pTarget = NewFighter(bCVector(0.0f), bCVector(0.0f, 0.0f, -1.0f), false);
+    eCDynamicEntity * pOther  = NewFighter(bCVector(-300.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f), false);
+    ASSERT_TRUE(pTarget && pOther);
+    auto & Actor =
+        static_cast<eCAnimation_PS *>(m_pFighter->GetPropertySet(eEPropertySetType_Animation))->GetActorWrapper();
+    // The player may break the blow off from 0.15 s on.
+    m_pBlow->SetIsInteruptable(true);
+    m_pBlow->SetInteruptableBegin(0.15f);
+    struct SCase
+    {
+        char const *             pcWhat;
+        gEAlignToTarget          enuAlign;
+        bool                     bPlayer;
+        bCVector                 vecAt;
+        std::vector<std::string> arrFrames; // the turning calls of three frames
+    };
+    std::string const strTurn = "rotation off, turn to 1 0";
+    for (SCase const & Case : {
+             SCase{"Target, at the side",
+                   gEAlignToTarget_Target,
+                   false,
+                   bCVector(300.0f, 0.0f, 0.0f),
+                   {strTurn, strTurn, strTurn}},
+             SCase{"TargetDir, at the side",
+                   gEAlignToTarget_TargetDir,
+                   false,
+                   bCVector(300.0f, 0.0f, 20.0f),
+                   {"", "", ""}},
+             SCase{"TargetDir, nearly ahead",
+                   gEAlignToTarget_TargetDir,
+                   false,
+                   bCVector(50.0f, 0.0f, 300.0f),
+                   {"rotation off, turn to 0 1", "", ""}},
+             SCase{"TargetDir, the player",
+                   gEAlignToTarget_TargetDir,
+                   true,
+                   bCVector(50.0f, 0.0f, 300.0f),
+                   {"rotation off, turn to 0 1", "rotation on, turn off", "rotation on, turn off"}},
+             SCase{"None", gEAlignToTarget_None, false, bCVector(300.0f, 0.0f, 0.0f), {"", "", ""}},
+         })
+    {
+        m_pBlow->AccessAlignToTarget() = Case.enuAlign;
+        MakePlayer(Case.bPlayer ? static_cast<eCEntity *>(m_pFighter) : nullptr);
+        Place(pTarget, Case.vecAt, bCVector(0.0f, 0.0f, -1.0f));
+        m_pCombat->SetCurrentTarget(pTarget);
+        ASSERT_EQ(m_pCombat->GetCurrentTarget(), pTarget);
+        ASSERT_TRUE(m_pCombat->StartMove(m_pBlow, m_pStyle, gECombatMove_Attack));
+        auto * pRecord = gCCombatMoveMelee::GetMeleeInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        // The current target changes: Target alignment keeps the one it
+        // started with (the others follow the current one).
+        if (Case.enuAlign == gEAlignToTarget_Target)
+            m_pCombat->SetCurrentTarget(pOther);
+        std::vector<std::string> arrFrames;
+        for (TSF32 fAt : {0.1f, 0.2f, 0.3f})
+        {
+            Actor.SetPlayTime(eEMotionType_Primary1, fAt);
+            pRecord->m_fTime = fAt;
+            m_pMovement->m_arrCommands.clear();
+            EXPECT_TRUE(m_pBlow->Update(pRecord)) << Case.pcWhat;
+            std::string strFrame;
+            for (auto const & Command : m_pMovement->m_arrCommands)
+            {
+                if (Command.m_strName == "EnableRotationFromSPU")
+                    strFrame +=
+                        std::string(strFrame.empty() ? "" : ", ") + (Command.m_bFirst ? "rotation on" : "rotation off");
+                else if (Command.m_strName == "EnableCombatRotationFromSPU")
+                    strFrame += Command.m_bFirst
+                                    ? ", turn to " + std::to_string(std::lround(Command.m_vecValue.GetX())) + " " +
+                                          std::to_string(std::lround(Command.m_vecValue.GetZ()))
+                                    : std::string(", turn off");
+            }
+            arrFrames.push_back(strFrame);
+        }
+        EXPECT_EQ(arrFrames, Case.arrFrames) << Case.pcWhat;
+        m_pCombat->FinishCurrentMove();
+    }
+}
