@@ -44,6 +44,7 @@
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
@@ -1322,6 +1323,80 @@ TEST_F(CombatMeleeHit, ARunTurnsTowardsItsTargetByItsAlignment)
             arrFrames.push_back(strFrame);
         }
         EXPECT_EQ(arrFrames, Case.arrFrames) << Case.pcWhat;
+        m_pCombat->FinishCurrentMove();
+    }
+}
+
+namespace
+{
+    // The weapon's mesh as far as the water test asks: its boundary, the
+    // blade along its Z axis from -10 to the length given.
+    class CMeleeHitBlade : public eCEntityPropertySet
+    {
+    public:
+        eEPropertySetType GetPropertySetType() const override { return eEPropertySetType_Mesh; }
+        void              GetBoundary(bCBox & a_Box, TSBool) override
+        {
+            a_Box = bCBox(bCVector(-2.0f, -2.0f, -10.0f), bCVector(2.0f, 2.0f, m_fLength));
+        }
+        TSF32 m_fLength = 80.0f;
+    };
+} // namespace
+
+// A fighter standing in water splashes where the weapon meets the surface:
+// a weapon point under water is raised onto it, a blade crossing it splashes
+// where it crosses; a blade that ends above the surface, one held level
+// above it, or a fighter without water contact splashes nothing.
+TEST_F(CombatMeleeHit, ABladeThatMeetsTheWaterSplashesWhereItCrosses)
+{
+    auto * pBlade = new CMeleeHitBlade;
+    ASSERT_TRUE(m_pWeapon->AddPropertySet(pBlade));
+    pBlade->ReleaseReference();
+    eCDynamicEntity * pWater = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pWater, nullptr);
+    auto * pZone                  = new CTestWaterZone;
+    pZone->AccessEffectMaterial() = bCString("Water");
+    ASSERT_TRUE(pWater->AddPropertySet(pZone));
+    pZone->ReleaseReference();
+    auto * pNavigation = static_cast<gCNavigation_PS *>(gCNavigation_PS::CreateObject());
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pNavigation));
+    pNavigation->ReleaseReference();
+    m_pEffects->m_mapKnown["eff_hit_metal_Water_02"] = 1;
+    struct SCase
+    {
+        char const * pcWhat;
+        bool         bContact;
+        TSF32        fDepth;   // the fighter's depth below the surface
+        bCVector     vecBlade; // the weapon's Z axis
+        TSF32        fLength;  // of the blade
+        bool         bSplash;
+        TSF32        fSplashY;
+    };
+    // The weapon's point stands 100 above the fighter's feet.
+    for (SCase const & Case : {
+             SCase{"the point under water", true, -120.0f, bCVector(0.0f, 0.0f, 1.0f), 80.0f, true, 120.0f},
+             SCase{"the blade down through the surface", true, -50.0f, bCVector(0.0f, -1.0f, 0.0f), 80.0f, true, 50.0f},
+             SCase{"the blade ends above it", true, -50.0f, bCVector(0.0f, -1.0f, 0.0f), 40.0f, false, 0.0f},
+             SCase{"the blade held level", true, -50.0f, bCVector(0.0f, 0.0f, 1.0f), 80.0f, false, 0.0f},
+             SCase{"no water contact", false, -120.0f, bCVector(0.0f, 0.0f, 1.0f), 80.0f, false, 0.0f},
+         })
+    {
+        pNavigation->SetHasWaterContact(Case.bContact ? TSTrue : TSFalse);
+        pNavigation->SetLastWaterContactEntityProxy(eCEntityProxy(pWater));
+        pNavigation->SetUnderWaterDepth(Case.fDepth);
+        pBlade->m_fLength = Case.fLength;
+        Place(m_pWeapon, bCVector(0.0f, 100.0f, 0.0f), Case.vecBlade);
+        gSCombatMoveInstanceMelee * pRecord = StartAtHit();
+        ASSERT_NE(pRecord, nullptr);
+        m_pEffects->m_arrStarts.clear();
+        EXPECT_EQ(m_pBlow->HitWater(pRecord) == TSTrue, Case.bSplash) << Case.pcWhat;
+        ASSERT_EQ(m_pEffects->m_arrStarts.size(), Case.bSplash ? 1u : 0u) << Case.pcWhat;
+        if (Case.bSplash)
+        {
+            EXPECT_EQ(m_pEffects->m_arrStarts[0]->strName, "eff_hit_metal_Water_02");
+            EXPECT_TRUE(m_pEffects->m_arrStarts[0]->bPlaced);
+            EXPECT_NEAR(m_pEffects->m_arrStarts[0]->vecAt.GetY(), Case.fSplashY, 1e-3f) << Case.pcWhat;
+        }
         m_pCombat->FinishCurrentMove();
     }
 }
