@@ -22,7 +22,10 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/combat/ts_combatmove.h"
+#include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
@@ -159,6 +162,15 @@ namespace
         eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
         return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
                                                                        : nullptr;
+    }
+
+    // The combat component of the entity of that name, or null.
+    gCCombatSystem_PS * PlayCombatOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        return pEntity ? static_cast<gCCombatSystem_PS *>(pEntity->GetPropertySet(eEPropertySetType_CombatSystem))
+                       : nullptr;
     }
 
     eCVegetation_PS * PlayVegetationOf(std::string const & a_strName)
@@ -566,6 +578,28 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
         return TSTrue;
     }
+    if (strWhat == "move")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect move takes a fighter and the name of its current combat move (none: no move)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Move;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
+    if (strWhat == "timescale")
+    {
+        if (uArgs != 2 || !PlayParseFloat(a_arrWords[3], a_Step.m_arrValues[0]))
+        {
+            a_strError = strAt + "expect timescale takes the engine clock's time scaling";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_TimeScale;
+        return TSTrue;
+    }
     if (strWhat == "vegetation")
     {
         TSI64 i64Instances = 0;
@@ -605,7 +639,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         return TSTrue;
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha, vegetation, entity or particles)";
+                         "weather, camera, focus, alpha, vegetation, entity, particles, move or timescale)";
     return TSFalse;
 }
 
@@ -796,6 +830,24 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
     }
+    case EExpect_Move:
+    {
+        gCCombatSystem_PS * pCombat = PlayCombatOf(a_Step.m_strName);
+        if (!pCombat)
+            return "no fighter of that name with a combat component";
+        gCCombatMove const * pMove   = pCombat->GetCurrentMove();
+        std::string const    strMove = pMove ? pMove->GetName().GetText() : "none";
+        return strMove == a_Step.m_strValue ? std::string() : strMove;
+    }
+    case EExpect_TimeScale:
+    {
+        TSF32 const fScale = eCTimer::GetInstance().GetTimeScaling();
+        if (std::fabs(fScale - a_Step.m_arrValues[0]) <= 0.001f)
+            return std::string();
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(fScale));
+        return acText;
+    }
     case EExpect_Vegetation:
     {
         // The plants the entity's vegetation holds, and that the last
@@ -956,9 +1008,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {
-                "quest", "item",    "info",   "position", "clock", "experience", "effects", "task",
-                "state", "weather", "camera", "focus",    "alpha", "vegetation", "entity",  "particles"};
-            static_assert(std::size(s_arrWhat) == EExpect_Particles + 1, "a name for every expectation");
+                "quest",   "item",   "info",  "position", "clock",      "experience", "effects",   "task", "state",
+                "weather", "camera", "focus", "alpha",    "vegetation", "entity",     "particles", "move", "timescale"};
+            static_assert(std::size(s_arrWhat) == EExpect_TimeScale + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -976,7 +1028,14 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                     " at the clock's day time";
             else if (Step.m_enuExpect == EExpect_Info)
                 strExpected += Step.m_iValue ? " told" : " untold";
-            else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State)
+            else if (Step.m_enuExpect == EExpect_TimeScale)
+            {
+                char acText[64];
+                std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(Step.m_arrValues[0]));
+                strExpected = acText;
+            }
+            else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State ||
+                     Step.m_enuExpect == EExpect_Move)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strValue;

@@ -70,7 +70,9 @@ public:
         EExpect_Alpha,
         EExpect_Vegetation,
         EExpect_Entity,
-        EExpect_Particles
+        EExpect_Particles,
+        EExpect_Move,
+        EExpect_TimeScale
     };
 
     struct SStep

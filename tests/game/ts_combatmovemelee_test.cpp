@@ -512,6 +512,67 @@ TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)
     }
 }
 
+// A stored phase count is checked before anything is allocated: beyond the
+// bytes left, or beyond 65,536 even when the bytes would be there, the
+// list's read fails with a fault report naming it.
+TEST(CombatMoveMelee, AStoredPhaseCountBeyondItsBytesOrTheCapFailsTheRead)
+{
+    SMeleeHeld<gCCombatMoveMelee> Source;
+    MakeThreePhases(*Source.p);
+    bCMemoryStream Stream;
+    bCPropertyObjectTypeBase::WriteObject(Stream, Source.p);
+    TSU32 const u32Size = static_cast<TSU32>(Stream.GetSize());
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    TSU8 const * pBytes = Stream.GetBuffer(u32Size);
+    ASSERT_NE(pBytes, nullptr);
+    std::vector<TSU8> const arrBytes(pBytes, pBytes + u32Size);
+    // The list's frame: version 1, then the count 3.
+    std::vector<size_t> arrFrames;
+    for (size_t i = 0; i + 5 <= arrBytes.size(); ++i)
+        if (arrBytes[i] == 1 && arrBytes[i + 1] == 3 && arrBytes[i + 2] == 0 && arrBytes[i + 3] == 0 &&
+            arrBytes[i + 4] == 0)
+            arrFrames.push_back(i + 1);
+    ASSERT_EQ(arrFrames.size(), 1u) << "one phase list in the stored move";
+    struct SCase
+    {
+        char const * pcWhat;
+        TSU32        u32Count;
+        size_t       uPadding;
+        bool         bReported;
+    };
+    for (SCase const & Case :
+         {SCase{"the stored count", 3, 0, false}, SCase{"more than the bytes left", 1000000, 0, true},
+          SCase{"above the cap, the bytes there", 65537, 70000, true}, SCase{"the top bit set", 0x80000003u, 0, true}})
+    {
+        std::vector<TSU8> arrPatched = arrBytes;
+        for (int i = 0; i < 4; ++i)
+            arrPatched[arrFrames[0] + i] = static_cast<TSU8>(Case.u32Count >> (8 * i));
+        arrPatched.resize(arrPatched.size() + Case.uPadding, 0);
+        bCMemoryStream Patched;
+        Patched.Write(arrPatched.data(), static_cast<TSU32>(arrPatched.size()));
+        Patched.Seek(0, bEStreamSeekMode_Begin);
+        FaultCapture   Capture;
+        bCObjectBase * pRead = bCPropertyObjectTypeBase::ReadObject(Patched);
+        if (!Case.bReported)
+        {
+            ASSERT_NE(pRead, nullptr) << Case.pcWhat;
+            EXPECT_FALSE(Patched.IsFailed());
+            EXPECT_EQ(static_cast<gCCombatMoveMelee *>(pRead)->GetPhases().GetCount(), 3);
+        }
+        else
+        {
+            // The property's own frame keeps the failure to the list: the
+            // move reads on without phases (and so never starts).
+            EXPECT_TRUE(Capture.Reported("stored phase list")) << Case.pcWhat;
+            ASSERT_NE(pRead, nullptr) << Case.pcWhat;
+            EXPECT_EQ(static_cast<gCCombatMoveMelee *>(pRead)->GetPhases().GetCount(), 0) << Case.pcWhat;
+            EXPECT_EQ(static_cast<gCCombatMoveMelee *>(pRead)->Start(nullptr, nullptr, nullptr), nullptr);
+        }
+        if (pRead)
+            pRead->ReleaseReference();
+    }
+}
+
 namespace
 {
     class CParadeProbe : public gCCombatMoveParade

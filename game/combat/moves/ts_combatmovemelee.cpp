@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -71,6 +74,19 @@ namespace
 } // namespace
 
 // --- the phase ----------------------------------------------------------------------------
+
+bool g_ReadMeleePhaseListHeader(bCIStream & a_Stream, TSI32 & a_iCount)
+{
+    TSU32 u32Stored = 0;
+    if (bSContainerStream::ReadCappedHeader(a_Stream, 1, c_u32MeleePhaseListCap, a_iCount, u32Stored))
+        return true;
+    if (u32Stored != 0)
+        g_RKReportDataFault(bCString::GetFormattedString("gCCombatMoveMelee: a stored phase list counts %u phases, "
+                                                         "more than its bytes or the limit of %u allow",
+                                                         u32Stored, c_u32MeleePhaseListCap),
+                            "game/combat/moves/ts_combatmovemelee", __LINE__);
+    return false;
+}
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveMeleePhase, bCObjectBase)
 {
@@ -586,28 +602,85 @@ TSF32 gCCombatMoveMelee::GetPhaseDuration(TSI32 a_iPhase) const
     return GetPhaseSpan(a_iPhase).m_fMove;
 }
 
+namespace
+{
+    // One phase's stretch: its animation begin and length, its move-time
+    // length, and whether a fixed duration sets that length.
+    struct SMeleeSpan
+    {
+        TSF32 m_fBegin = 0.0f;
+        TSF32 m_fAni   = 0.0f;
+        TSF32 m_fMove  = 0.0f;
+        bool  m_bFixed = false;
+        TSF32 GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
+    };
+
+    // The time line of one query: the phases and the fixed durations by
+    // type read once, so that the walk over the phases stays in this file
+    // (no call per phase).
+    class CMeleeTimeLine
+    {
+    public:
+        explicit CMeleeTimeLine(gCCombatMoveMelee const & a_Move)
+            : m_pPhases(a_Move.GetPhases().GetArray()), m_iCount(a_Move.GetPhases().GetCount()),
+              m_fEnd(a_Move.GetMoveDuration())
+        {
+            m_arrFixed[0]                               = 0.0f;
+            m_arrFixed[gECombatPhaseType_Raise]         = a_Move.GetPhaseDurationRaise();
+            m_arrFixed[gECombatPhaseType_PowerRaise]    = a_Move.GetPhaseDurationPowerRaise();
+            m_arrFixed[gECombatPhaseType_Hit]           = a_Move.GetPhaseDurationHit();
+            m_arrFixed[gECombatPhaseType_Hoover]        = a_Move.GetPhaseDurationHoover();
+            m_arrFixed[gECombatPhaseType_Recover]       = a_Move.GetPhaseDurationRecover();
+            m_arrFixed[gECombatPhaseType_Parade]        = a_Move.GetPhaseDurationParade();
+            m_arrFixed[gECombatPhaseType_Strafe]        = a_Move.GetPhaseDurationStrafe();
+            m_arrFixed[gECombatPhaseType_CounterParade] = a_Move.GetPhaseDurationCounterParade();
+            m_arrFixed[gECombatPhaseType_CounterAttack] = a_Move.GetPhaseDurationCounterAttack();
+        }
+        TSI32                          GetCount() const { return m_iCount; }
+        gCCombatMoveMeleePhase const & GetPhase(TSI32 a_iPhase) const { return m_pPhases[a_iPhase]; }
+        gECombatPhaseType GetType(TSI32 a_iPhase) const { return m_pPhases[a_iPhase].GetPhaseType().GetValue(); }
+        // Phase i's span (i must be a phase). A fixed duration is the
+        // phase's move time; the speed that fits the animation into it is
+        // taken only where a time inside the phase needs it.
+        SMeleeSpan GetSpan(TSI32 a_iPhase) const
+        {
+            SMeleeSpan Span;
+            Span.m_fBegin       = m_pPhases[a_iPhase].GetPhaseBegin();
+            TSF32 const fEnd    = a_iPhase + 1 < m_iCount ? m_pPhases[a_iPhase + 1].GetPhaseBegin() : m_fEnd;
+            Span.m_fAni         = fEnd - Span.m_fBegin;
+            TSU32 const u32Type = static_cast<TSU32>(GetType(a_iPhase));
+            TSF32 const fFixed  = u32Type < 10u ? m_arrFixed[u32Type] : 0.0f;
+            Span.m_bFixed       = fFixed > 0.0f && Span.m_fAni > 0.0f;
+            Span.m_fMove        = Span.m_bFixed ? fFixed : Span.m_fAni;
+            return Span;
+        }
+
+    private:
+        gCCombatMoveMeleePhase const * m_pPhases;
+        TSI32                          m_iCount;
+        TSF32                          m_fEnd;
+        TSF32                          m_arrFixed[10];
+    };
+} // namespace
+
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
 {
-    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
-    TSI32 const                    iCount  = m_arrPhases.GetCount();
-    SPhaseSpan                     Span;
-    Span.m_fBegin      = pPhases[a_iPhase].GetPhaseBegin();
-    TSF32 const fEnd   = a_iPhase + 1 < iCount ? pPhases[a_iPhase + 1].GetPhaseBegin() : m_fMoveDuration;
-    Span.m_fAni        = fEnd - Span.m_fBegin;
-    TSF32 const fFixed = GetPhaseDurationByType(pPhases[a_iPhase].GetPhaseType().GetValue());
-    // A fixed duration is the phase's move time; the speed that fits the
-    // animation into it is taken only where a time inside the phase needs it.
-    Span.m_bFixed = fFixed > 0.0f && Span.m_fAni > 0.0f;
-    Span.m_fMove  = Span.m_bFixed ? fFixed : Span.m_fAni;
+    SMeleeSpan const Found = CMeleeTimeLine(*this).GetSpan(a_iPhase);
+    SPhaseSpan       Span;
+    Span.m_fBegin = Found.m_fBegin;
+    Span.m_fAni   = Found.m_fAni;
+    Span.m_fMove  = Found.m_fMove;
+    Span.m_bFixed = Found.m_bFixed;
     return Span;
 }
 
 TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 {
-    TSF32 fSum = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fSum = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SPhaseSpan const Span = GetPhaseSpan(i);
+        SMeleeSpan const Span = Line.GetSpan(i);
         if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
             return fSum + (a_fAniTime - Span.m_fBegin) / Span.GetSpeed();
         fSum += Span.m_fMove;
@@ -617,10 +690,11 @@ TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 {
-    TSF32 fStart = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SPhaseSpan const Span = GetPhaseSpan(i);
+        SMeleeSpan const Span = Line.GetSpan(i);
         if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
             return Span.m_fBegin + Span.GetSpeed() * (a_fMoveTime - fStart);
         fStart += Span.m_fMove;
@@ -630,16 +704,16 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 
 TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
-    TSF32 fAhead = 0.0f;
-    TSF32 fX     = a_fMoveTime;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fAhead = 0.0f;
+    TSF32                fX     = a_fMoveTime;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        gCCombatMoveMeleePhase const & Phase   = m_arrPhases[i];
-        gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
-        SPhaseSpan const               Span    = GetPhaseSpan(i);
+        gECombatPhaseType const enuType = Line.GetType(i);
+        SMeleeSpan const        Span    = Line.GetSpan(i);
         if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
         {
-            TSF32 const fHit = (Phase.GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
+            TSF32 const fHit = (Line.GetPhase(i).GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
             if (fX <= fHit)
             {
                 a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
@@ -656,11 +730,12 @@ TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMov
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                                       TSF32 a_fMoveTime) const
 {
-    TSF32 fStart = 0.0f;
-    for (TSI32 i = 0; i < m_arrPhases.GetCount(); ++i)
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        TSF32 const fDuration = GetPhaseSpan(i).m_fMove;
-        if (m_arrPhases[i].GetPhaseType() == a_enuType && fStart + fDuration > a_fMoveTime)
+        TSF32 const fDuration = Line.GetSpan(i).m_fMove;
+        if (Line.GetType(i) == a_enuType && fStart + fDuration > a_fMoveTime)
         {
             a_fTimeToEnd   = fStart + fDuration - a_fMoveTime;
             a_fTimeToBegin = std::max(fStart - a_fMoveTime, 0.0f);
@@ -834,6 +909,9 @@ TSBool gCCombatMoveMelee::HasCounterPhase() const
 
 namespace
 {
+    // The game's debug trace: it writes nothing.
+    void MeleeDebugTrace(char const *, char const *) {}
+
     // "_" and the entity's NPC effect species, or nothing.
     bCString NPCSuffix(eCEntity * a_pEntity)
     {
@@ -846,6 +924,70 @@ namespace
         return strSuffix;
     }
 } // namespace
+
+void gCCombatMoveMelee::GoOn(gSCombatMoveInstanceMelee * a_pRecord, eCGeometryEntity * a_pEntity)
+{
+    gCCombatSystem_PS * const pOwner = a_pRecord->m_pCombatSystem;
+    auto *                    pMovement =
+        static_cast<gCCharacterMovement_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    if (!pMovement)
+        return;
+    // 11.2 Turning towards the target: all the way for Target alignment,
+    // once for TargetDir.
+    eCEntity * pAlignTo   = m_enuAlignToTarget == gEAlignToTarget_Target ? a_pRecord->m_AlignTarget.GetEntity()
+                                                                         : pOwner->GetCurrentTarget();
+    auto *     pAlignBody = dynamic_cast<eCGeometryEntity *>(pAlignTo);
+    if ((m_enuAlignToTarget == gEAlignToTarget_Target ||
+         (m_enuAlignToTarget == gEAlignToTarget_TargetDir && !a_pRecord->m_bRotationAligned)) &&
+        CanAlignTarget(pOwner, pAlignBody))
+    {
+        bCVector vecToward = pAlignBody->GetWorldPosition() - a_pEntity->GetWorldPosition();
+        vecToward.SetY(0.0f);
+        vecToward.NormalizeSafe();
+        pMovement->EnableRotationFromSPU(TSFalse);
+        pMovement->EnableCombatRotationFromSPU(TSTrue, vecToward);
+        a_pRecord->m_bRotationAligned = TSTrue;
+    }
+    // 11.3 The player turns again once the blow may be broken off.
+    if (m_enuAlignToTarget == gEAlignToTarget_TargetDir && a_pRecord->m_bIsPlayer && IsInteruptable(a_pRecord))
+    {
+        bCVector vecZero(0.0f);
+        pMovement->EnableRotationFromSPU(TSTrue);
+        pMovement->EnableCombatRotationFromSPU(TSFalse, vecZero);
+    }
+    // 11.4 The forward movement, spread over what is left of its window and
+    // stopped short of the target.
+    TSF32 const fFrame = eCTimer::GetInstance().GetFrameTimeInSeconds();
+    bCVector    vecStep(0.0f);
+    if (a_pRecord->m_fAniTime >= m_fMovementBegin && std::fabs(a_pRecord->m_fMovementLeft) > 0.1f && fFrame > 0.0f)
+    {
+        TSF32 fLeft = GetMoveByAniTime(m_fMovementEnd) - a_pRecord->m_fTime;
+        if (!(fLeft > fFrame))
+            fLeft = fFrame;
+        TSF32 const fStep = fFrame * a_pRecord->m_fMovementLeft / fLeft;
+        vecStep           = CalcMoveDir(pOwner) * fStep;
+        a_pRecord->m_fMovementLeft -= fStep;
+        auto *              pTarget = dynamic_cast<eCGeometryEntity *>(pOwner->GetCurrentTarget());
+        gCCombatSystem_PS * pTargetCombat =
+            pTarget ? static_cast<gCCombatSystem_PS *>(pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
+                    : nullptr;
+        gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
+        gCCombatSpecies * pOwnSpecies    = pOwner->GetSpecies();
+        if (m_enuAction == gECombatAction_Attack && pTargetSpecies && vecStep.GetSquareMagnitude() > g_fEpsilon)
+        {
+            bCVector const vecToward = pTarget->GetWorldPosition() - a_pEntity->GetWorldPosition();
+            TSF32 const    fDistance = std::max(vecToward.GetMagnitude(), 0.0001f);
+            bCVector const vecDir    = vecToward * (1.0f / fDistance);
+            TSF32 const    fAlong    = std::max(vecDir.GetDotProduct(vecStep), 0.0f);
+            TSF32 const    fGap      = std::max(fDistance - fAlong, 0.0f);
+            TSF32 const    fKeep =
+                (pOwnSpecies ? pOwnSpecies->GetMeleeDistanceRadius() : 0.0f) + pTargetSpecies->GetHitSufferRadius();
+            vecStep += vecDir * std::max(-fAlong, std::min(fGap - fKeep, 0.0f));
+        }
+        vecStep = vecStep * (1.0f / fFrame);
+    }
+    pMovement->EnableCombatMovementFromSPU(TSTrue, eCEntityProxy(), vecStep);
+}
 
 TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
 {
@@ -883,8 +1025,18 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
         {
             if (Current.GetHitPoint() != 0.0f && !Current.GetPhaseEffect().IsEmpty())
                 StartEffectAt(Current.GetPhaseEffect(), pEntity);
+            // The blow may replace this run: then the record is left alone.
+            gECombatPhaseType const enuType = Current.GetPhaseType().GetValue();
+            if (enuType == gECombatPhaseType_Hit && !HitTargets(pRecord))
+                return TSFalse;
+            if ((enuType == gECombatPhaseType_CounterParade || enuType == gECombatPhaseType_CounterAttack) &&
+                !CounterTargets(pRecord))
+                return TSFalse;
             pRecord->m_bHitPointReached = TSTrue;
         }
+        // 4. A hit phase looks for water until it splashes once.
+        if (!pRecord->m_bWaterHit && Current.GetPhaseType() == gECombatPhaseType_Hit)
+            pRecord->m_bWaterHit = HitWater(pRecord);
     }
     // 5. Phases are entered forward only; of several passed in one frame only
     // the last is entered.
@@ -893,6 +1045,8 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
         ++iPhase;
     if (iPhase != pRecord->m_iPhaseIndex)
     {
+        if (m_arrPhases[pRecord->m_iPhaseIndex].GetPhaseType() == gECombatPhaseType_Hit && !pRecord->m_bHitPointReached)
+            MeleeDebugTrace("gCCombatMoveMelee::Update - missed hit point for move:%s", GetName().GetText());
         pRecord->m_iPhaseIndex             = iPhase;
         pRecord->m_bHitPointReached        = TSFalse;
         gCCombatMoveMeleePhase const & New = m_arrPhases[iPhase];
@@ -1027,6 +1181,7 @@ TSBool gCCombatMoveMelee::Update(gSCombatMoveInstance * a_pInstance)
     if (!bEnd)
     {
         Actor.SetPlaySpeed(eEMotionType_Primary1, GetPhaseSpeed(pRecord->m_iPhaseIndex) * pRecord->m_fSpeedFactor);
+        GoOn(pRecord, pEntity);
         return TSTrue;
     }
     // 12. The end: everything needed is read before the record goes.
@@ -1268,38 +1423,64 @@ TSF32 gCCombatMoveMelee::GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle
     return fRange;
 }
 
+gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const
+{
+    SHitAttacker Attacker;
+    Attacker.m_pCombat = a_pAttacker;
+    if (!a_pAttacker)
+        return Attacker;
+    gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
+    Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();
+    if (!Attacker.m_pStyle || !Attacker.m_pBody)
+        return Attacker;
+    Attacker.m_vecPosition = Attacker.m_pBody->GetWorldMatrix().GetTranslation();
+    Attacker.m_vecFacing   = Attacker.m_pBody->GetWorldMatrix().GetZAxis();
+    Attacker.m_vecMoveDir  = CalcMoveDir(Attacker.m_vecFacing);
+    if (gCCombatSpecies * pSpecies = a_pAttacker->GetSpecies())
+        Attacker.m_fMeleeDistance = pSpecies->GetMeleeDistanceRadius();
+    Attacker.m_fHitRange = GetHitRange(a_pAttacker, Attacker.m_pStyle);
+    return Attacker;
+}
+
 gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSystem_PS * a_pAttacker, TSI32 a_iPhase,
                                                                     eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
                                                                     bCVector const & a_vecTargetOffset)
 {
-    gCCombatStyle *    pStyle    = a_pAttacker ? a_pAttacker->GetCurrentStyle() : nullptr;
-    eCGeometryEntity * pAttacker = a_pAttacker ? a_pAttacker->GetGeometryEntity() : nullptr;
-    if (!a_pTarget || !pStyle || !pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) || !pAttacker || a_iPhase < 0 ||
-        a_iPhase >= m_arrPhases.GetCount())
+    if (!a_pTarget || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
+        return gEHitTargetResult_None;
+    return IsHitTargetBy(GetHitAttacker(a_pAttacker), a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset);
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase,
+                                                                      eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
+                                                                      bCVector const & a_vecTargetOffset)
+{
+    gCCombatStyle * const pStyle = a_Attacker.m_pStyle;
+    if (!a_pTarget || !pStyle || !a_Attacker.m_pBody || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
     gCCombatMoveMeleePhase const & Phase   = m_arrPhases[a_iPhase];
     gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
     if (enuType != gECombatPhaseType_Hit && enuType != gECombatPhaseType_CounterAttack)
         return gEHitTargetResult_None;
     bCVector const vecTarget = a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset;
-    bCVector const vecStep   = CalcMoveDir(a_pAttacker) * a_fAdvance;
-    bCVector const vecOwn    = pAttacker->GetWorldMatrix().GetTranslation();
+    bCVector const vecStep   = a_Attacker.m_vecMoveDir * a_fAdvance;
+    bCVector const vecOwn    = a_Attacker.m_vecPosition;
     auto * pTargetCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
     gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
-    gCCombatSpecies * pOwnSpecies    = a_pAttacker->GetSpecies();
     if (!pTargetSpecies)
-        return gEHitTargetResult_OutOfRange;
+        return IsHitObject(a_Attacker, Phase, a_pTarget, vecOwn + vecStep);
     TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
     bCVector    vecToward = vecTarget - vecOwn;
     TSF32 const fDistance = vecToward.GetMagnitude();
     if (fDistance > g_fEpsilon)
         vecToward = vecToward * (1.0f / fDistance);
     TSF32 const fAlong     = std::max(vecToward.GetDotProduct(vecStep), 0.0f);
-    TSF32 const fMinimum   = (pOwnSpecies ? pOwnSpecies->GetMeleeDistanceRadius() : 0.0f) + fRadius;
+    TSF32 const fMinimum   = a_Attacker.m_fMeleeDistance + fRadius;
     TSF32 const fEffective = std::max(fDistance - fAlong, fMinimum);
-    if (fEffective > GetHitRange(a_pAttacker, pStyle) + fRadius)
+    if (fEffective > a_Attacker.m_fHitRange + fRadius)
         return gEHitTargetResult_OutOfRange;
-    if (!Phase.IsDirectionInPhase(pAttacker->GetWorldMatrix().GetZAxis(), vecToward))
+    if (!Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToward))
         return gEHitTargetResult_OutOfAngle;
     gCCombatMove *         pTargetMove   = pTargetCombat->GetCurrentMove();
     gSCombatMoveInstance * pTargetRecord = pTargetCombat->GetCurrentMoveInstance();
@@ -1353,5 +1534,9 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSyst
             pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
         vecOffset = pMove->CalcMoveDir(pTargetCombat) * (fMoved * a_fPrediction);
     }
+    else if (auto const * pBody = a_pTarget ? static_cast<eCRigidBodyBase_PS const *>(
+                                                  a_pTarget->GetPropertySet(eEPropertySetType_RigidBody))
+                                            : nullptr)
+        vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
     return IsHitTarget(a_pAttacker, iPhase, a_pTarget, fAdvance, vecOffset);
 }

@@ -29,6 +29,7 @@
 #include "game/npc/ts_componentproperty.h"
 #include "game_export.h"
 
+class bCMatrix;
 class bCXMLParserNode;
 
 enum gECombatHitDirection : TSI32
@@ -137,6 +138,16 @@ private:
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
 
+// A stored phase list: a count above 65,536, or one the bytes left cannot
+// hold, fails the stream with a fault report before anything is allocated.
+inline constexpr TSU32 c_u32MeleePhaseListCap = 65536;
+GAME_EXPORT bool       g_ReadMeleePhaseListHeader(bCIStream & a_Stream, TSI32 & a_iCount);
+
+template <> struct bTContainerReadHeader<gCCombatMoveMeleePhase>
+{
+    static bool Read(bCIStream & a_Stream, TSI32 & a_iCount) { return g_ReadMeleePhaseListHeader(a_Stream, a_iCount); }
+};
+
 // One run of a melee move. It holds entity references and a string: Finish
 // releases them (again harmlessly after an interruption), the destructor
 // whatever is left.
@@ -223,12 +234,13 @@ public:
     gSCombatMoveInstance * Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
                                  gSComboData * a_pComboData) override;
     // One frame of the run: the interrupted run's wait, the animation time,
-    // the hit point's effect, phase changes with their entry effects, the
-    // weapon trail, the player's power raise, the fight AI's combo
-    // decision, the player's slow motion, special effect and buffered
-    // combo, the play speed, and the end into the follow animation and
-    // follow move. Not yet played here: the blows at hit points and their
-    // reactions, water, alignment to the target and forward movement.
+    // the hit point's effect and blow, the water splash, phase changes with
+    // their entry effects, the weapon trail, the player's power raise, the
+    // fight AI's combo decision, the player's slow motion, special effect
+    // and buffered combo; then either the play speed, the turn towards the
+    // target and the forward movement, or the end into the follow
+    // animation and follow move. False once the run ended or its record
+    // was replaced.
     TSBool Update(gSCombatMoveInstance * a_pInstance) override;
     // The combo for a key may begin now: a parade or counter parade in the
     // interruptible stretch, a jump back or strafe of an attack move there
@@ -302,8 +314,49 @@ public:
     gEHitTargetResult IsHitTarget(gCCombatSystem_PS * a_pAttacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                   TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
     // The same at the move's next hit point: the attacker's movement until
-    // then, and a target's own melee movement scaled by the prediction.
+    // then, and a target's own melee movement (else its rigid body's
+    // velocity) until then scaled by the prediction.
     gEHitTargetResult IsHitTarget(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction);
+    // The reach at the first Hit or CounterAttack phase's hit point: the
+    // forward movement until then, the style's HitRange and
+    // HitDistanceOffset (no weapon bonus); 0 without either.
+    TSF32 GetMaxHitRange(gCCombatStyle * a_pStyle) const;
+    // In a Parade phase whose sector holds the direction back to the
+    // attacker, with a parade type that covers the attack type.
+    TSBool IsInParade(gSCombatMoveInstance * a_pInstance, gECombatParadeType a_enuAttackType,
+                      bCVector const & a_vecAttackDirection) override;
+    // Target alignment always; TargetDir only while the target is not yet
+    // roughly in front (its radius' angle plus 10 degrees). Never inside
+    // the target's radius.
+    TSBool CanAlignTarget(gCCombatSystem_PS * a_pOwner, eCGeometryEntity * a_pTarget) const;
+    // The hit point of a Hit phase: damage, clashes, parried blows and
+    // counters on the listed fighters (the walk ends at the record's
+    // counter target), then for the player's blow that damaged nobody
+    // destructibles, a wall and water. False when the own fighter's move
+    // was replaced: the record is not to be used afterwards.
+    TSBool HitTargets(gSCombatMoveInstanceMelee * a_pRecord);
+    // The hit point of a counter phase: finds the fighter whose counter
+    // caught this blow, makes it stagger, then strikes as HitTargets.
+    TSBool CounterTargets(gSCombatMoveInstanceMelee * a_pRecord);
+    // "eff_hit_" + the two materials (own first, or in alphabetical order
+    // without case when sorted) + "_01"/"_02"/"_03" by strength, at the
+    // other fighter's surface, at the placement, or ahead of the weapon;
+    // the "_01" variant when the first is refused.
+    void StartHitEffect(gCCombatSystem_PS * a_pOwn, gCCombatSystem_PS * a_pOther, bCString const & a_strMaterial,
+                        bCMatrix const * a_pPlacement, TSF32 a_fStrength, TSBool a_bSort);
+    // A splash where the weapon meets the water the fighter stands in.
+    TSBool HitWater(gSCombatMoveInstanceMelee * a_pRecord);
+    // The victim's reaction to this move's blow: "StumbleReaction" (an
+    // overlay for the player, the back stumble for a fighter hit from
+    // behind).
+    TSBool StartStumble(gSCombatMoveInstance * a_pAttackerInstance, gCCombatSystem_PS * a_pVictim) override;
+    // The fighter's style's attack stumble for the direction.
+    TSBool StartAttackStumble(gCCombatSystem_PS * a_pFighter, gECombatHitDirection a_enuDirection);
+    // The fighter's style's move for this blow's "ParadeReaction".
+    void StartParadeStumble(gSCombatMoveInstanceMelee * a_pRecord, gCCombatSystem_PS * a_pFighter);
+
+    // The physics query flags of the wall ray.
+    static constexpr TSU32 ms_u32WallRayFlags = 0x28B;
 
     // The forward distance covered between two animation times.
     TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const;
@@ -367,6 +420,29 @@ public:
     TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
 
 private:
+    // A frame of a run that goes on: the turn towards the target and the
+    // forward movement.
+    void GoOn(gSCombatMoveInstanceMelee * a_pRecord, eCGeometryEntity * a_pEntity);
+    // What the direct test reads of the attacker, read once for a walk over
+    // many targets (and again after anything was called out).
+    struct SHitAttacker
+    {
+        gCCombatSystem_PS * m_pCombat = nullptr;
+        gCCombatStyle *     m_pStyle  = nullptr; // the current style when it is a melee style
+        eCGeometryEntity *  m_pBody   = nullptr;
+        bCVector            m_vecPosition{0.0f, 0.0f, 0.0f};
+        bCVector            m_vecFacing{0.0f, 0.0f, 0.0f};
+        bCVector            m_vecMoveDir{0.0f, 0.0f, 0.0f};
+        TSF32               m_fMeleeDistance = 0.0f;
+        TSF32               m_fHitRange      = 0.0f;
+    };
+    SHitAttacker      GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    // The test against an object without combat species: a sphere of the
+    // reach around the centre against the object's local box.
+    gEHitTargetResult IsHitObject(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,
+                                  eCGeometryEntity * a_pTarget, bCVector const & a_vecCentre);
     // The animation end of phase i: the next begin, MoveDuration for the last.
     TSF32 GetPhaseEnd(TSI32 a_iPhase) const;
     // Phase i's animation begin and length and its move-time length, in one
