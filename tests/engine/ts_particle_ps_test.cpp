@@ -19,6 +19,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/visibility/ts_rendercontext.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
 #include "ts_scenetesting.h"
@@ -275,7 +276,13 @@ TEST_F(Particle, RegistersTheNinetyFivePropertiesInOrderWithTheirDefaults)
     EXPECT_EQ(pEmitter->GetVersion(), 3);
     EXPECT_TRUE(pEmitter->IsEditorRelevant());
     EXPECT_TRUE(pEmitter->IsTriggerable());
-    EXPECT_EQ(pEmitter->CreateRenderContext(), nullptr);
+    // Its render context serves the solid, alpha and visible-stamp bits and
+    // is bound to the emitter; the caller owns it.
+    eCRenderContext * pContext = pEmitter->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->GetPassMask(), 70);
+    EXPECT_EQ(pContext->GetPropertySet(), pEmitter);
+    delete pContext;
 
     // A constructed emitter holds the same values as one the registry made.
     eCParticle_PS Constructed;

@@ -560,14 +560,13 @@ void eCParticle_PS::CopySimulation(eCParticle_PS const & a_Source)
 
 void eCParticle_PS::ForgetDeviceObjects()
 {
-    // No device object is made yet: the slots are cleared.
-    m_pVisual           = nullptr;
+    // The visual is the emitter's own; image, materials and material
+    // resource belong to the resource caches and the module.
+    ReleaseVisual();
     m_pImage            = nullptr;
     m_pParticleMaterial = nullptr;
     m_pMaterialResource = nullptr;
 }
-
-void eCParticle_PS::ResetBuffers() {}
 
 void eCParticle_PS::OnDeviceReset()
 {
@@ -965,11 +964,5 @@ TSBool eCParticle_PS::DoAutoKill()
 
 void eCParticle_PS::GetBoundary(bCBox & a_Box, TSBool)
 {
-    // Until the bounds of the particles are built: a point at the entity.
-    a_Box = bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f));
-}
-
-void eCParticle_PS::CalcExtents(bCBox & a_Box) const
-{
-    a_Box = bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f));
+    CalcExtents(a_Box);
 }
