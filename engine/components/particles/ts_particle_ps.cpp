@@ -667,12 +667,6 @@ void eCParticle_PS::EnableClassProcessing(TSBool a_bEnable)
 
 // --- the particle record -------------------------------------------------------------------------
 
-bool eCParticle_PS::SParticle::IsVisible() const
-{
-    return m_Color.GetAlpha() > 0.0f && m_FadeFactor.GetAlpha() > 0.0f && m_vecStartSize.GetSquareMagnitude() != 0.0f &&
-           m_vecSizeFactor.GetSquareMagnitude() != 0.0f;
-}
-
 // --- life ----------------------------------------------------------------------------------------
 
 eCParticle_PS::eCParticle_PS()

@@ -284,7 +284,11 @@ public:
         bool IsDead() const { return m_fAge > m_fLifetime || (m_u32Flags & ms_u32Dead); }
         // Drawn and counted into the bounds: neither alpha 0 or below nor a
         // size of length 0.
-        bool IsVisible() const;
+        bool IsVisible() const
+        {
+            return m_Color.GetAlpha() > 0.0f && m_FadeFactor.GetAlpha() > 0.0f &&
+                   m_vecStartSize.GetSquareMagnitude() != 0.0f && m_vecSizeFactor.GetSquareMagnitude() != 0.0f;
+        }
     };
 
     // One corner of a drawn particle in the vertex buffer (stride 48):
@@ -310,6 +314,9 @@ public:
     // Regular drawing blends below this alpha; the float alpha is compared
     // with the double, so an alpha of 0.9f (a little below) blends.
     static constexpr double ms_dOpaqueAlpha = 0.9;
+
+    // The most texture cells the draw tells apart along one axis.
+    static constexpr TSI32 ms_iMaxCellsPerAxis = 1 << 16;
 
     // The most particles a store holds (the draw uses 16-bit indices).
     static constexpr TSI32 ms_iMaxParticles = 16383;

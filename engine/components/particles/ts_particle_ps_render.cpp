@@ -67,20 +67,28 @@ namespace
         a_pObject = nullptr;
     }
 
-    TSF32 ClampUnit(TSF32 a_fValue)
+    // A channel as a byte the way the colour classes make it: 0 for
+    // negative values and NaN, 255 from 1 up, else the truncated product.
+    inline TSU32 ParticleChannel(TSF32 a_fValue)
     {
-        return a_fValue < 0.0f ? 0.0f : (a_fValue > 1.0f ? 1.0f : a_fValue);
+        TSF32 const fScaled = a_fValue * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        if (fScaled >= 255.0f)
+            return 255;
+        return static_cast<TSU32>(fScaled);
     }
 
-    TSU32 PackParticleColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
+    // Packed ARGB, each channel clamped to 0 ... 1.
+    inline TSU32 PackParticleColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
     {
-        bCFloatAlphaColor const Color(ClampUnit(a_fRed), ClampUnit(a_fGreen), ClampUnit(a_fBlue), ClampUnit(a_fAlpha));
-        return bCByteAlphaColor(Color).GetColor_ARGB_8888();
+        return (ParticleChannel(a_fAlpha) << 24) | (ParticleChannel(a_fRed) << 16) | (ParticleChannel(a_fGreen) << 8) |
+               ParticleChannel(a_fBlue);
     }
 
-    void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
-                             bCVector const & a_vecNormal, TSU32 a_u32Data, TSU32 a_u32Color, TSF32 a_fU0, TSF32 a_fV0,
-                             TSF32 a_fU1, TSF32 a_fV1)
+    inline void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
+                                    bCVector const & a_vecNormal, TSU32 a_u32Data, TSU32 a_u32Color, TSF32 a_fU0,
+                                    TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1)
     {
         for (TSI32 i = 0; i < 3; ++i)
         {
@@ -401,14 +409,73 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         matToEmitter                     = a_matWorld.GetInverted();
         matToEmitter.AccessTranslation() = bCVector(0.0f, 0.0f, 0.0f);
     }
-    TSI32 const    iColumns = (m_iNumUSubdivisions > 0 ? static_cast<TSI32>(m_iNumUSubdivisions) : 0) + 1;
-    TSI32 const    iRows    = (m_iNumVSubdivisions > 0 ? static_cast<TSI32>(m_iNumVSubdivisions) : 0) + 1;
-    bool const     bCells   = iColumns * iRows > 1;
+    // Subdivisions below 0 count as 0; a grid is at most ms_iMaxCellsPerAxis
+    // cells wide or high, so that no cell count leaves the integers.
+    auto const CellsAlong = [](TSI32 a_iSubdivisions)
+    { return a_iSubdivisions <= 0 ? 1 : std::min(a_iSubdivisions, ms_iMaxCellsPerAxis - 1) + 1; };
+    TSI32 const    iColumns = CellsAlong(m_iNumUSubdivisions);
+    TSI32 const    iRows    = CellsAlong(m_iNumVSubdivisions);
+    bool const     bCells   = iColumns > 1 || iRows > 1;
     TSF32 const    fCellW   = 1.0f / static_cast<TSF32>(iColumns);
     TSF32 const    fCellH   = 1.0f / static_cast<TSF32>(iRows);
     bCVector const vecPivot = m_vecRelativeSpinPivot;
     TSI32 const    iFacing  = m_enuFacingDirection;
     TSI32 const    iLight   = m_enuLightingStyle;
+
+    // Camera-facing and specified-normal quads share one frame: made once.
+    bool const bMovingAxes = iFacing == eEFacingDirection_AlongMovementFacingCamera ||
+                             iFacing == eEFacingDirection_AlongMovementFacingNormal ||
+                             iFacing == eEFacingDirection_PerpendicularToMovement;
+    auto MakeAxes =
+        [&](bCVector const & a_vecVelocity, bCVector & a_vecRight, bCVector & a_vecUp, bCVector & a_vecNormal)
+    {
+        switch (iFacing)
+        {
+        case eEFacingDirection_AlongMovementFacingCamera:
+            a_vecNormal = a_matCamera.GetZAxis();
+            a_vecUp     = a_vecVelocity;
+            a_vecRight  = bCVector::CrossProduct(a_vecUp, a_vecNormal);
+            a_vecUp     = bCVector::CrossProduct(a_vecNormal, a_vecRight);
+            break;
+        case eEFacingDirection_SpecifiedNormal:
+            a_vecNormal = bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal;
+            AxesAroundNormal(a_vecNormal, a_vecRight, a_vecUp);
+            break;
+        case eEFacingDirection_AlongMovementFacingNormal:
+            a_vecNormal =
+                -(bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal);
+            a_vecUp    = a_vecVelocity;
+            a_vecRight = bCVector::CrossProduct(a_vecUp, a_vecNormal);
+            a_vecUp    = bCVector::CrossProduct(a_vecNormal, a_vecRight);
+            break;
+        case eEFacingDirection_PerpendicularToMovement:
+            a_vecNormal = bEntity ? a_vecVelocity.GetTransformedDirection(a_matWorld) : a_vecVelocity;
+            AxesAroundNormal(a_vecNormal, a_vecRight, a_vecUp);
+            break;
+        default:
+            a_vecRight  = a_matCamera.GetXAxis();
+            a_vecUp     = a_matCamera.GetYAxis();
+            a_vecNormal = a_matCamera.GetZAxis();
+            break;
+        }
+        if (bRelative)
+        {
+            a_vecRight  = a_vecRight.GetTransformedDirection(matToEmitter);
+            a_vecUp     = a_vecUp.GetTransformedDirection(matToEmitter);
+            a_vecNormal = a_vecNormal.GetTransformedDirection(matToEmitter);
+        }
+        a_vecRight.Normalize();
+        a_vecUp.Normalize();
+        a_vecNormal.Normalize();
+    };
+    bCVector vecFixedRight;
+    bCVector vecFixedUp;
+    bCVector vecFixedNormal;
+    if (!bMovingAxes)
+        MakeAxes(bCVector(0.0f, 0.0f, 0.0f), vecFixedRight, vecFixedUp, vecFixedNormal);
+    // Flat and disabled lighting replace the corner normals by the quad's.
+    bool const bOwnCornerNormals =
+        iLight != eELightingStyle_Disabled && iLight != eELightingStyle_Flat && iLight != eELightingStyle_System;
 
     auto CellOf = [&](TSI32 a_iCell, SParticleCell & a_Cell)
     {
@@ -419,6 +486,21 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         a_Cell.m_fTop       = static_cast<TSF32>(iRow) * fCellH;
         a_Cell.m_fBottom    = static_cast<TSF32>(iRow + 1) * fCellH;
     };
+    // The cells of a grid of reasonable size are made once; a frame beyond
+    // them (or a grid too large for the table) is mapped on its own.
+    TSI64 const                iGridCells = static_cast<TSI64>(iColumns) * static_cast<TSI64>(iRows);
+    std::vector<SParticleCell> arrCells(bCells && iGridCells <= 1024 ? static_cast<size_t>(iGridCells) : 0);
+    for (size_t c = 0; c < arrCells.size(); ++c)
+        CellOf(static_cast<TSI32>(c), arrCells[c]);
+    auto FindCell = [&](TSF32 a_fCell, SParticleCell & a_Cell)
+    {
+        // NaN, negative and huge frames stay inside the integers.
+        TSI32 const iCell = !(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell));
+        if (static_cast<size_t>(iCell) < arrCells.size())
+            a_Cell = arrCells[static_cast<size_t>(iCell)];
+        else
+            CellOf(iCell, a_Cell);
+    };
 
     TSI32       iQuads  = 0;
     TSI32 const iStored = static_cast<TSI32>(m_arrParticles.size());
@@ -427,47 +509,11 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         SParticle const & Particle = m_arrParticles[i];
         if (Particle.IsDead() || !Particle.IsVisible())
             continue;
-        bCVector const vecVelocity = Particle.m_vecVelocity * Particle.m_vecVelocityFactor;
-        bCVector       vecRight;
-        bCVector       vecUp;
-        bCVector       vecNormal;
-        switch (iFacing)
-        {
-        case eEFacingDirection_AlongMovementFacingCamera:
-            vecNormal = a_matCamera.GetZAxis();
-            vecUp     = vecVelocity;
-            vecRight  = bCVector::CrossProduct(vecUp, vecNormal);
-            vecUp     = bCVector::CrossProduct(vecNormal, vecRight);
-            break;
-        case eEFacingDirection_SpecifiedNormal:
-            vecNormal = bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal;
-            AxesAroundNormal(vecNormal, vecRight, vecUp);
-            break;
-        case eEFacingDirection_AlongMovementFacingNormal:
-            vecNormal = -(bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal);
-            vecUp     = vecVelocity;
-            vecRight  = bCVector::CrossProduct(vecUp, vecNormal);
-            vecUp     = bCVector::CrossProduct(vecNormal, vecRight);
-            break;
-        case eEFacingDirection_PerpendicularToMovement:
-            vecNormal = bEntity ? vecVelocity.GetTransformedDirection(a_matWorld) : vecVelocity;
-            AxesAroundNormal(vecNormal, vecRight, vecUp);
-            break;
-        default:
-            vecRight  = a_matCamera.GetXAxis();
-            vecUp     = a_matCamera.GetYAxis();
-            vecNormal = a_matCamera.GetZAxis();
-            break;
-        }
-        if (bRelative)
-        {
-            vecRight  = vecRight.GetTransformedDirection(matToEmitter);
-            vecUp     = vecUp.GetTransformedDirection(matToEmitter);
-            vecNormal = vecNormal.GetTransformedDirection(matToEmitter);
-        }
-        vecRight.Normalize();
-        vecUp.Normalize();
-        vecNormal.Normalize();
+        bCVector vecRight  = vecFixedRight;
+        bCVector vecUp     = vecFixedUp;
+        bCVector vecNormal = vecFixedNormal;
+        if (bMovingAxes)
+            MakeAxes(Particle.m_vecVelocity * Particle.m_vecVelocityFactor, vecRight, vecUp, vecNormal);
 
         bCVector const vecHalf = Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * m_fGlobalScale;
         bCVector const vecR    = vecRight * vecHalf.GetX();
@@ -477,7 +523,14 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                                   vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
                                   vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
                                   vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
-        bCVector arrNormals[4] = {vecUp - vecRight, -vecRight - vecUp, vecRight - vecUp, vecUp + vecRight};
+        bCVector arrNormals[4];
+        if (bOwnCornerNormals)
+        {
+            arrNormals[0] = vecUp - vecRight;
+            arrNormals[1] = -vecRight - vecUp;
+            arrNormals[2] = vecRight - vecUp;
+            arrNormals[3] = vecUp + vecRight;
+        }
 
         bCVector const & vecSpin = Particle.m_vecSpinAngles;
         auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
@@ -487,7 +540,8 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             for (TSI32 c = 0; c < 4; ++c)
             {
                 arrCorners[c] = arrCorners[c].GetTransformed(matTurn);
-                arrNormals[c] = arrNormals[c].GetTransformed(matTurn);
+                if (bOwnCornerNormals)
+                    arrNormals[c] = arrNormals[c].GetTransformed(matTurn);
             }
             vecNormal = vecNormal.GetTransformed(matTurn);
         };
@@ -502,7 +556,9 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
 
         bCVector const vecAt     = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
         bCVector const vecFacing = bEntity ? vecNormal.GetTransformedDirection(a_matWorld) : vecNormal;
-        TSF32 const    fDot      = (vecEye - vecAt).GetNormalized().GetDotProduct(vecFacing);
+        bCVector const vecToEye  = vecEye - vecAt;
+        TSF32 const    fSquare   = vecToEye.GetSquareMagnitude();
+        TSF32 const    fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
         if (fDot < 0.0f)
             vecNormal = -vecNormal;
         switch (iLight)
@@ -536,9 +592,9 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         {
             TSF32 const fFloor = std::floor(Particle.m_fFrame);
             fBlend             = Particle.m_fFrame - fFloor;
-            CellOf(static_cast<TSI32>(fFloor), CellA);
+            FindCell(fFloor, CellA);
             if (m_bBlendBetweenSubdivisions)
-                CellOf(static_cast<TSI32>(std::ceil(Particle.m_fFrame)), CellB);
+                FindCell(std::ceil(Particle.m_fFrame), CellB);
         }
         CellA.m_fLeft += a_fTexelU;
         CellA.m_fTop += a_fTexelV;
