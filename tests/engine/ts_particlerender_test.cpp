@@ -30,6 +30,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
 #include "engine/core/ts_timer.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "ts_scenetesting.h"
 
@@ -622,4 +623,79 @@ TEST_F(ParticleBuffers, ADeviceResetDropsTheBuffersButKeepsTheVisualAndNoCapacit
     eCParticle_PS * pNone = NewEmitter(-3);
     EXPECT_FALSE(pNone->CreateVertices());
     EXPECT_EQ(pNone->GetVertexData(), nullptr);
+}
+
+// --- the vertex write of a frame -------------------------------------------------------------------
+
+namespace
+{
+    // The graphics admin with a device and an executed camera at the
+    // origin looking along +z.
+    class ParticleDrawing : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            m_pCamera = new eCGfxCamera;
+            ASSERT_EQ(m_pCamera->Create(), bEResult_Ok);
+            bCMatrix matView;
+            matView.SetIdentity();
+            ASSERT_EQ(m_pCamera->SetViewMatrix(matView), bEResult_Ok);
+            m_pCamera->Execute();
+            UseRenderTestClock(true);
+        }
+        void TearDown() override
+        {
+            if (m_pEmitter)
+                m_pEmitter->ReleaseReference();
+            if (m_pCamera)
+                m_pCamera->ReleaseReference();
+            UseRenderTestClock(false);
+            GfxAdminTest::TearDown();
+        }
+
+        eCParticle_PS * m_pEmitter = nullptr;
+        eCGfxCamera *   m_pCamera  = nullptr;
+    };
+} // namespace
+
+TEST_F(ParticleDrawing, TheQuadsAreWrittenOnceAFrameHoweverManyDrawsAskForThem)
+{
+    m_pEmitter                          = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+    m_pEmitter->AccessFacingDirection() = eEFacingDirection_FacingCamera;
+    PrimeStore(*m_pEmitter);
+    ASSERT_EQ(m_pEmitter->EmitParticles(0.0f, 0.0f, 3), 3);
+    for (TSI32 i = 0; i < 3; ++i)
+        PlaceParticle(m_pEmitter->AccessParticle(i), bCVector(0.0f, 0.0f, 10.0f + static_cast<TSF32>(i)),
+                      bCVector(2.0f, 4.0f, 2.0f));
+    m_pEmitter->AccessParticle(1).m_u32Flags = eCParticle_PS::SParticle::ms_u32Dead;
+
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pEmitter->UpdateVertices());
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::VertexBuffer_Lock), 1u);
+    EXPECT_EQ(m_pEmitter->GetPrimitiveCount(), 4u) << "two quads: the dead particle leaves none";
+    // Two draws of the same frame (say, two contexts of the emitter): the
+    // vertices stand; the second draws without an entity fail the states.
+    EXPECT_TRUE(m_pEmitter->UpdateVertices());
+    EXPECT_FALSE(m_pEmitter->RenderVertices(1.0f, nullptr));
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::VertexBuffer_Lock), 1u);
+
+    // The buffer holds the live particles' quads one after another (no
+    // scene camera here to sort them by).
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(m_pEmitter->GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+    SVertex const * pVertices = reinterpret_cast<SVertex const *>(pBytes);
+    ExpectQuadNear(PositionOf(pVertices[0]), bCVector(-1.0f, 2.0f, 10.0f));
+    ExpectQuadNear(PositionOf(pVertices[2]), bCVector(1.0f, -2.0f, 10.0f));
+    ExpectQuadNear(PositionOf(pVertices[4]), bCVector(-1.0f, 2.0f, 12.0f));
+    m_pEmitter->GetVertexData()->UnlockBuffer();
+
+    // The next frame writes them again.
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pEmitter->UpdateVertices());
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::VertexBuffer_Lock), 1u);
 }
