@@ -13,8 +13,12 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcblend.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
 #include "engine/components/shadermaterial/objects/shader/ts_tshaderellementproxy.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrc_base.h"
@@ -568,4 +572,22 @@ TEST_F(ShaderEllementProxyTest, UnknownTokensEmptyTheLinkAndOtherFamiliesLeaveIt
     Scale.SetShaderEllement(nullptr);
     EXPECT_FALSE(Scale.IsValid());
     EXPECT_EQ(Scale.GetInstance(), nullptr);
+}
+
+TEST(ShaderEllementFactories, NewObjectsComeBoundToTheirTypeWithOneReferenceForTheCaller)
+{
+    auto Check = [](eCShaderEllementBase * a_pEllement, bCPropertyObjectTypeBase & a_Type)
+    {
+        ASSERT_NE(a_pEllement, nullptr);
+        EXPECT_EQ(a_pEllement->GetObjectType(), &a_Type);
+        EXPECT_EQ(a_pEllement->GetReferenceCount(), 1u);
+        a_pEllement->ReleaseReference();
+    };
+    Check(eCShaderParticle::NewObject(), eCShaderParticle::GetThisType());
+    Check(eCShaderDefault::NewObject("eCShaderDefault", "Default", "ts_shaderdefault.h", 12),
+          eCShaderDefault::GetThisType());
+    Check(eCColorSrcBlend::NewObject(), eCColorSrcBlend::GetThisType());
+    Check(eCColorSrcSampler::NewObject(), eCColorSrcSampler::GetThisType());
+    Check(eCColorSrcCombiner::NewObject(), eCColorSrcCombiner::GetThisType());
+    Check(eCColorSrcVertexColor::NewObject(), eCColorSrcVertexColor::GetThisType());
 }

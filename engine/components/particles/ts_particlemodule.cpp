@@ -149,7 +149,7 @@ namespace
     // caller; null when it cannot be made.
     template <typename T> T * NewParticleEllement()
     {
-        T * pEllement = static_cast<T *>(T::CreateObject());
+        T * pEllement = T::NewObject();
         if (pEllement)
             pEllement->PostInitializeProperties();
         return pEllement;
