@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_axisangle.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_matrix3.h"
@@ -306,11 +307,12 @@ TSU32 eCParticle_PS::GetPrimitiveCount() const
 
 void eCParticle_PS::Render(TSF32 a_fAlpha)
 {
-    eCParticle_PS * pMaster = nullptr;
+    TSU32 const        u32Start = bCTimer::GetTimeStamp();
+    eCParticleModule * pModule  = eCParticleModule::GetInstance();
+    eCParticle_PS *    pMaster  = nullptr;
     if (m_bInstanced)
     {
-        eCParticleModule * pModule = eCParticleModule::GetInstance();
-        pMaster                    = pModule ? pModule->GetMasterInstance(this) : nullptr;
+        pMaster = pModule ? pModule->GetMasterInstance(this) : nullptr;
         if (!pMaster)
             return;
     }
@@ -318,6 +320,8 @@ void eCParticle_PS::Render(TSF32 a_fAlpha)
         OnProcess();
     m_fUnseenTime = 0.0f;
     RenderVertices(a_fAlpha, pMaster);
+    if (pModule)
+        pModule->AddProfileTicksRender(bCTimer::GetTimeStamp() - u32Start);
 }
 
 bool eCParticle_PS::RenderVertices(TSF32 a_fAlpha, eCParticle_PS * a_pMaster)
