@@ -11,7 +11,8 @@
 # folder's "scripts" gives the program. Each case prints what it saw on
 # failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
 # sample world as the camera that drew it (written beside the picture) saw
-# it, and the save's thumbnail shows the same scene.
+# it, and the save's thumbnail shows the same scene. A play script's spray
+# of the fountain adds the particles' draw to the last frame.
 # Arguments: the program, the sample project's folder, the script library,
 # the picture check (kalder_shotcheck).
 set -u
