@@ -325,3 +325,23 @@ TEST_F(ParticleModule, ADecayingInstanceGoesOnWithTheMastersCloudAndLeavesItsTem
     EXPECT_EQ(m_pModule->GetInstanceEntryCount(), 0);
     EXPECT_TRUE(pMasterEntity->IsKilled());
 }
+
+TEST_F(ParticleModule, ADecayingEmitterLeavesItsParentForTheRootOfItsTree)
+{
+    eCDynamicEntity * pParent = new eCDynamicEntity;
+    pParent->Create();
+    m_pContext->GetGraph()->AttachChild(pParent);
+    m_arrEntities.push_back(pParent);
+    eCParticle_PS *    pEmitter = NewEmitterEntity(nullptr, TSFalse);
+    eCGeometryEntity * pEntity  = pEmitter->GetGeometryEntity();
+    ASSERT_NE(pEntity, nullptr);
+    pParent->AttachChild(pEntity);
+    ASSERT_EQ(pEntity->GetParent(), pParent);
+
+    pEmitter->Decay();
+    EXPECT_EQ(pEntity->GetParent(), m_pContext->GetGraph());
+    EXPECT_EQ(pEmitter->GetDecayState(), eEDecayState_Decaying);
+    // Under the root already, a second decay leaves it there.
+    pEmitter->Decay();
+    EXPECT_EQ(pEntity->GetParent(), m_pContext->GetGraph());
+}
