@@ -339,6 +339,14 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Amount);
         return TSTrue;
     }
+    if (strAction == "spray")
+    {
+        if (!Needs(1, "one entity name"))
+            return TSFalse;
+        a_Step.m_enuAction = EAction_Spray;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction == "wait")
     {
         a_Step.m_enuAction = EAction_Wait;
@@ -991,6 +999,22 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             break;
         case EAction_Wait:
             break;
+        case EAction_Spray:
+        {
+            eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+            eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(Step.m_strName.c_str())) : nullptr;
+            eCEntityPropertySet * pSet   = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Particle) : nullptr;
+            if (!pSet)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": no particle emitter on an entity \"" +
+                               Step.m_strName + "\"";
+                break;
+            }
+            pSet->OnTrigger(pEntity, nullptr);
+            break;
+        }
         case EAction_Save:
         {
             TSU64 u64Size = 0;

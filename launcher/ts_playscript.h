@@ -14,6 +14,9 @@
 //                   left), through the queue as raw input;
 //   wait            nothing (a frame to look at);
 //   save <name>     the game saved as "#K4:/save/<name>.save";
+//   spray <entity>  the particle emitter of the entity of that name is
+//                   triggered (its other components are not); an entity
+//                   without an emitter ends the run with exit code 1;
 //   expect quest <name> <status>          open, running, success, failed,
 //                                         obsolete, cancelled, lost or won;
 //   expect item <template> <count>        the player's amount of the item;
@@ -51,7 +54,8 @@ public:
         EAction_Turn,
         EAction_Wait,
         EAction_Save,
-        EAction_Expect
+        EAction_Expect,
+        EAction_Spray
     };
     enum EExpect : TSI32
     {

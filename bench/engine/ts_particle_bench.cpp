@@ -1,10 +1,13 @@
 // The particle emitter's hot paths against flat loops of the same work:
 // one tick over 100,000 particles with scales, spin and revolution on; the
-// vector curve's look-up with 16 keys; 1,000 births in one tick.
+// vector curve's look-up with 16 keys; 1,000 births in one tick; the quads
+// of 10,000 particles, their depth sort, and a tick of 100,000 with their
+// quads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "bedrock/math/ts_random.h"
@@ -214,4 +217,161 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_AppendZeroedRecords1000);
+
+    constexpr int g_iQuadParticles = 10000;
+
+    // A camera at the origin looking along +z; the emitter's own frame is
+    // the world's.
+    bCMatrix BenchIdentity()
+    {
+        bCMatrix matIdentity;
+        matIdentity.SetIdentity();
+        return matIdentity;
+    }
+
+    // An emitter of a_iParticles facing the camera, with 4 x 4 cells blended.
+    eCParticle_PS * NewQuadEmitter(TSI32 a_iParticles)
+    {
+        eCParticle_PS * pEmitter                   = NewFullEmitter(a_iParticles);
+        pEmitter->AccessFacingDirection()          = eEFacingDirection_FacingCamera;
+        pEmitter->AccessNumUSubdivisions()         = 3;
+        pEmitter->AccessNumVSubdivisions()         = 3;
+        pEmitter->AccessBlendBetweenSubdivisions() = true;
+        for (TSI32 i = 0; i < pEmitter->GetParticleCount(); ++i)
+            pEmitter->AccessParticle(i).m_fFrame = static_cast<TSF32>(i % 16) + 0.5f;
+        return pEmitter;
+    }
+
+    void BM_Particle_UpdateVertices10k(benchmark::State & a_State)
+    {
+        bCMersenneTwister::SetSeed(5489u);
+        eCParticle_PS *                     pEmitter = NewQuadEmitter(g_iQuadParticles);
+        std::vector<eCParticle_PS::SVertex> arrVertices(4 * static_cast<size_t>(g_iQuadParticles));
+        bCMatrix const                      matIdentity = BenchIdentity();
+        TSI32                               iQuads      = 0;
+        for (auto _ : a_State)
+        {
+            iQuads = pEmitter->WriteQuads(arrVertices.data(), g_iQuadParticles, matIdentity, matIdentity, 1.0f / 256.0f,
+                                          1.0f / 256.0f);
+            benchmark::DoNotOptimize(arrVertices.data());
+        }
+        a_State.counters["quads"] = iQuads;
+        pEmitter->ReleaseReference();
+    }
+    BENCHMARK(BM_Particle_UpdateVertices10k)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_Memcpy10kQuads(benchmark::State & a_State)
+    {
+        std::vector<TSU8> arrSource(static_cast<size_t>(g_iQuadParticles) * 192, 1);
+        std::vector<TSU8> arrBuffer(arrSource.size());
+        for (auto _ : a_State)
+        {
+            std::memcpy(arrBuffer.data(), arrSource.data(), arrSource.size());
+            benchmark::DoNotOptimize(arrBuffer.data());
+        }
+    }
+    BENCHMARK(BM_Baseline_Memcpy10kQuads)->Unit(benchmark::kMicrosecond);
+
+    // Each sort starts from the same unsorted store (restored untimed).
+    void BM_Particle_DepthSort10k(benchmark::State & a_State)
+    {
+        bCMersenneTwister::SetSeed(5489u);
+        eCParticle_PS * pSource = NewQuadEmitter(g_iQuadParticles);
+        eCParticle_PS * pSorted = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+        bCVector4 const vecPlane(0.3f, 0.2f, 0.9f, 10.0f);
+        for (auto _ : a_State)
+        {
+            a_State.PauseTiming();
+            pSorted->CopyFromMaster(pSource);
+            a_State.ResumeTiming();
+            pSorted->DepthSortParticles(vecPlane);
+            benchmark::DoNotOptimize(&pSorted->GetParticle(0));
+        }
+        pSorted->ReleaseReference();
+        pSource->ReleaseReference();
+    }
+    BENCHMARK(BM_Particle_DepthSort10k)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_SortFloatKeys10k(benchmark::State & a_State)
+    {
+        bCMersenneTwister::SetSeed(5489u);
+        std::vector<TSF32> arrSource(static_cast<size_t>(g_iQuadParticles));
+        for (TSF32 & fKey : arrSource)
+            fKey = bCMersenneTwister::GetInstance().Rand(-100.0f, 100.0f);
+        std::vector<TSF32> arrKeys;
+        for (auto _ : a_State)
+        {
+            a_State.PauseTiming();
+            arrKeys = arrSource;
+            a_State.ResumeTiming();
+            std::sort(arrKeys.begin(), arrKeys.end(), [](TSF32 a_fA, TSF32 a_fB) { return a_fA > a_fB; });
+            benchmark::DoNotOptimize(arrKeys.data());
+        }
+    }
+    BENCHMARK(BM_Baseline_SortFloatKeys10k)->Unit(benchmark::kMicrosecond);
+
+    void BM_Particle_Update100kAndDraw(benchmark::State & a_State)
+    {
+        bCMersenneTwister::SetSeed(5489u);
+        std::vector<eCParticle_PS *> arrEmitters;
+        for (int i = 0; i < g_iParticleEmitters; ++i)
+        {
+            arrEmitters.push_back(NewFullEmitter(g_iParticlesPerEmitter));
+            arrEmitters.back()->AccessFacingDirection() = eEFacingDirection_FacingCamera;
+        }
+        std::vector<eCParticle_PS::SVertex> arrVertices(4 * static_cast<size_t>(g_iParticlesPerEmitter));
+        bCMatrix const                      matIdentity = BenchIdentity();
+        for (auto _ : a_State)
+            for (eCParticle_PS * pEmitter : arrEmitters)
+            {
+                benchmark::DoNotOptimize(pEmitter->TickParticles(0.0001f));
+                benchmark::DoNotOptimize(pEmitter->WriteQuads(arrVertices.data(), g_iParticlesPerEmitter, matIdentity,
+                                                              matIdentity, 0.0f, 0.0f));
+            }
+        for (eCParticle_PS * pEmitter : arrEmitters)
+            pEmitter->ReleaseReference();
+    }
+    BENCHMARK(BM_Particle_Update100kAndDraw)->Unit(benchmark::kMillisecond);
+
+    // The flat loop of the tick, then each store's quads copied in.
+    void BM_Baseline_FlatLoopAndMemcpy100k(benchmark::State & a_State)
+    {
+        size_t const uCount = static_cast<size_t>(g_iParticleEmitters * g_iParticlesPerEmitter);
+        std::vector<eCParticle_PS::SParticle> arrParticles(uCount);
+        for (size_t i = 0; i < arrParticles.size(); ++i)
+        {
+            arrParticles[i]             = eCParticle_PS::SParticle{};
+            arrParticles[i].m_fLifetime = 1000.0f + static_cast<TSF32>(i % 1000);
+            arrParticles[i].m_vecVelocity.SetVector(1.0f, 2.0f, 3.0f);
+        }
+        std::array<TSF32, 4> const    arrTimes  = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
+        std::array<bCVector, 4> const arrVector = {bCVector(1.0f), bCVector(2.0f), bCVector(1.0f), bCVector(2.0f)};
+        std::array<bCVector, 4> const arrColour = {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f),
+                                                   bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f)};
+        std::vector<TSU8>             arrSource(static_cast<size_t>(g_iParticlesPerEmitter) * 192, 1);
+        std::vector<TSU8>             arrBuffer(arrSource.size());
+        TSF32 const                   fSeconds = 0.0001f;
+        for (auto _ : a_State)
+        {
+            for (eCParticle_PS::SParticle & Particle : arrParticles)
+            {
+                Particle.m_fAge += fSeconds;
+                TSF32 const fRelative          = Particle.m_fAge / Particle.m_fLifetime;
+                Particle.m_vecPreviousPosition = Particle.m_vecPosition;
+                Particle.m_vecPosition += Particle.m_vecVelocity * fSeconds;
+                Particle.m_vecVelocityFactor = FlatLerp4(arrTimes, arrVector, fRelative);
+                Particle.m_vecRevolutionRate = FlatLerp4(arrTimes, arrVector, fRelative);
+                Particle.m_vecSizeFactor     = FlatLerp4(arrTimes, arrVector, fRelative);
+                bCVector const vecColour     = FlatLerp4(arrTimes, arrColour, fRelative);
+                Particle.m_Color = bCFloatAlphaColor(vecColour.GetX(), vecColour.GetY(), vecColour.GetZ(), 1.0f);
+            }
+            for (int i = 0; i < g_iParticleEmitters; ++i)
+            {
+                std::memcpy(arrBuffer.data(), arrSource.data(), arrSource.size());
+                benchmark::DoNotOptimize(arrBuffer.data());
+            }
+            benchmark::DoNotOptimize(arrParticles.data());
+        }
+    }
+    BENCHMARK(BM_Baseline_FlatLoopAndMemcpy100k)->Unit(benchmark::kMillisecond);
 } // namespace

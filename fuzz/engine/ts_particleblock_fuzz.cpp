@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as particle data; the first byte picks the reader:
-// 0 an emitter's own block (any version), 1 a float curve, 2 a vector
+// 0 an emitter's own block (any version; the emitter then cached in, bounded,
+// drawn and cached out), 1 a float curve, 2 a vector
 // curve, 3 a colour curve. Nothing may crash, hang or allocate from a count
 // it was given; what an emitter or a curve keeps must write and read back
 // the same.
@@ -8,6 +9,8 @@
 #include <cstdlib>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
 #include "engine/components/particles/ts_floatscale.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/particles/ts_vectorscale.h"
@@ -54,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         eCParticle_PS * pEmitter = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
         if (!pEmitter->OnRead(Stream))
             std::abort();
+        // A read emitter is cached in, bounded and drawn into quads, then
+        // cached out, without an entity or a device.
+        pEmitter->OnCacheIn();
+        bCBox Box;
+        pEmitter->GetBoundary(Box, TSFalse);
+        eCParticle_PS::SVertex arrQuad[4];
+        bCMatrix               matIdentity;
+        matIdentity.SetIdentity();
+        if (pEmitter->WriteQuads(arrQuad, 1, matIdentity, matIdentity, 0.0f, 0.0f) > 1)
+            std::abort();
+        pEmitter->OnCacheOut();
         // Its curves are evaluated over a particle's life, unsorted or not.
         for (TSF32 fRelative : {0.0f, 0.25f, 0.5f, 1.0f})
         {

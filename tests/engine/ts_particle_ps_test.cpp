@@ -19,6 +19,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/visibility/ts_rendercontext.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
 #include "ts_scenetesting.h"
@@ -275,7 +276,13 @@ TEST_F(Particle, RegistersTheNinetyFivePropertiesInOrderWithTheirDefaults)
     EXPECT_EQ(pEmitter->GetVersion(), 3);
     EXPECT_TRUE(pEmitter->IsEditorRelevant());
     EXPECT_TRUE(pEmitter->IsTriggerable());
-    EXPECT_EQ(pEmitter->CreateRenderContext(), nullptr);
+    // Its render context serves the solid, alpha and visible-stamp bits and
+    // is bound to the emitter; the caller owns it.
+    eCRenderContext * pContext = pEmitter->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->GetPassMask(), 70);
+    EXPECT_EQ(pContext->GetPropertySet(), pEmitter);
+    delete pContext;
 
     // A constructed emitter holds the same values as one the registry made.
     eCParticle_PS Constructed;
@@ -349,6 +356,59 @@ TEST_F(Particle, ScalesAreFiveNativePropertiesWithTheirDefaultKeys)
     }
     EXPECT_FALSE(pEmitter->GetNativePropertyAt(5));
     EXPECT_FALSE(pEmitter->GetNativePropertyAt(-1));
+}
+
+TEST_F(Particle, ScalesShowTheirKeysAsElementsWithATimeAndAValue)
+{
+    eCParticle_PS * pEmitter = NewEmitter();
+    pEmitter->AccessSizeScale().InsertItem(0.25f, bCVector(1.0f, 2.0f, 3.0f));
+    struct
+    {
+        TSI32        m_iNative;
+        TSI32        m_iKey;
+        char const * m_pcKeyText;
+        char const * m_pcValueName;
+        char const * m_pcValueText;
+    } const arrCases[] = {
+        {0, 1, "(0.5): 1", "Value", "1"},
+        {4, 0, "(0.25): 1; 2; 3", "Vector", "1; 2; 3"},
+    };
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcKeyText);
+        bCPropertyConverterPtr Scale = pEmitter->GetNativePropertyAt(Case.m_iNative);
+        ASSERT_TRUE(Scale);
+        bCPropertyConverterPtr Key = Scale->GetChild(Case.m_iKey);
+        ASSERT_TRUE(Key);
+        EXPECT_STREQ(Key->GetPropertyName().GetText(),
+                     bCString::GetFormattedString("Element %02i", Case.m_iKey).GetText());
+        bCString strText;
+        EXPECT_TRUE(Key->GetValueAsString(strText));
+        EXPECT_STREQ(strText.GetText(), Case.m_pcKeyText);
+        ASSERT_EQ(Key->GetChildCount(), 2);
+        EXPECT_STREQ(Key->GetChild(0)->GetPropertyName().GetText(), "Time");
+        bCPropertyConverterPtr Value = Key->GetChild(1);
+        EXPECT_STREQ(Value->GetPropertyName().GetText(), Case.m_pcValueName);
+        EXPECT_TRUE(Value->GetValueAsString(strText));
+        EXPECT_STREQ(strText.GetText(), Case.m_pcValueText);
+        EXPECT_FALSE(Scale->GetChild(Scale->GetChildCount()));
+    }
+    bCPropertyConverterPtr Colors = pEmitter->GetNativePropertyAt(3);
+    ASSERT_EQ(Colors->GetChildCount(), 3);
+    EXPECT_STREQ(Colors->GetChild(2)->GetChild(1)->GetPropertyName().GetText(), "Color");
+
+    // A key's value written through the view lands in the scale; a time
+    // written there moves the key into its sorted place.
+    bCPropertyConverterPtr Subdivision = pEmitter->GetNativePropertyAt(0);
+    EXPECT_TRUE(Subdivision->GetChild(1)->GetChild(1)->SetValueFromString(bCString("0.25")));
+    EXPECT_EQ(pEmitter->GetSubdivisionScale().GetItem(1).m_fValue, 0.25f);
+    EXPECT_TRUE(Subdivision->GetChild(0)->GetChild(0)->SetValueFromString(bCString("0.75")));
+    eCFloatScale const & Keys = pEmitter->GetSubdivisionScale();
+    ASSERT_EQ(Keys.GetItemCount(), 3);
+    EXPECT_EQ(Keys.GetItem(0).m_fTime, 0.5f);
+    EXPECT_EQ(Keys.GetItem(1).m_fTime, 0.75f);
+    EXPECT_EQ(Keys.GetItem(1).m_fValue, 0.0f);
+    EXPECT_EQ(Keys.GetItem(2).m_fTime, 1.0f);
 }
 
 // --- the stored block ----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_timer.h"
 #include "ts_scenetesting.h"
 
 namespace
@@ -266,4 +267,81 @@ TEST_F(ParticleModule, InstancedSetterOnAnEntityRegistersWhenCachedIn)
     pEmitter->SetInstanced(false);
     EXPECT_EQ(m_pModule->GetInstanceEntryCount(), 0);
     pEmitter->GetEntity()->GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSFalse);
+}
+
+namespace
+{
+    TSU32 s_u32DecayClock = 1000;
+    TSU32 DecayTestClock(void *)
+    {
+        return s_u32DecayClock;
+    }
+    void DecayTestSleep(TSU32, void *) {}
+} // namespace
+
+TEST_F(ParticleModule, ADecayingInstanceGoesOnWithTheMastersCloudAndLeavesItsTemplatesList)
+{
+    eCParticle_PS * pFirst  = NewEmitterEntity(m_pTemplate);
+    eCParticle_PS * pSecond = NewEmitterEntity(m_pTemplate);
+    ASSERT_TRUE(m_pModule->RegisterInstance(pFirst));
+    ASSERT_TRUE(m_pModule->RegisterInstance(pSecond));
+    eCParticle_PS * pMaster = m_pModule->GetMasterInstance(pFirst);
+    ASSERT_NE(pMaster, nullptr);
+    eCEntity * pMasterEntity = pMaster->GetEntity();
+
+    // One frame of the master fills its store.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetClock(&DecayTestClock, nullptr);
+    Timer.SetSleep(&DecayTestSleep, nullptr);
+    s_u32DecayClock += 40;
+    Timer.SetFixedFrameTime(40.0f);
+    Timer.Update(TSFalse);
+    pMaster->AccessAutomaticSpawning() = true;
+    pMaster->DoProcessV2();
+    Timer.SetFixedFrameTime(0.0f);
+    Timer.SetClock(nullptr, nullptr);
+    Timer.SetSleep(nullptr, nullptr);
+    TSI32 const iCount = pMaster->GetParticleCount();
+    ASSERT_GT(iCount, 0);
+
+    pFirst->Decay();
+    EXPECT_FALSE(pFirst->GetInstanced());
+    EXPECT_EQ(pFirst->GetDecayState(), eEDecayState_Decaying);
+    ASSERT_EQ(pFirst->GetParticleCount(), iCount);
+    EXPECT_GE(pFirst->GetParticleCapacity(), pMaster->GetParticleCapacity());
+    for (TSI32 i = 0; i < iCount; ++i)
+        EXPECT_TRUE(pFirst->GetParticle(i).m_vecPosition == pMaster->GetParticle(i).m_vecPosition) << i;
+    eCParticleModule::SInstanceEntry const * pEntry = m_pModule->FindInstanceEntry(m_pTemplate);
+    ASSERT_NE(pEntry, nullptr);
+    ASSERT_EQ(pEntry->m_arrInstances.size(), 1u) << "the decaying emitter is no member any more";
+    EXPECT_EQ(pEntry->m_arrInstances[0], pSecond);
+    EXPECT_EQ(pEntry->m_pMaster, pMaster) << "the master goes on for the others";
+    EXPECT_FALSE(pMasterEntity->IsKilled());
+    EXPECT_FALSE(m_pModule->UnregisterInstance(pFirst));
+
+    // The last member's decay lets the master die.
+    pSecond->Decay();
+    EXPECT_EQ(pSecond->GetParticleCount(), iCount);
+    EXPECT_EQ(m_pModule->GetInstanceEntryCount(), 0);
+    EXPECT_TRUE(pMasterEntity->IsKilled());
+}
+
+TEST_F(ParticleModule, ADecayingEmitterLeavesItsParentForTheRootOfItsTree)
+{
+    eCDynamicEntity * pParent = new eCDynamicEntity;
+    pParent->Create();
+    m_pContext->GetGraph()->AttachChild(pParent);
+    m_arrEntities.push_back(pParent);
+    eCParticle_PS *    pEmitter = NewEmitterEntity(nullptr, TSFalse);
+    eCGeometryEntity * pEntity  = pEmitter->GetGeometryEntity();
+    ASSERT_NE(pEntity, nullptr);
+    pParent->AttachChild(pEntity);
+    ASSERT_EQ(pEntity->GetParent(), pParent);
+
+    pEmitter->Decay();
+    EXPECT_EQ(pEntity->GetParent(), m_pContext->GetGraph());
+    EXPECT_EQ(pEmitter->GetDecayState(), eEDecayState_Decaying);
+    // Under the root already, a second decay leaves it there.
+    pEmitter->Decay();
+    EXPECT_EQ(pEntity->GetParent(), m_pContext->GetGraph());
 }

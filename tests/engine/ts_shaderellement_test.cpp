@@ -1,6 +1,7 @@
 // Shader elements and the material's element list: the element's stream
 // form, links stored as tokens and resolved after reading, the cut of links
-// that close a cycle, the once-only constant walk and the switch list.
+// that close a cycle, the once-only constant walk and the switch list; the
+// links' references, tokens and resolving (unknown tokens, other families).
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,16 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrc_base.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcblend.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcproxy.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
 #include "engine/components/shadermaterial/objects/shader/ts_tshaderellementproxy.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrc_base.h"
+#include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
 
 namespace
 {
@@ -450,4 +459,135 @@ TEST_F(ShaderEllementTest, AutoLayoutPutsInputsInColumnsAndCentresEachConsumerOn
         EXPECT_EQ(Rect.GetBottom(), Place.m_rctExpected.GetBottom()) << Place.m_pcName;
     }
     pD->m_First.SetShaderEllement(nullptr); // the cycle would keep A to D alive
+}
+
+// --- links: references, tokens, resolving ----------------------------------------------------
+
+namespace
+{
+    template <typename T> T * NewLinkEllement()
+    {
+        T * pEllement = static_cast<T *>(T::CreateObject());
+        pEllement->PostInitializeProperties();
+        return pEllement;
+    }
+
+    // A material holding a sampler (a colour source) and a coordinate scale
+    // (another family); the test holds one reference on each element.
+    class ShaderEllementProxyTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_pShader  = NewLinkEllement<eCShaderParticle>();
+            m_pSampler = NewLinkEllement<eCColorSrcSampler>();
+            m_pScale   = NewLinkEllement<eCTexCoordSrcScale>();
+            m_pShader->AddEllement(m_pSampler);
+            m_pShader->AddEllement(m_pScale);
+        }
+        void TearDown() override
+        {
+            m_pScale->ReleaseReference();
+            m_pSampler->ReleaseReference();
+            m_pShader->ReleaseReference();
+        }
+
+        eCShaderParticle *   m_pShader  = nullptr;
+        eCColorSrcSampler *  m_pSampler = nullptr;
+        eCTexCoordSrcScale * m_pScale   = nullptr;
+    };
+} // namespace
+
+TEST_F(ShaderEllementProxyTest, ALinkHoldsOneReferenceHoweverOftenItIsSetOrResolved)
+{
+    TSU32 const u32Before = m_pSampler->GetReferenceCount();
+    {
+        eTShaderEllementProxy<eCColorSrcBase> Link;
+        EXPECT_FALSE(Link.IsValid());
+        EXPECT_FALSE(Link.IsVertexDiffuseUsed(false));
+        Link.SetInstance(m_pSampler);
+        Link.SetInstance(m_pSampler);
+        EXPECT_EQ(m_pSampler->GetReferenceCount(), u32Before + 1);
+        // Resolving to the element it holds keeps it, with one reference.
+        EXPECT_TRUE(Link.Resolve(m_pShader));
+        EXPECT_EQ(Link.GetInstance(), m_pSampler);
+        EXPECT_EQ(m_pSampler->GetReferenceCount(), u32Before + 1);
+        EXPECT_TRUE(Link.GetToken() == m_pSampler->GetToken());
+    }
+    EXPECT_EQ(m_pSampler->GetReferenceCount(), u32Before);
+}
+
+TEST_F(ShaderEllementProxyTest, CopiesAndReadsCarryTheTokenAndLinkNothingUntilResolved)
+{
+    eTShaderEllementProxy<eCColorSrcBase> Link(m_pSampler);
+    TSU32 const                           u32Linked = m_pSampler->GetReferenceCount();
+    eTShaderEllementProxy<eCColorSrcBase> Copy(Link);
+    EXPECT_EQ(Copy.GetInstance(), nullptr);
+    EXPECT_TRUE(Copy == Link) << "equal tokens, one of them resolved";
+    EXPECT_EQ(m_pSampler->GetReferenceCount(), u32Linked);
+
+    bCMemoryStream Stream;
+    Link.Write(Stream);
+    EXPECT_EQ(Stream.GetSize(), 20u) << "the GUID and its validity word";
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    eTShaderEllementProxy<eCColorSrcBase> Read(m_pSampler);
+    Read.Read(Stream);
+    EXPECT_EQ(Read.GetInstance(), nullptr) << "a read drops the linked element";
+    EXPECT_TRUE(Read == Link);
+    EXPECT_TRUE(Read.Resolve(m_pShader));
+    EXPECT_EQ(Read.GetInstance(), m_pSampler);
+
+    Copy = eTShaderEllementProxy<eCColorSrcBase>();
+    EXPECT_FALSE(Copy.IsValid());
+    EXPECT_TRUE(Copy.Resolve(m_pShader)) << "an invalid token resolves to nothing";
+    EXPECT_EQ(Copy.GetInstance(), nullptr);
+}
+
+TEST_F(ShaderEllementProxyTest, UnknownTokensEmptyTheLinkAndOtherFamiliesLeaveIt)
+{
+    // A token of an element of another family: false, the link as it was.
+    eTShaderEllementProxy<eCColorSrcBase> Link(m_pSampler);
+    EXPECT_FALSE(Link.SetShaderEllement(m_pScale));
+    EXPECT_EQ(Link.GetInstance(), m_pSampler);
+    EXPECT_TRUE(Link.GetToken() == m_pSampler->GetToken());
+
+    eTShaderEllementProxy<eCTexCoordSrcBase> Scale(m_pScale);
+    bCMemoryStream                           Stream;
+    Scale.Write(Stream);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    eTShaderEllementProxy<eCColorSrcBase> Foreign;
+    Foreign.Read(Stream);
+    EXPECT_FALSE(Foreign.Resolve(m_pShader));
+    EXPECT_EQ(Foreign.GetInstance(), nullptr);
+    EXPECT_TRUE(Foreign.IsValid()) << "the foreign token is kept";
+
+    // A token no element carries: empty, invalid, true.
+    eCShaderParticle * pOther = NewLinkEllement<eCShaderParticle>();
+    EXPECT_TRUE(Link.Resolve(pOther));
+    EXPECT_EQ(Link.GetInstance(), nullptr);
+    EXPECT_FALSE(Link.IsValid());
+    pOther->ReleaseReference();
+
+    // Null empties a link.
+    Scale.SetShaderEllement(nullptr);
+    EXPECT_FALSE(Scale.IsValid());
+    EXPECT_EQ(Scale.GetInstance(), nullptr);
+}
+
+TEST(ShaderEllementFactories, NewObjectsComeBoundToTheirTypeWithOneReferenceForTheCaller)
+{
+    auto Check = [](eCShaderEllementBase * a_pEllement, bCPropertyObjectTypeBase & a_Type)
+    {
+        ASSERT_NE(a_pEllement, nullptr);
+        EXPECT_EQ(a_pEllement->GetObjectType(), &a_Type);
+        EXPECT_EQ(a_pEllement->GetReferenceCount(), 1u);
+        a_pEllement->ReleaseReference();
+    };
+    Check(eCShaderParticle::NewObject(), eCShaderParticle::GetThisType());
+    Check(eCShaderDefault::NewObject("eCShaderDefault", "Default", "ts_shaderdefault.h", 12),
+          eCShaderDefault::GetThisType());
+    Check(eCColorSrcBlend::NewObject(), eCColorSrcBlend::GetThisType());
+    Check(eCColorSrcSampler::NewObject(), eCColorSrcSampler::GetThisType());
+    Check(eCColorSrcCombiner::NewObject(), eCColorSrcCombiner::GetThisType());
+    Check(eCColorSrcVertexColor::NewObject(), eCColorSrcVertexColor::GetThisType());
 }

@@ -360,6 +360,31 @@ TEST_F(ShaderMaterialAdminTest, MaterialsJoinTheLiveListForTheirLifetime)
     EXPECT_EQ(Admin.GetShaderCount(), iAlive);
 }
 
+TEST_F(ShaderMaterialAdminTest, ASecondRegistrationIsASecondEntryAndTheLastOneGoesFirst)
+{
+    eCShaderMaterialAdmin & Admin = TestAdmin();
+    class eCPlainShader : public eCShaderBase
+    {
+    };
+    eCPlainShader First, Second;
+    TSI32 const   iAlive = Admin.GetShaderCount();
+    ASSERT_EQ(Admin.GetShaderAt(iAlive - 1), &Second);
+    Admin.RegisterShader(&First); // after Second
+    Admin.RegisterShader(nullptr);
+    ASSERT_EQ(Admin.GetShaderCount(), iAlive + 1);
+    EXPECT_EQ(Admin.GetShaderAt(iAlive), &First);
+    // The later entry of First goes: Second stays behind the earlier one.
+    Admin.UnRegisterShader(&First);
+    ASSERT_EQ(Admin.GetShaderCount(), iAlive);
+    EXPECT_EQ(Admin.GetShaderAt(iAlive - 2), &First);
+    EXPECT_EQ(Admin.GetShaderAt(iAlive - 1), &Second);
+    eCPlainShader Unknown;
+    Admin.UnRegisterShader(&Unknown); // its own entry goes
+    Admin.UnRegisterShader(&Unknown); // no more: nothing changes
+    EXPECT_EQ(Admin.GetShaderCount(), iAlive);
+    Admin.RegisterShader(&Unknown); // its destructor removes it again
+}
+
 namespace
 {
     // A point through four transposed registers from a_u32First of a block:

@@ -11,7 +11,8 @@
 # folder's "scripts" gives the program. Each case prints what it saw on
 # failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
 # sample world as the camera that drew it (written beside the picture) saw
-# it, and the save's thumbnail shows the same scene.
+# it, and the save's thumbnail shows the same scene. A play script's spray
+# of the fountain adds the particles' draw to the last frame.
 # Arguments: the program, the sample project's folder, the script library,
 # the picture check (kalder_shotcheck).
 set -u
@@ -302,6 +303,25 @@ out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDE
 [ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
 grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
   fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
+# The fountain's spray is drawn in the alpha pass: a run whose play script
+# triggers its emitter draws one call more in its last frame than the same
+# run without it; a spray of an entity without an emitter ends the run with
+# exit code 1 and its reason.
+printf '150 wait\n' >"$work/still.play"
+printf '150 spray Sample_Fountain\n' >"$work/spray.play"
+still=$(XDG_DATA_HOME=$work/still KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/still.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the run without spray: exit code $rc: $(grep 'kalder:' "$work/err")"
+spray=$(XDG_DATA_HOME=$work/spray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/spray.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the run with spray: exit code $rc: $(grep 'kalder:' "$work/err")"
+draws_still=$(echo "$still" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
+draws_spray=$(echo "$spray" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
+[ -n "$draws_still" ] && [ "$draws_spray" = "$((draws_still + 1))" ] ||
+  fail "the spray's draw: '$still' and '$spray'"
+printf '150 spray Sample_Stone\n' >"$work/nospray.play"
+out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/nospray.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 1 ] || fail "a spray without an emitter: exit code $rc"
+grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entity "Sample_Stone"$' "$work/err" ||
+  fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"

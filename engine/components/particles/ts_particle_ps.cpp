@@ -153,9 +153,191 @@ namespace
         static TSBool TextToValue(bCString const &, eCColorScale &) { return TSFalse; }
     };
 
+    // The keys of a scale as the property view shows them: "(time): value"
+    // and, as the children of a key, "Time" and the value ("Value",
+    // "Vector" or "Color").
+    struct eCParticleFloatKeyText
+    {
+        typedef eCFloatScale                   bCScale;
+        typedef TSF32                          bCValue;
+        typedef bTPropertyTypeConverter<TSF32> bCValueText;
+        static constexpr char const *          ms_pcValueName = "Value";
+
+        static char const * GetConverterTypeName() { return "struct eCFloatScale::SItem"; }
+        static void         ValueToText(eCFloatScale::SItem const & a_Item, bCString & a_strText)
+        {
+            a_strText.Format("(%g): %g", static_cast<double>(a_Item.m_fTime), static_cast<double>(a_Item.m_fValue));
+        }
+        static TSBool  TextToValue(bCString const &, eCFloatScale::SItem &) { return TSFalse; }
+        static bCValue GetValue(eCFloatScale::SItem const & a_Item) { return a_Item.m_fValue; }
+        static void    SetValue(eCFloatScale::SItem & a_Item, bCValue const & a_fValue) { a_Item.m_fValue = a_fValue; }
+    };
+    struct eCParticleVectorKeyText
+    {
+        typedef eCVectorScale                     bCScale;
+        typedef bCVector                          bCValue;
+        typedef bTPropertyTypeConverter<bCVector> bCValueText;
+        static constexpr char const *             ms_pcValueName = "Vector";
+
+        static char const * GetConverterTypeName() { return "struct eCVectorScale::SItem"; }
+        static void         ValueToText(eCVectorScale::SItem const & a_Item, bCString & a_strText)
+        {
+            bCString strVector;
+            bCValueText::ValueToText(a_Item.m_vecVector, strVector);
+            a_strText.Format("(%g): %s", static_cast<double>(a_Item.m_fTime), strVector.GetText());
+        }
+        static TSBool  TextToValue(bCString const &, eCVectorScale::SItem &) { return TSFalse; }
+        static bCValue GetValue(eCVectorScale::SItem const & a_Item) { return a_Item.m_vecVector; }
+        static void    SetValue(eCVectorScale::SItem & a_Item, bCValue const & a_vecValue)
+        {
+            a_Item.m_vecVector = a_vecValue;
+        }
+    };
+    struct eCParticleColorKeyText
+    {
+        typedef eCColorScale          bCScale;
+        typedef bCFloatAlphaColor     bCValue;
+        typedef eCFloatAlphaColorText bCValueText;
+        static constexpr char const * ms_pcValueName = "Color";
+
+        static char const * GetConverterTypeName() { return "struct eCColorScale::SItem"; }
+        static void         ValueToText(eCColorScale::SItem const & a_Item, bCString & a_strText)
+        {
+            bCString strColor;
+            bCValueText::ValueToText(a_Item.GetColor(), strColor);
+            a_strText.Format("(%g): %s", static_cast<double>(a_Item.m_fTime), strColor.GetText());
+        }
+        static TSBool  TextToValue(bCString const &, eCColorScale::SItem &) { return TSFalse; }
+        static bCValue GetValue(eCColorScale::SItem const & a_Item) { return a_Item.GetColor(); }
+        static void    SetValue(eCColorScale::SItem & a_Item, bCValue const & a_Color) { a_Item.SetColor(a_Color); }
+    };
+
+    struct eCParticleKeyTimeText
+    {
+        typedef TSF32                           bCValue;
+        typedef bTPropertyTypeConverter<TSF32>  bCValueText;
+        template <typename ITEM> static bCValue GetValue(ITEM const & a_Item) { return a_Item.m_fTime; }
+        template <typename ITEM> static void    SetValue(ITEM & a_Item, bCValue const & a_fTime)
+        {
+            a_Item.m_fTime = a_fTime;
+        }
+    };
+
+    // One field of a key ("Time" or the value). It reads the key anew on
+    // each access and writes a changed key back through its parent, so
+    // that the scale's owner sees the change as one of the whole scale.
+    template <typename ITEM, typename FIELD>
+    class eTParticleKeyField : public bTPropertyConverter<typename FIELD::bCValue, typename FIELD::bCValueText>
+    {
+    public:
+        typedef typename FIELD::bCValue bCValue;
+
+        eTParticleKeyField(bTPropertyConverterTyped<ITEM> * a_pParent, char const * a_pcName)
+            : m_pParent(a_pParent), m_pcName(a_pcName)
+        {
+            m_pParent->AddReference();
+        }
+        ~eTParticleKeyField() override { m_pParent->ReleaseReference(); }
+
+        bCString GetPropertyName() const override { return bCString(m_pcName); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory.Clear(); }
+        void     GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = m_pcName; }
+        TSBool   IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+        TSBool   IsPatchable() const override { return TSFalse; }
+        TSBool   IsChild() const override { return TSTrue; }
+        bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+
+        bCValue * AccessTypedValue() override
+        {
+            ITEM * pItem = m_pParent->AccessTypedValue();
+            if (!pItem)
+                return nullptr;
+            m_Value = FIELD::GetValue(*pItem);
+            return &m_Value;
+        }
+        void SetTypedValue(bCValue const & a_Value) override
+        {
+            ITEM * pItem = m_pParent->AccessTypedValue();
+            if (!pItem)
+                return;
+            ITEM Item(*pItem);
+            FIELD::SetValue(Item, a_Value);
+            m_pParent->SetTypedValue(Item);
+        }
+
+    private:
+        bTPropertyConverterTyped<ITEM> * m_pParent;
+        char const *                     m_pcName;
+        bCValue                          m_Value{};
+    };
+
+    // Key a_iIndex of a scale: "Element %02i", with the children "Time" and
+    // the value. A changed key is set into a copy of the scale (which keeps
+    // its keys sorted), assigned to the scale's property.
+    template <typename KEYTEXT>
+    class eTParticleScaleKey : public bTPropertyConverter<typename KEYTEXT::bCScale::SItem, KEYTEXT>
+    {
+    public:
+        typedef typename KEYTEXT::bCScale SCALE;
+        typedef typename SCALE::SItem     ITEM;
+
+        eTParticleScaleKey(bTPropertyConverterTyped<SCALE> * a_pParent, TSI32 a_iIndex)
+            : m_pParent(a_pParent), m_iIndex(a_iIndex)
+        {
+            m_pParent->AddReference();
+        }
+        ~eTParticleScaleKey() override { m_pParent->ReleaseReference(); }
+
+        bCString GetPropertyName() const override { return bCString::GetFormattedString("Element %02i", m_iIndex); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory.Clear(); }
+        void     GetPropertyDescription(bCString & a_strDescription) const override
+        {
+            a_strDescription = GetPropertyName();
+        }
+        TSBool                 IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+        TSBool                 IsPatchable() const override { return TSFalse; }
+        TSBool                 IsChild() const override { return TSTrue; }
+        bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+
+        ITEM * AccessTypedValue() override
+        {
+            SCALE * pScale = m_pParent->AccessTypedValue();
+            if (!pScale || m_iIndex < 0 || m_iIndex >= pScale->GetItemCount())
+                return nullptr;
+            return const_cast<ITEM *>(&pScale->GetItem(m_iIndex));
+        }
+        void SetTypedValue(ITEM const & a_Item) override
+        {
+            SCALE * pScale = m_pParent->AccessTypedValue();
+            if (!pScale || m_iIndex < 0 || m_iIndex >= pScale->GetItemCount())
+                return;
+            SCALE Scale(*pScale);
+            Scale.SetItem(m_iIndex, a_Item);
+            m_pParent->SetTypedValue(Scale);
+        }
+
+        TSI32                  GetChildCount() override { return AccessTypedValue() ? 2 : 0; }
+        bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override
+        {
+            if (!AccessTypedValue())
+                return bCPropertyConverterPtr();
+            if (a_iIndex == 0)
+                return bCPropertyConverterPtr(new eTParticleKeyField<ITEM, eCParticleKeyTimeText>(this, "Time"));
+            if (a_iIndex == 1)
+                return bCPropertyConverterPtr(new eTParticleKeyField<ITEM, KEYTEXT>(this, KEYTEXT::ms_pcValueName));
+            return bCPropertyConverterPtr();
+        }
+
+    private:
+        bTPropertyConverterTyped<SCALE> * m_pParent;
+        TSI32                             m_iIndex;
+    };
+
     // One scale of an emitter as a native property; it holds a reference
-    // on the emitter and names "ParticleSystem" as its parent.
-    template <typename SCALE, typename TEXT> class eTParticleScaleProperty : public bTPropertyConverter<SCALE, TEXT>
+    // on the emitter and names "ParticleSystem" as its parent. Its children
+    // are its keys.
+    template <typename SCALE, typename TEXT, typename KEYTEXT>
+    class eTParticleScaleProperty : public bTPropertyConverter<SCALE, TEXT>
     {
     public:
         eTParticleScaleProperty(eCParticle_PS * a_pEmitter, SCALE * a_pScale, char const * a_pcName,
@@ -178,6 +360,13 @@ namespace
         {
             return bCPropertyConverterPtr(
                 new bTPropertyConverterDummy<bCString>(bCString("ParticleSystem"), bCString()));
+        }
+        TSI32                  GetChildCount() override { return m_pScale->GetItemCount(); }
+        bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override
+        {
+            if (a_iIndex < 0 || a_iIndex >= m_pScale->GetItemCount())
+                return bCPropertyConverterPtr();
+            return bCPropertyConverterPtr(new eTParticleScaleKey<KEYTEXT>(this, a_iIndex));
         }
 
     private:
@@ -478,12 +667,6 @@ void eCParticle_PS::EnableClassProcessing(TSBool a_bEnable)
 
 // --- the particle record -------------------------------------------------------------------------
 
-bool eCParticle_PS::SParticle::IsVisible() const
-{
-    return m_Color.GetAlpha() > 0.0f && m_FadeFactor.GetAlpha() > 0.0f && m_vecStartSize.GetSquareMagnitude() != 0.0f &&
-           m_vecSizeFactor.GetSquareMagnitude() != 0.0f;
-}
-
 // --- life ----------------------------------------------------------------------------------------
 
 eCParticle_PS::eCParticle_PS()
@@ -560,14 +743,13 @@ void eCParticle_PS::CopySimulation(eCParticle_PS const & a_Source)
 
 void eCParticle_PS::ForgetDeviceObjects()
 {
-    // No device object is made yet: the slots are cleared.
-    m_pVisual           = nullptr;
+    // The visual is the emitter's own; image, materials and material
+    // resource belong to the resource caches and the module.
+    ReleaseVisual();
     m_pImage            = nullptr;
     m_pParticleMaterial = nullptr;
     m_pMaterialResource = nullptr;
 }
-
-void eCParticle_PS::ResetBuffers() {}
 
 void eCParticle_PS::OnDeviceReset()
 {
@@ -832,20 +1014,25 @@ bCPropertyConverterPtr eCParticle_PS::GetNativePropertyAt(TSI32 a_iIndex)
     switch (a_iIndex)
     {
     case 0:
-        return bCPropertyConverterPtr(new eTParticleScaleProperty<eCFloatScale, eCParticleFloatScaleText>(
-            this, &m_SubdivisionScale, "SubdivisionScale", "02. Texture", "Subdivision scale"));
+        return bCPropertyConverterPtr(
+            new eTParticleScaleProperty<eCFloatScale, eCParticleFloatScaleText, eCParticleFloatKeyText>(
+                this, &m_SubdivisionScale, "SubdivisionScale", "02. Texture", "Subdivision scale"));
     case 1:
-        return bCPropertyConverterPtr(new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText>(
-            this, &m_RevolutionScale, "RevolutionScale", "08. Revolution", "Revolution scale"));
+        return bCPropertyConverterPtr(
+            new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText, eCParticleVectorKeyText>(
+                this, &m_RevolutionScale, "RevolutionScale", "08. Revolution", "Revolution scale"));
     case 2:
-        return bCPropertyConverterPtr(new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText>(
-            this, &m_VelocityScale, "VelocityScale", "06. Movement", "Velocity scale"));
+        return bCPropertyConverterPtr(
+            new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText, eCParticleVectorKeyText>(
+                this, &m_VelocityScale, "VelocityScale", "06. Movement", "Velocity scale"));
     case 3:
-        return bCPropertyConverterPtr(new eTParticleScaleProperty<eCColorScale, eCParticleColorScaleText>(
-            this, &m_ColorScale, "ColorScale", "04. Color", "Color scale"));
+        return bCPropertyConverterPtr(
+            new eTParticleScaleProperty<eCColorScale, eCParticleColorScaleText, eCParticleColorKeyText>(
+                this, &m_ColorScale, "ColorScale", "04. Color", "Color scale"));
     case 4:
-        return bCPropertyConverterPtr(new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText>(
-            this, &m_SizeScale, "SizeScale", "03. Size", "Size scale"));
+        return bCPropertyConverterPtr(
+            new eTParticleScaleProperty<eCVectorScale, eCParticleVectorScaleText, eCParticleVectorKeyText>(
+                this, &m_SizeScale, "SizeScale", "03. Size", "Size scale"));
     default:
         return bCPropertyConverterPtr();
     }
@@ -965,11 +1152,5 @@ TSBool eCParticle_PS::DoAutoKill()
 
 void eCParticle_PS::GetBoundary(bCBox & a_Box, TSBool)
 {
-    // Until the bounds of the particles are built: a point at the entity.
-    a_Box = bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f));
-}
-
-void eCParticle_PS::CalcExtents(bCBox & a_Box) const
-{
-    a_Box = bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f));
+    CalcExtents(a_Box);
 }

@@ -31,6 +31,7 @@
 //
 // Main thread only.
 
+#include <cstdint>
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
@@ -46,10 +47,14 @@
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorscale.h"
+#include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
 #include "engine/core/ts_processor.h"
 #include "engine_export.h"
 
+class eCGfxIndexData;
+class eCGfxVertexData;
 class eCGfxVisual;
+class eCIlluminated_PS;
 class eCImageResource2;
 class eCMaterialResource2;
 class eCParticleMaterial;
@@ -279,8 +284,39 @@ public:
         bool IsDead() const { return m_fAge > m_fLifetime || (m_u32Flags & ms_u32Dead); }
         // Drawn and counted into the bounds: neither alpha 0 or below nor a
         // size of length 0.
-        bool IsVisible() const;
+        bool IsVisible() const
+        {
+            return m_Color.GetAlpha() > 0.0f && m_FadeFactor.GetAlpha() > 0.0f &&
+                   m_vecStartSize.GetSquareMagnitude() != 0.0f && m_vecSizeFactor.GetSquareMagnitude() != 0.0f;
+        }
     };
+
+    // One corner of a drawn particle in the vertex buffer (stride 48):
+    // position, normal, the data colour (red: relative age, green: the
+    // magnitude of the facing dot, blue: the facing dot when positive,
+    // alpha: 1 - cell blend), the particle colour (both packed ARGB), the
+    // texture cell of the current frame and that of the next frame.
+    struct SVertex
+    {
+        float         m_arrPosition[3];
+        float         m_arrNormal[3];
+        std::uint32_t m_u32Data;
+        std::uint32_t m_u32Color;
+        float         m_arrTexCoord0[2];
+        float         m_arrTexCoord1[2];
+    };
+    static constexpr TSU32 ms_u32VertexStride = 48;
+    // Write-only and dynamic, for both buffers.
+    static constexpr TSU32 ms_u32BufferUsage = 0x208;
+    // Discard on every lock of the vertex data.
+    static constexpr TSU32 ms_u32LockDiscard = 0x2000;
+    static constexpr TSU32 ms_u32IndexFormat = 101;
+    // Regular drawing blends below this alpha; the float alpha is compared
+    // with the double, so an alpha of 0.9f (a little below) blends.
+    static constexpr double ms_dOpaqueAlpha = 0.9;
+
+    // The most texture cells the draw tells apart along one axis.
+    static constexpr TSI32 ms_iMaxCellsPerAxis = 1 << 16;
 
     // The most particles a store holds (the draw uses 16-bit indices).
     static constexpr TSI32 ms_iMaxParticles = 16383;
@@ -308,9 +344,11 @@ public:
     TSI32                  GetNativePropertyCount() const override { return 5; }
     bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
 
-    TSBool            IsEditorRelevant() const override { return TSTrue; }
-    TSBool            IsTriggerable() const override { return TSTrue; }
-    eCRenderContext * CreateRenderContext() override { return nullptr; }
+    TSBool IsEditorRelevant() const override { return TSTrue; }
+    TSBool IsTriggerable() const override { return TSTrue; }
+    // A new eCParticleRenderContext bound to the entity and this emitter;
+    // the caller owns it.
+    eCRenderContext * CreateRenderContext() override;
     void              GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
                                       bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     void              OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;
@@ -323,6 +361,10 @@ public:
     TSBool            IsAutoKillEnabled() const override;
     void              GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     void              OnProcess() override;
+    void              Decay() override;
+    void              OnCacheIn() override;
+    void              OnCacheOut() override;
+    void              OnPrefetch(bCVector const & a_Position) override;
 
 public:
     // Every registered property at its default (DepthSortOffset aside) and
@@ -332,8 +374,60 @@ public:
     // properties and the capacity stay.
     void                  Reset();
     eCMaterialResource2 * GetMaterialResource() const { return m_pMaterialResource; }
-    // Lets go of the device buffers (none are held yet).
+    eCParticleMaterial *  GetParticleMaterial() const { return m_pParticleMaterial; }
+    eCImageResource2 *    GetImage() const { return m_pImage; }
+    eCGfxVisual *         GetVisual() const { return m_pVisual; }
+    eCGfxVertexData *     GetVertexData() const { return m_pVertexData; }
+    eCGfxIndexData *      GetIndexData() const { return m_pIndexData; }
+    // Lets go of the vertex and index data (the visual stays).
     void OnDeviceReset();
+
+    // --- drawing -----------------------------------------------------------------------------
+
+    // The draw of the alpha pass: an instanced emitter draws its master's
+    // particles (none without a master); an own empty store is simulated
+    // first.
+    void Render(TSF32 a_fAlpha);
+    // True when done or nothing to do.
+    bool RenderVertices(TSF32 a_fAlpha, eCParticle_PS * a_pMaster);
+    // Writes the quads once per frame (master frame counter); true when at
+    // least one was written or they are already current.
+    bool UpdateVertices();
+    // False without device, entity, visual, material or particle shader.
+    bool ApplyRenderStates(TSF32 a_fAlpha, bCMatrix const & a_matWorld);
+    // False without material resource or shader.
+    bool RenderPasses(eCIlluminated_PS * a_pIlluminated);
+    // Far to near on the current camera's view depth; the whole store.
+    void DepthSortParticles();
+    // The sort of DepthSortParticles by a view plane (x, y, z, w): the
+    // greater plane value first.
+    void DepthSortParticles(bCVector4 const & a_vecPlane);
+    bool CreateVisual();
+    bool CreateVertices();
+    bool CreateMaterial();
+    bool CreateImage();
+    void ResetBuffers();
+    // The quads of the live, visible particles for a camera whose inverse
+    // view matrix is a_matCamera (axes right, up, forward; the eye as
+    // translation), with the entity's world matrix a_matWorld; at most
+    // a_iMaxQuads. The quad count.
+    TSI32 WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatrix const & a_matWorld,
+                     bCMatrix const & a_matCamera, TSF32 a_fTexelU, TSF32 a_fTexelV) const;
+    // The blend mode of a draw style at an alpha.
+    static eEShaderMaterialBlendMode GetBlendModeFor(eETextureDrawStyle a_enuStyle, TSF32 a_fAlpha);
+    // The primitives of the last vertex update (2 per quad written).
+    TSU32 GetPrimitiveCount() const;
+
+    // --- life --------------------------------------------------------------------------------
+
+    // Seven lines of diagnostics to the discarding debug output.
+    void Dump() const;
+    // The lines Dump writes: a head line with the entity's name, the key
+    // count and switch of each scale, the head line again.
+    void GetDumpLines(std::vector<bCString> & a_arrLines) const;
+    // Store, accumulators, last emission, initialisation flag and visible
+    // count of the master; the capacity grows to at least the master's.
+    void CopyFromMaster(eCParticle_PS const * a_pMaster);
 
     // --- simulation --------------------------------------------------------------------------
 
@@ -408,10 +502,9 @@ protected:
     // Forgets last rendered frame, last processed time and particle material.
     void Invalidate();
     void OnCapacityChanged();
-    void ResetBuffers();
     // True when the entity was killed.
     TSBool DoAutoKill();
-    void   CalcExtents(bCBox & a_Box) const;
+    void   CalcExtents(bCBox & a_Box);
 
 private:
     // Ticks n of t seconds, at most the cap; the count run.
@@ -423,6 +516,7 @@ private:
     void ForgetDeviceObjects();
     void CopyScales(eCParticle_PS const & a_Source);
     void CopySimulation(eCParticle_PS const & a_Source);
+    void ReleaseVisual();
 
 private:
     static TSBool ms_bClassProcessing;
@@ -541,6 +635,8 @@ private:
     TSI32                  m_iVisibleParticleCount = 0;
     TSF32                  m_fGlobalScale          = 1.0f;
     eCGfxVisual *          m_pVisual               = nullptr;
+    eCGfxVertexData *      m_pVertexData           = nullptr;
+    eCGfxIndexData *       m_pIndexData            = nullptr;
     eCImageResource2 *     m_pImage                = nullptr;
     eCParticleMaterial *   m_pParticleMaterial     = nullptr;
     eCMaterialResource2 *  m_pMaterialResource     = nullptr;

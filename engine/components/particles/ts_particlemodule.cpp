@@ -6,9 +6,14 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/particles/ts_particle_ps.h"
+#include "engine/components/particles/ts_particlematerial.h"
 #include "engine/components/scene/core/ts_contextbase.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcblend.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 
@@ -88,6 +93,12 @@ eCParticleModule::~eCParticleModule()
         }
     m_arrEmitters.clear();
     m_Processor.Detach();
+    // A module that was never shut down still owns its materials.
+    for (eCParticleMaterial *& pMaterial : m_arrParticleMaterials)
+    {
+        delete pMaterial;
+        pMaterial = nullptr;
+    }
 }
 
 bEResult eCParticleModule::PostInitialize()
@@ -102,10 +113,11 @@ bEResult eCParticleModule::RestoreResources(TSBool)
 
 bEResult eCParticleModule::Shutdown()
 {
-    // No shared material is ever built (CreateParticleMaterial answers
-    // null), so both slots are empty; they are cleared all the same.
-    m_arrParticleMaterials[0] = nullptr;
-    m_arrParticleMaterials[1] = nullptr;
+    for (eCParticleMaterial *& pMaterial : m_arrParticleMaterials)
+    {
+        delete pMaterial;
+        pMaterial = nullptr;
+    }
     return bEResult_Ok;
 }
 
@@ -131,9 +143,102 @@ void eCParticleModule::Process()
     m_u32RenderTicks      = 0;
 }
 
-eCParticleMaterial * eCParticleModule::CreateParticleMaterial(SCreateParticleMaterial const &)
+namespace
 {
-    return nullptr;
+    // A new shader element with its properties set up, one reference for the
+    // caller; null when it cannot be made.
+    template <typename T> T * NewParticleEllement()
+    {
+        T * pEllement = T::NewObject();
+        if (pEllement)
+            pEllement->PostInitializeProperties();
+        return pEllement;
+    }
+
+    template <typename T> void ReleaseParticleEllement(T *& a_pEllement)
+    {
+        if (a_pEllement)
+            a_pEllement->ReleaseReference();
+        a_pEllement = nullptr;
+    }
+
+    eCColorSrcSampler * NewParticleSampler(TSI32 a_iTexCoordSet)
+    {
+        eCColorSrcSampler * pSampler = NewParticleEllement<eCColorSrcSampler>();
+        if (pSampler)
+            pSampler->GetTexCoordSrc().SetVertexTexCoord(a_iTexCoordSet);
+        return pSampler;
+    }
+
+    eCParticleMaterial * BuildSimpleParticleMaterial()
+    {
+        eCColorSrcSampler *        pSampler  = NewParticleSampler(0);
+        eCShaderParticle *         pShader   = pSampler ? NewParticleEllement<eCShaderParticle>() : nullptr;
+        eCParticleMaterialSimple * pMaterial = pShader ? new eCParticleMaterialSimple : nullptr;
+        if (pMaterial && !pMaterial->GetMaterial())
+        {
+            delete pMaterial;
+            pMaterial = nullptr;
+        }
+        if (pMaterial)
+        {
+            pShader->AddEllement(pSampler);
+            pShader->GetColorSrcDiffuse().SetShaderEllement(pSampler);
+            pMaterial->SetShader(pShader);
+            pMaterial->SetSampler(pSampler);
+        }
+        // The shader holds the sampler, the material resource the shader.
+        ReleaseParticleEllement(pSampler);
+        ReleaseParticleEllement(pShader);
+        return pMaterial;
+    }
+
+    eCParticleMaterial * BuildBlendingParticleMaterial()
+    {
+        eCColorSrcSampler *                   pSampler1 = NewParticleSampler(0);
+        eCColorSrcSampler *                   pSampler2 = NewParticleSampler(1);
+        eCColorSrcVertexColor *               pVertex   = NewParticleEllement<eCColorSrcVertexColor>();
+        eCColorSrcBlend *                     pBlend    = NewParticleEllement<eCColorSrcBlend>();
+        eCShaderParticle *                    pShader   = NewParticleEllement<eCShaderParticle>();
+        eCParticleMaterialBlendSubdivisions * pMaterial = nullptr;
+        if (pSampler1 && pSampler2 && pVertex && pBlend && pShader)
+        {
+            pMaterial = new eCParticleMaterialBlendSubdivisions;
+            if (!pMaterial->GetMaterial())
+            {
+                delete pMaterial;
+                pMaterial = nullptr;
+            }
+        }
+        if (pMaterial)
+        {
+            pBlend->GetColorSrc1().SetShaderEllement(pSampler1);
+            pBlend->GetColorSrc2().SetShaderEllement(pSampler2);
+            pBlend->GetBlendSrc().SetShaderEllement(pVertex);
+            pBlend->GetBlendSrc().SetColorComponent(eCParticleModule::ms_u32BlendAlphaComponent);
+            pShader->AddEllement(pSampler1);
+            pShader->AddEllement(pSampler2);
+            pShader->AddEllement(pVertex);
+            pShader->AddEllement(pBlend);
+            pShader->GetColorSrcDiffuse().SetShaderEllement(pBlend);
+            pMaterial->SetShader(pShader);
+            pMaterial->SetSamplers(pSampler1, pSampler2);
+        }
+        ReleaseParticleEllement(pSampler1);
+        ReleaseParticleEllement(pSampler2);
+        ReleaseParticleEllement(pVertex);
+        ReleaseParticleEllement(pBlend);
+        ReleaseParticleEllement(pShader);
+        return pMaterial;
+    }
+} // namespace
+
+eCParticleMaterial * eCParticleModule::CreateParticleMaterial(SCreateParticleMaterial const & a_Request)
+{
+    TSI32 const iSlot = a_Request.m_bBlendBetweenSubdivisions ? 1 : 0;
+    if (!m_arrParticleMaterials[iSlot])
+        m_arrParticleMaterials[iSlot] = iSlot ? BuildBlendingParticleMaterial() : BuildSimpleParticleMaterial();
+    return m_arrParticleMaterials[iSlot];
 }
 
 // --- registries ----------------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     };
 
     static constexpr TSU32 ms_u32InstanceBuckets = 43;
+    // The colour component ".a" of a colour link: the blending material's
+    // factor is the vertex colour's alpha.
+    static constexpr TSU32 ms_u32BlendAlphaComponent = 5;
 
 public:
     static eCParticleModule * GetInstance();
@@ -105,8 +108,15 @@ public:
     eCParticle_PS * GetMasterInstance(eCParticle_PS const * a_pEmitter);
     void            OnDestroy(eCParticle_PS const * a_pEmitter);
 
-    // No shared material is built yet: null, and both slots stay empty.
+    // The shared material of the request: slot 1 (subdivision blending) or
+    // slot 0 (simple), built on first request. Null when it cannot be built
+    // (no resource module, an element that cannot be made); the slot then
+    // stays empty and the next request tries again.
     eCParticleMaterial * CreateParticleMaterial(SCreateParticleMaterial const & a_Request);
+    eCParticleMaterial * GetParticleMaterial(TSI32 a_iSlot) const
+    {
+        return a_iSlot == 0 || a_iSlot == 1 ? m_arrParticleMaterials[a_iSlot] : nullptr;
+    }
 
     void AddProfileTicksProcess(TSU32 a_u32Ticks) { m_u32ProcessTicks += a_u32Ticks; }
     void AddProfileTicksRender(TSU32 a_u32Ticks) { m_u32RenderTicks += a_u32Ticks; }

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_matrix.h"
@@ -467,15 +468,16 @@ void eCShaderMaterialAdmin::SetupShaderMacros(bTObjArray<eSShaderMaterialDeclara
 
 void eCShaderMaterialAdmin::RegisterShader(eCShaderBase * a_pShader)
 {
-    if (a_pShader && std::find(m_arrShaders.begin(), m_arrShaders.end(), a_pShader) == m_arrShaders.end())
+    if (a_pShader)
         m_arrShaders.push_back(a_pShader);
 }
 
 void eCShaderMaterialAdmin::UnRegisterShader(eCShaderBase * a_pShader)
 {
-    auto itShader = std::find(m_arrShaders.begin(), m_arrShaders.end(), a_pShader);
-    if (itShader != m_arrShaders.end())
-        m_arrShaders.erase(itShader);
+    // The last occurrence goes; the others keep their order.
+    auto itShader = std::find(m_arrShaders.rbegin(), m_arrShaders.rend(), a_pShader);
+    if (itShader != m_arrShaders.rend())
+        m_arrShaders.erase(std::next(itShader).base());
 }
 
 void eCShaderMaterialAdmin::RegisterTimedShaderEllement(eCShaderEllementBase * a_pEllement)

@@ -137,12 +137,15 @@ public:
     TSI32 GetPoolReloadCount() const { return m_iPoolReloads; }
 
     // --- materials and timed elements ---
-    void  RegisterShader(eCShaderBase * a_pShader);
-    void  UnRegisterShader(eCShaderBase * a_pShader);
-    TSI32 GetShaderCount() const { return static_cast<TSI32>(m_arrShaders.size()); }
-    void  RegisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
-    void  DeregisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
-    TSI32 GetTimedShaderEllementCount() const { return static_cast<TSI32>(m_arrTimed.size()); }
+    // Appends (null aside; a second registration is a second entry).
+    void RegisterShader(eCShaderBase * a_pShader);
+    // Removes the last occurrence; an unknown shader changes nothing.
+    void           UnRegisterShader(eCShaderBase * a_pShader);
+    TSI32          GetShaderCount() const { return static_cast<TSI32>(m_arrShaders.size()); }
+    eCShaderBase * GetShaderAt(TSI32 a_iIndex) const { return m_arrShaders[static_cast<size_t>(a_iIndex)]; }
+    void           RegisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
+    void           DeregisterTimedShaderEllement(eCShaderEllementBase * a_pEllement);
+    TSI32          GetTimedShaderEllementCount() const { return static_cast<TSI32>(m_arrTimed.size()); }
 
     // The application's current camera as the registers need it: its
     // focal range and its far clip depth. The scene installs the query;

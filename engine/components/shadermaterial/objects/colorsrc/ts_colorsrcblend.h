@@ -15,6 +15,15 @@ class ENGINE_EXPORT eCColorSrcBlend : public eCColorSrcBase
     TS_DECLARE_PROPERTYOBJECT(eCColorSrcBlend, eCColorSrcBase)
 
 public:
+    // A new eCColorSrcBlend through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCColorSrcBlend * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                       char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCColorSrcBlend>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     eCColorSrcBlend();
     eCColorSrcBlend(eCColorSrcBlend const & a_Source);
     eCColorSrcBlend & operator=(eCColorSrcBlend const & a_Source);

@@ -19,6 +19,15 @@ class ENGINE_EXPORT eCColorSrcCombiner : public eCColorSrcBase
     TS_DECLARE_PROPERTYOBJECT(eCColorSrcCombiner, eCColorSrcBase)
 
 public:
+    // A new eCColorSrcCombiner through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCColorSrcCombiner * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                          char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCColorSrcCombiner>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     eCColorSrcCombiner();
     eCColorSrcCombiner(eCColorSrcCombiner const & a_Source);
     eCColorSrcCombiner & operator=(eCColorSrcCombiner const & a_Source);

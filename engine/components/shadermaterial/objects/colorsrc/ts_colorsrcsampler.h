@@ -31,6 +31,15 @@ class ENGINE_EXPORT eCColorSrcSampler : public eCColorSrcBase
     TS_DECLARE_PROPERTYOBJECT(eCColorSrcSampler, eCColorSrcBase)
 
 public:
+    // A new eCColorSrcSampler through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCColorSrcSampler * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                         char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCColorSrcSampler>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     static constexpr TSI32 ms_iMaxSequenceImages = 1024;
 
 public:

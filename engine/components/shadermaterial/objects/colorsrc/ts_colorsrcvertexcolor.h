@@ -15,6 +15,15 @@ class ENGINE_EXPORT eCColorSrcVertexColor : public eCColorSrcBase
     TS_DECLARE_PROPERTYOBJECT(eCColorSrcVertexColor, eCColorSrcBase)
 
 public:
+    // A new eCColorSrcVertexColor through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCColorSrcVertexColor * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                             char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCColorSrcVertexColor>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     bCString const & GetEllementTypeName() const override;
     // True whatever is asked.
     bool   IsVertexDiffuseUsed(bool a_bFlag) const override;

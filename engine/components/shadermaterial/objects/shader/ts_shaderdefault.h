@@ -26,6 +26,15 @@ class ENGINE_EXPORT eCShaderDefault : public eCShaderBase
     TS_DECLARE_PROPERTYOBJECT(eCShaderDefault, eCShaderBase)
 
 public:
+    // A new eCShaderDefault through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCShaderDefault * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                       char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCShaderDefault>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     enum EInput
     {
         EInput_Diffuse,

@@ -52,6 +52,17 @@ public:
     static void * operator new(std::size_t, void * a_pPlace) noexcept { return a_pPlace; }
     static void   operator delete(void *, void *) noexcept {}
 
+    // A new element of the class T from the element allocator, with the
+    // allocation information (null names, file and -1 when there is none),
+    // bound to its property-object type; one reference for the caller.
+    template <typename T>
+    static T * NewEllement(char const * a_pcTypeName, char const * a_pcObjectName, char const * a_pcFile, TSI32 a_iLine)
+    {
+        T * pEllement = new (a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine) T;
+        pEllement->BindPOType();
+        return pEllement;
+    }
+
     // The module path and line the allocation failure is reported under.
     static char const * const ms_pcModulePath;
     static constexpr TSI32    ms_iAllocationFailureLine = 49;

@@ -28,6 +28,15 @@ class ENGINE_EXPORT eCShaderParticle : public eCShaderBase
     TS_DECLARE_PROPERTYOBJECT(eCShaderParticle, eCShaderBase)
 
 public:
+    // A new eCShaderParticle through the element allocator (see
+    // eCShaderEllementBase::NewEllement).
+    static eCShaderParticle * NewObject(char const * a_pcTypeName = nullptr, char const * a_pcObjectName = nullptr,
+                                        char const * a_pcFile = nullptr, TSI32 a_iLine = -1)
+    {
+        return NewEllement<eCShaderParticle>(a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine);
+    }
+
+public:
     class eCGlobalShaderConstantsParticle;
 
     static constexpr TSU32 ms_u32WorldRegister       = 31;

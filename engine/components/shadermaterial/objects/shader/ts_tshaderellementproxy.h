@@ -3,9 +3,13 @@
 
 // eTShaderEllementProxy<T>: an input linking an element of the family T.
 // The token is what is streamed; the element pointer is found again by
-// Resolve after the material's elements are read. A token naming an element
-// of another family is kept (and written back) but links nothing, so the
-// input behaves as unconnected.
+// Resolve after the material's elements are read. The proxy holds one
+// reference on the element it links, taken before the old one is released,
+// so that linking the element already held never frees it. Resolving a
+// token that no element of the shader carries empties the proxy (token
+// invalid, true); a token naming an element of another family answers
+// false and leaves the proxy as it was. Copies, assignments and reads take
+// the token only and link nothing until resolved.
 
 #include "bedrock/kernel/ts_stream.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
@@ -15,6 +19,7 @@ template <typename T> class eTShaderEllementProxy : public eCShaderEllementProxy
 {
 public:
     eTShaderEllementProxy() = default;
+    explicit eTShaderEllementProxy(T * a_pEllement) { SetInstance(a_pEllement); }
     eTShaderEllementProxy(eTShaderEllementProxy const & a_Source) { CopyFrom(a_Source); }
     eTShaderEllementProxy & operator=(eTShaderEllementProxy const & a_Source)
     {
@@ -36,35 +41,36 @@ public:
         }
         if (!a_pEllement->IsKindOf(&T::GetThisType()))
             return false;
-        Link(static_cast<T *>(a_pEllement));
-        m_Token = a_pEllement->GetToken();
+        SetInstance(static_cast<T *>(a_pEllement));
         return true;
     }
     bool IsVertexTexCoordUsed(TSI32 a_iIndex, bool a_bFlag) const override
     {
-        return m_pEllement && m_pEllement->IsVertexTexCoordUsed(a_iIndex, a_bFlag);
+        return m_Token.IsValid() && m_pEllement && m_pEllement->IsVertexTexCoordUsed(a_iIndex, a_bFlag);
     }
     bool IsVertexDiffuseUsed(bool a_bFlag) const override
     {
-        return m_pEllement && m_pEllement->IsVertexDiffuseUsed(a_bFlag);
+        return m_Token.IsValid() && m_pEllement && m_pEllement->IsVertexDiffuseUsed(a_bFlag);
     }
     bool Resolve(eCShaderBase * a_pShader) override
     {
-        Link(nullptr);
-        if (!m_Token.IsValid() || !a_pShader)
+        if (!m_Token.IsValid())
+            return SetShaderEllement(nullptr);
+        // Without a shader nothing can be found: the proxy stays.
+        if (!a_pShader)
             return false;
-        eCShaderEllementBase * pFound = a_pShader->GetShaderEllement(m_Token);
-        if (!pFound)
-        {
-            m_Token.MakeInvalidGuid();
-            return false;
-        }
-        // Another family: the token stays, nothing is linked.
-        if (!pFound->IsKindOf(&T::GetThisType()))
-            return false;
-        Link(static_cast<T *>(pFound));
-        return true;
+        return SetShaderEllement(a_pShader->GetShaderEllement(m_Token));
     }
+    // Links the element (its token with it); null empties the proxy.
+    void SetInstance(T * a_pEllement)
+    {
+        Link(a_pEllement);
+        if (a_pEllement)
+            m_Token = a_pEllement->GetToken();
+        else
+            m_Token.MakeInvalidGuid();
+    }
+    bool IsValid() const { return m_Token.IsValid(); }
     void Read(bCIStream & a_Stream) override
     {
         Link(nullptr);
@@ -85,6 +91,14 @@ public:
     T *            operator->() const { return m_pEllement; }
     bool           operator==(eTShaderEllementProxy const & a_Other) const { return m_Token == a_Other.m_Token; }
     bool           operator!=(eTShaderEllementProxy const & a_Other) const { return !(*this == a_Other); }
+
+protected:
+    // Replaces the token and drops the linked element.
+    void SetToken(bCGuid const & a_Token)
+    {
+        Link(nullptr);
+        m_Token = a_Token;
+    }
 
 private:
     void Link(T * a_pEllement)

@@ -1,0 +1,741 @@
+// The drawing of a particle emitter: its device objects, the quads of its
+// particles in a dynamic vertex buffer, their depth order and the render
+// states of its particle material.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "bedrock/kernel/ts_timer.h"
+#include "bedrock/math/ts_axisangle.h"
+#include "bedrock/math/ts_color.h"
+#include "bedrock/math/ts_matrix3.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/particles/ts_particle_ps.h"
+#include "engine/components/particles/ts_particlematerial.h"
+#include "engine/components/particles/ts_particlemodule.h"
+#include "engine/components/particles/ts_particlerendercontext.h"
+#include "engine/components/resource/ts_imageresource2.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_resource2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
+
+static_assert(sizeof(eCParticle_PS::SVertex) == eCParticle_PS::ms_u32VertexStride, "the particle vertex");
+static_assert(offsetof(eCParticle_PS::SVertex, m_arrPosition) == 0, "position");
+static_assert(offsetof(eCParticle_PS::SVertex, m_arrNormal) == 12, "normal");
+static_assert(offsetof(eCParticle_PS::SVertex, m_u32Data) == 24, "colour 0");
+static_assert(offsetof(eCParticle_PS::SVertex, m_u32Color) == 28, "colour 1");
+static_assert(offsetof(eCParticle_PS::SVertex, m_arrTexCoord0) == 32, "texture coordinate 0");
+static_assert(offsetof(eCParticle_PS::SVertex, m_arrTexCoord1) == 40, "texture coordinate 1");
+
+namespace
+{
+    char const * const g_pcParticleBufferLabel = "eCParticle_PS::CreateVertices";
+
+    // Direct3D 9 declaration types and usages.
+    enum : TSU8
+    {
+        ParticleDcl_Float2 = 1,
+        ParticleDcl_Float3 = 2,
+        ParticleDcl_Colour = 4
+    };
+    enum : TSU8
+    {
+        ParticleUse_Position = 0,
+        ParticleUse_Normal   = 3,
+        ParticleUse_TexCoord = 5,
+        ParticleUse_Colour   = 10
+    };
+
+    template <typename T> void ReleaseParticleObject(T *& a_pObject)
+    {
+        if (a_pObject)
+            a_pObject->ReleaseReference();
+        a_pObject = nullptr;
+    }
+
+    // A channel as a byte the way the colour classes make it: 0 for
+    // negative values and NaN, 255 from 1 up, else the truncated product.
+    inline TSU32 ParticleChannel(TSF32 a_fValue)
+    {
+        TSF32 const fScaled = a_fValue * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        if (fScaled >= 255.0f)
+            return 255;
+        return static_cast<TSU32>(fScaled);
+    }
+
+    // Packed ARGB, each channel clamped to 0 ... 1.
+    inline TSU32 PackParticleColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
+    {
+        return (ParticleChannel(a_fAlpha) << 24) | (ParticleChannel(a_fRed) << 16) | (ParticleChannel(a_fGreen) << 8) |
+               ParticleChannel(a_fBlue);
+    }
+
+    inline void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
+                                    bCVector const & a_vecNormal, TSU32 a_u32Data, TSU32 a_u32Color, TSF32 a_fU0,
+                                    TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            a_Vertex.m_arrPosition[i] = a_vecPosition[i];
+            a_Vertex.m_arrNormal[i]   = a_vecNormal[i];
+        }
+        a_Vertex.m_u32Data         = a_u32Data;
+        a_Vertex.m_u32Color        = a_u32Color;
+        a_Vertex.m_arrTexCoord0[0] = a_fU0;
+        a_Vertex.m_arrTexCoord0[1] = a_fV0;
+        a_Vertex.m_arrTexCoord1[0] = a_fU1;
+        a_Vertex.m_arrTexCoord1[1] = a_fV1;
+    }
+
+    // A right axis perpendicular to a normal (and an up axis from both).
+    void AxesAroundNormal(bCVector const & a_vecNormal, bCVector & a_vecRight, bCVector & a_vecUp)
+    {
+        if (a_vecNormal != bCVector::GetUp())
+            a_vecRight = bCVector(-a_vecNormal.GetZ(), 0.0f, a_vecNormal.GetX());
+        else
+            a_vecRight = bCVector(0.0f, -a_vecNormal.GetZ(), a_vecNormal.GetY());
+        a_vecUp = bCVector::CrossProduct(a_vecRight, a_vecNormal);
+    }
+
+    // One texture cell: left, top, right, bottom.
+    struct SParticleCell
+    {
+        TSF32 m_fLeft   = 0.0f;
+        TSF32 m_fTop    = 0.0f;
+        TSF32 m_fRight  = 1.0f;
+        TSF32 m_fBottom = 1.0f;
+    };
+} // namespace
+
+// --- context, material, image ---------------------------------------------------------------
+
+eCRenderContext * eCParticle_PS::CreateRenderContext()
+{
+    eCParticleRenderContext * pContext = new eCParticleRenderContext;
+    pContext->Create(GetGeometryEntity(), this);
+    return pContext;
+}
+
+bool eCParticle_PS::CreateMaterial()
+{
+    if (m_pMaterialResource)
+        return true;
+    eCMaterialResource2 * pResource = nullptr;
+    if (!m_strMaterial.IsEmpty())
+    {
+        pResource           = eCResource2::GetMaterial(m_strMaterial);
+        m_pParticleMaterial = nullptr;
+    }
+    if (!pResource || !pResource->Exists())
+    {
+        pResource = nullptr;
+        if (eCParticleModule * pModule = eCParticleModule::GetInstance())
+        {
+            eCParticleModule::SCreateParticleMaterial Request;
+            Request.m_bBlendBetweenSubdivisions = m_bBlendBetweenSubdivisions ? TSTrue : TSFalse;
+            m_pParticleMaterial                 = pModule->CreateParticleMaterial(Request);
+            pResource                           = m_pParticleMaterial ? m_pParticleMaterial->GetMaterial() : nullptr;
+        }
+    }
+    m_pMaterialResource = pResource;
+    return true;
+}
+
+bool eCParticle_PS::CreateImage()
+{
+    if (!m_pImage && !m_strTexture.IsEmpty())
+        m_pImage = eCResource2::GetImage(m_strTexture);
+    return true;
+}
+
+// --- device objects ---------------------------------------------------------------------------
+
+void eCParticle_PS::ReleaseVisual()
+{
+    if (m_pVisual)
+    {
+        m_pVisual->AttachVertexData(0, nullptr);
+        m_pVisual->AttachIndexData(nullptr);
+        m_pVisual->AttachVertexDecl(nullptr);
+    }
+    ReleaseParticleObject(m_pVisual);
+}
+
+void eCParticle_PS::ResetBuffers()
+{
+    if (m_pVisual)
+    {
+        m_pVisual->AttachVertexData(0, nullptr);
+        m_pVisual->AttachIndexData(nullptr);
+        m_pVisual->AccessDrawCallDescription().m_u32PrimitiveCount = 0;
+    }
+    ReleaseParticleObject(m_pVertexData);
+    ReleaseParticleObject(m_pIndexData);
+    // The next draw writes the new buffers, whatever the frame.
+    m_u32LastRenderedFrame = 0;
+}
+
+bool eCParticle_PS::CreateVisual()
+{
+    if (m_pVisual)
+        return true;
+    eCGfxShared::eSGfxDclElement const arrElements[] = {{0, 0, ParticleDcl_Float3, 0, ParticleUse_Position, 0},
+                                                        {0, 12, ParticleDcl_Float3, 0, ParticleUse_Normal, 0},
+                                                        {0, 24, ParticleDcl_Colour, 0, ParticleUse_Colour, 0},
+                                                        {0, 28, ParticleDcl_Colour, 0, ParticleUse_Colour, 1},
+                                                        {0, 32, ParticleDcl_Float2, 0, ParticleUse_TexCoord, 0},
+                                                        {0, 40, ParticleDcl_Float2, 0, ParticleUse_TexCoord, 1},
+                                                        g_EndDclElement};
+    eCGfxVertexDecl *                  pDecl         = new eCGfxVertexDecl;
+    if (pDecl->Create(arrElements) != bEResult_Ok)
+    {
+        ReleaseParticleObject(pDecl);
+        return false;
+    }
+    m_pVisual = new eCGfxVisual;
+    if (m_pVisual->Create() != bEResult_Ok)
+    {
+        ReleaseParticleObject(m_pVisual);
+        ReleaseParticleObject(pDecl);
+        return false;
+    }
+    // The visual keeps its own reference on the declaration.
+    m_pVisual->AttachVertexDecl(pDecl);
+    ReleaseParticleObject(pDecl);
+    eCGfxShared::eSGfxDrawCallDesc DrawCall;
+    DrawCall.m_u32DrawKind       = 1;
+    DrawCall.m_enuPrimitiveType  = eCGfxShared::eEPrimitiveType_TriangleList;
+    DrawCall.m_u32PrimitiveCount = 0;
+    DrawCall.m_u32MinVertexIndex = 0;
+    DrawCall.m_u32VertexCount    = 0;
+    DrawCall.m_u32StartIndex     = 0;
+    DrawCall.m_iBaseVertexIndex  = 0;
+    m_pVisual->SetDrawCallDescription(DrawCall);
+    return true;
+}
+
+bool eCParticle_PS::CreateVertices()
+{
+    if (!CreateVisual())
+        return false;
+    if (m_pVertexData)
+        return true;
+    TSU32 const u32Capacity = static_cast<TSU32>(std::min(m_iCapacity, ms_iMaxParticles));
+    if (u32Capacity == 0)
+        return false;
+
+    eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+    IndexDesc.m_u32Size   = u32Capacity * 6 * static_cast<TSU32>(sizeof(TSU16));
+    IndexDesc.m_u32Usage  = ms_u32BufferUsage;
+    IndexDesc.m_u32Format = ms_u32IndexFormat;
+    IndexDesc.m_enuPool   = eCGfxShared::eEPoolType_Default;
+    IndexDesc.m_pcLabel   = g_pcParticleBufferLabel;
+    m_pIndexData          = new eCGfxIndexData;
+    TSU8 * pBytes         = nullptr;
+    if (m_pIndexData->Create(IndexDesc) != bEResult_Ok || m_pIndexData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok ||
+        !pBytes)
+    {
+        ReleaseParticleObject(m_pIndexData);
+        return false;
+    }
+    TSU16 * pIndices = reinterpret_cast<TSU16 *>(pBytes);
+    for (TSU32 j = 0; j < u32Capacity; ++j)
+    {
+        TSU16 const u16Base = static_cast<TSU16>(4 * j);
+        *pIndices++         = u16Base;
+        *pIndices++         = static_cast<TSU16>(u16Base + 1);
+        *pIndices++         = static_cast<TSU16>(u16Base + 2);
+        *pIndices++         = u16Base;
+        *pIndices++         = static_cast<TSU16>(u16Base + 2);
+        *pIndices++         = static_cast<TSU16>(u16Base + 3);
+    }
+    m_pIndexData->UnlockBuffer();
+
+    eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+    VertexDesc.m_u32Size   = u32Capacity * 4 * ms_u32VertexStride;
+    VertexDesc.m_u32Usage  = ms_u32BufferUsage;
+    VertexDesc.m_u32FVF    = 0;
+    VertexDesc.m_enuPool   = eCGfxShared::eEPoolType_Default;
+    VertexDesc.m_u32Stride = ms_u32VertexStride;
+    VertexDesc.m_pcLabel   = g_pcParticleBufferLabel;
+    m_pVertexData          = new eCGfxVertexData;
+    if (m_pVertexData->Create(VertexDesc) != bEResult_Ok)
+    {
+        ReleaseParticleObject(m_pVertexData);
+        ReleaseParticleObject(m_pIndexData);
+        return false;
+    }
+    m_pVisual->AttachVertexData(0, m_pVertexData);
+    m_pVisual->AttachIndexData(m_pIndexData);
+    m_pVisual->SetStreamStride(0, ms_u32VertexStride);
+    eCGfxShared::eSGfxDrawCallDesc & DrawCall = m_pVisual->AccessDrawCallDescription();
+    DrawCall.m_u32VertexCount                 = 4 * u32Capacity;
+    DrawCall.m_u32MinVertexIndex              = 0;
+    DrawCall.m_u32StartIndex                  = 0;
+    DrawCall.m_iBaseVertexIndex               = 0;
+    DrawCall.m_u32PrimitiveCount              = 0;
+    return true;
+}
+
+TSU32 eCParticle_PS::GetPrimitiveCount() const
+{
+    if (!m_pVisual)
+        return 0;
+    eCGfxShared::eSGfxDrawCallDesc DrawCall;
+    m_pVisual->GetDrawCallDescription(DrawCall);
+    return DrawCall.m_u32PrimitiveCount;
+}
+
+// --- the draw -----------------------------------------------------------------------------------
+
+void eCParticle_PS::Render(TSF32 a_fAlpha)
+{
+    TSU32 const        u32Start = bCTimer::GetTimeStamp();
+    eCParticleModule * pModule  = eCParticleModule::GetInstance();
+    eCParticle_PS *    pMaster  = nullptr;
+    if (m_bInstanced)
+    {
+        pMaster = pModule ? pModule->GetMasterInstance(this) : nullptr;
+        if (!pMaster)
+            return;
+    }
+    else if (m_arrParticles.empty())
+        OnProcess();
+    m_fUnseenTime = 0.0f;
+    RenderVertices(a_fAlpha, pMaster);
+    if (pModule)
+        pModule->AddProfileTicksRender(bCTimer::GetTimeStamp() - u32Start);
+}
+
+bool eCParticle_PS::RenderVertices(TSF32 a_fAlpha, eCParticle_PS * a_pMaster)
+{
+    bool const bOwn = !a_pMaster || a_pMaster == this;
+    if (!bOwn && !m_bEnabled)
+        return true;
+    eCParticle_PS & Simulating = bOwn ? *this : *a_pMaster;
+    if (!Simulating.UpdateVertices())
+        return false;
+    if (!eCGfxAdmin::GetInstance())
+        return false;
+
+    eCGeometryEntity const * pEntity   = GetGeometryEntity();
+    eCGeometryEntity const * pMaster   = bOwn ? pEntity : a_pMaster->GetGeometryEntity();
+    bCMatrix const &         matOwn    = pEntity ? pEntity->GetWorldMatrix() : bCMatrix::GetIdentity();
+    bCMatrix const &         matMaster = pMaster ? pMaster->GetWorldMatrix() : bCMatrix::GetIdentity();
+    bCMatrix                 matWorld;
+    if (m_enuCoordinateSystem == eECoordinateSystem_Relative)
+    {
+        matWorld = bOwn ? matOwn : matMaster;
+        if (!bOwn)
+            matWorld.AccessTranslation() = matOwn.GetTranslation();
+    }
+    else
+    {
+        matWorld.SetIdentity();
+        if (!bOwn)
+            matWorld.AccessTranslation() = matOwn.GetTranslation() - matMaster.GetTranslation();
+    }
+    if (!Simulating.ApplyRenderStates(a_fAlpha, matWorld))
+        return false;
+    eCGeometryEntity * pMutable = GetGeometryEntity();
+    Simulating.RenderPasses(pMutable ? pMutable->GetFrustumElementItem().GetIlluminationPS() : nullptr);
+    return true;
+}
+
+bool eCParticle_PS::UpdateVertices()
+{
+    TSU32 const u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+    if (u32Frame == m_u32LastRenderedFrame && m_pVertexData)
+        return true;
+    m_u32LastRenderedFrame = u32Frame;
+    DepthSortParticles();
+    if (!CreateVertices())
+        return false;
+    eCGfxAdmin *  pAdmin  = eCGfxAdmin::GetInstance();
+    eCGfxCamera * pCamera = nullptr;
+    if (!pAdmin || pAdmin->GetAccessToMixer().GetActiveCamera(pCamera) != bEResult_Ok || !pCamera)
+        return false;
+    eCGeometryEntity const * pEntity  = GetGeometryEntity();
+    bCMatrix const &         matWorld = pEntity ? pEntity->GetWorldMatrix() : bCMatrix::GetIdentity();
+    bCMatrix const           matCamera(pCamera->GetViewMatrix().GetInverted());
+
+    TSU8 * pBytes = nullptr;
+    if (m_pVertexData->LockBuffer(0, 0, ms_u32LockDiscard, &pBytes) != bEResult_Ok || !pBytes)
+        return false;
+    TSF32 fTexelU = 0.0f;
+    TSF32 fTexelV = 0.0f;
+    if (CreateImage() && m_pImage)
+    {
+        TSI32 const iWidth  = m_pImage->GetWidth();
+        TSI32 const iHeight = m_pImage->GetHeight();
+        if (iWidth > 0 && iHeight > 0)
+        {
+            fTexelU = 1.0f / static_cast<TSF32>(iWidth);
+            fTexelV = 1.0f / static_cast<TSF32>(iHeight);
+        }
+    }
+    TSI32 const iQuads = WriteQuads(reinterpret_cast<SVertex *>(pBytes), std::min(m_iCapacity, ms_iMaxParticles),
+                                    matWorld, matCamera, fTexelU, fTexelV);
+    m_pVertexData->UnlockBuffer();
+    m_pVisual->AccessDrawCallDescription().m_u32PrimitiveCount = 2 * static_cast<TSU32>(iQuads);
+    return iQuads > 0;
+}
+
+TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatrix const & a_matWorld,
+                                bCMatrix const & a_matCamera, TSF32 a_fTexelU, TSF32 a_fTexelV) const
+{
+    bool const       bRelative    = m_enuCoordinateSystem == eECoordinateSystem_Relative;
+    bool const       bEntity      = m_enuUseRotationFrom == eERotationFrom_Entity;
+    bCVector const & vecEye       = a_matCamera.GetTranslation();
+    bCVector const & vecWorld     = a_matWorld.GetTranslation();
+    bCVector const   vecOrigin    = bRelative ? bCVector(0.0f, 0.0f, 0.0f) : vecWorld;
+    bCVector const   vecStretchTo = bRelative ? bCVector(0.0f, 0.0f, 0.0f) : vecWorld;
+    bCMatrix         matToEmitter;
+    if (bRelative)
+    {
+        matToEmitter                     = a_matWorld.GetInverted();
+        matToEmitter.AccessTranslation() = bCVector(0.0f, 0.0f, 0.0f);
+    }
+    // Subdivisions below 0 count as 0; a grid is at most ms_iMaxCellsPerAxis
+    // cells wide or high, so that no cell count leaves the integers.
+    auto const CellsAlong = [](TSI32 a_iSubdivisions)
+    { return a_iSubdivisions <= 0 ? 1 : std::min(a_iSubdivisions, ms_iMaxCellsPerAxis - 1) + 1; };
+    TSI32 const    iColumns = CellsAlong(m_iNumUSubdivisions);
+    TSI32 const    iRows    = CellsAlong(m_iNumVSubdivisions);
+    bool const     bCells   = iColumns > 1 || iRows > 1;
+    TSF32 const    fCellW   = 1.0f / static_cast<TSF32>(iColumns);
+    TSF32 const    fCellH   = 1.0f / static_cast<TSF32>(iRows);
+    bCVector const vecPivot = m_vecRelativeSpinPivot;
+    TSI32 const    iFacing  = m_enuFacingDirection;
+    TSI32 const    iLight   = m_enuLightingStyle;
+
+    // Camera-facing and specified-normal quads share one frame: made once.
+    bool const bMovingAxes = iFacing == eEFacingDirection_AlongMovementFacingCamera ||
+                             iFacing == eEFacingDirection_AlongMovementFacingNormal ||
+                             iFacing == eEFacingDirection_PerpendicularToMovement;
+    auto MakeAxes =
+        [&](bCVector const & a_vecVelocity, bCVector & a_vecRight, bCVector & a_vecUp, bCVector & a_vecNormal)
+    {
+        switch (iFacing)
+        {
+        case eEFacingDirection_AlongMovementFacingCamera:
+            a_vecNormal = a_matCamera.GetZAxis();
+            a_vecUp     = a_vecVelocity;
+            a_vecRight  = bCVector::CrossProduct(a_vecUp, a_vecNormal);
+            a_vecUp     = bCVector::CrossProduct(a_vecNormal, a_vecRight);
+            break;
+        case eEFacingDirection_SpecifiedNormal:
+            a_vecNormal = bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal;
+            AxesAroundNormal(a_vecNormal, a_vecRight, a_vecUp);
+            break;
+        case eEFacingDirection_AlongMovementFacingNormal:
+            a_vecNormal =
+                -(bEntity ? m_vecProjectionNormal.GetTransformedDirection(a_matWorld) : m_vecProjectionNormal);
+            a_vecUp    = a_vecVelocity;
+            a_vecRight = bCVector::CrossProduct(a_vecUp, a_vecNormal);
+            a_vecUp    = bCVector::CrossProduct(a_vecNormal, a_vecRight);
+            break;
+        case eEFacingDirection_PerpendicularToMovement:
+            a_vecNormal = bEntity ? a_vecVelocity.GetTransformedDirection(a_matWorld) : a_vecVelocity;
+            AxesAroundNormal(a_vecNormal, a_vecRight, a_vecUp);
+            break;
+        default:
+            a_vecRight  = a_matCamera.GetXAxis();
+            a_vecUp     = a_matCamera.GetYAxis();
+            a_vecNormal = a_matCamera.GetZAxis();
+            break;
+        }
+        if (bRelative)
+        {
+            a_vecRight  = a_vecRight.GetTransformedDirection(matToEmitter);
+            a_vecUp     = a_vecUp.GetTransformedDirection(matToEmitter);
+            a_vecNormal = a_vecNormal.GetTransformedDirection(matToEmitter);
+        }
+        a_vecRight.Normalize();
+        a_vecUp.Normalize();
+        a_vecNormal.Normalize();
+    };
+    bCVector vecFixedRight;
+    bCVector vecFixedUp;
+    bCVector vecFixedNormal;
+    if (!bMovingAxes)
+        MakeAxes(bCVector(0.0f, 0.0f, 0.0f), vecFixedRight, vecFixedUp, vecFixedNormal);
+    // Flat and disabled lighting replace the corner normals by the quad's.
+    bool const bOwnCornerNormals =
+        iLight != eELightingStyle_Disabled && iLight != eELightingStyle_Flat && iLight != eELightingStyle_System;
+
+    auto CellOf = [&](TSI32 a_iCell, SParticleCell & a_Cell)
+    {
+        TSI32 const iColumn = m_bSubdivisionRowMajor ? a_iCell % iColumns : a_iCell / iRows;
+        TSI32 const iRow    = m_bSubdivisionRowMajor ? a_iCell / iColumns : a_iCell % iRows;
+        a_Cell.m_fLeft      = static_cast<TSF32>(iColumn) * fCellW;
+        a_Cell.m_fRight     = static_cast<TSF32>(iColumn + 1) * fCellW;
+        a_Cell.m_fTop       = static_cast<TSF32>(iRow) * fCellH;
+        a_Cell.m_fBottom    = static_cast<TSF32>(iRow + 1) * fCellH;
+    };
+    // The cells of a grid of reasonable size are made once; a frame beyond
+    // them (or a grid too large for the table) is mapped on its own.
+    TSI64 const                iGridCells = static_cast<TSI64>(iColumns) * static_cast<TSI64>(iRows);
+    std::vector<SParticleCell> arrCells(bCells && iGridCells <= 1024 ? static_cast<size_t>(iGridCells) : 0);
+    for (size_t c = 0; c < arrCells.size(); ++c)
+        CellOf(static_cast<TSI32>(c), arrCells[c]);
+    auto FindCell = [&](TSF32 a_fCell, SParticleCell & a_Cell)
+    {
+        // NaN, negative and huge frames stay inside the integers.
+        TSI32 const iCell = !(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell));
+        if (static_cast<size_t>(iCell) < arrCells.size())
+            a_Cell = arrCells[static_cast<size_t>(iCell)];
+        else
+            CellOf(iCell, a_Cell);
+    };
+
+    TSI32       iQuads  = 0;
+    TSI32 const iStored = static_cast<TSI32>(m_arrParticles.size());
+    for (TSI32 i = 0; i < iStored && iQuads < a_iMaxQuads; ++i)
+    {
+        SParticle const & Particle = m_arrParticles[i];
+        if (Particle.IsDead() || !Particle.IsVisible())
+            continue;
+        bCVector vecRight  = vecFixedRight;
+        bCVector vecUp     = vecFixedUp;
+        bCVector vecNormal = vecFixedNormal;
+        if (bMovingAxes)
+            MakeAxes(Particle.m_vecVelocity * Particle.m_vecVelocityFactor, vecRight, vecUp, vecNormal);
+
+        bCVector const vecHalf = Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * m_fGlobalScale;
+        bCVector const vecR    = vecRight * vecHalf.GetX();
+        bCVector const vecU    = vecUp * vecHalf.GetY();
+        // Top left, bottom left, bottom right, top right.
+        bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
+                                  vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                  vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                  vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
+        bCVector arrNormals[4];
+        if (bOwnCornerNormals)
+        {
+            arrNormals[0] = vecUp - vecRight;
+            arrNormals[1] = -vecRight - vecUp;
+            arrNormals[2] = vecRight - vecUp;
+            arrNormals[3] = vecUp + vecRight;
+        }
+
+        bCVector const & vecSpin = Particle.m_vecSpinAngles;
+        auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+        {
+            bCMatrix3 matTurn;
+            matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+            for (TSI32 c = 0; c < 4; ++c)
+            {
+                arrCorners[c] = arrCorners[c].GetTransformed(matTurn);
+                if (bOwnCornerNormals)
+                    arrNormals[c] = arrNormals[c].GetTransformed(matTurn);
+            }
+            vecNormal = vecNormal.GetTransformed(matTurn);
+        };
+        if (vecSpin.GetX() != 0.0f)
+            Turn(vecRight, vecSpin.GetX());
+        if (vecSpin.GetY() != 0.0f)
+            Turn(vecUp, vecSpin.GetY());
+        if (vecSpin.GetZ() != 0.0f)
+            Turn(vecNormal, vecSpin.GetZ());
+        for (bCVector & vecCorner : arrCorners)
+            vecCorner += Particle.m_vecPosition;
+
+        bCVector const vecAt     = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
+        bCVector const vecFacing = bEntity ? vecNormal.GetTransformedDirection(a_matWorld) : vecNormal;
+        bCVector const vecToEye  = vecEye - vecAt;
+        TSF32 const    fSquare   = vecToEye.GetSquareMagnitude();
+        TSF32 const    fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
+        if (fDot < 0.0f)
+            vecNormal = -vecNormal;
+        switch (iLight)
+        {
+        case eELightingStyle_Disabled:
+        case eELightingStyle_Flat:
+            for (bCVector & vecCornerNormal : arrNormals)
+                vecCornerNormal = vecNormal;
+            break;
+        case eELightingStyle_Particle:
+            for (bCVector & vecCornerNormal : arrNormals)
+                vecCornerNormal += vecNormal;
+            break;
+        case eELightingStyle_System:
+            for (bCVector & vecCornerNormal : arrNormals)
+                vecCornerNormal = Particle.m_vecPosition - vecOrigin;
+            break;
+        default:
+            break;
+        }
+        if (m_bStretchToEmitter)
+        {
+            arrCorners[2] = vecStretchTo;
+            arrCorners[3] = vecStretchTo;
+        }
+
+        SParticleCell CellA;
+        SParticleCell CellB;
+        TSF32         fBlend = 0.0f;
+        if (bCells)
+        {
+            TSF32 const fFloor = std::floor(Particle.m_fFrame);
+            fBlend             = Particle.m_fFrame - fFloor;
+            FindCell(fFloor, CellA);
+            if (m_bBlendBetweenSubdivisions)
+                FindCell(std::ceil(Particle.m_fFrame), CellB);
+        }
+        CellA.m_fLeft += a_fTexelU;
+        CellA.m_fTop += a_fTexelV;
+        CellB.m_fLeft += a_fTexelU;
+        CellB.m_fTop += a_fTexelV;
+
+        TSF32 const fRelative = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+        TSU32 const u32Data   = PackParticleColor(fRelative, std::fabs(fDot), fDot > 0.0f ? fDot : 0.0f, 1.0f - fBlend);
+        bCFloatAlphaColor const & Color = Particle.m_Color;
+        bCFloatAlphaColor const & Fade  = Particle.m_FadeFactor;
+        TSU32 const u32Color = PackParticleColor(Color.GetRed() * Fade.GetRed(), Color.GetGreen() * Fade.GetGreen(),
+                                                 Color.GetBlue() * Fade.GetBlue(), Color.GetAlpha() * Fade.GetAlpha());
+
+        SVertex * pQuad = a_pVertices + 4 * iQuads;
+        StoreParticleVertex(pQuad[0], arrCorners[0], arrNormals[0], u32Data, u32Color, CellA.m_fLeft, CellA.m_fTop,
+                            CellB.m_fLeft, CellB.m_fTop);
+        StoreParticleVertex(pQuad[1], arrCorners[1], arrNormals[1], u32Data, u32Color, CellA.m_fLeft, CellA.m_fBottom,
+                            CellB.m_fLeft, CellB.m_fBottom);
+        StoreParticleVertex(pQuad[2], arrCorners[2], arrNormals[2], u32Data, u32Color, CellA.m_fRight, CellA.m_fBottom,
+                            CellB.m_fRight, CellB.m_fBottom);
+        StoreParticleVertex(pQuad[3], arrCorners[3], arrNormals[3], u32Data, u32Color, CellA.m_fRight, CellA.m_fTop,
+                            CellB.m_fRight, CellB.m_fTop);
+        ++iQuads;
+    }
+    return iQuads;
+}
+
+void eCParticle_PS::DepthSortParticles()
+{
+    eCCameraBase const * pCamera = eCRuntimeState::sGetCurrentCamera();
+    if (!pCamera)
+        return;
+    bCMatrix matView = pCamera->GetViewMatrix();
+    if (m_enuCoordinateSystem == eECoordinateSystem_Relative)
+        if (eCGeometryEntity const * pEntity = GetGeometryEntity())
+            matView *= pEntity->GetWorldMatrix();
+    DepthSortParticles(matView.GetColumn4(2));
+}
+
+void eCParticle_PS::DepthSortParticles(bCVector4 const & a_vecPlane)
+{
+    size_t const iCount = m_arrParticles.size();
+    if (iCount < 2)
+        return;
+    // The keys once per record, sorted with their places; the records then
+    // move once. The plane travels with the comparison, not in a static.
+    std::vector<std::pair<TSF32, TSU32>> arrKeys(iCount);
+    for (size_t i = 0; i < iCount; ++i)
+    {
+        bCVector const & vecAt = m_arrParticles[i].m_vecPosition;
+        arrKeys[i].first =
+            a_vecPlane[0] * vecAt.GetX() + a_vecPlane[1] * vecAt.GetY() + a_vecPlane[2] * vecAt.GetZ() + a_vecPlane[3];
+        arrKeys[i].second = static_cast<TSU32>(i);
+    }
+    std::sort(arrKeys.begin(), arrKeys.end(),
+              [](std::pair<TSF32, TSU32> const & a_Left, std::pair<TSF32, TSU32> const & a_Right)
+              { return a_Left.first > a_Right.first; });
+    std::vector<SParticle> arrSorted;
+    arrSorted.reserve(m_arrParticles.capacity());
+    for (std::pair<TSF32, TSU32> const & Key : arrKeys)
+        arrSorted.push_back(m_arrParticles[Key.second]);
+    m_arrParticles.swap(arrSorted);
+}
+
+eEShaderMaterialBlendMode eCParticle_PS::GetBlendModeFor(eETextureDrawStyle a_enuStyle, TSF32 a_fAlpha)
+{
+    switch (a_enuStyle)
+    {
+    case eETextureDrawStyle_AlphaBlend:
+        return eEShaderMaterialBlendMode_AlphaBlend;
+    case eETextureDrawStyle_Modulated:
+        return eEShaderMaterialBlendMode_Modulate;
+    case eETextureDrawStyle_Translucent:
+        return eEShaderMaterialBlendMode_Translucent;
+    case eETextureDrawStyle_AlphaModulate:
+        return eEShaderMaterialBlendMode_AlphaModulate;
+    case eETextureDrawStyle_Darken:
+        return eEShaderMaterialBlendMode_Darken;
+    case eETextureDrawStyle_Brighten:
+        return eEShaderMaterialBlendMode_Brighten;
+    case eETextureDrawStyle_Invisible:
+        return eEShaderMaterialBlendMode_Invisible;
+    default:
+        return static_cast<double>(a_fAlpha) < ms_dOpaqueAlpha ? eEShaderMaterialBlendMode_AlphaBlend
+                                                               : eEShaderMaterialBlendMode_Normal;
+    }
+}
+
+bool eCParticle_PS::ApplyRenderStates(TSF32 a_fAlpha, bCMatrix const & a_matWorld)
+{
+    eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
+    if (!pAdmin || !GetEntity() || !m_pVisual)
+        return false;
+    CreateMaterial();
+    if (!m_pMaterialResource)
+        return false;
+    m_pMaterialResource->RequestData(eEResourceLoadMode_Lazy);
+    eCShaderBase * pBase = m_pMaterialResource->GetShader();
+    if (!pBase || !pBase->IsKindOf(&eCShaderParticle::GetThisType()))
+        return false;
+    eCShaderParticle & Shader = *static_cast<eCShaderParticle *>(pBase);
+    if (m_pParticleMaterial)
+    {
+        CreateImage();
+        m_pParticleMaterial->SetImage(m_pImage);
+    }
+    eETextureDrawStyle const enuStyle = m_enuDrawStyle;
+    Shader.SetGlobalAlpha(a_fAlpha, 0);
+    Shader.SetWorldMatrix(a_matWorld, 0);
+    Shader.SetEnableFog(!m_bDisableFogging);
+    Shader.SetBlendMode(GetBlendModeFor(enuStyle, a_fAlpha));
+    TSU8 const u8Reference = m_bAlphaTest ? m_u8AlphaReference : static_cast<TSU8>(0);
+    Shader.SetMaskReference(u8Reference);
+    m_pVisual->SetCullingMode(eCGfxShared::eECullingMode_None);
+    m_pVisual->SetRenderMode(eCGfxShared::eERenderMode_Solid);
+    m_pVisual->SetDepthTesting(m_bDepthTest ? eCGfxShared::eECmpFunc_LessEqual : eCGfxShared::eECmpFunc_Always);
+    m_pVisual->SetDepthWrite(m_bDepthWrite ? eCGfxShared::eEWrite_On : eCGfxShared::eEWrite_Off);
+    if (enuStyle != eETextureDrawStyle_AlphaBlend)
+        pAdmin->GetAccessToMixer().SetMasterFogging(eCGfxShared::eEMasterFogging_Off);
+    return true;
+}
+
+bool eCParticle_PS::RenderPasses(eCIlluminated_PS * a_pIlluminated)
+{
+    eCShaderBase * pShader = m_pMaterialResource ? m_pMaterialResource->GetShader() : nullptr;
+    if (!pShader || !m_pVisual)
+        return false;
+    if (!eCShaderMaterialAdmin::GetInstance())
+        return true;
+    eSShaderMaterialIllumination * pIllumination = m_enuLightingStyle != eELightingStyle_Disabled && a_pIlluminated
+                                                       ? &a_pIlluminated->GetShaderMaterialIllumination()
+                                                       : nullptr;
+    TSI32 const                    iPasses       = pShader->GetPasses(0, pIllumination, 0, false, 0);
+    for (TSI32 i = 0; i < iPasses; ++i)
+    {
+        pShader->ExecutePass(i);
+        m_pVisual->Execute();
+    }
+    return true;
+}
