@@ -396,11 +396,17 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # world does not hold fails at its frame (the world loads after frame 0).
 # By frame 200 the brazier's ambient effect is the one effect running, the
 # lamp's crackle has been started and has ended, the lever has been thrown
-# on, and by frame 250 the lit lamp has faded to half its alpha.
+# on, and by frame 250 the lit lamp has faded to half its alpha. The sky
+# dome drew its strip of 1,534 primitives in the last frame, and the clear
+# weather holds no rain.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
-  [ $rc -eq 3 ] || fail "a failed task expectation '$text': exit code $rc"
+  # A failed expectation exits with 3; a weather state the module does not
+  # hold with 1.
+  want=3
+  case "$text" in *' expect '*) ;; *) want=1 ;; esac
+  [ $rc -eq $want ] || fail "a failed task expectation '$text': exit code $rc"
   grep -q "^kalder: play script $reason\$" "$work/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$work/err")'"
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
@@ -412,6 +418,9 @@ done <<'EOF_CASES'
 200 expect state Sample_Villager_A On|line 1: frame 200: expected state Sample_Villager_A On, found no entity of that name with a state graph
 200 expect weather 2 1|line 1: frame 200: expected weather 2 1 at the clock's day time, found 3 1
 200 expect weather 3 1 0|line 1: frame 200: expected weather 3 1 0 at the clock's day time, found 3 1 1
+200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
+200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
+5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -444,7 +453,17 @@ x wait|line 1: "x" is no frame number
 1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
 1 expect camera behind 100 far|line 1: "far" is no number
 1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
+1 expect sky|line 1: expect sky takes the primitives the dome drew
+1 expect rain many|line 1: expect rain takes the fewest live particles
+1 weather|line 1: weather takes the name of a weather state
 EOF_CASES
+# The sky: the world's dome is drawn every frame, one strip of 1,534
+# primitives. Rain: the valley's climate begins again from the sample's rain
+# state, and within five seconds its drops fall around the camera.
+printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$work/rain.play"
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
