@@ -4,7 +4,8 @@
 // inside the bytes, refuse what it cannot read and never end the process.
 // What it does read must write and read again to the same bytes.
 //
-// The seeds are records the writer itself makes; they are written into the
+// The seeds are records the writer itself makes (among them the sky, the
+// precipitation, a tree and a tree wind); they are written into the
 // folder named by KALDER_ENTITYSTREAM_SEEDS when that is set:
 //
 //   KALDER_ENTITYSTREAM_SEEDS=fuzz/corpus/entitystream build/fuzz/bin/fuzz_entitystream -runs=0
@@ -18,6 +19,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_speedtree_ps.h"
+#include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -175,6 +178,19 @@ namespace
         pRain->AccessSplashTextureTile()  = 3;
         WriteSeed(a_pcFolder, "environment", *pSky);
         pSky->ReleaseReference();
+
+        // A tree with distances of its own (its resource is not found) and
+        // a wind with settings of its own.
+        eCFuzzEntity *   pWood          = new eCFuzzEntity;
+        eCSpeedTree_PS * pTree          = AddSet<eCSpeedTree_PS>(*pWood);
+        pTree->AccessResourceFilePath() = bCSpeedTreeResourceString("fuzz_oak._xspt");
+        pTree->AccessLoDNearDistance()  = 300.0f;
+        pTree->AccessLoDFactor()        = 0.5f;
+        pTree->AccessEnableWind()       = false;
+        eCSpeedTreeWind_PS * pWind      = AddSet<eCSpeedTreeWind_PS>(*pWood);
+        pWind->AccessWindStrength()     = 0.75f;
+        WriteSeed(a_pcFolder, "trees", *pWood);
+        pWood->ReleaseReference();
     }
 } // namespace
 
