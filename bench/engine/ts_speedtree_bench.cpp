@@ -2,7 +2,11 @@
 // - BM_TreeWind_Step4: the tree module's wind step with 4 wind components
 //   of different strengths and bends, the camera given, the game time
 //   moving 1/60 s a step; the baseline copies 4 x 3 matrices and blends 4
-//   parameter sets with equal weights in a raw loop.
+//   parameter sets with equal weights in a raw loop;
+// - BM_TreeRenderBuffer_Build5000: the render buffer's geometry build of a
+//   5,000-vertex branch geometry (three levels) with software instancing on
+//   the Direct3D stand-in; the baseline copies the same vertex bytes once
+//   per copy with memcpy.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +15,13 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
+#include "bench/engine/ts_benchdx9device.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
+#include "engine/components/environment/ts_speedtreerenderbuffer.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
+#include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "platform/speedtree/ts_speedtree.h"
 
@@ -86,4 +94,87 @@ namespace
             }
     }
     BENCHMARK(BM_Baseline_TreeWindCopiesAndBlend)->Unit(benchmark::kMillisecond);
+
+    class CBenchTreeContexts : public eCGfxContextAdmin
+    {
+    public:
+        static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
+    };
+
+    constexpr TSU32 g_u32TreeBuildVertices = 5000;
+
+    // A branch geometry of 5,000 vertices with every array filled and
+    // levels of 3,000, 2,000 and 1,000 indices.
+    void TreeBuildModel(std::vector<unsigned char> & a_arrFile)
+    {
+        TreeKit::TreeModel        Model;
+        TreeKit::BranchGeometry & Geo = Model.m_Branches;
+        for (TSU32 v = 0; v < g_u32TreeBuildVertices; ++v)
+        {
+            float const fX = static_cast<float>(v) * 0.001f;
+            Geo.m_arrPositions.insert(Geo.m_arrPositions.end(), {fX, static_cast<float>(v % 7), 0.5f});
+            Geo.m_arrNormals.insert(Geo.m_arrNormals.end(), {0.0f, 0.0f, 1.0f});
+            Geo.m_arrTangents.insert(Geo.m_arrTangents.end(), {1.0f, 0.0f, 0.0f});
+            Geo.m_arrBinormals.insert(Geo.m_arrBinormals.end(), {0.0f, 1.0f, 0.0f});
+            Geo.m_arrTexCoords.insert(Geo.m_arrTexCoords.end(), {fX, 0.5f});
+            Geo.m_arrWindWeights.push_back(0.25f);
+            Geo.m_arrWindMatrixIndices.push_back(static_cast<std::uint8_t>(v % 3));
+            Geo.m_arrScalars.push_back(1.0f);
+        }
+        std::vector<std::uint32_t> arrStrip;
+        for (TSU32 i = 0; i < 3000; ++i)
+            arrStrip.push_back(i % g_u32TreeBuildVertices);
+        for (TSU32 n : {3000u, 2000u, 1000u})
+            Geo.m_arrLevels.push_back({std::vector<std::uint32_t>(arrStrip.begin(), arrStrip.begin() + n)});
+        TreeKit::SpeedTreeRT::WriteTree(Model, a_arrFile);
+    }
+
+    void BM_TreeRenderBuffer_Build5000(benchmark::State & a_State)
+    {
+        TreeKit::ResetGlobals();
+        SBenchDevice Device;
+        if (!Device.m_pDevice)
+        {
+            a_State.SkipWithError("no device");
+            return;
+        }
+        CBenchTreeContexts::SetDevice(Device.m_pDevice);
+        eCSpeedTreeAdmin Admin;
+        Admin.Create();
+        eCSpeedTreeAdmin::SetInstance(&Admin);
+        std::vector<unsigned char> arrFile;
+        TreeBuildModel(arrFile);
+        eCWraper_SpeedTreeRT    Wrapper;
+        eCSpeedTreeRenderBuffer Buffer;
+        if (!Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())) || !Buffer.Create(&Wrapper) ||
+            !Buffer.HasGemoetry(eCSpeedTreeRenderBuffer::eEGeometryType_Branches))
+            a_State.SkipWithError("the branch geometry was not built");
+        else
+            for (auto _ : a_State)
+                benchmark::DoNotOptimize(Buffer.CreateGeometry());
+        a_State.counters["copies"] =
+            static_cast<double>(Buffer.GetCopiesPerBatch(eCSpeedTreeRenderBuffer::eEGeometryType_Branches));
+        Buffer.DestroyGeometry();
+        eCSpeedTreeAdmin::SetInstance(nullptr);
+        Admin.Shutdown();
+        CBenchTreeContexts::SetDevice(nullptr);
+        TreeKit::ResetGlobals();
+    }
+    BENCHMARK(BM_TreeRenderBuffer_Build5000)->Unit(benchmark::kMicrosecond);
+
+    // The same vertex bytes (5,000 of 60) copied once per copy (2).
+    void BM_Baseline_MemcpyTreeVertices(benchmark::State & a_State)
+    {
+        constexpr std::size_t      nBytes  = std::size_t{g_u32TreeBuildVertices} * 60;
+        constexpr std::size_t      nCopies = 2;
+        std::vector<unsigned char> arrSource(nBytes, 0x5A);
+        std::vector<unsigned char> arrTarget(nBytes * nCopies);
+        for (auto _ : a_State)
+        {
+            for (std::size_t c = 0; c < nCopies; ++c)
+                std::memcpy(arrTarget.data() + c * nBytes, arrSource.data(), nBytes);
+            benchmark::DoNotOptimize(arrTarget.data());
+        }
+    }
+    BENCHMARK(BM_Baseline_MemcpyTreeVertices)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,12 +1,20 @@
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "platform/speedtree/ts_speedtree.h"
 
 namespace
@@ -92,9 +100,316 @@ namespace
     } const s_TreeHookRegistrar;
 } // namespace
 
+namespace
+{
+    constexpr TSU32    g_u32TreeUsageWriteOnly    = 8;
+    constexpr TSU32    g_u32TreeIndexFormat32     = 102;
+    constexpr TSU32    g_u32TreeDrawIndexed       = 1;
+    constexpr TSU32    g_u32TreeInstanceFrequency = 0x80000001u; // instance data, one element per instance
+    char const * const g_pcTreeBuffersLabel       = "eCSpeedTreeRenderBuffer";
+
+    void TreeBufferFault(bCString const & a_strText)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_strText.GetText(),
+                                                   "engine/components/environment/ts_speedtreerenderbuffer", __LINE__);
+    }
+
+    template <typename T> void TreeRelease(T *& a_pObject)
+    {
+        if (a_pObject)
+            a_pObject->ReleaseReference();
+        a_pObject = nullptr;
+    }
+
+    // Component i of a per-vertex array of n values each, 0 where the kit
+    // left the array short.
+    float TreeAt(std::vector<float> const & a_arr, std::size_t a_nVertex, std::size_t a_nWidth, std::size_t a_nAt)
+    {
+        std::size_t const n = a_nVertex * a_nWidth + a_nAt;
+        return n < a_arr.size() ? a_arr[n] : 0.0f;
+    }
+
+    void TreeBranchFrondVertex(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertex,
+                               eCSpeedTreeRenderBuffer::eSBranchFrondVertex & a_Vertex)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            a_Vertex.m_afPosition[k] = TreeAt(a_Geo.m_arrPositions, a_nVertex, 3, k);
+            a_Vertex.m_afNormal[k]   = TreeAt(a_Geo.m_arrNormals, a_nVertex, 3, k);
+            a_Vertex.m_afTangent[k]  = TreeAt(a_Geo.m_arrTangents, a_nVertex, 3, k);
+        }
+        float const * n          = a_Vertex.m_afNormal;
+        float const * t          = a_Vertex.m_afTangent;
+        float const   afCross[3] = {n[1] * t[2] - n[2] * t[1], n[2] * t[0] - n[0] * t[2], n[0] * t[1] - n[1] * t[0]};
+        float         fDot       = 0.0f;
+        for (std::size_t k = 0; k < 3; ++k)
+            fDot += TreeAt(a_Geo.m_arrBinormals, a_nVertex, 3, k) * afCross[k];
+        a_Vertex.m_u32Handedness = fDot < 0.0f ? 0xFF000000u : 0u;
+        a_Vertex.m_afTexCoord[0] = TreeAt(a_Geo.m_arrTexCoords, a_nVertex, 2, 0);
+        a_Vertex.m_afTexCoord[1] = TreeAt(a_Geo.m_arrTexCoords, a_nVertex, 2, 1);
+        a_Vertex.m_fScalar       = TreeAt(a_Geo.m_arrScalars, a_nVertex, 1, 0);
+        a_Vertex.m_fWindWeight   = TreeAt(a_Geo.m_arrWindWeights, a_nVertex, 1, 0);
+        a_Vertex.m_au8WindMatrix[0] =
+            a_nVertex < a_Geo.m_arrWindMatrixIndices.size() ? a_Geo.m_arrWindMatrixIndices[a_nVertex] : 0;
+    }
+    // Whether every per-vertex array holds all a_u32Vertices vertices.
+    bool TreeBranchFrondComplete(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices)
+    {
+        return a_Geo.m_arrPositions.size() >= a_nVertices * 3 && a_Geo.m_arrNormals.size() >= a_nVertices * 3 &&
+               a_Geo.m_arrTangents.size() >= a_nVertices * 3 && a_Geo.m_arrBinormals.size() >= a_nVertices * 3 &&
+               a_Geo.m_arrTexCoords.size() >= a_nVertices * 2 && a_Geo.m_arrScalars.size() >= a_nVertices &&
+               a_Geo.m_arrWindWeights.size() >= a_nVertices && a_Geo.m_arrWindMatrixIndices.size() >= a_nVertices;
+    }
+
+    // The vertices of complete arrays straight into the buffer, as
+    // TreeBranchFrondVertex makes them (bytes 1 to 3 of the matrix index
+    // left as they were).
+    void TreeBranchFrondVertices(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices,
+                                 eCSpeedTreeRenderBuffer::eSBranchFrondVertex * a_pOut)
+    {
+        float const *        pPosition = a_Geo.m_arrPositions.data();
+        float const *        pNormal   = a_Geo.m_arrNormals.data();
+        float const *        pTangent  = a_Geo.m_arrTangents.data();
+        float const *        pBinormal = a_Geo.m_arrBinormals.data();
+        float const *        pTexCoord = a_Geo.m_arrTexCoords.data();
+        float const *        pScalar   = a_Geo.m_arrScalars.data();
+        float const *        pWeight   = a_Geo.m_arrWindWeights.data();
+        std::uint8_t const * pMatrix   = a_Geo.m_arrWindMatrixIndices.data();
+        for (std::size_t v = 0; v < a_nVertices; ++v)
+        {
+            eCSpeedTreeRenderBuffer::eSBranchFrondVertex & Out = a_pOut[v];
+            float const *                                  n   = pNormal + v * 3;
+            float const *                                  t   = pTangent + v * 3;
+            float const *                                  b   = pBinormal + v * 3;
+            std::memcpy(Out.m_afPosition, pPosition + v * 3, 3 * sizeof(float));
+            std::memcpy(Out.m_afNormal, n, 3 * sizeof(float));
+            std::memcpy(Out.m_afTangent, t, 3 * sizeof(float));
+            float const fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                               b[2] * (n[0] * t[1] - n[1] * t[0]);
+            Out.m_u32Handedness = fDot < 0.0f ? 0xFF000000u : 0u;
+            std::memcpy(Out.m_afTexCoord, pTexCoord + v * 2, 2 * sizeof(float));
+            Out.m_fScalar          = pScalar[v];
+            Out.m_fWindWeight      = pWeight[v];
+            Out.m_au8WindMatrix[0] = pMatrix[v];
+        }
+    }
+} // namespace
+
 eCSpeedTreeRenderBuffer::eCSpeedTreeRenderBuffer() = default;
 
-eCSpeedTreeRenderBuffer::~eCSpeedTreeRenderBuffer() = default;
+eCSpeedTreeRenderBuffer::~eCSpeedTreeRenderBuffer()
+{
+    DestroyGeometry();
+}
+
+bool eCSpeedTreeRenderBuffer::DestroyGeometry()
+{
+    for (TSI32 k = 0; k < eEGeometryType_Count; ++k)
+    {
+        TreeRelease(m_apVisuals[k]);
+        m_au32Vertices[k] = 0;
+        m_au32Copies[k]   = 0;
+        m_afScalars[k]    = 0.0f;
+        for (TSU32 l = 0; l < ms_u32MaxLevels; ++l)
+        {
+            m_au32Counts[k][l] = 0;
+            m_au32Starts[k][l] = 0;
+        }
+    }
+    return true;
+}
+
+bool eCSpeedTreeRenderBuffer::CreateGeometry()
+{
+    DestroyGeometry();
+    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true))
+    {
+        DestroyGeometry();
+        return false;
+    }
+    return true;
+}
+
+bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    eEGeometryType const enuType = a_bFronds ? eEGeometryType_Fronds : eEGeometryType_Branches;
+    TreeKit::SGeometry   Geometry;
+    pTree->GetGeometry(Geometry, a_bFronds ? TreeKit::EGeometry_Fronds : TreeKit::EGeometry_Branches);
+    TreeKit::BranchGeometry const & Geo = a_bFronds ? Geometry.m_Fronds : Geometry.m_Branches;
+    TSU32 const                     V   = Geo.GetVertexCount();
+    m_afScalars[enuType]                = Geo.m_fScalar;
+    if (V == 0 || Geo.m_arrLevels.empty() || Geo.m_arrLevels[0].empty())
+        return true;
+    eCShaderMaterialAdmin * pShaders  = eCShaderMaterialAdmin::GetInstance();
+    bool const              bHardware = pShaders && pShaders->GetInstancing() != 0;
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: %s of %u vertices exceed one draw's 65535; they are not drawn",
+            a_bFronds ? "fronds" : "branches", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSBranchFrondVertex), bHardware);
+    TSU32 const   u32Stored = bHardware ? 1 : u32Copies;
+    eSIndexLayout Layout;
+    BuildStripIndices(Geo.m_arrLevels, V, u32Copies, bHardware, a_bFronds, Layout);
+    if (Layout.m_arrIndices.empty())
+        return true;
+
+    eCGfxVisual *     pVisual   = new eCGfxVisual;
+    eCGfxVertexData * pVertices = new eCGfxVertexData;
+    eCGfxVertexData * pCopies   = nullptr;
+    eCGfxIndexData *  pIndices  = new eCGfxIndexData;
+    bool              bOk       = pVisual->Create() == bEResult_Ok;
+    if (bOk)
+    {
+        eCGfxShared::eSGfxVertexBufDesc Desc;
+        Desc.m_u32Size   = V * u32Stored * static_cast<TSU32>(sizeof(eSBranchFrondVertex));
+        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        Desc.m_u32FVF    = 0;
+        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        Desc.m_u32Stride = sizeof(eSBranchFrondVertex);
+        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
+        TSU8 * pBytes    = nullptr;
+        bOk =
+            pVertices->Create(Desc) == bEResult_Ok && pVertices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        if (bOk)
+        {
+            // One copy written, the others copied from it.
+            auto * pFirst = reinterpret_cast<eSBranchFrondVertex *>(pBytes);
+            if (TreeBranchFrondComplete(Geo, V))
+                TreeBranchFrondVertices(Geo, V, pFirst);
+            else
+                for (TSU32 v = 0; v < V; ++v)
+                {
+                    eSBranchFrondVertex Vertex{};
+                    TreeBranchFrondVertex(Geo, v, Vertex);
+                    std::memcpy(pFirst + v, &Vertex, sizeof(Vertex));
+                }
+            for (TSU32 c = 1; c < u32Stored; ++c)
+                std::memcpy(pFirst + static_cast<std::size_t>(c) * V, pFirst, V * sizeof(eSBranchFrondVertex));
+            pVertices->UnlockBuffer();
+        }
+    }
+    if (bOk && !bHardware)
+    {
+        pCopies = new eCGfxVertexData;
+        eCGfxShared::eSGfxVertexBufDesc Desc;
+        Desc.m_u32Size   = V * u32Stored * static_cast<TSU32>(sizeof(TSF32));
+        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        Desc.m_u32FVF    = 0;
+        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        Desc.m_u32Stride = sizeof(TSF32);
+        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
+        TSU8 * pBytes    = nullptr;
+        bOk = pCopies->Create(Desc) == bEResult_Ok && pCopies->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        if (bOk)
+        {
+            auto * pNumbers = reinterpret_cast<TSF32 *>(pBytes);
+            for (TSU32 c = 0; c < u32Stored; ++c)
+                std::fill(pNumbers + static_cast<std::size_t>(c) * V, pNumbers + static_cast<std::size_t>(c + 1) * V,
+                          static_cast<TSF32>(c));
+            pCopies->UnlockBuffer();
+        }
+    }
+    if (bOk)
+    {
+        eCGfxShared::eSGfxIndexBufDesc Desc;
+        Desc.m_u32Size   = static_cast<TSU32>(Layout.m_arrIndices.size() * sizeof(TSU32));
+        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        Desc.m_u32Format = g_u32TreeIndexFormat32;
+        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
+        TSU8 * pBytes    = nullptr;
+        bOk = pIndices->Create(Desc) == bEResult_Ok && pIndices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        if (bOk)
+        {
+            std::memcpy(pBytes, Layout.m_arrIndices.data(), Layout.m_arrIndices.size() * sizeof(TSU32));
+            pIndices->UnlockBuffer();
+        }
+    }
+    if (bOk)
+    {
+        eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+        pVisual->AttachVertexData(0, pVertices);
+        pVisual->SetStreamStride(0, sizeof(eSBranchFrondVertex));
+        if (bHardware)
+        {
+            pVisual->AttachVertexData(1, pShaders->GetHardwareInstancingVertexData());
+            pVisual->SetStreamSourceFrequency(1, g_u32TreeInstanceFrequency);
+        }
+        else
+        {
+            pVisual->AttachVertexData(1, pCopies);
+            pVisual->SetStreamStride(1, sizeof(TSF32));
+        }
+        pVisual->AttachIndexData(pIndices);
+        if (pAdmin)
+            pVisual->AttachVertexDecl(pAdmin->GetBranchFrondVertexDecl());
+        eCGfxShared::eSGfxDrawCallDesc DrawCall;
+        DrawCall.m_u32DrawKind       = g_u32TreeDrawIndexed;
+        DrawCall.m_enuPrimitiveType  = eCGfxShared::eEPrimitiveType_TriangleStrip;
+        DrawCall.m_u32PrimitiveCount = Layout.m_au32Counts[0] > 2 ? Layout.m_au32Counts[0] - 2 : 0;
+        DrawCall.m_u32MinVertexIndex = 0;
+        DrawCall.m_u32VertexCount    = V * u32Stored;
+        DrawCall.m_u32StartIndex     = 0;
+        DrawCall.m_iBaseVertexIndex  = 0;
+        pVisual->SetDrawCallDescription(DrawCall);
+        pVisual->SetCullingMode(a_bFronds ? eCGfxShared::eECullingMode_None : eCGfxShared::eECullingMode_CCW);
+        m_apVisuals[enuType]    = pVisual;
+        m_au32Vertices[enuType] = V;
+        m_au32Copies[enuType]   = u32Copies;
+        for (TSU32 l = 0; l < ms_u32MaxLevels; ++l)
+        {
+            m_au32Counts[enuType][l] = Layout.m_au32Counts[l];
+            m_au32Starts[enuType][l] = Layout.m_au32Starts[l];
+        }
+        pVisual = nullptr;
+    }
+    // The visual holds what it was given; the builder's references go.
+    TreeRelease(pVisual);
+    TreeRelease(pVertices);
+    TreeRelease(pCopies);
+    TreeRelease(pIndices);
+    return bOk;
+}
+
+eCGfxVisual * eCSpeedTreeRenderBuffer::GetVisual(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_apVisuals[a_enuType] : nullptr;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetVertexCount(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_au32Vertices[a_enuType] : 0;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetCopiesPerBatch(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_au32Copies[a_enuType] : 0;
+}
+
+TSF32 eCSpeedTreeRenderBuffer::GetGeometryScalar(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_afScalars[a_enuType] : 0.0f;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetIndexCount(eEGeometryType a_enuType, TSU32 a_u32Level) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count && a_u32Level < ms_u32MaxLevels
+               ? m_au32Counts[a_enuType][a_u32Level]
+               : 0;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count && a_u32Level < ms_u32MaxLevels
+               ? m_au32Starts[a_enuType][a_u32Level]
+               : 0;
+}
 
 bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
 {
@@ -116,7 +431,7 @@ bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
         m_apMaterials[eEGeometryType_LeafCards]  = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafCards._xmat");
         m_apMaterials[eEGeometryType_LeafMeshes] = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafMeshes._xmat");
     }
-    return true;
+    return CreateGeometry();
 }
 
 eCMaterialResource2 * eCSpeedTreeRenderBuffer::GetMaterial(eEGeometryType a_enuType) const

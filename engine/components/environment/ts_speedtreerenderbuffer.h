@@ -13,8 +13,18 @@
 // The layout computations of the shared buffers are here: copies per batch
 // (50 with hardware instancing, else min(50, 500000 / (V x size) + 1),
 // then at most 65535 / V), the index runs of each level of detail, the
-// order instances are drawn in and how they fall into batches. Making
-// missing materials, the GPU buffers and the draw calls themselves are not
+// order instances are drawn in and how they fall into batches.
+//
+// Geometry: Create builds the branch and frond buffers (CreateGeometry),
+// one visual each, shared by every instance: stream 0 the 60-byte
+// eSBranchFrondVertex of every copy, stream 1 the copy number of each
+// vertex (one float) or, with hardware instancing, the material admin's
+// shared instance numbers; 32-bit indices laid out as above; triangle
+// strips, branches culled counter-clockwise, fronds not culled. A kind
+// without vertices or without a strip at level 0 gets no visual and is no
+// failure; one whose single copy holds more than 65535 vertices without
+// hardware instancing gets none either, with a fault report. Leaf cards
+// and leaf meshes, making missing materials and the draw calls are not
 // here yet. Main thread only.
 //
 // Strip indices: with hardware instancing branches hold level 0's first
@@ -38,6 +48,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class eCGfxVisual;
 class eCMaterialResource2;
 class eCWraper_SpeedTreeRT;
 
@@ -52,6 +63,20 @@ public:
         eEGeometryType_LeafMeshes = 3,
         eEGeometryType_Count      = 4
     };
+
+    // Stream 0 of branches and fronds.
+    struct eSBranchFrondVertex
+    {
+        TSF32 m_afPosition[3];
+        TSF32 m_afNormal[3];
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness; // 0xFF000000: the binormal points against normal x tangent
+        TSF32 m_afTexCoord[2];
+        TSF32 m_fScalar;
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+    };
+    static_assert(sizeof(eSBranchFrondVertex) == 60, "the branch and frond vertex");
 
     static constexpr TSU32 ms_u32SIMaxMemoryUse = 500000;
     static constexpr TSU32 ms_u32MaxCopies      = 50;
@@ -98,15 +123,39 @@ public:
     eCSpeedTreeRenderBuffer & operator=(eCSpeedTreeRenderBuffer const &) = delete;
     virtual ~eCSpeedTreeRenderBuffer();
 
-    // False without a wrapper holding a tree.
+    // False without a wrapper holding a tree; else the geometry's result.
     bool Create(eCWraper_SpeedTreeRT * a_pWrapper);
+    // The old visuals released, then branches and fronds built; false (and
+    // nothing kept) when a buffer could not be made.
+    bool CreateGeometry();
+    bool DestroyGeometry();
     // The material of the kind; null when it has none or the kind is unknown.
     eCMaterialResource2 *  GetMaterial(eEGeometryType a_enuType) const;
     eCWraper_SpeedTreeRT * GetWrapper() const { return m_pWrapper; }
 
+    // Per kind (false, null or 0 for an unknown kind): whether it has a
+    // visual, the visual, the vertices of one copy, the copies one draw may
+    // carry, the scalar the kit gave with its geometry, and each level's
+    // index count and start.
+    bool          HasGemoetry(eEGeometryType a_enuType) const { return GetVisual(a_enuType) != nullptr; }
+    eCGfxVisual * GetVisual(eEGeometryType a_enuType) const;
+    TSU32         GetVertexCount(eEGeometryType a_enuType) const;
+    TSU32         GetCopiesPerBatch(eEGeometryType a_enuType) const;
+    TSF32         GetGeometryScalar(eEGeometryType a_enuType) const;
+    TSU32         GetIndexCount(eEGeometryType a_enuType, TSU32 a_u32Level) const;
+    TSU32         GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const;
+
 private:
+    bool CreateBranchFrondGeometry(bool a_bFronds);
+
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
     eCMaterialResource2 *  m_apMaterials[eEGeometryType_Count]{};
+    eCGfxVisual *          m_apVisuals[eEGeometryType_Count]{};
+    TSU32                  m_au32Vertices[eEGeometryType_Count]{};
+    TSU32                  m_au32Copies[eEGeometryType_Count]{};
+    TSF32                  m_afScalars[eEGeometryType_Count]{};
+    TSU32                  m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    TSU32                  m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
 };
 
 #endif
