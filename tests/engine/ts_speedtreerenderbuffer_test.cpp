@@ -234,3 +234,96 @@ TEST_F(TreeRenderBufferTest, NoStripTooManyVerticesOrNoDeviceLeaveNoVisual)
     EXPECT_FALSE(Buffer.Create(&Empty));
     EXPECT_FALSE(Buffer.CreateGeometry() && Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
 }
+
+TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersALeafAndTwoTrianglesACardLevelAfterLevel)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    // Card record 0 a card, record 1 a leaf mesh; level 0 holds two cards
+    // and a mesh leaf, level 1 none, level 2 one card.
+    TreeKit::LeafCard Card;
+    Card.m_fWidth            = 0.5f;
+    Card.m_fHeight           = 0.25f;
+    Card.m_afPivot[0]        = 0.5f;
+    Card.m_afPivot[1]        = 0.75f;
+    Card.m_afAngleOffsets[0] = 90.0f;
+    Card.m_afAngleOffsets[1] = 180.0f;
+    for (int k = 0; k < 8; ++k)
+        Card.m_afTexCoords[k] = 0.1f * static_cast<float>(k);
+    TreeKit::LeafCard Mesh     = Card;
+    Mesh.m_bHasMesh            = true;
+    Mesh.m_Mesh.m_arrPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    Mesh.m_Mesh.m_arrIndices   = {0, 1, 2};
+    Model.m_arrCards           = {Card, Mesh};
+    auto MakeLeaf              = [](float a_fX, std::uint32_t a_u32Map, float a_fBinormal)
+    {
+        TreeKit::Leaf Leaf;
+        Leaf.m_afCentre[0]       = a_fX;
+        Leaf.m_afNormals[0][2]   = 1.0f;
+        Leaf.m_afTangents[0][0]  = 1.0f;
+        Leaf.m_afBinormals[0][1] = a_fBinormal;
+        Leaf.m_u32MapIndex       = a_u32Map;
+        Leaf.m_fWindWeight       = 0.75f;
+        Leaf.m_u8WindMatrixIndex = 2;
+        return Leaf;
+    };
+    Model.m_arrLeafLevels  = {{MakeLeaf(0.01f, 0, 1.0f), MakeLeaf(0.02f, 1, 1.0f), MakeLeaf(0.03f, 0, -1.0f)},
+                              {},
+                              {MakeLeaf(0.04f, 0, 1.0f)}};
+    Model.m_arrLeafScalars = {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
+    ASSERT_TRUE(Load(Model));
+    eCBuffer Buffer;
+    ASSERT_TRUE(Buffer.Create(&m_Wrapper));
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_LeafCards));
+    EXPECT_EQ(Buffer.GetVertexCount(eCBuffer::eEGeometryType_LeafCards), 12u) << "three cards of four corners";
+    TSU32 const u32Copies = Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_LeafCards);
+    EXPECT_EQ(u32Copies, 50u);
+    struct SLevel
+    {
+        TSU32 m_u32Count, m_u32Start;
+    } const arrLevels[] = {{12, 0}, {0, 0}, {6, 12 * 50}};
+    for (TSU32 l = 0; l < 3; ++l)
+    {
+        EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafCards, l), arrLevels[l].m_u32Count) << l;
+        EXPECT_EQ(Buffer.GetIndexStart(eCBuffer::eEGeometryType_LeafCards, l), arrLevels[l].m_u32Start) << l;
+    }
+    eCGfxVisual &            Visual     = *Buffer.GetVisual(eCBuffer::eEGeometryType_LeafCards);
+    std::vector<TSU32> const arrIndices = Indices(Visual, 50 * 12 + 6);
+    // Level 0, copy 0: cards at 0 and 4; copy 1 starts at V = 12.
+    std::vector<TSU32> const arrFirst(arrIndices.begin(), arrIndices.begin() + 18);
+    EXPECT_EQ(arrFirst, (std::vector<TSU32>{0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6, 12, 13, 15, 15, 13, 14}));
+    // Level 2's card follows the eight vertices of level 0.
+    std::vector<TSU32> const arrLevel2(arrIndices.begin() + 600, arrIndices.end());
+    EXPECT_EQ(arrLevel2, (std::vector<TSU32>{8, 9, 11, 11, 9, 10}));
+
+    eCGfxVertexData * pVertices = nullptr;
+    Visual.GetAttachedVertexData(0, pVertices);
+    EXPECT_EQ(Visual.GetStreamStride(0), 88u);
+    std::vector<eCBuffer::eSLeafCardVertex> const arrVertices = Read<eCBuffer::eSLeafCardVertex>(pVertices, 12);
+    ASSERT_EQ(arrVertices.size(), 12u);
+    eCBuffer::eSLeafCardVertex const & Corner1 = arrVertices[1];
+    EXPECT_FLOAT_EQ(Corner1.m_afPosition[0], 1.0f) << "the leaf's scaled centre";
+    EXPECT_EQ(Corner1.m_afNormal[2], 1.0f);
+    EXPECT_EQ(Corner1.m_u32Handedness, 0u);
+    EXPECT_EQ(arrVertices[4].m_u32Handedness, 0xFF000000u) << "the third leaf's binormal points against";
+    EXPECT_FLOAT_EQ(Corner1.m_afTexCoord[0], 0.2f);
+    EXPECT_EQ(Corner1.m_afCorner[0], 1.0f);
+    EXPECT_FLOAT_EQ(Corner1.m_afCorner[1], 5000.0f) << "the card width, scaled to 50 by the kit, times 100";
+    EXPECT_FLOAT_EQ(Corner1.m_afCorner[2], 2500.0f);
+    EXPECT_EQ(Corner1.m_afCorner[3], 0.0f);
+    EXPECT_EQ(Corner1.m_fWindWeight, 0.75f);
+    EXPECT_EQ(Corner1.m_au8WindMatrix[0], 2);
+    // Corner 1 lies at (0.5, -0.5): pivot - 0.5 + corner.
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[0], 0.5f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[1], -0.25f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[2], 3.14159265f / 2.0f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[3], 3.14159265f);
+    EXPECT_FLOAT_EQ(arrVertices[8].m_afPosition[0], 4.0f) << "level 2's card after level 0's";
+
+    eCGfxShared::eSGfxDrawCallDesc DrawCall;
+    Visual.GetDrawCallDescription(DrawCall);
+    EXPECT_EQ(DrawCall.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleList);
+    eCGfxVertexDecl * pDecl = nullptr;
+    Visual.GetAttachedVertexDecl(pDecl);
+    EXPECT_EQ(pDecl, m_Admin.GetLeafCardVertexDecl());
+}

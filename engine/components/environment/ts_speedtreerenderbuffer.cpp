@@ -6,6 +6,7 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_vector.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -152,6 +153,14 @@ namespace
         a_Vertex.m_au8WindMatrix[0] =
             a_nVertex < a_Geo.m_arrWindMatrixIndices.size() ? a_Geo.m_arrWindMatrixIndices[a_nVertex] : 0;
     }
+    // A leaf whose card record has no mesh is a card; one whose map index
+    // names no record is neither card nor mesh.
+    bool TreeIsCard(TreeKit::SGeometry const & a_Geometry, TreeKit::Leaf const & a_Leaf)
+    {
+        return a_Leaf.m_u32MapIndex < a_Geometry.m_arrCards.size() &&
+               !a_Geometry.m_arrCards[a_Leaf.m_u32MapIndex].m_bHasMesh;
+    }
+
     // Whether every per-vertex array holds all a_u32Vertices vertices.
     bool TreeBranchFrondComplete(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices)
     {
@@ -222,7 +231,7 @@ bool eCSpeedTreeRenderBuffer::DestroyGeometry()
 bool eCSpeedTreeRenderBuffer::CreateGeometry()
 {
     DestroyGeometry();
-    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true))
+    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true) || !CreateLeafCardGeometry())
     {
         DestroyGeometry();
         return false;
@@ -243,8 +252,7 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
     m_afScalars[enuType]                = Geo.m_fScalar;
     if (V == 0 || Geo.m_arrLevels.empty() || Geo.m_arrLevels[0].empty())
         return true;
-    eCShaderMaterialAdmin * pShaders  = eCShaderMaterialAdmin::GetInstance();
-    bool const              bHardware = pShaders && pShaders->GetInstancing() != 0;
+    bool const bHardware = IsHardwareInstancing();
     if (!bHardware && V > 65535)
     {
         TreeBufferFault(bCString::GetFormattedString(
@@ -253,59 +261,201 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
         return true;
     }
     TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSBranchFrondVertex), bHardware);
-    TSU32 const   u32Stored = bHardware ? 1 : u32Copies;
     eSIndexLayout Layout;
     BuildStripIndices(Geo.m_arrLevels, V, u32Copies, bHardware, a_bFronds, Layout);
     if (Layout.m_arrIndices.empty())
         return true;
+    SKindBuild Build;
+    Build.m_enuType           = enuType;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSBranchFrondVertex);
+    Build.m_bStrips           = true;
+    Build.m_enuCulling        = a_bFronds ? eCGfxShared::eECullingMode_None : eCGfxShared::eECullingMode_CCW;
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetBranchFrondVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::BranchGeometry const * m_pGeo;
+        TSU32                           m_u32Vertices;
+    } const Fill{&Geo, V};
+    return MakeVisual(Build, &Fill,
+                      [](void const * a_pContext, TSU8 * a_pBytes)
+                      {
+                          SFill const &                   Context = *static_cast<SFill const *>(a_pContext);
+                          TreeKit::BranchGeometry const & Source  = *Context.m_pGeo;
+                          TSU32 const                     n       = Context.m_u32Vertices;
+                          auto *                          pFirst  = reinterpret_cast<eSBranchFrondVertex *>(a_pBytes);
+                          if (TreeBranchFrondComplete(Source, n))
+                              TreeBranchFrondVertices(Source, n, pFirst);
+                          else
+                              for (TSU32 v = 0; v < n; ++v)
+                              {
+                                  eSBranchFrondVertex Vertex{};
+                                  TreeBranchFrondVertex(Source, v, Vertex);
+                                  std::memcpy(pFirst + v, &Vertex, sizeof(Vertex));
+                              }
+                      });
+}
 
-    eCGfxVisual *     pVisual   = new eCGfxVisual;
-    eCGfxVertexData * pVertices = new eCGfxVertexData;
-    eCGfxVertexData * pCopies   = nullptr;
-    eCGfxIndexData *  pIndices  = new eCGfxIndexData;
-    bool              bOk       = pVisual->Create() == bEResult_Ok;
+bool eCSpeedTreeRenderBuffer::CreateLeafCardGeometry()
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    TreeKit::SGeometry Geometry;
+    pTree->GetGeometry(Geometry, TreeKit::EGeometry_Leaves);
+    auto        IsCard    = [&Geometry](TreeKit::Leaf const & a_Leaf) { return TreeIsCard(Geometry, a_Leaf); };
+    TSU32 const u32Levels = static_cast<TSU32>(std::min<std::size_t>(Geometry.m_arrLeafLevels.size(), ms_u32MaxLevels));
+    TSU32       au32Cards[ms_u32MaxLevels] = {};
+    TSU32       V                          = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+            au32Cards[l] += IsCard(Leaf) ? 1 : 0;
+        V += 4 * au32Cards[l];
+    }
+    if (V == 0)
+        return true;
+    bool const bHardware = IsHardwareInstancing();
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: leaf cards of %u vertices exceed one draw's 65535; they are not drawn", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSLeafCardVertex), bHardware);
+    eSIndexLayout Layout;
+    TSU32         u32LastStart = 0;
+    TSU32         u32Before    = 0; // vertices of the levels before
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const u32Count   = 6 * au32Cards[l];
+        Layout.m_au32Counts[l] = u32Count;
+        Layout.m_au32Starts[l] =
+            u32Count ? static_cast<TSU32>(Layout.m_arrIndices.size()) : (bHardware ? 0 : u32LastStart);
+        TSU32 const u32Blocks = bHardware ? 1 : u32Copies;
+        for (TSU32 c = 0; u32Count && c < u32Blocks; ++c)
+            for (TSU32 k = 0; k < au32Cards[l]; ++k)
+            {
+                TSU32 const e = c * V + u32Before + 4 * k;
+                Layout.m_arrIndices.insert(Layout.m_arrIndices.end(), {e, e + 1, e + 3, e + 3, e + 1, e + 2});
+            }
+        if (u32Count)
+            u32LastStart = Layout.m_au32Starts[l];
+        u32Before += 4 * au32Cards[l];
+    }
+    SKindBuild Build;
+    Build.m_enuType           = eEGeometryType_LeafCards;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSLeafCardVertex);
+    Build.m_bStrips           = false;
+    Build.m_enuCulling        = eCGfxShared::eECullingMode_None; // a card is seen from either side
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetLeafCardVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::SGeometry const * m_pGeometry;
+        TSU32                      m_u32Levels;
+    } const Fill{&Geometry, u32Levels};
+    return MakeVisual(
+        Build, &Fill,
+        [](void const * a_pContext, TSU8 * a_pBytes)
+        {
+            SFill const &              Context    = *static_cast<SFill const *>(a_pContext);
+            TreeKit::SGeometry const & Source     = *Context.m_pGeometry;
+            static float const s_aafCorners[4][2] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}};
+            auto *             pOut               = reinterpret_cast<eSLeafCardVertex *>(a_pBytes);
+            for (TSU32 l = 0; l < Context.m_u32Levels; ++l)
+                for (TreeKit::Leaf const & Leaf : Source.m_arrLeafLevels[l])
+                {
+                    if (!TreeIsCard(Source, Leaf))
+                        continue;
+                    TreeKit::LeafCard const & Card = Source.m_arrCards[Leaf.m_u32MapIndex];
+                    float const *             n    = Leaf.m_afNormals[0];
+                    float const *             t    = Leaf.m_afTangents[0];
+                    float const *             b    = Leaf.m_afBinormals[0];
+                    float const fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                                       b[2] * (n[0] * t[1] - n[1] * t[0]);
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        eSLeafCardVertex Vertex{};
+                        std::memcpy(Vertex.m_afPosition, Leaf.m_afCentre, sizeof(Vertex.m_afPosition));
+                        std::memcpy(Vertex.m_afNormal, n, sizeof(Vertex.m_afNormal));
+                        std::memcpy(Vertex.m_afTangent, t, sizeof(Vertex.m_afTangent));
+                        Vertex.m_u32Handedness    = fDot < 0.0f ? 0xFF000000u : 0u;
+                        Vertex.m_afTexCoord[0]    = Card.m_afTexCoords[2 * k];
+                        Vertex.m_afTexCoord[1]    = Card.m_afTexCoords[2 * k + 1];
+                        Vertex.m_afCorner[0]      = static_cast<float>(k);
+                        Vertex.m_afCorner[1]      = Card.m_fWidth * 100.0f;
+                        Vertex.m_afCorner[2]      = Card.m_fHeight * 100.0f;
+                        Vertex.m_afCorner[3]      = static_cast<float>(Leaf.m_u32MapIndex % 4);
+                        Vertex.m_fWindWeight      = Leaf.m_fWindWeight;
+                        Vertex.m_au8WindMatrix[0] = Leaf.m_u8WindMatrixIndex;
+                        Vertex.m_afPivot[0]       = Card.m_afPivot[0] - 0.5f + s_aafCorners[k][0];
+                        Vertex.m_afPivot[1]       = Card.m_afPivot[1] - 0.5f + s_aafCorners[k][1];
+                        Vertex.m_afPivot[2]       = Card.m_afAngleOffsets[0] * g_fDegToRad;
+                        Vertex.m_afPivot[3]       = Card.m_afAngleOffsets[1] * g_fDegToRad;
+                        std::memcpy(pOut++, &Vertex, sizeof(Vertex));
+                    }
+                }
+        });
+}
+
+bool eCSpeedTreeRenderBuffer::IsHardwareInstancing()
+{
+    eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
+    return pShaders && pShaders->GetInstancing() != 0;
+}
+
+bool eCSpeedTreeRenderBuffer::MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill)
+{
+    TSU32 const           V         = a_Build.m_u32Vertices;
+    TSU32 const           u32Stored = a_Build.m_bHardware ? 1 : a_Build.m_u32Copies;
+    TSU32 const           u32Stride = a_Build.m_u32Stride;
+    eSIndexLayout const & Layout    = *a_Build.m_pLayout;
+    eCGfxVisual *         pVisual   = new eCGfxVisual;
+    eCGfxVertexData *     pVertices = new eCGfxVertexData;
+    eCGfxVertexData *     pCopies   = nullptr;
+    eCGfxIndexData *      pIndices  = new eCGfxIndexData;
+    bool                  bOk       = pVisual->Create() == bEResult_Ok;
+    auto                  Desc      = [](TSU32 a_u32Size, TSU32 a_u32Stride)
+    {
+        eCGfxShared::eSGfxVertexBufDesc Out;
+        Out.m_u32Size   = a_u32Size;
+        Out.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        Out.m_u32FVF    = 0;
+        Out.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        Out.m_u32Stride = a_u32Stride;
+        Out.m_pcLabel   = g_pcTreeBuffersLabel;
+        return Out;
+    };
     if (bOk)
     {
-        eCGfxShared::eSGfxVertexBufDesc Desc;
-        Desc.m_u32Size   = V * u32Stored * static_cast<TSU32>(sizeof(eSBranchFrondVertex));
-        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
-        Desc.m_u32FVF    = 0;
-        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
-        Desc.m_u32Stride = sizeof(eSBranchFrondVertex);
-        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
-        TSU8 * pBytes    = nullptr;
-        bOk =
-            pVertices->Create(Desc) == bEResult_Ok && pVertices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        TSU8 * pBytes = nullptr;
+        bOk           = pVertices->Create(Desc(V * u32Stored * u32Stride, u32Stride)) == bEResult_Ok &&
+              pVertices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
         if (bOk)
         {
             // One copy written, the others copied from it.
-            auto * pFirst = reinterpret_cast<eSBranchFrondVertex *>(pBytes);
-            if (TreeBranchFrondComplete(Geo, V))
-                TreeBranchFrondVertices(Geo, V, pFirst);
-            else
-                for (TSU32 v = 0; v < V; ++v)
-                {
-                    eSBranchFrondVertex Vertex{};
-                    TreeBranchFrondVertex(Geo, v, Vertex);
-                    std::memcpy(pFirst + v, &Vertex, sizeof(Vertex));
-                }
+            a_pfnFill(a_pContext, pBytes);
             for (TSU32 c = 1; c < u32Stored; ++c)
-                std::memcpy(pFirst + static_cast<std::size_t>(c) * V, pFirst, V * sizeof(eSBranchFrondVertex));
+                std::memcpy(pBytes + static_cast<std::size_t>(c) * V * u32Stride, pBytes,
+                            static_cast<std::size_t>(V) * u32Stride);
             pVertices->UnlockBuffer();
         }
     }
-    if (bOk && !bHardware)
+    if (bOk && !a_Build.m_bHardware)
     {
-        pCopies = new eCGfxVertexData;
-        eCGfxShared::eSGfxVertexBufDesc Desc;
-        Desc.m_u32Size   = V * u32Stored * static_cast<TSU32>(sizeof(TSF32));
-        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
-        Desc.m_u32FVF    = 0;
-        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
-        Desc.m_u32Stride = sizeof(TSF32);
-        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
-        TSU8 * pBytes    = nullptr;
-        bOk = pCopies->Create(Desc) == bEResult_Ok && pCopies->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        pCopies       = new eCGfxVertexData;
+        TSU8 * pBytes = nullptr;
+        bOk = pCopies->Create(Desc(V * u32Stored * static_cast<TSU32>(sizeof(TSF32)), sizeof(TSF32))) == bEResult_Ok &&
+              pCopies->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
         if (bOk)
         {
             auto * pNumbers = reinterpret_cast<TSF32 *>(pBytes);
@@ -317,14 +467,15 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
     }
     if (bOk)
     {
-        eCGfxShared::eSGfxIndexBufDesc Desc;
-        Desc.m_u32Size   = static_cast<TSU32>(Layout.m_arrIndices.size() * sizeof(TSU32));
-        Desc.m_u32Usage  = g_u32TreeUsageWriteOnly;
-        Desc.m_u32Format = g_u32TreeIndexFormat32;
-        Desc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
-        Desc.m_pcLabel   = g_pcTreeBuffersLabel;
-        TSU8 * pBytes    = nullptr;
-        bOk = pIndices->Create(Desc) == bEResult_Ok && pIndices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+        IndexDesc.m_u32Size   = static_cast<TSU32>(Layout.m_arrIndices.size() * sizeof(TSU32));
+        IndexDesc.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        IndexDesc.m_u32Format = g_u32TreeIndexFormat32;
+        IndexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        IndexDesc.m_pcLabel   = g_pcTreeBuffersLabel;
+        TSU8 * pBytes         = nullptr;
+        bOk = pIndices->Create(IndexDesc) == bEResult_Ok && pIndices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok &&
+              pBytes;
         if (bOk)
         {
             std::memcpy(pBytes, Layout.m_arrIndices.data(), Layout.m_arrIndices.size() * sizeof(TSU32));
@@ -333,10 +484,10 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
     }
     if (bOk)
     {
-        eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
         pVisual->AttachVertexData(0, pVertices);
-        pVisual->SetStreamStride(0, sizeof(eSBranchFrondVertex));
-        if (bHardware)
+        pVisual->SetStreamStride(0, u32Stride);
+        eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
+        if (a_Build.m_bHardware && pShaders)
         {
             pVisual->AttachVertexData(1, pShaders->GetHardwareInstancingVertexData());
             pVisual->SetStreamSourceFrequency(1, g_u32TreeInstanceFrequency);
@@ -347,25 +498,28 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
             pVisual->SetStreamStride(1, sizeof(TSF32));
         }
         pVisual->AttachIndexData(pIndices);
-        if (pAdmin)
-            pVisual->AttachVertexDecl(pAdmin->GetBranchFrondVertexDecl());
+        if (a_Build.m_pDecl)
+            pVisual->AttachVertexDecl(a_Build.m_pDecl);
+        TSU32 const                    u32First = Layout.m_au32Counts[0];
         eCGfxShared::eSGfxDrawCallDesc DrawCall;
-        DrawCall.m_u32DrawKind       = g_u32TreeDrawIndexed;
-        DrawCall.m_enuPrimitiveType  = eCGfxShared::eEPrimitiveType_TriangleStrip;
-        DrawCall.m_u32PrimitiveCount = Layout.m_au32Counts[0] > 2 ? Layout.m_au32Counts[0] - 2 : 0;
+        DrawCall.m_u32DrawKind = g_u32TreeDrawIndexed;
+        DrawCall.m_enuPrimitiveType =
+            a_Build.m_bStrips ? eCGfxShared::eEPrimitiveType_TriangleStrip : eCGfxShared::eEPrimitiveType_TriangleList;
+        DrawCall.m_u32PrimitiveCount = a_Build.m_bStrips ? (u32First > 2 ? u32First - 2 : 0) : u32First / 3;
         DrawCall.m_u32MinVertexIndex = 0;
         DrawCall.m_u32VertexCount    = V * u32Stored;
         DrawCall.m_u32StartIndex     = 0;
         DrawCall.m_iBaseVertexIndex  = 0;
         pVisual->SetDrawCallDescription(DrawCall);
-        pVisual->SetCullingMode(a_bFronds ? eCGfxShared::eECullingMode_None : eCGfxShared::eECullingMode_CCW);
-        m_apVisuals[enuType]    = pVisual;
-        m_au32Vertices[enuType] = V;
-        m_au32Copies[enuType]   = u32Copies;
+        pVisual->SetCullingMode(static_cast<eCGfxShared::eECullingMode>(a_Build.m_enuCulling));
+        TSI32 const k     = a_Build.m_enuType;
+        m_apVisuals[k]    = pVisual;
+        m_au32Vertices[k] = V;
+        m_au32Copies[k]   = a_Build.m_u32Copies;
         for (TSU32 l = 0; l < ms_u32MaxLevels; ++l)
         {
-            m_au32Counts[enuType][l] = Layout.m_au32Counts[l];
-            m_au32Starts[enuType][l] = Layout.m_au32Starts[l];
+            m_au32Counts[k][l] = Layout.m_au32Counts[l];
+            m_au32Starts[k][l] = Layout.m_au32Starts[l];
         }
         pVisual = nullptr;
     }

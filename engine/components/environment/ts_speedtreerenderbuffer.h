@@ -15,17 +15,21 @@
 // then at most 65535 / V), the index runs of each level of detail, the
 // order instances are drawn in and how they fall into batches.
 //
-// Geometry: Create builds the branch and frond buffers (CreateGeometry),
-// one visual each, shared by every instance: stream 0 the 60-byte
-// eSBranchFrondVertex of every copy, stream 1 the copy number of each
-// vertex (one float) or, with hardware instancing, the material admin's
-// shared instance numbers; 32-bit indices laid out as above; triangle
-// strips, branches culled counter-clockwise, fronds not culled. A kind
-// without vertices or without a strip at level 0 gets no visual and is no
-// failure; one whose single copy holds more than 65535 vertices without
-// hardware instancing gets none either, with a fault report. Leaf cards
-// and leaf meshes, making missing materials and the draw calls are not
-// here yet. Main thread only.
+// Geometry: Create builds the branch, frond and leaf-card buffers
+// (CreateGeometry), one visual each, shared by every instance: stream 0
+// the vertices of every copy, stream 1 the copy number of each vertex (one
+// float) or, with hardware instancing, the material admin's shared
+// instance numbers; 32-bit indices. Branches and fronds: the 60-byte
+// eSBranchFrondVertex, triangle strips laid out as below, branches culled
+// counter-clockwise, fronds not culled. Leaf cards: four 88-byte
+// eSLeafCardVertex for each leaf whose card record has no mesh, two
+// triangles (e, e+1, e+3), (e+3, e+1, e+2) each, level after level (with
+// software instancing each level's copies follow one another), not culled.
+// A kind without vertices or without a strip at level 0 gets no visual
+// and is no failure; one whose single copy holds more than 65535 vertices
+// without hardware instancing gets none either, with a fault report. Leaf
+// meshes, making missing materials and the draw calls are not here yet.
+// Main thread only.
 //
 // Strip indices: with hardware instancing branches hold level 0's first
 // strip alone (every level starts at 0, drawing the first n indices);
@@ -48,6 +52,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class eCGfxVertexDecl;
 class eCGfxVisual;
 class eCMaterialResource2;
 class eCWraper_SpeedTreeRT;
@@ -77,6 +82,21 @@ public:
         TSU8  m_au8WindMatrix[4]; // byte 0 only
     };
     static_assert(sizeof(eSBranchFrondVertex) == 60, "the branch and frond vertex");
+
+    // Stream 0 of leaf cards, corner k of 4.
+    struct eSLeafCardVertex
+    {
+        TSF32 m_afPosition[3]; // the leaf's centre
+        TSF32 m_afNormal[3];
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness;
+        TSF32 m_afTexCoord[2];
+        TSF32 m_afCorner[4]; // k, width x 100, height x 100, map index modulo 4
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+        TSF32 m_afPivot[4];       // pivot - 0.5 + corner (x, y), the two angle offsets in radians
+    };
+    static_assert(sizeof(eSLeafCardVertex) == 88, "the leaf card vertex");
 
     static constexpr TSU32 ms_u32SIMaxMemoryUse = 500000;
     static constexpr TSU32 ms_u32MaxCopies      = 50;
@@ -146,7 +166,26 @@ public:
     TSU32         GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const;
 
 private:
-    bool CreateBranchFrondGeometry(bool a_bFronds);
+    // What one kind's visual is made of; the vertices of one copy are
+    // written by the fill function into the locked buffer.
+    using FFill = void (*)(void const * a_pContext, TSU8 * a_pBytes);
+    struct SKindBuild
+    {
+        eEGeometryType        m_enuType     = eEGeometryType_Branches;
+        TSU32                 m_u32Vertices = 0;
+        TSU32                 m_u32Copies   = 0;
+        bool                  m_bHardware   = false;
+        TSU32                 m_u32Stride   = 0;
+        bool                  m_bStrips     = true;
+        TSI32                 m_enuCulling  = 1;
+        eSIndexLayout const * m_pLayout     = nullptr;
+        eCGfxVertexDecl *     m_pDecl       = nullptr;
+    };
+
+    static bool IsHardwareInstancing();
+    bool        CreateBranchFrondGeometry(bool a_bFronds);
+    bool        CreateLeafCardGeometry();
+    bool        MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
 
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
     eCMaterialResource2 *  m_apMaterials[eEGeometryType_Count]{};
