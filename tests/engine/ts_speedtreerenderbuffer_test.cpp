@@ -235,7 +235,7 @@ TEST_F(TreeRenderBufferTest, NoStripTooManyVerticesOrNoDeviceLeaveNoVisual)
     EXPECT_FALSE(Buffer.CreateGeometry() && Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
 }
 
-TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersALeafAndTwoTrianglesACardLevelAfterLevel)
+TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersAndTwoTrianglesAndLeafMeshesTheirMeshLevelAfterLevel)
 {
     using eCBuffer = eCSpeedTreeRenderBuffer;
     TreeKit::TreeModel Model;
@@ -326,4 +326,36 @@ TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersALeafAndTwoTrianglesACardLev
     eCGfxVertexDecl * pDecl = nullptr;
     Visual.GetAttachedVertexDecl(pDecl);
     EXPECT_EQ(pDecl, m_Admin.GetLeafCardVertexDecl());
+
+    // The mesh leaf of level 0: its three vertices and its triangle, copy
+    // after copy.
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_LeafMeshes));
+    EXPECT_EQ(Buffer.GetVertexCount(eCBuffer::eEGeometryType_LeafMeshes), 3u);
+    EXPECT_EQ(Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_LeafMeshes), 50u);
+    EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafMeshes, 0), 3u);
+    EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafMeshes, 2), 0u);
+    eCGfxVisual &            Meshes       = *Buffer.GetVisual(eCBuffer::eEGeometryType_LeafMeshes);
+    std::vector<TSU32> const arrMeshIndex = Indices(Meshes, 6);
+    EXPECT_EQ(arrMeshIndex, (std::vector<TSU32>{0, 1, 2, 3, 4, 5}));
+    eCGfxVertexData * pMeshVertices = nullptr;
+    Meshes.GetAttachedVertexData(0, pMeshVertices);
+    EXPECT_EQ(Meshes.GetStreamStride(0), 96u);
+    std::vector<eCBuffer::eSLeafMeshVertex> const arrMesh = Read<eCBuffer::eSLeafMeshVertex>(pMeshVertices, 3);
+    ASSERT_EQ(arrMesh.size(), 3u);
+    EXPECT_FLOAT_EQ(arrMesh[1].m_afPosition[0], 2.0f) << "the mesh leaf's centre";
+    EXPECT_FLOAT_EQ(arrMesh[1].m_afOffset[0], 100.0f)
+        << "the mesh vertex (1, 0, 0), which the kit leaves unscaled, times 100";
+    EXPECT_EQ(arrMesh[1].m_afOffset[1], 0.0f);
+    EXPECT_EQ(arrMesh[1].m_afOffset[3], 1.0f) << "map index 1";
+    EXPECT_EQ(arrMesh[1].m_fWindWeight, 0.75f);
+    // The leaf's frame: x and z of its tangent (1, 0, 0), normal (0, 0, 1)
+    // and binormal (0, 1, 0).
+    EXPECT_EQ(arrMesh[1].m_afFrameX[0], 1.0f);
+    EXPECT_EQ(arrMesh[1].m_afFrameZ[1], 1.0f);
+    EXPECT_EQ(arrMesh[1].m_afFrameZ[2], 0.0f);
+    eCGfxShared::eSGfxDrawCallDesc MeshDraw;
+    Meshes.GetDrawCallDescription(MeshDraw);
+    EXPECT_EQ(MeshDraw.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleList);
+    Meshes.GetAttachedVertexDecl(pDecl);
+    EXPECT_EQ(pDecl, m_Admin.GetLeafMeshVertexDecl());
 }

@@ -161,6 +161,26 @@ namespace
                !a_Geometry.m_arrCards[a_Leaf.m_u32MapIndex].m_bHasMesh;
     }
 
+    // The mesh of a leaf whose card record has one, else null.
+    TreeKit::LeafMesh const * TreeLeafMesh(TreeKit::SGeometry const & a_Geometry, TreeKit::Leaf const & a_Leaf)
+    {
+        if (a_Leaf.m_u32MapIndex >= a_Geometry.m_arrCards.size())
+            return nullptr;
+        TreeKit::LeafCard const & Card = a_Geometry.m_arrCards[a_Leaf.m_u32MapIndex];
+        return Card.m_bHasMesh ? &Card.m_Mesh : nullptr;
+    }
+
+    // 0xFF000000 when the binormal points against normal x tangent, else 0.
+    TSU32 TreeHandedness(float const * a_pNormal, float const * a_pTangent, float const * a_pBinormal)
+    {
+        float const * n    = a_pNormal;
+        float const * t    = a_pTangent;
+        float const * b    = a_pBinormal;
+        float const   fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                           b[2] * (n[0] * t[1] - n[1] * t[0]);
+        return fDot < 0.0f ? 0xFF000000u : 0u;
+    }
+
     // Whether every per-vertex array holds all a_u32Vertices vertices.
     bool TreeBranchFrondComplete(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices)
     {
@@ -231,7 +251,8 @@ bool eCSpeedTreeRenderBuffer::DestroyGeometry()
 bool eCSpeedTreeRenderBuffer::CreateGeometry()
 {
     DestroyGeometry();
-    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true) || !CreateLeafCardGeometry())
+    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true) || !CreateLeafCardGeometry() ||
+        !CreateLeafMeshGeometry())
     {
         DestroyGeometry();
         return false;
@@ -405,6 +426,127 @@ bool eCSpeedTreeRenderBuffer::CreateLeafCardGeometry()
                     }
                 }
         });
+}
+
+bool eCSpeedTreeRenderBuffer::CreateLeafMeshGeometry()
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    TreeKit::SGeometry Geometry;
+    pTree->GetGeometry(Geometry, TreeKit::EGeometry_Leaves);
+    TSU32 const u32Levels = static_cast<TSU32>(std::min<std::size_t>(Geometry.m_arrLeafLevels.size(), ms_u32MaxLevels));
+    // Per level the mesh leaves' vertices and indices.
+    TSU32 au32Vertices[ms_u32MaxLevels] = {};
+    TSU32 au32Indices[ms_u32MaxLevels]  = {};
+    TSU32 V                             = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+            if (TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Geometry, Leaf))
+            {
+                au32Vertices[l] += static_cast<TSU32>(pMesh->m_arrPositions.size() / 3);
+                au32Indices[l] += static_cast<TSU32>(pMesh->m_arrIndices.size());
+            }
+        V += au32Vertices[l];
+    }
+    if (V == 0)
+        return true;
+    bool const bHardware = IsHardwareInstancing();
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: leaf meshes of %u vertices exceed one draw's 65535; they are not drawn", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSLeafMeshVertex), bHardware);
+    TSU32 const   u32Blocks = bHardware ? 1 : u32Copies;
+    eSIndexLayout Layout;
+    TSU32         u32LastStart = 0;
+    TSU32         u32Before    = 0; // vertices of the levels before
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const u32Count   = au32Indices[l];
+        Layout.m_au32Counts[l] = u32Count;
+        Layout.m_au32Starts[l] =
+            u32Count ? static_cast<TSU32>(Layout.m_arrIndices.size()) : (bHardware ? 0 : u32LastStart);
+        for (TSU32 c = 0; u32Count && c < u32Blocks; ++c)
+        {
+            // The running vertex number of each mesh's first vertex.
+            TSU32 u32First = c * V + u32Before;
+            for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+                if (TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Geometry, Leaf))
+                {
+                    for (std::uint32_t u32Index : pMesh->m_arrIndices)
+                        Layout.m_arrIndices.push_back(u32Index + u32First);
+                    u32First += static_cast<TSU32>(pMesh->m_arrPositions.size() / 3);
+                }
+        }
+        if (u32Count)
+            u32LastStart = Layout.m_au32Starts[l];
+        u32Before += au32Vertices[l];
+    }
+    if (Layout.m_arrIndices.empty())
+        return true;
+    SKindBuild Build;
+    Build.m_enuType           = eEGeometryType_LeafMeshes;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSLeafMeshVertex);
+    Build.m_bStrips           = false;
+    Build.m_enuCulling        = eCGfxShared::eECullingMode_None;
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetLeafMeshVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::SGeometry const * m_pGeometry;
+        TSU32                      m_u32Levels;
+    } const Fill{&Geometry, u32Levels};
+    return MakeVisual(Build, &Fill,
+                      [](void const * a_pContext, TSU8 * a_pBytes)
+                      {
+                          SFill const &              Context = *static_cast<SFill const *>(a_pContext);
+                          TreeKit::SGeometry const & Source  = *Context.m_pGeometry;
+                          auto *                     pOut    = reinterpret_cast<eSLeafMeshVertex *>(a_pBytes);
+                          for (TSU32 l = 0; l < Context.m_u32Levels; ++l)
+                              for (TreeKit::Leaf const & Leaf : Source.m_arrLeafLevels[l])
+                              {
+                                  TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Source, Leaf);
+                                  if (!pMesh)
+                                      continue;
+                                  float const *     t         = Leaf.m_afTangents[0];
+                                  float const *     n         = Leaf.m_afNormals[0];
+                                  float const *     b         = Leaf.m_afBinormals[0];
+                                  std::size_t const nVertices = pMesh->m_arrPositions.size() / 3;
+                                  for (std::size_t v = 0; v < nVertices; ++v)
+                                  {
+                                      eSLeafMeshVertex Vertex{};
+                                      std::memcpy(Vertex.m_afPosition, Leaf.m_afCentre, sizeof(Vertex.m_afPosition));
+                                      float afBinormal[3];
+                                      for (std::size_t k = 0; k < 3; ++k)
+                                      {
+                                          Vertex.m_afNormal[k]  = TreeAt(pMesh->m_arrNormals, v, 3, k);
+                                          Vertex.m_afTangent[k] = TreeAt(pMesh->m_arrTangents, v, 3, k);
+                                          afBinormal[k]         = TreeAt(pMesh->m_arrBinormals, v, 3, k);
+                                          Vertex.m_afOffset[k]  = pMesh->m_arrPositions[v * 3 + k] * 100.0f;
+                                      }
+                                      Vertex.m_u32Handedness =
+                                          TreeHandedness(Vertex.m_afNormal, Vertex.m_afTangent, afBinormal);
+                                      Vertex.m_afTexCoord[0]    = TreeAt(pMesh->m_arrTexCoords, v, 2, 0);
+                                      Vertex.m_afTexCoord[1]    = TreeAt(pMesh->m_arrTexCoords, v, 2, 1);
+                                      Vertex.m_afOffset[3]      = static_cast<float>(Leaf.m_u32MapIndex % 4);
+                                      Vertex.m_fWindWeight      = Leaf.m_fWindWeight;
+                                      Vertex.m_au8WindMatrix[0] = Leaf.m_u8WindMatrixIndex;
+                                      float const afX[3]        = {t[0], n[0], b[0]};
+                                      float const afZ[3]        = {t[2], n[2], b[2]};
+                                      std::memcpy(Vertex.m_afFrameX, afX, sizeof(afX));
+                                      std::memcpy(Vertex.m_afFrameZ, afZ, sizeof(afZ));
+                                      std::memcpy(pOut++, &Vertex, sizeof(Vertex));
+                                  }
+                              }
+                      });
 }
 
 bool eCSpeedTreeRenderBuffer::IsHardwareInstancing()

@@ -15,7 +15,7 @@
 // then at most 65535 / V), the index runs of each level of detail, the
 // order instances are drawn in and how they fall into batches.
 //
-// Geometry: Create builds the branch, frond and leaf-card buffers
+// Geometry: Create builds the branch, frond, leaf-card and leaf-mesh buffers
 // (CreateGeometry), one visual each, shared by every instance: stream 0
 // the vertices of every copy, stream 1 the copy number of each vertex (one
 // float) or, with hardware instancing, the material admin's shared
@@ -25,10 +25,13 @@
 // eSLeafCardVertex for each leaf whose card record has no mesh, two
 // triangles (e, e+1, e+3), (e+3, e+1, e+2) each, level after level (with
 // software instancing each level's copies follow one another), not culled.
+// Leaf meshes: one 96-byte eSLeafMeshVertex for each vertex of the mesh of
+// a leaf whose card record has one, the mesh's own triangles, levels and
+// copies as for cards, not culled.
 // A kind without vertices or without a strip at level 0 gets no visual
 // and is no failure; one whose single copy holds more than 65535 vertices
-// without hardware instancing gets none either, with a fault report. Leaf
-// meshes, making missing materials and the draw calls are not here yet.
+// without hardware instancing gets none either, with a fault report. Making
+// missing materials and the draw calls are not here yet.
 // Main thread only.
 //
 // Strip indices: with hardware instancing branches hold level 0's first
@@ -97,6 +100,22 @@ public:
         TSF32 m_afPivot[4];       // pivot - 0.5 + corner (x, y), the two angle offsets in radians
     };
     static_assert(sizeof(eSLeafCardVertex) == 88, "the leaf card vertex");
+
+    // Stream 0 of leaf meshes, one per vertex of a leaf's mesh.
+    struct eSLeafMeshVertex
+    {
+        TSF32 m_afPosition[3]; // the leaf's centre
+        TSF32 m_afNormal[3];   // the mesh vertex's
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness;
+        TSF32 m_afTexCoord[2];
+        TSF32 m_afOffset[4]; // the mesh vertex x 100, the leaf's map index modulo 4
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+        TSF32 m_afFrameX[3];      // x of the leaf's tangent, normal, binormal
+        TSF32 m_afFrameZ[3];      // z of the same
+    };
+    static_assert(sizeof(eSLeafMeshVertex) == 96, "the leaf mesh vertex");
 
     static constexpr TSU32 ms_u32SIMaxMemoryUse = 500000;
     static constexpr TSU32 ms_u32MaxCopies      = 50;
@@ -185,6 +204,7 @@ private:
     static bool IsHardwareInstancing();
     bool        CreateBranchFrondGeometry(bool a_bFronds);
     bool        CreateLeafCardGeometry();
+    bool        CreateLeafMeshGeometry();
     bool        MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
 
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
