@@ -1,6 +1,7 @@
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,12 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/core/ts_runtimestate.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "platform/speedtree/ts_speedtree.h"
 
 namespace
@@ -29,6 +36,43 @@ namespace
         if (nDot != std::string::npos)
             strName.resize(nDot);
         return bCString(strName.c_str());
+    }
+
+    // The file name of a texture path: no folder.
+    bCString TreeTextureName(std::string const & a_strPath)
+    {
+        std::string::size_type const nSlash = a_strPath.find_last_of("/\\");
+        return bCString((nSlash == std::string::npos ? a_strPath : a_strPath.substr(nSlash + 1)).c_str());
+    }
+
+    // A sampler of the file on texture coordinate 0, added to the shader
+    // (which holds it).
+    eCColorSrcSampler * TreeSampler(eCShaderDefault & a_Shader, bCString const & a_strFile)
+    {
+        auto * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject());
+        if (!pSampler)
+            return nullptr;
+        pSampler->PostInitializeProperties();
+        pSampler->SetImageFilePath(a_strFile);
+        pSampler->GetTexCoordSrc().SetVertexTexCoord(0);
+        a_Shader.AddEllement(pSampler);
+        pSampler->ReleaseReference();
+        return pSampler;
+    }
+
+    // The texture name upper-cased with "DIFFUSE" made a_pcBy, when there
+    // was one and the archive holds that file; else empty.
+    bCString TreeSiblingMap(bCString const & a_strTexture, char const * a_pcBy)
+    {
+        std::string strUpper = a_strTexture.GetText();
+        for (char & c : strUpper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string::size_type const nAt = strUpper.find("DIFFUSE");
+        if (nAt == std::string::npos)
+            return bCString();
+        strUpper.replace(nAt, 7, a_pcBy);
+        bCString const strFile(strUpper.c_str());
+        return eCArchiveManager::GetInstance().GetFile(strFile).IsValid() ? strFile : bCString();
     }
 
     std::string TreeFirstOf(std::vector<std::string> const & a_arrFirst, std::vector<std::string> const & a_arrThen)
@@ -229,6 +273,8 @@ eCSpeedTreeRenderBuffer::eCSpeedTreeRenderBuffer() = default;
 eCSpeedTreeRenderBuffer::~eCSpeedTreeRenderBuffer()
 {
     DestroyGeometry();
+    for (SBuiltMaterial & Built : m_arrBuiltMaterials)
+        eCResource2::ReleaseResource(Built.m_pMaterial);
 }
 
 bool eCSpeedTreeRenderBuffer::DestroyGeometry()
@@ -549,6 +595,96 @@ bool eCSpeedTreeRenderBuffer::CreateLeafMeshGeometry()
                       });
 }
 
+eCMaterialResource2 * eCSpeedTreeRenderBuffer::EnsureMaterial(eEGeometryType      a_enuType,
+                                                              std::string const & a_strTexture)
+{
+    static char const * const s_arrSuffix[eEGeometryType_Count] = {"", "_Fronds", "_LeafCards", "_LeafMeshes"};
+    static eEShaderMaterialTransformation const s_arrTransformation[eEGeometryType_Count] = {
+        eEShaderMaterialTransformation_Tree_Branches, eEShaderMaterialTransformation_Tree_Fronds,
+        eEShaderMaterialTransformation_Tree_LeafCards, eEShaderMaterialTransformation_Tree_LeafMeshes};
+    bCString const strName =
+        bCString::GetFormattedString("%s%s._xmat", TreeTextureTitle(a_strTexture).GetText(), s_arrSuffix[a_enuType]);
+    if (eCMaterialResource2 * pExisting = TreeMaterial(strName))
+        return pExisting;
+    for (SBuiltMaterial const & Built : m_arrBuiltMaterials)
+        if (Built.m_strName == strName)
+            return Built.m_pMaterial;
+
+    eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
+    auto *                pShader   = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    if (!pMaterial || !pShader)
+    {
+        if (pShader)
+            pShader->ReleaseReference();
+        eCResource2::ReleaseResource(pMaterial);
+        return nullptr;
+    }
+    pShader->PostInitializeProperties();
+    pShader->SetTransformationType(s_arrTransformation[a_enuType]);
+    pShader->SetBlendMode(eEShaderMaterialBlendMode_Masked);
+    if (a_enuType != eEGeometryType_Branches)
+    {
+        pShader->SetEnableSpecular(false);
+        pShader->SetMaxShaderVersion(eEShaderMaterialVersion_3_0);
+    }
+    bCString const strTexture = TreeTextureName(a_strTexture);
+    if (eCColorSrcSampler * pDiffuse = TreeSampler(*pShader, strTexture))
+        pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pDiffuse);
+    bCString const strNormal = TreeSiblingMap(strTexture, "NORMAL");
+    if (!strNormal.IsEmpty())
+        if (eCColorSrcSampler * pNormal = TreeSampler(*pShader, strNormal))
+            pShader->AccessInput(eCShaderDefault::EInput_Normal)->SetShaderEllement(pNormal);
+    if (a_enuType == eEGeometryType_Branches)
+        if (auto * pConstant = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject()))
+        {
+            // The branch material's shininess over 128 as power, its
+            // specular colour as colour.
+            TreeKit::SpeedTreeRT const * pTree      = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+            float const *                pfMaterial = pTree ? pTree->GetBranchMaterial() : nullptr;
+            TSF32                        fPower     = pfMaterial ? pfMaterial[12] / 128.0f : 0.0f;
+            fPower = fPower == fPower ? (fPower < 0.0f ? 0.0f : (fPower > 1.0f ? 1.0f : fPower)) : 0.0f;
+            pConstant->PostInitializeProperties();
+            pConstant->SetAlpha(fPower);
+            if (pfMaterial)
+                pConstant->SetColor(bCFloatColor(pfMaterial[6], pfMaterial[7], pfMaterial[8]));
+            pShader->AddEllement(pConstant);
+            pShader->AccessInput(eCShaderDefault::EInput_SpecularPower)->SetShaderEllement(pConstant);
+            pShader->AccessInput(eCShaderDefault::EInput_SpecularPower)->SetColorComponent(5);
+            eCColorSrcBase * pSpecular   = pConstant;
+            bCString const   strSpecular = TreeSiblingMap(strTexture, "SPECULAR");
+            if (!strSpecular.IsEmpty())
+                if (eCColorSrcSampler * pMap = TreeSampler(*pShader, strSpecular))
+                    if (auto * pCombiner = static_cast<eCColorSrcCombiner *>(eCColorSrcCombiner::CreateObject()))
+                    {
+                        pCombiner->PostInitializeProperties();
+                        pCombiner->SetCombinerType(eEColorSrcCombinerType_Multiply);
+                        pCombiner->GetColorSrc1().SetShaderEllement(pMap);
+                        pCombiner->GetColorSrc2().SetShaderEllement(pConstant);
+                        pShader->AddEllement(pCombiner);
+                        pCombiner->ReleaseReference();
+                        pSpecular = pCombiner;
+                    }
+            pShader->AccessInput(eCShaderDefault::EInput_Specular)->SetShaderEllement(pSpecular);
+            pConstant->ReleaseReference();
+        }
+    pShader->AutoArangeLayout();
+    pMaterial->SetShader(pShader);
+    pShader->ReleaseReference();
+
+    // Tools and the editor keep what they made as a compiled material under
+    // the application's material path; a game run keeps it in memory under
+    // its name and writes nothing.
+    eCRuntimeState * pRuntime  = eCRuntimeState::GetInstance();
+    bCString const   strFolder = pRuntime && pRuntime->IsEditorRunning() ? pRuntime->GetMaterialPath() : bCString();
+    if (!strFolder.IsEmpty() && pMaterial->SaveCopyAs(strFolder + strName))
+    {
+        eCResource2::ReleaseResource(pMaterial);
+        return TreeMaterial(strName);
+    }
+    m_arrBuiltMaterials.push_back(SBuiltMaterial{strName, pMaterial});
+    return pMaterial;
+}
+
 bool eCSpeedTreeRenderBuffer::IsHardwareInstancing()
 {
     eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
@@ -717,15 +853,15 @@ bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
         return false;
     TreeKit::MapBank const & Maps = pTree->GetMapBank();
     if (!Maps.m_arrBranchMaps.empty())
-        m_apMaterials[eEGeometryType_Branches] = TreeMaterial(TreeTextureTitle(Maps.m_arrBranchMaps[0]) + "._xmat");
+        m_apMaterials[eEGeometryType_Branches] = EnsureMaterial(eEGeometryType_Branches, Maps.m_arrBranchMaps[0]);
     std::string const strFronds = TreeFirstOf(Maps.m_arrCompositeMaps, Maps.m_arrFrondMaps);
     if (!strFronds.empty())
-        m_apMaterials[eEGeometryType_Fronds] = TreeMaterial(TreeTextureTitle(strFronds) + "_Fronds._xmat");
+        m_apMaterials[eEGeometryType_Fronds] = EnsureMaterial(eEGeometryType_Fronds, strFronds);
     std::string const strLeaves = TreeFirstOf(Maps.m_arrCompositeMaps, Maps.m_arrLeafMaps);
     if (!strLeaves.empty())
     {
-        m_apMaterials[eEGeometryType_LeafCards]  = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafCards._xmat");
-        m_apMaterials[eEGeometryType_LeafMeshes] = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafMeshes._xmat");
+        m_apMaterials[eEGeometryType_LeafCards]  = EnsureMaterial(eEGeometryType_LeafCards, strLeaves);
+        m_apMaterials[eEGeometryType_LeafMeshes] = EnsureMaterial(eEGeometryType_LeafMeshes, strLeaves);
     }
     return CreateGeometry();
 }

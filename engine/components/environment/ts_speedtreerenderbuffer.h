@@ -8,7 +8,15 @@
 // "<title>_Fronds._xmat" of the first composite map, or of the first frond
 // map when there is none; leaf cards "<title>_LeafCards._xmat" and leaf
 // meshes "<title>_LeafMeshes._xmat" of the first composite map, or of the
-// first leaf map. A material that is not there (or failed) is absent.
+// first leaf map. A material that is not there (or failed) is made: a
+// default material of the kind's tree transformation, masked, the texture
+// sampled as diffuse, "DIFFUSE" in the upper-cased texture name replaced by
+// "NORMAL" naming a normal map when the archive holds it; fronds and leaves
+// without specular, at most version 3; branches with the branch material's
+// specular colour and its shininess / 128 (0 to 1) as power, multiplied by
+// the "SPECULAR" map where there is one. The editor and tools write it
+// under the material path and take the written one; a game run keeps it in
+// memory under its name, released with the buffer.
 //
 // The layout computations of the shared buffers are here: copies per batch
 // (50 with hardware instancing, else min(50, 500000 / (V x size) + 1),
@@ -30,8 +38,8 @@
 // copies as for cards, not culled.
 // A kind without vertices or without a strip at level 0 gets no visual
 // and is no failure; one whose single copy holds more than 65535 vertices
-// without hardware instancing gets none either, with a fault report. Making
-// missing materials and the draw calls are not here yet.
+// without hardware instancing gets none either, with a fault report. The
+// draw calls are not here yet.
 // Main thread only.
 //
 // Strip indices: with hardware instancing branches hold level 0's first
@@ -50,8 +58,10 @@
 // own static lights), which also breaks before the next instance.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
@@ -206,15 +216,26 @@ private:
     bool        CreateLeafCardGeometry();
     bool        CreateLeafMeshGeometry();
     bool        MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
+    // The kind's material of the texture: the compiled one of its name, or
+    // one made for the kind.
+    eCMaterialResource2 * EnsureMaterial(eEGeometryType a_enuType, std::string const & a_strTexture);
+
+    struct SBuiltMaterial
+    {
+        bCString              m_strName;
+        eCMaterialResource2 * m_pMaterial = nullptr;
+    };
 
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
     eCMaterialResource2 *  m_apMaterials[eEGeometryType_Count]{};
-    eCGfxVisual *          m_apVisuals[eEGeometryType_Count]{};
-    TSU32                  m_au32Vertices[eEGeometryType_Count]{};
-    TSU32                  m_au32Copies[eEGeometryType_Count]{};
-    TSF32                  m_afScalars[eEGeometryType_Count]{};
-    TSU32                  m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
-    TSU32                  m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    // Materials made in memory (a game run), released with the buffer.
+    std::vector<SBuiltMaterial> m_arrBuiltMaterials;
+    eCGfxVisual *               m_apVisuals[eEGeometryType_Count]{};
+    TSU32                       m_au32Vertices[eEGeometryType_Count]{};
+    TSU32                       m_au32Copies[eEGeometryType_Count]{};
+    TSF32                       m_afScalars[eEGeometryType_Count]{};
+    TSU32                       m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    TSU32                       m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
 };
 
 #endif
