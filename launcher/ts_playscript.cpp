@@ -13,10 +13,13 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_precipitation_ps.h"
+#include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -179,6 +182,15 @@ namespace
         eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
         eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Vegetation) : nullptr;
         return pSet && pSet->IsKindOf(&eCVegetation_PS::GetThisType()) ? static_cast<eCVegetation_PS *>(pSet) : nullptr;
+    }
+
+    // The world entity's component of the type, when it is of the class.
+    template <typename TComponent> TComponent * PlayWorldComponent(eEPropertySetType a_enuType)
+    {
+        eCSceneAdmin * const  pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString("World_MCP")) : nullptr;
+        eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(a_enuType) : nullptr;
+        return pSet && pSet->IsKindOf(&TComponent::GetThisType()) ? static_cast<TComponent *>(pSet) : nullptr;
     }
 
     gCInfoSystem * PlayInfoSystem()
@@ -365,9 +377,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "weather")
+    {
+        if (!Needs(1, "the name of a weather state"))
+            return TSFalse;
+        a_Step.m_enuAction = EAction_Weather;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
-        a_strError = strAt + "unknown action \"" + strAction + "\" (press, release, tap, turn, wait, save or expect)";
+        a_strError =
+            strAt + "unknown action \"" + strAction + "\" (press, release, tap, turn, wait, save, weather or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -646,8 +667,21 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Particles);
         return TSTrue;
     }
+    if (strWhat == "sky" || strWhat == "rain")
+    {
+        TSI64 i64Count = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Count) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + (strWhat == "sky" ? "expect sky takes the primitives the dome drew"
+                                                   : "expect rain takes the fewest live particles");
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = strWhat == "sky" ? EExpect_Sky : EExpect_Rain;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Count);
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha, vegetation, entity, particles, move or timescale)";
+                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky or rain)";
     return TSFalse;
 }
 
@@ -899,6 +933,27 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::to_string(iCount);
     }
+    case EExpect_Sky:
+    {
+        eCSkydome_PS const * pSky = PlayWorldComponent<eCSkydome_PS>(eEPropertySetType_Skydome);
+        if (!pSky)
+            return "no sky dome on the world entity";
+        TSU32 const u32Drawn = pSky->GetDomePrimitivesDrawn();
+        return u32Drawn == static_cast<TSU32>(a_Step.m_iValue) ? std::string() : std::to_string(u32Drawn);
+    }
+    case EExpect_Rain:
+    {
+        eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
+        if (!pRain)
+            return "no precipitation on the world entity";
+        TSI32 const       iAlive   = pRain->GetNumParticlesAlive();
+        std::string const strFound = std::to_string(iAlive);
+        if (iAlive < a_Step.m_iValue)
+            return strFound;
+        if (iAlive > 0 && pRain->GetBillboards().GetBillboardRenderCount() == 0)
+            return strFound + ", none of them given to the billboards";
+        return std::string();
+    }
     case EExpect_Alpha:
     {
         eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
@@ -1026,15 +1081,37 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             break;
         }
+        case EAction_Weather:
+        {
+            eCWeatherAdmin * const pWeather = eCWeatherAdmin::GetInstance();
+            bCString const         strState(Step.m_strName.c_str());
+            if (!pWeather || !pWeather->GetWeatherStatesByName(strState))
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "no weather state \"" + Step.m_strName + "\"";
+                break;
+            }
+            for (TSI32 i = 0; i < pWeather->GetWeatherEnvironmentCount(); ++i)
+                if (eCWeatherEnvironment * pEnvironment = pWeather->GetWeatherEnvironmentAt(i))
+                {
+                    pEnvironment->SetStartWeatherState(strState);
+                    pEnvironment->Reset();
+                }
+            pWeather->GetDefaultEnvironment().SetStartWeatherState(strState);
+            pWeather->GetDefaultEnvironment().Reset();
+            break;
+        }
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {
-                "quest",   "item",   "info",  "position", "clock",      "experience", "effects",   "task", "state",
-                "weather", "camera", "focus", "alpha",    "vegetation", "entity",     "particles", "move", "timescale"};
-            static_assert(std::size(s_arrWhat) == EExpect_TimeScale + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {"quest",      "item",    "info",      "position",   "clock",
+                                                     "experience", "effects", "task",      "state",      "weather",
+                                                     "camera",     "focus",   "alpha",     "vegetation", "entity",
+                                                     "particles",  "move",    "timescale", "sky",        "rain"};
+            static_assert(std::size(s_arrWhat) == EExpect_Rain + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1075,6 +1152,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " particles";
             else if (Step.m_enuExpect == EExpect_Vegetation)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " plants, some in view";
+            else if (Step.m_enuExpect == EExpect_Sky)
+                strExpected = "dome drawing " + std::to_string(Step.m_iValue) + " primitives in the last frame";
+            else if (Step.m_enuExpect == EExpect_Rain)
+                strExpected = "of at least " + std::to_string(Step.m_iValue) + " live particles";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

@@ -17,6 +17,8 @@
 //   spray <entity>  the particle emitter of the entity of that name is
 //                   triggered (its other components are not); an entity
 //                   without an emitter ends the run with exit code 1;
+//   weather <state> every weather environment begins again from the weather
+//                   state of that name (a run that has to see it);
 //   expect quest <name> <status>          open, running, success, failed,
 //                                         obsolete, cancelled, lost or won;
 //   expect item <template> <count>        the player's amount of the item;
@@ -31,12 +33,18 @@
 //   expect task <character> <task>        the AI state the character's
 //                                         routine runs as its task (the
 //                                         character is looked for then:
-//                                         the world loads after frame 0).
+//                                         the world loads after frame 0);
+//   expect sky <primitives>               the world's sky dome drew that
+//                                         many primitives in the last frame;
+//   expect rain <particles>               the world's precipitation holds
+//                                         at least that many live
+//                                         particles and gave some to its
+//                                         billboards.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos and the AI states of
 // tasks), both before the first
-// frame; a failed step ends the run: a save with exit code 1, an
-// expectation with 3. Main thread only.
+// frame; a failed step ends the run: a save or a weather state the module
+// does not hold with exit code 1, an expectation with 3. Main thread only.
 
 #include <string>
 #include <vector>
@@ -55,7 +63,8 @@ public:
         EAction_Wait,
         EAction_Save,
         EAction_Expect,
-        EAction_Spray
+        EAction_Spray,
+        EAction_Weather
     };
     enum EExpect : TSI32
     {
@@ -76,7 +85,9 @@ public:
         EExpect_Entity,
         EExpect_Particles,
         EExpect_Move,
-        EExpect_TimeScale
+        EExpect_TimeScale,
+        EExpect_Sky,
+        EExpect_Rain
     };
 
     struct SStep

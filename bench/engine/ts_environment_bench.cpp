@@ -6,7 +6,11 @@
 // - BM_Weather_Process16States4Zones: the weather's frame with 16 states, 4
 //   zones (the player inside two) and 2 environments, no world entity; the
 //   baseline evaluates the same curves in a raw loop and blends 24-float
-//   records.
+//   records;
+// - BM_Skydome_Render: one sky drawn with 100 stars, the sun and the moon
+//   (the sample project's effect files compile its materials on the
+//   Direct3D stand-in); the baseline draws the dome's strip alone, its
+//   material's passes and the visual.
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +22,19 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_vector.h"
+#include "bench/engine/ts_benchmaterialpasses.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
+#include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/environment/ts_weatherstates.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
+#include "engine/components/gfx/ts_gfxcamera.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderskydome.h"
 
 namespace
 {
@@ -190,4 +200,111 @@ namespace
             }
     }
     BENCHMARK(BM_Baseline_WeatherCurvesAndBlends16)->Unit(benchmark::kMillisecond);
+
+    // The drawing at a given camera, and the sky's images, open to the
+    // benchmark.
+    class CBenchSky : public eCSkydome_PS
+    {
+    public:
+        using eCSkydome_PS::RenderFrom;
+        void SetImages(eCImageResource2 * a_pImage)
+        {
+            m_pStarImage = a_pImage;
+            m_pSunImage  = a_pImage;
+            m_pMoonImage = a_pImage;
+        }
+    };
+
+    // The material scene, a camera at a distance with a perspective
+    // projection, and a sky of 100 stars, sun and moon drawn once.
+    struct SBenchSkyScene
+    {
+        SBenchSkyScene() : m_Scene(eEShaderMaterialVersion_2_0, 1)
+        {
+            if (!m_Scene.m_bReady)
+                return;
+            m_pCamera = new eCGfxCamera;
+            m_pCamera->Create();
+            bCMatrix matView;
+            matView.SetIdentity();
+            matView.AccessTranslation() = bCVector(100.0f, -20.0f, 3000.0f);
+            bCMatrix matProjection;
+            matProjection.SetIdentity();
+            matProjection.AccessElement(2, 2) = 1.0001f;
+            matProjection.AccessElement(2, 3) = 1.0f;
+            matProjection.AccessElement(3, 2) = -10.0f;
+            matProjection.AccessElement(3, 3) = 0.0f;
+            m_pCamera->SetViewMatrix(matView);
+            m_pCamera->SetProjectionMatrix(matProjection);
+            m_pCamera->Execute();
+            bCMersenneTwister::SetSeed(3);
+            m_pSky = new CBenchSky;
+            m_pSky->Create();
+            m_pSky->SetImages(&m_Image);
+            m_pSky->RenderFrom(*m_pCamera);
+            m_bReady = m_pSky->GetDomeVisual() && m_pSky->GetStars().GetBillboardCount() == 100 &&
+                       m_pSky->GetMoon().GetBillboardCount() == 1 && m_pSky->GetDomePrimitivesDrawn() > 0;
+        }
+        ~SBenchSkyScene()
+        {
+            if (m_pSky)
+            {
+                m_pSky->SetImages(nullptr);
+                m_pSky->ReleaseReference();
+            }
+            if (m_pCamera)
+                m_pCamera->ReleaseReference();
+        }
+        SBenchSkyScene(SBenchSkyScene const &)             = delete;
+        SBenchSkyScene & operator=(SBenchSkyScene const &) = delete;
+
+        bool Ready(benchmark::State & a_State)
+        {
+            if (!m_Scene.Ready(a_State))
+                return false;
+            if (!m_bReady)
+                a_State.SkipWithError("the first sky drew no dome, stars or moon");
+            return m_bReady;
+        }
+
+        SBenchMaterialPassScene<eCShaderSkyDome> m_Scene;
+        eCImageResource2                         m_Image;
+        eCGfxCamera *                            m_pCamera = nullptr;
+        CBenchSky *                              m_pSky    = nullptr;
+        bool                                     m_bReady  = false;
+    };
+
+    void BM_Skydome_Render(benchmark::State & a_State)
+    {
+        SBenchSkyScene Sky;
+        if (!Sky.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+        {
+            Sky.m_pSky->ClearDomeDrawRecord();
+            Sky.m_pSky->RenderFrom(*Sky.m_pCamera);
+            benchmark::DoNotOptimize(Sky.m_pSky->GetDomePrimitivesDrawn());
+        }
+        a_State.counters["device calls"] =
+            static_cast<double>(g_BenchDeviceCalls()) / static_cast<double>(a_State.iterations() + 1);
+    }
+    BENCHMARK(BM_Skydome_Render)->Unit(benchmark::kMicrosecond);
+
+    // The dome's strip alone: its material's passes and the visual.
+    void BM_Baseline_SkydomeStrip(benchmark::State & a_State)
+    {
+        SBenchSkyScene Sky;
+        if (!Sky.Ready(a_State))
+            return;
+        eCShaderSkyDome * pDome   = Sky.m_pSky->GetSkyDomeShader();
+        eCGfxVisual *     pVisual = Sky.m_pSky->GetDomeVisual();
+        for (auto _ : a_State)
+        {
+            TSI32 const iPasses = pDome->GetPasses(0, nullptr, 0, false, 0);
+            for (TSI32 i = 0; i < iPasses; ++i)
+                if (pDome->ExecutePass(i))
+                    benchmark::DoNotOptimize(pVisual->Execute());
+        }
+    }
+    BENCHMARK(BM_Baseline_SkydomeStrip)->Unit(benchmark::kMicrosecond);
 } // namespace

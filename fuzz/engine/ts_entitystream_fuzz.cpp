@@ -4,8 +4,10 @@
 // inside the bytes, refuse what it cannot read and never end the process.
 // What it does read must write and read again to the same bytes.
 //
-// The seeds are records the writer itself makes; they are written into the
-// folder named by KALDER_ENTITYSTREAM_SEEDS when that is set:
+// The seeds are records the writer itself makes (among them the sky, the
+// precipitation, a tree, a tree wind and the far trees' billboard mesh);
+// they are written into the folder named by KALDER_ENTITYSTREAM_SEEDS when
+// that is set:
 //
 //   KALDER_ENTITYSTREAM_SEEDS=fuzz/corpus/entitystream build/fuzz/bin/fuzz_entitystream -runs=0
 #include <cstddef>
@@ -18,6 +20,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_speedtree_ps.h"
+#include "engine/components/environment/ts_speedtreebbmesh_ps.h"
+#include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -175,6 +180,28 @@ namespace
         pRain->AccessSplashTextureTile()  = 3;
         WriteSeed(a_pcFolder, "environment", *pSky);
         pSky->ReleaseReference();
+
+        // A tree with distances of its own (its resource is not found) and
+        // a wind with settings of its own.
+        eCFuzzEntity *   pWood          = new eCFuzzEntity;
+        eCSpeedTree_PS * pTree          = AddSet<eCSpeedTree_PS>(*pWood);
+        pTree->AccessResourceFilePath() = bCSpeedTreeResourceString("fuzz_oak._xspt");
+        pTree->AccessLoDNearDistance()  = 300.0f;
+        pTree->AccessLoDFactor()        = 0.5f;
+        pTree->AccessEnableWind()       = false;
+        eCSpeedTreeWind_PS * pWind      = AddSet<eCSpeedTreeWind_PS>(*pWood);
+        pWind->AccessWindStrength()     = 0.75f;
+        WriteSeed(a_pcFolder, "trees", *pWood);
+        pWood->ReleaseReference();
+
+        // The far trees' billboard mesh with its two tables.
+        eCFuzzEntity *         pFar        = new eCFuzzEntity;
+        eCSpeedTreeBBMesh_PS * pBillboards = AddSet<eCSpeedTreeBBMesh_PS>(*pFar);
+        pBillboards->AccessTexCoords().push_back(bCVector4(0.0f, 0.0f, 0.5f, 1.0f));
+        pBillboards->AccessTexCoords().push_back(bCVector4(0.5f, 0.0f, 1.0f, 1.0f));
+        pBillboards->AccessSubMeshes().push_back({4, 0, 2});
+        WriteSeed(a_pcFolder, "billboards", *pFar);
+        pFar->ReleaseReference();
     }
 } // namespace
 

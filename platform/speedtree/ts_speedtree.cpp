@@ -823,6 +823,16 @@ namespace TreeKit
                 m_arrMatrices[static_cast<std::size_t>(i) * 16 + static_cast<std::size_t>(d) * 5] = 1.0f;
         m_arrRockAngles.assign(static_cast<std::size_t>(nAngles), 0.0f);
         m_arrRustleAngles.assign(static_cast<std::size_t>(nAngles), 0.0f);
+        // Matrix i oscillates a turn / count later than matrix i - 1.
+        m_arrPhases.resize(static_cast<std::size_t>(nMatrices) * 2);
+        for (int i = 0; i < nMatrices; ++i)
+        {
+            float const fPhase = 2.0f * g_fTreePi * static_cast<float>(i) / static_cast<float>(nMatrices);
+            m_arrPhases[static_cast<std::size_t>(i) * 2]     = std::sin(fPhase);
+            m_arrPhases[static_cast<std::size_t>(i) * 2 + 1] = std::cos(fPhase);
+        }
+        m_bMatricesPending = false;
+        m_bAnglesPending   = false;
     }
 
     void SpeedWind::SetStrength(float a_fStrength)
@@ -910,11 +920,26 @@ namespace TreeKit
 
     void SpeedWind::Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
     {
-        m_fTime          = a_fTime;
-        float const   fS = m_Params.m_fStrength;
-        float const * d  = m_Params.m_afDirection;
-        if (a_bUpdateMatrices)
+        // A matrix update still owed keeps the time and the parameters it
+        // was asked at, since this one leaves the matrices as they are.
+        if (m_bMatricesPending && !a_bUpdateMatrices)
+            Evaluate();
+        m_fTime            = a_fTime;
+        m_Advanced         = m_Params;
+        m_bMatricesPending = a_bUpdateMatrices;
+        m_bAnglesPending   = true;
+    }
+
+    void SpeedWind::Evaluate() const
+    {
+        if (!m_bMatricesPending && !m_bAnglesPending)
+            return;
+        float const   fTime = m_fTime;
+        float const   fS    = m_Advanced.m_fStrength;
+        float const * d     = m_Advanced.m_afDirection;
+        if (m_bMatricesPending)
         {
+            m_bMatricesPending = false;
             // The axis in the ground plane perpendicular to the wind: up x direction.
             float ax = d[2], az = -d[0];
             float fLength = std::sqrt(ax * ax + az * az);
@@ -926,14 +951,20 @@ namespace TreeKit
             }
             ax /= fLength;
             az /= fLength;
-            float const fWx = TreeMix(m_Params.m_afBranchX, 2, fS);
-            float const fWy = TreeMix(m_Params.m_afBranchY, 2, fS);
+            float const fWx = TreeMix(m_Advanced.m_afBranchX, 2, fS);
+            float const fWy = TreeMix(m_Advanced.m_afBranchY, 2, fS);
             int const   n   = GetNumWindMatrices();
+            // sin(w t + phase i) by the sum of angles, the phases' sines and
+            // cosines made when the count was set.
+            float const fSx = std::sin(fWx * fTime), fCx = std::cos(fWx * fTime);
+            float const fSy = std::sin(fWy * fTime), fCy = std::cos(fWy * fTime);
             for (int i = 0; i < n; ++i)
             {
-                float const fPhase = 2.0f * g_fTreePi * static_cast<float>(i) / static_cast<float>(n);
-                float const fOsc = 0.5f + 0.25f * (std::sin(fWx * a_fTime + fPhase) + std::sin(fWy * a_fTime + fPhase));
-                float const fAngle = fS * m_Params.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
+                float const fSinPhase = m_arrPhases[static_cast<std::size_t>(i) * 2];
+                float const fCosPhase = m_arrPhases[static_cast<std::size_t>(i) * 2 + 1];
+                float const fOsc =
+                    0.5f + 0.25f * ((fSx * fCosPhase + fCx * fSinPhase) + (fSy * fCosPhase + fCy * fSinPhase));
+                float const fAngle = fS * m_Advanced.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
                 float const c = std::cos(fAngle), s = std::sin(fAngle), t = 1.0f - c;
                 // Rotation about (ax, 0, az), row-major for row vectors.
                 float const afM[16] = {t * ax * ax + c, s * az,  t * ax * az,     0.0f, -s * az, c,    s * ax, 0.0f,
@@ -941,15 +972,22 @@ namespace TreeKit
                 std::memcpy(&m_arrMatrices[static_cast<std::size_t>(i) * 16], afM, sizeof(afM));
             }
         }
-        float const fRockA = TreeMix(m_Params.m_afLeafRocking, 0, fS);
-        float const fRockW = TreeMix(m_Params.m_afLeafRocking, 2, fS);
-        float const fRustA = TreeMix(m_Params.m_afLeafRustling, 0, fS);
-        float const fRustW = TreeMix(m_Params.m_afLeafRustling, 2, fS);
+        if (!m_bAnglesPending)
+            return;
+        m_bAnglesPending   = false;
+        float const fRockA = TreeMix(m_Advanced.m_afLeafRocking, 0, fS);
+        float const fRockW = TreeMix(m_Advanced.m_afLeafRocking, 2, fS);
+        float const fRustA = TreeMix(m_Advanced.m_afLeafRustling, 0, fS);
+        float const fRustW = TreeMix(m_Advanced.m_afLeafRustling, 2, fS);
+        // Angle k is a quarter turn on from angle k - 1: sin, cos, -sin, -cos.
+        float const fRockSin = std::sin(fRockW * fTime), fRockCos = std::cos(fRockW * fTime);
+        float const fRustSin = std::sin(fRustW * fTime), fRustCos = std::cos(fRustW * fTime);
+        float const afRock[4] = {fRockSin, fRockCos, -fRockSin, -fRockCos};
+        float const afRust[4] = {fRustSin, fRustCos, -fRustSin, -fRustCos};
         for (std::size_t k = 0; k < m_arrRockAngles.size(); ++k)
         {
-            float const fPhase   = static_cast<float>(k) * g_fTreePi * 0.5f;
-            m_arrRockAngles[k]   = fRockA * std::sin(fRockW * a_fTime + fPhase);
-            m_arrRustleAngles[k] = fRustA * std::sin(fRustW * a_fTime + fPhase);
+            m_arrRockAngles[k]   = fRockA * afRock[k % 4];
+            m_arrRustleAngles[k] = fRustA * afRust[k % 4];
         }
     }
 
@@ -957,6 +995,7 @@ namespace TreeKit
     {
         if (a_nIndex < 0 || a_nIndex >= GetNumWindMatrices())
             return nullptr;
+        Evaluate();
         return &m_arrMatrices[static_cast<std::size_t>(a_nIndex) * 16];
     }
 } // namespace TreeKit

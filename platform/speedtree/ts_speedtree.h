@@ -349,17 +349,34 @@ namespace TreeKit
                       float a_fCameraY, float a_fCameraZ);
         float GetTime() const { return m_fTime; }
 
-        // 16 floats, row-major; null beyond the count.
+        // 16 floats, row-major; null beyond the count. The matrices and the
+        // angles of the last Advance are computed when they are first read
+        // after it, from the parameters Advance was given: a wind only
+        // blended from is never computed.
         float const * GetWindMatrix(int a_nIndex) const;
-        float const * GetRockAngles() const { return m_arrRockAngles.data(); }
-        float const * GetRustleAngles() const { return m_arrRustleAngles.data(); }
+        float const * GetRockAngles() const
+        {
+            Evaluate();
+            return m_arrRockAngles.data();
+        }
+        float const * GetRustleAngles() const
+        {
+            Evaluate();
+            return m_arrRustleAngles.data();
+        }
 
     private:
-        SParams            m_Params;
-        std::vector<float> m_arrMatrices;
-        std::vector<float> m_arrRockAngles;
-        std::vector<float> m_arrRustleAngles;
-        float              m_fTime = 0.0f;
+        void Evaluate() const;
+
+        SParams                    m_Params;
+        SParams                    m_Advanced; // the parameters of the last Advance
+        mutable std::vector<float> m_arrMatrices;
+        mutable std::vector<float> m_arrRockAngles;
+        mutable std::vector<float> m_arrRustleAngles;
+        std::vector<float>         m_arrPhases; // sine and cosine of each matrix's phase
+        float                      m_fTime            = 0.0f;
+        mutable bool               m_bMatricesPending = false;
+        mutable bool               m_bAnglesPending   = false;
     };
 } // namespace TreeKit
 

@@ -425,6 +425,32 @@ TEST_F(SkydomeDrawTest, WithoutImagesOnlyTheDomeIsDrawnAsOneStripAtTheFarPlaneAn
     pSky->ReleaseReference();
 }
 
+TEST_F(SkydomeDrawTest, TheDrawRecordHoldsTheDomesPrimitivesSinceTheLastRequestForOperations)
+{
+    eCSkydomeProbe *  pSky     = NewProbe();
+    eCRenderContext * pContext = pSky->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    eCFrustumDatabase Database;
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 0u);
+    pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid | eERenderRequest_Alpha);
+    pSky->RenderFrom(*m_pCamera);
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 1534u);
+    // Drawn twice before the next frame's request (a cube-map face, say).
+    pSky->RenderFrom(*m_pCamera);
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 2u * 1534u);
+    // An alpha-only request is no new frame of the dome.
+    pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Alpha);
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 2u * 1534u);
+    pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid);
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 0u);
+    // A hidden sky asks for nothing and draws nothing.
+    pSky->EnableRendering(TSFalse);
+    pSky->RenderFrom(*m_pCamera);
+    EXPECT_EQ(pSky->GetDomePrimitivesDrawn(), 0u);
+    delete pContext;
+    pSky->ReleaseReference();
+}
+
 TEST_F(SkydomeDrawTest, TheCloudColourReachesTheMaterialInTheFrameItIsDrawn)
 {
     eCSkydomeProbe * pSky = NewProbe();

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_orientedbox.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/math/ts_triangle.h"
+#include "bedrock/math/ts_volume.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
@@ -266,6 +270,9 @@ TEST_F(TreeComponent, AMissingOrEmptyPathLeavesNoInstanceAndTellsTheDiagnosticOu
     pMissing->GetBoundary(Box, TSFalse);
     EXPECT_FALSE(Box.IsValid());
     EXPECT_EQ(pMissing->GetInstanceImmediate(), nullptr);
+    bTVolume<bCBox> Everything(bCBox(bCVector(-1e6f), bCVector(1e6f)));
+    EXPECT_FALSE(pMissing->IntersectsVolume(Everything, bCMatrix::GetIdentity(), nullptr, TSFalse))
+        << "without a tree nothing is met";
     eCSpeedTree_PS * pEmpty = NewTree("");
     pEmpty->OnCacheIn();
     std::vector<std::string> const arrExpected = {
@@ -696,5 +703,78 @@ TEST(TreeCollision, RaysHitTheCurrentBranchLevelNearestOrFirstAndPassFrondsInThe
     // At the farthest level nothing is hit.
     Wrapper.SetLoD(0.0f);
     EXPECT_TRUE(Shoot(0, fBest).empty());
+    TreeKit::ResetGlobals();
+}
+
+TEST(TreeCollision, VolumesMeetTheCurrentBranchAndFrondLevelsInLocalOrWorldSpace)
+{
+    TreeKit::ResetGlobals();
+    // One branch triangle across the z axis at 0.1 and one frond triangle at
+    // 0.4 (10 and 40 after the scale).
+    TreeKit::TreeModel Model;
+    auto               AddTriangle = [](TreeKit::BranchGeometry & a_Geo, float a_fZ)
+    {
+        a_Geo.m_arrPositions.insert(a_Geo.m_arrPositions.end(), {-1, -1, a_fZ, 1, -1, a_fZ, 0, 1, a_fZ});
+        a_Geo.m_arrWindWeights.resize(a_Geo.m_arrPositions.size() / 3, 0.0f);
+        a_Geo.m_arrLevels = {{{0, 1, 2}}};
+    };
+    AddTriangle(Model.m_Branches, 0.1f);
+    AddTriangle(Model.m_Fronds, 0.4f);
+    std::vector<unsigned char> arrFile;
+    TreeKit::SpeedTreeRT::WriteTree(Model, arrFile);
+    eCWraper_SpeedTreeRT Wrapper;
+    ASSERT_TRUE(Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())));
+
+    auto Slab = [](TSF32 a_fLow, TSF32 a_fHigh)
+    { return bTVolume<bCBox>(bCBox(bCVector(-200.0f, -200.0f, a_fLow), bCVector(200.0f, 200.0f, a_fHigh))); };
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fLow, m_fHigh;
+        bool         m_bFirst;
+        bool         m_bHit;
+        TSI32        m_iTriangles;
+        TSF32        m_fFirstZ;
+    } const arrCases[] = {
+        {"the branch level", 5.0f, 15.0f, false, true, 1, 10.0f},
+        {"the frond level, in the game too", 35.0f, 45.0f, false, true, 1, 40.0f},
+        {"nothing between them", 15.0f, 35.0f, false, false, 0, 0.0f},
+        {"both, branches first", 0.0f, 50.0f, false, true, 2, 10.0f},
+        {"both, ended at the first", 0.0f, 50.0f, true, true, 1, 10.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bTVolume<bCBox>        Volume = Slab(Case.m_fLow, Case.m_fHigh);
+        bTValArray<bCTriangle> arrTriangles;
+        EXPECT_EQ(Wrapper.IntersectsVolume(Volume, &arrTriangles, Case.m_bFirst), Case.m_bHit) << Case.m_pcWhat;
+        ASSERT_EQ(arrTriangles.GetCount(), Case.m_iTriangles) << Case.m_pcWhat;
+        if (Case.m_iTriangles > 0)
+            EXPECT_NEAR(arrTriangles[0].GetVector(0).GetZ(), Case.m_fFirstZ, 1e-3f) << Case.m_pcWhat;
+        // Without an output array only the answer.
+        EXPECT_EQ(Wrapper.IntersectsVolume(Volume, nullptr, Case.m_bFirst), Case.m_bHit) << Case.m_pcWhat;
+    }
+
+    // A world volume is brought into the tree's space: the tree stands at
+    // z = 1000, so the slab around 1010 meets its branch and the one
+    // around 10 nothing; the volume given stays where it was.
+    bCMatrix matWorld;
+    matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1000.0f));
+    bTVolume<bCBox>        World = Slab(1005.0f, 1015.0f);
+    bTValArray<bCTriangle> arrTriangles;
+    EXPECT_TRUE(Wrapper.IntersectsVolume(World, matWorld, &arrTriangles, false));
+    ASSERT_EQ(arrTriangles.GetCount(), 1);
+    EXPECT_NEAR(arrTriangles[0].GetVector(0).GetZ(), 10.0f, 1e-3f) << "the triangles are the tree's own";
+    EXPECT_EQ(World.GetShape().GetMin().GetZ(), 1005.0f);
+    bTVolume<bCBox> Local = Slab(5.0f, 15.0f);
+    EXPECT_FALSE(Wrapper.IntersectsVolume(Local, matWorld, nullptr, false));
+
+    // At the farthest level nothing is met, and a wrapper without a tree
+    // meets nothing.
+    Wrapper.SetLoD(0.0f);
+    bTVolume<bCBox> All = Slab(0.0f, 50.0f);
+    EXPECT_FALSE(Wrapper.IntersectsVolume(All, nullptr, false));
+    eCWraper_SpeedTreeRT Empty;
+    EXPECT_FALSE(Empty.IntersectsVolume(All, nullptr, false));
+    EXPECT_FALSE(Empty.IntersectsVolume(All, matWorld, nullptr, false));
     TreeKit::ResetGlobals();
 }

@@ -13,6 +13,8 @@
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "platform/speedtree/ts_speedtree.h"
 
@@ -120,7 +122,14 @@ TEST_F(TreeResource, ALoadedTreeFindsItsFourMaterialsByTheTextureTitles)
     EXPECT_EQ(Buffer.GetMaterial(eCSpeedTreeRenderBuffer::eEGeometryType_Fronds),
               eCResource2::GetMaterial(bCString("OakComposite_Fronds._xmat")));
     EXPECT_NE(Buffer.GetMaterial(eCSpeedTreeRenderBuffer::eEGeometryType_LeafCards), nullptr);
-    EXPECT_EQ(Buffer.GetMaterial(eCSpeedTreeRenderBuffer::eEGeometryType_LeafMeshes), nullptr) << "no such file";
+    // No such file: the leaf meshes' material is made in memory, and being
+    // no file it is no dependency.
+    eCMaterialResource2 * pMade = Buffer.GetMaterial(eCSpeedTreeRenderBuffer::eEGeometryType_LeafMeshes);
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_NE(pMade->GetShader(), nullptr);
+    ASSERT_TRUE(pMade->GetShader()->IsKindOf(&eCShaderDefault::GetThisType()));
+    EXPECT_EQ(static_cast<eCShaderDefault *>(pMade->GetShader())->GetTransformationType(),
+              eEShaderMaterialTransformation_Tree_LeafMeshes);
     EXPECT_EQ(Buffer.GetMaterial(static_cast<eCSpeedTreeRenderBuffer::eEGeometryType>(4)), nullptr);
     EXPECT_EQ(Files(Resource),
               (std::vector<std::string>{"OakBark._xmat", "OakComposite_Fronds._xmat", "OakComposite_LeafCards._xmat"}));
@@ -161,4 +170,99 @@ TEST_F(TreeResource, ABlockWhoseTreeTheKitCannotReadFailsTheLoad)
         EXPECT_EQ(Resource.GetSpeedTreeWrapper(), nullptr) << Case.pcName;
         EXPECT_EQ(Resource.GetRenderBuffer(), nullptr) << Case.pcName;
     }
+}
+
+TEST_F(TreeResource, MissingTreeMaterialsAreMadeInMemoryForTheirKind)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    // The bark's normal map is in the archive, its specular map is not; the
+    // fern has no "DIFFUSE" in its name, and the leaves' sibling maps are
+    // not there.
+    Model.m_Maps.m_arrBranchMaps = {"textures/Bark_Diffuse.dds"};
+    Model.m_Maps.m_arrFrondMaps  = {"Fern.tga"};
+    Model.m_Maps.m_arrLeafMaps   = {"Leaves_diffuse.dds"};
+    Model.m_aafMaterials[0][6]   = 0.25f;
+    Model.m_aafMaterials[0][7]   = 0.5f;
+    Model.m_aafMaterials[0][8]   = 0.75f;
+    Model.m_aafMaterials[0][12]  = 64.0f;
+    WriteRaw("BARK_NORMAL.DDS", "a normal map");
+    Rescan();
+    std::vector<unsigned char> arrFile;
+    TreeKit::SpeedTreeRT::WriteTree(Model, arrFile);
+    eCWraper_SpeedTreeRT Wrapper;
+    ASSERT_TRUE(Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size())));
+    eCBuffer Buffer;
+    Buffer.Create(&Wrapper);
+    auto ShaderOf = [&Buffer](eCBuffer::eEGeometryType a_enuType) -> eCShaderDefault *
+    {
+        eCMaterialResource2 * pMaterial = Buffer.GetMaterial(a_enuType);
+        eCShaderBase *        pShader   = pMaterial ? pMaterial->GetShader() : nullptr;
+        return pShader && pShader->IsKindOf(&eCShaderDefault::GetThisType()) ? static_cast<eCShaderDefault *>(pShader)
+                                                                             : nullptr;
+    };
+    struct SKind
+    {
+        eCBuffer::eEGeometryType       m_enuType;
+        eEShaderMaterialTransformation m_enuTransformation;
+        char const *                   m_pcTexture;
+        bool                           m_bSpecular;
+        char const *                   m_pcNormal; // null: none
+    } const arrKinds[] = {
+        {eCBuffer::eEGeometryType_Branches, eEShaderMaterialTransformation_Tree_Branches, "Bark_Diffuse.dds", true,
+         "BARK_NORMAL.DDS"},
+        {eCBuffer::eEGeometryType_Fronds, eEShaderMaterialTransformation_Tree_Fronds, "Fern.tga", false, nullptr},
+        {eCBuffer::eEGeometryType_LeafCards, eEShaderMaterialTransformation_Tree_LeafCards, "Leaves_diffuse.dds", false,
+         nullptr},
+        {eCBuffer::eEGeometryType_LeafMeshes, eEShaderMaterialTransformation_Tree_LeafMeshes, "Leaves_diffuse.dds",
+         false, nullptr},
+    };
+    for (SKind const & Kind : arrKinds)
+    {
+        eCShaderDefault * pShader = ShaderOf(Kind.m_enuType);
+        ASSERT_NE(pShader, nullptr) << Kind.m_pcTexture;
+        EXPECT_EQ(pShader->GetTransformationType(), Kind.m_enuTransformation);
+        EXPECT_EQ(pShader->GetBlendMode(), eEShaderMaterialBlendMode_Masked);
+        auto * pDiffuse = static_cast<eCColorSrcSampler *>(
+            pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->GetShaderEllement());
+        ASSERT_NE(pDiffuse, nullptr) << Kind.m_pcTexture;
+        EXPECT_EQ(std::string(pDiffuse->GetImageFilePath().GetText()), Kind.m_pcTexture)
+            << "the name without its folder";
+        auto * pNormal =
+            static_cast<eCColorSrcSampler *>(pShader->AccessInput(eCShaderDefault::EInput_Normal)->GetShaderEllement());
+        if (Kind.m_pcNormal)
+        {
+            ASSERT_NE(pNormal, nullptr) << Kind.m_pcTexture;
+            EXPECT_EQ(std::string(pNormal->GetImageFilePath().GetText()), Kind.m_pcNormal);
+        }
+        else
+            EXPECT_EQ(pNormal, nullptr) << Kind.m_pcTexture << ": no normal map";
+        if (Kind.m_bSpecular)
+            continue;
+        EXPECT_FALSE(pShader->GetEnableSpecular()) << Kind.m_pcTexture;
+        EXPECT_EQ(pShader->GetMaxShaderVersion(), eEShaderMaterialVersion_3_0);
+    }
+    // The two leaf kinds are two materials of one texture.
+    EXPECT_NE(Buffer.GetMaterial(eCBuffer::eEGeometryType_LeafCards),
+              Buffer.GetMaterial(eCBuffer::eEGeometryType_LeafMeshes));
+
+    // Branches: without a specular map the constant is specular and
+    // specular power (its alpha, component 5): shininess 64 / 128 and the
+    // specular colour.
+    eCShaderDefault * pBark = ShaderOf(eCBuffer::eEGeometryType_Branches);
+    ASSERT_NE(pBark, nullptr);
+    auto * pConstant = static_cast<eCColorSrcConstant *>(
+        pBark->AccessInput(eCShaderDefault::EInput_SpecularPower)->GetShaderEllement());
+    ASSERT_NE(pConstant, nullptr);
+    EXPECT_TRUE(pConstant->IsKindOf(&eCColorSrcConstant::GetThisType()));
+    EXPECT_EQ(pBark->AccessInput(eCShaderDefault::EInput_SpecularPower)->GetColorComponent(), 5u);
+    EXPECT_EQ(pBark->AccessInput(eCShaderDefault::EInput_Specular)->GetShaderEllement(), pConstant);
+    EXPECT_FLOAT_EQ(pConstant->GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(pConstant->GetColor().GetGreen(), 0.5f);
+    EXPECT_FLOAT_EQ(pConstant->GetColor().GetBlue(), 0.75f);
+
+    // A game run writes nothing: the made material is not the one its
+    // name finds.
+    EXPECT_NE(eCResource2::GetMaterial(bCString("Bark_Diffuse._xmat")),
+              Buffer.GetMaterial(eCBuffer::eEGeometryType_Branches));
 }

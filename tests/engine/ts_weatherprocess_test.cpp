@@ -18,6 +18,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
@@ -219,8 +220,18 @@ TEST_F(WeatherProcess, ManualModeWeighsByTheGivenFactorsAndFallsBackToTheFirstSt
     EXPECT_EQ(m_pWeather->GetCurrentStates().LightIntensity, 1.0f);
 }
 
-TEST_F(WeatherProcess, TheBlendedWindPowerSetsTheVegetationsWindEveryFrame)
+TEST_F(WeatherProcess, TheBlendedWindPowerSetsTheTreesAndTheVegetationsWindEveryFrame)
 {
+    // Without either module the wind is set nowhere, and nothing fails.
+    eCWeatherStates * pCalm = AddState("Calm", 10000.0f, 1.0f);
+    m_pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
+    pCalm->SetBlendFactor(1.0f);
+    m_pWeather->Process();
+    pCalm->SetBlendFactor(0.0f);
+
+    eCSpeedTreeAdmin Trees;
+    Trees.Create();
+    eCSpeedTreeAdmin::SetInstance(&Trees);
     eCVegetationAdmin Vegetation;
     eCVegetationAdmin::SetInstance(&Vegetation);
     Vegetation.SetWindParameters(0.25f, 2.0f, 0.002f, 2.0f);
@@ -231,7 +242,10 @@ TEST_F(WeatherProcess, TheBlendedWindPowerSetsTheVegetationsWindEveryFrame)
     m_pWeather->Process();
     EXPECT_FLOAT_EQ(m_pWeather->GetCurrentStates().WindPower, 1.5f);
     EXPECT_FLOAT_EQ(Vegetation.GetWindStrength(), 2.0f * 1.5f + 0.25f);
+    EXPECT_FLOAT_EQ(Trees.GetWindPower(), 1.5f);
     eCVegetationAdmin::SetInstance(nullptr);
+    eCSpeedTreeAdmin::SetInstance(nullptr);
+    Trees.Shutdown();
 }
 
 TEST_F(WeatherProcess, AModeOutsideTheKnownOnesActsAsTheGame)

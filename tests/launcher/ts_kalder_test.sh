@@ -416,11 +416,17 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # world does not hold fails at its frame (the world loads after frame 0).
 # By frame 200 the brazier's ambient effect is the one effect running, the
 # lamp's crackle has been started and has ended, the lever has been thrown
-# on, and by frame 250 the lit lamp has faded to half its alpha.
+# on, and by frame 250 the lit lamp has faded to half its alpha. The sky
+# dome drew its strip of 1,534 primitives in the last frame, and the clear
+# weather holds no rain.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
-  [ $rc -eq 3 ] || fail "a failed task expectation '$text': exit code $rc"
+  # A failed expectation exits with 3; a weather state the module does not
+  # hold with 1.
+  want=3
+  case "$text" in *' expect '*) ;; *) want=1 ;; esac
+  [ $rc -eq $want ] || fail "a failed task expectation '$text': exit code $rc"
   grep -q "^kalder: play script $reason\$" "$work/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$work/err")'"
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
@@ -435,6 +441,9 @@ done <<'EOF_CASES'
 200 expect entity Sample_KeySparkle present|line 1: frame 200: expected entity Sample_KeySparkle present, found absent
 200 expect entity Sample_Lever absent|line 1: frame 200: expected entity Sample_Lever absent, found present
 200 expect particles Sample_Lever 0|line 1: frame 200: expected particles Sample_Lever holding 0 particles, found no entity of that name with particles
+200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
+200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
+5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -469,7 +478,17 @@ x wait|line 1: "x" is no frame number
 1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
 1 expect entity Sample_Lever here|line 1: expect entity takes an entity and present or absent
 1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
+1 expect sky|line 1: expect sky takes the primitives the dome drew
+1 expect rain many|line 1: expect rain takes the fewest live particles
+1 weather|line 1: weather takes the name of a weather state
 EOF_CASES
+# The sky: the world's dome is drawn every frame, one strip of 1,534
+# primitives. Rain: the valley's climate begins again from the sample's rain
+# state, and within five seconds its drops fall around the camera.
+printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$work/rain.play"
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -400,6 +400,55 @@ TEST_F(KitFixture, WindBendsAboutTheAxisAcrossTheWindContinuouslyInTime)
     EXPECT_FLOAT_EQ(Blended.GetParams().m_afLeafRocking[1], 2.5f);
 }
 
+TEST_F(KitFixture, AWindShowsTheParametersAndTimeOfItsLastAdvanceAndKeepsAStillOwedMatrixUpdate)
+{
+    auto Bent = [](TreeKit::SpeedWind & a_Wind, float a_fBend, float a_fRock)
+    {
+        a_Wind.SetQuantities(3, 6);
+        a_Wind.SetStrength(1.0f);
+        a_Wind.SetMaxBendAngle(a_fBend);
+        a_Wind.SetBranchHorizontal(0.3f, 4.0f, 1.0f, 2.0f);
+        a_Wind.SetBranchVertical(0.1f, 5.0f, 2.0f, 3.0f);
+        a_Wind.SetLeafRocking(2.0f, a_fRock, 1.0f, 5.0f);
+        a_Wind.SetLeafRustling(7.0f, 8.0f, 3.0f, 5.0f);
+    };
+    auto Matrix = [](TreeKit::SpeedWind const & a_Wind, int a_nIndex)
+    {
+        float const * pf = a_Wind.GetWindMatrix(a_nIndex);
+        return std::vector<float>(pf, pf + 16);
+    };
+    // Parameters set after an advance show at the next one only.
+    TreeKit::SpeedWind Wind, Reference;
+    Bent(Wind, 20.0f, 5.0f);
+    Bent(Reference, 20.0f, 5.0f);
+    Wind.Advance(1.5f, true, false, 1, 0, 0);
+    Reference.Advance(1.5f, true, false, 1, 0, 0);
+    std::vector<float> const arrMatrix = Matrix(Reference, 2);
+    Wind.SetMaxBendAngle(60.0f);
+    Wind.SetLeafRocking(2.0f, 50.0f, 1.0f, 5.0f);
+    EXPECT_EQ(Matrix(Wind, 2), arrMatrix);
+    EXPECT_EQ(Wind.GetRockAngles()[0], Reference.GetRockAngles()[0]);
+    Wind.Advance(1.5f, true, false, 1, 0, 0);
+    EXPECT_NE(Matrix(Wind, 2), arrMatrix) << "the larger bend at the next advance";
+    EXPECT_NEAR(Wind.GetRockAngles()[0], 10.0f * Reference.GetRockAngles()[0], 1e-3f);
+
+    // An advance that leaves the matrices keeps the update the one before
+    // it still owed, at that one's time; the angles move on.
+    TreeKit::SpeedWind Late;
+    Bent(Late, 20.0f, 5.0f);
+    Late.Advance(1.5f, true, false, 1, 0, 0);
+    Late.Advance(2.5f, false, false, 1, 0, 0);
+    EXPECT_EQ(Matrix(Late, 2), arrMatrix);
+    EXPECT_NEAR(Late.GetRockAngles()[0], 5.0f * std::sin(5.0f * 2.5f), 1e-4f);
+
+    // The angles run a quarter turn apart, also beyond the fourth.
+    float const * pfRock       = Reference.GetRockAngles();
+    float const   fA           = 5.0f * 1.5f; // the rocking speed times the time
+    float const arrExpected[6] = {std::sin(fA), std::cos(fA), -std::sin(fA), -std::cos(fA), std::sin(fA), std::cos(fA)};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(pfRock[k], 5.0f * arrExpected[k], 1e-4f) << k;
+}
+
 TEST_F(KitFixture, AVersionOneFileStillLoadsWithoutGeometry)
 {
     TreeKit::MapBank Maps;

@@ -680,7 +680,7 @@ namespace
     // One weather state: constant fog, light and clouds over the day, and
     // the given sky colour at noon fading to a deep blue at midnight.
     eCWeatherStates * NewSampleWeather(char const * a_pcName, TSF32 a_fFogEnd, TSF32 a_fLight, TSF32 a_fClouds,
-                                       bCFloatAlphaColor const & a_NoonSky, TSF32 a_fWind)
+                                       bCFloatAlphaColor const & a_NoonSky, TSF32 a_fWind, TSI32 a_iDrops)
     {
         eCWeatherStates * const pState = static_cast<eCWeatherStates *>(eCWeatherStates::CreateObject());
         pState->SetName(bCString(a_pcName));
@@ -695,6 +695,7 @@ namespace
         pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
         pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
         pState->SetWindPower(a_fWind);
+        pState->SetParticlesPerSecond(a_iDrops);
         return pState;
     }
 
@@ -712,11 +713,12 @@ namespace
             bCFloatAlphaColor m_NoonSky;
             TSF32             m_fWind;
             TSF32             m_fProbability;
+            TSI32             m_iDrops; // precipitation particles a second
         };
         SState const arrStates[] = {
-            {"Sample_Clear", 25000.0f, 1.0f, 0.2f, bCFloatAlphaColor(0.65f, 0.79f, 0.94f, 1.0f), 0.5f, 0.7f},
-            {"Sample_Overcast", 12000.0f, 0.7f, 0.8f, bCFloatAlphaColor(0.6f, 0.62f, 0.66f, 1.0f), 1.0f, 0.2f},
-            {"Sample_Rain", 6000.0f, 0.5f, 1.0f, bCFloatAlphaColor(0.45f, 0.48f, 0.52f, 1.0f), 2.0f, 0.1f},
+            {"Sample_Clear", 25000.0f, 1.0f, 0.2f, bCFloatAlphaColor(0.65f, 0.79f, 0.94f, 1.0f), 0.5f, 0.7f, 0},
+            {"Sample_Overcast", 12000.0f, 0.7f, 0.8f, bCFloatAlphaColor(0.6f, 0.62f, 0.66f, 1.0f), 1.0f, 0.2f, 0},
+            {"Sample_Rain", 6000.0f, 0.5f, 1.0f, bCFloatAlphaColor(0.45f, 0.48f, 0.52f, 1.0f), 2.0f, 0.1f, 2000},
         };
         eCWeatherEnvironment * const pValley = new eCWeatherEnvironment;
         pValley->SetName(bCString("Sample_Valley"));
@@ -724,9 +726,10 @@ namespace
         bool bDone = true;
         for (SState const & State : arrStates)
         {
-            eCWeatherStates * const pState = NewSampleWeather(State.m_pcName, State.m_fFogEnd, State.m_fLight,
-                                                              State.m_fClouds, State.m_NoonSky, State.m_fWind);
-            bDone                          = Weather.AddWeatherStates(pState) && bDone;
+            eCWeatherStates * const pState =
+                NewSampleWeather(State.m_pcName, State.m_fFogEnd, State.m_fLight, State.m_fClouds, State.m_NoonSky,
+                                 State.m_fWind, State.m_iDrops);
+            bDone = Weather.AddWeatherStates(pState) && bDone;
             pState->ReleaseReference();
             // Transitions of one to two hours.
             pValley->OnWeatherStatesAdded(bCString(State.m_pcName), State.m_fProbability);

@@ -537,7 +537,12 @@ void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition, TSF32 a_fF
     TSI32 const     iPool     = m_arrParticles.GetCount();
     bCVector2 const vecSplash = PrecipitationTileOrigin(m_iSplashTextureTile, iU, iV);
 
-    // Step 2: advance the particles and the splashes.
+    // Step 2: advance the particles and the splashes. The direction and the
+    // outer cube are copied into locals: the stores into the particles
+    // would otherwise make the compiler load them again for each one.
+    bCVector const vecFall(D[0], D[1], D[2]);
+    TSF32 const    fOuterMinX = Outer.GetMin()[0], fOuterMinY = Outer.GetMin()[1], fOuterMinZ = Outer.GetMin()[2];
+    TSF32 const    fOuterMaxX = Outer.GetMax()[0], fOuterMaxY = Outer.GetMax()[1], fOuterMaxZ = Outer.GetMax()[2];
     if (bDirection && GetNumParticlesAlive() > 0)
         for (TSI32 i = 0; i < iPool; ++i)
         {
@@ -558,10 +563,12 @@ void eCPrecipitation_PS::Update(bCVector const & a_vecCameraPosition, TSF32 a_fF
             }
             else
             {
-                bCVector   vecNext = Particle.m_vecPosition + D * (Particle.m_fSpeed * fDt);
-                bool const bInside = PrecipitationInside(Outer, vecNext);
-                bKill              = !bInside;
-                if (bInside && Particle.m_bHasHitPoint && PrecipitationDot(Particle.m_vecHitPoint - vecNext, D) < 0.0f)
+                bCVector   vecNext = Particle.m_vecPosition + vecFall * (Particle.m_fSpeed * fDt);
+                bool const bInside = vecNext[0] >= fOuterMinX && vecNext[0] <= fOuterMaxX && vecNext[1] >= fOuterMinY &&
+                                     vecNext[1] <= fOuterMaxY && vecNext[2] >= fOuterMinZ && vecNext[2] <= fOuterMaxZ;
+                bKill = !bInside;
+                if (bInside && Particle.m_bHasHitPoint &&
+                    PrecipitationDot(Particle.m_vecHitPoint - vecNext, vecFall) < 0.0f)
                 {
                     bKill = true;
                     if (m_fSplashDuration > 0.0f)
@@ -683,16 +690,26 @@ void eCPrecipitation_PS::FillBillboards(TSU32 a_u32Alive)
         TSF32 const fTileU  = 1.0f / static_cast<TSF32>(iU);
         TSF32 const fTileV  = 1.0f / static_cast<TSF32>(iV);
         bool const  bJitter = m_fJitterPower > 0.0f && m_fJitterSpeed > 0.0f;
-        for (TSI32 i = 0; i < m_arrParticles.GetCount() && u32Filled < a_u32Alive && u32Filled < u32Capacity; ++i)
+        TSU32 const u32Last = a_u32Alive < u32Capacity ? a_u32Alive : u32Capacity;
+        // The frame's constants in locals, so that the stores into the
+        // records do not make the compiler load them again.
+        TSF32 const                     fA0 = a[0], fA1 = a[1], fB0 = b[0], fB1 = b[1];
+        TSF32 const                     fJitterSpeed = m_fJitterSpeed, fJitterPower = m_fJitterPower;
+        eSPrecipitationParticle const * pParticle = m_arrParticles.IsEmpty() ? nullptr : &m_arrParticles[0];
+        eSPrecipitationParticle const * pEnd      = pParticle + m_arrParticles.GetCount();
+        for (; pParticle != pEnd && u32Filled < u32Last; ++pParticle)
         {
-            eSPrecipitationParticle const & Particle = m_arrParticles[i];
+            eSPrecipitationParticle const & Particle = *pParticle;
             if (Particle.m_bDead)
                 continue;
             eCSkyObject::eSSkyObjectBillboard & Record = pRecords[u32Filled++];
-            Record.m_vecAxisA = bCVector2(a[0] * Particle.m_vecSize[0], a[1] * Particle.m_vecSize[0]);
-            Record.m_vecAxisB = bCVector2(b[0] * Particle.m_vecSize[1], b[1] * Particle.m_vecSize[1]);
-            if (Particle.m_fSplashTimeLeft == 0.0f)
-                Record.m_vecAxisB = Record.m_vecAxisB * fStretch;
+            TSF32 const                         fSizeA = Particle.m_vecSize[0];
+            TSF32 const                         fSizeB = Particle.m_vecSize[1];
+            // A falling drop is stretched along its screen direction; a
+            // splash keeps its size (times 1 changes no bit).
+            TSF32 const fScale = Particle.m_fSplashTimeLeft == 0.0f ? fStretch : 1.0f;
+            Record.m_vecAxisA  = bCVector2(fA0 * fSizeA, fA1 * fSizeA);
+            Record.m_vecAxisB  = bCVector2(fB0 * fSizeB * fScale, fB1 * fSizeB * fScale);
             Record.m_u32Colour = 0xFFFFFFFFu;
             bCVector vecAt     = Particle.m_vecPosition;
             if (bJitter)
@@ -700,8 +717,8 @@ void eCPrecipitation_PS::FillBillboards(TSU32 a_u32Alive)
                 TSF32 const fX = vecAt[0];
                 TSF32 const fY = vecAt[1];
                 TSF32 const fZ = vecAt[2];
-                vecAt[0]       = fX + std::sin((fX + fY) * m_fJitterSpeed) * m_fJitterPower;
-                vecAt[2]       = fZ + std::cos((fZ + fY) * m_fJitterSpeed) * m_fJitterPower;
+                vecAt[0]       = fX + std::sin((fX + fY) * fJitterSpeed) * fJitterPower;
+                vecAt[2]       = fZ + std::cos((fZ + fY) * fJitterSpeed) * fJitterPower;
             }
             Record.m_vecCentre  = vecAt;
             bCVector2 const & O = Particle.m_vecTileOrigin;

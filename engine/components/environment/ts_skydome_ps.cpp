@@ -816,8 +816,12 @@ void eCSkydome_PS::RenderFrom(eCGfxCamera & a_Camera)
         return;
     TSI32 const iPasses = m_pSkyDomeShader->GetPasses(0, nullptr, 0, false, 0);
     for (TSI32 i = 0; i < iPasses; ++i)
-        if (m_pSkyDomeShader->ExecutePass(i))
-            m_pVisual->Execute();
+        if (m_pSkyDomeShader->ExecutePass(i) && m_pVisual->Execute() == bEResult_Ok)
+        {
+            eCGfxShared::eSGfxDrawCallDesc DrawCall;
+            if (m_pVisual->GetDrawCallDescription(DrawCall) == bEResult_Ok)
+                m_u32DomePrimitivesDrawn += DrawCall.m_u32PrimitiveCount;
+        }
 }
 
 void eCSkydome_PS::RenderAlpha() {}
@@ -868,6 +872,8 @@ void eCSkydomeRenderContext::RequestRenderOps(eCFrustumDatabase & a_Database, TS
     eCEntityPropertySet * pSet = GetPropertySet();
     if (!pSet || !pSet->IsRenderingEnabled())
         return;
+    if (a_u16Mask & eERenderRequest_Solid)
+        static_cast<eCSkydome_PS *>(pSet)->ClearDomeDrawRecord();
     if (a_u16Mask & eERenderRequest_Solid)
         a_Database.GetLastRenderedSolidObjects().AddNew().Create(nullptr, this, 0, 0);
     if (a_u16Mask & eERenderRequest_Alpha)

@@ -142,6 +142,12 @@ public:
     eCImageResource2 *      GetSunImage() const { return m_pSunImage; }
     eCImageResource2 *      GetStarImage() const { return m_pStarImage; }
 
+    // The dome's primitives drawn since the render context last asked for
+    // operations (once a frame while the dome is in view): what the last
+    // frame drew of it.
+    TSU32 GetDomePrimitivesDrawn() const { return m_u32DomePrimitivesDrawn; }
+    void  ClearDomeDrawRecord() { m_u32DomePrimitivesDrawn = 0; }
+
 public:
     TS_PROPERTYSET_ACCESSORS(bCString, StarTexture, m_strStarTexture)
     TS_PROPERTYSET_ACCESSORS(bTPropertyInt<100>, StarCount, m_iStarCount)
@@ -231,11 +237,12 @@ private:
     bCMatrix             m_matSun;
     bCMatrix             m_matMoon;
     bCFloatColor         m_StarsColor;
-    TSF32                m_fSunSizeFactor   = 1.0f;
-    TSF32                m_fCubemapClock    = 11.0f;
-    TSF32                m_fCubemapInterval = 10.0f;
-    eCGfxCamera *        m_pCubemapCamera   = nullptr;
-    bool                 m_bDrawingCubemap  = false;
+    TSF32                m_fSunSizeFactor         = 1.0f;
+    TSF32                m_fCubemapClock          = 11.0f;
+    TSF32                m_fCubemapInterval       = 10.0f;
+    eCGfxCamera *        m_pCubemapCamera         = nullptr;
+    bool                 m_bDrawingCubemap        = false;
+    TSU32                m_u32DomePrimitivesDrawn = 0;
 };
 
 // The sky's render context: pass mask 70; the late solid operation draws

@@ -174,6 +174,14 @@ TSBool eCSpeedTree_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix co
     return TSTrue;
 }
 
+TSBool eCSpeedTree_PS::IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix,
+                                        bTValArray<bCTriangle> * a_pTriangles, TSBool a_bFirst) const
+{
+    eCWraper_SpeedTreeRT const * const pInstance = GetSpeedTreeInstance();
+    return pInstance && pInstance->IntersectsVolume(a_Volume, a_Matrix, a_pTriangles, a_bFirst != TSFalse) ? TSTrue
+                                                                                                           : TSFalse;
+}
+
 eCWraper_SpeedTreeRT * eCSpeedTree_PS::GetSpeedTreeInstance() const
 {
     return m_pInstance && m_pInstance->IsValid() ? m_pInstance : nullptr;

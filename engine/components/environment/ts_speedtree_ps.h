@@ -75,8 +75,11 @@ public:
                                       bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     void              GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     // The instance's ray test; a hit's description gets the matrix and the resource.
-    TSBool       IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
-                               eCCollisionDesc ** a_ppCollision) const override;
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCCollisionDesc ** a_ppCollision) const override;
+    // The instance's volume test with the entity's matrix; false without a tree.
+    TSBool       IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
+                                  TSBool a_bFirst) const override;
     void         OnCacheIn() override;
     void         OnCacheOut() override;
     void         OnPrefetch(bCVector const & a_vecPosition) override;

@@ -241,8 +241,10 @@ void eCSpeedTreeAdmin::StepWind(TSF32 a_fSeconds, eCCameraBase const * a_pCamera
         m_fLastWindTime   = fTime;
         float afCamera[3] = {}, afDirection[3] = {};
         TreeKit::GetCamera(afCamera, afDirection);
-        std::vector<TreeKit::SpeedWind const *> arrWinds;
-        std::vector<float>                      arrWeights;
+        std::vector<TreeKit::SpeedWind const *> & arrWinds   = m_arrStepWinds;
+        std::vector<float> &                      arrWeights = m_arrStepWeights;
+        arrWinds.clear();
+        arrWeights.clear();
         for (eCSpeedTreeWind_PS * pComponent : m_arrWinds)
         {
             TreeKit::SpeedWind * pWind = pComponent ? pComponent->GetSpeedWind() : nullptr;

@@ -100,7 +100,10 @@ private:
     TSF32                               m_fWindTime          = 0.0f;
     std::vector<eCSpeedTreeWind_PS *>   m_arrWinds;
     std::unique_ptr<TreeKit::SpeedWind> m_pWind;
-    TSU32                               m_u32RenderTimeStamp = 0;
+    // The step's winds and weights, kept so that a step allocates nothing.
+    std::vector<TreeKit::SpeedWind const *> m_arrStepWinds;
+    std::vector<float>                      m_arrStepWeights;
+    TSU32                                   m_u32RenderTimeStamp = 0;
     bCVector4 m_avecLeafAngles[4] = {bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f)};
     bCMatrix  m_amatWind[3];
     TSF32     m_fWindPower = 1.0f;

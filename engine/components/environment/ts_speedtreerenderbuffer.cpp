@@ -1,12 +1,28 @@
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/core/ts_runtimestate.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "platform/speedtree/ts_speedtree.h"
 
 namespace
@@ -20,6 +36,43 @@ namespace
         if (nDot != std::string::npos)
             strName.resize(nDot);
         return bCString(strName.c_str());
+    }
+
+    // The file name of a texture path: no folder.
+    bCString TreeTextureName(std::string const & a_strPath)
+    {
+        std::string::size_type const nSlash = a_strPath.find_last_of("/\\");
+        return bCString((nSlash == std::string::npos ? a_strPath : a_strPath.substr(nSlash + 1)).c_str());
+    }
+
+    // A sampler of the file on texture coordinate 0, added to the shader
+    // (which holds it).
+    eCColorSrcSampler * TreeSampler(eCShaderDefault & a_Shader, bCString const & a_strFile)
+    {
+        auto * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject());
+        if (!pSampler)
+            return nullptr;
+        pSampler->PostInitializeProperties();
+        pSampler->SetImageFilePath(a_strFile);
+        pSampler->GetTexCoordSrc().SetVertexTexCoord(0);
+        a_Shader.AddEllement(pSampler);
+        pSampler->ReleaseReference();
+        return pSampler;
+    }
+
+    // The texture name upper-cased with "DIFFUSE" made a_pcBy, when there
+    // was one and the archive holds that file; else empty.
+    bCString TreeSiblingMap(bCString const & a_strTexture, char const * a_pcBy)
+    {
+        std::string strUpper = a_strTexture.GetText();
+        for (char & c : strUpper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string::size_type const nAt = strUpper.find("DIFFUSE");
+        if (nAt == std::string::npos)
+            return bCString();
+        strUpper.replace(nAt, 7, a_pcBy);
+        bCString const strFile(strUpper.c_str());
+        return eCArchiveManager::GetInstance().GetFile(strFile).IsValid() ? strFile : bCString();
     }
 
     std::string TreeFirstOf(std::vector<std::string> const & a_arrFirst, std::vector<std::string> const & a_arrThen)
@@ -92,9 +145,703 @@ namespace
     } const s_TreeHookRegistrar;
 } // namespace
 
+namespace
+{
+    constexpr TSU32    g_u32TreeUsageWriteOnly    = 8;
+    constexpr TSU32    g_u32TreeIndexFormat32     = 102;
+    constexpr TSU32    g_u32TreeDrawIndexed       = 1;
+    constexpr TSU32    g_u32TreeInstanceFrequency = 0x80000001u; // instance data, one element per instance
+    char const * const g_pcTreeBuffersLabel       = "eCSpeedTreeRenderBuffer";
+
+    void TreeBufferFault(bCString const & a_strText)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_strText.GetText(),
+                                                   "engine/components/environment/ts_speedtreerenderbuffer", __LINE__);
+    }
+
+    template <typename T> void TreeRelease(T *& a_pObject)
+    {
+        if (a_pObject)
+            a_pObject->ReleaseReference();
+        a_pObject = nullptr;
+    }
+
+    // Component i of a per-vertex array of n values each, 0 where the kit
+    // left the array short.
+    float TreeAt(std::vector<float> const & a_arr, std::size_t a_nVertex, std::size_t a_nWidth, std::size_t a_nAt)
+    {
+        std::size_t const n = a_nVertex * a_nWidth + a_nAt;
+        return n < a_arr.size() ? a_arr[n] : 0.0f;
+    }
+
+    void TreeBranchFrondVertex(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertex,
+                               eCSpeedTreeRenderBuffer::eSBranchFrondVertex & a_Vertex)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            a_Vertex.m_afPosition[k] = TreeAt(a_Geo.m_arrPositions, a_nVertex, 3, k);
+            a_Vertex.m_afNormal[k]   = TreeAt(a_Geo.m_arrNormals, a_nVertex, 3, k);
+            a_Vertex.m_afTangent[k]  = TreeAt(a_Geo.m_arrTangents, a_nVertex, 3, k);
+        }
+        float const * n          = a_Vertex.m_afNormal;
+        float const * t          = a_Vertex.m_afTangent;
+        float const   afCross[3] = {n[1] * t[2] - n[2] * t[1], n[2] * t[0] - n[0] * t[2], n[0] * t[1] - n[1] * t[0]};
+        float         fDot       = 0.0f;
+        for (std::size_t k = 0; k < 3; ++k)
+            fDot += TreeAt(a_Geo.m_arrBinormals, a_nVertex, 3, k) * afCross[k];
+        a_Vertex.m_u32Handedness = fDot < 0.0f ? 0xFF000000u : 0u;
+        a_Vertex.m_afTexCoord[0] = TreeAt(a_Geo.m_arrTexCoords, a_nVertex, 2, 0);
+        a_Vertex.m_afTexCoord[1] = TreeAt(a_Geo.m_arrTexCoords, a_nVertex, 2, 1);
+        a_Vertex.m_fScalar       = TreeAt(a_Geo.m_arrScalars, a_nVertex, 1, 0);
+        a_Vertex.m_fWindWeight   = TreeAt(a_Geo.m_arrWindWeights, a_nVertex, 1, 0);
+        a_Vertex.m_au8WindMatrix[0] =
+            a_nVertex < a_Geo.m_arrWindMatrixIndices.size() ? a_Geo.m_arrWindMatrixIndices[a_nVertex] : 0;
+    }
+    // A leaf whose card record has no mesh is a card; one whose map index
+    // names no record is neither card nor mesh.
+    bool TreeIsCard(TreeKit::SGeometry const & a_Geometry, TreeKit::Leaf const & a_Leaf)
+    {
+        return a_Leaf.m_u32MapIndex < a_Geometry.m_arrCards.size() &&
+               !a_Geometry.m_arrCards[a_Leaf.m_u32MapIndex].m_bHasMesh;
+    }
+
+    // The mesh of a leaf whose card record has one, else null.
+    TreeKit::LeafMesh const * TreeLeafMesh(TreeKit::SGeometry const & a_Geometry, TreeKit::Leaf const & a_Leaf)
+    {
+        if (a_Leaf.m_u32MapIndex >= a_Geometry.m_arrCards.size())
+            return nullptr;
+        TreeKit::LeafCard const & Card = a_Geometry.m_arrCards[a_Leaf.m_u32MapIndex];
+        return Card.m_bHasMesh ? &Card.m_Mesh : nullptr;
+    }
+
+    // 0xFF000000 when the binormal points against normal x tangent, else 0.
+    TSU32 TreeHandedness(float const * a_pNormal, float const * a_pTangent, float const * a_pBinormal)
+    {
+        float const * n    = a_pNormal;
+        float const * t    = a_pTangent;
+        float const * b    = a_pBinormal;
+        float const   fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                           b[2] * (n[0] * t[1] - n[1] * t[0]);
+        return fDot < 0.0f ? 0xFF000000u : 0u;
+    }
+
+    // Whether every per-vertex array holds all a_u32Vertices vertices.
+    bool TreeBranchFrondComplete(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices)
+    {
+        return a_Geo.m_arrPositions.size() >= a_nVertices * 3 && a_Geo.m_arrNormals.size() >= a_nVertices * 3 &&
+               a_Geo.m_arrTangents.size() >= a_nVertices * 3 && a_Geo.m_arrBinormals.size() >= a_nVertices * 3 &&
+               a_Geo.m_arrTexCoords.size() >= a_nVertices * 2 && a_Geo.m_arrScalars.size() >= a_nVertices &&
+               a_Geo.m_arrWindWeights.size() >= a_nVertices && a_Geo.m_arrWindMatrixIndices.size() >= a_nVertices;
+    }
+
+    // The vertices of complete arrays straight into the buffer, as
+    // TreeBranchFrondVertex makes them (bytes 1 to 3 of the matrix index
+    // left as they were).
+    void TreeBranchFrondVertices(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices,
+                                 eCSpeedTreeRenderBuffer::eSBranchFrondVertex * a_pOut)
+    {
+        float const *        pPosition = a_Geo.m_arrPositions.data();
+        float const *        pNormal   = a_Geo.m_arrNormals.data();
+        float const *        pTangent  = a_Geo.m_arrTangents.data();
+        float const *        pBinormal = a_Geo.m_arrBinormals.data();
+        float const *        pTexCoord = a_Geo.m_arrTexCoords.data();
+        float const *        pScalar   = a_Geo.m_arrScalars.data();
+        float const *        pWeight   = a_Geo.m_arrWindWeights.data();
+        std::uint8_t const * pMatrix   = a_Geo.m_arrWindMatrixIndices.data();
+        for (std::size_t v = 0; v < a_nVertices; ++v)
+        {
+            eCSpeedTreeRenderBuffer::eSBranchFrondVertex & Out = a_pOut[v];
+            float const *                                  n   = pNormal + v * 3;
+            float const *                                  t   = pTangent + v * 3;
+            float const *                                  b   = pBinormal + v * 3;
+            std::memcpy(Out.m_afPosition, pPosition + v * 3, 3 * sizeof(float));
+            std::memcpy(Out.m_afNormal, n, 3 * sizeof(float));
+            std::memcpy(Out.m_afTangent, t, 3 * sizeof(float));
+            float const fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                               b[2] * (n[0] * t[1] - n[1] * t[0]);
+            Out.m_u32Handedness = fDot < 0.0f ? 0xFF000000u : 0u;
+            std::memcpy(Out.m_afTexCoord, pTexCoord + v * 2, 2 * sizeof(float));
+            Out.m_fScalar          = pScalar[v];
+            Out.m_fWindWeight      = pWeight[v];
+            Out.m_au8WindMatrix[0] = pMatrix[v];
+        }
+    }
+} // namespace
+
 eCSpeedTreeRenderBuffer::eCSpeedTreeRenderBuffer() = default;
 
-eCSpeedTreeRenderBuffer::~eCSpeedTreeRenderBuffer() = default;
+eCSpeedTreeRenderBuffer::~eCSpeedTreeRenderBuffer()
+{
+    DestroyGeometry();
+    for (SBuiltMaterial & Built : m_arrBuiltMaterials)
+        eCResource2::ReleaseResource(Built.m_pMaterial);
+}
+
+bool eCSpeedTreeRenderBuffer::DestroyGeometry()
+{
+    for (TSI32 k = 0; k < eEGeometryType_Count; ++k)
+    {
+        TreeRelease(m_apVisuals[k]);
+        m_au32Vertices[k] = 0;
+        m_au32Copies[k]   = 0;
+        m_afScalars[k]    = 0.0f;
+        for (TSU32 l = 0; l < ms_u32MaxLevels; ++l)
+        {
+            m_au32Counts[k][l] = 0;
+            m_au32Starts[k][l] = 0;
+        }
+    }
+    return true;
+}
+
+bool eCSpeedTreeRenderBuffer::CreateGeometry()
+{
+    DestroyGeometry();
+    if (!CreateBranchFrondGeometry(false) || !CreateBranchFrondGeometry(true) || !CreateLeafCardGeometry() ||
+        !CreateLeafMeshGeometry())
+    {
+        DestroyGeometry();
+        return false;
+    }
+    return true;
+}
+
+bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    eEGeometryType const enuType = a_bFronds ? eEGeometryType_Fronds : eEGeometryType_Branches;
+    TreeKit::SGeometry   Geometry;
+    pTree->GetGeometry(Geometry, a_bFronds ? TreeKit::EGeometry_Fronds : TreeKit::EGeometry_Branches);
+    TreeKit::BranchGeometry const & Geo = a_bFronds ? Geometry.m_Fronds : Geometry.m_Branches;
+    TSU32 const                     V   = Geo.GetVertexCount();
+    m_afScalars[enuType]                = Geo.m_fScalar;
+    if (V == 0 || Geo.m_arrLevels.empty() || Geo.m_arrLevels[0].empty())
+        return true;
+    bool const bHardware = IsHardwareInstancing();
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: %s of %u vertices exceed one draw's 65535; they are not drawn",
+            a_bFronds ? "fronds" : "branches", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSBranchFrondVertex), bHardware);
+    eSIndexLayout Layout;
+    BuildStripIndices(Geo.m_arrLevels, V, u32Copies, bHardware, a_bFronds, Layout);
+    if (Layout.m_arrIndices.empty())
+        return true;
+    SKindBuild Build;
+    Build.m_enuType           = enuType;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSBranchFrondVertex);
+    Build.m_bStrips           = true;
+    Build.m_enuCulling        = a_bFronds ? eCGfxShared::eECullingMode_None : eCGfxShared::eECullingMode_CCW;
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetBranchFrondVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::BranchGeometry const * m_pGeo;
+        TSU32                           m_u32Vertices;
+    } const Fill{&Geo, V};
+    return MakeVisual(Build, &Fill,
+                      [](void const * a_pContext, TSU8 * a_pBytes)
+                      {
+                          SFill const &                   Context = *static_cast<SFill const *>(a_pContext);
+                          TreeKit::BranchGeometry const & Source  = *Context.m_pGeo;
+                          TSU32 const                     n       = Context.m_u32Vertices;
+                          auto *                          pFirst  = reinterpret_cast<eSBranchFrondVertex *>(a_pBytes);
+                          if (TreeBranchFrondComplete(Source, n))
+                              TreeBranchFrondVertices(Source, n, pFirst);
+                          else
+                              for (TSU32 v = 0; v < n; ++v)
+                              {
+                                  eSBranchFrondVertex Vertex{};
+                                  TreeBranchFrondVertex(Source, v, Vertex);
+                                  std::memcpy(pFirst + v, &Vertex, sizeof(Vertex));
+                              }
+                      });
+}
+
+bool eCSpeedTreeRenderBuffer::CreateLeafCardGeometry()
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    TreeKit::SGeometry Geometry;
+    pTree->GetGeometry(Geometry, TreeKit::EGeometry_Leaves);
+    auto        IsCard    = [&Geometry](TreeKit::Leaf const & a_Leaf) { return TreeIsCard(Geometry, a_Leaf); };
+    TSU32 const u32Levels = static_cast<TSU32>(std::min<std::size_t>(Geometry.m_arrLeafLevels.size(), ms_u32MaxLevels));
+    TSU32       au32Cards[ms_u32MaxLevels] = {};
+    TSU32       V                          = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+            au32Cards[l] += IsCard(Leaf) ? 1 : 0;
+        V += 4 * au32Cards[l];
+    }
+    if (V == 0)
+        return true;
+    bool const bHardware = IsHardwareInstancing();
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: leaf cards of %u vertices exceed one draw's 65535; they are not drawn", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSLeafCardVertex), bHardware);
+    eSIndexLayout Layout;
+    TSU32         u32LastStart = 0;
+    TSU32         u32Before    = 0; // vertices of the levels before
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const u32Count   = 6 * au32Cards[l];
+        Layout.m_au32Counts[l] = u32Count;
+        Layout.m_au32Starts[l] =
+            u32Count ? static_cast<TSU32>(Layout.m_arrIndices.size()) : (bHardware ? 0 : u32LastStart);
+        TSU32 const u32Blocks = bHardware ? 1 : u32Copies;
+        for (TSU32 c = 0; u32Count && c < u32Blocks; ++c)
+            for (TSU32 k = 0; k < au32Cards[l]; ++k)
+            {
+                TSU32 const e = c * V + u32Before + 4 * k;
+                Layout.m_arrIndices.insert(Layout.m_arrIndices.end(), {e, e + 1, e + 3, e + 3, e + 1, e + 2});
+            }
+        if (u32Count)
+            u32LastStart = Layout.m_au32Starts[l];
+        u32Before += 4 * au32Cards[l];
+    }
+    SKindBuild Build;
+    Build.m_enuType           = eEGeometryType_LeafCards;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSLeafCardVertex);
+    Build.m_bStrips           = false;
+    Build.m_enuCulling        = eCGfxShared::eECullingMode_None; // a card is seen from either side
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetLeafCardVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::SGeometry const * m_pGeometry;
+        TSU32                      m_u32Levels;
+    } const Fill{&Geometry, u32Levels};
+    return MakeVisual(
+        Build, &Fill,
+        [](void const * a_pContext, TSU8 * a_pBytes)
+        {
+            SFill const &              Context    = *static_cast<SFill const *>(a_pContext);
+            TreeKit::SGeometry const & Source     = *Context.m_pGeometry;
+            static float const s_aafCorners[4][2] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}};
+            auto *             pOut               = reinterpret_cast<eSLeafCardVertex *>(a_pBytes);
+            for (TSU32 l = 0; l < Context.m_u32Levels; ++l)
+                for (TreeKit::Leaf const & Leaf : Source.m_arrLeafLevels[l])
+                {
+                    if (!TreeIsCard(Source, Leaf))
+                        continue;
+                    TreeKit::LeafCard const & Card = Source.m_arrCards[Leaf.m_u32MapIndex];
+                    float const *             n    = Leaf.m_afNormals[0];
+                    float const *             t    = Leaf.m_afTangents[0];
+                    float const *             b    = Leaf.m_afBinormals[0];
+                    float const fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
+                                       b[2] * (n[0] * t[1] - n[1] * t[0]);
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        eSLeafCardVertex Vertex{};
+                        std::memcpy(Vertex.m_afPosition, Leaf.m_afCentre, sizeof(Vertex.m_afPosition));
+                        std::memcpy(Vertex.m_afNormal, n, sizeof(Vertex.m_afNormal));
+                        std::memcpy(Vertex.m_afTangent, t, sizeof(Vertex.m_afTangent));
+                        Vertex.m_u32Handedness    = fDot < 0.0f ? 0xFF000000u : 0u;
+                        Vertex.m_afTexCoord[0]    = Card.m_afTexCoords[2 * k];
+                        Vertex.m_afTexCoord[1]    = Card.m_afTexCoords[2 * k + 1];
+                        Vertex.m_afCorner[0]      = static_cast<float>(k);
+                        Vertex.m_afCorner[1]      = Card.m_fWidth * 100.0f;
+                        Vertex.m_afCorner[2]      = Card.m_fHeight * 100.0f;
+                        Vertex.m_afCorner[3]      = static_cast<float>(Leaf.m_u32MapIndex % 4);
+                        Vertex.m_fWindWeight      = Leaf.m_fWindWeight;
+                        Vertex.m_au8WindMatrix[0] = Leaf.m_u8WindMatrixIndex;
+                        Vertex.m_afPivot[0]       = Card.m_afPivot[0] - 0.5f + s_aafCorners[k][0];
+                        Vertex.m_afPivot[1]       = Card.m_afPivot[1] - 0.5f + s_aafCorners[k][1];
+                        Vertex.m_afPivot[2]       = Card.m_afAngleOffsets[0] * g_fDegToRad;
+                        Vertex.m_afPivot[3]       = Card.m_afAngleOffsets[1] * g_fDegToRad;
+                        std::memcpy(pOut++, &Vertex, sizeof(Vertex));
+                    }
+                }
+        });
+}
+
+bool eCSpeedTreeRenderBuffer::CreateLeafMeshGeometry()
+{
+    TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+    if (!pTree)
+        return true;
+    TreeKit::SGeometry Geometry;
+    pTree->GetGeometry(Geometry, TreeKit::EGeometry_Leaves);
+    TSU32 const u32Levels = static_cast<TSU32>(std::min<std::size_t>(Geometry.m_arrLeafLevels.size(), ms_u32MaxLevels));
+    // Per level the mesh leaves' vertices and indices.
+    TSU32 au32Vertices[ms_u32MaxLevels] = {};
+    TSU32 au32Indices[ms_u32MaxLevels]  = {};
+    TSU32 V                             = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+            if (TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Geometry, Leaf))
+            {
+                au32Vertices[l] += static_cast<TSU32>(pMesh->m_arrPositions.size() / 3);
+                au32Indices[l] += static_cast<TSU32>(pMesh->m_arrIndices.size());
+            }
+        V += au32Vertices[l];
+    }
+    if (V == 0)
+        return true;
+    bool const bHardware = IsHardwareInstancing();
+    if (!bHardware && V > 65535)
+    {
+        TreeBufferFault(bCString::GetFormattedString(
+            "eCSpeedTreeRenderBuffer: leaf meshes of %u vertices exceed one draw's 65535; they are not drawn", V));
+        return true;
+    }
+    TSU32 const   u32Copies = CalcCopiesPerBatch(V, sizeof(eSLeafMeshVertex), bHardware);
+    TSU32 const   u32Blocks = bHardware ? 1 : u32Copies;
+    eSIndexLayout Layout;
+    TSU32         u32LastStart = 0;
+    TSU32         u32Before    = 0; // vertices of the levels before
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const u32Count   = au32Indices[l];
+        Layout.m_au32Counts[l] = u32Count;
+        Layout.m_au32Starts[l] =
+            u32Count ? static_cast<TSU32>(Layout.m_arrIndices.size()) : (bHardware ? 0 : u32LastStart);
+        for (TSU32 c = 0; u32Count && c < u32Blocks; ++c)
+        {
+            // The running vertex number of each mesh's first vertex.
+            TSU32 u32First = c * V + u32Before;
+            for (TreeKit::Leaf const & Leaf : Geometry.m_arrLeafLevels[l])
+                if (TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Geometry, Leaf))
+                {
+                    for (std::uint32_t u32Index : pMesh->m_arrIndices)
+                        Layout.m_arrIndices.push_back(u32Index + u32First);
+                    u32First += static_cast<TSU32>(pMesh->m_arrPositions.size() / 3);
+                }
+        }
+        if (u32Count)
+            u32LastStart = Layout.m_au32Starts[l];
+        u32Before += au32Vertices[l];
+    }
+    if (Layout.m_arrIndices.empty())
+        return true;
+    SKindBuild Build;
+    Build.m_enuType           = eEGeometryType_LeafMeshes;
+    Build.m_u32Vertices       = V;
+    Build.m_u32Copies         = u32Copies;
+    Build.m_bHardware         = bHardware;
+    Build.m_u32Stride         = sizeof(eSLeafMeshVertex);
+    Build.m_bStrips           = false;
+    Build.m_enuCulling        = eCGfxShared::eECullingMode_None;
+    Build.m_pLayout           = &Layout;
+    eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance();
+    Build.m_pDecl             = pAdmin ? pAdmin->GetLeafMeshVertexDecl() : nullptr;
+    struct SFill
+    {
+        TreeKit::SGeometry const * m_pGeometry;
+        TSU32                      m_u32Levels;
+    } const Fill{&Geometry, u32Levels};
+    return MakeVisual(Build, &Fill,
+                      [](void const * a_pContext, TSU8 * a_pBytes)
+                      {
+                          SFill const &              Context = *static_cast<SFill const *>(a_pContext);
+                          TreeKit::SGeometry const & Source  = *Context.m_pGeometry;
+                          auto *                     pOut    = reinterpret_cast<eSLeafMeshVertex *>(a_pBytes);
+                          for (TSU32 l = 0; l < Context.m_u32Levels; ++l)
+                              for (TreeKit::Leaf const & Leaf : Source.m_arrLeafLevels[l])
+                              {
+                                  TreeKit::LeafMesh const * pMesh = TreeLeafMesh(Source, Leaf);
+                                  if (!pMesh)
+                                      continue;
+                                  float const *     t         = Leaf.m_afTangents[0];
+                                  float const *     n         = Leaf.m_afNormals[0];
+                                  float const *     b         = Leaf.m_afBinormals[0];
+                                  std::size_t const nVertices = pMesh->m_arrPositions.size() / 3;
+                                  for (std::size_t v = 0; v < nVertices; ++v)
+                                  {
+                                      eSLeafMeshVertex Vertex{};
+                                      std::memcpy(Vertex.m_afPosition, Leaf.m_afCentre, sizeof(Vertex.m_afPosition));
+                                      float afBinormal[3];
+                                      for (std::size_t k = 0; k < 3; ++k)
+                                      {
+                                          Vertex.m_afNormal[k]  = TreeAt(pMesh->m_arrNormals, v, 3, k);
+                                          Vertex.m_afTangent[k] = TreeAt(pMesh->m_arrTangents, v, 3, k);
+                                          afBinormal[k]         = TreeAt(pMesh->m_arrBinormals, v, 3, k);
+                                          Vertex.m_afOffset[k]  = pMesh->m_arrPositions[v * 3 + k] * 100.0f;
+                                      }
+                                      Vertex.m_u32Handedness =
+                                          TreeHandedness(Vertex.m_afNormal, Vertex.m_afTangent, afBinormal);
+                                      Vertex.m_afTexCoord[0]    = TreeAt(pMesh->m_arrTexCoords, v, 2, 0);
+                                      Vertex.m_afTexCoord[1]    = TreeAt(pMesh->m_arrTexCoords, v, 2, 1);
+                                      Vertex.m_afOffset[3]      = static_cast<float>(Leaf.m_u32MapIndex % 4);
+                                      Vertex.m_fWindWeight      = Leaf.m_fWindWeight;
+                                      Vertex.m_au8WindMatrix[0] = Leaf.m_u8WindMatrixIndex;
+                                      float const afX[3]        = {t[0], n[0], b[0]};
+                                      float const afZ[3]        = {t[2], n[2], b[2]};
+                                      std::memcpy(Vertex.m_afFrameX, afX, sizeof(afX));
+                                      std::memcpy(Vertex.m_afFrameZ, afZ, sizeof(afZ));
+                                      std::memcpy(pOut++, &Vertex, sizeof(Vertex));
+                                  }
+                              }
+                      });
+}
+
+eCMaterialResource2 * eCSpeedTreeRenderBuffer::EnsureMaterial(eEGeometryType      a_enuType,
+                                                              std::string const & a_strTexture)
+{
+    static char const * const s_arrSuffix[eEGeometryType_Count] = {"", "_Fronds", "_LeafCards", "_LeafMeshes"};
+    static eEShaderMaterialTransformation const s_arrTransformation[eEGeometryType_Count] = {
+        eEShaderMaterialTransformation_Tree_Branches, eEShaderMaterialTransformation_Tree_Fronds,
+        eEShaderMaterialTransformation_Tree_LeafCards, eEShaderMaterialTransformation_Tree_LeafMeshes};
+    bCString const strName =
+        bCString::GetFormattedString("%s%s._xmat", TreeTextureTitle(a_strTexture).GetText(), s_arrSuffix[a_enuType]);
+    if (eCMaterialResource2 * pExisting = TreeMaterial(strName))
+        return pExisting;
+    for (SBuiltMaterial const & Built : m_arrBuiltMaterials)
+        if (Built.m_strName == strName)
+            return Built.m_pMaterial;
+
+    eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
+    auto *                pShader   = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    if (!pMaterial || !pShader)
+    {
+        if (pShader)
+            pShader->ReleaseReference();
+        eCResource2::ReleaseResource(pMaterial);
+        return nullptr;
+    }
+    pShader->PostInitializeProperties();
+    pShader->SetTransformationType(s_arrTransformation[a_enuType]);
+    pShader->SetBlendMode(eEShaderMaterialBlendMode_Masked);
+    if (a_enuType != eEGeometryType_Branches)
+    {
+        pShader->SetEnableSpecular(false);
+        pShader->SetMaxShaderVersion(eEShaderMaterialVersion_3_0);
+    }
+    bCString const strTexture = TreeTextureName(a_strTexture);
+    if (eCColorSrcSampler * pDiffuse = TreeSampler(*pShader, strTexture))
+        pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pDiffuse);
+    bCString const strNormal = TreeSiblingMap(strTexture, "NORMAL");
+    if (!strNormal.IsEmpty())
+        if (eCColorSrcSampler * pNormal = TreeSampler(*pShader, strNormal))
+            pShader->AccessInput(eCShaderDefault::EInput_Normal)->SetShaderEllement(pNormal);
+    if (a_enuType == eEGeometryType_Branches)
+        if (auto * pConstant = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject()))
+        {
+            // The branch material's shininess over 128 as power, its
+            // specular colour as colour.
+            TreeKit::SpeedTreeRT const * pTree      = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
+            float const *                pfMaterial = pTree ? pTree->GetBranchMaterial() : nullptr;
+            TSF32                        fPower     = pfMaterial ? pfMaterial[12] / 128.0f : 0.0f;
+            fPower = fPower == fPower ? (fPower < 0.0f ? 0.0f : (fPower > 1.0f ? 1.0f : fPower)) : 0.0f;
+            pConstant->PostInitializeProperties();
+            pConstant->SetAlpha(fPower);
+            if (pfMaterial)
+                pConstant->SetColor(bCFloatColor(pfMaterial[6], pfMaterial[7], pfMaterial[8]));
+            pShader->AddEllement(pConstant);
+            pShader->AccessInput(eCShaderDefault::EInput_SpecularPower)->SetShaderEllement(pConstant);
+            pShader->AccessInput(eCShaderDefault::EInput_SpecularPower)->SetColorComponent(5);
+            eCColorSrcBase * pSpecular   = pConstant;
+            bCString const   strSpecular = TreeSiblingMap(strTexture, "SPECULAR");
+            if (!strSpecular.IsEmpty())
+                if (eCColorSrcSampler * pMap = TreeSampler(*pShader, strSpecular))
+                    if (auto * pCombiner = static_cast<eCColorSrcCombiner *>(eCColorSrcCombiner::CreateObject()))
+                    {
+                        pCombiner->PostInitializeProperties();
+                        pCombiner->SetCombinerType(eEColorSrcCombinerType_Multiply);
+                        pCombiner->GetColorSrc1().SetShaderEllement(pMap);
+                        pCombiner->GetColorSrc2().SetShaderEllement(pConstant);
+                        pShader->AddEllement(pCombiner);
+                        pCombiner->ReleaseReference();
+                        pSpecular = pCombiner;
+                    }
+            pShader->AccessInput(eCShaderDefault::EInput_Specular)->SetShaderEllement(pSpecular);
+            pConstant->ReleaseReference();
+        }
+    pShader->AutoArangeLayout();
+    pMaterial->SetShader(pShader);
+    pShader->ReleaseReference();
+
+    // Tools and the editor keep what they made as a compiled material under
+    // the application's material path; a game run keeps it in memory under
+    // its name and writes nothing.
+    eCRuntimeState * pRuntime  = eCRuntimeState::GetInstance();
+    bCString const   strFolder = pRuntime && pRuntime->IsEditorRunning() ? pRuntime->GetMaterialPath() : bCString();
+    if (!strFolder.IsEmpty() && pMaterial->SaveCopyAs(strFolder + strName))
+    {
+        eCResource2::ReleaseResource(pMaterial);
+        return TreeMaterial(strName);
+    }
+    m_arrBuiltMaterials.push_back(SBuiltMaterial{strName, pMaterial});
+    return pMaterial;
+}
+
+bool eCSpeedTreeRenderBuffer::IsHardwareInstancing()
+{
+    eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
+    return pShaders && pShaders->GetInstancing() != 0;
+}
+
+bool eCSpeedTreeRenderBuffer::MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill)
+{
+    TSU32 const           V         = a_Build.m_u32Vertices;
+    TSU32 const           u32Stored = a_Build.m_bHardware ? 1 : a_Build.m_u32Copies;
+    TSU32 const           u32Stride = a_Build.m_u32Stride;
+    eSIndexLayout const & Layout    = *a_Build.m_pLayout;
+    eCGfxVisual *         pVisual   = new eCGfxVisual;
+    eCGfxVertexData *     pVertices = new eCGfxVertexData;
+    eCGfxVertexData *     pCopies   = nullptr;
+    eCGfxIndexData *      pIndices  = new eCGfxIndexData;
+    bool                  bOk       = pVisual->Create() == bEResult_Ok;
+    auto                  Desc      = [](TSU32 a_u32Size, TSU32 a_u32Stride)
+    {
+        eCGfxShared::eSGfxVertexBufDesc Out;
+        Out.m_u32Size   = a_u32Size;
+        Out.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        Out.m_u32FVF    = 0;
+        Out.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        Out.m_u32Stride = a_u32Stride;
+        Out.m_pcLabel   = g_pcTreeBuffersLabel;
+        return Out;
+    };
+    if (bOk)
+    {
+        TSU8 * pBytes = nullptr;
+        bOk           = pVertices->Create(Desc(V * u32Stored * u32Stride, u32Stride)) == bEResult_Ok &&
+              pVertices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        if (bOk)
+        {
+            // One copy written, the others copied from it.
+            a_pfnFill(a_pContext, pBytes);
+            for (TSU32 c = 1; c < u32Stored; ++c)
+                std::memcpy(pBytes + static_cast<std::size_t>(c) * V * u32Stride, pBytes,
+                            static_cast<std::size_t>(V) * u32Stride);
+            pVertices->UnlockBuffer();
+        }
+    }
+    if (bOk && !a_Build.m_bHardware)
+    {
+        pCopies       = new eCGfxVertexData;
+        TSU8 * pBytes = nullptr;
+        bOk = pCopies->Create(Desc(V * u32Stored * static_cast<TSU32>(sizeof(TSF32)), sizeof(TSF32))) == bEResult_Ok &&
+              pCopies->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
+        if (bOk)
+        {
+            auto * pNumbers = reinterpret_cast<TSF32 *>(pBytes);
+            for (TSU32 c = 0; c < u32Stored; ++c)
+                std::fill(pNumbers + static_cast<std::size_t>(c) * V, pNumbers + static_cast<std::size_t>(c + 1) * V,
+                          static_cast<TSF32>(c));
+            pCopies->UnlockBuffer();
+        }
+    }
+    if (bOk)
+    {
+        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+        IndexDesc.m_u32Size   = static_cast<TSU32>(Layout.m_arrIndices.size() * sizeof(TSU32));
+        IndexDesc.m_u32Usage  = g_u32TreeUsageWriteOnly;
+        IndexDesc.m_u32Format = g_u32TreeIndexFormat32;
+        IndexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        IndexDesc.m_pcLabel   = g_pcTreeBuffersLabel;
+        TSU8 * pBytes         = nullptr;
+        bOk = pIndices->Create(IndexDesc) == bEResult_Ok && pIndices->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok &&
+              pBytes;
+        if (bOk)
+        {
+            std::memcpy(pBytes, Layout.m_arrIndices.data(), Layout.m_arrIndices.size() * sizeof(TSU32));
+            pIndices->UnlockBuffer();
+        }
+    }
+    if (bOk)
+    {
+        pVisual->AttachVertexData(0, pVertices);
+        pVisual->SetStreamStride(0, u32Stride);
+        eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
+        if (a_Build.m_bHardware && pShaders)
+        {
+            pVisual->AttachVertexData(1, pShaders->GetHardwareInstancingVertexData());
+            pVisual->SetStreamSourceFrequency(1, g_u32TreeInstanceFrequency);
+        }
+        else
+        {
+            pVisual->AttachVertexData(1, pCopies);
+            pVisual->SetStreamStride(1, sizeof(TSF32));
+        }
+        pVisual->AttachIndexData(pIndices);
+        if (a_Build.m_pDecl)
+            pVisual->AttachVertexDecl(a_Build.m_pDecl);
+        TSU32 const                    u32First = Layout.m_au32Counts[0];
+        eCGfxShared::eSGfxDrawCallDesc DrawCall;
+        DrawCall.m_u32DrawKind = g_u32TreeDrawIndexed;
+        DrawCall.m_enuPrimitiveType =
+            a_Build.m_bStrips ? eCGfxShared::eEPrimitiveType_TriangleStrip : eCGfxShared::eEPrimitiveType_TriangleList;
+        DrawCall.m_u32PrimitiveCount = a_Build.m_bStrips ? (u32First > 2 ? u32First - 2 : 0) : u32First / 3;
+        DrawCall.m_u32MinVertexIndex = 0;
+        DrawCall.m_u32VertexCount    = V * u32Stored;
+        DrawCall.m_u32StartIndex     = 0;
+        DrawCall.m_iBaseVertexIndex  = 0;
+        pVisual->SetDrawCallDescription(DrawCall);
+        pVisual->SetCullingMode(static_cast<eCGfxShared::eECullingMode>(a_Build.m_enuCulling));
+        TSI32 const k     = a_Build.m_enuType;
+        m_apVisuals[k]    = pVisual;
+        m_au32Vertices[k] = V;
+        m_au32Copies[k]   = a_Build.m_u32Copies;
+        for (TSU32 l = 0; l < ms_u32MaxLevels; ++l)
+        {
+            m_au32Counts[k][l] = Layout.m_au32Counts[l];
+            m_au32Starts[k][l] = Layout.m_au32Starts[l];
+        }
+        pVisual = nullptr;
+    }
+    // The visual holds what it was given; the builder's references go.
+    TreeRelease(pVisual);
+    TreeRelease(pVertices);
+    TreeRelease(pCopies);
+    TreeRelease(pIndices);
+    return bOk;
+}
+
+eCGfxVisual * eCSpeedTreeRenderBuffer::GetVisual(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_apVisuals[a_enuType] : nullptr;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetVertexCount(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_au32Vertices[a_enuType] : 0;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetCopiesPerBatch(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_au32Copies[a_enuType] : 0;
+}
+
+TSF32 eCSpeedTreeRenderBuffer::GetGeometryScalar(eEGeometryType a_enuType) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_afScalars[a_enuType] : 0.0f;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetIndexCount(eEGeometryType a_enuType, TSU32 a_u32Level) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count && a_u32Level < ms_u32MaxLevels
+               ? m_au32Counts[a_enuType][a_u32Level]
+               : 0;
+}
+
+TSU32 eCSpeedTreeRenderBuffer::GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const
+{
+    return a_enuType >= 0 && a_enuType < eEGeometryType_Count && a_u32Level < ms_u32MaxLevels
+               ? m_au32Starts[a_enuType][a_u32Level]
+               : 0;
+}
 
 bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
 {
@@ -106,17 +853,17 @@ bool eCSpeedTreeRenderBuffer::Create(eCWraper_SpeedTreeRT * a_pWrapper)
         return false;
     TreeKit::MapBank const & Maps = pTree->GetMapBank();
     if (!Maps.m_arrBranchMaps.empty())
-        m_apMaterials[eEGeometryType_Branches] = TreeMaterial(TreeTextureTitle(Maps.m_arrBranchMaps[0]) + "._xmat");
+        m_apMaterials[eEGeometryType_Branches] = EnsureMaterial(eEGeometryType_Branches, Maps.m_arrBranchMaps[0]);
     std::string const strFronds = TreeFirstOf(Maps.m_arrCompositeMaps, Maps.m_arrFrondMaps);
     if (!strFronds.empty())
-        m_apMaterials[eEGeometryType_Fronds] = TreeMaterial(TreeTextureTitle(strFronds) + "_Fronds._xmat");
+        m_apMaterials[eEGeometryType_Fronds] = EnsureMaterial(eEGeometryType_Fronds, strFronds);
     std::string const strLeaves = TreeFirstOf(Maps.m_arrCompositeMaps, Maps.m_arrLeafMaps);
     if (!strLeaves.empty())
     {
-        m_apMaterials[eEGeometryType_LeafCards]  = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafCards._xmat");
-        m_apMaterials[eEGeometryType_LeafMeshes] = TreeMaterial(TreeTextureTitle(strLeaves) + "_LeafMeshes._xmat");
+        m_apMaterials[eEGeometryType_LeafCards]  = EnsureMaterial(eEGeometryType_LeafCards, strLeaves);
+        m_apMaterials[eEGeometryType_LeafMeshes] = EnsureMaterial(eEGeometryType_LeafMeshes, strLeaves);
     }
-    return true;
+    return CreateGeometry();
 }
 
 eCMaterialResource2 * eCSpeedTreeRenderBuffer::GetMaterial(eEGeometryType a_enuType) const

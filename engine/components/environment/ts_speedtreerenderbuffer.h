@@ -8,14 +8,39 @@
 // "<title>_Fronds._xmat" of the first composite map, or of the first frond
 // map when there is none; leaf cards "<title>_LeafCards._xmat" and leaf
 // meshes "<title>_LeafMeshes._xmat" of the first composite map, or of the
-// first leaf map. A material that is not there (or failed) is absent.
+// first leaf map. A material that is not there (or failed) is made: a
+// default material of the kind's tree transformation, masked, the texture
+// sampled as diffuse, "DIFFUSE" in the upper-cased texture name replaced by
+// "NORMAL" naming a normal map when the archive holds it; fronds and leaves
+// without specular, at most version 3; branches with the branch material's
+// specular colour and its shininess / 128 (0 to 1) as power, multiplied by
+// the "SPECULAR" map where there is one. The editor and tools write it
+// under the material path and take the written one; a game run keeps it in
+// memory under its name, released with the buffer.
 //
 // The layout computations of the shared buffers are here: copies per batch
 // (50 with hardware instancing, else min(50, 500000 / (V x size) + 1),
 // then at most 65535 / V), the index runs of each level of detail, the
-// order instances are drawn in and how they fall into batches. Making
-// missing materials, the GPU buffers and the draw calls themselves are not
-// here yet. Main thread only.
+// order instances are drawn in and how they fall into batches.
+//
+// Geometry: Create builds the branch, frond, leaf-card and leaf-mesh buffers
+// (CreateGeometry), one visual each, shared by every instance: stream 0
+// the vertices of every copy, stream 1 the copy number of each vertex (one
+// float) or, with hardware instancing, the material admin's shared
+// instance numbers; 32-bit indices. Branches and fronds: the 60-byte
+// eSBranchFrondVertex, triangle strips laid out as below, branches culled
+// counter-clockwise, fronds not culled. Leaf cards: four 88-byte
+// eSLeafCardVertex for each leaf whose card record has no mesh, two
+// triangles (e, e+1, e+3), (e+3, e+1, e+2) each, level after level (with
+// software instancing each level's copies follow one another), not culled.
+// Leaf meshes: one 96-byte eSLeafMeshVertex for each vertex of the mesh of
+// a leaf whose card record has one, the mesh's own triangles, levels and
+// copies as for cards, not culled.
+// A kind without vertices or without a strip at level 0 gets no visual
+// and is no failure; one whose single copy holds more than 65535 vertices
+// without hardware instancing gets none either, with a fault report. The
+// draw calls are not here yet.
+// Main thread only.
 //
 // Strip indices: with hardware instancing branches hold level 0's first
 // strip alone (every level starts at 0, drawing the first n indices);
@@ -33,11 +58,15 @@
 // own static lights), which also breaks before the next instance.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class eCGfxVertexDecl;
+class eCGfxVisual;
 class eCMaterialResource2;
 class eCWraper_SpeedTreeRT;
 
@@ -52,6 +81,51 @@ public:
         eEGeometryType_LeafMeshes = 3,
         eEGeometryType_Count      = 4
     };
+
+    // Stream 0 of branches and fronds.
+    struct eSBranchFrondVertex
+    {
+        TSF32 m_afPosition[3];
+        TSF32 m_afNormal[3];
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness; // 0xFF000000: the binormal points against normal x tangent
+        TSF32 m_afTexCoord[2];
+        TSF32 m_fScalar;
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+    };
+    static_assert(sizeof(eSBranchFrondVertex) == 60, "the branch and frond vertex");
+
+    // Stream 0 of leaf cards, corner k of 4.
+    struct eSLeafCardVertex
+    {
+        TSF32 m_afPosition[3]; // the leaf's centre
+        TSF32 m_afNormal[3];
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness;
+        TSF32 m_afTexCoord[2];
+        TSF32 m_afCorner[4]; // k, width x 100, height x 100, map index modulo 4
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+        TSF32 m_afPivot[4];       // pivot - 0.5 + corner (x, y), the two angle offsets in radians
+    };
+    static_assert(sizeof(eSLeafCardVertex) == 88, "the leaf card vertex");
+
+    // Stream 0 of leaf meshes, one per vertex of a leaf's mesh.
+    struct eSLeafMeshVertex
+    {
+        TSF32 m_afPosition[3]; // the leaf's centre
+        TSF32 m_afNormal[3];   // the mesh vertex's
+        TSF32 m_afTangent[3];
+        TSU32 m_u32Handedness;
+        TSF32 m_afTexCoord[2];
+        TSF32 m_afOffset[4]; // the mesh vertex x 100, the leaf's map index modulo 4
+        TSF32 m_fWindWeight;
+        TSU8  m_au8WindMatrix[4]; // byte 0 only
+        TSF32 m_afFrameX[3];      // x of the leaf's tangent, normal, binormal
+        TSF32 m_afFrameZ[3];      // z of the same
+    };
+    static_assert(sizeof(eSLeafMeshVertex) == 96, "the leaf mesh vertex");
 
     static constexpr TSU32 ms_u32SIMaxMemoryUse = 500000;
     static constexpr TSU32 ms_u32MaxCopies      = 50;
@@ -98,15 +172,70 @@ public:
     eCSpeedTreeRenderBuffer & operator=(eCSpeedTreeRenderBuffer const &) = delete;
     virtual ~eCSpeedTreeRenderBuffer();
 
-    // False without a wrapper holding a tree.
+    // False without a wrapper holding a tree; else the geometry's result.
     bool Create(eCWraper_SpeedTreeRT * a_pWrapper);
+    // The old visuals released, then branches and fronds built; false (and
+    // nothing kept) when a buffer could not be made.
+    bool CreateGeometry();
+    bool DestroyGeometry();
     // The material of the kind; null when it has none or the kind is unknown.
     eCMaterialResource2 *  GetMaterial(eEGeometryType a_enuType) const;
     eCWraper_SpeedTreeRT * GetWrapper() const { return m_pWrapper; }
 
+    // Per kind (false, null or 0 for an unknown kind): whether it has a
+    // visual, the visual, the vertices of one copy, the copies one draw may
+    // carry, the scalar the kit gave with its geometry, and each level's
+    // index count and start.
+    bool          HasGemoetry(eEGeometryType a_enuType) const { return GetVisual(a_enuType) != nullptr; }
+    eCGfxVisual * GetVisual(eEGeometryType a_enuType) const;
+    TSU32         GetVertexCount(eEGeometryType a_enuType) const;
+    TSU32         GetCopiesPerBatch(eEGeometryType a_enuType) const;
+    TSF32         GetGeometryScalar(eEGeometryType a_enuType) const;
+    TSU32         GetIndexCount(eEGeometryType a_enuType, TSU32 a_u32Level) const;
+    TSU32         GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const;
+
 private:
+    // What one kind's visual is made of; the vertices of one copy are
+    // written by the fill function into the locked buffer.
+    using FFill = void (*)(void const * a_pContext, TSU8 * a_pBytes);
+    struct SKindBuild
+    {
+        eEGeometryType        m_enuType     = eEGeometryType_Branches;
+        TSU32                 m_u32Vertices = 0;
+        TSU32                 m_u32Copies   = 0;
+        bool                  m_bHardware   = false;
+        TSU32                 m_u32Stride   = 0;
+        bool                  m_bStrips     = true;
+        TSI32                 m_enuCulling  = 1;
+        eSIndexLayout const * m_pLayout     = nullptr;
+        eCGfxVertexDecl *     m_pDecl       = nullptr;
+    };
+
+    static bool IsHardwareInstancing();
+    bool        CreateBranchFrondGeometry(bool a_bFronds);
+    bool        CreateLeafCardGeometry();
+    bool        CreateLeafMeshGeometry();
+    bool        MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
+    // The kind's material of the texture: the compiled one of its name, or
+    // one made for the kind.
+    eCMaterialResource2 * EnsureMaterial(eEGeometryType a_enuType, std::string const & a_strTexture);
+
+    struct SBuiltMaterial
+    {
+        bCString              m_strName;
+        eCMaterialResource2 * m_pMaterial = nullptr;
+    };
+
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
     eCMaterialResource2 *  m_apMaterials[eEGeometryType_Count]{};
+    // Materials made in memory (a game run), released with the buffer.
+    std::vector<SBuiltMaterial> m_arrBuiltMaterials;
+    eCGfxVisual *               m_apVisuals[eEGeometryType_Count]{};
+    TSU32                       m_au32Vertices[eEGeometryType_Count]{};
+    TSU32                       m_au32Copies[eEGeometryType_Count]{};
+    TSF32                       m_afScalars[eEGeometryType_Count]{};
+    TSU32                       m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    TSU32                       m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetationadmin.h"
 
 #include <cassert>
@@ -470,8 +471,10 @@ void eCWeatherAdmin::Process()
             s_fWeatherThunderTimeLeft = Random.Rand(pDominant->GetThunderDuration());
     }
 
-    // Step 8: the wind goes to the vegetation (and to the trees once their
-    // module exists).
+    // Step 8: the wind goes to the trees and the vegetation, where their
+    // modules are.
+    if (eCSpeedTreeAdmin * pTrees = eCSpeedTreeAdmin::GetInstance())
+        pTrees->SetWindPower(m_CurrentState.WindPower);
     if (eCVegetationAdmin * pVegetation = eCVegetationAdmin::GetInstance())
         pVegetation->SetWindStrength(m_CurrentState.WindPower);
 

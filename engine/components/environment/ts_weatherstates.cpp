@@ -327,8 +327,10 @@ eCWeatherStates & eCWeatherStates::operator=(eCWeatherStates const & a_Source)
     m_fWindPower          = a_Source.m_fWindPower;
     m_strName             = a_Source.m_strName;
     CopyCurves(a_Source);
-    m_fBlendFactor = a_Source.m_fBlendFactor;
-    m_CurrentState = a_Source.m_CurrentState;
+    m_fBlendFactor         = a_Source.m_fBlendFactor;
+    m_CurrentState         = a_Source.GetCurrentState();
+    m_bCurrentStatePending = false;
+    m_fCurrentStateTime    = a_Source.m_fCurrentStateTime;
     return *this;
 }
 
@@ -465,7 +467,14 @@ bool eCWeatherStates::SetName(bCString const & a_strName)
 
 void eCWeatherStates::SetCurrentDayTime(TSF32 a_fTime)
 {
-    TSF32 const      fTime = TimeOfDay(a_fTime);
+    m_fCurrentStateTime    = TimeOfDay(a_fTime);
+    m_bCurrentStatePending = true;
+}
+
+void eCWeatherStates::EvaluateCurrentState() const
+{
+    m_bCurrentStatePending = false;
+    TSF32 const      fTime = m_fCurrentStateTime;
     eCWeatherState & State = m_CurrentState;
     ColorAt(m_LightDiffuseColor, fTime, State.LightDiffuseColor);
     ColorAt(m_LightSpecularColor, fTime, State.LightSpecularColor);

@@ -205,10 +205,15 @@ public:
         return m_pLoopChannel;
     }
 
-    // Evaluates every curve at fmod(a_fTime, 1).
+    // The record of every curve at fmod(a_fTime, 1). The curves are
+    // evaluated when the record is next read, not here: a frame sets the
+    // time of every state but reads only the few its environments, zones
+    // and modes blend. A curve changed between the two shows in the record.
     void                   SetCurrentDayTime(TSF32 a_fTime);
     eCWeatherState const & GetCurrentState() const
     {
+        if (m_bCurrentStatePending)
+            EvaluateCurrentState();
         return m_CurrentState;
     }
 
@@ -274,8 +279,12 @@ private:
     eCFloatScale m_Saturation;
     eCColorScale m_TintColor;
 
-    TSF32          m_fBlendFactor = 1.0f;
-    eCWeatherState m_CurrentState;
+    TSF32                  m_fBlendFactor = 1.0f;
+    mutable eCWeatherState m_CurrentState;
+    mutable bool           m_bCurrentStatePending = false;
+    TSF32                  m_fCurrentStateTime    = 0.0f;
+
+    void EvaluateCurrentState() const;
 
     // The playing loop (one reference) and the sound it plays, with the
     // sound resources' generation it was found at (the cache owns it).

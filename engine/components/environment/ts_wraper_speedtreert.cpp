@@ -1,14 +1,19 @@
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_capsule.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_orientedbox.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/math/ts_triangle.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/math/ts_volume.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/environment/ts_speedtreecollisiondesc.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
@@ -292,4 +297,62 @@ bool eCWraper_SpeedTreeRT::IntersectsRay(eSRayIntersectionDesc & a_Desc, eCColli
         }
     }
     return pDesc != nullptr;
+}
+
+bool eCWraper_SpeedTreeRT::IntersectsVolume(bCVolume & a_Volume, bTValArray<bCTriangle> * a_pTriangles,
+                                            bool a_bFirst) const
+{
+    if (!m_pTree)
+        return false;
+    TreeKit::SGeometry Geometry;
+    m_pTree->GetGeometry(Geometry, TreeKit::EGeometry_Branches | TreeKit::EGeometry_Fronds);
+    struct SPart
+    {
+        TreeKit::BranchGeometry const * m_pGeometry;
+        int                             m_nLevel;
+    } const arrParts[2] = {{&Geometry.m_Branches, m_CurrentLoDValues.m_nBranchLevel},
+                           {&Geometry.m_Fronds, m_CurrentLoDValues.m_nFrondLevel}};
+    bool bHit           = false;
+    for (SPart const & Part : arrParts)
+    {
+        TreeKit::BranchGeometry const & Geo = *Part.m_pGeometry;
+        if (Part.m_nLevel < 0 || static_cast<std::size_t>(Part.m_nLevel) >= Geo.m_arrLevels.size() ||
+            Geo.m_arrLevels[static_cast<std::size_t>(Part.m_nLevel)].empty())
+            continue;
+        std::vector<std::uint32_t> const & arrStrip  = Geo.m_arrLevels[static_cast<std::size_t>(Part.m_nLevel)].front();
+        std::size_t const                  nVertices = Geo.m_arrPositions.size() / 3;
+        auto                               Corner    = [&Geo](std::uint32_t a_u32)
+        {
+            return bCVector(Geo.m_arrPositions[a_u32 * 3], Geo.m_arrPositions[a_u32 * 3 + 1],
+                            Geo.m_arrPositions[a_u32 * 3 + 2]);
+        };
+        for (std::size_t k = 0; k + 2 < arrStrip.size(); ++k)
+        {
+            std::uint32_t const a = arrStrip[k], b = arrStrip[k + 1], c = arrStrip[k + 2];
+            if (a >= nVertices || b >= nVertices || c >= nVertices)
+                continue;
+            bCVector const   arrCorners[3] = {Corner(a), Corner(b), Corner(c)};
+            bCTriangle const Triangle(arrCorners);
+            if (!a_Volume.Intersects(Triangle))
+                continue;
+            bHit = true;
+            if (a_pTriangles)
+                a_pTriangles->Add(Triangle);
+            if (a_bFirst)
+                return true;
+        }
+    }
+    return bHit;
+}
+
+bool eCWraper_SpeedTreeRT::IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix,
+                                            bTValArray<bCTriangle> * a_pTriangles, bool a_bFirst) const
+{
+    if (!m_pTree)
+        return false;
+    std::unique_ptr<bCVolume> pLocal(a_Volume.Clone());
+    if (!pLocal)
+        return false;
+    pLocal->Transform(a_Matrix.GetInverted());
+    return IntersectsVolume(*pLocal, a_pTriangles, a_bFirst);
 }

@@ -31,10 +31,14 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 class bCBox;
+class bCMatrix;
+class bCTriangle;
+class bCVolume;
 class eCCollisionDesc;
 class eCCollisionShape;
 struct eSRayIntersectionDesc;
 class bCVector;
+template <typename T> class bTValArray;
 
 class ENGINE_EXPORT eCWraper_SpeedTreeRT
 {
@@ -86,6 +90,16 @@ public:
     // (type 2, owned by the caller) is made at the first hit; false
     // without a tree or a hit.
     bool IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision) const;
+    // The volume (local space) against every triangle of the first strip of
+    // the current branch level and of the current frond level, equal
+    // indices not passed over (an index beyond the positions is); a hit
+    // triangle is appended to a_pTriangles when given, and a_bFirst ends
+    // the test at the first. False without a tree or a hit.
+    bool IntersectsVolume(bCVolume & a_Volume, bTValArray<bCTriangle> * a_pTriangles, bool a_bFirst) const;
+    // The same with a volume in world space: a copy of it is brought into
+    // the tree's space by the inverse of the local-to-world matrix.
+    bool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
+                          bool a_bFirst) const;
 
     // The kit's tree, null without one.
     TreeKit::SpeedTreeRT const * GetSpeedTree() const { return m_pTree.get(); }

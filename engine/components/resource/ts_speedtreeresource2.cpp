@@ -126,9 +126,11 @@ void eCSpeedTreeResource2::OnPrefetchData(TSI32 a_iParam)
 void eCSpeedTreeResource2::GetDependencies(bTObjArray<bCString> & a_arrFiles, bTObjArray<bCString> &,
                                            bTObjArray<eCTemplateEntityProxy> &)
 {
+    // A material made in memory has no file to depend on.
     for (TSI32 iType = 0; iType < 4; ++iType)
         if (eCMaterialResource2 * pMaterial = GetUsableMaterial(iType))
-            a_arrFiles.Add(pMaterial->GetFileTitleA() + pMaterial->GetCompiledExt());
+            if (!pMaterial->GetFileTitleA().IsEmpty())
+                a_arrFiles.Add(pMaterial->GetFileTitleA() + pMaterial->GetCompiledExt());
 }
 
 TSI32 eCSpeedTreeResource2::GetCollisionShapeCount() const

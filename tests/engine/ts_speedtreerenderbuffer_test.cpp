@@ -1,0 +1,361 @@
+// The tree render buffer's shared geometry on the recording device: the
+// branch and frond vertices of every copy with their copy numbers, the
+// index runs of the levels, culling and the draw description, the kinds
+// that get no visual (no strip, a tree the kit refused, no device), and a
+// rebuild.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/components/environment/ts_speedtreeadmin.h"
+#include "engine/components/environment/ts_speedtreerenderbuffer.h"
+#include "engine/components/environment/ts_wraper_speedtreert.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "platform/speedtree/ts_speedtree.h"
+#include "tests/engine/ts_gfxtesting.h"
+
+namespace
+{
+    // A branch geometry of a_u32Vertices vertices on a line, their
+    // binormals alternately with and against normal x tangent, and one
+    // strip per level (each a prefix of level 0's).
+    void TreeLine(TreeKit::BranchGeometry & a_Geo, TSU32 a_u32Vertices, std::vector<TSU32> const & a_arrCounts)
+    {
+        for (TSU32 v = 0; v < a_u32Vertices; ++v)
+        {
+            float const fX = static_cast<float>(v) * 0.01f;
+            a_Geo.m_arrPositions.insert(a_Geo.m_arrPositions.end(), {fX, static_cast<float>(v % 2), 0.0f});
+            a_Geo.m_arrNormals.insert(a_Geo.m_arrNormals.end(), {0.0f, 0.0f, 1.0f});
+            a_Geo.m_arrTangents.insert(a_Geo.m_arrTangents.end(), {1.0f, 0.0f, 0.0f});
+            // normal x tangent = (0, 1, 0)
+            a_Geo.m_arrBinormals.insert(a_Geo.m_arrBinormals.end(), {0.0f, v % 2 ? -1.0f : 1.0f, 0.0f});
+            a_Geo.m_arrTexCoords.insert(a_Geo.m_arrTexCoords.end(), {fX, 0.25f});
+            a_Geo.m_arrWindWeights.push_back(0.5f);
+            a_Geo.m_arrWindMatrixIndices.push_back(static_cast<std::uint8_t>(v % 3));
+            a_Geo.m_arrScalars.push_back(2.0f);
+        }
+        a_Geo.m_fScalar = 7.0f;
+        std::vector<std::uint32_t> arrStrip;
+        for (TSU32 i = 0; i < (a_arrCounts.empty() ? 0 : a_arrCounts[0]); ++i)
+            arrStrip.push_back(i % a_u32Vertices);
+        for (TSU32 n : a_arrCounts)
+            a_Geo.m_arrLevels.push_back({std::vector<std::uint32_t>(arrStrip.begin(), arrStrip.begin() + n)});
+    }
+
+    class TreeRenderBufferTest : public GfxObjectTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxObjectTest::SetUp();
+            TreeKit::ResetGlobals();
+            m_Admin.Create();
+            eCSpeedTreeAdmin::SetInstance(&m_Admin);
+        }
+        void TearDown() override
+        {
+            eCSpeedTreeAdmin::SetInstance(nullptr);
+            m_Admin.Shutdown();
+            TreeKit::ResetGlobals();
+            GfxObjectTest::TearDown();
+        }
+        bool Load(TreeKit::TreeModel const & a_Model)
+        {
+            std::vector<unsigned char> arrFile;
+            TreeKit::SpeedTreeRT::WriteTree(a_Model, arrFile);
+            return m_Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+        }
+        template <typename T> static std::vector<T> Read(eCGfxVertexData * a_pData, std::size_t a_nCount)
+        {
+            std::vector<T> arrOut(a_nCount);
+            TSU8 *         pBytes = nullptr;
+            if (!a_pData || a_pData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok || !pBytes)
+                return {};
+            std::memcpy(arrOut.data(), pBytes, a_nCount * sizeof(T));
+            a_pData->UnlockBuffer();
+            return arrOut;
+        }
+        static std::vector<TSU32> Indices(eCGfxVisual & a_Visual, std::size_t a_nCount)
+        {
+            eCGfxIndexData * pData = nullptr;
+            a_Visual.GetAttachedIndexData(pData);
+            std::vector<TSU32> arrOut(a_nCount);
+            TSU8 *             pBytes = nullptr;
+            if (!pData || pData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok || !pBytes)
+                return {};
+            std::memcpy(arrOut.data(), pBytes, a_nCount * sizeof(TSU32));
+            pData->UnlockBuffer();
+            return arrOut;
+        }
+
+        eCSpeedTreeAdmin     m_Admin;
+        eCWraper_SpeedTreeRT m_Wrapper;
+    };
+} // namespace
+
+TEST_F(TreeRenderBufferTest, BranchesHoldEveryCopyWithItsNumberAndTheLevelsShareRunsOfEqualCounts)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    // 1,000 vertices of 60 bytes: 500000 / 60000 + 1 = 9 copies; levels of
+    // 6, 4, 4 and 0 indices.
+    TreeLine(Model.m_Branches, 1000, {6, 4, 4, 0});
+    ASSERT_TRUE(Load(Model));
+    eCBuffer Buffer;
+    ASSERT_TRUE(Buffer.Create(&m_Wrapper));
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Fronds)) << "a kind without vertices gets no visual";
+    EXPECT_EQ(Buffer.GetVertexCount(eCBuffer::eEGeometryType_Branches), 1000u);
+    ASSERT_EQ(Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_Branches), 9u);
+    EXPECT_EQ(Buffer.GetGeometryScalar(eCBuffer::eEGeometryType_Branches), 7.0f);
+
+    // Levels 1 and 2 share one run; the empty level takes the last start.
+    struct SLevel
+    {
+        TSU32 m_u32Count, m_u32Start;
+    } const arrLevels[] = {{6, 0}, {4, 9 * 8 - 2}, {4, 9 * 8 - 2}, {0, 9 * 8 - 2}};
+    for (TSU32 l = 0; l < 4; ++l)
+    {
+        EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_Branches, l), arrLevels[l].m_u32Count) << l;
+        EXPECT_EQ(Buffer.GetIndexStart(eCBuffer::eEGeometryType_Branches, l), arrLevels[l].m_u32Start) << l;
+    }
+    eCGfxVisual & Visual = *Buffer.GetVisual(eCBuffer::eEGeometryType_Branches);
+    // Copies joined by the last index of one and the first of the next.
+    std::vector<TSU32> const arrIndices  = Indices(Visual, 16);
+    std::vector<TSU32> const arrExpected = {0, 1, 2, 3, 4, 5, 5, 1000, 1000, 1001, 1002, 1003, 1004, 1005, 1005, 2000};
+    EXPECT_EQ(arrIndices, arrExpected);
+
+    eCGfxVertexData * pVertices = nullptr;
+    eCGfxVertexData * pCopies   = nullptr;
+    Visual.GetAttachedVertexData(0, pVertices);
+    Visual.GetAttachedVertexData(1, pCopies);
+    ASSERT_NE(pVertices, nullptr);
+    ASSERT_NE(pCopies, nullptr);
+    EXPECT_EQ(Visual.GetStreamStride(0), 60u);
+    EXPECT_EQ(Visual.GetStreamStride(1), 4u);
+    std::vector<eCBuffer::eSBranchFrondVertex> const arrVertices =
+        Read<eCBuffer::eSBranchFrondVertex>(pVertices, 9 * 1000);
+    ASSERT_EQ(arrVertices.size(), 9000u);
+    eCBuffer::eSBranchFrondVertex const & First = arrVertices[1];
+    EXPECT_FLOAT_EQ(First.m_afPosition[0], 1.0f) << "the kit's scaled coordinate";
+    EXPECT_FLOAT_EQ(First.m_afPosition[1], 100.0f);
+    EXPECT_EQ(First.m_afNormal[2], 1.0f);
+    EXPECT_EQ(First.m_afTangent[0], 1.0f);
+    EXPECT_EQ(First.m_u32Handedness, 0xFF000000u) << "a binormal against normal x tangent";
+    EXPECT_EQ(arrVertices[2].m_u32Handedness, 0u);
+    EXPECT_EQ(First.m_fScalar, 2.0f);
+    EXPECT_EQ(First.m_fWindWeight, 0.5f);
+    EXPECT_EQ(First.m_au8WindMatrix[0], 1);
+    EXPECT_EQ(std::memcmp(&arrVertices[8 * 1000 + 1], &First, sizeof(First)), 0) << "the last copy is the first's";
+    std::vector<TSF32> const arrNumbers = Read<TSF32>(pCopies, 9 * 1000);
+    ASSERT_EQ(arrNumbers.size(), 9000u);
+    EXPECT_EQ(arrNumbers[999], 0.0f);
+    EXPECT_EQ(arrNumbers[1000], 1.0f);
+    EXPECT_EQ(arrNumbers[8999], 8.0f);
+
+    eCGfxShared::eSGfxDrawCallDesc DrawCall;
+    Visual.GetDrawCallDescription(DrawCall);
+    EXPECT_EQ(DrawCall.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleStrip);
+    EXPECT_EQ(DrawCall.m_u32VertexCount, 9000u);
+    eCGfxShared::eECullingMode enuCulling = eCGfxShared::eECullingMode_None;
+    Visual.GetCullingMode(enuCulling);
+    EXPECT_EQ(enuCulling, eCGfxShared::eECullingMode_CCW);
+    eCGfxVertexDecl * pDecl = nullptr;
+    Visual.GetAttachedVertexDecl(pDecl);
+    EXPECT_EQ(pDecl, m_Admin.GetBranchFrondVertexDecl()) << "the module's shared declaration";
+
+    // A rebuild replaces the visual; destroying leaves none.
+    ASSERT_TRUE(Buffer.CreateGeometry());
+    EXPECT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    EXPECT_TRUE(Buffer.DestroyGeometry());
+    EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    EXPECT_EQ(Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_Branches), 0u);
+}
+
+TEST_F(TreeRenderBufferTest, FrondsWriteEveryLevelAndAreNotCulled)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    // 30 vertices: 50 copies; every frond level written, equal counts too.
+    TreeLine(Model.m_Fronds, 30, {5, 5});
+    ASSERT_TRUE(Load(Model));
+    eCBuffer Buffer;
+    ASSERT_TRUE(Buffer.Create(&m_Wrapper));
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Fronds));
+    EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    EXPECT_EQ(Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_Fronds), 50u);
+    EXPECT_EQ(Buffer.GetIndexStart(eCBuffer::eEGeometryType_Fronds, 1), 50u * 7u - 2u);
+    eCGfxShared::eECullingMode enuCulling = eCGfxShared::eECullingMode_CCW;
+    Buffer.GetVisual(eCBuffer::eEGeometryType_Fronds)->GetCullingMode(enuCulling);
+    EXPECT_EQ(enuCulling, eCGfxShared::eECullingMode_None);
+}
+
+TEST_F(TreeRenderBufferTest, NoStripTooManyVerticesOrNoDeviceLeaveNoVisual)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    // Vertices but no strip at level 0: nothing to draw, and no failure.
+    {
+        TreeKit::TreeModel Model;
+        TreeLine(Model.m_Branches, 10, {});
+        ASSERT_TRUE(Load(Model));
+        eCBuffer Buffer;
+        EXPECT_TRUE(Buffer.Create(&m_Wrapper));
+        EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    }
+    // More vertices than one draw can index: the kit refuses the file, so
+    // the wrapper holds no tree and the buffer builds nothing.
+    {
+        TreeKit::TreeModel Model;
+        TreeLine(Model.m_Branches, 70000, {3});
+        EXPECT_FALSE(Load(Model));
+        eCBuffer Buffer;
+        EXPECT_FALSE(Buffer.Create(&m_Wrapper));
+        EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+    }
+    // Without a device the buffers cannot be made: Create fails and keeps nothing.
+    {
+        TreeKit::TreeModel Model;
+        TreeLine(Model.m_Branches, 10, {4});
+        ASSERT_TRUE(Load(Model));
+        eCTestContextAdmin::SetDevice(nullptr);
+        eCBuffer Buffer;
+        EXPECT_FALSE(Buffer.Create(&m_Wrapper));
+        EXPECT_FALSE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+        eCTestContextAdmin::SetDevice(m_pDevice);
+    }
+    // Without a tree nothing is made.
+    eCWraper_SpeedTreeRT Empty;
+    eCBuffer             Buffer;
+    EXPECT_FALSE(Buffer.Create(&Empty));
+    EXPECT_FALSE(Buffer.CreateGeometry() && Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+}
+
+TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersAndTwoTrianglesAndLeafMeshesTheirMeshLevelAfterLevel)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    // Card record 0 a card, record 1 a leaf mesh; level 0 holds two cards
+    // and a mesh leaf, level 1 none, level 2 one card.
+    TreeKit::LeafCard Card;
+    Card.m_fWidth            = 0.5f;
+    Card.m_fHeight           = 0.25f;
+    Card.m_afPivot[0]        = 0.5f;
+    Card.m_afPivot[1]        = 0.75f;
+    Card.m_afAngleOffsets[0] = 90.0f;
+    Card.m_afAngleOffsets[1] = 180.0f;
+    for (int k = 0; k < 8; ++k)
+        Card.m_afTexCoords[k] = 0.1f * static_cast<float>(k);
+    TreeKit::LeafCard Mesh     = Card;
+    Mesh.m_bHasMesh            = true;
+    Mesh.m_Mesh.m_arrPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    Mesh.m_Mesh.m_arrIndices   = {0, 1, 2};
+    Model.m_arrCards           = {Card, Mesh};
+    auto MakeLeaf              = [](float a_fX, std::uint32_t a_u32Map, float a_fBinormal)
+    {
+        TreeKit::Leaf Leaf;
+        Leaf.m_afCentre[0]       = a_fX;
+        Leaf.m_afNormals[0][2]   = 1.0f;
+        Leaf.m_afTangents[0][0]  = 1.0f;
+        Leaf.m_afBinormals[0][1] = a_fBinormal;
+        Leaf.m_u32MapIndex       = a_u32Map;
+        Leaf.m_fWindWeight       = 0.75f;
+        Leaf.m_u8WindMatrixIndex = 2;
+        return Leaf;
+    };
+    Model.m_arrLeafLevels  = {{MakeLeaf(0.01f, 0, 1.0f), MakeLeaf(0.02f, 1, 1.0f), MakeLeaf(0.03f, 0, -1.0f)},
+                              {},
+                              {MakeLeaf(0.04f, 0, 1.0f)}};
+    Model.m_arrLeafScalars = {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
+    ASSERT_TRUE(Load(Model));
+    eCBuffer Buffer;
+    ASSERT_TRUE(Buffer.Create(&m_Wrapper));
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_LeafCards));
+    EXPECT_EQ(Buffer.GetVertexCount(eCBuffer::eEGeometryType_LeafCards), 12u) << "three cards of four corners";
+    TSU32 const u32Copies = Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_LeafCards);
+    EXPECT_EQ(u32Copies, 50u);
+    struct SLevel
+    {
+        TSU32 m_u32Count, m_u32Start;
+    } const arrLevels[] = {{12, 0}, {0, 0}, {6, 12 * 50}};
+    for (TSU32 l = 0; l < 3; ++l)
+    {
+        EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafCards, l), arrLevels[l].m_u32Count) << l;
+        EXPECT_EQ(Buffer.GetIndexStart(eCBuffer::eEGeometryType_LeafCards, l), arrLevels[l].m_u32Start) << l;
+    }
+    eCGfxVisual &            Visual     = *Buffer.GetVisual(eCBuffer::eEGeometryType_LeafCards);
+    std::vector<TSU32> const arrIndices = Indices(Visual, 50 * 12 + 6);
+    // Level 0, copy 0: cards at 0 and 4; copy 1 starts at V = 12.
+    std::vector<TSU32> const arrFirst(arrIndices.begin(), arrIndices.begin() + 18);
+    EXPECT_EQ(arrFirst, (std::vector<TSU32>{0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6, 12, 13, 15, 15, 13, 14}));
+    // Level 2's card follows the eight vertices of level 0.
+    std::vector<TSU32> const arrLevel2(arrIndices.begin() + 600, arrIndices.end());
+    EXPECT_EQ(arrLevel2, (std::vector<TSU32>{8, 9, 11, 11, 9, 10}));
+
+    eCGfxVertexData * pVertices = nullptr;
+    Visual.GetAttachedVertexData(0, pVertices);
+    EXPECT_EQ(Visual.GetStreamStride(0), 88u);
+    std::vector<eCBuffer::eSLeafCardVertex> const arrVertices = Read<eCBuffer::eSLeafCardVertex>(pVertices, 12);
+    ASSERT_EQ(arrVertices.size(), 12u);
+    eCBuffer::eSLeafCardVertex const & Corner1 = arrVertices[1];
+    EXPECT_FLOAT_EQ(Corner1.m_afPosition[0], 1.0f) << "the leaf's scaled centre";
+    EXPECT_EQ(Corner1.m_afNormal[2], 1.0f);
+    EXPECT_EQ(Corner1.m_u32Handedness, 0u);
+    EXPECT_EQ(arrVertices[4].m_u32Handedness, 0xFF000000u) << "the third leaf's binormal points against";
+    EXPECT_FLOAT_EQ(Corner1.m_afTexCoord[0], 0.2f);
+    EXPECT_EQ(Corner1.m_afCorner[0], 1.0f);
+    EXPECT_FLOAT_EQ(Corner1.m_afCorner[1], 5000.0f) << "the card width, scaled to 50 by the kit, times 100";
+    EXPECT_FLOAT_EQ(Corner1.m_afCorner[2], 2500.0f);
+    EXPECT_EQ(Corner1.m_afCorner[3], 0.0f);
+    EXPECT_EQ(Corner1.m_fWindWeight, 0.75f);
+    EXPECT_EQ(Corner1.m_au8WindMatrix[0], 2);
+    // Corner 1 lies at (0.5, -0.5): pivot - 0.5 + corner.
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[0], 0.5f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[1], -0.25f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[2], 3.14159265f / 2.0f);
+    EXPECT_FLOAT_EQ(Corner1.m_afPivot[3], 3.14159265f);
+    EXPECT_FLOAT_EQ(arrVertices[8].m_afPosition[0], 4.0f) << "level 2's card after level 0's";
+
+    eCGfxShared::eSGfxDrawCallDesc DrawCall;
+    Visual.GetDrawCallDescription(DrawCall);
+    EXPECT_EQ(DrawCall.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleList);
+    eCGfxVertexDecl * pDecl = nullptr;
+    Visual.GetAttachedVertexDecl(pDecl);
+    EXPECT_EQ(pDecl, m_Admin.GetLeafCardVertexDecl());
+
+    // The mesh leaf of level 0: its three vertices and its triangle, copy
+    // after copy.
+    ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_LeafMeshes));
+    EXPECT_EQ(Buffer.GetVertexCount(eCBuffer::eEGeometryType_LeafMeshes), 3u);
+    EXPECT_EQ(Buffer.GetCopiesPerBatch(eCBuffer::eEGeometryType_LeafMeshes), 50u);
+    EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafMeshes, 0), 3u);
+    EXPECT_EQ(Buffer.GetIndexCount(eCBuffer::eEGeometryType_LeafMeshes, 2), 0u);
+    eCGfxVisual &            Meshes       = *Buffer.GetVisual(eCBuffer::eEGeometryType_LeafMeshes);
+    std::vector<TSU32> const arrMeshIndex = Indices(Meshes, 6);
+    EXPECT_EQ(arrMeshIndex, (std::vector<TSU32>{0, 1, 2, 3, 4, 5}));
+    eCGfxVertexData * pMeshVertices = nullptr;
+    Meshes.GetAttachedVertexData(0, pMeshVertices);
+    EXPECT_EQ(Meshes.GetStreamStride(0), 96u);
+    std::vector<eCBuffer::eSLeafMeshVertex> const arrMesh = Read<eCBuffer::eSLeafMeshVertex>(pMeshVertices, 3);
+    ASSERT_EQ(arrMesh.size(), 3u);
+    EXPECT_FLOAT_EQ(arrMesh[1].m_afPosition[0], 2.0f) << "the mesh leaf's centre";
+    EXPECT_FLOAT_EQ(arrMesh[1].m_afOffset[0], 100.0f)
+        << "the mesh vertex (1, 0, 0), which the kit leaves unscaled, times 100";
+    EXPECT_EQ(arrMesh[1].m_afOffset[1], 0.0f);
+    EXPECT_EQ(arrMesh[1].m_afOffset[3], 1.0f) << "map index 1";
+    EXPECT_EQ(arrMesh[1].m_fWindWeight, 0.75f);
+    // The leaf's frame: x and z of its tangent (1, 0, 0), normal (0, 0, 1)
+    // and binormal (0, 1, 0).
+    EXPECT_EQ(arrMesh[1].m_afFrameX[0], 1.0f);
+    EXPECT_EQ(arrMesh[1].m_afFrameZ[1], 1.0f);
+    EXPECT_EQ(arrMesh[1].m_afFrameZ[2], 0.0f);
+    eCGfxShared::eSGfxDrawCallDesc MeshDraw;
+    Meshes.GetDrawCallDescription(MeshDraw);
+    EXPECT_EQ(MeshDraw.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleList);
+    Meshes.GetAttachedVertexDecl(pDecl);
+    EXPECT_EQ(pDecl, m_Admin.GetLeafMeshVertexDecl());
+}
