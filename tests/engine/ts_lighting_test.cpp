@@ -5,15 +5,21 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/illumination/ts_rendercontextdynamiclight.h"
+#include "engine/components/illumination/ts_rendercontextpointlight.h"
+#include "engine/components/illumination/ts_shadowcellsource.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_renderop2.h"
@@ -640,4 +646,144 @@ TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIs
         pLight->ReleaseReference();
         pEntity->ReleaseReference();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Point lights' shadow cells
+// ---------------------------------------------------------------------------
+
+TEST(ShadowCellLevels, TheLevelGrowsByOneForEachRangeOfDistanceAndEndsAtSix)
+{
+    struct SCase
+    {
+        TSF32 m_fDistance;
+        TSF32 m_fRange;
+        TSU8  m_u8Offset;
+        TSU8  m_u8Level; // 255: out of reach
+    };
+    SCase const arrCases[] = {
+        {500.0f, 1000.0f, 2, 2}, {4000.0f, 1000.0f, 2, 5}, {5000.0f, 1000.0f, 2, 255},      {0.0f, 1000.0f, 1, 0},
+        {500.0f, 1000.0f, 1, 1}, {5000.0f, 1000.0f, 1, 5}, {6000.0f, 1000.0f, 1, 255},      {1.0e30f, 1.0f, 2, 255},
+        {100.0f, 0.0f, 2, 255},  {100.0f, -5.0f, 2, 255},  {100.0f, std::nanf(""), 2, 255},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(eIShadowCellSource::GetLevelFor(Case.m_fDistance, Case.m_fRange, Case.m_u8Offset), Case.m_u8Level)
+            << "distance " << Case.m_fDistance << ", range " << Case.m_fRange << ", offset " << int(Case.m_u8Offset);
+}
+
+TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pLight  = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+    eCPackedShadowMap & Packed = m_pAdmin->GetPackedShadowMap();
+    Packed.SetSize(1024);
+    bCFrustum const Around(g_Box(-2000, -2000, -2000, 2000, 2000, 2000));
+    bCFrustum const BeyondX(g_Box(600, -5, -5, 900, 5, 5));
+    struct SCase
+    {
+        char const *      m_pcWhat;
+        TSBool            m_bCastShadows;
+        TSF32             m_fRange;
+        TSU8              m_u8Level;
+        bCFrustum const * m_pFrustum;
+        TSI32             m_iCells;
+        TSI32             m_iCellSize;
+    };
+    SCase const arrCases[] = {
+        {"no shadows, no cells", TSFalse, 1000.0f, 2, &Around, 0, 0},
+        {"every face seen", TSTrue, 1000.0f, 2, &Around, 6, 256},
+        {"level 0 asks for level 1, where four cells fit", TSTrue, 1000.0f, 0, &Around, 4, 512},
+        {"level 9 is level 5", TSTrue, 1000.0f, 9, &Around, 6, 32},
+        {"only the face towards +X sees the frustum", TSTrue, 1000.0f, 2, &BeyondX, 1, 256},
+        {"a range within the near plane has no projection", TSTrue, 10.0f, 2, &Around, 0, 0},
+        {"nor has a range that is no number", TSTrue, std::nanf(""), 2, &Around, 0, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Packed.ClearCells();
+        pLight->SetCastShadows(Case.m_bCastShadows);
+        pLight->SetRange(Case.m_fRange);
+        EXPECT_EQ(pLight->AddShadowCells(Case.m_u8Level, *Case.m_pFrustum), Case.m_iCells > 0) << Case.m_pcWhat;
+        ASSERT_EQ(Packed.GetCells().GetCount(), Case.m_iCells) << Case.m_pcWhat;
+        for (TSI32 i = 0; i < Packed.GetCells().GetCount(); ++i)
+        {
+            EXPECT_EQ(Packed.GetCells()[i].m_Size.GetX(), Case.m_iCellSize) << Case.m_pcWhat;
+            EXPECT_EQ(Packed.GetCells()[i].m_u32ChannelMask, 0xFF00u);
+            EXPECT_FLOAT_EQ(Packed.GetCells()[i].m_fDepthBias, 0.003f);
+            EXPECT_EQ(Packed.GetCells()[i].m_vecClipDepth.GetY(), Case.m_fRange);
+        }
+    }
+    // Face 0 looks along +X: a point ahead of the light is in front of it.
+    bCVector vecAhead;
+    vecAhead.SetTransformed(bCVector(500, 0, 0),
+                            eCPointLight_PS::GetShadowFaceMatrix(0, bCVector(0, 0, 0)).GetInverted());
+    EXPECT_FLOAT_EQ(vecAhead.GetZ(), 500.0f);
+    Packed.ClearCells();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, PointLightContextsRequestThePackedPassOncePerStampOnlyWhenCellsWereTaken)
+{
+    eCRenderContextPointLight::ResetMarker();
+    eCPackedShadowMap & Packed = m_pAdmin->GetPackedShadowMap();
+    Packed.SetSize(1024);
+    Packed.ClearCells();
+    std::vector<eCDynamicEntity *> arrEntities;
+    std::vector<eCRenderContext *> arrContexts;
+    for (TSF32 fX : {0.0f, 100.0f})
+    {
+        arrEntities.push_back(NewPlaced(bCVector(fX, 0, 0)));
+        auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        ASSERT_TRUE(arrEntities.back()->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        pLight->SetCastShadows(TSTrue);
+        pLight->SetRange(1000.0f);
+        eCRenderContext * const pContext = pLight->CreateRenderContext();
+        ASSERT_NE(pContext, nullptr);
+        EXPECT_EQ(pContext->GetPassMask(), 0x400);
+        arrContexts.push_back(pContext);
+    }
+    eCCameraBase * const pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    eCFrustumDatabase    Database;
+    Database.SetCamera(pCamera);
+    Database.GetFrustumFilter().GetFrustum() = bCFrustum(g_Box(-3000, -3000, -3000, 3000, 3000, 3000));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fCameraX;
+        TSI32        m_iPrePasses;
+    };
+    SCase const arrCases[] = {
+        {"both lights near: one pre-pass for both", 500.0f, 1},
+        {"at four ranges the lights still offer cells", 4050.0f, 1},
+        {"at five ranges and more nothing is asked", 5200.0f, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Packed.ClearCells();
+        pCamera->SetPosition(bCVector(Case.m_fCameraX, 0, 0));
+        Database.Update();
+        Database.GetRenderPrePasses().SetCount(0);
+        for (eCRenderContext * pContext : arrContexts)
+            pContext->RequestPrePasses(Database);
+        ASSERT_EQ(Database.GetRenderPrePasses().GetCount(), Case.m_iPrePasses) << Case.m_pcWhat;
+        if (!Case.m_iPrePasses)
+        {
+            EXPECT_TRUE(Packed.GetCells().IsEmpty()) << Case.m_pcWhat;
+            continue;
+        }
+        EXPECT_FALSE(Packed.GetCells().IsEmpty()) << "every visible light offers its cells";
+        EXPECT_EQ(eCRenderContextPointLight::GetMarker(), Database.GetCurrentTimeStamp());
+        Database.GetRenderPrePasses()[0].RenderPrePass(Database);
+        EXPECT_EQ(eCRenderContextPointLight::GetMarker(), 0u);
+    }
+    for (eCRenderContext * pContext : arrContexts)
+        delete pContext;
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
+    Database.SetCamera(nullptr);
+    pCamera->ReleaseReference();
+    Packed.ClearCells();
 }
