@@ -7,7 +7,10 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
+#include "engine/components/illumination/ts_cascadeshadowmap.h"
+#include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
@@ -16,10 +19,12 @@
 #include "engine/components/illumination/ts_rendercontextdynamiclight.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/illumination/ts_shadowcellsource.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_renderop2.h"
@@ -786,4 +791,188 @@ TEST_F(LightingTest, PointLightContextsRequestThePackedPassOncePerStampOnlyWhenC
     Database.SetCamera(nullptr);
     pCamera->ReleaseReference();
     Packed.ClearCells();
+}
+
+TEST(PointLightDecay, ALightFadesAlongAHalfCosineAndGoesOffAtTheEnd)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fDuration;
+        TSF32        m_fElapsed; // in steps of 0.1 s
+        TSF32        m_fIntensity;
+        TSBool       m_bEnabled;
+        eEDecayState m_enuState;
+    };
+    SCase const arrCases[] = {
+        {"halfway after 1 s of 2", 2.0f, 1.0f, 0.4f, TSTrue, eEDecayState_Decaying},
+        {"gone after 2.1 s of 2", 2.0f, 2.1f, 0.0f, TSFalse, eEDecayState_Decayed},
+        {"a quarter of the way", 2.0f, 0.5f, 0.8f * 0.85355339f, TSTrue, eEDecayState_Decaying},
+        {"no duration: off at once with the intensity kept", 0.0f, 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+        {"a negative duration counts as none", -3.0f, 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+        {"so does no number", std::nanf(""), 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        pLight->SetIntensity(0.8f);
+        pLight->SetDecayDuration(Case.m_fDuration);
+        pLight->Decay();
+        TSI32 const iSteps = static_cast<TSI32>(std::lround(Case.m_fElapsed * 10.0f));
+        for (TSI32 i = 0; i < iSteps; ++i)
+            pLight->UpdateDecay(0.1f);
+        EXPECT_NEAR(pLight->GetIntensity(), Case.m_fIntensity, 1e-4f) << Case.m_pcWhat;
+        EXPECT_EQ(pLight->GetEnabled(), Case.m_bEnabled) << Case.m_pcWhat;
+        EXPECT_EQ(pLight->GetDecayState(), Case.m_enuState) << Case.m_pcWhat;
+        pLight->SetDecayDuration(5.0f);
+        pLight->Decay();
+        EXPECT_EQ(pLight->GetDecayState(), Case.m_enuState) << "a second decay is ignored: " << Case.m_pcWhat;
+        pLight->ReleaseReference();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The sun
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheSunFillsTheDirectionalPartOfAListOnceAndShinesDownUntilPlaced)
+{
+    auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(pSun->GetIntensity(), 1.0f);
+    EXPECT_TRUE(pSun->GetEnabled());
+    bCBox Boundary;
+    pSun->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMax().GetX(), 1.0e18f) << "never culled by its bounds";
+    pSun->SetColor(bCFloatColor(1.0f, 0.5f, 0.25f));
+    pSun->SetSpecularColor(bCFloatColor(0.5f, 0.5f, 0.5f));
+    pSun->SetIntensity(2.0f);
+    pSun->SetDirectionOffset(bCEulerAngles(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f)) << "no entity: the offset does not turn it";
+
+    eSShaderMaterialLightList List;
+    pSun->AddToLightList(List);
+    EXPECT_EQ(List.m_u8HasDirectionalLight, 1);
+    EXPECT_EQ(List.m_vecDirectionalVector, bCVector4(0.0f, 1.0f, 0.0f, 0.0f)) << "towards the light";
+    EXPECT_EQ(List.m_vecDirectionalDiffuse, bCVector4(2.0f, 1.0f, 0.5f, 2.0f));
+    EXPECT_EQ(List.m_vecDirectionalSpecular, bCVector4(1.0f, 1.0f, 1.0f, 2.0f));
+    auto * pSecond = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    pSecond->SetIntensity(7.0f);
+    pSecond->AddToLightList(List);
+    EXPECT_EQ(List.m_vecDirectionalDiffuse, bCVector4(2.0f, 1.0f, 0.5f, 2.0f)) << "the first sun of a set wins";
+    pSecond->ReleaseReference();
+
+    // Placed, the entity's Z axis turned by yaw and pitch; the roll does
+    // nothing.
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    ASSERT_TRUE(pEntity->AddPropertySet(pSun));
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(pSun->GetDirection().GetZ(), 1.0f, 1e-6f);
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 1.2f));
+    EXPECT_NEAR(pSun->GetDirection().GetZ(), 1.0f, 1e-6f) << "roll";
+    pSun->SetDirectionOffset(bCEulerAngles(3.14159265f / 2.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(std::fabs(pSun->GetDirection().GetX()), 1.0f, 1e-5f) << "a quarter turn of yaw";
+    pSun->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheSunRebuildsTheTerrainMapOnlyAfter32TexelsOrHalfADegree)
+{
+    m_pAdmin->ApplyConfiguration();
+    ASSERT_NE(m_pAdmin->GetTerrainShadowMap(), nullptr) << "terrain shadows are on by default";
+    ASSERT_NE(m_pAdmin->GetCascadeShadowMap(), nullptr);
+    TSF32 const fTexel = 2.0f * 30000.0f / static_cast<TSF32>(m_pAdmin->GetTerrainShadowMap()->GetSize());
+
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pSun    = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pSun));
+    pSun->ReleaseReference();
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    eCCameraBase * const pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    m_App.SetCurrentCamera(pCamera);
+
+    TSF32 const fDegree = 3.14159265f / 180.0f;
+    struct SStep
+    {
+        char const * m_pcWhat;
+        TSF32        m_fCameraX;
+        TSF32        m_fYaw;
+        TSU32        m_u32Builds;
+    };
+    SStep const arrSteps[] = {
+        {"the first frame builds: the old centre is far away", 0.0f, 0.0f, 1},
+        {"a move of 31 texels does not", 31.0f * fTexel, 0.0f, 1},
+        {"a move past 32 texels does", 33.5f * fTexel, 0.0f, 2},
+        {"a turn of 0.3 degrees does not", 33.5f * fTexel, 0.3f * fDegree, 2},
+        {"nor does it after another 0.1", 33.5f * fTexel, 0.4f * fDegree, 2},
+        {"past half a degree it does", 33.5f * fTexel, 0.6f * fDegree, 3},
+        {"and the new direction is the reference", 33.5f * fTexel, 0.9f * fDegree, 3},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        pCamera->SetPosition(bCVector(Step.m_fCameraX, 0, 0));
+        pSun->SetDirectionOffset(bCEulerAngles(Step.m_fYaw, 0.0f, 0.0f));
+        pSun->UpdateShadowMaps();
+        EXPECT_EQ(pSun->GetTerrainShadowBuildCount(), Step.m_u32Builds) << Step.m_pcWhat;
+        EXPECT_EQ(m_pAdmin->GetCascadeShadowMap()->GetLightDirection(), pSun->GetShadowMapDirection())
+            << "the cascade follows the shadow direction every frame";
+    }
+    pSun->ResetResources(TSFalse);
+    EXPECT_EQ(pSun->GetShadowMapDirection(), bCVector(0.0f, 0.0f, 0.0f));
+    pSun->UpdateShadowMaps();
+    EXPECT_EQ(pSun->GetTerrainShadowBuildCount(), 4u) << "after a device reset the map is built anew";
+    EXPECT_EQ(pSun->GetShadowMapDirection(), pSun->GetDirection());
+    m_App.SetCurrentCamera(nullptr);
+    pCamera->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// The hemisphere light
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheHemisphereCondensesItsDefaultsIntoHarmonicsAndPacksThemWithTheIndoorColour)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pSky    = static_cast<eCHemisphere_PS *>(eCHemisphere_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pSky));
+    pSky->ReleaseReference();
+    EXPECT_EQ(pSky->GetGeneralAmbient(), bCFloatColor(0.6f, 0.6f, 0.7f));
+    EXPECT_EQ(pSky->GetBackLight(), bCFloatColor(0.7f, 0.4f, 0.0f));
+    EXPECT_EQ(pSky->GetIntensity(), 1.0f);
+
+    // The back-light axis is the entity's Z axis; the black ground and sun
+    // add nothing.
+    bTSphericalHarmonics3<bCVector4> const & SH = pSky->GetSphericalHarmonics();
+    EXPECT_FLOAT_EQ(SH[0][0], 0.6f * 0.282095f + 0.7f * (4.0f / 17.0f));
+    EXPECT_FLOAT_EQ(SH[0][1], 0.6f * 0.282095f + 0.4f * (4.0f / 17.0f));
+    EXPECT_FLOAT_EQ(SH[0][2], 0.7f * 0.282095f);
+    EXPECT_EQ(SH[0][3], 0.0f);
+    bTSphericalHarmonics3<bCVector4> Expected;
+    Expected.AddDirectionalLight(bCVector(0, 0, 1), bCVector4(0.7f, 0.4f, 0.0f, 0.0f));
+    for (int i = 1; i < 9; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(SH[i][k], Expected[i][k]) << "coefficient " << i << " channel " << k;
+
+    // A sun term along the negated axis; the intensity scales every term but
+    // the indoor colour.
+    pSky->SetSunLight(bCFloatColor(1.0f, 1.0f, 1.0f));
+    pSky->SetIntensity(2.0f);
+    pSky->SetIndoorAmbientColor(bCFloatColor(0.1f, 0.2f, 0.3f));
+    bTSphericalHarmonics3<bCVector4> WithSun;
+    WithSun[0] = bCVector4(0.6f * 2.0f * 0.282095f, 0.6f * 2.0f * 0.282095f, 0.7f * 2.0f * 0.282095f, 0.0f);
+    WithSun.AddDirectionalLight(bCVector(0, 0, 1), bCVector4(1.4f, 0.8f, 0.0f, 0.0f));
+    WithSun.AddDirectionalLight(bCVector(0, 0, -1), bCVector4(2.0f, 2.0f, 2.0f, 0.0f));
+    eSShaderMaterialLightList List;
+    pSky->AddToLightList(List);
+    bCVector4 arrPacked[7];
+    bTSphericalHarmonics3<bCVector4>::ToShaderConstants(WithSun, arrPacked);
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(List.m_arrAmbientSH[i][k], arrPacked[i][k], 1e-6f) << "constant " << i << " channel " << k;
+    EXPECT_EQ(List.m_vecIndoorAmbient, bCVector(0.1f, 0.2f, 0.3f)) << "not scaled by the intensity";
+    bCBox Boundary;
+    pSky->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMin().GetY(), -1.0e18f);
+    pEntity->ReleaseReference();
 }

@@ -242,3 +242,42 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     }
     return bAccepted;
 }
+
+// ---------------------------------------------------------------------------
+// Decay
+// ---------------------------------------------------------------------------
+
+void eCPointLight_PS::Decay()
+{
+    if (GetDecayState() != eEDecayState_None)
+        return;
+    TSF32 const fDuration = std::isfinite(m_fDecayDuration) && m_fDecayDuration > 0.0f ? m_fDecayDuration : 0.0f;
+    if (fDuration == 0.0f)
+    {
+        SetDecayState(eEDecayState_Decayed);
+        SetEnabled(TSFalse);
+        return;
+    }
+    m_fDecayStartIntensity = m_fIntensity;
+    m_fDecayTimeLeft       = fDuration;
+    SetDecayState(eEDecayState_Decaying);
+}
+
+void eCPointLight_PS::UpdateDecay(TSF32 a_fFrameTime)
+{
+    if (GetDecayState() != eEDecayState_Decaying)
+        return;
+    m_fDecayTimeLeft -= a_fFrameTime;
+    if (m_fDecayTimeLeft < 0.0f)
+    {
+        SetDecayState(eEDecayState_Decayed);
+        m_fDecayTimeLeft = 0.0f;
+        SetEnabled(TSFalse);
+    }
+    if (m_fDecayDuration >= m_fDecayTimeLeft && m_fDecayDuration > 0.0f)
+    {
+        TSF32 const fShare  = m_fDecayTimeLeft / m_fDecayDuration;
+        TSF32 const fFactor = (sinf(3.14159265358979f * fShare - 3.14159265358979f / 2.0f) + 1.0f) * 0.5f;
+        SetIntensity(m_fDecayStartIntensity * fFactor);
+    }
+}

@@ -58,6 +58,11 @@ public:
     // The point-light render context; null without a geometry entity.
     eCRenderContext * CreateRenderContext() override;
 
+    void Decay() override;
+    // The fade of a decaying light by the frame time (seconds).
+    void  UpdateDecay(TSF32 a_fFrameTime);
+    TSF32 GetDecayTimeLeft() const { return m_fDecayTimeLeft; }
+
     TSBool AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frustum) override;
     // The entity's position moved by "WorldOffset".
     bCVector GetShadowCellPosition() const override;
@@ -94,10 +99,12 @@ private:
     bCVector                                  m_vecWorldOffset = bCVector(0.0f);
     TSF32                                     m_fIntensity     = 0.0f;
     bTPropertyContainer<eEDynamicLightEffect> m_enuEffect;
-    TSF32                                     m_fEffectPhase   = 0.0f;
-    TSF32                                     m_fEffectPeriod  = 0.0f;
-    TSBool                                    m_bCastShadows   = TSFalse;
-    TSF32                                     m_fDecayDuration = 0.0f;
+    TSF32                                     m_fEffectPhase         = 0.0f;
+    TSF32                                     m_fEffectPeriod        = 0.0f;
+    TSBool                                    m_bCastShadows         = TSFalse;
+    TSF32                                     m_fDecayDuration       = 0.0f;
+    TSF32                                     m_fDecayTimeLeft       = 0.0f;
+    TSF32                                     m_fDecayStartIntensity = 0.0f;
 };
 
 #endif
