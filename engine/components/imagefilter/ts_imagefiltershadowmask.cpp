@@ -3,6 +3,7 @@
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/illumination/ts_cascadeshadowmap.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
@@ -53,6 +54,23 @@ bEResult eCImageFilterShadowMask::PostInitializeProperties()
     m_bEnableSSAO  = TSTrue;
     m_bHighQuality = TSTrue;
     return eCImageFilterEffect::PostInitializeProperties();
+}
+
+TSBool eCImageFilterShadowMask::OnUpdateOutput(TSI32 a_iIndex)
+{
+    if (!eCImageFilterEffect::OnUpdateOutput(a_iIndex))
+        return TSFalse;
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || GetEffect())
+        return TSTrue;
+    eSRTBackup Backup;
+    if (SetRenderTarget(Backup))
+    {
+        pGfx->GetAccessToMixer().ClearViewport(eCGfxShared::eEViewportClear_Target, m_u32ClearColor, 1.0f, 0);
+        ++m_u32Clears;
+    }
+    ResetRenderTarget(Backup);
+    return TSTrue;
 }
 
 void eCImageFilterShadowMask::SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount)
@@ -173,9 +191,12 @@ namespace
         if (!Filters.m_pShadowMask || !Filters.m_pDepthInput)
             return nullptr;
         Filters.m_pDepthInput->SetTexture(a_pDepth);
-        eCImageFilterBase * const pOutput = Filters.m_pShadowMask->GetHighQuality() && Filters.m_pSoftBlur
-                                                ? static_cast<eCImageFilterBase *>(Filters.m_pSoftBlur)
-                                                : static_cast<eCImageFilterBase *>(Filters.m_pShadowMask);
+        // The blur runs only once it has an effect to draw with; until then
+        // the mask itself is the frame's output.
+        TSBool const bBlur =
+            Filters.m_pShadowMask->GetHighQuality() && Filters.m_pSoftBlur && Filters.m_pSoftBlur->GetEffect();
+        eCImageFilterBase * const pOutput = bBlur ? static_cast<eCImageFilterBase *>(Filters.m_pSoftBlur)
+                                                  : static_cast<eCImageFilterBase *>(Filters.m_pShadowMask);
         eCGfxImageData * const    pMask   = pOutput->UpdateOutput(0);
         Filters.m_pDepthInput->SetTexture(nullptr);
         return pMask;

@@ -7,7 +7,9 @@
 // occlusion (only with "EnableSSAO"). It reads the sun's cascade and
 // terrain maps and the packed point-light cells it is handed (none of them
 // counted: the lighting owns them). "HighQuality" picks the full-quality
-// techniques. This form draws with no effect yet (see eCImageFilterEffect).
+// techniques. This form loads no effect yet (see eCImageFilterEffect): it
+// fills its target with "ClearColor" (the lighting sets white: nothing in
+// shadow), so the materials never read an undrawn mask.
 //
 // The lighting's illumination admin makes the filter chain of the mask
 // through the hooks this source installs (see ts_imagefiltershadowmask.cpp).
@@ -36,7 +38,9 @@ public:
     // "EnableSSAO" and "HighQuality" on.
     bEResult PostInitializeProperties() override;
 
-    void                 SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount);
+    void SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount);
+    // How many evaluations filled the target with the clear colour.
+    TSU32                GetClearCount() const { return m_u32Clears; }
     void                 SetCascadeShadowMap(eCCascadeShadowMap * a_pMap) { m_pCascadeShadowMap = a_pMap; }
     void                 SetTerrainsShadowMap(eCShadowMapDirectionalLight2 * a_pMap) { m_pTerrainShadowMap = a_pMap; }
     eCPackedShadowMap *  GetPackedShadowMaps() const { return m_pPackedShadowMaps; }
@@ -51,7 +55,11 @@ public:
     TSBool GetHighQuality() const { return m_bHighQuality; }
     void   SetHighQuality(TSBool a_bHigh);
 
+protected:
+    TSBool OnUpdateOutput(TSI32 a_iIndex) override;
+
 private:
+    TSU32                          m_u32Clears             = 0;
     TSBool                         m_bEnableSSAO           = TSTrue;
     TSU32                          m_u32ClearColor         = 0;
     TSBool                         m_bHighQuality          = TSTrue;
