@@ -720,6 +720,22 @@ TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
             EXPECT_EQ(Packed.GetCells()[i].m_vecClipDepth.GetY(), Case.m_fRange);
         }
     }
+    // The cell of the face towards +X sees a point ahead of the light at its
+    // distance, in the middle of its picture.
+    Packed.ClearCells();
+    pLight->SetRange(1000.0f);
+    pEntity->SetLocalMatrix(g_Translation(50, 0, 0));
+    ASSERT_TRUE(pLight->AddShadowCells(2, BeyondX));
+    ASSERT_EQ(Packed.GetCells().GetCount(), 1);
+    bCVector vecInView;
+    vecInView.SetTransformed(bCVector(750, 0, 0), Packed.GetCells()[0].m_matView);
+    EXPECT_NEAR(vecInView.GetX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(vecInView.GetY(), 0.0f, 1e-3f);
+    EXPECT_NEAR(vecInView.GetZ(), 700.0f, 1e-3f);
+    bCVector vecInClip;
+    vecInClip.SetTransformed(bCVector(750, 0, 0), Packed.GetCells()[0].m_matViewProjection);
+    EXPECT_NEAR(vecInClip.GetZ(), (700.0f - 10.0f) * 1000.0f / (990.0f * 700.0f), 1e-5f) << "near 10, far the range";
+    pEntity->SetLocalMatrix(g_Translation(0, 0, 0));
     // Face 0 looks along +X: a point ahead of the light is in front of it.
     bCVector vecAhead;
     vecAhead.SetTransformed(bCVector(500, 0, 0),

@@ -592,8 +592,13 @@ void eCIlluminationAdmin::UpdatePackedShadowMaps()
 
 TSBool eCIlluminationAdmin::CullShadowCell(bCMatrix const & a_matViewProjection, bCFrustum const & a_Frustum)
 {
-    bCMatrix const matInverse = a_matViewProjection.GetInverted();
-    bCVector       arrCorners[8];
+    return CullShadowCellInverse(a_matViewProjection.GetInverted(), a_Frustum);
+}
+
+TSBool eCIlluminationAdmin::CullShadowCellInverse(bCMatrix const & a_matInverse, bCFrustum const & a_Frustum)
+{
+    bCMatrix const & matInverse = a_matInverse;
+    bCVector         arrCorners[8];
     for (TSI32 i = 0; i < 8; ++i)
     {
         bCVector const vecClip((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : 0.0f);

@@ -243,6 +243,8 @@ public:
     // False when the volume the matrix projects onto the unit cube lies
     // wholly outside one of the frustum's planes.
     static TSBool CullShadowCell(bCMatrix const & a_matViewProjection, bCFrustum const & a_Frustum);
+    // The same with the matrix from the unit cube back to the world given.
+    static TSBool CullShadowCellInverse(bCMatrix const & a_matInverse, bCFrustum const & a_Frustum);
     // The frame's shadow mask to the materials (null without a depth map),
     // then the depth input and the packed cells cleared.
     void UpdateShadowMask();

@@ -222,20 +222,40 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
         return TSFalse;
     bCMatrix matProjection;
     matProjection.SetIdentity();
-    matProjection(2, 3)        = 1.0f;
-    matProjection(3, 3)        = 0.0f;
-    matProjection(2, 2)        = m_fRange / (m_fRange - g_fShadowCellNear);
-    matProjection(3, 2)        = -g_fShadowCellNear * m_fRange / (m_fRange - g_fShadowCellNear);
+    matProjection(2, 3) = 1.0f;
+    matProjection(3, 3) = 0.0f;
+    matProjection(2, 2) = m_fRange / (m_fRange - g_fShadowCellNear);
+    matProjection(3, 2) = -g_fShadowCellNear * m_fRange / (m_fRange - g_fShadowCellNear);
+    // The projection's inverse in closed form: z' = a z + b w, w' = z.
+    TSF32 const fA = matProjection(2, 2);
+    TSF32 const fB = matProjection(3, 2);
+    bCMatrix    matInverseProjection;
+    matInverseProjection.SetIdentity();
+    matInverseProjection(2, 2) = 0.0f;
+    matInverseProjection(2, 3) = 1.0f / fB;
+    matInverseProjection(3, 2) = 1.0f;
+    matInverseProjection(3, 3) = -fA / fB;
     TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
     bCVector const vecPosition = GetShadowCellPosition();
     TSBool         bAccepted   = TSFalse;
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
-        bCMatrix const matView     = GetShadowFaceMatrix(iFace, vecPosition).GetInverted();
-        bCMatrix       matCombined = matProjection;
-        matCombined *= matView;
-        if (!eCIlluminationAdmin::CullShadowCell(matCombined, a_Frustum))
+        // The face's frame is orthonormal: its inverse is the transposed
+        // rotation with the position carried back.
+        bCMatrix const matFace = GetShadowFaceMatrix(iFace, vecPosition);
+        bCMatrix       matView;
+        matView.SetIdentity();
+        for (TSI32 iRow = 0; iRow < 3; ++iRow)
+            for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+                matView(iRow, iColumn) = matFace(iColumn, iRow);
+        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+            matView(3, iColumn) = -vecPosition.GetDotProduct(matFace(iColumn));
+        bCMatrix matBack = matFace;
+        matBack *= matInverseProjection;
+        if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
             continue;
+        bCMatrix matCombined = matProjection;
+        matCombined *= matView;
         if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
                                         bCVector2(g_fShadowCellNear, m_fRange), g_fShadowCellBias, g_u32ShadowCellLane))
             bAccepted = TSTrue;
