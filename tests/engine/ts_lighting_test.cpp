@@ -454,7 +454,9 @@ TEST_F(LightingTest, TheIlluminationAtABoxTakesTwoAmbientSlotsAndPutsTheRestInto
             EXPECT_EQ(Record.m_arrStaticLights[3][1], 0.0f);
         }
         if (Case.bHarmonics)
+        {
             EXPECT_GT(Record.m_arrStaticSH[0][3], 0.0f) << "the third light's constant term";
+        }
     }
     for (eCDynamicEntity * pEntity : arrEntities)
         pEntity->ReleaseReference();
@@ -641,7 +643,9 @@ TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIs
         EXPECT_EQ(Stream.IsFailed() != TSFalse, Case.bFailed) << Case.pcWhat;
         EXPECT_EQ(pLight->GetSphereTreeID() != eCStaticLight_PS::ms_u32NotInTree, Case.bEntered) << Case.pcWhat;
         if (Case.bEntered)
+        {
             EXPECT_EQ(pLight->GetPosition(), bCVector(700.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        }
         // After the read the light takes its computed place.
         pLight->OnPostRead();
         EXPECT_EQ(pLight->GetPosition(), bCVector(0.0f, 0.0f, 0.0f)) << Case.pcWhat;
