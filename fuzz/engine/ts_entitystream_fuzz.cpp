@@ -23,7 +23,10 @@
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
+#include "engine/components/illumination/ts_directionallight_ps.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
@@ -165,6 +168,18 @@ namespace
         pAmbient->AccessOffset()           = bCVector(1.0f, 2.0f, 3.0f);
         WriteSeed(a_pcFolder, "lights", *pLit);
         pLit->ReleaseReference();
+
+        // The dynamic lights' property blocks and trailers: a point light
+        // that casts shadows, the sun and the sky's hemisphere light.
+        eCFuzzEntity *    pDynamic                                  = new eCFuzzEntity;
+        eCPointLight_PS * pPoint                                    = AddSet<eCPointLight_PS>(*pDynamic);
+        pPoint->AccessRange()                                       = 800.0f;
+        pPoint->AccessCastShadows()                                 = TSTrue;
+        pPoint->AccessDecayDuration()                               = 1.5f;
+        AddSet<eCDirectionalLight_PS>(*pDynamic)->AccessIntensity() = 1.0f;
+        AddSet<eCHemisphere_PS>(*pDynamic)->AccessIntensity()       = 1.0f;
+        WriteSeed(a_pcFolder, "dynamiclights", *pDynamic);
+        pDynamic->ReleaseReference();
 
         // The sky and the precipitation with settings of their own.
         eCFuzzEntity * pSky               = new eCFuzzEntity;

@@ -714,6 +714,8 @@ namespace d3d9
                                TSU32 & a_u32MakeLevels) const
     {
         TSU32 u32Bytes, u32Edge;
+        if (g_IsVendorFormat(a_enuFormat) && !g_IsVendorFormatAnswered(a_enuFormat))
+            return false;
         if (!g_GetFormatLayout(a_enuFormat, u32Bytes, u32Edge) || a_u32Width == 0 || a_u32Height == 0 ||
             a_u32Depth == 0 || a_u32Width > Caps().MaxTextureWidth || a_u32Height > Caps().MaxTextureHeight ||
             a_enuPool > D3DPOOL_SCRATCH)

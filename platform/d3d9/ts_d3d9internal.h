@@ -179,6 +179,12 @@ namespace d3d9
     // memory layout (depth formats that cannot be locked count as having one).
     bool g_GetFormatLayout(D3DFORMAT a_enuFormat, TSU32 & a_u32BlockBytes, TSU32 & a_u32BlockEdge);
     bool g_IsDepthFormat(D3DFORMAT a_enuFormat);
+    // The vendor formats "DF16", "DF24" (depth textures) and "NULL" (a
+    // target without memory; backed by memory here). They have a layout,
+    // but a device supports them only where a format answer says so: an
+    // unanswered check refuses them and so does their creation.
+    bool g_IsVendorFormat(D3DFORMAT a_enuFormat);
+    bool g_IsVendorFormatAnswered(D3DFORMAT a_enuFormat);
     bool g_HasStencil(D3DFORMAT a_enuFormat);
 
     // The largest block of memory one resource may have.

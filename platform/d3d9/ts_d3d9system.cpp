@@ -264,9 +264,47 @@ namespace d3d9
 
     // --- formats -------------------------------------------------------------------
 
+    namespace
+    {
+        constexpr TSU32 VendorFourCC(char a, char b, char c, char d)
+        {
+            return static_cast<TSU32>(static_cast<TSU8>(a)) | (static_cast<TSU32>(static_cast<TSU8>(b)) << 8) |
+                   (static_cast<TSU32>(static_cast<TSU8>(c)) << 16) | (static_cast<TSU32>(static_cast<TSU8>(d)) << 24);
+        }
+        constexpr TSU32 g_u32VendorDF16 = VendorFourCC('D', 'F', '1', '6');
+        constexpr TSU32 g_u32VendorDF24 = VendorFourCC('D', 'F', '2', '4');
+        constexpr TSU32 g_u32VendorNull = VendorFourCC('N', 'U', 'L', 'L');
+    } // namespace
+
+    bool g_IsVendorFormat(D3DFORMAT a_enuFormat)
+    {
+        TSU32 const u32Format = static_cast<TSU32>(a_enuFormat);
+        return u32Format == g_u32VendorDF16 || u32Format == g_u32VendorDF24 || u32Format == g_u32VendorNull;
+    }
+
+    bool g_IsVendorFormatAnswered(D3DFORMAT a_enuFormat)
+    {
+        for (SFormatAnswer const & Answer : System().m_arrFormatAnswers)
+            if (Answer.m_enuFormat == a_enuFormat && Answer.m_bSupported)
+                return true;
+        return false;
+    }
+
     bool g_GetFormatLayout(D3DFORMAT a_enuFormat, TSU32 & a_u32BlockBytes, TSU32 & a_u32BlockEdge)
     {
         a_u32BlockEdge = 1;
+        switch (static_cast<TSU32>(a_enuFormat))
+        {
+        case g_u32VendorDF16:
+            a_u32BlockBytes = 2;
+            return true;
+        case g_u32VendorDF24:
+        case g_u32VendorNull:
+            a_u32BlockBytes = 4;
+            return true;
+        default:
+            break;
+        }
         switch (a_enuFormat)
         {
         case D3DFMT_DXT1:
@@ -352,6 +390,8 @@ namespace d3d9
 
     bool g_IsDepthFormat(D3DFORMAT a_enuFormat)
     {
+        if (static_cast<TSU32>(a_enuFormat) == g_u32VendorDF16 || static_cast<TSU32>(a_enuFormat) == g_u32VendorDF24)
+            return true;
         switch (a_enuFormat)
         {
         case D3DFMT_D16_LOCKABLE:
@@ -462,6 +502,8 @@ namespace d3d9
                 for (SFormatAnswer const & Answer : System().m_arrFormatAnswers)
                     if (Answer.m_enuFormat == a_enuCheckFormat && Answer.m_enuType == a_enuResourceType)
                         return Call.Done(Answer.m_bSupported ? D3D_OK : D3DERR_NOTAVAILABLE);
+                if (g_IsVendorFormat(a_enuCheckFormat))
+                    return Call.Done(D3DERR_NOTAVAILABLE);
                 TSU32 u32Bytes, u32Edge;
                 if (!g_GetFormatLayout(a_enuCheckFormat, u32Bytes, u32Edge))
                     return Call.Done(D3DERR_NOTAVAILABLE);

@@ -18,10 +18,13 @@
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderstatistics.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/components/visibility/ts_shadowmapbase.h"
@@ -569,6 +572,27 @@ TEST_F(ApplicationRender, TheCameraDrawsWhatItSeesInPassOrderAndThePagesCountIt)
     pEntity->ReleaseReference();
     pWorld->ReleaseReference();
     EXPECT_EQ(&Scene, eCSceneAdmin::GetInstance());
+}
+
+TEST_F(ApplicationRender, EveryFrameBuildsTheShadowMaskAfterTheZPassAndGivesItToTheMaterials)
+{
+    m_Sandbox.WriteConfig("ConfigDefault.xml", "<global><Engine><Window Name=\"Kalder\" Right=\"1024\" "
+                                               "Bottom=\"768\"/><Render RenderDebug=\"false\"/></Engine></global>");
+    ASSERT_EQ(m_App.Create(CApplicationSandbox::Instance(), bCString("Config"), bCString("")), bEResult_Ok);
+    eCIlluminationAdmin * const pLighting = eCIlluminationAdmin::GetInstance();
+    ASSERT_NE(pLighting, nullptr);
+    EXPECT_NE(eCFrustumDatabase::GetRenderModules().m_pfnUpdateShadowMask, nullptr)
+        << "the admin hooks the mask into the z pass when it starts";
+    ASSERT_NE(pLighting->GetShadowMaskImageFilter(), nullptr) << "the configuration made the mask's chain";
+    EXPECT_NE(pLighting->GetCascadeShadowMap(), nullptr);
+    TSU32 const u32Before = pLighting->GetShadowMaskUpdateCount();
+    Frames(3);
+    EXPECT_EQ(pLighting->GetShadowMaskUpdateCount(), u32Before + 3) << "one mask per frame";
+    eCShaderMaterialAdmin * const pMaterials = eCShaderMaterialAdmin::GetInstance();
+    ASSERT_NE(pMaterials, nullptr);
+    EXPECT_EQ(pMaterials->GetShadowMask() != nullptr, pMaterials->GetDepthmap() != nullptr)
+        << "a mask exactly when the z pass left a depth map";
+    EXPECT_TRUE(pLighting->GetPackedShadowMap().GetCells().IsEmpty()) << "the cells are gathered anew each frame";
 }
 
 // The image-filter admin made at start-up: its active effect draws the frame

@@ -5,15 +5,26 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
+#include "engine/components/illumination/ts_cascadeshadowmap.h"
+#include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/illumination/ts_rendercontextdynamiclight.h"
+#include "engine/components/illumination/ts_rendercontextpointlight.h"
+#include "engine/components/illumination/ts_shadowcellsource.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_renderop2.h"
@@ -443,7 +454,9 @@ TEST_F(LightingTest, TheIlluminationAtABoxTakesTwoAmbientSlotsAndPutsTheRestInto
             EXPECT_EQ(Record.m_arrStaticLights[3][1], 0.0f);
         }
         if (Case.bHarmonics)
+        {
             EXPECT_GT(Record.m_arrStaticSH[0][3], 0.0f) << "the third light's constant term";
+        }
     }
     for (eCDynamicEntity * pEntity : arrEntities)
         pEntity->ReleaseReference();
@@ -630,7 +643,9 @@ TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIs
         EXPECT_EQ(Stream.IsFailed() != TSFalse, Case.bFailed) << Case.pcWhat;
         EXPECT_EQ(pLight->GetSphereTreeID() != eCStaticLight_PS::ms_u32NotInTree, Case.bEntered) << Case.pcWhat;
         if (Case.bEntered)
+        {
             EXPECT_EQ(pLight->GetPosition(), bCVector(700.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        }
         // After the read the light takes its computed place.
         pLight->OnPostRead();
         EXPECT_EQ(pLight->GetPosition(), bCVector(0.0f, 0.0f, 0.0f)) << Case.pcWhat;
@@ -640,4 +655,344 @@ TEST_F(LightingTest, TheAmbientLightsTrailerEntersTheStoredPlaceAtOnceUnlessItIs
         pLight->ReleaseReference();
         pEntity->ReleaseReference();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Point lights' shadow cells
+// ---------------------------------------------------------------------------
+
+TEST(ShadowCellLevels, TheLevelGrowsByOneForEachRangeOfDistanceAndEndsAtSix)
+{
+    struct SCase
+    {
+        TSF32 m_fDistance;
+        TSF32 m_fRange;
+        TSU8  m_u8Offset;
+        TSU8  m_u8Level; // 255: out of reach
+    };
+    SCase const arrCases[] = {
+        {500.0f, 1000.0f, 2, 2}, {4000.0f, 1000.0f, 2, 5}, {5000.0f, 1000.0f, 2, 255},      {0.0f, 1000.0f, 1, 0},
+        {500.0f, 1000.0f, 1, 1}, {5000.0f, 1000.0f, 1, 5}, {6000.0f, 1000.0f, 1, 255},      {1.0e30f, 1.0f, 2, 255},
+        {100.0f, 0.0f, 2, 255},  {100.0f, -5.0f, 2, 255},  {100.0f, std::nanf(""), 2, 255},
+    };
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(eIShadowCellSource::GetLevelFor(Case.m_fDistance, Case.m_fRange, Case.m_u8Offset), Case.m_u8Level)
+            << "distance " << Case.m_fDistance << ", range " << Case.m_fRange << ", offset " << int(Case.m_u8Offset);
+}
+
+TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pLight  = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+    eCPackedShadowMap & Packed = m_pAdmin->GetPackedShadowMap();
+    Packed.SetSize(1024);
+    bCFrustum const Around(g_Box(-2000, -2000, -2000, 2000, 2000, 2000));
+    bCFrustum const BeyondX(g_Box(600, -5, -5, 900, 5, 5));
+    struct SCase
+    {
+        char const *      m_pcWhat;
+        TSBool            m_bCastShadows;
+        TSF32             m_fRange;
+        TSU8              m_u8Level;
+        bCFrustum const * m_pFrustum;
+        TSI32             m_iCells;
+        TSI32             m_iCellSize;
+    };
+    SCase const arrCases[] = {
+        {"no shadows, no cells", TSFalse, 1000.0f, 2, &Around, 0, 0},
+        {"every face seen", TSTrue, 1000.0f, 2, &Around, 6, 256},
+        {"level 0 asks for level 1, where four cells fit", TSTrue, 1000.0f, 0, &Around, 4, 512},
+        {"level 9 is level 5", TSTrue, 1000.0f, 9, &Around, 6, 32},
+        {"only the face towards +X sees the frustum", TSTrue, 1000.0f, 2, &BeyondX, 1, 256},
+        {"a range within the near plane has no projection", TSTrue, 10.0f, 2, &Around, 0, 0},
+        {"nor has a range that is no number", TSTrue, std::nanf(""), 2, &Around, 0, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Packed.ClearCells();
+        pLight->SetCastShadows(Case.m_bCastShadows);
+        pLight->SetRange(Case.m_fRange);
+        EXPECT_EQ(pLight->AddShadowCells(Case.m_u8Level, *Case.m_pFrustum), Case.m_iCells > 0) << Case.m_pcWhat;
+        ASSERT_EQ(Packed.GetCells().GetCount(), Case.m_iCells) << Case.m_pcWhat;
+        for (TSI32 i = 0; i < Packed.GetCells().GetCount(); ++i)
+        {
+            EXPECT_EQ(Packed.GetCells()[i].m_Size.GetX(), Case.m_iCellSize) << Case.m_pcWhat;
+            EXPECT_EQ(Packed.GetCells()[i].m_u32ChannelMask, 0xFF00u);
+            EXPECT_FLOAT_EQ(Packed.GetCells()[i].m_fDepthBias, 0.003f);
+            EXPECT_EQ(Packed.GetCells()[i].m_vecClipDepth.GetY(), Case.m_fRange);
+        }
+    }
+    // The cell of the face towards +X sees a point ahead of the light at its
+    // distance, in the middle of its picture.
+    Packed.ClearCells();
+    pLight->SetRange(1000.0f);
+    pEntity->SetLocalMatrix(g_Translation(50, 0, 0));
+    ASSERT_TRUE(pLight->AddShadowCells(2, BeyondX));
+    ASSERT_EQ(Packed.GetCells().GetCount(), 1);
+    bCVector vecInView;
+    vecInView.SetTransformed(bCVector(750, 0, 0), Packed.GetCells()[0].m_matView);
+    EXPECT_NEAR(vecInView.GetX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(vecInView.GetY(), 0.0f, 1e-3f);
+    EXPECT_NEAR(vecInView.GetZ(), 700.0f, 1e-3f);
+    bCVector vecInClip;
+    vecInClip.SetTransformed(bCVector(750, 0, 0), Packed.GetCells()[0].m_matViewProjection);
+    EXPECT_NEAR(vecInClip.GetZ(), (700.0f - 10.0f) * 1000.0f / (990.0f * 700.0f), 1e-5f) << "near 10, far the range";
+    pEntity->SetLocalMatrix(g_Translation(0, 0, 0));
+    // Face 0 looks along +X: a point ahead of the light is in front of it.
+    bCVector vecAhead;
+    vecAhead.SetTransformed(bCVector(500, 0, 0),
+                            eCPointLight_PS::GetShadowFaceMatrix(0, bCVector(0, 0, 0)).GetInverted());
+    EXPECT_FLOAT_EQ(vecAhead.GetZ(), 500.0f);
+    Packed.ClearCells();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, PointLightContextsRequestThePackedPassOncePerStampOnlyWhenCellsWereTaken)
+{
+    eCRenderContextPointLight::ResetMarker();
+    eCPackedShadowMap & Packed = m_pAdmin->GetPackedShadowMap();
+    Packed.SetSize(1024);
+    Packed.ClearCells();
+    std::vector<eCDynamicEntity *> arrEntities;
+    std::vector<eCRenderContext *> arrContexts;
+    for (TSF32 fX : {0.0f, 100.0f})
+    {
+        arrEntities.push_back(NewPlaced(bCVector(fX, 0, 0)));
+        auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        ASSERT_TRUE(arrEntities.back()->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        pLight->SetCastShadows(TSTrue);
+        pLight->SetRange(1000.0f);
+        eCRenderContext * const pContext = pLight->CreateRenderContext();
+        ASSERT_NE(pContext, nullptr);
+        EXPECT_EQ(pContext->GetPassMask(), 0x400);
+        arrContexts.push_back(pContext);
+    }
+    eCCameraBase * const pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    eCFrustumDatabase    Database;
+    Database.SetCamera(pCamera);
+    Database.GetFrustumFilter().GetFrustum() = bCFrustum(g_Box(-3000, -3000, -3000, 3000, 3000, 3000));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fCameraX;
+        TSI32        m_iPrePasses;
+    };
+    SCase const arrCases[] = {
+        {"both lights near: one pre-pass for both", 500.0f, 1},
+        {"at four ranges the lights still offer cells", 4050.0f, 1},
+        {"at five ranges and more nothing is asked", 5200.0f, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Packed.ClearCells();
+        pCamera->SetPosition(bCVector(Case.m_fCameraX, 0, 0));
+        Database.Update();
+        Database.GetRenderPrePasses().SetCount(0);
+        for (eCRenderContext * pContext : arrContexts)
+            pContext->RequestPrePasses(Database);
+        ASSERT_EQ(Database.GetRenderPrePasses().GetCount(), Case.m_iPrePasses) << Case.m_pcWhat;
+        if (!Case.m_iPrePasses)
+        {
+            EXPECT_TRUE(Packed.GetCells().IsEmpty()) << Case.m_pcWhat;
+            continue;
+        }
+        EXPECT_FALSE(Packed.GetCells().IsEmpty()) << "every visible light offers its cells";
+        EXPECT_EQ(eCRenderContextPointLight::GetMarker(), Database.GetCurrentTimeStamp());
+        Database.GetRenderPrePasses()[0].RenderPrePass(Database);
+        EXPECT_EQ(eCRenderContextPointLight::GetMarker(), 0u);
+    }
+    for (eCRenderContext * pContext : arrContexts)
+        delete pContext;
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
+    Database.SetCamera(nullptr);
+    pCamera->ReleaseReference();
+    Packed.ClearCells();
+}
+
+TEST(PointLightDecay, ALightFadesAlongAHalfCosineAndGoesOffAtTheEnd)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fDuration;
+        TSF32        m_fElapsed; // in steps of 0.1 s
+        TSF32        m_fIntensity;
+        TSBool       m_bEnabled;
+        eEDecayState m_enuState;
+    };
+    SCase const arrCases[] = {
+        {"halfway after 1 s of 2", 2.0f, 1.0f, 0.4f, TSTrue, eEDecayState_Decaying},
+        {"gone after 2.1 s of 2", 2.0f, 2.1f, 0.0f, TSFalse, eEDecayState_Decayed},
+        {"a quarter of the way", 2.0f, 0.5f, 0.8f * 0.85355339f, TSTrue, eEDecayState_Decaying},
+        {"no duration: off at once with the intensity kept", 0.0f, 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+        {"a negative duration counts as none", -3.0f, 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+        {"so does no number", std::nanf(""), 0.0f, 0.8f, TSFalse, eEDecayState_Decayed},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        pLight->SetIntensity(0.8f);
+        pLight->SetDecayDuration(Case.m_fDuration);
+        pLight->Decay();
+        TSI32 const iSteps = static_cast<TSI32>(std::lround(Case.m_fElapsed * 10.0f));
+        for (TSI32 i = 0; i < iSteps; ++i)
+            pLight->UpdateDecay(0.1f);
+        EXPECT_NEAR(pLight->GetIntensity(), Case.m_fIntensity, 1e-4f) << Case.m_pcWhat;
+        EXPECT_EQ(pLight->GetEnabled(), Case.m_bEnabled) << Case.m_pcWhat;
+        EXPECT_EQ(pLight->GetDecayState(), Case.m_enuState) << Case.m_pcWhat;
+        pLight->SetDecayDuration(5.0f);
+        pLight->Decay();
+        EXPECT_EQ(pLight->GetDecayState(), Case.m_enuState) << "a second decay is ignored: " << Case.m_pcWhat;
+        pLight->ReleaseReference();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The sun
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheSunFillsTheDirectionalPartOfAListOnceAndShinesDownUntilPlaced)
+{
+    auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(pSun->GetIntensity(), 1.0f);
+    EXPECT_TRUE(pSun->GetEnabled());
+    bCBox Boundary;
+    pSun->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMax().GetX(), 1.0e18f) << "never culled by its bounds";
+    pSun->SetColor(bCFloatColor(1.0f, 0.5f, 0.25f));
+    pSun->SetSpecularColor(bCFloatColor(0.5f, 0.5f, 0.5f));
+    pSun->SetIntensity(2.0f);
+    pSun->SetDirectionOffset(bCEulerAngles(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f)) << "no entity: the offset does not turn it";
+
+    eSShaderMaterialLightList List;
+    pSun->AddToLightList(List);
+    EXPECT_EQ(List.m_u8HasDirectionalLight, 1);
+    EXPECT_EQ(List.m_vecDirectionalVector, bCVector4(0.0f, 1.0f, 0.0f, 0.0f)) << "towards the light";
+    EXPECT_EQ(List.m_vecDirectionalDiffuse, bCVector4(2.0f, 1.0f, 0.5f, 2.0f));
+    EXPECT_EQ(List.m_vecDirectionalSpecular, bCVector4(1.0f, 1.0f, 1.0f, 2.0f));
+    auto * pSecond = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    pSecond->SetIntensity(7.0f);
+    pSecond->AddToLightList(List);
+    EXPECT_EQ(List.m_vecDirectionalDiffuse, bCVector4(2.0f, 1.0f, 0.5f, 2.0f)) << "the first sun of a set wins";
+    pSecond->ReleaseReference();
+
+    // Placed, the entity's Z axis turned by yaw and pitch; the roll does
+    // nothing.
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    ASSERT_TRUE(pEntity->AddPropertySet(pSun));
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(pSun->GetDirection().GetZ(), 1.0f, 1e-6f);
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 1.2f));
+    EXPECT_NEAR(pSun->GetDirection().GetZ(), 1.0f, 1e-6f) << "roll";
+    pSun->SetDirectionOffset(bCEulerAngles(3.14159265f / 2.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(std::fabs(pSun->GetDirection().GetX()), 1.0f, 1e-5f) << "a quarter turn of yaw";
+    pSun->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheSunRebuildsTheTerrainMapOnlyAfter32TexelsOrHalfADegree)
+{
+    m_pAdmin->ApplyConfiguration();
+    ASSERT_NE(m_pAdmin->GetTerrainShadowMap(), nullptr) << "terrain shadows are on by default";
+    ASSERT_NE(m_pAdmin->GetCascadeShadowMap(), nullptr);
+    TSF32 const fTexel = 2.0f * 30000.0f / static_cast<TSF32>(m_pAdmin->GetTerrainShadowMap()->GetSize());
+
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pSun    = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pSun));
+    pSun->ReleaseReference();
+    pSun->SetDirectionOffset(bCEulerAngles(0.0f, 0.0f, 0.0f));
+    eCCameraBase * const pCamera = static_cast<eCCameraBase *>(eCCameraBase::CreateObject());
+    m_App.SetCurrentCamera(pCamera);
+
+    TSF32 const fDegree = 3.14159265f / 180.0f;
+    struct SStep
+    {
+        char const * m_pcWhat;
+        TSF32        m_fCameraX;
+        TSF32        m_fYaw;
+        TSU32        m_u32Builds;
+    };
+    SStep const arrSteps[] = {
+        {"the first frame builds: the old centre is far away", 0.0f, 0.0f, 1},
+        {"a move of 31 texels does not", 31.0f * fTexel, 0.0f, 1},
+        {"a move past 32 texels does", 33.5f * fTexel, 0.0f, 2},
+        {"a turn of 0.3 degrees does not", 33.5f * fTexel, 0.3f * fDegree, 2},
+        {"nor does it after another 0.1", 33.5f * fTexel, 0.4f * fDegree, 2},
+        {"past half a degree it does", 33.5f * fTexel, 0.6f * fDegree, 3},
+        {"and the new direction is the reference", 33.5f * fTexel, 0.9f * fDegree, 3},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        pCamera->SetPosition(bCVector(Step.m_fCameraX, 0, 0));
+        pSun->SetDirectionOffset(bCEulerAngles(Step.m_fYaw, 0.0f, 0.0f));
+        pSun->UpdateShadowMaps();
+        EXPECT_EQ(pSun->GetTerrainShadowBuildCount(), Step.m_u32Builds) << Step.m_pcWhat;
+        EXPECT_EQ(m_pAdmin->GetCascadeShadowMap()->GetLightDirection(), pSun->GetShadowMapDirection())
+            << "the cascade follows the shadow direction every frame";
+    }
+    pSun->ResetResources(TSFalse);
+    EXPECT_EQ(pSun->GetShadowMapDirection(), bCVector(0.0f, 0.0f, 0.0f));
+    pSun->UpdateShadowMaps();
+    EXPECT_EQ(pSun->GetTerrainShadowBuildCount(), 4u) << "after a device reset the map is built anew";
+    EXPECT_EQ(pSun->GetShadowMapDirection(), pSun->GetDirection());
+    m_App.SetCurrentCamera(nullptr);
+    pCamera->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// The hemisphere light
+// ---------------------------------------------------------------------------
+
+TEST_F(LightingTest, TheHemisphereCondensesItsDefaultsIntoHarmonicsAndPacksThemWithTheIndoorColour)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    auto *                  pSky    = static_cast<eCHemisphere_PS *>(eCHemisphere_PS::CreateObject());
+    ASSERT_TRUE(pEntity->AddPropertySet(pSky));
+    pSky->ReleaseReference();
+    EXPECT_EQ(pSky->GetGeneralAmbient(), bCFloatColor(0.6f, 0.6f, 0.7f));
+    EXPECT_EQ(pSky->GetBackLight(), bCFloatColor(0.7f, 0.4f, 0.0f));
+    EXPECT_EQ(pSky->GetIntensity(), 1.0f);
+
+    // The back-light axis is the entity's Z axis; the black ground and sun
+    // add nothing.
+    bTSphericalHarmonics3<bCVector4> const & SH = pSky->GetSphericalHarmonics();
+    EXPECT_FLOAT_EQ(SH[0][0], 0.6f * 0.282095f + 0.7f * (4.0f / 17.0f));
+    EXPECT_FLOAT_EQ(SH[0][1], 0.6f * 0.282095f + 0.4f * (4.0f / 17.0f));
+    EXPECT_FLOAT_EQ(SH[0][2], 0.7f * 0.282095f);
+    EXPECT_EQ(SH[0][3], 0.0f);
+    bTSphericalHarmonics3<bCVector4> Expected;
+    Expected.AddDirectionalLight(bCVector(0, 0, 1), bCVector4(0.7f, 0.4f, 0.0f, 0.0f));
+    for (int i = 1; i < 9; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(SH[i][k], Expected[i][k]) << "coefficient " << i << " channel " << k;
+
+    // A sun term along the negated axis; the intensity scales every term but
+    // the indoor colour.
+    pSky->SetSunLight(bCFloatColor(1.0f, 1.0f, 1.0f));
+    pSky->SetIntensity(2.0f);
+    pSky->SetIndoorAmbientColor(bCFloatColor(0.1f, 0.2f, 0.3f));
+    bTSphericalHarmonics3<bCVector4> WithSun;
+    WithSun[0] = bCVector4(0.6f * 2.0f * 0.282095f, 0.6f * 2.0f * 0.282095f, 0.7f * 2.0f * 0.282095f, 0.0f);
+    WithSun.AddDirectionalLight(bCVector(0, 0, 1), bCVector4(1.4f, 0.8f, 0.0f, 0.0f));
+    WithSun.AddDirectionalLight(bCVector(0, 0, -1), bCVector4(2.0f, 2.0f, 2.0f, 0.0f));
+    eSShaderMaterialLightList List;
+    pSky->AddToLightList(List);
+    bCVector4 arrPacked[7];
+    bTSphericalHarmonics3<bCVector4>::ToShaderConstants(WithSun, arrPacked);
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(List.m_arrAmbientSH[i][k], arrPacked[i][k], 1e-6f) << "constant " << i << " channel " << k;
+    EXPECT_EQ(List.m_vecIndoorAmbient, bCVector(0.1f, 0.2f, 0.3f)) << "not scaled by the intensity";
+    bCBox Boundary;
+    pSky->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMin().GetY(), -1.0e18f);
+    pEntity->ReleaseReference();
 }

@@ -2,23 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_frustum.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
+#include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/illumination/ts_cascadeshadowmap.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -39,6 +51,71 @@ namespace
 
     [[maybe_unused]] bool const g_bLightSetQueryInstalled =
         (eCGeometryEntity::SetLightSetQuery(&QueryLightSetOfAdmin), true);
+
+    // The depth maps take their memory from the live admin.
+    eSShadowMapMemoryHooks MakeShadowMapMemoryHooks()
+    {
+        eSShadowMapMemoryHooks Hooks;
+        Hooks.m_pfnAllocateImage = [](eCGfxShared::eSGfxLayersDesc const & a_Desc) -> eCGfxImageData *
+        {
+            eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+            return pAdmin ? pAdmin->AllocateShadowMapImage(a_Desc) : nullptr;
+        };
+        Hooks.m_pfnFreeImage = [](eCGfxImageData * a_pImage)
+        {
+            if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+                pAdmin->FreeShadowMapImage(a_pImage);
+            else if (a_pImage)
+                a_pImage->ReleaseReference();
+        };
+        Hooks.m_pfnGetWorkingBuffer = [](TSI32 a_iSize) -> eCGfxImageData *
+        {
+            eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+            return pAdmin ? pAdmin->GetShadowMapWorkingBuffer(a_iSize) : nullptr;
+        };
+        Hooks.m_pfnGetDepthBuffer = [](TSI32 a_iSize) -> void *
+        {
+            eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+            return pAdmin ? pAdmin->GetShadowMapDepthBuffer(a_iSize) : nullptr;
+        };
+        return Hooks;
+    }
+
+    [[maybe_unused]] bool const g_bShadowMapMemoryInstalled =
+        (eCDepthMap::SetMemoryHooks(MakeShadowMapMemoryHooks()), true);
+
+    eCIlluminationAdmin::eSShadowMaskHooks g_ShadowMaskHooks;
+
+    // The materials free the shadow-map memory when they let go of their
+    // device data.
+    [[maybe_unused]] bool const g_bShadowMapReleaseInstalled =
+        (eCShaderMaterialAdmin::SetShadowMapBufferRelease(
+             []
+             {
+                 if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+                     pAdmin->DeleteShadowMapBuffer();
+             }),
+         true);
+
+    // The frustum database asks for the mask right after its z pass.
+    void UpdateShadowMaskOfAdmin()
+    {
+        if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+            pAdmin->UpdateShadowMask();
+    }
+
+    void InstallShadowMaskUpdate(TSBool a_bInstall)
+    {
+        eSFrustumRenderModules Modules = eCFrustumDatabase::GetRenderModules();
+        Modules.m_pfnUpdateShadowMask  = a_bInstall ? &UpdateShadowMaskOfAdmin : nullptr;
+        eCFrustumDatabase::SetRenderModules(Modules);
+    }
+
+    constexpr TSU32 IlluminationFourCC(char a, char b, char c, char d)
+    {
+        return static_cast<TSU32>(static_cast<TSU8>(a)) | (static_cast<TSU32>(static_cast<TSU8>(b)) << 8) |
+               (static_cast<TSU32>(static_cast<TSU8>(c)) << 16) | (static_cast<TSU32>(static_cast<TSU8>(d)) << 24);
+    }
 
     TSF32 const g_fMinimumLightWeight = 0.01f;
 
@@ -149,6 +226,10 @@ eCIlluminationAdmin::~eCIlluminationAdmin()
     m_Processor.m_pAdmin = nullptr;
     eCProcessor::GetInstance().Unregister(&m_Processor);
     DetachAll();
+    ReleaseShadowMaps();
+    if (g_ShadowMaskHooks.m_pfnRelease)
+        g_ShadowMaskHooks.m_pfnRelease(*this);
+    DeleteShadowMapBuffer();
     delete m_pShadowOptions;
     if (ms_pLive == this)
         ms_pLive = nullptr;
@@ -191,14 +272,46 @@ void eCIlluminationAdmin::DetachAll()
 bEResult eCIlluminationAdmin::PostInitialize()
 {
     bEResult const enuResult = eCEngineComponentBase::PostInitialize();
+    InstallShadowMaskUpdate(TSTrue);
     ApplyConfiguration();
     return enuResult;
 }
 
 bEResult eCIlluminationAdmin::Shutdown()
 {
+    InstallShadowMaskUpdate(TSFalse);
+    ReleaseShadowMaps();
+    if (g_ShadowMaskHooks.m_pfnRelease)
+        g_ShadowMaskHooks.m_pfnRelease(*this);
+    DeleteShadowMapBuffer();
     DetachAll();
+    m_PackedShadowMap.Destroy();
     return bEResult_Ok;
+}
+
+void eCIlluminationAdmin::SetShadowMaskHooks(eSShadowMaskHooks const & a_Hooks)
+{
+    g_ShadowMaskHooks = a_Hooks;
+}
+
+eCIlluminationAdmin::eSShadowMaskHooks const & eCIlluminationAdmin::GetShadowMaskHooks()
+{
+    return g_ShadowMaskHooks;
+}
+
+void eCIlluminationAdmin::ReleaseShadowMaps()
+{
+    if (m_pCascadeShadowMap)
+        m_pCascadeShadowMap->ReleaseReference();
+    m_pCascadeShadowMap = nullptr;
+    if (m_pTerrainShadowMap)
+    {
+        m_pTerrainShadowMap->Destroy();
+        delete m_pTerrainShadowMap;
+    }
+    m_pTerrainShadowMap = nullptr;
+    if (g_ShadowMaskHooks.m_pfnSetShadowMaps)
+        g_ShadowMaskHooks.m_pfnSetShadowMaps(*this);
 }
 
 namespace
@@ -227,6 +340,8 @@ bEResult eCIlluminationAdmin::ResetResources(TSBool a_bFull)
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->ResetResources(a_bFull);
     IlluminationPrecipitation(g_pfnIlluminationPrecipitationReset);
+    ReleaseShadowMaps();
+    DeleteShadowMapBuffer();
     return bEResult_Ok;
 }
 
@@ -247,8 +362,276 @@ void eCIlluminationAdmin::ApplyConfiguration()
         delete m_pShadowOptions;
         m_pShadowOptions = new eSShadowOptions(strQuality);
     }
+    eSShadowOptions const & Options = *m_pShadowOptions;
+    if (g_ShadowMaskHooks.m_pfnApplyConfiguration)
+        g_ShadowMaskHooks.m_pfnApplyConfiguration(*this, Options);
+
+    eCShaderMaterialAdmin * const pMaterials = eCShaderMaterialAdmin::GetInstance();
+    eEDepthMapFormat const        enuDirectional =
+        pMaterials ? pMaterials->GetDirectionalLightShadowMapFormat() : eEDepthMapFormat_A8R8G8B8;
+    m_PackedShadowMap.Create(ms_iPackedShadowMapSize, enuDirectional);
+
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->ApplyConfiguration();
+
+    TSI32 const iDetailSize = Options.GetCheckedDetailShadowMapSize();
+    if (Options.m_EnableDetailShadows.Get() && iDetailSize > 0)
+    {
+        if (!m_pCascadeShadowMap)
+        {
+            m_pCascadeShadowMap = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
+            if (m_pCascadeShadowMap)
+                m_pCascadeShadowMap->Create();
+        }
+        if (m_pCascadeShadowMap)
+        {
+            m_pCascadeShadowMap->SetShadowMapSize(iDetailSize);
+            m_pCascadeShadowMap->SetSplitCount(Options.GetCheckedDetailShadowMapCount());
+            m_pCascadeShadowMap->SetMaxDistance(Options.GetCheckedDetailShadowMapViewRange());
+            m_pCascadeShadowMap->SetLogSplitFactor(Options.m_DetailShadowMapSplitFactor.Get());
+        }
+    }
+    else
+    {
+        if (Options.m_EnableDetailShadows.Get())
+            bCErrorAdmin::GetInstance().CallFaultError(
+                "eCIlluminationAdmin::ApplyConfiguration - the detail shadow map size is out of range: no cascade",
+                "engine/components/illumination/ts_illuminationadmin", __LINE__);
+        if (m_pCascadeShadowMap)
+            m_pCascadeShadowMap->ReleaseReference();
+        m_pCascadeShadowMap = nullptr;
+    }
+
+    TSI32 const iTerrainSize = Options.GetCheckedTerrainShadowMapSize();
+    if (!Options.m_EnableTerrainShadows.Get())
+    {
+        if (m_pTerrainShadowMap)
+        {
+            m_pTerrainShadowMap->Destroy();
+            delete m_pTerrainShadowMap;
+        }
+        m_pTerrainShadowMap = nullptr;
+    }
+    else if (!m_pTerrainShadowMap)
+    {
+        if (iTerrainSize > 0)
+        {
+            m_pTerrainShadowMap = new eCShadowMapDirectionalLight2VS;
+            m_pTerrainShadowMap->Create(iTerrainSize);
+            m_pTerrainShadowMap->SetCullingFlags(ms_u32TerrainCullValue, ms_u32TerrainCullMask);
+        }
+        else
+            bCErrorAdmin::GetInstance().CallFaultError(
+                "eCIlluminationAdmin::ApplyConfiguration - the terrain shadow map size is out of range: no map",
+                "engine/components/illumination/ts_illuminationadmin", __LINE__);
+    }
+    if (g_ShadowMaskHooks.m_pfnSetShadowMaps)
+        g_ShadowMaskHooks.m_pfnSetShadowMaps(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Shadow maps and their memory
+// ---------------------------------------------------------------------------
+
+TSU32 eCIlluminationAdmin::GetShadowMapBytesPerPixel(eCGfxShared::eEColorFormat a_enuFormat)
+{
+    switch (static_cast<TSU32>(a_enuFormat))
+    {
+    case 23:
+    case 80:
+    case 111:
+    case IlluminationFourCC('D', 'F', '1', '6'):
+        return 2;
+    case 115:
+        return 8;
+    default:
+        // 21, 22, 75, 77, 112, 114, "DF24"; and what is not listed.
+        return 4;
+    }
+}
+
+eCGfxImageData * eCIlluminationAdmin::AllocateShadowMapImage(eCGfxShared::eSGfxLayersDesc const & a_Desc)
+{
+    for (size_t i = 0; i < m_arrFreeImages.size(); ++i)
+    {
+        eCGfxShared::eSGfxLayersDesc const & Pooled = m_arrFreeImages[i].m_Desc;
+        if (Pooled.m_u32Width == a_Desc.m_u32Width && Pooled.m_u32Height == a_Desc.m_u32Height &&
+            Pooled.m_enuFormat == a_Desc.m_enuFormat)
+        {
+            eCGfxImageData * const pImage = m_arrFreeImages[i].m_pImage;
+            m_arrFreeImages.erase(m_arrFreeImages.begin() + static_cast<std::ptrdiff_t>(i));
+            return pImage;
+        }
+    }
+    if (!eCGfxAdmin::GetInstance())
+        return nullptr;
+    eCGfxImageData * const pImage = new eCGfxImageData;
+    if (pImage->Create(a_Desc) != bEResult_Ok || !pImage->IsValid())
+    {
+        pImage->ReleaseReference();
+        return nullptr;
+    }
+    m_u32UsedShadowMapBytes += a_Desc.m_u32Width * a_Desc.m_u32Height * GetShadowMapBytesPerPixel(a_Desc.m_enuFormat);
+    return pImage;
+}
+
+void eCIlluminationAdmin::FreeShadowMapImage(eCGfxImageData * a_pImage)
+{
+    if (!a_pImage)
+        return;
+    // The memory stays held (and counted) for the next request.
+    m_arrFreeImages.push_back(SPooledImage{a_pImage->GetLayersDescription(), a_pImage});
+}
+
+eCGfxImageData * eCIlluminationAdmin::GetShadowMapWorkingBuffer(TSI32 a_iSize)
+{
+    auto const itFound = m_mapWorkingBuffers.find(a_iSize);
+    if (itFound != m_mapWorkingBuffers.end())
+        return itFound->second;
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx || a_iSize <= 0)
+        return nullptr;
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width          = static_cast<TSU32>(a_iSize);
+    Desc.m_u32Height         = static_cast<TSU32>(a_iSize);
+    Desc.m_u32MipLevels      = 1;
+    Desc.m_u32Usage          = eCDepthMap::ms_u32UsageTarget;
+    Desc.m_enuPool           = static_cast<eCGfxShared::eEPoolType>(0);
+    Desc.m_pcLabel           = "eCIlluminationAdmin::GetShadowMapWorkingBuffer";
+    TSU32 const arrFormats[] = {IlluminationFourCC('N', 'U', 'L', 'L'), 23, 22};
+    TSBool      bFound       = TSFalse;
+    for (TSU32 u32Format : arrFormats)
+    {
+        Desc.m_enuFormat = static_cast<eCGfxShared::eEColorFormat>(u32Format);
+        if (pGfx->GetAccessToContext().CheckDeviceFormat(Desc, false) == bEResult_Ok)
+        {
+            bFound = TSTrue;
+            break;
+        }
+    }
+    if (!bFound)
+        return nullptr;
+    eCGfxImageData * const pImage = new eCGfxImageData;
+    if (pImage->Create(Desc) != bEResult_Ok || !pImage->IsValid())
+    {
+        pImage->ReleaseReference();
+        return nullptr;
+    }
+    m_u32UsedShadowMapBytes += 4u * static_cast<TSU32>(a_iSize) * static_cast<TSU32>(a_iSize);
+    m_mapWorkingBuffers[a_iSize] = pImage;
+    return pImage;
+}
+
+void * eCIlluminationAdmin::GetShadowMapDepthBuffer(TSI32 a_iSize)
+{
+    if (a_iSize > ms_iMaxDepthBufferSize || a_iSize <= 0)
+        return nullptr;
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (m_pDepthBuffer && m_iDepthBufferSize < a_iSize)
+    {
+        if (pGfx)
+            pGfx->GetAccessToMixer().DestroySpecialDepthBuffer(m_pDepthBuffer);
+        m_u32UsedShadowMapBytes -= 4u * static_cast<TSU32>(m_iDepthBufferSize) * static_cast<TSU32>(m_iDepthBufferSize);
+        m_pDepthBuffer     = nullptr;
+        m_iDepthBufferSize = 0;
+    }
+    if (m_pDepthBuffer)
+        return m_pDepthBuffer;
+    if (!pGfx)
+        return nullptr;
+    TSU32 const       u32Size = static_cast<TSU32>(a_iSize);
+    void *            pBuffer = nullptr;
+    eCGfxMixerAdmin & Mixer   = pGfx->GetAccessToMixer();
+    if (Mixer.CreateSpecialDepthBuffer(u32Size, u32Size, eCGfxShared::eEDepthFormat_D24S8, pBuffer) != bEResult_Ok ||
+        !pBuffer)
+    {
+        pBuffer = nullptr;
+        if (Mixer.CreateSpecialDepthBuffer(u32Size, u32Size, eCGfxShared::eEDepthFormat_D24X8, pBuffer) !=
+                bEResult_Ok ||
+            !pBuffer)
+            return nullptr;
+    }
+    m_pDepthBuffer     = pBuffer;
+    m_iDepthBufferSize = a_iSize;
+    m_u32UsedShadowMapBytes += 4u * u32Size * u32Size;
+    return m_pDepthBuffer;
+}
+
+void eCIlluminationAdmin::DeleteShadowMapBuffer()
+{
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (m_pDepthBuffer && pGfx)
+        pGfx->GetAccessToMixer().DestroySpecialDepthBuffer(m_pDepthBuffer);
+    m_pDepthBuffer     = nullptr;
+    m_iDepthBufferSize = 0;
+    m_PackedShadowMap.DestroyRenderTarget();
+    m_PackedShadowMap.ClearCells();
+    for (auto & Entry : m_mapWorkingBuffers)
+        if (Entry.second)
+            Entry.second->ReleaseReference();
+    m_mapWorkingBuffers.clear();
+    for (SPooledImage & Entry : m_arrFreeImages)
+        Entry.m_pImage->ReleaseReference();
+    m_arrFreeImages.clear();
+    m_u32UsedShadowMapBytes = 0;
+}
+
+TSBool eCIlluminationAdmin::AddPackedShadowCell(TSU8 a_u8Level, bCMatrix const & a_matView,
+                                                bCMatrix const & a_matProjection, bCMatrix const & a_matViewProjection,
+                                                bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
+                                                TSU32 a_u32ChannelMask)
+{
+    return m_PackedShadowMap.AddCell(a_u8Level, a_matView, a_matProjection, a_matViewProjection, a_vecClipDepth,
+                                     a_fDepthBias, a_u32ChannelMask);
+}
+
+void eCIlluminationAdmin::UpdatePackedShadowMaps()
+{
+    m_PackedShadowMap.RenderShadowMap();
+}
+
+TSBool eCIlluminationAdmin::CullShadowCell(bCMatrix const & a_matViewProjection, bCFrustum const & a_Frustum)
+{
+    return CullShadowCellInverse(a_matViewProjection.GetInverted(), a_Frustum);
+}
+
+TSBool eCIlluminationAdmin::CullShadowCellInverse(bCMatrix const & a_matInverse, bCFrustum const & a_Frustum)
+{
+    bCMatrix const & matInverse = a_matInverse;
+    bCVector         arrCorners[8];
+    for (TSI32 i = 0; i < 8; ++i)
+    {
+        bCVector const vecClip((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : 0.0f);
+        arrCorners[i].SetTransformed(vecClip, matInverse);
+    }
+    for (TSI32 iPlane = 5; iPlane >= 0; --iPlane)
+    {
+        bCPlane const & Plane    = a_Frustum.GetClippingPlane(iPlane);
+        TSF32           fLargest = Plane.ClassifyPoint(arrCorners[0]);
+        for (TSI32 i = 1; i < 8; ++i)
+            fLargest = std::max(fLargest, Plane.ClassifyPoint(arrCorners[i]));
+        if (fLargest < 0.0f)
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+void eCIlluminationAdmin::UpdateShadowMask()
+{
+    ++m_u32ShadowMaskUpdates;
+    eCShaderMaterialAdmin * const pMaterials = eCShaderMaterialAdmin::GetInstance();
+    if (!pMaterials)
+        return;
+    eCGfxImageData * const pDepth = pMaterials->GetDepthmap();
+    if (!pDepth)
+    {
+        pMaterials->SetShadowMask(nullptr);
+        return;
+    }
+    eCGfxImageData * const pMask =
+        g_ShadowMaskHooks.m_pfnUpdateShadowMask ? g_ShadowMaskHooks.m_pfnUpdateShadowMask(*this, pDepth) : nullptr;
+    pMaterials->SetShadowMask(pMask);
+    m_PackedShadowMap.ClearCells();
 }
 
 void eCIlluminationAdmin::Process()

@@ -33,15 +33,29 @@
 // leaves, so lights destroyed at exit find nothing to leave. Main thread
 // only.
 
+#include <unordered_map>
 #include <vector>
 
 #include "bedrock/container/array/ts_valarray.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
 #include "engine/components/scene/ts_spheretree.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
 
 class bCBox;
+class bCFrustum;
+class bCMatrix;
+class bCVector2;
+class eCCascadeShadowMap;
 class eCDynamicLight_PS;
+class eCGfxImageData;
+class eCImageFilterCopy;
+class eCImageFilterEffect;
+class eCImageFilterShadowMask;
+class eCImageFilterTexture;
+class eCImageFilterTextureRandom;
+class eCShadowMapDirectionalLight2VS;
 class eCEntity;
 class eCEntityPropertySet;
 class eCGeometryEntity;
@@ -80,8 +94,44 @@ public:
         TSF32              m_fWeight;
     };
 
-    static constexpr TSI32 ms_iWeightedCandidates = 32;
-    static constexpr TSI32 ms_iIlluminationLights = 8;
+    static constexpr TSI32 ms_iWeightedCandidates  = 32;
+    static constexpr TSI32 ms_iIlluminationLights  = 8;
+    static constexpr TSI32 ms_iMaxDepthBufferSize  = 1024;
+    static constexpr TSI32 ms_iPackedShadowMapSize = 1024;
+    static constexpr TSU32 ms_u32TerrainCullValue  = 16;
+    static constexpr TSU32 ms_u32TerrainCullMask   = 18;
+
+    // The screen-space shadow mask and its filters live with the image
+    // filters, which install these. Without them there is no mask (null is
+    // handed to the materials) and the configuration makes no filters.
+    struct eSShadowMaskHooks
+    {
+        // Makes the missing filters and sets their chain from the options.
+        void (*m_pfnApplyConfiguration)(eCIlluminationAdmin & a_Admin, eSShadowOptions const & a_Options) = nullptr;
+        // The frame's mask from the depth map (valid until the next filter
+        // evaluation); null when none could be made.
+        eCGfxImageData * (*m_pfnUpdateShadowMask)(eCIlluminationAdmin & a_Admin, eCGfxImageData * a_pDepth) = nullptr;
+        // Hands the cascade and terrain maps (or null) to the mask.
+        void (*m_pfnSetShadowMaps)(eCIlluminationAdmin & a_Admin) = nullptr;
+        // Releases every filter.
+        void (*m_pfnRelease)(eCIlluminationAdmin & a_Admin) = nullptr;
+    };
+    static void                      SetShadowMaskHooks(eSShadowMaskHooks const & a_Hooks);
+    static eSShadowMaskHooks const & GetShadowMaskHooks();
+
+    // The filters of the shadow mask, held (one reference each) for the
+    // hooks above.
+    struct eSShadowMaskFilters
+    {
+        eCImageFilterEffect *        m_pSSAO       = nullptr;
+        eCImageFilterEffect *        m_pSSAOBlur1  = nullptr;
+        eCImageFilterEffect *        m_pSSAOBlur2  = nullptr;
+        eCImageFilterShadowMask *    m_pShadowMask = nullptr;
+        eCImageFilterCopy *          m_pCopy       = nullptr;
+        eCImageFilterEffect *        m_pSoftBlur   = nullptr;
+        eCImageFilterTexture *       m_pDepthInput = nullptr;
+        eCImageFilterTextureRandom * m_pRandom     = nullptr;
+    };
 
 public:
     // The registered illumination admin; null while the application is not
@@ -158,6 +208,49 @@ public:
     // the box.
     void GetIlluminationAt(bCBox const & a_Box, eSShaderMaterialIllumination & a_Illumination);
 
+public:
+    // Shadow maps. The cascade and the terrain map are null while their
+    // settings are off (and after a device reset until the configuration
+    // is applied again).
+    eCCascadeShadowMap *             GetCascadeShadowMap() const { return m_pCascadeShadowMap; }
+    eCShadowMapDirectionalLight2VS * GetTerrainShadowMap() const { return m_pTerrainShadowMap; }
+    eCPackedShadowMap &              GetPackedShadowMap() { return m_PackedShadowMap; }
+    eCImageFilterShadowMask *        GetShadowMaskImageFilter() const { return m_Filters.m_pShadowMask; }
+    eSShadowMaskFilters &            AccessShadowMaskFilters() { return m_Filters; }
+
+    // Shadow-map memory, every byte of it counted in the used total. A
+    // pooled image of the same width, height and format is handed out
+    // again (uncounted); else a new one is made. Freeing keeps the memory
+    // (and its count) in the pool; DeleteShadowMapBuffer frees everything.
+    eCGfxImageData * AllocateShadowMapImage(eCGfxShared::eSGfxLayersDesc const & a_Desc);
+    void             FreeShadowMapImage(eCGfxImageData * a_pImage);
+    // The colour target of an edge length ("NULL", else R5G6B5, else
+    // X8R8G8B8); null when the device has none.
+    eCGfxImageData * GetShadowMapWorkingBuffer(TSI32 a_iSize);
+    // The shared depth buffer for targets up to 1024 texels; it grows and
+    // never shrinks. Null above 1024 or when the device makes none.
+    void * GetShadowMapDepthBuffer(TSI32 a_iSize);
+    void   DeleteShadowMapBuffer();
+    TSU32  GetUsedShadowMapTotalBytes() const { return m_u32UsedShadowMapBytes; }
+    TSI32  GetPooledShadowMapImageCount() const { return static_cast<TSI32>(m_arrFreeImages.size()); }
+    // Bytes per texel of a shadow-map format: 4, 2 or 8 (4 for others).
+    static TSU32 GetShadowMapBytesPerPixel(eCGfxShared::eEColorFormat a_enuFormat);
+
+    TSBool AddPackedShadowCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
+                               bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth,
+                               TSF32 a_fDepthBias, TSU32 a_u32ChannelMask);
+    void   UpdatePackedShadowMaps();
+    // False when the volume the matrix projects onto the unit cube lies
+    // wholly outside one of the frustum's planes.
+    static TSBool CullShadowCell(bCMatrix const & a_matViewProjection, bCFrustum const & a_Frustum);
+    // The same with the matrix from the unit cube back to the world given.
+    static TSBool CullShadowCellInverse(bCMatrix const & a_matInverse, bCFrustum const & a_Frustum);
+    // The frame's shadow mask to the materials (null without a depth map),
+    // then the depth input and the packed cells cleared.
+    void UpdateShadowMask();
+    // How many masks UpdateShadowMask has handed over (null ones included).
+    TSU32 GetShadowMaskUpdateCount() const { return m_u32ShadowMaskUpdates; }
+
 protected:
     void AddLightSet(eCLightSet * a_pSet);
     void RemoveLightSet(eCLightSet * a_pSet);
@@ -178,6 +271,24 @@ private:
     TSBool                    m_bMerging       = TSFalse;
     eSShadowOptions *         m_pShadowOptions = nullptr;
     std::vector<eCLightSet *> m_arrMergedAway;
+
+    struct SPooledImage
+    {
+        eCGfxShared::eSGfxLayersDesc m_Desc;
+        eCGfxImageData *             m_pImage;
+    };
+    void ReleaseShadowMaps();
+
+    TSI32                                       m_iDepthBufferSize = 0;
+    void *                                      m_pDepthBuffer     = nullptr;
+    std::unordered_map<TSI32, eCGfxImageData *> m_mapWorkingBuffers;
+    std::vector<SPooledImage>                   m_arrFreeImages;
+    eCCascadeShadowMap *                        m_pCascadeShadowMap     = nullptr;
+    eCShadowMapDirectionalLight2VS *            m_pTerrainShadowMap     = nullptr;
+    TSU32                                       m_u32UsedShadowMapBytes = 0;
+    eCPackedShadowMap                           m_PackedShadowMap;
+    eSShadowMaskFilters                         m_Filters;
+    TSU32                                       m_u32ShadowMaskUpdates = 0;
 };
 
 #endif

@@ -1,12 +1,18 @@
 #include "engine/components/illumination/ts_pointlight_ps.h"
 
+#include <cmath>
+
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
@@ -152,3 +158,146 @@ TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPhase, m_fEffectPhase)
 TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, EffectPeriod, m_fEffectPeriod)
 TS_PROPERTYSET_SETTER(eCPointLight_PS, TSBool, CastShadows, m_bCastShadows)
 TS_PROPERTYSET_SETTER(eCPointLight_PS, TSF32, DecayDuration, m_fDecayDuration)
+
+// ---------------------------------------------------------------------------
+// Shadow cells
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    [[maybe_unused]] bool const g_bPointLightCellsRegistered =
+        (eIShadowCellSource::RegisterKind(eCPointLight_PS::GetThisType(),
+                                          [](eCEntityPropertySet & a_Owner) -> eIShadowCellSource *
+                                          { return static_cast<eCPointLight_PS *>(&a_Owner); }),
+         true);
+
+    constexpr TSF32 g_fShadowCellNear   = 10.0f;
+    constexpr TSF32 g_fShadowCellBias   = 0.003f;
+    constexpr TSU32 g_u32ShadowCellLane = 0xFF00;
+} // namespace
+
+eCRenderContext * eCPointLight_PS::CreateRenderContext()
+{
+    eCGeometryEntity * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return nullptr;
+    eCRenderContextPointLight * const pContext = new eCRenderContextPointLight;
+    pContext->Create(pEntity, this);
+    return pContext;
+}
+
+bCVector eCPointLight_PS::GetShadowCellPosition() const
+{
+    eCGeometryEntity const * const pEntity = const_cast<eCPointLight_PS *>(this)->GetGeometryEntity();
+    bCVector                       vecPosition(0.0f);
+    if (pEntity)
+        vecPosition = pEntity->GetWorldPosition();
+    return vecPosition + m_vecWorldOffset;
+}
+
+bCMatrix eCPointLight_PS::GetShadowFaceMatrix(TSI32 a_iFace, bCVector const & a_vecPosition)
+{
+    // The light's own face order: +X, +Y, +Z, -X, -Y, -Z.
+    static TSF32 const s_arrAxes[6][3][3] = {
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+    };
+    bCMatrix matFace;
+    matFace.SetIdentity();
+    TSI32 const iFace = a_iFace < 0 ? 0 : (a_iFace > 5 ? 5 : a_iFace);
+    for (TSI32 iAxis = 0; iAxis < 3; ++iAxis)
+        for (TSI32 iCoord = 0; iCoord < 3; ++iCoord)
+            matFace.AccessElement(iAxis, iCoord) = s_arrAxes[iFace][iAxis][iCoord];
+    matFace.AccessTranslation() = a_vecPosition;
+    return matFace;
+}
+
+TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frustum)
+{
+    // Within the near plane the projection degenerates.
+    if (!m_bCastShadows || !(m_fRange > g_fShadowCellNear) || !std::isfinite(m_fRange))
+        return TSFalse;
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+    if (!pAdmin)
+        return TSFalse;
+    bCMatrix matProjection;
+    matProjection.SetIdentity();
+    matProjection(2, 3) = 1.0f;
+    matProjection(3, 3) = 0.0f;
+    matProjection(2, 2) = m_fRange / (m_fRange - g_fShadowCellNear);
+    matProjection(3, 2) = -g_fShadowCellNear * m_fRange / (m_fRange - g_fShadowCellNear);
+    // The projection's inverse in closed form: z' = a z + b w, w' = z.
+    TSF32 const fA = matProjection(2, 2);
+    TSF32 const fB = matProjection(3, 2);
+    bCMatrix    matInverseProjection;
+    matInverseProjection.SetIdentity();
+    matInverseProjection(2, 2) = 0.0f;
+    matInverseProjection(2, 3) = 1.0f / fB;
+    matInverseProjection(3, 2) = 1.0f;
+    matInverseProjection(3, 3) = -fA / fB;
+    TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
+    bCVector const vecPosition = GetShadowCellPosition();
+    TSBool         bAccepted   = TSFalse;
+    for (TSI32 iFace = 0; iFace < 6; ++iFace)
+    {
+        // The face's frame is orthonormal: its inverse is the transposed
+        // rotation with the position carried back.
+        bCMatrix const matFace = GetShadowFaceMatrix(iFace, vecPosition);
+        bCMatrix       matView;
+        matView.SetIdentity();
+        for (TSI32 iRow = 0; iRow < 3; ++iRow)
+            for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+                matView(iRow, iColumn) = matFace(iColumn, iRow);
+        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+            matView(3, iColumn) = -vecPosition.GetDotProduct(matFace(iColumn));
+        bCMatrix matBack = matFace;
+        matBack *= matInverseProjection;
+        if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
+            continue;
+        bCMatrix matCombined = matProjection;
+        matCombined *= matView;
+        if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
+                                        bCVector2(g_fShadowCellNear, m_fRange), g_fShadowCellBias, g_u32ShadowCellLane))
+            bAccepted = TSTrue;
+    }
+    return bAccepted;
+}
+
+// ---------------------------------------------------------------------------
+// Decay
+// ---------------------------------------------------------------------------
+
+void eCPointLight_PS::Decay()
+{
+    if (GetDecayState() != eEDecayState_None)
+        return;
+    TSF32 const fDuration = std::isfinite(m_fDecayDuration) && m_fDecayDuration > 0.0f ? m_fDecayDuration : 0.0f;
+    if (fDuration == 0.0f)
+    {
+        SetDecayState(eEDecayState_Decayed);
+        SetEnabled(TSFalse);
+        return;
+    }
+    m_fDecayStartIntensity = m_fIntensity;
+    m_fDecayTimeLeft       = fDuration;
+    SetDecayState(eEDecayState_Decaying);
+}
+
+void eCPointLight_PS::UpdateDecay(TSF32 a_fFrameTime)
+{
+    if (GetDecayState() != eEDecayState_Decaying)
+        return;
+    m_fDecayTimeLeft -= a_fFrameTime;
+    if (m_fDecayTimeLeft < 0.0f)
+    {
+        SetDecayState(eEDecayState_Decayed);
+        m_fDecayTimeLeft = 0.0f;
+        SetEnabled(TSFalse);
+    }
+    if (m_fDecayDuration >= m_fDecayTimeLeft && m_fDecayDuration > 0.0f)
+    {
+        TSF32 const fShare  = m_fDecayTimeLeft / m_fDecayDuration;
+        TSF32 const fFactor = (sinf(3.14159265358979f * fShare - 3.14159265358979f / 2.0f) + 1.0f) * 0.5f;
+        SetIntensity(m_fDecayStartIntensity * fFactor);
+    }
+}

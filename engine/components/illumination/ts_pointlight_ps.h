@@ -11,8 +11,13 @@
 // and EffectPeriod 0, CastShadows off, DecayDuration 2; then the base's
 // Enabled on. Every setter sends the change notifications of its property.
 //
-// For now the light is data only: its per-frame animation, decay, light
-// list entry and shadow cells come with the lighting's full build.
+// Shadow cells: while "CastShadows" is on, AddShadowCells offers the six
+// cube faces that the frustum can see to the packed shadow map (a 90°
+// perspective from near 10 to "Range", bias 0.003, the second byte lane of
+// the mask), at the level asked clamped to 1..5. A range of 10 or less
+// gives no projection and so no cells. Its render context is the
+// point-light one. The per-frame animation, decay and light-list entry are
+// not built yet.
 //
 // Editor presence: the class-wide primitives (a star and the radius rings in
 // 0xFF00FFFF, and the billboard icon "EditorBilboard_PointLight.tga") come
@@ -26,13 +31,14 @@
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_shadowcellsource.h"
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 
 class eCIteratorPrimitiveBillboard;
 class eCPrimitivePointLightCenter;
 class eCPrimitivePointLightRadius;
 
-class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS
+class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS, public eIShadowCellSource
 {
     TS_DECLARE_PROPERTYSET(eCPointLight_PS, eCDynamicLight_PS, eEPropertySetType_PointLight)
 
@@ -49,6 +55,21 @@ public:
     TSBool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
                             TSBool a_bFirst) const override;
     void   OnRenderDebug() override;
+    // The point-light render context; null without a geometry entity.
+    eCRenderContext * CreateRenderContext() override;
+
+    void Decay() override;
+    // The fade of a decaying light by the frame time (seconds).
+    void  UpdateDecay(TSF32 a_fFrameTime);
+    TSF32 GetDecayTimeLeft() const { return m_fDecayTimeLeft; }
+
+    TSBool AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frustum) override;
+    // The entity's position moved by "WorldOffset".
+    bCVector GetShadowCellPosition() const override;
+    TSF32    GetShadowCellRange() const override { return m_fRange; }
+    TSU8     GetShadowCellLevelOffset() const override { return 2; }
+    // The camera-to-world matrix of cube face 0..5 at the position.
+    static bCMatrix GetShadowFaceMatrix(TSI32 a_iFace, bCVector const & a_vecPosition);
 
     TSU16    GetVersion() const override; // 1
     TSBool   OnRead(bCIStream & a_Stream) override;
@@ -78,10 +99,12 @@ private:
     bCVector                                  m_vecWorldOffset = bCVector(0.0f);
     TSF32                                     m_fIntensity     = 0.0f;
     bTPropertyContainer<eEDynamicLightEffect> m_enuEffect;
-    TSF32                                     m_fEffectPhase   = 0.0f;
-    TSF32                                     m_fEffectPeriod  = 0.0f;
-    TSBool                                    m_bCastShadows   = TSFalse;
-    TSF32                                     m_fDecayDuration = 0.0f;
+    TSF32                                     m_fEffectPhase         = 0.0f;
+    TSF32                                     m_fEffectPeriod        = 0.0f;
+    TSBool                                    m_bCastShadows         = TSFalse;
+    TSF32                                     m_fDecayDuration       = 0.0f;
+    TSF32                                     m_fDecayTimeLeft       = 0.0f;
+    TSF32                                     m_fDecayStartIntensity = 0.0f;
 };
 
 #endif

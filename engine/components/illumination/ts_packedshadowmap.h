@@ -1,0 +1,86 @@
+#ifndef TS_PACKEDSHADOWMAP_H_INCLUDED
+#define TS_PACKEDSHADOWMAP_H_INCLUDED
+
+// eCPackedShadowMap: the one shared target the point lights' shadow cells
+// are packed into each frame. A cell of level l has the edge length
+// size / 2^l; the cells sit in a quad tree whose root is the whole map
+// (level 0, never a cell itself). A new cell goes under a node one level up
+// that still has a free slot, and only when there is none does a branch
+// open higher up; slots are filled (0, 0), (1, 0), (1, 1), (0, 1). Each cell
+// keeps its camera (view, projection squeezed inside a border of 3 texels,
+// clip depth) and the matrix from world positions to its rectangle of the
+// packed texture; the map draws all cells in one pass, and the frame's
+// shadow mask reads them before they are cleared for the next frame.
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
+
+class ENGINE_EXPORT eCPackedShadowMap : public eCShadowMapBase
+{
+public:
+    static constexpr TSU32 ms_u32ClearColour = 0x00FFFFFF;
+    // Texels kept free around each cell.
+    static constexpr TSI32 ms_iBorder = 3;
+
+    struct eSQuadTreeNode
+    {
+        eSQuadTreeNode * m_arrChildren[4] = {nullptr, nullptr, nullptr, nullptr};
+        bCPoint          m_Offset{0, 0};
+        bCPoint          m_Size{0, 0};
+        TSU8             m_u8Level    = 0;
+        TSI32            m_iCellIndex = -1;
+    };
+
+    struct eSShadowMapCell
+    {
+        bCPoint   m_Offset;
+        bCPoint   m_Size;
+        bCMatrix  m_matView;
+        bCMatrix  m_matProjection;
+        bCMatrix  m_matViewProjection;
+        bCMatrix  m_matShadowMap;
+        TSF32     m_fDepthBias;
+        bCVector2 m_vecClipDepth;
+        TSU32     m_u32ChannelMask;
+    };
+
+public:
+    eCPackedShadowMap();
+    ~eCPackedShadowMap() override;
+
+public:
+    eEShaderMaterialSpecialPassType GetRenderPassType() const override;
+    // The root takes the size first.
+    void SetSize(TSI32 a_iSize) override;
+    using eCShadowMapBase::Create;
+    bEResult Create(TSI32 a_iSize, eEDepthMapFormat a_enuFormat);
+    // Points the camera at the cell's rectangle.
+    using eCShadowMapBase::UpdateCamera;
+    virtual TSBool UpdateCamera(eSShadowMapCell const & a_Cell);
+    // Binds, clears once, draws every cell into its rectangle, unbinds.
+    // False without a render target.
+    TSBool RenderShadowMap() override;
+
+    // False for level 0, a level whose cells would be below one texel, or
+    // when no room is left.
+    TSBool AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
+                   bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
+                   TSU32 a_u32ChannelMask);
+    void   ClearCells();
+    bTValArray<eSShadowMapCell> const & GetCells() const { return m_arrCells; }
+    eSQuadTreeNode const &              GetRoot() const { return m_Root; }
+
+    void Destroy();
+
+private:
+    eSQuadTreeNode * FindFreeCell(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    static void      DeleteChildren(eSQuadTreeNode & a_Node);
+
+    bTValArray<eSShadowMapCell> m_arrCells;
+    eSQuadTreeNode              m_Root;
+};
+
+#endif

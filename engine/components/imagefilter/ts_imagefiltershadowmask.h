@@ -1,0 +1,72 @@
+#ifndef TS_IMAGEFILTERSHADOWMASK_H_INCLUDED
+#define TS_IMAGEFILTERSHADOWMASK_H_INCLUDED
+
+// eCImageFilterShadowMask: the screen-space shadow mask of a frame, as
+// large as its input 0 (the scene's depth map): inputs 0 depth, 1 the
+// quarter-size depth copy, 2 the noise texture, 3 the blurred ambient
+// occlusion (only with "EnableSSAO"). It reads the sun's cascade and
+// terrain maps and the packed point-light cells it is handed (none of them
+// counted: the lighting owns them). "HighQuality" picks the full-quality
+// techniques. This form loads no effect yet (see eCImageFilterEffect): it
+// fills its target with "ClearColor" (the lighting sets white: nothing in
+// shadow), so the materials never read an undrawn mask.
+//
+// The lighting's illumination admin makes the filter chain of the mask
+// through the hooks this source installs (see ts_imagefiltershadowmask.cpp).
+
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
+
+class eCCascadeShadowMap;
+class eCPackedShadowMap;
+class eCShadowMapDirectionalLight2;
+
+class ENGINE_EXPORT eCImageFilterShadowMask : public eCImageFilterEffect
+{
+    TS_DECLARE_PROPERTYOBJECT(eCImageFilterShadowMask, eCImageFilterEffect)
+
+public:
+    // The effect file "post_SSM.fx" from the start.
+    eCImageFilterShadowMask();
+    // The maps are not copied: they are the lighting's.
+    eCImageFilterShadowMask(eCImageFilterShadowMask const & a_Source);
+    eCImageFilterShadowMask & operator=(eCImageFilterShadowMask const & a_Source);
+    ~eCImageFilterShadowMask() override;
+
+public:
+    // The effect file "post_SSM.fx".
+    bEResult Create() override;
+    // "EnableSSAO" and "HighQuality" on.
+    bEResult PostInitializeProperties() override;
+
+    void SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount);
+    // How many evaluations filled the target with the clear colour.
+    TSU32                GetClearCount() const { return m_u32Clears; }
+    void                 SetCascadeShadowMap(eCCascadeShadowMap * a_pMap) { m_pCascadeShadowMap = a_pMap; }
+    void                 SetTerrainsShadowMap(eCShadowMapDirectionalLight2 * a_pMap) { m_pTerrainShadowMap = a_pMap; }
+    eCPackedShadowMap *  GetPackedShadowMaps() const { return m_pPackedShadowMaps; }
+    TSI32                GetPackedShadowMapCount() const { return m_iPackedShadowMapCount; }
+    eCCascadeShadowMap * GetCascadeShadowMap() const { return m_pCascadeShadowMap; }
+    eCShadowMapDirectionalLight2 * GetTerrainsShadowMap() const { return m_pTerrainShadowMap; }
+
+    TSBool GetEnableSSAO() const { return m_bEnableSSAO; }
+    void   SetEnableSSAO(TSBool a_bEnable);
+    TSU32  GetClearColor() const { return m_u32ClearColor; }
+    void   SetClearColor(TSU32 a_u32Color);
+    TSBool GetHighQuality() const { return m_bHighQuality; }
+    void   SetHighQuality(TSBool a_bHigh);
+
+protected:
+    TSBool OnUpdateOutput(TSI32 a_iIndex) override;
+
+private:
+    TSU32                          m_u32Clears             = 0;
+    TSBool                         m_bEnableSSAO           = TSTrue;
+    TSU32                          m_u32ClearColor         = 0;
+    TSBool                         m_bHighQuality          = TSTrue;
+    eCCascadeShadowMap *           m_pCascadeShadowMap     = nullptr;
+    eCShadowMapDirectionalLight2 * m_pTerrainShadowMap     = nullptr;
+    eCPackedShadowMap *            m_pPackedShadowMaps     = nullptr;
+    TSI32                          m_iPackedShadowMapCount = 0;
+};
+
+#endif

@@ -1,0 +1,778 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_frustum.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/illumination/ts_cascadeshadowmap.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
+#include "engine/components/illumination/ts_shadowoptions.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/imagefilter/ts_imagefiltercopy.h"
+#include "engine/components/imagefilter/ts_imagefiltershadowmask.h"
+#include "engine/components/imagefilter/ts_imagefiltertexture.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_shadowmapbase.h"
+#include "engine/core/ts_configadmin.h"
+#include "ts_gfxadmintesting.h"
+
+namespace
+{
+    constexpr TSU32 FourCC(char a, char b, char c, char d)
+    {
+        return static_cast<TSU32>(static_cast<TSU8>(a)) | (static_cast<TSU32>(static_cast<TSU8>(b)) << 8) |
+               (static_cast<TSU32>(static_cast<TSU8>(c)) << 16) | (static_cast<TSU32>(static_cast<TSU8>(d)) << 24);
+    }
+    constexpr TSU32 g_u32DF16 = FourCC('D', 'F', '1', '6');
+    constexpr TSU32 g_u32DF24 = FourCC('D', 'F', '2', '4');
+    constexpr TSU32 g_u32Null = FourCC('N', 'U', 'L', 'L');
+
+    // The formats a depth map tries, from 8 down to 1.
+    TSU32 const g_arrMapFormats[] = {111, 114, 80, 75, g_u32DF16, g_u32DF24, 112, 115};
+
+    // A device and an illumination admin of the test's own, its shadow-map
+    // memory given back before the device goes.
+    class ShadowMapTest : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            m_pAdmin = static_cast<eCIlluminationAdmin *>(eCIlluminationAdmin::CreateObject());
+            ASSERT_NE(m_pAdmin, nullptr);
+            ASSERT_EQ(eCIlluminationAdmin::GetLiveInstance(), m_pAdmin);
+            d3d9::ClearCalls();
+        }
+        void TearDown() override
+        {
+            if (m_pAdmin)
+            {
+                m_pAdmin->DeleteShadowMapBuffer();
+                m_pAdmin->ReleaseReference();
+            }
+            d3d9::ClearFormatAnswers();
+            GfxAdminTest::TearDown();
+        }
+
+        // Every map format refused but those listed.
+        static void SupportOnly(std::vector<TSU32> const & a_arrFormats, D3DRESOURCETYPE a_enuType = D3DRTYPE_TEXTURE)
+        {
+            d3d9::ClearFormatAnswers();
+            for (TSU32 u32Format : g_arrMapFormats)
+            {
+                TSBool bListed = TSFalse;
+                for (TSU32 u32Listed : a_arrFormats)
+                    bListed = bListed || u32Listed == u32Format;
+                d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(u32Format), a_enuType, bListed != TSFalse);
+            }
+        }
+
+        // The clears the device saw since the last ClearCalls: their flags.
+        static std::vector<TSU32> ClearFlags()
+        {
+            std::vector<TSU32> arrFlags;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall == d3d9::ECall::Clear)
+                    arrFlags.push_back(static_cast<TSU32>(Record.m_arrArgs[0]));
+            }
+            return arrFlags;
+        }
+
+        eCIlluminationAdmin * m_pAdmin = nullptr;
+    };
+
+    // A shadow map that records what it is asked to draw instead of
+    // drawing casters.
+    class eCProbeShadowMap : public eCShadowMapBase
+    {
+    public:
+        TSBool UpdateCamera(G::eECubeMapFace a_enuFace) override
+        {
+            m_arrFaces.push_back(static_cast<TSI32>(a_enuFace));
+            return TSTrue;
+        }
+        TSBool RenderShadowScene() override
+        {
+            ++m_iScenes;
+            return TSTrue;
+        }
+        std::vector<TSI32> m_arrFaces;
+        TSI32              m_iScenes = 0;
+    };
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Depth maps
+// ---------------------------------------------------------------------------
+
+TEST_F(ShadowMapTest, ARequestedFormatTheDeviceRefusesFallsDownwardsToTheFirstItAccepts)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        std::vector<TSU32> m_arrSupported;
+        eEDepthMapFormat   m_enuRequested;
+        TSI32              m_iExpected;
+    };
+    std::vector<SCase> const arrCases = {
+        {"only R32F: the vendor and plain depth formats are passed", {114}, eEDepthMapFormat_DF24, 2},
+        {"nothing: A8R8G8B8 without a check", {}, eEDepthMapFormat_DF24, 0},
+        {"the 16-bit vendor format below the 24-bit one", {g_u32DF16, 114}, eEDepthMapFormat_DF24, 5},
+        {"the request itself when supported", {g_u32DF24}, eEDepthMapFormat_DF24, 6},
+        {"nothing is tried above the request", {115}, eEDepthMapFormat_D16, 0},
+        {"the materials' 'no format' (9) is refused and the search goes on",
+         {115},
+         static_cast<eEDepthMapFormat>(9),
+         8},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        SupportOnly(Case.m_arrSupported);
+        eCDepthMap Map;
+        ASSERT_EQ(Map.Create(256, TSFalse, Case.m_enuRequested, 0), bEResult_Ok);
+        EXPECT_EQ(Map.GetFormat(), Case.m_iExpected);
+        EXPECT_EQ(Map.GetSize(), 256);
+    }
+}
+
+TEST_F(ShadowMapTest, TheRenderTargetComesFromThePoolAndIsDroppedOnlyWhenItsSizeChanges)
+{
+    SupportOnly({114});
+    eCDepthMap Map;
+    ASSERT_EQ(Map.Create(256, TSFalse, eEDepthMapFormat_R32F, 0), bEResult_Ok);
+    ASSERT_TRUE(Map.CreateRenderTarget(TSFalse));
+    eCGfxImageData * const pImage = Map.GetImage();
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetLayersDescription().m_enuFormat, 114);
+    EXPECT_EQ(pImage->GetLayersDescription().m_u32Width, 256u);
+    EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 4u * 256u * 256u);
+
+    Map.SetSize(256);
+    EXPECT_EQ(Map.GetImage(), pImage) << "the same size keeps the target";
+    Map.SetSize(128);
+    EXPECT_EQ(Map.GetImage(), nullptr) << "a new size drops it";
+    EXPECT_EQ(m_pAdmin->GetPooledShadowMapImageCount(), 1) << "into the pool";
+    ASSERT_TRUE(Map.CreateRenderTarget(TSFalse));
+    EXPECT_NE(Map.GetImage(), pImage) << "the pooled 256 image does not serve 128";
+
+    Map.SetSize(0);
+    EXPECT_FALSE(Map.CreateRenderTarget(TSFalse)) << "no target of size 0";
+    Map.SetSize(-4);
+    EXPECT_FALSE(Map.CreateRenderTarget(TSFalse)) << "nor of a negative size";
+}
+
+TEST_F(ShadowMapTest, ACubeMapDrawsItsSixFacesAndAFlatMapItsWholeImageOnce)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        TSBool             m_bCube;
+        eEDepthMapFormat   m_enuFormat;
+        std::vector<TSI32> m_arrFaces;
+        TSU32              m_u32ClearFlags;
+    };
+    SupportOnly({114, 75}, D3DRTYPE_TEXTURE);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    std::vector<SCase> const arrCases = {
+        {"a colour cube: target, depth and stencil cleared", TSTrue, eEDepthMapFormat_R32F, {0, 1, 2, 3, 4, 5}, 7},
+        {"a colour map: face 6 once", TSFalse, eEDepthMapFormat_R32F, {6}, 7},
+        {"a depth map: depth and stencil only", TSFalse, eEDepthMapFormat_D24S8, {6}, 6},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCProbeShadowMap Map;
+        ASSERT_EQ(Map.Create(256, Case.m_bCube, Case.m_enuFormat, 0x00FFFFFF, TSFalse), bEResult_Ok);
+        ASSERT_EQ(Map.GetFormat(), Case.m_enuFormat);
+        d3d9::ClearCalls();
+        ASSERT_TRUE(Map.RenderShadowMap());
+        EXPECT_EQ(Map.m_arrFaces, Case.m_arrFaces);
+        EXPECT_EQ(Map.m_iScenes, static_cast<TSI32>(Case.m_arrFaces.size()));
+        std::vector<TSU32> const arrClears = ClearFlags();
+        ASSERT_EQ(arrClears.size(), Case.m_arrFaces.size()) << "one clear per face";
+        for (TSU32 u32Flags : arrClears)
+            EXPECT_EQ(u32Flags, Case.m_u32ClearFlags);
+    }
+}
+
+TEST_F(ShadowMapTest, AColourMapBeyondTheSharedDepthBufferIsNotDrawnIntoAnUnboundTarget)
+{
+    SupportOnly({114});
+    eCProbeShadowMap Map;
+    ASSERT_EQ(Map.Create(2048, TSFalse, eEDepthMapFormat_R32F, 0x00FFFFFF, TSFalse), bEResult_Ok);
+    EXPECT_TRUE(Map.RenderShadowMap());
+    EXPECT_EQ(Map.m_iScenes, 0);
+    EXPECT_EQ(Map.GetSkippedFaceCount(), 1u);
+    EXPECT_TRUE(ClearFlags().empty());
+
+    Map.SetStoreDepthBuffer(TSTrue);
+    EXPECT_TRUE(Map.RenderShadowMap());
+    EXPECT_EQ(Map.m_iScenes, 1) << "with a depth buffer of its own the map draws";
+    EXPECT_NE(Map.GetOwnDepthBuffer(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The admin's shadow-map memory
+// ---------------------------------------------------------------------------
+
+TEST_F(ShadowMapTest, TheSharedDepthBufferServesUpTo1024TexelsAndOnlyGrows)
+{
+    EXPECT_EQ(m_pAdmin->GetShadowMapDepthBuffer(2048), nullptr);
+    EXPECT_EQ(m_pAdmin->GetShadowMapDepthBuffer(0), nullptr);
+    EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 0u);
+    void * const p512 = m_pAdmin->GetShadowMapDepthBuffer(512);
+    ASSERT_NE(p512, nullptr);
+    EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 4u * 512u * 512u);
+    EXPECT_EQ(m_pAdmin->GetShadowMapDepthBuffer(256), p512) << "a larger buffer serves a smaller request";
+    void * const p1024 = m_pAdmin->GetShadowMapDepthBuffer(1024);
+    ASSERT_NE(p1024, nullptr);
+    EXPECT_EQ(m_pAdmin->GetShadowMapDepthBuffer(512), p1024);
+    EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 4u * 1024u * 1024u) << "the replaced buffer is not counted";
+    m_pAdmin->DeleteShadowMapBuffer();
+    EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 0u);
+}
+
+TEST_F(ShadowMapTest, TheWorkingBufferTakesTheFirstFormatTheDeviceAccepts)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        std::vector<TSU32> m_arrRefused;
+        TSU32              m_u32Expected; // 0: none
+    };
+    std::vector<SCase> const arrCases = {
+        {"a target without memory first", {}, g_u32Null},
+        {"then 16-bit colour", {g_u32Null}, 23},
+        {"then 32-bit colour", {g_u32Null, 23}, 22},
+        {"none", {g_u32Null, 23, 22}, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        m_pAdmin->DeleteShadowMapBuffer();
+        d3d9::ClearFormatAnswers();
+        d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(g_u32Null), D3DRTYPE_TEXTURE, true);
+        for (TSU32 u32Format : Case.m_arrRefused)
+            d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(u32Format), D3DRTYPE_TEXTURE, false);
+        eCGfxImageData * const pBuffer = m_pAdmin->GetShadowMapWorkingBuffer(256);
+        if (!Case.m_u32Expected)
+        {
+            EXPECT_EQ(pBuffer, nullptr);
+            EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 0u);
+            continue;
+        }
+        ASSERT_NE(pBuffer, nullptr);
+        EXPECT_EQ(static_cast<TSU32>(pBuffer->GetLayersDescription().m_enuFormat), Case.m_u32Expected);
+        EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), 4u * 256u * 256u);
+        EXPECT_EQ(m_pAdmin->GetShadowMapWorkingBuffer(256), pBuffer) << "one buffer per edge length";
+    }
+}
+
+TEST_F(ShadowMapTest, PooledImagesAreCountedByTheirFormatOnceAndHandedOutAgain)
+{
+    struct SCase
+    {
+        TSU32 m_u32Format;
+        TSU32 m_u32Bytes;
+    };
+    SCase const arrCases[] = {{114, 1048576}, {111, 524288}, {115, 2097152}, {22, 1048576}, {80, 524288}};
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(80), D3DRTYPE_TEXTURE, true);
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_u32Format);
+        m_pAdmin->DeleteShadowMapBuffer();
+        eCGfxShared::eSGfxLayersDesc Desc;
+        Desc.m_u32Width     = 512;
+        Desc.m_u32Height    = 512;
+        Desc.m_u32MipLevels = 1;
+        Desc.m_u32Usage     = Case.m_u32Format == 80 ? eCDepthMap::ms_u32UsageDepth : eCDepthMap::ms_u32UsageTarget;
+        Desc.m_enuFormat    = static_cast<eCGfxShared::eEColorFormat>(Case.m_u32Format);
+        Desc.m_enuPool      = static_cast<eCGfxShared::eEPoolType>(0); // render targets live in video memory
+        eCGfxImageData * const pImage = m_pAdmin->AllocateShadowMapImage(Desc);
+        ASSERT_NE(pImage, nullptr);
+        EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), Case.m_u32Bytes);
+        m_pAdmin->FreeShadowMapImage(pImage);
+        EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), Case.m_u32Bytes) << "freeing keeps the memory";
+        EXPECT_EQ(m_pAdmin->AllocateShadowMapImage(Desc), pImage) << "the pooled image again";
+        EXPECT_EQ(m_pAdmin->GetUsedShadowMapTotalBytes(), Case.m_u32Bytes) << "not counted twice";
+        m_pAdmin->FreeShadowMapImage(pImage);
+    }
+    m_pAdmin->FreeShadowMapImage(nullptr);
+    EXPECT_EQ(m_pAdmin->GetPooledShadowMapImageCount(), 1);
+}
+
+TEST_F(ShadowMapTest, AShadowCellIsCulledOnlyWhenItLiesWhollyOutsideAPlane)
+{
+    bCFrustum const Frustum(bCBox(bCVector(-10.0f, -10.0f, -10.0f), bCVector(10.0f, 10.0f, 10.0f)));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecCentre;
+        TSBool       m_bExpected;
+    };
+    SCase const arrCases[] = {
+        {"inside", bCVector(0.0f, 0.0f, 0.0f), TSTrue},      {"across a face", bCVector(10.5f, 0.0f, 0.0f), TSTrue},
+        {"beyond +x", bCVector(30.0f, 0.0f, 0.0f), TSFalse}, {"beyond -y", bCVector(0.0f, -30.0f, 0.0f), TSFalse},
+        {"beyond +z", bCVector(0.0f, 0.0f, 30.0f), TSFalse},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        // The cell is the box centre ± 1 (z from the centre to centre + 1).
+        bCMatrix matToCell;
+        matToCell.SetIdentity();
+        matToCell.AccessElement(3, 0) = -Case.m_vecCentre.GetX();
+        matToCell.AccessElement(3, 1) = -Case.m_vecCentre.GetY();
+        matToCell.AccessElement(3, 2) = -Case.m_vecCentre.GetZ();
+        EXPECT_EQ(eCIlluminationAdmin::CullShadowCell(matToCell, Frustum), Case.m_bExpected) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(ShadowMapTest, WithoutADepthMapTheMaterialsGetNoMaskAndNoFilterRuns)
+{
+    eCShaderMaterialAdmin * const pMaterials = new eCShaderMaterialAdmin;
+    ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), pMaterials);
+    static TSI32                                 s_iMasks = 0;
+    static eCGfxImageData *                      s_pMask  = nullptr;
+    eCIlluminationAdmin::eSShadowMaskHooks const Old      = eCIlluminationAdmin::GetShadowMaskHooks();
+    eCIlluminationAdmin::eSShadowMaskHooks       Hooks    = Old;
+    Hooks.m_pfnUpdateShadowMask = [](eCIlluminationAdmin &, eCGfxImageData *) -> eCGfxImageData *
+    {
+        ++s_iMasks;
+        return s_pMask;
+    };
+    eCIlluminationAdmin::SetShadowMaskHooks(Hooks);
+
+    eCGfxImageData * const pDepth = new eCGfxImageData;
+    s_pMask                       = new eCGfxImageData;
+    pMaterials->SetShadowMask(pDepth);
+    s_iMasks = 0;
+    m_pAdmin->UpdateShadowMask();
+    EXPECT_EQ(pMaterials->GetShadowMask(), nullptr) << "no depth map: no mask";
+    EXPECT_EQ(s_iMasks, 0);
+
+    pMaterials->SetDepthmap(pDepth);
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    m_pAdmin->GetPackedShadowMap().SetSize(1024);
+    ASSERT_TRUE(m_pAdmin->AddPackedShadowCell(1, matIdentity, matIdentity, matIdentity, bCVector2(10.0f, 100.0f),
+                                              0.003f, 0xFF00));
+    m_pAdmin->UpdateShadowMask();
+    EXPECT_EQ(s_iMasks, 1);
+    EXPECT_EQ(pMaterials->GetShadowMask(), s_pMask);
+    EXPECT_TRUE(m_pAdmin->GetPackedShadowMap().GetCells().IsEmpty()) << "the cells are gathered anew each frame";
+
+    eCIlluminationAdmin::SetShadowMaskHooks(Old);
+    pMaterials->SetShadowMask(nullptr);
+    pMaterials->SetDepthmap(nullptr);
+    delete pMaterials;
+    pDepth->ReleaseReference();
+    s_pMask->ReleaseReference();
+    s_pMask = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Packed shadow map
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    struct SCellRequest
+    {
+        TSU8   m_u8Level;
+        TSBool m_bAccepted;
+        TSI32  m_iX, m_iY, m_iSize;
+    };
+
+    void PlayCells(eCPackedShadowMap & a_Map, std::vector<SCellRequest> const & a_arrRequests,
+                   std::string const & a_strWhat)
+    {
+        bCMatrix matIdentity;
+        matIdentity.SetIdentity();
+        for (size_t i = 0; i < a_arrRequests.size(); ++i)
+        {
+            SCellRequest const & Request = a_arrRequests[i];
+            TSI32 const          iBefore = a_Map.GetCells().GetCount();
+            EXPECT_EQ(a_Map.AddCell(Request.m_u8Level, matIdentity, matIdentity, matIdentity, bCVector2(10.0f, 50.0f),
+                                    0.003f, 0xFF00),
+                      Request.m_bAccepted)
+                << a_strWhat << ", request " << i;
+            if (!Request.m_bAccepted)
+            {
+                EXPECT_EQ(a_Map.GetCells().GetCount(), iBefore) << a_strWhat << ", request " << i;
+                continue;
+            }
+            ASSERT_EQ(a_Map.GetCells().GetCount(), iBefore + 1);
+            eCPackedShadowMap::eSShadowMapCell const & Cell = a_Map.GetCells()[iBefore];
+            EXPECT_EQ(Cell.m_Offset.GetX(), Request.m_iX) << a_strWhat << ", request " << i;
+            EXPECT_EQ(Cell.m_Offset.GetY(), Request.m_iY) << a_strWhat << ", request " << i;
+            EXPECT_EQ(Cell.m_Size.GetX(), Request.m_iSize) << a_strWhat << ", request " << i;
+            EXPECT_EQ(Cell.m_Size.GetY(), Request.m_iSize) << a_strWhat << ", request " << i;
+        }
+    }
+} // namespace
+
+TEST(PackedShadowMap, CellsFillTheQuadTreeSlotBySlotAndDeeperCellsGoUnderAPartlyFilledNode)
+{
+    struct SCase
+    {
+        char const *              m_pcWhat;
+        std::vector<SCellRequest> m_arrRequests;
+    };
+    std::vector<SCase> const arrCases = {
+        {"four level-1 cells fill the map; nothing fits after them",
+         {{1, TSTrue, 0, 0, 512},
+          {1, TSTrue, 512, 0, 512},
+          {1, TSTrue, 512, 512, 512},
+          {1, TSTrue, 0, 512, 512},
+          {1, TSFalse, 0, 0, 0},
+          {2, TSFalse, 0, 0, 0},
+          {5, TSFalse, 0, 0, 0}}},
+        {"level-2 cells share a level-1 node before a new one opens",
+         {{2, TSTrue, 0, 0, 256},
+          {2, TSTrue, 256, 0, 256},
+          {2, TSTrue, 256, 256, 256},
+          {2, TSTrue, 0, 256, 256},
+          {2, TSTrue, 512, 0, 256},
+          {1, TSTrue, 512, 512, 512}}},
+        {"a deeper cell goes under the node one level up first",
+         {{3, TSTrue, 0, 0, 128}, {2, TSTrue, 256, 0, 256}, {3, TSTrue, 128, 0, 128}}},
+        {"level 0 is the root itself", {{0, TSFalse, 0, 0, 0}, {1, TSTrue, 0, 0, 512}}},
+        {"level 7 is 8 texels, level 8 would have nothing inside its border",
+         {{7, TSTrue, 0, 0, 8}, {8, TSFalse, 0, 0, 0}, {31, TSFalse, 0, 0, 0}, {255, TSFalse, 0, 0, 0}}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCPackedShadowMap Map;
+        Map.SetSize(1024);
+        PlayCells(Map, Case.m_arrRequests, Case.m_pcWhat);
+        Map.ClearCells();
+        EXPECT_TRUE(Map.GetCells().IsEmpty());
+        PlayCells(Map, {{1, TSTrue, 0, 0, 512}}, std::string(Case.m_pcWhat) + ", after clearing");
+    }
+}
+
+TEST(PackedShadowMap, ACellsProjectionKeepsABorderAndItsMatrixLandsInsideItsRectangle)
+{
+    eCPackedShadowMap Map;
+    Map.SetSize(1024);
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    for (TSI32 i = 0; i < 4; ++i)
+        ASSERT_TRUE(Map.AddCell(1, matIdentity, matIdentity, matIdentity, bCVector2(10.0f, 50.0f), 0.003f, 0xFF00));
+    eCPackedShadowMap::eSShadowMapCell const & First = Map.GetCells()[0];
+    EXPECT_FLOAT_EQ(First.m_matProjection.GetElement(0, 0), 506.0f / 512.0f);
+    EXPECT_FLOAT_EQ(First.m_matProjection.GetElement(1, 1), 506.0f / 512.0f);
+    EXPECT_FLOAT_EQ(First.m_matProjection.GetElement(3, 0), 3.0f / 512.0f);
+    EXPECT_FLOAT_EQ(First.m_matProjection.GetElement(3, 1), 3.0f / 512.0f);
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        eCPackedShadowMap::eSShadowMapCell const & Cell    = Map.GetCells()[i];
+        TSF32 const                                fLeft   = static_cast<TSF32>(Cell.m_Offset.GetX()) / 1024.0f;
+        TSF32 const                                fTop    = static_cast<TSF32>(Cell.m_Offset.GetY()) / 1024.0f;
+        TSF32 const                                fExtent = static_cast<TSF32>(Cell.m_Size.GetX()) / 1024.0f;
+        for (TSF32 fX : {-1.0f, 1.0f})
+            for (TSF32 fY : {-1.0f, 1.0f})
+            {
+                bCVector vecTexture;
+                vecTexture.SetTransformed(bCVector(fX, fY, 0.5f), Cell.m_matShadowMap);
+                EXPECT_GT(vecTexture.GetX(), fLeft) << "cell " << i;
+                EXPECT_LT(vecTexture.GetX(), fLeft + fExtent) << "cell " << i;
+                EXPECT_GT(vecTexture.GetY(), fTop) << "cell " << i;
+                EXPECT_LT(vecTexture.GetY(), fTop + fExtent) << "cell " << i;
+                EXPECT_FLOAT_EQ(vecTexture.GetZ(), 0.5f - 0.003f) << "the depth less the bias";
+            }
+        EXPECT_EQ(Cell.m_u32ChannelMask, 0xFF00u);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Directional and cascaded maps
+// ---------------------------------------------------------------------------
+
+TEST(CascadeShadowMap, SplitsStartBetweenTheLogarithmicAndTheLinearCutByTheFactor)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fFactor;
+        TSF32        m_fMaxDistance;
+        TSF32        m_arrStarts[4];
+        TSF32        m_fEnd;
+    };
+    SCase const arrCases[] = {
+        {"purely logarithmic", 0.0f, 10000.0f, {1.0f, 10.0f, 100.0f, 1000.0f}, 10000.0f},
+        {"halfway", 0.5f, 10000.0f, {1.0f, 1255.375f, 2550.25f, 4250.125f}, 10000.0f},
+        {"purely linear", 1.0f, 10000.0f, {1.0f, 2500.75f, 5000.5f, 7500.25f}, 10000.0f},
+        {"no number counts as halfway", std::nanf(""), 10000.0f, {1.0f, 1255.375f, 2550.25f, 4250.125f}, 10000.0f},
+        {"a reach below the near distance takes the camera's far clip",
+         1.0f,
+         0.5f,
+         {1.0f, 2500.75f, 5000.5f, 7500.25f},
+         10000.0f},
+        {"no reach at all takes it too", 1.0f, std::nanf(""), {1.0f, 2500.75f, 5000.5f, 7500.25f}, 10000.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCCascadeShadowMap * const pCascade = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
+        ASSERT_NE(pCascade, nullptr);
+        pCascade->SetShadowMapSize(512);
+        EXPECT_EQ(pCascade->GetSplitMapCount(), 0) << "the size alone makes no split";
+        pCascade->SetSplitCount(4);
+        ASSERT_EQ(pCascade->GetSplitMapCount(), 4);
+        pCascade->SetMaxDistance(Case.m_fMaxDistance);
+        pCascade->SetLogSplitFactor(Case.m_fFactor);
+        pCascade->ComputeSplitDistances(10000.0f, nullptr);
+        for (TSI32 k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(pCascade->GetSplitDistance(k), Case.m_arrStarts[k]) << "split " << k;
+        EXPECT_EQ(pCascade->GetSplitDistance(4), Case.m_fEnd) << "beyond the count: the reach";
+        EXPECT_EQ(pCascade->GetSplitDistance(17), Case.m_fEnd);
+        pCascade->ReleaseReference();
+    }
+}
+
+TEST(CascadeShadowMap, EverySplitIsMadeAnewWithItsOwnBiasAndTheDefaultsAreSet)
+{
+    eCCascadeShadowMap * const pCascade = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
+    ASSERT_NE(pCascade, nullptr);
+    EXPECT_FLOAT_EQ(pCascade->GetLogSplitFactor(), 0.5f);
+    bCVector vecExpected(0.5f, -1.0f, 0.0f);
+    vecExpected.Normalize();
+    EXPECT_FLOAT_EQ(pCascade->GetLightDirection().GetX(), vecExpected.GetX());
+    EXPECT_FLOAT_EQ(pCascade->GetLightDirection().GetY(), vecExpected.GetY());
+
+    pCascade->SetShadowMapSize(256);
+    pCascade->SetSplitCount(4);
+    TSF32 const arrBiases[] = {0.0001f, 0.00013f, 0.00016f, 0.00019f};
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(pCascade->GetSplitShadowMap(i).GetDepthBias(), arrBiases[i]) << "split " << i;
+        EXPECT_EQ(pCascade->GetSplitShadowMap(i).GetSize(), 256);
+        EXPECT_EQ(pCascade->GetSplitShadowMap(i).GetClearColour(), 0x00FFFFFFu);
+        ASSERT_NE(pCascade->GetSplitShadowMap(i).QueryFrustumDatabase(), nullptr);
+        EXPECT_EQ(pCascade->GetSplitShadowMap(i).QueryFrustumDatabase()->GetCaps().SceneTreeFlagValue, 8u);
+        EXPECT_EQ(pCascade->GetSplitShadowMap(i).QueryFrustumDatabase()->GetCaps().SceneTreeFlagMask, 10u);
+    }
+    pCascade->SetSplitCount(2);
+    EXPECT_EQ(pCascade->GetSplitMapCount(), 2);
+    pCascade->SetSplitCount(-1);
+    EXPECT_EQ(pCascade->GetSplitMapCount(), 0) << "a negative count makes no split";
+    pCascade->SetLogSplitFactor(0.9f);
+    pCascade->Destroy();
+    EXPECT_FLOAT_EQ(pCascade->GetLogSplitFactor(), 0.5f);
+    pCascade->ReleaseReference();
+}
+
+TEST(DirectionalShadowMap, TheProjectionMapsTheBoxOntoTheClipCubeOnTexelBoundaries)
+{
+    bCBox const Box(bCVector(-100.0f, -50.0f, 10.0f), bCVector(100.0f, 150.0f, 510.0f));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecOrigin; // the world origin in light space
+    };
+    SCase const arrCases[] = {
+        {"the origin on a texel boundary already", bCVector(0.0f, 0.0f, 0.0f)},
+        {"the origin between texels", bCVector(0.37f, -1.21f, 3.0f)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        bCMatrix matView;
+        matView.SetIdentity();
+        matView.AccessTranslation() = Case.m_vecOrigin;
+        bCMatrix matProjection;
+        ASSERT_TRUE(eCShadowMapDirectionalLight2::GetSnappedProjection(Box, matView, 512, matProjection));
+        EXPECT_FLOAT_EQ(matProjection.GetElement(0, 0), 2.0f / 200.0f);
+        EXPECT_FLOAT_EQ(matProjection.GetElement(1, 1), 2.0f / 200.0f);
+        EXPECT_FLOAT_EQ(matProjection.GetElement(2, 2), 1.0f / 500.0f);
+        bCVector vecMin, vecMax, vecOrigin;
+        vecMin.SetTransformed(Box.GetMin(), matProjection);
+        vecMax.SetTransformed(Box.GetMax(), matProjection);
+        EXPECT_NEAR(vecMin.GetZ(), 0.0f, 1e-6f);
+        EXPECT_NEAR(vecMax.GetZ(), 1.0f, 1e-6f);
+        EXPECT_NEAR(vecMax.GetX() - vecMin.GetX(), 2.0f, 1e-5f);
+        EXPECT_NEAR(vecMin.GetX(), -1.0f, 2.0f / 512.0f) << "moved by less than a texel";
+        vecOrigin.SetTransformed(Case.m_vecOrigin, matProjection);
+        TSF32 const fTexels = vecOrigin.GetX() / (2.0f / 512.0f);
+        EXPECT_NEAR(fTexels, std::round(fTexels), 1e-2f) << "the origin on a texel boundary";
+    }
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    bCMatrix matUnused;
+    EXPECT_FALSE(eCShadowMapDirectionalLight2::GetSnappedProjection(
+        bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(10.0f, 0.0f, 10.0f)), matIdentity, 512, matUnused))
+        << "a box without extent on an axis has no projection";
+    EXPECT_FALSE(eCShadowMapDirectionalLight2::GetSnappedProjection(
+        bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(std::nanf(""), 1.0f, 1.0f)), matIdentity, 512, matUnused));
+
+    eCShadowMapDirectionalLight2 Map;
+    Map.SetLightData(matIdentity, bCBox(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(Map.RenderShadowMap()) << "not drawn that frame";
+    EXPECT_EQ(Map.GetRenderPassType(), eEShaderMaterialSpecialPassType_DirectionalShadow);
+    eCShadowMapDirectionalLight2VS Variance;
+    EXPECT_EQ(Variance.GetRenderPassType(), eEShaderMaterialSpecialPassType_DirectionalVariance);
+    EXPECT_EQ(eCPackedShadowMap().GetRenderPassType(), eEShaderMaterialSpecialPassType_ProjectedShadowMap);
+}
+
+// ---------------------------------------------------------------------------
+// The shadow mask's filter chain
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    eCImageFilterBase * InputSource(eCImageFilterBase & a_Filter, TSI32 a_iIndex)
+    {
+        eCImageFilterBase::eSInput Input;
+        return a_Filter.GetInputAt(a_iIndex, Input) ? Input.GetSource() : nullptr;
+    }
+} // namespace
+
+TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheSettings)
+{
+    eCImageFilterAdmin * const    pFilters   = new eCImageFilterAdmin;
+    eCShaderMaterialAdmin * const pMaterials = new eCShaderMaterialAdmin;
+    ASSERT_EQ(eCImageFilterAdmin::GetInstance(), pFilters);
+    ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), pMaterials);
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Global); // false when it exists already
+    eSRenderOptions & Render    = eSRenderOptions::GetInstance();
+    bCString const    strBefore = Render.m_ShadowsQuality.Get();
+    Render.m_ShadowsQuality.Set(eECfgLayer_Global, bCString("ChainProbe"));
+    eSShadowOptions const Options{bCString("ChainProbe")};
+
+    SupportOnly({114});
+    eCGfxShared::eSGfxLayersDesc DepthDesc;
+    DepthDesc.m_u32Width          = 256;
+    DepthDesc.m_u32Height         = 128;
+    DepthDesc.m_u32MipLevels      = 1;
+    DepthDesc.m_u32Usage          = eCDepthMap::ms_u32UsageTarget;
+    DepthDesc.m_enuFormat         = eCGfxShared::eEColorFormat_R32F;
+    DepthDesc.m_enuPool           = static_cast<eCGfxShared::eEPoolType>(0);
+    eCGfxImageData * const pDepth = new eCGfxImageData;
+    ASSERT_EQ(pDepth->Create(DepthDesc), bEResult_Ok);
+
+    struct SCase
+    {
+        TSBool m_bSSAO;
+        TSBool m_bSoft;
+        TSI32  m_iCount;
+        TSI32  m_iSplits;
+    };
+    SCase const arrCases[] = {
+        {TSTrue, TSTrue, 4, 4}, {TSFalse, TSFalse, 2, 2}, {TSTrue, TSFalse, 12, 8}, {TSFalse, TSTrue, 0, 0}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(std::string("SSAO ") + (Case.m_bSSAO ? "on" : "off") + ", soft shadows " +
+                     (Case.m_bSoft ? "on" : "off") + ", splits " + std::to_string(Case.m_iCount));
+        Options.m_ScreenSpaceAmbientOcclison.Set(eECfgLayer_Global, Case.m_bSSAO != TSFalse);
+        Options.m_SoftShadows.Set(eECfgLayer_Global, Case.m_bSoft != TSFalse);
+        Options.m_DetailShadowMapCount.Set(eECfgLayer_Global, Case.m_iCount);
+        Options.m_DetailShadowMapSize.Set(eECfgLayer_Global, 512);
+        Options.m_DetailShadowMapViewRange.Set(eECfgLayer_Global, 8000.0f);
+        m_pAdmin->ApplyConfiguration();
+
+        eCIlluminationAdmin::eSShadowMaskFilters const & Chain = m_pAdmin->AccessShadowMaskFilters();
+        ASSERT_NE(Chain.m_pShadowMask, nullptr);
+        ASSERT_EQ(m_pAdmin->GetShadowMaskImageFilter(), Chain.m_pShadowMask);
+        EXPECT_EQ(Chain.m_pCopy->GetColorFormat().GetValue(), eCGfxShared::eEColorFormat_R32F);
+        EXPECT_EQ(Chain.m_pCopy->GetSizeMode().GetValue(), eEIFSizeMode_Relative);
+        EXPECT_EQ(Chain.m_pCopy->GetInputSizeScale().GetX(), 0.25f);
+        EXPECT_EQ(InputSource(*Chain.m_pCopy, 0), Chain.m_pDepthInput);
+        struct SPass
+        {
+            eCImageFilterEffect *            m_pFilter;
+            char const *                     m_pcTechnique;
+            std::vector<eCImageFilterBase *> m_arrInputs;
+        };
+        std::vector<SPass> const arrPasses = {
+            {Chain.m_pSSAO, "SSAO", {Chain.m_pDepthInput, Chain.m_pCopy, Chain.m_pRandom}},
+            {Chain.m_pSSAOBlur1, "BlurSSAO", {Chain.m_pDepthInput, nullptr, nullptr, Chain.m_pSSAO}},
+            {Chain.m_pSSAOBlur2, "BlurSSAO", {Chain.m_pDepthInput, nullptr, nullptr, Chain.m_pSSAOBlur1}},
+            {Chain.m_pSoftBlur, "Blur", {Chain.m_pDepthInput, nullptr, nullptr, Chain.m_pShadowMask}},
+        };
+        for (SPass const & Pass : arrPasses)
+        {
+            EXPECT_EQ(Pass.m_pFilter->GetEffectFileName(), bCString("post_SSM.fx")) << Pass.m_pcTechnique;
+            EXPECT_EQ(Pass.m_pFilter->GetTechinque(), bCString(Pass.m_pcTechnique));
+            for (size_t i = 0; i < Pass.m_arrInputs.size(); ++i)
+                EXPECT_EQ(InputSource(*Pass.m_pFilter, static_cast<TSI32>(i)), Pass.m_arrInputs[i])
+                    << Pass.m_pcTechnique << " input " << i;
+        }
+        EXPECT_EQ(Chain.m_pSSAO->GetInputSizeScale().GetX(), 0.5f);
+        eCImageFilterShadowMask & Mask = *Chain.m_pShadowMask;
+        EXPECT_EQ(Mask.GetEnableSSAO(), Case.m_bSSAO);
+        EXPECT_EQ(Mask.GetHighQuality(), Case.m_bSoft);
+        EXPECT_EQ(Mask.GetClearColor(), 0xFFFFFFFFu);
+        EXPECT_EQ(InputSource(Mask, 0), Chain.m_pDepthInput);
+        EXPECT_EQ(InputSource(Mask, 1), Chain.m_pCopy);
+        EXPECT_EQ(InputSource(Mask, 2), Chain.m_pRandom);
+        EXPECT_EQ(InputSource(Mask, 3), Case.m_bSSAO ? Chain.m_pSSAOBlur2 : nullptr);
+        EXPECT_EQ(Mask.GetPackedShadowMaps(), &m_pAdmin->GetPackedShadowMap());
+        EXPECT_EQ(Mask.GetPackedShadowMapCount(), 1);
+        EXPECT_EQ(m_pAdmin->GetPackedShadowMap().GetSize(), 1024);
+
+        ASSERT_NE(m_pAdmin->GetCascadeShadowMap(), nullptr);
+        EXPECT_EQ(Mask.GetCascadeShadowMap(), m_pAdmin->GetCascadeShadowMap());
+        EXPECT_EQ(m_pAdmin->GetCascadeShadowMap()->GetShadowMapSize(), 512);
+        EXPECT_EQ(m_pAdmin->GetCascadeShadowMap()->GetSplitMapCount(), Case.m_iSplits);
+        EXPECT_EQ(m_pAdmin->GetCascadeShadowMap()->GetMaxDistance(), 8000.0f);
+        ASSERT_NE(m_pAdmin->GetTerrainShadowMap(), nullptr);
+        EXPECT_EQ(Mask.GetTerrainsShadowMap(), m_pAdmin->GetTerrainShadowMap());
+        EXPECT_EQ(m_pAdmin->GetTerrainShadowMap()->GetSize(), 1024);
+
+        // One frame's mask: the mask is evaluated once and, as it draws
+        // with no effect yet, fills its target with the clear colour; the
+        // soft blur would be the output with soft shadows on, but it too
+        // has no effect to draw with, so the mask is the output.
+        TSU32 const u32MaskBefore  = Mask.GetEvaluationCount();
+        TSU32 const u32SoftBefore  = Chain.m_pSoftBlur->GetEvaluationCount();
+        TSU32 const u32ClearBefore = Mask.GetClearCount();
+        pMaterials->SetDepthmap(pDepth);
+        m_pAdmin->UpdateShadowMask();
+        EXPECT_EQ(Mask.GetEvaluationCount(), u32MaskBefore + 1);
+        EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore);
+        EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + 1) << "the undrawn mask is cleared to white";
+        eCImageFilterEffect const & Output = Mask;
+        EXPECT_EQ(Output.GetLastEvaluation().m_Size, bCPoint(256, 128));
+        ASSERT_FALSE(Mask.GetLastEvaluation().m_arrInputImages.empty());
+        EXPECT_EQ(Mask.GetLastEvaluation().m_arrInputImages[0], pDepth) << "the depth map feeds input 0";
+        EXPECT_EQ(pMaterials->GetShadowMask(), Output.GetLastEvaluation().m_pTarget);
+        EXPECT_NE(pMaterials->GetShadowMask(), nullptr);
+        EXPECT_EQ(Chain.m_pDepthInput->GetTexture(), nullptr) << "the depth input lets the map go";
+        pMaterials->SetDepthmap(nullptr);
+        pMaterials->SetShadowMask(nullptr);
+    }
+
+    // The settings switched off: no cascade and no terrain map.
+    Options.m_EnableDetailShadows.Set(eECfgLayer_Global, false);
+    Options.m_EnableTerrainShadows.Set(eECfgLayer_Global, false);
+    m_pAdmin->ApplyConfiguration();
+    EXPECT_EQ(m_pAdmin->GetCascadeShadowMap(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetTerrainShadowMap(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetShadowMaskImageFilter()->GetCascadeShadowMap(), nullptr);
+
+    m_pAdmin->Shutdown();
+    EXPECT_EQ(m_pAdmin->GetShadowMaskImageFilter(), nullptr) << "the filters are released at shut-down";
+    EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pfnUpdateShadowMask, nullptr);
+    pDepth->ReleaseReference();
+    char const * const arrKeys[] = {
+        "EnableTerrainShadows",       "TerrainShadowMapSize",       "EnableDetailShadows",
+        "DetailShadowMapSize",        "DetailShadowMapCount",       "DetailShadowMapViewRange",
+        "DetailShadowMapSplitFactor", "ScreenSpaceAmbientOcclison", "SoftShadows"};
+    for (char const * pcKey : arrKeys)
+        Config.RemoveValue(eECfgLayer_Global, bCString("/Engine/Render/Shadows/ChainProbe/") + pcKey);
+    Render.m_ShadowsQuality.Set(eECfgLayer_Global, strBefore);
+    delete pMaterials;
+    delete pFilters;
+}
