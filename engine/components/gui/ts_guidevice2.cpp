@@ -9,6 +9,7 @@
 
 #include "engine/components/gui/resources/font/ts_guibitmapfont2.h"
 #include "engine/components/gui/resources/font/ts_guisystemfont2.h"
+#include "engine/components/gui/resources/ts_guiimagecollection2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -230,6 +231,16 @@ IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTAN
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
     return LoadImageListA(strPath.GetText(), a_hInstance);
+}
+
+IRKGuiImageList2 * eCGuiDevice2::LoadImageCollectionA(char const * a_pcPath)
+{
+    bCString const strPath(a_pcPath ? a_pcPath : "");
+    bCString       strTitle;
+    if (strPath.IsEmpty() || !CFXVirtualFileSystem::GetInstance().PathGetFileTitle(strPath, strTitle) ||
+        strTitle.IsEmpty())
+        return nullptr;
+    return m_BitmapCache.LoadImageCollection(strTitle.GetText(), eEGuiCache_Permanent);
 }
 
 void eCGuiDevice2::FreeAnalysis(void * a_pAnalysis)

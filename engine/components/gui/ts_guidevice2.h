@@ -162,6 +162,9 @@ public:
     // one reference for the caller.
     IRKGuiImageList2 * LoadImageListA(char const * a_pcPath, HINSTANCE a_hInstance) override;
     IRKGuiImageList2 * LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
+    // The image collection of the path's file title, cached as permanent,
+    // with one reference for the caller; null when there is none.
+    IRKGuiImageList2 * LoadImageCollectionA(char const * a_pcPath);
 
 private:
     // The path's last component with its extension.
