@@ -194,7 +194,9 @@ bool eCGuiImageCollection2::SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TS
         eCGuiImageList2 * pLayer = m_arrLayers[i];
         if (!pLayer)
             continue;
-        TSI32 const iCount = pLayer->GetImageCount();
+        // The list's own count, called directly: the walk visits every
+        // layer before the one that holds the image.
+        TSI32 const iCount = pLayer->eCGuiImageList2::GetImageCount();
         if (iResidual >= 0 && iResidual < iCount)
         {
             if (!pLayer->GetImage(iResidual))
