@@ -689,6 +689,9 @@ TSI32 GetSystemMetrics(TSI32 a_iIndex)
     case SM_CYSCREEN:
     case SM_CYFULLSCREEN:
         return S.DesktopHeight;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
     default:
         return 0;
     }

@@ -92,7 +92,7 @@ namespace
         return Out;
     }
 
-    std::string Bytes(bCMemoryStream & a_Stream)
+    std::string VegetationBytes(bCMemoryStream & a_Stream)
     {
         TSI64 const i64Size = a_Stream.GetSize();
         a_Stream.Seek(0, bEStreamSeekMode_Begin);
@@ -375,7 +375,7 @@ TEST_F(VegetationTest, TheNodeRecordIsVersionBoxCountAndRawEntriesAndReadsBack)
     for (TSF32 f : {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f})
         PutF32(strExpected, f);
     PutU32(strExpected, 0xFF112233u);
-    std::string const strWritten = Bytes(Written);
+    std::string const strWritten = VegetationBytes(Written);
     EXPECT_EQ(strExpected, strWritten);
 
     bCMemoryStream        Again = StreamOf(strWritten);
@@ -402,7 +402,7 @@ TEST_F(VegetationTest, TheGridRecordRoundTripsAndRefusesBadCellSizesRectanglesAn
     Grid.UpdateBounds(TSTrue);
     bCMemoryStream Written;
     ASSERT_TRUE(Grid.OnWrite(Written));
-    std::string const strWritten = Bytes(Written);
+    std::string const strWritten = VegetationBytes(Written);
     std::string       strHead;
     PutU16(strHead, 2);
     PutF32(strHead, 1000.0f);
@@ -528,7 +528,7 @@ TEST_F(VegetationTest, TheBodyRoundTripsItsTypesMeshesAndGridAndOldVersionsRead)
     m_pSet->GetGrid()->InsertEntry(Entry(0, 10.0f, 0.0f, 10.0f));
     bCMemoryStream Written;
     ASSERT_TRUE(m_pSet->OnWrite(Written));
-    std::string const strWritten = Bytes(Written);
+    std::string const strWritten = VegetationBytes(Written);
     std::string       strHead;
     PutU16(strHead, 3);
     strHead.push_back(1);

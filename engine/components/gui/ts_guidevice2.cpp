@@ -1,6 +1,7 @@
 #include "engine/components/gui/ts_guidevice2.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "bedrock/math/ts_rect.h"
 
@@ -48,12 +49,95 @@ void eCGuiDevice2::LoadResources()
 {
     m_FontCache.LoadResources();
     m_BitmapCache.LoadResources();
+    m_CursorCache.LoadResources();
 }
 
 void eCGuiDevice2::UnloadResources()
 {
     m_FontCache.UnloadResources();
     m_BitmapCache.UnloadResources();
+    m_CursorCache.UnloadResources();
+}
+
+void eCGuiDevice2::SaveResources()
+{
+    m_FontCache.SaveFonts();
+    m_BitmapCache.SaveResources();
+    m_CursorCache.SaveResources();
+}
+
+// --- cursors -------------------------------------------------------------------------------------
+
+char const * eCGuiDevice2::GetStandardCursorName(TSU32 a_u32Id)
+{
+    struct SStandardCursor
+    {
+        TSU32        m_u32Id;
+        char const * m_pcName;
+    };
+    static SStandardCursor const s_arrCursors[] = {
+        {32512, "IDC_ARROW"},    {32513, "IDC_IBEAM"},    {32514, "IDC_WAIT"},        {32515, "IDC_CROSS"},
+        {32516, "IDC_UPARROW"},  {32640, "IDC_SIZE"},     {32641, "IDC_ICON"},        {32642, "IDC_SIZENWSE"},
+        {32643, "IDC_SIZENESW"}, {32644, "IDC_SIZEWE"},   {32645, "IDC_SIZENS"},      {32646, "IDC_SIZEALL"},
+        {32648, "IDC_NO"},       {32649, "IDC_HAND"},     {32650, "IDC_APPSTARTING"}, {32651, "IDC_HELP"}};
+    for (SStandardCursor const & Cursor : s_arrCursors)
+        if (Cursor.m_u32Id == a_u32Id)
+            return Cursor.m_pcName;
+    return nullptr;
+}
+
+eCDeferredGuiCursor2 * eCGuiDevice2::QueryCursorA(char const * a_pcPath)
+{
+    bCString const strName = GetFileName(a_pcPath);
+    return strName.IsEmpty() ? nullptr : m_CursorCache.QueryCursor(strName.GetText());
+}
+
+eCDeferredGuiCursor2 * eCGuiDevice2::QueryCursorW(TSWChar const * a_pPath)
+{
+    bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
+    return QueryCursorA(strPath.GetText());
+}
+
+eCGuiCursor2 * eCGuiDevice2::LoadCursorEngineA(char const * a_pcPath)
+{
+    // An identifier in place of the name is compared as a number, never
+    // read.
+    std::uintptr_t const uValue = reinterpret_cast<std::uintptr_t>(a_pcPath);
+    if (uValue <= 0xFFFF)
+    {
+        char const * pcName = GetStandardCursorName(static_cast<TSU32>(uValue));
+        return pcName ? m_CursorCache.LoadCursor(pcName, eEGuiCache_Transient) : nullptr;
+    }
+    bCString const strName = GetFileName(a_pcPath);
+    return strName.IsEmpty() ? nullptr : m_CursorCache.LoadCursor(strName.GetText(), eEGuiCache_Transient);
+}
+
+eCGuiCursor2 * eCGuiDevice2::LoadCursorEngineW(TSWChar const * a_pPath)
+{
+    std::uintptr_t const uValue = reinterpret_cast<std::uintptr_t>(a_pPath);
+    if (uValue <= 0xFFFF)
+        return LoadCursorEngineA(reinterpret_cast<char const *>(a_pPath));
+    bCString const strPath(a_pPath);
+    return LoadCursorEngineA(strPath.GetText());
+}
+
+IRKGuiCursor2 * eCGuiDevice2::LoadCursorA(char const * a_pcPath, HINSTANCE)
+{
+    eCGuiCursor2 * pCursor = LoadCursorEngineA(a_pcPath);
+    return pCursor ? static_cast<IRKGuiCursor2 *>(pCursor) : nullptr;
+}
+
+IRKGuiCursor2 * eCGuiDevice2::LoadCursorW(TSWChar const * a_pPath, HINSTANCE)
+{
+    eCGuiCursor2 * pCursor = LoadCursorEngineW(a_pPath);
+    return pCursor ? static_cast<IRKGuiCursor2 *>(pCursor) : nullptr;
+}
+
+void eCGuiDevice2::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour,
+                             TSU32 a_u32Flags)
+{
+    if (eIGuiCursor2 * pCursor = g_QueryGuiEngineInterface<eIGuiCursor2>(a_pCursor, IID_eIGuiCursor2))
+        pCursor->Draw(GetSprite(), tagPOINT{a_Position.GetX(), a_Position.GetY()}, a_u32Colour, a_u32Flags);
 }
 
 void eCGuiDevice2::Destroy()

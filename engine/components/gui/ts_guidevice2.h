@@ -10,13 +10,16 @@
 // font cache. An image that does not draw gets the fallback bitmap (a
 // translucent dark red 2 × 2 texture, while fallback drawing is on, from
 // construction); text that does not draw or measure gets the fallback font
-// (a "Kalder Sans" system font with a shadow). Cursors have no cache here:
-// the cursor slots answer null and draw nothing.
+// (a "Kalder Sans" system font with a shadow). Cursors come from the
+// cursor cache by name, or by the GUI module's standard cursor identifiers
+// (32512 "IDC_ARROW" … 32651 "IDC_HELP"); a cursor that does not draw is not
+// replaced.
 //
 // Its count is CRKUnknown's (atomic), unlike the GUI documents'.
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkunknown.h"
+#include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
 #include "engine/components/gui/resources/font/ts_guifontcache2.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
 #include "engine_export.h"
@@ -97,6 +100,27 @@ public:
     eCGuiBitmapCache2 const & GetBitmapCache() const { return m_BitmapCache; }
     eCGuiFontCache2 &         AccessFontCache() { return m_FontCache; }
     eCGuiFontCache2 const &   GetFontCache() const { return m_FontCache; }
+    eCGuiCursorCache2 &       AccessCursorCache() { return m_CursorCache; }
+    eCGuiCursorCache2 const & GetCursorCache() const { return m_CursorCache; }
+
+    // The deferred cursor of the path's file name with one reference for
+    // the caller; null for an empty name.
+    eCDeferredGuiCursor2 * QueryCursorA(char const * a_pcPath);
+    eCDeferredGuiCursor2 * QueryCursorW(TSWChar const * a_pPath);
+    // The cache's unload.
+    bool UnloadCursor(eCGuiCursor2 * a_pCursor) { return m_CursorCache.UnloadCursor(a_pCursor); }
+    // The cursor of the path's file name, cached as transient, with one
+    // reference; a standard cursor identifier (a value of 0xFFFF or less in
+    // place of the name) names its document, any other gives null.
+    virtual eCGuiCursor2 * LoadCursorEngineA(char const * a_pcPath);
+    eCGuiCursor2 *         LoadCursorEngineW(TSWChar const * a_pPath);
+    // The standard cursor name of an identifier; null for one of no name.
+    static char const * GetStandardCursorName(TSU32 a_u32Id);
+    // There is none: a cursor that does not draw is not replaced.
+    void           CreateFallbackCursor() {}
+    eCGuiCursor2 * GetFallbackCursor() const { return nullptr; }
+    // Fonts, then image lists and collections, then cursors.
+    void SaveResources();
 
     // The deferred font of the path's file name with one reference for the
     // caller; null for an empty name.
@@ -172,8 +196,9 @@ public:
     {
         DrawImage(a_pList, a_iIndex, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
-    // No cursor draws here.
-    void DrawImage(IRKGuiCursor2 *, bCPoint const &, TSU32, TSU32) override {}
+    // The cursor's engine side draws it; nothing replaces one that does not.
+    void DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour,
+                   TSU32 a_u32Flags) override;
     void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags) override
     {
         DrawImage(a_pBitmap, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
@@ -229,9 +254,10 @@ public:
     // reference for the caller; the instance is not used.
     IRKGuiBitmap2 * LoadBitmapA(char const * a_pcPath, HINSTANCE a_hInstance) override;
     IRKGuiBitmap2 * LoadBitmapW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
-    // No cursor cache here: null.
-    IRKGuiCursor2 *    LoadCursorA(char const *, HINSTANCE) override { return nullptr; }
-    IRKGuiCursor2 *    LoadCursorW(TSWChar const *, HINSTANCE) override { return nullptr; }
+    // LoadCursorEngineA's cursor; the instance is not used.
+    IRKGuiCursor2 * LoadCursorA(char const * a_pcPath, HINSTANCE a_hInstance) override;
+    // An identifier passes on unchanged.
+    IRKGuiCursor2 *    LoadCursorW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
     IRKGuiImageList2 * CreateImageList(TSI32, TSI32, IRKGuiBitmap2 *) override { return nullptr; }
     // The image list of the path's file title, cached as permanent, with
     // one reference for the caller.
@@ -251,6 +277,7 @@ private:
     // The fonts go after the bitmaps their bitmap fonts may name.
     eCGuiBitmapCache2                m_BitmapCache;
     eCGuiFontCache2                  m_FontCache;
+    eCGuiCursorCache2                m_CursorCache;
     eCGuiBitmap2 *                   m_pFallbackBitmap  = nullptr;
     eCGuiSystemFont2 *               m_pFallbackFont    = nullptr;
     eCSprite *                       m_pSprite          = nullptr;
