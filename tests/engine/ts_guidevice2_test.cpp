@@ -281,3 +281,25 @@ TEST_F(GuiDevice, TheModuleMakesItsDeviceAndInTheEditorOnlyRunsTheFrameCallbacks
     EXPECT_EQ(m_pModule->GetGuiDevice(), nullptr);
     EXPECT_EQ(m_pModule->Shutdown(), bEResult_Ok); // nothing left to release
 }
+
+TEST_F(GuiDevice, RenderEditPresentsTheViewportIntoTheTargetAndRestoresTheViewport)
+{
+    eCGfxShared::eSGfxViewport Before{};
+    ASSERT_EQ(Mixer().GetViewport(Before), bEResult_Ok);
+    d3d9::ClearCalls();
+    // A windowed program: the viewport rectangle is the source.
+    m_pModule->RenderEdit(Window(), nullptr, 0x007F0000);
+    TSU32 uPresents = 0;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+    {
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+        if (Record.m_enuCall != d3d9::ECall::Present)
+            continue;
+        ++uPresents;
+        EXPECT_NE(Record.m_arrArgs[0], 0u); // the source rectangle
+    }
+    EXPECT_EQ(uPresents, 1u);
+    eCGfxShared::eSGfxViewport After{};
+    ASSERT_EQ(Mixer().GetViewport(After), bEResult_Ok);
+    EXPECT_EQ(After.m_Rect, Before.m_Rect);
+}

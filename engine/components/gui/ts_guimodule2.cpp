@@ -260,6 +260,31 @@ void eCGuiModule2::Render()
         Draw(nullptr);
 }
 
+void eCGuiModule2::RenderEdit(HWND a_hTarget, IRKGuiWnd2 * a_pWindow, TSU32 a_u32ClearColour)
+{
+    eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return;
+    eCGfxMixerAdmin &          Mixer = pGfx->GetAccessToMixer();
+    eCGfxShared::eSGfxViewport Saved{};
+    Mixer.GetViewport(Saved);
+    tagRECT Client = {0, 0, 0, 0};
+    GetClientRect(a_hTarget, &Client);
+    eCGfxShared::eSGfxViewport Viewport{bCRect(Client.left, Client.top, Client.right, Client.bottom), Saved.m_fMinZ,
+                                        Saved.m_fMaxZ};
+    Mixer.SetViewport(Viewport);
+    Mixer.BeginScene();
+    Mixer.ClearViewport(static_cast<eCGfxShared::eEViewportClear>(7), a_u32ClearColour, 1.0f, 0);
+    ReSize();
+    Draw(a_pWindow);
+    Mixer.EndScene();
+    // In full screen the whole back buffer goes; in a window the viewport.
+    TSU32 const u32Style = static_cast<TSU32>(GetWindowLongA(GetApplicationWindow(), GWL_STYLE));
+    bool const  bFull    = u32Style == 0x90000000u;
+    Mixer.SwapScreen(a_hTarget, bFull ? nullptr : &Viewport.m_Rect, nullptr);
+    Mixer.SetViewport(Saved);
+}
+
 bool eCGuiModule2::Draw(IRKGuiWnd2 * a_pWindow)
 {
     eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();

@@ -122,6 +122,10 @@ public:
 
     // Draws the GUI while active.
     void Render();
+    // The GUI (or one window) drawn into the target's client area on a
+    // cleared viewport and presented there, outside the normal frame; the
+    // viewport is restored. Nothing without a graphics admin.
+    void RenderEdit(HWND a_hTarget, IRKGuiWnd2 * a_pWindow, TSU32 a_u32ClearColour);
 
     // The GUI module's.
     TSI32 ShowCursor(bool a_bShow);
