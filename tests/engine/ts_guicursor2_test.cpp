@@ -58,7 +58,7 @@ namespace
         // A raw cursor document of the title over the named image.
         static void SaveCursor(char const * a_pcTitle, char const * a_pcImage)
         {
-            eCGuiCursor2 * pCursor = new eCGuiCursor2;
+            eCGuiCursor2 * pCursor      = new eCGuiCursor2;
             pCursor->AccessCursorName() = a_pcTitle;
             pCursor->SetImgImage(bCString(a_pcImage));
             pCursor->AccessHotSpot() = bCPoint(1, 1);
@@ -117,7 +117,7 @@ TEST_F(GuiCursor, TheSizeRuleAndTheHotSpotPlaceTheImageThenTheOverlay)
     // 2 × 2 one.
     eCGuiBitmap2 * pArrow = m_pDevice->AccessBitmapCache().CreateTexture(8, 4, 0xFFFFFFFF, "arrow.tga");
     eCGuiBitmap2 * pDot   = m_pDevice->AccessBitmapCache().CreateTexture(2, 2, 0xFF0000FF, "dot.tga");
-    eCGuiCursor2 Cursor;
+    eCGuiCursor2   Cursor;
     EXPECT_EQ(Cursor.GetIconSize(), bCPoint(32, 32)); // the system cursor size
     tagRECT Rect = {7, 7, 7, 7};
     EXPECT_FALSE(Cursor.Draw(nullptr, tagPOINT{0, 0}, 0, 0)); // no images
@@ -174,7 +174,7 @@ TEST_F(GuiCursor, TheSizeRuleAndTheHotSpotPlaceTheImageThenTheOverlay)
     eCGuiCursor2 Late;
     Late.SetImgImage(bCString("late.tga"));
     EXPECT_EQ(Late.GetImgImage(), "late.tga");
-    eCGuiBitmap2 * pLate = m_pDevice->AccessBitmapCache().CreateTexture(2, 2, 0xFFFFFFFF, "late.tga");
+    eCGuiBitmap2 * pLate    = m_pDevice->AccessBitmapCache().CreateTexture(2, 2, 0xFFFFFFFF, "late.tga");
     Late.AccessCursorSize() = eEGuiCursorSize_FromImage;
     ASSERT_TRUE(Late.GetCursorRect(Rect));
     EXPECT_TRUE(SameCursorRect(Rect, 0, 0, 2, 2));
@@ -184,7 +184,7 @@ TEST_F(GuiCursor, TheSizeRuleAndTheHotSpotPlaceTheImageThenTheOverlay)
 
 TEST_F(GuiCursor, DeferredCursorsStandForANameInEitherCaseUntilACursorComes)
 {
-    eCDeferredGuiCursor2 * pFoo  = Cache().QueryCursor("Foo");
+    eCDeferredGuiCursor2 * pFoo   = Cache().QueryCursor("Foo");
     eCDeferredGuiCursor2 * pUpper = Cache().QueryCursor("FOO");
     ASSERT_NE(pFoo, nullptr);
     EXPECT_EQ(pFoo, pUpper);
@@ -278,7 +278,7 @@ TEST_F(GuiCursor, ProxiesKeepTheNameAndOutliveTheDevice)
     EXPECT_EQ(Proxy.GetCursor()->GetReferenceCount(), 3u);
 
     // A cursor copy holds its own reference and is in no cache.
-    eCGuiCursor2 * pCursor      = new eCGuiCursor2;
+    eCGuiCursor2 * pCursor = new eCGuiCursor2;
     pCursor->SetFileTitleA(bCString("hand.xcur"));
     pCursor->AccessCursorName() = "hand.xcur";
     ASSERT_TRUE(Cache().AddCursor(pCursor, eEGuiCache_Permanent));
@@ -330,7 +330,7 @@ TEST_F(GuiCursor, TheLibraryHoldsEveryRawCursorResidentAndBadDocumentsLoadNone)
 
     // Documents that are no cursor, or not one in XML, load nothing.
     FaultCapture       Capture;
-    eCArchiveManager & Manager = eCArchiveManager::GetInstance();
+    eCArchiveManager & Manager  = eCArchiveManager::GetInstance();
     std::string const  strOther = "<Font ClassName=\"eCGuiSystemFont2\"></Font>";
     ASSERT_TRUE(Manager.SaveFile(bCString("#K4:/data/raw/panelkit/cursors/other.xcur"), strOther.data(),
                                  static_cast<TSU32>(strOther.size())));

@@ -76,10 +76,10 @@ char const * eCGuiDevice2::GetStandardCursorName(TSU32 a_u32Id)
         char const * m_pcName;
     };
     static SStandardCursor const s_arrCursors[] = {
-        {32512, "IDC_ARROW"},    {32513, "IDC_IBEAM"},    {32514, "IDC_WAIT"},        {32515, "IDC_CROSS"},
-        {32516, "IDC_UPARROW"},  {32640, "IDC_SIZE"},     {32641, "IDC_ICON"},        {32642, "IDC_SIZENWSE"},
-        {32643, "IDC_SIZENESW"}, {32644, "IDC_SIZEWE"},   {32645, "IDC_SIZENS"},      {32646, "IDC_SIZEALL"},
-        {32648, "IDC_NO"},       {32649, "IDC_HAND"},     {32650, "IDC_APPSTARTING"}, {32651, "IDC_HELP"}};
+        {32512, "IDC_ARROW"},    {32513, "IDC_IBEAM"},  {32514, "IDC_WAIT"},        {32515, "IDC_CROSS"},
+        {32516, "IDC_UPARROW"},  {32640, "IDC_SIZE"},   {32641, "IDC_ICON"},        {32642, "IDC_SIZENWSE"},
+        {32643, "IDC_SIZENESW"}, {32644, "IDC_SIZEWE"}, {32645, "IDC_SIZENS"},      {32646, "IDC_SIZEALL"},
+        {32648, "IDC_NO"},       {32649, "IDC_HAND"},   {32650, "IDC_APPSTARTING"}, {32651, "IDC_HELP"}};
     for (SStandardCursor const & Cursor : s_arrCursors)
         if (Cursor.m_u32Id == a_u32Id)
             return Cursor.m_pcName;
@@ -133,8 +133,7 @@ IRKGuiCursor2 * eCGuiDevice2::LoadCursorW(TSWChar const * a_pPath, HINSTANCE)
     return pCursor ? static_cast<IRKGuiCursor2 *>(pCursor) : nullptr;
 }
 
-void eCGuiDevice2::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour,
-                             TSU32 a_u32Flags)
+void eCGuiDevice2::DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour, TSU32 a_u32Flags)
 {
     if (eIGuiCursor2 * pCursor = g_QueryGuiEngineInterface<eIGuiCursor2>(a_pCursor, IID_eIGuiCursor2))
         pCursor->Draw(GetSprite(), tagPOINT{a_Position.GetX(), a_Position.GetY()}, a_u32Colour, a_u32Flags);

@@ -197,8 +197,7 @@ public:
         DrawImage(a_pList, a_iIndex, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
     // The cursor's engine side draws it; nothing replaces one that does not.
-    void DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour,
-                   TSU32 a_u32Flags) override;
+    void DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour, TSU32 a_u32Flags) override;
     void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags) override
     {
         DrawImage(a_pBitmap, a_Rect, a_u32Colour, a_u32Flags, 0.0f);

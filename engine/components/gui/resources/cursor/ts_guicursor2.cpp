@@ -22,8 +22,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiCursor2, eCGuiBaseCursor2)
     bTPropertyContainer<eEGuiCursorSize>::SetDefault(eEGuiCursorSize_FromSystem);
     TS_PROPERTY_MEMBER(C, m_strCursorName, "CursorName", "Resource", "", bEPropertyType_Category, 0);
     TS_PROPERTY_MEMBER(C, m_ptHotSpot, "HotSpot", "Appearance",
-                       "The point within the image where the actual mouse cooridnate maps to.",
-                       bEPropertyType_Category, 0);
+                       "The point within the image where the actual mouse cooridnate maps to.", bEPropertyType_Category,
+                       0);
     TS_PROPERTY_MEMBER(C, m_ptIconSize, "IconSize", "Appearance",
                        "The size of the cursor when displayed on screen (when set to eEGuiCursorSize_Independent).",
                        bEPropertyType_Category, 0);
@@ -232,9 +232,9 @@ bool eCGuiCursor2::Draw(eCSprite * a_pSprite, tagPOINT const & a_Position, TSU32
     tagRECT Size = {0, 0, 0, 0};
     if (static_cast<eEGuiCursorSize>(m_enuCursorSize) != eEGuiCursorSize_FromImage || pImage)
         GetCursorRect(Size);
-    TSI32 const   iLeft   = a_Position.x - m_ptHotSpot.GetX();
-    TSI32 const   iTop    = a_Position.y - m_ptHotSpot.GetY();
-    tagRECT const Target  = {iLeft, iTop, iLeft + (Size.right - Size.left), iTop + (Size.bottom - Size.top)};
+    TSI32 const   iLeft  = a_Position.x - m_ptHotSpot.GetX();
+    TSI32 const   iTop   = a_Position.y - m_ptHotSpot.GetY();
+    tagRECT const Target = {iLeft, iTop, iLeft + (Size.right - Size.left), iTop + (Size.bottom - Size.top)};
     for (eCDeferredGuiBitmap2 * pBitmap : {pImage, pOverlay})
         if (pBitmap)
             static_cast<eIGuiBitmap2 *>(pBitmap)->Draw(a_pSprite, nullptr, Target, a_u32Colour, a_u32Flags, 0.0f);
@@ -388,8 +388,7 @@ bool eCDeferredGuiCursor2::GetCursorRect(tagRECT & a_Out) const
     return m_pCursor && m_pCursor->GetCursorRect(a_Out);
 }
 
-bool eCDeferredGuiCursor2::Draw(eCSprite * a_pSprite, tagPOINT const & a_Position, TSU32 a_u32Colour,
-                                TSU32 a_u32Flags)
+bool eCDeferredGuiCursor2::Draw(eCSprite * a_pSprite, tagPOINT const & a_Position, TSU32 a_u32Colour, TSU32 a_u32Flags)
 {
     return m_pCursor && m_pCursor->Draw(a_pSprite, a_Position, a_u32Colour, a_u32Flags);
 }

@@ -54,7 +54,7 @@ bool eCGuiCursorCache2::RemoveDeferredCursor(eCDeferredGuiCursor2 * a_pDeferred)
 {
     if (!a_pDeferred)
         return false;
-    eCGuiCursor2 * pCursor  = a_pDeferred->m_pCursor;
+    eCGuiCursor2 * pCursor = a_pDeferred->m_pCursor;
     a_pDeferred->m_pCursor = nullptr;
     if (pCursor && pCursor->m_pDeferred == a_pDeferred)
         pCursor->m_pDeferred = nullptr;
