@@ -13,6 +13,7 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
 #include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
+#include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
