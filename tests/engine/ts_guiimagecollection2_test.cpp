@@ -74,7 +74,9 @@ namespace
             {
                 eCGuiImageList2 * pLayer = pCollection->GetLayer(pCollection->AddLayer());
                 if (iCount > 0)
+                {
                     EXPECT_TRUE(pLayer->CreateBitmap(static_cast<TSU32>(16 * iCount), 16, 0xFFFFFFFF));
+                }
                 for (TSI32 i = 0; i < iCount; ++i)
                     pLayer->AddImage(tagRECT{16 * i, 0, 16 * (i + 1), 16});
             }
@@ -127,9 +129,13 @@ TEST_F(GuiImageCollection, IndicesRunThroughTheLayersAndPassOverEmptyOnes)
         tagRECT Rect = {7, 7, 7, 7};
         EXPECT_EQ(pCollection->GetImageRect(c.iIndex, Rect), c.bFound) << c.iIndex;
         if (c.bFound)
+        {
             EXPECT_TRUE(SameTagRect(Rect, c.iLeft, 0, c.iLeft + 16, 16)) << c.iIndex;
+        }
         else
+        {
             EXPECT_TRUE(SameTagRect(Rect, 7, 7, 7, 7)) << c.iIndex;
+        }
         tagUI_IMAGEINFO Info{};
         EXPECT_EQ(pCollection->GetImageInfo(c.iIndex, &Info), c.bFound) << c.iIndex;
     }
