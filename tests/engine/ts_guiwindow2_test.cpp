@@ -157,13 +157,25 @@ TEST_F(GuiWindow, TheGuiModuleCountsInputRequestsAndNeverGoesBelowZero)
         TSI32 iCount;
         bool  bInput;
     };
-    // False at 0 stays at 0; two trues need two falses.
+    // The GUI module's cursor show count, read without changing it.
+    IRKModulePanelkit * pPanelkit = static_cast<IRKModulePanelkit *>(*CFXGui::GetInstance());
+    auto                ShowCount = [pPanelkit]
+    {
+        TSI32 const iCount = pPanelkit->ShowCursor(true) - 1;
+        pPanelkit->ShowCursor(false);
+        return iCount;
+    };
+    TSI32 iShown = ShowCount();
+    // False at 0 stays at 0 (and still hides the cursor once); two trues
+    // need two falses.
     for (Step const & c : {Step{false, 0, false}, Step{true, 1, true}, Step{true, 2, true}, Step{false, 1, true},
                            Step{false, 0, false}, Step{false, 0, false}})
     {
         Module.EnableInput(c.bEnable);
+        iShown += c.bEnable ? 1 : -1;
         EXPECT_EQ(Module.GetInputEnableCount(), c.iCount);
         EXPECT_EQ(Module.IsInputEnabled(), c.bInput);
+        EXPECT_EQ(ShowCount(), iShown);
     }
 }
 
