@@ -1,6 +1,7 @@
 // The GUI bitmap cache's look-up by name against a hash map of lower-cased
-// strings, and an image list's image drawn through a proxy's deferred
-// bitmap against the sprite's own DrawQuad.
+// strings, an image list's image drawn through a proxy's deferred bitmap
+// against the sprite's own DrawQuad, and an image collection's image in the
+// last of 20 layers against the same image drawn by its layer.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guiimagecollection2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
@@ -221,4 +223,71 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * s_iDraws);
     }
     BENCHMARK(BM_Baseline_SpriteDrawQuadSource10k);
+
+    // A collection of 20 layers of 16 icons each, every layer over the
+    // scene's list's texture size; the index names the last layer's fifth
+    // icon.
+    constexpr TSI32 s_iLayers = 20;
+
+    eCGuiImageCollection2 * NewBenchCollection()
+    {
+        eCGuiImageCollection2 * pCollection = new eCGuiImageCollection2;
+        for (TSI32 i = 0; i < s_iLayers; ++i)
+        {
+            eCGuiImageList2 * pLayer = pCollection->GetLayer(pCollection->AddLayer());
+            if (!pLayer->CreateBitmap(64, 64, 0xFFFFFFFF))
+                break;
+            pLayer->GenerateImages(tagPOINT{16, 16});
+        }
+        return pCollection;
+    }
+
+    void BM_GuiImageCollection_DrawLastLayer10k(benchmark::State & a_State)
+    {
+        SGuiScene               Scene;
+        eCSprite                Sprite;
+        eCGuiImageCollection2 * pCollection = NewBenchCollection();
+        TSI32 const             iIndex      = (s_iLayers - 1) * 16 + 5;
+        if (!Scene.Ready() || pCollection->GetImageCount() != s_iLayers * 16 || !Sprite.Begin(0))
+        {
+            pCollection->Release();
+            a_State.SkipWithError("no device or no collection");
+            return;
+        }
+        eIGuiImageList2 * pList = pCollection;
+        for (auto _ : a_State)
+        {
+            for (TSI32 i = 0; i < s_iDraws; ++i)
+                pList->Draw(&Sprite, iIndex, Target(i), 0xFFFFFFFF, 0, 0.0f);
+            Sprite.Flush();
+        }
+        Sprite.End();
+        pCollection->Release();
+        a_State.SetItemsProcessed(a_State.iterations() * s_iDraws);
+    }
+    BENCHMARK(BM_GuiImageCollection_DrawLastLayer10k);
+
+    void BM_Baseline_LayerDraw10k(benchmark::State & a_State)
+    {
+        SGuiScene               Scene;
+        eCSprite                Sprite;
+        eCGuiImageCollection2 * pCollection = NewBenchCollection();
+        if (!Scene.Ready() || pCollection->GetImageCount() != s_iLayers * 16 || !Sprite.Begin(0))
+        {
+            pCollection->Release();
+            a_State.SkipWithError("no device or no collection");
+            return;
+        }
+        eIGuiImageList2 * pLayer = pCollection->GetLayer(s_iLayers - 1);
+        for (auto _ : a_State)
+        {
+            for (TSI32 i = 0; i < s_iDraws; ++i)
+                pLayer->Draw(&Sprite, 5, Target(i), 0xFFFFFFFF, 0, 0.0f);
+            Sprite.Flush();
+        }
+        Sprite.End();
+        pCollection->Release();
+        a_State.SetItemsProcessed(a_State.iterations() * s_iDraws);
+    }
+    BENCHMARK(BM_Baseline_LayerDraw10k);
 } // namespace

@@ -172,6 +172,9 @@ public:
     // Where the game keeps its compiled and raw data: empty here.
     virtual bCString GetCompiledMeshPath();
     bCString         GetMaterialPath() override;
+    // The message handler's window and its next message.
+    HWND             GetMainWindowHandle() const override { return GetWindowHandle(); }
+    TSBool           ProcessNextProgramMessage() override { return ProcessNextMessage(); }
     virtual bCString GetCompiledAnimationPath();
     virtual bCString GetRawAnimationPath();
     virtual bCString GetCompiledImagePath();

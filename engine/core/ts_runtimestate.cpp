@@ -20,3 +20,13 @@ bCString eCRuntimeState::GetMaterialPath()
 {
     return bCString();
 }
+
+HWND eCRuntimeState::GetMainWindowHandle() const
+{
+    return nullptr;
+}
+
+TSBool eCRuntimeState::ProcessNextProgramMessage()
+{
+    return TSFalse;
+}

@@ -18,6 +18,7 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
+#include "platform/wintypes/ts_wintypes.h"
 
 class bCString;
 class eCCameraBase;
@@ -50,7 +51,12 @@ public:
     virtual TSBool IsEditorRunning() = 0;
     // Where tools and the editor write the materials they make; empty here.
     virtual bCString GetMaterialPath();
-    virtual TSBool   IsGameRunning() = 0;
+    // The program's main window; null here.
+    virtual HWND GetMainWindowHandle() const;
+    // Lets the program handle its next window message, or run one idle
+    // frame when none waits; false (nothing done) here.
+    virtual TSBool ProcessNextProgramMessage();
+    virtual TSBool IsGameRunning() = 0;
 
     virtual TSU32 GetAppState() const               = 0;
     virtual void  SetAppState(TSU32 a_u32State)     = 0;

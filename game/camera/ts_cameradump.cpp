@@ -1,5 +1,7 @@
 #include "game/camera/ts_cameradump.h"
 
+#include <string>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/io/archivesystem/ts_archivefile.h"

@@ -471,6 +471,26 @@ TSBool GetClientRect(HWND a_hWnd, tagRECT * a_pRect)
     return TSTrue;
 }
 
+TSBool ScreenToClient(HWND a_hWnd, tagPOINT * a_pPoint)
+{
+    SWindow * pWindow = FindWindow(a_hWnd);
+    if (!pWindow || !a_pPoint)
+        return TSFalse;
+    a_pPoint->x -= pWindow->Rect.left;
+    a_pPoint->y -= pWindow->Rect.top;
+    return TSTrue;
+}
+
+TSBool ClientToScreen(HWND a_hWnd, tagPOINT * a_pPoint)
+{
+    SWindow * pWindow = FindWindow(a_hWnd);
+    if (!pWindow || !a_pPoint)
+        return TSFalse;
+    a_pPoint->x += pWindow->Rect.left;
+    a_pPoint->y += pWindow->Rect.top;
+    return TSTrue;
+}
+
 TSBool ShowWindow(HWND a_hWnd, TSI32 a_iCommand)
 {
     SWindow * pWindow = FindWindow(a_hWnd);
@@ -669,6 +689,9 @@ TSI32 GetSystemMetrics(TSI32 a_iIndex)
     case SM_CYSCREEN:
     case SM_CYFULLSCREEN:
         return S.DesktopHeight;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
     default:
         return 0;
     }

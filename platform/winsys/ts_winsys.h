@@ -88,6 +88,10 @@ WINSYS_EXPORT TSBool MoveWindow(HWND a_hWnd, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWi
                                 TSBool a_bRepaint);
 WINSYS_EXPORT TSBool GetWindowRect(HWND a_hWnd, tagRECT * a_pRect);
 WINSYS_EXPORT TSBool GetClientRect(HWND a_hWnd, tagRECT * a_pRect);
+// A point between the window's client area and the screen; the client area
+// is the whole window here. False for an unknown window or a null point.
+WINSYS_EXPORT TSBool ScreenToClient(HWND a_hWnd, tagPOINT * a_pPoint);
+WINSYS_EXPORT TSBool ClientToScreen(HWND a_hWnd, tagPOINT * a_pPoint);
 // Answers whether the window was visible before.
 WINSYS_EXPORT TSBool ShowWindow(HWND a_hWnd, TSI32 a_iCommand);
 WINSYS_EXPORT TSBool IsWindowVisible(HWND a_hWnd);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
+#include "engine/components/gui/ts_guidevice2.h"
+#include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
@@ -482,4 +486,35 @@ TEST(ApplicationVersion, TheProgramsVersionAndPathComeFromTheBuild)
                   std::to_string(u16Revision));
     std::string const strPath = eCApplication::GetApplicationFileName().GetText();
     EXPECT_EQ(strPath.substr(strPath.rfind('/') + 1), "engine_tests");
+}
+
+TEST_F(ApplicationStartup, TheGuiModuleStartsWithItsDeviceAndTheCursorLibraryAndEndsClean)
+{
+    m_Sandbox.WriteDefaults();
+    // The data folder in the volume, for the GUI's raw and compiled files.
+    m_Sandbox.Files().Write("bin/mountlist.ini",
+                            g_HeadlessMountList("..", {"data", "ini=data/ini", "snapshots=data/snapshots"}));
+    m_Sandbox.Files().MakeFolder("data/raw/panelkit/cursors");
+    m_Sandbox.Files().MakeFolder("data/compiled/library");
+    m_Sandbox.Files().Write("data/raw/panelkit/cursors/IDC_ARROW.xcur",
+                            "<Cursor ClassName=\"eCGuiCursor2\" CursorName=\"IDC_ARROW\" HotSpot=\"0; 0\" "
+                            "IconSize=\"32; 32\" CursorSize=\"eEGuiCursorSize_Independent\" ImgImage=\"icon_red\">"
+                            "</Cursor>");
+    m_App.m_bHeadless = TSTrue;
+    ASSERT_EQ(Start(), bEResult_Ok);
+    eCGuiModule2 * pModule = eCGuiModule2::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_TRUE(pModule->IsActive());
+    eCGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_EQ(pDevice->GetCursorCache().GetCursorCount(), 1);
+    // The GUI module's standard arrow is that document.
+    IRKGuiCursor2 * pArrow = pDevice->LoadCursorA(reinterpret_cast<char const *>(std::uintptr_t{32512}), nullptr);
+    ASSERT_NE(pArrow, nullptr);
+    EXPECT_EQ(pArrow, static_cast<IRKGuiCursor2 *>(pDevice->GetCursorCache().FindCursor("idc_arrow")));
+    pArrow->Release();
+    // Headless frames draw nothing and go on.
+    pModule->Render();
+    m_App.Destroy();
+    EXPECT_EQ(eCGuiModule2::GetInstance(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "engine/io/archivesystem/ts_docobjectmap.h"
 #include "support/ts_datafaulttesting.h"
 #include "ts_enginetesting.h"
 #include "ts_filesandbox.h"
@@ -671,4 +672,216 @@ TEST_P(DocArchiveDamage, ATruncatedLibraryFailsAndKeepsNoDocument)
     EXPECT_FALSE(Archive.ReadBinary());
     EXPECT_EQ(Archive.GetDocuments().GetCount(), 0);
     ExpectDataFault({"compiled_camera.bin"});
+}
+
+// --- document maps -----------------------------------------------------------------------------
+
+namespace
+{
+    gCTestCameraDoc * NewCameraDoc(char const * a_pcTitle, TSI32 a_iValue = 0)
+    {
+        gCTestCameraDoc * pDoc = new gCTestCameraDoc;
+        pDoc->SetFileTitleA(bCString(a_pcTitle));
+        pDoc->m_iValue = a_iValue;
+        return pDoc;
+    }
+
+    // The titles of the documents that leave a map, in order.
+    void RecordLeaving(gCTestCameraDoc * a_pDoc, void * a_pContext)
+    {
+        static_cast<std::vector<std::string> *>(a_pContext)->push_back(a_pDoc->GetFileTitleA().GetText());
+    }
+
+    // The walk by position, as titles.
+    template <typename T> std::vector<std::string> Walk(eTDocObjectMap<T> const & a_Map)
+    {
+        std::vector<std::string> arrOut;
+        void *                   pPosition = a_Map.GetFirstDocPos();
+        while (pPosition)
+            if (T * pDoc = a_Map.GetNextDoc(pPosition))
+                arrOut.push_back(pDoc->GetFileTitleA().GetText());
+        return arrOut;
+    }
+} // namespace
+
+TEST(DocObjectMap, AddDocRefusesWhatAddReplacesAndFindDocFoldsTheName)
+{
+    eTDocObjectMap<gCTestCameraDoc> Map;
+    gCTestCameraDoc *               pGround = NewCameraDoc("Ground", 1);
+    gCTestCameraDoc *               pUpper  = NewCameraDoc("GROUND", 2);
+    gCTestCameraDoc *               pNoKey  = new gCTestCameraDoc;
+    EXPECT_FALSE(Map.AddDoc(nullptr));
+    EXPECT_FALSE(Map.AddDoc(pNoKey));
+    EXPECT_TRUE(Map.AddDoc(pGround));
+    EXPECT_FALSE(Map.AddDoc(pUpper)); // the same key
+    EXPECT_FALSE(Map.AddDoc(pGround));
+    EXPECT_EQ(pGround->GetReferenceCount(), 2u);
+    EXPECT_EQ(pUpper->GetReferenceCount(), 1u);
+    EXPECT_EQ(Map.FindDoc(bCString("GROUND")), pGround);
+    EXPECT_EQ(Map.Find(bCString("GROUND")), nullptr); // the key as given
+    EXPECT_EQ(Map.Find(bCString("ground")), pGround);
+
+    // Add replaces the entry in its place in the order of adding.
+    gCTestCameraDoc * pSky = NewCameraDoc("sky");
+    EXPECT_TRUE(Map.Add(pSky));
+    EXPECT_TRUE(Map.Add(pUpper));
+    EXPECT_EQ(Map.GetAt(0), pUpper);
+    EXPECT_EQ(Map.GetAt(1), pSky);
+    EXPECT_EQ(Map.GetCount(), 2);
+    EXPECT_EQ(pGround->GetReferenceCount(), 1u);
+    EXPECT_EQ(Map.FindDoc(bCString("Ground")), pUpper);
+
+    // RemoveDoc removes only the document it is given.
+    EXPECT_FALSE(Map.RemoveDoc(pGround)); // its key holds another
+    EXPECT_FALSE(Map.RemoveDoc(pNoKey));
+    EXPECT_FALSE(Map.RemoveDoc(nullptr));
+    EXPECT_TRUE(Map.RemoveDoc(pUpper));
+    EXPECT_FALSE(Map.RemoveDoc(pUpper));
+    EXPECT_EQ(Map.GetCount(), 1);
+    EXPECT_EQ(Map.GetAt(0), pSky);
+    EXPECT_EQ(pUpper->GetReferenceCount(), 1u);
+    for (gCTestCameraDoc * p : {pGround, pUpper, pNoKey, pSky})
+        p->ReleaseReference();
+}
+
+TEST(DocObjectMap, PositionsWalkTheBucketsInOrderAndEachChainNewestFirst)
+{
+    eTDocObjectMap<gCTestCameraDoc> Map;
+    EXPECT_EQ(Map.GetFirstDocPos(), nullptr);
+    EXPECT_EQ(Map.GetBucketCount(), 43);
+    // Two keys of one bucket and one of a later bucket.
+    std::vector<std::string> arrNames;
+    for (TSI32 i = 0; i < 200 && arrNames.size() < 2; ++i)
+    {
+        std::string const strName = "k" + std::to_string(i);
+        if (arrNames.empty() ||
+            Map.GetBucketIndex(bCString(strName.c_str())) == Map.GetBucketIndex(bCString(arrNames[0].c_str())))
+            arrNames.push_back(strName);
+    }
+    ASSERT_EQ(arrNames.size(), 2u);
+    TSU32 const u32Shared = Map.GetBucketIndex(bCString(arrNames[0].c_str()));
+    std::string strLater;
+    for (TSI32 i = 0; i < 200 && strLater.empty(); ++i)
+    {
+        std::string const strName = "z" + std::to_string(i);
+        if (Map.GetBucketIndex(bCString(strName.c_str())) > u32Shared)
+            strLater = strName;
+    }
+    ASSERT_FALSE(strLater.empty());
+    for (std::string const & strName : {strLater, arrNames[0], arrNames[1]})
+    {
+        gCTestCameraDoc * pDoc = NewCameraDoc(strName.c_str());
+        EXPECT_TRUE(Map.AddDoc(pDoc));
+        pDoc->ReleaseReference();
+    }
+    EXPECT_EQ(Map.GetFirstDocPos(), reinterpret_cast<void *>(UINTPTR_MAX));
+    EXPECT_EQ(Walk(Map), (std::vector<std::string>{arrNames[1], arrNames[0], strLater}));
+    // The order of adding stays for begin/end.
+    std::vector<std::string> arrAdded;
+    for (gCTestCameraDoc * pDoc : Map)
+        arrAdded.push_back(pDoc->GetFileTitleA().GetText());
+    EXPECT_EQ(arrAdded, (std::vector<std::string>{strLater, arrNames[0], arrNames[1]}));
+    void * pNull = nullptr;
+    EXPECT_EQ(Map.GetNextDoc(pNull), nullptr);
+}
+
+TEST(DocObjectMap, ReleaseAllTellsTheHookAndLeavesFortyThreeEmptyBuckets)
+{
+    std::vector<std::string>        arrLeft;
+    eTDocObjectMap<gCTestCameraDoc> Map;
+    Map.SetLeaveHook(&RecordLeaving, &arrLeft);
+    std::vector<gCTestCameraDoc *> arrDocs;
+    for (char const * pcTitle : {"a", "b", "c"})
+    {
+        arrDocs.push_back(NewCameraDoc(pcTitle));
+        ASSERT_TRUE(Map.AddDoc(arrDocs.back()));
+        EXPECT_EQ(arrDocs.back()->GetReferenceCount(), 2u);
+    }
+    EXPECT_TRUE(Map.RemoveDoc(arrDocs[1]));
+    EXPECT_EQ(arrLeft, (std::vector<std::string>{"b"}));
+    Map.ReleaseAll();
+    EXPECT_EQ(arrLeft, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(Map.IsEmpty());
+    EXPECT_EQ(Map.GetBucketCount(), 43);
+    EXPECT_EQ(Map.GetFirstDocPos(), nullptr);
+    for (gCTestCameraDoc * pDoc : arrDocs)
+    {
+        EXPECT_EQ(pDoc->GetReferenceCount(), 1u);
+        pDoc->ReleaseReference();
+    }
+    // The landed removal tells no hook.
+    gCTestCameraDoc * pDoc = NewCameraDoc("d");
+    ASSERT_TRUE(Map.Add(pDoc));
+    EXPECT_TRUE(Map.Remove(bCString("d")));
+    EXPECT_EQ(arrLeft.size(), 3u);
+    pDoc->ReleaseReference();
+}
+
+TEST_F(DocArchiveTest, DocumentMapsReadArchivesFromTheLastDocumentAndTakeThemOnRequest)
+{
+    eCDocArchive Archive;
+    // "Dup" twice: the last of the list wins.
+    gCTestCameraDoc * pFirstDup = NewCameraDoc("Dup", 1);
+    gCTestEffectDoc * pEffect   = new gCTestEffectDoc;
+    pEffect->SetFileTitleA(bCString("fx"));
+    gCTestCameraDoc * pLastDup = NewCameraDoc("dup", 2);
+    gCTestCameraDoc * pPlain   = NewCameraDoc("plain", 3);
+    for (eCDocObject * pDoc : std::initializer_list<eCDocObject *>{pFirstDup, pEffect, pLastDup, pPlain})
+    {
+        Archive.GetDocuments().Add(pDoc);
+        pDoc->ReleaseReference();
+    }
+
+    eTDocObjectMap<gCTestCameraDoc> Cameras;
+    gCTestCameraDoc *               pStale = NewCameraDoc("stale");
+    ASSERT_TRUE(Cameras.AddDoc(pStale));
+    Cameras.ReadDocs(Archive, false);
+    EXPECT_EQ(Cameras.FindDoc(bCString("stale")), nullptr);
+    EXPECT_EQ(pStale->GetReferenceCount(), 1u);
+    pStale->ReleaseReference();
+    EXPECT_EQ(Cameras.GetCount(), 3);
+    EXPECT_EQ(Cameras.FindDoc(bCString("DUP")), pLastDup);
+    EXPECT_NE(Cameras.FindDoc(bCString("fx")), nullptr); // derived classes count
+    EXPECT_EQ(Archive.GetDocuments().GetCount(), 4);
+
+    // Only effects, and taken out of the archive.
+    eTDocObjectMap<gCTestEffectDoc> Effects;
+    Effects.ReadDocs(Archive, true);
+    EXPECT_EQ(Effects.GetCount(), 1);
+    EXPECT_EQ(Effects.FindDoc(bCString("fx")), pEffect);
+    ASSERT_EQ(Archive.GetDocuments().GetCount(), 3);
+    EXPECT_EQ(Archive.GetDocuments()[1], pLastDup);
+    EXPECT_EQ(pEffect->GetReferenceCount(), 2u); // two maps
+}
+
+TEST_F(DocArchiveTest, DocumentMapsReloadByTitleInPlaceAndDropWhatNoLongerReads)
+{
+    Save<gCTestCameraDoc>("a", 1);
+    std::vector<std::string>        arrLeft;
+    eTDocObjectMap<gCTestCameraDoc> Map;
+    Map.SetLeaveHook(&RecordLeaving, &arrLeft);
+    // Absent: made, added and read.
+    EXPECT_TRUE(Map.ReloadDoc(bCString("a")));
+    gCTestCameraDoc * pDoc = Map.FindDoc(bCString("a"));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_iValue, 1);
+    EXPECT_EQ(pDoc->GetReferenceCount(), 1u); // the map's only
+    // Present: read again into the same object.
+    Save<gCTestCameraDoc>("a", 5);
+    EXPECT_TRUE(Map.ReloadDoc(bCString("A")));
+    EXPECT_EQ(Map.FindDoc(bCString("a")), pDoc);
+    EXPECT_EQ(pDoc->m_iValue, 5);
+    EXPECT_TRUE(arrLeft.empty());
+
+    // No file: a made document is not kept; a present one is removed.
+    EXPECT_FALSE(Map.ReloadDoc(bCString("missing")));
+    EXPECT_EQ(Map.FindDoc(bCString("missing")), nullptr);
+    EXPECT_FALSE(Map.ReloadDoc(bCString()));
+    pDoc->AddReference();
+    ASSERT_TRUE(std::filesystem::remove(m_Sandbox.Path("data/raw/library/camera/a.xcat")));
+    EXPECT_FALSE(Map.ReloadDoc(bCString("a")));
+    EXPECT_EQ(Map.FindDoc(bCString("a")), nullptr);
+    EXPECT_EQ(pDoc->GetReferenceCount(), 1u);
+    EXPECT_EQ(arrLeft, (std::vector<std::string>{"missing", "a"}));
+    pDoc->ReleaseReference();
 }

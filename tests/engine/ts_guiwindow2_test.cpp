@@ -4,6 +4,7 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_guiwindow2.h"
 #include "panelkit/ts_guimodule.h"
+#include "platform/winsys/ts_winsys.h"
 #include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
@@ -105,14 +106,160 @@ TEST_F(GuiWindow, TheGuiModuleTakesInputOnlyWhileItIsEnabled)
     ASSERT_TRUE(pFrame->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Frame"));
     pFrame->SetSize(bCPoint(200, 200));
     LPARAM const lPoint = (50 << 16) | 50;
-    EXPECT_FALSE(Module.PreHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
+    // Before Initialize the module is inactive: nothing reaches the GUI.
     Module.EnableInput(true);
-    EXPECT_TRUE(Module.PreHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
-    EXPECT_TRUE(Module.PreHandleMessage(WM_LBUTTONUP, 0, lPoint));
-    // Only input goes to the GUI.
-    EXPECT_FALSE(Module.PreHandleMessage(WM_SIZE, 0, lPoint));
     EXPECT_FALSE(Module.DoHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
     Module.EnableInput(false);
+    ASSERT_EQ(Module.Initialize(), bEResult_Ok);
+    EXPECT_FALSE(Module.DoHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
+    Module.EnableInput(true);
+    EXPECT_TRUE(Module.DoHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
+    EXPECT_TRUE(Module.DoHandleMessage(WM_LBUTTONUP, 0, lPoint));
+    // Without a message handler nothing is consumed before the input admin.
     EXPECT_FALSE(Module.PreHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
+    Module.EnableInput(false);
+    EXPECT_FALSE(Module.DoHandleMessage(WM_LBUTTONDOWN, 1, lPoint));
+    EXPECT_EQ(Module.PreShutdown(), bEResult_Ok);
+    EXPECT_EQ(Module.Shutdown(), bEResult_Ok);
+    EXPECT_EQ(Module.GetGuiDevice(), nullptr);
     pFrame->ReleaseReference();
+}
+
+namespace
+{
+    // Records what it is asked and answers as it is told.
+    class CRecordingMessageHandler : public eIGuiMessageHandler2
+    {
+    public:
+        bool OnHandleMessage(UINT a_uMessage, WPARAM, LPARAM) override
+        {
+            m_arrSeen.push_back(a_uMessage);
+            return m_bAnswer;
+        }
+        bool PreHandleMessage(UINT a_uMessage, WPARAM, LPARAM) override
+        {
+            m_arrPreSeen.push_back(a_uMessage);
+            return m_bAnswer;
+        }
+
+        bool              m_bAnswer = true;
+        std::vector<UINT> m_arrSeen;
+        std::vector<UINT> m_arrPreSeen;
+    };
+} // namespace
+
+TEST_F(GuiWindow, TheGuiModuleCountsInputRequestsAndNeverGoesBelowZero)
+{
+    eCGuiModule2 Module;
+    struct Step
+    {
+        bool  bEnable;
+        TSI32 iCount;
+        bool  bInput;
+    };
+    // The GUI module's cursor show count, read without changing it.
+    IRKModulePanelkit * pPanelkit = static_cast<IRKModulePanelkit *>(*CFXGui::GetInstance());
+    auto                ShowCount = [pPanelkit]
+    {
+        TSI32 const iCount = pPanelkit->ShowCursor(true) - 1;
+        pPanelkit->ShowCursor(false);
+        return iCount;
+    };
+    TSI32 iShown = ShowCount();
+    // False at 0 stays at 0 (and still hides the cursor once); two trues
+    // need two falses.
+    for (Step const & c : {Step{false, 0, false}, Step{true, 1, true}, Step{true, 2, true}, Step{false, 1, true},
+                           Step{false, 0, false}, Step{false, 0, false}})
+    {
+        Module.EnableInput(c.bEnable);
+        iShown += c.bEnable ? 1 : -1;
+        EXPECT_EQ(Module.GetInputEnableCount(), c.iCount);
+        EXPECT_EQ(Module.IsInputEnabled(), c.bInput);
+        EXPECT_EQ(ShowCount(), iShown);
+    }
+}
+
+TEST_F(GuiWindow, TheGuiModuleTurnsMousePositionsIntoVirtualCoordinates)
+{
+    eCGuiModule2 Module;
+    Module.EnableDrawScale(true);
+    Module.SetVirtualResolution(bCPoint(1024, 768));
+    ASSERT_TRUE(Module.ReSize(1280, 960));
+    EXPECT_EQ(Module.GetScale(), bCVector(1.25f, 1.25f, 1.0f));
+    auto Pack = [](TSI32 a_iX, TSI32 a_iY)
+    { return static_cast<LPARAM>((static_cast<TSU32>(a_iY) & 0xFFFF) << 16 | (static_cast<TSU32>(a_iX) & 0xFFFF)); };
+    struct Case
+    {
+        UINT   uMessage;
+        LPARAM lIn;
+        LPARAM lOut;
+    };
+    for (Case const & c : {Case{0x0201, Pack(640, 480), (384 << 16) | 512}, Case{0x0200, Pack(-1, -1), Pack(0, 0)},
+                           Case{0x0200, Pack(-5, 10), Pack(-4, 8)}, Case{0x00A1, Pack(100, 100), Pack(80, 80)},
+                           Case{0x020D, Pack(125, 250), Pack(100, 200)}, Case{0x00AA, Pack(100, 100), Pack(100, 100)},
+                           Case{0x020E, Pack(100, 100), Pack(100, 100)}, Case{0x0100, Pack(100, 100), Pack(100, 100)}})
+    {
+        WPARAM wParam = 7;
+        LPARAM lParam = c.lIn;
+        Module.ToVirtualCoords(c.uMessage, wParam, lParam);
+        EXPECT_EQ(lParam, c.lOut) << std::hex << c.uMessage;
+        EXPECT_EQ(wParam, 7u);
+    }
+    // A window of width 0: the quotient is infinite and the x86 answer
+    // (0x80000000) leaves 0 in the low 16 bits.
+    ASSERT_TRUE(Module.ReSize(0, 960));
+    WPARAM wParam = 0;
+    LPARAM lParam = Pack(640, 480);
+    Module.ToVirtualCoords(0x0201, wParam, lParam);
+    EXPECT_EQ(lParam, Pack(0, 384));
+    // Without draw scaling nothing changes, and the scale is 1.
+    Module.EnableDrawScale(false);
+    Module.EnableMouseScale(true);
+    ASSERT_TRUE(Module.ReSize(1280, 960));
+    EXPECT_EQ(Module.GetScale(), bCVector(1.0f, 1.0f, 1.0f));
+    lParam = Pack(640, 480);
+    Module.ToVirtualCoords(0x0201, wParam, lParam);
+    EXPECT_EQ(lParam, Pack(640, 480));
+}
+
+TEST_F(GuiWindow, TheGuiModulesMessageHandlerSeesMessagesFirst)
+{
+    eCGuiModule2             Module;
+    CRecordingMessageHandler First, Second;
+    EXPECT_FALSE(Module.PreHandleMessage(WM_KEYDOWN, 0, 0));
+    EXPECT_EQ(Module.SetMessageHandler(&First), nullptr);
+    EXPECT_EQ(Module.SetMessageHandler(&Second), &First);
+    EXPECT_TRUE(Module.PreHandleMessage(WM_KEYDOWN, 0, 0));
+    EXPECT_TRUE(Module.DoHandleMessage(WM_KEYUP, 0, 0));
+    Second.m_bAnswer = false;
+    EXPECT_FALSE(Module.DoHandleMessage(WM_CHAR, 0, 0));
+    EXPECT_EQ(Second.m_arrPreSeen, (std::vector<UINT>{WM_KEYDOWN}));
+    EXPECT_EQ(Second.m_arrSeen, (std::vector<UINT>{WM_KEYUP, WM_CHAR}));
+    EXPECT_TRUE(First.m_arrSeen.empty());
+    EXPECT_EQ(Module.SetMessageHandler(nullptr), &Second);
+    // Without a handler and inactive the module handles nothing itself.
+    EXPECT_FALSE(Module.OnHandleMessage(WM_LBUTTONDOWN, 1, 0));
+}
+
+TEST_F(GuiWindow, TheGuiModuleScalesTheFocusPositionOnlyWithBothFlags)
+{
+    eCGuiModule2 Module;
+    Module.SetVirtualResolution(bCPoint(1024, 768));
+    Module.EnableDrawScale(true);
+    ASSERT_TRUE(Module.ReSize(1280, 960));
+    struct Case
+    {
+        bool  bMouseScale;
+        TSI32 iX;
+        TSI32 iY;
+    };
+    for (Case const & c : {Case{false, 101, 33}, Case{true, 126, 41}})
+    {
+        Module.EnableMouseScale(c.bMouseScale);
+        Module.SetFocusPos(101, 33);
+        tagPOINT Point = {0, 0};
+        ASSERT_TRUE(GetCursorPos(&Point));
+        EXPECT_EQ(Point.x, c.iX) << c.bMouseScale;
+        EXPECT_EQ(Point.y, c.iY) << c.bMouseScale;
+    }
 }

@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gui/ts_sprite.h"
@@ -632,7 +633,10 @@ bool eCFont::PreloadGlyph(TSU32 a_u32Code)
         TSU32   u32Sheet = 0;
         if (!m_Sheets.AppendGlyph(m_Outline, Font.GetTextMetrics(), Cell, u32Sheet))
         {
-            if (!m_bReportedTooLarge)
+            // Without a working graphics device no sheet can be made at all
+            // (a headless run): that is no fault of the glyph.
+            eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
+            if (!m_bReportedTooLarge && pGfx && pGfx->IsValid())
             {
                 m_bReportedTooLarge = true;
                 bCString const strFace(bCUnicodeString(m_Primary.GetLogFont().lfFaceName).GetAnsiText());

@@ -2,28 +2,39 @@
 #define TS_GUIDEVICE2_H_INCLUDED
 
 // eCGuiDevice2: the engine's GUI device, the IRKGuiDevice2 the GUI module
-// draws through. What is here is its resource side: the bitmap cache, the
-// bitmap entry points, the fallback bitmap (a translucent dark red 2 × 2
-// texture drawn where a bitmap or image list draws nothing, switched on
-// from construction), the font cache with the font entry points and the
-// fallback font (a "Kalder Sans" system font with a shadow), and the frame
-// callbacks. Frames, rectangles, drawing and measuring text, and cursors
-// are the full device's: those slots answer nothing here (false, 0 or
-// null).
+// draws through. Every GUI rectangle, image and text goes into one sprite
+// batch per GUI frame (BeginFrame to EndFrame); the draw scale and offset
+// act on the view matrix around the frame, and the registered callbacks run
+// at both of its ends. It is also the registry of GUI resources by name:
+// the bitmap cache (bitmaps, image lists and image collections) and the
+// font cache. An image that does not draw gets the fallback bitmap (a
+// translucent dark red 2 × 2 texture, while fallback drawing is on, from
+// construction); text that does not draw or measure gets the fallback font
+// (a "Kalder Sans" system font with a shadow). Cursors come from the
+// cursor cache by name, or by the GUI module's standard cursor identifiers
+// (32512 "IDC_ARROW" … 32651 "IDC_HELP"); a cursor that does not draw is not
+// replaced.
 //
 // Its count is CRKUnknown's (atomic), unlike the GUI documents'.
 
 #include "bedrock/kernel/ts_string.h"
 #include "corekit/ts_rkunknown.h"
+#include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
 #include "engine/components/gui/resources/font/ts_guifontcache2.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
 #include "engine_export.h"
 #include "panelkit/ts_guidevice.h"
 
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_point.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/gui/resources/ts_guiinterfaces2.h"
+
 #include <vector>
 
 class eCGuiDevice2;
 class eCGuiSystemFont2;
+class eCGuiTexture2;
 class eCSprite;
 
 // Called at the begin and end of every GUI frame.
@@ -42,6 +53,8 @@ class ENGINE_EXPORT eCGuiDevice2 : public CRKUnknown, public IRKGuiDevice2
 public:
     eCGuiDevice2();
     ~eCGuiDevice2() override;
+    eCGuiDevice2(eCGuiDevice2 const &)             = delete;
+    eCGuiDevice2 & operator=(eCGuiDevice2 const &) = delete;
 
 public:
     // The IRKGuiDevice2 identifier answers the device.
@@ -49,9 +62,31 @@ public:
     TSU32 Release() override { return CRKUnknown::Release(); }
     TSU32 QueryInterface(RKGUID const & a_ID, void ** a_ppOut) override;
 
-    // The sprite the device draws with; not owned.
+    // The sprite the device draws with: one handed in (not owned), else the
+    // device's own, made by CreateSprite or the first BeginFrame.
     void       SetSprite(eCSprite * a_pSprite) { m_pSprite = a_pSprite; }
-    eCSprite * GetSprite() const { return m_pSprite; }
+    eCSprite * GetSprite() const { return m_pSprite ? m_pSprite : m_pOwnSprite; }
+    // Makes the device's own sprite unless there is a sprite; false when
+    // none can be had.
+    bool CreateSprite();
+    // The graphics device was lost or reset: the sprite's.
+    void OnLostDevice();
+    void OnResetDevice();
+
+    // The scale and offset BeginFrame applies to the view while draw
+    // scaling is on. EnableDrawScale answers the previous flag.
+    bool             EnableDrawScale(bool a_bEnable);
+    bool             IsDrawScaleEnabled() const { return m_bDrawScale; }
+    void             SetDrawScale(bCVector const & a_vecScale) { m_vecDrawScale = a_vecScale; }
+    bCVector const & GetDrawScale() const { return m_vecDrawScale; }
+    void             SetDrawOffset(bCPoint const & a_Offset) { m_DrawOffset = a_Offset; }
+    bCPoint const &  SetDrawOffset() const { return m_DrawOffset; }
+
+    // Four listed 2 × 2 bitmaps, "icon_red", "icon_green", "icon_blue" and
+    // "icon_yellow", made once; the device holds a reference on each.
+    bool                                CreateTestBitmaps();
+    void                                DestroyTestBitmaps();
+    std::vector<eCGuiBitmap2 *> const & GetTestBitmaps() const { return m_arrTestBitmaps; }
 
     // The font cache's and the bitmap cache's resources: loaded by Create
     // (which also makes the fallback font and bitmap), and again by
@@ -65,6 +100,27 @@ public:
     eCGuiBitmapCache2 const & GetBitmapCache() const { return m_BitmapCache; }
     eCGuiFontCache2 &         AccessFontCache() { return m_FontCache; }
     eCGuiFontCache2 const &   GetFontCache() const { return m_FontCache; }
+    eCGuiCursorCache2 &       AccessCursorCache() { return m_CursorCache; }
+    eCGuiCursorCache2 const & GetCursorCache() const { return m_CursorCache; }
+
+    // The deferred cursor of the path's file name with one reference for
+    // the caller; null for an empty name.
+    eCDeferredGuiCursor2 * QueryCursorA(char const * a_pcPath);
+    eCDeferredGuiCursor2 * QueryCursorW(TSWChar const * a_pPath);
+    // The cache's unload.
+    bool UnloadCursor(eCGuiCursor2 * a_pCursor) { return m_CursorCache.UnloadCursor(a_pCursor); }
+    // The cursor of the path's file name, cached as transient, with one
+    // reference; a standard cursor identifier (a value of 0xFFFF or less in
+    // place of the name) names its document, any other gives null.
+    virtual eCGuiCursor2 * LoadCursorEngineA(char const * a_pcPath);
+    eCGuiCursor2 *         LoadCursorEngineW(TSWChar const * a_pPath);
+    // The standard cursor name of an identifier; null for one of no name.
+    static char const * GetStandardCursorName(TSU32 a_u32Id);
+    // There is none: a cursor that does not draw is not replaced.
+    void           CreateFallbackCursor() {}
+    eCGuiCursor2 * GetFallbackCursor() const { return nullptr; }
+    // Fonts, then image lists and collections, then cursors.
+    void SaveResources();
 
     // The deferred font of the path's file name with one reference for the
     // caller; null for an empty name.
@@ -107,6 +163,14 @@ public:
     void DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect const & a_Rect, TSU32 a_u32Colour,
                    TSU32 a_u32Flags, TSF32 a_fAngle);
 
+    // The text with the font, else the fallback font; nothing for a length
+    // of 0 or an empty text. The hook is called for inline tags.
+    void DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect, TSU32 a_u32Colour,
+                   TSU32 a_u32AltColour, TSU32 a_u32Format, TSU32, eFGuiTextTagCallback a_pfnTag, void * a_pContext);
+    void DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                   TSU32 a_u32Colour, TSU32 a_u32AltColour, TSU32 a_u32Format, TSU32, eFGuiTextTagCallback a_pfnTag,
+                   void * a_pContext);
+
     // In registration order, each once.
     void                                     RegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
     void                                     UnRegisterDrawCallback(eIGuiDrawCallback * a_pCallback);
@@ -114,34 +178,68 @@ public:
 
 public:
     // --- IRKGuiDevice2 ------------------------------------------------------------------------
-    void SetFocusPos(TSI32, TSI32) override {}
-    void DoModal() override {}
-    bool BeginFrame() override { return false; }
-    void EndFrame() override {}
+    // The GUI module's SetFocusPos.
+    void SetFocusPos(TSI32 a_iX, TSI32 a_iY) override;
+    // One message of the application, or one idle frame.
+    void DoModal() override;
+    // Opens the sprite (made on first use; true without doing anything when
+    // it cannot be made, false when it does not open), scales the view while
+    // draw scaling is on and runs the callbacks' OnBeginFrame.
+    bool BeginFrame() override;
+    // Flushes the sprite, restores the view exactly, runs the callbacks'
+    // OnEndFrame and closes the sprite.
+    void EndFrame() override;
+    // Rectangles are not drawn.
     void DrawRect(bCRect const &, TSU32) override {}
     void DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect const & a_Rect, TSU32 a_u32Colour,
                    TSU32 a_u32Flags) override
     {
         DrawImage(a_pList, a_iIndex, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
-    void DrawImage(IRKGuiCursor2 *, bCPoint const &, TSU32, TSU32) override {}
+    // The cursor's engine side draws it; nothing replaces one that does not.
+    void DrawImage(IRKGuiCursor2 * a_pCursor, bCPoint const & a_Position, TSU32 a_u32Colour, TSU32 a_u32Flags) override;
     void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags) override
     {
         DrawImage(a_pBitmap, a_Rect, a_u32Colour, a_u32Flags, 0.0f);
     }
-    void   DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void   DrawTextA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    void   DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32, TSU32) override {}
-    void   DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32, TSU32) override {}
-    TSI32  CalcTextRectA(IRKGuiFont2 *, char const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32  CalcTextRectW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT *, TSU32, TSU32) override { return 0; }
-    TSI32  CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
-    TSI32  CalcCharWidth(IRKGuiFont2 *, TSU32) override { return 0; }
-    void * Analyze(IRKGuiFont2 *, TSWChar const *) override { return nullptr; }
+    void DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect, TSU32 a_u32Colour,
+                   TSU32 a_u32AltColour, TSU32 a_u32Format, TSU32 a_u32Unused) override
+    {
+        DrawTextA(a_pFont, a_pcText, a_iLength, a_pRect, a_u32Colour, a_u32AltColour, a_u32Format, a_u32Unused, nullptr,
+                  nullptr);
+    }
+    void DrawTextA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect, TSU32 a_u32Colour,
+                   TSU32 a_u32Format, TSU32 a_u32Unused) override
+    {
+        DrawTextA(a_pFont, a_pcText, a_iLength, a_pRect, a_u32Colour, a_u32Colour, a_u32Format, a_u32Unused, nullptr,
+                  nullptr);
+    }
+    void DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                   TSU32 a_u32Colour, TSU32 a_u32AltColour, TSU32 a_u32Format, TSU32 a_u32Unused) override
+    {
+        DrawTextW(a_pFont, a_pText, a_iLength, a_pRect, a_u32Colour, a_u32AltColour, a_u32Format, a_u32Unused, nullptr,
+                  nullptr);
+    }
+    void DrawTextW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                   TSU32 a_u32Colour, TSU32 a_u32Format, TSU32 a_u32Unused) override
+    {
+        DrawTextW(a_pFont, a_pText, a_iLength, a_pRect, a_u32Colour, a_u32Colour, a_u32Format, a_u32Unused, nullptr,
+                  nullptr);
+    }
+    // Measurements by the font, else the fallback font; 0 (null) when
+    // neither answers.
+    TSI32  CalcTextRectA(IRKGuiFont2 * a_pFont, char const * a_pcText, TSI32 a_iLength, tagRECT * a_pRect,
+                         TSU32 a_u32Format, TSU32) override;
+    TSI32  CalcTextRectW(IRKGuiFont2 * a_pFont, TSWChar const * a_pText, TSI32 a_iLength, tagRECT * a_pRect,
+                         TSU32 a_u32Format, TSU32) override;
+    TSI32  CalcFontHeight(IRKGuiFont2 * a_pFont, TSU32 a_u32Flags) override;
+    TSI32  CalcCharWidth(IRKGuiFont2 * a_pFont, TSU32 a_u32Character) override;
+    void * Analyze(IRKGuiFont2 * a_pFont, TSWChar const * a_pText) override;
     // Gives back an analysis a font's Analyze made; nothing for null.
-    void  FreeAnalysis(void * a_pAnalysis) override;
-    TSI32 CaretToPixel(TSI32, void *) override { return 0; }
-    TSI32 PixelToCaret(TSI32, void *) override { return 0; }
+    void FreeAnalysis(void * a_pAnalysis) override;
+    // 0 for a null analysis.
+    TSI32 CaretToPixel(TSI32 a_iCaret, void * a_pAnalysis) override;
+    TSI32 PixelToCaret(TSI32 a_iX, void * a_pAnalysis) override;
     // The cache's system font of the structure, with one reference.
     IRKGuiFont2 * CreateFontA(LOGFONTA const & a_Font) override;
     IRKGuiFont2 * CreateFontW(LOGFONTW const & a_Font) override;
@@ -153,28 +251,43 @@ public:
     IRKGuiBitmap2 * CreateBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour) override;
     // The texture of the path's file name, cached as transient, with one
     // reference for the caller; the instance is not used.
-    IRKGuiBitmap2 *    LoadBitmapA(char const * a_pcPath, HINSTANCE a_hInstance) override;
-    IRKGuiBitmap2 *    LoadBitmapW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
-    IRKGuiCursor2 *    LoadCursorA(char const *, HINSTANCE) override { return nullptr; }
-    IRKGuiCursor2 *    LoadCursorW(TSWChar const *, HINSTANCE) override { return nullptr; }
+    IRKGuiBitmap2 * LoadBitmapA(char const * a_pcPath, HINSTANCE a_hInstance) override;
+    IRKGuiBitmap2 * LoadBitmapW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
+    // LoadCursorEngineA's cursor; the instance is not used.
+    IRKGuiCursor2 * LoadCursorA(char const * a_pcPath, HINSTANCE a_hInstance) override;
+    // An identifier passes on unchanged.
+    IRKGuiCursor2 *    LoadCursorW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
     IRKGuiImageList2 * CreateImageList(TSI32, TSI32, IRKGuiBitmap2 *) override { return nullptr; }
     // The image list of the path's file title, cached as permanent, with
     // one reference for the caller.
     IRKGuiImageList2 * LoadImageListA(char const * a_pcPath, HINSTANCE a_hInstance) override;
     IRKGuiImageList2 * LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
+    // The image collection of the path's file title, cached as permanent,
+    // with one reference for the caller; null when there is none.
+    IRKGuiImageList2 * LoadImageCollectionA(char const * a_pcPath);
 
 private:
     // The path's last component with its extension.
     static bCString GetFileName(char const * a_pcPath);
+    // The font's engine side, else the fallback font's; null for neither.
+    eIGuiFont2 * EngineFont(IRKGuiFont2 * a_pFont) const;
+    eIGuiFont2 * FallbackEngineFont() const;
 
     // The fonts go after the bitmaps their bitmap fonts may name.
     eCGuiBitmapCache2                m_BitmapCache;
     eCGuiFontCache2                  m_FontCache;
+    eCGuiCursorCache2                m_CursorCache;
     eCGuiBitmap2 *                   m_pFallbackBitmap  = nullptr;
     eCGuiSystemFont2 *               m_pFallbackFont    = nullptr;
     eCSprite *                       m_pSprite          = nullptr;
+    eCSprite *                       m_pOwnSprite       = nullptr;
     bool                             m_bFallbackDrawing = true;
+    std::vector<eCGuiBitmap2 *>      m_arrTestBitmaps;
     std::vector<eIGuiDrawCallback *> m_arrDrawCallbacks;
+    bool                             m_bDrawScale   = false;
+    bCVector                         m_vecDrawScale = bCVector(1.0f, 1.0f, 0.0f);
+    bCPoint                          m_DrawOffset   = bCPoint(0, 0);
+    bCMatrix                         m_matSavedView = bCMatrix::GetIdentity();
 };
 
 #endif

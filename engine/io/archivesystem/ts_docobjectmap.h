@@ -2,22 +2,38 @@
 #define TS_DOCOBJECTMAP_H_INCLUDED
 
 // eTDocObjectMap<T>: documents (eCDocObject or derived) by their file key,
-// the file title in lower case. The map holds one reference on each entry
-// and keeps the order in which the entries were added (the library's
-// order). Adding a document whose key is taken replaces that entry in its
-// place; a document without a key is refused. Finding is by the lower-case
-// key as given (callers lower-case what they look up). Main thread only.
+// the file title in lower case. The map holds one reference on each entry.
+// Main thread only.
+//
+// One container, two views of the same entries:
+// - the key table: 43 buckets (the key's text hash modulo 43), a new entry
+//   at the front of its bucket's chain, never rehashed; positions
+//   (GetFirstDocPos / GetNextDoc, "all bits set" before the first entry)
+//   walk it bucket by bucket, each chain newest first;
+// - the order of adding, which begin/end and GetAt walk (a library's
+//   order).
+//
+// Two sets of operations share them. Add replaces the entry of a taken key
+// in its place and Find takes the key as given (callers lower-case it);
+// AddDoc refuses a taken key and FindDoc lower-cases the name. RemoveDoc,
+// a failed ReloadDoc and ReleaseAll tell the leave hook, when one is set,
+// about every document before the map's reference goes, so that whatever
+// points at a document can let go of it.
 
 #include <cstddef>
-#include <string>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
+#include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/io/archivesystem/ts_docarchive.h"
 
 template <typename T> class eTDocObjectMap
 {
 public:
+    // Called with a document that leaves the map, while it still holds it.
+    typedef void (*FLeaveHook)(T * a_pDocument, void * a_pContext);
+
     eTDocObjectMap() = default;
     ~eTDocObjectMap() { RemoveAll(); }
     eTDocObjectMap(eTDocObjectMap const &)             = delete;
@@ -33,32 +49,28 @@ public:
         if (strKey.IsEmpty())
             return false;
         a_pDocument->AddReference();
-        std::string const Key(strKey.GetText());
-        auto const        It = m_mapIndex.find(Key);
-        if (It != m_mapIndex.end())
+        T *& pSlot = m_mapKeys.AccessAt(strKey);
+        if (pSlot)
         {
-            T *& pSlot = m_arrDocuments[It->second];
-            pSlot->ReleaseReference();
-            pSlot = a_pDocument;
+            for (T *& pListed : m_arrDocuments)
+                if (pListed == pSlot)
+                    pListed = a_pDocument;
+            T * pOld = pSlot;
+            pSlot    = a_pDocument;
+            pOld->ReleaseReference();
             return true;
         }
-        m_mapIndex.emplace(Key, m_arrDocuments.size());
+        pSlot = a_pDocument;
         m_arrDocuments.push_back(a_pDocument);
         return true;
     }
     // Releases the entry of the key; false when there is none.
     bool Remove(bCString const & a_strKey)
     {
-        auto const It = m_mapIndex.find(std::string(a_strKey.GetText()));
-        if (It == m_mapIndex.end())
+        T * pDocument = nullptr;
+        if (!m_mapKeys.Lookup(a_strKey, pDocument))
             return false;
-        std::size_t const iIndex    = It->second;
-        T *               pDocument = m_arrDocuments[iIndex];
-        m_mapIndex.erase(It);
-        m_arrDocuments.erase(m_arrDocuments.begin() + static_cast<std::ptrdiff_t>(iIndex));
-        for (auto & Entry : m_mapIndex)
-            if (Entry.second > iIndex)
-                --Entry.second;
+        Unlist(a_strKey, pDocument);
         pDocument->ReleaseReference();
         return true;
     }
@@ -66,16 +78,14 @@ public:
     {
         std::vector<T *> arrDocuments;
         arrDocuments.swap(m_arrDocuments);
-        m_mapIndex.clear();
+        m_mapKeys.RemoveAll();
         for (T * pDocument : arrDocuments)
             pDocument->ReleaseReference();
     }
     T * Find(bCString const & a_strKey) const
     {
-        if (m_arrDocuments.empty())
-            return nullptr;
-        auto const It = m_mapIndex.find(std::string(a_strKey.GetText()));
-        return It == m_mapIndex.end() ? nullptr : m_arrDocuments[It->second];
+        T * pDocument = nullptr;
+        return m_mapKeys.Lookup(a_strKey, pDocument) ? pDocument : nullptr;
     }
     TSI32 GetCount() const { return static_cast<TSI32>(m_arrDocuments.size()); }
     bool  IsEmpty() const { return m_arrDocuments.empty(); }
@@ -89,9 +99,156 @@ public:
     typename std::vector<T *>::const_iterator begin() const { return m_arrDocuments.begin(); }
     typename std::vector<T *>::const_iterator end() const { return m_arrDocuments.end(); }
 
+public:
+    // Takes a reference; false for null, an empty key or a key present.
+    bool AddDoc(T * a_pDocument)
+    {
+        if (!a_pDocument)
+            return false;
+        bCString const strKey = a_pDocument->GetFileKey();
+        if (strKey.IsEmpty() || m_mapKeys.Contains(strKey))
+            return false;
+        a_pDocument->AddReference();
+        m_mapKeys.SetAt(strKey, a_pDocument);
+        m_arrDocuments.push_back(a_pDocument);
+        return true;
+    }
+    // Releases the map's reference; false for null, an empty key, or a key
+    // that is absent or holds another document (which stays).
+    bool RemoveDoc(T * a_pDocument)
+    {
+        if (!a_pDocument)
+            return false;
+        bCString const strKey  = a_pDocument->GetFileKey();
+        T *            pListed = nullptr;
+        if (strKey.IsEmpty() || !m_mapKeys.Lookup(strKey, pListed) || pListed != a_pDocument)
+            return false;
+        Leave(a_pDocument);
+        Unlist(strKey, a_pDocument);
+        a_pDocument->ReleaseReference();
+        return true;
+    }
+    // The document of the name, lower-cased; no new reference.
+    T * FindDoc(bCString const & a_strName) const
+    {
+        bCString strKey(a_strName);
+        strKey.MakeLower();
+        return Find(strKey);
+    }
+    // Empties the map, then offers every document of the archive that is a
+    // T to AddDoc, from the last to the first (so of several documents of
+    // one key the last is kept); with a_bTake each of them also leaves the
+    // archive's list.
+    void ReadDocs(eCDocArchive & a_Archive, bool a_bTake)
+    {
+        ReleaseAll();
+        bTRefPropertyArray<eCDocObject *> & arrDocuments = a_Archive.GetDocuments();
+        for (TSI32 i = arrDocuments.GetCount() - 1; i >= 0; --i)
+        {
+            eCDocObject * pDocument = arrDocuments[i];
+            if (!pDocument || !pDocument->IsKindOf(&T::GetThisType()))
+                continue;
+            AddDoc(static_cast<T *>(pDocument));
+            if (a_bTake)
+                arrDocuments.RemoveAt(i);
+        }
+    }
+    // Reads the raw file of the title into its document, made as a plain T
+    // and added when the map has none; the document keeps its identity. A
+    // failed read removes the document; false then, and for an empty title.
+    bool ReloadDoc(bCString const & a_strTitle)
+    {
+        if (a_strTitle.IsEmpty())
+            return false;
+        T * pDocument = FindDoc(a_strTitle);
+        if (!pDocument)
+        {
+            pDocument = static_cast<T *>(T::CreateObject());
+            if (!pDocument)
+                return false;
+            pDocument->SetFileTitleA(a_strTitle);
+            bool const bAdded = AddDoc(pDocument);
+            pDocument->ReleaseReference();
+            if (!bAdded)
+                return false;
+        }
+        if (pDocument->ReloadRaw())
+            return true;
+        if (T * pFailed = FindDoc(a_strTitle))
+            RemoveDoc(pFailed);
+        return false;
+    }
+    // Releases every document; 43 empty buckets remain.
+    void ReleaseAll()
+    {
+        std::vector<T *> arrDocuments;
+        arrDocuments.swap(m_arrDocuments);
+        m_mapKeys.RemoveAll();
+        for (T * pDocument : arrDocuments)
+            Leave(pDocument);
+        for (T * pDocument : arrDocuments)
+            pDocument->ReleaseReference();
+    }
+
+    void SetLeaveHook(FLeaveHook a_pfnHook, void * a_pContext)
+    {
+        m_pfnLeave      = a_pfnHook;
+        m_pLeaveContext = a_pContext;
+    }
+
+    // All bits set (before the first entry) when there are documents, else
+    // null.
+    void * GetFirstDocPos() const { return m_mapKeys.IsEmpty() ? nullptr : BeforeFirst(); }
+    // The document at the position in bucket order (null for a null
+    // position); the position moves on, and is null after the last.
+    T * GetNextDoc(void *& a_pPosition) const
+    {
+        if (!a_pPosition)
+            return nullptr;
+        typename bCKeyMap::bCConstIterator It = m_mapKeys.Begin();
+        if (a_pPosition != BeforeFirst())
+        {
+            auto const * pNode = static_cast<typename bCKeyMap::bSNode const *>(a_pPosition);
+            It = typename bCKeyMap::bCConstIterator(&m_mapKeys, static_cast<TSI32>(pNode->m_u32Bucket), pNode);
+        }
+        if (It == m_mapKeys.End())
+        {
+            a_pPosition = nullptr;
+            return nullptr;
+        }
+        T * pDocument = It->GetValue();
+        ++It;
+        a_pPosition = It == m_mapKeys.End() ? nullptr : const_cast<void *>(static_cast<void const *>(It.GetNode()));
+        return pDocument;
+    }
+    TSI32 GetBucketCount() const { return m_mapKeys.GetBucketCount(); }
+    // The bucket a key falls into.
+    TSU32 GetBucketIndex(bCString const & a_strKey) const { return m_mapKeys.GetBucketIndex(a_strKey); }
+
 private:
-    std::vector<T *>                             m_arrDocuments;
-    std::unordered_map<std::string, std::size_t> m_mapIndex;
+    typedef bTStringValMap<T *> bCKeyMap;
+
+    static void * BeforeFirst() { return reinterpret_cast<void *>(UINTPTR_MAX); }
+    void          Leave(T * a_pDocument)
+    {
+        if (m_pfnLeave)
+            m_pfnLeave(a_pDocument, m_pLeaveContext);
+    }
+    void Unlist(bCString const & a_strKey, T * a_pDocument)
+    {
+        m_mapKeys.Remove(a_strKey);
+        for (std::size_t i = 0; i < m_arrDocuments.size(); ++i)
+            if (m_arrDocuments[i] == a_pDocument)
+            {
+                m_arrDocuments.erase(m_arrDocuments.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
+
+    bCKeyMap         m_mapKeys;
+    std::vector<T *> m_arrDocuments;
+    FLeaveHook       m_pfnLeave      = nullptr;
+    void *           m_pLeaveContext = nullptr;
 };
 
 #endif

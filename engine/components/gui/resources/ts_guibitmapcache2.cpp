@@ -5,13 +5,25 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "corekit/ts_rkfile.h"
+#include "engine/components/gui/resources/ts_guiimagecollection2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/io/archivesystem/ts_xmlfile.h"
 #include "winframe/ts_virtualfile.h"
 #include "winframe/ts_virtualfilesystem.h"
 
-eCGuiBitmapCache2::eCGuiBitmapCache2() = default;
+namespace
+{
+    void CacheOutLeavingCollection(eCGuiImageCollection2 * a_pCollection, void *)
+    {
+        a_pCollection->CacheOut();
+    }
+} // namespace
+
+eCGuiBitmapCache2::eCGuiBitmapCache2()
+{
+    m_mapImageCollections.SetLeaveHook(&CacheOutLeavingCollection, nullptr);
+}
 
 eCGuiBitmapCache2::~eCGuiBitmapCache2()
 {
@@ -398,20 +410,143 @@ void eCGuiBitmapCache2::ReleaseImageLists()
     }
 }
 
+// --- image collections -------------------------------------------------------------------------
+
+eCGuiImageCollection2 * eCGuiBitmapCache2::LookupImageCollection(char const * a_pcName) const
+{
+    if (!a_pcName || !*a_pcName)
+        return nullptr;
+    return m_mapImageCollections.FindDoc(bCString(a_pcName));
+}
+
+eCGuiImageCollection2 * eCGuiBitmapCache2::LookupImageCollection(TSWChar const * a_pName) const
+{
+    return a_pName ? LookupImageCollection(bCString(a_pName).GetText()) : nullptr;
+}
+
+bool eCGuiBitmapCache2::AddImageCollection(eCGuiImageCollection2 * a_pCollection, eEGuiCache a_enuType)
+{
+    if (!m_mapImageCollections.AddDoc(a_pCollection))
+        return false;
+    a_pCollection->CacheIn(this, a_enuType);
+    return true;
+}
+
+bool eCGuiBitmapCache2::RemoveImageCollection(eCGuiImageCollection2 * a_pCollection)
+{
+    if (!a_pCollection)
+        return false;
+    a_pCollection->CacheOut();
+    return m_mapImageCollections.RemoveDoc(a_pCollection);
+}
+
+eCGuiImageCollection2 * eCGuiBitmapCache2::LoadImageCollection(char const * a_pcName, eEGuiCache a_enuType)
+{
+    if (!a_pcName || !*a_pcName)
+        return nullptr;
+    if (a_enuType != eEGuiCache_None)
+        if (eCGuiImageCollection2 * pListed = LookupImageCollection(a_pcName))
+        {
+            pListed->AddRef();
+            return pListed;
+        }
+    eCGuiImageCollection2 * pCollection =
+        eCGuiImageCollection2::LoadRaw(bCString(a_pcName) + eCGuiImageCollection2::GetRawFileExt());
+    if (pCollection && a_enuType != eEGuiCache_None && !AddImageCollection(pCollection, a_enuType))
+    {
+        pCollection->Release();
+        return nullptr;
+    }
+    return pCollection;
+}
+
+eCGuiImageCollection2 * eCGuiBitmapCache2::LoadImageCollection(TSWChar const * a_pName, eEGuiCache a_enuType)
+{
+    bCString const strName = a_pName ? bCString(a_pName) : bCString();
+    return LoadImageCollection(strName.GetText(), a_enuType);
+}
+
+void eCGuiBitmapCache2::PreloadImageCollection(char const * a_pcName)
+{
+    if (LookupImageCollection(a_pcName))
+        return;
+    if (!a_pcName || !*a_pcName)
+        return;
+    eCGuiImageCollection2 * pCollection =
+        eCGuiImageCollection2::LoadRaw(bCString(a_pcName) + eCGuiImageCollection2::GetRawFileExt());
+    if (!pCollection)
+        return;
+    AddImageCollection(pCollection, eEGuiCache_Permanent);
+    pCollection->Release();
+}
+
+eCGuiImageCollection2 * eCGuiBitmapCache2::FindImageCollection(eCGuiImageList2 const * a_pList) const
+{
+    if (!a_pList)
+        return nullptr;
+    void * pPosition = m_mapImageCollections.GetFirstDocPos();
+    while (pPosition)
+    {
+        eCGuiImageCollection2 * pCollection = m_mapImageCollections.GetNextDoc(pPosition);
+        if (!pCollection)
+            continue;
+        for (TSI32 i = 0; i < pCollection->GetLayerCount(); ++i)
+            if (pCollection->GetLayer(i) == a_pList)
+                return pCollection;
+    }
+    return nullptr;
+}
+
+bool eCGuiBitmapCache2::LoadImageCollectionLibrary()
+{
+    eSDocArchiveConfig Config;
+    Config.m_strCompiledFolder = "#K4:/data/compiled/library/";
+    Config.m_strCompiledName   = "compiled_imagelists";
+    Config.m_strCompiledExt    = ".bin";
+    Config.m_strRawFolder      = "#K4:/data/raw/panelkit/imagelists/";
+    Config.m_arrRawExts.Add(eCGuiImageCollection2::GetClassRawExt());
+    eCDocArchive Archive;
+    Archive.Create(Config);
+    if (!Archive.Load())
+        return false;
+    m_mapImageCollections.ReadDocs(Archive, false);
+    void * pPosition = m_mapImageCollections.GetFirstDocPos();
+    while (pPosition)
+        if (eCGuiImageCollection2 * pCollection = m_mapImageCollections.GetNextDoc(pPosition))
+            pCollection->CacheIn(this, eEGuiCache_Permanent);
+    return true;
+}
+
+void eCGuiBitmapCache2::SaveImageCollections()
+{
+    void * pPosition = m_mapImageCollections.GetFirstDocPos();
+    while (pPosition)
+        if (eCGuiImageCollection2 * pCollection = m_mapImageCollections.GetNextDoc(pPosition))
+            pCollection->SaveImageCollection();
+}
+
+void eCGuiBitmapCache2::ClearImageCollections()
+{
+    m_mapImageCollections.ReleaseAll();
+}
+
 // --- resources ---------------------------------------------------------------------------------
 
 void eCGuiBitmapCache2::LoadResources()
 {
     LoadRawImageLists();
+    LoadImageCollectionLibrary();
 }
 
 void eCGuiBitmapCache2::SaveResources()
 {
     SaveImageLists();
+    SaveImageCollections();
 }
 
 void eCGuiBitmapCache2::UnloadResources()
 {
     ReleaseBitmaps();
     ReleaseImageLists();
+    ClearImageCollections();
 }

@@ -12,13 +12,19 @@
 // one listed before leaves the cache first (CacheOut, the cache's reference
 // released), so it neither stays bound nor leaks.
 //
+// Image collections are kept by their file key; a collection that leaves
+// the map (removed, replaced by the library, or emptied out) leaves the
+// cache first, with its layers.
+//
 // The cache's destructor empties it; deferred bitmaps still held by
 // proxies lose their cache and bindings and free themselves with their last
 // release.
 
 #include "bedrock/container/map/ts_stringmap.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
+#include "engine/io/archivesystem/ts_docobjectmap.h"
 
+class eCGuiImageCollection2;
 class eCGuiImageList2;
 
 class ENGINE_EXPORT eCGuiBitmapCache2
@@ -104,12 +110,45 @@ public:
     void  ReleaseImageLists();
     TSI32 GetImageListCount() const { return m_mapImageLists.GetCount(); }
 
+    // --- image collections -----------------------------------------------------------------
+
+    // The collection of the lower-cased name, no new reference.
+    eCGuiImageCollection2 * LookupImageCollection(char const * a_pcName) const;
+    eCGuiImageCollection2 * LookupImageCollection(TSWChar const * a_pName) const;
+    // Into the map (which takes a reference) and cached in; false for null,
+    // an empty key or a key present.
+    bool AddImageCollection(eCGuiImageCollection2 * a_pCollection, eEGuiCache a_enuType);
+    // Cached out and out of the map; false when the map does not hold it.
+    bool RemoveImageCollection(eCGuiImageCollection2 * a_pCollection);
+    // Unless the type is None, the listed one; else the raw document name +
+    // ".ximc" and, with a type, listed; with a reference.
+    eCGuiImageCollection2 * LoadImageCollection(char const * a_pcName, eEGuiCache a_enuType);
+    eCGuiImageCollection2 * LoadImageCollection(TSWChar const * a_pName, eEGuiCache a_enuType);
+    // Lists the raw collection of the name as permanent unless it is listed.
+    void PreloadImageCollection(char const * a_pcName);
+    // The first collection (map order) holding the list as a layer.
+    eCGuiImageCollection2 * FindImageCollection(eCGuiImageList2 const * a_pList) const;
+    // The "compiled_imagelists" library (with its raw ".ximc" documents):
+    // the map refilled from it, every collection cached in as permanent.
+    // False, and the map as it was, when the library does not load.
+    bool  LoadImageCollectionLibrary();
+    void  SaveImageCollections();
+    void  ClearImageCollections();
+    TSI32 GetImageCollectionCount() const { return m_mapImageCollections.GetCount(); }
+    // The map's walk: all bits set before the first, null after the last.
+    void *                  GetFirstImageCollectionPos() const { return m_mapImageCollections.GetFirstDocPos(); }
+    eCGuiImageCollection2 * GetNextImageCollection(void *& a_pPosition) const
+    {
+        return m_mapImageCollections.GetNextDoc(a_pPosition);
+    }
+
     // --- resources ------------------------------------------------------------------------
 
-    // The raw image lists.
+    // The raw image lists, then the collection library.
     void LoadResources();
+    // Image lists, then collections.
     void SaveResources();
-    // Bitmaps, then image lists.
+    // Bitmaps, then image lists, then collections.
     void UnloadResources();
 
 private:
@@ -117,9 +156,10 @@ private:
     typedef bTStringValMap<eCDeferredGuiBitmap2 *> bCDeferredMap;
     typedef bTStringValMap<eCGuiImageList2 *>      bCImageListMap;
 
-    bCBitmapMap    m_mapBitmaps;
-    bCDeferredMap  m_mapDeferred;
-    bCImageListMap m_mapImageLists;
+    bCBitmapMap                           m_mapBitmaps;
+    bCDeferredMap                         m_mapDeferred;
+    bCImageListMap                        m_mapImageLists;
+    eTDocObjectMap<eCGuiImageCollection2> m_mapImageCollections;
 };
 
 #endif

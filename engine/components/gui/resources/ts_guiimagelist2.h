@@ -93,6 +93,10 @@ public:
     TSBool OnRead(bCIStream & a_Stream) override;
     TSBool OnWrite(bCOStream & a_Stream) override;
 
+    // The editor's view: one entry per image ("%02i: "), then "New:".
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+
 protected:
     void OnCacheIn() override;
     void OnCacheOut() override;
