@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 
 namespace
