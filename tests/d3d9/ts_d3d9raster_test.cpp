@@ -8,6 +8,7 @@
 #include "platform/d3d9/ts_d3dximage.h"
 #include "platform/d3d9/ts_shaderprogram.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -31,6 +32,7 @@ namespace
     protected:
         void SetUp() override
         {
+            m_bWasRasterising = d3d9::IsRasterising();
             d3d9::SetRasterising(true);
             D3D9Test::SetUp();
             Prepare();
@@ -60,7 +62,7 @@ namespace
             if (m_pBack)
                 m_pBack->Release();
             D3D9Test::TearDown();
-            d3d9::SetRasterising(false);
+            d3d9::SetRasterising(m_bWasRasterising);
             d3d9::SetRasterThreads(0);
         }
 
@@ -129,7 +131,8 @@ namespace
             ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SScreenVertex)), D3D_OK);
         }
 
-        IDirect3DSurface9 * m_pBack = nullptr;
+        IDirect3DSurface9 * m_pBack           = nullptr;
+        bool                m_bWasRasterising = false;
     };
 
     TEST_F(D3D9RasterTest, TriangleCoversPixelCentresByTheTopLeftRule)
@@ -489,8 +492,11 @@ namespace
             }
             EXPECT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
             // Many small triangles in one draw: its vertices are shared out
-            // in batches too.
-            std::vector<SScreenVertex> arrMany(2100);
+            // in batches too, and its triangles set up by the threads in
+            // runs of primitives. Blended, so that a triangle drawn out of
+            // its order shows.
+            EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1), D3D_OK);
+            std::vector<SScreenVertex> arrMany(13500);
             for (std::size_t v = 0; v < arrMany.size(); v += 3)
             {
                 TSF32 const x = X(Random), y = Y(Random);
@@ -498,7 +504,23 @@ namespace
                     arrMany[k] = {x + 8 * Unit(Random),         y + 8 * Unit(Random), Unit(Random), 1.0f,
                                   static_cast<TSU32>(Random()), Unit(Random),         Unit(Random)};
             }
-            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 700, arrMany.data(), sizeof(SScreenVertex)),
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 4500, arrMany.data(), sizeof(SScreenVertex)),
+                      D3D_OK);
+            // A long strip winding over the target, its triangles of both
+            // windings, a few pixels each.
+            std::vector<SScreenVertex> arrStrip(6002);
+            for (std::size_t v = 0; v < arrStrip.size(); ++v)
+            {
+                TSF32 const fAt = static_cast<TSF32>(v) * 0.004f;
+                arrStrip[v]     = {128.0f + 110.0f * std::sin(3.0f * fAt) + 5 * Unit(Random),
+                                   96.0f + 80.0f * std::cos(2.0f * fAt) + 5 * Unit(Random),
+                                   Unit(Random),
+                                   1.0f,
+                                   static_cast<TSU32>(Random()),
+                                   Unit(Random),
+                                   Unit(Random)};
+            }
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 6000, arrStrip.data(), sizeof(SScreenVertex)),
                       D3D_OK);
             return Bytes(m_pBack);
         };
