@@ -1715,8 +1715,13 @@ namespace d3d9
             TSF32 const * const arrPos[3]  = {pA, pB, pC};
             TSF32 const * const arrVary[3] = {pVa, pVb, pVc};
             TSU32 const         u32Row     = 2 + 4 * m_u32Vary;
+            // Room for the draw's triangles up to a chunk (a point is two,
+            // a clipped triangle a few more): no more, so that a small draw
+            // does not touch a chunk's megabytes.
             if (&a_Set == &m_Main && a_Set.m_arrData.capacity() == 0)
-                a_Set.m_arrData.reserve(static_cast<std::size_t>(g_u32ChunkTris) * 3 * u32Row);
+                a_Set.m_arrData.reserve(
+                    std::min<std::size_t>(g_u32ChunkTris, 2 * static_cast<std::size_t>(m_Draw.m_u32Primitives) + 8) *
+                    3 * u32Row);
             a_Set.m_arrData.resize(a_Set.m_arrData.size() + 3 * u32Row);
             TSF32 * pData = a_Set.m_arrData.data() + Tri.m_u64Data;
             for (TSU32 v = 0; v < 3; ++v, pData += u32Row)
