@@ -484,22 +484,8 @@ namespace d3d9
             return -std::numeric_limits<TSF32>::infinity();
         if (std::isinf(fX))
             return fX;
-        // The mantissa in [0.5, 1) and its exponent, as frexp gives them:
-        // taken from the bits of a normal number (the library call is a
-        // good part of a textured pixel's cost), from frexp for a
-        // subnormal one.
         int   iExponent = 0;
-        TSF32 fM        = 0.0f;
-        TSU32 u32Bits   = 0;
-        std::memcpy(&u32Bits, &fX, sizeof(u32Bits));
-        if ((u32Bits >> 23) != 0)
-        {
-            iExponent           = static_cast<int>(u32Bits >> 23) - 126;
-            TSU32 const u32Mant = (u32Bits & 0x007FFFFFu) | (126u << 23);
-            std::memcpy(&fM, &u32Mant, sizeof(fM));
-        }
-        else
-            fM = std::frexp(fX, &iExponent);
+        TSF32 fM        = std::frexp(fX, &iExponent); // [0.5, 1)
         if (fM < 0.70710678f)
         {
             fM *= 2.0f;
