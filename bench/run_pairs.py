@@ -52,7 +52,12 @@ def run_one(binary, name, cpu, repetitions, min_time):
     ]
     if min_time:
         command.append("--benchmark_min_time=%s" % min_time)
-    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    # The Direct3D stand-in records without drawing unless asked: the
+    # drawing benchmarks switch the drawing on themselves, and the others
+    # measure what they measured before the stand-in drew every frame.
+    env = dict(os.environ)
+    env.setdefault("KALDER_RASTER", "0")
+    output = subprocess.run(command, check=True, capture_output=True, text=True, env=env).stdout
     for entry in json.loads(output)["benchmarks"]:
         if entry.get("aggregate_name", "median") == "median" or repetitions == 1:
             # Benchmarks measured in real time (threads) report it; the rest CPU time.

@@ -202,13 +202,13 @@ void aCZuvivEridApp::OnRun()
     if (m_pPlayScript && !m_pPlayScript->HasFailed() && !m_pPlayScript->RunFrame(m_u32Frames, GetWindowHandle()))
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
     PlaceCameraAtStart();
-    // Unless every frame is to be drawn (KALDER_RASTER, KALDER_SCREENSHOT_EVERY,
-    // or KALDER_SCREENSHOT in a run without a frame limit), the Direct3D
-    // stand-in draws in software only the frames a picture is taken of: the
-    // last frame of a bounded run that writes a screenshot or saves after
-    // it (KALDER_SAVE), and the frame before each save of the play script;
-    // a save's thumbnail is taken from the frame before it. The frames
-    // between cost no more than a recording.
+    // The Direct3D stand-in draws every frame into its surfaces. With
+    // KALDER_RASTER=0 (and no KALDER_SCREENSHOT_EVERY) it draws in software
+    // only the frames a picture is taken of: the last frame of a bounded run
+    // that writes a screenshot or saves after it (KALDER_SAVE), and the frame
+    // before each save of the play script (a save's thumbnail is taken from
+    // the frame before it); the frames between cost no more than a
+    // recording.
     if (m_iPicturedOnly < 0)
         DecidePicturedFrames();
     if (m_iPicturedOnly == 1)
@@ -257,10 +257,14 @@ void aCZuvivEridApp::OnRun()
 
 void aCZuvivEridApp::DecidePicturedFrames()
 {
-    m_iPicturedOnly = !IsSet("KALDER_RASTER") && !IsSet("KALDER_SCREENSHOT_EVERY") &&
-                              (m_u32FrameLimit != 0 || !IsSet("KALDER_SCREENSHOT"))
-                          ? 1
-                          : 0;
+    char const * pcRaster = std::getenv("KALDER_RASTER");
+    bool const   bOff     = pcRaster && std::string(pcRaster) == "0";
+    m_iPicturedOnly =
+        bOff && !IsSet("KALDER_SCREENSHOT_EVERY") && (m_u32FrameLimit != 0 || !IsSet("KALDER_SCREENSHOT")) ? 1 : 0;
+    // Pictures of every n-th frame, or of the last frame of a run of no
+    // known end, need every frame drawn.
+    if (bOff && m_iPicturedOnly == 0 && (IsSet("KALDER_SCREENSHOT_EVERY") || IsSet("KALDER_SCREENSHOT")))
+        d3d9::SetRasterising(true);
     m_bLastPictured = IsSet("KALDER_SCREENSHOT") || IsSet("KALDER_SAVE");
     m_arrSaveFrames.clear();
     if (m_pPlayScript)

@@ -36,6 +36,9 @@ run_one()
 }
 export -f run_one
 export work root seconds runs
+# The targets that draw switch the software drawing on themselves; the
+# others' devices only record.
+export KALDER_RASTER=0
 
 shopt -s nullglob
 targets=("$build"/bin/fuzz_*)

@@ -42,6 +42,7 @@ namespace
         CBenchDevice(TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Threads)
         {
             d3d9::ResetSystem();
+            m_bWasRasterising = d3d9::IsRasterising();
             d3d9::SetRasterising(true);
             d3d9::SetRasterThreads(a_u32Threads);
             m_pDirect3D                       = Direct3DCreate9(D3D_SDK_VERSION);
@@ -73,7 +74,7 @@ namespace
                 m_pDevice->Release();
             if (m_pDirect3D)
                 m_pDirect3D->Release();
-            d3d9::SetRasterising(false);
+            d3d9::SetRasterising(m_bWasRasterising);
             d3d9::SetRasterThreads(0);
             d3d9::ResetSystem();
         }
@@ -130,9 +131,10 @@ namespace
         }
 
     private:
-        IDirect3D9 *            m_pDirect3D = nullptr;
-        IDirect3DDevice9 *      m_pDevice   = nullptr;
-        IDirect3DSurface9 *     m_pBack     = nullptr;
+        IDirect3D9 *            m_pDirect3D       = nullptr;
+        IDirect3DDevice9 *      m_pDevice         = nullptr;
+        IDirect3DSurface9 *     m_pBack           = nullptr;
+        bool                    m_bWasRasterising = false;
         std::vector<IUnknown *> m_arrObjects;
     };
 

@@ -270,9 +270,8 @@ namespace d3d9
     // before the first Present. And the same written as a PNG file.
     D3D9_EXPORT std::vector<TSU32> GetFrontBuffer(TSU32 * a_pu32Width, TSU32 * a_pu32Height);
     D3D9_EXPORT bool               WriteFrontBufferPNG(char const * a_pcPath);
-    // Whether draw calls are drawn into their targets in software (off
-    // unless KALDER_RASTER=1 or KALDER_SCREENSHOT is set), and the switch
-    // for tests.
+    // Whether draw calls are drawn into their targets in software (on
+    // unless KALDER_RASTER=0), and the switch for tests.
     D3D9_EXPORT bool IsRasterising();
     D3D9_EXPORT void SetRasterising(bool a_bOn);
     // The threads that share a draw call's vertex batches and screen tiles

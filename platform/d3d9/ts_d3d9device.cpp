@@ -1100,32 +1100,85 @@ namespace d3d9
         CCall Call(ECall::UpdateTexture, Ptr(a_pSource), Ptr(a_pTarget));
         if (Call.Injected())
             return Call.Done(Call.Injection());
-        // Two-dimensional textures: the source in system memory, the target
-        // in device memory, one format, each target level matched by a
-        // source level of its sizes.
-        CTexture * pSource = a_pSource && a_pSource->GetType() == D3DRTYPE_TEXTURE
-                                 ? Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pSource))
-                                 : nullptr;
-        CTexture * pTarget = a_pTarget && a_pTarget->GetType() == D3DRTYPE_TEXTURE
-                                 ? Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pTarget))
-                                 : nullptr;
-        if (!pSource || !pTarget || pSource == pTarget || pSource->Pool() != D3DPOOL_SYSTEMMEM ||
-            pTarget->Pool() != D3DPOOL_DEFAULT || pSource->GetLevelCount() == 0 ||
-            pSource->Level(0)->Desc().Format != pTarget->Level(0)->Desc().Format)
+        // The source in system memory, the target in device memory, one
+        // type and one format, each target level matched by a source level
+        // of its sizes (a source with more levels has its largest ones
+        // passed over); a cube texture face by face.
+        if (!a_pSource || !a_pTarget || a_pSource == a_pTarget || a_pSource->GetType() != a_pTarget->GetType())
             return Call.Invalid();
         std::vector<std::pair<CSurface *, CSurface *>> arrCopies;
-        for (TSU32 t = 0; t < pTarget->GetLevelCount(); ++t)
+        if (a_pSource->GetType() == D3DRTYPE_VOLUMETEXTURE)
         {
-            CSurface * pTo   = pTarget->Level(t);
-            CSurface * pFrom = nullptr;
-            for (TSU32 s = 0; s < pSource->GetLevelCount() && !pFrom; ++s)
-                if (pSource->Level(s)->Desc().Width == pTo->Desc().Width &&
-                    pSource->Level(s)->Desc().Height == pTo->Desc().Height)
-                    pFrom = pSource->Level(s);
-            if (!pFrom)
+            auto * pSource = Own<CVolumeTexture>(static_cast<IDirect3DVolumeTexture9 *>(a_pSource));
+            auto * pTarget = Own<CVolumeTexture>(static_cast<IDirect3DVolumeTexture9 *>(a_pTarget));
+            if (!pSource || !pTarget || pSource->Pool() != D3DPOOL_SYSTEMMEM || pTarget->Pool() != D3DPOOL_DEFAULT ||
+                pSource->GetLevelCount() == 0 || pTarget->GetLevelCount() == 0 ||
+                pSource->Level(0).m_Desc.Format != pTarget->Level(0).m_Desc.Format)
                 return Call.Invalid();
-            arrCopies.emplace_back(pFrom, pTo);
+            std::vector<std::pair<CVolumeTexture::SLevel *, CVolumeTexture::SLevel *>> arrVolumes;
+            for (TSU32 t = 0; t < pTarget->GetLevelCount(); ++t)
+            {
+                CVolumeTexture::SLevel & To    = pTarget->Level(t);
+                CVolumeTexture::SLevel * pFrom = nullptr;
+                for (TSU32 s = 0; s < pSource->GetLevelCount() && !pFrom; ++s)
+                {
+                    D3DVOLUME_DESC const & Desc = pSource->Level(s).m_Desc;
+                    if (Desc.Width == To.m_Desc.Width && Desc.Height == To.m_Desc.Height &&
+                        Desc.Depth == To.m_Desc.Depth)
+                        pFrom = &pSource->Level(s);
+                }
+                if (!pFrom)
+                    return Call.Invalid();
+                arrVolumes.emplace_back(pFrom, &To);
+            }
+            for (auto [pFrom, pTo] : arrVolumes)
+                std::memcpy(pTo->m_arrBits.data(), pFrom->m_arrBits.data(),
+                            std::min(pFrom->m_arrBits.size(), pTo->m_arrBits.size()));
+            return Call.Done(D3D_OK);
         }
+        if (a_pSource->GetType() == D3DRTYPE_CUBETEXTURE)
+        {
+            auto * pSource = Own<CCubeTexture>(static_cast<IDirect3DCubeTexture9 *>(a_pSource));
+            auto * pTarget = Own<CCubeTexture>(static_cast<IDirect3DCubeTexture9 *>(a_pTarget));
+            if (!pSource || !pTarget || pSource->Pool() != D3DPOOL_SYSTEMMEM || pTarget->Pool() != D3DPOOL_DEFAULT ||
+                pSource->GetLevelCount() == 0 || pTarget->GetLevelCount() == 0 ||
+                pSource->Face(0, 0)->Desc().Format != pTarget->Face(0, 0)->Desc().Format)
+                return Call.Invalid();
+            for (TSU32 t = 0; t < pTarget->GetLevelCount(); ++t)
+            {
+                TSU32 const u32Edge = pTarget->Face(0, t)->Desc().Width;
+                TSU32       s       = 0;
+                while (s < pSource->GetLevelCount() && pSource->Face(0, s)->Desc().Width != u32Edge)
+                    ++s;
+                if (s == pSource->GetLevelCount())
+                    return Call.Invalid();
+                for (TSU32 f = 0; f < 6; ++f)
+                    arrCopies.emplace_back(pSource->Face(f, s), pTarget->Face(f, t));
+            }
+        }
+        else if (a_pSource->GetType() == D3DRTYPE_TEXTURE)
+        {
+            CTexture * pSource = Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pSource));
+            CTexture * pTarget = Own<CTexture>(static_cast<IDirect3DTexture9 *>(a_pTarget));
+            if (!pSource || !pTarget || pSource->Pool() != D3DPOOL_SYSTEMMEM || pTarget->Pool() != D3DPOOL_DEFAULT ||
+                pSource->GetLevelCount() == 0 || pTarget->GetLevelCount() == 0 ||
+                pSource->Level(0)->Desc().Format != pTarget->Level(0)->Desc().Format)
+                return Call.Invalid();
+            for (TSU32 t = 0; t < pTarget->GetLevelCount(); ++t)
+            {
+                CSurface * pTo   = pTarget->Level(t);
+                CSurface * pFrom = nullptr;
+                for (TSU32 s = 0; s < pSource->GetLevelCount() && !pFrom; ++s)
+                    if (pSource->Level(s)->Desc().Width == pTo->Desc().Width &&
+                        pSource->Level(s)->Desc().Height == pTo->Desc().Height)
+                        pFrom = pSource->Level(s);
+                if (!pFrom)
+                    return Call.Invalid();
+                arrCopies.emplace_back(pFrom, pTo);
+            }
+        }
+        else
+            return Call.Invalid();
         for (auto [pFrom, pTo] : arrCopies)
             std::memcpy(pTo->Bits(), pFrom->Bits(),
                         static_cast<std::size_t>(std::min(pFrom->Pitch(), pTo->Pitch())) * pTo->Rows());

@@ -521,8 +521,9 @@ namespace d3d9
         // the draw's keys. Rows are only as long as the draw needs.
         constexpr TSU32 g_u32VaryingBase    = 4 + g_u32ClipPlanes;
         constexpr TSU32 g_u32MaxPolygon     = 3 + 7 + g_u32ClipPlanes;
-        constexpr TSU32 g_u32ChunkTris      = 4096;
-        constexpr TSU32 g_u32BatchesPerTask = 16; // vertex batches a thread takes at a time
+        constexpr TSU32 g_u32ChunkTris      = 32768;
+        constexpr TSU32 g_u32SetupRun       = 2048; // primitives a thread sets up at a time
+        constexpr TSU32 g_u32BatchesPerTask = 16;   // vertex batches a thread takes at a time
         constexpr TSI32 g_iTile             = 64;
         constexpr TSU64 g_u64ParallelArea   = 4096; // pixels of a chunk's boxes worth the threads
 
@@ -554,6 +555,19 @@ namespace d3d9
             bool  m_bToTemp;
             TSI32 m_iCoordKey; // -1: no coordinates
             bool  m_bTexture;
+        };
+
+        // Triangles set up for scanning with their corners' data, the tiles
+        // each touches (their indices, in order), and the rows a polygon is
+        // clipped in. The calling thread fills one as the draw goes; a large
+        // draw's primitives are set up by the threads into one set per run
+        // of primitives.
+        struct STriangleSet
+        {
+            std::vector<STriangle>          m_arrTris;
+            std::vector<TSF32>              m_arrData;
+            std::vector<TSF32>              m_arrPolygon[2];
+            std::vector<std::vector<TSU32>> m_arrBins;
         };
 
         class CTileDrawer;
@@ -604,19 +618,22 @@ namespace d3d9
             bool  m_bFogByW = false;
 
         private:
-            bool          SetUpTargets();
-            void          SetUpSamplers();
-            void          SetUpKeys(std::vector<SElement> const & a_arrElements);
-            void          SetUpPixels();
-            void          FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
-                                      TSF32 * a_pVertex);
-            void          ClipAndDraw(TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC);
-            void          ScreenPosition(TSF32 const * a_pClip, TSF32 * a_pScreen) const;
-            void          SetUpTriangle(TSF32 const * const * a_ppPos, TSF32 const * const * a_ppVary);
-            void          ClipAndDrawLine(TSF32 const * a_pA, TSF32 const * a_pB);
-            void          RasteriseLine(TSF32 const * a_pA, TSF32 const * a_pB);
-            void          DrawPoint(TSF32 const * a_pVertex);
-            void          DrawChunk();
+            bool SetUpTargets();
+            void SetUpSamplers();
+            void SetUpKeys(std::vector<SElement> const & a_arrElements);
+            void SetUpPixels();
+            void FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
+                             TSF32 * a_pVertex);
+            void ClipAndDraw(STriangleSet & a_Set, TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC);
+            void ScreenPosition(TSF32 const * a_pClip, TSF32 * a_pScreen) const;
+            void SetUpTriangle(STriangleSet & a_Set, TSF32 const * const * a_ppPos, TSF32 const * const * a_ppVary);
+            void ClipAndDrawLine(TSF32 const * a_pA, TSF32 const * a_pB);
+            void RasteriseLine(TSF32 const * a_pA, TSF32 const * a_pB);
+            void DrawPoint(TSF32 const * a_pVertex);
+            void DrawChunk();
+            void SetUpTiles();
+            void BinSet(STriangleSet & a_Set);
+            void DrawSets(STriangleSet * a_pSets, TSU32 a_u32Sets, bool a_bBinned);
             CTileDrawer & MainDrawer();
 
             D3DMATRIX                                 m_WorldViewProjection{};
@@ -627,10 +644,10 @@ namespace d3d9
             std::vector<TSF32>                        m_arrPoint;
             std::unique_ptr<CShaderMachine>           m_pVertexMachine;
             std::vector<TSF32>                        m_arrVertices;
-            std::vector<TSF32>                        m_arrPolygon[2];
-            std::vector<STriangle>                    m_arrTris;
-            std::vector<TSF32>                        m_arrTriData;
-            std::vector<std::vector<TSU32>>           m_arrBins;
+            STriangleSet                              m_Main;
+            std::vector<STriangleSet>                 m_arrSets;
+            TSI32                                     m_iTileX0 = 0, m_iTileY0 = 0, m_iTilesX = 0;
+            std::size_t                               m_uTiles = 0;
             std::vector<std::unique_ptr<CTileDrawer>> m_arrDrawers;
         };
 
@@ -1545,14 +1562,14 @@ namespace d3d9
             }
         }
 
-        void CRasteriser::ClipAndDraw(TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC)
+        void CRasteriser::ClipAndDraw(STriangleSet & a_Set, TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC)
         {
             if (m_bPreTransformed)
             {
                 TSF32 const * const arrPos[3]  = {a_pA, a_pB, a_pC};
                 TSF32 const * const arrVary[3] = {a_pA + g_u32VaryingBase, a_pB + g_u32VaryingBase,
                                                   a_pC + g_u32VaryingBase};
-                SetUpTriangle(arrPos, arrVary);
+                SetUpTriangle(a_Set, arrPos, arrVary);
                 return;
             }
             // Sutherland-Hodgman; the distances are linear in clip space.
@@ -1581,15 +1598,15 @@ namespace d3d9
                 TSF32 const * const arrPos[3]  = {arrScreen[0], arrScreen[1], arrScreen[2]};
                 TSF32 const * const arrVary[3] = {a_pA + g_u32VaryingBase, a_pB + g_u32VaryingBase,
                                                   a_pC + g_u32VaryingBase};
-                SetUpTriangle(arrPos, arrVary);
+                SetUpTriangle(a_Set, arrPos, arrVary);
                 return;
             }
             TSU32 const u32Stride = m_u32Stride;
-            for (std::vector<TSF32> & arrPolygon : m_arrPolygon)
+            for (std::vector<TSF32> & arrPolygon : a_Set.m_arrPolygon)
                 if (arrPolygon.size() < static_cast<std::size_t>(g_u32MaxPolygon) * u32Stride)
                     arrPolygon.resize(static_cast<std::size_t>(g_u32MaxPolygon) * u32Stride);
-            TSF32 * pCurrent = m_arrPolygon[0].data();
-            TSF32 * pNext    = m_arrPolygon[1].data();
+            TSF32 * pCurrent = a_Set.m_arrPolygon[0].data();
+            TSF32 * pNext    = a_Set.m_arrPolygon[1].data();
             std::memcpy(pCurrent, a_pA, u32Stride * sizeof(TSF32));
             std::memcpy(pCurrent + u32Stride, a_pB, u32Stride * sizeof(TSF32));
             std::memcpy(pCurrent + 2 * u32Stride, a_pC, u32Stride * sizeof(TSF32));
@@ -1632,11 +1649,12 @@ namespace d3d9
                 TSF32 const * const arrVary[3] = {
                     pCurrent + g_u32VaryingBase, pCurrent + static_cast<std::size_t>(i) * u32Stride + g_u32VaryingBase,
                     pCurrent + static_cast<std::size_t>(i + 1) * u32Stride + g_u32VaryingBase};
-                SetUpTriangle(arrPos, arrVary);
+                SetUpTriangle(a_Set, arrPos, arrVary);
             }
         }
 
-        void CRasteriser::SetUpTriangle(TSF32 const * const * a_ppPos, TSF32 const * const * a_ppVary)
+        void CRasteriser::SetUpTriangle(STriangleSet & a_Set, TSF32 const * const * a_ppPos,
+                                        TSF32 const * const * a_ppVary)
         {
             TSF32 const *a_A = a_ppPos[0], *a_B = a_ppPos[1], *a_C = a_ppPos[2];
             if (!std::isfinite(a_A[0] + a_A[1] + a_B[0] + a_B[1] + a_C[0] + a_C[1]))
@@ -1693,22 +1711,27 @@ namespace d3d9
             Tri.m_iArea = Area;
             Tri.m_iMinX = static_cast<TSI32>(iMinX), Tri.m_iMinY = static_cast<TSI32>(iMinY);
             Tri.m_iMaxX = static_cast<TSI32>(iMaxX), Tri.m_iMaxY = static_cast<TSI32>(iMaxY);
-            Tri.m_u64Data                  = m_arrTriData.size();
+            Tri.m_u64Data                  = a_Set.m_arrData.size();
             TSF32 const * const arrPos[3]  = {pA, pB, pC};
             TSF32 const * const arrVary[3] = {pVa, pVb, pVc};
             TSU32 const         u32Row     = 2 + 4 * m_u32Vary;
-            if (m_arrTriData.capacity() == 0)
-                m_arrTriData.reserve(static_cast<std::size_t>(g_u32ChunkTris) * 3 * u32Row);
-            m_arrTriData.resize(m_arrTriData.size() + 3 * u32Row);
-            TSF32 * pData = m_arrTriData.data() + Tri.m_u64Data;
+            // Room for the draw's triangles up to a chunk (a point is two,
+            // a clipped triangle a few more): no more, so that a small draw
+            // does not touch a chunk's megabytes.
+            if (&a_Set == &m_Main && a_Set.m_arrData.capacity() == 0)
+                a_Set.m_arrData.reserve(
+                    std::min<std::size_t>(g_u32ChunkTris, 2 * static_cast<std::size_t>(m_Draw.m_u32Primitives) + 8) *
+                    3 * u32Row);
+            a_Set.m_arrData.resize(a_Set.m_arrData.size() + 3 * u32Row);
+            TSF32 * pData = a_Set.m_arrData.data() + Tri.m_u64Data;
             for (TSU32 v = 0; v < 3; ++v, pData += u32Row)
             {
                 pData[0] = arrPos[v][2];
                 pData[1] = arrPos[v][3];
                 std::memcpy(pData + 2, arrVary[v], 4 * m_u32Vary * sizeof(TSF32));
             }
-            m_arrTris.push_back(Tri);
-            if (m_arrTris.size() == g_u32ChunkTris)
+            a_Set.m_arrTris.push_back(Tri);
+            if (&a_Set == &m_Main && a_Set.m_arrTris.size() == g_u32ChunkTris)
                 DrawChunk();
         }
 
@@ -1777,7 +1800,7 @@ namespace d3d9
                                                   pCorners + (2 + t) * m_u32Stride};
                 TSF32 const * const arrVary[3] = {arrPos[0] + g_u32VaryingBase, arrPos[1] + g_u32VaryingBase,
                                                   arrPos[2] + g_u32VaryingBase};
-                SetUpTriangle(arrPos, arrVary);
+                SetUpTriangle(m_Main, arrPos, arrVary);
             }
             m_bCull = true;
         }
@@ -1794,65 +1817,108 @@ namespace d3d9
 
         void CRasteriser::DrawChunk()
         {
-            if (m_arrTris.empty())
+            DrawSets(&m_Main, 1, false);
+        }
+
+        void CRasteriser::SetUpTiles()
+        {
+            if (m_uTiles != 0)
                 return;
-            TSU64 u64Area = 0;
-            for (STriangle const & Tri : m_arrTris)
-                u64Area += static_cast<TSU64>(Tri.m_iMaxX - Tri.m_iMinX + 1) *
-                           static_cast<TSU64>(Tri.m_iMaxY - Tri.m_iMinY + 1);
-            TSU32 const u32Threads = RasterThreadCount();
-            if (u32Threads <= 1 || u64Area < g_u64ParallelArea)
+            m_iTileX0 = m_iClipLeft / g_iTile, m_iTileY0 = m_iClipTop / g_iTile;
+            m_iTilesX           = (m_iClipRight - 1) / g_iTile - m_iTileX0 + 1;
+            TSI32 const iTilesY = (m_iClipBottom - 1) / g_iTile - m_iTileY0 + 1;
+            m_uTiles            = static_cast<std::size_t>(m_iTilesX) * static_cast<std::size_t>(iTilesY);
+        }
+
+        void CRasteriser::BinSet(STriangleSet & a_Set)
+        {
+            // The triangles into the tiles they touch, in their order.
+            if (a_Set.m_arrBins.size() < m_uTiles)
+                a_Set.m_arrBins.resize(m_uTiles);
+            for (std::size_t t = 0; t < m_uTiles; ++t)
+                a_Set.m_arrBins[t].clear();
+            for (TSU32 i = 0; i < a_Set.m_arrTris.size(); ++i)
             {
-                CTileDrawer & Drawer = MainDrawer();
-                for (STriangle const & Tri : m_arrTris)
-                    Drawer.Scan(Tri, m_arrTriData.data() + Tri.m_u64Data);
-                Drawer.Flush();
+                STriangle const & Tri = a_Set.m_arrTris[i];
+                for (TSI32 ty = Tri.m_iMinY / g_iTile - m_iTileY0; ty <= Tri.m_iMaxY / g_iTile - m_iTileY0; ++ty)
+                    for (TSI32 tx = Tri.m_iMinX / g_iTile - m_iTileX0; tx <= Tri.m_iMaxX / g_iTile - m_iTileX0; ++tx)
+                        a_Set.m_arrBins[static_cast<std::size_t>(ty) * m_iTilesX + tx].push_back(i);
             }
-            else
+        }
+
+        void CRasteriser::DrawSets(STriangleSet * a_pSets, TSU32 a_u32Sets, bool a_bBinned)
+        {
+            std::size_t uTris = 0;
+            for (TSU32 s = 0; s < a_u32Sets; ++s)
+                uTris += a_pSets[s].m_arrTris.size();
+            if (uTris != 0)
             {
-                // The triangles into the tiles they touch, in their order;
-                // each tile drawn whole by one thread.
-                TSI32 const       iTileX0 = m_iClipLeft / g_iTile, iTileY0 = m_iClipTop / g_iTile;
-                TSI32 const       iTilesX = (m_iClipRight - 1) / g_iTile - iTileX0 + 1;
-                TSI32 const       iTilesY = (m_iClipBottom - 1) / g_iTile - iTileY0 + 1;
-                std::size_t const uTiles  = static_cast<std::size_t>(iTilesX) * static_cast<std::size_t>(iTilesY);
-                if (m_arrBins.size() < uTiles)
-                    m_arrBins.resize(uTiles);
-                for (std::size_t t = 0; t < uTiles; ++t)
-                    m_arrBins[t].clear();
-                for (TSU32 i = 0; i < m_arrTris.size(); ++i)
+                TSU32 const u32Threads = RasterThreadCount();
+                bool        bTiles     = a_bBinned;
+                if (!bTiles && u32Threads > 1)
                 {
-                    STriangle const & Tri = m_arrTris[i];
-                    for (TSI32 ty = Tri.m_iMinY / g_iTile - iTileY0; ty <= Tri.m_iMaxY / g_iTile - iTileY0; ++ty)
-                        for (TSI32 tx = Tri.m_iMinX / g_iTile - iTileX0; tx <= Tri.m_iMaxX / g_iTile - iTileX0; ++tx)
-                            m_arrBins[static_cast<std::size_t>(ty) * iTilesX + tx].push_back(i);
+                    TSU64 u64Area = 0;
+                    for (TSU32 s = 0; s < a_u32Sets; ++s)
+                        for (STriangle const & Tri : a_pSets[s].m_arrTris)
+                            u64Area += static_cast<TSU64>(Tri.m_iMaxX - Tri.m_iMinX + 1) *
+                                       static_cast<TSU64>(Tri.m_iMaxY - Tri.m_iMinY + 1);
+                    bTiles = u64Area >= g_u64ParallelArea;
                 }
-                TSU32 const u32Workers = std::min<TSU32>(u32Threads, static_cast<TSU32>(uTiles));
-                if (m_arrDrawers.size() < u32Workers)
-                    m_arrDrawers.resize(u32Workers);
-                std::atomic<std::size_t>         uNext{0};
-                std::function<void(TSU32)> const Job = [&](TSU32 a_u32Worker)
+                if (!bTiles)
                 {
-                    std::unique_ptr<CTileDrawer> & pDrawer = m_arrDrawers[a_u32Worker];
-                    if (!pDrawer)
-                        pDrawer = std::make_unique<CTileDrawer>(*this);
-                    for (std::size_t t = uNext++; t < uTiles; t = uNext++)
+                    CTileDrawer & Drawer = MainDrawer();
+                    for (TSU32 s = 0; s < a_u32Sets; ++s)
+                        for (STriangle const & Tri : a_pSets[s].m_arrTris)
+                            Drawer.Scan(Tri, a_pSets[s].m_arrData.data() + Tri.m_u64Data);
+                    Drawer.Flush();
+                }
+                else
+                {
+                    // Each tile drawn whole by one thread: the sets in their
+                    // order, each set's triangles in theirs.
+                    SetUpTiles();
+                    if (!a_bBinned)
+                        for (TSU32 s = 0; s < a_u32Sets; ++s)
+                            BinSet(a_pSets[s]);
+                    std::size_t const uTiles     = m_uTiles;
+                    TSU32 const       u32Workers = static_cast<TSU32>(std::min<std::size_t>(u32Threads, uTiles));
+                    if (m_arrDrawers.size() < u32Workers)
+                        m_arrDrawers.resize(u32Workers);
+                    std::atomic<std::size_t>         uNext{0};
+                    std::function<void(TSU32)> const Job = [&](TSU32 a_u32Worker)
                     {
-                        if (m_arrBins[t].empty())
-                            continue;
-                        TSI32 const iX = (iTileX0 + static_cast<TSI32>(t % iTilesX)) * g_iTile;
-                        TSI32 const iY = (iTileY0 + static_cast<TSI32>(t / iTilesX)) * g_iTile;
-                        pDrawer->SetClip(std::max(iX, m_iClipLeft), std::max(iY, m_iClipTop),
-                                         std::min(iX + g_iTile, m_iClipRight), std::min(iY + g_iTile, m_iClipBottom));
-                        for (TSU32 i : m_arrBins[t])
-                            pDrawer->Scan(m_arrTris[i], m_arrTriData.data() + m_arrTris[i].m_u64Data);
-                        pDrawer->Flush();
-                    }
-                };
-                CRasterPool::Get().Run(u32Workers, Job);
+                        std::unique_ptr<CTileDrawer> & pDrawer = m_arrDrawers[a_u32Worker];
+                        if (!pDrawer)
+                            pDrawer = std::make_unique<CTileDrawer>(*this);
+                        for (std::size_t t = uNext++; t < uTiles; t = uNext++)
+                        {
+                            bool bAny = false;
+                            for (TSU32 s = 0; s < a_u32Sets && !bAny; ++s)
+                                bAny = !a_pSets[s].m_arrBins[t].empty();
+                            if (!bAny)
+                                continue;
+                            TSI32 const iX = (m_iTileX0 + static_cast<TSI32>(t % m_iTilesX)) * g_iTile;
+                            TSI32 const iY = (m_iTileY0 + static_cast<TSI32>(t / m_iTilesX)) * g_iTile;
+                            pDrawer->SetClip(std::max(iX, m_iClipLeft), std::max(iY, m_iClipTop),
+                                             std::min(iX + g_iTile, m_iClipRight),
+                                             std::min(iY + g_iTile, m_iClipBottom));
+                            for (TSU32 s = 0; s < a_u32Sets; ++s)
+                            {
+                                STriangleSet const & Set = a_pSets[s];
+                                for (TSU32 i : Set.m_arrBins[t])
+                                    pDrawer->Scan(Set.m_arrTris[i], Set.m_arrData.data() + Set.m_arrTris[i].m_u64Data);
+                            }
+                            pDrawer->Flush();
+                        }
+                    };
+                    CRasterPool::Get().Run(u32Workers, Job);
+                }
             }
-            m_arrTris.clear();
-            m_arrTriData.clear();
+            for (TSU32 s = 0; s < a_u32Sets; ++s)
+            {
+                a_pSets[s].m_arrTris.clear();
+                a_pSets[s].m_arrData.clear();
+            }
         }
 
         void CRasteriser::ClipAndDrawLine(TSF32 const * a_pA, TSF32 const * a_pB)
@@ -2125,7 +2191,9 @@ namespace d3d9
                     MainDrawer().Flush();
                     continue;
                 }
-                for (TSU32 p = 0; p < u32Primitives; ++p)
+                // A triangle's corners by the primitive type; false for a
+                // corner outside the vertex range.
+                auto const Corners = [&](TSU32 p, TSF32 const *& pA, TSF32 const *& pB, TSF32 const *& pC)
                 {
                     TSU32 i0, i1, i2;
                     switch (m_Draw.m_enuType)
@@ -2141,11 +2209,53 @@ namespace d3d9
                         i0 = 0, i1 = p + 1, i2 = p + 2;
                         break;
                     default:
-                        return;
+                        return false;
                     }
-                    TSF32 const *pA = Vertex(i0), *pB = Vertex(i1), *pC = Vertex(i2);
-                    if (pA && pB && pC)
-                        ClipAndDraw(pA, pB, pC);
+                    pA = Vertex(i0), pB = Vertex(i1), pC = Vertex(i2);
+                    return pA && pB && pC;
+                };
+                if (u32Threads > 1 && u32Primitives >= 2 * g_u32SetupRun &&
+                    (m_Draw.m_enuType == D3DPT_TRIANGLELIST || m_Draw.m_enuType == D3DPT_TRIANGLESTRIP ||
+                     m_Draw.m_enuType == D3DPT_TRIANGLEFAN))
+                {
+                    // Many triangles: each chunk's runs of primitives clipped,
+                    // set up and binned by the threads, one set a run, then
+                    // the tiles drawn from the sets in their order (so each
+                    // tile sees the triangles in the draw's order).
+                    SetUpTiles();
+                    TSU32 const u32Runs = g_u32ChunkTris / g_u32SetupRun;
+                    if (m_arrSets.size() < u32Runs)
+                        m_arrSets.resize(u32Runs);
+                    for (TSU32 uFirst = 0; uFirst < u32Primitives; uFirst += g_u32ChunkTris)
+                    {
+                        TSU32 const                uEnd  = std::min(u32Primitives, uFirst + g_u32ChunkTris);
+                        TSU32 const                uRuns = (uEnd - uFirst + g_u32SetupRun - 1) / g_u32SetupRun;
+                        std::atomic<TSU32>         uNext{0};
+                        std::function<void(TSU32)> SetUp = [&](TSU32)
+                        {
+                            for (TSU32 r = uNext++; r < uRuns; r = uNext++)
+                            {
+                                STriangleSet & Set = m_arrSets[r];
+                                TSU32 const    uTo = std::min(uEnd, uFirst + (r + 1) * g_u32SetupRun);
+                                for (TSU32 p = uFirst + r * g_u32SetupRun; p < uTo; ++p)
+                                {
+                                    TSF32 const *pA = nullptr, *pB = nullptr, *pC = nullptr;
+                                    if (Corners(p, pA, pB, pC))
+                                        ClipAndDraw(Set, pA, pB, pC);
+                                }
+                                BinSet(Set);
+                            }
+                        };
+                        CRasterPool::Get().Run(std::min(u32Threads, uRuns), SetUp);
+                        DrawSets(m_arrSets.data(), uRuns, true);
+                    }
+                    continue;
+                }
+                for (TSU32 p = 0; p < u32Primitives; ++p)
+                {
+                    TSF32 const *pA = nullptr, *pB = nullptr, *pC = nullptr;
+                    if (Corners(p, pA, pB, pC))
+                        ClipAndDraw(m_Main, pA, pB, pC);
                 }
                 DrawChunk();
             }
@@ -2169,9 +2279,8 @@ namespace d3d9
 
     namespace
     {
-        // Off until the software drawing is fast enough for every frame of
-        // the sanitizer trees: a program asks for it with KALDER_RASTER=1
-        // (or a screenshot), a test through SetRasterising.
+        // On unless KALDER_RASTER=0 asks for a recording only (a test
+        // switches it through SetRasterising).
         int   g_iRasterising     = -1;
         TSU32 g_u32RasterThreads = 0;
     } // namespace
@@ -2202,8 +2311,7 @@ namespace d3d9
         if (g_iRasterising < 0)
         {
             char const * pcRaster = std::getenv("KALDER_RASTER");
-            char const * pcShot   = std::getenv("KALDER_SCREENSHOT");
-            g_iRasterising        = (pcRaster && *pcRaster && *pcRaster != '0') || (pcShot && *pcShot) ? 1 : 0;
+            g_iRasterising        = pcRaster && pcRaster[0] == '0' && pcRaster[1] == 0 ? 0 : 1;
         }
         return g_iRasterising == 1;
     }

@@ -8,6 +8,7 @@
 #include "platform/d3d9/ts_d3dximage.h"
 #include "platform/d3d9/ts_shaderprogram.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -31,6 +32,7 @@ namespace
     protected:
         void SetUp() override
         {
+            m_bWasRasterising = d3d9::IsRasterising();
             d3d9::SetRasterising(true);
             D3D9Test::SetUp();
             Prepare();
@@ -60,7 +62,7 @@ namespace
             if (m_pBack)
                 m_pBack->Release();
             D3D9Test::TearDown();
-            d3d9::SetRasterising(false);
+            d3d9::SetRasterising(m_bWasRasterising);
             d3d9::SetRasterThreads(0);
         }
 
@@ -129,7 +131,8 @@ namespace
             ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SScreenVertex)), D3D_OK);
         }
 
-        IDirect3DSurface9 * m_pBack = nullptr;
+        IDirect3DSurface9 * m_pBack           = nullptr;
+        bool                m_bWasRasterising = false;
     };
 
     TEST_F(D3D9RasterTest, TriangleCoversPixelCentresByTheTopLeftRule)
@@ -489,8 +492,11 @@ namespace
             }
             EXPECT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
             // Many small triangles in one draw: its vertices are shared out
-            // in batches too.
-            std::vector<SScreenVertex> arrMany(2100);
+            // in batches too, and its triangles set up by the threads in
+            // runs of primitives. Blended, so that a triangle drawn out of
+            // its order shows.
+            EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1), D3D_OK);
+            std::vector<SScreenVertex> arrMany(13500);
             for (std::size_t v = 0; v < arrMany.size(); v += 3)
             {
                 TSF32 const x = X(Random), y = Y(Random);
@@ -498,7 +504,23 @@ namespace
                     arrMany[k] = {x + 8 * Unit(Random),         y + 8 * Unit(Random), Unit(Random), 1.0f,
                                   static_cast<TSU32>(Random()), Unit(Random),         Unit(Random)};
             }
-            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 700, arrMany.data(), sizeof(SScreenVertex)),
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 4500, arrMany.data(), sizeof(SScreenVertex)),
+                      D3D_OK);
+            // A long strip winding over the target, its triangles of both
+            // windings, a few pixels each.
+            std::vector<SScreenVertex> arrStrip(6002);
+            for (std::size_t v = 0; v < arrStrip.size(); ++v)
+            {
+                TSF32 const fAt = static_cast<TSF32>(v) * 0.004f;
+                arrStrip[v]     = {128.0f + 110.0f * std::sin(3.0f * fAt) + 5 * Unit(Random),
+                                   96.0f + 80.0f * std::cos(2.0f * fAt) + 5 * Unit(Random),
+                                   Unit(Random),
+                                   1.0f,
+                                   static_cast<TSU32>(Random()),
+                                   Unit(Random),
+                                   Unit(Random)};
+            }
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 6000, arrStrip.data(), sizeof(SScreenVertex)),
                       D3D_OK);
             return Bytes(m_pBack);
         };
@@ -1134,6 +1156,117 @@ namespace
         pOther->Release();
         pDevice->Release();
         pSystem->Release();
+    }
+
+    TEST_F(D3D9RasterTest, TextureUpdatesCopyCubeFacesAndVolumeSlices)
+    {
+        // Sources of three levels into targets of two (dynamic, so that the
+        // test can read them): the target's levels come from the source's levels of their sizes, so the source's
+        // largest level is passed over. Every byte of a source level is its
+        // own (level, face or slice, place).
+        auto Pattern = [](TSU32 a_u32Level, TSU32 a_u32Part, TSU32 a_u32At)
+        { return static_cast<TSU8>(a_u32Level * 101u + a_u32Part * 37u + a_u32At); };
+
+        IDirect3DCubeTexture9 *pCubeFrom = nullptr, *pCubeTo = nullptr;
+        ASSERT_EQ(m_pDevice->CreateCubeTexture(8, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pCubeFrom, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(
+            m_pDevice->CreateCubeTexture(4, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pCubeTo, nullptr),
+            D3D_OK);
+        for (TSU32 l = 0; l < 3; ++l)
+            for (TSU32 f = 0; f < 6; ++f)
+            {
+                D3DLOCKED_RECT Locked{};
+                ASSERT_EQ(pCubeFrom->LockRect(static_cast<D3DCUBEMAP_FACES>(f), l, &Locked, nullptr, 0), D3D_OK);
+                TSU32 const u32Edge = 8u >> l;
+                for (TSU32 y = 0; y < u32Edge; ++y)
+                    for (TSU32 x = 0; x < 4 * u32Edge; ++x)
+                        static_cast<TSU8 *>(Locked.pBits)[y * Locked.Pitch + x] = Pattern(l, f, y * 4 * u32Edge + x);
+                ASSERT_EQ(pCubeFrom->UnlockRect(static_cast<D3DCUBEMAP_FACES>(f), l), D3D_OK);
+            }
+        ASSERT_EQ(m_pDevice->UpdateTexture(pCubeFrom, pCubeTo), D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+            for (TSU32 f = 0; f < 6; ++f)
+            {
+                IDirect3DSurface9 * pFace = nullptr;
+                ASSERT_EQ(pCubeTo->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(f), l, &pFace), D3D_OK);
+                TSU32 const       u32Edge = 4u >> l;
+                std::vector<TSU8> arrExpected;
+                for (TSU32 i = 0; i < 4 * u32Edge * u32Edge; ++i)
+                    arrExpected.push_back(Pattern(l + 1, f, i));
+                EXPECT_EQ(Bytes(pFace), arrExpected) << "level " << l << ", face " << f;
+                pFace->Release();
+            }
+
+        IDirect3DVolumeTexture9 *pVolumeFrom = nullptr, *pVolumeTo = nullptr, *pFlat = nullptr;
+        ASSERT_EQ(
+            m_pDevice->CreateVolumeTexture(8, 4, 4, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pVolumeFrom, nullptr),
+            D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateVolumeTexture(4, 2, 2, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                                 &pVolumeTo, nullptr),
+                  D3D_OK);
+        // No level of the source is 4 x 2 x 1.
+        ASSERT_EQ(m_pDevice->CreateVolumeTexture(4, 2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pFlat, nullptr),
+                  D3D_OK);
+        auto VolumeBytes = [](IDirect3DVolumeTexture9 * a_pVolume, TSU32 a_u32Level)
+        {
+            D3DVOLUME_DESC Desc{};
+            EXPECT_EQ(a_pVolume->GetLevelDesc(a_u32Level, &Desc), D3D_OK);
+            D3DLOCKED_BOX Locked{};
+            EXPECT_EQ(a_pVolume->LockBox(a_u32Level, &Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            std::vector<TSU8> arrBytes;
+            for (TSU32 z = 0; z < Desc.Depth; ++z)
+                for (TSU32 y = 0; y < Desc.Height; ++y)
+                {
+                    TSU8 const * pRow =
+                        static_cast<TSU8 const *>(Locked.pBits) + z * Locked.SlicePitch + y * Locked.RowPitch;
+                    arrBytes.insert(arrBytes.end(), pRow, pRow + 4 * Desc.Width);
+                }
+            EXPECT_EQ(a_pVolume->UnlockBox(a_u32Level), D3D_OK);
+            return arrBytes;
+        };
+        for (TSU32 l = 0; l < 3; ++l)
+        {
+            D3DVOLUME_DESC Desc{};
+            ASSERT_EQ(pVolumeFrom->GetLevelDesc(l, &Desc), D3D_OK);
+            D3DLOCKED_BOX Locked{};
+            ASSERT_EQ(pVolumeFrom->LockBox(l, &Locked, nullptr, 0), D3D_OK);
+            for (TSU32 z = 0; z < Desc.Depth; ++z)
+                for (TSU32 y = 0; y < Desc.Height; ++y)
+                    for (TSU32 x = 0; x < 4 * Desc.Width; ++x)
+                        static_cast<TSU8 *>(Locked.pBits)[z * Locked.SlicePitch + y * Locked.RowPitch + x] =
+                            Pattern(l, z, y * 4 * Desc.Width + x);
+            ASSERT_EQ(pVolumeFrom->UnlockBox(l), D3D_OK);
+        }
+        ASSERT_EQ(m_pDevice->UpdateTexture(pVolumeFrom, pVolumeTo), D3D_OK);
+        for (TSU32 l = 0; l < 2; ++l)
+            EXPECT_EQ(VolumeBytes(pVolumeTo, l), VolumeBytes(pVolumeFrom, l + 1)) << "level " << l;
+
+        IDirect3DTexture9 * pPlain = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pPlain, nullptr), D3D_OK);
+        IDirect3DCubeTexture9 * pCubeOther = nullptr;
+        ASSERT_EQ(m_pDevice->CreateCubeTexture(4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &pCubeOther, nullptr), D3D_OK);
+        std::vector<TSU8> const arrBefore = VolumeBytes(pVolumeTo, 0);
+        struct SBad
+        {
+            char const * m_pcName;
+            HRESULT      m_Result;
+        };
+        SBad const arrBad[] = {
+            {"a cube into a plain texture", m_pDevice->UpdateTexture(pCubeFrom, pPlain)},
+            {"a cube between formats", m_pDevice->UpdateTexture(pCubeFrom, pCubeOther)},
+            {"a cube the wrong way", m_pDevice->UpdateTexture(pCubeTo, pCubeFrom)},
+            {"a volume into a cube", m_pDevice->UpdateTexture(pVolumeFrom, pCubeTo)},
+            {"a volume the wrong way", m_pDevice->UpdateTexture(pVolumeTo, pVolumeFrom)},
+            {"a volume of sizes the source lacks", m_pDevice->UpdateTexture(pVolumeFrom, pFlat)},
+            {"a volume into itself", m_pDevice->UpdateTexture(pVolumeTo, pVolumeTo)},
+        };
+        for (SBad const & Bad : arrBad)
+            EXPECT_EQ(Bad.m_Result, D3DERR_INVALIDCALL) << Bad.m_pcName;
+        EXPECT_EQ(VolumeBytes(pVolumeTo, 0), arrBefore);
+        for (IUnknown * pObject :
+             std::initializer_list<IUnknown *>{pCubeFrom, pCubeTo, pVolumeFrom, pVolumeTo, pFlat, pPlain, pCubeOther})
+            pObject->Release();
     }
 
     TEST_F(D3D9RasterTest, SpriteBatchesDrawTheirTexturesWithoutRecordingDraws)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,13 @@ namespace
             EXPECT_EQ(d3d9::ShaderExp2(static_cast<TSF32>(i)), std::ldexp(1.0f, i));
             EXPECT_EQ(d3d9::ShaderLog2(std::ldexp(1.0f, i)), static_cast<TSF32>(i));
         }
+        // The powers of two at the ends of the float's range, the smallest
+        // normal and subnormal numbers among them, and the largest float.
+        for (int i : {-149, -140, -127, -126, -125, 100, 127})
+            EXPECT_EQ(d3d9::ShaderLog2(std::ldexp(1.0f, i)), static_cast<TSF32>(i)) << i;
+        for (TSF32 f : {std::numeric_limits<TSF32>::denorm_min() * 3.0f, std::numeric_limits<TSF32>::min() * 0.75f,
+                        std::numeric_limits<TSF32>::max()})
+            EXPECT_NEAR(d3d9::ShaderLog2(f), std::log2(f), std::fabs(std::log2(f)) * 2.4e-7f) << f;
         EXPECT_EQ(d3d9::ShaderLog2(0.0f), -INFINITY);
         EXPECT_EQ(d3d9::ShaderExp2(-INFINITY), 0.0f);
         EXPECT_EQ(d3d9::ShaderExp2(200.0f), INFINITY);

@@ -24,6 +24,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+# The test trees draw a frame in software several times slower than a
+# Release tree: the runs here draw only the frames a picture is taken of
+# (the last one, the frame before a save), as tools/run.sh runs such a tree.
+export KALDER_RASTER=${KALDER_RASTER-0}
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 # Waits (up to 60 s) until a program started in the background holds the
