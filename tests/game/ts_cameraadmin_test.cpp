@@ -922,3 +922,52 @@ TEST(CameraAdminInGame, ActionsAreIgnoredWhileTheConsoleIsShown)
     EXPECT_NEAR(Angles.GetYaw(), -0.825f, 1e-5f);
     eCTimer::GetInstance().SetFixedFrameTime(0.0f);
 }
+
+TEST(CameraAdminInGame, SettingTheSameTargetsAgainKeepsTheCameraWhereItIs)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    Game.App().m_bCameraAdmin = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCCameraAdmin * const pCamera = gCCameraAdmin::GetInstance();
+    ASSERT_NE(pCamera, nullptr);
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamTargetMinDistance(200.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    pCamera->GetCameraTypes().Add(Type.p);
+    gCCameraAdmin::ResetProcessValues();
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    SetFrameTime(50.0f);
+    pCamera->Process();
+    SetFrameTime(16.0f);
+    for (TSI32 i = 0; i < 30; ++i)
+        pCamera->Process();
+
+    // The orbit point 170 above the feet: each new call keeps the camera's
+    // wanted place, pitch and distance, so the camera does not climb.
+    gSCameraTargetData const & Target    = pCamera->AccessCurrentState().Target;
+    TSF32 const                fPitch    = Target.Angles.GetPitch();
+    TSF32 const                fDistance = Target.WantedDistance;
+    TSF32 const                fHeight   = pCamera->GetCameraPose().GetTranslation().GetY();
+    for (TSI32 iCall = 0; iCall < 3; ++iCall)
+    {
+        pCamera->SetCameraTargets(pPlayer, pPlayer, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+        EXPECT_NEAR(pCamera->GetCameraTargetSpace().GetTranslation().GetY(),
+                    pPlayer->GetWorldPosition().GetY() + 170.0f, 1e-2f)
+            << iCall;
+        for (TSI32 i = 0; i < 10; ++i)
+            pCamera->Process();
+        EXPECT_NEAR(Target.Angles.GetPitch(), fPitch, 0.05f) << iCall;
+        EXPECT_NEAR(Target.WantedDistance, fDistance, 0.05f) << iCall;
+        EXPECT_NEAR(pCamera->GetCameraPose().GetTranslation().GetY(), fHeight, 0.5f) << iCall;
+    }
+    pSession->Stop();
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+}

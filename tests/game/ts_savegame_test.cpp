@@ -786,7 +786,7 @@ TEST_F(SaveGame, ALoadedGamesCameraStartsFromTheSavedTargetSpace)
     // the camera, so the camera takes the saved target space, not the new
     // game's place behind the player.
     gCCameraAdmin::ResetProcessValues();
-    gCCameraAdmin     Camera;
+    gCCameraAdmin      Camera;
     gCCameraTypeBase * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
     pType->SetFileTitleA(bCString("cam_normal"));
     Camera.GetCameraTypes().Add(pType);

@@ -532,17 +532,24 @@ void gCCameraAdmin::SetCameraTargets(eCEntity const * a_pTarget, eCEntity const 
     }();
     bCVector const vecG = Target.TargetSpace.GetTranslation() - matTurn.GetZAxis() * Target.WantedDistance;
 
-    bCMatrix                 matSpace    = pTarget->GetWorldMatrix();
-    eCGeometryEntity const * pRotate     = Geometry(a_pRotationEntity);
-    bCMatrix const           matRotate   = pRotate ? RotationOf(pRotate->GetWorldMatrix())
-                                                   : []
+    bCMatrix                 matSpace  = pTarget->GetWorldMatrix();
+    eCGeometryEntity const * pRotate   = Geometry(a_pRotationEntity);
+    bCMatrix const           matRotate = pRotate ? RotationOf(pRotate->GetWorldMatrix())
+                                                 : []
     {
         bCMatrix matIdentity;
         matIdentity.SetIdentity();
         return matIdentity;
     }();
-    bCVector const           vecPosition = matSpace.GetTranslation() + m_vecHeadOffset.GetTransformed(matRotate);
-    matSpace                             = matRotate;
+    // The new space sits at the point the frame step orbits (the head bone
+    // or the target offset above the target), not at the target's feet: the
+    // head offset was just cleared, and a space at the feet would steepen
+    // the pitch and lengthen the distance by the offset on every call, so
+    // the camera would climb each time the targets are set again.
+    bCVector const vecTargetPosition = matSpace.GetTranslation();
+    matSpace                         = matRotate;
+    matSpace.ModifyTranslation(vecTargetPosition);
+    bCVector const vecPosition = vecTargetPosition + CalculateTargetPositionOffset(matSpace);
     matSpace.ModifyTranslation(vecPosition);
     Target.TargetSpace = matSpace.GetOrthonormalized();
 
