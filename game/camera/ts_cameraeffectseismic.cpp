@@ -8,6 +8,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_camerastate.h"
@@ -139,7 +140,21 @@ TSBool gCCameraEffectSeismicArray::RunEffect(gSCameraState & a_State, gSRunningC
     pMain->SetPosition(vecShaken);
     pMain->LookAt(vecLookAt);
     pMain->UpdateViewport(TSTrue);
-    if (GetUpdateCameraData())
+    if (!GetUpdateCameraData())
+        return TSTrue;
+    if (pMain->GetGfxCamera() && eCGfxAdmin::GetInstance())
+    {
         a_State.Frame.Pose = pMain->GetViewMatrix().GetInverted();
+        return TSTrue;
+    }
+    // A main camera that computes no view (a headless run): the pose is
+    // the shaken look-at frame itself, upright.
+    bCVector const vecView = vecLookAt - vecShaken;
+    if (vecView.GetSquareMagnitude() > 0.0f)
+    {
+        a_State.Frame.Pose.SetIdentity();
+        a_State.Frame.Pose.LookAt(vecView.GetNormalized(), bCVector(0.0f, 1.0f, 0.0f));
+    }
+    a_State.Frame.Pose.ModifyTranslation(vecShaken);
     return TSTrue;
 }
