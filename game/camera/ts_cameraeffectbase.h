@@ -11,6 +11,7 @@
 #include "game/camera/ts_cameratypebase.h"
 #include "game_export.h"
 
+class bCIStream;
 class gSCameraState;
 struct gSRunningCameraEffect;
 
@@ -44,6 +45,8 @@ public:
     // The raw document of the file as a camera effect: a document of
     // another class is released and the answer is null.
     static gCCameraEffectBase * LoadRaw(bCString const & a_strPath);
+    // A compiled effect record from the stream, the same way.
+    static gCCameraEffectBase * LoadBinary(bCIStream & a_Stream);
 
     // One frame of the running effect; whether it goes on. The base answers
     // false.
