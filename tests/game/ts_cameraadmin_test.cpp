@@ -411,7 +411,7 @@ TEST_F(CameraAdminTest, DialogRolesNeedNavigation)
     EXPECT_FALSE(Dialogue.IsMirrored());
     m_Admin.EnableAutoFocusTargetOverwrite(bCVector(1.0f, 2.0f, 3.0f));
     m_Admin.SetAutoFocusTargetSize(40.0f);
-    Dialogue.Stop(m_Admin);
+    Dialogue.Stop(&m_Admin);
     bCVector vecPoint(0.0f, 0.0f, 0.0f);
     EXPECT_FALSE(m_Admin.GetAutoFocusTargetOverwrite(vecPoint));
     EXPECT_EQ(m_Admin.GetAutoFocusTargetSize(), 0.0f);

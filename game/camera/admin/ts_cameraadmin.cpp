@@ -894,7 +894,7 @@ void gCCameraAdmin::UpdateCameraAudioListener()
 TSBool gCCameraAdmin::SetCurrentCameraByName(bCString const & a_strName, bool a_bJump, bool a_bKeepDialogue)
 {
     if (IsDialogCameraActive() && !a_bKeepDialogue)
-        m_Dialogue.Stop(*this);
+        m_Dialogue.Stop(this);
     gCCameraTypeBase * const pType = m_mapCameraTypes.Find(Lower(a_strName));
     if (!pType)
         return TSFalse;
@@ -1073,7 +1073,7 @@ void gCCameraAdmin::SetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener
     if (!Component<gCNavigation_PS>(a_pSpeaker, eEPropertySetType_Navigation) ||
         !Component<gCNavigation_PS>(a_pListener, eEPropertySetType_Navigation))
         return;
-    m_Dialogue.UpdateRoles(a_pSpeaker, a_pListener, a_bChoiceShot, a_bStartShot, *this);
+    m_Dialogue.UpdateRoles(a_pSpeaker, a_pListener, a_bChoiceShot, a_bStartShot, this);
     m_iDialogueHold = !a_bChoiceShot && !a_bStartShot ? 2 : 0;
 }
 
