@@ -11,6 +11,7 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "game/camera/ts_cameraeffectbase.h"
 
 class GAME_EXPORT gCCameraEffectSeismicSource : public bCObjectRefBase
