@@ -2032,10 +2032,8 @@ namespace
 
     // The player's camera searches for its pose: terms for the view angles,
     // the distances to the target and to the wanted camera, the free space
-    // around the camera, the target's visibility and a soft wish for room
-    // behind the target. Each frame a sliding octree about the camera
-    // proposes the poses; after a reset the segment behind the target does.
-    // When neither finds one it takes the wanted camera, its fall-back.
+    // around the camera and the target's visibility. Without search spaces
+    // it takes the wanted camera, its fall-back.
     gCCameraTypeBase * NewPlayerCameraSolver()
     {
         auto * pSolver = static_cast<gCCameraTypeConstSolver *>(gCCameraTypeConstSolver::CreateObject());
@@ -2094,14 +2092,35 @@ namespace
         pOcclusion->SetMinBadTargetOcclusion(0.3f);
         pOcclusion->SetMaxBadTargetOcclusion(0.7f);
         AddTerm(3.0f, true, pOcclusion);
+        return pSolver;
+    }
+
+    // A searching camera beside the player's: the player's terms and a soft
+    // wish for room behind the target, searched each frame by a sliding
+    // octree about the camera and after a reset along the segment behind
+    // the target.
+    gCCameraTypeBase * NewSearchingCameraSolver()
+    {
+        auto *     pSolver = static_cast<gCCameraTypeConstSolver *>(NewPlayerCameraSolver());
+        auto const AddTerm = [&](TSF32 a_fWeight, bool a_bCorrection, gCCSConstraintBase * a_pConstraint)
+        {
+            auto * pAddend = static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject());
+            pAddend->SetSolutionWeight(a_fWeight);
+            pAddend->SetTargetCorrectionEnabled(a_bCorrection);
+            pAddend->AccessCSConstraints().Add(a_pConstraint);
+            a_pConstraint->ReleaseReference();
+            pSolver->AccessCSWeightedAddends().Add(pAddend);
+            pAddend->ReleaseReference();
+        };
         // Room behind the target: the distance band's value turned round
-        // (far is cheap), softened at both ends.
+        // (far is cheap), softened at both ends; light enough that the
+        // wanted camera's distance still decides, also after a reset.
         auto * pRoom = static_cast<gCCSConstraintDistanceToTarget *>(gCCSConstraintDistanceToTarget::CreateObject());
         pRoom->SetMinTargetDistance(50.0f);
         pRoom->SetBestMinTargetDistance(50.0f);
         pRoom->SetBestMaxTargetDistance(50.0f);
         pRoom->SetMaxTargetDistance(800.0f);
-        AddTerm(0.25f, false, pRoom);
+        AddTerm(0.05f, false, pRoom);
         gCCSWeightedAddend * const pRoomTerm =
             pSolver->AccessCSWeightedAddends()[pSolver->AccessCSWeightedAddends().GetCount() - 1];
         auto * pInverse = static_cast<gCCSTransformationInverse *>(gCCSTransformationInverse::CreateObject());
@@ -2138,8 +2157,9 @@ namespace
 
     // The camera library: the player's camera "cam_normal" (behind and above
     // the player, turned and zoomed by the player, the character moving in
-    // its own space), the fixed camera "cam_cinema" and the dialogue's
-    // start-up shot.
+    // its own space), the searching camera "cam_search", the fixed camera
+    // "cam_cinema", the dialogue's start-up shot and a small earthquake's
+    // shake.
     bool WriteCameraLibrary()
     {
         bCString const strFolder("#K4:/data/raw/library/camera/");
@@ -2179,6 +2199,7 @@ namespace
             pType->ReleaseReference();
         };
         Write("cam_normal", nullptr, NewPlayerCameraSolver());
+        Write("cam_search", nullptr, NewSearchingCameraSolver());
         Write("cam_cinema",
               [](gCCameraTypeBase & a_Type)
               {
