@@ -2030,10 +2030,10 @@ namespace
         return bDone;
     }
 
-    // The player's camera searches for its pose: terms for the view angles,
-    // the distances to the target and to the wanted camera, the free space
-    // around the camera and the target's visibility. Without search spaces
-    // it takes the wanted camera, its fall-back.
+    // The terms of the player's camera: the view angles, the distances to
+    // the target and to the wanted camera, the free space around the camera
+    // and the target's visibility. When no search finds a pose it takes the
+    // wanted camera, its fall-back.
     gCCameraTypeBase * NewPlayerCameraSolver()
     {
         auto * pSolver = static_cast<gCCameraTypeConstSolver *>(gCCameraTypeConstSolver::CreateObject());
@@ -2095,10 +2095,9 @@ namespace
         return pSolver;
     }
 
-    // A searching camera beside the player's: the player's terms and a soft
-    // wish for room behind the target, searched each frame by a sliding
-    // octree about the camera and after a reset along the segment behind
-    // the target.
+    // The player's camera as it runs: those terms and a soft wish for room
+    // behind the target, searched each frame by a sliding octree about the
+    // camera and after a reset along the segment behind the target.
     gCCameraTypeBase * NewSearchingCameraSolver()
     {
         auto *     pSolver = static_cast<gCCameraTypeConstSolver *>(NewPlayerCameraSolver());
@@ -2157,9 +2156,8 @@ namespace
 
     // The camera library: the player's camera "cam_normal" (behind and above
     // the player, turned and zoomed by the player, the character moving in
-    // its own space), the searching camera "cam_search", the fixed camera
-    // "cam_cinema", the dialogue's start-up shot and a small earthquake's
-    // shake.
+    // its own space, searching its pose), the fixed camera "cam_cinema",
+    // the dialogue's start-up shot and a small earthquake's shake.
     bool WriteCameraLibrary()
     {
         bCString const strFolder("#K4:/data/raw/library/camera/");
@@ -2198,8 +2196,7 @@ namespace
             bDone = pType->SaveRawAs(bCString(a_pcName), strFolder) && bDone;
             pType->ReleaseReference();
         };
-        Write("cam_normal", nullptr, NewPlayerCameraSolver());
-        Write("cam_search", nullptr, NewSearchingCameraSolver());
+        Write("cam_normal", nullptr, NewSearchingCameraSolver());
         Write("cam_cinema",
               [](gCCameraTypeBase & a_Type)
               {
