@@ -8,6 +8,7 @@
 
 TSF32 const g_fPI          = std::bit_cast<TSF32>(0x40490FDBu);
 TSF32 const g_fPIDiv2      = std::bit_cast<TSF32>(0x3FC90FDBu);
+TSF32 const g_f2PI         = std::bit_cast<TSF32>(0x40C90FDBu);
 TSF32 const g_fPIDiv4      = std::bit_cast<TSF32>(0x3F490FDBu);
 TSF32 const g_fInvPI       = std::bit_cast<TSF32>(0x3EA2F983u);
 TSF32 const g_fDegToRad    = std::bit_cast<TSF32>(0x3C8EFA35u);

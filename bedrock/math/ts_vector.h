@@ -24,6 +24,7 @@ class NxVec3;
 // library compares against exactly the same single-precision numbers.
 extern BEDROCK_EXPORT TSF32 const g_fPI;          // pi
 extern BEDROCK_EXPORT TSF32 const g_fPIDiv2;      // pi / 2
+extern BEDROCK_EXPORT TSF32 const g_f2PI;         // 2 pi
 extern BEDROCK_EXPORT TSF32 const g_fPIDiv4;      // pi / 4
 extern BEDROCK_EXPORT TSF32 const g_fInvPI;       // 1 / pi
 extern BEDROCK_EXPORT TSF32 const g_fDegToRad;    // pi / 180

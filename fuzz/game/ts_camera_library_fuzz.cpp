@@ -7,7 +7,9 @@
 //
 // The file lives in a private volume (a mounted "data" folder). The seeds
 // are libraries the archive itself builds from raw camera types (among them
-// a searching type with every constraint class) and effects;
+// a searching type with every constraint, transformation and search-space
+// class) and effects, a seismic shake among them (the seed every_class;
+// types_and_effect is the earlier library without the later classes);
 // they are written into the folder named by KALDER_CAMERA_LIBRARY_SEEDS when
 // that is set (the seeds solver_negative_count_0 to 3 are that library with
 // one of the searching type's four array counts made -1 by hand):
@@ -26,8 +28,11 @@
 #include "fuzz/engine/ts_fuzzvolume.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_cameracollision.h"
+#include "game/camera/ts_cameraeffectseismic.h"
 #include "game/camera/ts_cameraocclusion.h"
 #include "game/camera/ts_cameratypeconstsolver.h"
+#include "game/camera/ts_cssearchspaces.h"
+#include "game/camera/ts_cstransformations.h"
 
 namespace
 {
@@ -82,23 +87,38 @@ namespace
             if (pConstraint)
                 pConstraint->ReleaseReference();
         }
-        auto * pCurve = static_cast<gCCSTransformationBase *>(gCCSTransformationBase::CreateObject());
-        pAddend->AccessCSTransformations().Add(pCurve);
-        pCurve->ReleaseReference();
+        bCObjectBase * const apCurves[] = {
+            gCCSTransformationBase::CreateObject(), gCCSTransformationInverse::CreateObject(),
+            gCCSTransformationPowered::CreateObject(), gCCSTransformationSigmoid::CreateObject(),
+            gCCSTransformationThreshold::CreateObject()};
+        for (bCObjectBase * pCurve : apCurves)
+        {
+            pAddend->AccessCSTransformations().Add(static_cast<gCCSTransformationBase *>(pCurve));
+            pCurve->ReleaseReference();
+        }
         pSolver->AccessCSWeightedAddends().Add(pAddend);
         pAddend->ReleaseReference();
         for (auto * pSpaces : {&pSolver->AccessCSSearchSpaces(), &pSolver->AccessCSResetSpaces()})
-        {
-            auto * pSpace = static_cast<gCCSSearchSpaceBase *>(gCCSSearchSpaceBase::CreateObject());
-            pSpace->SetActive(true);
-            pSpaces->Add(pSpace);
-            pSpace->ReleaseReference();
-        }
+            for (bCObjectBase * pMade :
+                 {gCCSSearchSpaceBase::CreateObject(), gCCSSearchSpaceSlidingOctree::CreateObject(),
+                  gCCSSearchSpaceTargetLine::CreateObject()})
+            {
+                auto * pSpace = static_cast<gCCSSearchSpaceBase *>(pMade);
+                pSpace->SetActive(true);
+                pSpaces->Add(pSpace);
+                pSpace->ReleaseReference();
+            }
         pSolver->SaveRawAs(bCString("cam_search"), strRaw);
         pSolver->ReleaseReference();
         auto * pEffect = static_cast<gCCameraEffectBase *>(gCCameraEffectBase::CreateObject());
         pEffect->SaveRawAs(bCString("quake"), strRaw);
         pEffect->ReleaseReference();
+        auto * pShake  = static_cast<gCCameraEffectSeismicArray *>(gCCameraEffectSeismicArray::CreateObject());
+        auto * pSource = static_cast<gCCameraEffectSeismicSource *>(gCCameraEffectSeismicSource::CreateObject());
+        pShake->AccessSeismicSources().Add(pSource);
+        pSource->ReleaseReference();
+        pShake->SaveRawAs(bCString("shake"), strRaw);
+        pShake->ReleaseReference();
         eSDocArchiveConfig Config;
         Config.m_strCompiledFolder = "#K4:/data/compiled/library/";
         Config.m_strCompiledName   = "compiled_camera";
@@ -113,11 +133,12 @@ namespace
                          static_cast<int>(Archive.GetDocuments().GetCount()));
         std::ifstream     In(CameraLibraryPath(), std::ios::binary);
         std::string const strBytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-        g_WriteFuzzSeed(a_pcFolder, "types_and_effect", strBytes);
+        g_WriteFuzzSeed(a_pcFolder, "every_class", strBytes);
         for (char const * pcTitle : apcTypes)
             std::remove((PrepareCameraVolume() + "/data/raw/library/camera/" + pcTitle + ".xcat").c_str());
         std::remove((PrepareCameraVolume() + "/data/raw/library/camera/cam_search.xcat").c_str());
         std::remove((PrepareCameraVolume() + "/data/raw/library/camera/quake.xcae").c_str());
+        std::remove((PrepareCameraVolume() + "/data/raw/library/camera/shake.xcae").c_str());
     }
 
     template <typename T> void CheckMap(eTDocObjectMap<T> const & a_Map)

@@ -49,6 +49,17 @@ gCCameraEffectBase * gCCameraEffectBase::LoadRaw(bCString const & a_strPath)
     return static_cast<gCCameraEffectBase *>(pDocument);
 }
 
+gCCameraEffectBase * gCCameraEffectBase::LoadBinary(bCIStream & a_Stream)
+{
+    eCDocObject * const pDocument = eCDocObject::LoadBinary(a_Stream);
+    if (pDocument && !pDocument->IsKindOf(&gCCameraEffectBase::GetThisType()))
+    {
+        pDocument->ReleaseReference();
+        return nullptr;
+    }
+    return static_cast<gCCameraEffectBase *>(pDocument);
+}
+
 TSBool gCCameraEffectBase::RunEffect(gSCameraState &, gSRunningCameraEffect &)
 {
     return TSFalse;

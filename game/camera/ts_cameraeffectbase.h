@@ -11,8 +11,22 @@
 #include "game/camera/ts_cameratypebase.h"
 #include "game_export.h"
 
+class bCIStream;
 class gSCameraState;
 struct gSRunningCameraEffect;
+
+// A stored property's accessors; the setter notifies the change.
+#define TS_CAMERAEFFECT_PROPERTY(TYPE, NAME, MEMBER)                                                                   \
+    TYPE const & Get##NAME() const                                                                                     \
+    {                                                                                                                  \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void Set##NAME(TYPE const & a_Value)                                                                               \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
 
 class GAME_EXPORT gCCameraEffectBase : public gCCameraObject
 {
@@ -31,19 +45,21 @@ public:
     // The raw document of the file as a camera effect: a document of
     // another class is released and the answer is null.
     static gCCameraEffectBase * LoadRaw(bCString const & a_strPath);
+    // A compiled effect record from the stream, the same way.
+    static gCCameraEffectBase * LoadBinary(bCIStream & a_Stream);
 
     // One frame of the running effect; whether it goes on. The base answers
     // false.
     virtual TSBool RunEffect(gSCameraState & a_State, gSRunningCameraEffect & a_Running);
 
 public:
-    bool  GetActive() const { return m_bActive; }
-    bool  GetUpdateCameraData() const { return m_bUpdateCameraData; }
-    TSF32 GetDuration() const { return m_fDuration; }
-    TSF32 GetWarmUpTime() const { return m_fWarmUpTime; }
-    TSF32 GetCoolDownTime() const { return m_fCoolDownTime; }
-    TSF32 GetInnerRadius() const { return m_fInnerRadius; }
-    TSF32 GetOuterRadius() const { return m_fOuterRadius; }
+    TS_CAMERAEFFECT_PROPERTY(bool, Active, m_bActive)
+    TS_CAMERAEFFECT_PROPERTY(bool, UpdateCameraData, m_bUpdateCameraData)
+    TS_CAMERAEFFECT_PROPERTY(TSF32, Duration, m_fDuration)
+    TS_CAMERAEFFECT_PROPERTY(TSF32, WarmUpTime, m_fWarmUpTime)
+    TS_CAMERAEFFECT_PROPERTY(TSF32, CoolDownTime, m_fCoolDownTime)
+    TS_CAMERAEFFECT_PROPERTY(TSF32, InnerRadius, m_fInnerRadius)
+    TS_CAMERAEFFECT_PROPERTY(TSF32, OuterRadius, m_fOuterRadius)
 
 private:
     bool  m_bActive           = false;

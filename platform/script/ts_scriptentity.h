@@ -41,9 +41,9 @@
 //   and HasRefuseInfo the same for an info of that kind (tests may decide
 //   them per entity, InfoSystem::SetInfoKinds).
 // - SetCameraTarget: hands the entities to the camera admin and logs
-//   "SetCameraTarget:first:second"; SetCurrentCameraByName logs
-//   "SetCurrentCameraByName:self:name:0|1" (1: at once) for the camera kit
-//   the game does not have yet.
+//   "SetCameraTarget:first:second"; SetCurrentCameraByName switches the
+//   camera admin's camera (at once with 1; a running dialogue camera ends)
+//   and logs "SetCurrentCameraByName:self:name:0|1".
 // - EnableRendering, EnableCollision, SetAlignmentTarget: on the entity
 //   (its geometry's collision, its character movement) as the game has
 //   them; EnableTraceRay, EnableDCC (dynamic character collision),

@@ -110,6 +110,8 @@ void Entity::SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVec
 void Entity::SetCurrentCameraByName(bCString const & a_strName)
 {
     ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText()});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCurrentCameraByName(a_strName, false, false);
 }
 
 void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
@@ -124,6 +126,9 @@ void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bo
 void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
 {
     ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText(), UpkeepFlag(a_bAtOnce)});
+    // A script's camera switch ends a running dialogue camera.
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCurrentCameraByName(a_strName, a_bAtOnce, false);
 }
 
 void Entity::SetCurrentAniDirection(int a_iDirection)

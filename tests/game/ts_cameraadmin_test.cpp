@@ -411,7 +411,7 @@ TEST_F(CameraAdminTest, DialogRolesNeedNavigation)
     EXPECT_FALSE(Dialogue.IsMirrored());
     m_Admin.EnableAutoFocusTargetOverwrite(bCVector(1.0f, 2.0f, 3.0f));
     m_Admin.SetAutoFocusTargetSize(40.0f);
-    Dialogue.Stop(m_Admin);
+    Dialogue.Stop(&m_Admin);
     bCVector vecPoint(0.0f, 0.0f, 0.0f);
     EXPECT_FALSE(m_Admin.GetAutoFocusTargetOverwrite(vecPoint));
     EXPECT_EQ(m_Admin.GetAutoFocusTargetSize(), 0.0f);
@@ -751,4 +751,223 @@ TEST(CameraAdminInGame, ThePlayersOrbitPointKeepsClearOfASideWall)
         EXPECT_EQ(Ray.m_u32Flags, 257u);
     EXPECT_NEAR(CCameraWallScene::s_arrRays[1].m_vecRay.GetMagnitude(), 40.0f, 1e-3f);
     pSession->Stop();
+}
+
+namespace
+{
+    // A physics scene of planes given in the player's frame: a plane is the
+    // points whose offset from the player, along the normal, equals the
+    // plane's distance. A plane may answer only rays with some flag bits;
+    // every ray is recorded with its flags.
+    class CShoulderPlaneScene : public eCPhysicsScene
+    {
+    public:
+        struct SPlane
+        {
+            bCVector vecNormal;
+            TSF32    fDistance;
+            TSU32    u32Flags;
+        };
+        static bCObjectBase * Make()
+        {
+            auto * pScene = new CShoulderPlaneScene;
+            pScene->BindPOType();
+            return pScene;
+        }
+        TSBool TraceRayNearestHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const *,
+                                  TSU32 a_u32Flags, eCGeometryEntity const *, eEPropertySetType, eEShapeGroup) override
+        {
+            s_arrRays.push_back({a_vecOrigin, a_vecRay, a_u32Flags});
+            eCPhysicQueryReport * const pReport = GetQueryReport();
+            TSF32 const                 fLength = a_vecRay.GetMagnitude();
+            TSF32                       fBest   = -1.0f;
+            for (SPlane const & Plane : s_arrPlanes)
+            {
+                if (!(Plane.u32Flags & a_u32Flags))
+                    continue;
+                bCVector const vecNormal = Plane.vecNormal.GetTransformed(s_matFrame.GetRotation());
+                TSF32 const    fStart =
+                    (a_vecOrigin - s_matFrame.GetTranslation()).GetDotProduct(vecNormal) - Plane.fDistance;
+                TSF32 const fEnd = fStart + a_vecRay.GetDotProduct(vecNormal);
+                if (fStart == 0.0f || (fStart > 0.0f) == (fEnd > 0.0f))
+                    continue;
+                TSF32 const fHit = fStart / (fStart - fEnd) * fLength;
+                if (fBest < 0.0f || fHit < fBest)
+                    fBest = fHit;
+            }
+            if (!pReport || fBest < 0.0f)
+                return TSFalse;
+            pReport->m_fDistance = fBest;
+            return TSTrue;
+        }
+        struct SRay
+        {
+            bCVector m_vecOrigin;
+            bCVector m_vecRay;
+            TSU32    m_u32Flags;
+        };
+        static inline std::vector<SRay>   s_arrRays;
+        static inline std::vector<SPlane> s_arrPlanes;
+        static inline bCMatrix            s_matFrame;
+    };
+} // namespace
+
+TEST(CameraAdminInGame, ThePlayersOrbitPointGivesWayUnderACeiling)
+{
+    CGameSandbox Game;
+    Game.App().m_pfnCreatePhysicsScene = &CShoulderPlaneScene::Make;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+
+    gCCameraAdmin           Camera;
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetAxisCorrectionAllowedForPlayerTarget(true);
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    Camera.SetCameraTargets(pPlayer, pPlayer, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+    Camera.AccessCurrentState().Target.Angles.Clear();
+    bCMatrix const & matPlayer      = pPlayer->GetWorldMatrix();
+    CShoulderPlaneScene::s_matFrame = matPlayer;
+    auto const Local                = [&](bCVector const & a_vecWorld)
+    {
+        bCMatrix const matTurn = matPlayer.GetRotation();
+        return bCVector(a_vecWorld.GetDotProduct(matTurn.GetXAxis()), a_vecWorld.GetDotProduct(matTurn.GetYAxis()),
+                        a_vecWorld.GetDotProduct(matTurn.GetZAxis()));
+    };
+
+    // The ceiling 150 up stops the far half (from 85 up, 110 long) at 65:
+    // the orbit point is pulled in to 125, 45 short, so the step behind it
+    // is min(4 × 45, 80) = 80. A wall 50 behind lets the point give way
+    // 45 backwards, unless the way from the free side to the backward point
+    // is shorter; both sides blocked, it stays.
+    using SPlane           = CShoulderPlaneScene::SPlane;
+    SPlane const Ceiling   = {bCVector(0.0f, 1.0f, 0.0f), 150.0f, 257};
+    SPlane const BackWall  = {bCVector(0.0f, 0.0f, 1.0f), -50.0f, 257};
+    SPlane const LeftWall  = {bCVector(1.0f, 0.0f, 0.0f), -60.0f, 257};
+    SPlane const RightWall = {bCVector(1.0f, 0.0f, 0.0f), 60.0f, 257};
+    SPlane const LeftPost  = {bCVector(1.0f, 0.0f, 0.0f), -60.0f, 256};
+    TSF32 const  fAcross   = 20.0f * std::sqrt(2.0f) - 5.0f;
+    struct SCase
+    {
+        char const *        pcName;
+        std::vector<SPlane> arrPlanes;
+        bCVector            vecOffset;
+        std::vector<TSU32>  arrFlags;
+    } const arrCases[] = {
+        {"ceiling only", {Ceiling}, bCVector(0.0f, 125.0f, 0.0f), {257, 257, 257, 257}},
+        {"wall behind", {Ceiling, BackWall}, bCVector(0.0f, 125.0f, -45.0f), {257, 257, 1, 257, 257, 257}},
+        {"left blocked",
+         {Ceiling, BackWall, LeftWall},
+         bCVector(0.0f, 125.0f, -45.0f),
+         {257, 257, 1, 1, 257, 257, 257}},
+        {"both blocked",
+         {Ceiling, BackWall, LeftWall, RightWall},
+         bCVector(0.0f, 125.0f, 0.0f),
+         {257, 257, 1, 1, 257, 257}},
+        // A post only the 257 rays meet: the side step is free, the way
+        // across to the backward point is cut 20·√2 along it.
+        {"across cut", {Ceiling, BackWall, LeftPost}, bCVector(0.0f, 125.0f, -fAcross), {257, 257, 1, 257, 257, 257}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        CShoulderPlaneScene::s_arrPlanes = Case.arrPlanes;
+        CShoulderPlaneScene::s_arrRays.clear();
+        bCVector const vecOffset = Local(Camera.CalculateTargetPositionOffset(matPlayer));
+        EXPECT_NEAR(vecOffset.GetX(), Case.vecOffset.GetX(), 1e-2f) << Case.pcName;
+        EXPECT_NEAR(vecOffset.GetY(), Case.vecOffset.GetY(), 1e-2f) << Case.pcName;
+        EXPECT_NEAR(vecOffset.GetZ(), Case.vecOffset.GetZ(), 1e-2f) << Case.pcName;
+        std::vector<TSU32> arrFlags;
+        for (auto const & Ray : CShoulderPlaneScene::s_arrRays)
+            arrFlags.push_back(Ray.m_u32Flags);
+        EXPECT_EQ(arrFlags, Case.arrFlags) << Case.pcName;
+    }
+    // The step behind is 80 long, from the pulled-in point backwards.
+    CShoulderPlaneScene::s_arrPlanes = {Ceiling, BackWall};
+    CShoulderPlaneScene::s_arrRays.clear();
+    Camera.CalculateTargetPositionOffset(matPlayer);
+    ASSERT_GE(CShoulderPlaneScene::s_arrRays.size(), 3u);
+    EXPECT_NEAR(CShoulderPlaneScene::s_arrRays[1].m_vecRay.GetMagnitude(), 80.0f, 1e-3f);
+    EXPECT_NEAR(Local(CShoulderPlaneScene::s_arrRays[1].m_vecRay).GetZ(), -80.0f, 1e-3f);
+    EXPECT_NEAR(Local(CShoulderPlaneScene::s_arrRays[2].m_vecRay).GetX(), -80.0f, 1e-3f);
+    CShoulderPlaneScene::s_arrPlanes.clear();
+    pSession->Stop();
+}
+
+TEST(CameraAdminInGame, ActionsAreIgnoredWhileTheConsoleIsShown)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    SetFrameTime(20.0f);
+    gCCameraAdmin           Camera;
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamControl_AxisX(true);
+    Camera.GetCameraTypes().Add(Type.p);
+    Camera.AccessCurrentState().SetCameraType(bCString("cam_normal"), Type.p, true, true);
+    bCEulerAngles & Angles = Camera.AccessCurrentState().Target.Angles;
+    Angles.Clear();
+    eCConsole2 & Console = Game.App().GetConsole2();
+    Console.SetVisible(TSTrue);
+    EXPECT_EQ(Camera.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
+    EXPECT_EQ(Angles.GetYaw(), 0.0f);
+    Console.SetVisible(TSFalse);
+    EXPECT_EQ(Camera.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
+    EXPECT_NEAR(Angles.GetYaw(), -0.825f, 1e-5f);
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+}
+
+TEST(CameraAdminInGame, SettingTheSameTargetsAgainKeepsTheCameraWhereItIs)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    Game.App().m_bCameraAdmin = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCCameraAdmin * const pCamera = gCCameraAdmin::GetInstance();
+    ASSERT_NE(pCamera, nullptr);
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamTargetMinDistance(200.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    pCamera->GetCameraTypes().Add(Type.p);
+    gCCameraAdmin::ResetProcessValues();
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    SetFrameTime(50.0f);
+    pCamera->Process();
+    SetFrameTime(16.0f);
+    for (TSI32 i = 0; i < 30; ++i)
+        pCamera->Process();
+
+    // The orbit point 170 above the feet: each new call keeps the camera's
+    // wanted place, pitch and distance, so the camera does not climb.
+    gSCameraTargetData const & Target    = pCamera->AccessCurrentState().Target;
+    TSF32 const                fPitch    = Target.Angles.GetPitch();
+    TSF32 const                fDistance = Target.WantedDistance;
+    TSF32 const                fHeight   = pCamera->GetCameraPose().GetTranslation().GetY();
+    for (TSI32 iCall = 0; iCall < 3; ++iCall)
+    {
+        pCamera->SetCameraTargets(pPlayer, pPlayer, false, bCVector(0.0f, 170.0f, 0.0f), false, nullptr, -1.0f);
+        EXPECT_NEAR(pCamera->GetCameraTargetSpace().GetTranslation().GetY(),
+                    pPlayer->GetWorldPosition().GetY() + 170.0f, 1e-2f)
+            << iCall;
+        for (TSI32 i = 0; i < 10; ++i)
+            pCamera->Process();
+        EXPECT_NEAR(Target.Angles.GetPitch(), fPitch, 0.05f) << iCall;
+        EXPECT_NEAR(Target.WantedDistance, fDistance, 0.05f) << iCall;
+        EXPECT_NEAR(pCamera->GetCameraPose().GetTranslation().GetY(), fHeight, 0.5f) << iCall;
+    }
+    pSession->Stop();
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
 }

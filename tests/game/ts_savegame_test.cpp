@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_processor.h"
+#include "game/camera/ts_cameratypebase.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_npc_ps.h"
@@ -777,4 +778,42 @@ TEST_F(SaveGame, AModuleChunkTheReaderDoesNotKnowIsPassedOver)
     EXPECT_FLOAT_EQ(pWell->GetWorldPosition().GetY(), 6.0f);
     // The session's own chunk still came through: the player is back.
     EXPECT_NE(m_pSession->GetPlayer(), nullptr);
+}
+
+TEST_F(SaveGame, ALoadedGamesCameraStartsFromTheSavedTargetSpace)
+{
+    // The real camera admin: its chunk is read before the loaded game starts
+    // the camera, so the camera takes the saved target space, not the new
+    // game's place behind the player.
+    gCCameraAdmin::ResetProcessValues();
+    gCCameraAdmin      Camera;
+    gCCameraTypeBase * pType = static_cast<gCCameraTypeBase *>(gCCameraTypeBase::CreateObject());
+    pType->SetFileTitleA(bCString("cam_normal"));
+    Camera.GetCameraTypes().Add(pType);
+    pType->ReleaseReference();
+    Camera.SetCurrentCameraByName(bCString("cam_normal"), true, false);
+    bCMatrix matSaved;
+    matSaved.SetToRotationAxisY(0.5f);
+    matSaved.ModifyTranslation(bCVector(120.0f, 250.0f, -340.0f));
+    Camera.SetCameraTargetSpace(matSaved);
+    Camera.Process();
+    ASSERT_TRUE(Camera.GetSavedTargetSpace() == matSaved);
+
+    gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
+    FrontEnd.PostSave(bCString("Camera"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_TRUE(Manager().Exists(bCString("Kalder_Save_0000")));
+    bCMatrix matElsewhere;
+    matElsewhere.SetToTranslation(bCVector(-900.0f, 10.0f, 900.0f));
+    Camera.SetCameraTargetSpace(matElsewhere);
+    Camera.Process();
+
+    FrontEnd.PostLoad(bCString("Camera"));
+    FrontEnd.OnProcessEvent();
+    ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
+    ASSERT_TRUE(m_pSession->IsGameRunning());
+    bCMatrix const & matLoaded = Camera.GetCameraTargetSpace();
+    for (TSI32 i = 0; i < 16; ++i)
+        EXPECT_NEAR(matLoaded.GetElement(i), matSaved.GetElement(i), 1e-4f) << i;
+    EXPECT_EQ(Camera.GetTarget(), nullptr);
 }

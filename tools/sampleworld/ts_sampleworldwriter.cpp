@@ -49,9 +49,12 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/camera/ts_cameracollision.h"
 #include "game/camera/ts_cameraconstraint.h"
+#include "game/camera/ts_cameraeffectseismic.h"
 #include "game/camera/ts_cameraocclusion.h"
 #include "game/camera/ts_cameratypebase.h"
 #include "game/camera/ts_cameratypeconstsolver.h"
+#include "game/camera/ts_cssearchspaces.h"
+#include "game/camera/ts_cstransformations.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
@@ -2145,10 +2148,10 @@ namespace
         return bDone;
     }
 
-    // The player's camera searches for its pose: terms for the view angles,
-    // the distances to the target and to the wanted camera, the free space
-    // around the camera and the target's visibility. Without search spaces
-    // it takes the wanted camera, its fall-back.
+    // The terms of the player's camera: the view angles, the distances to
+    // the target and to the wanted camera, the free space around the camera
+    // and the target's visibility. When no search finds a pose it takes the
+    // wanted camera, its fall-back.
     gCCameraTypeBase * NewPlayerCameraSolver()
     {
         auto * pSolver = static_cast<gCCameraTypeConstSolver *>(gCCameraTypeConstSolver::CreateObject());
@@ -2210,10 +2213,69 @@ namespace
         return pSolver;
     }
 
+    // The player's camera as it runs: those terms and a soft wish for room
+    // behind the target, searched each frame by a sliding octree about the
+    // camera and after a reset along the segment behind the target.
+    gCCameraTypeBase * NewSearchingCameraSolver()
+    {
+        auto *     pSolver = static_cast<gCCameraTypeConstSolver *>(NewPlayerCameraSolver());
+        auto const AddTerm = [&](TSF32 a_fWeight, bool a_bCorrection, gCCSConstraintBase * a_pConstraint)
+        {
+            auto * pAddend = static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject());
+            pAddend->SetSolutionWeight(a_fWeight);
+            pAddend->SetTargetCorrectionEnabled(a_bCorrection);
+            pAddend->AccessCSConstraints().Add(a_pConstraint);
+            a_pConstraint->ReleaseReference();
+            pSolver->AccessCSWeightedAddends().Add(pAddend);
+            pAddend->ReleaseReference();
+        };
+        // Room behind the target: the distance band's value turned round
+        // (far is cheap), softened at both ends; light enough that the
+        // wanted camera's distance still decides, also after a reset.
+        auto * pRoom = static_cast<gCCSConstraintDistanceToTarget *>(gCCSConstraintDistanceToTarget::CreateObject());
+        pRoom->SetMinTargetDistance(50.0f);
+        pRoom->SetBestMinTargetDistance(50.0f);
+        pRoom->SetBestMaxTargetDistance(50.0f);
+        pRoom->SetMaxTargetDistance(800.0f);
+        AddTerm(0.05f, false, pRoom);
+        gCCSWeightedAddend * const pRoomTerm =
+            pSolver->AccessCSWeightedAddends()[pSolver->AccessCSWeightedAddends().GetCount() - 1];
+        auto * pInverse = static_cast<gCCSTransformationInverse *>(gCCSTransformationInverse::CreateObject());
+        pRoomTerm->AccessCSTransformations().Add(pInverse);
+        pInverse->ReleaseReference();
+        auto * pSigmoid = static_cast<gCCSTransformationSigmoid *>(gCCSTransformationSigmoid::CreateObject());
+        pSigmoid->SetParameter(4.0f);
+        pRoomTerm->AccessCSTransformations().Add(pSigmoid);
+        pSigmoid->ReleaseReference();
+
+        auto * pOctree = static_cast<gCCSSearchSpaceSlidingOctree *>(gCCSSearchSpaceSlidingOctree::CreateObject());
+        pOctree->SetActive(true);
+        pOctree->SetIterationCount(3);
+        pOctree->SetStartExtend(40.0f);
+        pOctree->SetExtendBasedOnFramerate25(true);
+        pOctree->SetIterationExtendFactor(0.5f);
+        pOctree->SetIterationOffsetFactor(1.0f);
+        pOctree->SetCameraSpaceOrientedXZ(true);
+        pOctree->SetCameraSpaceOrientedY(false);
+        pOctree->SetUseAxisDirectionTests(true);
+        pOctree->SetUseOctreeDirectionTests(true);
+        pOctree->SetUseCenterTest(true);
+        pSolver->AccessCSSearchSpaces().Add(pOctree);
+        pOctree->ReleaseReference();
+        auto * pLine = static_cast<gCCSSearchSpaceTargetLine *>(gCCSSearchSpaceTargetLine::CreateObject());
+        pLine->SetActive(true);
+        pLine->SetMinTargetDistance(200.0f);
+        pLine->SetMaxTargetDistance(500.0f);
+        pLine->SetIterationCount(4);
+        pSolver->AccessCSResetSpaces().Add(pLine);
+        pLine->ReleaseReference();
+        return pSolver;
+    }
+
     // The camera library: the player's camera "cam_normal" (behind and above
     // the player, turned and zoomed by the player, the character moving in
-    // its own space), the fixed camera "cam_cinema" and the dialogue's
-    // start-up shot.
+    // its own space, searching its pose), the fixed camera "cam_cinema",
+    // the dialogue's start-up shot and a small earthquake's shake.
     bool WriteCameraLibrary()
     {
         bCString const strFolder("#K4:/data/raw/library/camera/");
@@ -2252,7 +2314,7 @@ namespace
             bDone = pType->SaveRawAs(bCString(a_pcName), strFolder) && bDone;
             pType->ReleaseReference();
         };
-        Write("cam_normal", nullptr, NewPlayerCameraSolver());
+        Write("cam_normal", nullptr, NewSearchingCameraSolver());
         Write("cam_cinema",
               [](gCCameraTypeBase & a_Type)
               {
@@ -2272,6 +2334,36 @@ namespace
                   a_Type.SetCamTargetMinDistance(150.0f);
                   a_Type.SetCamTargetMaxDistance(250.0f);
               });
+        // A small earthquake's shake: a slow sway and a quick tremble that
+        // fades in late and out early, strongest within 5 m of its origin.
+        auto * pQuake = static_cast<gCCameraEffectSeismicArray *>(gCCameraEffectSeismicArray::CreateObject());
+        pQuake->SetActive(true);
+        pQuake->SetUpdateCameraData(false);
+        pQuake->SetDuration(2.0f);
+        pQuake->SetWarmUpTime(0.3f);
+        pQuake->SetCoolDownTime(0.6f);
+        pQuake->SetInnerRadius(500.0f);
+        pQuake->SetOuterRadius(3000.0f);
+        pQuake->SetLookAtDistance(1000.0f);
+        pQuake->SetLookAtDistorsion(0.5f);
+        struct SQuakeSource
+        {
+            bCVector vecAmplitude;
+            TSF32    fFrequency, fWarmUp, fCoolDown;
+        } const arrSources[] = {{bCVector(4.0f, 6.0f, 0.0f), 2.0f, 0.0f, 0.0f},
+                                {bCVector(1.5f, 2.5f, 1.5f), 11.0f, 0.4f, 0.4f}};
+        for (SQuakeSource const & Source : arrSources)
+        {
+            auto * pSource = static_cast<gCCameraEffectSeismicSource *>(gCCameraEffectSeismicSource::CreateObject());
+            pSource->SetAmplitude(Source.vecAmplitude);
+            pSource->SetFrequency(Source.fFrequency);
+            pSource->SetAdditionalWarmUpTime(Source.fWarmUp);
+            pSource->SetAdditionalCoolDownTime(Source.fCoolDown);
+            pQuake->AccessSeismicSources().Add(pSource);
+            pSource->ReleaseReference();
+        }
+        bDone = pQuake->SaveRawAs(bCString("Quake_Small"), strFolder) && bDone;
+        pQuake->ReleaseReference();
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
         return bDone;
     }

@@ -6,7 +6,8 @@
 // every window message before the rest of the engine.
 //
 // Until the engine's GUI exists the console has no window: it counts as
-// created between Create and Destroy and consumes no message.
+// created between Create and Destroy and consumes no message. While it is
+// shown, the game's cameras and characters ignore the player's actions.
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
@@ -24,9 +25,12 @@ public:
     // True when the console consumed the message.
     TSBool OnHandleMessage(UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam);
     TSBool IsCreated() const { return m_bCreated; }
+    TSBool IsVisible() const { return m_bVisible; }
+    void   SetVisible(TSBool a_bVisible) { m_bVisible = a_bVisible; }
 
 private:
     TSBool m_bCreated = TSFalse;
+    TSBool m_bVisible = TSFalse;
 };
 
 #endif

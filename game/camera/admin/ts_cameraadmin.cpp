@@ -532,17 +532,24 @@ void gCCameraAdmin::SetCameraTargets(eCEntity const * a_pTarget, eCEntity const 
     }();
     bCVector const vecG = Target.TargetSpace.GetTranslation() - matTurn.GetZAxis() * Target.WantedDistance;
 
-    bCMatrix                 matSpace    = pTarget->GetWorldMatrix();
-    eCGeometryEntity const * pRotate     = Geometry(a_pRotationEntity);
-    bCMatrix const           matRotate   = pRotate ? RotationOf(pRotate->GetWorldMatrix())
-                                                   : []
+    bCMatrix                 matSpace  = pTarget->GetWorldMatrix();
+    eCGeometryEntity const * pRotate   = Geometry(a_pRotationEntity);
+    bCMatrix const           matRotate = pRotate ? RotationOf(pRotate->GetWorldMatrix())
+                                                 : []
     {
         bCMatrix matIdentity;
         matIdentity.SetIdentity();
         return matIdentity;
     }();
-    bCVector const           vecPosition = matSpace.GetTranslation() + m_vecHeadOffset.GetTransformed(matRotate);
-    matSpace                             = matRotate;
+    // The new space sits at the point the frame step orbits (the head bone
+    // or the target offset above the target), not at the target's feet: the
+    // head offset was just cleared, and a space at the feet would steepen
+    // the pitch and lengthen the distance by the offset on every call, so
+    // the camera would climb each time the targets are set again.
+    bCVector const vecTargetPosition = matSpace.GetTranslation();
+    matSpace                         = matRotate;
+    matSpace.ModifyTranslation(vecTargetPosition);
+    bCVector const vecPosition = vecTargetPosition + CalculateTargetPositionOffset(matSpace);
     matSpace.ModifyTranslation(vecPosition);
     Target.TargetSpace = matSpace.GetOrthonormalized();
 
@@ -560,6 +567,40 @@ void gCCameraAdmin::SetCameraTargets(eCEntity const * a_pTarget, eCEntity const 
         vecA.GetSquareMagnitude() > 0.0f ? AngleDeg(Target.TargetSpace.GetYAxis(), vecA) - 90.0f : 0.0f;
     Target.Angles.SetYaw(fYaw);
     Target.Angles.SetPitch(fPitch);
+}
+
+// When the orbit point had to be pulled in, the camera behind it may stand
+// in a wall: the point gives way backwards, to 5 cm before what is behind it,
+// but only when a step of the same length to one side (left first) is free,
+// and no further than the way from that side to the backward point allows.
+bCVector gCCameraAdmin::ShoulderStepBack(bCVector const & a_vecEnd, bCMatrix const & a_matTarget,
+                                         bCVector const & a_vecSide, TSF32 a_fStep) const
+{
+    bCVector const vecNone(0.0f, 0.0f, 0.0f);
+    if (!(a_fStep > 0.0f))
+        return vecNone;
+    bCMatrix matPitch;
+    matPitch.SetToRotationAxisX(m_Current.Target.Angles.GetPitch() * g_fDegToRad);
+    bCVector const vecBack = -(RotationOf(a_matTarget) * matPitch).GetZAxis().GetNormalized();
+    TSF32          fBack   = 0.0f;
+    if (!RayHit(a_vecEnd, vecBack * a_fStep, 257, fBack))
+        return vecNone;
+    TSF32 fWay = std::max(fBack - 5.0f, 0.0f);
+
+    TSF32    fSideHit = 0.0f;
+    bCVector vecFree  = -a_vecSide;
+    if (RayHit(a_vecEnd, vecFree * a_fStep, 1, fSideHit))
+    {
+        vecFree = a_vecSide;
+        if (RayHit(a_vecEnd, vecFree * a_fStep, 1, fSideHit))
+            return vecNone;
+    }
+    bCVector const vecFrom   = a_vecEnd + vecFree * a_fStep;
+    bCVector const vecToBack = a_vecEnd + vecBack * a_fStep - vecFrom;
+    TSF32          fAcross   = 0.0f;
+    if (RayHit(vecFrom, vecToBack, 257, fAcross))
+        fWay = std::min(fWay, std::max(fAcross - 5.0f, 0.0f));
+    return vecBack * fWay;
 }
 
 bCVector gCCameraAdmin::CalculateTargetPositionOffset(bCMatrix const & a_matTarget)
@@ -611,17 +652,22 @@ bCVector gCCameraAdmin::CalculateTargetPositionOffset(bCMatrix const & a_matTarg
         pSession->GetPlayer() && !pSession->GetOriginalPlayer() && pTarget == pSession->GetPlayer())
     {
         bCVector const vecOrigin = a_matTarget.GetTranslation();
-        bCVector const vecHalf   = vecOffset * 0.5f;
-        TSF32 const    fHalf     = vecHalf.GetMagnitude();
-        TSF32          fHit      = 0.0f;
+        bCVector const vecSide   = a_matTarget.GetXAxis().GetNormalized();
+        bCVector       vecCorrection(0.0f, 0.0f, 0.0f);
+        bCVector const vecHalf = vecOffset * 0.5f;
+        TSF32 const    fHalf   = vecHalf.GetMagnitude();
+        TSF32          fHit    = 0.0f;
         if (fHalf > 25.0f)
         {
             bCVector const vecDir = vecHalf / fHalf;
             if (RayHit(vecOrigin + vecHalf, vecDir * (fHalf + 25.0f), 257, fHit))
-                vecOffset = vecHalf + vecDir * std::max(fHit - 25.0f, 0.0f);
+            {
+                TSF32 const fKept = std::max(fHit - 25.0f, 0.0f);
+                vecOffset         = vecHalf + vecDir * fKept;
+                vecCorrection     = ShoulderStepBack(vecOrigin + vecOffset, a_matTarget, vecSide,
+                                                     std::min(4.0f * (fHalf - fKept), 80.0f));
+            }
         }
-        bCVector const vecSide = a_matTarget.GetXAxis().GetNormalized();
-        bCVector       vecCorrection(0.0f, 0.0f, 0.0f);
         for (TSF32 fSign : {1.0f, -1.0f})
             if (RayHit(vecOrigin + vecOffset, vecSide * (40.0f * fSign), 257, fHit))
                 vecCorrection -= vecSide * (fSign * (40.0f - fHit));
@@ -848,7 +894,7 @@ void gCCameraAdmin::UpdateCameraAudioListener()
 TSBool gCCameraAdmin::SetCurrentCameraByName(bCString const & a_strName, bool a_bJump, bool a_bKeepDialogue)
 {
     if (IsDialogCameraActive() && !a_bKeepDialogue)
-        m_Dialogue.Stop(*this);
+        m_Dialogue.Stop(this);
     gCCameraTypeBase * const pType = m_mapCameraTypes.Find(Lower(a_strName));
     if (!pType)
         return TSFalse;
@@ -1027,7 +1073,7 @@ void gCCameraAdmin::SetDialogRoles(eCEntity * a_pSpeaker, eCEntity * a_pListener
     if (!Component<gCNavigation_PS>(a_pSpeaker, eEPropertySetType_Navigation) ||
         !Component<gCNavigation_PS>(a_pListener, eEPropertySetType_Navigation))
         return;
-    m_Dialogue.UpdateRoles(a_pSpeaker, a_pListener, a_bChoiceShot, a_bStartShot, *this);
+    m_Dialogue.UpdateRoles(a_pSpeaker, a_pListener, a_bChoiceShot, a_bStartShot, this);
     m_iDialogueHold = !a_bChoiceShot && !a_bStartShot ? 2 : 0;
 }
 
@@ -1087,6 +1133,8 @@ void gCCameraAdmin::SetFreeCamTurnSpeedFactor(TSF32 a_fLeftRight, TSF32 a_fUpDow
 TSI32 gCCameraAdmin::OnAction(gSAction const & a_Action)
 {
     eCApplication * const pApplication = eCApplication::GetInstance();
+    if (pApplication && pApplication->GetConsole2().IsVisible())
+        return -1;
     if (pApplication && pApplication->IsEditorRunning() && !pApplication->IsGameRunning())
         return -1;
     if (IsDialogCameraActive() || m_bFixCameraActive)

@@ -256,10 +256,12 @@ public:
     TSBool LoadDump(bCString const & a_strName, gSCameraDumpData * a_pData);
 
 protected:
-    void ApplyCameraType(bCString const & a_strName, gCCameraTypeBase * a_pType);
-    void TargetPlayer();
-    void IsoStep();
-    void MovementCorrections(eCEntity const & a_Target, bCVector const & a_vecOffset);
+    void     ApplyCameraType(bCString const & a_strName, gCCameraTypeBase * a_pType);
+    void     TargetPlayer();
+    void     IsoStep();
+    void     MovementCorrections(eCEntity const & a_Target, bCVector const & a_vecOffset);
+    bCVector ShoulderStepBack(bCVector const & a_vecEnd, bCMatrix const & a_matTarget, bCVector const & a_vecSide,
+                              TSF32 a_fStep) const;
 
 private:
     CProcessor                         m_Processor;
