@@ -79,8 +79,9 @@ namespace
         {
             for (SWeldChannel const & Channel : m_arrFloatChannels)
                 for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
-                    if (int const i = CompareDescending(Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f],
-                                                        Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
+                    if (int const i = CompareDescending(
+                            Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f],
+                            Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
                         return i;
             for (SColorChannel const & Channel : m_arrColorChannels)
             {
@@ -106,7 +107,8 @@ namespace
                               Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
                             return false;
             for (SColorChannel const & Channel : m_arrColorChannels)
-                if (Channel.m_arrStream[static_cast<size_t>(a_iLeft)] != Channel.m_arrStream[static_cast<size_t>(a_iRight)])
+                if (Channel.m_arrStream[static_cast<size_t>(a_iLeft)] !=
+                    Channel.m_arrStream[static_cast<size_t>(a_iRight)])
                     return false;
             return true;
         }
@@ -258,8 +260,8 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
     std::vector<TSI32> arrRepresentative(static_cast<size_t>(iRecords), -1);
     for (size_t uStart = 0; uStart < arrOrder.size();)
     {
-        size_t uEnd        = uStart + 1;
-        TSI32  iSmallest   = arrOrder[uStart];
+        size_t uEnd      = uStart + 1;
+        TSI32  iSmallest = arrOrder[uStart];
         while (uEnd < arrOrder.size() && Weld.Equal(arrOrder[uStart], arrOrder[uEnd]))
             iSmallest = std::min(iSmallest, arrOrder[uEnd++]);
         for (size_t u = uStart; u < uEnd; ++u)
@@ -287,7 +289,7 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
         }
     for (TSI32 k = 0; k < iCorners; ++k)
     {
-        TSI32 const c = In.m_arrCorners[k];
+        TSI32 const c      = In.m_arrCorners[k];
         In.m_arrCorners[k] = arrNewIndex[static_cast<size_t>(arrRepresentative[static_cast<size_t>(c)])];
     }
     for (auto * pChannels : {&Weld.m_arrFloatChannels, &Weld.m_arrUVChannels})
@@ -330,20 +332,20 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
                       return a_Left.m_iVertex < a_Right.m_iVertex;
                   return a_Left.m_iCorner < a_Right.m_iCorner;
               });
-    bool const   bOutPositions = (dw & iEImportBuffer_PositionIndices) && (dw & iEImportBuffer_Positions);
-    TSI32        iOutput  = -1;
+    bool const bOutPositions = (dw & iEImportBuffer_PositionIndices) && (dw & iEImportBuffer_Positions);
+    TSI32      iOutput       = -1;
     for (size_t u = 0; u < arrMaterialCorners.size(); ++u)
     {
         SMaterialCorner const & Corner = arrMaterialCorners[u];
-        bool const bNew = u == 0 || Corner.m_iMaterial != arrMaterialCorners[u - 1].m_iMaterial ||
+        bool const              bNew   = u == 0 || Corner.m_iMaterial != arrMaterialCorners[u - 1].m_iMaterial ||
                           Corner.m_iVertex != arrMaterialCorners[u - 1].m_iVertex;
         if (bNew)
         {
             ++iOutput;
             Out.m_arrVertexMaterialIds.Add(Corner.m_iMaterial);
             Out.m_dwStreams |= g_u32OptimizedStream_VertexMaterialIds;
-            size_t       uChannel = 0;
-            TSI32 const  v        = Corner.m_iVertex;
+            size_t      uChannel = 0;
+            TSI32 const v        = Corner.m_iVertex;
             if (dw & iEImportBuffer_PositionIndices)
                 for (TSI32 s = 0; s < In.m_arrPositionSets.GetCount(); ++s, ++uChannel)
                     if (bOutPositions)
@@ -411,7 +413,7 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
     }
 
     // 12: the counts.
-    TSI32 const iOutputVertices = iOutput + 1;
+    TSI32 const iOutputVertices  = iOutput + 1;
     Out.m_iVertexMaterialIdCount = iOutputVertices;
     if (Out.m_dwStreams & iEImportBuffer_Positions)
         Out.m_iPositionCount = iOutputVertices;

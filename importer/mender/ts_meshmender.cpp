@@ -220,15 +220,128 @@ bool eCMeshMender::SharesEdge(Triangle const * a_pLeft, Triangle const * a_pRigh
     return TriHasEdge(l0, l1, r0, r1, r2) || TriHasEdge(l1, l2, r0, r1, r2) || TriHasEdge(l2, l0, r0, r1, r2);
 }
 
+bool eCMeshMender::EdgeKey::operator==(EdgeKey const & a_Other) const
+{
+    return std::memcmp(m_aWords, a_Other.m_aWords, sizeof(m_aWords)) == 0;
+}
+
+namespace
+{
+    bool EdgeKeyLess(std::uint32_t const * a_pLeft, std::uint32_t const * a_pRight)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (a_pLeft[i] != a_pRight[i])
+                return a_pLeft[i] < a_pRight[i];
+        return false;
+    }
+} // namespace
+
+// The unordered edge as a key: by vertex index when splits are respected,
+// else by the two positions (exact: -0 as 0; an edge with a NaN coordinate
+// equals nothing, not even itself, and has no key).
+bool eCMeshMender::MakeEdgeKey(std::uint32_t a_uA, std::uint32_t a_uB, std::vector<Vertex> const & a_arrVertices,
+                               EdgeKey & a_Key) const
+{
+    a_Key = EdgeKey();
+    if (m_eExistingSplits == RESPECT_SPLITS)
+    {
+        a_Key.m_aWords[0] = std::min(a_uA, a_uB);
+        a_Key.m_aWords[1] = std::max(a_uA, a_uB);
+        return true;
+    }
+    std::uint32_t arrEnds[2][3];
+    for (int e = 0; e < 2; ++e)
+    {
+        D3DXVECTOR3 const & vec = a_arrVertices[e == 0 ? a_uA : a_uB].m_vecPosition;
+        for (int c = 0; c < 3; ++c)
+        {
+            float fValue = c == 0 ? vec.x : c == 1 ? vec.y : vec.z;
+            if (std::isnan(fValue))
+                return false;
+            if (fValue == 0.0f)
+                fValue = 0.0f;
+            std::memcpy(&arrEnds[e][c], &fValue, sizeof(fValue));
+        }
+    }
+    int const iFirst = std::memcmp(arrEnds[0], arrEnds[1], sizeof(arrEnds[0])) <= 0 ? 0 : 1;
+    std::memcpy(a_Key.m_aWords, arrEnds[iFirst], sizeof(arrEnds[0]));
+    std::memcpy(a_Key.m_aWords + 3, arrEnds[1 - iFirst], sizeof(arrEnds[0]));
+    return true;
+}
+
+void eCMeshMender::IndexEdges(TriangleList const & a_arrList, std::vector<Vertex> const & a_arrVertices)
+{
+    m_arrEdges.clear();
+    for (std::uint32_t uPos = 0; uPos < a_arrList.size(); ++uPos)
+    {
+        std::uint32_t const * pIndices = m_arrTriangles[a_arrList[uPos]].m_aiIndices;
+        for (int k = 0; k < 3; ++k)
+        {
+            EdgeEntry Entry;
+            Entry.m_uPosition = uPos;
+            if (MakeEdgeKey(pIndices[k], pIndices[(k + 1) % 3], a_arrVertices, Entry.m_Key))
+                m_arrEdges.push_back(Entry);
+        }
+    }
+    std::sort(m_arrEdges.begin(), m_arrEdges.end(),
+              [](EdgeEntry const & a_Left, EdgeEntry const & a_Right)
+              {
+                  if (EdgeKeyLess(a_Left.m_Key.m_aWords, a_Right.m_Key.m_aWords))
+                      return true;
+                  if (EdgeKeyLess(a_Right.m_Key.m_aWords, a_Left.m_Key.m_aWords))
+                      return false;
+                  return a_Left.m_uPosition < a_Right.m_uPosition;
+              });
+    m_pIndexedList = &a_arrList;
+}
+
 void eCMeshMender::FindNeighbors(Triangle * a_pTriangle, TriangleList const & a_arrList, Triangle ** a_ppNeighbor1,
                                  Triangle ** a_ppNeighbor2, std::vector<Vertex> const & a_arrVertices)
 {
     *a_ppNeighbor1 = nullptr;
     *a_ppNeighbor2 = nullptr;
-    for (std::uint32_t uID : a_arrList)
+    // A short list is walked: the first two triangles in list order that
+    // share an edge with this one.
+    if (a_arrList.size() <= 32)
     {
-        Triangle * pOther = &m_arrTriangles[uID];
-        if (pOther == a_pTriangle || !SharesEdge(a_pTriangle, pOther, a_arrVertices))
+        for (std::uint32_t uID : a_arrList)
+        {
+            Triangle * pOther = &m_arrTriangles[uID];
+            if (pOther == a_pTriangle || !SharesEdge(a_pTriangle, pOther, a_arrVertices))
+                continue;
+            if (!*a_ppNeighbor1)
+                *a_ppNeighbor1 = pOther;
+            else
+            {
+                *a_ppNeighbor2 = pOther;
+                return;
+            }
+        }
+        return;
+    }
+    if (m_pIndexedList != &a_arrList)
+        IndexEdges(a_arrList, a_arrVertices);
+    // The list places of every triangle with one of this triangle's edges,
+    // in list order: the walk of the list would meet them in that order.
+    m_arrCandidates.clear();
+    std::uint32_t const * pIndices = a_pTriangle->m_aiIndices;
+    for (int k = 0; k < 3; ++k)
+    {
+        EdgeEntry Probe;
+        if (!MakeEdgeKey(pIndices[k], pIndices[(k + 1) % 3], a_arrVertices, Probe.m_Key))
+            continue;
+        auto itEdge = std::lower_bound(m_arrEdges.begin(), m_arrEdges.end(), Probe,
+                                       [](EdgeEntry const & a_Entry, EdgeEntry const & a_Key)
+                                       { return EdgeKeyLess(a_Entry.m_Key.m_aWords, a_Key.m_Key.m_aWords); });
+        for (; itEdge != m_arrEdges.end() && itEdge->m_Key == Probe.m_Key; ++itEdge)
+            m_arrCandidates.push_back(itEdge->m_uPosition);
+    }
+    std::sort(m_arrCandidates.begin(), m_arrCandidates.end());
+    m_arrCandidates.erase(std::unique(m_arrCandidates.begin(), m_arrCandidates.end()), m_arrCandidates.end());
+    for (std::uint32_t uPos : m_arrCandidates)
+    {
+        Triangle * pOther = &m_arrTriangles[a_arrList[uPos]];
+        if (pOther == a_pTriangle)
             continue;
         if (!*a_ppNeighbor1)
             *a_ppNeighbor1 = pOther;
@@ -287,6 +400,9 @@ void eCMeshMender::Process(TriangleList const & a_arrList, std::vector<Vertex> &
         m_arrTriangles[uID].m_bHandled = false;
         m_arrTriangles[uID].m_iGroup   = -1;
     }
+    // The triangles' indices change with every copy: the edges are indexed
+    // again for each step at each position.
+    m_pIndexedList = nullptr;
     GroupList arrGroups;
     for (std::uint32_t uID : a_arrList)
         if (!m_arrTriangles[uID].m_bHandled)
@@ -377,7 +493,7 @@ void eCMeshMender::AppendToMapping(std::uint32_t a_uOld, std::vector<std::uint32
     a_arrMapping.push_back(a_uOld < m_iInputVertexCount ? a_uOld : a_arrMapping[a_uOld]);
 }
 
-void eCMeshMender::FixCylindricalWrapping(std::vector<Vertex> & a_arrVertices,
+void eCMeshMender::FixCylindricalWrapping(std::vector<Vertex> &        a_arrVertices,
                                           std::vector<std::uint32_t> & a_arrIndices,
                                           std::vector<std::uint32_t> & a_arrMapping)
 {

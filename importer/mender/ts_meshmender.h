@@ -10,6 +10,7 @@
 // vertices they now use, and for every final vertex the input vertex it
 // derives from.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -100,9 +101,9 @@ public:
     {
         bool operator()(D3DXVECTOR3 const & a_Left, D3DXVECTOR3 const & a_Right) const;
     };
-    typedef std::vector<std::uint32_t>                                    TriangleList;
-    typedef std::map<D3DXVECTOR3, TriangleList, PositionLess>             PositionMap;
-    typedef std::vector<std::vector<std::uint32_t>>                       GroupList;
+    typedef std::vector<std::uint32_t>                        TriangleList;
+    typedef std::map<D3DXVECTOR3, TriangleList, PositionLess> PositionMap;
+    typedef std::vector<std::vector<std::uint32_t>>           GroupList;
 
 protected:
     void SetUpData(std::vector<Vertex> & a_arrVertices, std::vector<std::uint32_t> const & a_arrIndices,
@@ -154,8 +155,29 @@ public:
     std::uint32_t         m_iInputVertexCount = 0;
 
 private:
+    // The edges of the triangles of the position being processed, each with
+    // the list positions of the triangles that have it: the neighbour search
+    // looks up a triangle's three edges instead of walking the whole list,
+    // with the same answer (the first two in list order).
+    struct EdgeKey
+    {
+        std::uint32_t m_aWords[6] = {};
+        bool          operator==(EdgeKey const & a_Other) const;
+    };
+    struct EdgeEntry
+    {
+        EdgeKey       m_Key;
+        std::uint32_t m_uPosition = 0; // in the position's triangle list
+    };
+    bool MakeEdgeKey(std::uint32_t a_uA, std::uint32_t a_uB, std::vector<Vertex> const & a_arrVertices,
+                     EdgeKey & a_Key) const;
+    void IndexEdges(TriangleList const & a_arrList, std::vector<Vertex> const & a_arrVertices);
+
     std::vector<std::uint32_t> m_arrGivenStamps;
     std::uint32_t              m_uStamp = 0;
+    std::vector<EdgeEntry>     m_arrEdges; // sorted by key, then place
+    TriangleList const *       m_pIndexedList = nullptr;
+    std::vector<std::uint32_t> m_arrCandidates;
 };
 
 #endif

@@ -17,9 +17,9 @@ struct D3DXVECTOR3
     D3DXVECTOR3() = default;
     constexpr D3DXVECTOR3(float a_fX, float a_fY, float a_fZ) : x(a_fX), y(a_fY), z(a_fZ) {}
 
-    D3DXVECTOR3 operator+(D3DXVECTOR3 const & a_vec) const { return {x + a_vec.x, y + a_vec.y, z + a_vec.z}; }
-    D3DXVECTOR3 operator-(D3DXVECTOR3 const & a_vec) const { return {x - a_vec.x, y - a_vec.y, z - a_vec.z}; }
-    D3DXVECTOR3 operator*(float a_f) const { return {x * a_f, y * a_f, z * a_f}; }
+    D3DXVECTOR3   operator+(D3DXVECTOR3 const & a_vec) const { return {x + a_vec.x, y + a_vec.y, z + a_vec.z}; }
+    D3DXVECTOR3   operator-(D3DXVECTOR3 const & a_vec) const { return {x - a_vec.x, y - a_vec.y, z - a_vec.z}; }
+    D3DXVECTOR3   operator*(float a_f) const { return {x * a_f, y * a_f, z * a_f}; }
     D3DXVECTOR3 & operator+=(D3DXVECTOR3 const & a_vec)
     {
         x += a_vec.x;

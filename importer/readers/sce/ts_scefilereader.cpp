@@ -24,8 +24,10 @@ namespace
     };
 
     SSceMaterial const g_arrSceMaterials[12] = {
-        {0, 0, "NavProto_SCE_CollisionCylinder", bCVector(1.0f, 0.1f, 0.1f), bCVector(0.3f, 0.03f, 0.03f), false, false},
-        {1, 0, "NavProto_SCE_NavigationZoneStake", bCVector(0.0f, 0.7f, 0.0f), bCVector(0.0f, 0.2f, 0.0f), false, false},
+        {0, 0, "NavProto_SCE_CollisionCylinder", bCVector(1.0f, 0.1f, 0.1f), bCVector(0.3f, 0.03f, 0.03f), false,
+         false},
+        {1, 0, "NavProto_SCE_NavigationZoneStake", bCVector(0.0f, 0.7f, 0.0f), bCVector(0.0f, 0.2f, 0.0f), false,
+         false},
         {2, 0, "NavProto_SCE_NegativeZoneStake", bCVector(0.7f, 0.0f, 0.0f), bCVector(0.2f, 0.0f, 0.0f), false, false},
         {3, 0, "NavProto_SCE_NavigationPath", bCVector(0.0f, 0.6f, 0.0f), bCVector(0.0f, 0.2f, 0.0f), false, false},
         {4, 0, "NavProto_SCE_PreferedPath", bCVector(1.0f, 0.9f, 0.6f), bCVector(0.3f, 0.3f, 0.2f), false, false},
@@ -34,8 +36,10 @@ namespace
         {7, 0, "NavProto_SCE_NPC", bCVector(0.6f, 0.6f, 1.5f), bCVector(0.2f, 0.2f, 0.5f), false, false},
         {8, 0, "NavProto_SCE_NavigationTarget", bCVector(0.6f, 0.6f, 1.0f), bCVector(0.2f, 0.2f, 0.3f), true, false},
         {9, 0, "NavProto_SCE_Ground", bCVector(1.0f, 1.0f, 1.0f), bCVector(1.0f, 1.0f, 1.0f), false, true},
-        {1, 1, "NavProto_SCE_NavigationZoneLimiter", bCVector(0.3f, 1.0f, 0.3f), bCVector(0.1f, 0.3f, 0.1f), false, false},
-        {2, 1, "NavProto_SCE_NegativeZoneLimiter", bCVector(1.0f, 0.3f, 0.3f), bCVector(0.3f, 0.1f, 0.1f), false, false},
+        {1, 1, "NavProto_SCE_NavigationZoneLimiter", bCVector(0.3f, 1.0f, 0.3f), bCVector(0.1f, 0.3f, 0.1f), false,
+         false},
+        {2, 1, "NavProto_SCE_NegativeZoneLimiter", bCVector(1.0f, 0.3f, 0.3f), bCVector(0.3f, 0.1f, 0.1f), false,
+         false},
     };
 
     // The smallest text of a point: "(;;)".
@@ -150,7 +154,7 @@ namespace
                 i = j;
             }
         }
-        size_t uFrom = uStart;
+        size_t uFrom  = uStart;
         bool   bMinus = false;
         if (a_strText[uFrom] == '+' || a_strText[uFrom] == '-')
             bMinus = a_strText[uFrom++] == '-';
@@ -167,8 +171,9 @@ TSBool iCSCEFileReader::ReadNumberAfterEquals(TSI32 & a_iPos, TSF64 & a_dValue) 
         return TSFalse;
     // The blank after "=" belongs to the format: the number starts at the
     // second character behind it.
-    a_dValue = static_cast<size_t>(iEquals) + 2 <= m_strText.size() ? ParseNumber(m_strText, static_cast<size_t>(iEquals) + 2)
-                                                                    : 0.0;
+    a_dValue = static_cast<size_t>(iEquals) + 2 <= m_strText.size()
+                   ? ParseNumber(m_strText, static_cast<size_t>(iEquals) + 2)
+                   : 0.0;
     a_iPos   = iEquals + 1;
     return TSTrue;
 }
@@ -224,12 +229,14 @@ TSBool iCSCEFileReader::ReadName(TSI32 & a_iPos, bCString & a_strName) const
     TSI32 const iClose = iOpen < 0 ? -1 : Find("\"", iOpen + 1);
     if (iClose < 0)
         return TSFalse;
-    a_strName = bCString(m_strText.substr(static_cast<size_t>(iOpen) + 1, static_cast<size_t>(iClose - iOpen - 1)).c_str());
-    a_iPos    = iClose;
+    a_strName =
+        bCString(m_strText.substr(static_cast<size_t>(iOpen) + 1, static_cast<size_t>(iClose - iOpen - 1)).c_str());
+    a_iPos = iClose;
     return TSTrue;
 }
 
-TSBool iCSCEFileReader::ReadKind(char const * a_pcPrefix, TSI32 a_iPos, std::string & a_strKind, TSI32 & a_iKindPos) const
+TSBool iCSCEFileReader::ReadKind(char const * a_pcPrefix, TSI32 a_iPos, std::string & a_strKind,
+                                 TSI32 & a_iKindPos) const
 {
     a_iKindPos = Find(a_pcPrefix, a_iPos);
     if (a_iKindPos < 0)
@@ -242,8 +249,7 @@ TSBool iCSCEFileReader::ReadPoints(TSI32 & a_iPos, TSI32 a_iCount, bTValArray<bC
 {
     // A count of no points, or of more than the rest of the text can hold,
     // fails before anything is reserved.
-    if (a_iCount <= 0 ||
-        static_cast<TSI64>(a_iCount) * g_iPointBytes > static_cast<TSI64>(m_strText.size()) - a_iPos)
+    if (a_iCount <= 0 || static_cast<TSI64>(a_iCount) * g_iPointBytes > static_cast<TSI64>(m_strText.size()) - a_iPos)
         return TSFalse;
     a_arrPoints.RemoveAll();
     a_arrPoints.Reserve(a_iCount);
@@ -261,8 +267,7 @@ TSBool iCSCEFileReader::ReadPathVertices(TSI32 & a_iPos, TSI32 a_iCount, TSBool 
                                          bTValArray<bCVector> & a_arrPoints, bTValArray<TSF32> & a_arrRadii,
                                          bTValArray<TSF32> & a_arrSecondValues) const
 {
-    if (a_iCount <= 0 ||
-        static_cast<TSI64>(a_iCount) * g_iPointBytes > static_cast<TSI64>(m_strText.size()) - a_iPos)
+    if (a_iCount <= 0 || static_cast<TSI64>(a_iCount) * g_iPointBytes > static_cast<TSI64>(m_strText.size()) - a_iPos)
         return TSFalse;
     a_arrPoints.RemoveAll();
     a_arrRadii.RemoveAll();
@@ -419,7 +424,8 @@ TSBool iCSCEFileReader::RunMeshPass(TSU32 a_u32Index, TSBool)
         Scene.m_strMeshName   = MeshPathOf(a_u32Index == 2 ? "NavProto_StartFlag" : "NavProto_DestinationFlag");
         Scene.m_iMaterialList = a_u32Index == 2 ? 5 : 6;
         return BuildMarkerMesh(6.0f, 11.0f, 6.0f, -0.5f, 400.0f, 61.0f, 58.0f, 2.0f);
-    default: break;
+    default:
+        break;
     }
     if (a_u32Index >= static_cast<TSU32>(m_arrMeshRecordPositions.GetCount()))
         return TSFalse;
@@ -433,7 +439,7 @@ TSBool iCSCEFileReader::RunRecordMeshPass(TSI32 a_iRecord)
     bCString            strName;
     if (!ReadName(iPos, strName))
         return TSFalse;
-    Scene.m_strMeshName = MeshPathOf(strName.GetText());
+    Scene.m_strMeshName         = MeshPathOf(strName.GetText());
     std::string const strRecord = m_strText.substr(static_cast<size_t>(a_iRecord), 5);
     std::string       strKind;
     TSI32             iKind = -1;
@@ -471,7 +477,7 @@ TSBool iCSCEFileReader::RunRecordMeshPass(TSI32 a_iRecord)
             }
             if (strShape == "*NGON")
             {
-                Scene.m_iMaterialList = 2;
+                Scene.m_iMaterialList       = 2;
                 TSI32                iCount = 0;
                 bTValArray<bCVector> arrPoints;
                 if (!ReadKeyInteger("numVertices", iAt, iCount) || !ReadPoints(iAt, iCount, arrPoints))
@@ -482,7 +488,7 @@ TSBool iCSCEFileReader::RunRecordMeshPass(TSI32 a_iRecord)
         }
         if (strKind == "ZONE_POS")
         {
-            Scene.m_iMaterialList = 1;
+            Scene.m_iMaterialList       = 1;
             TSI32                iAt    = iKind;
             TSI32                iCount = 0;
             bTValArray<bCVector> arrPoints;
@@ -575,7 +581,8 @@ TSBool iCSCEFileReader::RunDynamicEntityPass(TSU32 a_u32Index)
         Scene.m_eNavEntityKind   = bStart ? 7 : 8;
         return TSTrue;
     }
-    default: break;
+    default:
+        break;
     }
     if (a_u32Index >= static_cast<TSU32>(m_arrDynamicRecordPositions.GetCount()))
         return TSFalse;
@@ -593,8 +600,8 @@ TSBool iCSCEFileReader::RunRecordDynamicPass(TSI32 a_iRecord)
     std::string const strRecord = m_strText.substr(static_cast<size_t>(a_iRecord), 5);
     std::string       strKind;
     TSI32             iKind = -1;
-    auto const        ReadOutline = [&](TSI32 & a_iAt, TSF32 & a_fRadius, TSBool & a_bCounterClockwise,
-                                 bTValArray<bCVector> & a_arrPoints)
+    auto const        ReadOutline =
+        [&](TSI32 & a_iAt, TSF32 & a_fRadius, TSBool & a_bCounterClockwise, bTValArray<bCVector> & a_arrPoints)
     {
         TSF64 dRadius    = 0.0;
         TSI32 iClockwise = 0, iCount = 0;
@@ -633,7 +640,7 @@ TSBool iCSCEFileReader::RunRecordDynamicPass(TSI32 a_iRecord)
             iShape       = iShape < 0 ? -1 : Find("*", iShape);
             if (iShape < 0 || !ReadKeyPoint("location", iLocation, vecLocation))
                 return TSFalse;
-            std::string const strShape = m_strText.substr(static_cast<size_t>(iShape), 5);
+            std::string const strShape                   = m_strText.substr(static_cast<size_t>(iShape), 5);
             Scene.m_matNavEntityPose.AccessTranslation() = vecLocation;
             if (strShape == "*CYLI" || strShape == "*NCYL")
             {

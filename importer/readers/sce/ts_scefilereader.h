@@ -56,7 +56,7 @@ public:
     TSBool BuildGroundMesh(TSF32 a_fMaxX, TSF32 a_fMaxZ, TSF32 a_fMinX, TSF32 a_fMinZ);
 
 private:
-    TSI32  Find(char const * a_pcKeyword, TSI32 a_iPos) const;
+    TSI32 Find(char const * a_pcKeyword, TSI32 a_iPos) const;
     // The number read from the second character after the first "=" at or
     // after the position; the position moves behind that "=".
     TSBool ReadNumberAfterEquals(TSI32 & a_iPos, TSF64 & a_dValue) const;

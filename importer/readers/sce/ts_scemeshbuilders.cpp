@@ -80,7 +80,8 @@ namespace
             UpperCap(b + 287, b + 288, 40);
         }
         // A cap's centre and its ring of m vertices.
-        void Ring(TSF32 a_fRadius, TSF32 a_fHeight, TSI32 a_iCount, bCVector const & a_vecAt, bCVector const & a_vecNormal)
+        void Ring(TSF32 a_fRadius, TSF32 a_fHeight, TSI32 a_iCount, bCVector const & a_vecAt,
+                  bCVector const & a_vecNormal)
         {
             Vertex(bCVector(0.0f, a_fHeight, 0.0f) + a_vecAt, a_vecNormal);
             TSF32 fAngle = 0.0f;
@@ -266,9 +267,9 @@ TSBool iCSCEFileReader::BuildPathMesh(bTValArray<bCVector> const & a_arrPoints, 
     }
     for (TSI32 j = 0; j + 1 < n; ++j)
     {
-        bCVector const & P0   = a_arrPoints[j];
-        bCVector const & P1   = a_arrPoints[j + 1];
-        bCVector const   H    = Normalized(bCVector::CrossProduct(P0 - P1, Up));
+        bCVector const & P0 = a_arrPoints[j];
+        bCVector const & P1 = a_arrPoints[j + 1];
+        bCVector const   H  = Normalized(bCVector::CrossProduct(P0 - P1, Up));
         bCVector const   Lift(0.0f, 1.5f, 0.0f);
         TSI32 const      a = 41 * n + 4 * j;
         Mesh.Vertex(P0 + H * a_arrRadii[j] + Lift, Up);
@@ -313,8 +314,8 @@ TSBool iCSCEFileReader::BuildMarkerMesh(TSF32 a, TSF32 b, TSF32 c, TSF32 d, TSF3
         Mesh.Vertex(bCVector(0.0f, fCentre + f, 0.0f), bCVector(0.0f, 1.0f, 0.0f));
     for (TSI32 i = 1; i <= 21; ++i)
     {
-        TSF32 const fPolar  = static_cast<TSF32>(i) * g_fPi / 22.0f;
-        TSF32       fAngle  = 0.0f;
+        TSF32 const fPolar = static_cast<TSF32>(i) * g_fPi / 22.0f;
+        TSF32       fAngle = 0.0f;
         for (TSI32 j = 0; j <= 20; ++j, fAngle += g_fTwoPi / 20.0f)
         {
             bCVector const vecNormal(std::sin(fPolar) * std::sin(fAngle), std::cos(fPolar),
