@@ -162,11 +162,14 @@ namespace
         return true;
     }
 
-    template <typename T> void AppendFloats(bTValArray<T> & a_arrOut, TSF32 const * a_pValue)
+    void AppendFloats(bTValArray<bCVector> & a_arrOut, TSF32 const * a_pValue)
     {
-        T Value;
-        std::memcpy(&Value, a_pValue, sizeof(T));
-        a_arrOut.Add(Value);
+        a_arrOut.Add(bCVector(a_pValue[0], a_pValue[1], a_pValue[2]));
+    }
+
+    void AppendFloats(bTValArray<bCVector2> & a_arrOut, TSF32 const * a_pValue)
+    {
+        a_arrOut.Add(bCVector2(a_pValue[0], a_pValue[1]));
     }
 } // namespace
 

@@ -2,9 +2,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "importer/helpers/ts_importhelper.h"
+#include "importer/inspect/ts_importinspect.h"
+#include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_scewriter.h"
 
 namespace
 {
@@ -225,4 +233,42 @@ TEST_F(OptimizerTest, AMeshWithoutCornersOrSubMaterialsOrWithABadIndexFails)
     EXPECT_TRUE(m_Optimizer.RunMaterialPass(0));
     EXPECT_EQ(Strippifier.BeginMeshPasses(), 0u);
     EXPECT_TRUE(Strippifier.RunMeshPass(0, TSFalse));
+}
+
+TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
+{
+    std::filesystem::path const Dir =
+        std::filesystem::temp_directory_path() / ("kalder_optimize_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    std::string const strCrate = (Dir / "crate.ase").string();
+    std::ofstream(strCrate, std::ios::binary) << asewriter::Write(asewriter::MakeCrateScene(), false);
+    std::string const strBinary = asewriter::Write(asewriter::MakeCrateScene(), true);
+    std::string const strShort  = (Dir / "short.bse").string();
+    std::ofstream(strShort, std::ios::binary) << strBinary.substr(0, strBinary.rfind("*BSE_BINARYSTART->") + 30);
+    std::string const strScene = (Dir / "nav.sce").string();
+    std::ofstream(strScene, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    struct SCase
+    {
+        std::vector<std::string> m_arrArgs;
+        int                      m_iExit;
+        char const *             m_pcOut;
+    } const arrCases[] = {
+        {{"optimize", strCrate, "--quiet"}, 0, ": 1 meshes, 36 corners \u2192 24 vertices, 12 triangles"},
+        {{"optimize", strCrate, "--items", "--mend", "--quiet"}, 0, "24 vertices, 36 indices, 2 sub-meshes"},
+        {{"optimize", strScene, "--quiet"}, 0, ": 9 meshes, "},
+        {{"inspect", strScene, "--quiet"}, 0, "8 dynamic entities"},
+        {{"optimize", (Dir / "missing.sce").string()}, 1, "not found"},
+        {{"optimize", strShort, "--quiet"}, 3, "mesh 0 could not be read"},
+        {{"inspect", strCrate, "--mend"}, 2, "unknown option"},
+        {{"optimize"}, 2, "optimize needs a file"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(g_ImportToolMain(Case.m_arrArgs, Out, Err), Case.m_iExit) << Case.m_arrArgs[0];
+        EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
+            << Case.m_pcOut << " in: " << Out.str() << Err.str();
+    }
+    std::error_code Error;
+    std::filesystem::remove_all(Dir, Error);
 }

@@ -15,7 +15,10 @@ namespace scewriter
         }
         std::string Point(Vec3 const & a_vec)
         {
-            return "(" + Number(a_vec[0]) + ";" + Number(a_vec[1]) + ";" + Number(a_vec[2]) + ")";
+            char acText[160];
+            std::snprintf(acText, sizeof(acText), "(%.4f;%.4f;%.4f)", static_cast<double>(a_vec[0]),
+                          static_cast<double>(a_vec[1]), static_cast<double>(a_vec[2]));
+            return acText;
         }
         void WriteZone(std::string & a_strText, SZone const & a_Zone)
         {
