@@ -71,6 +71,15 @@ done
 [ $rc -eq 0 ] || fail "import inspect props.ase exit $rc: $(tail -3 "$work/err")"
 grep -q ': 1 materials, 0 splines, 4 meshes, 3 geometry entities, 1 entity groups, 0 dynamic entities$' "$work/out" ||
   fail "import inspect props.ase summary: $(tail -1 "$work/out")"
+"$importer" inspect data/raw/import/navtest.sce >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "import inspect navtest.sce exit $rc: $(tail -3 "$work/err")"
+grep -qx 'kalder-import: data/raw/import/navtest.sce: 12 materials, 0 splines, 9 meshes, 1 geometry entities, 0 entity groups, 8 dynamic entities' "$work/out" ||
+  fail "import inspect navtest.sce summary: $(tail -1 "$work/out")"
+# The crate welds to four vertices a face (its normals are per face).
+"$importer" optimize data/raw/import/crate.ase --mend >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "import optimize crate.ase exit $rc: $(tail -3 "$work/err")"
+grep -qx 'kalder-import: data/raw/import/crate.ase: 1 meshes, 36 corners → 24 vertices, 12 triangles' "$work/out" ||
+  fail "import optimize crate.ase summary: $(tail -1 "$work/out")"
 "$importer" inspect data/raw/import/missing.ase >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || fail "import inspect of a missing file exit $rc"
 grep -qx 'kalder-import: data/raw/import/missing.ase: not found' "$work/err" ||

@@ -211,11 +211,6 @@ TSBool iCBaseFileReader::AllocImportBuffer(iEImportBuffer a_enuBuffer, TSU32 a_u
 
 // ---------------------------------------------------------------------------
 
-TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
-{
-    return TSFalse;
-}
-
 iCOptimizer::~iCOptimizer()
 {
     ResetOptimizedMesh();

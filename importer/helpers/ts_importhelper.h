@@ -299,8 +299,12 @@ protected:
     TSI32 m_iReaderType = 0;
 };
 
-// The optimizer: welds the raw corners of a mesh into indexed vertices. Its
-// mesh pass is built with the weld; until then it answers false there.
+// The optimizer: its mesh pass welds the raw corners of the mesh a reader
+// just read into the indexed vertices of iSOptimizedMesh (corners that agree
+// exactly in every channel become one vertex, split again by sub-material,
+// ordered by sub-material; collapsed triangles removed). It fails without
+// the corner channel or the sub-material ids, and on an index outside its
+// value buffer; its destructor resets the optimized mesh.
 class IMPORTER_EXPORT iCOptimizer : public iCBaseHelper
 {
 public:

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "importer/mender/ts_meshmender.h"
 #include "importer/readers/ase/ts_asefilereader.h"
+#include "importer/readers/sce/ts_scefilereader.h"
 
 namespace
 {
@@ -43,12 +45,50 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The mesh build's call of the mender on the optimized mesh (its first
+    // texture set): the vertices after mending and how many were split off.
+    std::string MendOptimizedMesh()
+    {
+        iSOptimizedMesh const & Mesh = iSOptimizedMesh::GetInstance();
+        if (Mesh.m_arrPositionSets.GetCount() == 0 || Mesh.m_arrNormals.GetCount() != Mesh.m_iPositionCount ||
+            Mesh.m_arrUVSets[0].GetCount() != Mesh.m_iPositionCount)
+            return ", not mended (no positions, normals and texture set)";
+        std::vector<eCMeshMender::Vertex> arrVertices(static_cast<size_t>(Mesh.m_iPositionCount));
+        for (TSI32 i = 0; i < Mesh.m_iPositionCount; ++i)
+        {
+            eCMeshMender::Vertex & Vertex = arrVertices[static_cast<size_t>(i)];
+            bCVector const &       P      = Mesh.m_arrPositionSets[0][i];
+            bCVector const &       N      = Mesh.m_arrNormals[i];
+            Vertex.m_vecPosition          = D3DXVECTOR3(P.GetX(), P.GetY(), P.GetZ());
+            Vertex.m_vecNormal            = D3DXVECTOR3(N.GetX(), N.GetY(), N.GetZ());
+            Vertex.m_fU                   = Mesh.m_arrUVSets[0][i].GetX();
+            Vertex.m_fV                   = Mesh.m_arrUVSets[0][i].GetY();
+            Vertex.m_vecTangent = Vertex.m_vecBinormal = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        }
+        std::vector<std::uint32_t> arrIndices(static_cast<size_t>(Mesh.m_iIndexCount));
+        for (TSI32 i = 0; i < Mesh.m_iIndexCount; ++i)
+            arrIndices[static_cast<size_t>(i)] = static_cast<std::uint32_t>(Mesh.m_arrIndices[i]);
+        std::vector<std::uint32_t> arrMapping;
+        eCMeshMender               Mender;
+        Mender.Mend(arrVertices, arrIndices, arrMapping, 0.0f, 0.6f, 0.0f, 1.0f, eCMeshMender::DONT_CALCULATE_NORMALS,
+                    eCMeshMender::DONT_RESPECT_SPLITS, eCMeshMender::DONT_FIX_CYLINDRICAL);
+        return ", mended to " + std::to_string(arrVertices.size()) + " vertices (" +
+               std::to_string(arrVertices.size() - static_cast<size_t>(Mesh.m_iPositionCount)) + " split)";
+    }
+} // namespace
+
 char const * g_GetImportToolUsage()
 {
     return "usage: kalder-import inspect <file> [--items] [--quiet]\n"
-           "  inspect  reads an ASE or BSE scene export (.ase, .bse) through every pass of its reader\n"
-           "  --items  one line per item, and a progress line per mesh\n"
-           "  --quiet  no progress lines\n";
+           "       kalder-import optimize <file> [--items] [--mend] [--quiet]\n"
+           "  inspect   reads a scene export (.ase, .bse) or a navigation scene (.sce) through every pass of its "
+           "reader\n"
+           "  optimize  reads its meshes and welds each through the optimizer and the strippifier\n"
+           "  --items   one line per item, and a progress line per mesh\n"
+           "  --mend    optimize: also mend each mesh's tangent frames\n"
+           "  --quiet   no progress lines\n";
 }
 
 bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
@@ -61,7 +101,7 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
         return false;
     }
     a_Options.m_strCommand = a_arrArgs[0];
-    if (a_Options.m_strCommand != "inspect")
+    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize")
     {
         a_strError = "unknown command \"" + a_Options.m_strCommand + "\"";
         return false;
@@ -73,6 +113,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             a_Options.m_bItems = true;
         else if (strArg == "--quiet")
             a_Options.m_bQuiet = true;
+        else if (strArg == "--mend" && a_Options.m_strCommand == "optimize")
+            a_Options.m_bMend = true;
         else if (strArg.size() > 1 && strArg[0] == '-')
         {
             a_strError = "unknown option \"" + strArg + "\"";
@@ -88,7 +130,7 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
     }
     if (a_Options.m_strFile.empty())
     {
-        a_strError = "inspect needs a file";
+        a_strError = a_Options.m_strCommand + " needs a file";
         return false;
     }
     return true;
@@ -98,9 +140,10 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
 {
     std::string const & strFile = a_Options.m_strFile;
     bool const          bBinary = EndsWith(strFile, ".bse") || EndsWith(strFile, ".BSE");
-    if (!bBinary && !EndsWith(strFile, ".ase") && !EndsWith(strFile, ".ASE"))
+    bool const          bScene  = EndsWith(strFile, ".sce") || EndsWith(strFile, ".SCE");
+    if (!bBinary && !bScene && !EndsWith(strFile, ".ase") && !EndsWith(strFile, ".ASE"))
     {
-        a_Err << "kalder-import: " << strFile << ": no reader for this extension (.ase or .bse)\n";
+        a_Err << "kalder-import: " << strFile << ": no reader for this extension (.ase, .bse or .sce)\n";
         return 1;
     }
     ResetImportSettings();
@@ -116,7 +159,9 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
     Boxes.m_pErr                    = &a_Err;
     Boxes.m_strFile                 = strFile;
     bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&InspectBoxSink, &Boxes});
-    iCASEFileReader        Reader;
+    iCASEFileReader        AseReader;
+    iCSCEFileReader        SceReader;
+    iCBaseFileReader &     Reader  = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
     bool const             bOpened = Reader.OpenFile(bCString(strFile.c_str()));
     g_SetMessageBoxSink(Previous);
     if (!bOpened)
@@ -127,7 +172,11 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
             if (!std::filesystem::is_regular_file(strFile, Error))
                 a_Err << "kalder-import: " << strFile << ": not found\n";
             else
-                a_Err << "kalder-import: " << strFile << ": not an " << (bBinary ? "BSE" : "ASE") << " export\n";
+                a_Err << "kalder-import: " << strFile << ": "
+                      << (bScene    ? "not a navigation scene"
+                          : bBinary ? "not a BSE export"
+                                    : "not an ASE export")
+                      << "\n";
         }
         return 1;
     }
@@ -162,7 +211,11 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
         if (!Reader.RunSplinePass(i))
             return Failed("spline", i, "could not be read");
 
-    TSU32 const u32Meshes = Reader.BeginMeshPasses();
+    bool const    bOptimize = a_Options.m_strCommand == "optimize";
+    iCOptimizer   Optimizer;
+    iCStrippifier Strippifier;
+    TSI64         i64Corners = 0, i64Vertices = 0, i64Triangles = 0;
+    TSU32 const   u32Meshes = Reader.BeginMeshPasses();
     a_Out << "meshes: " << u32Meshes << " items\n";
     auto LastProgress = std::chrono::steady_clock::now() - std::chrono::seconds(2);
     for (TSU32 i = 0; i < u32Meshes; ++i)
@@ -180,13 +233,38 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
             return Failed("mesh", i, "could not be read");
         if (Buffers.m_dwChannels == 0)
             return Failed("mesh", i, "has no vertices or no faces");
-        if (a_Options.m_bItems)
+        if (bOptimize)
+        {
+            TSI32 const iCorners = Buffers.m_iCornerCount;
+            if (!Optimizer.RunMeshPass(i, bBinary) || !Strippifier.RunMeshPass(i, bBinary))
+                return Failed("mesh", i, "could not be optimized");
+            iSOptimizedMesh const & Mesh       = iSOptimizedMesh::GetInstance();
+            TSI32 const             iVertices  = Mesh.m_iVertexMaterialIdCount;
+            TSI32                   iSubMeshes = 0;
+            for (TSI32 v = 0; v < Mesh.m_arrVertexMaterialIds.GetCount(); ++v)
+                if (v == 0 || Mesh.m_arrVertexMaterialIds[v] != Mesh.m_arrVertexMaterialIds[v - 1])
+                    ++iSubMeshes;
+            i64Corners += iCorners;
+            i64Vertices += iVertices;
+            i64Triangles += Mesh.m_iIndexCount / 3;
+            std::string strMend;
+            if (a_Options.m_bMend)
+                strMend = MendOptimizedMesh();
+            if (a_Options.m_bItems)
+                a_Out << "  mesh " << i << " " << Scene.m_strMeshName.GetText() << ": " << iCorners << " corners, "
+                      << iVertices << " vertices, " << Mesh.m_iIndexCount << " indices, " << iSubMeshes
+                      << " sub-meshes, " << (iCorners - Mesh.m_iIndexCount) / 3 << " degenerate triangles removed"
+                      << strMend << "\n";
+        }
+        else if (a_Options.m_bItems)
         {
             a_Out << "  mesh " << i << " " << Scene.m_strMeshName.GetText() << ": " << Buffers.m_iCornerCount
                   << " corners, channels " << Hex(Buffers.m_dwChannels) << ", " << Buffers.m_iVertexCount
                   << " vertices, " << Buffers.m_iCornerCount / 3 << " faces, texture vertices";
             for (TSI32 k = 0; k < g_iImportUVSets; ++k)
-                a_Out << " " << Buffers.m_iUVCount[k];
+                a_Out << " "
+                      << ((Buffers.m_dwChannels & (static_cast<TSU32>(iEImportBuffer_UV0) << k)) ? Buffers.m_iUVCount[k]
+                                                                                                 : 0);
             a_Out << ", material list " << Scene.m_iMaterialList << "\n";
         }
     }
@@ -211,6 +289,12 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
     for (TSU32 i = 0; i < u32Dynamic; ++i)
         if (!Reader.RunDynamicEntityPass(i))
             return Failed("dynamic entity", i, "could not be read");
+    if (bOptimize)
+    {
+        a_Out << "kalder-import: " << strFile << ": " << u32Meshes << " meshes, " << i64Corners << " corners \u2192 "
+              << i64Vertices << " vertices, " << i64Triangles << " triangles\n";
+        return 0;
+    }
     a_Out << "kalder-import: " << strFile << ": " << u32Materials << " materials, " << u32Splines << " splines, "
           << u32Meshes << " meshes, " << u32Entities << " geometry entities, " << u32Groups << " entity groups, "
           << u32Dynamic << " dynamic entities\n";

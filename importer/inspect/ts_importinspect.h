@@ -2,11 +2,11 @@
 #define TS_IMPORTINSPECT_H_INCLUDED
 
 // The import tool's commands ("kalder-import"). inspect opens a scene
-// export with the reader its extension selects, runs every pass group of the
-// reader over all its items (no optimizer, no writer) and reports what it
-// found. Exit codes: 0 read whole; 1 the reader refused the file (not
-// found, too big, not of its format); 2 a bad command line; 3 a pass
-// answered false.
+// export or a navigation scene with the reader its extension selects, runs
+// every pass group of the reader over all its items (no optimizer, no
+// writer) and reports what it found; optimize also welds every mesh through
+// the optimizer and the strippifier (and, asked, mends it). Exit codes: 0 read whole; 1 the reader refused the file
+// (not found, too big, not of its format); 2 a bad command line; 3 a pass answered false.
 
 #include <iosfwd>
 #include <string>
@@ -20,6 +20,7 @@ struct IMPORTER_EXPORT SImportToolOptions
     std::string m_strFile;
     bool        m_bItems = false;
     bool        m_bQuiet = false;
+    bool        m_bMend  = false;
 };
 
 // The arguments after the program's name; false with the reason.

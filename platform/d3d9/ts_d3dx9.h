@@ -15,6 +15,7 @@
 #include "d3d9_export.h"
 #include "platform/wintypes/ts_wintypes.h"
 #include "ts_d3d9.h"
+#include "ts_d3dxmath.h"
 
 constexpr TSU32 D3DX_DEFAULT         = 0xFFFFFFFFu;
 constexpr TSU32 D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFEu;

@@ -1,13 +1,14 @@
 // Writes the import tool's sample scene exports into data/raw/import/
 // (run in data/, as tools/make-sampleimport.sh does): the crate in its text
-// and binary forms, and a scene of props with a collision mesh, an offset
-// helper and a replace group.
+// and binary forms, a scene of props with a collision mesh, an offset
+// helper and a replace group, and a navigation test scene.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_scewriter.h"
 
 namespace
 {
@@ -26,7 +27,8 @@ int main()
     std::filesystem::create_directories(Folder, Error);
     bool const bDone = WriteFile(Folder / "crate.ase", asewriter::Write(asewriter::MakeCrateScene(), false)) &&
                        WriteFile(Folder / "crate.bse", asewriter::Write(asewriter::MakeCrateScene(), true)) &&
-                       WriteFile(Folder / "props.ase", asewriter::Write(asewriter::MakePropsScene(), false));
+                       WriteFile(Folder / "props.ase", asewriter::Write(asewriter::MakePropsScene(), false)) &&
+                       WriteFile(Folder / "navtest.sce", scewriter::Write(scewriter::MakeNavTestScene()));
     std::printf(bDone ? "kalder_sampleimport: the sample scene exports are written\n"
                       : "kalder_sampleimport: the sample scene exports could not be written\n");
     return bDone ? 0 : 1;

@@ -1,0 +1,77 @@
+// Reader buffers built from the bytes (positions, normals and a texture set
+// from a small palette, so that corners weld; sub-material ids), with
+// consistent counts, and, when the first byte is odd, deliberately bad
+// indices: the optimizer welds or refuses, never reads outside a buffer,
+// and every output index names an output vertex.
+#include <cstddef>
+#include <cstdint>
+
+#include "importer/helpers/ts_importhelper.h"
+
+namespace
+{
+    class CFuzzWeldReader : public iCBaseFileReader
+    {
+    public:
+        TSU32  BeginMaterialPasses() override { return 0; }
+        TSU32  BeginSplinePasses() override { return 0; }
+        TSU32  BeginMeshPasses() override { return 0; }
+        TSU32  BeginGeomEntityPasses(TSBool) override { return 0; }
+        TSU32  BeginEntityGroupPasses() override { return 0; }
+        TSU32  BeginDynamicEntityPasses() override { return 0; }
+        TSBool RunMaterialPass(TSU32) override { return TSTrue; }
+        TSBool RunSplinePass(TSU32) override { return TSTrue; }
+        TSBool RunMeshPass(TSU32, TSBool) override { return TSTrue; }
+        TSBool RunGeomEntityPass(TSU32, TSBool) override { return TSTrue; }
+        TSBool RunEntityGroupPass(TSU32) override { return TSTrue; }
+        TSBool RunDynamicEntityPass(TSU32) override { return TSTrue; }
+        TSBool OpenFile(bCString const &) override { return TSTrue; }
+        TSBool CloseFile() override { return TSTrue; }
+    };
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
+{
+    if (a_Size < 2)
+        return 0;
+    bool const  bBad   = a_pData[0] & 1;
+    TSU32 const u32Tri = static_cast<TSU32>((a_Size - 1) / 3 > 200 ? 200 : (a_Size - 1) / 3);
+    ResetImportBuffers();
+    CFuzzWeldReader Reader;
+    Reader.BeginMesh(u32Tri);
+    TSU32 const           n = u32Tri * 3;
+    iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
+    for (iEImportBuffer enuBuffer : {iEImportBuffer_PositionIndices, iEImportBuffer_NormalIndices,
+                                     iEImportBuffer_UVIndices0, iEImportBuffer_MaterialIds})
+        Reader.AllocImportBuffer(enuBuffer, n);
+    Reader.AllocImportBuffer(iEImportBuffer_Positions, 8);
+    Reader.AllocImportBuffer(iEImportBuffer_Normals, 4);
+    Reader.AllocImportBuffer(iEImportBuffer_UV0, 4);
+    B.m_dwChannels |= 0x2 | 0x4 | 0x80 | 0x8000 | 0x10000 | 0x20000 | 0x400000;
+    B.m_iUVComponents[0] = 2;
+    for (TSI32 i = 0; i < 8; ++i)
+        B.m_arrPositionSets[0][i] = bCVector(static_cast<TSF32>(i & 1), static_cast<TSF32>(i >> 1 & 1),
+                                             i == 7 ? -0.0f : static_cast<TSF32>(i >> 2));
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        B.m_arrNormals[i]   = bCVector(0.0f, 0.0f, i == 3 ? __builtin_nanf("") : 1.0f);
+        B.m_arrUVSets[0][i] = bCVector2(static_cast<TSF32>(i) * 0.25f, 0.0f);
+    }
+    for (TSU32 k = 0; k < n; ++k)
+    {
+        std::uint8_t const u8                         = a_pData[1 + k];
+        B.m_arrPositionIndices[static_cast<TSI32>(k)] = (bBad && u8 == 0xFF) ? 9 : u8 & 7;
+        B.m_arrNormalIndices[static_cast<TSI32>(k)]   = (u8 >> 3) & 3;
+        B.m_arrUVIndices[0][static_cast<TSI32>(k)]    = (bBad && u8 == 0xFE) ? -1 : (u8 >> 5) & 3;
+        B.m_arrMaterialIds[static_cast<TSI32>(k)]     = u8 >> 7;
+    }
+    iCOptimizer Optimizer;
+    if (Optimizer.RunMeshPass(0, TSFalse))
+    {
+        iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+        for (TSI32 i = 0; i < Out.m_iIndexCount; ++i)
+            if (Out.m_arrIndices[i] < 0 || Out.m_arrIndices[i] >= Out.m_iPositionCount)
+                __builtin_trap();
+    }
+    return 0;
+}

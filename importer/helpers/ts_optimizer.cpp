@@ -1,0 +1,440 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+#include "importer/helpers/ts_importhelper.h"
+
+// The weld of one mesh: the raw corners of the reader buffers become
+// vertices that agree exactly in every channel, split again by
+// sub-material, ordered by sub-material, with collapsed triangles removed.
+// Index values are checked against their value buffers: a reader's bad
+// index fails the pass instead of reading outside a buffer.
+
+namespace
+{
+    // One channel as the weld sees it: its index buffer, its per-corner
+    // stream of floats (each value `m_iFloats` wide) and where its values
+    // come from.
+    struct SWeldChannel
+    {
+        TSU32                     m_u32IndexBit = 0;
+        TSU32                     m_u32ValueBit = 0;
+        TSI32                     m_iFloats     = 0;
+        bTValArray<TSI32> const * m_pIndices    = nullptr;
+        TSF32 const *             m_pValues     = nullptr; // m_iValues × m_iFloats floats
+        TSI32                     m_iValues     = 0;
+        std::vector<TSF32>        m_arrStream; // one value per corner slot
+    };
+
+    template <typename T> TSF32 const * Floats(bTValArray<T> const & a_arrValues)
+    {
+        static_assert(sizeof(T) % sizeof(TSF32) == 0, "values of whole floats");
+        return a_arrValues.GetCount() ? reinterpret_cast<TSF32 const *>(a_arrValues.GetArray()) : nullptr;
+    }
+
+    // Colours are compared as the numbers they are: a channel of unsigned
+    // values, kept apart from the floats.
+    struct SColorChannel
+    {
+        TSU32                     m_u32IndexBit = 0;
+        TSU32                     m_u32ValueBit = 0;
+        bTValArray<TSI32> const * m_pIndices    = nullptr;
+        bTValArray<TSU32> const * m_pValues     = nullptr;
+        std::vector<TSU32>        m_arrStream;
+    };
+
+    // The larger value first; NaNs after every number, among themselves by
+    // their bits, so that the order is total; 0.0 and -0.0 are one value.
+    int CompareDescending(TSF32 a_fLeft, TSF32 a_fRight)
+    {
+        if (a_fLeft > a_fRight)
+            return -1;
+        if (a_fLeft < a_fRight)
+            return 1;
+        if (a_fLeft == a_fRight)
+            return 0;
+        bool const bLeftNaN  = std::isnan(a_fLeft);
+        bool const bRightNaN = std::isnan(a_fRight);
+        if (bLeftNaN != bRightNaN)
+            return bLeftNaN ? 1 : -1;
+        TSU32 u32Left, u32Right;
+        std::memcpy(&u32Left, &a_fLeft, sizeof(u32Left));
+        std::memcpy(&u32Right, &a_fRight, sizeof(u32Right));
+        return u32Left > u32Right ? -1 : u32Left < u32Right ? 1 : 0;
+    }
+
+    class CWeld
+    {
+    public:
+        std::vector<SWeldChannel>  m_arrFloatChannels; // position sets, normals, alphas, shadings
+        std::vector<SColorChannel> m_arrColorChannels; // colours, second colours
+        std::vector<SWeldChannel>  m_arrUVChannels;    // UV sets 0 to 7
+        // The channels in the comparison's order: positions, normals,
+        // alpha, shading, colour, second colour, UV sets.
+        int Compare(TSI32 a_iLeft, TSI32 a_iRight) const
+        {
+            for (SWeldChannel const & Channel : m_arrFloatChannels)
+                for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
+                    if (int const i = CompareDescending(
+                            Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f],
+                            Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
+                        return i;
+            for (SColorChannel const & Channel : m_arrColorChannels)
+            {
+                TSU32 const u32Left  = Channel.m_arrStream[static_cast<size_t>(a_iLeft)];
+                TSU32 const u32Right = Channel.m_arrStream[static_cast<size_t>(a_iRight)];
+                if (u32Left != u32Right)
+                    return u32Left > u32Right ? -1 : 1;
+            }
+            for (SWeldChannel const & Channel : m_arrUVChannels)
+                for (TSI32 f = 0; f < 2; ++f)
+                    if (int const i = CompareDescending(Channel.m_arrStream[static_cast<size_t>(a_iLeft) * 2 + f],
+                                                        Channel.m_arrStream[static_cast<size_t>(a_iRight) * 2 + f]))
+                        return i;
+            return 0;
+        }
+        // Exact equality of every channel (a NaN equals nothing).
+        bool Equal(TSI32 a_iLeft, TSI32 a_iRight) const
+        {
+            for (auto const * pChannels : {&m_arrFloatChannels, &m_arrUVChannels})
+                for (SWeldChannel const & Channel : *pChannels)
+                    for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
+                        if (!(Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f] ==
+                              Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
+                            return false;
+            for (SColorChannel const & Channel : m_arrColorChannels)
+                if (Channel.m_arrStream[static_cast<size_t>(a_iLeft)] !=
+                    Channel.m_arrStream[static_cast<size_t>(a_iRight)])
+                    return false;
+            return true;
+        }
+        void Move(TSI32 a_iFrom, TSI32 a_iTo)
+        {
+            for (auto * pChannels : {&m_arrFloatChannels, &m_arrUVChannels})
+                for (SWeldChannel & Channel : *pChannels)
+                    for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
+                        Channel.m_arrStream[static_cast<size_t>(a_iTo) * Channel.m_iFloats + f] =
+                            Channel.m_arrStream[static_cast<size_t>(a_iFrom) * Channel.m_iFloats + f];
+            for (SColorChannel & Channel : m_arrColorChannels)
+                Channel.m_arrStream[static_cast<size_t>(a_iTo)] = Channel.m_arrStream[static_cast<size_t>(a_iFrom)];
+        }
+    };
+
+    // The per-corner stream of a channel: slot c holds the value its index
+    // buffer names for corner c; false when an index lies outside.
+    bool Deindex(SWeldChannel & a_Channel, bTValArray<TSI32> const & a_arrCorners)
+    {
+        bTValArray<TSI32> const & arrIndices = *a_Channel.m_pIndices;
+        a_Channel.m_arrStream.assign(static_cast<size_t>(arrIndices.GetCount()) * a_Channel.m_iFloats, 0.0f);
+        for (TSI32 k = 0; k < a_arrCorners.GetCount(); ++k)
+        {
+            TSI32 const c = a_arrCorners[k];
+            if (c < 0 || c >= arrIndices.GetCount())
+                return false;
+            TSI32 const iValue = arrIndices[c];
+            if (iValue < 0 || iValue >= a_Channel.m_iValues)
+                return false;
+            std::memcpy(&a_Channel.m_arrStream[static_cast<size_t>(c) * a_Channel.m_iFloats],
+                        a_Channel.m_pValues + static_cast<size_t>(iValue) * a_Channel.m_iFloats,
+                        sizeof(TSF32) * static_cast<size_t>(a_Channel.m_iFloats));
+        }
+        return true;
+    }
+
+    bool Deindex(SColorChannel & a_Channel, bTValArray<TSI32> const & a_arrCorners)
+    {
+        bTValArray<TSI32> const & arrIndices = *a_Channel.m_pIndices;
+        a_Channel.m_arrStream.assign(static_cast<size_t>(arrIndices.GetCount()), 0u);
+        for (TSI32 k = 0; k < a_arrCorners.GetCount(); ++k)
+        {
+            TSI32 const c = a_arrCorners[k];
+            if (c < 0 || c >= arrIndices.GetCount())
+                return false;
+            TSI32 const iValue = arrIndices[c];
+            if (iValue < 0 || iValue >= a_Channel.m_pValues->GetCount())
+                return false;
+            a_Channel.m_arrStream[static_cast<size_t>(c)] = (*a_Channel.m_pValues)[iValue];
+        }
+        return true;
+    }
+
+    void AppendFloats(bTValArray<bCVector> & a_arrOut, TSF32 const * a_pValue)
+    {
+        a_arrOut.Add(bCVector(a_pValue[0], a_pValue[1], a_pValue[2]));
+    }
+
+    void AppendFloats(bTValArray<bCVector2> & a_arrOut, TSF32 const * a_pValue)
+    {
+        a_arrOut.Add(bCVector2(a_pValue[0], a_pValue[1]));
+    }
+} // namespace
+
+TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
+{
+    iSImportMeshBuffers & In  = iSImportMeshBuffers::GetInstance();
+    iSOptimizedMesh &     Out = iSOptimizedMesh::GetInstance();
+    TSU32 const           dw  = In.m_dwChannels;
+    CWeld                 Weld;
+
+    // 1, 2: the channels that take part (their index bit), de-indexed.
+    if (dw & iEImportBuffer_PositionIndices)
+        for (TSI32 s = 0; s < In.m_arrPositionSets.GetCount(); ++s)
+        {
+            SWeldChannel Channel;
+            Channel.m_u32IndexBit = iEImportBuffer_PositionIndices;
+            Channel.m_u32ValueBit = iEImportBuffer_Positions;
+            Channel.m_iFloats     = 3;
+            Channel.m_pIndices    = &In.m_arrPositionIndices;
+            Channel.m_pValues     = Floats(In.m_arrPositionSets[s]);
+            Channel.m_iValues     = In.m_arrPositionSets[s].GetCount();
+            Weld.m_arrFloatChannels.push_back(std::move(Channel));
+        }
+    auto const AddFloats = [&](std::vector<SWeldChannel> & a_arrChannels, TSU32 a_u32Index, TSU32 a_u32Value,
+                               TSI32 a_iFloats, bTValArray<TSI32> const & a_arrIndices, TSF32 const * a_pValues,
+                               TSI32 a_iValues)
+    {
+        if (!(dw & a_u32Index))
+            return;
+        SWeldChannel Channel;
+        Channel.m_u32IndexBit = a_u32Index;
+        Channel.m_u32ValueBit = a_u32Value;
+        Channel.m_iFloats     = a_iFloats;
+        Channel.m_pIndices    = &a_arrIndices;
+        Channel.m_pValues     = a_pValues;
+        Channel.m_iValues     = a_iValues;
+        a_arrChannels.push_back(std::move(Channel));
+    };
+    AddFloats(Weld.m_arrFloatChannels, iEImportBuffer_NormalIndices, iEImportBuffer_Normals, 3, In.m_arrNormalIndices,
+              Floats(In.m_arrNormals), In.m_arrNormals.GetCount());
+    AddFloats(Weld.m_arrFloatChannels, iEImportBuffer_AlphaIndices, iEImportBuffer_Alphas, 1, In.m_arrAlphaIndices,
+              Floats(In.m_arrAlphas), In.m_arrAlphas.GetCount());
+    AddFloats(Weld.m_arrFloatChannels, iEImportBuffer_ShadingIndices, iEImportBuffer_Shadings, 3,
+              In.m_arrShadingIndices, Floats(In.m_arrShadings), In.m_arrShadings.GetCount());
+    for (auto const & [u32Index, u32Value, pIndices, pValues] :
+         {std::make_tuple(static_cast<TSU32>(iEImportBuffer_ColorIndices), static_cast<TSU32>(iEImportBuffer_Colors),
+                          &In.m_arrColorIndices, &In.m_arrColors),
+          std::make_tuple(static_cast<TSU32>(iEImportBuffer_Color2Indices), static_cast<TSU32>(iEImportBuffer_Colors2),
+                          &In.m_arrColor2Indices, &In.m_arrColors2)})
+        if (dw & u32Index)
+        {
+            SColorChannel Channel;
+            Channel.m_u32IndexBit = u32Index;
+            Channel.m_u32ValueBit = u32Value;
+            Channel.m_pIndices    = pIndices;
+            Channel.m_pValues     = pValues;
+            Weld.m_arrColorChannels.push_back(std::move(Channel));
+        }
+    for (TSI32 k = 0; k < g_iImportUVSets; ++k)
+        AddFloats(Weld.m_arrUVChannels, static_cast<TSU32>(iEImportBuffer_UVIndices0) << k,
+                  static_cast<TSU32>(iEImportBuffer_UV0) << k, 2, In.m_arrUVIndices[k], Floats(In.m_arrUVSets[k]),
+                  In.m_arrUVSets[k].GetCount());
+    for (auto * pChannels : {&Weld.m_arrFloatChannels, &Weld.m_arrUVChannels})
+        for (SWeldChannel & Channel : *pChannels)
+            if (!Deindex(Channel, In.m_arrCorners))
+                return TSFalse;
+    for (SColorChannel & Channel : Weld.m_arrColorChannels)
+        if (!Deindex(Channel, In.m_arrCorners))
+            return TSFalse;
+
+    // 3: one record per slot of the position stream, with the corners that
+    // name it (kept as first reference and count: the corners are walked in
+    // order, so each record's references are ascending).
+    TSI32 const        iRecords = (dw & iEImportBuffer_PositionIndices) ? In.m_arrPositionIndices.GetCount() : 0;
+    TSI32 const        iCorners = In.m_arrCorners.GetCount();
+    std::vector<TSI32> arrReferenceCounts(static_cast<size_t>(iRecords), 0);
+    for (TSI32 k = 0; k < iCorners; ++k)
+    {
+        TSI32 const c = In.m_arrCorners[k];
+        if (c < 0 || c >= iRecords)
+            return TSFalse;
+        ++arrReferenceCounts[static_cast<size_t>(c)];
+    }
+
+    // 4, 5: sort by value (stable on equal keys), then group; a group's
+    // representative is its smallest corner.
+    std::vector<TSI32> arrOrder(static_cast<size_t>(iRecords));
+    std::iota(arrOrder.begin(), arrOrder.end(), 0);
+    std::stable_sort(arrOrder.begin(), arrOrder.end(),
+                     [&](TSI32 a_iLeft, TSI32 a_iRight) { return Weld.Compare(a_iLeft, a_iRight) < 0; });
+    std::vector<TSI32> arrRepresentative(static_cast<size_t>(iRecords), -1);
+    for (size_t uStart = 0; uStart < arrOrder.size();)
+    {
+        size_t uEnd      = uStart + 1;
+        TSI32  iSmallest = arrOrder[uStart];
+        while (uEnd < arrOrder.size() && Weld.Equal(arrOrder[uStart], arrOrder[uEnd]))
+            iSmallest = std::min(iSmallest, arrOrder[uEnd++]);
+        for (size_t u = uStart; u < uEnd; ++u)
+            arrRepresentative[static_cast<size_t>(arrOrder[u])] = iSmallest;
+        uStart = uEnd;
+    }
+
+    // 6, 7: in corner order, a referenced representative gets the next
+    // vertex number.
+    std::vector<TSI32> arrNewIndex(static_cast<size_t>(iRecords), -1);
+    TSI32              iVertices = 0;
+    for (TSI32 i = 0; i < iRecords; ++i)
+        if (arrReferenceCounts[static_cast<size_t>(i)] > 0 && arrRepresentative[static_cast<size_t>(i)] == i)
+            arrNewIndex[static_cast<size_t>(i)] = iVertices++;
+
+    // 8: compact in place (a new index is never larger than its corner) and
+    // point every corner at its welded vertex.
+    TSI32 iNumbered = 0;
+    for (TSI32 i = 0; i < iRecords; ++i)
+        if (arrNewIndex[static_cast<size_t>(i)] >= 0)
+        {
+            if (arrNewIndex[static_cast<size_t>(i)] != iNumbered)
+                return TSFalse;
+            Weld.Move(i, iNumbered++);
+        }
+    for (TSI32 k = 0; k < iCorners; ++k)
+    {
+        TSI32 const c      = In.m_arrCorners[k];
+        In.m_arrCorners[k] = arrNewIndex[static_cast<size_t>(arrRepresentative[static_cast<size_t>(c)])];
+    }
+    for (auto * pChannels : {&Weld.m_arrFloatChannels, &Weld.m_arrUVChannels})
+        for (SWeldChannel & Channel : *pChannels)
+            Channel.m_arrStream.resize(static_cast<size_t>(iVertices) * Channel.m_iFloats);
+    for (SColorChannel & Channel : Weld.m_arrColorChannels)
+        Channel.m_arrStream.resize(static_cast<size_t>(iVertices));
+
+    // 9: the output.
+    if (!(dw & iEImportBuffer_Corners) || In.m_iCornerCount != iCorners)
+        return TSFalse;
+    Out = iSOptimizedMesh();
+    Out.m_arrIndices.SetCountExact(iCorners);
+    Out.m_iIndexCount = iCorners;
+    Out.m_dwStreams   = g_u32OptimizedStream_Indices;
+
+    // 10: split by sub-material: per sub-material (ascending) its vertices
+    // (ascending) become output vertices.
+    if (iCorners > 0 && (!(dw & iEImportBuffer_MaterialIds) || In.m_arrMaterialIds.GetCount() < iCorners))
+        return TSFalse;
+    struct SMaterialCorner
+    {
+        TSI32 m_iCorner;
+        TSI32 m_iVertex;
+        TSI32 m_iMaterial;
+    };
+    std::vector<SMaterialCorner> arrMaterialCorners(static_cast<size_t>(iCorners));
+    for (TSI32 k = 0; k < iCorners; ++k)
+    {
+        if (In.m_arrCorners[k] < 0 || In.m_arrCorners[k] >= iVertices)
+            return TSFalse;
+        arrMaterialCorners[static_cast<size_t>(k)] = {k, In.m_arrCorners[k], In.m_arrMaterialIds[k]};
+    }
+    std::sort(arrMaterialCorners.begin(), arrMaterialCorners.end(),
+              [](SMaterialCorner const & a_Left, SMaterialCorner const & a_Right)
+              {
+                  if (a_Left.m_iMaterial != a_Right.m_iMaterial)
+                      return a_Left.m_iMaterial < a_Right.m_iMaterial;
+                  if (a_Left.m_iVertex != a_Right.m_iVertex)
+                      return a_Left.m_iVertex < a_Right.m_iVertex;
+                  return a_Left.m_iCorner < a_Right.m_iCorner;
+              });
+    bool const bOutPositions = (dw & iEImportBuffer_PositionIndices) && (dw & iEImportBuffer_Positions);
+    TSI32      iOutput       = -1;
+    for (size_t u = 0; u < arrMaterialCorners.size(); ++u)
+    {
+        SMaterialCorner const & Corner = arrMaterialCorners[u];
+        bool const              bNew   = u == 0 || Corner.m_iMaterial != arrMaterialCorners[u - 1].m_iMaterial ||
+                          Corner.m_iVertex != arrMaterialCorners[u - 1].m_iVertex;
+        if (bNew)
+        {
+            ++iOutput;
+            Out.m_arrVertexMaterialIds.Add(Corner.m_iMaterial);
+            Out.m_dwStreams |= g_u32OptimizedStream_VertexMaterialIds;
+            size_t      uChannel = 0;
+            TSI32 const v        = Corner.m_iVertex;
+            if (dw & iEImportBuffer_PositionIndices)
+                for (TSI32 s = 0; s < In.m_arrPositionSets.GetCount(); ++s, ++uChannel)
+                    if (bOutPositions)
+                    {
+                        while (Out.m_arrPositionSets.GetCount() <= s)
+                            Out.m_arrPositionSets.AddNew();
+                        AppendFloats(Out.m_arrPositionSets[s],
+                                     &Weld.m_arrFloatChannels[uChannel].m_arrStream[static_cast<size_t>(v) * 3]);
+                        Out.m_dwStreams |= iEImportBuffer_Positions;
+                    }
+            for (; uChannel < Weld.m_arrFloatChannels.size(); ++uChannel)
+            {
+                SWeldChannel const & Channel = Weld.m_arrFloatChannels[uChannel];
+                if (!(dw & Channel.m_u32ValueBit))
+                    continue;
+                TSF32 const * pValue = &Channel.m_arrStream[static_cast<size_t>(v) * Channel.m_iFloats];
+                if (Channel.m_u32ValueBit == iEImportBuffer_Normals)
+                    AppendFloats(Out.m_arrNormals, pValue);
+                else if (Channel.m_u32ValueBit == iEImportBuffer_Alphas)
+                    Out.m_arrAlphas.Add(*pValue);
+                else
+                    AppendFloats(Out.m_arrShadings, pValue);
+                Out.m_dwStreams |= Channel.m_u32ValueBit;
+            }
+            for (SColorChannel const & Channel : Weld.m_arrColorChannels)
+            {
+                if (!(dw & Channel.m_u32ValueBit))
+                    continue;
+                (Channel.m_u32ValueBit == iEImportBuffer_Colors ? Out.m_arrColors : Out.m_arrColors2)
+                    .Add(Channel.m_arrStream[static_cast<size_t>(v)]);
+                Out.m_dwStreams |= Channel.m_u32ValueBit;
+            }
+            for (SWeldChannel const & Channel : Weld.m_arrUVChannels)
+            {
+                if (!(dw & Channel.m_u32ValueBit))
+                    continue;
+                TSI32 k = 0;
+                while ((static_cast<TSU32>(iEImportBuffer_UV0) << k) != Channel.m_u32ValueBit)
+                    ++k;
+                AppendFloats(Out.m_arrUVSets[k], &Channel.m_arrStream[static_cast<size_t>(v) * 2]);
+                Out.m_dwStreams |= Channel.m_u32ValueBit;
+            }
+        }
+        Out.m_arrIndices[Corner.m_iCorner] = iOutput;
+    }
+
+    // 11: collapsed triangles go; the others keep their order.
+    if (Out.m_iIndexCount >= 3)
+    {
+        TSI32 iKept = 0;
+        for (TSI32 t = 0; t + 2 < Out.m_iIndexCount; t += 3)
+        {
+            TSI32 const a = Out.m_arrIndices[t], b = Out.m_arrIndices[t + 1], c = Out.m_arrIndices[t + 2];
+            if (a == b || b == c || a == c)
+                continue;
+            Out.m_arrIndices[iKept++] = a;
+            Out.m_arrIndices[iKept++] = b;
+            Out.m_arrIndices[iKept++] = c;
+        }
+        // A count that is no multiple of three keeps its last entries.
+        for (TSI32 i = Out.m_iIndexCount - Out.m_iIndexCount % 3; i < Out.m_iIndexCount; ++i)
+            Out.m_arrIndices[iKept++] = Out.m_arrIndices[i];
+        Out.m_iIndexCount = iKept;
+        Out.m_arrIndices.SetCount(Out.m_iIndexCount);
+    }
+
+    // 12: the counts.
+    TSI32 const iOutputVertices  = iOutput + 1;
+    Out.m_iVertexMaterialIdCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Positions)
+        Out.m_iPositionCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Normals)
+        Out.m_iNormalCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Alphas)
+        Out.m_iAlphaCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Shadings)
+        Out.m_iShadingCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Colors)
+        Out.m_iColorCount = iOutputVertices;
+    if (Out.m_dwStreams & iEImportBuffer_Colors2)
+        Out.m_iColor2Count = iOutputVertices;
+    for (TSI32 k = 0; k < g_iImportUVSets; ++k)
+        if (Out.m_dwStreams & (static_cast<TSU32>(iEImportBuffer_UV0) << k))
+        {
+            Out.m_iUVCount[k]      = iOutputVertices;
+            Out.m_iUVComponents[k] = In.m_iUVComponents[k];
+        }
+    return TSTrue;
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "importer/helpers/ts_importhelper.h"
+#include "importer/inspect/ts_importinspect.h"
+#include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_scewriter.h"
+
+namespace
+{
+    // A reader's buffers for a mesh given per corner: a position (and
+    // optionally a normal and a texture value) and a sub-material per
+    // corner, each value its own entry (index = corner), as a text reader
+    // without shared values leaves them.
+    class CRawMesh : public iCBaseFileReader
+    {
+    public:
+        TSU32  BeginMaterialPasses() override { return 0; }
+        TSU32  BeginSplinePasses() override { return 0; }
+        TSU32  BeginMeshPasses() override { return 0; }
+        TSU32  BeginGeomEntityPasses(TSBool) override { return 0; }
+        TSU32  BeginEntityGroupPasses() override { return 0; }
+        TSU32  BeginDynamicEntityPasses() override { return 0; }
+        TSBool RunMaterialPass(TSU32) override { return TSTrue; }
+        TSBool RunSplinePass(TSU32) override { return TSTrue; }
+        TSBool RunMeshPass(TSU32, TSBool) override { return TSTrue; }
+        TSBool RunGeomEntityPass(TSU32, TSBool) override { return TSTrue; }
+        TSBool RunEntityGroupPass(TSU32) override { return TSTrue; }
+        TSBool RunDynamicEntityPass(TSU32) override { return TSTrue; }
+        TSBool OpenFile(bCString const &) override { return TSTrue; }
+        TSBool CloseFile() override { return TSTrue; }
+
+        void Set(std::vector<bCVector> const & a_arrPositions, std::vector<bCVector> const & a_arrNormals,
+                 std::vector<bCVector2> const & a_arrUVs, std::vector<TSI32> const & a_arrMaterials)
+        {
+            iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
+            TSU32 const           n = static_cast<TSU32>(a_arrPositions.size());
+            BeginMesh(n / 3);
+            AllocImportBuffer(iEImportBuffer_PositionIndices, n);
+            AllocImportBuffer(iEImportBuffer_Positions, n);
+            AllocImportBuffer(iEImportBuffer_MaterialIds, n);
+            B.m_dwChannels |= iEImportBuffer_PositionIndices | iEImportBuffer_Positions | iEImportBuffer_MaterialIds;
+            B.m_iVertexCount = static_cast<TSI32>(n);
+            for (TSU32 i = 0; i < n; ++i)
+            {
+                B.m_arrPositionIndices[static_cast<TSI32>(i)] = static_cast<TSI32>(i);
+                B.m_arrPositionSets[0][static_cast<TSI32>(i)] = a_arrPositions[i];
+                B.m_arrMaterialIds[static_cast<TSI32>(i)]     = a_arrMaterials[i];
+            }
+            if (!a_arrNormals.empty())
+            {
+                AllocImportBuffer(iEImportBuffer_NormalIndices, n);
+                AllocImportBuffer(iEImportBuffer_Normals, n);
+                B.m_dwChannels |= iEImportBuffer_NormalIndices | iEImportBuffer_Normals;
+                for (TSU32 i = 0; i < n; ++i)
+                {
+                    B.m_arrNormalIndices[static_cast<TSI32>(i)] = static_cast<TSI32>(i);
+                    B.m_arrNormals[static_cast<TSI32>(i)]       = a_arrNormals[i];
+                }
+            }
+            if (!a_arrUVs.empty())
+            {
+                AllocImportBuffer(iEImportBuffer_UVIndices0, n);
+                AllocImportBuffer(iEImportBuffer_UV0, n);
+                B.m_dwChannels |= iEImportBuffer_UVIndices0 | iEImportBuffer_UV0;
+                B.m_iUVComponents[0] = 2;
+                for (TSU32 i = 0; i < n; ++i)
+                {
+                    B.m_arrUVIndices[0][static_cast<TSI32>(i)] = static_cast<TSI32>(i);
+                    B.m_arrUVSets[0][static_cast<TSI32>(i)]    = a_arrUVs[i];
+                }
+            }
+        }
+    };
+
+    // The 12 triangles of a cube (side 2 around the origin), each corner
+    // with its face's normal.
+    void Cube(std::vector<bCVector> & a_arrPositions, std::vector<bCVector> & a_arrNormals)
+    {
+        static TSI32 const s_arrFaces[6][4]   = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                 {1, 3, 7, 5}, {3, 2, 6, 7}, {2, 0, 4, 6}};
+        static float const s_arrNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+        auto const         Corner             = [](TSI32 a_i)
+        { return bCVector(a_i & 1 ? 1.0f : -1.0f, a_i & 2 ? 1.0f : -1.0f, a_i & 4 ? 1.0f : -1.0f); };
+        for (TSI32 f = 0; f < 6; ++f)
+            for (TSI32 k : {0, 1, 2, 2, 3, 0})
+            {
+                a_arrPositions.push_back(Corner(s_arrFaces[f][k]));
+                a_arrNormals.push_back(bCVector(s_arrNormals[f][0], s_arrNormals[f][1], s_arrNormals[f][2]));
+            }
+    }
+
+    class OptimizerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetImportBuffers();
+            ResetOptimizedMesh();
+        }
+        CRawMesh    m_Mesh;
+        iCOptimizer m_Optimizer;
+    };
+} // namespace
+
+TEST_F(OptimizerTest, ACubeWeldsToFourVerticesAFaceWithNormalsAndToEightWithout)
+{
+    std::vector<bCVector> arrPositions, arrNormals;
+    Cube(arrPositions, arrNormals);
+    std::vector<TSI32> const arrMaterials(36, 0);
+    for (bool bNormals : {true, false})
+    {
+        m_Mesh.Set(arrPositions, bNormals ? arrNormals : std::vector<bCVector>(), {}, arrMaterials);
+        ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+        iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+        EXPECT_EQ(Out.m_iPositionCount, bNormals ? 24 : 8);
+        EXPECT_EQ(Out.m_iIndexCount, 36);
+        EXPECT_EQ(Out.m_iNormalCount, bNormals ? 24 : 0);
+        EXPECT_EQ(Out.m_dwStreams, 0x1u | 0x2u | 0x10000u | (bNormals ? 0x20000u : 0u));
+        // Every index names a vertex whose position is the corner's.
+        for (TSI32 i = 0; i < 36; ++i)
+            EXPECT_EQ(Out.m_arrPositionSets[0][Out.m_arrIndices[i]], arrPositions[static_cast<size_t>(i)]) << i;
+        // Vertices are numbered in the order of their first corner.
+        EXPECT_EQ(Out.m_arrIndices[0], 0);
+        EXPECT_EQ(Out.m_arrIndices[1], 1);
+    }
+}
+
+TEST_F(OptimizerTest, ValuesDifferingInTheLastBitStayApartAndZeroWeldsWithMinusZero)
+{
+    std::vector<bCVector> const  arrPositions = {bCVector(0, 0, 0),     bCVector(1, 0, 0), bCVector(0, 1, 0),
+                                                 bCVector(-0.0f, 0, 0), bCVector(0, 1, 0), bCVector(1, 1, 0)};
+    std::vector<bCVector2> const arrUVs       = {bCVector2(0.5f, 0), bCVector2(1, 0), bCVector2(0, 1),
+                                                 bCVector2(0.5f, 0), bCVector2(0, 1), bCVector2(0.25f, 1)};
+    m_Mesh.Set(arrPositions, {}, arrUVs, std::vector<TSI32>(6, 0));
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+    // Corner 3 (-0, 0, 0) with the same texture value welds with corner 0;
+    // corner 4 with corner 2; corner 5 stays its own.
+    EXPECT_EQ(Out.m_iPositionCount, 4);
+    EXPECT_EQ(Out.m_arrIndices[3], Out.m_arrIndices[0]);
+    EXPECT_EQ(Out.m_arrIndices[4], Out.m_arrIndices[2]);
+    EXPECT_EQ(Out.m_iUVComponents[0], 2);
+    EXPECT_EQ(Out.m_iUVCount[0], 4);
+    std::vector<bCVector2> arrApart = arrUVs;
+    arrApart[3]                     = bCVector2(std::nextafter(0.5f, 1.0f), 0);
+    m_Mesh.Set(arrPositions, {}, arrApart, std::vector<TSI32>(6, 0));
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    EXPECT_EQ(Out.m_iPositionCount, 5);
+}
+
+TEST_F(OptimizerTest, AVertexSharedBySubMaterialsIsEmittedOncePerSubMaterialLowestFirst)
+{
+    // Two triangles sharing the edge (1, 0, 0)-(0, 1, 0); the first of
+    // sub-material 1, the second of sub-material 0.
+    std::vector<bCVector> const arrPositions = {bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(0, 1, 0),
+                                                bCVector(1, 0, 0), bCVector(1, 1, 0), bCVector(0, 1, 0)};
+    m_Mesh.Set(arrPositions, {}, {}, {1, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+    EXPECT_EQ(Out.m_iPositionCount, 6);
+    ASSERT_EQ(Out.m_arrVertexMaterialIds.GetCount(), 6);
+    for (TSI32 i = 0; i < 6; ++i)
+        EXPECT_EQ(Out.m_arrVertexMaterialIds[i], i < 3 ? 0 : 1) << i;
+    // The second triangle's corners are in the first block.
+    for (TSI32 i = 3; i < 6; ++i)
+        EXPECT_LT(Out.m_arrIndices[i], 3);
+}
+
+TEST_F(OptimizerTest, ATriangleThatCollapsesIsRemovedAndTheOthersKeepTheirOrder)
+{
+    std::vector<bCVector> const arrPositions = {bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(0, 1, 0),
+                                                bCVector(5, 5, 5), bCVector(5, 5, 5), bCVector(6, 5, 5),
+                                                bCVector(0, 0, 0), bCVector(0, 1, 0), bCVector(-1, 0, 0)};
+    m_Mesh.Set(arrPositions, {}, {}, std::vector<TSI32>(9, 0));
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+    ASSERT_EQ(Out.m_iIndexCount, 6);
+    ASSERT_EQ(Out.m_arrIndices.GetCount(), 6);
+    EXPECT_EQ(Out.m_arrPositionSets[0][Out.m_arrIndices[3]], bCVector(0, 0, 0));
+    EXPECT_EQ(Out.m_arrPositionSets[0][Out.m_arrIndices[5]], bCVector(-1, 0, 0));
+}
+
+TEST_F(OptimizerTest, EveryPositionSetTakesPartInTheWeld)
+{
+    std::vector<bCVector> const arrPositions = {bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(0, 1, 0),
+                                                bCVector(0, 0, 0), bCVector(0, 1, 0), bCVector(-1, 0, 0)};
+    m_Mesh.Set(arrPositions, {}, {}, std::vector<TSI32>(6, 0));
+    iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
+    // Sets 1 and 2: the frames; corners 0 and 3 agree in sets 0 and 1, not 2.
+    B.m_arrPositionSets.Add(B.m_arrPositionSets[0]);
+    B.m_arrPositionSets.Add(B.m_arrPositionSets[0]);
+    B.m_arrPositionSets[2][3] = bCVector(0, 0, 9);
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+    EXPECT_EQ(Out.m_iPositionCount, 5);
+    ASSERT_EQ(Out.m_arrPositionSets.GetCount(), 3);
+    EXPECT_NE(Out.m_arrIndices[0], Out.m_arrIndices[3]);
+    EXPECT_EQ(Out.m_arrIndices[2], Out.m_arrIndices[4]);
+}
+
+TEST_F(OptimizerTest, AMeshWithoutCornersOrSubMaterialsOrWithABadIndexFails)
+{
+    std::vector<bCVector> const arrPositions = {bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(0, 1, 0)};
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnSpoil)(iSImportMeshBuffers &);
+    } const arrCases[] = {
+        {"no corner bit", [](iSImportMeshBuffers & a_B) { a_B.m_dwChannels &= ~0x1u; }},
+        {"no sub-material ids", [](iSImportMeshBuffers & a_B) { a_B.m_dwChannels &= ~0x8000u; }},
+        {"a position index past the values", [](iSImportMeshBuffers & a_B) { a_B.m_arrPositionIndices[1] = 3; }},
+        {"a negative position index", [](iSImportMeshBuffers & a_B) { a_B.m_arrPositionIndices[2] = -1; }},
+        {"a corner past the records", [](iSImportMeshBuffers & a_B) { a_B.m_arrCorners[0] = 7; }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_Mesh.Set(arrPositions, {}, {}, {0, 0, 0});
+        Case.m_pfnSpoil(iSImportMeshBuffers::GetInstance());
+        EXPECT_FALSE(m_Optimizer.RunMeshPass(0, TSFalse)) << Case.m_pcWhat;
+    }
+    // The other passes of the optimizer and the strippifier do nothing.
+    iCStrippifier Strippifier;
+    EXPECT_EQ(m_Optimizer.BeginMeshPasses(), 0u);
+    EXPECT_TRUE(m_Optimizer.RunMaterialPass(0));
+    EXPECT_EQ(Strippifier.BeginMeshPasses(), 0u);
+    EXPECT_TRUE(Strippifier.RunMeshPass(0, TSFalse));
+}
+
+TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
+{
+    std::filesystem::path const Dir =
+        std::filesystem::temp_directory_path() / ("kalder_optimize_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    std::string const strCrate = (Dir / "crate.ase").string();
+    std::ofstream(strCrate, std::ios::binary) << asewriter::Write(asewriter::MakeCrateScene(), false);
+    std::string const strBinary = asewriter::Write(asewriter::MakeCrateScene(), true);
+    std::string const strShort  = (Dir / "short.bse").string();
+    std::ofstream(strShort, std::ios::binary) << strBinary.substr(0, strBinary.rfind("*BSE_BINARYSTART->") + 30);
+    std::string const strScene = (Dir / "nav.sce").string();
+    std::ofstream(strScene, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    struct SCase
+    {
+        std::vector<std::string> m_arrArgs;
+        int                      m_iExit;
+        char const *             m_pcOut;
+    } const arrCases[] = {
+        {{"optimize", strCrate, "--quiet"}, 0, ": 1 meshes, 36 corners \u2192 24 vertices, 12 triangles"},
+        {{"optimize", strCrate, "--items", "--mend", "--quiet"}, 0, "24 vertices, 36 indices, 2 sub-meshes"},
+        {{"optimize", strScene, "--quiet"}, 0, ": 9 meshes, "},
+        {{"inspect", strScene, "--quiet"}, 0, "8 dynamic entities"},
+        {{"optimize", (Dir / "missing.sce").string()}, 1, "not found"},
+        {{"optimize", strShort, "--quiet"}, 3, "mesh 0 could not be read"},
+        {{"inspect", strCrate, "--mend"}, 2, "unknown option"},
+        {{"optimize"}, 2, "optimize needs a file"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(g_ImportToolMain(Case.m_arrArgs, Out, Err), Case.m_iExit) << Case.m_arrArgs[0];
+        EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
+            << Case.m_pcOut << " in: " << Out.str() << Err.str();
+    }
+    std::error_code Error;
+    std::filesystem::remove_all(Dir, Error);
+}
