@@ -20,8 +20,7 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
-#include "engine/components/illumination/ts_directionallight_ps.h"
-#include "engine/components/illumination/ts_hemisphere_ps.h"
+#include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
@@ -1239,8 +1238,7 @@ namespace
     // whole share), so that the ground, the tops and both sides facing the
     // start are lit. Each light stands on an entity of its own (an entity
     // holds one component of a type). The objects' records reach the
-    // shaders only with a light set: the sun and the hemisphere light on
-    // the world's entity reach every illuminated object and give each one.
+    // shaders only with a light set.
     void AddWorldLights(gCDynamicLayer & a_Layer, eCDynamicEntity & a_World)
     {
         struct SLight
@@ -1268,15 +1266,15 @@ namespace
             pEntity->AddPropertySet(pAmbient);
             pAmbient->ReleaseReference(); // the entity holds its own reference
         }
-        // The sun and the sky's hemisphere light: both reach every
-        // illuminated object (so each gets a light set), the weather sets
-        // their colours each frame, and the sun drives the shadow maps.
-        auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
-        a_World.AddPropertySet(pSun);
-        pSun->ReleaseReference();
-        auto * pSky = static_cast<eCHemisphere_PS *>(eCHemisphere_PS::CreateObject());
-        a_World.AddPropertySet(pSky);
-        pSky->ReleaseReference();
+        // A plain dynamic light on the world's entity reaches every
+        // illuminated object and writes nothing into the light list: it
+        // gives each object its light set. (The sun and the sky's
+        // hemisphere light would too, but the sun alone leaves the faces
+        // turned from it black until the hemisphere's fill reaches the
+        // shaders.)
+        auto * pLight = static_cast<eCDynamicLight_PS *>(eCDynamicLight_PS::CreateObject());
+        a_World.AddPropertySet(pLight);
+        pLight->ReleaseReference();
     }
 
     // The world's own entity with its clock: a new game begins on the
