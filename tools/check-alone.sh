@@ -53,20 +53,23 @@ start=$(date +%s.%N)
 # (A test or benchmark that forgot the framework's include passes here.)
 precompile()
 {
-  local kind=$1 header=$2 line
+  local kind=$1 header=$2 mark=$3 line
   # Position-independent code or executable is code generation alone, but a
   # precompiled header must agree on it: the sources of the kind parse
   # without either (test helpers in libraries are -fPIC, executables -fPIE).
   sed -i -E "\| -fsyntax-only $root/$kind/|s/ -fPI[CE]( |\$)/\1/g" "$out/commands.txt"
-  line=$(grep -m1 " $root/$kind/" "$out/commands.txt") || return 0
+  # Only the sources whose options carry the framework's own definition
+  # (its targets link it) read the header: a helper under the same folder
+  # that a tool also compiles, without the framework, parses on its own.
+  line=$(grep " $root/$kind/" "$out/commands.txt" | grep -m1 -e "$mark") || return 0
   printf '#include <%s>\n' "$header" >"$out/$kind.h"
   local dir=${line%% *} cmd=${line#* }
   cmd=${cmd% -fsyntax-only *}
   (cd "$dir" && eval "$cmd -x c++-header $out/$kind.h -o $out/$kind.pch")
-  sed -i -E "s| -fsyntax-only ($root/$kind/)| -include-pch $out/$kind.pch -fsyntax-only \\1|" "$out/commands.txt"
+  sed -i -E "\|$mark|s| -fsyntax-only ($root/$kind/)| -include-pch $out/$kind.pch -fsyntax-only \\1|" "$out/commands.txt"
 }
-precompile tests gtest/gtest.h
-precompile bench benchmark/benchmark.h
+precompile tests gtest/gtest.h "-DGTEST_HAS_PTHREAD"
+precompile bench benchmark/benchmark.h " "
 # Each source's diagnostics go to a file of their own; a failed source
 # leaves a ".failed" beside it.
 export out
