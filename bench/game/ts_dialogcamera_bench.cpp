@@ -117,9 +117,9 @@ namespace
 
 static void BM_DialogCamera_RateCameras(benchmark::State & a_State)
 {
-    SDialogBench                 Bench;
-    std::size_t const            uCalls   = Bench.RecordCalls().size();
-    gSDialogCameraState &        Dialogue = Bench.Admin.AccessDialogue();
+    SDialogBench          Bench;
+    std::size_t const     uCalls   = Bench.RecordCalls().size();
+    gSDialogCameraState & Dialogue = Bench.Admin.AccessDialogue();
     for (auto _ : a_State)
     {
         benchmark::DoNotOptimize(Dialogue.RateCameras(&Bench.Admin, Bench.matSpace, false));
