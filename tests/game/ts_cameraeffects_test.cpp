@@ -222,6 +222,15 @@ TEST_F(CameraShake, TheShakeWeakensWithTheTargetsDistance)
     // direction stays parallel.
     bCMatrix const matView = m_pMain->GetViewMatrix().GetInverted();
     EXPECT_NEAR(matView.GetZAxis().GetZ(), 1.0f, 1e-4f);
+    // With distortion the look-at point moves along the offset, 50 times
+    // as far: the view tilts towards the shake, (0, 250, 1000) ahead.
+    m_Effect->SetLookAtDistorsion(50.0f);
+    EXPECT_TRUE(Run(0.25f, 5000.0f, vecOffset));
+    EXPECT_NEAR(vecOffset.GetY(), 5.0f, 1e-3f);
+    // (The camera's turn is read from its angles: a headless camera does
+    // not compute its view matrix.)
+    EXPECT_NEAR(m_pMain->GetRotation().GetX(), std::atan2(250.0f, 1000.0f), 1e-4f);
+    EXPECT_NEAR(m_pMain->GetRotation().GetY(), 0.0f, 1e-4f);
 }
 
 TEST_F(CameraShake, TheEndOfTheRunAndTheFades)
