@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/camera/ts_cameraeffectseismic.h"
 #include "game/camera/ts_camerastate.h"
 #include "game/camera/ts_cameratypebase.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -89,6 +91,17 @@ namespace
         SEffectHeld<gCCameraEffectSeismicArray> m_Effect;
         gSCameraState                           m_State;
         gSRunningCameraEffect                   m_Running;
+    };
+
+    // The same, with the sample world's raw camera library mounted.
+    class CameraShakeSample : public CameraShake
+    {
+    protected:
+        void SetUp() override
+        {
+            m_Game.MountRawLibraries();
+            CameraShake::SetUp();
+        }
     };
 } // namespace
 
@@ -209,6 +222,15 @@ TEST_F(CameraShake, TheShakeWeakensWithTheTargetsDistance)
     // direction stays parallel.
     bCMatrix const matView = m_pMain->GetViewMatrix().GetInverted();
     EXPECT_NEAR(matView.GetZAxis().GetZ(), 1.0f, 1e-4f);
+    // With distortion the look-at point moves along the offset, 50 times
+    // as far: the view tilts towards the shake, (0, 250, 1000) ahead.
+    m_Effect->SetLookAtDistorsion(50.0f);
+    EXPECT_TRUE(Run(0.25f, 5000.0f, vecOffset));
+    EXPECT_NEAR(vecOffset.GetY(), 5.0f, 1e-3f);
+    // (The camera's turn is read from its angles: a headless camera does
+    // not compute its view matrix.)
+    EXPECT_NEAR(m_pMain->GetRotation().GetX(), std::atan2(250.0f, 1000.0f), 1e-4f);
+    EXPECT_NEAR(m_pMain->GetRotation().GetY(), 0.0f, 1e-4f);
 }
 
 TEST_F(CameraShake, TheEndOfTheRunAndTheFades)
@@ -310,6 +332,52 @@ TEST_F(CameraShake, StartedByNameItMovesTheCameraAndRestoresIt)
     EXPECT_GT(fLargest, 5.0f);
     EXPECT_GE(iLastShaken, 40);
     EXPECT_LT(iLastShaken, 50);
+    EXPECT_EQ(m_Admin.GetRunningCameraEffects().GetCount(), 0);
+    EXPECT_NEAR((m_pMain->GetPosition() - m_Admin.GetCameraPose().GetTranslation()).GetMagnitude(), 0.0f, 1e-3f);
+}
+
+TEST_F(CameraShakeSample, TheSampleLibrarysQuakeShakesTheCameraAndEnds)
+{
+    // The sample library's "Quake_Small": two sources, 2 s, started by name
+    // within its inner radius over 60 frames of 40 ms; it leaves the camera
+    // where it found it.
+    ASSERT_TRUE(g_WriteSampleWorldWithStory());
+    ASSERT_TRUE(m_Admin.ReadCameraDocs());
+    auto const * const pQuake =
+        dynamic_cast<gCCameraEffectSeismicArray const *>(m_Admin.GetCameraEffects().Find(bCString("quake_small")));
+    ASSERT_NE(pQuake, nullptr);
+    EXPECT_EQ(pQuake->GetSeismicSources().GetCount(), 2);
+    EXPECT_FALSE(pQuake->GetUpdateCameraData());
+
+    SEffectHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_shaken"));
+    Type->SetCamTargetMinDistance(300.0f);
+    Type->SetCamTargetMaxDistance(300.0f);
+    m_Admin.GetCameraTypes().Add(Type.p);
+    m_Admin.SetCurrentCameraByName(bCString("cam_shaken"), true, false);
+    bCMatrix matSpace;
+    matSpace.SetToTranslation(bCVector(0.0f, 170.0f, 0.0f));
+    m_Admin.SetCameraTargetSpace(matSpace);
+    SetEffectFrameTime(40.0f);
+    for (TSI32 i = 0; i < 20; ++i)
+        m_Admin.Process();
+
+    bCMatrix matOrigin;
+    matOrigin.SetIdentity();
+    ASSERT_TRUE(m_Admin.StartCameraEffect(matOrigin, bCString("Quake_Small"), 1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f));
+    TSF32 fLargest    = 0.0f;
+    TSI32 iLastShaken = -1;
+    for (TSI32 iFrame = 0; iFrame < 60; ++iFrame)
+    {
+        m_Admin.Process();
+        TSF32 const fOff = (m_pMain->GetPosition() - m_Admin.GetCameraPose().GetTranslation()).GetMagnitude();
+        fLargest         = std::max(fLargest, fOff);
+        if (fOff > 1e-3f)
+            iLastShaken = iFrame;
+    }
+    EXPECT_GT(fLargest, 1.0f);
+    EXPECT_GE(iLastShaken, 35);
+    EXPECT_LT(iLastShaken, 52);
     EXPECT_EQ(m_Admin.GetRunningCameraEffects().GetCount(), 0);
     EXPECT_NEAR((m_pMain->GetPosition() - m_Admin.GetCameraPose().GetTranslation()).GetMagnitude(), 0.0f, 1e-3f);
 }

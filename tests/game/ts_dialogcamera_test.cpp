@@ -8,6 +8,7 @@
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_cameratypebase.h"
 #include "game/camera/ts_dialogcamerastate.h"
@@ -87,7 +88,7 @@ namespace
             gSDialogCameraState::ResetSavedVolumes();
             m_Game.App().m_pfnCreatePhysicsScene = &CDialogScene::Make;
             ASSERT_EQ(m_Game.Start(), bEResult_Ok);
-            ASSERT_TRUE(g_WriteSampleWorld());
+            ASSERT_TRUE(m_bWithStory ? g_WriteSampleWorldWithStory() : g_WriteSampleWorld());
             ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
             m_pSession = gCSession::GetInstance();
             ASSERT_NE(m_pSession, nullptr);
@@ -144,6 +145,21 @@ namespace
         eCDynamicEntity *                  m_pPlayer  = nullptr;
         eCDynamicEntity *                  m_pNpc     = nullptr;
         std::map<std::string, CShotType *> m_mapShots;
+        // The sample world with its story documents (the camera library).
+        bool m_bWithStory = false;
+    };
+
+    // The same, with the sample world's raw camera library written and
+    // mounted.
+    class DialogCameraSample : public DialogCamera
+    {
+    protected:
+        void SetUp() override
+        {
+            m_bWithStory = true;
+            m_Game.MountRawLibraries();
+            DialogCamera::SetUp();
+        }
     };
 } // namespace
 
@@ -395,4 +411,35 @@ TEST_F(DialogCamera, AStartShowsTheStartUpShotOrUnderAFixedCameraRatesAtOnce)
     Dialogue().UpdateRoles(m_pNpc, m_pNpc, false, true, &m_Admin);
     Dialogue().UpdateRoles(m_pNpc, m_pPlayer, false, true, nullptr);
     EXPECT_FALSE(m_Admin.IsDialogCameraActive());
+}
+
+TEST_F(DialogCameraSample, TheSampleLibraryFramesTheElderWithTheCloseupFallBacks)
+{
+    // The sample camera library holds the start-up shot but no rated
+    // configuration: a talk with the sample world's elder falls back to
+    // both closeups, each line test from the origin (no closeup solves)
+    // turning the mirror choice once.
+    ASSERT_TRUE(m_Admin.ReadCameraDocs());
+    EXPECT_NE(m_Admin.GetCameraTypes().Find(bCString("cam_dialog_startup")), nullptr);
+    EXPECT_EQ(m_Admin.GetCameraTypes().Find(bCString("cam_dialog_player_1_far")), nullptr);
+    eCEntity * const pElder = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(g_pcSampleElderName));
+    ASSERT_NE(pElder, nullptr);
+    ASSERT_NE(CDialogScene::s_pScene, nullptr);
+    CDialogScene::s_pScene->m_arrRays.clear();
+    Dialogue().Speaker.SetEntity(pElder);
+    Dialogue().Listener.SetEntity(m_pPlayer);
+    ASSERT_TRUE(Dialogue().RateCameras(&m_Admin, Space(), false));
+    EXPECT_EQ(Names(Dialogue().NpcCameras), (std::vector<std::string>{"cam_dialog_npc_0_closeup"}));
+    EXPECT_EQ(Names(Dialogue().PlayerCameras), (std::vector<std::string>{"cam_dialog_player_0_closeup"}));
+    EXPECT_FALSE(Dialogue().IsMirrored());
+    // One line test per role, from each head back to the camera's place.
+    auto const & arrRays = CDialogScene::s_pScene->m_arrRays;
+    ASSERT_EQ(arrRays.size(), 2u);
+    bCVector const arrHeads[] = {gSDialogCameraState::GetDialogHeadPoint(pElder),
+                                 gSDialogCameraState::GetDialogHeadPoint(m_pPlayer)};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NEAR((arrRays[i].vecOrigin - arrHeads[i]).GetMagnitude(), 0.0f, 1e-3f) << i;
+        EXPECT_NEAR((arrRays[i].vecOrigin + arrRays[i].vecRay).GetMagnitude(), 0.0f, 1e-3f) << i;
+    }
 }

@@ -127,13 +127,16 @@ public:
               "data/common/materials", "data/common/images", "data/common/effects", "data/compiled", "data/appdata",
               "data/save", "data/statistics"})
             m_Sandbox.Files().MakeFolder(pcFolder);
-        m_Sandbox.Files().Write(
-            "bin/mountlist.ini",
-            g_HeadlessMountList("..", {"ini=data/ini", "appdata=data/appdata", "save=data/save",
-                                       "statistics=data/statistics", "data/common/workspace", "data/common/projects",
-                                       "data/common/templates", "data/common/meshes", "data/common/materials",
-                                       "data/common/images", "data/common/effects", "data/compiled"}));
+        WriteMountList({});
         m_Sandbox.WriteDefaults();
+    }
+    // Mounts the raw library folders as well (call before Start), for a test
+    // that reads the libraries the sample world writes there.
+    void MountRawLibraries()
+    {
+        m_Sandbox.Files().MakeFolder("data/raw/library/camera");
+        m_Sandbox.Files().MakeFolder("data/compiled/library");
+        WriteMountList({"data/raw"});
     }
     ~CGameSandbox() { m_pApp.reset(); }
 
@@ -163,6 +166,16 @@ public:
     }
 
 private:
+    void WriteMountList(std::vector<std::string> const & a_arrMore) const
+    {
+        std::vector<std::string> arrPhysical = {
+            "ini=data/ini",          "appdata=data/appdata", "save=data/save",        "statistics=data/statistics",
+            "data/common/workspace", "data/common/projects", "data/common/templates", "data/common/meshes",
+            "data/common/materials", "data/common/images",   "data/common/effects",   "data/compiled"};
+        arrPhysical.insert(arrPhysical.end(), a_arrMore.begin(), a_arrMore.end());
+        m_Sandbox.Files().Write("bin/mountlist.ini", g_HeadlessMountList("..", arrPhysical));
+    }
+
     CApplicationSandbox            m_Sandbox;
     std::unique_ptr<gCTestGameApp> m_pApp;
 };
