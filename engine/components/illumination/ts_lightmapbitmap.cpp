@@ -33,6 +33,25 @@ eCLightmapBitmap::eCLightmapBitmap(eCLightmapBitmap const & a_Other)
     *this = a_Other;
 }
 
+eCLightmapBitmap::eCLightmapBitmap(eCLightmapBitmap && a_Other) noexcept
+{
+    *this               = static_cast<eCLightmapBitmap const &>(a_Other);
+    a_Other.m_pBitmap   = nullptr;
+    a_Other.m_pYHorizon = nullptr;
+}
+
+eCLightmapBitmap & eCLightmapBitmap::operator=(eCLightmapBitmap && a_Other) noexcept
+{
+    if (this != &a_Other)
+    {
+        Free();
+        *this               = static_cast<eCLightmapBitmap const &>(a_Other);
+        a_Other.m_pBitmap   = nullptr;
+        a_Other.m_pYHorizon = nullptr;
+    }
+    return *this;
+}
+
 eCLightmapBitmap::~eCLightmapBitmap()
 {
     Free();

@@ -25,8 +25,12 @@ class ENGINE_EXPORT eCLightmapBitmap
 public:
     eCLightmapBitmap() = default;
     eCLightmapBitmap(eCLightmapBitmap const & a_Other);
+    // Moving hands the pixels over: the source is left without them, so a
+    // container may relocate bitmaps that hold pixels.
+    eCLightmapBitmap(eCLightmapBitmap && a_Other) noexcept;
     ~eCLightmapBitmap();
     eCLightmapBitmap & operator=(eCLightmapBitmap const & a_Other);
+    eCLightmapBitmap & operator=(eCLightmapBitmap && a_Other) noexcept;
 
 public:
     TSI32   GetWidth() const { return m_iWidth; }
