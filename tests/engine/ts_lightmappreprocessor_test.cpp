@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -402,4 +403,23 @@ TEST_F(LightmapPreprocessorTest, PackingDropsUnlitChartsToMinusOneAndWritesTheLi
     EXPECT_NEAR(UVs.Get(3).GetX() - UVs.Get(0).GetX(), 100.0f / fS, 1e-3f);
     EXPECT_NEAR(UVs.Get(4).GetX(), -1.0f, 1e-4f);
     EXPECT_NEAR(UVs.Get(4).GetY(), -1.0f, 1e-4f);
+}
+
+TEST_F(LightmapPreprocessorTest, AChartWhoseCoordinatesAreNoNumbersIsSkippedWithAReport)
+{
+    eCTestLightmapPreprocessor Preprocessor;
+    Preprocessor.AddLightmap(bCString("World"));
+    Preprocessor.AddMesh(0, &NewMesh({{100, 100}}, 6, std::nanf("")), 1.0f, Identity(), TSFalse);
+    Preprocessor.AddMesh(0, &NewMesh({{100, 100}}, 6, std::numeric_limits<TSF32>::infinity()), 1.0f, Identity(),
+                         TSFalse);
+    Preprocessor.AddMesh(0, &NewMesh({{100, 100}}), 1.0f, Identity(), TSFalse);
+    FaultCapture Capture;
+    ASSERT_TRUE(Preprocessor.PrepareLightMap(Preprocessor.AccessLightmap(0)));
+    EXPECT_TRUE(Capture.Reported("coordinates are no numbers"));
+    eCLightmapPreprocessor::eSLightmap const & Lightmap = Preprocessor.AccessLightmap(0);
+    EXPECT_EQ(Lightmap.m_arrMeshes[0].m_arrCharts.GetCount(), 0);
+    EXPECT_EQ(Lightmap.m_arrMeshes[1].m_arrCharts.GetCount(), 0);
+    ASSERT_EQ(Lightmap.m_arrMeshes[2].m_arrCharts.GetCount(), 1) << "the sound mesh is prepared";
+    ASSERT_EQ(Lightmap.m_arrImages.GetCount(), 1);
+    EXPECT_EQ(Lightmap.m_arrImages[0].m_arrEntries.GetCount(), 1);
 }
