@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -387,4 +388,67 @@ TEST(LightmapBatcher, ShapedBitmapsFollowTheirRowSpansAndEmptyRowsLeaveTheHorizo
     eCLightmapBatcher::eSHorizonRow const arrWide[4] = {{3, 6}, {0, 2}, {6, 0}, {0, 4}};
     EXPECT_FALSE(Other.FindPlace(6, 4, iX, iY, arrWide, nullptr));
     EXPECT_EQ(HorizonOf(Other), arrBefore);
+}
+
+TEST(LightmapBatcher, ASequenceOfChartsGetsThePlacesOfTheRowByRowSearch)
+{
+    // The search written out row by row: the largest horizon of the rows,
+    // the summed distance to it, the least waste and the lowest row.
+    struct SReference
+    {
+        TSI32              m_iWidth, m_iHeight, m_iAlignment;
+        std::vector<TSI32> m_arrHorizon;
+        bool               Find(TSI32 a_iW, TSI32 a_iH, TSI32 & a_iX, TSI32 & a_iY, TSI32 & a_iWaste)
+        {
+            TSI64 iBest = TSI64(m_iWidth) * m_iHeight;
+            a_iY        = -1;
+            for (TSI32 y = 0; y <= m_iHeight - a_iH; y += m_iAlignment)
+            {
+                TSI32 x = 0;
+                for (TSI32 i = 0; i < a_iH; ++i)
+                    x = std::max(x, m_arrHorizon[std::size_t(y + i)]);
+                if (x + a_iW > m_iWidth)
+                    continue;
+                TSI64 iWaste = 0;
+                for (TSI32 i = 0; i < a_iH; ++i)
+                    iWaste += x - m_arrHorizon[std::size_t(y + i)];
+                if (iWaste < iBest)
+                {
+                    iBest    = iWaste;
+                    a_iX     = x;
+                    a_iY     = y;
+                    a_iWaste = TSI32(iWaste);
+                }
+            }
+            if (a_iY < 0)
+                return false;
+            for (TSI32 i = 0; i < a_iH; ++i)
+                m_arrHorizon[std::size_t(a_iY + i)] = (a_iX + a_iW + m_iAlignment - 1) / m_iAlignment * m_iAlignment;
+            return true;
+        }
+    };
+    for (TSI32 iAlignment : {1, 4, 7})
+    {
+        eCLightmapBatcher Batcher(128, 96, iAlignment);
+        SReference        Reference{128, 96, iAlignment, std::vector<TSI32>(96, 0)};
+        Reference.m_arrHorizon[0] = 1;
+        TSU32 u32State            = 99u;
+        for (TSI32 n = 0; n < 300; ++n)
+        {
+            u32State            = u32State * 1664525u + 1013904223u;
+            TSI32 const iWidth  = TSI32((u32State >> 8) % 40u) + 1;
+            TSI32 const iHeight = TSI32((u32State >> 20) % 40u) + 1;
+            TSI32       iX = -1, iY = -1, iWaste = -1, iRefX = -1, iRefY = -1, iRefWaste = -1;
+            bool const  bFound    = Batcher.FindPlace(iWidth, iHeight, iX, iY, nullptr, &iWaste) != TSFalse;
+            bool const  bRefFound = Reference.Find(iWidth, iHeight, iRefX, iRefY, iRefWaste);
+            ASSERT_EQ(bFound, bRefFound) << "alignment " << iAlignment << ", chart " << n;
+            if (!bFound)
+                continue;
+            ASSERT_EQ(iX, iRefX) << "alignment " << iAlignment << ", chart " << n;
+            ASSERT_EQ(iY, iRefY) << "alignment " << iAlignment << ", chart " << n;
+            ASSERT_EQ(iWaste, iRefWaste) << "alignment " << iAlignment << ", chart " << n;
+        }
+        for (TSI32 r = 0; r < 96; ++r)
+            EXPECT_EQ(TSI32(Batcher.GetHorizon()[r]), Reference.m_arrHorizon[std::size_t(r)]) << r;
+    }
 }

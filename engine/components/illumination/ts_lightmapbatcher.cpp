@@ -1,5 +1,8 @@
 #include "engine/components/illumination/ts_lightmapbatcher.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     TSI32 BatcherClampSize(TSI32 a_iValue)
@@ -70,31 +73,54 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
     TSI64 iBestWaste = TSI64(m_iWidth) * TSI64(m_iHeight);
     TSI32 iBestX     = -1;
     TSI32 iBestY     = -1;
-    for (TSI32 iY = 0; iY <= m_iHeight - a_iHeight; iY += m_iAlignment)
+    if (!a_pRows)
     {
-        TSI32  iX     = 0;
-        TSBool bFits  = TSTrue;
-        TSI64  iWaste = 0;
-        if (!a_pRows)
+        // A rectangle starts at the largest horizon of its rows and wastes
+        // height × x − (the sum of those horizons). Both slide with the
+        // candidate row: the maximum through a queue of rows whose horizons
+        // fall from front to back, the sum by adding and dropping rows, so
+        // a search costs O(page height) rather than O(page height × chart
+        // height).
+        std::vector<TSI32> arrQueue(static_cast<std::size_t>(m_iHeight));
+        TSI32              iFront = 0, iBack = 0; // the queue is arrQueue[iFront, iBack)
+        TSI64              iSum = 0;
+        TSI32              iEnd = 0; // rows [iLow, iEnd) are summed, rows below iEnd queued
+        TSI32              iLow = 0;
+        for (TSI32 iY = 0; iY <= m_iHeight - a_iHeight; iY += m_iAlignment)
         {
-            for (TSI32 i = 0; i < a_iHeight; ++i)
+            for (; iEnd < iY + a_iHeight; ++iEnd)
             {
-                TSI32 const iHorizon = m_arrHorizon[iY + i];
-                if (iHorizon + a_iWidth > m_iWidth)
-                {
-                    bFits = TSFalse;
-                    break;
-                }
-                if (iHorizon > iX)
-                    iX = iHorizon;
+                TSI32 const iHorizon = m_arrHorizon[iEnd];
+                while (iBack > iFront && TSI32(m_arrHorizon[arrQueue[std::size_t(iBack - 1)]]) <= iHorizon)
+                    --iBack;
+                arrQueue[std::size_t(iBack++)] = iEnd;
+                iSum += iHorizon;
             }
-            if (!bFits)
+            for (; iLow < iY; ++iLow)
+                iSum -= m_arrHorizon[iLow];
+            while (arrQueue[std::size_t(iFront)] < iY)
+                ++iFront;
+            TSI32 const iX = m_arrHorizon[arrQueue[std::size_t(iFront)]];
+            if (iX + a_iWidth > m_iWidth)
                 continue;
-            for (TSI32 i = 0; i < a_iHeight; ++i)
-                iWaste += iX - TSI32(m_arrHorizon[iY + i]);
+            TSI64 const iWaste = TSI64(a_iHeight) * iX - iSum;
+            if (iWaste < iBestWaste)
+            {
+                iBestWaste = iWaste;
+                iBestX     = iX;
+                iBestY     = iY;
+                // No waste is below none, and a later row cannot win a tie.
+                if (iWaste == 0)
+                    break;
+            }
         }
-        else
+    }
+    else
+        for (TSI32 iY = 0; iY <= m_iHeight - a_iHeight; iY += m_iAlignment)
         {
+            TSI32  iX     = 0;
+            TSBool bFits  = TSTrue;
+            TSI64  iWaste = 0;
             for (TSI32 i = 0; i < a_iHeight; ++i)
             {
                 if (BatcherRowIsEmpty(a_pRows[i]))
@@ -108,8 +134,6 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
                 if (iShift > iX)
                     iX = iShift;
             }
-            if (!bFits)
-                continue;
             for (TSI32 i = 0; i < a_iHeight && bFits; ++i)
             {
                 if (BatcherRowIsEmpty(a_pRows[i]))
@@ -118,16 +142,15 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
                     bFits = TSFalse;
                 iWaste += TSI32(a_pRows[i].m_u16Start) + iX - TSI32(m_arrHorizon[iY + i]);
             }
-            if (!bFits)
-                continue;
+            if (bFits && iWaste < iBestWaste)
+            {
+                iBestWaste = iWaste;
+                iBestX     = iX;
+                iBestY     = iY;
+                if (iWaste == 0)
+                    break;
+            }
         }
-        if (iWaste < iBestWaste)
-        {
-            iBestWaste = iWaste;
-            iBestX     = iX;
-            iBestY     = iY;
-        }
-    }
     if (iBestY < 0)
         return TSFalse;
     Insert(a_iWidth, a_iHeight, iBestX, iBestY, a_pRows);
