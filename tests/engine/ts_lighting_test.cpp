@@ -1102,6 +1102,16 @@ TEST_F(LightingTest, AStaticPointLightOffersItsFacesOneLevelFurtherInItsChannel)
         }
     }
     Packed.ClearCells();
+
+    // Its render context is the point lights' one, bound to the light.
+    eCRenderContext * const pContext = pLight->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->GetPassMask(), 0x400);
+    EXPECT_EQ(pContext->GetPropertySet(), pLight);
+    delete pContext;
+    eCStaticPointLight_PS * const pLoose = NewStaticPoint();
+    EXPECT_EQ(pLoose->CreateRenderContext(), nullptr) << "no geometry entity";
+    pLoose->ReleaseReference();
     pEntity->ReleaseReference();
 }
 
