@@ -4,7 +4,9 @@
 // render instances of equal keys with an instance capacity of 64 against
 // the per-record path (the draw calls that reached the Direct3D stand-in are
 // reported per iteration); and the UV charts of a 50,000-triangle grid
-// against the weld alone through the fixed 43-bucket map of positions.
+// against the weld alone through the fixed 43-bucket map of positions; and
+// the lightmap preparation of a 100,000-triangle grid (charts, pages,
+// placement and page coordinates) against its UV charts alone.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bench/engine/ts_benchdx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
@@ -279,4 +282,93 @@ namespace
         }
     }
     BENCHMARK(BM_Baseline_MeshResource_Weld43Buckets50k)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+    // A grid of 250 x 200 quads, 100,000 triangles, one chart of 250 x 200
+    // world units.
+    std::string const & LargeGridBlock()
+    {
+        static std::string const s_strBlock = []
+        {
+            TSU32 const        u32Columns = 250, u32Rows = 200;
+            std::vector<TSF32> arrPositions, arrUVs;
+            std::vector<TSU32> arrIndices;
+            for (TSU32 y = 0; y <= u32Rows; ++y)
+                for (TSU32 x = 0; x <= u32Columns; ++x)
+                {
+                    arrPositions.insert(arrPositions.end(), {static_cast<TSF32>(x), static_cast<TSF32>(y), 0.0f});
+                    arrUVs.insert(arrUVs.end(), {x / 250.0f, y / 200.0f});
+                }
+            for (TSU32 y = 0; y < u32Rows; ++y)
+                for (TSU32 x = 0; x < u32Columns; ++x)
+                {
+                    TSU32 const v = y * (u32Columns + 1) + x;
+                    arrIndices.insert(arrIndices.end(), {v, v + 1, v + u32Columns + 1});
+                    arrIndices.insert(arrIndices.end(), {v + 1, v + u32Columns + 2, v + u32Columns + 1});
+                }
+            return SMeshBlock::Triangles(arrPositions, arrUVs, arrIndices, 6).Version2();
+        }();
+        return s_strBlock;
+    }
+
+    class eCBenchLightmapPreprocessor : public eCLightmapPreprocessor
+    {
+    public:
+        using eCLightmapPreprocessor::PrepareLightMap;
+        eSLightmap & AccessLightmap(TSI32 a_iIndex) { return const_cast<eSLightmap &>(GetLightmaps()[a_iIndex]); }
+    };
+
+    // With a_bPrepare the whole preparation, else the charts alone.
+    void LightmapGrid(benchmark::State & a_State, bool a_bPrepare)
+    {
+        SScene Scene;
+        if (!Scene.Ready(a_State))
+            return;
+        std::string const & strBlock = LargeGridBlock();
+        bCMemoryStream      Stream;
+        Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        eCMeshResource2 Mesh;
+        if (!Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("grid._xmsh")))
+        {
+            a_State.SkipWithError("the grid did not load");
+            return;
+        }
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        for (auto _ : a_State)
+        {
+            if (a_bPrepare)
+            {
+                eCBenchLightmapPreprocessor Preprocessor;
+                Preprocessor.AddLightmap(bCString("Bench"));
+                Preprocessor.AddMesh(0, &Mesh, 2.0f, matWorld, false);
+                if (!Preprocessor.PrepareLightMap(Preprocessor.AccessLightmap(0)) ||
+                    Preprocessor.AccessLightmap(0).m_arrImages.GetCount() != 1)
+                    a_State.SkipWithError("the grid is one chart on one page");
+            }
+            else
+            {
+                bTObjArray<eCMeshResource2::eSLightmapUVGroup> arrGroups;
+                Mesh.BuildUVGroups(arrGroups, 6, true);
+                if (arrGroups.GetCount() != 1)
+                    a_State.SkipWithError("the grid is one chart");
+            }
+        }
+        Mesh.OnUnloadData();
+    }
+
+    void BM_LightmapPreprocessor_Prepare100k(benchmark::State & a_State)
+    {
+        LightmapGrid(a_State, true);
+    }
+    BENCHMARK(BM_LightmapPreprocessor_Prepare100k)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_MeshResource_BuildUVGroups100k(benchmark::State & a_State)
+    {
+        LightmapGrid(a_State, false);
+    }
+    BENCHMARK(BM_Baseline_MeshResource_BuildUVGroups100k)->Unit(benchmark::kMillisecond);
 } // namespace

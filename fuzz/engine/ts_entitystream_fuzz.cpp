@@ -28,6 +28,7 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 
@@ -154,7 +155,8 @@ namespace
 
         // The lighting components' own blocks: the illuminated record (two
         // static slots, harmonics, outdoor factor) and the static ambient
-        // light's trailer with its world position.
+        // light's and the static point light's trailers with their world
+        // positions.
         eCFuzzEntity *                 pLit         = new eCFuzzEntity;
         eCIlluminated_PS *             pIlluminated = AddSet<eCIlluminated_PS>(*pLit);
         eSShaderMaterialIllumination & Record       = pIlluminated->GetShaderMaterialIllumination();
@@ -163,9 +165,13 @@ namespace
         Record.m_fOutdoorFactor                     = 0.5f;
         for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
             Record.m_arrStaticLights[i] = bCVector4(static_cast<TSF32>(i));
-        eCStaticAmbientLight_PS * pAmbient = AddSet<eCStaticAmbientLight_PS>(*pLit);
-        pAmbient->AccessRange()            = 500.0f;
-        pAmbient->AccessOffset()           = bCVector(1.0f, 2.0f, 3.0f);
+        eCStaticAmbientLight_PS * pAmbient       = AddSet<eCStaticAmbientLight_PS>(*pLit);
+        pAmbient->AccessRange()                  = 500.0f;
+        pAmbient->AccessOffset()                 = bCVector(1.0f, 2.0f, 3.0f);
+        eCStaticPointLight_PS * pStaticPoint     = AddSet<eCStaticPointLight_PS>(*pLit);
+        pStaticPoint->AccessRange()              = 400.0f;
+        pStaticPoint->AccessCastDynamicShadows() = TSTrue;
+        pStaticPoint->AccessShadowMaskIndex()    = eEShadowMaskIndex_G;
         WriteSeed(a_pcFolder, "lights", *pLit);
         pLit->ReleaseReference();
 

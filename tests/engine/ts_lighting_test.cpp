@@ -22,6 +22,7 @@
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
@@ -995,4 +996,256 @@ TEST_F(LightingTest, TheHemisphereCondensesItsDefaultsIntoHarmonicsAndPacksThemW
     pSky->GetBoundary(Boundary, TSTrue);
     EXPECT_EQ(Boundary.GetMin().GetY(), -1.0e18f);
     pEntity->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Static point lights
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    eCStaticPointLight_PS * NewStaticPoint()
+    {
+        return static_cast<eCStaticPointLight_PS *>(eCStaticPointLight_PS::CreateObject());
+    }
+} // namespace
+
+TEST_F(LightingTest, ANewStaticPointLightHasItsDefaultsAndNamesTheChannelsRGB)
+{
+    eCStaticPointLight_PS * const pLight = NewStaticPoint();
+    EXPECT_EQ(pLight->GetPropertySetType(), eEPropertySetType_StaticPointLight);
+    EXPECT_EQ(pLight->GetVersion(), 2);
+    EXPECT_EQ(pLight->GetColor(), bCFloatColor(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pLight->GetIntensity(), 1.0f);
+    EXPECT_EQ(pLight->GetRange(), 1000.0f);
+    EXPECT_FALSE(pLight->GetCastShadows());
+    EXPECT_FALSE(pLight->GetCastDynamicShadows());
+    EXPECT_EQ(pLight->GetOffset(), bCVector(0.0f));
+    EXPECT_EQ(pLight->GetShadowMaskIndex().GetValue(), eEShadowMaskIndex_R);
+    EXPECT_FALSE(pLight->IsReferencedByTemplate());
+    EXPECT_TRUE(pLight->SupportsRenderDebugOutput());
+    EXPECT_FALSE(std::isfinite(pLight->GetPosition().GetX())) << "no place before an entity gives one";
+    for (TSI32 iFace = 0; iFace < 6; ++iFace)
+        EXPECT_EQ(pLight->GetFace(iFace).m_u8LevelOffset, 1) << iFace;
+    EXPECT_EQ(eIShadowCellSource::Find(pLight), static_cast<eIShadowCellSource *>(pLight));
+
+    bCPropertyObjectTypeBase const & Type       = eCStaticPointLight_PS::GetThisType();
+    bCPropertyTypeBase const * const pMaskIndex = Type.FindPropertyTemplate("ShadowMaskIndex");
+    ASSERT_NE(pMaskIndex, nullptr);
+    ASSERT_EQ(pMaskIndex->GetEnumCount(), 3);
+    struct SName
+    {
+        char const * m_pcName;
+        TSI32        m_iValue;
+    } const arrNames[] = {{"eEShadowMaskIndex_R", 2}, {"eEShadowMaskIndex_G", 1}, {"eEShadowMaskIndex_B", 0}};
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(pMaskIndex->GetEnumEntry(i), nullptr);
+        EXPECT_EQ(pMaskIndex->GetEnumEntry(i)->m_strName, bCString(arrNames[i].m_pcName));
+        EXPECT_EQ(pMaskIndex->GetEnumEntry(i)->m_iValue, arrNames[i].m_iValue);
+    }
+    for (char const * pcName : {"Color", "Intensity", "Range", "CastShadows", "Offset", "CastDynamicShadows"})
+        EXPECT_NE(Type.FindPropertyTemplate(pcName), nullptr) << pcName;
+    pLight->ReleaseReference();
+}
+
+TEST_F(LightingTest, AStaticPointLightOffersItsFacesOneLevelFurtherInItsChannel)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    eCStaticPointLight_PS * pLight  = NewStaticPoint();
+    ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+    eCPackedShadowMap & Packed = m_pAdmin->GetPackedShadowMap();
+    Packed.SetSize(1024);
+    bCFrustum const Around(g_Box(-2000, -2000, -2000, 2000, 2000, 2000));
+    bCFrustum const BeyondX(g_Box(600, -5, -5, 900, 5, 5));
+    struct SCase
+    {
+        char const *      m_pcWhat;
+        TSBool            m_bCastDynamicShadows;
+        eEShadowMaskIndex m_enuChannel;
+        TSF32             m_fRange;
+        TSU8              m_u8Level;
+        bCFrustum const * m_pFrustum;
+        TSI32             m_iCells;
+        TSU8              m_u8CellLevel;
+        TSU32             m_u32Mask;
+    };
+    SCase const arrCases[] = {
+        {"dynamic shadows off: nothing at any level", TSFalse, eEShadowMaskIndex_R, 1000.0f, 0, &Around, 0, 0, 0},
+        {"level 0 gives cells of level 1, of which four fit", TSTrue, eEShadowMaskIndex_R, 1000.0f, 0, &Around, 4, 1,
+         0x00FF0000u},
+        {"level 3 gives cells of level 4", TSTrue, eEShadowMaskIndex_R, 1000.0f, 3, &Around, 6, 4, 0x00FF0000u},
+        {"level 4 gives nothing", TSTrue, eEShadowMaskIndex_R, 1000.0f, 4, &Around, 0, 0, 0},
+        {"channel G", TSTrue, eEShadowMaskIndex_G, 1000.0f, 1, &Around, 6, 2, 0x0000FF00u},
+        {"channel B", TSTrue, eEShadowMaskIndex_B, 1000.0f, 1, &Around, 6, 2, 0x000000FFu},
+        {"only the face towards +X", TSTrue, eEShadowMaskIndex_R, 1000.0f, 1, &BeyondX, 1, 2, 0x00FF0000u},
+        {"a range within the near plane", TSTrue, eEShadowMaskIndex_R, 10.0f, 1, &Around, 0, 0, 0},
+        {"a range that is no number", TSTrue, eEShadowMaskIndex_R, std::nanf(""), 1, &Around, 0, 0, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Packed.ClearCells();
+        pLight->SetCastDynamicShadows(Case.m_bCastDynamicShadows);
+        pLight->SetShadowMaskIndex(Case.m_enuChannel);
+        pLight->SetRange(Case.m_fRange);
+        EXPECT_EQ(pLight->AddShadowCells(Case.m_u8Level, *Case.m_pFrustum), Case.m_iCells > 0) << Case.m_pcWhat;
+        ASSERT_EQ(Packed.GetCells().GetCount(), Case.m_iCells) << Case.m_pcWhat;
+        for (TSI32 i = 0; i < Packed.GetCells().GetCount(); ++i)
+        {
+            // A cell of level n is the map's size over 2^n.
+            EXPECT_EQ(Packed.GetCells()[i].m_Size.GetX(), 1024 >> Case.m_u8CellLevel) << Case.m_pcWhat;
+            EXPECT_EQ(Packed.GetCells()[i].m_u32ChannelMask, Case.m_u32Mask) << Case.m_pcWhat;
+            EXPECT_FLOAT_EQ(Packed.GetCells()[i].m_fDepthBias, 0.001f) << Case.m_pcWhat;
+            EXPECT_EQ(Packed.GetCells()[i].m_vecClipDepth.GetX(), 10.0f) << Case.m_pcWhat;
+            EXPECT_EQ(Packed.GetCells()[i].m_vecClipDepth.GetY(), Case.m_fRange) << Case.m_pcWhat;
+        }
+    }
+    Packed.ClearCells();
+
+    // Its render context is the point lights' one, bound to the light.
+    eCRenderContext * const pContext = pLight->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->GetPassMask(), 0x400);
+    EXPECT_EQ(pContext->GetPropertySet(), pLight);
+    delete pContext;
+    eCStaticPointLight_PS * const pLoose = NewStaticPoint();
+    EXPECT_EQ(pLoose->CreateRenderContext(), nullptr) << "no geometry entity";
+    pLoose->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, AStaticPointLightsFacesAndProjectionFollowItsEntityOffsetAndRange)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(100, 0, 0));
+    eCStaticPointLight_PS * pLight  = NewStaticPoint();
+    pLight->AccessOffset()          = bCVector(0, 50, 0);
+    ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100, 50, 0));
+    EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree);
+    bCSphere Sphere;
+    pLight->GetBoundingSphere(Sphere);
+    EXPECT_EQ(Sphere.GetRadius(), 1000.0f);
+    bCBox Box;
+    pLight->GetBoundary(Box, TSFalse);
+    EXPECT_EQ(Box.GetMin(), bCVector(-1000, -950, -1000));
+    EXPECT_EQ(Box.GetMax(), bCVector(1000, 1050, 1000));
+
+    // Every face looks along its own axis: a point 300 ahead along it is
+    // straight in front at depth 300.
+    bCVector const arrAhead[6] = {bCVector(1, 0, 0),  bCVector(0, 1, 0),  bCVector(0, 0, 1),
+                                  bCVector(-1, 0, 0), bCVector(0, -1, 0), bCVector(0, 0, -1)};
+    for (TSI32 iFace = 0; iFace < 6; ++iFace)
+    {
+        bCVector vecInFace;
+        vecInFace.SetTransformed(pLight->GetPosition() + arrAhead[iFace] * 300.0f, pLight->GetFace(iFace).m_matView);
+        EXPECT_NEAR(vecInFace.GetX(), 0.0f, 1e-3f) << iFace;
+        EXPECT_NEAR(vecInFace.GetY(), 0.0f, 1e-3f) << iFace;
+        EXPECT_NEAR(vecInFace.GetZ(), 300.0f, 1e-3f) << iFace;
+    }
+
+    struct SRange
+    {
+        TSF32 m_fRange;
+    } const arrRanges[] = {{1000.0f}, {250.0f}, {11.0f}};
+    for (SRange const & Range : arrRanges)
+    {
+        pLight->SetRange(Range.m_fRange);
+        TSF32 const fR = Range.m_fRange;
+        EXPECT_FLOAT_EQ(pLight->GetShadowProjection()(2, 2), fR / (fR - 10.0f)) << fR;
+        EXPECT_FLOAT_EQ(pLight->GetShadowProjection()(3, 2), -10.0f * fR / (fR - 10.0f)) << fR;
+        EXPECT_EQ(pLight->GetShadowProjection()(2, 3), 1.0f);
+        EXPECT_EQ(pLight->GetShadowProjection()(3, 3), 0.0f);
+        pLight->GetBoundingSphere(Sphere);
+        EXPECT_EQ(Sphere.GetRadius(), fR);
+        EXPECT_EQ(m_pAdmin->GetStaticLightTree().GetSphere(TSI32(pLight->GetSphereTreeID())).GetRadius(), fR);
+    }
+
+    // Moving the offset or the entity carries the place and the tree entry.
+    pLight->SetOffset(bCVector(0, 0, 20));
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100, 0, 20));
+    pEntity->SetLocalMatrix(g_Translation(0, 0, 0));
+    EXPECT_EQ(pLight->GetPosition(), bCVector(0, 0, 20));
+    EXPECT_EQ(m_pAdmin->GetStaticLightTree().GetSphere(TSI32(pLight->GetSphereTreeID())).GetPosition(),
+              bCVector(0, 0, 20));
+
+    // Colour and intensity change nothing of the place.
+    TSU32 const u32Node = pLight->GetSphereTreeID();
+    pLight->SetIntensity(3.0f);
+    pLight->SetColor(bCFloatColor(1, 0, 0));
+    EXPECT_EQ(pLight->GetSphereTreeID(), u32Node);
+    EXPECT_EQ(m_pAdmin->GetStaticLightTree().GetSphere(TSI32(u32Node)).GetPosition(), bCVector(0, 0, 20));
+
+    pLight->Destroy();
+    EXPECT_FALSE(std::isfinite(pLight->GetPosition().GetX()));
+    EXPECT_EQ(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree);
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheStaticPointLightsTrailerWritesItsPlaceAndReadsItBackOnlyFromVersionTwo)
+{
+    auto const Trailer = [](TSU16 a_u16Version, std::vector<TSF32> const & a_arrPosition)
+    {
+        ByteBuilder Bytes;
+        Bytes.U16(a_u16Version);
+        for (TSF32 fValue : a_arrPosition)
+        {
+            TSU32 u32Bits = 0;
+            std::memcpy(&u32Bits, &fValue, sizeof(u32Bits));
+            Bytes.U32(u32Bits);
+        }
+        return Bytes.Get();
+    };
+    {
+        eCDynamicEntity * const pEntity = NewPlaced(bCVector(1, 2, 3));
+        eCStaticPointLight_PS * pLight  = NewStaticPoint();
+        ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        bCMemoryStream Stream;
+        EXPECT_TRUE(pLight->OnWrite(Stream));
+        std::string const strExpected = Trailer(2, {1.0f, 2.0f, 3.0f});
+        ASSERT_EQ(Stream.GetSize(), TSI64(strExpected.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * const pBytes = Stream.GetBuffer(TSU32(strExpected.size()));
+        ASSERT_NE(pBytes, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char const *>(pBytes), strExpected.size()), strExpected);
+        pEntity->ReleaseReference();
+    }
+    TSF32 const fNaN = std::nanf("");
+    struct SCase
+    {
+        char const *       pcWhat;
+        TSU16              u16Version;
+        std::vector<TSF32> arrStored;
+        bool               bEntered, bFailed;
+    } const arrCases[] = {
+        {"version 2 restores the place first", 2, {700.0f, 0.0f, 0.0f}, true, false},
+        {"version 1 leaves it as constructed", 1, {}, false, false},
+        {"not a number", 2, {fNaN, 0.0f, 0.0f}, false, false},
+        {"short", 2, {700.0f}, false, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity *       pEntity = NewPlaced(bCVector(0, 0, 0));
+        eCStaticPointLight_PS * pLight  = NewStaticPoint();
+        pLight->AccessRange()           = 100.0f;
+        pLight->SetEntity(pEntity);
+        bCMemoryStream Stream;
+        g_FillStream(Stream, Trailer(Case.u16Version, Case.arrStored));
+        EXPECT_TRUE(pLight->OnRead(Stream)) << Case.pcWhat;
+        EXPECT_EQ(Stream.IsFailed() != TSFalse, Case.bFailed) << Case.pcWhat;
+        EXPECT_EQ(pLight->GetSphereTreeID() != eCStaticLight_PS::ms_u32NotInTree, Case.bEntered) << Case.pcWhat;
+        if (Case.bEntered)
+            EXPECT_EQ(pLight->GetPosition(), bCVector(700.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        else
+            EXPECT_FALSE(std::isfinite(pLight->GetPosition().GetX())) << Case.pcWhat;
+        pLight->OnPostRead();
+        EXPECT_EQ(pLight->GetPosition(), bCVector(0.0f, 0.0f, 0.0f)) << Case.pcWhat;
+        EXPECT_NE(pLight->GetSphereTreeID(), eCStaticLight_PS::ms_u32NotInTree) << Case.pcWhat;
+        pLight->Destroy();
+        pLight->SetEntity(nullptr);
+        pLight->ReleaseReference();
+        pEntity->ReleaseReference();
+    }
 }
