@@ -2682,3 +2682,91 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
     // A candidate without hit or counter-attack phase weighs nothing.
     EXPECT_EQ(pGuarding->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f);
 }
+
+// --- stored ------------------------------------------------------------------------------
+
+TEST(CombatMoveStored, ASpeciesDocumentCarriesTheSwitchesFinishingReloadOverlayAndScriptState)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_A ClassName=\"gCCombatMoveScriptState\" Name=\"Human_Attack\" MoveCombatAction=\"gECombatAction_None\" "
+        "AIFunction=\"AF_Fight\" OnGetFAIWeight=\"FAI_Weight\"/>"
+        "<M_S ClassName=\"gCCombatMoveComboSwitch\" Name=\"Human_Switch\"><ComboMoves>"
+        "<Item><Value ClassName=\"gCCombatMoveSwitch\" MoveTimeMin=\"0\" ComboMove=\"Human_Attack\"/></Item>"
+        "<Item><Value ClassName=\"gCCombatMoveSwitch\" MoveTimeMin=\"0.4\" ComboMove=\"Human_Switch\"/></Item>"
+        "</ComboMoves></M_S>"
+        "<M_E ClassName=\"gCCombatMoveComboSwitch\" Name=\"Human_EmptySwitch\"/>"
+        "<M_L ClassName=\"gCCombatMoveOverlayStumble\" Name=\"Human_Light\" AnimationFile=\"Hero_Overlay\" "
+        "MovementVelocity=\"200\" StumbleDuration=\"0.3\" BlendOutTime=\"0.9\" Interuptable=\"True\"/>"
+        "<M_R ClassName=\"gCCombatMoveReload\" Name=\"Human_Reload\" ReloadAnimationFile=\"Hero_Reload\" "
+        "ItemLinkFrame=\"10\" ReloadDuration=\"1; 2\" OnLinkItem=\"Reload_Link\"/>"
+        "<M_F ClassName=\"gCCombatMoveFinishing\" Name=\"Human_Finishing\" AnimationFile=\"Hero_Finishing\" "
+        "HitPoint=\"20\" MoveDuration=\"50\" FinishingDuration=\"1\" DesiredDistanceToTarget=\"50cm\" "
+        "FollowMoveP1=\"Human_Attack\"/>"
+        "</Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        auto * pState = dynamic_cast<gCCombatMoveScriptState *>(a_Species.GetMove(bCString("Human_Attack")));
+        ASSERT_NE(pState, nullptr);
+        EXPECT_EQ(pState->GetCombatAction(), gECombatAction_None);
+        EXPECT_STREQ(pState->GetAIFunction().GetScriptName().GetText(), "AF_Fight");
+        EXPECT_STREQ(pState->GetOnGetFAIWeight().GetScriptName().GetText(), "FAI_Weight");
+        auto * pSwitch = dynamic_cast<gCCombatMoveComboSwitch *>(a_Species.GetMove(bCString("Human_Switch")));
+        ASSERT_NE(pSwitch, nullptr);
+        ASSERT_EQ(pSwitch->GetComboMoves().GetCount(), 2);
+        EXPECT_FLOAT_EQ(pSwitch->GetComboMoves()[1].GetMoveTimeMin(), 0.4f);
+        EXPECT_STREQ(pSwitch->GetComboMoves()[1].GetComboMove().GetText(), "Human_Switch");
+        auto * pEmpty = dynamic_cast<gCCombatMoveComboSwitch *>(a_Species.GetMove(bCString("Human_EmptySwitch")));
+        ASSERT_NE(pEmpty, nullptr);
+        EXPECT_EQ(pEmpty->GetComboMoves().GetCount(), 0);
+        auto * pLight = dynamic_cast<gCCombatMoveOverlayStumble *>(a_Species.GetMove(bCString("Human_Light")));
+        ASSERT_NE(pLight, nullptr);
+        EXPECT_FLOAT_EQ(pLight->GetMovementVelocity(), 200.0f);
+        EXPECT_FLOAT_EQ(pLight->GetStumbleDuration(), 0.3f);
+        EXPECT_EQ(pLight->GetBlendOutTime(), 0.1f) << "never stored";
+        EXPECT_TRUE(pLight->GetInteruptable());
+        EXPECT_FLOAT_EQ(pLight->GetMovementFadeOut(), 0.3f) << "not stored: the default";
+        auto * pReload = dynamic_cast<gCCombatMoveReload *>(a_Species.GetMove(bCString("Human_Reload")));
+        ASSERT_NE(pReload, nullptr);
+        EXPECT_FLOAT_EQ(pReload->GetItemLinkFrame(), 0.4f);
+        EXPECT_EQ(pReload->GetReloadDuration().GetMin(), 1.0f);
+        EXPECT_EQ(pReload->GetReloadDuration().GetMax(), 2.0f);
+        EXPECT_STREQ(pReload->GetOnLinkItem().GetScriptName().GetText(), "Reload_Link");
+        auto * pFinishing = dynamic_cast<gCCombatMoveFinishing *>(a_Species.GetMove(bCString("Human_Finishing")));
+        ASSERT_NE(pFinishing, nullptr);
+        EXPECT_FLOAT_EQ(pFinishing->GetHitPoint(), 0.8f);
+        EXPECT_FLOAT_EQ(pFinishing->GetMoveDuration(), 2.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetFinishingDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetDesiredDistanceToTarget(), 50.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetBlendInTime(), 0.2f) << "not stored: the default";
+        EXPECT_STREQ(pFinishing->GetFollowMoveP1().GetText(), "Human_Attack");
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_MORE_MOVES_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
+}

@@ -281,6 +281,12 @@ public:
     // Whether this move's blow would hit the entity; for the attacker's
     // current move the time gets the move time until its next hit point.
     TSBool IsInAttack(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pEntity, TSF32 & a_fTime) override;
+    // The two weights with the opponent's predicted blow shared: its hit
+    // test against this fighter (-1 until made) is made at most once.
+    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit);
+    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit);
     // The move time of an attack within which it may still be countered.
     static constexpr TSF32 ms_fCounterWindow = 0.2f;
     // The offensive weight against an opponent in a parade move.

@@ -37,16 +37,41 @@ namespace
         auto const * pMeleeAI = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
         return pMeleeAI && pMeleeAI->GetAggressiveness() > 0.0f && a_fComboWeight > pMeleeAI->GetAggressiveness();
     }
+
+    // The opponent's blow against the fighter, tested once per question.
+    gCCombatMoveMelee::gEHitTargetResult FAITheirHit(SFAIOpponentRun const & a_Run, gCCombatSystem_PS * a_pOpponent,
+                                                     eCGeometryEntity * a_pSelfEntity, TSI32 & a_iTheirHit)
+    {
+        if (a_iTheirHit < 0)
+            a_iTheirHit = a_Run.m_pMove->IsHitTarget(a_pOpponent, a_pSelfEntity, 1.0f);
+        return static_cast<gCCombatMoveMelee::gEHitTargetResult>(a_iTheirHit);
+    }
 } // namespace
 
 TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                       gSFAIMoveDesc & a_Desc, gSComboData *)
 {
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc) + GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc);
+    TSI32 iTheirHit = -1;
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit) +
+           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
 }
 
 TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                             gSFAIMoveDesc & a_Desc)
+{
+    TSI32 iTheirHit = -1;
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
+}
+
+TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                            gSFAIMoveDesc & a_Desc)
+{
+    TSI32 iTheirHit = -1;
+    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
+}
+
+TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
 {
     SFAIOpponentRun const Run = FAIMeleeRunOf(a_pOpponent);
     if (!a_pSelf || !Run.m_pMove || Run.m_pMove->GetAction() != gECombatAction_Attack)
@@ -56,7 +81,7 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     if (iBlow < 0)
         return 0.0f;
     // A blow that will miss leaves every defensive candidate its base weight.
-    if (Run.m_pMove->IsHitTarget(a_pOpponent, a_pSelf->GetGeometryEntity(), 1.0f) != gEHitTargetResult_Hit)
+    if (FAITheirHit(Run, a_pOpponent, a_pSelf->GetGeometryEntity(), a_iTheirHit) != gEHitTargetResult_Hit)
         return a_Desc.m_fMistakeWeight;
 
     TSF32             fBegin  = 0.0f;
@@ -107,7 +132,7 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
 }
 
 TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc)
+                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
 {
     if (!a_pSelf || !a_pOpponent || a_pSelf->GetCurrentMove() == this)
         return 0.0f;
@@ -131,7 +156,7 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
         if (FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight))
             return 0.0f;
         TSF32 fTheirs = 0.0f;
-        if (Run.m_pMove->IsHitTarget(a_pOpponent, pSelfEntity, 1.0f) == gEHitTargetResult_Hit &&
+        if (FAITheirHit(Run, a_pOpponent, pSelfEntity, a_iTheirHit) == gEHitTargetResult_Hit &&
             Run.m_pMove->GetNextHitPointPhase(fTheirs, Run.m_pRecord->m_fTime) >= 0 && fToHit > fTheirs)
             fWeight = a_Desc.m_fMistakeWeight; // the opponent's blow lands first
     }
