@@ -2519,6 +2519,16 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
                      {MoveRunPhase(gECombatPhaseType_Raise, 0.0f), MoveRunPhase(gECombatPhaseType_CounterParade, 0.1f),
                       MoveRunPhase(gECombatPhaseType_Recover, 0.5f)},
                      1.0f);
+    // A strafe whose own hit point lies at move time 0.2, its sector
+    // narrower than the blow's (+-45 degrees) or wider.
+    auto *                 pStrafe       = AddMove<gCCombatMoveMelee>("Strafe");
+    gCCombatMoveMeleePhase StrafePhase   = MoveRunPhase(gECombatPhaseType_Strafe, 0.0f, 0.2f);
+    auto const             SetStrafeWide = [&](bool a_bWide)
+    {
+        StrafePhase.SetMinAngle(a_bWide ? -1.0f : -0.5f);
+        StrafePhase.SetMaxAngle(a_bWide ? 1.0f : 0.5f);
+        SetMoveRunPhases(pStrafe, {StrafePhase, MoveRunPhase(gECombatPhaseType_Recover, 0.5f)}, 1.0f);
+    };
     auto * pPlain = AddMove<gCCombatMoveMelee>("Plain");
     SetMoveRunPhases(pPlain, {MoveRunPhase(gECombatPhaseType_Raise, 0.0f)}, 1.0f);
     m_pMeleeAI->SetAggressiveness(0.5f);
@@ -2538,6 +2548,8 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
         gCCombatAI *          pAsking;
         TSF32                 fComboWeight;
         TSF32                 fWeight;
+        TSF32                 fStrafeDirection = 0.0f;
+        bool                  bStrafeWide      = false;
     };
     gCCombatAI * const pMelee = m_pMeleeAI;
     auto const         PT     = gECombatAttackStumble_ParadeType;
@@ -2555,8 +2567,16 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
              SCase{"a counter outside its window", pCounter, 0.1f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
              SCase{"a combo above the aggressiveness", pCounter, 0.4f, 150.0f, true, PT, pMelee, 0.8f, 0.0f},
              SCase{"a combo at the aggressiveness", pCounter, 0.4f, 150.0f, true, PT, pMelee, 0.5f, 1.0f},
+             SCase{"a straight strafe in time", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f},
+             SCase{"a strafe too late for the blow", pStrafe, 0.6f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"a side strafe inside the blow's sector", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 0.0f,
+                   90.0f, false},
+             SCase{"a side strafe around the blow's sector", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f,
+                   90.0f, true},
          })
     {
+        SetStrafeWide(Case.bStrafeWide);
+        pStrafe->SetMovementDirection(Case.fStrafeDirection);
         Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
         Place(m_pTarget, bCVector(0.0f, 0.0f, Case.fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
         pBlow->AccessAttackStumbleType() = Case.enuStumbleType;
@@ -2674,6 +2694,29 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
         m_pTargetCombat->FinishCurrentMove();
     }
     Desc.m_pFightAI = nullptr;
+
+    // Against an opponent in a parade move that would catch the blow: x 0.2,
+    // unless the candidate is the alternative attack.
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gCCombatMoveMelee::gEHitTargetResult const enuCaught = pStrike->IsHitTarget(m_pCombat, m_pTarget, 1.0f);
+    struct SKey
+    {
+        gECombatMove enuKey;
+        TSF32        fWeight;
+    };
+    for (SKey const & Key :
+         {SKey{gECombatMove_Attack, 0.2f}, SKey{gECombatMove_AttackSec, 0.2f}, SKey{gECombatMove_AttackAlt, 1.0f}})
+    {
+        Desc.m_enuMove = Key.enuKey;
+        EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc),
+                    enuCaught == gCCombatMoveMelee::gEHitTargetResult_Parade ? Key.fWeight : 1.0f, 1e-6f)
+            << Key.enuKey;
+    }
+    EXPECT_EQ(enuCaught, gCCombatMoveMelee::gEHitTargetResult_Parade) << "the parade move catches the blow";
+    m_pTargetCombat->FinishCurrentMove();
+    Desc.m_enuMove = gECombatMove_Attack;
 
     // The candidate that already runs weighs nothing.
     ASSERT_TRUE(m_pCombat->StartMove(pStrike, m_pStyle, gECombatMove_Attack));
