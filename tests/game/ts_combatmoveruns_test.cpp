@@ -1883,6 +1883,19 @@ TEST_F(CombatMoveRuns, TheComboSwitchPicksTheGreatestMinimumNotAboveThePreviousR
     pSwitch->SetComboMoves(List(arrThree));
     EXPECT_TRUE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
     m_pCombat->FinishCurrentMove();
+
+    // Placed as a stumble, the switch starts its move but stays current
+    // itself (the stumble start keeps the move it started) and answers the
+    // base move's defaults.
+    m_pSpecies->SetStumbleOverlay(bCString("Switch"));
+    ASSERT_TRUE(
+        m_pCombat->StartStumble(gECombatMove_StumbleOverlay, bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 0.0f, -1.0f)));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pSwitch);
+    EXPECT_STREQ(m_pCombat->GetCurrentMoveInstance()->m_pMove->GetName().GetText(), "Blow0");
+    EXPECT_EQ(pSwitch->GetCombatAction(), gECombatAction_Attack);
+    EXPECT_FALSE(pSwitch->IsInteruptable(m_pCombat->GetCurrentMoveInstance()));
+    m_pCombat->FinishCurrentMove();
+    m_pSpecies->SetStumbleOverlay(bCString(""));
 }
 
 // --- the overlay stumble -----------------------------------------------------------------
