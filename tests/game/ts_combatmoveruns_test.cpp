@@ -2152,7 +2152,9 @@ TEST_F(CombatMoveRuns, AScriptStateMoveStopsTheUnitsInstructionAndCallsItsFuncti
         EXPECT_EQ(m_pCombat->GetCurrentMove(), pState) << "never finishes itself";
         // A function that finished gives its element (and record) back.
         if (g_bFightFinishes)
+        {
             EXPECT_EQ(Unit.GetStack().GetCount(), iBase + iFrame / 2 + 1) << iFrame;
+        }
     }
     ASSERT_EQ(g_arrFightCalls.size(), 100u);
     for (SFightCall const & Call : g_arrFightCalls)
@@ -2440,7 +2442,9 @@ TEST_F(CombatMoveRuns, AFinishingBlowApproachesCallsItsHitScriptOnceAndEndsIntoT
         EXPECT_NEAR(arrTurns[0].m_vecValue.GetZ(), Step.fTargetZ > 0.0f ? 1.0f : -1.0f, 1e-5f) << Step.pcWhat;
         auto const arrMoves = m_pMovement->Commands("EnableCombatMovementFromSPU");
         if (std::string(Step.pcMovement).empty())
+        {
             EXPECT_TRUE(arrMoves.empty()) << Step.pcWhat;
+        }
         else
         {
             ASSERT_EQ(arrMoves.size(), 1u) << Step.pcWhat;
