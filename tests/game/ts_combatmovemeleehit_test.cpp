@@ -29,9 +29,13 @@
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmovefinishing.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveoverlaystumble.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/moves/ts_combatmovereload.h"
 #include "game/combat/moves/ts_combatmovestumble.h"
+#include "game/combat/moves/ts_combatmoveswitch.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -1024,6 +1028,44 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
             gCCombatMove * pStumble = pSpecies->GetMove(bCString("Human_Stumble"));
             ASSERT_NE(pStumble, nullptr);
             EXPECT_TRUE(pStumble->IsKindOf(&gCCombatMoveStumble::GetThisType()));
+            // The attack chains into a second blow through a combo switch;
+            // light hits on the player play an overlay stumble; the sword
+            // style finishes, the bow reloads.
+            EXPECT_STREQ(pMelee->GetCombo().GetText(), "Human_ComboSwitch");
+            auto * pSwitch = dynamic_cast<gCCombatMoveComboSwitch *>(pSpecies->GetMove(bCString("Human_ComboSwitch")));
+            ASSERT_NE(pSwitch, nullptr);
+            for (TSF32 const fPrevious : {0.0f, 0.5f})
+            {
+                gCCombatMove * pSecond = pSwitch->SelectMove(pSpecies, fPrevious);
+                ASSERT_NE(pSecond, nullptr) << fPrevious;
+                EXPECT_STREQ(pSecond->GetName().GetText(), "Human_Attack2");
+                EXPECT_TRUE(pSecond->IsKindOf(&gCCombatMoveMelee::GetThisType()));
+            }
+            for (gECombatMove const enuKey : {gECombatMove_StumbleOverlay, gECombatMove_StumbleOverlayLight})
+            {
+                gCCombatMove * pOverlay = pSpecies->GetMove(enuKey);
+                ASSERT_NE(pOverlay, nullptr) << enuKey;
+                EXPECT_TRUE(pOverlay->IsKindOf(&gCCombatMoveOverlayStumble::GetThisType())) << enuKey;
+            }
+            struct SStyleMove
+            {
+                char const *                     pcStyle;
+                gECombatMove                     enuKey;
+                bCPropertyObjectTypeBase const * pType;
+            };
+            for (SStyleMove const & Entry :
+                 {SStyleMove{"Human_1H", gECombatMove_Finishing, &gCCombatMoveFinishing::GetThisType()},
+                  SStyleMove{"Human_Bow", gECombatMove_Reload, &gCCombatMoveReload::GetThisType()}})
+            {
+                gCCombatStyle * pStyle = nullptr;
+                for (TSI32 i = 0; i < pSpecies->GetStyleCount(); ++i)
+                    if (pSpecies->GetStyleAt(i)->GetName() == bCString(Entry.pcStyle))
+                        pStyle = pSpecies->GetStyleAt(i);
+                ASSERT_NE(pStyle, nullptr) << Entry.pcStyle;
+                gCCombatMove * pMove = pStyle->GetMove(Entry.enuKey);
+                ASSERT_NE(pMove, nullptr) << Entry.pcStyle;
+                EXPECT_TRUE(pMove->IsKindOf(Entry.pType)) << Entry.pcStyle;
+            }
         }
         pSpecies->ReleaseReference();
     }

@@ -27,12 +27,17 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveaim.h"
+#include "game/combat/moves/ts_combatmovefinishing.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmoveoverlaystumble.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
+#include "game/combat/moves/ts_combatmovereload.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
+#include "game/combat/moves/ts_combatmovescriptstate.h"
 #include "game/combat/moves/ts_combatmoveshoot.h"
 #include "game/combat/moves/ts_combatmovespeed.h"
 #include "game/combat/moves/ts_combatmovestumble.h"
+#include "game/combat/moves/ts_combatmoveswitch.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatairanged.h"
@@ -45,6 +50,9 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptprocessingunit.h"
+#include "game/script/ts_scriptruntimesinglestate.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -1742,6 +1750,1073 @@ TEST(CombatMoveStored, ASpeciesDocumentCarriesTheStumbleParadeAimAndShot)
     ASSERT_NE(pCompiled, nullptr);
     CheckMoves(*pCompiled);
     if (char const * pcOut = std::getenv("KALDER_COMBAT_MOVES_SEED_OUT"))
+    {
+        TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
+        Out.Seek(0, bEStreamSeekMode_Begin);
+        TSU8 const * pBytes = Out.GetBuffer(u32Size);
+        if (std::FILE * pFile = std::fopen(pcOut, "wb"))
+        {
+            std::fwrite(pBytes, 1, u32Size, pFile);
+            std::fclose(pFile);
+        }
+    }
+    pCompiled->ReleaseReference();
+    pSpecies->ReleaseReference();
+}
+
+// --- the combo switch --------------------------------------------------------------------
+
+TEST(CombatMoveSwitchData, ThePropertyTablesAndTheCopies)
+{
+    g_ExpectProperties(gCCombatMoveSwitch::GetThisType(),
+                       {{"MoveTimeMin", "", "", -1, "float"}, {"ComboMove", "", "", -1, "bCString"}});
+    g_ExpectProperties(gCCombatMoveComboSwitch::GetThisType(), {{"ComboMoves", "Move", "The combo moves"}});
+    auto * pEntry = static_cast<gCCombatMoveSwitch *>(gCCombatMoveSwitch::CreateObject());
+    EXPECT_EQ(pEntry->GetMoveTimeMin(), 0.0f);
+    EXPECT_TRUE(pEntry->GetComboMove().IsEmpty());
+    pEntry->SetMoveTimeMin(0.4f);
+    pEntry->SetComboMove(bCString("Second"));
+    gCCombatMoveSwitch const Copy(*pEntry);
+    EXPECT_TRUE(Copy == *pEntry);
+    delete pEntry;
+
+    auto * pSwitch = static_cast<gCCombatMoveComboSwitch *>(gCCombatMoveComboSwitch::CreateObject());
+    bTObjArray<gCCombatMoveSwitch> arrEntries;
+    arrEntries.Add(Copy);
+    pSwitch->SetComboMoves(arrEntries);
+    gCCombatMoveComboSwitch Assigned;
+    Assigned = *pSwitch;
+    ASSERT_EQ(Assigned.GetComboMoves().GetCount(), 1);
+    EXPECT_STREQ(Assigned.GetComboMoves()[0].GetComboMove().GetText(), "Second");
+    // The base move's answers: the switch is never meant to run.
+    EXPECT_EQ(pSwitch->GetCombatAction(), gECombatAction_Attack);
+    EXPECT_FALSE(pSwitch->Update(nullptr));
+    gSComboData Zero;
+    EXPECT_EQ(pSwitch->Start(nullptr, nullptr, &Zero), nullptr) << "no owner, no species: nothing applies";
+    EXPECT_EQ(pSwitch->Start(nullptr, nullptr, nullptr), nullptr) << "no combo data";
+    pSwitch->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, TheComboSwitchPicksTheGreatestMinimumNotAboveThePreviousRun)
+{
+    // Script-state moves start without a body.
+    for (char const * pcName : {"Blow0", "Blow4", "Blow8"})
+        AddMove<gCCombatMoveScriptState>(pcName);
+    auto const List = [](std::vector<std::pair<TSF32, char const *>> const & a_arrEntries)
+    {
+        bTObjArray<gCCombatMoveSwitch> arrList;
+        for (auto const & Entry : a_arrEntries)
+        {
+            gCCombatMoveSwitch Switch;
+            Switch.SetMoveTimeMin(Entry.first);
+            Switch.SetComboMove(bCString(Entry.second));
+            arrList.Add(Switch);
+        }
+        return arrList;
+    };
+    auto * pSwitch = AddMove<gCCombatMoveComboSwitch>("Switch");
+    struct SCase
+    {
+        char const *                                pcWhat;
+        std::vector<std::pair<TSF32, char const *>> arrEntries;
+        TSF32                                       fPreviousTime;
+        char const *                                pcChosen; // null: none
+    };
+    std::vector<std::pair<TSF32, char const *>> const arrThree{{0.0f, "Blow0"}, {0.4f, "Blow4"}, {0.8f, "Blow8"}};
+    for (SCase const & Case : {
+             SCase{"between the second and third", arrThree, 0.5f, "Blow4"},
+             SCase{"past the third", arrThree, 0.9f, "Blow8"},
+             SCase{"before the second", arrThree, 0.3f, "Blow0"},
+             SCase{"exactly at a minimum", arrThree, 0.8f, "Blow8"},
+             SCase{"no move ran", arrThree, 0.0f, "Blow0"},
+             SCase{"no entry at or below", {{0.4f, "Blow4"}}, 0.0f, nullptr},
+             SCase{"1000 s or more above", {{100.0f, "Blow0"}}, 1200.0f, nullptr},
+             SCase{"just inside the window", {{100.0f, "Blow0"}}, 1099.0f, "Blow0"},
+             SCase{"equal minimums: the first", {{0.4f, "Blow4"}, {0.4f, "Blow8"}}, 0.5f, "Blow4"},
+             SCase{"the closest names a missing move", {{0.0f, "Blow0"}, {0.4f, "Nowhere"}}, 0.5f, "Blow0"},
+             SCase{"only missing moves", {{0.0f, "Nowhere"}, {0.1f, "Elsewhere"}}, 0.5f, nullptr},
+         })
+    {
+        pSwitch->SetComboMoves(List(Case.arrEntries));
+        gCCombatMove * pChosen = pSwitch->SelectMove(m_pSpecies, Case.fPreviousTime);
+        if (!Case.pcChosen)
+        {
+            EXPECT_EQ(pChosen, nullptr) << Case.pcWhat;
+            continue;
+        }
+        ASSERT_NE(pChosen, nullptr) << Case.pcWhat;
+        EXPECT_STREQ(pChosen->GetName().GetText(), Case.pcChosen) << Case.pcWhat;
+    }
+
+    // Through the component: the chosen move becomes current, not the switch.
+    pSwitch->SetComboMoves(List(arrThree));
+    ASSERT_TRUE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
+    ASSERT_NE(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_STREQ(m_pCombat->GetCurrentMove()->GetName().GetText(), "Blow0") << "no move ran: run time 0";
+    EXPECT_EQ(m_pCombat->GetCurrentMoveInstance()->m_pMove, m_pCombat->GetCurrentMove());
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 0.5f;
+    ASSERT_TRUE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
+    EXPECT_STREQ(m_pCombat->GetCurrentMove()->GetName().GetText(), "Blow4");
+    m_pCombat->GetCurrentMoveInstance()->m_fTime = 2.0f;
+    ASSERT_TRUE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
+    EXPECT_STREQ(m_pCombat->GetCurrentMove()->GetName().GetText(), "Blow8");
+
+    // Nothing applies: the start fails and leaves no current move.
+    pSwitch->SetComboMoves(List({{0.0f, "Nowhere"}}));
+    EXPECT_FALSE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    pSwitch->SetComboMoves(bTObjArray<gCCombatMoveSwitch>());
+    EXPECT_FALSE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack)) << "an empty list";
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // A switch leading back to itself, directly or through another switch,
+    // is not followed again: the start fails.
+    auto * pOther = AddMove<gCCombatMoveComboSwitch>("OtherSwitch");
+    pOther->SetComboMoves(List({{0.0f, "Switch"}}));
+    for (char const * pcTarget : {"Switch", "OtherSwitch"})
+    {
+        pSwitch->SetComboMoves(List({{0.0f, pcTarget}}));
+        EXPECT_FALSE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack)) << pcTarget;
+        EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << pcTarget;
+    }
+    // The guard is lifted again after such a start.
+    pSwitch->SetComboMoves(List(arrThree));
+    EXPECT_TRUE(m_pCombat->StartMove(pSwitch, m_pStyle, gECombatMove_Attack));
+    m_pCombat->FinishCurrentMove();
+
+    // Placed as a stumble, the switch starts its move but stays current
+    // itself (the stumble start keeps the move it started) and answers the
+    // base move's defaults.
+    m_pSpecies->SetStumbleOverlay(bCString("Switch"));
+    ASSERT_TRUE(
+        m_pCombat->StartStumble(gECombatMove_StumbleOverlay, bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 0.0f, -1.0f)));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pSwitch);
+    EXPECT_STREQ(m_pCombat->GetCurrentMoveInstance()->m_pMove->GetName().GetText(), "Blow0");
+    EXPECT_EQ(pSwitch->GetCombatAction(), gECombatAction_Attack);
+    EXPECT_FALSE(pSwitch->IsInteruptable(m_pCombat->GetCurrentMoveInstance()));
+    m_pCombat->FinishCurrentMove();
+    m_pSpecies->SetStumbleOverlay(bCString(""));
+}
+
+// --- the overlay stumble -----------------------------------------------------------------
+
+TEST(CombatMoveOverlayStumbleData, ThePropertyTableTheDefaultsAndTheUnstoredBlendOut)
+{
+    g_ExpectProperties(gCCombatMoveOverlayStumble::GetThisType(),
+                       {{"AnimationFile", "Move", "The overly animation file to play"},
+                        {"MovementVelocity", "Move", "The movement velocity"},
+                        {"MovementDuration", "Move", "The movement duration"},
+                        {"MovementFadeIn", "Move", "The movement fade in time"},
+                        {"MovementFadeOut", "Move", "The movement fade out time"},
+                        {"BlendInTime", "Move", "The animation blending time"},
+                        {"StumbleDuration", "Move", "The duration of this move"},
+                        {"Interuptable", "Move", "Determines weather this move is interuptable or not"}});
+    auto * pMove = static_cast<gCCombatMoveOverlayStumble *>(gCCombatMoveOverlayStumble::CreateObject());
+    EXPECT_EQ(pMove->GetMovementVelocity(), 1.0f);
+    EXPECT_EQ(pMove->GetMovementDuration(), 1.0f);
+    EXPECT_EQ(pMove->GetMovementFadeIn(), 0.0f);
+    EXPECT_EQ(pMove->GetMovementFadeOut(), 0.3f);
+    EXPECT_EQ(pMove->GetBlendInTime(), 0.1f);
+    EXPECT_EQ(pMove->GetBlendOutTime(), 0.1f);
+    EXPECT_EQ(pMove->GetStumbleDuration(), 0.0f);
+    EXPECT_FALSE(pMove->GetInteruptable());
+    EXPECT_EQ(pMove->GetCombatAction(), gECombatAction_Stumble);
+    for (bool const bInteruptable : {false, true})
+    {
+        pMove->SetInteruptable(bInteruptable);
+        EXPECT_EQ(pMove->IsInteruptable(nullptr) != TSFalse, bInteruptable) << "whatever the record";
+    }
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pMove->SetAnimationFile(bCString("Hero_Overlay"));
+    pMove->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_EQ(arrNames.GetCount(), 1);
+    EXPECT_STREQ(arrNames[0].GetText(), "Hero_Overlay");
+    EXPECT_EQ(arrOther.GetCount(), 0);
+
+    // The blend-out is a member only: a document cannot set it, the
+    // property-wise copy passes it by, the assignment copies it.
+    pMove->SetBlendOutTime(0.7f);
+    pMove->SetStumbleDuration(0.4f);
+    auto * pCopied = static_cast<gCCombatMoveOverlayStumble *>(gCCombatMoveOverlayStumble::CreateObject());
+    pCopied->CopyFrom(*pMove, TSFalse);
+    EXPECT_FLOAT_EQ(pCopied->GetStumbleDuration(), 0.4f);
+    EXPECT_EQ(pCopied->GetBlendOutTime(), 0.1f);
+    gCCombatMoveOverlayStumble Assigned;
+    Assigned = *pMove;
+    EXPECT_EQ(Assigned.GetBlendOutTime(), 0.7f);
+    EXPECT_FLOAT_EQ(Assigned.GetStumbleDuration(), 0.4f);
+    pCopied->ReleaseReference();
+
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(
+        "<M ClassName=\"gCCombatMoveOverlayStumble\" Name=\"Light\" BlendOutTime=\"0.9\" StumbleDuration=\"0.25\"/>"));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pRead = static_cast<gCCombatMoveOverlayStumble *>(gCCombatMoveOverlayStumble::CreateObject());
+    EXPECT_TRUE(pRead->Deserialize(pRoot));
+    delete pRoot;
+    EXPECT_FLOAT_EQ(pRead->GetStumbleDuration(), 0.25f);
+    EXPECT_EQ(pRead->GetBlendOutTime(), 0.1f) << "not a stored property";
+    pRead->ReleaseReference();
+    pMove->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, AnOverlayStumblePlaysOnTheOverlayPushesAlongTheBlowAndEndsAfterItsDuration)
+{
+    auto * pLight = AddMove<gCCombatMoveOverlayStumble>("Light");
+    pLight->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+    pLight->SetMovementVelocity(300.0f);
+    pLight->SetMovementFadeIn(0.1f);
+    pLight->SetMovementDuration(0.2f);
+    pLight->SetMovementFadeOut(0.3f);
+    pLight->SetStumbleDuration(0.1f);
+
+    struct SCase
+    {
+        char const * pcWhat;
+        bool         bStumbleRecord;
+        bCVector     vecAxis;
+        bCVector     vecPush; // the direction of the push
+    };
+    for (SCase const & Case :
+         {SCase{"the attacker's axis", true, bCVector(0.0f, 0.0f, -2.0f), bCVector(0.0f, 0.0f, -1.0f)},
+          SCase{"a zero axis", true, bCVector(0.0f), bCVector(1.0f, 0.0f, 0.0f)},
+          SCase{"no stumble record: the own forward axis", false, bCVector(0.0f), bCVector(0.0f, 0.0f, 1.0f)}})
+    {
+        m_pMovement->m_arrCommands.clear();
+        // A motion a finished move left on the body (owner 6).
+        PlayOn(eEMotionType_Primary1, "aniguy_relaxed");
+        m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(6));
+        gSComboDataStumble Stumble;
+        Stumble.m_vecAttackerAxis = Case.vecAxis;
+        gSComboData            Plain;
+        gSCombatMoveInstance * pInstance =
+            pLight->Start(m_pCombat, m_pStyle, Case.bStumbleRecord ? static_cast<gSComboData *>(&Stumble) : &Plain);
+        ASSERT_NE(pInstance, nullptr) << Case.pcWhat;
+        EXPECT_EQ(pInstance->m_pMove, pLight);
+        EXPECT_EQ(pInstance->m_pStyle, m_pStyle);
+        EXPECT_EQ(pInstance->m_fTime, 0.0f);
+        EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 0.0f) << Case.pcWhat << ": frozen";
+        EXPECT_EQ(Owner(eEMotionType_Primary1), 2) << Case.pcWhat << ": freed";
+        EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_wave_n_x") << Case.pcWhat;
+        EXPECT_EQ(Owner(eEMotionType_Overlay2), 5);
+        auto const arrPushes = m_pMovement->Commands("SetAdditionalMovementVelo");
+        ASSERT_EQ(arrPushes.size(), 1u) << Case.pcWhat;
+        bCVector const vecExpected = Case.vecPush * 300.0f;
+        EXPECT_NEAR(arrPushes[0].m_vecValue.GetX(), vecExpected.GetX(), 1e-3f) << Case.pcWhat;
+        EXPECT_NEAR(arrPushes[0].m_vecValue.GetY(), vecExpected.GetY(), 1e-3f) << Case.pcWhat;
+        EXPECT_NEAR(arrPushes[0].m_vecValue.GetZ(), vecExpected.GetZ(), 1e-3f) << Case.pcWhat;
+        EXPECT_EQ(arrPushes[0].m_Times.GetX(), 0.1f);
+        EXPECT_EQ(arrPushes[0].m_Times.GetY(), 0.2f);
+        EXPECT_EQ(arrPushes[0].m_Times.GetZ(), 0.3f);
+        delete pInstance;
+    }
+    // A primary motion of any other owner is left running.
+    PlayOn(eEMotionType_Primary1, "aniguy_relaxed");
+    m_pAnimation->SetMotionOwner(eEMotionType_Primary1, static_cast<eEMotionOwner>(5));
+    TSF32 const fSpeed = Actor().GetPlaySpeed(eEMotionType_Primary1);
+
+    // Through the component: current while the run time is below the
+    // duration, finished in the update that reaches it.
+    ASSERT_TRUE(m_pCombat->StartMove(pLight, m_pStyle, gECombatMove_StumbleOverlay));
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), fSpeed);
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 5);
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    pInstance->m_fTime               = 0.05f;
+    EXPECT_TRUE(pLight->Update(pInstance));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pLight);
+    pInstance->m_fTime = 0.1f;
+    EXPECT_FALSE(pLight->Update(pInstance));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(Owner(eEMotionType_Overlay2), 5) << "finishing takes nothing back";
+
+    // A duration of 0 ends in the first update.
+    pLight->SetStumbleDuration(0.0f);
+    ASSERT_TRUE(m_pCombat->StartMove(pLight, m_pStyle, gECombatMove_StumbleOverlay));
+    EXPECT_FALSE(pLight->Update(m_pCombat->GetCurrentMoveInstance()));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // A missing motion: null and nothing changed.
+    m_pMovement->m_arrCommands.clear();
+    pLight->SetAnimationFile(bCString("No_Such_Motion"));
+    EXPECT_EQ(pLight->Start(m_pCombat, m_pStyle, nullptr), nullptr);
+    EXPECT_TRUE(m_pMovement->Commands("SetAdditionalMovementVelo").empty());
+    EXPECT_EQ(MotionOn(eEMotionType_Overlay2), "aniguy_wave_n_x");
+    EXPECT_EQ(pLight->Start(m_pTargetCombat, m_pStyle, nullptr), nullptr) << "no animation component";
+    EXPECT_EQ(pLight->Start(nullptr, m_pStyle, nullptr), nullptr);
+}
+
+TEST_F(CombatMoveRuns, AnOverlayStumbleWithoutMovementComponentPlaysWithoutPush)
+{
+    GiveMoveRunBody(*m_pTarget);
+    auto * pLight = AddMove<gCCombatMoveOverlayStumble>("Light");
+    pLight->SetAnimationFile(bCString("Aniguy_Wave_N_X"));
+    pLight->SetStumbleDuration(0.5f);
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pLight, m_pStyle, gECombatMove_StumbleOverlay));
+    EXPECT_EQ(m_pTargetCombat->GetCurrentMove(), pLight);
+    auto * pAnimation = static_cast<eCAnimation_PS *>(m_pTarget->GetPropertySet(eEPropertySetType_Animation));
+    ASSERT_NE(pAnimation, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pAnimation->GetMotionOwner(eEMotionType_Overlay2)), 5);
+    EXPECT_TRUE(pAnimation->GetActorWrapper().IsMotionRunning(eEMotionType_Overlay2));
+    m_pTargetCombat->FinishCurrentMove();
+}
+
+// --- the script-state move ---------------------------------------------------------------
+
+namespace
+{
+    // The AI function the script-state move calls: records what it was
+    // given and whether the unit's instruction had been stopped first.
+    struct SFightCall
+    {
+        eCEntity * pSelf;
+        eCEntity * pOther;
+        TSI32      iParam;
+        bool       bInstructionStopped;
+    };
+    std::vector<SFightCall> g_arrFightCalls;
+    TSBool                  g_bFightFinishes = TSFalse;
+
+    TSBool AF_MoveRunFight(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        auto const * pArgs = dynamic_cast<gSAIScriptArgs const *>(a_Stack.Top().m_pArguments);
+        g_arrFightCalls.push_back({pArgs ? pArgs->SelfProxy.GetEntity() : nullptr,
+                                   pArgs ? pArgs->OtherProxy.GetEntity() : nullptr, pArgs ? pArgs->Param : -1,
+                                   a_pUnit && a_pUnit->GetCurrentInstruction() == nullptr});
+        return g_bFightFinishes;
+    }
+} // namespace
+
+TEST(CombatMoveScriptStateData, ThePropertyTableAndTheActionNames)
+{
+    g_ExpectProperties(gCCombatMoveScriptState::GetThisType(),
+                       {{"MoveCombatAction", "Move", "The action for this move"},
+                        {"AIFunction", "Move", "The AI function to call"},
+                        {"OnGetFAIWeight", "Move", "The fight AI weighting script"}});
+    auto *                     pMove  = static_cast<gCCombatMoveScriptState *>(gCCombatMoveScriptState::CreateObject());
+    bCPropertyTypeBase const & Action = gCCombatMoveScriptState::GetThisType().GetPropertyType(0);
+    struct SCase
+    {
+        char const *   pcText;
+        gECombatAction enuAction;
+    };
+    for (SCase const & Case :
+         {SCase{"gECombatAction_None", gECombatAction_None}, SCase{"gECombatAction_Attack", gECombatAction_Attack},
+          SCase{"gECombatAction_Parade", gECombatAction_Parade},
+          SCase{"gECombatAction_Stumble", gECombatAction_Stumble}})
+    {
+        EXPECT_NE(Action.SetValueFromText(pMove, bCString(Case.pcText)), 0) << Case.pcText;
+        EXPECT_EQ(pMove->GetCombatAction(), Case.enuAction) << Case.pcText;
+    }
+    // Start never fails and reads no combo data; the weight without script is 1.
+    gSCombatMoveInstance * pInstance = pMove->Start(nullptr, nullptr, nullptr);
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_EQ(pInstance->m_pMove, pMove);
+    EXPECT_EQ(pInstance->m_fTime, 0.0f);
+    EXPECT_FALSE(pMove->Update(pInstance)) << "no owner";
+    delete pInstance;
+    gSFAIMoveDesc Desc;
+    Desc.m_fMistakeWeight = 0.5f;
+    EXPECT_EQ(pMove->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f);
+    pMove->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, AScriptStateMoveStopsTheUnitsInstructionAndCallsItsFunctionEveryFrame)
+{
+    eCScriptFunctionMap & Map    = eCScriptFunctionMap::GetInstance();
+    eSScriptBase *        pEntry = Map.RegisterScriptAIFunction(bCString("AF_MoveRunFight"));
+    ASSERT_NE(pEntry, nullptr);
+    pEntry->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(&AF_MoveRunFight);
+    pEntry->m_pScriptModule = &m_iLibrary;
+    g_arrFightCalls.clear();
+    g_bFightFinishes = TSFalse;
+
+    auto * pState = AddMove<gCCombatMoveScriptState>("Scripted");
+    pState->SetAIFunction(gCScriptProxyAIFunction(bCString("AF_MoveRunFight")));
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pState, m_pStyle, gECombatMove_Attack));
+    gCScriptProcessingUnit & Unit  = m_pRoutine->GetSPU();
+    std::size_t const        uRoom = gSArgsForScriptBase::GetPooledBlockCount();
+    TSI32 const              iBase = Unit.GetStack().GetCount();
+    for (int iFrame = 0; iFrame < 100; ++iFrame)
+    {
+        // An instruction runs before each frame; the move stops it first.
+        gSAIWaitInstrArgs Wait;
+        Wait.m_iDurationMs = 100000;
+        gCScriptProcessingUnit::sAIWaitInstr(&Wait, &Unit, false);
+        ASSERT_NE(Unit.GetCurrentInstruction(), nullptr);
+        g_bFightFinishes = iFrame % 2 == 1;
+        EXPECT_EQ(pState->Update(m_pCombat->GetCurrentMoveInstance()) != TSFalse, !g_bFightFinishes) << iFrame;
+        EXPECT_EQ(m_pCombat->GetCurrentMove(), pState) << "never finishes itself";
+        // A function that finished gives its element (and record) back.
+        if (g_bFightFinishes)
+        {
+            EXPECT_EQ(Unit.GetStack().GetCount(), iBase + iFrame / 2 + 1) << iFrame;
+        }
+    }
+    ASSERT_EQ(g_arrFightCalls.size(), 100u);
+    for (SFightCall const & Call : g_arrFightCalls)
+    {
+        EXPECT_EQ(Call.pSelf, m_pFighter);
+        EXPECT_EQ(Call.pOther, m_pTarget);
+        EXPECT_EQ(Call.iParam, 0);
+        EXPECT_TRUE(Call.bInstructionStopped);
+    }
+    m_pCombat->FinishCurrentMove();
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << uRoom;
+
+    // An unbound function answers finished through the unit (with the
+    // admin's fault line): the move answers false and stays current.
+    pState->SetAIFunction(gCScriptProxyAIFunction(bCString("AF_NotThere")));
+    ASSERT_TRUE(m_pCombat->StartMove(pState, m_pStyle, gECombatMove_Attack));
+    EXPECT_FALSE(pState->Update(m_pCombat->GetCurrentMoveInstance()));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pState);
+    m_pCombat->FinishCurrentMove();
+
+    pEntry->m_pfnFunction   = nullptr;
+    pEntry->m_pScriptModule = nullptr;
+    Map.UnRegisterScriptAIFunction(pEntry);
+}
+
+TEST_F(CombatMoveRuns, TheScriptWeightsOfTheReloadAndScriptStateMoves)
+{
+    auto * pState  = AddMove<gCCombatMoveScriptState>("Scripted");
+    auto * pReload = AddMove<gCCombatMoveReload>("Reload");
+    Script("FAI_Weight");
+    m_Scripts.m_mapAnswers["FAI_Weight"] = 150;
+    pState->SetOnGetFAIWeight(eCScriptProxyScript(bCString("FAI_Weight")));
+    pReload->SetOnGetFAIWeight(eCScriptProxyScript(bCString("FAI_Weight")));
+    struct SCase
+    {
+        TSF32 fBase;
+        TSI32 iPassed;
+    };
+    for (gCCombatMove * pMove : {static_cast<gCCombatMove *>(pState), static_cast<gCCombatMove *>(pReload)})
+        for (SCase const & Case : {SCase{0.5f, 50}, SCase{0.257f, 25}, SCase{-0.5f, -50}, SCase{3.0e9f, INT32_MIN},
+                                   SCase{std::nanf(""), INT32_MIN}})
+        {
+            m_Scripts.m_arrCalls.clear();
+            gSFAIMoveDesc Desc;
+            Desc.m_fMistakeWeight = Case.fBase;
+            EXPECT_FLOAT_EQ(pMove->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), 1.5f);
+            auto const arrCalls = m_Scripts.Calls("FAI_Weight");
+            ASSERT_EQ(arrCalls.size(), 1u);
+            EXPECT_EQ(arrCalls[0].pSelf, m_pFighter);
+            EXPECT_EQ(arrCalls[0].pOther, m_pTarget);
+            EXPECT_EQ(arrCalls[0].iParam, Case.iPassed) << Case.fBase;
+        }
+}
+
+// --- the reload --------------------------------------------------------------------------
+
+TEST(CombatMoveReloadData, ThePropertyTableAndTheDefaults)
+{
+    g_ExpectProperties(
+        gCCombatMoveReload::GetThisType(),
+        {{"BowAnimationFile", "Animation",
+          "The animation file containing the bow's animation from relaxed to stretched position."},
+         {"ReloadAnimationFile", "Animation", "The animation to play on the archer when reloading."},
+         {"ItemLinkFrame", "Timing", "The frame at which to link the item to the archer's hand."},
+         {"ReloadDuration", "Timing", "The duration of the reload reload animation."},
+         {"OnLinkItem", "Script", "The script that links the item to the archer's hand."},
+         {"OnGetFAIWeight", "Script", "The script that determines the weighting of this move for the fight AI."},
+         {"OnGetSpeedFactor", "Script", "The speed dfactor script for this move."}});
+    auto * pMove = static_cast<gCCombatMoveReload *>(gCCombatMoveReload::CreateObject());
+    EXPECT_EQ(pMove->GetItemLinkFrame(), 0.0f);
+    EXPECT_EQ(pMove->GetReloadDuration().GetMin(), 0.0f);
+    EXPECT_EQ(pMove->GetReloadDuration().GetMax(), 0.0f);
+    EXPECT_EQ(pMove->GetCombatAction(), gECombatAction_None);
+    bCString strText;
+    pMove->SetItemLinkFrame(0.4f);
+    gCCombatMoveReload::GetThisType().GetPropertyType(2).GetValueAsText(pMove, strText);
+    EXPECT_STREQ(strText.GetText(), "10") << "frames in text";
+    pMove->SetBowAnimationFile(bCString("Bow_Reload"));
+    pMove->SetReloadAnimationFile(bCString("Hero_Reload"));
+    bTObjArray<bCString>              arrNames;
+    bTObjArray<bCString>              arrOther;
+    bTObjArray<eCTemplateEntityProxy> arrTemplates;
+    pMove->GetDependencies(arrNames, arrOther, arrTemplates);
+    ASSERT_EQ(arrNames.GetCount(), 2);
+    EXPECT_STREQ(arrNames[0].GetText(), "Bow_Reload");
+    EXPECT_STREQ(arrNames[1].GetText(), "Hero_Reload");
+    gCCombatMoveReload Copy(*pMove);
+    EXPECT_EQ(Copy.GetItemLinkFrame(), 0.4f);
+    gSFAIMoveDesc Desc;
+    EXPECT_EQ(pMove->GetFAIWeight(nullptr, nullptr, Desc, nullptr), 1.0f) << "no script";
+    pMove->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, AReloadFitsItsAnimationIntoTheDurationAndLinksTheItemOnce)
+{
+    auto * pReload = AddMove<gCCombatMoveReload>("Reload");
+    pReload->SetReloadAnimationFile(bCString("aniguy_stretched")); // 2 s
+    pReload->SetBowAnimationFile(bCString("aniguy_bow"));
+    pReload->SetItemLinkFrame(0.4f);
+    bCRange1 Duration;
+    Duration.SetMinMax(1.0f, 3.0f);
+    pReload->SetReloadDuration(Duration);
+    Script("Reload_Link");
+    pReload->SetOnLinkItem(eCScriptProxyScript(bCString("Reload_Link")));
+    // The archer's bow: a body of its own in the left hand.
+    eCDynamicEntity * pBow = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pBow, nullptr);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    auto *           pInventory    = new CBowInventory;
+    pInventory->m_pBow             = pBow;
+    ASSERT_TRUE(m_pFighter->AddPropertySet(pInventory));
+    pInventory->ReleaseReference();
+
+    struct SCase
+    {
+        char const * pcWhat;
+        TSI32        iSpeedPercent; // -1: no speed-factor script
+        TSF32        fSpeed;
+        TSF32        fLinkTime;
+    };
+    for (SCase const & Case :
+         {SCase{"the minimum duration", -1, 2.0f, 0.2f}, SCase{"the maximum duration", 100, 2.0f / 3.0f, 0.6f}})
+    {
+        m_Scripts.m_arrCalls.clear();
+        if (Case.iSpeedPercent >= 0)
+        {
+            Script("Reload_Speed");
+            m_Scripts.m_mapAnswers["Reload_Speed"] = Case.iSpeedPercent;
+            pReload->SetOnGetSpeedFactor(eCScriptProxyScript(bCString("Reload_Speed")));
+        }
+        ASSERT_TRUE(m_pCombat->StartMove(pReload, m_pStyle, gECombatMove_None)) << Case.pcWhat;
+        auto * pRecord = gCCombatMoveReload::GetReloadInstance(m_pCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_NEAR(Actor().GetPlaySpeed(eEMotionType_Overlay2), Case.fSpeed, 1e-4f) << Case.pcWhat;
+        EXPECT_EQ(Owner(eEMotionType_Overlay2), 5);
+        EXPECT_NEAR(pRecord->m_fLinkTime, Case.fLinkTime, 1e-4f) << Case.pcWhat;
+        EXPECT_NEAR(pBowAnimation->GetActorWrapper().GetPlaySpeed(eEMotionType_Primary1), Case.fSpeed, 1e-4f)
+            << Case.pcWhat << ": the bow at the archer's speed";
+        EXPECT_EQ(static_cast<TSI32>(pBowAnimation->GetMotionOwner(eEMotionType_Primary1)), 5);
+        // The link comes in the update that first reaches the link time.
+        std::vector<int> arrLinkedAt;
+        for (int iStep = 0; iStep < 6; ++iStep)
+        {
+            pRecord->m_fTime          = Case.fLinkTime * 0.25f * static_cast<TSF32>(iStep + 1);
+            std::size_t const uBefore = CallsNamed("Reload_Link").size();
+            EXPECT_TRUE(pReload->Update(pRecord)) << Case.pcWhat << iStep;
+            if (CallsNamed("Reload_Link").size() > uBefore)
+                arrLinkedAt.push_back(iStep);
+        }
+        EXPECT_EQ(arrLinkedAt, (std::vector<int>{3})) << Case.pcWhat;
+        auto const arrLinks = m_Scripts.Calls("Reload_Link");
+        ASSERT_EQ(arrLinks.size(), 1u);
+        EXPECT_EQ(arrLinks[0].pSelf, m_pFighter);
+        EXPECT_EQ(arrLinks[0].pOther, nullptr);
+        // Finishing stops the archer's animation at once; the bow plays out.
+        m_pCombat->FinishCurrentMove();
+        EXPECT_FALSE(Actor().IsMotionRunning(eEMotionType_Overlay2)) << Case.pcWhat;
+        EXPECT_TRUE(pBowAnimation->GetActorWrapper().IsMotionRunning(eEMotionType_Primary1)) << Case.pcWhat;
+    }
+
+    // A link frame of 0 never links during the run.
+    pReload->SetItemLinkFrame(0.0f);
+    m_Scripts.m_arrCalls.clear();
+    ASSERT_TRUE(m_pCombat->StartMove(pReload, m_pStyle, gECombatMove_None));
+    gSCombatMoveInstance * pInstance = m_pCombat->GetCurrentMoveInstance();
+    for (TSF32 const fTime : {0.0f, 0.5f, 1.0f})
+    {
+        pInstance->m_fTime = fTime;
+        EXPECT_TRUE(pReload->Update(pInstance));
+    }
+    EXPECT_TRUE(CallsNamed("Reload_Link").empty());
+    // The animation played out: the update finishes the run.
+    m_pAnimation->StopMotion(eEMotionType_Overlay2, 0.0f);
+    EXPECT_FALSE(pReload->Update(pInstance));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+
+    // No animation to play: the item is linked at once and the start fails.
+    pReload->SetReloadAnimationFile(bCString("No_Such_Motion"));
+    EXPECT_FALSE(m_pCombat->StartMove(pReload, m_pStyle, gECombatMove_None));
+    EXPECT_EQ(CallsNamed("Reload_Link").size(), 1u);
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(pReload->Start(m_pTargetCombat, m_pStyle, nullptr), nullptr) << "no animation component";
+    EXPECT_EQ(CallsNamed("Reload_Link").size(), 2u);
+}
+
+// --- the finishing move ------------------------------------------------------------------
+
+TEST(CombatMoveFinishingData, ThePropertyTableAndTheDefaults)
+{
+    char const * const pcFollow = "The follow move of this move automaticly played if this move reached the end.";
+    g_ExpectProperties(
+        gCCombatMoveFinishing::GetThisType(),
+        {{"AnimationFile", "Animation", "The animation file of this movefinishing"},
+         {"HitPoint", "Move", "The hit point"},
+         {"HitScript", "Move", "The hit script"},
+         {"MovementBegin", "Move", "The animation time where the movemeleement begins"},
+         {"MovementEnd", "Move", "The animation time where the movemeleement ends"},
+         {"DesiredDistanceToTarget", "Move", "The target distance to target after movement"},
+         {"MaxDistanceToTarget", "Move", "The maximum distance to target allowed to make this move"},
+         {"MoveDuration", "Move",
+          "The duration of this move. This is the abs. time where the move is finished but animation will play "
+          "until it's end"},
+         {"FinishingDuration", "Move", "The duration of this move in sec."},
+         {"BlendInTime", "Move", "The time to blend the move in"},
+         {"FollowMoveP0", "Move", pcFollow},
+         {"FollowMoveP1", "Move", pcFollow},
+         {"FollowMoveP2", "Move", pcFollow}});
+    auto * pMove = static_cast<gCCombatMoveFinishing *>(gCCombatMoveFinishing::CreateObject());
+    EXPECT_EQ(pMove->GetBlendInTime(), 0.2f);
+    EXPECT_EQ(pMove->GetMoveDuration(), 0.0f);
+    EXPECT_EQ(pMove->GetFinishingDuration(), 0.0f);
+    EXPECT_EQ(pMove->GetCombatAction(), gECombatAction_Attack);
+    struct SCase
+    {
+        TSF32 fMoveDuration;
+        TSF32 fFinishingDuration;
+        TSF32 fSpeed;
+    };
+    for (SCase const & Case :
+         {SCase{2.0f, 1.0f, 2.0f}, SCase{0.0f, 1.0f, 1.0f}, SCase{2.0f, 0.0f, 1.0f}, SCase{1.0f, 4.0f, 0.25f}})
+    {
+        pMove->SetMoveDuration(Case.fMoveDuration);
+        pMove->SetFinishingDuration(Case.fFinishingDuration);
+        EXPECT_EQ(pMove->GetPlaySpeed(), Case.fSpeed) << Case.fMoveDuration << " / " << Case.fFinishingDuration;
+    }
+    pMove->ReleaseReference();
+}
+
+TEST_F(CombatMoveRuns, AFinishingBlowApproachesCallsItsHitScriptOnceAndEndsIntoThePosesFollowMove)
+{
+    auto * pFinishing = AddMove<gCCombatMoveFinishing>("Finishing");
+    pFinishing->SetAnimationFile(bCString("aniguy_stretched")); // 2 s
+    pFinishing->SetMoveDuration(2.0f);
+    pFinishing->SetFinishingDuration(1.0f);
+    pFinishing->SetHitPoint(0.8f);
+    pFinishing->SetMovementBegin(0.2f);
+    pFinishing->SetMovementEnd(1.0f);
+    pFinishing->SetDesiredDistanceToTarget(50.0f);
+    Script("Finishing_Hit");
+    pFinishing->SetHitScript(eCScriptProxyScript(bCString("Finishing_Hit")));
+    auto * pFollow = AddMove<gCCombatMoveScriptState>("AfterFinishing");
+    pFinishing->SetFollowMoveP0(bCString("AfterFinishing"));
+
+    EXPECT_EQ(pFinishing->Start(m_pCombat, m_pStyle, nullptr), nullptr) << "no target";
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    PlayOn(eEMotionType_Primary2, "aniguy_relaxed");
+    ASSERT_TRUE(m_pCombat->StartMove(pFinishing, m_pStyle, gECombatMove_Finishing));
+    auto * pRecord = gCCombatMoveFinishing::GetFinishingInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_Target.GetEntity(), m_pTarget);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary1), "aniguy_stretched");
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 2.0f);
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 5);
+    EXPECT_EQ(MotionOn(eEMotionType_Primary2), "") << "the further body tracks are cut off";
+
+    // Play time, run time, remaining distance (target at 150): the combat
+    // velocity each update gives, or none.
+    struct SStep
+    {
+        char const * pcWhat;
+        TSF32        fPlayTime;
+        TSF32        fTime;
+        TSF32        fTargetZ;
+        char const * pcMovement; // the combat movement call, or "" for none
+        TSF32        fVelocity;
+        int          iHitCalls;
+    };
+    for (SStep const & Step : {
+             SStep{"before the window: off", 0.1f, 0.05f, 150.0f, "off", 0.0f, 0},
+             SStep{"in the window", 0.4f, 0.2f, 150.0f, "on", 100.0f / ((1.0f - 0.2f) / 2.0f), 0},
+             SStep{"within 1 cm: no call", 0.6f, 0.3f, 50.5f, "", 0.0f, 0},
+             SStep{"closer than desired: no call", 0.7f, 0.35f, 40.0f, "", 0.0f, 0},
+             SStep{"past the hit point: the script", 0.9f, 0.45f, 150.0f, "on", 100.0f / ((1.0f - 0.45f) / 2.0f), 1},
+             SStep{"past the window: off, no second script", 1.2f, 0.6f, 150.0f, "off", 0.0f, 1},
+         })
+    {
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Step.fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
+        Actor().SetPlayTime(eEMotionType_Primary1, Step.fPlayTime);
+        pRecord->m_fTime = Step.fTime;
+        m_pMovement->m_arrCommands.clear();
+        EXPECT_TRUE(pFinishing->Update(pRecord)) << Step.pcWhat;
+        EXPECT_NEAR(pRecord->m_fPlayTime, Step.fPlayTime, 1e-4f) << Step.pcWhat;
+        auto const arrTurns = m_pMovement->Commands("EnableCombatRotationFromSPU");
+        ASSERT_EQ(arrTurns.size(), 1u) << Step.pcWhat;
+        EXPECT_NEAR(arrTurns[0].m_vecValue.GetZ(), Step.fTargetZ > 0.0f ? 1.0f : -1.0f, 1e-5f) << Step.pcWhat;
+        auto const arrMoves = m_pMovement->Commands("EnableCombatMovementFromSPU");
+        if (std::string(Step.pcMovement).empty())
+        {
+            EXPECT_TRUE(arrMoves.empty()) << Step.pcWhat;
+        }
+        else
+        {
+            ASSERT_EQ(arrMoves.size(), 1u) << Step.pcWhat;
+            EXPECT_EQ(arrMoves[0].m_bFirst != TSFalse, std::string(Step.pcMovement) == "on") << Step.pcWhat;
+            EXPECT_NEAR(arrMoves[0].m_vecValue.GetZ(), Step.fVelocity, 1e-2f) << Step.pcWhat;
+        }
+        EXPECT_EQ(static_cast<int>(CallsNamed("Finishing_Hit").size()), Step.iHitCalls) << Step.pcWhat;
+    }
+    auto const arrHits = m_Scripts.Calls("Finishing_Hit");
+    ASSERT_EQ(arrHits.size(), 1u);
+    EXPECT_EQ(arrHits[0].pSelf, m_pFighter);
+    EXPECT_EQ(arrHits[0].pOther, m_pTarget);
+
+    // MoveDuration reached: finished, the pose's follow move current.
+    Actor().SetPlayTime(eEMotionType_Primary1, 2.0f);
+    EXPECT_TRUE(pFinishing->Update(pRecord));
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), pFollow);
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 6);
+    EXPECT_FALSE(m_pMovement->Commands("EnableMovementFromSPU").empty());
+
+    // A pose whose follow name is empty ends without successor.
+    struct SPose
+    {
+        gECombatPose enuPose;
+        bool         bFollows;
+    };
+    for (SPose const & Pose :
+         {SPose{gECombatPose_P1, false}, SPose{gECombatPose_P2, false}, SPose{gECombatPose_P0, true}})
+    {
+        m_pStyle->AccessAniPose().AccessPose() = Pose.enuPose;
+        ASSERT_TRUE(m_pCombat->StartMove(pFinishing, m_pStyle, gECombatMove_Finishing));
+        m_pAnimation->StopMotion(eEMotionType_Primary1, 0.0f);
+        EXPECT_EQ(pFinishing->Update(m_pCombat->GetCurrentMoveInstance()) != TSFalse, Pose.bFollows) << Pose.enuPose;
+        EXPECT_EQ(m_pCombat->GetCurrentMove(), Pose.bFollows ? pFollow : nullptr) << Pose.enuPose;
+    }
+
+    // Stop freezes the pose; no follow move.
+    ASSERT_TRUE(m_pCombat->StartMove(pFinishing, m_pStyle, gECombatMove_Finishing));
+    pFinishing->Stop(m_pCombat->GetCurrentMoveInstance());
+    EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr);
+    EXPECT_EQ(Actor().GetPlaySpeed(eEMotionType_Primary1), 0.0f);
+    EXPECT_EQ(Owner(eEMotionType_Primary1), 6);
+}
+
+// --- the fight AI's questions to a melee move --------------------------------------------
+
+namespace
+{
+    gCCombatMoveMeleePhase MoveRunPhase(gECombatPhaseType a_enuType, TSF32 a_fBegin, TSF32 a_fHitPoint = 0.0f)
+    {
+        gCCombatMoveMeleePhase Phase;
+        Phase.AccessPhaseType() = a_enuType;
+        Phase.SetPhaseBegin(a_fBegin);
+        Phase.SetHitPoint(a_fHitPoint);
+        return Phase;
+    }
+    void SetMoveRunPhases(gCCombatMoveMelee * a_pMove, std::initializer_list<gCCombatMoveMeleePhase> a_Phases,
+                          TSF32 a_fDuration)
+    {
+        bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+        for (gCCombatMoveMeleePhase const & Phase : a_Phases)
+            arrPhases.Add(Phase);
+        a_pMove->SetPhases(arrPhases);
+        a_pMove->SetMoveDuration(a_fDuration);
+    }
+} // namespace
+
+TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesPhases)
+{
+    m_pStyle->SetHitRange(200.0f);
+    GiveMoveRunBody(*m_pTarget);
+    auto * pTargetMovement = new CRecordingMovement;
+    ASSERT_TRUE(m_pTarget->AddPropertySet(pTargetMovement));
+    pTargetMovement->ReleaseReference();
+    // The opponent's blow lands at move time 0.7.
+    auto * pBlow = AddMove<gCCombatMoveMelee>("Blow");
+    pBlow->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pBlow, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.7f)}, 1.0f);
+    // Candidates: a parade from 0.1 to 0.5, a counter parade in the same
+    // window, and one without any defensive phase.
+    auto * pGuard = AddMove<gCCombatMoveMelee>("Guard");
+    SetMoveRunPhases(pGuard,
+                     {MoveRunPhase(gECombatPhaseType_Raise, 0.0f), MoveRunPhase(gECombatPhaseType_Parade, 0.1f),
+                      MoveRunPhase(gECombatPhaseType_Recover, 0.5f)},
+                     1.0f);
+    pGuard->AccessAction() = gECombatAction_Parade;
+    auto * pCounter        = AddMove<gCCombatMoveMelee>("Counter");
+    SetMoveRunPhases(pCounter,
+                     {MoveRunPhase(gECombatPhaseType_Raise, 0.0f), MoveRunPhase(gECombatPhaseType_CounterParade, 0.1f),
+                      MoveRunPhase(gECombatPhaseType_Recover, 0.5f)},
+                     1.0f);
+    // A strafe whose own hit point lies at move time 0.2, its sector
+    // narrower than the blow's (+-45 degrees) or wider.
+    auto *                 pStrafe       = AddMove<gCCombatMoveMelee>("Strafe");
+    gCCombatMoveMeleePhase StrafePhase   = MoveRunPhase(gECombatPhaseType_Strafe, 0.0f, 0.2f);
+    auto const             SetStrafeWide = [&](bool a_bWide)
+    {
+        StrafePhase.SetMinAngle(a_bWide ? -1.0f : -0.5f);
+        StrafePhase.SetMaxAngle(a_bWide ? 1.0f : 0.5f);
+        SetMoveRunPhases(pStrafe, {StrafePhase, MoveRunPhase(gECombatPhaseType_Recover, 0.5f)}, 1.0f);
+    };
+    auto * pPlain = AddMove<gCCombatMoveMelee>("Plain");
+    SetMoveRunPhases(pPlain, {MoveRunPhase(gECombatPhaseType_Raise, 0.0f)}, 1.0f);
+    m_pMeleeAI->SetAggressiveness(0.5f);
+
+    gSFAIMoveDesc Desc;
+    Desc.m_fMistakeWeight = 0.25f;
+    EXPECT_EQ(pGuard->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f) << "the opponent runs no move";
+
+    struct SCase
+    {
+        char const *          pcWhat;
+        gCCombatMoveMelee *   pCandidate;
+        TSF32                 fOpponentTime; // the blow lands 0.7 - this later
+        TSF32                 fTargetZ;
+        bool                  bParadeCovers;
+        gECombatAttackStumble enuStumbleType;
+        gCCombatAI *          pAsking;
+        TSF32                 fComboWeight;
+        TSF32                 fWeight;
+        TSF32                 fStrafeDirection = 0.0f;
+        bool                  bStrafeWide      = false;
+    };
+    gCCombatAI * const pMelee = m_pMeleeAI;
+    auto const         PT     = gECombatAttackStumble_ParadeType;
+    auto const         NO     = gECombatAttackStumble_None;
+    for (SCase const & Case : {
+             SCase{"a parade 0.3 s before the blow", pGuard, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f},
+             SCase{"a parade that does not cover it", pGuard, 0.4f, 150.0f, false, PT, nullptr, 0.0f, 0.5f},
+             SCase{"a parade over before the blow", pGuard, 0.1f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"a blow that will miss: the base", pGuard, 0.4f, 600.0f, true, PT, nullptr, 0.0f, 0.25f},
+             SCase{"a miss: the base without phases", pPlain, 0.4f, 600.0f, true, PT, nullptr, 0.0f, 0.25f},
+             SCase{"a hit against no defensive phase", pPlain, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"past the blow's hit point", pGuard, 0.8f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"a counter in its window", pCounter, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f},
+             SCase{"a counter against no parade stumble", pCounter, 0.4f, 150.0f, true, NO, nullptr, 0.0f, 0.0f},
+             SCase{"a counter outside its window", pCounter, 0.1f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"a combo above the aggressiveness", pCounter, 0.4f, 150.0f, true, PT, pMelee, 0.8f, 0.0f},
+             SCase{"a combo at the aggressiveness", pCounter, 0.4f, 150.0f, true, PT, pMelee, 0.5f, 1.0f},
+             SCase{"a straight strafe in time", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f},
+             SCase{"a strafe too late for the blow", pStrafe, 0.6f, 150.0f, true, PT, nullptr, 0.0f, 0.0f},
+             SCase{"a side strafe inside the blow's sector", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 0.0f,
+                   90.0f, false},
+             SCase{"a side strafe around the blow's sector", pStrafe, 0.4f, 150.0f, true, PT, nullptr, 0.0f, 1.0f,
+                   90.0f, true},
+         })
+    {
+        SetStrafeWide(Case.bStrafeWide);
+        pStrafe->SetMovementDirection(Case.fStrafeDirection);
+        Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+        Place(m_pTarget, bCVector(0.0f, 0.0f, Case.fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
+        pBlow->AccessAttackStumbleType() = Case.enuStumbleType;
+        pGuard->SetOverwriteAttackType(!Case.bParadeCovers);
+        pGuard->AccessAttackType() = gECombatParadeType_Magic;
+        ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        auto * pRun = gCCombatMoveMelee::GetMeleeInstance(m_pTargetCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRun, nullptr);
+        pRun->m_fTime        = Case.fOpponentTime;
+        pRun->m_fComboWeight = Case.fComboWeight;
+        Desc.m_pFightAI      = Case.pAsking;
+        EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
+            << Case.pcWhat;
+        m_pTargetCombat->FinishCurrentMove();
+    }
+    Desc.m_pFightAI = nullptr;
+
+    // The counter check: the blow hits, and it ran less than 0.2 s.
+    m_pStyle->SetCounterParade(bCString("Counter"));
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack));
+    gSCombatMoveInstance * pRun = m_pTargetCombat->GetCurrentMoveInstance();
+    struct SCounter
+    {
+        TSF32 fTime;
+        bool  bCan;
+    };
+    for (SCounter const & Case : {SCounter{0.0f, true}, SCounter{0.19f, true}, SCounter{0.2f, false}})
+    {
+        pRun->m_fTime = Case.fTime;
+        EXPECT_EQ(pBlow->CanCounterMove(m_pTargetCombat, m_pCombat, gECombatMove_CounterParade) != TSFalse, Case.bCan)
+            << Case.fTime;
+        EXPECT_EQ(m_pCombat->CanCounterCurrentTarget(gECombatMove_CounterParade) != TSFalse, Case.bCan) << Case.fTime;
+    }
+    pRun->m_fTime = 0.0f;
+    EXPECT_FALSE(pBlow->CanCounterMove(m_pTargetCombat, m_pCombat, gECombatMove_JumpBack)) << "no move for the key";
+    m_pStyle->SetCounterParade(bCString("Next"));
+    EXPECT_FALSE(pBlow->CanCounterMove(m_pTargetCombat, m_pCombat, gECombatMove_CounterParade))
+        << "the key's move is not a melee move";
+
+    // The threat check: the time only for the attacker's current move.
+    TSF32 fTime   = -1.0f;
+    pRun->m_fTime = 0.3f;
+    EXPECT_TRUE(pBlow->IsInAttack(m_pTargetCombat, m_pFighter, fTime));
+    EXPECT_NEAR(fTime, 0.4f, 1e-5f);
+    fTime = -1.0f;
+    EXPECT_FALSE(pGuard->IsInAttack(m_pTargetCombat, m_pFighter, fTime)) << "no hit phase";
+    EXPECT_EQ(fTime, -1.0f) << "not the attacker's move: left as it was";
+    m_pTargetCombat->FinishCurrentMove();
+    EXPECT_TRUE(pBlow->IsInAttack(m_pTargetCombat, m_pFighter, fTime)) << "tested from the move's start";
+    EXPECT_EQ(fTime, -1.0f);
+}
+
+TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFirst)
+{
+    m_pStyle->SetHitRange(200.0f);
+    GiveMoveRunBody(*m_pTarget);
+    auto * pTargetMovement = new CRecordingMovement;
+    ASSERT_TRUE(m_pTarget->AddPropertySet(pTargetMovement));
+    pTargetMovement->ReleaseReference();
+    auto * pStrike = AddMove<gCCombatMoveMelee>("Strike"); // lands at 0.4
+    pStrike->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pStrike, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.4f)}, 0.8f);
+    auto * pBlow = AddMove<gCCombatMoveMelee>("Blow"); // the opponent's: lands at 0.6
+    pBlow->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pBlow, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.6f)}, 1.0f);
+    auto * pGuarding = AddMove<gCCombatMoveMelee>("Guarding"); // a parade, then its counter window
+    pGuarding->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pGuarding,
+                     {MoveRunPhase(gECombatPhaseType_Parade, 0.0f), MoveRunPhase(gECombatPhaseType_CounterParade, 0.2f),
+                      MoveRunPhase(gECombatPhaseType_Recover, 0.3f)},
+                     1.0f);
+    pGuarding->AccessAction() = gECombatAction_Parade;
+    m_pMeleeAI->SetAggressiveness(0.5f);
+    gSFAIMoveDesc Desc;
+    Desc.m_fMistakeWeight = 0.25f;
+    Desc.m_enuMove        = gECombatMove_Attack;
+
+    EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 1.0f) << "an idle opponent in reach";
+    EXPECT_EQ(pStrike->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), 1.0f) << "no defensive part";
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 600.0f), bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f) << "out of reach";
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 1.0f);
+
+    struct SCase
+    {
+        char const *        pcWhat;
+        gCCombatMoveMelee * pTheirs;
+        TSF32               fTheirTime;
+        gCCombatAI *        pAsking;
+        TSF32               fComboWeight;
+        TSF32               fWeight;
+    };
+    gCCombatAI * const pMelee = m_pMeleeAI;
+    for (SCase const & Case : {
+             SCase{"their blow lands later", pBlow, 0.0f, nullptr, 0.0f, 1.0f},
+             SCase{"their blow lands first", pBlow, 0.3f, nullptr, 0.0f, 0.25f},
+             SCase{"their combo above the aggressiveness", pBlow, 0.0f, pMelee, 0.8f, 0.0f},
+             SCase{"their combo below it", pBlow, 0.0f, pMelee, 0.3f, 1.0f},
+             SCase{"their parade still ahead", pGuarding, 0.0f, nullptr, 0.0f, 1.0f},
+             SCase{"their parade still runs", pGuarding, 0.15f, nullptr, 0.0f, 1.0f},
+             SCase{"their counter window closes before the blow", pGuarding, 0.25f, nullptr, 0.0f, 0.25f},
+             SCase{"their counter window is over", pGuarding, 0.5f, nullptr, 0.0f, 1.0f},
+         })
+    {
+        ASSERT_TRUE(m_pTargetCombat->StartMove(Case.pTheirs, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
+        auto * pRun = gCCombatMoveMelee::GetMeleeInstance(m_pTargetCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRun, nullptr);
+        pRun->m_fTime        = Case.fTheirTime;
+        pRun->m_fComboWeight = Case.fComboWeight;
+        Desc.m_pFightAI      = Case.pAsking;
+        EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f) << Case.pcWhat;
+        m_pTargetCombat->FinishCurrentMove();
+    }
+    Desc.m_pFightAI = nullptr;
+
+    // Against an opponent in a parade move that would catch the blow: x 0.2,
+    // unless the candidate is the alternative attack.
+    auto * pParade = AddMove<gCCombatMoveParade>("Parade");
+    pParade->SetParadeAngle(90.0f * g_fDegToRad);
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pParade, m_pStyle, gECombatMove_Parade));
+    gCCombatMoveMelee::gEHitTargetResult const enuCaught = pStrike->IsHitTarget(m_pCombat, m_pTarget, 1.0f);
+    struct SKey
+    {
+        gECombatMove enuKey;
+        TSF32        fWeight;
+    };
+    for (SKey const & Key :
+         {SKey{gECombatMove_Attack, 0.2f}, SKey{gECombatMove_AttackSec, 0.2f}, SKey{gECombatMove_AttackAlt, 1.0f}})
+    {
+        Desc.m_enuMove = Key.enuKey;
+        EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc),
+                    enuCaught == gCCombatMoveMelee::gEHitTargetResult_Parade ? Key.fWeight : 1.0f, 1e-6f)
+            << Key.enuKey;
+    }
+    EXPECT_EQ(enuCaught, gCCombatMoveMelee::gEHitTargetResult_Parade) << "the parade move catches the blow";
+    m_pTargetCombat->FinishCurrentMove();
+    Desc.m_enuMove = gECombatMove_Attack;
+
+    // The candidate that already runs weighs nothing.
+    ASSERT_TRUE(m_pCombat->StartMove(pStrike, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f);
+    m_pCombat->FinishCurrentMove();
+    // A candidate without hit or counter-attack phase weighs nothing.
+    EXPECT_EQ(pGuarding->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f);
+}
+
+// --- stored ------------------------------------------------------------------------------
+
+TEST(CombatMoveStored, ASpeciesDocumentCarriesTheSwitchesFinishingReloadOverlayAndScriptState)
+{
+    char const * const pcDocument =
+        "<Document ClassName=\"gCCombatSpecies\" HitSufferRadius=\"50cm\" MeleeDistanceRadius=\"80cm\">"
+        "<M_A ClassName=\"gCCombatMoveScriptState\" Name=\"Human_Attack\" MoveCombatAction=\"gECombatAction_None\" "
+        "AIFunction=\"AF_Fight\" OnGetFAIWeight=\"FAI_Weight\"/>"
+        "<M_S ClassName=\"gCCombatMoveComboSwitch\" Name=\"Human_Switch\"><ComboMoves>"
+        "<Item><Value ClassName=\"gCCombatMoveSwitch\" MoveTimeMin=\"0\" ComboMove=\"Human_Attack\"/></Item>"
+        "<Item><Value ClassName=\"gCCombatMoveSwitch\" MoveTimeMin=\"0.4\" ComboMove=\"Human_Switch\"/></Item>"
+        "</ComboMoves></M_S>"
+        "<M_E ClassName=\"gCCombatMoveComboSwitch\" Name=\"Human_EmptySwitch\"/>"
+        "<M_L ClassName=\"gCCombatMoveOverlayStumble\" Name=\"Human_Light\" AnimationFile=\"Hero_Overlay\" "
+        "MovementVelocity=\"200\" StumbleDuration=\"0.3\" BlendOutTime=\"0.9\" Interuptable=\"True\"/>"
+        "<M_R ClassName=\"gCCombatMoveReload\" Name=\"Human_Reload\" ReloadAnimationFile=\"Hero_Reload\" "
+        "ItemLinkFrame=\"10\" ReloadDuration=\"1; 2\" OnLinkItem=\"Reload_Link\"/>"
+        "<M_F ClassName=\"gCCombatMoveFinishing\" Name=\"Human_Finishing\" AnimationFile=\"Hero_Finishing\" "
+        "HitPoint=\"20\" MoveDuration=\"50\" FinishingDuration=\"1\" DesiredDistanceToTarget=\"50cm\" "
+        "FollowMoveP1=\"Human_Attack\"/>"
+        "</Document>";
+    bCXMLParser Parser;
+    ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+    bCXMLParserNode * pRoot = Parser.Parse(bCString(pcDocument));
+    ASSERT_NE(pRoot, nullptr);
+    auto * pSpecies = static_cast<gCCombatSpecies *>(gCCombatSpecies::CreateObject());
+    ASSERT_TRUE(pSpecies->Deserialize(pRoot));
+    delete pRoot;
+    auto const CheckMoves = [](gCCombatSpecies & a_Species)
+    {
+        auto * pState = dynamic_cast<gCCombatMoveScriptState *>(a_Species.GetMove(bCString("Human_Attack")));
+        ASSERT_NE(pState, nullptr);
+        EXPECT_EQ(pState->GetCombatAction(), gECombatAction_None);
+        EXPECT_STREQ(pState->GetAIFunction().GetScriptName().GetText(), "AF_Fight");
+        EXPECT_STREQ(pState->GetOnGetFAIWeight().GetScriptName().GetText(), "FAI_Weight");
+        auto * pSwitch = dynamic_cast<gCCombatMoveComboSwitch *>(a_Species.GetMove(bCString("Human_Switch")));
+        ASSERT_NE(pSwitch, nullptr);
+        ASSERT_EQ(pSwitch->GetComboMoves().GetCount(), 2);
+        EXPECT_FLOAT_EQ(pSwitch->GetComboMoves()[1].GetMoveTimeMin(), 0.4f);
+        EXPECT_STREQ(pSwitch->GetComboMoves()[1].GetComboMove().GetText(), "Human_Switch");
+        auto * pEmpty = dynamic_cast<gCCombatMoveComboSwitch *>(a_Species.GetMove(bCString("Human_EmptySwitch")));
+        ASSERT_NE(pEmpty, nullptr);
+        EXPECT_EQ(pEmpty->GetComboMoves().GetCount(), 0);
+        auto * pLight = dynamic_cast<gCCombatMoveOverlayStumble *>(a_Species.GetMove(bCString("Human_Light")));
+        ASSERT_NE(pLight, nullptr);
+        EXPECT_FLOAT_EQ(pLight->GetMovementVelocity(), 200.0f);
+        EXPECT_FLOAT_EQ(pLight->GetStumbleDuration(), 0.3f);
+        EXPECT_EQ(pLight->GetBlendOutTime(), 0.1f) << "never stored";
+        EXPECT_TRUE(pLight->GetInteruptable());
+        EXPECT_FLOAT_EQ(pLight->GetMovementFadeOut(), 0.3f) << "not stored: the default";
+        auto * pReload = dynamic_cast<gCCombatMoveReload *>(a_Species.GetMove(bCString("Human_Reload")));
+        ASSERT_NE(pReload, nullptr);
+        EXPECT_FLOAT_EQ(pReload->GetItemLinkFrame(), 0.4f);
+        EXPECT_EQ(pReload->GetReloadDuration().GetMin(), 1.0f);
+        EXPECT_EQ(pReload->GetReloadDuration().GetMax(), 2.0f);
+        EXPECT_STREQ(pReload->GetOnLinkItem().GetScriptName().GetText(), "Reload_Link");
+        auto * pFinishing = dynamic_cast<gCCombatMoveFinishing *>(a_Species.GetMove(bCString("Human_Finishing")));
+        ASSERT_NE(pFinishing, nullptr);
+        EXPECT_FLOAT_EQ(pFinishing->GetHitPoint(), 0.8f);
+        EXPECT_FLOAT_EQ(pFinishing->GetMoveDuration(), 2.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetFinishingDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetDesiredDistanceToTarget(), 50.0f);
+        EXPECT_FLOAT_EQ(pFinishing->GetBlendInTime(), 0.2f) << "not stored: the default";
+        EXPECT_STREQ(pFinishing->GetFollowMoveP1().GetText(), "Human_Attack");
+    };
+    CheckMoves(*pSpecies);
+
+    bCMemoryStream Out;
+    bCAccessorPropertyObject(static_cast<bCObjectBase *>(pSpecies)).Write(Out);
+    Out.Seek(0, bEStreamSeekMode_Begin);
+    gCCombatSpecies * pCompiled = gCCombatSpecies::LoadBinary(Out);
+    ASSERT_NE(pCompiled, nullptr);
+    CheckMoves(*pCompiled);
+    if (char const * pcOut = std::getenv("KALDER_COMBAT_MORE_MOVES_SEED_OUT"))
     {
         TSU32 const u32Size = static_cast<TSU32>(Out.GetSize());
         Out.Seek(0, bEStreamSeekMode_Begin);

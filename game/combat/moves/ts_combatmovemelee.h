@@ -260,6 +260,38 @@ public:
     void Finish(gSCombatMoveInstance * a_pInstance) override;
     // IsInteruptable is set, no key is buffered and Time > InteruptableBegin.
     TSBool IsInteruptable(gSCombatMoveInstance * a_pInstance) const override;
+    // --- the fight AI's questions ----------------------------------------------------------
+    // The defensive and the offensive weight, summed (the combo data is not
+    // read).
+    TSF32 GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                       gSComboData * a_pComboData) override;
+    // Against the opponent's running melee attack: how well this move's
+    // first parade, else strafe, else counter phase meets the coming blow
+    // (the description's base weight when the blow will miss).
+    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc);
+    // Whether this move's blow would land (1, or the base weight when the
+    // opponent strikes first or is still in its counter window; x 0.2
+    // against a parade move unless the key is AttackAlt).
+    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc);
+    // May the counterer answer the owner's running melee attack with the
+    // move for the key: the blow would hit, it ran less than
+    // ms_fCounterWindow, and the counterer is idle or may start the combo.
+    TSBool CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatSystem_PS * a_pCounterer,
+                          gECombatMove a_enuKey) const override;
+    // Whether this move's blow would hit the entity; for the attacker's
+    // current move the time gets the move time until its next hit point.
+    TSBool IsInAttack(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pEntity, TSF32 & a_fTime) override;
+    // The two weights with the opponent's predicted blow shared: its hit
+    // test against this fighter (-1 until made) is made at most once.
+    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit);
+    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit);
+    // The move time of an attack within which it may still be countered.
+    static constexpr TSF32 ms_fCounterWindow = 0.2f;
+    // The offensive weight against an opponent in a parade move.
+    static constexpr TSF32 ms_fParadedAttackFactor = 0.2f;
+
     // The four motions, then the effect dependencies of SpecialEffect and
     // of each phase's effect in phase order.
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,

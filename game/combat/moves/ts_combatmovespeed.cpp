@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "bedrock/math/ts_range.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatsystem_ps.h"
 
 TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner)
@@ -20,4 +22,16 @@ TSF32 g_GetCombatMoveSpeedScaledValue(eCScriptProxyScript const & a_Script, gCCo
 {
     TSF32 const fFactor = g_GetCombatMoveSpeedFactor(a_Script, a_pOwner);
     return a_Range.GetMin() + (a_Range.GetMax() - a_Range.GetMin()) * fFactor;
+}
+
+TSF32 g_GetCombatMoveScriptWeight(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pSelf,
+                                  gCCombatSystem_PS * a_pTarget, gSFAIMoveDesc const & a_Desc)
+{
+    if (!a_Script.IsScriptValid())
+        return 1.0f;
+    eCEntity *  pSelf   = a_pSelf ? a_pSelf->GetGeometryEntity() : nullptr;
+    eCEntity *  pTarget = a_pTarget ? a_pTarget->GetGeometryEntity() : nullptr;
+    TSI32 const iWeight =
+        a_Script.CallScript(pSelf, pTarget, g_TruncToI32(static_cast<TSF64>(a_Desc.m_fMistakeWeight * 100.0f)));
+    return static_cast<TSF32>(iWeight) / 100.0f;
 }

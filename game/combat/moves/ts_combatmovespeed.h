@@ -7,6 +7,12 @@
 // 0..1, and 0 when the proxy names no present script. A speed-scaled range
 // value is min + (max - min) x factor: 0 selects the minimum, 1 the maximum.
 // The script is asked again for every value.
+//
+// The fight-AI weight of the reload and script-state moves: their
+// "OnGetFAIWeight" script, called with the two fighters' geometry entities
+// and the description's third field x 100 (truncated, out of range
+// saturating as the original target did), answers the weight x 100; 1
+// when the proxy names no present script.
 
 #include "bedrock/kernel/ts_types.h"
 #include "game_export.h"
@@ -14,9 +20,12 @@
 class bCRange1;
 class eCScriptProxyScript;
 class gCCombatSystem_PS;
+struct gSFAIMoveDesc;
 
 GAME_EXPORT TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner);
 GAME_EXPORT TSF32 g_GetCombatMoveSpeedScaledValue(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner,
                                                   bCRange1 const & a_Range);
+GAME_EXPORT TSF32 g_GetCombatMoveScriptWeight(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pSelf,
+                                              gCCombatSystem_PS * a_pTarget, gSFAIMoveDesc const & a_Desc);
 
 #endif
