@@ -12,13 +12,22 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
 {
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock")
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock", "Layout", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEDock_None", eEDock_None)
         .AddEnumValue("eEDock_Left", eEDock_Left)
         .AddEnumValue("eEDock_Top", eEDock_Top)
         .AddEnumValue("eEDock_Right", eEDock_Right)
         .AddEnumValue("eEDock_Bottom", eEDock_Bottom)
         .AddEnumValue("eEDock_Fill", eEDock_Fill);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoSize, "AutoSize", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCGuiWindow2, GetAnchorModeProperty, SetAnchorModeProperty, "AnchorMode", "Layout", "",
+                     bEPropertyType_Default, 0)
+        .AddEnumValue("eEAnchorMode_Default", eEAnchorMode_Default)
+        .AddEnumValue("eEAnchorMode_Relative", eEAnchorMode_Relative);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorLeft, "AnchorLeft", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorRight, "AnchorRight", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
 }
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiFrame2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
@@ -60,7 +69,19 @@ namespace
 
 eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
 {
-    m_enuDock = eEDock_None;
+    m_enuDock       = eEDock_None;
+    m_enuAnchorMode = eEAnchorMode_Default;
+}
+
+bEResult eCGuiWindow2::PostInitializeProperties()
+{
+    m_enuDock       = eEDock_None;
+    m_enuAnchorMode = eEAnchorMode_Default;
+    m_bAnchorLeft   = TSTrue;
+    m_bAnchorTop    = TSTrue;
+    m_bAnchorRight  = TSFalse;
+    m_bAnchorBottom = TSFalse;
+    return bCObjectRefBase::PostInitializeProperties();
 }
 
 eCGuiWindow2::~eCGuiWindow2()
@@ -160,47 +181,6 @@ bCRect eCGuiWindow2::GetClientRect() const
     return Rect;
 }
 
-void eCGuiWindow2::PerformLayout()
-{
-    if (!IsWindow())
-        return;
-    bCRect Free = GetClientRect();
-    for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-    {
-        eCGuiWindow2 * pWindow = FromHandle(pChild->GetSafeHandle());
-        if (!pWindow || pWindow->GetDock() == eEDock_None)
-            continue;
-        bCPoint const Size    = pWindow->GetSize();
-        TSI32 const   iWidth  = Size.GetX() < Free.GetWidth() ? Size.GetX() : Free.GetWidth();
-        TSI32 const   iHeight = Size.GetY() < Free.GetHeight() ? Size.GetY() : Free.GetHeight();
-        bCRect        Place   = Free;
-        switch (pWindow->GetDock())
-        {
-        case eEDock_Left:
-            Place.SetRight(Free.GetLeft() + iWidth);
-            Free.SetLeft(Place.GetRight());
-            break;
-        case eEDock_Right:
-            Place.SetLeft(Free.GetRight() - iWidth);
-            Free.SetRight(Place.GetLeft());
-            break;
-        case eEDock_Top:
-            Place.SetBottom(Free.GetTop() + iHeight);
-            Free.SetTop(Place.GetBottom());
-            break;
-        case eEDock_Bottom:
-            Place.SetTop(Free.GetBottom() - iHeight);
-            Free.SetBottom(Place.GetTop());
-            break;
-        default: // fill: the rest
-            Free.SetRight(Free.GetLeft());
-            Free.SetBottom(Free.GetTop());
-            break;
-        }
-        pChild->MoveWindow(Place.GetLeft(), Place.GetTop(), Place.GetWidth(), Place.GetHeight());
-    }
-}
-
 void eCGuiWindow2::SetFont(bCString const & a_strFont)
 {
     m_strFont = a_strFont;
@@ -220,7 +200,9 @@ LRESULT eCGuiWindow2::SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
 
 TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM, LPARAM a_lParam, LRESULT * a_pResult)
 {
-    if (a_u32Message == WM_NOTIFY && a_lParam)
+    if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+        UpdateAnchors();
+    else if (a_u32Message == WM_NOTIFY && a_lParam)
     {
         tagUI_NMHDR *  pHeader = reinterpret_cast<tagUI_NMHDR *>(a_lParam);
         eCGuiWindow2 * pChild  = FromHandle(pHeader->hwndFrom);

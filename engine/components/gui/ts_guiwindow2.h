@@ -13,11 +13,14 @@
 // to that child (OnWndNotify, OnWndMsg), so a control handles its own
 // notifications and paints itself.
 //
-// Layout: each child has a "Dock" property. PerformLayout walks the children
-// front to back (a new window comes to the front, so the last one created is
-// placed first) and gives each docked one its side of the space still free
-// (left and right take their width, top and bottom their height, fill the
-// rest); undocked children keep their rectangles.
+// Layout: PerformLayout sizes the window around its visible children when
+// AutoSize is set, then anchors every child to the client edges (each child
+// records its distances to them whenever it is moved or sized, in pixels or
+// as fractions of the client size), then docks the visible children: those
+// docked to a side first, in child order (front to back), each taking its
+// side of the space still free, then the fillers, which all take what is
+// left. The layout state tells moves made by layout from other moves; a
+// window being read from a document ignores PerformLayout.
 //
 // The frame, panel, static and list control below are the kinds the
 // developer tools use. Fonts are asked of the GUI device by name; without a
@@ -48,6 +51,22 @@ enum eEDock : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEDock)
 
+enum eEAnchorMode : TSI32
+{
+    eEAnchorMode_Default  = 0, // pixel distances
+    eEAnchorMode_Relative = 1  // fractions of the parent's client size
+};
+TS_DECLARE_PROPERTY_ENUM(eEAnchorMode)
+
+enum eELayoutState : TSI32
+{
+    eELayoutState_Idle     = 0,
+    eELayoutState_AutoSize = 1,
+    eELayoutState_Anchor   = 2,
+    eELayoutState_Dock     = 3,
+    eELayoutState_Load     = 4
+};
+
 enum eEListView : TSI32
 {
     eEListView_Icon      = 0,
@@ -74,7 +93,8 @@ public:
     TSBool Create(IRKGuiWnd2 * a_pParent, bCPoint const & a_Position, bCString const & a_strName);
     TSBool Create(eCGuiWindow2 * a_pParent, bCPoint const & a_Position, bCString const & a_strName);
     // Ends the module window (the object stays).
-    void Destroy() override;
+    void     Destroy() override;
+    bEResult PostInitializeProperties() override;
 
     // The engine object of a module window; null for windows of others.
     static eCGuiWindow2 * FromHandle(IRKGuiWnd2 * a_pWnd);
@@ -93,8 +113,45 @@ public:
 
     eEDock GetDock() const { return m_enuDock; }
     void   SetDock(eEDock a_enuDock) { m_enuDock = a_enuDock; }
-    // Places the docked engine children (see above).
-    void PerformLayout();
+
+    // Layout (see above).
+    void          PerformLayout();
+    eELayoutState GetLayoutState() const { return m_enuLayoutState; }
+    // Document readers hold the load state while they read.
+    void         SetLayoutState(eELayoutState a_enuState) { m_enuLayoutState = a_enuState; }
+    eEAnchorMode GetAnchorMode() const { return m_enuAnchorMode; }
+    // Re-records the anchor values in the new mode.
+    void   SetAnchorMode(eEAnchorMode a_enuMode);
+    TSBool GetAutoSize() const { return m_bAutoSize; }
+    void   SetAutoSize(TSBool a_bAutoSize) { m_bAutoSize = a_bAutoSize; }
+    TSBool GetAnchorLeft() const { return m_bAnchorLeft; }
+    void   SetAnchorLeft(TSBool a_bAnchor) { m_bAnchorLeft = a_bAnchor; }
+    TSBool GetAnchorRight() const { return m_bAnchorRight; }
+    void   SetAnchorRight(TSBool a_bAnchor) { m_bAnchorRight = a_bAnchor; }
+    TSBool GetAnchorTop() const { return m_bAnchorTop; }
+    void   SetAnchorTop(TSBool a_bAnchor) { m_bAnchorTop = a_bAnchor; }
+    TSBool GetAnchorBottom() const { return m_bAnchorBottom; }
+    void   SetAnchorBottom(TSBool a_bAnchor) { m_bAnchorBottom = a_bAnchor; }
+    // The recorded distances to the parent's client edges.
+    TSF32 GetAnchorValueLeft() const { return m_fAnchorLeft; }
+    TSF32 GetAnchorValueRight() const { return m_fAnchorRight; }
+    TSF32 GetAnchorValueTop() const { return m_fAnchorTop; }
+    TSF32 GetAnchorValueBottom() const { return m_fAnchorBottom; }
+
+    // Records this window's distances to its parent's client edges; all 0.0
+    // without a window, a parent or a known mode. A parent client of no
+    // width (height) records 0.0 for that axis in the relative mode.
+    void UpdateAnchors();
+    // The steps of a window as a parent.
+    void AnchorChildren();
+    void DockChildren();
+    void SizeToChildren();
+    void AutoSize();
+    // The steps of a window as a child, with its parent's client rectangle.
+    void AnchorDefault(eCGuiWindow2 * a_pParent, bCRect const & a_ParentClient);
+    void AnchorRelative(eCGuiWindow2 * a_pParent, bCRect const & a_ParentClient);
+    void Dock(bCRect & a_Remaining);
+    void UpdateAutoSize(bCRect & a_Extent);
 
     // The font by its name; the name is kept even when no device has it.
     void             SetFont(bCString const & a_strFont);
@@ -118,11 +175,30 @@ protected:
     virtual TSU32           GetCreationStyle() const;
 
 private:
+    // The rectangle in the parent's client coordinates.
+    bCRect                            GetRectInParent() const;
+    TSBool                            IsShown() const;
+    void                              MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
+    void SetAnchorModeProperty(bTPropertyContainer<eEAnchorMode> const & a_enuMode) { SetAnchorMode(a_enuMode); }
+
+private:
     class CHost;
-    CFXWnd *                    m_pWnd;
-    bTPropertyContainer<eEDock> m_enuDock;
-    bCString                    m_strFont;
-    IRKGuiFont2 *               m_pFont = nullptr;
+    CFXWnd *                          m_pWnd;
+    bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
+    TSF32                             m_fAnchorLeft    = 0.0f;
+    TSF32                             m_fAnchorRight   = 0.0f;
+    TSF32                             m_fAnchorTop     = 0.0f;
+    TSF32                             m_fAnchorBottom  = 0.0f;
+    eELayoutState                     m_enuLayoutState = eELayoutState_Idle;
+    bTPropertyContainer<eEDock>       m_enuDock;
+    TSBool                            m_bAutoSize     = TSFalse;
+    TSBool                            m_bAnchorLeft   = TSTrue;
+    TSBool                            m_bAnchorRight  = TSFalse;
+    TSBool                            m_bAnchorTop    = TSTrue;
+    TSBool                            m_bAnchorBottom = TSFalse;
+    bCString                          m_strFont;
+    IRKGuiFont2 *                     m_pFont = nullptr;
 };
 
 // A top-level window of the GUI module's frame class.
