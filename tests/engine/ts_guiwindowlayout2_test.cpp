@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/ts_guiwindow2.h"
@@ -214,8 +218,9 @@ TEST_F(GuiWindowLayout, DockingPlacesTheSidesFirstThenTheFillersOverVisibleChild
     for (SChild const & Child : aChildren)
     {
         eCGuiWindow2 * pChild = MakeChild(pParent, bCRect(bCPoint(0, 0), Child.m_Size));
-        pChild->SetDock(Child.m_enuDock);
         pChild->SetVisible(Child.m_bVisible);
+        // Each change lays the parent out; the last layout decides.
+        pChild->SetDock(Child.m_enuDock);
         arrChildren.push_back(pChild);
     }
     pParent->PerformLayout();
@@ -265,8 +270,11 @@ TEST_F(GuiWindowLayout, AutoSizeTakesTheChildrensExtentPlusTheNonClientPart)
         for (SChild const & Child : Case.m_arrChildren)
         {
             eCGuiWindow2 * pChild = MakeChild(pParent, Child.m_Rect);
-            pChild->SetDock(Child.m_enuDock);
             pChild->SetVisible(Child.m_bVisible);
+            pChild->SetDock(Child.m_enuDock);
+            // Setting Dock docked the child; put it back where the case has it.
+            pChild->GetWnd()->MoveWindow(Child.m_Rect.GetLeft(), Child.m_Rect.GetTop(), Child.m_Rect.GetWidth(),
+                                         Child.m_Rect.GetHeight());
         }
         pParent->SizeToChildren();
         pParent->GetWnd()->GetWindowRect(Window);
@@ -290,6 +298,8 @@ TEST_F(GuiWindowLayout, PerformLayoutRunsAutoSizeThenAnchorsThenDocksAndNothingW
     eCGuiWindow2 * pFill   = MakeChild(pParent, bCRect(0, 0, 10, 10));
     eCGuiWindow2 * pLoose  = MakeChild(pParent, bCRect(20, 20, 60, 40));
     pFill->SetDock(eEDock_Fill);
+    ExpectRect(Placed(*pFill), bCRect(0, 0, 200, 100), "fill once its Dock is set");
+    pFill->GetWnd()->MoveWindow(0, 0, 10, 10);
     pParent->SetAutoSize(TSTrue);
 
     pParent->SetLayoutState(eELayoutState_Load);
@@ -345,4 +355,55 @@ TEST_F(GuiWindowLayout, NewWindowsAreAnchoredLeftAndTopInTheDefaultMode)
         EXPECT_GT(iIndex, iLast) << Row.m_pcName;
         iLast = iIndex;
     }
+}
+
+namespace
+{
+    class CNotifiedPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrCalls.push_back(std::string("enter ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return eCGuiPanel2::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrCalls.push_back(std::string("exit ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return eCGuiPanel2::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+        }
+        std::vector<std::string> m_arrCalls;
+    };
+} // namespace
+
+TEST_F(GuiWindowLayout, LayoutSettersNotifyEvenWithoutChange)
+{
+    CNotifiedPanel Window;
+    Window.SetDock(eEDock_None);
+    Window.SetAutoSize(TSFalse);
+    Window.SetAnchorLeft(TSTrue);
+    Window.SetAnchorRight(TSFalse);
+    Window.SetAnchorTop(TSTrue);
+    Window.SetAnchorBottom(TSFalse);
+    Window.SetAnchorMode(eEAnchorMode_Default);
+    EXPECT_EQ(Window.m_arrCalls,
+              (std::vector<std::string>{"enter Dock", "exit Dock", "enter AutoSize", "exit AutoSize",
+                                        "enter AnchorLeft", "exit AnchorLeft", "enter AnchorRight", "exit AnchorRight",
+                                        "enter AnchorTop", "exit AnchorTop", "enter AnchorBottom", "exit AnchorBottom",
+                                        "enter AnchorMode", "exit AnchorMode"}));
+}
+
+TEST_F(GuiWindowLayout, ADockReadFromADocumentDoesNotLayTheParentOut)
+{
+    eCGuiWindow2 *  pParent = MakeParent(bCPoint(200, 100));
+    eCGuiWindow2 *  pChild  = MakeChild(pParent, bCRect(5, 5, 25, 25));
+    bCXMLParserNode Node;
+    Node.SetAttribute(bCString("ClassName"), bCString("eCGuiPanel2"));
+    Node.SetAttribute(bCString("Dock"), bCString("eEDock_Fill"));
+    EXPECT_TRUE(pChild->Deserialize(&Node));
+    EXPECT_EQ(pChild->GetDock(), eEDock_Fill);
+    ExpectRect(Placed(*pChild), bCRect(5, 5, 25, 25), "read");
+    // The same value set from code lays the parent out.
+    pChild->SetDock(eEDock_Fill);
+    ExpectRect(Placed(*pChild), bCRect(0, 0, 200, 100), "set");
 }

@@ -95,6 +95,7 @@ public:
     // Ends the module window (the object stays).
     void     Destroy() override;
     bEResult PostInitializeProperties() override;
+    TSBool   OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
 
     // The engine object of a module window; null for windows of others.
     static eCGuiWindow2 * FromHandle(IRKGuiWnd2 * a_pWnd);
@@ -111,8 +112,10 @@ public:
     // The client rectangle, from (0, 0).
     bCRect GetClientRect() const;
 
+    // The layout setters notify the change (enter and exit) even when the
+    // value stays; a Dock change made from code lays the parent out.
     eEDock GetDock() const { return m_enuDock; }
-    void   SetDock(eEDock a_enuDock) { m_enuDock = a_enuDock; }
+    void   SetDock(eEDock a_enuDock);
 
     // Layout (see above).
     void          PerformLayout();
@@ -123,15 +126,15 @@ public:
     // Re-records the anchor values in the new mode.
     void   SetAnchorMode(eEAnchorMode a_enuMode);
     TSBool GetAutoSize() const { return m_bAutoSize; }
-    void   SetAutoSize(TSBool a_bAutoSize) { m_bAutoSize = a_bAutoSize; }
+    void   SetAutoSize(TSBool a_bAutoSize);
     TSBool GetAnchorLeft() const { return m_bAnchorLeft; }
-    void   SetAnchorLeft(TSBool a_bAnchor) { m_bAnchorLeft = a_bAnchor; }
+    void   SetAnchorLeft(TSBool a_bAnchor);
     TSBool GetAnchorRight() const { return m_bAnchorRight; }
-    void   SetAnchorRight(TSBool a_bAnchor) { m_bAnchorRight = a_bAnchor; }
+    void   SetAnchorRight(TSBool a_bAnchor);
     TSBool GetAnchorTop() const { return m_bAnchorTop; }
-    void   SetAnchorTop(TSBool a_bAnchor) { m_bAnchorTop = a_bAnchor; }
+    void   SetAnchorTop(TSBool a_bAnchor);
     TSBool GetAnchorBottom() const { return m_bAnchorBottom; }
-    void   SetAnchorBottom(TSBool a_bAnchor) { m_bAnchorBottom = a_bAnchor; }
+    void   SetAnchorBottom(TSBool a_bAnchor);
     // The recorded distances to the parent's client edges.
     TSF32 GetAnchorValueLeft() const { return m_fAnchorLeft; }
     TSF32 GetAnchorValueRight() const { return m_fAnchorRight; }
@@ -179,6 +182,7 @@ private:
     bCRect                            GetRectInParent() const;
     TSBool                            IsShown() const;
     void                              MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);
     bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
     void SetAnchorModeProperty(bTPropertyContainer<eEAnchorMode> const & a_enuMode) { SetAnchorMode(a_enuMode); }
 

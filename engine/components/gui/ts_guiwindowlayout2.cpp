@@ -1,5 +1,7 @@
 // The layout of a window's children: auto size, anchors and docking.
 
+#include <string_view>
+
 #include "bedrock/kernel/ts_types.h"
 #include "engine/components/gui/ts_guiwindow2.h"
 #include "winframe/ts_wnd.h"
@@ -43,8 +45,61 @@ void eCGuiWindow2::MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect
 
 void eCGuiWindow2::SetAnchorMode(eEAnchorMode a_enuMode)
 {
+    NotifyPropertyValueChangedEnterEx("AnchorMode", TSFalse);
     m_enuAnchorMode = a_enuMode;
     UpdateAnchors();
+    NotifyPropertyValueChangedExitEx("AnchorMode", TSFalse);
+}
+
+void eCGuiWindow2::SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue)
+{
+    NotifyPropertyValueChangedEnterEx(a_pcName, TSFalse);
+    a_bMember = a_bValue;
+    NotifyPropertyValueChangedExitEx(a_pcName, TSFalse);
+}
+
+void eCGuiWindow2::SetDock(eEDock a_enuDock)
+{
+    NotifyPropertyValueChangedEnterEx("Dock", TSFalse);
+    m_enuDock = a_enuDock;
+    NotifyPropertyValueChangedExitEx("Dock", TSFalse);
+}
+
+void eCGuiWindow2::SetAutoSize(TSBool a_bAutoSize)
+{
+    SetNotified("AutoSize", m_bAutoSize, a_bAutoSize);
+}
+
+void eCGuiWindow2::SetAnchorLeft(TSBool a_bAnchor)
+{
+    SetNotified("AnchorLeft", m_bAnchorLeft, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorRight(TSBool a_bAnchor)
+{
+    SetNotified("AnchorRight", m_bAnchorRight, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorTop(TSBool a_bAnchor)
+{
+    SetNotified("AnchorTop", m_bAnchorTop, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorBottom(TSBool a_bAnchor)
+{
+    SetNotified("AnchorBottom", m_bAnchorBottom, a_bAnchor);
+}
+
+TSBool eCGuiWindow2::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    // A value read from a document does not lay out: the tree around the
+    // window may be half read.
+    if (!a_bFromStream && a_pcName && std::string_view(a_pcName) == "Dock" && IsWindow())
+    {
+        if (eCGuiWindow2 * pParent = LayoutChildWindow(m_pWnd->GetParent()))
+            pParent->PerformLayout();
+    }
+    return bCObjectRefBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 void eCGuiWindow2::PerformLayout()
