@@ -29,7 +29,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
 }
-TS_IMPLEMENT_PROPERTYOBJECT(eCGuiFrame2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
@@ -232,11 +231,6 @@ TSWChar const * eCGuiWindow2::GetWndClassName() const
 TSU32 eCGuiWindow2::GetCreationStyle() const
 {
     return 0;
-}
-
-TSU32 eCGuiFrame2::GetCreationStyle() const
-{
-    return WS_CAPTION;
 }
 
 TSWChar const * eCGuiStatic2::GetWndClassName() const
