@@ -4,9 +4,9 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
-#include "engine/components/gui/ts_guiwindow2.h"
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guiwnd.h"
 #include "tests/engine/ts_enginetesting.h"

@@ -1,4 +1,4 @@
-#include "engine/components/gui/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"

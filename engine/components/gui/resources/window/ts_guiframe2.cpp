@@ -1,7 +1,8 @@
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
-#include "engine/components/gui/ts_guiwindow2.h"
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guiwnd.h"
 #include "winframe/ts_wnd.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "bedrock/kernel/ts_types.h"
-#include "engine/components/gui/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "winframe/ts_wnd.h"
 
 namespace
