@@ -28,6 +28,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorRight, "AnchorRight", "Layout", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCGuiWindow2, GetDispatchID, SetDispatchID, "DispatchID", "Resource", "", bEPropertyType_Default,
+                     0);
 }
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
@@ -80,6 +82,7 @@ bEResult eCGuiWindow2::PostInitializeProperties()
     m_bAnchorTop    = TSTrue;
     m_bAnchorRight  = TSFalse;
     m_bAnchorBottom = TSFalse;
+    SetDispatchID(0);
     return bCObjectRefBase::PostInitializeProperties();
 }
 
@@ -87,6 +90,7 @@ eCGuiWindow2::~eCGuiWindow2()
 {
     // The wrapper ends the module window; no message reaches this object
     // any more.
+    SetDispatchID(0);
     static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
     delete m_pWnd;
     if (m_pFont)

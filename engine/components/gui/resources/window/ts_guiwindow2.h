@@ -26,6 +26,8 @@
 // developer tools use. Fonts are asked of the GUI device by name; without a
 // device a window keeps the name and draws with the default font.
 
+#include <cstdint>
+
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_rect.h"
@@ -77,6 +79,15 @@ enum eEListView : TSI32
     eEListView_UserGrid  = 5
 };
 
+class eCGuiWindow2;
+
+// A window's membership in a dispatch group of game messages.
+struct eSGuiDispatchEntry
+{
+    eCGuiWindow2 * m_pWindow;
+    TSU32          m_u32DispatchID;
+};
+
 class ENGINE_EXPORT eCGuiWindow2 : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiWindow2, bCObjectRefBase)
@@ -111,6 +122,25 @@ public:
     TSBool  IsVisible() const;
     // The client rectangle, from (0, 0).
     bCRect GetClientRect() const;
+
+    // Game messages: the children are asked first, depth first in child
+    // order, and the first that handles the message ends the asking; else
+    // the window's own OnGameMessage. A handled message then goes to every
+    // other window of this window's dispatch group, in the order they
+    // joined it. The window, its children and the group's windows are held
+    // for the call, so a handler may release any of them; a group member
+    // that leaves the group meanwhile is not called.
+    TSBool         SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
+    virtual TSBool OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
+    // 0: no group. A new non-zero identifier joins the group at its end,
+    // another one changes the identifier in place.
+    TSU32 GetDispatchID() const;
+    void  SetDispatchID(TSU32 const & a_u32DispatchID);
+    // The process-wide list of dispatch entries, in the order they joined.
+    static TSI32                      GetDispatchEntryCount();
+    static eSGuiDispatchEntry const * GetDispatchEntry(TSI32 a_iIndex);
+    // Takes every window out of its group (a test's clean start).
+    static void ClearDispatchList();
 
     // The layout setters notify the change (enter and exit) even when the
     // value stays; a Dock change made from code lays the parent out.
@@ -188,6 +218,7 @@ private:
 
 private:
     class CHost;
+    eSGuiDispatchEntry *              m_pDispatchEntry = nullptr;
     CFXWnd *                          m_pWnd;
     bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
     TSF32                             m_fAnchorLeft    = 0.0f;
