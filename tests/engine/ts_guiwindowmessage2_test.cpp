@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_gui.h"
@@ -195,4 +196,105 @@ TEST_F(GuiGameMessage, ANewWindowBelongsToNoGroup)
     // Without a live window the message goes straight to the window.
     EXPECT_FALSE(pWindow->SendGameMessage(1, 0, 0));
     pWindow->ReleaseReference();
+}
+
+namespace
+{
+    // Records the messages that reach OnWndMsg, and claims WM_CHAR.
+    class CRecordingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            m_arrMessages.push_back(a_u32Message);
+            if (a_u32Message == WM_CHAR)
+            {
+                *a_pResult = 77;
+                return TSTrue;
+            }
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        std::vector<TSU32> m_arrMessages;
+    };
+} // namespace
+
+TEST_F(GuiGameMessage, ADisabledKeyboardSwallowsKeyDownAndUpBeforeAnyHandler)
+{
+    CRecordingPanel * pWindow = new CRecordingPanel;
+    ASSERT_TRUE(pWindow->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Keys"));
+    struct SCase
+    {
+        TSU32   m_u32Message;
+        TSBool  m_bReaches;
+        LRESULT m_Result;
+    };
+    SCase const aCases[] = {
+        {WM_KEYDOWN, TSFalse, 0},  {WM_KEYUP, TSFalse, 0}, {WM_SYSKEYDOWN, TSFalse, 0},
+        {WM_SYSKEYUP, TSFalse, 0}, {WM_CHAR, TSTrue, 77},
+    };
+    pWindow->SetKeyboardDisabled(TSTrue);
+    for (SCase const & Case : aCases)
+    {
+        pWindow->m_arrMessages.clear();
+        LRESULT const Result = pWindow->SendMessageW(Case.m_u32Message, 'A', 0);
+        EXPECT_EQ(!pWindow->m_arrMessages.empty(), Case.m_bReaches) << std::hex << Case.m_u32Message;
+        EXPECT_EQ(Result, Case.m_Result) << std::hex << Case.m_u32Message;
+    }
+    // With the keyboard on again, key-down reaches the handler.
+    pWindow->SetKeyboardDisabled(TSFalse);
+    pWindow->m_arrMessages.clear();
+    pWindow->SendMessageW(WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(pWindow->m_arrMessages, (std::vector<TSU32>{WM_KEYDOWN}));
+    pWindow->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, AutoFocusTakesTheFocusWhenTheMouseMovesOver)
+{
+    auto Focus = []() -> IRKGuiWnd2 *
+    {
+        CFXWnd * pFocus = CFXWnd::GetFocus();
+        return pFocus ? pFocus->GetSafeHandle() : nullptr;
+    };
+    CGamePanel * pParent = Make("P");
+    CGamePanel * pFirst  = Make("A", pParent);
+    CGamePanel * pSecond = Make("B", pParent);
+    pSecond->GetWnd()->SetFocus();
+    ASSERT_EQ(Focus(), pSecond->GetHandle());
+    pFirst->SendMessageW(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Focus(), pSecond->GetHandle());
+    pFirst->SetAutoFocus(TSTrue);
+    pFirst->SendMessageW(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Focus(), pFirst->GetHandle());
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+    pParent->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, TheWindowBasePropertiesStandInTheirOrder)
+{
+    struct SRow
+    {
+        char const * m_pcName;
+        char const * m_pcCategory;
+        TSBool       m_bReadOnly;
+    };
+    // The window's own properties so far, in registration order.
+    SRow const aRows[] = {
+        {"Name", "Resource", TSTrue},         {"ToolTip", "Appearance", TSFalse},
+        {"AutoFocus", "Appearance", TSFalse}, {"KeyboardDisabled", "Input", TSFalse},
+        {"Dock", "Layout", TSFalse},          {"AutoSize", "Layout", TSFalse},
+        {"AnchorMode", "Layout", TSFalse},    {"AnchorLeft", "Layout", TSFalse},
+        {"AnchorRight", "Layout", TSFalse},   {"AnchorTop", "Layout", TSFalse},
+        {"AnchorBottom", "Layout", TSFalse},  {"DispatchID", "Resource", TSFalse},
+    };
+    bCPropertyObjectTypeBase const & Type = eCGuiWindow2::GetThisType();
+    ASSERT_EQ(Type.GetPropertyTypeCount(), static_cast<TSI32>(std::size(aRows)));
+    for (TSI32 i = 0; i < Type.GetPropertyTypeCount(); ++i)
+    {
+        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
+        EXPECT_EQ(Property.GetPropertyName(), bCString(aRows[i].m_pcName)) << i;
+        EXPECT_EQ(Property.GetPropertyCategory(), bCString(aRows[i].m_pcCategory)) << i;
+        EXPECT_EQ(Property.GetPropertyDescription(), bCString()) << i;
+        EXPECT_EQ(Property.IsReadOnly(), aRows[i].m_bReadOnly) << i;
+    }
 }

@@ -12,6 +12,11 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
 {
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strName, "Name", "Resource", "", bEPropertyType_Default,
+                       bCPropertyTypeBase::ms_u8AttributeReadOnly);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock", "Layout", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEDock_None", eEDock_None)
         .AddEnumValue("eEDock_Left", eEDock_Left)
@@ -46,6 +51,12 @@ public:
     LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
     {
         LRESULT Result = 0;
+        // A window with the keyboard switched off swallows key-down and
+        // key-up messages before any handler sees them.
+        if (m_pOwner && m_pOwner->GetKeyboardDisabled() &&
+            (a_u32Message == WM_KEYDOWN || a_u32Message == WM_KEYUP || a_u32Message == WM_SYSKEYDOWN ||
+             a_u32Message == WM_SYSKEYUP))
+            return 0;
         if (m_pOwner && m_pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             return Result;
         return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
@@ -76,12 +87,13 @@ eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
 
 bEResult eCGuiWindow2::PostInitializeProperties()
 {
-    m_enuDock       = eEDock_None;
-    m_enuAnchorMode = eEAnchorMode_Default;
-    m_bAnchorLeft   = TSTrue;
-    m_bAnchorTop    = TSTrue;
-    m_bAnchorRight  = TSFalse;
-    m_bAnchorBottom = TSFalse;
+    m_enuDock           = eEDock_None;
+    m_enuAnchorMode     = eEAnchorMode_Default;
+    m_bAnchorLeft       = TSTrue;
+    m_bAnchorTop        = TSTrue;
+    m_bAnchorRight      = TSFalse;
+    m_bAnchorBottom     = TSFalse;
+    m_bKeyboardDisabled = TSFalse;
     SetDispatchID(0);
     return bCObjectRefBase::PostInitializeProperties();
 }
@@ -205,6 +217,8 @@ TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM, LPARAM a_lParam, LRESU
 {
     if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
         UpdateAnchors();
+    else if (a_u32Message == WM_MOUSEMOVE && m_bAutoFocus && IsWindow())
+        m_pWnd->SetFocus();
     else if (a_u32Message == WM_NOTIFY && a_lParam)
     {
         tagUI_NMHDR *  pHeader = reinterpret_cast<tagUI_NMHDR *>(a_lParam);

@@ -142,6 +142,19 @@ public:
     // Takes every window out of its group (a test's clean start).
     static void ClearDispatchList();
 
+    // The window's name (also the name its document is saved under), the
+    // Name of the tooltip control that serves it, whether it takes the
+    // keyboard focus when the mouse moves over it, and whether key-down and
+    // key-up messages are swallowed (answered 0 before any handler).
+    bCString const & GetName() const { return m_strName; }
+    void             SetName(bCString const & a_strName);
+    bCString const & GetToolTip() const { return m_strToolTip; }
+    void             SetToolTip(bCString const & a_strToolTip);
+    TSBool           GetAutoFocus() const { return m_bAutoFocus; }
+    void             SetAutoFocus(TSBool a_bAutoFocus);
+    TSBool           GetKeyboardDisabled() const { return m_bKeyboardDisabled; }
+    void             SetKeyboardDisabled(TSBool a_bDisabled);
+
     // The layout setters notify the change (enter and exit) even when the
     // value stays; a Dock change made from code lays the parent out.
     eEDock GetDock() const { return m_enuDock; }
@@ -226,6 +239,10 @@ private:
     TSF32                             m_fAnchorTop     = 0.0f;
     TSF32                             m_fAnchorBottom  = 0.0f;
     eELayoutState                     m_enuLayoutState = eELayoutState_Idle;
+    bCString                          m_strName;
+    bCString                          m_strToolTip;
+    TSBool                            m_bAutoFocus        = TSFalse;
+    TSBool                            m_bKeyboardDisabled = TSFalse;
     bTPropertyContainer<eEDock>       m_enuDock;
     TSBool                            m_bAutoSize     = TSFalse;
     TSBool                            m_bAnchorLeft   = TSTrue;

@@ -58,6 +58,30 @@ void eCGuiWindow2::SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool
     NotifyPropertyValueChangedExitEx(a_pcName, TSFalse);
 }
 
+void eCGuiWindow2::SetName(bCString const & a_strName)
+{
+    NotifyPropertyValueChangedEnterEx("Name", TSFalse);
+    m_strName = a_strName;
+    NotifyPropertyValueChangedExitEx("Name", TSFalse);
+}
+
+void eCGuiWindow2::SetToolTip(bCString const & a_strToolTip)
+{
+    NotifyPropertyValueChangedEnterEx("ToolTip", TSFalse);
+    m_strToolTip = a_strToolTip;
+    NotifyPropertyValueChangedExitEx("ToolTip", TSFalse);
+}
+
+void eCGuiWindow2::SetAutoFocus(TSBool a_bAutoFocus)
+{
+    SetNotified("AutoFocus", m_bAutoFocus, a_bAutoFocus);
+}
+
+void eCGuiWindow2::SetKeyboardDisabled(TSBool a_bDisabled)
+{
+    SetNotified("KeyboardDisabled", m_bKeyboardDisabled, a_bDisabled);
+}
+
 void eCGuiWindow2::SetDock(eEDock a_enuDock)
 {
     NotifyPropertyValueChangedEnterEx("Dock", TSFalse);
