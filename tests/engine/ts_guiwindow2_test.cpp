@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_guimodule2.h"
-#include "engine/components/gui/ts_guiwindow2.h"
 #include "panelkit/ts_guimodule.h"
 #include "platform/winsys/ts_winsys.h"
 #include "tests/winframe/ts_guitesting.h"

@@ -23,7 +23,8 @@
 // Main thread only.
 
 #include "bedrock/container/array/ts_objarray.h"
-#include "engine/components/gui/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/core/ts_statistic.h"
 
 class eCStatisticScreen;

@@ -1,4 +1,4 @@
-#include "engine/components/gui/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -12,15 +12,30 @@
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
 {
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock")
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strName, "Name", "Resource", "", bEPropertyType_Default,
+                       bCPropertyTypeBase::ms_u8AttributeReadOnly);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock", "Layout", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEDock_None", eEDock_None)
         .AddEnumValue("eEDock_Left", eEDock_Left)
         .AddEnumValue("eEDock_Top", eEDock_Top)
         .AddEnumValue("eEDock_Right", eEDock_Right)
         .AddEnumValue("eEDock_Bottom", eEDock_Bottom)
         .AddEnumValue("eEDock_Fill", eEDock_Fill);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoSize, "AutoSize", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCGuiWindow2, GetAnchorModeProperty, SetAnchorModeProperty, "AnchorMode", "Layout", "",
+                     bEPropertyType_Default, 0)
+        .AddEnumValue("eEAnchorMode_Default", eEAnchorMode_Default)
+        .AddEnumValue("eEAnchorMode_Relative", eEAnchorMode_Relative);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorLeft, "AnchorLeft", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorRight, "AnchorRight", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(eCGuiWindow2, GetDispatchID, SetDispatchID, "DispatchID", "Resource", "", bEPropertyType_Default,
+                     0);
 }
-TS_IMPLEMENT_PROPERTYOBJECT(eCGuiFrame2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
@@ -36,6 +51,12 @@ public:
     LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
     {
         LRESULT Result = 0;
+        // A window with the keyboard switched off swallows key-down and
+        // key-up messages before any handler sees them.
+        if (m_pOwner && m_pOwner->GetKeyboardDisabled() &&
+            (a_u32Message == WM_KEYDOWN || a_u32Message == WM_KEYUP || a_u32Message == WM_SYSKEYDOWN ||
+             a_u32Message == WM_SYSKEYUP))
+            return 0;
         if (m_pOwner && m_pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             return Result;
         return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
@@ -60,13 +81,28 @@ namespace
 
 eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
 {
-    m_enuDock = eEDock_None;
+    m_enuDock       = eEDock_None;
+    m_enuAnchorMode = eEAnchorMode_Default;
+}
+
+bEResult eCGuiWindow2::PostInitializeProperties()
+{
+    m_enuDock           = eEDock_None;
+    m_enuAnchorMode     = eEAnchorMode_Default;
+    m_bAnchorLeft       = TSTrue;
+    m_bAnchorTop        = TSTrue;
+    m_bAnchorRight      = TSFalse;
+    m_bAnchorBottom     = TSFalse;
+    m_bKeyboardDisabled = TSFalse;
+    SetDispatchID(0);
+    return bCObjectRefBase::PostInitializeProperties();
 }
 
 eCGuiWindow2::~eCGuiWindow2()
 {
     // The wrapper ends the module window; no message reaches this object
     // any more.
+    SetDispatchID(0);
     static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
     delete m_pWnd;
     if (m_pFont)
@@ -160,47 +196,6 @@ bCRect eCGuiWindow2::GetClientRect() const
     return Rect;
 }
 
-void eCGuiWindow2::PerformLayout()
-{
-    if (!IsWindow())
-        return;
-    bCRect Free = GetClientRect();
-    for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-    {
-        eCGuiWindow2 * pWindow = FromHandle(pChild->GetSafeHandle());
-        if (!pWindow || pWindow->GetDock() == eEDock_None)
-            continue;
-        bCPoint const Size    = pWindow->GetSize();
-        TSI32 const   iWidth  = Size.GetX() < Free.GetWidth() ? Size.GetX() : Free.GetWidth();
-        TSI32 const   iHeight = Size.GetY() < Free.GetHeight() ? Size.GetY() : Free.GetHeight();
-        bCRect        Place   = Free;
-        switch (pWindow->GetDock())
-        {
-        case eEDock_Left:
-            Place.SetRight(Free.GetLeft() + iWidth);
-            Free.SetLeft(Place.GetRight());
-            break;
-        case eEDock_Right:
-            Place.SetLeft(Free.GetRight() - iWidth);
-            Free.SetRight(Place.GetLeft());
-            break;
-        case eEDock_Top:
-            Place.SetBottom(Free.GetTop() + iHeight);
-            Free.SetTop(Place.GetBottom());
-            break;
-        case eEDock_Bottom:
-            Place.SetTop(Free.GetBottom() - iHeight);
-            Free.SetBottom(Place.GetTop());
-            break;
-        default: // fill: the rest
-            Free.SetRight(Free.GetLeft());
-            Free.SetBottom(Free.GetTop());
-            break;
-        }
-        pChild->MoveWindow(Place.GetLeft(), Place.GetTop(), Place.GetWidth(), Place.GetHeight());
-    }
-}
-
 void eCGuiWindow2::SetFont(bCString const & a_strFont)
 {
     m_strFont = a_strFont;
@@ -220,7 +215,11 @@ LRESULT eCGuiWindow2::SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
 
 TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM, LPARAM a_lParam, LRESULT * a_pResult)
 {
-    if (a_u32Message == WM_NOTIFY && a_lParam)
+    if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+        UpdateAnchors();
+    else if (a_u32Message == WM_MOUSEMOVE && m_bAutoFocus && IsWindow())
+        m_pWnd->SetFocus();
+    else if (a_u32Message == WM_NOTIFY && a_lParam)
     {
         tagUI_NMHDR *  pHeader = reinterpret_cast<tagUI_NMHDR *>(a_lParam);
         eCGuiWindow2 * pChild  = FromHandle(pHeader->hwndFrom);
@@ -250,11 +249,6 @@ TSWChar const * eCGuiWindow2::GetWndClassName() const
 TSU32 eCGuiWindow2::GetCreationStyle() const
 {
     return 0;
-}
-
-TSU32 eCGuiFrame2::GetCreationStyle() const
-{
-    return WS_CAPTION;
 }
 
 TSWChar const * eCGuiStatic2::GetWndClassName() const

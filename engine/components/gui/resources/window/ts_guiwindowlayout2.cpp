@@ -1,0 +1,396 @@
+// The layout of a window's children: auto size, anchors and docking.
+
+#include <string_view>
+
+#include "bedrock/kernel/ts_types.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    // The engine window of a framework child; null for windows of others.
+    eCGuiWindow2 * LayoutChildWindow(CFXWnd * a_pChild)
+    {
+        return a_pChild ? eCGuiWindow2::FromHandle(a_pChild->GetSafeHandle()) : nullptr;
+    }
+
+    TSI32 LayoutTrunc(TSF32 a_fValue)
+    {
+        return g_TruncToI32(static_cast<TSF64>(a_fValue));
+    }
+} // namespace
+
+bCRect eCGuiWindow2::GetRectInParent() const
+{
+    bCRect Rect(0, 0, 0, 0);
+    if (!IsWindow())
+        return Rect;
+    m_pWnd->GetWindowRect(Rect);
+    if (CFXWnd * pParent = m_pWnd->GetParent())
+        pParent->ScreenToClient(Rect);
+    return Rect;
+}
+
+TSBool eCGuiWindow2::IsShown() const
+{
+    return IsWindow() && (m_pWnd->GetStyle() & WS_VISIBLE) != 0;
+}
+
+void eCGuiWindow2::MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags)
+{
+    m_enuLayoutState = a_enuState;
+    m_pWnd->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(), a_Rect.GetHeight(), a_u32Flags);
+    m_enuLayoutState = eELayoutState_Idle;
+}
+
+void eCGuiWindow2::SetAnchorMode(eEAnchorMode a_enuMode)
+{
+    NotifyPropertyValueChangedEnterEx("AnchorMode", TSFalse);
+    m_enuAnchorMode = a_enuMode;
+    UpdateAnchors();
+    NotifyPropertyValueChangedExitEx("AnchorMode", TSFalse);
+}
+
+void eCGuiWindow2::SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue)
+{
+    NotifyPropertyValueChangedEnterEx(a_pcName, TSFalse);
+    a_bMember = a_bValue;
+    NotifyPropertyValueChangedExitEx(a_pcName, TSFalse);
+}
+
+void eCGuiWindow2::SetName(bCString const & a_strName)
+{
+    NotifyPropertyValueChangedEnterEx("Name", TSFalse);
+    m_strName = a_strName;
+    NotifyPropertyValueChangedExitEx("Name", TSFalse);
+}
+
+void eCGuiWindow2::SetToolTip(bCString const & a_strToolTip)
+{
+    NotifyPropertyValueChangedEnterEx("ToolTip", TSFalse);
+    m_strToolTip = a_strToolTip;
+    NotifyPropertyValueChangedExitEx("ToolTip", TSFalse);
+}
+
+void eCGuiWindow2::SetAutoFocus(TSBool a_bAutoFocus)
+{
+    SetNotified("AutoFocus", m_bAutoFocus, a_bAutoFocus);
+}
+
+void eCGuiWindow2::SetKeyboardDisabled(TSBool a_bDisabled)
+{
+    SetNotified("KeyboardDisabled", m_bKeyboardDisabled, a_bDisabled);
+}
+
+void eCGuiWindow2::SetDock(eEDock a_enuDock)
+{
+    NotifyPropertyValueChangedEnterEx("Dock", TSFalse);
+    m_enuDock = a_enuDock;
+    NotifyPropertyValueChangedExitEx("Dock", TSFalse);
+}
+
+void eCGuiWindow2::SetAutoSize(TSBool a_bAutoSize)
+{
+    SetNotified("AutoSize", m_bAutoSize, a_bAutoSize);
+}
+
+void eCGuiWindow2::SetAnchorLeft(TSBool a_bAnchor)
+{
+    SetNotified("AnchorLeft", m_bAnchorLeft, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorRight(TSBool a_bAnchor)
+{
+    SetNotified("AnchorRight", m_bAnchorRight, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorTop(TSBool a_bAnchor)
+{
+    SetNotified("AnchorTop", m_bAnchorTop, a_bAnchor);
+}
+
+void eCGuiWindow2::SetAnchorBottom(TSBool a_bAnchor)
+{
+    SetNotified("AnchorBottom", m_bAnchorBottom, a_bAnchor);
+}
+
+TSBool eCGuiWindow2::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    // A value read from a document does not lay out: the tree around the
+    // window may be half read.
+    if (!a_bFromStream && a_pcName && std::string_view(a_pcName) == "Dock" && IsWindow())
+    {
+        if (eCGuiWindow2 * pParent = LayoutChildWindow(m_pWnd->GetParent()))
+            pParent->PerformLayout();
+    }
+    return bCObjectRefBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+void eCGuiWindow2::PerformLayout()
+{
+    if (m_enuLayoutState == eELayoutState_Load || !IsWindow())
+        return;
+    AutoSize();
+    AnchorChildren();
+    DockChildren();
+}
+
+void eCGuiWindow2::UpdateAnchors()
+{
+    if (m_enuLayoutState == eELayoutState_Anchor)
+        return;
+    CFXWnd * pParent = IsWindow() ? m_pWnd->GetParent() : nullptr;
+    if (!pParent || (m_enuAnchorMode != eEAnchorMode_Default && m_enuAnchorMode != eEAnchorMode_Relative))
+    {
+        m_fAnchorLeft = m_fAnchorRight = m_fAnchorTop = m_fAnchorBottom = 0.0f;
+        return;
+    }
+    bCRect Client;
+    pParent->GetClientRect(Client);
+    TSI32 const  iParentWidth  = Client.GetWidth();
+    TSI32 const  iParentHeight = Client.GetHeight();
+    bCRect const Rect          = GetRectInParent();
+    m_fAnchorLeft              = static_cast<TSF32>(Rect.GetLeft());
+    m_fAnchorRight             = static_cast<TSF32>(iParentWidth - Rect.GetRight());
+    m_fAnchorTop               = static_cast<TSF32>(Rect.GetTop());
+    m_fAnchorBottom            = static_cast<TSF32>(iParentHeight - Rect.GetBottom());
+    if (m_enuAnchorMode != eEAnchorMode_Relative)
+        return;
+    // A parent without width or height has no fractions on that axis.
+    if (iParentWidth > 0)
+    {
+        m_fAnchorLeft /= static_cast<TSF32>(iParentWidth);
+        m_fAnchorRight /= static_cast<TSF32>(iParentWidth);
+    }
+    else
+        m_fAnchorLeft = m_fAnchorRight = 0.0f;
+    if (iParentHeight > 0)
+    {
+        m_fAnchorTop /= static_cast<TSF32>(iParentHeight);
+        m_fAnchorBottom /= static_cast<TSF32>(iParentHeight);
+    }
+    else
+        m_fAnchorTop = m_fAnchorBottom = 0.0f;
+}
+
+void eCGuiWindow2::AnchorChildren()
+{
+    if (!IsWindow())
+        return;
+    bCRect const Client = GetClientRect();
+    for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
+        if (!pWindow)
+            continue;
+        if (pWindow->GetAnchorMode() == eEAnchorMode_Default)
+            pWindow->AnchorDefault(this, Client);
+        else if (pWindow->GetAnchorMode() == eEAnchorMode_Relative)
+            pWindow->AnchorRelative(this, Client);
+    }
+}
+
+void eCGuiWindow2::AnchorDefault(eCGuiWindow2 *, bCRect const & a_ParentClient)
+{
+    if (!IsWindow())
+        return;
+    bCRect const Rect = GetRectInParent();
+    TSI32 const  iX = Rect.GetLeft(), iY = Rect.GetTop();
+    TSI32 const  iW = Rect.GetWidth(), iH = Rect.GetHeight();
+    TSI32 const  iSlackX = a_ParentClient.GetWidth() - LayoutTrunc(m_fAnchorLeft + m_fAnchorRight) - iW;
+    TSI32 const  iSlackY = a_ParentClient.GetHeight() - LayoutTrunc(m_fAnchorTop + m_fAnchorBottom) - iH;
+    if (iSlackX == 0 && iSlackY == 0)
+        return;
+    // An axis without anchors keeps the window centred in the space it had.
+    TSI32 iNewX = iX + iSlackX / 2, iNewY = iY + iSlackY / 2;
+    TSI32 iNewW = iW, iNewH = iH;
+    if (m_bAnchorLeft)
+        iNewX = iX;
+    if (m_bAnchorRight)
+    {
+        if (m_bAnchorLeft)
+            iNewW = iW + iSlackX;
+        else
+            iNewX = iX + iSlackX;
+    }
+    if (m_bAnchorTop)
+        iNewY = iY;
+    if (m_bAnchorBottom)
+    {
+        if (m_bAnchorTop)
+            iNewH = iH + iSlackY;
+        else
+            iNewY = iY + iSlackY;
+    }
+    MoveForLayout(eELayoutState_Anchor, bCRect(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH),
+                  SWP_NOSENDCHANGING | SWP_NOZORDER);
+    UpdateAnchors();
+}
+
+void eCGuiWindow2::AnchorRelative(eCGuiWindow2 *, bCRect const & a_ParentClient)
+{
+    if (!IsWindow())
+        return;
+    bCRect const Rect = GetRectInParent();
+    TSI32        iX = Rect.GetLeft(), iY = Rect.GetTop();
+    TSI32        iW = Rect.GetWidth(), iH = Rect.GetHeight();
+    TSI32 const  iParentWidth  = a_ParentClient.GetWidth();
+    TSI32 const  iParentHeight = a_ParentClient.GetHeight();
+    TSF32 const  fPW           = static_cast<TSF32>(iParentWidth);
+    TSF32 const  fPH           = static_cast<TSF32>(iParentHeight);
+    // A parent without width or height leaves that axis as it is.
+    if (iParentWidth > 0)
+    {
+        TSF32 const fLeft  = m_fAnchorLeft * fPW;
+        TSF32 const fRight = m_fAnchorRight * fPW;
+        if (m_bAnchorLeft)
+            iX = LayoutTrunc(fLeft);
+        if (m_bAnchorRight)
+        {
+            if (m_bAnchorLeft)
+                iW = LayoutTrunc(fPW - fLeft - fRight);
+            else
+                iX = LayoutTrunc(fPW - fRight) - iW;
+        }
+    }
+    if (iParentHeight > 0)
+    {
+        TSF32 const fTop    = m_fAnchorTop * fPH;
+        TSF32 const fBottom = m_fAnchorBottom * fPH;
+        if (m_bAnchorTop)
+            iY = LayoutTrunc(fTop);
+        if (m_bAnchorBottom)
+        {
+            if (m_bAnchorTop)
+                iH = LayoutTrunc(fPH - fTop - fBottom);
+            else
+                iY = LayoutTrunc(fPH - fBottom) - iH;
+        }
+    }
+    MoveForLayout(eELayoutState_Anchor, bCRect(iX, iY, iX + iW, iY + iH), SWP_NOSENDCHANGING | SWP_NOZORDER);
+}
+
+void eCGuiWindow2::DockChildren()
+{
+    if (!IsWindow())
+        return;
+    bCRect Remaining = GetClientRect();
+    // The sides first, then the fillers, which share what is left.
+    for (TSBool bFill : {TSFalse, TSTrue})
+    {
+        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
+            if (!pWindow || !pWindow->IsShown() || pWindow->GetDock() == eEDock_None)
+                continue;
+            if ((pWindow->GetDock() == eEDock_Fill) == bFill)
+                pWindow->Dock(Remaining);
+        }
+    }
+}
+
+void eCGuiWindow2::Dock(bCRect & a_Remaining)
+{
+    if (!IsWindow())
+        return;
+    bCPoint const Size = GetRectInParent().GetMagnitude();
+    TSI32 const   iW = Size.GetX(), iH = Size.GetY();
+    TSI32 const   iLeft = a_Remaining.GetLeft(), iTop = a_Remaining.GetTop();
+    TSI32 const   iWidth = a_Remaining.GetWidth(), iHeight = a_Remaining.GetHeight();
+    bCRect        Place;
+    switch (GetDock())
+    {
+    case eEDock_Left:
+        Place = bCRect(iLeft, iTop, iLeft + iW, iTop + iHeight);
+        a_Remaining.SetLeft(iLeft + iW);
+        break;
+    case eEDock_Top:
+        Place = bCRect(iLeft, iTop, iLeft + iWidth, iTop + iH);
+        a_Remaining.SetTop(iTop + iH);
+        break;
+    case eEDock_Right:
+        Place = bCRect(iLeft + iWidth - iW, iTop, iLeft + iWidth, iTop + iHeight);
+        a_Remaining.SetRight(a_Remaining.GetRight() - iW);
+        break;
+    case eEDock_Bottom:
+        Place = bCRect(iLeft, iTop + iHeight - iH, iLeft + iWidth, iTop + iHeight);
+        a_Remaining.SetBottom(a_Remaining.GetBottom() - iH);
+        break;
+    case eEDock_Fill:
+        Place = a_Remaining;
+        break;
+    default:
+        return;
+    }
+    MoveForLayout(eELayoutState_Dock, Place, SWP_NOZORDER);
+}
+
+void eCGuiWindow2::SizeToChildren()
+{
+    if (!IsWindow())
+        return;
+    bCRect Extent(0, 0, 0, 0);
+    // Docked children first, then the undocked ones.
+    for (TSBool bDocked : {TSTrue, TSFalse})
+    {
+        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
+            if (pWindow && pWindow->IsShown() && (pWindow->GetDock() != eEDock_None) == bDocked)
+                pWindow->UpdateAutoSize(Extent);
+        }
+    }
+    bCRect Window;
+    m_pWnd->GetWindowRect(Window);
+    bCRect const Client = GetClientRect();
+    // The non-client part comes on top of the children's extent.
+    if (Extent.GetWidth() != 0)
+        Extent.SetRight(Extent.GetRight() + Window.GetWidth() - Client.GetWidth());
+    else
+        Extent.SetRight(Window.GetWidth());
+    if (Extent.GetHeight() != 0)
+        Extent.SetBottom(Extent.GetBottom() + Window.GetHeight() - Client.GetHeight());
+    else
+        Extent.SetBottom(Window.GetHeight());
+    m_enuLayoutState = eELayoutState_AutoSize;
+    m_pWnd->SetWindowPos(nullptr, 0, 0, Extent.GetWidth(), Extent.GetHeight(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_enuLayoutState = eELayoutState_Idle;
+}
+
+void eCGuiWindow2::UpdateAutoSize(bCRect & a_Extent)
+{
+    bCRect const Rect = GetRectInParent();
+    TSI32 const  iW = Rect.GetWidth(), iH = Rect.GetHeight();
+    switch (GetDock())
+    {
+    case eEDock_Left:
+    case eEDock_Right:
+        a_Extent.SetRight(a_Extent.GetRight() + iW);
+        break;
+    case eEDock_Top:
+    case eEDock_Bottom:
+        a_Extent.SetBottom(a_Extent.GetBottom() + iH);
+        break;
+    case eEDock_Fill:
+        a_Extent.SetRight(a_Extent.GetRight() + iW);
+        a_Extent.SetBottom(a_Extent.GetBottom() + iH);
+        break;
+    default:
+        if (Rect.GetLeft() < a_Extent.GetLeft())
+            a_Extent.SetLeft(Rect.GetLeft());
+        if (Rect.GetTop() < a_Extent.GetTop())
+            a_Extent.SetTop(Rect.GetTop());
+        if (Rect.GetRight() > a_Extent.GetRight())
+            a_Extent.SetRight(Rect.GetRight());
+        if (Rect.GetBottom() > a_Extent.GetBottom())
+            a_Extent.SetBottom(Rect.GetBottom());
+        break;
+    }
+}
+
+void eCGuiWindow2::AutoSize()
+{
+    if (m_bAutoSize)
+        SizeToChildren();
+}

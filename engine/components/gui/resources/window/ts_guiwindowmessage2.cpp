@@ -1,0 +1,141 @@
+// Game messages through the window tree and the dispatch groups.
+
+#include <vector>
+
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "panelkit/ts_guiwnd.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    // Made once and never destroyed: windows that outlive static
+    // destruction still leave their groups safely.
+    std::vector<eSGuiDispatchEntry *> & DispatchList()
+    {
+        static std::vector<eSGuiDispatchEntry *> * s_pList = new std::vector<eSGuiDispatchEntry *>;
+        return *s_pList;
+    }
+
+    // Holds one reference on each window for as long as it lives.
+    class CHeldWindows
+    {
+    public:
+        CHeldWindows()                                 = default;
+        CHeldWindows(CHeldWindows const &)             = delete;
+        CHeldWindows & operator=(CHeldWindows const &) = delete;
+        ~CHeldWindows()
+        {
+            for (eCGuiWindow2 * pWindow : m_arrWindows)
+                pWindow->ReleaseReference();
+        }
+        void Hold(eCGuiWindow2 * a_pWindow)
+        {
+            a_pWindow->AddReference();
+            m_arrWindows.push_back(a_pWindow);
+        }
+        std::vector<eCGuiWindow2 *> const & Get() const { return m_arrWindows; }
+
+    private:
+        std::vector<eCGuiWindow2 *> m_arrWindows;
+    };
+} // namespace
+
+TSU32 eCGuiWindow2::GetDispatchID() const
+{
+    return m_pDispatchEntry ? m_pDispatchEntry->m_u32DispatchID : 0;
+}
+
+void eCGuiWindow2::SetDispatchID(TSU32 const & a_u32DispatchID)
+{
+    if (a_u32DispatchID != 0)
+    {
+        if (m_pDispatchEntry)
+            m_pDispatchEntry->m_u32DispatchID = a_u32DispatchID;
+        else
+        {
+            m_pDispatchEntry = new eSGuiDispatchEntry{this, a_u32DispatchID};
+            DispatchList().push_back(m_pDispatchEntry);
+        }
+        return;
+    }
+    if (!m_pDispatchEntry)
+        return;
+    std::vector<eSGuiDispatchEntry *> & arrList = DispatchList();
+    for (auto It = arrList.begin(); It != arrList.end(); ++It)
+        if (*It == m_pDispatchEntry)
+        {
+            arrList.erase(It);
+            break;
+        }
+    delete m_pDispatchEntry;
+    m_pDispatchEntry = nullptr;
+}
+
+TSI32 eCGuiWindow2::GetDispatchEntryCount()
+{
+    return static_cast<TSI32>(DispatchList().size());
+}
+
+eSGuiDispatchEntry const * eCGuiWindow2::GetDispatchEntry(TSI32 a_iIndex)
+{
+    std::vector<eSGuiDispatchEntry *> const & arrList = DispatchList();
+    return a_iIndex >= 0 && a_iIndex < static_cast<TSI32>(arrList.size()) ? arrList[a_iIndex] : nullptr;
+}
+
+void eCGuiWindow2::ClearDispatchList()
+{
+    std::vector<eSGuiDispatchEntry *> arrList;
+    arrList.swap(DispatchList());
+    for (eSGuiDispatchEntry * pEntry : arrList)
+    {
+        pEntry->m_pWindow->m_pDispatchEntry = nullptr;
+        delete pEntry;
+    }
+}
+
+TSBool eCGuiWindow2::OnGameMessage(TSI32, std::intptr_t, std::intptr_t)
+{
+    return TSFalse;
+}
+
+TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
+    CHeldWindows Self;
+    Self.Hold(this);
+
+    TSBool bHandled = TSFalse;
+    if (IsWindow())
+    {
+        CHeldWindows Children;
+        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            if (eCGuiWindow2 * pWindow = FromHandle(pChild->GetSafeHandle()))
+                Children.Hold(pWindow);
+        for (eCGuiWindow2 * pChild : Children.Get())
+        {
+            // A child that an earlier handler took away is not asked.
+            IRKGuiWnd2 * pHandle = pChild->GetHandle();
+            if (!pHandle || !IsWindow() || pHandle->GetParent() != GetHandle())
+                continue;
+            if (pChild->SendGameMessage(a_iID, a_iParamA, a_iParamB))
+            {
+                bHandled = TSTrue;
+                break;
+            }
+        }
+    }
+    if (!bHandled && !OnGameMessage(a_iID, a_iParamA, a_iParamB))
+        return TSFalse;
+    if (!m_pDispatchEntry)
+        return TSTrue;
+
+    TSU32 const  u32Group = m_pDispatchEntry->m_u32DispatchID;
+    CHeldWindows Group;
+    for (eSGuiDispatchEntry * pEntry : DispatchList())
+        if (pEntry->m_u32DispatchID == u32Group && pEntry->m_pWindow != this)
+            Group.Hold(pEntry->m_pWindow);
+    for (eCGuiWindow2 * pWindow : Group.Get())
+        // One that left the group (or joined another) meanwhile is skipped.
+        if (pWindow->GetDispatchID() == u32Group)
+            pWindow->OnGameMessage(a_iID, a_iParamA, a_iParamB);
+    return TSTrue;
+}

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "tests/winframe/ts_guitesting.h"
+#include "winframe/ts_gui.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    // Windows laid out on the GUI module with a recording device; children
+    // are sent to the back as they are made, so child order (front to back)
+    // is the order of making, as documents leave it.
+    class GuiWindowLayout : public CWinframeGuiTest
+    {
+    protected:
+        void TearDown() override
+        {
+            for (auto It = m_arrWindows.rbegin(); It != m_arrWindows.rend(); ++It)
+                (*It)->ReleaseReference();
+            m_arrWindows.clear();
+            CWinframeGuiTest::TearDown();
+        }
+
+        eCGuiWindow2 * MakeParent(bCPoint const & a_Size, eCGuiWindow2 * a_pWindow = nullptr)
+        {
+            eCGuiWindow2 * pParent = a_pWindow ? a_pWindow : new eCGuiPanel2;
+            m_arrWindows.push_back(pParent);
+            EXPECT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+            pParent->SetSize(a_Size);
+            return pParent;
+        }
+
+        eCGuiWindow2 * MakeChild(eCGuiWindow2 * a_pParent, bCRect const & a_Rect)
+        {
+            eCGuiWindow2 * pChild = new eCGuiPanel2;
+            m_arrWindows.push_back(pChild);
+            EXPECT_TRUE(pChild->Create(a_pParent, bCPoint(0, 0), ""));
+            pChild->GetWnd()->SendToBack();
+            pChild->GetWnd()->MoveWindow(a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(), a_Rect.GetHeight());
+            return pChild;
+        }
+
+        // The child's rectangle in its parent's client area, as the GUI
+        // module has it.
+        static bCRect Placed(eCGuiWindow2 const & a_Window)
+        {
+            bCRect Rect;
+            a_Window.GetWnd()->GetWindowRect(Rect);
+            a_Window.GetWnd()->GetParent()->ScreenToClient(Rect);
+            return Rect;
+        }
+
+        std::vector<eCGuiWindow2 *> m_arrWindows;
+    };
+
+    void ExpectRect(bCRect const & a_Actual, bCRect const & a_Expected, char const * a_pcWhat)
+    {
+        EXPECT_EQ(a_Actual.GetTopLeft(), a_Expected.GetTopLeft()) << a_pcWhat;
+        EXPECT_EQ(a_Actual.GetBottomRight(), a_Expected.GetBottomRight()) << a_pcWhat;
+    }
+} // namespace
+
+TEST_F(GuiWindowLayout, PixelAnchorsKeepFollowStretchOrCentreAsTheParentChanges)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bLeft, m_bRight, m_bTop, m_bBottom;
+        bCPoint      m_Growth;
+        bCRect       m_Expected;
+    };
+    // A child at (20, 10) of 40 x 30 in a parent of 200 x 100.
+    SCase const aCases[] = {
+        {"left only", TSTrue, TSFalse, TSTrue, TSFalse, bCPoint(40, 0), bCRect(20, 10, 60, 40)},
+        {"left and right", TSTrue, TSTrue, TSTrue, TSFalse, bCPoint(40, 0), bCRect(20, 10, 100, 40)},
+        {"right only", TSFalse, TSTrue, TSTrue, TSFalse, bCPoint(40, 0), bCRect(60, 10, 100, 40)},
+        {"no horizontal anchor, odd growth", TSFalse, TSFalse, TSTrue, TSFalse, bCPoint(41, 0), bCRect(40, 10, 80, 40)},
+        {"no horizontal anchor, odd shrink", TSFalse, TSFalse, TSTrue, TSFalse, bCPoint(-41, 0), bCRect(0, 10, 40, 40)},
+        {"top and bottom", TSTrue, TSFalse, TSTrue, TSTrue, bCPoint(0, 25), bCRect(20, 10, 60, 65)},
+        {"bottom only", TSTrue, TSFalse, TSFalse, TSTrue, bCPoint(0, 25), bCRect(20, 35, 60, 65)},
+        {"no vertical anchor, shrink", TSTrue, TSFalse, TSFalse, TSFalse, bCPoint(0, -31), bCRect(20, -5, 60, 25)},
+        {"unchanged parent", TSFalse, TSTrue, TSFalse, TSTrue, bCPoint(0, 0), bCRect(20, 10, 60, 40)},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 * pParent = MakeParent(bCPoint(200, 100));
+        eCGuiWindow2 * pChild  = MakeChild(pParent, bCRect(20, 10, 60, 40));
+        pChild->SetAnchorLeft(Case.m_bLeft);
+        pChild->SetAnchorRight(Case.m_bRight);
+        pChild->SetAnchorTop(Case.m_bTop);
+        pChild->SetAnchorBottom(Case.m_bBottom);
+        // The move recorded the distances to the client edges.
+        EXPECT_EQ(pChild->GetAnchorValueLeft(), 20.0f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueRight(), 140.0f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueTop(), 10.0f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueBottom(), 60.0f) << Case.m_pcWhat;
+        pParent->SetSize(bCPoint(200 + Case.m_Growth.GetX(), 100 + Case.m_Growth.GetY()));
+        pParent->PerformLayout();
+        bCRect const Rect = Placed(*pChild);
+        ExpectRect(Rect, Case.m_Expected, Case.m_pcWhat);
+        EXPECT_EQ(pChild->GetLayoutState(), eELayoutState_Idle) << Case.m_pcWhat;
+        // The distances are recorded again for the new place.
+        TSI32 const iClientWidth = pParent->GetClientRect().GetWidth();
+        EXPECT_EQ(pChild->GetAnchorValueLeft(), static_cast<TSF32>(Rect.GetLeft())) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueRight(), static_cast<TSF32>(iClientWidth - Rect.GetRight())) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(GuiWindowLayout, RelativeAnchorsScaleWithTheParentAndAnAxisWithoutAnchorsStays)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bLeft, m_bRight;
+        bCRect       m_Expected;
+    };
+    // A child spanning 100..300 of a 400-wide parent, which grows to 800.
+    SCase const aCases[] = {
+        {"left and right", TSTrue, TSTrue, bCRect(200, 10, 600, 30)},
+        {"left only", TSTrue, TSFalse, bCRect(200, 10, 400, 30)},
+        {"right only", TSFalse, TSTrue, bCRect(400, 10, 600, 30)},
+        {"no horizontal anchor", TSFalse, TSFalse, bCRect(100, 10, 300, 30)},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 * pParent = MakeParent(bCPoint(400, 100));
+        eCGuiWindow2 * pChild  = MakeChild(pParent, bCRect(100, 10, 300, 30));
+        pChild->SetAnchorLeft(Case.m_bLeft);
+        pChild->SetAnchorRight(Case.m_bRight);
+        pChild->SetAnchorMode(eEAnchorMode_Relative);
+        EXPECT_EQ(pChild->GetAnchorValueLeft(), 0.25f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueRight(), 0.25f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueTop(), 0.1f) << Case.m_pcWhat;
+        EXPECT_EQ(pChild->GetAnchorValueBottom(), 0.7f) << Case.m_pcWhat;
+        pParent->SetSize(bCPoint(800, 100));
+        pParent->PerformLayout();
+        ExpectRect(Placed(*pChild), Case.m_Expected, Case.m_pcWhat);
+        // The fractions are kept, not recorded again from the new place.
+        EXPECT_EQ(pChild->GetAnchorValueRight(), 0.25f) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(GuiWindowLayout, ARelativeChildOfAParentWithoutWidthKeepsThatAxis)
+{
+    eCGuiWindow2 * pParent = MakeParent(bCPoint(0, 100));
+    ASSERT_EQ(pParent->GetClientRect().GetWidth(), 0);
+    eCGuiWindow2 * pChild = MakeChild(pParent, bCRect(10, 20, 50, 60));
+    pChild->SetAnchorRight(TSTrue);
+    pChild->SetAnchorBottom(TSTrue);
+    pChild->SetAnchorMode(eEAnchorMode_Relative);
+    EXPECT_EQ(pChild->GetAnchorValueLeft(), 0.0f);
+    EXPECT_EQ(pChild->GetAnchorValueRight(), 0.0f);
+    EXPECT_EQ(pChild->GetAnchorValueTop(), 0.2f);
+    EXPECT_EQ(pChild->GetAnchorValueBottom(), 0.4f);
+    pParent->PerformLayout();
+    ExpectRect(Placed(*pChild), bCRect(10, 20, 50, 60), "no width");
+    // The height still scales.
+    pParent->SetSize(bCPoint(0, 200));
+    pParent->PerformLayout();
+    ExpectRect(Placed(*pChild), bCRect(10, 40, 50, 120), "height doubled");
+}
+
+TEST_F(GuiWindowLayout, AWindowWithoutWindowOrModeRecordsNoDistances)
+{
+    eCGuiWindow2 * pParent = MakeParent(bCPoint(200, 100));
+    eCGuiWindow2 * pChild  = MakeChild(pParent, bCRect(20, 10, 60, 40));
+    ASSERT_EQ(pChild->GetAnchorValueRight(), 140.0f);
+    pChild->SetAnchorMode(static_cast<eEAnchorMode>(7));
+    EXPECT_EQ(pChild->GetAnchorValueLeft(), 0.0f);
+    EXPECT_EQ(pChild->GetAnchorValueRight(), 0.0f);
+    // An unknown mode is not anchored at all.
+    pParent->SetSize(bCPoint(300, 100));
+    pChild->SetAnchorRight(TSTrue);
+    pParent->PerformLayout();
+    ExpectRect(Placed(*pChild), bCRect(20, 10, 60, 40), "unknown mode");
+
+    // Back in the default mode the distances are there again; once the
+    // window has ended they are cleared.
+    pChild->SetAnchorMode(eEAnchorMode_Default);
+    EXPECT_EQ(pChild->GetAnchorValueTop(), 10.0f);
+    pChild->Destroy();
+    pChild->UpdateAnchors();
+    pChild->PerformLayout();
+    EXPECT_EQ(pChild->GetAnchorValueTop(), 0.0f);
+    EXPECT_EQ(pChild->GetAnchorValueRight(), 0.0f);
+}
+
+TEST_F(GuiWindowLayout, DockingPlacesTheSidesFirstThenTheFillersOverVisibleChildren)
+{
+    struct SChild
+    {
+        eEDock  m_enuDock;
+        bCPoint m_Size;
+        TSBool  m_bVisible;
+        bCRect  m_Expected;
+    };
+    // In child order, in a client area of 200 x 100. The fillers come first
+    // here, and still take what the sides leave.
+    SChild const aChildren[] = {
+        {eEDock_Fill, bCPoint(5, 5), TSTrue, bCRect(50, 30, 150, 70)},
+        {eEDock_Left, bCPoint(50, 10), TSTrue, bCRect(0, 0, 50, 100)},
+        {eEDock_Right, bCPoint(30, 10), TSFalse, bCRect(0, 0, 30, 10)},
+        {eEDock_Top, bCPoint(10, 30), TSTrue, bCRect(50, 0, 200, 30)},
+        {eEDock_Right, bCPoint(50, 10), TSTrue, bCRect(150, 30, 200, 100)},
+        {eEDock_None, bCPoint(7, 9), TSTrue, bCRect(0, 0, 7, 9)},
+        {eEDock_Bottom, bCPoint(10, 30), TSTrue, bCRect(50, 70, 150, 100)},
+        {eEDock_Fill, bCPoint(9, 9), TSTrue, bCRect(50, 30, 150, 70)},
+        {static_cast<eEDock>(9), bCPoint(8, 8), TSTrue, bCRect(0, 0, 8, 8)},
+    };
+    eCGuiWindow2 *              pParent = MakeParent(bCPoint(200, 100));
+    std::vector<eCGuiWindow2 *> arrChildren;
+    for (SChild const & Child : aChildren)
+    {
+        eCGuiWindow2 * pChild = MakeChild(pParent, bCRect(bCPoint(0, 0), Child.m_Size));
+        pChild->SetVisible(Child.m_bVisible);
+        // Each change lays the parent out; the last layout decides.
+        pChild->SetDock(Child.m_enuDock);
+        arrChildren.push_back(pChild);
+    }
+    pParent->PerformLayout();
+    for (std::size_t i = 0; i < arrChildren.size(); ++i)
+    {
+        std::string const strWhat = "child " + std::to_string(i);
+        ExpectRect(Placed(*arrChildren[i]), aChildren[i].m_Expected, strWhat.c_str());
+        EXPECT_EQ(arrChildren[i]->GetLayoutState(), eELayoutState_Idle) << strWhat;
+    }
+}
+
+TEST_F(GuiWindowLayout, AutoSizeTakesTheChildrensExtentPlusTheNonClientPart)
+{
+    struct SChild
+    {
+        eEDock m_enuDock;
+        bCRect m_Rect;
+        TSBool m_bVisible;
+    };
+    struct SCase
+    {
+        char const *        m_pcWhat;
+        std::vector<SChild> m_arrChildren;
+        bCPoint             m_ClientExtent; // without the non-client part
+    };
+    SCase const aCases[] = {
+        {"undocked only",
+         {{eEDock_None, bCRect(10, 10, 110, 30), TSTrue}, {eEDock_None, bCRect(10, 40, 110, 60), TSTrue}},
+         bCPoint(110, 60)},
+        {"an invisible child is not counted",
+         {{eEDock_None, bCRect(10, 10, 110, 30), TSTrue}, {eEDock_None, bCRect(0, 0, 500, 500), TSFalse}},
+         bCPoint(110, 30)},
+        // The docked child adds its width and is then placed at the left.
+        {"docked left and undocked",
+         {{eEDock_Left, bCRect(0, 0, 40, 10), TSTrue}, {eEDock_None, bCRect(10, 40, 110, 60), TSTrue}},
+         bCPoint(110, 60)},
+        {"docked top and fill",
+         {{eEDock_Top, bCRect(0, 0, 10, 15), TSTrue}, {eEDock_Fill, bCRect(0, 0, 30, 20), TSTrue}},
+         bCPoint(30, 35)},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 * pParent = MakeParent(bCPoint(300, 250), new eCGuiFrame2);
+        bCRect         Window;
+        pParent->GetWnd()->GetWindowRect(Window);
+        bCPoint const NonClient = Window.GetMagnitude() - pParent->GetClientRect().GetMagnitude();
+        for (SChild const & Child : Case.m_arrChildren)
+        {
+            eCGuiWindow2 * pChild = MakeChild(pParent, Child.m_Rect);
+            pChild->SetVisible(Child.m_bVisible);
+            pChild->SetDock(Child.m_enuDock);
+            // Setting Dock docked the child; put it back where the case has it.
+            pChild->GetWnd()->MoveWindow(Child.m_Rect.GetLeft(), Child.m_Rect.GetTop(), Child.m_Rect.GetWidth(),
+                                         Child.m_Rect.GetHeight());
+        }
+        pParent->SizeToChildren();
+        pParent->GetWnd()->GetWindowRect(Window);
+        EXPECT_EQ(Window.GetMagnitude(), Case.m_ClientExtent + NonClient) << Case.m_pcWhat;
+        EXPECT_EQ(Window.GetTopLeft(), bCPoint(0, 0)) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(GuiWindowLayout, AutoSizeWithoutVisibleChildrenKeepsTheWindowSize)
+{
+    eCGuiWindow2 * pParent = MakeParent(bCPoint(300, 250), new eCGuiFrame2);
+    MakeChild(pParent, bCRect(10, 10, 60, 60))->SetVisible(TSFalse);
+    pParent->SetAutoSize(TSTrue);
+    pParent->PerformLayout();
+    EXPECT_EQ(pParent->GetSize(), bCPoint(300, 250));
+}
+
+TEST_F(GuiWindowLayout, PerformLayoutRunsAutoSizeThenAnchorsThenDocksAndNothingWhileLoading)
+{
+    eCGuiWindow2 * pParent = MakeParent(bCPoint(200, 100));
+    eCGuiWindow2 * pFill   = MakeChild(pParent, bCRect(0, 0, 10, 10));
+    eCGuiWindow2 * pLoose  = MakeChild(pParent, bCRect(20, 20, 60, 40));
+    pFill->SetDock(eEDock_Fill);
+    ExpectRect(Placed(*pFill), bCRect(0, 0, 200, 100), "fill once its Dock is set");
+    pFill->GetWnd()->MoveWindow(0, 0, 10, 10);
+    pParent->SetAutoSize(TSTrue);
+
+    pParent->SetLayoutState(eELayoutState_Load);
+    pParent->PerformLayout();
+    ExpectRect(Placed(*pFill), bCRect(0, 0, 10, 10), "fill while loading");
+    EXPECT_EQ(pParent->GetSize(), bCPoint(200, 100));
+
+    pParent->SetLayoutState(eELayoutState_Idle);
+    pParent->PerformLayout();
+    // Auto size first: the filler's 10 x 10, then the loose child's extent
+    // to (60, 40). Anchoring keeps the loose child at the left and top and
+    // records its new distances; the filler then takes the client area.
+    EXPECT_EQ(pParent->GetSize(), bCPoint(60, 40));
+    ExpectRect(Placed(*pLoose), bCRect(20, 20, 60, 40), "anchored left and top");
+    EXPECT_EQ(pLoose->GetAnchorValueRight(), 0.0f);
+    EXPECT_EQ(pLoose->GetAnchorValueBottom(), 0.0f);
+    ExpectRect(Placed(*pFill), bCRect(0, 0, 60, 40), "fill");
+}
+
+TEST_F(GuiWindowLayout, NewWindowsAreAnchoredLeftAndTopInTheDefaultMode)
+{
+    bCObjectBase * pObject = eCGuiPanel2::GetThisType().GetFactory()();
+    ASSERT_NE(pObject, nullptr);
+    eCGuiWindow2 * pWindow = static_cast<eCGuiWindow2 *>(pObject);
+    EXPECT_TRUE(pWindow->GetAnchorLeft());
+    EXPECT_TRUE(pWindow->GetAnchorTop());
+    EXPECT_FALSE(pWindow->GetAnchorRight());
+    EXPECT_FALSE(pWindow->GetAnchorBottom());
+    EXPECT_FALSE(pWindow->GetAutoSize());
+    EXPECT_EQ(pWindow->GetAnchorMode(), eEAnchorMode_Default);
+    EXPECT_EQ(pWindow->GetDock(), eEDock_None);
+    EXPECT_EQ(pWindow->GetLayoutState(), eELayoutState_Idle);
+    pWindow->ReleaseReference();
+
+    struct SRow
+    {
+        char const * m_pcName;
+        char const * m_pcCategory;
+    };
+    SRow const aRows[] = {
+        {"Dock", "Layout"},        {"AutoSize", "Layout"},  {"AnchorMode", "Layout"},   {"AnchorLeft", "Layout"},
+        {"AnchorRight", "Layout"}, {"AnchorTop", "Layout"}, {"AnchorBottom", "Layout"},
+    };
+    bCPropertyObjectTypeBase const & Type  = eCGuiWindow2::GetThisType();
+    TSI32                            iLast = -1;
+    for (SRow const & Row : aRows)
+    {
+        bCPropertyTypeBase const * pTemplate = Type.FindPropertyTemplate(Row.m_pcName);
+        ASSERT_NE(pTemplate, nullptr) << Row.m_pcName;
+        EXPECT_EQ(pTemplate->GetPropertyCategory(), bCString(Row.m_pcCategory)) << Row.m_pcName;
+        EXPECT_EQ(pTemplate->GetPropertyDescription(), bCString()) << Row.m_pcName;
+        TSI32 const iIndex = Type.GetPropertyTemplateIndex(*pTemplate);
+        EXPECT_GT(iIndex, iLast) << Row.m_pcName;
+        iLast = iIndex;
+    }
+}
+
+namespace
+{
+    class CNotifiedPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnNotifyPropertyValueChangedEnterEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrCalls.push_back(std::string("enter ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return eCGuiPanel2::OnNotifyPropertyValueChangedEnterEx(a_pcName, a_bFromStream);
+        }
+        TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override
+        {
+            m_arrCalls.push_back(std::string("exit ") + a_pcName + (a_bFromStream ? " stream" : ""));
+            return eCGuiPanel2::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+        }
+        std::vector<std::string> m_arrCalls;
+    };
+} // namespace
+
+TEST_F(GuiWindowLayout, LayoutSettersNotifyEvenWithoutChange)
+{
+    CNotifiedPanel Window;
+    Window.SetDock(eEDock_None);
+    Window.SetAutoSize(TSFalse);
+    Window.SetAnchorLeft(TSTrue);
+    Window.SetAnchorRight(TSFalse);
+    Window.SetAnchorTop(TSTrue);
+    Window.SetAnchorBottom(TSFalse);
+    Window.SetAnchorMode(eEAnchorMode_Default);
+    EXPECT_EQ(Window.m_arrCalls,
+              (std::vector<std::string>{"enter Dock", "exit Dock", "enter AutoSize", "exit AutoSize",
+                                        "enter AnchorLeft", "exit AnchorLeft", "enter AnchorRight", "exit AnchorRight",
+                                        "enter AnchorTop", "exit AnchorTop", "enter AnchorBottom", "exit AnchorBottom",
+                                        "enter AnchorMode", "exit AnchorMode"}));
+}
+
+TEST_F(GuiWindowLayout, ADockReadFromADocumentDoesNotLayTheParentOut)
+{
+    eCGuiWindow2 *  pParent = MakeParent(bCPoint(200, 100));
+    eCGuiWindow2 *  pChild  = MakeChild(pParent, bCRect(5, 5, 25, 25));
+    bCXMLParserNode Node;
+    Node.SetAttribute(bCString("ClassName"), bCString("eCGuiPanel2"));
+    Node.SetAttribute(bCString("Dock"), bCString("eEDock_Fill"));
+    EXPECT_TRUE(pChild->Deserialize(&Node));
+    EXPECT_EQ(pChild->GetDock(), eEDock_Fill);
+    ExpectRect(Placed(*pChild), bCRect(5, 5, 25, 25), "read");
+    // The same value set from code lays the parent out.
+    pChild->SetDock(eEDock_Fill);
+    ExpectRect(Placed(*pChild), bCRect(0, 0, 200, 100), "set");
+}

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "tests/winframe/ts_guitesting.h"
+#include "winframe/ts_gui.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    std::vector<std::string> g_arrGameCalls;
+
+    // A panel that records the game messages it gets and answers through
+    // its handler (false without one).
+    class CGamePanel : public eCGuiPanel2
+    {
+    public:
+        explicit CGamePanel(char const * a_pcName) : m_strName(a_pcName) {}
+        TSBool OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB) override
+        {
+            g_arrGameCalls.push_back(m_strName + " " + std::to_string(a_iID));
+            EXPECT_EQ(a_iParamA, m_iExpectedA) << m_strName;
+            EXPECT_EQ(a_iParamB, m_iExpectedB) << m_strName;
+            return m_fnHandler ? m_fnHandler() : TSFalse;
+        }
+        std::string             m_strName;
+        std::function<TSBool()> m_fnHandler;
+        std::intptr_t           m_iExpectedA = 0;
+        std::intptr_t           m_iExpectedB = 0;
+    };
+
+    class GuiGameMessage : public CWinframeGuiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CWinframeGuiTest::SetUp();
+            g_arrGameCalls.clear();
+            eCGuiWindow2::ClearDispatchList();
+        }
+        void TearDown() override
+        {
+            eCGuiWindow2::ClearDispatchList();
+            CWinframeGuiTest::TearDown();
+        }
+
+        // A live panel; children are sent to the back, so child order is
+        // the order of making.
+        static CGamePanel * Make(char const * a_pcName, eCGuiWindow2 * a_pParent = nullptr)
+        {
+            CGamePanel * pPanel = new CGamePanel(a_pcName);
+            EXPECT_TRUE(a_pParent ? pPanel->Create(a_pParent, bCPoint(0, 0), "")
+                                  : pPanel->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), ""));
+            if (a_pParent)
+                pPanel->GetWnd()->SendToBack();
+            return pPanel;
+        }
+    };
+} // namespace
+
+TEST_F(GuiGameMessage, TheFirstHandlingChildEndsTheAskingAndTheGroupIsToldAfterwards)
+{
+    struct SCase
+    {
+        char const *             m_pcWhat;
+        TSBool                   m_bC1Handles, m_bPHandles;
+        TSBool                   m_bResult;
+        std::vector<std::string> m_arrCalls;
+    };
+    SCase const aCases[] = {
+        {"a child handles", TSTrue, TSTrue, TSTrue, {"C1 7", "Q 7"}},
+        {"the window itself handles", TSFalse, TSTrue, TSTrue, {"C1 7", "C2 7", "P 7", "Q 7"}},
+        {"nobody handles", TSFalse, TSFalse, TSFalse, {"C1 7", "C2 7", "P 7"}},
+    };
+    for (SCase const & Case : aCases)
+    {
+        g_arrGameCalls.clear();
+        CGamePanel * pP  = Make("P");
+        CGamePanel * pC1 = Make("C1", pP);
+        CGamePanel * pC2 = Make("C2", pP);
+        CGamePanel * pQ  = Make("Q");
+        CGamePanel * pR  = Make("R");
+        pC1->m_fnHandler = [&Case] { return Case.m_bC1Handles; };
+        pP->m_fnHandler  = [&Case] { return Case.m_bPHandles; };
+        pP->SetDispatchID(5);
+        pQ->SetDispatchID(5);
+        pR->SetDispatchID(6);
+        EXPECT_EQ(pP->SendGameMessage(7, 0, 0), Case.m_bResult) << Case.m_pcWhat;
+        EXPECT_EQ(g_arrGameCalls, Case.m_arrCalls) << Case.m_pcWhat;
+        for (CGamePanel * pWindow : {pC1, pC2, pP, pQ, pR})
+            pWindow->ReleaseReference();
+        EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 0) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(GuiGameMessage, ParametersPassPointerWide)
+{
+    CGamePanel *        pWindow = Make("W");
+    std::intptr_t const iA      = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(pWindow));
+    std::intptr_t const iB      = -(std::intptr_t(1) << 40);
+    pWindow->m_iExpectedA       = iA;
+    pWindow->m_iExpectedB       = iB;
+    pWindow->m_fnHandler        = [] { return TSTrue; };
+    EXPECT_TRUE(pWindow->SendGameMessage(-3, iA, iB));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"W -3"}));
+    pWindow->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, DispatchGroupsKeepTheOrderOfJoiningAndChangeInPlace)
+{
+    CGamePanel * pA = Make("A");
+    CGamePanel * pB = Make("B");
+    CGamePanel * pC = Make("C");
+    pA->SetDispatchID(3);
+    pB->SetDispatchID(4);
+    pC->SetDispatchID(3);
+    ASSERT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 3);
+    // A new identifier keeps the entry's place.
+    pB->SetDispatchID(3);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntry(1)->m_pWindow, pB);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntry(1)->m_u32DispatchID, 3u);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntry(3), nullptr);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntry(-1), nullptr);
+    pC->m_fnHandler = [] { return TSTrue; };
+    EXPECT_TRUE(pC->SendGameMessage(1, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"C 1", "A 1", "B 1"}));
+    // Leaving removes only the own entry; a second leave does nothing.
+    pA->SetDispatchID(0);
+    pA->SetDispatchID(0);
+    EXPECT_EQ(pA->GetDispatchID(), 0u);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 2);
+    g_arrGameCalls.clear();
+    EXPECT_TRUE(pC->SendGameMessage(2, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"C 2", "B 2"}));
+    // The window's end takes it out of its group.
+    pB->ReleaseReference();
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 1);
+    pA->ReleaseReference();
+    pC->ReleaseReference();
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 0);
+}
+
+TEST_F(GuiGameMessage, AHandlerMayReleaseItsOwnWindowOrTakeAGroupMemberOut)
+{
+    // The window's last outside reference goes inside its own handler; it
+    // is freed once the call is over.
+    CGamePanel * pSelf = Make("S");
+    pSelf->SetDispatchID(9);
+    CGamePanel * pLater = Make("L");
+    CGamePanel * pGone  = Make("G");
+    pLater->SetDispatchID(9);
+    pGone->SetDispatchID(9);
+    pSelf->m_fnHandler = [pSelf, pGone]
+    {
+        // The member that was to come next leaves its group and goes.
+        pGone->SetDispatchID(0);
+        pGone->ReleaseReference();
+        pSelf->ReleaseReference();
+        return TSTrue;
+    };
+    EXPECT_TRUE(pSelf->SendGameMessage(4, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"S 4", "L 4"}));
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 1);
+    pLater->ReleaseReference();
+
+    // A child's handler that releases its sibling: the sibling is not
+    // asked once its window is gone from the parent.
+    g_arrGameCalls.clear();
+    CGamePanel * pParent = Make("P");
+    CGamePanel * pFirst  = Make("C1", pParent);
+    CGamePanel * pSecond = Make("C2", pParent);
+    pFirst->m_fnHandler  = [pSecond]
+    {
+        pSecond->Destroy();
+        pSecond->ReleaseReference();
+        return TSFalse;
+    };
+    EXPECT_FALSE(pParent->SendGameMessage(5, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"C1 5", "P 5"}));
+    pFirst->ReleaseReference();
+    pParent->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, ANewWindowBelongsToNoGroup)
+{
+    bCObjectBase * pObject = eCGuiPanel2::GetThisType().GetFactory()();
+    ASSERT_NE(pObject, nullptr);
+    eCGuiWindow2 * pWindow = static_cast<eCGuiWindow2 *>(pObject);
+    EXPECT_EQ(pWindow->GetDispatchID(), 0u);
+    EXPECT_EQ(eCGuiWindow2::GetDispatchEntryCount(), 0);
+    // Without a live window the message goes straight to the window.
+    EXPECT_FALSE(pWindow->SendGameMessage(1, 0, 0));
+    pWindow->ReleaseReference();
+}
+
+namespace
+{
+    // Records the messages that reach OnWndMsg, and claims WM_CHAR.
+    class CRecordingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            m_arrMessages.push_back(a_u32Message);
+            if (a_u32Message == WM_CHAR)
+            {
+                *a_pResult = 77;
+                return TSTrue;
+            }
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        std::vector<TSU32> m_arrMessages;
+    };
+} // namespace
+
+TEST_F(GuiGameMessage, ADisabledKeyboardSwallowsKeyDownAndUpBeforeAnyHandler)
+{
+    CRecordingPanel * pWindow = new CRecordingPanel;
+    ASSERT_TRUE(pWindow->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Keys"));
+    struct SCase
+    {
+        TSU32   m_u32Message;
+        TSBool  m_bReaches;
+        LRESULT m_Result;
+    };
+    SCase const aCases[] = {
+        {WM_KEYDOWN, TSFalse, 0},  {WM_KEYUP, TSFalse, 0}, {WM_SYSKEYDOWN, TSFalse, 0},
+        {WM_SYSKEYUP, TSFalse, 0}, {WM_CHAR, TSTrue, 77},
+    };
+    pWindow->SetKeyboardDisabled(TSTrue);
+    for (SCase const & Case : aCases)
+    {
+        pWindow->m_arrMessages.clear();
+        LRESULT const Result = pWindow->SendMessageW(Case.m_u32Message, 'A', 0);
+        EXPECT_EQ(!pWindow->m_arrMessages.empty(), Case.m_bReaches) << std::hex << Case.m_u32Message;
+        EXPECT_EQ(Result, Case.m_Result) << std::hex << Case.m_u32Message;
+    }
+    // With the keyboard on again, key-down reaches the handler.
+    pWindow->SetKeyboardDisabled(TSFalse);
+    pWindow->m_arrMessages.clear();
+    pWindow->SendMessageW(WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(pWindow->m_arrMessages, (std::vector<TSU32>{WM_KEYDOWN}));
+    pWindow->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, AutoFocusTakesTheFocusWhenTheMouseMovesOver)
+{
+    auto Focus = []() -> IRKGuiWnd2 *
+    {
+        CFXWnd * pFocus = CFXWnd::GetFocus();
+        return pFocus ? pFocus->GetSafeHandle() : nullptr;
+    };
+    CGamePanel * pParent = Make("P");
+    CGamePanel * pFirst  = Make("A", pParent);
+    CGamePanel * pSecond = Make("B", pParent);
+    pSecond->GetWnd()->SetFocus();
+    ASSERT_EQ(Focus(), pSecond->GetHandle());
+    pFirst->SendMessageW(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Focus(), pSecond->GetHandle());
+    pFirst->SetAutoFocus(TSTrue);
+    pFirst->SendMessageW(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Focus(), pFirst->GetHandle());
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+    pParent->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, TheWindowBasePropertiesStandInTheirOrder)
+{
+    struct SRow
+    {
+        char const * m_pcName;
+        char const * m_pcCategory;
+        TSBool       m_bReadOnly;
+    };
+    // The window's own properties so far, in registration order.
+    SRow const aRows[] = {
+        {"Name", "Resource", TSTrue},         {"ToolTip", "Appearance", TSFalse},
+        {"AutoFocus", "Appearance", TSFalse}, {"KeyboardDisabled", "Input", TSFalse},
+        {"Dock", "Layout", TSFalse},          {"AutoSize", "Layout", TSFalse},
+        {"AnchorMode", "Layout", TSFalse},    {"AnchorLeft", "Layout", TSFalse},
+        {"AnchorRight", "Layout", TSFalse},   {"AnchorTop", "Layout", TSFalse},
+        {"AnchorBottom", "Layout", TSFalse},  {"DispatchID", "Resource", TSFalse},
+    };
+    bCPropertyObjectTypeBase const & Type = eCGuiWindow2::GetThisType();
+    ASSERT_EQ(Type.GetPropertyTypeCount(), static_cast<TSI32>(std::size(aRows)));
+    for (TSI32 i = 0; i < Type.GetPropertyTypeCount(); ++i)
+    {
+        bCPropertyTypeBase const & Property = Type.GetPropertyType(i);
+        EXPECT_EQ(Property.GetPropertyName(), bCString(aRows[i].m_pcName)) << i;
+        EXPECT_EQ(Property.GetPropertyCategory(), bCString(aRows[i].m_pcCategory)) << i;
+        EXPECT_EQ(Property.GetPropertyDescription(), bCString()) << i;
+        EXPECT_EQ(Property.IsReadOnly(), aRows[i].m_bReadOnly) << i;
+    }
+}
