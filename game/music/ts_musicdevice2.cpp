@@ -98,7 +98,43 @@ gCMusicDevice2::gCMusicDevice2(FMOD::System * a_pSystem, FMOD::ChannelGroup * a_
 {
 }
 
-gCMusicDevice2::~gCMusicDevice2() = default;
+gCMusicDevice2::~gCMusicDevice2()
+{
+    ClearDocuments();
+}
+
+eSDocArchiveConfig gCMusicDevice2::GetLibraryConfig()
+{
+    eSDocArchiveConfig Config;
+    Config.m_strCompiledFolder = "#K4:/data/compiled/library/";
+    Config.m_strCompiledName   = "compiled_music";
+    Config.m_strCompiledExt    = ".bin";
+    Config.m_strRawFolder      = "#K4:/data/raw/library/music/";
+    Config.m_arrRawExts.Add(bCString(".xmloc"));
+    Config.m_arrRawExts.Add(bCString(".xmtra"));
+    return Config;
+}
+
+void gCMusicDevice2::LoadLibrary()
+{
+    eCDocArchive Archive;
+    Archive.Create(GetLibraryConfig());
+    Archive.Load();
+    m_mapLocations.ReadDocs(Archive, false);
+    m_mapTransitions.ReadDocs(Archive, false);
+    Archive.Destroy();
+}
+
+gCMusicLocation2 * gCMusicDevice2::FindLocation(bCString const & a_strName) const
+{
+    return m_mapLocations.FindDoc(a_strName);
+}
+
+void gCMusicDevice2::ClearDocuments()
+{
+    m_mapLocations.ReleaseAll();
+    m_mapTransitions.ReleaseAll();
+}
 
 FMOD::System * gCMusicDevice2::GetSystem()
 {

@@ -5,8 +5,12 @@
 // "Music" channel group, and streams and sound information made over the
 // engine's sound resources by name. A stream keeps its resource locked from
 // its construction to its destruction, so the sound stays in memory while
-// the sequencer holds it.
+// the sequencer holds it. The device also keeps the music documents: the
+// locations and transitions of the library, by file key.
 
+#include "engine/io/archivesystem/ts_docobjectmap.h"
+#include "game/music/ts_musiclocation2.h"
+#include "game/music/ts_musictransition2.h"
 #include "game_export.h"
 #include "platform/music/ts_rkmusic.h"
 
@@ -60,9 +64,27 @@ public:
     bool CreateSoundInfo(const char * a_pcName, IRKMusicSoundInfo ** a_ppInfo) override;
     bool CreateSoundStream(const char * a_pcName, IRKMusicSoundStream ** a_ppStream) override;
 
+public:
+    // Loads the library "compiled_music" (raw ".xmloc" and ".xmtra" files
+    // below "#K4:/data/raw/library/music/") and fills both maps; of two
+    // documents of one key the later in the library is kept, documents
+    // without a title are left out.
+    void LoadLibrary();
+    // The location of the name, in any case; no reference added.
+    gCMusicLocation2 * FindLocation(bCString const & a_strName) const;
+    // Releases every document of both maps.
+    void ClearDocuments();
+
+    eTDocObjectMap<gCMusicLocation2> const &   GetLocations() const { return m_mapLocations; }
+    eTDocObjectMap<gCMusicTransition2> const & GetTransitions() const { return m_mapTransitions; }
+
+    static eSDocArchiveConfig GetLibraryConfig();
+
 private:
-    FMOD::System *       m_pSystem;
-    FMOD::ChannelGroup * m_pGroup;
+    eTDocObjectMap<gCMusicLocation2>   m_mapLocations;
+    eTDocObjectMap<gCMusicTransition2> m_mapTransitions;
+    FMOD::System *                     m_pSystem;
+    FMOD::ChannelGroup *               m_pGroup;
 };
 
 #endif

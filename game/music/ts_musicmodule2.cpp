@@ -1,15 +1,209 @@
 #include "game/music/ts_musicmodule2.h"
 
+#include <cmath>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/admin/ts_findmodule.h"
+#include "game/admin/ts_gamecomponents.h"
+#include "game/music/ts_musicdevice2.h"
+#include "game/music/ts_musiclocation2.h"
+#include "platform/music/ts_rkmusic.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCMusicModule2, eCEngineComponentBase)
+
+namespace
+{
+    constexpr TSF32 g_fMusicDefaultFadeSpeed = 0.5f;
+
+    TSF32 MusicClampSituation(TSF32 a_fValue)
+    {
+        // NaN fails both tests and lands on 0.
+        return a_fValue >= 0.0f ? (a_fValue <= 1.0f ? a_fValue : 1.0f) : 0.0f;
+    }
+} // namespace
 
 gCMusicModule2 * gCMusicModule2::GetInstance()
 {
     return g_FindModule<gCMusicModule2>();
 }
 
-gCMusicModule2::~gCMusicModule2() = default;
+IRKModuleMusic * gCMusicModule2::GetSystem()
+{
+    gCMusicModule2 * pInstance = GetInstance();
+    return pInstance ? pInstance->m_pModule : nullptr;
+}
 
-void gCMusicModule2::Request(bCString const &, gEMusicLocationTheme, TSF32) {}
+gCMusicModule2::gCMusicModule2()
+{
+    g_RegisterGameComponent(*this, "gCMusicModule2");
+    m_Processor.SetOwner(this);
+}
+
+gCMusicModule2::~gCMusicModule2()
+{
+    eCProcessor::GetInstance().Unregister(&m_Processor);
+    ReleaseMusic();
+}
+
+bEResult gCMusicModule2::Initialize()
+{
+    if (m_pModule)
+        return eCEngineComponentBase::Initialize();
+    IRKModuleMusic * pModule = RKMusic_QueryModule();
+    if (!pModule)
+        return eCEngineComponentBase::Initialize();
+    eCAudioModule * pAudio  = eCAudioModule::GetInstance();
+    eCAudioSystem * pSystem = pAudio ? pAudio->GetSystem() : nullptr;
+    if (!pSystem || !pSystem->GetHandle())
+    {
+        // Kept, so that Stop and Update still reach it; released at shut-down.
+        m_pModule = pModule;
+        return eCEngineComponentBase::Initialize();
+    }
+    eCAudioChannelGroup * pGroup = pAudio->GetChannelGroup(eEAudioChannelGroup_Music);
+    Attach(pModule, new gCMusicDevice2(pSystem->GetHandle(), pGroup ? pGroup->GetHandle() : nullptr));
+    return eCEngineComponentBase::Initialize();
+}
+
+void gCMusicModule2::Attach(IRKModuleMusic * a_pModule, gCMusicDevice2 * a_pDevice)
+{
+    m_pModule = a_pModule;
+    m_pDevice = a_pDevice;
+    m_pModule->SetDevice(m_pDevice);
+    m_pDevice->LoadLibrary();
+    m_pModule->Start();
+    m_bAutoUpdate = true;
+    ReadFadeSpeed();
+}
+
+void gCMusicModule2::ReadFadeSpeed()
+{
+    bCString const  strKey("/Engine/Audio/Music/SituationFadeSpeed");
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    TSF32           fSpeed = g_fMusicDefaultFadeSpeed;
+    if (!Config.GetValue<TSF32>(strKey, fSpeed, g_fMusicDefaultFadeSpeed))
+        Config.SetValue<TSF32>(eECfgLayer_Global, strKey, g_fMusicDefaultFadeSpeed);
+    // A negative or unreadable speed would fade backwards or never.
+    m_fSituationFadeSpeed = std::isfinite(fSpeed) && fSpeed >= 0.0f ? fSpeed : g_fMusicDefaultFadeSpeed;
+}
+
+bEResult gCMusicModule2::Shutdown()
+{
+    ReleaseMusic();
+    return eCEngineComponentBase::Shutdown();
+}
+
+void gCMusicModule2::ReleaseMusic()
+{
+    if (m_pModule)
+        m_pModule->Stop();
+    if (m_pLocation)
+        m_pLocation->ReleaseReference();
+    m_pLocation = nullptr;
+    if (m_pDevice)
+        m_pDevice->ClearDocuments();
+    if (m_pModule)
+        m_pModule->Release();
+    m_pModule = nullptr;
+    delete m_pDevice;
+    m_pDevice     = nullptr;
+    m_bAutoUpdate = false;
+}
+
+void gCMusicModule2::Process()
+{
+    if (m_bAutoUpdate)
+    {
+        UpdateTheme();
+        UpdateSituation(eCTimer::GetInstance().GetFrameTimeInSeconds());
+    }
+    if (m_pModule)
+        m_pModule->Update();
+}
+
+void gCMusicModule2::ReplaceLocation(gCMusicLocation2 * a_pLocation, bCString const & a_strName)
+{
+    a_pLocation->AddReference();
+    if (m_pLocation)
+        m_pLocation->ReleaseReference();
+    m_pLocation       = a_pLocation;
+    m_strLocationName = a_strName;
+}
+
+void gCMusicModule2::Request(bCString const & a_strLocation, gEMusicLocationTheme a_enuDayTime, TSF32 a_fSituation)
+{
+    if (m_bScriptLock || !m_pDevice)
+        return;
+    if (gCMusicLocation2 * pLocation = m_pDevice->FindLocation(a_strLocation))
+        ReplaceLocation(pLocation, a_strLocation);
+    m_enuDayTime          = a_enuDayTime;
+    m_fRequestedSituation = MusicClampSituation(a_fSituation);
+    UpdateTheme();
+    UpdateSituation(eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+void gCMusicModule2::RequestLocation(bCString const & a_strLocation)
+{
+    if (!m_pDevice)
+        return;
+    gCMusicLocation2 * pLocation = m_pDevice->FindLocation(a_strLocation);
+    if (!pLocation)
+        return;
+    ReplaceLocation(pLocation, a_strLocation);
+    UpdateTheme();
+}
+
+void gCMusicModule2::RequestDayTime(gEMusicLocationTheme a_enuDayTime)
+{
+    m_enuDayTime = a_enuDayTime;
+    UpdateTheme();
+}
+
+void gCMusicModule2::RequestSituation(TSF32 a_fSituation)
+{
+    m_fRequestedSituation = MusicClampSituation(a_fSituation);
+    UpdateSituation(eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+void gCMusicModule2::Stop()
+{
+    if (m_pModule)
+        m_pModule->Stop();
+}
+
+void gCMusicModule2::Halt()
+{
+    Stop();
+    m_bAutoUpdate = false;
+    m_bScriptLock = true;
+}
+
+void gCMusicModule2::UpdateTheme()
+{
+    if (m_pModule && m_pLocation)
+        m_pModule->PlayTheme(m_pLocation->GetTheme(m_enuDayTime));
+}
+
+// The step is not cut at the request: the value may pass it and then swing
+// around it by less than one step, settling only on an exact landing or at
+// 0 or 1.
+void gCMusicModule2::UpdateSituation(TSF32 a_fFrameSeconds)
+{
+    if (!m_pModule)
+        return;
+    if (m_fRequestedSituation != m_fCurrentSituation)
+    {
+        TSF32 const fStep = a_fFrameSeconds * m_fSituationFadeSpeed;
+        if (m_fRequestedSituation > m_fCurrentSituation)
+            m_fCurrentSituation += fStep;
+        else
+            m_fCurrentSituation -= fStep;
+        m_fCurrentSituation = MusicClampSituation(m_fCurrentSituation);
+    }
+    m_pModule->SetSituation(m_fCurrentSituation);
+}
