@@ -53,6 +53,16 @@ bCString gCMusicTransition2::GetRawPath() const
     return bCString("#K4:/data/raw/library/music/");
 }
 
+void gCMusicTransition2::PostLoad()
+{
+    eCDocObject::PostLoad();
+    if (!m_pTransition || GetFileTitleA() == m_strBuiltTitle)
+        return;
+    bCString const strSound = GetOverlayTrack();
+    Build();
+    SetOverlayTrack(strSound);
+}
+
 TSBool gCMusicTransition2::Serialize(bCXMLParserNode * a_pNode)
 {
     if (!a_pNode)
@@ -83,9 +93,10 @@ void gCMusicTransition2::Build()
     IRKModuleMusic * pSystem = gCMusicModule2::GetSystem();
     if (!pSystem)
         return;
-    bCString const  strTitle = GetFileTitleA();
-    IRKMusicTrack * pTrack   = pSystem->GetTrack((strTitle + " [O]").GetText());
-    m_pTransition            = pSystem->GetTransition(strTitle.GetText());
+    bCString const strTitle = GetFileTitleA();
+    m_strBuiltTitle         = strTitle;
+    IRKMusicTrack * pTrack  = pSystem->GetTrack((strTitle + " [O]").GetText());
+    m_pTransition           = pSystem->GetTransition(strTitle.GetText());
     if (m_pTransition)
         m_pTransition->SetOverlayTrack(pTrack);
     if (pTrack)

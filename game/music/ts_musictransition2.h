@@ -4,7 +4,11 @@
 // gCMusicTransition2: a transition of the music library (".xmtra"): the
 // sequencer's transition named after the file title, with the overlay track
 // "<title> [O]". Renaming the document leaves the sequencer's objects as
-// they are.
+// they are. A load, though, reads the document before it gives it the
+// file's title: without more, every transition read from raw files would be
+// built under the empty title and share one sequencer transition, the last
+// read overlay winning. So after a load a transition built under another
+// title is built again under its own, keeping the overlay sound it read.
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/archivesystem/ts_docobject.h"
@@ -26,6 +30,7 @@ public:
 public:
     bCString GetRawExt() const override;
     bCString GetRawPath() const override;
+    void     PostLoad() override;
 
     TSBool                 Serialize(bCXMLParserNode * a_pNode) override;
     TSBool                 Deserialize(bCXMLParserNode * a_pNode) override;
@@ -44,6 +49,7 @@ private:
 
 private:
     IRKMusicTransition * m_pTransition = nullptr;
+    bCString             m_strBuiltTitle;
 };
 
 #endif

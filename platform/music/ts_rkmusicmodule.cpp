@@ -92,7 +92,10 @@ bCString CRKMusicTrackLocal::GetSound()
 
 void CRKMusicTrackLocal::SetName(const char * a_pcName)
 {
-    m_strName = a_pcName ? a_pcName : "";
+    std::string const strOld = m_strName;
+    m_strName                = a_pcName ? a_pcName : "";
+    if (m_pIndex && strOld != m_strName)
+        m_pIndex->OnRename(this, strOld, m_strName);
 }
 
 void CRKMusicTrackLocal::SetSound(const char * a_pcName)
@@ -113,7 +116,10 @@ bCString CRKMusicThemeLocal::GetName()
 
 void CRKMusicThemeLocal::SetName(const char * a_pcName)
 {
-    m_strName = a_pcName ? a_pcName : "";
+    std::string const strOld = m_strName;
+    m_strName                = a_pcName ? a_pcName : "";
+    if (m_pIndex && strOld != m_strName)
+        m_pIndex->OnRename(this, strOld, m_strName);
 }
 
 IRKMusicTrack * CRKMusicThemeLocal::GetTrack(TSI32 a_iIndex)
@@ -176,12 +182,27 @@ void CRKMusicTransitionLocal::SetOverlayTrack(IRKMusicTrack * a_pTrack)
 CRKMusicModuleLocal::~CRKMusicModuleLocal()
 {
     StopAll();
+    // Objects a caller still holds outlive the index.
     for (auto & Entry : m_mapTracks)
+    {
+        static_cast<CRKMusicTrackLocal *>(Entry.second)->m_pIndex = nullptr;
         Entry.second->Release();
+    }
     for (auto & Entry : m_mapThemes)
+    {
+        static_cast<CRKMusicThemeLocal *>(Entry.second)->m_pIndex = nullptr;
         Entry.second->Release();
+    }
     for (auto & Entry : m_arrTransitions)
         Entry->Release();
+    for (IRKUnknown * pObject : m_arrShadowed)
+    {
+        if (auto * pTrack = dynamic_cast<CRKMusicTrackLocal *>(pObject))
+            pTrack->m_pIndex = nullptr;
+        if (auto * pTheme = dynamic_cast<CRKMusicThemeLocal *>(pObject))
+            pTheme->m_pIndex = nullptr;
+        pObject->Release();
+    }
 }
 
 TSI64 CRKMusicModuleLocal::GetGlobalTime()
@@ -254,6 +275,7 @@ IRKMusicTrack * CRKMusicModuleLocal::GetTrack(const char * a_pcName)
     {
         CRKMusicTrackLocal * pTrack = g_RKNewObject<CRKMusicTrackLocal>();
         pTrack->SetName(strName.c_str());
+        pTrack->m_pIndex = this;
         pTrack->AddRef();
         It = m_mapTracks.emplace(strName, pTrack).first;
     }
@@ -270,6 +292,7 @@ IRKMusicTheme * CRKMusicModuleLocal::GetTheme(const char * a_pcName)
     {
         CRKMusicThemeLocal * pTheme = g_RKNewObject<CRKMusicThemeLocal>();
         pTheme->SetName(strName.c_str());
+        pTheme->m_pIndex = this;
         pTheme->AddRef();
         It = m_mapThemes.emplace(strName, pTheme).first;
     }
@@ -292,6 +315,26 @@ IRKMusicTransition * CRKMusicModuleLocal::GetTransition(const char * a_pcName)
     IRKMusicTransition * pTransition = m_arrTransitions[It->second];
     pTransition->AddRef();
     return pTransition;
+}
+
+// The object moves to its new name; an object already there keeps it (its
+// name is then taken twice, and the look-up finds the one that had it
+// first).
+void CRKMusicModuleLocal::OnRename(IRKUnknown * a_pObject, std::string const & a_strOld, std::string const & a_strNew)
+{
+    auto Move = [&](auto & a_rMap)
+    {
+        auto It = a_rMap.find(a_strOld);
+        if (It == a_rMap.end() || static_cast<IRKUnknown *>(It->second) != a_pObject)
+            return false;
+        auto * pObject = It->second;
+        a_rMap.erase(It);
+        if (!a_rMap.emplace(a_strNew, pObject).second)
+            m_arrShadowed.push_back(pObject);
+        return true;
+    };
+    if (!Move(m_mapTracks))
+        Move(m_mapThemes);
 }
 
 void CRKMusicModuleLocal::Start()

@@ -25,9 +25,23 @@ namespace FMOD
 
 void g_RKMusicLog(std::string a_strLine);
 
+// The index of a module's named objects by their current names: a renamed
+// object is found under its new name, and its old name is free for a new
+// object (documents build under a provisional name and rename afterwards).
+class CRKMusicNameIndex
+{
+public:
+    virtual void OnRename(IRKUnknown * a_pObject, std::string const & a_strOld, std::string const & a_strNew) = 0;
+
+protected:
+    ~CRKMusicNameIndex() = default;
+};
+
 class CRKMusicTrackLocal : public CRKUnknown, public IRKMusicTrack
 {
 public:
+    CRKMusicNameIndex * m_pIndex = nullptr;
+
     bCString GetName() override;
     bCString GetSound() override;
     void     SetName(const char * a_pcName) override;
@@ -46,6 +60,8 @@ public:
         ETrack_Count = 2
     };
     ~CRKMusicThemeLocal() override;
+
+    CRKMusicNameIndex * m_pIndex = nullptr;
 
     bCString        GetName() override;
     void            SetName(const char * a_pcName) override;
@@ -78,7 +94,7 @@ private:
     IRKMusicTrack * m_pOverlay = nullptr;
 };
 
-class CRKMusicModuleLocal : public CRKUnknown, public IRKModuleMusic
+class CRKMusicModuleLocal : public CRKUnknown, public IRKModuleMusic, private CRKMusicNameIndex
 {
 public:
     ~CRKMusicModuleLocal() override;
@@ -122,6 +138,7 @@ private:
     TSU32           NextLinkOfPlaying();
     void            UpdatePlaying();
     void            UpdateOverlayPhase();
+    void OnRename(IRKUnknown * a_pObject, std::string const & a_strOld, std::string const & a_strNew) override;
 
     IRKMusicDevice *                       m_pDevice        = nullptr;
     bool                                   m_bStarted       = false;
@@ -144,6 +161,8 @@ private:
     std::map<std::string, IRKMusicTheme *> m_mapThemes;
     std::map<std::string, std::size_t>     m_mapTransitionIndex;
     std::vector<IRKMusicTransition *>      m_arrTransitions;
+    // Objects renamed onto a name another object had; still held.
+    std::vector<IRKUnknown *> m_arrShadowed;
 };
 
 #endif

@@ -474,3 +474,38 @@ TEST_F(MusicSequencer, ChangedTrackSoundRestartsThePlayingTheme)
     EXPECT_EQ(1, m_Device.m_mapStreamsMade["calm"]);
     EXPECT_EQ(2, GroupChannels());
 }
+
+TEST_F(MusicSequencer, RenamedObjectsAreFoundUnderTheirNewNames)
+{
+    IRKMusicTheme * pFirst = m_pModule->GetTheme("Location [D]");
+    pFirst->SetName("Town [D]");
+    IRKMusicTheme * pFound = m_pModule->GetTheme("Town [D]");
+    EXPECT_EQ(pFirst, pFound);
+    // The old name is free again: a new theme.
+    IRKMusicTheme * pSecond = m_pModule->GetTheme("Location [D]");
+    EXPECT_NE(pFirst, pSecond);
+    // Renamed onto a taken name, the first holder keeps it.
+    pSecond->SetName("Town [D]");
+    IRKMusicTheme * pAgain = m_pModule->GetTheme("Town [D]");
+    EXPECT_EQ(pFirst, pAgain);
+
+    IRKMusicTrack * pTrack = m_pModule->GetTrack("Location [D] [E]");
+    pTrack->SetName("Town [D] [E]");
+    IRKMusicTrack * pTrackFound = m_pModule->GetTrack("Town [D] [E]");
+    EXPECT_EQ(pTrack, pTrackFound);
+    for (IRKUnknown * p : std::initializer_list<IRKUnknown *>{pFirst, pFound, pSecond, pAgain, pTrack, pTrackFound})
+        p->Release();
+}
+
+TEST_F(MusicSequencer, ObjectsHeldPastTheModuleStayUsable)
+{
+    IRKMusicTheme * pTheme = m_pModule->GetTheme("Town [D]");
+    IRKMusicTrack * pTrack = m_pModule->GetTrack("Town [D] [E]");
+    m_pModule->Release();
+    m_pModule = nullptr;
+    pTheme->SetName("Harbour [D]");
+    pTrack->SetName("Harbour [D] [E]");
+    EXPECT_STREQ("Harbour [D]", pTheme->GetName().GetText());
+    EXPECT_EQ(0u, pTheme->Release());
+    EXPECT_EQ(0u, pTrack->Release());
+}
