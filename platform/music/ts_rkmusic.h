@@ -118,7 +118,7 @@ public:
     // The theme keeps its own reference; the caller keeps its own.
     virtual void  SetTrack(TSI32 a_iIndex, IRKMusicTrack * a_pTrack) = 0;
     virtual TSI32 GetTransition()                                    = 0;
-    // 0 none; n the n-th transition the module made.
+    // 0 none; n the n-th transition the module made with a name.
     virtual void SetTransition(TSI32 a_iTransition) = 0;
     // A track's sound changed: a playing theme asks for its streams anew.
     virtual void UpdateTracks() = 0;

@@ -310,6 +310,7 @@ IRKMusicTransition * CRKMusicModuleLocal::GetTransition(const char * a_pcName)
         CRKMusicTransitionLocal * pTransition = g_RKNewObject<CRKMusicTransitionLocal>();
         pTransition->AddRef();
         m_arrTransitions.push_back(pTransition);
+        m_arrTransitionNames.push_back(strName);
         It = m_mapTransitionIndex.emplace(strName, m_arrTransitions.size() - 1).first;
     }
     IRKMusicTransition * pTransition = m_arrTransitions[It->second];
@@ -450,16 +451,20 @@ void CRKMusicModuleLocal::BeginTheme(IRKMusicTheme * a_pTheme)
         RequestStream(m_arrVoices[i], pTheme->GetTrackSound(i));
 }
 
-// The overlay of the transition the theme names (1-based in the order the
-// transitions were made); null without one.
+// The overlay of the transition the theme names: number n is the n-th
+// transition made with a name (one without a name is a document's
+// provisional one); null without one.
 IRKMusicTrack * CRKMusicModuleLocal::OverlayOf(IRKMusicTheme * a_pTheme)
 {
     if (!a_pTheme)
         return nullptr;
-    TSI32 const iTransition = a_pTheme->GetTransition();
-    if (iTransition <= 0 || static_cast<std::size_t>(iTransition) > m_arrTransitions.size())
+    TSI32 iLeft = a_pTheme->GetTransition();
+    if (iLeft <= 0)
         return nullptr;
-    return m_arrTransitions[static_cast<std::size_t>(iTransition) - 1]->GetOverlayTrack();
+    for (std::size_t i = 0; i < m_arrTransitions.size(); ++i)
+        if (!m_arrTransitionNames[i].empty() && --iLeft == 0)
+            return m_arrTransitions[i]->GetOverlayTrack();
+    return nullptr;
 }
 
 FMOD::Channel * CRKMusicModuleLocal::LeadChannel() const

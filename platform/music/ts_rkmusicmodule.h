@@ -161,6 +161,7 @@ private:
     std::map<std::string, IRKMusicTheme *> m_mapThemes;
     std::map<std::string, std::size_t>     m_mapTransitionIndex;
     std::vector<IRKMusicTransition *>      m_arrTransitions;
+    std::vector<std::string>               m_arrTransitionNames;
     // Objects renamed onto a name another object had; still held.
     std::vector<IRKUnknown *> m_arrShadowed;
 };

@@ -394,8 +394,11 @@ TEST_F(MusicSequencer, ThemeChangeWaitsForTheNextLink)
 TEST_F(MusicSequencer, TransitionOverlayPlaysOnceBeforeTheNewTheme)
 {
     AddClip("sting", g_fStingLevel, 200, {}, FMOD_OPENMEMORY | FMOD_LOOP_OFF | FMOD_2D);
-    IRKMusicTheme *      pTown       = Theme("Town", "explore", "fight");
-    IRKMusicTheme *      pField      = Theme("Field", "calm", "fight");
+    IRKMusicTheme * pTown  = Theme("Town", "explore", "fight");
+    IRKMusicTheme * pField = Theme("Field", "calm", "fight");
+    // A transition without a name does not count.
+    IRKMusicTransition * pUnnamed = m_pModule->GetTransition("");
+    pUnnamed->Release();
     IRKMusicTransition * pTransition = m_pModule->GetTransition("Into the field");
     IRKMusicTrack *      pSting      = m_pModule->GetTrack("Into the field [O]");
     pSting->SetSound("sting");
