@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/audio/objects/ts_audiochannel.h"
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_findmodule.h"
@@ -19,6 +21,12 @@ TS_IMPLEMENT_PROPERTYOBJECT(gCMusicModule2, eCEngineComponentBase)
 namespace
 {
     constexpr TSF32 g_fMusicDefaultFadeSpeed = 0.5f;
+
+    eCAudioChannelGroup * MusicGroup(eEAudioChannelGroup a_enuGroup)
+    {
+        eCAudioModule * pAudio = eCAudioModule::GetInstance();
+        return pAudio ? pAudio->GetChannelGroup(a_enuGroup) : nullptr;
+    }
 
     TSF32 MusicClampSituation(TSF32 a_fValue)
     {
@@ -100,6 +108,9 @@ bEResult gCMusicModule2::Shutdown()
 
 void gCMusicModule2::ReleaseMusic()
 {
+    // A running overlay ends while its channel group is still there.
+    if (m_bOverlayActive)
+        AbortOverlay();
     if (m_pModule)
         m_pModule->Stop();
     if (m_pLocation)
@@ -117,6 +128,7 @@ void gCMusicModule2::ReleaseMusic()
 
 void gCMusicModule2::Process()
 {
+    UpdateOverlay(eCTimer::GetInstance().GetFrameTimeInSeconds());
     if (m_bAutoUpdate)
     {
         UpdateTheme();
@@ -206,4 +218,79 @@ void gCMusicModule2::UpdateSituation(TSF32 a_fFrameSeconds)
         m_fCurrentSituation = MusicClampSituation(m_fCurrentSituation);
     }
     m_pModule->SetSituation(m_fCurrentSituation);
+}
+
+void gCMusicModule2::StartOverlay(bCString const & a_strSound)
+{
+    if (m_bOverlayActive)
+        return;
+    eCSoundResource2 *    pSound = eCResource2::GetSound(a_strSound);
+    eCAudioChannelGroup * pMusic = MusicGroup(eEAudioChannelGroup_Music);
+    // The cache answers every name; a sound without a file does not exist.
+    if (!pSound || !pSound->Exists() || !pMusic)
+        return;
+    pMusic->GetVolume(m_fSavedMusicVolume);
+    m_fOverlayTarget = 1.0f;
+    m_fOverlayLevel  = 0.0f;
+    m_pOverlaySound  = pSound;
+    m_bOverlayActive = true;
+}
+
+void gCMusicModule2::StopOverlay()
+{
+    if (m_bOverlayActive)
+        m_fOverlayTarget = 0.0f;
+}
+
+void gCMusicModule2::UpdateOverlay(TSF32 a_fFrameSeconds)
+{
+    if (!m_bOverlayActive)
+        return;
+    eCAudioChannelGroup * pMusic   = MusicGroup(eEAudioChannelGroup_Music);
+    eCAudioChannelGroup * pCredits = MusicGroup(eEAudioChannelGroup_Credits);
+    if (!pMusic || !pCredits)
+        return;
+    if (m_fOverlayTarget != m_fOverlayLevel)
+    {
+        TSF32 const fStep = a_fFrameSeconds * m_fOverlayFadeSpeed;
+        m_fOverlayLevel += m_fOverlayTarget > m_fOverlayLevel ? fStep : -fStep;
+        m_fOverlayLevel = MusicClampSituation(m_fOverlayLevel);
+        // A trace of the music stays audible under the overlay (a float's
+        // 1/255).
+        double const dMusic = (1.0 - static_cast<double>(m_fOverlayLevel)) * static_cast<double>(m_fSavedMusicVolume) +
+                              static_cast<double>(1.0f / 255.0f);
+        pMusic->SetVolume(static_cast<TSF32>(dMusic));
+        pCredits->SetVolume(m_fOverlayLevel);
+    }
+    // The resource may have gone with its cache.
+    if ((m_fOverlayTarget == 0.0f && m_fOverlayLevel == 0.0f) || !m_pOverlaySound ||
+        !eCSoundResource2::IsAlive(m_pOverlaySound))
+    {
+        AbortOverlay();
+        return;
+    }
+    if (m_pOverlaySound->RequestData(eEResourceLoadMode_Lazy) == eEResourceState_Pending || m_pOverlayChannel)
+        return;
+    m_pOverlayChannel = new eCAudioChannel;
+    m_pOverlaySound->Play2D(eEAudioChannelGroup_Credits, 1.0f, m_pOverlayChannel);
+    m_pOverlayChannel->Pause(TSTrue);
+    m_pOverlayChannel->SetLoopMode(2);
+    m_pOverlayChannel->SetLoopCount(-1);
+    m_pOverlayChannel->Pause(TSFalse);
+}
+
+void gCMusicModule2::AbortOverlay()
+{
+    if (eCAudioChannelGroup * pMusic = MusicGroup(eEAudioChannelGroup_Music))
+        pMusic->SetVolume(m_fSavedMusicVolume);
+    if (eCAudioChannelGroup * pCredits = MusicGroup(eEAudioChannelGroup_Credits))
+        pCredits->SetVolume(0.0f);
+    m_bOverlayActive = false;
+    m_pOverlaySound  = nullptr;
+    if (m_pOverlayChannel)
+    {
+        m_pOverlayChannel->Stop();
+        delete m_pOverlayChannel;
+        m_pOverlayChannel = nullptr;
+    }
 }

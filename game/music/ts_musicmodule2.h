@@ -17,6 +17,8 @@
 #include "game_export.h"
 
 class IRKModuleMusic;
+class eCAudioChannel;
+class eCSoundResource2;
 class gCMusicDevice2;
 class gCMusicLocation2;
 
@@ -69,6 +71,16 @@ public:
     // The sequencer stops, auto-update goes off and the script lock on.
     void Halt();
 
+    // An engine sound looped on the "Credits" group and cross-faded against
+    // the music group in a second (the credits roll's play list). Ignored
+    // while one runs or fades out, for an unknown sound or without a music
+    // group. StopOverlay fades it out; then the music group's volume comes
+    // back.
+    void  StartOverlay(bCString const & a_strSound);
+    void  StopOverlay();
+    bool  IsOverlayPlaying() const { return m_bOverlayActive; }
+    TSF32 GetOverlayLevel() const { return m_fOverlayLevel; }
+
     gCMusicDevice2 *     GetDevice() const { return m_pDevice; }
     gCMusicLocation2 *   GetLocation() const { return m_pLocation; }
     bCString const &     GetLocationName() const { return m_strLocationName; }
@@ -84,9 +96,12 @@ protected:
     void Attach(IRKModuleMusic * a_pModule, gCMusicDevice2 * a_pDevice);
     // One situation step of the frame time (seconds).
     void UpdateSituation(TSF32 a_fFrameSeconds);
+    // One overlay step of the frame time (seconds).
+    void UpdateOverlay(TSF32 a_fFrameSeconds);
 
 private:
     void UpdateTheme();
+    void AbortOverlay();
     void ReplaceLocation(gCMusicLocation2 * a_pLocation, bCString const & a_strName);
     void ReadFadeSpeed();
     // Stops the sequencer and lets go of location, documents, sequencer and
@@ -103,8 +118,15 @@ private:
     TSF32                              m_fRequestedSituation = 0.0f;
     TSF32                              m_fCurrentSituation   = 0.0f;
     bCString                           m_strLocationName;
-    gCMusicLocation2 *                 m_pLocation  = nullptr;
-    gEMusicLocationTheme               m_enuDayTime = gEMusicLocationTheme_Day;
+    gCMusicLocation2 *                 m_pLocation         = nullptr;
+    gEMusicLocationTheme               m_enuDayTime        = gEMusicLocationTheme_Day;
+    TSF32                              m_fOverlayFadeSpeed = 1.0f;
+    TSF32                              m_fSavedMusicVolume = 1.0f;
+    TSF32                              m_fOverlayTarget    = 0.0f;
+    TSF32                              m_fOverlayLevel     = 0.0f;
+    bool                               m_bOverlayActive    = false;
+    eCSoundResource2 *                 m_pOverlaySound     = nullptr;
+    eCAudioChannel *                   m_pOverlayChannel   = nullptr;
 };
 
 #endif

@@ -14,8 +14,14 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
+#include "engine/components/resource/ts_resourcestream2.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/ts_resourcetesting.h"
+#include "fmod/ts_fmodtesthelp.h"
 #include "game/music/ts_musicdevice2.h"
 #include "game/music/ts_musiclocation2.h"
 #include "game/music/ts_musicmodule2.h"
@@ -33,6 +39,7 @@ namespace
     {
     public:
         using gCMusicModule2::Attach;
+        using gCMusicModule2::UpdateOverlay;
         using gCMusicModule2::UpdateSituation;
     };
 
@@ -335,4 +342,84 @@ TEST_F(MusicModule, WithoutSequencerNothingIsMadeAndNothingFails)
     pLocation->ReleaseReference();
     EXPECT_EQ(gCMusicTransition2::LoadRawTransition(bCString("#K4:/data/raw/library/music/Town.xmloc")), nullptr)
         << "a location is no transition";
+}
+
+TEST_F(MusicModule, OverlayFadesInAndOutAgainstTheMusicGroup)
+{
+    // A compiled sound of 300 ms, loaded at once.
+    eCResourceModule2::GetInstance()->SetImmediateMode(true);
+    {
+        eCSoundResource2 Resource;
+        eCResource2TestAccess::SetName(Resource, "credits_theme");
+        Resource.AccessFlags()        = 1;
+        auto const              Bytes = fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f));
+        eCResourceOutputStream2 Data;
+        Data.Write(Bytes.data(), static_cast<TSU32>(Bytes.size()));
+        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/credits_theme._xsnd"), "",
+                                                SRKFileTime{}, Data));
+        ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+            bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+    }
+    StartMusic();
+    eCAudioChannelGroup * pMusic   = eCAudioModule::GetInstance()->GetChannelGroup(eEAudioChannelGroup_Music);
+    eCAudioChannelGroup * pCredits = eCAudioModule::GetInstance()->GetChannelGroup(eEAudioChannelGroup_Credits);
+    ASSERT_NE(pMusic, nullptr);
+    ASSERT_NE(pCredits, nullptr);
+    auto const Volume = [](eCAudioChannelGroup * a_pGroup)
+    {
+        TSF32 fVolume = -1.0f;
+        a_pGroup->GetVolume(fVolume);
+        return fVolume;
+    };
+    auto const Playing = [&]
+    {
+        int n = -1;
+        pCredits->GetHandle()->getNumChannels(&n);
+        return n;
+    };
+    TSF32 const fSaved = Volume(pMusic);
+
+    m_pMusic->StartOverlay(bCString("no such sound"));
+    EXPECT_FALSE(m_pMusic->IsOverlayPlaying());
+    m_pMusic->StartOverlay(bCString("credits_theme"));
+    ASSERT_TRUE(m_pMusic->IsOverlayPlaying());
+    EXPECT_EQ(m_pMusic->GetOverlayLevel(), 0.0f);
+
+    double const dTrace = static_cast<double>(1.0f / 255.0f);
+    m_pMusic->UpdateOverlay(0.5f);
+    EXPECT_EQ(m_pMusic->GetOverlayLevel(), 0.5f);
+    EXPECT_FLOAT_EQ(Volume(pMusic), static_cast<TSF32>(0.5 * fSaved + dTrace));
+    EXPECT_EQ(Volume(pCredits), 0.5f);
+    EXPECT_EQ(Playing(), 1);
+    // A second start while one runs changes nothing.
+    m_pMusic->StartOverlay(bCString("credits_theme"));
+    EXPECT_EQ(m_pMusic->GetOverlayLevel(), 0.5f);
+    m_pMusic->UpdateOverlay(0.7f);
+    EXPECT_EQ(m_pMusic->GetOverlayLevel(), 1.0f);
+    EXPECT_FLOAT_EQ(Volume(pMusic), static_cast<TSF32>(dTrace));
+    EXPECT_EQ(Playing(), 1) << "one channel, looped";
+
+    m_pMusic->StopOverlay();
+    m_pMusic->UpdateOverlay(0.5f);
+    EXPECT_TRUE(m_pMusic->IsOverlayPlaying());
+    m_pMusic->StartOverlay(bCString("credits_theme"));
+    EXPECT_EQ(m_pMusic->GetOverlayLevel(), 0.5f) << "nor one while it fades out";
+    m_pMusic->UpdateOverlay(0.5f);
+    EXPECT_FALSE(m_pMusic->IsOverlayPlaying());
+    EXPECT_EQ(Volume(pMusic), fSaved);
+    EXPECT_EQ(Volume(pCredits), 0.0f);
+    EXPECT_EQ(Playing(), 0);
+    // The credits group stays silent until the next overlay.
+    m_pMusic->UpdateOverlay(0.5f);
+    EXPECT_EQ(Volume(pCredits), 0.0f);
+
+    // An overlay running at shut-down ends with it.
+    m_pMusic->StartOverlay(bCString("credits_theme"));
+    m_pMusic->UpdateOverlay(0.5f);
+    EXPECT_EQ(Playing(), 1);
+    EXPECT_EQ(m_pMusic->Shutdown(), bEResult_Ok);
+    EXPECT_FALSE(m_pMusic->IsOverlayPlaying());
+    EXPECT_EQ(Playing(), 0);
+    EXPECT_EQ(Volume(pMusic), fSaved);
+    eCResourceModule2::GetInstance()->SetImmediateMode(false);
 }
