@@ -9,6 +9,7 @@
 #include "engine/components/audio/objects/ts_audiosystem.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gamecomponents.h"
@@ -34,6 +35,104 @@ namespace
         return a_fValue >= 0.0f ? (a_fValue <= 1.0f ? a_fValue : 1.0f) : 0.0f;
     }
 } // namespace
+
+namespace
+{
+    constexpr TSU32 g_u32MusicStatTopic = 0xFFFFFF00;
+    constexpr TSU32 g_u32MusicStatValue = 0xFFFFFFFF;
+    constexpr TSU32 g_u32MusicStatPart  = 0xFFFF2222;
+
+    char const * MusicSituationName(TSF32 a_fSituation)
+    {
+        if (a_fSituation < 0.25f)
+            return "explore";
+        return a_fSituation < 0.75f ? "danger" : "fight";
+    }
+
+    class eCStatisticMusicModule2 : public eCStatisticText
+    {
+    public:
+        explicit eCStatisticMusicModule2(gCMusicModule2 * a_pModule)
+            : eCStatisticText(bCString("Music")), m_pModule(a_pModule)
+        {
+        }
+
+        void Update() override
+        {
+            RemoveAllItems();
+            gCMusicModule2 & Module = *m_pModule;
+            AddItem(bCString("Options:"), g_u32MusicStatTopic, 0);
+            AddItem(bCString::GetFormattedString("Script-Lock: %s", Module.IsLocked() ? "on" : "off"),
+                    g_u32MusicStatValue, 20);
+            AddItem(bCString::GetFormattedString("Auto-Update: %s", Module.IsAutoUpdateEnabled() ? "on" : "off"),
+                    g_u32MusicStatValue, 20);
+            AddItem(bCString(), g_u32MusicStatTopic, 0);
+            AddItem(bCString("Module:"), g_u32MusicStatTopic, 0);
+            gCMusicLocation2 * pLocation = Module.GetLocation();
+            AddItem(bCString("Location: ") + (pLocation ? pLocation->GetFileTitleA() : bCString("<empty>")),
+                    g_u32MusicStatValue, 20);
+            char const * pcDayTime = Module.GetDayTime() == gEMusicLocationTheme_Day     ? "Day"
+                                     : Module.GetDayTime() == gEMusicLocationTheme_Night ? "Night"
+                                                                                         : "<invalid>";
+            AddItem(bCString("DayTime: ") + pcDayTime, g_u32MusicStatValue, 20);
+            TSF32 const fSituation = Module.GetCurrentSituation();
+            AddItem(bCString::GetFormattedString("Situation: %s [%4.2f]", MusicSituationName(fSituation),
+                                                 static_cast<double>(fSituation)),
+                    g_u32MusicStatValue, 20);
+            AddItem(bCString(), g_u32MusicStatTopic, 0);
+            AddItem(bCString("Sequencer:"), g_u32MusicStatTopic, 0);
+            AddItem(bCString("Timing: "), g_u32MusicStatPart, 20);
+            IRKModuleMusic * pSystem = Module.GetSequencer();
+            TSI64 const      i64Time = pSystem ? pSystem->GetGlobalTime() : 0;
+            AddItem(bCString::GetFormattedString("Global Time: %02d:%02d:%02d.%03d",
+                                                 static_cast<int>(i64Time / CRKTimeSpan::TicksPerHour % 24),
+                                                 static_cast<int>(i64Time / CRKTimeSpan::TicksPerMinute % 60),
+                                                 static_cast<int>(i64Time / CRKTimeSpan::TicksPerSecond % 60),
+                                                 static_cast<int>(i64Time / CRKTimeSpan::TicksPerMillisecond % 1000)),
+                    g_u32MusicStatValue, 40);
+            TSI64 const i64Threshold = CRKTimeSpan::FromMilliseconds(pSystem ? pSystem->GetThreshold() : 0).GetTicks();
+            AddItem(bCString::GetFormattedString("Threshold: %4.2f seconds",
+                                                 static_cast<double>(i64Threshold) /
+                                                     static_cast<double>(CRKTimeSpan::TicksPerSecond)),
+                    g_u32MusicStatValue, 40);
+            IRKMusicTheme * pCurrent = pSystem ? pSystem->GetCurrentTheme() : nullptr;
+            IRKMusicTheme * pNext    = pSystem ? pSystem->GetNextTheme() : nullptr;
+            AddTheme("Current Theme: ", pCurrent);
+            AddTheme("Next Theme: ", pNext != pCurrent ? pNext : nullptr);
+            for (IRKMusicTheme * pTheme : {pCurrent, pNext})
+                if (pTheme)
+                    pTheme->Release();
+        }
+
+    private:
+        void AddTheme(char const * a_pcTitle, IRKMusicTheme * a_pTheme)
+        {
+            AddItem(bCString(a_pcTitle) + (a_pTheme ? a_pTheme->GetName() : bCString("---")), g_u32MusicStatPart, 20);
+            char const * const arrKinds[2] = {"Explore Track: ", "Fight Track: "};
+            for (TSI32 i = 0; i < 2; ++i)
+            {
+                IRKMusicTrack * pTrack = a_pTheme ? a_pTheme->GetTrack(i) : nullptr;
+                bCString        strLine(arrKinds[i]);
+                if (pTrack)
+                {
+                    strLine += bCString::GetFormattedString("%s [%s]", pTrack->GetName().GetText(),
+                                                            pTrack->GetSound().GetText());
+                    pTrack->Release();
+                }
+                else
+                    strLine += "---";
+                AddItem(strLine, g_u32MusicStatValue, 40);
+            }
+        }
+
+        gCMusicModule2 * m_pModule;
+    };
+} // namespace
+
+eCStatistic * gCMusicModule2::CreateStatistics()
+{
+    return m_pDevice ? new eCStatisticMusicModule2(this) : nullptr;
+}
 
 gCMusicModule2 * gCMusicModule2::GetInstance()
 {

@@ -50,6 +50,8 @@ public:
     bEResult Initialize() override;
     bEResult Shutdown() override;
     void     Process() override;
+    // The page "Music" (options, module, sequencer); null without device.
+    eCStatistic * CreateStatistics() override;
 
 public:
     // The location's theme of the day time at the situation; ignored while
@@ -81,6 +83,7 @@ public:
     bool  IsOverlayPlaying() const { return m_bOverlayActive; }
     TSF32 GetOverlayLevel() const { return m_fOverlayLevel; }
 
+    IRKModuleMusic *     GetSequencer() const { return m_pModule; }
     gCMusicDevice2 *     GetDevice() const { return m_pDevice; }
     gCMusicLocation2 *   GetLocation() const { return m_pLocation; }
     bCString const &     GetLocationName() const { return m_strLocationName; }

@@ -20,6 +20,7 @@
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_statistic.h"
 #include "engine/ts_resourcetesting.h"
 #include "fmod/ts_fmodtesthelp.h"
 #include "game/music/ts_musicdevice2.h"
@@ -422,4 +423,63 @@ TEST_F(MusicModule, OverlayFadesInAndOutAgainstTheMusicGroup)
     EXPECT_EQ(Playing(), 0);
     EXPECT_EQ(Volume(pMusic), fSaved);
     eCResourceModule2::GetInstance()->SetImmediateMode(false);
+}
+
+TEST_F(MusicModule, StatisticsShowOptionsModuleAndSequencer)
+{
+    WriteRaw("Town.xmloc", MusicLocationXml("town_explore", "town_fight"));
+    StartMusic();
+    m_pMusic->Request(bCString("town"), gEMusicLocationTheme_Day, 0.0f);
+    m_pMusic->RequestSituation(0.5f);
+    for (int i = 0; i < 30; ++i)
+        m_pMusic->UpdateSituation(1.0f / 60.0f);
+    m_pMusic->GetSequencer()->Update(); // the theme starts
+    eCStatistic * pStatistic = m_pMusic->CreateStatistics();
+    ASSERT_NE(pStatistic, nullptr);
+    auto * pText = dynamic_cast<eCStatisticText *>(pStatistic);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(pText->GetTitle().GetText(), "Music");
+    pText->Update();
+    struct
+    {
+        char const * pcText;
+        TSU32        u32Color;
+        TSI32        iIndent;
+    } const arrLines[] = {
+        {"Options:", 0xFFFFFF00, 0},
+        {"Script-Lock: off", 0xFFFFFFFF, 20},
+        {"Auto-Update: on", 0xFFFFFFFF, 20},
+        {"", 0xFFFFFF00, 0},
+        {"Module:", 0xFFFFFF00, 0},
+        {"Location: Town", 0xFFFFFFFF, 20},
+        {"DayTime: Day", 0xFFFFFFFF, 20},
+        {"Situation: danger [0.25]", 0xFFFFFFFF, 20},
+        {"", 0xFFFFFF00, 0},
+        {"Sequencer:", 0xFFFFFF00, 0},
+        {"Timing: ", 0xFFFF2222, 20},
+        {"Global Time: 00:00:00.000", 0xFFFFFFFF, 40},
+        {"Threshold: 1.00 seconds", 0xFFFFFFFF, 40},
+        {"Current Theme: Town [D]", 0xFFFF2222, 20},
+        {"Explore Track: Town [D] [E] [town_explore]", 0xFFFFFFFF, 40},
+        {"Fight Track: Town [D] [F] [town_fight]", 0xFFFFFFFF, 40},
+        {"Next Theme: ---", 0xFFFF2222, 20},
+        {"Explore Track: ---", 0xFFFFFFFF, 40},
+        {"Fight Track: ---", 0xFFFFFFFF, 40},
+    };
+    ASSERT_EQ(pText->GetItemCount(), static_cast<TSI32>(std::size(arrLines)));
+    for (TSI32 i = 0; i < pText->GetItemCount(); ++i)
+    {
+        eSStatisticTextItem const & Item = pText->GetItemAt(i);
+        EXPECT_STREQ(Item.m_strText.GetText(), arrLines[i].pcText) << i;
+        EXPECT_EQ(Item.m_u32Color, arrLines[i].u32Color) << i;
+        EXPECT_EQ(Item.m_iIndent, arrLines[i].iIndent) << i;
+    }
+    // Another day time: "<invalid>"; the situation names at their bounds.
+    m_pMusic->RequestDayTime(static_cast<gEMusicLocationTheme>(3));
+    pText->Update();
+    EXPECT_STREQ(pText->GetItemAt(6).m_strText.GetText(), "DayTime: <invalid>");
+    delete pStatistic;
+
+    m_pMusic->Shutdown();
+    EXPECT_EQ(m_pMusic->CreateStatistics(), nullptr) << "nothing without device";
 }
