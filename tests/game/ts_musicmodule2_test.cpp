@@ -483,3 +483,52 @@ TEST_F(MusicModule, StatisticsShowOptionsModuleAndSequencer)
     m_pMusic->Shutdown();
     EXPECT_EQ(m_pMusic->CreateStatistics(), nullptr) << "nothing without device";
 }
+
+TEST_F(MusicModule, RequestedLocationPlaysItsTracksOnTheMusicGroup)
+{
+    eCResourceModule2::GetInstance()->SetImmediateMode(true);
+    for (char const * pcName : {"town_explore", "town_fight"})
+    {
+        eCSoundResource2 Resource;
+        eCResource2TestAccess::SetName(Resource, pcName);
+        Resource.AccessFlags()        = 1;
+        Resource.AccessDuration()     = 1000;
+        auto const              Bytes = fmodtest::FloatWav(fmodtest::Constant(48u * 1000u, 0.25f));
+        eCResourceOutputStream2 Data;
+        Data.Write(Bytes.data(), static_cast<TSU32>(Bytes.size()));
+        ASSERT_TRUE(eCResource2TestAccess::Save(Resource, bCString("#K4:/data/compiled/") + pcName + "._xsnd", "",
+                                                SRKFileTime{}, Data));
+    }
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
+        bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
+    WriteRaw("Town.xmloc", MusicLocationXml("town_explore", "town_fight"));
+    StartMusic();
+    FMOD::System * pLibrary = eCAudioModule::GetInstance()->GetSystem()->GetHandle();
+    FMOD_System_SetClock(pLibrary, nullptr, nullptr);
+    eCAudioChannelGroup * pMusic = eCAudioModule::GetInstance()->GetChannelGroup(eEAudioChannelGroup_Music);
+    ASSERT_NE(pMusic, nullptr);
+    auto const Playing = [&]
+    {
+        int n = -1;
+        pMusic->GetHandle()->getNumChannels(&n);
+        return n;
+    };
+    m_pMusic->Request(bCString("Town"), gEMusicLocationTheme_Day, 0.0f);
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_EQ(FMODTest_Advance(pLibrary, 16), FMOD_OK);
+        ASSERT_EQ(pLibrary->update(), FMOD_OK);
+        m_pMusic->Process();
+    }
+    EXPECT_EQ(Playing(), 2) << "explore and fight side by side";
+    IRKMusicTheme * pCurrent = m_pMusic->GetSequencer()->GetCurrentTheme();
+    ASSERT_NE(pCurrent, nullptr);
+    EXPECT_STREQ(pCurrent->GetName().GetText(), "Town [D]");
+    pCurrent->Release();
+    // The streams hold their sounds; Stop lets them go at once.
+    EXPECT_EQ(eCResource2::GetSound(bCString("town_explore"))->GetLockCount(), 1u);
+    m_pMusic->Stop();
+    EXPECT_EQ(Playing(), 0);
+    EXPECT_EQ(eCResource2::GetSound(bCString("town_explore"))->GetLockCount(), 0u);
+    eCResourceModule2::GetInstance()->SetImmediateMode(false);
+}
