@@ -9,6 +9,7 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
@@ -55,6 +56,7 @@ namespace
         {"gCCombatAdmin", &gCCombatAdmin::CreateObject},
         {"gCEffectModule", &gCEffectModule::CreateObject},
         {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
+        {"gCMusicModule2", &gCMusicModule2::CreateObject},
     };
 } // namespace
 

@@ -3,8 +3,9 @@
 
 // Music: the scripting library's music object. The scripts ask it for the
 // music of a place (location name, night 0/1, fight intensity 0 ... 1);
-// the music module is not part of the game yet, so each request is logged
-// ("Music.Request:None:location:night:intensity") for the tests to read.
+// each request is logged ("Music.Request:None:location:night:intensity")
+// for the tests to read and handed to the game's music module, when there
+// is one.
 
 #include "bedrock/kernel/ts_string.h"
 #include "script_export.h"

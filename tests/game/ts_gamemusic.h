@@ -2,7 +2,8 @@
 #define TS_GAMEMUSIC_H_INCLUDED
 
 // A music module for the game's tests: registered under the music module's
-// name while it lives, it records the requests it hears, in order.
+// name while it lives (its base registers it), it records the requests it
+// hears, in order.
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ public:
         TSF32                fSituation;
     };
 
-    CTestMusicModule() { g_RegisterGameComponent(*this, "gCMusicModule2"); }
+    CTestMusicModule() = default;
 
     void Request(bCString const & a_strLocation, gEMusicLocationTheme a_enuDayTime, TSF32 a_fSituation) override
     {

@@ -136,7 +136,7 @@ grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/r
 out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
 for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
-  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40'; do
+  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCMusicModule2, level 40'; do
   echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
 done
 listed=$(echo "$out" | grep -c '^kalder: module ')

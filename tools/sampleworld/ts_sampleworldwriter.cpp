@@ -629,11 +629,20 @@ namespace
     // The compiled sound file field by field: the 40-byte header, the
     // resource's property block and the WAV file as the data block. The
     // audio library opens the WAV from memory as it would a compressed file.
-    bool WriteSoundFile(bCString const & a_strPath, std::vector<TSU8> const & a_arrWav, TSU32 a_u32DurationMs)
+    bool WriteSoundFile(bCString const & a_strPath, std::vector<TSU8> const & a_arrWav, TSU32 a_u32DurationMs,
+                        TSU8 a_u8Flags = 0, std::vector<TSU32> const & a_arrLinks = {})
     {
         eCSoundResource2 Resource;
         Resource.PostInitializeProperties();
         Resource.AccessDuration() = a_u32DurationMs;
+        Resource.AccessFlags()    = a_u8Flags;
+        for (size_t i = 0; i < a_arrLinks.size(); ++i)
+        {
+            eCSoundResource2::SLink Link;
+            Link.m_strName     = bCString::GetFormattedString("Link_%u", static_cast<unsigned>(i + 1));
+            Link.m_u32Position = a_arrLinks[i];
+            Resource.AccessLinks().Add(Link);
+        }
         bCMemoryStream File;
         TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
         File.Write(au8Zero, eSResourceFileHeader::Size);
@@ -778,6 +787,40 @@ namespace
                                     MakeToneWav(Sound.m_arrFrequencies, Sound.m_arrFrequencies.size(), g_u32SampleEffectNoteMs),
                                     u32Ms) &&
                     bDone;
+        }
+        return bDone;
+    }
+
+    // The menu's music: an explore and a fight track of four bars of 500 ms
+    // each (the fight track higher and busier), with a link at every bar so
+    // that a theme change waits at most a bar, and a short rising sting the
+    // transition plays once. 2D sounds (flag 1), as music plays unplaced.
+    struct SSampleMusicSound
+    {
+        char const *        m_pcName;
+        std::vector<double> m_arrFrequencies;
+        TSU32               m_u32NoteMs;
+    };
+    SSampleMusicSound const g_arrSampleMusicSounds[] = {
+        {"Music_Menue_Explore", {262.0, 330.0, 294.0, 247.0}, 500},
+        {"Music_Menue_Fight", {392.0, 440.0, 494.0, 440.0, 392.0, 440.0, 523.0, 440.0}, 250},
+        {"Music_Menue_Sting", {330.0, 440.0, 660.0}, 120},
+    };
+
+    bool WriteMusicSounds()
+    {
+        bool bDone = true;
+        for (SSampleMusicSound const & Sound : g_arrSampleMusicSounds)
+        {
+            TSU32 const        u32Ms = Sound.m_u32NoteMs * static_cast<TSU32>(Sound.m_arrFrequencies.size());
+            std::vector<TSU32> arrLinks;
+            for (TSU32 u32At = 500; u32At < u32Ms; u32At += 500)
+                arrLinks.push_back(u32At);
+            bDone =
+                WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + Sound.m_pcName + "._xsnd",
+                               MakeToneWav(Sound.m_arrFrequencies, Sound.m_arrFrequencies.size(), Sound.m_u32NoteMs),
+                               u32Ms, 1, arrLinks) &&
+                bDone;
         }
         return bDone;
     }
@@ -2439,6 +2482,7 @@ namespace
         bDone = WriteVoiceSounds() && bDone;
         bDone = WriteWeatherStates() && bDone;
         bDone = WriteEffectSounds() && bDone;
+        bDone = WriteMusicSounds() && bDone;
         if (a_bStoryDocuments)
         {
             bDone = WriteFocusLibrary() && bDone;
