@@ -139,9 +139,11 @@ technique Other { pass P0 { PixelShader = compile ps_2_0 OtherPS(); } }
             eSImageEffectParam * pParam = a_Filter.GetParameter(bCString(a_pcName));
             EXPECT_NE(pParam, nullptr) << a_pcName;
             if (pParam)
+            {
                 EXPECT_EQ(a_Filter.GetEffect()->GetImmParameter(pParam->m_Desc.m_pHandle, &Value, sizeof(T)),
                           bEResult_Ok)
                     << a_pcName;
+            }
             return Value;
         }
 
@@ -233,7 +235,9 @@ TEST_F(ImageFilterEffectTest, LoadingMakesInputsTechniquesAndRecordsAndAFailedLo
         eSImageEffectParam * pParam = pFilter->GetParameter(bCString(Case.m_pcName));
         EXPECT_EQ(pParam != nullptr, Case.m_bRecord) << Case.m_pcName;
         if (pParam)
+        {
             EXPECT_EQ(KindOf(pParam), Case.m_pcKind) << Case.m_pcName;
+        }
     }
     // Each record knows which techniques read it.
     EXPECT_EQ(pFilter->GetParameter(bCString("Tint"))->m_u32TechniqueMask, 1u);

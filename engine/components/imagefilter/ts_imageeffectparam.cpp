@@ -539,17 +539,17 @@ std::vector<bCString> eSEffectTechniqueProperty::GetChoices() const
     return arrChoices;
 }
 
-template struct ENGINE_EXPORT eTEffectParam<TSI32>;
-template struct ENGINE_EXPORT eTEffectParam<TSF32>;
-template struct ENGINE_EXPORT eTEffectParam<bCVector2>;
-template struct ENGINE_EXPORT eTEffectParam<bCVector>;
-template struct ENGINE_EXPORT eTEffectParam<bCVector4>;
-template struct ENGINE_EXPORT eTEffectParam<bCMatrix>;
-template struct ENGINE_EXPORT eTEffectParam<bCMatrix3>;
-template struct ENGINE_EXPORT eTEffectParamTransposedMatrix<bCMatrix>;
-template struct ENGINE_EXPORT eTEffectParamTransposedMatrix<bCMatrix3>;
-template struct ENGINE_EXPORT eTEffectParamArray<TSI32>;
-template struct ENGINE_EXPORT eTEffectParamArray<TSF32>;
-template struct ENGINE_EXPORT eTEffectParamArray<bCVector2>;
-template struct ENGINE_EXPORT eTEffectParamArray<bCVector>;
-template struct ENGINE_EXPORT eTEffectParamArray<bCVector4>;
+template struct eTEffectParam<TSI32>;
+template struct eTEffectParam<TSF32>;
+template struct eTEffectParam<bCVector2>;
+template struct eTEffectParam<bCVector>;
+template struct eTEffectParam<bCVector4>;
+template struct eTEffectParam<bCMatrix>;
+template struct eTEffectParam<bCMatrix3>;
+template struct eTEffectParamTransposedMatrix<bCMatrix>;
+template struct eTEffectParamTransposedMatrix<bCMatrix3>;
+template struct eTEffectParamArray<TSI32>;
+template struct eTEffectParamArray<TSF32>;
+template struct eTEffectParamArray<bCVector2>;
+template struct eTEffectParamArray<bCVector>;
+template struct eTEffectParamArray<bCVector4>;

@@ -86,7 +86,7 @@ namespace eNImageEffectParamText
     ENGINE_EXPORT TSBool ReadMatrixXML(bCMatrix & a_matValue, bCString const & a_strName, bCXMLParserNode * a_pParent);
 } // namespace eNImageEffectParamText
 
-template <typename T> struct eTEffectParam : public eSImageEffectParam
+template <typename T> struct ENGINE_EXPORT eTEffectParam : public eSImageEffectParam
 {
     eTEffectParam(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner)
         : eSImageEffectParam(a_Desc, a_pOwner), m_Value()
@@ -112,7 +112,7 @@ template <typename T> struct eTEffectParam : public eSImageEffectParam
     T m_Value;
 };
 
-template <typename T> struct eTEffectParamTransposedMatrix : public eTEffectParam<T>
+template <typename T> struct ENGINE_EXPORT eTEffectParamTransposedMatrix : public eTEffectParam<T>
 {
     eTEffectParamTransposedMatrix(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner)
         : eTEffectParam<T>(a_Desc, a_pOwner)
@@ -123,7 +123,7 @@ template <typename T> struct eTEffectParamTransposedMatrix : public eTEffectPara
     TSBool GetParam() override;
 };
 
-template <typename T> struct eTEffectParamArray : public eSImageEffectParam
+template <typename T> struct ENGINE_EXPORT eTEffectParamArray : public eSImageEffectParam
 {
     eTEffectParamArray(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner)
         : eSImageEffectParam(a_Desc, a_pOwner), m_arrElements(a_Desc.m_u32Elements)
