@@ -24,6 +24,7 @@
 #include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/imagefilter/ts_imagefiltertexture.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/core/ts_timer.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_filesandbox.h"
@@ -53,6 +54,7 @@ string Label = "label";
 texture InputTexture : TEXTURE1;
 texture DepthTex : DEPTHTEXTURE;
 texture PlainTex;
+texture BackTex : BACKBUFFERTEXTURE;
 sampler2D InputSampler = sampler_state { Texture = <InputTexture>; };
 
 float4 MainPS(float2 uv : TEXCOORD0) : COLOR
@@ -792,4 +794,60 @@ TEST_F(ImageFilterEffectTest, EvaluatingDrawsEveryPassAndReleasesExactlyTheAttac
     pSource->SetTexture(nullptr);
     pFirst->ReleaseReference();
     pSecond->ReleaseReference();
+}
+
+TEST_F(ImageFilterEffectTest, TextureRecordsHoldAnImageOrFollowTheMaterialMaps)
+{
+    eCShaderMaterialAdmin * pMaterials = new eCShaderMaterialAdmin;
+    ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), pMaterials);
+    eCImageFilterEffect *        pFilter = Make();
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width           = 4;
+    Desc.m_u32Height          = 4;
+    Desc.m_u32MipLevels       = 1;
+    Desc.m_enuFormat          = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_enuPool            = eCGfxShared::eEPoolType_Managed;
+    eCGfxImageData * pOwn     = new eCGfxImageData;
+    eCGfxImageData * pRefract = new eCGfxImageData;
+    eCGfxImageData * pDepth   = new eCGfxImageData;
+    for (eCGfxImageData * pImage : {pOwn, pRefract, pDepth})
+        ASSERT_EQ(pImage->Create(Desc), bEResult_Ok);
+    pMaterials->SetRefractmap(pRefract);
+    pMaterials->SetDepthmap(pDepth);
+
+    struct SCase
+    {
+        char const *     m_pcName;
+        eCGfxImageData * m_pAnswer;
+    };
+    SCase const arrCases[] = {{"PlainTex", pOwn}, {"BackTex", pRefract}, {"DepthTex", pDepth}};
+    for (SCase const & Case : arrCases)
+    {
+        eSImageEffectParam * pParam = pFilter->GetParameter(bCString(Case.m_pcName));
+        ASSERT_NE(pParam, nullptr) << Case.m_pcName;
+        // The value is a pointer: any other size is refused.
+        EXPECT_FALSE(pParam->SetData(&pOwn, g_u32EffectImagePointerSize - 1)) << Case.m_pcName;
+        EXPECT_TRUE(pParam->SetData(&pOwn, g_u32EffectImagePointerSize)) << Case.m_pcName;
+        eCGfxImageData * pAnswer = nullptr;
+        EXPECT_TRUE(pParam->GetData(&pAnswer, g_u32EffectImagePointerSize)) << Case.m_pcName;
+        EXPECT_EQ(pAnswer, Case.m_pAnswer) << Case.m_pcName;
+        // Textures have no stored form.
+        bCMemoryStream Stream;
+        EXPECT_FALSE(pParam->Write(Stream)) << Case.m_pcName;
+        EXPECT_FALSE(pParam->Read(Stream)) << Case.m_pcName;
+        EXPECT_TRUE(pParam->SetParam()) << Case.m_pcName;
+        EXPECT_TRUE(pParam->ResetParam()) << Case.m_pcName;
+    }
+    // The record holds its own image: one reference of its own.
+    TSU32 const u32Held = pOwn->AddReference() - 1;
+    pOwn->ReleaseReference();
+    pFilter->SetEffectFileName(bCString(""));
+    EXPECT_EQ(pOwn->AddReference() - 1, u32Held - 1) << "the record let its image go with the effect";
+    pOwn->ReleaseReference();
+
+    pMaterials->SetRefractmap(nullptr);
+    pMaterials->SetDepthmap(nullptr);
+    for (eCGfxImageData * pImage : {pOwn, pRefract, pDepth})
+        pImage->ReleaseReference();
+    pMaterials->ReleaseReference();
 }
