@@ -798,6 +798,13 @@ TEST_F(ImageFilterEffectTest, EvaluatingDrawsEveryPassAndReleasesExactlyTheAttac
 
 TEST_F(ImageFilterEffectTest, TextureRecordsHoldAnImageOrFollowTheMaterialMaps)
 {
+    {
+        eCImageFilterEffect * pFilter = Make();
+        ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), nullptr);
+        EXPECT_FALSE(pFilter->GetParameter(bCString("DepthTex"))->SetParam()) << "no material admin";
+        EXPECT_TRUE(pFilter->GetParameter(bCString("PlainTex"))->SetParam());
+        EXPECT_TRUE(pFilter->GetParameter(bCString("PlainTex"))->ResetParam());
+    }
     eCShaderMaterialAdmin * pMaterials = new eCShaderMaterialAdmin;
     ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), pMaterials);
     eCImageFilterEffect *        pFilter = Make();

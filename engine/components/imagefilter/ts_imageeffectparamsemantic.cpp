@@ -492,7 +492,8 @@ void eSImageEffectParamTexture::SetImage(eCGfxImageData * a_pImage)
 TSBool eSImageEffectParamTexture::SetParam()
 {
     eCGfxEffect * pEffect = GetEffect();
-    if (!pEffect)
+    // The material maps need their admin: without it nothing is attached.
+    if (!pEffect || (m_iKind != eEKind_Outside && !eCShaderMaterialAdmin::GetInstance()))
         return TSFalse;
     eCGfxImageData * pImage = GetImage();
     if (pEffect->AttachImmImageData(m_Desc.m_pHandle, pImage) != bEResult_Ok)
