@@ -26,6 +26,7 @@
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/core/ts_timer.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/engine/ts_gfxadmintesting.h"
@@ -107,6 +108,13 @@ technique Other { pass P0 { PixelShader = compile ps_2_0 OtherPS(); } }
             CreateDevice();
             m_Sandbox.Write("data/fx/records.fx", g_pcRecordsEffect);
             m_Sandbox.Write("data/fx/techniques33.fx", ManyTechniques(33));
+            m_Sandbox.Write("data/fx/formats.fx",
+                            "float4 FlatPS() : COLOR { return float4(1, 1, 1, 1); }\n"
+                            "#ifdef SHADOWFORMAT_4\ntechnique Four { pass P0 { PixelShader = compile "
+                            "ps_2_0 FlatPS(); } }\n#endif\n"
+                            "#ifdef SHADOWFORMAT_6\ntechnique Six { pass P0 { PixelShader = compile "
+                            "ps_2_0 FlatPS(); } }\n#endif\n"
+                            "technique Plain { pass P0 { PixelShader = compile ps_2_0 FlatPS(); } }\n");
             m_Sandbox.Write("data/fx/broken.fx", "technique T { pass P { Sideways = 1; } }\n");
             ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
             m_pAdmin = new eCImageFilterAdmin;
@@ -856,5 +864,45 @@ TEST_F(ImageFilterEffectTest, TextureRecordsHoldAnImageOrFollowTheMaterialMaps)
     pMaterials->SetDepthmap(nullptr);
     for (eCGfxImageData * pImage : {pOwn, pRefract, pDepth})
         pImage->ReleaseReference();
+    pMaterials->ReleaseReference();
+}
+
+TEST_F(ImageFilterEffectTest, TheDirectionalShadowFormatDefinesItsMacroForTheCompile)
+{
+    struct SFormatMaterials : public eCShaderMaterialAdmin
+    {
+        using eCShaderMaterialAdmin::ChooseShadowMapFormats;
+    };
+    SFormatMaterials * pMaterials = new SFormatMaterials;
+    TSU32 const        u32DF16    = 0x36314644; // "DF16"
+    TSU32 const        u32DF24    = 0x34324644; // "DF24"
+    struct SCase
+    {
+        std::vector<TSU32> m_arrSupported;
+        TSI32              m_iFormat;
+        char const *       m_pcFirstTechnique;
+        TSI32              m_iTechniques;
+    };
+    SCase const arrCases[] = {{{77}, 4, "Four", 2},
+                              {{77, u32DF24}, 6, "Six", 2},
+                              {{114}, 2, "Plain", 1},
+                              {{}, eCShaderMaterialAdmin::ms_iNoDepthMapFormat, "Plain", 1}};
+    for (SCase const & Case : arrCases)
+    {
+        for (TSU32 u32Format : {TSU32(114), TSU32(111), TSU32(80), TSU32(77), u32DF16, u32DF24})
+        {
+            bool bListed = false;
+            for (TSU32 u32Listed : Case.m_arrSupported)
+                bListed = bListed || u32Listed == u32Format;
+            d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(u32Format), D3DRTYPE_TEXTURE, bListed);
+        }
+        pMaterials->ChooseShadowMapFormats();
+        ASSERT_EQ(static_cast<TSI32>(pMaterials->GetDirectionalLightShadowMapFormat()), Case.m_iFormat);
+        eCImageFilterEffect * pFilter = Make("formats.fx");
+        ASSERT_NE(pFilter->GetEffect(), nullptr) << Case.m_iFormat;
+        EXPECT_EQ(pFilter->GetTechniqueCount(), Case.m_iTechniques) << Case.m_iFormat;
+        EXPECT_EQ(pFilter->GetTechinque(), bCString(Case.m_pcFirstTechnique)) << Case.m_iFormat;
+    }
+    d3d9::ClearFormatAnswers();
     pMaterials->ReleaseReference();
 }
