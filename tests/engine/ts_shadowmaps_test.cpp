@@ -20,6 +20,7 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_shadowmapbase.h"
 #include "engine/core/ts_configadmin.h"
+#include "ts_filesandbox.h"
 #include "ts_gfxadmintesting.h"
 
 namespace
@@ -638,8 +639,38 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The chain's effect file in small: its four inputs and three
+    // techniques, each pass reading its inputs.
+    char const * const g_pcShadowChainEffect = R"(
+texture DepthTexture : TEXTURE0;
+texture DepthCopyTexture : TEXTURE1;
+texture NoiseTexture : TEXTURE2;
+texture InputTexture : TEXTURE3;
+sampler2D DepthSampler = sampler_state { Texture = <DepthTexture>; };
+sampler2D DepthCopySampler = sampler_state { Texture = <DepthCopyTexture>; };
+sampler2D NoiseSampler = sampler_state { Texture = <NoiseTexture>; };
+sampler2D InputSampler = sampler_state { Texture = <InputTexture>; };
+float4 SSAOPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    return tex2D(DepthSampler, vTexCoord) + tex2D(DepthCopySampler, vTexCoord) + tex2D(NoiseSampler, vTexCoord);
+}
+float4 BlurPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    return tex2D(InputSampler, vTexCoord);
+}
+technique SSAO { pass P0 { PixelShader = compile ps_2_0 SSAOPS(); } }
+technique BlurSSAO { pass P0 { PixelShader = compile ps_2_0 BlurPS(); } }
+technique Blur { pass P0 { PixelShader = compile ps_2_0 BlurPS(); } }
+)";
+} // namespace
+
 TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheSettings)
 {
+    CEngineFileSandbox Sandbox;
+    Sandbox.Write("data/fx/post_SSM.fx", g_pcShadowChainEffect);
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
     eCImageFilterAdmin * const    pFilters   = new eCImageFilterAdmin;
     eCShaderMaterialAdmin * const pMaterials = new eCShaderMaterialAdmin;
     ASSERT_EQ(eCImageFilterAdmin::GetInstance(), pFilters);
@@ -731,19 +762,21 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
         EXPECT_EQ(Mask.GetTerrainsShadowMap(), m_pAdmin->GetTerrainShadowMap());
         EXPECT_EQ(m_pAdmin->GetTerrainShadowMap()->GetSize(), 1024);
 
-        // One frame's mask: the mask is evaluated once and, as it draws
-        // with no effect yet, fills its target with the clear colour; the
-        // soft blur would be the output with soft shadows on, but it too
-        // has no effect to draw with, so the mask is the output.
+        // One frame's mask: the mask is evaluated once and, as it does not
+        // draw its own techniques yet, fills its target with the clear
+        // colour; with soft shadows on the soft blur, which has its effect,
+        // draws over it and is the output.
+        ASSERT_NE(Chain.m_pSoftBlur->GetEffect(), nullptr);
         TSU32 const u32MaskBefore  = Mask.GetEvaluationCount();
         TSU32 const u32SoftBefore  = Chain.m_pSoftBlur->GetEvaluationCount();
         TSU32 const u32ClearBefore = Mask.GetClearCount();
         pMaterials->SetDepthmap(pDepth);
         m_pAdmin->UpdateShadowMask();
         EXPECT_EQ(Mask.GetEvaluationCount(), u32MaskBefore + 1);
-        EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore);
+        EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore + (Case.m_bSoft ? 1u : 0u));
         EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + 1) << "the undrawn mask is cleared to white";
-        eCImageFilterEffect const & Output = Mask;
+        eCImageFilterEffect const & Output = Case.m_bSoft ? static_cast<eCImageFilterEffect &>(*Chain.m_pSoftBlur)
+                                                          : static_cast<eCImageFilterEffect &>(Mask);
         EXPECT_EQ(Output.GetLastEvaluation().m_Size, bCPoint(256, 128));
         ASSERT_FALSE(Mask.GetLastEvaluation().m_arrInputImages.empty());
         EXPECT_EQ(Mask.GetLastEvaluation().m_arrInputImages[0], pDepth) << "the depth map feeds input 0";

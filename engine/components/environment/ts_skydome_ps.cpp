@@ -18,6 +18,7 @@
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resource2.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
@@ -112,8 +113,18 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCSkydome_PS, eCEntityPropertySet)
 #undef TS_SKYDOME_IMAGE_PROPERTY
 #undef TS_SKYDOME_PROPERTY
 
+namespace
+{
+    eCSkydome_PS * SkydomeOfPropertySet(eCEntityPropertySet * a_pSet)
+    {
+        return dynamic_cast<eCSkydome_PS *>(a_pSet);
+    }
+} // namespace
+
 eCSkydome_PS::eCSkydome_PS()
 {
+    // The illumination admin answers the world's sky dome through this.
+    eCIlluminationAdmin::SetSkydomeCast(&SkydomeOfPropertySet);
     Invalidate();
     // As the class registry's binding leaves a new object.
     eCSkydome_PS::PostInitializeProperties();

@@ -329,6 +329,24 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    eCIlluminationAdmin::eFSkydomeCast g_pfnIlluminationSkydomeCast = nullptr;
+} // namespace
+
+void eCIlluminationAdmin::SetSkydomeCast(eFSkydomeCast a_pfnCast)
+{
+    g_pfnIlluminationSkydomeCast = a_pfnCast;
+}
+
+eCSkydome_PS * eCIlluminationAdmin::GetSkydome() const
+{
+    eCSceneAdmin *        pScene = eCSceneAdmin::GetInstance();
+    eCEntity *            pWorld = pScene ? pScene->GetEntityByName(bCString("World_MCP")) : nullptr;
+    eCEntityPropertySet * pSet   = pWorld ? pWorld->GetPropertySet(bCString("eCSkydome_PS")) : nullptr;
+    return pSet && g_pfnIlluminationSkydomeCast ? g_pfnIlluminationSkydomeCast(pSet) : nullptr;
+}
+
 void eCIlluminationAdmin::SetPrecipitationHooks(eFPrecipitationHook a_pfnReset, eFPrecipitationHook a_pfnRestore)
 {
     g_pfnIlluminationPrecipitationReset   = a_pfnReset;

@@ -56,6 +56,7 @@ class eCImageFilterShadowMask;
 class eCImageFilterTexture;
 class eCImageFilterTextureRandom;
 class eCShadowMapDirectionalLight2VS;
+class eCSkydome_PS;
 class eCEntity;
 class eCEntityPropertySet;
 class eCGeometryEntity;
@@ -140,6 +141,13 @@ public:
     // The admin alive now, whether or not the application is initialised:
     // what a dying light set or static light leaves.
     static eCIlluminationAdmin * GetLiveInstance() { return ms_pLive; }
+
+    // The sky dome of the world entity "World_MCP", or null when there is
+    // none. The sky dome's class lives in a later layer: it installs the
+    // conversion from the property set when one is made (SetSkydomeCast).
+    eCSkydome_PS * GetSkydome() const;
+    typedef eCSkydome_PS * (*eFSkydomeCast)(eCEntityPropertySet * a_pSet);
+    static void SetSkydomeCast(eFSkydomeCast a_pfnCast);
 
     // Registers with the module registry (level 31) and its processible
     // with the processor.

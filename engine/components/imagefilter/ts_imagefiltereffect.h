@@ -2,26 +2,61 @@
 #define TS_IMAGEFILTEREFFECT_H_INCLUDED
 
 // eCImageFilterEffect: a filter that draws a screen grid of "TileCount"
-// quads with a shader effect file and one of its techniques. This form
-// loads no effect yet: it keeps the file name, the technique and every
-// input as set (up to ms_iMaxInputs slots), makes its render target of the
-// size its modes give, and records what each evaluation would draw with
-// (GetLastEvaluation); it draws nothing and knows no parameter.
+// quads with a shader effect file and one of its techniques.
+//
+// Loading a file compiles it through the graphics assistant (with the
+// macro "SHADOWFORMAT_4" or "SHADOWFORMAT_6" when the directional shadow
+// map has that depth format) and reads the effect: every texture parameter
+// whose semantic begins with "TEXTURE" becomes an input, named after the
+// parameter; every other parameter gets the record the semantic table or
+// its type chooses (ts_imageeffectparam.h), with a mask of the techniques
+// that use it (bit i mod 32 for technique i). Loading another file drops
+// every input, record and link.
+//
+// An evaluation takes the render target, builds the grid once, makes the
+// current technique the effect's, binds the target and runs every pass
+// between the scene brackets: before the passes each record the technique
+// uses uploads its value and each input's image is attached; after them
+// exactly the images attached are detached again. Without an effect (or
+// with a technique index out of range) an evaluation fails.
+//
+// The binary block after the properties: u16 1, u32 record count, per
+// record its name, type, class, elements and members (u32 each) and its
+// value block (u32 size, bytes); then the i32 technique index and the base
+// block. A stored record is read back only into a record of the same name
+// and shape and a block of its value's size; anything else is skipped.
+//
+// Each evaluation is also recorded (GetLastEvaluation): file, technique,
+// the input images and the target.
 
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_point.h"
+#include "engine/components/gfx/ts_gfxeffect.h"
 #include "engine/components/imagefilter/ts_imagefilterrtbase.h"
 
-class eCGfxEffect;
+class eCGfxVisual;
+class eCGfxVertexData;
+class eCGfxIndexData;
+struct eSImageEffectParam;
 
 class ENGINE_EXPORT eCImageFilterEffect : public eCImageFilterRTBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterEffect, eCImageFilterRTBase)
 
 public:
-    static constexpr TSI32 ms_iMaxInputs = 8;
+    // An input made from a texture parameter: the link, the parameter and
+    // its semantic without "TEXTURE".
+    struct ENGINE_EXPORT eSEffectInput
+    {
+        eSInput            m_Input;
+        eSGfxParameterDesc m_Desc;
+        bCString           m_strSemanticRest;
+        // The image attached by the last OnSetParams, detached by the next
+        // OnResetParams.
+        eCGfxImageData * m_pAttached = nullptr;
+    };
 
     // What one evaluation used: the file, the technique, each input's image
     // (null where none) and the target drawn into (null: the bound one).
@@ -34,6 +69,15 @@ public:
         bCPoint                       m_Size{0, 0};
     };
 
+    // The vertex of the screen grid: clip-space position and texture
+    // coordinate (20 bytes).
+    struct eSGridVertex
+    {
+        TSF32 m_fX, m_fY, m_fZ, m_fU, m_fV;
+    };
+
+    static constexpr char const * ms_pcGridLabel = "eCImageFilterEffect::CreateVertexAndIndexData";
+
 public:
     eCImageFilterEffect();
     eCImageFilterEffect(eCImageFilterEffect const & a_Source);
@@ -44,24 +88,83 @@ public:
     // Tile count (1, 1), then the render-target defaults.
     bEResult PostInitializeProperties() override;
 
-    TSI32  GetInputCount() const override;
-    TSBool GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override;
-    // Any slot below ms_iMaxInputs; the list grows to it.
-    TSBool SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override;
+    TSBool OnRead(bCIStream & a_Stream) override;
+    TSBool OnWrite(bCOStream & a_Stream) override;
+    TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
+    TSBool OnDeserialize(bCXMLParserNode * a_pNode) override;
+
+    TSI32                 GetInputCount() const override;
+    TSBool                GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override;
+    TSBool                SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override;
+    TSBool                IsInputUsed(TSI32 a_iIndex) const override;
+    eSEffectInput const * GetEffectInputAt(TSI32 a_iIndex) const;
+
+    // The render-target part, then the effect's device loss or restore;
+    // without an effect that step is skipped and counts as done.
+    TSBool OnResetResources(TSBool a_bFlag) override;
+    TSBool OnRestoreResources(TSBool a_bFlag) override;
 
 protected:
     TSBool OnUpdateOutput(TSI32 a_iIndex) override;
+    // The render-target update and the evaluation record; derived filters
+    // that draw without an effect call it alone.
+    TSBool UpdateTargetAndRecord(TSI32 a_iIndex);
+
+    virtual TSBool OnParseEffectParam(eSGfxParameterDesc const & a_Desc);
+    virtual TSBool OnParseEffectTechnique(eSGfxTechniqueDesc const & a_Desc);
+    virtual TSBool CreateVertexDecl(eCGfxVisual & a_Visual);
+    virtual TSBool CreateVertexAndIndexData(eCGfxVisual & a_Visual);
+    virtual TSBool UpdateVisual();
+    virtual TSBool UpdateEffect();
 
 public:
+    // Uploads the records the technique uses and attaches the inputs'
+    // images; detaches exactly those images and resets the records.
+    virtual TSBool OnSetParams();
+    virtual TSBool OnResetParams();
+
+protected:
+    virtual TSU32  BeginEffectTechnique();
+    virtual TSBool EndEffectTechnique();
+    virtual TSBool ExecuteEffectPass(TSU32 a_u32Pass);
+    virtual TSBool ExecuteVisual();
+    virtual TSBool ExecuteEffect();
+
+public:
+    // The record of a parameter, or null when the parameter has none.
+    static eSImageEffectParam * CreateEffectParam(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner);
+    // Reads one stored value block of a_u32Size bytes into a_pParam (null:
+    // skipped) through a bounded copy of the block, so a record never reads
+    // past it; false when the stream has fewer bytes left.
+    static TSBool ReadParamBlock(bCIStream & a_Stream, TSU32 a_u32Size, eSImageEffectParam * a_pParam);
+
     bCString GetEffectFileName() const { return m_strEffectFileName; }
-    void     SetEffectFileName(bCString const & a_strName);
-    // Null: no effect is loaded by this form.
-    eCGfxEffect * GetEffect() const { return nullptr; }
-    // Keeps the name; true.
+    // Stores the name and loads the effect (null when that fails).
+    void          SetEffectFileName(bCString const & a_strName);
+    eCGfxEffect * GetEffect() const { return m_pEffect; }
+    void          SetEffect(eCGfxEffect * a_pEffect);
+    eCGfxVisual * GetVisual() const { return m_pVisual; }
+    void          SetVisual(eCGfxVisual * a_pVisual);
+
+    // The first technique of that name (case matters); false without an
+    // effect or a match, the index kept.
     TSBool   SetTechinque(bCString const & a_strName);
-    bCString GetTechinque() const { return m_strTechnique; }
-    // No parameter is known: false.
+    bCString GetTechinque() const;
+    TSI32    GetTechinqueIndex() const { return m_iTechnique; }
+    void     SetTechinqueIndex(TSI32 a_iIndex) { m_iTechnique = a_iIndex; }
+    TSI32    GetTechniqueCount() const { return static_cast<TSI32>(m_arrTechniques.size()); }
+
+    TSI32                GetParameterCount() const { return static_cast<TSI32>(m_arrParams.size()); }
+    eSImageEffectParam * GetParameterAt(TSI32 a_iIndex) const { return m_arrParams[static_cast<size_t>(a_iIndex)]; }
+    eSImageEffectParam * GetParameter(bCString const & a_strName) const;
+    // The record's SetData; false without such a record.
     TSBool SetParameterData(bCString const & a_strName, void * a_pData, TSU32 a_u32Size);
+
+    // 1 (the technique) plus the records the current technique uses; 1
+    // without an effect or with the index out of range.
+    TSI32 GetNativePropertyCount() const override;
+    // Entry i >= 1 of the native properties: that record; null otherwise.
+    eSImageEffectParam * GetNativeParameterAt(TSI32 a_iIndex) const;
 
     bCPoint const & GetTileCount() const { return m_TileCount; }
     bCPoint &       AccessTileCount() { return m_TileCount; }
@@ -71,12 +174,20 @@ public:
     TSU32                GetEvaluationCount() const { return m_u32Evaluations; }
 
 private:
-    bCString             m_strEffectFileName;
-    bCString             m_strTechnique;
-    bCPoint              m_TileCount{1, 1};
-    std::vector<eSInput> m_arrInputs;
-    eSEvaluation         m_LastEvaluation;
-    TSU32                m_u32Evaluations = 0;
+    void ClearEffectData();
+    void ParseEffect();
+
+private:
+    bCPoint                           m_TileCount{1, 1};
+    bCString                          m_strEffectFileName;
+    eCGfxEffect *                     m_pEffect = nullptr;
+    eCGfxVisual *                     m_pVisual = nullptr;
+    std::vector<eSEffectInput>        m_arrInputs;
+    std::vector<eSGfxTechniqueDesc>   m_arrTechniques;
+    std::vector<eSImageEffectParam *> m_arrParams;
+    TSI32                             m_iTechnique = 0;
+    eSEvaluation                      m_LastEvaluation;
+    TSU32                             m_u32Evaluations = 0;
 };
 
 #endif

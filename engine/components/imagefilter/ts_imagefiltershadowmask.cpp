@@ -58,10 +58,12 @@ bEResult eCImageFilterShadowMask::PostInitializeProperties()
 
 TSBool eCImageFilterShadowMask::OnUpdateOutput(TSI32 a_iIndex)
 {
-    if (!eCImageFilterEffect::OnUpdateOutput(a_iIndex))
+    // The mask's own techniques are not drawn yet, even with the effect
+    // loaded: the target is filled with the clear colour.
+    if (!UpdateTargetAndRecord(a_iIndex))
         return TSFalse;
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
-    if (!pGfx || GetEffect())
+    if (!pGfx)
         return TSTrue;
     eSRTBackup Backup;
     if (SetRenderTarget(Backup))

@@ -7,9 +7,10 @@
 // occlusion (only with "EnableSSAO"). It reads the sun's cascade and
 // terrain maps and the packed point-light cells it is handed (none of them
 // counted: the lighting owns them). "HighQuality" picks the full-quality
-// techniques. This form loads no effect yet (see eCImageFilterEffect): it
-// fills its target with "ClearColor" (the lighting sets white: nothing in
-// shadow), so the materials never read an undrawn mask.
+// techniques. It loads its effect as every effect filter does, but does
+// not draw the mask's techniques yet: it fills its target with
+// "ClearColor" (the lighting sets white: nothing in shadow), so the
+// materials never read an undrawn mask.
 //
 // The lighting's illumination admin makes the filter chain of the mask
 // through the hooks this source installs (see ts_imagefiltershadowmask.cpp).
