@@ -138,9 +138,13 @@ TEST_F(GuiBitmap, AZeroAngleDrawsUntransformedAndAnyOtherRotatesAndClearsAgain)
         bool const                bMoved = Record.m_arrCorners[0][0] != static_cast<TSF32>(g_Target.left) ||
                             Record.m_arrCorners[0][1] != static_cast<TSF32>(g_Target.top);
         if (c.fAngle > 1.0f)
+        {
             EXPECT_TRUE(bMoved);
+        }
         else if (!c.bRotated)
+        {
             EXPECT_FALSE(bMoved);
+        }
         // The transform is cleared again after a rotated draw.
         bCMatrix matIdentity;
         matIdentity.SetIdentity();
@@ -257,13 +261,14 @@ TEST_F(GuiBitmap, ProxiesWithADeviceKeepTheNameAsGivenForTheStream)
         Proxy.Read(Old);
         EXPECT_EQ(Proxy.GetName(), c.pcName);
         if (c.pcName[0] == 0)
+        {
             EXPECT_EQ(Proxy.GetBitmap(), nullptr);
+        }
         else
+        {
             ASSERT_NE(Proxy.GetBitmap(), nullptr) << "a name is resolved while a device exists";
-        if (c.pcBoundTo)
-            EXPECT_EQ(Proxy.GetBitmap()->GetBitmap(), pArrow);
-        else if (Proxy.GetBitmap())
-            EXPECT_EQ(Proxy.GetBitmap()->GetBitmap(), nullptr);
+            EXPECT_EQ(Proxy.GetBitmap()->GetBitmap(), c.pcBoundTo ? pArrow : nullptr);
+        }
 
         // Written again, byte for byte the same.
         bCMemoryStream Again;
@@ -456,8 +461,10 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         Device.DrawImage(c.pBitmap, Rect, 0xFFFFFFFF, 0);
         EXPECT_EQ(m_Sprite.GetRecordCount() - iBefore, c.iRecords);
         if (c.iRecords == 1 && c.pBitmap == pUnbound)
+        {
             EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage,
                       static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false));
+        }
     }
     // An image list that is no engine list draws the fallback.
     Device.EnableFallbackDrawing(true);
