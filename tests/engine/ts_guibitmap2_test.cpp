@@ -138,9 +138,13 @@ TEST_F(GuiBitmap, AZeroAngleDrawsUntransformedAndAnyOtherRotatesAndClearsAgain)
         bool const                bMoved = Record.m_arrCorners[0][0] != static_cast<TSF32>(g_Target.left) ||
                             Record.m_arrCorners[0][1] != static_cast<TSF32>(g_Target.top);
         if (c.fAngle > 1.0f)
+        {
             EXPECT_TRUE(bMoved);
+        }
         else if (!c.bRotated)
+        {
             EXPECT_FALSE(bMoved);
+        }
         // The transform is cleared again after a rotated draw.
         bCMatrix matIdentity;
         matIdentity.SetIdentity();
@@ -163,7 +167,8 @@ TEST_F(GuiBitmap, ProxiesDrawWhatTheCacheLaterBindsToTheirName)
     ASSERT_NE(Proxy.GetBitmap(), nullptr);
     EXPECT_EQ(Proxy.GetBitmap(), Other.GetBitmap());
     EXPECT_TRUE(Proxy == Other);
-    EXPECT_EQ(Proxy.GetName(), "arrow.tga");
+    EXPECT_EQ(Proxy.GetName(), "Icons/Arrow.TGA");
+    EXPECT_EQ(Other.GetName(), "#K4:/gui/ARROW.tga");
     EXPECT_EQ(Proxy.GetBitmap()->GetReferenceCount(), 2u);
     EXPECT_FALSE(static_cast<eIGuiBitmap2 *>(Proxy.GetBitmap())->Draw(&m_Sprite, nullptr, g_Target, 0, 0, 0.0f));
 
@@ -225,6 +230,72 @@ TEST_F(GuiBitmap, ProxiesWithoutADeviceKeepTheirNameForTheStream)
     Again.Read(strBack);
     EXPECT_EQ(strBack, "Icons/Arrow.TGA");
     EXPECT_TRUE(Proxy == eCGuiBitmapProxy2(bCString("Icons/Arrow.TGA")));
+}
+
+TEST_F(GuiBitmap, ProxiesWithADeviceKeepTheNameAsGivenForTheStream)
+{
+    eCGuiDevice2 Device;
+    m_pModule->SetGuiDevice(&Device);
+    eCGuiBitmap2 * pArrow = Texture(Device.AccessBitmapCache(), "arrow.tga");
+    ASSERT_NE(pArrow, nullptr);
+    struct Case
+    {
+        char const * pcName;
+        char const * pcBoundTo; // the listed bitmap the name reaches, or null
+    };
+    Case const aCases[] = {
+        {"Skill_STR", nullptr},
+        {"Icons/Arrow.TGA", "arrow.tga"},
+        {"#K4:/gui/ARROW.tga", "arrow.tga"},
+        {"arrow.tga", "arrow.tga"},
+        {"", nullptr},
+    };
+    for (Case const & c : aCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        // Bytes as stored by a document: a string of the name.
+        bCMemoryStream Old;
+        Old.Write(bCString(c.pcName));
+        Old.SetPosition(0, bEStreamSeekMode_Begin);
+        eCGuiBitmapProxy2 Proxy;
+        Proxy.Read(Old);
+        EXPECT_EQ(Proxy.GetName(), c.pcName);
+        if (c.pcName[0] == 0)
+        {
+            EXPECT_EQ(Proxy.GetBitmap(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(Proxy.GetBitmap(), nullptr) << "a name is resolved while a device exists";
+            EXPECT_EQ(Proxy.GetBitmap()->GetBitmap(), c.pcBoundTo ? pArrow : nullptr);
+        }
+
+        // Written again, byte for byte the same.
+        bCMemoryStream Again;
+        Proxy.Write(Again);
+        ASSERT_EQ(Again.GetSize(), Old.GetSize());
+        std::vector<unsigned char> vOld(static_cast<std::size_t>(Old.GetSize()));
+        std::vector<unsigned char> vAgain(vOld.size());
+        Old.SetPosition(0, bEStreamSeekMode_Begin);
+        Again.SetPosition(0, bEStreamSeekMode_Begin);
+        Old.Read(vOld.data(), static_cast<TSU32>(vOld.size()));
+        Again.Read(vAgain.data(), static_cast<TSU32>(vAgain.size()));
+        EXPECT_EQ(vAgain, vOld);
+
+        // The text form, a copy and an assignment keep it too.
+        bCString strText;
+        bTPropertyTypeConverter<eCGuiBitmapProxy2>::ValueToText(Proxy, strText);
+        EXPECT_EQ(strText, c.pcName);
+        eCGuiBitmapProxy2 Copy(Proxy);
+        EXPECT_EQ(Copy.GetName(), c.pcName);
+        EXPECT_EQ(Copy.GetBitmap(), Proxy.GetBitmap());
+        eCGuiBitmapProxy2 Assigned(bCString("other.tga"));
+        Assigned = Proxy;
+        EXPECT_EQ(Assigned.GetName(), c.pcName);
+        EXPECT_TRUE(Assigned == Proxy);
+    }
+    pArrow->Release();
+    m_pModule->SetGuiDevice(nullptr);
 }
 
 TEST_F(GuiBitmap, CacheTypesDecideSharingAndReleases)
@@ -390,8 +461,10 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         Device.DrawImage(c.pBitmap, Rect, 0xFFFFFFFF, 0);
         EXPECT_EQ(m_Sprite.GetRecordCount() - iBefore, c.iRecords);
         if (c.iRecords == 1 && c.pBitmap == pUnbound)
+        {
             EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage,
                       static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false));
+        }
     }
     // An image list that is no engine list draws the fallback.
     Device.EnableFallbackDrawing(true);

@@ -159,7 +159,13 @@ TEST_F(GuiFonts, TheBaseDrawsNothingTrulyAndMeasuresNothing)
     EXPECT_EQ(pOut, static_cast<IRKGuiFont2 *>(pPlain));
     pPlain->Release();
     EXPECT_EQ(g_QueryGuiEngineInterface<eIGuiFont2>(static_cast<IRKGuiFont2 *>(pPlain), IID_eIGuiFont2), pFont);
+    // A font is no bitmap: the answer clears the out pointer and counts
+    // nothing.
+    TSU32 const u32Count = pPlain->GetReferenceCount();
+    pOut                 = reinterpret_cast<void *>(1);
     EXPECT_EQ(pPlain->QueryInterface(IID_IRKGuiBitmap2, &pOut), RK_E_NOINTERFACE);
+    EXPECT_EQ(pOut, nullptr);
+    EXPECT_EQ(pPlain->GetReferenceCount(), u32Count);
 
     // The raw form's tag and folder.
     EXPECT_EQ(pPlain->GetRawExt(), ".xfnt");
@@ -770,7 +776,7 @@ TEST_F(GuiFonts, BitmapListsSaveTheirRawFileUnderTheirName)
     eCGuiBitmapList2 * pBack = new eCGuiBitmapList2;
     ASSERT_TRUE(pBack->Deserialize(pRoot));
     ASSERT_EQ(pBack->GetImageCount(), 2);
-    EXPECT_EQ(pBack->GetBitmaps()[1].GetName(), "shield");
+    EXPECT_EQ(pBack->GetBitmaps()[1].GetName(), "Shield");
     delete pRoot;
     pBack->Release();
     pList->Release();

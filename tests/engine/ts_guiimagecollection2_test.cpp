@@ -337,6 +337,33 @@ TEST_F(GuiImageCollection, TheCacheKeepsCollectionsByKeyAndCachesTheirLayersIn)
         p->Release();
 }
 
+TEST_F(GuiImageCollection, PreloadingAListedListChangesNoCountAndAMissingOneListsNothing)
+{
+    eCGuiImageList2 * pList    = new eCGuiImageList2;
+    pList->AccessTextureName() = "Stone";
+    ASSERT_TRUE(Cache().AddImageList(pList, eEGuiCache_Permanent));
+    TSU32 const u32Count = pList->GetReferenceCount();
+    // Listed under any spelling: the same list, no reference more or less.
+    for (char const * pcName : {"Stone", "STONE", "stone"})
+    {
+        Cache().PreloadImageList(pcName);
+        EXPECT_EQ(Cache().GetImageListCount(), 1) << pcName;
+        EXPECT_EQ(Cache().FindImageList(pcName), pList) << pcName;
+        EXPECT_EQ(pList->GetReferenceCount(), u32Count) << pcName;
+    }
+    // No raw document of the name, or no name: nothing listed.
+    for (char const * pcName : {"absent", ""})
+    {
+        Cache().PreloadImageList(pcName);
+        EXPECT_EQ(Cache().GetImageListCount(), 1) << pcName;
+        EXPECT_EQ(Cache().FindImageList(pcName), nullptr) << pcName;
+    }
+    EXPECT_EQ(pList->GetReferenceCount(), u32Count);
+    ASSERT_TRUE(Cache().RemoveImageList(pList));
+    EXPECT_EQ(pList->GetReferenceCount(), u32Count - 1);
+    pList->Release();
+}
+
 TEST_F(GuiImageCollection, RawCollectionsSaveByNameAndComeBackThroughTheLibrary)
 {
     eCGuiImageCollection2 * pUnnamed = new eCGuiImageCollection2;

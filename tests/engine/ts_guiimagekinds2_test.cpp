@@ -343,10 +343,11 @@ TEST_F(GuiImageKinds, LayeredImagesDrawTheBackgroundThenTheOverlayWithTheirBlend
     EXPECT_TRUE(pBitmap->Draw(&m_Sprite, nullptr, g_KindsTarget, 0xFFFFFFFF, 0, 0.0f));
     EXPECT_EQ(m_Sprite.GetRecordCount(), iBefore);
 
-    // Names resolve through the device, lower-cased, file name only.
+    // Names resolve through the device by their lower-cased file name, and
+    // are kept as they were given.
     pLayered->SetBackgroundImage(bCString("icons/BACK"));
     pLayered->SetOverlayImage(bCString("Over"));
-    EXPECT_EQ(pLayered->GetBackgroundImage(), "back");
+    EXPECT_EQ(pLayered->GetBackgroundImage(), "icons/BACK");
     struct BlendCase
     {
         eEImageLayerBlend enuLayer;
@@ -373,7 +374,7 @@ TEST_F(GuiImageKinds, LayeredImagesDrawTheBackgroundThenTheOverlayWithTheirBlend
     EXPECT_EQ(Node.GetTag(), "LayeredImage");
     bCString strValue;
     ASSERT_TRUE(Node.GetAttribute(bCString("OverlayImage"), strValue));
-    EXPECT_EQ(strValue, "over");
+    EXPECT_EQ(strValue, "Over");
     ASSERT_TRUE(Node.GetAttribute(bCString("BackgroundBlendMode"), strValue));
     EXPECT_EQ(strValue, "eEImageLayerBlend_Overwrite");
     bCPropertyTypeBase const * pName =
@@ -451,7 +452,7 @@ TEST_F(GuiImageKinds, BitmapListsCheckIndicesUnsignedAndKeepOverlaysInMemory)
     EXPECT_FALSE(pList->RemoveImage(3));
     EXPECT_TRUE(pList->RemoveImage(1));
     ASSERT_EQ(pList->GetImageCount(), 2);
-    EXPECT_EQ(pList->GetBitmaps()[1].GetName(), "helm");
+    EXPECT_EQ(pList->GetBitmaps()[1].GetName(), "Helm");
 
     // Overlays: none, then set, then replaced.
     EXPECT_EQ(pList->GetOverlayImage(5), -1);
@@ -497,7 +498,7 @@ TEST_F(GuiImageKinds, BitmapListsWriteTheirRawFormAndReadItBack)
     ASSERT_NE(pBitmaps, nullptr);
     ASSERT_EQ(pBitmaps->GetChildCount(), 2);
     ASSERT_TRUE(pBitmaps->GetFirstChild()->GetAttribute(bCString("Value"), strValue));
-    EXPECT_EQ(strValue, "sword");
+    EXPECT_EQ(strValue, "Sword");
     EXPECT_EQ(pBitmaps->GetFirstChild()->GetTag(), "Item");
 
     // Another tag among the items is passed over.
@@ -510,8 +511,8 @@ TEST_F(GuiImageKinds, BitmapListsWriteTheirRawFormAndReadItBack)
     eCGuiBitmapList2 * pBack = new eCGuiBitmapList2;
     ASSERT_TRUE(pBack->Deserialize(&Root));
     ASSERT_EQ(pBack->GetImageCount(), 3);
-    EXPECT_EQ(pBack->GetBitmaps()[0].GetName(), "sword");
-    EXPECT_EQ(pBack->GetBitmaps()[2].GetName(), "helm");
+    EXPECT_EQ(pBack->GetBitmaps()[0].GetName(), "Sword");
+    EXPECT_EQ(pBack->GetBitmaps()[2].GetName(), "Helm");
     EXPECT_EQ(pBack->GetBitmapListName(), "N");
     EXPECT_EQ(pBack->GetImageListNameA(), "N");
 

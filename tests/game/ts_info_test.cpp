@@ -5953,10 +5953,8 @@ TEST_F(InfoDialogue, ALessonDescribesTheSkillTheLevelAndTheLevelItLeadsTo)
 
     pInfo->GetDialogDescription(&Description);
     bCString const strTag = gCSkills_PS::GetSkillTag(gESkill_Stat_STR);
-    // The icon's name as the GUI device keeps it: its lower-cased file name.
-    bCString strIcon = bCString("Skill_") + strTag;
-    strIcon.MakeLower();
-    EXPECT_STREQ(Description.m_Icon.GetName().GetText(), strIcon.GetText()) << "the first lesson that answers";
+    EXPECT_STREQ(Description.m_Icon.GetName().GetText(), (bCString("Skill_") + strTag).GetText())
+        << "the first lesson that answers";
     EXPECT_EQ(g_Narrow(Description.m_strName), g_Narrow(gCSkills_PS::GetSkillName(gESkill_Stat_STR).GetPlainText()));
     EXPECT_EQ(g_Narrow(Description.m_strLevel),
               g_Narrow(eCLocString(bCString("GO_Level")).GetPlainText()) + " " + std::to_string(iCurrent));

@@ -280,8 +280,6 @@ eCGuiBitmapProxy2::~eCGuiBitmapProxy2()
 
 bCString eCGuiBitmapProxy2::GetName() const
 {
-    if (m_pBitmap)
-        return m_pBitmap->GetBitmapNameA();
     return m_strName;
 }
 
@@ -308,18 +306,16 @@ void eCGuiBitmapProxy2::SetBitmap(eCDeferredGuiBitmap2 * a_pBitmap)
 
 void eCGuiBitmapProxy2::Resolve(bCString const & a_strName)
 {
-    eCGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
-    if (!pDevice)
-    {
-        SetBitmap(nullptr);
-        m_strName = a_strName;
-        return;
-    }
-    eCDeferredGuiBitmap2 * pBitmap = pDevice->QueryBitmapA(a_strName.GetText());
+    // The name is kept as given (case and folder included): the device looks
+    // it up by its lower-cased file name, but what is stored and shown is
+    // what the document said.
+    bCString const         strName = a_strName;
+    eCGuiDevice2 *         pDevice = eCGuiModule2::GetDevice();
+    eCDeferredGuiBitmap2 * pBitmap = pDevice ? pDevice->QueryBitmapA(strName.GetText()) : nullptr;
     SetBitmap(pBitmap);
     if (pBitmap)
         pBitmap->Release();
-    m_strName.Clear();
+    m_strName = strName;
 }
 
 void eCGuiBitmapProxy2::Read(bCIStream & a_Stream)

@@ -22,8 +22,8 @@
 //
 // eCGuiBitmapProxy2: what documents store for a bitmap: one counted
 // reference to the deferred bitmap of the name, resolved through the GUI
-// module's device. Its stream form and its text are the name. Without a
-// device (the engine not started, or a tool) it keeps the name it was given,
+// module's device. Its stream form and its text are the name exactly as it
+// was given, with or without a device (the engine not started, or a tool),
 // so that a document read and written again keeps its bytes.
 
 #include "bedrock/container/ts_containerstream.h"
@@ -182,7 +182,7 @@ public:
     ~eCGuiBitmapProxy2();
 
 public:
-    // The deferred bitmap's name; without one the name last given.
+    // The name last given, as it was given (the look-up ignores case).
     bCString GetName() const;
     // Resolves the name through the GUI module's device.
     void SetName(bCString const & a_strName) { Resolve(a_strName); }
@@ -215,7 +215,7 @@ protected:
 
 private:
     eCDeferredGuiBitmap2 * m_pBitmap = nullptr;
-    // The name given while no device could resolve it.
+    // The name as given; the stream and text forms.
     bCString m_strName;
 };
 
