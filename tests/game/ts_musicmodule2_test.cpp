@@ -16,6 +16,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/audio/objects/ts_audiosystem.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/components/resource/ts_soundresource2.h"
