@@ -28,6 +28,7 @@
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/ase/ts_representativemap.h"
 #include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_numberscan.h"
 
 namespace
 {
@@ -98,24 +99,7 @@ namespace
     {
         std::string const & strText = GridFile(GridSide(a_State), false).m_strText;
         for (auto _ : a_State)
-        {
-            double       dSum = 0.0;
-            char const * p    = strText.data();
-            char const * pEnd = p + strText.size();
-            while (p < pEnd)
-            {
-                if ((*p >= '0' && *p <= '9') || *p == '-')
-                {
-                    float fValue = 0.0f;
-                    auto  Result = std::from_chars(p, pEnd, fValue);
-                    dSum += fValue;
-                    p = Result.ptr > p ? Result.ptr : p + 1;
-                }
-                else
-                    ++p;
-            }
-            benchmark::DoNotOptimize(dSum);
-        }
+            benchmark::DoNotOptimize(g_SumNumbersOfText<float>(strText));
     }
 
     void BM_Baseline_CopyBlocks(benchmark::State & a_State)

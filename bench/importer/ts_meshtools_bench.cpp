@@ -29,29 +29,12 @@
 #include "importer/helpers/ts_importhelper.h"
 #include "importer/mender/ts_meshmender.h"
 #include "importer/readers/sce/ts_scefilereader.h"
+#include "importer/support/ts_bufferreader.h"
+#include "importer/support/ts_numberscan.h"
 #include "importer/support/ts_scewriter.h"
 
 namespace
 {
-    class CBenchReader : public iCBaseFileReader
-    {
-    public:
-        TSU32  BeginMaterialPasses() override { return 0; }
-        TSU32  BeginSplinePasses() override { return 0; }
-        TSU32  BeginMeshPasses() override { return 0; }
-        TSU32  BeginGeomEntityPasses(TSBool) override { return 0; }
-        TSU32  BeginEntityGroupPasses() override { return 0; }
-        TSU32  BeginDynamicEntityPasses() override { return 0; }
-        TSBool RunMaterialPass(TSU32) override { return TSTrue; }
-        TSBool RunSplinePass(TSU32) override { return TSTrue; }
-        TSBool RunMeshPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunGeomEntityPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunEntityGroupPass(TSU32) override { return TSTrue; }
-        TSBool RunDynamicEntityPass(TSU32) override { return TSTrue; }
-        TSBool OpenFile(bCString const &) override { return TSTrue; }
-        TSBool CloseFile() override { return TSTrue; }
-    };
-
     // One corner record: position, normal, two texture values (40 bytes).
     struct SCorner
     {
@@ -89,7 +72,7 @@ namespace
         return arrCorners;
     }
 
-    void FillReaderBuffers(CBenchReader & a_Reader, std::vector<SCorner> const & a_arrCorners)
+    void FillReaderBuffers(CBufferReader & a_Reader, std::vector<SCorner> const & a_arrCorners)
     {
         TSU32 const           n = static_cast<TSU32>(a_arrCorners.size());
         iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
@@ -117,7 +100,7 @@ namespace
     void BM_Optimizer_Weld(benchmark::State & a_State)
     {
         std::vector<SCorner> const arrCorners = GridCorners(static_cast<int>(a_State.range(0)) / c_iSizeScale);
-        CBenchReader               Reader;
+        CBufferReader              Reader;
         iCOptimizer                Optimizer;
         for (auto _ : a_State)
         {
@@ -283,24 +266,7 @@ namespace
         std::string strText;
         SceneFile(static_cast<int>(a_State.range(0)) / c_iSizeScale, strText);
         for (auto _ : a_State)
-        {
-            double       dSum = 0.0;
-            char const * p    = strText.data();
-            char const * pEnd = p + strText.size();
-            while (p < pEnd)
-            {
-                if ((*p >= '0' && *p <= '9') || *p == '-')
-                {
-                    double dValue = 0.0;
-                    auto   Result = std::from_chars(p, pEnd, dValue);
-                    dSum += dValue;
-                    p = Result.ptr > p ? Result.ptr : p + 1;
-                }
-                else
-                    ++p;
-            }
-            benchmark::DoNotOptimize(dSum);
-        }
+            benchmark::DoNotOptimize(g_SumNumbersOfText<double>(strText));
     }
 } // namespace
 

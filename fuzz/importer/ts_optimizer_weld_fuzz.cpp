@@ -7,28 +7,7 @@
 #include <cstdint>
 
 #include "importer/helpers/ts_importhelper.h"
-
-namespace
-{
-    class CFuzzWeldReader : public iCBaseFileReader
-    {
-    public:
-        TSU32  BeginMaterialPasses() override { return 0; }
-        TSU32  BeginSplinePasses() override { return 0; }
-        TSU32  BeginMeshPasses() override { return 0; }
-        TSU32  BeginGeomEntityPasses(TSBool) override { return 0; }
-        TSU32  BeginEntityGroupPasses() override { return 0; }
-        TSU32  BeginDynamicEntityPasses() override { return 0; }
-        TSBool RunMaterialPass(TSU32) override { return TSTrue; }
-        TSBool RunSplinePass(TSU32) override { return TSTrue; }
-        TSBool RunMeshPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunGeomEntityPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunEntityGroupPass(TSU32) override { return TSTrue; }
-        TSBool RunDynamicEntityPass(TSU32) override { return TSTrue; }
-        TSBool OpenFile(bCString const &) override { return TSTrue; }
-        TSBool CloseFile() override { return TSTrue; }
-    };
-} // namespace
+#include "tests/importer/support/ts_bufferreader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
@@ -37,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     bool const  bBad   = a_pData[0] & 1;
     TSU32 const u32Tri = static_cast<TSU32>((a_Size - 1) / 3 > 200 ? 200 : (a_Size - 1) / 3);
     ResetImportBuffers();
-    CFuzzWeldReader Reader;
+    CBufferReader Reader;
     Reader.BeginMesh(u32Tri);
     TSU32 const           n = u32Tri * 3;
     iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();

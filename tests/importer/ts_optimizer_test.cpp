@@ -12,6 +12,7 @@
 #include "importer/helpers/ts_importhelper.h"
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_bufferreader.h"
 #include "importer/support/ts_scewriter.h"
 
 namespace
@@ -20,24 +21,9 @@ namespace
     // optionally a normal and a texture value) and a sub-material per
     // corner, each value its own entry (index = corner), as a text reader
     // without shared values leaves them.
-    class CRawMesh : public iCBaseFileReader
+    class CRawMesh : public CBufferReader
     {
     public:
-        TSU32  BeginMaterialPasses() override { return 0; }
-        TSU32  BeginSplinePasses() override { return 0; }
-        TSU32  BeginMeshPasses() override { return 0; }
-        TSU32  BeginGeomEntityPasses(TSBool) override { return 0; }
-        TSU32  BeginEntityGroupPasses() override { return 0; }
-        TSU32  BeginDynamicEntityPasses() override { return 0; }
-        TSBool RunMaterialPass(TSU32) override { return TSTrue; }
-        TSBool RunSplinePass(TSU32) override { return TSTrue; }
-        TSBool RunMeshPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunGeomEntityPass(TSU32, TSBool) override { return TSTrue; }
-        TSBool RunEntityGroupPass(TSU32) override { return TSTrue; }
-        TSBool RunDynamicEntityPass(TSU32) override { return TSTrue; }
-        TSBool OpenFile(bCString const &) override { return TSTrue; }
-        TSBool CloseFile() override { return TSTrue; }
-
         void Set(std::vector<bCVector> const & a_arrPositions, std::vector<bCVector> const & a_arrNormals,
                  std::vector<bCVector2> const & a_arrUVs, std::vector<TSI32> const & a_arrMaterials)
         {

@@ -61,6 +61,19 @@ namespace
         a_matPose.AccessZAxis() = a_vecDirection;
     }
 
+    // Moves the points (at least one) so that their mean is the origin;
+    // answers the mean.
+    bCVector CentreOnMean(bTValArray<bCVector> & a_arrPoints)
+    {
+        bCVector vecCentre(0.0f, 0.0f, 0.0f);
+        for (TSI32 i = 0; i < a_arrPoints.GetCount(); ++i)
+            vecCentre += a_arrPoints[i];
+        vecCentre *= 1.0f / static_cast<TSF32>(a_arrPoints.GetCount());
+        for (TSI32 i = 0; i < a_arrPoints.GetCount(); ++i)
+            a_arrPoints[i] -= vecCentre;
+        return vecCentre;
+    }
+
     bCQuaternion RotationOf(bCMatrix const & a_matPose)
     {
         bCQuaternion quatRotation;
@@ -514,12 +527,7 @@ TSBool iCSCEFileReader::RunRecordMeshPass(TSI32 a_iRecord)
     if (!ReadKeyInteger("numVertices", iAt, iCount) ||
         !ReadPathVertices(iAt, iCount, TSTrue, arrPoints, arrRadii, arrSecond))
         return TSFalse;
-    bCVector vecCentre(0.0f, 0.0f, 0.0f);
-    for (TSI32 i = 0; i < arrPoints.GetCount(); ++i)
-        vecCentre += arrPoints[i];
-    vecCentre *= 1.0f / static_cast<TSF32>(arrPoints.GetCount());
-    for (TSI32 i = 0; i < arrPoints.GetCount(); ++i)
-        arrPoints[i] -= vecCentre;
+    CentreOnMean(arrPoints);
     return BuildPathMesh(arrPoints, arrRadii, arrSecond);
 }
 
@@ -703,12 +711,7 @@ TSBool iCSCEFileReader::RunRecordDynamicPass(TSI32 a_iRecord)
     if (!ReadKeyInteger("numVertices", iAt, iCount) ||
         !ReadPathVertices(iAt, iCount, bStandard, arrPoints, arrRadii, arrSecond))
         return TSFalse;
-    bCVector vecCentre(0.0f, 0.0f, 0.0f);
-    for (TSI32 i = 0; i < arrPoints.GetCount(); ++i)
-        vecCentre += arrPoints[i];
-    vecCentre *= 1.0f / static_cast<TSF32>(arrPoints.GetCount());
-    for (TSI32 i = 0; i < arrPoints.GetCount(); ++i)
-        arrPoints[i] -= vecCentre;
+    bCVector const vecCentre                     = CentreOnMean(arrPoints);
     Scene.m_matNavEntityPose.AccessTranslation() = vecCentre;
     if (bStandard)
     {
