@@ -107,16 +107,19 @@ bCString gCGameApp::GetMaterialPath()
     return pDatabase ? pDatabase->GetMaterialPath() : bCString();
 }
 
+// The animation module lists its motions as the engine starts, before the
+// workspace is made: until a database is current the animation folders are
+// the ones every database names.
 bCString gCGameApp::GetCompiledAnimationPath()
 {
     gCDatabase * pDatabase = CurrentDatabase();
-    return pDatabase ? pDatabase->GetCompiledAnimationPath() : bCString();
+    return pDatabase ? pDatabase->GetCompiledAnimationPath() : gCDatabase().GetCompiledAnimationPath();
 }
 
 bCString gCGameApp::GetRawAnimationPath()
 {
     gCDatabase * pDatabase = CurrentDatabase();
-    return pDatabase ? pDatabase->GetRawAnimationPath() : bCString();
+    return pDatabase ? pDatabase->GetRawAnimationPath() : gCDatabase().GetRawAnimationPath();
 }
 
 bCString gCGameApp::GetCompiledImagePath()

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -246,9 +247,15 @@ TEST(GameApp, DataFoldersComeFromTheCurrentDatabase)
         {"compiled sound", &gCGameApp::GetCompiledSoundPath, "#K4:/Data/compiled/sounds/"},
         {"raw sound", &gCGameApp::GetRawSoundPath, "#K4:/Data/raw/sounds/"},
     };
-    // Without a workspace every answer is empty.
+    // Without a workspace every answer is empty, but for the animation
+    // folders: the animation module lists its motions at the engine's
+    // start-up, before the workspace is made.
     for (auto const & Case : arrCases)
-        EXPECT_TRUE((App.*std::get<1>(Case))().IsEmpty()) << std::get<0>(Case);
+    {
+        bCString const strAnswer  = (App.*std::get<1>(Case))();
+        bool const     bAnimation = std::strstr(std::get<0>(Case), "animation") != nullptr;
+        EXPECT_STREQ(strAnswer.GetText(), bAnimation ? std::get<2>(Case) : "") << std::get<0>(Case);
+    }
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     for (auto const & Case : arrCases)
         EXPECT_STREQ((App.*std::get<1>(Case))().GetText(), std::get<2>(Case)) << std::get<0>(Case);

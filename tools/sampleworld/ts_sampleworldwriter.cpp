@@ -149,6 +149,8 @@ namespace
     char const * const g_pcProjects  = "#K4:/Data/common/projects";
     char const * const g_pcTemplates = "#K4:/Data/common/templates";
     char const * const g_pcMeshes    = "#K4:/Data/common/meshes";
+    // The animation module lists the motions of this folder at start-up.
+    char const * const g_pcAnimations = "#K4:/Data/compiled/animations";
 
     // The well's mesh: a box of 100 cm standing on the ground at its origin.
     char const * const g_pcWellMesh = "Sample_Well._xmsh";
@@ -964,7 +966,7 @@ namespace
         bCMemoryStream    Block;
         eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
                                           static_cast<TSU32>(arrBytes.size()), Block);
-        return SaveResourceFile(bCString(g_pcMeshes) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(),
+        return SaveResourceFile(bCString(g_pcAnimations) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(),
                                 Resource, eCMotionResource2::GetClassDataRevision(), Block);
     }
 
@@ -2420,10 +2422,12 @@ namespace
         // place on the map). It fights as a "Human" of the combat library.
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
-        auto *                      pRoutine  = new gCScriptRoutine_PS;
-        auto *                      pNpc      = new gCNPC_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,   new gCSkills_PS, pRoutine,
-                                                 new gCNavigation_PS,        pCombat};
+        // He moves the walker's actor, so his moves have motions to play.
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pRoutine   = new gCScriptRoutine_PS;
+        auto *                      pNpc       = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    new gCSkills_PS, pRoutine,
+                                                  new gCNavigation_PS,        pCombat, pAnimation};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
         for (eCEntityPropertySet * pSet : arrSets)
@@ -2431,6 +2435,8 @@ namespace
             pSet->PostInitializeProperties();
             if (pSet == pRoutine)
                 pRoutine->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
+            if (pSet == pAnimation)
+                pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
             // A human, whom the villagers talk to.
             if (pSet == pNpc)
                 pNpc->AccessSpecies() = gESpecies_Human;

@@ -19,7 +19,9 @@
 // the box's projection (its middle half in both directions) nearly every
 // pixel must be a stone tone (greys and browns: red >= green >= blue, red
 // at most 60 above blue, red 100 or more); and the picture's bottom row
-// must show the grass (green above red and blue). It prints one line of
+// must show the grass (green above red and blue) in at least three of its
+// four quarters' worth of pixels: the hero the camera follows may stand in
+// front of it. It prints one line of
 // what it found and answers 0, or names the first check that failed and
 // answers 1 (2 for bad arguments, a camera file it cannot read or a picture
 // it cannot read).
@@ -304,8 +306,8 @@ int main(int a_iArgs, char ** a_ppArgs)
     unsigned uGrass = 0;
     for (unsigned x = 0; x < Picture.m_uWidth; ++x)
         uGrass += IsGrass(Picture.Colour(x, Picture.m_uHeight - 1)) ? 1u : 0u;
-    if (uGrass != Picture.m_uWidth)
-        return Fail(pcPath, "the bottom row is not all grass");
+    if (uGrass * 4 < Picture.m_uWidth * 3)
+        return Fail(pcPath, "the bottom row is not mostly grass");
 
     std::string const strSky =
         iSkyRows > 0 ? "sky above row " + std::to_string(iSkyRows) : std::string("no horizon in the picture");
