@@ -961,6 +961,73 @@ TEST_F(CombatMeleeHit, TheForwardMovementStopsShortOfTheTarget)
     m_pCombat->FinishCurrentMove();
 }
 
+// The start takes the tracks for its motion: whatever the fighter played
+// before stops on the primary and the other body tracks, which the engine
+// owns again at weight 0; the move's motion plays on the primary, owned by
+// the move, from the first phase's begin at that phase's speed; the fighter
+// stops aligning and leaves its movement to the move. A motion the
+// animation module does not know starts nothing.
+TEST_F(CombatMeleeHit, AStartTakesTheTracksForItsMotionAndTheMovementFromTheFighter)
+{
+    // Raise from 0.2 (animation) taking a fifth of the move: the raise's
+    // 0.2 s of animation in 0.4 s of move, speed 0.5.
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    for (auto const & Phase : {std::pair{gECombatPhaseType_Raise, 0.2f}, std::pair{gECombatPhaseType_Hit, 0.4f},
+                               std::pair{gECombatPhaseType_Recover, 0.6f}})
+    {
+        gCCombatMoveMeleePhase Entry;
+        Entry.AccessPhaseType() = Phase.first;
+        Entry.SetPhaseBegin(Phase.second);
+        arrPhases.Add(Entry);
+    }
+    m_pBlow->SetPhases(arrPhases);
+    m_pBlow->SetPhaseDurationRaise(0.4f);
+    auto * pAnimation = static_cast<eCAnimation_PS *>(m_pFighter->GetPropertySet(eEPropertySetType_Animation));
+    ASSERT_NE(pAnimation, nullptr);
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+    eCMotionResource2 *            pMotion =
+        eCAnimation2Admin::GetInstance()->QueryMotionDataEntity(bCString("aniguy_wave_n_x"), eEResourceLoadMode_Direct);
+    ASSERT_NE(pMotion, nullptr);
+    // Before: a motion on the primary and on the second body track, each
+    // owned by a script (owner 1), at full weight.
+    eSMotionPlayBackDesc Desc;
+    Desc.m_iLoopCount    = -1;
+    Desc.m_fTargetWeight = 1.0f;
+    for (eEMotionType enuTrack : {eEMotionType_Primary1, eEMotionType_Primary2})
+    {
+        pAnimation->SetMotion(enuTrack, pMotion);
+        pAnimation->PlayMotion(enuTrack, &Desc, TSFalse);
+        pAnimation->SetMotionOwner(enuTrack, static_cast<eEMotionOwner>(1));
+    }
+    ASSERT_TRUE(Actor.IsMotionRunning(eEMotionType_Primary2));
+    m_pMovement->m_arrCommands.clear();
+
+    ASSERT_TRUE(m_pCombat->StartMove(m_pBlow, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(pAnimation->GetMotionOwner(eEMotionType_Primary1), static_cast<eEMotionOwner>(5));
+    EXPECT_EQ(pAnimation->GetMotion(eEMotionType_Primary1), pMotion);
+    EXPECT_TRUE(Actor.IsMotionRunning(eEMotionType_Primary1));
+    EXPECT_NEAR(Actor.GetPlayTime(eEMotionType_Primary1), 0.2, 1e-5);
+    EXPECT_NEAR(Actor.GetPlaySpeed(eEMotionType_Primary1), m_pBlow->GetPhaseSpeed(0), 1e-6f);
+    EXPECT_NEAR(Actor.GetPlaySpeed(eEMotionType_Primary1), 0.5f, 1e-6f);
+    EXPECT_EQ(pAnimation->GetMotionOwner(eEMotionType_Primary2), eEMotionOwner_Engine);
+    EXPECT_FALSE(Actor.IsMotionRunning(eEMotionType_Primary2));
+    EXPECT_EQ(Actor.GetTargetWeight(eEMotionType_Primary2), 0.0f);
+    std::vector<std::string> const arrMovement = m_pMovement->Names();
+    ASSERT_GE(arrMovement.size(), 2u);
+    EXPECT_EQ(arrMovement[0], "SetAlignmentTarget");
+    EXPECT_EQ(arrMovement[1], "EnableMovementFromSPU");
+    EXPECT_EQ(m_pMovement->m_arrCommands[0].m_pEntity, nullptr);
+    EXPECT_TRUE(m_pMovement->m_arrCommands[0].m_bFirst);
+    EXPECT_FALSE(m_pMovement->m_arrCommands[1].m_bFirst);
+    m_pCombat->FinishCurrentMove();
+
+    // A blow whose motion the module does not list starts no run.
+    gCCombatMoveMelee * pUnknown = AddBlow("Unknown");
+    pUnknown->SetAnimationFile(bCString("aniguy_missing"));
+    EXPECT_FALSE(m_pCombat->StartMove(pUnknown, m_pStyle, gECombatMove_Attack));
+    EXPECT_EQ(m_pCombat->GetCurrentMoveInstance(), nullptr);
+}
+
 // In a run, the hit point strikes once: the frames after it deal nothing.
 TEST_F(CombatMeleeHit, TheHitPointStrikesOncePerRun)
 {
