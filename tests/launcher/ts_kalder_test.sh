@@ -307,6 +307,14 @@ out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDE
 [ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
 grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
   fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
+# The player strikes with his fists once the opening scene has given him
+# the keys: the primary action starts his melee attack, which is still
+# running twenty frames later, has ended by frame 485 with the engine's
+# clock back at its own speed, and has carried him 30 units forward.
+printf '440 press PrimaryAction\n442 release PrimaryAction\n450 expect move PC_Hero Human_Attack\n470 expect move PC_Hero Human_Attack\n485 expect move PC_Hero none\n485 expect timescale 1\n' >"$work/attack.play"
+out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=490 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with
