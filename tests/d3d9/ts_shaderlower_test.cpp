@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -253,8 +254,15 @@ namespace
                                  {{"XFX_AMBIENTLIGHT", "1"}, {"XFX_DIRLIGHT", "1"}, {"XFX_PNTLIGHTCOUNT", "3"}},
                                  Program, strErrors))
             << strErrors;
-        VFloat4 const        N = {0.3f, 0.9f, -0.2f}, D = {0, 0, 0, 0.75f}, P = {1.0f, 2.0f, 3.0f};
-        VFloat4 const        Ambient = {0.1f, 0.15f, 0.2f, 0}, SH0 = {0.05f, 0.02f, 0.01f, 0};
+        VFloat4 const N = {0.3f, 0.9f, -0.2f}, D = {0, 0, 0, 0.75f}, P = {1.0f, 2.0f, 3.0f};
+        // The ambient block: per channel the linear terms with the constant
+        // one in w, then the quadratic terms, then the nx^2 - ny^2 term; the
+        // ambient colour register (c14) is set to show it is not added.
+        VFloat4 const        Ambient    = {0.1f, 0.15f, 0.2f, 0};
+        VFloat4 const        SH[7]      = {{0.05f, 0.02f, 0.01f, 0.3f},   {-0.04f, 0.03f, 0.02f, 0.25f},
+                                           {0.01f, -0.06f, 0.05f, 0.35f}, {0.02f, 0.01f, -0.03f, 0.04f},
+                                           {0.01f, 0.02f, 0.03f, -0.02f}, {-0.01f, 0.04f, 0.02f, 0.01f},
+                                           {0.03f, -0.02f, 0.05f, 0}};
         VFloat4 const        DirDiffuse = {0.8f, 0.7f, 0.6f, 0}, DirVector = {-0.3f, -0.8f, 0.5f, 0};
         std::vector<VFloat4> arrLights; // (position, 1 / range^2), diffuse
         for (int i = 0; i < 3; ++i)
@@ -268,7 +276,8 @@ namespace
         ASSERT_TRUE(Run.Input(s_u8Tex, 2, D));
         ASSERT_TRUE(Run.Input(s_u8Tex, 3, P));
         Run.Constant(14, Ambient);
-        Run.Constant(15, SH0);
+        for (TSU32 i = 0; i < 7; ++i)
+            Run.Constant(15 + i, SH[i]);
         Run.Constant(22, DirDiffuse);
         Run.Constant(24, DirVector);
         for (TSU32 i = 0; i < 3; ++i)
@@ -280,8 +289,11 @@ namespace
 
         VFloat4 const n = Nrm(N);
         VFloat4       Light(3);
+        VFloat4 const Linear    = {n[0], n[1], n[2], 1.0f};
+        VFloat4 const Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
+        TSF32 const   fCross    = n[0] * n[0] - n[1] * n[1];
         for (int c = 0; c < 3; ++c)
-            Light[c] = Ambient[c] + SH0[c];
+            Light[c] = std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) + SH[6][c] * fCross, 0.0f);
         TSF32 const fDir = Sat(Dp3(n, Neg(DirVector)));
         for (int c = 0; c < 3; ++c)
             Light[c] = Light[c] + DirDiffuse[c] * fDir;
