@@ -29,6 +29,7 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "engine/core/ts_timer.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -850,6 +851,214 @@ TEST(PointLightDecay, ALightFadesAlongAHalfCosineAndGoesOffAtTheEnd)
         EXPECT_EQ(pLight->GetDecayState(), Case.m_enuState) << "a second decay is ignored: " << Case.m_pcWhat;
         pLight->ReleaseReference();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The point light's list entry, reach and processing
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // Frames of 100 ms for the processing tests.
+    class PointLightTest : public LightingTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LightingTest::SetUp();
+            if (HasFatalFailure())
+                return;
+            eCTimer::GetInstance().SetFixedFrameTime(100.0f);
+            eCTimer::GetInstance().Update(TSFalse);
+            ASSERT_FLOAT_EQ(eCTimer::GetInstance().GetFrameTimeInSeconds(), 0.1f);
+            eCDynamicLight_PS::ResetStrobe();
+        }
+        void TearDown() override
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            for (eCDynamicEntity * pEntity : m_arrLamps)
+                pEntity->ReleaseReference();
+            LightingTest::TearDown();
+        }
+
+        // A point light on an entity of its own at the point.
+        eCPointLight_PS * NewLamp(bCVector const & a_vecPoint)
+        {
+            m_arrLamps.push_back(NewPlaced(a_vecPoint));
+            auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+            EXPECT_TRUE(m_arrLamps.back()->AddPropertySet(pLight));
+            pLight->ReleaseReference();
+            return pLight;
+        }
+
+        std::vector<eCDynamicEntity *> m_arrLamps;
+    };
+} // namespace
+
+TEST_F(PointLightTest, TheListEntryBlendsTheEffectColourTowardsTheColoursByTheEffectFactor)
+{
+    struct SCase
+    {
+        char const *         m_pcWhat;
+        eEDynamicLightEffect m_enuEffect;
+        TSF32                m_fPhase;
+        TSBool               m_bCastShadows;
+        TSF32                m_fRange;
+        TSF32                m_fFactor;       // the effect factor after one frame
+        TSF32                m_fInverseRange; // w of the position
+    };
+    SCase const arrCases[] = {
+        {"steady: the colours themselves", eEDynamicLightEffect_Steady, 0.0f, TSFalse, 100.0f, 1.0f, 1.0e-4f},
+        {"a pulse at sin 0", eEDynamicLightEffect_Pulse, -0.1f, TSFalse, 100.0f, 0.6f, 1.0e-4f},
+        {"the strobe's first frame: the effect colour", eEDynamicLightEffect_Strobe, 0.0f, TSFalse, 100.0f, 0.0f,
+         1.0e-4f},
+        {"casting shadows: the second lane", eEDynamicLightEffect_Steady, 0.0f, TSTrue, 100.0f, 1.0f, 1.0e-4f},
+        {"no reach: no infinite 1 / range squared", eEDynamicLightEffect_Steady, 0.0f, TSFalse, 0.0f, 1.0f, 0.0f},
+        {"no number as range", eEDynamicLightEffect_Steady, 0.0f, TSFalse, std::nanf(""), 1.0f, 0.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicLight_PS::ResetStrobe();
+        eCPointLight_PS * pLight = NewLamp(bCVector(10.0f, 20.0f, 30.0f));
+        pLight->SetColor(bCFloatColor(1.0f, 0.5f, 0.25f));
+        pLight->SetSpecularColor(bCFloatColor(0.5f, 0.5f, 0.5f));
+        pLight->SetEffectColor(bCFloatColor(0.2f, 0.1f, 0.0f));
+        pLight->SetIntensity(2.0f);
+        pLight->SetOffset(bCVector(1.0f, 0.0f, 0.0f));
+        pLight->SetEffect(Case.m_enuEffect);
+        pLight->SetEffectPhase(Case.m_fPhase);
+        pLight->SetEffectPeriod(1.0f);
+        pLight->SetCastShadows(Case.m_bCastShadows);
+        pLight->SetRange(Case.m_fRange);
+        pLight->OnProcess();
+        EXPECT_NEAR(pLight->GetEffectIntensity(), Case.m_fFactor, 1e-6f) << Case.m_pcWhat;
+
+        eSShaderMaterialLightList List;
+        pLight->AddToLightList(List);
+        ASSERT_EQ(List.m_u8PointLightCount, 1) << Case.m_pcWhat;
+        bCVector4 const * pSlot = List.m_arrPointLights;
+        EXPECT_EQ(pSlot[0], bCVector4(11.0f, 20.0f, 30.0f, Case.m_fInverseRange)) << Case.m_pcWhat;
+        TSF32 const e = Case.m_fFactor;
+        for (TSI32 c = 0; c < 3; ++c)
+        {
+            TSF32 const fEffect = bCVector4(0.2f, 0.1f, 0.0f, 1.0f)[c];
+            EXPECT_NEAR(pSlot[1][c], (fEffect + (bCVector4(1.0f, 0.5f, 0.25f, 1.0f)[c] - fEffect) * e) * 2.0f, 1e-5f)
+                << Case.m_pcWhat << ": diffuse " << c;
+            EXPECT_NEAR(pSlot[2][c], (fEffect + (0.5f - fEffect) * e) * 2.0f, 1e-5f)
+                << Case.m_pcWhat << ": specular " << c;
+        }
+        EXPECT_EQ(pSlot[1][3], 2.0f) << Case.m_pcWhat;
+        EXPECT_EQ(pSlot[3], Case.m_bCastShadows ? bCVector4(0.0f, 1.0f, 0.0f, 0.0f) : bCVector4(0.0f)) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(PointLightTest, AListTakesTwoEnabledPointLightsAndLeavesAThirdOut)
+{
+    eSShaderMaterialLightList      List;
+    std::vector<eCPointLight_PS *> arrLights;
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        arrLights.push_back(NewLamp(bCVector(static_cast<TSF32>(i), 0.0f, 0.0f)));
+        arrLights.back()->UpdateEffectedObjects();
+    }
+    arrLights[0]->SetEnabled(TSFalse);
+    for (eCPointLight_PS * pLight : arrLights)
+        pLight->AddToLightList(List);
+    EXPECT_EQ(List.m_u8PointLightCount, 2);
+    EXPECT_EQ(List.m_arrPointLights[0].GetX(), 1.0f) << "the disabled first adds nothing";
+    EXPECT_EQ(List.m_arrPointLights[4].GetX(), 2.0f);
+}
+
+TEST_F(PointLightTest, TheOffsetsMoveThePositionAtOnceAndTheReachFollowsOnTheNextUpdate)
+{
+    eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
+    pLight->SetRange(10.0f);
+    pLight->UpdateEffectedObjects();
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pLight->GetRangeMin(), bCVector(90.0f, -10.0f, -10.0f));
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 10.0f, 10.0f));
+    pLight->SetWorldOffset(bCVector(0.0f, 50.0f, 0.0f));
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100.0f, 50.0f, 0.0f)) << "a carried torch moves at once";
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 10.0f, 10.0f)) << "its reach only on the next update";
+    pLight->UpdateEffectedObjects();
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 60.0f, 10.0f));
+    bCBox Boundary;
+    pLight->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMax(), bCVector(10.0f, 10.0f, 10.0f)) << "the local cube around the offset";
+
+    struct SBox
+    {
+        char const * m_pcWhat;
+        bCBox        m_Box;
+        TSBool       m_bIn;
+    };
+    SBox const arrBoxes[] = {
+        {"inside", g_Box(99, 49, -1, 101, 51, 1), TSTrue},
+        {"touching the cube's face", g_Box(110, 50, 0, 120, 55, 5), TSTrue},
+        {"just beyond it", g_Box(110.5f, 50, 0, 120, 55, 5), TSFalse},
+        {"below on one axis", g_Box(95, 0, 0, 105, 39, 5), TSFalse},
+    };
+    for (SBox const & Box : arrBoxes)
+        EXPECT_EQ(pLight->IsBoxInRange(Box.m_Box), Box.m_bIn) << Box.m_pcWhat;
+    EXPECT_TRUE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 19.0f), 10.0f)));
+    EXPECT_FALSE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 20.0f), 10.0f))) << "touching is out";
+    TSF32 fConstant = -1.0f, fLinear = -1.0f, fQuadratic = -1.0f;
+    pLight->GetAttenuations(fConstant, fLinear, fQuadratic);
+    EXPECT_EQ(std::vector<TSF32>({fConstant, fLinear, fQuadratic}), std::vector<TSF32>({0.0f, 0.0f, 0.01f}));
+    pLight->SetRange(-5.0f);
+    EXPECT_FALSE(pLight->IsBoxInRange(g_Box(99, 49, -1, 101, 51, 1))) << "a negative range reaches nothing";
+    EXPECT_FALSE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 0.0f), 100.0f)));
+}
+
+TEST_F(PointLightTest, OnlyAnAttachedLightIsProcessedAndItsDecayRunsInTheFrames)
+{
+    eCPointLight_PS * pLight = NewLamp(bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(pLight->IsClassProcessible());
+    EXPECT_TRUE(pLight->IsClassProcessingEnabled());
+    eCPointLight_PS::CProcessor const & Processor = pLight->GetProcessor();
+    EXPECT_EQ(Processor.GetProcessingPriority(), 112);
+    EXPECT_EQ(Processor.GetProcessingMask(), 16u);
+    EXPECT_FALSE(Processor.IsRegistered());
+    pLight->EnterProcessingRange();
+    EXPECT_TRUE(Processor.IsRegistered());
+    EXPECT_EQ(Processor.GetLight(), pLight);
+
+    // The processor's frames run the light only while the class switch is on.
+    auto & Frames = const_cast<eCPointLight_PS::CProcessor &>(Processor);
+    Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetEffectTime(), 0.1f, 1e-6f);
+    pLight->EnableClassProcessing(TSFalse);
+    Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetEffectTime(), 0.1f, 1e-6f) << "switched off for every point light";
+    pLight->EnableClassProcessing(TSTrue);
+
+    // A copy takes the values, not the registration.
+    auto * pCopy = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+    *pCopy       = *pLight;
+    EXPECT_NEAR(pCopy->GetEffectTime(), 0.1f, 1e-6f);
+    EXPECT_FALSE(pCopy->GetProcessor().IsRegistered());
+    EXPECT_TRUE(Processor.IsRegistered());
+    pCopy->ReleaseReference();
+
+    // Decay over 2 s: half the intensity after 1 s of frames, off after 2.1 s.
+    pLight->SetIntensity(0.8f);
+    pLight->SetDecayDuration(2.0f);
+    pLight->Decay();
+    for (TSI32 i = 0; i < 10; ++i)
+        Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetIntensity(), 0.4f, 1e-4f);
+    EXPECT_TRUE(pLight->GetEnabled());
+    for (TSI32 i = 0; i < 11; ++i)
+        Frames.OnProcess();
+    EXPECT_EQ(pLight->GetIntensity(), 0.0f);
+    EXPECT_FALSE(pLight->GetEnabled());
+
+    pLight->ExitProcessingRange();
+    EXPECT_FALSE(Processor.IsRegistered());
+    EXPECT_EQ(Processor.GetLight(), nullptr);
+    TSF32 const fTime = pLight->GetEffectTime();
+    Frames.OnProcess();
+    EXPECT_EQ(pLight->GetEffectTime(), fTime) << "outside the range nothing animates";
 }
 
 // ---------------------------------------------------------------------------
