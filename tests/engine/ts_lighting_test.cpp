@@ -1106,6 +1106,63 @@ TEST_F(LightingTest, TheSunFillsTheDirectionalPartOfAListOnceAndShinesDownUntilP
     pEntity->ReleaseReference();
 }
 
+TEST_F(LightingTest, TheSunTakesItsDirectionFromItsEntityAfterARead)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    bCMatrix                matTurned;
+    matTurned.SetToRotationAxisX(0.5f);
+    pEntity->SetLocalMatrix(matTurned);
+    auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    // On the entity without its events: the direction is still the new one's.
+    pSun->SetEntity(pEntity);
+    bCMemoryStream Stream;
+    Stream.Write(static_cast<TSU16>(1));
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(pSun->OnRead(Stream));
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f)) << "reading alone does not turn it";
+    pSun->OnPostRead();
+    bCVector vecExpected = pEntity->GetWorldMatrix().GetZAxis();
+    vecExpected.Normalize();
+    EXPECT_EQ(pSun->GetDirection(), vecExpected) << "after the read it shines along its entity";
+    pSun->SetEntity(nullptr);
+    pSun->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheSunsTerrainCullAcceptsOnlyTerrainShadowCasters)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        bool               m_bIlluminated;
+        eEShadowCasterType m_enuType;
+        TSBool             m_bCasts;
+        bool               m_bAccepted;
+    };
+    SCase const arrCases[] = {
+        {"no illuminated component", false, eEShadowCasterType_Terrain, TSTrue, false},
+        {"terrain", true, eEShadowCasterType_Terrain, TSTrue, true},
+        {"a building casts on the terrain too", true, eEShadowCasterType_Building, TSTrue, true},
+        {"an object does not", true, eEShadowCasterType_Object, TSTrue, false},
+        {"terrain that casts no sun shadow", true, eEShadowCasterType_Terrain, TSFalse, false},
+    };
+    EXPECT_FALSE(eCDirectionalLight_PS::CullTSEntityCallback(nullptr, nullptr)) << "no entity";
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+        if (Case.m_bIlluminated)
+        {
+            auto * pObject                       = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pObject->AccessShadowCasterType()    = Case.m_enuType;
+            pObject->AccessCastDirLightShadows() = Case.m_bCasts;
+            EXPECT_TRUE(pEntity->AddPropertySet(pObject)) << Case.m_pcWhat;
+            pObject->ReleaseReference();
+        }
+        EXPECT_EQ(eCDirectionalLight_PS::CullTSEntityCallback(nullptr, pEntity), Case.m_bAccepted) << Case.m_pcWhat;
+        pEntity->ReleaseReference();
+    }
+}
+
 TEST_F(LightingTest, TheSunRebuildsTheTerrainMapOnlyAfter32TexelsOrHalfADegree)
 {
     m_pAdmin->ApplyConfiguration();
