@@ -901,11 +901,28 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
         // colour; with soft shadows on the soft blur, which has its effect,
         // draws over it and is the output.
         ASSERT_NE(Chain.m_pSoftBlur->GetEffect(), nullptr);
-        TSU32 const u32MaskBefore  = Mask.GetEvaluationCount();
-        TSU32 const u32SoftBefore  = Chain.m_pSoftBlur->GetEvaluationCount();
-        TSU32 const u32ClearBefore = Mask.GetClearCount();
+        TSU32 const u32MaskBefore   = Mask.GetEvaluationCount();
+        TSU32 const u32SoftBefore   = Chain.m_pSoftBlur->GetEvaluationCount();
+        TSU32 const u32ClearBefore  = Mask.GetClearCount();
+        TSU32 const arrSSAOBefore[] = {Chain.m_pSSAO->GetEvaluationCount(), Chain.m_pSSAOBlur1->GetEvaluationCount(),
+                                       Chain.m_pSSAOBlur2->GetEvaluationCount()};
+        d3d9::ClearCalls();
         pMaterials->SetDepthmap(pDepth);
         m_pAdmin->UpdateShadowMask();
+        // With ambient occlusion its three passes run first, each once,
+        // feeding the mask's input 3; without it none runs.
+        TSU32 const arrSSAOAfter[] = {Chain.m_pSSAO->GetEvaluationCount(), Chain.m_pSSAOBlur1->GetEvaluationCount(),
+                                      Chain.m_pSSAOBlur2->GetEvaluationCount()};
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_EQ(arrSSAOAfter[i], arrSSAOBefore[i] + (Case.m_bSSAO ? 1u : 0u)) << "ambient-occlusion pass " << i;
+        TSU32 u32Draws = 0;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::ECall const enuCall = d3d9::GetCallLogEntry(i).m_enuCall;
+            u32Draws += enuCall == d3d9::ECall::DrawIndexedPrimitive || enuCall == d3d9::ECall::DrawPrimitive ? 1u : 0u;
+        }
+        EXPECT_EQ(u32Draws, (Case.m_bSSAO ? 3u : 0u) + (Case.m_bSoft ? 1u : 0u))
+            << "the frame's draw calls: one per effect pass of the chain";
         EXPECT_EQ(Mask.GetEvaluationCount(), u32MaskBefore + 1);
         EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore + (Case.m_bSoft ? 1u : 0u));
         EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + 1) << "the undrawn mask is cleared to white";
