@@ -309,6 +309,57 @@ namespace
         EXPECT_EQ(Run.Output(s_u8Col, 0), (VFloat4{0.5f * Light[0], 0.5f * Light[1], 0.5f * Light[2], 0.75f}));
     }
 
+    // Both default materials light a surface with the harmonics evaluated
+    // for its normal, a channel below zero counting as no light.
+    TEST(ShaderLower, TheDefaultMaterialsTakeTheirAmbientLightFromTheHarmonicsForTheirNormal)
+    {
+        // A sky from above: more light on top than below, and red that only
+        // reaches faces turned to +X.
+        VFloat4 const SH[7] = {{0.6f, 0.1f, 0.0f, 0.2f}, {0.0f, 0.3f, 0.0f, 0.4f}, {0.0f, 0.2f, 0.0f, 0.5f},
+                               {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                               {0.05f, 0.0f, 0.0f, 0}};
+        struct SCase
+        {
+            char const * m_pcWhat;
+            VFloat4      m_Normal;
+        };
+        SCase const arrCases[] = {
+            {"facing up", {0.0f, 1.0f, 0.0f}},
+            {"facing down", {0.0f, -1.0f, 0.0f}},
+            {"facing -X: no red", {-1.0f, 0.0f, 0.0f}},
+            {"at a slant", {0.6f, 0.0f, 0.8f}},
+        };
+        for (char const * pcFile : {"ts_default_phong.fx", "ts_default_leafs.fx"})
+        {
+            SShaderProgram Program;
+            std::string    strErrors;
+            ASSERT_TRUE(LowerCompile(LowerEffectText(pcFile), "PS_Default", "ps_3_0", {{"XFX_AMBIENTLIGHT", "1"}},
+                                     Program, strErrors))
+                << pcFile << ": " << strErrors;
+            for (SCase const & Case : arrCases)
+            {
+                CLowerRun Run(Program);
+                ASSERT_TRUE(Run.Input(s_u8Tex, 0, Case.m_Normal));
+                ASSERT_TRUE(Run.Input(s_u8Tex, 2, {0, 0, 0, 1.0f}));
+                for (TSU32 i = 0; i < 7; ++i)
+                    Run.Constant(15 + i, SH[i]);
+                Run.Run();
+                VFloat4 const & n         = Case.m_Normal;
+                VFloat4 const   Linear    = {n[0], n[1], n[2], 1.0f};
+                VFloat4 const   Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
+                VFloat4         Expected(4);
+                for (int c = 0; c < 3; ++c)
+                    Expected[c] = 0.5f * std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) +
+                                                      SH[6][c] * (n[0] * n[0] - n[1] * n[1]),
+                                                  0.0f);
+                Expected[3]          = 1.0f;
+                VFloat4 const Output = Run.Output(s_u8Col, 0);
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_NEAR(Output[c], Expected[c], 1e-6f) << pcFile << ", " << Case.m_pcWhat << ", channel " << c;
+            }
+        }
+    }
+
     TEST(ShaderLower, ThePhongVertexGoesThroughTheInstanceMatrixAndTheViewProjection)
     {
         SShaderProgram Program;
