@@ -7,6 +7,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
+#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_gizmoshapes.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/illumination/ts_cascadeshadowmap.h"
 #include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
@@ -24,6 +27,7 @@
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
@@ -1059,6 +1063,95 @@ TEST_F(PointLightTest, OnlyAnAttachedLightIsProcessedAndItsDecayRunsInTheFrames)
     TSF32 const fTime = pLight->GetEffectTime();
     Frames.OnProcess();
     EXPECT_EQ(pLight->GetEffectTime(), fTime) << "outside the range nothing animates";
+}
+
+namespace
+{
+    // The sphere gizmo, recording what the light asks of it; a move takes
+    // the local data to the set target.
+    class CRecordingSphereGizmo : public eCGizmoTransformSphere
+    {
+    public:
+        void RenderAlpha(bCMatrix const & a_matGizmo) override { m_arrAlpha.push_back(a_matGizmo); }
+        void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override
+        {
+            m_arrColours.push_back(a_u32Colour);
+            m_Sphere = GetSphere();
+            (void)a_matGizmo;
+        }
+        TSBool Pick(bCMatrix const &, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            ++m_iPicks;
+            return m_bHit;
+        }
+        TSBool OnMove(bCMatrix const &, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &, TSF32) override
+        {
+            GetLocalData(m_matBefore);
+            SetLocalData(m_matTarget);
+            return TSTrue;
+        }
+        std::vector<bCMatrix> m_arrAlpha;
+        std::vector<TSU32>    m_arrColours;
+        bCSphere              m_Sphere;
+        TSI32                 m_iPicks = 0;
+        TSBool                m_bHit   = TSFalse;
+        bCMatrix              m_matBefore;
+        bCMatrix              m_matTarget;
+    };
+} // namespace
+
+TEST_F(PointLightTest, TheSphereGizmoShowsTheRangeAroundTheOffsetAndMovingItSetsBoth)
+{
+    CRecordingSphereGizmo Gizmo;
+    eCGizmoBase * const   pOld = eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, &Gizmo);
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSTrue);
+    eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
+    pLight->SetRange(50.0f);
+    pLight->SetOffset(bCVector(0.0f, 10.0f, 0.0f));
+
+    pLight->RenderGizmo(nullptr, 0);
+    ASSERT_EQ(Gizmo.m_arrColours, std::vector<TSU32>({0x3FFFFF00u}));
+    EXPECT_EQ(Gizmo.m_Sphere.GetRadius(), 50.0f);
+    ASSERT_EQ(Gizmo.m_arrAlpha.size(), 1u);
+    EXPECT_EQ(Gizmo.m_arrAlpha[0].GetTranslation(), bCVector(100.0f, 10.0f, 0.0f)) << "around the offset";
+    EXPECT_EQ(pLight->GetGizmoScaling(nullptr), 1.0f);
+    eCCameraBase Camera;
+    Camera.AccessViewMatrix().SetIdentity();
+    EXPECT_FLOAT_EQ(pLight->GetGizmoScaling(&Camera), 0.2f) << "100 units away";
+
+    eSRayIntersectionDesc Ray;
+    eSGizmoPickInfo       Info;
+    EXPECT_FALSE(pLight->PickGizmo(Ray, nullptr, 0)) << "no record to fill";
+    EXPECT_EQ(Gizmo.m_iPicks, 0);
+    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0)) << "missed";
+    Gizmo.m_bHit = TSTrue;
+    eCGizmoBase::SetLastHelperIndex(3);
+    ASSERT_TRUE(pLight->PickGizmo(Ray, &Info, 0));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TransformSphere);
+    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_PointLight);
+    EXPECT_EQ(static_cast<eCEntity *>(Info.m_Entity), pLight->GetEntity());
+    EXPECT_EQ(eCGizmoBase::GetLastHelperIndex(), 0);
+
+    // The move: the gizmo starts at the offset in the parent's frame with
+    // the range as its scale, and ends 5 units further along x at scale 80.
+    Gizmo.m_matTarget.SetToScaling(80.0f);
+    Gizmo.m_matTarget.AccessTranslation() = bCVector(105.0f, 10.0f, 0.0f);
+    ASSERT_TRUE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+    EXPECT_EQ(Gizmo.m_matBefore.GetTranslation(), bCVector(100.0f, 10.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Gizmo.m_matBefore.GetPureScaling().GetX(), 50.0f);
+    EXPECT_EQ(pLight->GetOffset(), bCVector(5.0f, 10.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pLight->GetRange(), 80.0f);
+    eCGizmoBase::SetLastHelperIndex(2);
+    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0)) << "another helper's move";
+
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSFalse);
+    eCGizmoBase::SetLastHelperIndex(0);
+    pLight->RenderGizmo(nullptr, 0);
+    EXPECT_EQ(Gizmo.m_arrColours.size(), 1u) << "point-light gizmos off";
+    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0));
+    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+    eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, pOld);
+    eCGizmoBase::InitializeGizmoForPropertySet();
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,11 @@
 // miss and the description is cleared); the debug drawing draws it there
 // while the game is not running and the entity is pickable.
 //
+// Its editing gizmo (while point-light gizmos are on) is the sphere
+// transform gizmo: a sphere of radius "Range" around "Offset", scaled by
+// the camera distance × 0.002, drawn translucent with its outline in
+// 0x3FFFFF00; moving it moves "Offset" and scales "Range".
+//
 // Own data behind the properties: u16 version (1); any version is read.
 
 #include "bedrock/math/ts_color.h"
@@ -106,6 +111,18 @@ public:
     TSBool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
                             TSBool a_bFirst) const override;
     void   OnRenderDebug() override;
+    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
+    TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
+                       TSF32 a_fDelta, TSI32 a_iPass) override;
+    static constexpr TSU32 ms_u32GizmoColour = 0x3FFFFF00;
+    static constexpr TSF32 ms_fGizmoScaling  = 0.002f;
+    // 1 without a camera, else the entity's distance from it × 0.002.
+    TSF32 GetGizmoScaling(eCCameraBase const * a_pCamera) const;
+    // The gizmo's frame in the editor's transform space, moved to "Offset"
+    // and scaled by the gizmo scale.
+    void GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const;
     // The point-light render context; null without a geometry entity.
     eCRenderContext * CreateRenderContext() override;
 
