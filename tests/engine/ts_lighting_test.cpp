@@ -1103,7 +1103,8 @@ namespace
 TEST_F(PointLightTest, TheSphereGizmoShowsTheRangeAroundTheOffsetAndMovingItSetsBoth)
 {
     CRecordingSphereGizmo Gizmo;
-    eCGizmoBase * const   pOld = eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, &Gizmo);
+    eCGizmoBase * const   pOld    = eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, &Gizmo);
+    TSI32 const           iHelper = eCGizmoBase::GetLastHelperIndex();
     eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSTrue);
     eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
     pLight->SetRange(50.0f);
@@ -1151,6 +1152,7 @@ TEST_F(PointLightTest, TheSphereGizmoShowsTheRangeAroundTheOffsetAndMovingItSets
     EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0));
     EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
     eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, pOld);
+    eCGizmoBase::SetLastHelperIndex(iHelper);
     eCGizmoBase::InitializeGizmoForPropertySet();
 }
 
