@@ -29,7 +29,7 @@ namespace
         TSU32 m_u32Calls = 0;
     };
 
-    class eCBenchApplication : public eCApplication
+    class eCFrameBenchApplication : public eCApplication
     {
     public:
         using eCApplication::OnRun;
@@ -55,8 +55,8 @@ namespace
 
     void BM_ApplicationFrame_OnRun(benchmark::State & a_State)
     {
-        SProcessibles      Items;
-        eCBenchApplication App;
+        SProcessibles           Items;
+        eCFrameBenchApplication App;
         for (auto _ : a_State)
             App.OnRun();
         a_State.SetItemsProcessed(a_State.iterations());

@@ -38,10 +38,10 @@ namespace
         return a_iParam + 1;
     }
 
-    class eCBenchApplication : public eCApplication
+    class eCScriptCallBenchApplication : public eCApplication
     {
     public:
-        eCBenchApplication() { ms_bInitialised = TSTrue; }
+        eCScriptCallBenchApplication() { ms_bInitialised = TSTrue; }
     };
 
     struct SSetup
@@ -51,9 +51,9 @@ namespace
             Proxy.GetScript()->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(&Script);
             Proxy.GetScript()->m_pScriptModule = pAdmin;
         }
-        eCBenchApplication  App;
-        gCScriptAdmin *     pAdmin;
-        eCScriptProxyScript Proxy;
+        eCScriptCallBenchApplication App;
+        gCScriptAdmin *              pAdmin;
+        eCScriptProxyScript          Proxy;
     };
 
     SSetup & Setup()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -253,8 +254,15 @@ namespace
                                  {{"XFX_AMBIENTLIGHT", "1"}, {"XFX_DIRLIGHT", "1"}, {"XFX_PNTLIGHTCOUNT", "3"}},
                                  Program, strErrors))
             << strErrors;
-        VFloat4 const        N = {0.3f, 0.9f, -0.2f}, D = {0, 0, 0, 0.75f}, P = {1.0f, 2.0f, 3.0f};
-        VFloat4 const        Ambient = {0.1f, 0.15f, 0.2f, 0}, SH0 = {0.05f, 0.02f, 0.01f, 0};
+        VFloat4 const N = {0.3f, 0.9f, -0.2f}, D = {0, 0, 0, 0.75f}, P = {1.0f, 2.0f, 3.0f};
+        // The ambient block: per channel the linear terms with the constant
+        // one in w, then the quadratic terms, then the nx^2 - ny^2 term; the
+        // ambient colour register (c14) is set to show it is not added.
+        VFloat4 const        Ambient    = {0.1f, 0.15f, 0.2f, 0};
+        VFloat4 const        SH[7]      = {{0.05f, 0.02f, 0.01f, 0.3f},   {-0.04f, 0.03f, 0.02f, 0.25f},
+                                           {0.01f, -0.06f, 0.05f, 0.35f}, {0.02f, 0.01f, -0.03f, 0.04f},
+                                           {0.01f, 0.02f, 0.03f, -0.02f}, {-0.01f, 0.04f, 0.02f, 0.01f},
+                                           {0.03f, -0.02f, 0.05f, 0}};
         VFloat4 const        DirDiffuse = {0.8f, 0.7f, 0.6f, 0}, DirVector = {-0.3f, -0.8f, 0.5f, 0};
         std::vector<VFloat4> arrLights; // (position, 1 / range^2), diffuse
         for (int i = 0; i < 3; ++i)
@@ -268,7 +276,8 @@ namespace
         ASSERT_TRUE(Run.Input(s_u8Tex, 2, D));
         ASSERT_TRUE(Run.Input(s_u8Tex, 3, P));
         Run.Constant(14, Ambient);
-        Run.Constant(15, SH0);
+        for (TSU32 i = 0; i < 7; ++i)
+            Run.Constant(15 + i, SH[i]);
         Run.Constant(22, DirDiffuse);
         Run.Constant(24, DirVector);
         for (TSU32 i = 0; i < 3; ++i)
@@ -280,8 +289,11 @@ namespace
 
         VFloat4 const n = Nrm(N);
         VFloat4       Light(3);
+        VFloat4 const Linear    = {n[0], n[1], n[2], 1.0f};
+        VFloat4 const Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
+        TSF32 const   fCross    = n[0] * n[0] - n[1] * n[1];
         for (int c = 0; c < 3; ++c)
-            Light[c] = Ambient[c] + SH0[c];
+            Light[c] = std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) + SH[6][c] * fCross, 0.0f);
         TSF32 const fDir = Sat(Dp3(n, Neg(DirVector)));
         for (int c = 0; c < 3; ++c)
             Light[c] = Light[c] + DirDiffuse[c] * fDir;
@@ -295,6 +307,57 @@ namespace
                 Light[c] = Light[c] + arrLights[2 * i + 1][c] * fFalloff * fLambert;
         }
         EXPECT_EQ(Run.Output(s_u8Col, 0), (VFloat4{0.5f * Light[0], 0.5f * Light[1], 0.5f * Light[2], 0.75f}));
+    }
+
+    // Both default materials light a surface with the harmonics evaluated
+    // for its normal, a channel below zero counting as no light.
+    TEST(ShaderLower, TheDefaultMaterialsTakeTheirAmbientLightFromTheHarmonicsForTheirNormal)
+    {
+        // A sky from above: more light on top than below, and red that only
+        // reaches faces turned to +X.
+        VFloat4 const SH[7] = {{0.6f, 0.1f, 0.0f, 0.2f}, {0.0f, 0.3f, 0.0f, 0.4f}, {0.0f, 0.2f, 0.0f, 0.5f},
+                               {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                               {0.05f, 0.0f, 0.0f, 0}};
+        struct SCase
+        {
+            char const * m_pcWhat;
+            VFloat4      m_Normal;
+        };
+        SCase const arrCases[] = {
+            {"facing up", {0.0f, 1.0f, 0.0f}},
+            {"facing down", {0.0f, -1.0f, 0.0f}},
+            {"facing -X: no red", {-1.0f, 0.0f, 0.0f}},
+            {"at a slant", {0.6f, 0.0f, 0.8f}},
+        };
+        for (char const * pcFile : {"ts_default_phong.fx", "ts_default_leafs.fx"})
+        {
+            SShaderProgram Program;
+            std::string    strErrors;
+            ASSERT_TRUE(LowerCompile(LowerEffectText(pcFile), "PS_Default", "ps_3_0", {{"XFX_AMBIENTLIGHT", "1"}},
+                                     Program, strErrors))
+                << pcFile << ": " << strErrors;
+            for (SCase const & Case : arrCases)
+            {
+                CLowerRun Run(Program);
+                ASSERT_TRUE(Run.Input(s_u8Tex, 0, Case.m_Normal));
+                ASSERT_TRUE(Run.Input(s_u8Tex, 2, {0, 0, 0, 1.0f}));
+                for (TSU32 i = 0; i < 7; ++i)
+                    Run.Constant(15 + i, SH[i]);
+                Run.Run();
+                VFloat4 const & n         = Case.m_Normal;
+                VFloat4 const   Linear    = {n[0], n[1], n[2], 1.0f};
+                VFloat4 const   Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
+                VFloat4         Expected(4);
+                for (int c = 0; c < 3; ++c)
+                    Expected[c] = 0.5f * std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) +
+                                                      SH[6][c] * (n[0] * n[0] - n[1] * n[1]),
+                                                  0.0f);
+                Expected[3]          = 1.0f;
+                VFloat4 const Output = Run.Output(s_u8Col, 0);
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_NEAR(Output[c], Expected[c], 1e-6f) << pcFile << ", " << Case.m_pcWhat << ", channel " << c;
+            }
+        }
     }
 
     TEST(ShaderLower, ThePhongVertexGoesThroughTheInstanceMatrixAndTheViewProjection)

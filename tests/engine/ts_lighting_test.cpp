@@ -7,6 +7,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_sphericalharmonics.h"
+#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_gizmoshapes.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/illumination/ts_cascadeshadowmap.h"
 #include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
@@ -24,11 +27,13 @@
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "engine/core/ts_timer.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -853,6 +858,305 @@ TEST(PointLightDecay, ALightFadesAlongAHalfCosineAndGoesOffAtTheEnd)
 }
 
 // ---------------------------------------------------------------------------
+// The point light's list entry, reach and processing
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // Frames of 100 ms for the processing tests.
+    class PointLightTest : public LightingTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LightingTest::SetUp();
+            if (HasFatalFailure())
+                return;
+            eCTimer::GetInstance().SetFixedFrameTime(100.0f);
+            eCTimer::GetInstance().Update(TSFalse);
+            ASSERT_FLOAT_EQ(eCTimer::GetInstance().GetFrameTimeInSeconds(), 0.1f);
+            eCDynamicLight_PS::ResetStrobe();
+        }
+        void TearDown() override
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            for (eCDynamicEntity * pEntity : m_arrLamps)
+                pEntity->ReleaseReference();
+            LightingTest::TearDown();
+        }
+
+        // A point light on an entity of its own at the point.
+        eCPointLight_PS * NewLamp(bCVector const & a_vecPoint)
+        {
+            m_arrLamps.push_back(NewPlaced(a_vecPoint));
+            auto * pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+            EXPECT_TRUE(m_arrLamps.back()->AddPropertySet(pLight));
+            pLight->ReleaseReference();
+            return pLight;
+        }
+
+        std::vector<eCDynamicEntity *> m_arrLamps;
+    };
+} // namespace
+
+TEST_F(PointLightTest, TheListEntryBlendsTheEffectColourTowardsTheColoursByTheEffectFactor)
+{
+    struct SCase
+    {
+        char const *         m_pcWhat;
+        eEDynamicLightEffect m_enuEffect;
+        TSF32                m_fPhase;
+        TSBool               m_bCastShadows;
+        TSF32                m_fRange;
+        TSF32                m_fFactor;       // the effect factor after one frame
+        TSF32                m_fInverseRange; // w of the position
+    };
+    SCase const arrCases[] = {
+        {"steady: the colours themselves", eEDynamicLightEffect_Steady, 0.0f, TSFalse, 100.0f, 1.0f, 1.0e-4f},
+        {"a pulse at sin 0", eEDynamicLightEffect_Pulse, -0.1f, TSFalse, 100.0f, 0.6f, 1.0e-4f},
+        {"the strobe's first frame: the effect colour", eEDynamicLightEffect_Strobe, 0.0f, TSFalse, 100.0f, 0.0f,
+         1.0e-4f},
+        {"casting shadows: the second lane", eEDynamicLightEffect_Steady, 0.0f, TSTrue, 100.0f, 1.0f, 1.0e-4f},
+        {"no reach: no infinite 1 / range squared", eEDynamicLightEffect_Steady, 0.0f, TSFalse, 0.0f, 1.0f, 0.0f},
+        {"no number as range", eEDynamicLightEffect_Steady, 0.0f, TSFalse, std::nanf(""), 1.0f, 0.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicLight_PS::ResetStrobe();
+        eCPointLight_PS * pLight = NewLamp(bCVector(10.0f, 20.0f, 30.0f));
+        pLight->SetColor(bCFloatColor(1.0f, 0.5f, 0.25f));
+        pLight->SetSpecularColor(bCFloatColor(0.5f, 0.5f, 0.5f));
+        pLight->SetEffectColor(bCFloatColor(0.2f, 0.1f, 0.0f));
+        pLight->SetIntensity(2.0f);
+        pLight->SetOffset(bCVector(1.0f, 0.0f, 0.0f));
+        pLight->SetEffect(Case.m_enuEffect);
+        pLight->SetEffectPhase(Case.m_fPhase);
+        pLight->SetEffectPeriod(1.0f);
+        pLight->SetCastShadows(Case.m_bCastShadows);
+        pLight->SetRange(Case.m_fRange);
+        pLight->OnProcess();
+        EXPECT_NEAR(pLight->GetEffectIntensity(), Case.m_fFactor, 1e-6f) << Case.m_pcWhat;
+
+        eSShaderMaterialLightList List;
+        pLight->AddToLightList(List);
+        ASSERT_EQ(List.m_u8PointLightCount, 1) << Case.m_pcWhat;
+        bCVector4 const * pSlot = List.m_arrPointLights;
+        EXPECT_EQ(pSlot[0], bCVector4(11.0f, 20.0f, 30.0f, Case.m_fInverseRange)) << Case.m_pcWhat;
+        TSF32 const e = Case.m_fFactor;
+        for (TSI32 c = 0; c < 3; ++c)
+        {
+            TSF32 const fEffect = bCVector4(0.2f, 0.1f, 0.0f, 1.0f)[c];
+            EXPECT_NEAR(pSlot[1][c], (fEffect + (bCVector4(1.0f, 0.5f, 0.25f, 1.0f)[c] - fEffect) * e) * 2.0f, 1e-5f)
+                << Case.m_pcWhat << ": diffuse " << c;
+            EXPECT_NEAR(pSlot[2][c], (fEffect + (0.5f - fEffect) * e) * 2.0f, 1e-5f)
+                << Case.m_pcWhat << ": specular " << c;
+        }
+        EXPECT_EQ(pSlot[1][3], 2.0f) << Case.m_pcWhat;
+        EXPECT_EQ(pSlot[3], Case.m_bCastShadows ? bCVector4(0.0f, 1.0f, 0.0f, 0.0f) : bCVector4(0.0f)) << Case.m_pcWhat;
+    }
+}
+
+TEST_F(PointLightTest, AListTakesTwoEnabledPointLightsAndLeavesAThirdOut)
+{
+    eSShaderMaterialLightList      List;
+    std::vector<eCPointLight_PS *> arrLights;
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        arrLights.push_back(NewLamp(bCVector(static_cast<TSF32>(i), 0.0f, 0.0f)));
+        arrLights.back()->UpdateEffectedObjects();
+    }
+    arrLights[0]->SetEnabled(TSFalse);
+    for (eCPointLight_PS * pLight : arrLights)
+        pLight->AddToLightList(List);
+    EXPECT_EQ(List.m_u8PointLightCount, 2);
+    EXPECT_EQ(List.m_arrPointLights[0].GetX(), 1.0f) << "the disabled first adds nothing";
+    EXPECT_EQ(List.m_arrPointLights[4].GetX(), 2.0f);
+}
+
+TEST_F(PointLightTest, TheOffsetsMoveThePositionAtOnceAndTheReachFollowsOnTheNextUpdate)
+{
+    eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
+    pLight->SetRange(10.0f);
+    pLight->UpdateEffectedObjects();
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pLight->GetRangeMin(), bCVector(90.0f, -10.0f, -10.0f));
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 10.0f, 10.0f));
+    pLight->SetWorldOffset(bCVector(0.0f, 50.0f, 0.0f));
+    EXPECT_EQ(pLight->GetPosition(), bCVector(100.0f, 50.0f, 0.0f)) << "a carried torch moves at once";
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 10.0f, 10.0f)) << "its reach only on the next update";
+    pLight->UpdateEffectedObjects();
+    EXPECT_EQ(pLight->GetRangeMax(), bCVector(110.0f, 60.0f, 10.0f));
+    bCBox Boundary;
+    pLight->GetBoundary(Boundary, TSTrue);
+    EXPECT_EQ(Boundary.GetMax(), bCVector(10.0f, 10.0f, 10.0f)) << "the local cube around the offset";
+
+    struct SBox
+    {
+        char const * m_pcWhat;
+        bCBox        m_Box;
+        TSBool       m_bIn;
+    };
+    SBox const arrBoxes[] = {
+        {"inside", g_Box(99, 49, -1, 101, 51, 1), TSTrue},
+        {"touching the cube's face", g_Box(110, 50, 0, 120, 55, 5), TSTrue},
+        {"just beyond it", g_Box(110.5f, 50, 0, 120, 55, 5), TSFalse},
+        {"below on one axis", g_Box(95, 0, 0, 105, 39, 5), TSFalse},
+    };
+    for (SBox const & Box : arrBoxes)
+        EXPECT_EQ(pLight->IsBoxInRange(Box.m_Box), Box.m_bIn) << Box.m_pcWhat;
+    EXPECT_TRUE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 19.0f), 10.0f)));
+    EXPECT_FALSE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 20.0f), 10.0f))) << "touching is out";
+    TSF32 fConstant = -1.0f, fLinear = -1.0f, fQuadratic = -1.0f;
+    pLight->GetAttenuations(fConstant, fLinear, fQuadratic);
+    EXPECT_EQ(std::vector<TSF32>({fConstant, fLinear, fQuadratic}), std::vector<TSF32>({0.0f, 0.0f, 0.01f}));
+    pLight->SetRange(-5.0f);
+    EXPECT_FALSE(pLight->IsBoxInRange(g_Box(99, 49, -1, 101, 51, 1))) << "a negative range reaches nothing";
+    EXPECT_FALSE(pLight->IsSphereInRange(bCSphere(bCVector(100.0f, 50.0f, 0.0f), 100.0f)));
+}
+
+TEST_F(PointLightTest, OnlyAnAttachedLightIsProcessedAndItsDecayRunsInTheFrames)
+{
+    eCPointLight_PS * pLight = NewLamp(bCVector(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(pLight->IsClassProcessible());
+    EXPECT_TRUE(pLight->IsClassProcessingEnabled());
+    eCPointLight_PS::CProcessor const & Processor = pLight->GetProcessor();
+    EXPECT_EQ(Processor.GetProcessingPriority(), 112);
+    EXPECT_EQ(Processor.GetProcessingMask(), 16u);
+    EXPECT_FALSE(Processor.IsRegistered());
+    pLight->EnterProcessingRange();
+    EXPECT_TRUE(Processor.IsRegistered());
+    EXPECT_EQ(Processor.GetLight(), pLight);
+
+    // The processor's frames run the light only while the class switch is on.
+    auto & Frames = const_cast<eCPointLight_PS::CProcessor &>(Processor);
+    Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetEffectTime(), 0.1f, 1e-6f);
+    pLight->EnableClassProcessing(TSFalse);
+    Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetEffectTime(), 0.1f, 1e-6f) << "switched off for every point light";
+    pLight->EnableClassProcessing(TSTrue);
+
+    // A copy takes the values, not the registration.
+    auto * pCopy = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+    *pCopy       = *pLight;
+    EXPECT_NEAR(pCopy->GetEffectTime(), 0.1f, 1e-6f);
+    EXPECT_FALSE(pCopy->GetProcessor().IsRegistered());
+    EXPECT_TRUE(Processor.IsRegistered());
+    pCopy->ReleaseReference();
+
+    // Decay over 2 s: half the intensity after 1 s of frames, off after 2.1 s.
+    pLight->SetIntensity(0.8f);
+    pLight->SetDecayDuration(2.0f);
+    pLight->Decay();
+    for (TSI32 i = 0; i < 10; ++i)
+        Frames.OnProcess();
+    EXPECT_NEAR(pLight->GetIntensity(), 0.4f, 1e-4f);
+    EXPECT_TRUE(pLight->GetEnabled());
+    for (TSI32 i = 0; i < 11; ++i)
+        Frames.OnProcess();
+    EXPECT_EQ(pLight->GetIntensity(), 0.0f);
+    EXPECT_FALSE(pLight->GetEnabled());
+
+    pLight->ExitProcessingRange();
+    EXPECT_FALSE(Processor.IsRegistered());
+    EXPECT_EQ(Processor.GetLight(), nullptr);
+    TSF32 const fTime = pLight->GetEffectTime();
+    Frames.OnProcess();
+    EXPECT_EQ(pLight->GetEffectTime(), fTime) << "outside the range nothing animates";
+}
+
+namespace
+{
+    // The sphere gizmo, recording what the light asks of it; a move takes
+    // the local data to the set target.
+    class CRecordingSphereGizmo : public eCGizmoTransformSphere
+    {
+    public:
+        void RenderAlpha(bCMatrix const & a_matGizmo) override { m_arrAlpha.push_back(a_matGizmo); }
+        void RenderShape(bCMatrix const & a_matGizmo, TSU32 a_u32Colour) override
+        {
+            m_arrColours.push_back(a_u32Colour);
+            m_Sphere = GetSphere();
+            (void)a_matGizmo;
+        }
+        TSBool Pick(bCMatrix const &, eSRayIntersectionDesc &, eSGizmoPickInfo *) override
+        {
+            ++m_iPicks;
+            return m_bHit;
+        }
+        TSBool OnMove(bCMatrix const &, eSGizmoPickInfo const *, eCCameraBase *, bCPoint const &, TSF32) override
+        {
+            GetLocalData(m_matBefore);
+            SetLocalData(m_matTarget);
+            return TSTrue;
+        }
+        std::vector<bCMatrix> m_arrAlpha;
+        std::vector<TSU32>    m_arrColours;
+        bCSphere              m_Sphere;
+        TSI32                 m_iPicks = 0;
+        TSBool                m_bHit   = TSFalse;
+        bCMatrix              m_matBefore;
+        bCMatrix              m_matTarget;
+    };
+} // namespace
+
+TEST_F(PointLightTest, TheSphereGizmoShowsTheRangeAroundTheOffsetAndMovingItSetsBoth)
+{
+    CRecordingSphereGizmo Gizmo;
+    eCGizmoBase * const   pOld    = eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, &Gizmo);
+    TSI32 const           iHelper = eCGizmoBase::GetLastHelperIndex();
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSTrue);
+    eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
+    pLight->SetRange(50.0f);
+    pLight->SetOffset(bCVector(0.0f, 10.0f, 0.0f));
+
+    pLight->RenderGizmo(nullptr, 0);
+    ASSERT_EQ(Gizmo.m_arrColours, std::vector<TSU32>({0x3FFFFF00u}));
+    EXPECT_EQ(Gizmo.m_Sphere.GetRadius(), 50.0f);
+    ASSERT_EQ(Gizmo.m_arrAlpha.size(), 1u);
+    EXPECT_EQ(Gizmo.m_arrAlpha[0].GetTranslation(), bCVector(100.0f, 10.0f, 0.0f)) << "around the offset";
+    EXPECT_EQ(pLight->GetGizmoScaling(nullptr), 1.0f);
+    eCCameraBase Camera;
+    Camera.AccessViewMatrix().SetIdentity();
+    EXPECT_FLOAT_EQ(pLight->GetGizmoScaling(&Camera), 0.2f) << "100 units away";
+
+    eSRayIntersectionDesc Ray;
+    eSGizmoPickInfo       Info;
+    EXPECT_FALSE(pLight->PickGizmo(Ray, nullptr, 0)) << "no record to fill";
+    EXPECT_EQ(Gizmo.m_iPicks, 0);
+    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0)) << "missed";
+    Gizmo.m_bHit = TSTrue;
+    eCGizmoBase::SetLastHelperIndex(3);
+    ASSERT_TRUE(pLight->PickGizmo(Ray, &Info, 0));
+    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TransformSphere);
+    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_PointLight);
+    EXPECT_EQ(static_cast<eCEntity *>(Info.m_Entity), pLight->GetEntity());
+    EXPECT_EQ(eCGizmoBase::GetLastHelperIndex(), 0);
+
+    // The move: the gizmo starts at the offset in the parent's frame with
+    // the range as its scale, and ends 5 units further along x at scale 80.
+    Gizmo.m_matTarget.SetToScaling(80.0f);
+    Gizmo.m_matTarget.AccessTranslation() = bCVector(105.0f, 10.0f, 0.0f);
+    ASSERT_TRUE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+    EXPECT_EQ(Gizmo.m_matBefore.GetTranslation(), bCVector(100.0f, 10.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Gizmo.m_matBefore.GetPureScaling().GetX(), 50.0f);
+    EXPECT_EQ(pLight->GetOffset(), bCVector(5.0f, 10.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pLight->GetRange(), 80.0f);
+    eCGizmoBase::SetLastHelperIndex(2);
+    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0)) << "another helper's move";
+
+    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSFalse);
+    eCGizmoBase::SetLastHelperIndex(0);
+    pLight->RenderGizmo(nullptr, 0);
+    EXPECT_EQ(Gizmo.m_arrColours.size(), 1u) << "point-light gizmos off";
+    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0));
+    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+    eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, pOld);
+    eCGizmoBase::SetLastHelperIndex(iHelper);
+    eCGizmoBase::InitializeGizmoForPropertySet();
+}
+
+// ---------------------------------------------------------------------------
 // The sun
 // ---------------------------------------------------------------------------
 
@@ -895,6 +1199,63 @@ TEST_F(LightingTest, TheSunFillsTheDirectionalPartOfAListOnceAndShinesDownUntilP
     EXPECT_NEAR(std::fabs(pSun->GetDirection().GetX()), 1.0f, 1e-5f) << "a quarter turn of yaw";
     pSun->ReleaseReference();
     pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheSunTakesItsDirectionFromItsEntityAfterARead)
+{
+    eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+    bCMatrix                matTurned;
+    matTurned.SetToRotationAxisX(0.5f);
+    pEntity->SetLocalMatrix(matTurned);
+    auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+    // On the entity without its events: the direction is still the new one's.
+    pSun->SetEntity(pEntity);
+    bCMemoryStream Stream;
+    Stream.Write(static_cast<TSU16>(1));
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_TRUE(pSun->OnRead(Stream));
+    EXPECT_EQ(pSun->GetDirection(), bCVector(0.0f, -1.0f, 0.0f)) << "reading alone does not turn it";
+    pSun->OnPostRead();
+    bCVector vecExpected = pEntity->GetWorldMatrix().GetZAxis();
+    vecExpected.Normalize();
+    EXPECT_EQ(pSun->GetDirection(), vecExpected) << "after the read it shines along its entity";
+    pSun->SetEntity(nullptr);
+    pSun->ReleaseReference();
+    pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, TheSunsTerrainCullAcceptsOnlyTerrainShadowCasters)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        bool               m_bIlluminated;
+        eEShadowCasterType m_enuType;
+        TSBool             m_bCasts;
+        bool               m_bAccepted;
+    };
+    SCase const arrCases[] = {
+        {"no illuminated component", false, eEShadowCasterType_Terrain, TSTrue, false},
+        {"terrain", true, eEShadowCasterType_Terrain, TSTrue, true},
+        {"a building casts on the terrain too", true, eEShadowCasterType_Building, TSTrue, true},
+        {"an object does not", true, eEShadowCasterType_Object, TSTrue, false},
+        {"terrain that casts no sun shadow", true, eEShadowCasterType_Terrain, TSFalse, false},
+    };
+    EXPECT_FALSE(eCDirectionalLight_PS::CullTSEntityCallback(nullptr, nullptr)) << "no entity";
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * const pEntity = NewPlaced(bCVector(0, 0, 0));
+        if (Case.m_bIlluminated)
+        {
+            auto * pObject                       = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pObject->AccessShadowCasterType()    = Case.m_enuType;
+            pObject->AccessCastDirLightShadows() = Case.m_bCasts;
+            EXPECT_TRUE(pEntity->AddPropertySet(pObject)) << Case.m_pcWhat;
+            pObject->ReleaseReference();
+        }
+        EXPECT_EQ(eCDirectionalLight_PS::CullTSEntityCallback(nullptr, pEntity), Case.m_bAccepted) << Case.m_pcWhat;
+        pEntity->ReleaseReference();
+    }
 }
 
 TEST_F(LightingTest, TheSunRebuildsTheTerrainMapOnlyAfter32TexelsOrHalfADegree)

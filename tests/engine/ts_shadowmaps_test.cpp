@@ -11,11 +11,13 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_packedshadowmap.h"
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
+#include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/imagefilter/ts_imagefiltercopy.h"
 #include "engine/components/imagefilter/ts_imagefiltershadowmask.h"
 #include "engine/components/imagefilter/ts_imagefiltertexture.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_shadowmapbase.h"
@@ -204,6 +206,138 @@ TEST_F(ShadowMapTest, ACubeMapDrawsItsSixFacesAndAFlatMapItsWholeImageOnce)
         for (TSU32 u32Flags : arrClears)
             EXPECT_EQ(u32Flags, Case.m_u32ClearFlags);
     }
+}
+
+namespace
+{
+    // What a face's camera looked like when the map drew the face.
+    struct SFaceShot
+    {
+        TSI32     m_iFace;
+        bCVector  m_vecPosition;
+        TSF32     m_fFieldOfView;
+        bCVector2 m_vecClipDepth;
+        bCMatrix  m_matView;
+        TSF32     m_fViewRange;
+        bool      m_bIgnoreViewRange;
+        bool      m_bPerspective;
+        bool      m_bCasters;
+    };
+
+    template <typename MAP> class eTShotShadowMap : public MAP
+    {
+    public:
+        TSBool UpdateCamera(eCGfxShared::eECubeMapFace a_enuFace) override
+        {
+            m_iFace = static_cast<TSI32>(a_enuFace);
+            return MAP::UpdateCamera(a_enuFace);
+        }
+        TSBool RenderShadowScene() override
+        {
+            eCCameraBase const * pCamera = this->GetShadowMapCamera();
+            if (!pCamera)
+                return TSFalse;
+            eCFrustumDatabase const * pDatabase = this->QueryFrustumDatabase();
+            m_arrShots.push_back({m_iFace, pCamera->GetPosition(), pCamera->GetFieldOfView(), pCamera->GetClipDepth(),
+                                  pCamera->GetViewMatrix(), pDatabase ? pDatabase->GetCaps().FarClipDistance : -1.0f,
+                                  pDatabase && pDatabase->GetCaps().IgnoreViewRange, pCamera->GetPerspective(),
+                                  this->GetShadowCaster() != nullptr});
+            return TSTrue;
+        }
+        TSI32                  m_iFace = -1;
+        std::vector<SFaceShot> m_arrShots;
+    };
+} // namespace
+
+TEST_F(ShadowMapTest, APointLightsCubeMapLooksAlongTheSixAxesFromTheLightWithItsCasters)
+{
+    SupportOnly({114, 75}, D3DRTYPE_TEXTURE);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    eTShotShadowMap<eCShadowMapPointLight> Map;
+    ASSERT_EQ(Map.Create(256, eEDepthMapFormat_R32F), bEResult_Ok);
+    EXPECT_TRUE(Map.IsCubeMap());
+    EXPECT_EQ(Map.GetClearColour(), 0x00FFFFFFu);
+    EXPECT_EQ(Map.GetRenderPassType(), eEShaderMaterialSpecialPassType_PointShadowMap);
+    EXPECT_TRUE(Map.IsShadowCusterCullingEnabled());
+    EXPECT_EQ(Map.GetLightRange(), 100.0f) << "the range of a new map";
+    Map.SetLightPos(bCVector(10.0f, 20.0f, 30.0f));
+    Map.SetLightRange(500.0f);
+    bTValArray<eCGeometryEntity *> arrCasters;
+    d3d9::ClearCalls();
+    ASSERT_TRUE(Map.RenderShadowMap(&arrCasters));
+    EXPECT_EQ(Map.GetShadowCaster(), nullptr) << "the casters are held only while it draws";
+    ASSERT_EQ(Map.m_arrShots.size(), 6u);
+    EXPECT_EQ(ClearFlags(), std::vector<TSU32>(6, 7u)) << "each face bound and cleared";
+    // The view direction of each face: +X, -X, +Y, -Y, +Z, -Z.
+    bCVector const arrViews[6] = {bCVector(1, 0, 0),  bCVector(-1, 0, 0), bCVector(0, 1, 0),
+                                  bCVector(0, -1, 0), bCVector(0, 0, 1),  bCVector(0, 0, -1)};
+    for (TSI32 i = 0; i < 6; ++i)
+    {
+        SFaceShot const & Shot = Map.m_arrShots[static_cast<size_t>(i)];
+        EXPECT_EQ(Shot.m_iFace, i);
+        EXPECT_EQ(Shot.m_vecPosition, bCVector(10.0f, 20.0f, 30.0f)) << "face " << i;
+        EXPECT_FLOAT_EQ(Shot.m_fFieldOfView, 1.57079632679f) << "face " << i;
+        EXPECT_EQ(Shot.m_vecClipDepth, bCVector2(1.0f, 500.0f)) << "face " << i;
+        EXPECT_EQ(Shot.m_fViewRange, 500.0f) << "face " << i;
+        EXPECT_TRUE(Shot.m_bIgnoreViewRange) << "face " << i;
+        EXPECT_TRUE(Shot.m_bPerspective) << "face " << i;
+        EXPECT_TRUE(Shot.m_bCasters) << "face " << i;
+        bCMatrix const matFace = eCShadowMapPointLight::GetFaceMatrix(static_cast<eCGfxShared::eECubeMapFace>(i),
+                                                                      bCVector(10.0f, 20.0f, 30.0f));
+        EXPECT_EQ(matFace.GetZAxis(), arrViews[i]) << "face " << i;
+        // A point one unit along the face's view lies straight ahead of its camera.
+        bCVector vecAhead;
+        vecAhead.SetTransformed(bCVector(10.0f, 20.0f, 30.0f) + arrViews[i], Shot.m_matView);
+        EXPECT_NEAR(vecAhead.GetX(), 0.0f, 1e-5f) << "face " << i;
+        EXPECT_NEAR(vecAhead.GetY(), 0.0f, 1e-5f) << "face " << i;
+        EXPECT_NEAR(vecAhead.GetZ(), 1.0f, 1e-5f) << "face " << i;
+    }
+    // The face table's other axes, as the map's consumer reads them.
+    EXPECT_EQ(eCShadowMapPointLight::GetFaceMatrix(eCGfxShared::eECubeMapFace_PositiveY, bCVector(0, 0, 0)).GetYAxis(),
+              bCVector(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(eCShadowMapPointLight::GetFaceMatrix(eCGfxShared::eECubeMapFace_NegativeX, bCVector(0, 0, 0)).GetXAxis(),
+              bCVector(0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(ShadowMapTest, ASpotMapDrawsItsOneViewIntoEveryFaceOnlyOnceItHasACone)
+{
+    SupportOnly({114, 75}, D3DRTYPE_TEXTURE);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    eTShotShadowMap<eCShadowMapSpotLight> Map;
+    ASSERT_EQ(Map.Create(128, eEDepthMapFormat_R32F), bEResult_Ok);
+    EXPECT_TRUE(Map.IsCubeMap());
+    EXPECT_EQ(Map.GetRenderPassType(), eEShaderMaterialSpecialPassType_ProjectedShadowMap);
+    EXPECT_EQ(Map.GetLightConeAngle(), 0.0f);
+    d3d9::ClearCalls();
+    EXPECT_FALSE(Map.RenderShadowMap()) << "no cone, no projection";
+    EXPECT_TRUE(Map.m_arrShots.empty());
+    EXPECT_TRUE(ClearFlags().empty());
+    Map.SetLightConeAngle(std::nanf(""));
+    EXPECT_FALSE(Map.RenderShadowMap()) << "nor with one that is no number";
+
+    // Placed at (5, 0, 0), turned a quarter about Y (looking along +X), scaled.
+    bCMatrix matTransform;
+    matTransform.SetToRotationAxisY(1.57079632679f);
+    bCMatrix matScale;
+    matScale.SetToScaling(bCVector(2.0f, 2.0f, 2.0f));
+    matTransform                     = matTransform * matScale;
+    matTransform.AccessTranslation() = bCVector(5.0f, 0.0f, 0.0f);
+    Map.SetLightWorldTransform(matTransform);
+    Map.SetLightRange(300.0f);
+    Map.SetLightConeAngle(0.8f);
+    ASSERT_TRUE(Map.RenderShadowMap());
+    ASSERT_EQ(Map.m_arrShots.size(), 6u);
+    for (SFaceShot const & Shot : Map.m_arrShots)
+    {
+        EXPECT_EQ(Shot.m_vecPosition, bCVector(5.0f, 0.0f, 0.0f)) << "face " << Shot.m_iFace;
+        EXPECT_FLOAT_EQ(Shot.m_fFieldOfView, 0.8f);
+        EXPECT_EQ(Shot.m_vecClipDepth, bCVector2(1.0f, 300.0f));
+        EXPECT_EQ(Shot.m_fViewRange, 300.0f);
+        EXPECT_EQ(Shot.m_matView, Map.m_arrShots[0].m_matView) << "one view for every face";
+    }
+    bCVector vecAhead;
+    vecAhead.SetTransformed(bCVector(5.0f, 0.0f, 0.0f) + matTransform.GetZAxis() * 0.5f, Map.m_arrShots[0].m_matView);
+    EXPECT_NEAR(vecAhead.GetZ(), 1.0f, 1e-5f) << "the scale is taken out of the view";
 }
 
 TEST_F(ShadowMapTest, AColourMapBeyondTheSharedDepthBufferIsNotDrawnIntoAnUnboundTarget)
@@ -767,11 +901,28 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
         // colour; with soft shadows on the soft blur, which has its effect,
         // draws over it and is the output.
         ASSERT_NE(Chain.m_pSoftBlur->GetEffect(), nullptr);
-        TSU32 const u32MaskBefore  = Mask.GetEvaluationCount();
-        TSU32 const u32SoftBefore  = Chain.m_pSoftBlur->GetEvaluationCount();
-        TSU32 const u32ClearBefore = Mask.GetClearCount();
+        TSU32 const u32MaskBefore   = Mask.GetEvaluationCount();
+        TSU32 const u32SoftBefore   = Chain.m_pSoftBlur->GetEvaluationCount();
+        TSU32 const u32ClearBefore  = Mask.GetClearCount();
+        TSU32 const arrSSAOBefore[] = {Chain.m_pSSAO->GetEvaluationCount(), Chain.m_pSSAOBlur1->GetEvaluationCount(),
+                                       Chain.m_pSSAOBlur2->GetEvaluationCount()};
+        d3d9::ClearCalls();
         pMaterials->SetDepthmap(pDepth);
         m_pAdmin->UpdateShadowMask();
+        // With ambient occlusion its three passes run first, each once,
+        // feeding the mask's input 3; without it none runs.
+        TSU32 const arrSSAOAfter[] = {Chain.m_pSSAO->GetEvaluationCount(), Chain.m_pSSAOBlur1->GetEvaluationCount(),
+                                      Chain.m_pSSAOBlur2->GetEvaluationCount()};
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_EQ(arrSSAOAfter[i], arrSSAOBefore[i] + (Case.m_bSSAO ? 1u : 0u)) << "ambient-occlusion pass " << i;
+        TSU32 u32Draws = 0;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::ECall const enuCall = d3d9::GetCallLogEntry(i).m_enuCall;
+            u32Draws += enuCall == d3d9::ECall::DrawIndexedPrimitive || enuCall == d3d9::ECall::DrawPrimitive ? 1u : 0u;
+        }
+        EXPECT_EQ(u32Draws, (Case.m_bSSAO ? 3u : 0u) + (Case.m_bSoft ? 1u : 0u))
+            << "the frame's draw calls: one per effect pass of the chain";
         EXPECT_EQ(Mask.GetEvaluationCount(), u32MaskBefore + 1);
         EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore + (Case.m_bSoft ? 1u : 0u));
         EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + 1) << "the undrawn mask is cleared to white";

@@ -20,7 +20,8 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
-#include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_directionallight_ps.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
@@ -1277,11 +1278,13 @@ namespace
         AddMesh(*pEntity, g_pcGroundMesh);
     }
 
-    // The world's light: two equal static ambient lights high up behind
-    // the start, one to the west and one to the east, which take the
-    // objects' two light slots (equal weights give the second slot its
-    // whole share), so that the ground, the tops and both sides facing the
-    // start are lit. Each light stands on an entity of its own (an entity
+    // The world's light: three static ambient lights high up, two behind
+    // the start (west and east) and one far beyond the village (north), so
+    // that every side of an object faces one of them: the strongest ones
+    // take the objects' two light slots and the rest reaches the shaders
+    // as the harmonics' fill, and a face turned from the start (the well's,
+    // as the loaded game's player sees it at its end) is lit as well as the
+    // ones facing it. Each light stands on an entity of its own (an entity
     // holds one component of a type). The objects' records reach the
     // shaders only with a light set.
     void AddWorldLights(gCDynamicLayer & a_Layer, eCDynamicEntity & a_World)
@@ -1294,6 +1297,7 @@ namespace
         SLight const arrLights[] = {
             {"Sample_Light_West", bCVector(-4000.0f, 3000.0f, -2000.0f)},
             {"Sample_Light_East", bCVector(4000.0f, 3000.0f, -2000.0f)},
+            {"Sample_Light_North", bCVector(0.0f, 3000.0f, 7000.0f)},
         };
         for (SLight const & Light : arrLights)
         {
@@ -1306,20 +1310,20 @@ namespace
             pEntity->SetLocalMatrix(matWorld);
             auto * pAmbient         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
             pAmbient->AccessColor() = bCFloatColor(1.0f, 0.98f, 0.95f);
-            pAmbient->AccessIntensity() = 0.3f;
+            pAmbient->AccessIntensity() = 0.4f;
             pAmbient->AccessRange()     = 15000.0f;
             pEntity->AddPropertySet(pAmbient);
             pAmbient->ReleaseReference(); // the entity holds its own reference
         }
-        // A plain dynamic light on the world's entity reaches every
-        // illuminated object and writes nothing into the light list: it
-        // gives each object its light set. (The sun and the sky's
-        // hemisphere light would too, but the sun alone leaves the faces
-        // turned from it black until the hemisphere's fill reaches the
-        // shaders.)
-        auto * pLight = static_cast<eCDynamicLight_PS *>(eCDynamicLight_PS::CreateObject());
-        a_World.AddPropertySet(pLight);
-        pLight->ReleaseReference();
+        // The sun and the sky's hemisphere light: both reach every
+        // illuminated object (so each gets a light set), the weather sets
+        // their colours each frame, and the sun drives the shadow maps.
+        auto * pSun = static_cast<eCDirectionalLight_PS *>(eCDirectionalLight_PS::CreateObject());
+        a_World.AddPropertySet(pSun);
+        pSun->ReleaseReference();
+        auto * pSky = static_cast<eCHemisphere_PS *>(eCHemisphere_PS::CreateObject());
+        a_World.AddPropertySet(pSky);
+        pSky->ReleaseReference();
     }
 
     // The world's own entity with its clock: a new game begins on the

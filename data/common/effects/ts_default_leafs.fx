@@ -83,6 +83,21 @@ float3 PointLight(float3 vPosition, float3 vNormal, int iLight)
     return g_vPointLights[iLight * 4 + 1].xyz * fFalloff * saturate(dot(vNormal, normalize(vToLight)));
 }
 
+// The ambient light a surface of unit normal n receives: the harmonics of
+// the ambient block evaluated per channel (constants 0-2 linear terms and
+// constant term, 3-5 the quadratic terms, 6 the nx^2 - ny^2 term).
+float3 AmbientSH(float3 n)
+{
+    float4 vLinear = float4(n, 1.0f);
+    float4 vQuadratic = n.xyzz * n.yzzx;
+    float3 vResult;
+    vResult.x = dot(g_vAmbientSH[0], vLinear) + dot(g_vAmbientSH[3], vQuadratic);
+    vResult.y = dot(g_vAmbientSH[1], vLinear) + dot(g_vAmbientSH[4], vQuadratic);
+    vResult.z = dot(g_vAmbientSH[2], vLinear) + dot(g_vAmbientSH[5], vQuadratic);
+    vResult += g_vAmbientSH[6].xyz * (n.x * n.x - n.y * n.y);
+    return max(vResult, float3(0.0f, 0.0f, 0.0f));
+}
+
 float3 BaseColor(VS_OUTPUT In)
 {
     float3 vColor = float3(0.5f, 0.5f, 0.5f);
@@ -110,7 +125,7 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
     float3 vColor = BaseColor(In);
     float3 vLight = float3(0.0f, 0.0f, 0.0f);
 #ifdef XFX_AMBIENTLIGHT
-    vLight = g_vAmbientColor.xyz + g_vAmbientSH[0].xyz;
+    vLight = AmbientSH(vNormal);
 #endif
 #ifdef XFX_DIRLIGHT
     vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, -g_vDirLightVector.xyz));

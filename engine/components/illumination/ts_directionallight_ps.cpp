@@ -9,6 +9,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/illumination/ts_cascadeshadowmap.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -16,6 +17,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_runtimestate.h"
 
@@ -58,8 +60,20 @@ TSBool eCDirectionalLight_PS::OnRead(bCIStream & a_Stream)
 {
     TSU16 u16Version = 0;
     a_Stream.Read(u16Version);
-    OnUpdateDirection();
     return TSTrue;
+}
+
+void eCDirectionalLight_PS::OnPostRead()
+{
+    eCDynamicLight_PS::OnPostRead();
+    OnUpdateDirection();
+}
+
+bool eCDirectionalLight_PS::CullTSEntityCallback(eCFrustumFilter *, eCGeometryEntity * a_pEntity)
+{
+    eCIlluminated_PS const * const pIlluminated =
+        a_pEntity ? a_pEntity->GetFrustumElementItem().GetIlluminationPS() : nullptr;
+    return pIlluminated && pIlluminated->IsDirLightTerrainShadowCaster();
 }
 
 TSBool eCDirectionalLight_PS::OnWrite(bCOStream & a_Stream)

@@ -26,6 +26,9 @@
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine_export.h"
 
+class eCFrustumFilter;
+class eCGeometryEntity;
+
 class ENGINE_EXPORT eCDirectionalLight_PS : public eCDynamicLight_PS
 {
     TS_DECLARE_PROPERTYSET(eCDirectionalLight_PS, eCDynamicLight_PS, eEPropertySetType_DirectionalLight)
@@ -51,6 +54,8 @@ public:
     void   OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
     // ±10^18 on every axis.
     void GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
+    // The direction from the entity read with it.
+    void OnPostRead() override;
 
     void     AddToLightList(eSShaderMaterialLightList & a_List) override;
     void     UpdateShadowMaps() override;
@@ -61,6 +66,10 @@ public:
     bCVector const & GetTerrainShadowCenter() const { return m_vecTerrainShadowCenter; }
     // How many times the terrain map was rebuilt.
     TSU32 GetTerrainShadowBuildCount() const { return m_u32TerrainBuilds; }
+
+    // An entity cull callback for a frustum database: accepts only an
+    // entity whose illuminated component casts the sun's terrain shadow.
+    static bool CullTSEntityCallback(eCFrustumFilter * a_pFilter, eCGeometryEntity * a_pEntity);
 
 public:
     TS_PROPERTYSET_ACCESSORS(bCFloatColor, Color, m_Color)

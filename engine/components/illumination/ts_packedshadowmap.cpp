@@ -9,11 +9,13 @@
 eCPackedShadowMap::eCPackedShadowMap()
 {
     m_Root.m_Size = bCPoint(GetSize(), GetSize());
+    ResetTree();
 }
 
 eCPackedShadowMap::~eCPackedShadowMap()
 {
-    DeleteChildren(m_Root);
+    for (eSQuadTreeNode * pNode : m_arrNodePool)
+        delete pNode;
 }
 
 eEShaderMaterialSpecialPassType eCPackedShadowMap::GetRenderPassType() const
@@ -34,23 +36,31 @@ bEResult eCPackedShadowMap::Create(TSI32 a_iSize, eEDepthMapFormat a_enuFormat)
     return bEResult_Ok;
 }
 
-void eCPackedShadowMap::DeleteChildren(eSQuadTreeNode & a_Node)
+void eCPackedShadowMap::ResetTree()
 {
-    for (eSQuadTreeNode *& pChild : a_Node.m_arrChildren)
-    {
-        if (!pChild)
-            continue;
-        DeleteChildren(*pChild);
-        delete pChild;
+    for (eSQuadTreeNode *& pChild : m_Root.m_arrChildren)
         pChild = nullptr;
-    }
+    m_Root.m_iCellIndex = -1;
+    m_uUsedNodes        = 0;
+    for (eSQuadTreeNode *& pFree : m_arrFreeNodes)
+        pFree = nullptr;
+    m_arrFreeNodes[0] = &m_Root;
+}
+
+eCPackedShadowMap::eSQuadTreeNode * eCPackedShadowMap::NewNode()
+{
+    if (m_uUsedNodes == m_arrNodePool.size())
+        m_arrNodePool.push_back(new eSQuadTreeNode);
+    eSQuadTreeNode * const pNode = m_arrNodePool[m_uUsedNodes++];
+    *pNode                       = eSQuadTreeNode();
+    return pNode;
 }
 
 void eCPackedShadowMap::ClearCells()
 {
-    DeleteChildren(m_Root);
-    m_Root.m_iCellIndex = -1;
-    m_arrCells.RemoveAll();
+    ResetTree();
+    // The records' room is kept for the next frame's cells.
+    m_arrCells.SetCount(0);
 }
 
 void eCPackedShadowMap::Destroy()
@@ -60,46 +70,31 @@ void eCPackedShadowMap::Destroy()
     m_Root.m_Size = bCPoint(GetSize(), GetSize());
 }
 
-eCPackedShadowMap::eSQuadTreeNode * eCPackedShadowMap::FindFreeCell(eSQuadTreeNode * a_pNode, TSU8 a_u8Level)
-{
-    if (a_pNode->m_iCellIndex >= 0)
-        return nullptr;
-    if (a_pNode->m_u8Level == a_u8Level)
-    {
-        for (eSQuadTreeNode * pChild : a_pNode->m_arrChildren)
-            if (!pChild)
-                return a_pNode;
-        return nullptr;
-    }
-    if (a_pNode->m_u8Level > a_u8Level)
-        return nullptr;
-    for (eSQuadTreeNode * pChild : a_pNode->m_arrChildren)
-        if (pChild)
-            if (eSQuadTreeNode * const pFound = FindFreeCell(pChild, a_u8Level))
-                return pFound;
-    return nullptr;
-}
-
 eCPackedShadowMap::eSQuadTreeNode * eCPackedShadowMap::InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level)
 {
-    if (a_pNode->m_u8Level == a_u8Level)
-        return a_pNode;
-    if (a_pNode->m_u8Level > a_u8Level)
-        return nullptr;
     static TSI32 const s_arrSlots[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (TSI32 i = 0; i < 4; ++i)
+    while (a_pNode->m_u8Level < a_u8Level)
     {
-        if (a_pNode->m_arrChildren[i])
-            continue;
-        eSQuadTreeNode * const pChild = new eSQuadTreeNode;
+        TSI32 iSlot = 0;
+        while (iSlot < 4 && a_pNode->m_arrChildren[iSlot])
+            ++iSlot;
+        if (iSlot == 4)
+            return nullptr;
+        eSQuadTreeNode * const pChild = NewNode();
         pChild->m_u8Level             = static_cast<TSU8>(a_pNode->m_u8Level + 1);
         pChild->m_Size                = bCPoint(a_pNode->m_Size.GetX() / 2, a_pNode->m_Size.GetY() / 2);
-        pChild->m_Offset              = bCPoint(a_pNode->m_Offset.GetX() + pChild->m_Size.GetX() * s_arrSlots[i][0],
-                                                a_pNode->m_Offset.GetY() + pChild->m_Size.GetY() * s_arrSlots[i][1]);
-        a_pNode->m_arrChildren[i]     = pChild;
-        return InsertChild(pChild, a_u8Level);
+        pChild->m_Offset              = bCPoint(a_pNode->m_Offset.GetX() + pChild->m_Size.GetX() * s_arrSlots[iSlot][0],
+                                                a_pNode->m_Offset.GetY() + pChild->m_Size.GetY() * s_arrSlots[iSlot][1]);
+        a_pNode->m_arrChildren[iSlot] = pChild;
+        // The node's last slot taken: its level has no free node left.
+        if (iSlot == 3 && m_arrFreeNodes[a_pNode->m_u8Level] == a_pNode)
+            m_arrFreeNodes[a_pNode->m_u8Level] = nullptr;
+        // A node on the way down is its level's free node; the cell is not.
+        if (pChild->m_u8Level < a_u8Level)
+            m_arrFreeNodes[pChild->m_u8Level] = pChild;
+        a_pNode = pChild;
     }
-    return nullptr;
+    return a_pNode->m_u8Level == a_u8Level ? a_pNode : nullptr;
 }
 
 TSBool eCPackedShadowMap::AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
@@ -111,9 +106,11 @@ TSBool eCPackedShadowMap::AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bC
     TSI32 const iSize = m_Root.m_Size.GetX();
     if (a_u8Level == 0 || a_u8Level >= 31 || iSize <= 0 || (iSize >> a_u8Level) <= 2 * ms_iBorder)
         return TSFalse;
+    // The nearest level up with a free node takes the cell (the branch
+    // opening down from it).
     eSQuadTreeNode * pNode = nullptr;
     for (TSI32 iLevel = a_u8Level - 1; iLevel >= 0 && !pNode; --iLevel)
-        pNode = FindFreeCell(&m_Root, static_cast<TSU8>(iLevel));
+        pNode = m_arrFreeNodes[iLevel];
     if (!pNode)
         return TSFalse;
     pNode = InsertChild(pNode, a_u8Level);

@@ -11,6 +11,14 @@
 // clip depth) and the matrix from world positions to its rectangle of the
 // packed texture; the map draws all cells in one pass, and the frame's
 // shadow mask reads them before they are cleared for the next frame.
+//
+// A branch opens at a level only when that level has no node with a free
+// slot left, so each level has at most one such node at a time: the map
+// keeps it per level and a new cell finds its place without walking the
+// tree. The nodes come from a pool that clearing hands back whole, so a
+// frame of cells allocates nothing once the pool has grown.
+
+#include <vector>
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_point.h"
@@ -48,6 +56,9 @@ public:
 
 public:
     eCPackedShadowMap();
+    // The node pool is the map's own.
+    eCPackedShadowMap(eCPackedShadowMap const &)             = delete;
+    eCPackedShadowMap & operator=(eCPackedShadowMap const &) = delete;
     ~eCPackedShadowMap() override;
 
 public:
@@ -75,12 +86,18 @@ public:
     void Destroy();
 
 private:
-    eSQuadTreeNode * FindFreeCell(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    static constexpr TSI32 ms_iLevels = 31;
+
     eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
-    static void      DeleteChildren(eSQuadTreeNode & a_Node);
+    eSQuadTreeNode * NewNode();
+    void             ResetTree();
 
     bTValArray<eSShadowMapCell> m_arrCells;
     eSQuadTreeNode              m_Root;
+    // Per level the one node with a free slot (null: none).
+    eSQuadTreeNode *              m_arrFreeNodes[ms_iLevels] = {};
+    std::vector<eSQuadTreeNode *> m_arrNodePool;
+    size_t                        m_uUsedNodes = 0;
 };
 
 #endif

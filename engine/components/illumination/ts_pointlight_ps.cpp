@@ -1,22 +1,35 @@
 #include "engine/components/illumination/ts_pointlight_ps.h"
 
 #include <cmath>
+#include <strings.h>
 
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector2.h"
+#include "bedrock/math/ts_vector4.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/editor/ts_gizmobase.h"
+#include "engine/components/editor/ts_gizmoshapes.h"
+#include "engine/components/editor/ts_iterator.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
+#include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
 
 namespace
 {
@@ -300,4 +313,347 @@ void eCPointLight_PS::UpdateDecay(TSF32 a_fFrameTime)
         TSF32 const fFactor = (sinf(3.14159265358979f * fShare - 3.14159265358979f / 2.0f) + 1.0f) * 0.5f;
         SetIntensity(m_fDecayStartIntensity * fFactor);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Processing
+// ---------------------------------------------------------------------------
+
+TSBool eCPointLight_PS::ms_bClassProcessing = TSTrue;
+
+eCPointLight_PS::CProcessor::~CProcessor()
+{
+    Detach();
+}
+
+void eCPointLight_PS::CProcessor::OnProcess()
+{
+    if (ms_bClassProcessing && m_pLight)
+        m_pLight->OnProcess();
+}
+
+void eCPointLight_PS::CProcessor::Attach(eCPointLight_PS * a_pLight)
+{
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    if (IsRegistered())
+        Processor.Unregister(this);
+    m_pLight = a_pLight;
+    if (a_pLight)
+        Processor.Register(this);
+}
+
+void eCPointLight_PS::CProcessor::Detach()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+    m_pLight = nullptr;
+}
+
+TSBool eCPointLight_PS::IsClassProcessingEnabled() const
+{
+    return ms_bClassProcessing;
+}
+
+void eCPointLight_PS::EnableClassProcessing(TSBool a_bEnable)
+{
+    ms_bClassProcessing = a_bEnable;
+}
+
+void eCPointLight_PS::EnterProcessingRange()
+{
+    m_Processor.Attach(this);
+    eCDynamicLight_PS::EnterProcessingRange();
+}
+
+void eCPointLight_PS::ExitProcessingRange()
+{
+    m_Processor.Detach();
+    eCDynamicLight_PS::ExitProcessingRange();
+}
+
+void eCPointLight_PS::OnProcess()
+{
+    TSF32 const fFrameTime = eCTimer::GetInstance().GetFrameTimeInSeconds();
+    m_fEffectTime += fFrameTime;
+    m_fEffectIntensity =
+        CalculateEffectIntensity(m_enuEffect.GetValue(), m_fEffectPhase, m_fEffectPeriod, m_fEffectTime);
+    UpdateDecay(fFrameTime);
+    eCDynamicLight_PS::OnProcess();
+}
+
+// ---------------------------------------------------------------------------
+// Life, position and reach
+// ---------------------------------------------------------------------------
+
+eCPointLight_PS::eCPointLight_PS(eCPointLight_PS const & a_Source) : eCPointLight_PS()
+{
+    *this = a_Source;
+}
+
+eCPointLight_PS & eCPointLight_PS::operator=(eCPointLight_PS const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    CopyFrom(a_Source, TSFalse);
+    m_fDecayTimeLeft       = a_Source.m_fDecayTimeLeft;
+    m_fDecayStartIntensity = a_Source.m_fDecayStartIntensity;
+    m_vecPosition          = a_Source.m_vecPosition;
+    m_vecRangeMin          = a_Source.m_vecRangeMin;
+    m_vecRangeMax          = a_Source.m_vecRangeMax;
+    m_fEffectTime          = a_Source.m_fEffectTime;
+    m_fEffectIntensity     = a_Source.m_fEffectIntensity;
+    return *this;
+}
+
+eCPointLight_PS::~eCPointLight_PS()
+{
+    m_Processor.Detach();
+}
+
+bEResult eCPointLight_PS::Create()
+{
+    if (!IsValid())
+        eCDynamicLight_PS::Create();
+    return bEResult_Ok;
+}
+
+void eCPointLight_PS::Destroy()
+{
+    m_Processor.Detach();
+    m_vecPosition          = bCVector(0.0f);
+    m_fEffectIntensity     = 1.0f;
+    m_fEffectTime          = 0.0f;
+    m_fDecayTimeLeft       = 0.0f;
+    m_fDecayStartIntensity = 0.0f;
+    eCDynamicLight_PS::Destroy();
+}
+
+void eCPointLight_PS::UpdatePosition()
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    m_vecPosition = m_vecOffset.GetTransformed(pEntity->GetWorldMatrix()) + m_vecWorldOffset;
+}
+
+void eCPointLight_PS::UpdateEffectedObjects()
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    UpdatePosition();
+    bCVector const vecHalf(m_fRange, m_fRange, m_fRange);
+    m_vecRangeMin = m_vecPosition - vecHalf;
+    m_vecRangeMax = m_vecPosition + vecHalf;
+    // Only a light in the running scene joins light sets: one read or
+    // moved while cached out would stay in sets nobody takes it out of.
+    if (pEntity->IsCachedIn())
+        eCDynamicLight_PS::UpdateEffectedObjects();
+}
+
+void eCPointLight_PS::OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &)
+{
+    if (GetGeometryEntity())
+        UpdateEffectedObjects();
+}
+
+void eCPointLight_PS::OnPostRead()
+{
+    UpdateEffectedObjects();
+}
+
+TSBool eCPointLight_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (!a_bFromStream && GetGeometryEntity() && a_pcName &&
+        (strcasecmp(a_pcName, "Offset") == 0 || strcasecmp(a_pcName, "WorldOffset") == 0))
+        UpdatePosition();
+    return eCDynamicLight_PS::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+namespace
+{
+    // A range that reaches something: a positive number.
+    bool PointLightReaches(TSF32 a_fRange)
+    {
+        return a_fRange > 0.0f && std::isfinite(a_fRange);
+    }
+} // namespace
+
+TSBool eCPointLight_PS::IsSphereInRange(bCSphere const & a_Sphere)
+{
+    if (!PointLightReaches(m_fRange))
+        return TSFalse;
+    TSF32 const fReach = a_Sphere.GetRadius() + m_fRange;
+    return (a_Sphere.GetPosition() - m_vecPosition).GetSquareMagnitude() < fReach * fReach;
+}
+
+TSBool eCPointLight_PS::IsBoxInRange(bCBox const & a_Box)
+{
+    if (!PointLightReaches(m_fRange))
+        return TSFalse;
+    for (TSI32 i = 0; i < 3; ++i)
+        if (a_Box.GetMin()[i] > m_vecRangeMax[i] || a_Box.GetMax()[i] < m_vecRangeMin[i])
+            return TSFalse;
+    return TSTrue;
+}
+
+void eCPointLight_PS::GetBoundary(bCBox & a_Box, TSBool)
+{
+    bCVector const vecHalf(m_fRange, m_fRange, m_fRange);
+    a_Box = bCBox(m_vecOffset - vecHalf, m_vecOffset + vecHalf);
+}
+
+void eCPointLight_PS::GetAttenuations(TSF32 & a_fConstant, TSF32 & a_fLinear, TSF32 & a_fQuadratic) const
+{
+    a_fConstant  = 0.0f;
+    a_fLinear    = 0.0f;
+    a_fQuadratic = PointLightReaches(m_fRange) ? 1.0f / (m_fRange * m_fRange) : 0.0f;
+}
+
+void eCPointLight_PS::AddToLightList(eSShaderMaterialLightList & a_List)
+{
+    if (!GetEnabled() || a_List.m_u8PointLightCount >= eSShaderMaterialLightList::ms_iPointLightSlotCount)
+        return;
+    bCVector4 * const pSlot =
+        &a_List.m_arrPointLights[a_List.m_u8PointLightCount * eSShaderMaterialLightList::ms_iVectorsPerPointLight];
+    ++a_List.m_u8PointLightCount;
+    TSF32 fConstant = 0.0f, fLinear = 0.0f, fInverseRange2 = 0.0f;
+    GetAttenuations(fConstant, fLinear, fInverseRange2);
+    TSF32 const e     = m_fEffectIntensity;
+    auto const  Blend = [&](bCFloatColor const & a_Full)
+    {
+        return bCVector4((m_EffectColor.GetRed() + (a_Full.GetRed() - m_EffectColor.GetRed()) * e) * m_fIntensity,
+                         (m_EffectColor.GetGreen() + (a_Full.GetGreen() - m_EffectColor.GetGreen()) * e) * m_fIntensity,
+                         (m_EffectColor.GetBlue() + (a_Full.GetBlue() - m_EffectColor.GetBlue()) * e) * m_fIntensity,
+                         m_fIntensity);
+    };
+    pSlot[0] = bCVector4(m_vecPosition.GetX(), m_vecPosition.GetY(), m_vecPosition.GetZ(), fInverseRange2);
+    pSlot[1] = Blend(m_Color);
+    pSlot[2] = Blend(m_SpecularColor);
+    pSlot[3] = m_bCastShadows ? bCVector4(0.0f, 1.0f, 0.0f, 0.0f) : bCVector4(0.0f);
+}
+
+void eCPointLight_PS::GetShadowCaster(bTValArray<eCGeometryEntity *> & a_arrCasters) const
+{
+    bTValArray<eCLightSet *> const & arrSets = GetLightSets();
+    for (TSI32 i = 0; i < arrSets.GetCount(); ++i)
+    {
+        bTValArray<eCIlluminated_PS *> const & arrObjects = arrSets[i]->GetEffectedObjects();
+        for (TSI32 j = 0; j < arrObjects.GetCount(); ++j)
+        {
+            eCIlluminated_PS * const pObject = arrObjects[j];
+            if (!pObject || !pObject->GetCastPntLightShadows() ||
+                pObject->GetShadowCasterType().GetValue() != eEShadowCasterType_Object)
+                continue;
+            if (eCGeometryEntity * const pEntity = pObject->GetGeometryEntity())
+                a_arrCasters.Add(pEntity);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Editing gizmo
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    eCGizmoTransformSphere * PointLightGizmo()
+    {
+        if (!eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType_PointLight))
+            return nullptr;
+        return static_cast<eCGizmoTransformSphere *>(eCGizmoBase::GetInstance(eEGizmoType_TransformSphere));
+    }
+} // namespace
+
+TSF32 eCPointLight_PS::GetGizmoScaling(eCCameraBase const * a_pCamera) const
+{
+    eCGeometryEntity const * const pEntity = GetGeometryEntity();
+    if (!a_pCamera || !pEntity)
+        return 1.0f;
+    return pEntity->GetWorldPosition().GetTransformed(a_pCamera->GetViewMatrix()).GetMagnitude() * ms_fGizmoScaling;
+}
+
+void eCPointLight_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const
+{
+    eCGeometryEntity * const pEntity = const_cast<eCPointLight_PS *>(this)->GetGeometryEntity();
+    a_matOut.SetIdentity();
+    if (!pEntity)
+        return;
+    switch (eCGizmoBase::GetTransformSpace())
+    {
+    case eETransformSpace_Local:
+        a_matOut = pEntity->GetWorldMatrix();
+        break;
+    case eETransformSpace_Parent:
+    {
+        eCNode * const           pParent       = pEntity->GetParent();
+        eCGeometryEntity * const pParentEntity = pParent ? pParent->QueryGeometryEntity() : nullptr;
+        if (pParentEntity)
+            a_matOut = pParentEntity->GetWorldMatrix();
+        a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
+        break;
+    }
+    default:
+        a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
+        break;
+    }
+    a_matOut.Orthonormalize();
+    bCMatrix matOffset;
+    matOffset.SetToTranslation(m_vecOffset);
+    matOffset.Scale(GetGizmoScaling(a_pCamera));
+    a_matOut *= matOffset;
+}
+
+void eCPointLight_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
+{
+    RenderAlphaGizmo(a_pCamera, a_iPass);
+}
+
+void eCPointLight_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32)
+{
+    eCGizmoTransformSphere * const pGizmo = PointLightGizmo();
+    if (!pGizmo)
+        return;
+    pGizmo->SetSphere(bCSphere(bCVector(0.0f), m_fRange), GetGizmoScaling(a_pCamera));
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
+    pGizmo->RenderAlpha(matGizmo);
+    pGizmo->RenderShape(matGizmo, ms_u32GizmoColour);
+}
+
+TSBool eCPointLight_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
+{
+    eCGizmoTransformSphere * const pGizmo = a_pInfo ? PointLightGizmo() : nullptr;
+    if (!pGizmo)
+        return TSFalse;
+    pGizmo->SetSphere(bCSphere(bCVector(0.0f), m_fRange), GetGizmoScaling(a_Desc.m_pCamera));
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, matGizmo);
+    if (!pGizmo->Pick(matGizmo, a_Desc, a_pInfo))
+        return TSFalse;
+    a_pInfo->m_enuGizmoType = eEGizmoType_TransformSphere;
+    a_pInfo->m_Entity.SetEntity(GetEntity());
+    a_pInfo->m_enuPropertySetType = eEPropertySetType_PointLight;
+    eCGizmoBase::SetLastHelperIndex(0);
+    return TSTrue;
+}
+
+TSBool eCPointLight_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
+                                    TSF32 a_fDelta, TSI32)
+{
+    eCGizmoTransformSphere * const pGizmo  = PointLightGizmo();
+    eCGeometryEntity * const       pEntity = GetGeometryEntity();
+    if (!pGizmo || !pEntity || eCGizmoBase::GetLastHelperIndex() != 0)
+        return TSFalse;
+    bCMatrix matGizmo;
+    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
+    bCMatrix matData;
+    matData.SetToScaling(m_fRange);
+    matData.AccessTranslation() = m_vecOffset.GetTransformed(pEntity->GetLocalMatrix());
+    pGizmo->SetLocalData(matData);
+    pGizmo->OnMove(matGizmo, a_pInfo, a_pCamera, a_Mouse, a_fDelta);
+    pGizmo->GetLocalData(matData);
+    SetOffset(matData.GetTranslation().GetTransformed(pEntity->GetLocalMatrix().GetInverted()));
+    SetRange(matData.GetPureScaling().GetX());
+    return TSTrue;
 }
