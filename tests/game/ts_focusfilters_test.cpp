@@ -393,6 +393,27 @@ TEST_F(FocusFilterKinds, ThePotentialFieldReachesFarAheadLittleBehindAndLevel)
     EXPECT_NEAR(fScore, 0.8077f, 0.001f);
     EXPECT_FALSE(Run(pFilter, At(bCVector(10.0f, 0.0f, 250.0f)), fScore));
     EXPECT_EQ(fScore, 0.0f);
+
+    // Extremes a document may hold give a score in [0, 1], never a NaN.
+    struct SExtreme
+    {
+        TSF32 m_fFar, m_fRear, m_fBump, m_fWidth;
+    } const arrExtremes[] = {{3.4e38f, 100.0f, 500.0f, 500.0f},
+                             {1000.0f, 3.4e38f, -1e30f, 0.0f},
+                             {0.0f, 0.0f, 0.0f, 0.0f},
+                             {-1000.0f, -100.0f, 500.0f, -500.0f}};
+    for (SExtreme const & Extreme : arrExtremes)
+    {
+        pFilter->SetFarDistance(Extreme.m_fFar);
+        pFilter->SetRearDistance(Extreme.m_fRear);
+        pFilter->SetBumpDistance(Extreme.m_fBump);
+        pFilter->SetBumpWidth(Extreme.m_fWidth);
+        for (bCVector const & vecAt : {bCVector(0.0f), bCVector(10.0f, 5.0f, 250.0f), bCVector(0.0f, 0.0f, -50.0f)})
+        {
+            TSF32 const fField = pFilter->GetFieldScore(vecAt);
+            EXPECT_TRUE(fField >= 0.0f && fField <= 1.0f) << Extreme.m_fFar << " " << vecAt[2] << " " << fField;
+        }
+    }
     pFilter->ReleaseReference();
 }
 
