@@ -319,6 +319,10 @@ TEST_F(FocusIndicatorKinds, TheSampleDefaultModeNamesAndHighlightsTheObjectInFro
     gCFocusSystem2 * pSystem = m_pModule->GetSystem();
     ASSERT_NE(pSystem, nullptr);
     pSystem->LoadLibrary();
+    // The raw documents just written are changes the module has seen: they
+    // reload (and restart the mode's indicators) in its next processing,
+    // which runs here, before the frames.
+    m_pModule->Process();
     eCDynamicEntity * pCamera = Entity(bCVector(0.0f, 200.0f, 0.0f));
     eCDynamicEntity * pPlayer = Entity(bCVector(10.0f, 0.0f, 20.0f));
     CTestCameraAdmin  CameraAdmin;
@@ -331,25 +335,20 @@ TEST_F(FocusIndicatorKinds, TheSampleDefaultModeNamesAndHighlightsTheObjectInFro
     ASSERT_TRUE(m_pModule->SetFocusMode(bCString("Default")));
     m_pModule->EnableAutoUpdate(true);
 
-    // Every frame the object ahead is the focus and gets one name message;
-    // its highlight flag is set from the second frame on (in the first one
-    // it is cleared again after the indicator set it, by a step outside the
-    // focus system that this test does not pin down).
+    // Every frame the object ahead is the focus, gets one name message and
+    // is highlighted, and the others are not.
     gCGUIEntityRenderer * pRenderer = gCGUIEntityRenderer::GetInstance();
-    int                   iNamed    = 0;
-    int                   iLit      = 0;
-    for (int i = 0; i < 61; ++i)
+    int                   iFrames   = 0;
+    for (int i = 0; i < 60; ++i)
     {
         pRenderer->BeginFrame();
         eCProcessor::GetInstance().Process(gCFocusModule2::ms_u32ProcessingMask);
         m_pModule->OnPostRender();
         auto const & arrQueued = pRenderer->GetQueuedMessages();
-        if (m_pModule->GetFocusEntity() == pAhead && arrQueued.size() == 1 && arrQueued[0].m_pEntity == pAhead)
-            ++iNamed;
-        if (i > 0 && Highlighted(pAhead) && !Highlighted(pSide) && !Highlighted(pFar))
-            ++iLit;
+        if (m_pModule->GetFocusEntity() == pAhead && arrQueued.size() == 1 && arrQueued[0].m_pEntity == pAhead &&
+            Highlighted(pAhead) && !Highlighted(pSide) && !Highlighted(pFar))
+            ++iFrames;
     }
-    EXPECT_EQ(iNamed, 61);
-    EXPECT_EQ(iLit, 60);
+    EXPECT_EQ(iFrames, 60);
     m_pModule->EnableAutoUpdate(false);
 }
