@@ -156,7 +156,9 @@ TEST_F(FocusFilterKinds, TheAngleFilterScoresTheMiddleOfItsRangeAndWidensItByThe
         EXPECT_EQ(Run(pFilter, pCandidate, fScore), Case.m_bKeep) << Case.m_fDegrees;
         EXPECT_NEAR(fScore, Case.m_bKeep ? Case.m_fScore : 0.0f, 0.001f) << Case.m_fDegrees;
         if (Case.m_iRadius)
+        {
             EXPECT_EQ(m_Scripts.m_pLastSelf, pCandidate);
+        }
     }
     pFilter->AccessGetRadiusScript().Clear();
 
