@@ -23,8 +23,10 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
 #include "game/focus/ts_focuscrosshairindicator2.h"
 #include "game/focus/ts_focusscreenpointindicator2.h"
@@ -365,6 +367,19 @@ TEST_F(FocusDrawnIndicators, TheCrossHairDrawsItsMeshWithItsOwnCameraMorphWeight
     pIndicator->OnPostRender();
     EXPECT_TRUE(m_Scripts.m_bSawIdentity);
     EXPECT_EQ(pIndicator->GetCamera()->GetViewMatrix(), pIndicator->GetCrossHairView());
+
+    // The target in the view space of the application's camera, whatever
+    // its score.
+    eCCameraBase * pViewCamera = eCRuntimeState::sGetCurrentCamera();
+    ASSERT_NE(pViewCamera, nullptr);
+    gSTargetCandidate Target;
+    Target.Position = bCVector(100.0f, 50.0f, 800.0f);
+    Target.Normal   = bCVector::GetUp();
+    Target.Score    = 0.0f;
+    pIndicator->SetTargetCandidate(Target);
+    EXPECT_EQ(pIndicator->GetViewTarget(), Target.Position.GetTransformed(pViewCamera->GetViewMatrix()));
+    pIndicator->OnPostRender();
+    EXPECT_EQ(pIndicator->GetCamera()->GetViewMatrix().GetTranslation(), pIndicator->GetViewTarget());
 
     // Deactivate: no mesh, no camera; nothing is drawn.
     pIndicator->Deactivate();
