@@ -477,3 +477,33 @@ TEST_F(FocusFilterKinds, ThePriorityFiltersScoreTheBaseTheGlobalAndTheCandidates
     EXPECT_FALSE(Run(pScript, pCandidate, fScore));
     pScript->ReleaseReference();
 }
+
+TEST_F(FocusFilterKinds, AMissingEntityFailsEveryFilterThatReadsIt)
+{
+    eCDynamicEntity * pCandidate = At(bCVector(0.0f, 0.0f, 100.0f));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCObjectBase * (*m_pfnCreate)();
+    } const arrCases[] = {
+        {"angle", &gCFocusInteractAngleFilter2::CreateObject},
+        {"azimuth", &gCFocusInteractAzimuthFilter2::CreateObject},
+        {"elevation", &gCFocusInteractElevationFilter2::CreateObject},
+        {"distance", &gCFocusInteractDistanceFilter2::CreateObject},
+        {"box", &gCFocusInteractBoxFilter2::CreateObject},
+        {"line of sight", &gCFocusInteractLineOfSightFilter2::CreateObject},
+        {"potential field", &gCFocusInteractPotentialFieldFilter2::CreateObject},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * pFilter = static_cast<gCFocusInteractFilter2 *>(Case.m_pfnCreate());
+        if (auto * pBox = dynamic_cast<gCFocusInteractBoxFilter2 *>(pFilter))
+            pBox->SetBox(bCVector(-1000.0f), bCVector(1000.0f));
+        TSF32 fScore = 0.0f;
+        EXPECT_TRUE(pFilter->Filter(m_pSource, m_pSource, pCandidate, &fScore, &m_matIdentity)) << Case.m_pcWhat;
+        EXPECT_FALSE(pFilter->Filter(m_pSource, m_pSource, nullptr, &fScore, &m_matIdentity)) << Case.m_pcWhat;
+        EXPECT_FALSE(pFilter->Filter(nullptr, m_pSource, pCandidate, &fScore, &m_matIdentity)) << Case.m_pcWhat;
+        EXPECT_EQ(fScore, 0.0f) << Case.m_pcWhat;
+        pFilter->ReleaseReference();
+    }
+}
