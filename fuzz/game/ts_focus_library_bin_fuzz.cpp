@@ -8,9 +8,10 @@
 // The file lives in a private volume (a mounted "data" folder). Only a run
 // that writes the seeds has a raw folder: without one the library is read
 // as it stands. The seeds are libraries the archive itself builds from one
-// document of each family (a mode naming its collectors and indicator, the
-// ground, look-at and interact collectors, the last with a filter, and an
-// indicator); they are written into the folder named by
+// document of each family (a mode naming its collectors and indicators, the
+// ground, look-at and interact collectors, the last with a filter of every
+// class, and an indicator of every class); they are written into the folder
+// named by
 // KALDER_FOCUS_LIBRARY_SEEDS when that is set:
 //
 //   KALDER_FOCUS_LIBRARY_SEEDS=fuzz/corpus/focus_library_bin build/test/bin/fuzz_focus_library_bin -runs=0
@@ -22,14 +23,26 @@
 #include <iterator>
 #include <string>
 
+#include <vector>
+
 #include "engine/io/archivesystem/ts_docarchive.h"
 
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "fuzz/engine/ts_fuzzvolume.h"
+#include "game/focus/ts_focusanglefilter2.h"
+#include "game/focus/ts_focusboxfilter2.h"
+#include "game/focus/ts_focuscrosshairindicator2.h"
+#include "game/focus/ts_focusdistancefilter2.h"
 #include "game/focus/ts_focusgroundcollector2.h"
 #include "game/focus/ts_focusinteractcollector2.h"
+#include "game/focus/ts_focuslightindicators2.h"
+#include "game/focus/ts_focuslineofsightfilter2.h"
 #include "game/focus/ts_focuslookatcollector2.h"
 #include "game/focus/ts_focusmodule2.h"
+#include "game/focus/ts_focuspotentialfieldfilter2.h"
+#include "game/focus/ts_focuspriorityfilter2.h"
+#include "game/focus/ts_focusscreenpointindicator2.h"
+#include "game/focus/ts_focusspawnindicator2.h"
 #include "game/focus/ts_focussystem2.h"
 
 namespace
@@ -52,10 +65,19 @@ namespace
     {
         bCString const strFolder(c_pcFocusRawPath);
         auto *         pInteract = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
-        auto *         pFilter   = static_cast<gCFocusInteractFilter2 *>(gCFocusInteractFilter2::CreateObject());
-        pInteract->AccessFilters().Add(pFilter);
+        for (bCObjectBase * (*pfnCreate)() :
+             {&gCFocusInteractFilter2::CreateObject, &gCFocusInteractAngleFilter2::CreateObject,
+              &gCFocusInteractAzimuthFilter2::CreateObject, &gCFocusInteractElevationFilter2::CreateObject,
+              &gCFocusInteractDistanceFilter2::CreateObject, &gCFocusInteractBoxFilter2::CreateObject,
+              &gCFocusInteractLineOfSightFilter2::CreateObject, &gCFocusInteractPotentialFieldFilter2::CreateObject,
+              &gCFocusInteractPriorityFilter2::CreateObject, &gCFocusInteractGlobalScriptPriorityFilter2::CreateObject,
+              &gCFocusInteractScriptPriorityFilter2::CreateObject})
+        {
+            auto * pFilter = static_cast<gCFocusInteractFilter2 *>(pfnCreate());
+            pInteract->AccessFilters().Add(pFilter);
+            pFilter->ReleaseReference();
+        }
         pInteract->AccessFilters().Add(nullptr);
-        pFilter->ReleaseReference();
         pInteract->SaveRawAs(bCString("Interact"), strFolder);
         pInteract->ReleaseReference();
         auto * pGround = static_cast<gCFocusGroundCollector2 *>(gCFocusGroundCollector2::CreateObject());
@@ -64,9 +86,24 @@ namespace
         auto * pLook = static_cast<gCFocusLookAtCollector2 *>(gCFocusLookAtCollector2::CreateObject());
         pLook->SaveRawAs(bCString("LookAt"), strFolder);
         pLook->ReleaseReference();
-        auto * pIndicator = static_cast<gCFocusIndicator2 *>(gCFocusIndicator2::CreateObject());
-        pIndicator->SaveRawAs(bCString("Marker"), strFolder);
-        pIndicator->ReleaseReference();
+        // One indicator of every class, each under the name of its file.
+        struct SFocusSeedIndicator
+        {
+            char const * m_pcName;
+            bCObjectBase * (*m_pfnCreate)();
+        } const arrIndicators[] = {{"Marker", &gCFocusIndicator2::CreateObject},
+                                   {"Cross", &gCFocusCrossHairIndicator2::CreateObject},
+                                   {"Point", &gCFocusScreenPointIndicator2::CreateObject},
+                                   {"Highlight", &gCFocusHighlightIndicator2::CreateObject},
+                                   {"Name", &gCFocusNameIndicator2::CreateObject},
+                                   {"Health", &gCFocusHealthIndicator2::CreateObject},
+                                   {"Spawn", &gCFocusSpawnIndicator2::CreateObject}};
+        for (SFocusSeedIndicator const & Seed : arrIndicators)
+        {
+            auto * pIndicator = static_cast<gCFocusIndicator2 *>(Seed.m_pfnCreate());
+            pIndicator->SaveRawAs(bCString(Seed.m_pcName), strFolder);
+            pIndicator->ReleaseReference();
+        }
         // The mode's names resolve through the module into the seed's maps,
         // so that its raw file names them.
         gCFocusSystem2 Names;
@@ -74,7 +111,8 @@ namespace
         auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
         for (char const * pcName : {"ground", "lookat", "interact"})
             pMode->GetCollectors().AddNew().SetName(bCString(pcName));
-        pMode->GetIndicators().AddNew().SetName(bCString("marker"));
+        for (SFocusSeedIndicator const & Seed : arrIndicators)
+            pMode->GetIndicators().AddNew().SetName(bCString(Seed.m_pcName));
         pMode->SaveRawAs(bCString("Default"), strFolder);
         pMode->ReleaseReference();
         eSDocArchiveConfig Config;
@@ -86,7 +124,8 @@ namespace
             Config.m_arrRawExts.Add(bCString(pcExt));
         eCDocArchive Archive;
         Archive.Create(Config);
-        if (!Archive.ImportRaw() || Archive.GetDocuments().GetCount() != 5 || !Archive.WriteBinary())
+        TSI32 const iDocuments = 4 + static_cast<TSI32>(std::size(arrIndicators));
+        if (!Archive.ImportRaw() || Archive.GetDocuments().GetCount() != iDocuments || !Archive.WriteBinary())
             std::fprintf(stderr, "fuzz_focus_library_bin: the seed library was not written (%d documents)\n",
                          static_cast<int>(Archive.GetDocuments().GetCount()));
         std::ifstream     In(FocusLibraryPath(), std::ios::binary);
@@ -95,9 +134,11 @@ namespace
         Archive.GetDocuments().RemoveAll();
         Names.Clear();
         gCFocusModule2::GetStaticInstance().SetMaps(nullptr, nullptr);
-        for (char const * pcFile :
-             {"Interact.xfoccol", "Ground.xfoccol", "LookAt.xfoccol", "Marker.xfocind", "Default.xfocmod"})
-            std::remove((PrepareFocusVolume() + "/data/raw/library/focus/" + pcFile).c_str());
+        std::vector<std::string> arrFiles = {"Interact.xfoccol", "Ground.xfoccol", "LookAt.xfoccol", "Default.xfocmod"};
+        for (SFocusSeedIndicator const & Seed : arrIndicators)
+            arrFiles.push_back(std::string(Seed.m_pcName) + ".xfocind");
+        for (std::string const & strFile : arrFiles)
+            std::remove((PrepareFocusVolume() + "/data/raw/library/focus/" + strFile).c_str());
     }
 
     template <typename TMap, typename TDocument> void CheckFocusMap(TMap const & a_Map)

@@ -7,7 +7,8 @@
 // ray finds the nearest box face the ray meets (over the ray's length, or
 // unbounded with flag 0x1000), skipping boxes of the ignored entities and
 // of the last SetQueryIgnoreEntities list, and reports the position and
-// the face normal (or the fixed normal a test sets) in the query report. The capsule query answers whether a
+// the face normal (or the fixed normal a test sets) in the query report; the any-hit ray asks the same
+// boxes over the ray's length. The capsule query answers whether a
 // box comes within the radius of the capsule's upright segment. Every call
 // is recorded. The boxes and records are static: the scene the application
 // makes reads them.
@@ -133,6 +134,15 @@ public:
         pReport->m_vecFaceNormal = vecBest;
         pReport->m_fDistance     = fBest;
         return TSTrue;
+    }
+
+    // Any hit along the ray's own length, from the same boxes.
+    TSBool TraceRayFirstHit(bCVector const & a_vecOrigin, bCVector const & a_vecRay, eCGeometryEntity const * a_pIgnore,
+                            TSU32 a_u32Flags, eCGeometryEntity const * a_pPair, eEPropertySetType a_enuType,
+                            eEShapeGroup a_enuGroup) override
+    {
+        return TraceRayNearestHit(a_vecOrigin, a_vecRay, a_pIgnore, a_u32Flags & ~0x1000u, a_pPair, a_enuType,
+                                  a_enuGroup);
     }
 
     TSBool CollectEntitiesInCapsule(bCCapsule const & a_Capsule, TSBool, eCGeometryEntity const *,

@@ -96,6 +96,8 @@ public:
     }
 
     using gCGameApp::CallScriptByName;
+    // The device reset after a resolution change (SetResolutionEx).
+    using gCGameApp::Reset;
 
     TSBool                                   m_bHeadless    = TSTrue;
     TSBool                                   m_bCameraAdmin = TSFalse;

@@ -63,9 +63,13 @@
 #include "game/effects/ts_effectcommandspawnentity.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/focus/ts_focusanglefilter2.h"
+#include "game/focus/ts_focusdistancefilter2.h"
 #include "game/focus/ts_focusinteractcollector2.h"
+#include "game/focus/ts_focuslightindicators2.h"
 #include "game/focus/ts_focuslookatcollector2.h"
 #include "game/focus/ts_focusmode2.h"
+#include "game/focus/ts_focuspriorityfilter2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommandaddlogtext.h"
 #include "game/infos/ts_infocommandgive.h"
@@ -2048,16 +2052,37 @@ namespace
 
     // The focus library's raw documents: the default mode (the scripts make
     // it current at the game's start) with the interact collector, which
-    // finds the player's focus, and the look-at collector, which finds the
-    // point the camera aims at.
+    // finds the player's focus (the nearest interactive object within 3 m in
+    // front of the player), and the look-at collector, which finds the point
+    // the camera aims at; its indicators show the focus entity's name and
+    // highlight it.
     bool WriteFocusLibrary()
     {
         bCString const strFolder(c_pcFocusRawPath);
         if (!MakeRawFolder(strFolder))
             return false;
         auto * pInteract = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
-        bool   bDone     = pInteract->SaveRawAs(bCString("Interact"), strFolder);
+        auto * pDistance =
+            static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+        pDistance->SetDistance(0.0f, 300.0f);
+        pInteract->AccessFilters().Add(pDistance);
+        pDistance->ReleaseReference();
+        gCFocusInteractFilter2 * arrFilters[] = {
+            static_cast<gCFocusInteractFilter2 *>(gCFocusInteractAngleFilter2::CreateObject()),
+            static_cast<gCFocusInteractFilter2 *>(gCFocusInteractPriorityFilter2::CreateObject())};
+        for (gCFocusInteractFilter2 * pFilter : arrFilters)
+        {
+            pInteract->AccessFilters().Add(pFilter);
+            pFilter->ReleaseReference();
+        }
+        bool bDone = pInteract->SaveRawAs(bCString("Interact"), strFolder);
         pInteract->ReleaseReference();
+        auto * pName = static_cast<gCFocusNameIndicator2 *>(gCFocusNameIndicator2::CreateObject());
+        bDone        = pName->SaveRawAs(bCString("Name"), strFolder) && bDone;
+        pName->ReleaseReference();
+        auto * pHighlight = static_cast<gCFocusHighlightIndicator2 *>(gCFocusHighlightIndicator2::CreateObject());
+        bDone             = pHighlight->SaveRawAs(bCString("Highlight"), strFolder) && bDone;
+        pHighlight->ReleaseReference();
         auto * pLookAt = static_cast<gCFocusLookAtCollector2 *>(gCFocusLookAtCollector2::CreateObject());
         bDone          = pLookAt->SaveRawAs(bCString("LookAt"), strFolder) && bDone;
         pLookAt->ReleaseReference();
@@ -2072,6 +2097,14 @@ namespace
         // Without a focus module the names would not resolve (and be lost).
         bDone = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 2 &&
                 !pMode->GetCollectors()[1].GetName().IsEmpty() && bDone;
+        bCMemoryStream IndicatorNames;
+        IndicatorNames.Write(static_cast<TSU8>(1));
+        IndicatorNames.Write(static_cast<TSU32>(2));
+        IndicatorNames.Write(bCString("name"));
+        IndicatorNames.Write(bCString("highlight"));
+        IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
+        bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 &&
+                !pMode->GetIndicators()[1].GetName().IsEmpty() && bDone;
         bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
         pMode->ReleaseReference();
         return bDone;

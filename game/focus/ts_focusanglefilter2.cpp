@@ -1,0 +1,128 @@
+#include "game/focus/ts_focusanglefilter2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/audio/objects/ts_audiorangetext.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/core/ts_mathtypenames.h"
+
+namespace
+{
+    // The float nearest 180 / pi, as the documents' degrees are measured.
+    constexpr TSF32 c_fFocusAngleDegrees = 57.29578f;
+
+    bCVector FocusAngleProjected(bCVector a_vecSource, int a_iDropped)
+    {
+        a_vecSource[a_iDropped] = 0.0f;
+        a_vecSource.Normalize();
+        return a_vecSource;
+    }
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCFocusInteractAngleFilter2, gCFocusInteractFilter2)
+{
+    TS_PROPERTY_MEMBER_CONV(gCFocusInteractAngleFilter2, m_Angle, eCRange1Text, "Angle");
+    TS_PROPERTY_MEMBER(gCFocusInteractAngleFilter2, m_GetRadiusScript, "GetRadiusScript");
+}
+
+gCFocusInteractAngleFilter2::gCFocusInteractAngleFilter2()
+{
+    m_Angle.SetMinMax(-30.0f, 30.0f);
+}
+
+gCFocusInteractAngleFilter2::~gCFocusInteractAngleFilter2() = default;
+
+bEResult gCFocusInteractAngleFilter2::PostInitializeProperties()
+{
+    m_Angle.SetMinMax(-30.0f, 30.0f);
+    return gCFocusInteractFilter2::PostInitializeProperties();
+}
+
+TSF32 gCFocusInteractAngleFilter2::SignedAngle(bCVector const & a_vecForward, bCVector const & a_vecSide,
+                                               bCVector const & a_vecDirection)
+{
+    TSF32 const fCos   = std::clamp(a_vecForward.GetDotProduct(a_vecDirection), -1.0f, 1.0f);
+    TSF32 const fAngle = std::acos(fCos);
+    return a_vecSide.GetDotProduct(a_vecDirection) > 0.0f ? fAngle : -fAngle;
+}
+
+TSF32 gCFocusInteractAngleFilter2::GetAngle(bCMatrix const & a_matFrame, bCVector const & a_vecDirection) const
+{
+    return SignedAngle(a_matFrame.GetZAxis(), a_matFrame.GetXAxis(), a_vecDirection);
+}
+
+bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeometryEntity * a_pDirection,
+                                           eCGeometryEntity * a_pCandidate, TSF32 * a_pScore,
+                                           bCMatrix const * a_pFocusMatrix)
+{
+    if (!a_pPosition || !a_pDirection || !a_pCandidate)
+        return false;
+    bCMatrix matFrame = a_pDirection->GetWorldMatrix();
+    matFrame.ModifyTranslation(a_pPosition->GetWorldMatrix().GetTranslation());
+
+    bCVector    vecDirection = GetFocusPosition(a_pCandidate) - GetFocusPosition(a_pPosition);
+    TSF32 const fDistance    = vecDirection.GetMagnitude();
+    TSF32       fAngle       = 0.0f;
+    if (fDistance > 0.0f)
+    {
+        vecDirection = vecDirection * (1.0f / fDistance);
+        if (a_pFocusMatrix)
+            vecDirection.TransformDirection(*a_pFocusMatrix);
+        fAngle = GetAngle(matFrame, vecDirection) * c_fFocusAngleDegrees;
+    }
+    // A candidate at the source's own position has no direction: it counts
+    // as straight ahead.
+
+    TSF32 fRadius = 0.0f;
+    if (m_GetRadiusScript.IsValid())
+        fRadius = static_cast<TSF32>(m_GetRadiusScript.CallScript(a_pCandidate, nullptr, 0));
+
+    TSF32 const fWidth = m_Angle.GetMax() - m_Angle.GetMin();
+    if (fWidth == 0.0f)
+        return false;
+    TSF32 fLow  = m_Angle.GetMin();
+    TSF32 fHigh = m_Angle.GetMax();
+    if (fRadius > 0.0f)
+    {
+        // A radius that reaches the source covers the whole half space.
+        TSF32 const fWiden = fRadius >= fDistance ? 90.0f : std::asin(fRadius / fDistance) * c_fFocusAngleDegrees;
+        fLow -= fWiden;
+        fHigh += fWiden;
+    }
+    if (fAngle > fHigh || fAngle < fLow)
+        return false;
+    if (GetFactor() != 0.0f && a_pScore)
+    {
+        TSF32 const fCentre = (fLow + fHigh) * 0.5f;
+        *a_pScore           = 1.0f - std::fabs(2.0f * (fAngle - fCentre) / fWidth);
+    }
+    return true;
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCFocusInteractAzimuthFilter2, gCFocusInteractAngleFilter2)
+
+gCFocusInteractAzimuthFilter2::gCFocusInteractAzimuthFilter2() = default;
+
+gCFocusInteractAzimuthFilter2::~gCFocusInteractAzimuthFilter2() = default;
+
+TSF32 gCFocusInteractAzimuthFilter2::GetAngle(bCMatrix const & a_matFrame, bCVector const & a_vecDirection) const
+{
+    return SignedAngle(FocusAngleProjected(a_matFrame.GetZAxis(), 1), FocusAngleProjected(a_matFrame.GetXAxis(), 1),
+                       FocusAngleProjected(a_vecDirection, 1));
+}
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCFocusInteractElevationFilter2, gCFocusInteractAngleFilter2)
+
+gCFocusInteractElevationFilter2::gCFocusInteractElevationFilter2() = default;
+
+gCFocusInteractElevationFilter2::~gCFocusInteractElevationFilter2() = default;
+
+TSF32 gCFocusInteractElevationFilter2::GetAngle(bCMatrix const & a_matFrame, bCVector const & a_vecDirection) const
+{
+    return SignedAngle(FocusAngleProjected(a_matFrame.GetZAxis(), 0), FocusAngleProjected(a_matFrame.GetXAxis(), 0),
+                       FocusAngleProjected(a_vecDirection, 0));
+}
