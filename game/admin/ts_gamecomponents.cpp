@@ -17,6 +17,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "game/world/ts_workspace.h"
 
 namespace
@@ -57,6 +58,7 @@ namespace
         {"gCEffectModule", &gCEffectModule::CreateObject},
         {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
         {"gCMusicModule2", &gCMusicModule2::CreateObject},
+        {"gCTutorialAdmin", &gCTutorialAdmin::CreateObject},
     };
 } // namespace
 
