@@ -9,6 +9,7 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
@@ -59,6 +60,7 @@ namespace
         {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
         {"gCMusicModule2", &gCMusicModule2::CreateObject},
         {"gCTutorialAdmin", &gCTutorialAdmin::CreateObject},
+        {"gCAchievementAdmin", &gCAchievementAdmin::CreateObject},
     };
 } // namespace
 

@@ -1,65 +1,582 @@
 #include "game/music/ts_achievementadmin.h"
 
-#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
-#include "game/admin/ts_findmodule.h"
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
 
-TS_IMPLEMENT_PROPERTYOBJECT(gCAchievementAdmin, eCEngineComponentBase)
+#include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/kernel/ts_stream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/admin/ts_debuglog.h"
+#include "game/admin/ts_findmodule.h"
+#include "game/admin/ts_gamecomponents.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "winframe/ts_memorystream.h"
+
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCAchievementAdmin, eCEngineComponentBase)
+{
+    TS_PROPERTY_MEMBER(gCAchievementAdmin, m_SecretName, "SecretName");
+    TS_PROPERTY_MEMBER(gCAchievementAdmin, m_SecretDesc, "SecretDesc");
+    TS_PROPERTY_MEMBER(gCAchievementAdmin, m_strImgSecretName, "ImgSecretName");
+    TS_PROPERTY_MEMBER(gCAchievementAdmin, m_strImgUnachievedName, "ImgUnachievedName");
+}
+
+char const * const gCAchievementAdmin::ms_pcProgressPath = "#K4:/appdata/achievements.bin";
+char const * const gCAchievementAdmin::ms_pcLibraryPath  = "#K4:/data/compiled/library/compiled_achievements.bin";
+
+namespace
+{
+    char const * const g_pcAchievementLogKey = "/Game/EnableAchievementGameLog";
+
+    // The smallest entries of the body: a record with four strings, an
+    // image, a counter without value (each string a 2-byte table index).
+    constexpr TSI64 g_i64AchievementRecordBytes  = 1 + 1 + 4 + 4 + 4 + 4 * 2;
+    constexpr TSI64 g_i64AchievementImageBytes   = 4 + 2;
+    constexpr TSI64 g_i64AchievementCounterBytes = 4 + 4 + 2;
+
+    // A count the rest of the stream can hold; fails the stream otherwise.
+    bool AchievementCount(bCIStream & a_Stream, TSI64 a_i64EntryBytes, TSU32 & a_u32Count)
+    {
+        a_u32Count = 0;
+        a_Stream.Read(a_u32Count);
+        TSI64 const i64Left = a_Stream.GetRemainingSize();
+        if (a_Stream.IsFailed() || a_u32Count > gCAchievementAdmin::ms_u32MaxEntries ||
+            (i64Left >= 0 && static_cast<TSI64>(a_u32Count) > i64Left / a_i64EntryBytes))
+        {
+            a_Stream.SetFailed();
+            return false;
+        }
+        return true;
+    }
+
+    bCString AchievementKey(bCIStream & a_Stream)
+    {
+        bCString strKey;
+        a_Stream.Read(strKey);
+        return strKey;
+    }
+
+    // The group of the display order: achieved, visible, secret.
+    int AchievementGroup(gCAchievement const & a_Achievement)
+    {
+        if (a_Achievement.GetAchieved())
+            return 0;
+        return a_Achievement.GetShowUnachieved() ? 1 : 2;
+    }
+
+    void AchievementFault(char const * a_pcText, TSI32 a_iLine)
+    {
+        bCErrorAdmin::GetInstance().CallFaultError(a_pcText, "game/music/ts_achievementadmin", a_iLine);
+    }
+} // namespace
 
 gCAchievementAdmin * gCAchievementAdmin::GetInstance()
 {
     return g_FindModule<gCAchievementAdmin>();
 }
 
-gCAchievementAdmin::~gCAchievementAdmin() = default;
-
-gEPropertyType gCAchievementAdmin::GetPropertyType(TSU32) const
+gCAchievementAdmin::gCAchievementAdmin()
 {
-    return gEPropertyType_Unknown;
+    g_RegisterGameComponent(*this, "gCAchievementAdmin");
+    m_Processor.SetOwner(this);
+    Invalidate();
 }
 
-TSBool gCAchievementAdmin::GetProperty(TSU32, TSI32 &) const
+gCAchievementAdmin::~gCAchievementAdmin()
 {
-    return TSFalse;
+    m_mapAchievements.clear();
+    m_mapImages.clear();
+    m_mapProperties.clear();
+    eCProcessor::GetInstance().Unregister(&m_Processor);
 }
 
-TSBool gCAchievementAdmin::GetProperty(TSU32, TSI64 &) const
+void gCAchievementAdmin::Invalidate()
 {
-    return TSFalse;
+    eCEngineComponentBase::Invalidate();
+    m_bDirty             = false;
+    m_u32CreditsTotal    = 0;
+    m_u32CreditsAchieved = 0;
+    m_u32AchievedCount   = 0;
+    m_mapAchievements.clear();
+    m_mapImages.clear();
+    m_mapProperties.clear();
+    m_SecretName.SetID(bCString("ACH_Secret_NAME"));
+    m_SecretDesc.SetID(bCString("ACH_Secret_DESC"));
+    m_strImgSecretName     = "img_secret";
+    m_strImgUnachievedName = "img_unachieved";
 }
 
-TSBool gCAchievementAdmin::GetProperty(TSU32, TSF32 &) const
+bEResult gCAchievementAdmin::PostInitialize()
 {
-    return TSFalse;
+    bEResult const enuResult = eCEngineComponentBase::PostInitialize();
+    if (enuResult != bEResult_Ok)
+        return enuResult;
+    eCArchiveFile Library;
+    if (!eCArchiveManager::GetInstance().GetFile(bCString(ms_pcLibraryPath), Library) && OnImportAchievements())
+        OnWriteAchievements(true);
+    Invalidate();
+    m_bProgressDamaged = false;
+    eCArchiveFile Progress;
+    if (eCArchiveManager::GetInstance().GetFile(bCString(ms_pcProgressPath), Progress) && Progress.Exists())
+    {
+        if (!OnReadAchievements(false))
+        {
+            // The user's file stays as it is; the game runs without achievements.
+            m_bProgressDamaged = true;
+            AchievementFault("gCAchievementAdmin::PostInitialize - the progress file does not read; it is left as "
+                             "it is and no achievement counts in this run",
+                             __LINE__);
+        }
+    }
+    else
+    {
+        OnReadAchievements(true);
+        OnWriteAchievements(false);
+    }
+    return bEResult_Ok;
 }
 
-TSBool gCAchievementAdmin::GetProperty(TSU32, TSF64 &) const
+bEResult gCAchievementAdmin::Shutdown()
 {
-    return TSFalse;
+    m_mapAchievements.clear();
+    m_mapImages.clear();
+    m_mapProperties.clear();
+    return eCEngineComponentBase::Shutdown();
 }
 
-TSBool gCAchievementAdmin::SetProperty(TSU32, TSI32)
+void gCAchievementAdmin::Process()
 {
-    return TSFalse;
+    if (!m_bDirty)
+        return;
+    if (OnWriteAchievements(false))
+    {
+        m_bDirty              = false;
+        m_bWriteFaultReported = false;
+        return;
+    }
+    if (m_bProgressDamaged || bCMessageAdmin::IsInSilentLogMode())
+        return;
+    if (!m_bWriteFaultReported)
+        AchievementFault("gCAchievementAdmin::Process - the progress file cannot be written; the next frames try "
+                         "again",
+                         __LINE__);
+    m_bWriteFaultReported = true;
 }
 
-TSBool gCAchievementAdmin::SetProperty(TSU32, TSI64)
+bool gCAchievementAdmin::OnImportAchievements()
 {
-    return TSFalse;
+    return false;
 }
 
-TSBool gCAchievementAdmin::SetProperty(TSU32, TSF32)
+bool gCAchievementAdmin::OnReadAchievements(bool a_bLibrary)
 {
-    return TSFalse;
+    eCArchiveFile File;
+    if (!eCArchiveManager::GetInstance().GetFile(bCString(a_bLibrary ? ms_pcLibraryPath : ms_pcProgressPath), File) ||
+        !File.IsValid() || !File.Open(bEArchiveFileAccessMode_Read))
+        return false;
+    bool const bRead = ReadBody(File);
+    File.Close();
+    return bRead;
 }
 
-TSBool gCAchievementAdmin::SetProperty(TSU32, TSF64)
+bool gCAchievementAdmin::ReadBody(bCIStream & a_Stream)
 {
-    return TSFalse;
+    // Read whole before anything is taken: a damaged body changes nothing.
+    std::map<TSU32, gCAchievement>         mapAchievements;
+    std::map<TSU32, bCString>              mapImages;
+    std::map<TSU32, gSAchievementProperty> mapProperties;
+    TSU32                                  u32Total = 0, u32Achieved = 0, u32AchievedCount = 0;
+    TSU32                                  u32Count = 0;
+    if (!AchievementCount(a_Stream, g_i64AchievementRecordBytes, u32Count))
+        return false;
+    for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+    {
+        gCAchievement Record;
+        bool          bAchieved = false, bShow = true;
+        TSU32         u32ID = 0, u32Credits = 0, u32Image = 0;
+        a_Stream.Read(bAchieved);
+        a_Stream.Read(bShow);
+        a_Stream.Read(u32ID);
+        a_Stream.Read(u32Credits);
+        a_Stream.Read(u32Image);
+        Record.AccessAchieved()       = bAchieved;
+        Record.AccessShowUnachieved() = bShow;
+        Record.AccessID()             = u32ID;
+        Record.AccessCredits()        = u32Credits;
+        Record.AccessImageID()        = u32Image;
+        Record.AccessFriendlyName()   = AchievementKey(a_Stream);
+        Record.AccessTitle().SetID(AchievementKey(a_Stream));
+        Record.AccessDescription().SetID(AchievementKey(a_Stream));
+        Record.AccessUnachieved().SetID(AchievementKey(a_Stream));
+        u32Total += u32Credits;
+        if (bAchieved)
+        {
+            u32Achieved += u32Credits;
+            ++u32AchievedCount;
+        }
+        mapAchievements[u32ID] = Record;
+    }
+    if (a_Stream.IsFailed() || !AchievementCount(a_Stream, g_i64AchievementImageBytes, u32Count))
+        return false;
+    for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+    {
+        TSU32 u32ID = 0;
+        a_Stream.Read(u32ID);
+        mapImages[u32ID] = AchievementKey(a_Stream);
+    }
+    if (a_Stream.IsFailed() || !AchievementCount(a_Stream, g_i64AchievementCounterBytes, u32Count))
+        return false;
+    for (TSU32 i = 0; i < u32Count && !a_Stream.IsFailed(); ++i)
+    {
+        gSAchievementProperty Counter;
+        TSI32                 iType = -1;
+        a_Stream.Read(iType);
+        a_Stream.Read(Counter.m_u32ID);
+        Counter.m_strFriendlyName = AchievementKey(a_Stream);
+        Counter.m_enuType         = static_cast<gEPropertyType>(iType);
+        switch (iType)
+        {
+        case gEPropertyType_Int32:
+            a_Stream.Read(Counter.m_iValue);
+            break;
+        case gEPropertyType_Int64:
+            a_Stream.Read(Counter.m_i64Value);
+            break;
+        case gEPropertyType_Float:
+            a_Stream.Read(Counter.m_fValue);
+            break;
+        case gEPropertyType_Double:
+            a_Stream.Read(Counter.m_dValue);
+            break;
+        default:
+            Counter.m_enuType = gEPropertyType_Unknown;
+            break;
+        }
+        mapProperties[Counter.m_u32ID] = Counter;
+    }
+    if (a_Stream.IsFailed())
+        return false;
+    m_mapAchievements.swap(mapAchievements);
+    m_mapImages.swap(mapImages);
+    m_mapProperties.swap(mapProperties);
+    m_u32CreditsTotal += u32Total;
+    m_u32CreditsAchieved += u32Achieved;
+    m_u32AchievedCount += u32AchievedCount;
+    return true;
 }
 
-void gCAchievementAdmin::SetAchieved(TSU32) {}
+void gCAchievementAdmin::WriteBody(bCOStream & a_Stream) const
+{
+    a_Stream.Write(static_cast<TSU32>(m_mapAchievements.size()));
+    for (auto const & Entry : m_mapAchievements)
+    {
+        gCAchievement const & Record = Entry.second;
+        a_Stream.Write(static_cast<bool>(Record.GetAchieved()));
+        a_Stream.Write(static_cast<bool>(Record.GetShowUnachieved()));
+        a_Stream.Write(Record.GetID());
+        a_Stream.Write(Record.GetCredits());
+        a_Stream.Write(Record.GetImageID());
+        a_Stream.Write(Record.GetFriendlyName());
+        a_Stream.Write(Record.GetTitle().GetID());
+        a_Stream.Write(Record.GetDescription().GetID());
+        a_Stream.Write(Record.GetUnachieved().GetID());
+    }
+    a_Stream.Write(static_cast<TSU32>(m_mapImages.size()));
+    for (auto const & Entry : m_mapImages)
+    {
+        a_Stream.Write(Entry.first);
+        a_Stream.Write(Entry.second);
+    }
+    a_Stream.Write(static_cast<TSU32>(m_mapProperties.size()));
+    for (auto const & Entry : m_mapProperties)
+    {
+        gSAchievementProperty const & Counter = Entry.second;
+        a_Stream.Write(static_cast<TSI32>(Counter.m_enuType));
+        a_Stream.Write(Counter.m_u32ID);
+        a_Stream.Write(Counter.m_strFriendlyName);
+        switch (Counter.m_enuType)
+        {
+        case gEPropertyType_Int32:
+            a_Stream.Write(Counter.m_iValue);
+            break;
+        case gEPropertyType_Int64:
+            a_Stream.Write(Counter.m_i64Value);
+            break;
+        case gEPropertyType_Float:
+            a_Stream.Write(Counter.m_fValue);
+            break;
+        case gEPropertyType_Double:
+            a_Stream.Write(Counter.m_dValue);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool gCAchievementAdmin::OnWriteAchievements(bool a_bLibrary)
+{
+    // A tool run writes no user file; a progress file that did not read
+    // is the user's data and stays.
+    if (bCMessageAdmin::IsInSilentLogMode() || (!a_bLibrary && m_bProgressDamaged))
+        return false;
+    bCString const  strPath(a_bLibrary ? ms_pcLibraryPath : ms_pcProgressPath);
+    CFXMemoryStream Content;
+    eCArchiveFile   File(strPath);
+    if (!File.OpenFromStream(Content, bEArchiveFileAccessMode_Write))
+        return false;
+    WriteBody(File);
+    if (!File.Close())
+        return false;
+    // Beside the old file first, then renamed over it.
+    return eCArchiveManager::GetInstance().SaveFile(strPath, Content.GetData(), Content.GetSize());
+}
+
+// --- records ---------------------------------------------------------------------------------------
+
+bool gCAchievementAdmin::GetAchievement(TSU32 a_u32ID, gCAchievement & a_Achievement) const
+{
+    auto const It = m_mapAchievements.find(a_u32ID);
+    if (It == m_mapAchievements.end())
+        return false;
+    a_Achievement = It->second;
+    return true;
+}
+
+bool gCAchievementAdmin::GetAchievement(bCString const & a_strName, gCAchievement & a_Achievement) const
+{
+    for (auto const & Entry : m_mapAchievements)
+        if (Entry.second.GetFriendlyName().CompareNoCase(a_strName) == 0)
+        {
+            a_Achievement = Entry.second;
+            return true;
+        }
+    return false;
+}
+
+bool gCAchievementAdmin::GetImage(TSU32 a_u32ImageID, bCString & a_strName) const
+{
+    auto const It = m_mapImages.find(a_u32ImageID);
+    if (It == m_mapImages.end())
+        return false;
+    a_strName = It->second;
+    return true;
+}
+
+bool gCAchievementAdmin::GetImage(bCString const & a_strName, bCString & a_strStored) const
+{
+    for (auto const & Entry : m_mapImages)
+        if (Entry.second.CompareNoCase(a_strName) == 0)
+        {
+            a_strStored = Entry.second;
+            return true;
+        }
+    return false;
+}
+
+bool gCAchievementAdmin::GetAchieved(TSU32 a_u32ID) const
+{
+    auto const It = m_mapAchievements.find(a_u32ID);
+    return It != m_mapAchievements.end() && It->second.GetAchieved();
+}
+
+TSI32 gCAchievementAdmin::GetAchievements(bTObjArray<gCAchievement> & a_arrAchievements) const
+{
+    for (auto const & Entry : m_mapAchievements)
+        a_arrAchievements.Add(Entry.second);
+    std::vector<gCAchievement> arrSorted;
+    arrSorted.reserve(static_cast<std::size_t>(a_arrAchievements.GetCount()));
+    for (TSI32 i = 0; i < a_arrAchievements.GetCount(); ++i)
+        arrSorted.push_back(a_arrAchievements[i]);
+    std::sort(arrSorted.begin(), arrSorted.end(),
+              [](gCAchievement const & a_Left, gCAchievement const & a_Right)
+              {
+                  int const iLeft = AchievementGroup(a_Left), iRight = AchievementGroup(a_Right);
+                  if (iLeft != iRight)
+                      return iLeft < iRight;
+                  return a_Left.GetTitle().GetPlainText().CompareNoCase(a_Right.GetTitle().GetPlainText()) < 0;
+              });
+    for (TSI32 i = 0; i < a_arrAchievements.GetCount(); ++i)
+        a_arrAchievements[i] = arrSorted[static_cast<std::size_t>(i)];
+    return a_arrAchievements.GetCount();
+}
+
+void gCAchievementAdmin::SetAchieved(TSU32 a_u32Identifier)
+{
+    auto const It = m_mapAchievements.find(a_u32Identifier);
+    if (It == m_mapAchievements.end() || It->second.GetAchieved())
+        return;
+    gCAchievement & Record = It->second;
+    Record.SetAchieved(true);
+    m_bDirty = true;
+    m_u32CreditsAchieved += Record.GetCredits();
+    ++m_u32AchievedCount;
+    if (!IsGameLogEnable())
+        return;
+    gCHudModule2 * pHud    = gCHudModule2::GetInstance();
+    gCHudSystem2 * pSystem = pHud ? pHud->GetSystem() : nullptr;
+    if (!pSystem)
+        return;
+    // "%-30s%i ": the title padded with blanks to 30 code units.
+    bCUnicodeString strLine = Record.GetTitle().GetPlainText();
+    while (strLine.GetLength() < 30)
+        strLine += static_cast<TSWChar>(u' ');
+    strLine += bCUnicodeString(std::to_string(Record.GetCredits()).c_str());
+    strLine += static_cast<TSWChar>(u' ');
+    strLine += eCLocString(bCString("ACH_Score")).GetPlainText();
+    bCString strImage;
+    GetImage(Record.GetImageID(), strImage);
+    eCGuiBitmapProxy2 Icon(strImage);
+    char              acEffect[] = "eff_script_achievementsuccess_01";
+    pSystem->PrintGameLog(strLine, static_cast<gELogMessageType>(3), Icon.GetBitmap(), true, acEffect);
+}
 
 TSBool gCAchievementAdmin::ShowAchievementsUI()
 {
-    return TSFalse;
+    gCHudModule2 * pHud    = gCHudModule2::GetInstance();
+    gCHudSystem2 * pSystem = pHud ? pHud->GetSystem() : nullptr;
+    return pSystem ? pSystem->Open(static_cast<gEHudPage>(17)) : TSFalse;
+}
+
+void gCAchievementAdmin::EnableGameLog(bool a_bOn)
+{
+    eCConfigAdmin::GetInstance().SetValue<bool>(eECfgLayer_Options, bCString(g_pcAchievementLogKey), a_bOn);
+}
+
+bool gCAchievementAdmin::IsGameLogEnable() const
+{
+    bool bOn = true;
+    eCConfigAdmin::GetInstance().GetValue<bool>(bCString(g_pcAchievementLogKey), bOn, true);
+    return bOn;
+}
+
+// --- counters --------------------------------------------------------------------------------------
+
+gEPropertyType gCAchievementAdmin::GetPropertyType(TSU32 a_u32Identifier) const
+{
+    auto const It = m_mapProperties.find(a_u32Identifier);
+    return It == m_mapProperties.end() ? gEPropertyType_Unknown : It->second.m_enuType;
+}
+
+template <typename T> TSBool gCAchievementAdmin::GetTyped(TSU32 a_u32ID, gEPropertyType a_enuType, T & a_Value) const
+{
+    auto const It = m_mapProperties.find(a_u32ID);
+    if (It == m_mapProperties.end() || It->second.m_enuType != a_enuType)
+        return TSFalse;
+    gSAchievementProperty const & Counter = It->second;
+    if constexpr (std::is_same_v<T, TSI32>)
+        a_Value = Counter.m_iValue;
+    else if constexpr (std::is_same_v<T, TSI64>)
+        a_Value = Counter.m_i64Value;
+    else if constexpr (std::is_same_v<T, TSF32>)
+        a_Value = Counter.m_fValue;
+    else
+        a_Value = Counter.m_dValue;
+    return TSTrue;
+}
+
+template <typename T> TSBool gCAchievementAdmin::SetTyped(TSU32 a_u32ID, gEPropertyType a_enuType, T a_Value)
+{
+    auto const It = m_mapProperties.find(a_u32ID);
+    if (It == m_mapProperties.end() || It->second.m_enuType != a_enuType)
+        return TSFalse;
+    gSAchievementProperty & Counter = It->second;
+    if constexpr (std::is_same_v<T, TSI32>)
+        Counter.m_iValue = a_Value;
+    else if constexpr (std::is_same_v<T, TSI64>)
+        Counter.m_i64Value = a_Value;
+    else if constexpr (std::is_same_v<T, TSF32>)
+        Counter.m_fValue = a_Value;
+    else
+        Counter.m_dValue = a_Value;
+    m_bDirty = true;
+    return TSTrue;
+}
+
+TSBool gCAchievementAdmin::GetProperty(TSU32 a_u32Identifier, TSI32 & a_iValue) const
+{
+    return GetTyped(a_u32Identifier, gEPropertyType_Int32, a_iValue);
+}
+
+TSBool gCAchievementAdmin::GetProperty(TSU32 a_u32Identifier, TSI64 & a_i64Value) const
+{
+    return GetTyped(a_u32Identifier, gEPropertyType_Int64, a_i64Value);
+}
+
+TSBool gCAchievementAdmin::GetProperty(TSU32 a_u32Identifier, TSF32 & a_fValue) const
+{
+    return GetTyped(a_u32Identifier, gEPropertyType_Float, a_fValue);
+}
+
+TSBool gCAchievementAdmin::GetProperty(TSU32 a_u32Identifier, TSF64 & a_dValue) const
+{
+    return GetTyped(a_u32Identifier, gEPropertyType_Double, a_dValue);
+}
+
+TSBool gCAchievementAdmin::SetProperty(TSU32 a_u32Identifier, TSI32 a_iValue)
+{
+    return SetTyped(a_u32Identifier, gEPropertyType_Int32, a_iValue);
+}
+
+TSBool gCAchievementAdmin::SetProperty(TSU32 a_u32Identifier, TSI64 a_i64Value)
+{
+    return SetTyped(a_u32Identifier, gEPropertyType_Int64, a_i64Value);
+}
+
+TSBool gCAchievementAdmin::SetProperty(TSU32 a_u32Identifier, TSF32 a_fValue)
+{
+    return SetTyped(a_u32Identifier, gEPropertyType_Float, a_fValue);
+}
+
+TSBool gCAchievementAdmin::SetProperty(TSU32 a_u32Identifier, TSF64 a_dValue)
+{
+    return SetTyped(a_u32Identifier, gEPropertyType_Double, a_dValue);
+}
+
+void gCAchievementAdmin::Dump() const
+{
+    for (auto const & Entry : m_mapAchievements)
+    {
+        gCAchievement const & Record = Entry.second;
+        g_DebugLogF(1, "ID: %10i | ImageID: %5i | Points: %5i | Achieved: %-5s | Name: %s",
+                    static_cast<int>(Record.GetID()), static_cast<int>(Record.GetImageID()),
+                    static_cast<int>(Record.GetCredits()), Record.GetAchieved() ? "Yes" : "No",
+                    Record.GetFriendlyName().GetText());
+    }
+    g_DebugLogF(1, "Total achievement count %i (%i achieved) | Credits ( %u / %u ).",
+                static_cast<int>(m_mapAchievements.size()), static_cast<int>(m_u32AchievedCount),
+                static_cast<unsigned>(m_u32CreditsAchieved), static_cast<unsigned>(m_u32CreditsTotal));
+    for (auto const & Entry : m_mapProperties)
+    {
+        gSAchievementProperty const & Counter = Entry.second;
+        std::string                   strValue;
+        switch (Counter.m_enuType)
+        {
+        case gEPropertyType_Int32:
+            strValue = bCString::GetFormattedString("Int32 / %i", Counter.m_iValue).GetText();
+            break;
+        case gEPropertyType_Int64:
+            strValue = "Int64 / " + std::to_string(Counter.m_i64Value);
+            break;
+        case gEPropertyType_Float:
+            strValue = bCString::GetFormattedString("Float / %.2f", static_cast<double>(Counter.m_fValue)).GetText();
+            break;
+        case gEPropertyType_Double:
+            strValue = bCString::GetFormattedString("Double / %.2lf", Counter.m_dValue).GetText();
+            break;
+        default:
+            break;
+        }
+        g_DebugLogF(1, "ID: %10i | Type/Value: %-30s | Name: %s", static_cast<int>(Counter.m_u32ID), strValue.c_str(),
+                    Counter.m_strFriendlyName.GetText());
+    }
+    g_DebugLogF(1, "Total property count %i.", static_cast<int>(m_mapProperties.size()));
 }

@@ -54,6 +54,8 @@ echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ mo
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
+# The user's achievement progress file is made at the first start.
+[ -s "$XDG_DATA_HOME/Kalder/achievements.bin" ] || fail "the first run made no achievement progress file"
 # The sample scene's areas are drawn every frame once the new game's load
 # has ended and the loading screen has stood for two seconds of the engine's
 # clock (nothing is drawn before). Fixed steps make that frame 84 however
@@ -137,7 +139,7 @@ out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
 for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
   'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCMusicModule2, level 40' \
-  'gCTutorialAdmin, level 40'; do
+  'gCTutorialAdmin, level 40' 'gCAchievementAdmin, level 40'; do
   echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
 done
 listed=$(echo "$out" | grep -c '^kalder: module ')
