@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/admin/ts_debuglog.h"
+#include "game/combat/ts_liveservice.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/music/ts_achievement.h"
@@ -451,4 +453,43 @@ TEST(AchievementStartUp, ANewUserGetsACopyOfTheLibraryAndADamagedFileIsLeftAlone
         if (Case.enuFiles == EFiles_LibraryOnlySilent)
             bCMessageAdmin::GetInstance().DisableSilentLogMode();
     }
+}
+
+// The user-statistics service's entry points over the real admin.
+TEST_F(Achievements, TheUserStatisticsServiceReachesTheRealAdmin)
+{
+    m_pAdmin->AddCounter(0x30, gEPropertyType_Float, "Distance");
+    m_pAdmin->AddCounter(0x20, gEPropertyType_Int64, "Gold");
+    m_pAdmin->SetProperty(0x30, TSF32(2.5f));
+    m_pAdmin->Process();
+    ASSERT_FALSE(m_pAdmin->IsDirty());
+
+    // Too small a record: 122 and the size it needs; with it, a float is
+    // type 5 in the value's first four bytes.
+    _XUSER_PROPERTY Property{};
+    Property.dwPropertyId = 0x30;
+    TSU32 u32Size         = 16;
+    EXPECT_EQ(XUserGetProperty(0, &u32Size, &Property, nullptr), 122u);
+    EXPECT_EQ(u32Size, 24u);
+    EXPECT_EQ(XUserGetProperty(0, &u32Size, &Property, nullptr), 0u);
+    EXPECT_EQ(Property.bType, 5);
+    TSF32 fValue = 0.0f;
+    std::memcpy(&fValue, Property.abValue, 4);
+    EXPECT_EQ(fValue, 2.5f);
+
+    // A 64-bit counter is not written with four bytes.
+    TSI32 const iSmall = 9;
+    XUserSetProperty(0, 0x20, 4, &iSmall);
+    TSI64 i64Gold = -1;
+    EXPECT_TRUE(m_pAdmin->GetProperty(0x20, i64Gold));
+    EXPECT_EQ(i64Gold, 0);
+    EXPECT_FALSE(m_pAdmin->IsDirty());
+
+    // With an overlapped record: pending, and already achieved.
+    m_pAdmin->Add(11, "Eleven", 5);
+    static TSU8             s_arrOverlapped[32] = {};
+    XUSER_ACHIEVEMENT const Record{0, 11};
+    EXPECT_EQ(XUserWriteAchievements(1, &Record, reinterpret_cast<_XOVERLAPPED *>(s_arrOverlapped)), 997u);
+    EXPECT_TRUE(m_pAdmin->GetAchieved(11));
+    EXPECT_TRUE(m_pAdmin->IsDirty());
 }
