@@ -98,9 +98,10 @@ gCAchievementAdmin::~gCAchievementAdmin()
     eCProcessor::GetInstance().Unregister(&m_Processor);
 }
 
+// The component base's own invalidation is left out: it would take the
+// module level the registry gave (40) back to 0 at every start-up.
 void gCAchievementAdmin::Invalidate()
 {
-    eCEngineComponentBase::Invalidate();
     m_bDirty             = false;
     m_u32CreditsTotal    = 0;
     m_u32CreditsAchieved = 0;

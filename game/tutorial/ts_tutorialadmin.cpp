@@ -98,7 +98,8 @@ void gCTutorialAdmin::Invalidate()
     m_fElapsedTime    = 0.0f;
     m_u32LastHintTime = 0;
     m_pCurrentEvent   = nullptr;
-    eCEngineComponentBase::Invalidate();
+    // The component base's invalidation is left out: it would take the
+    // module level the registry gave back to 0 and switch the tutorials on.
 }
 
 void gCTutorialAdmin::Process()

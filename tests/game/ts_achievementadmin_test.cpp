@@ -426,6 +426,7 @@ TEST(AchievementStartUp, ANewUserGetsACopyOfTheLibraryAndADamagedFileIsLeftAlone
         ASSERT_EQ(Game.Start(), bEResult_Ok) << Case.enuFiles;
         gCAchievementAdmin * pAdmin = gCAchievementAdmin::GetInstance();
         ASSERT_NE(pAdmin, nullptr);
+        EXPECT_EQ(pAdmin->GetModuleLevel(), 40) << "the start-up keeps the level";
         EXPECT_EQ(pAdmin->GetAchievementCount(), Case.u32Records) << Case.enuFiles;
         EXPECT_EQ(Game.Files().Exists("data/appdata/achievements.bin"), Case.bProgressAfter) << Case.enuFiles;
         if (Case.enuFiles == EFiles_DamagedProgress)

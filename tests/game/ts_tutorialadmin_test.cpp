@@ -786,8 +786,13 @@ TEST_F(Tutorials, TheEventTextIsTheRunningEventsDescription)
     pEvent->SetAutoTrigger(false);
     ASSERT_TRUE(m_pAdmin->StartEvent(bCString("Tut_Text"), false));
     EXPECT_EQ(m_pAdmin->GetEventText(), pEvent->GetDescription().GetPlainText());
+    pEvent->SetShowAlways(true);
+    m_pAdmin->Enable(false);
+    ASSERT_EQ(m_pAdmin->GetCurrentEvent(), pEvent);
     m_pAdmin->Invalidate();
     EXPECT_EQ(m_pAdmin->GetCurrentEvent(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetModuleLevel(), 40) << "the registry's level stays";
+    EXPECT_FALSE(m_pAdmin->IsEnabled());
     EXPECT_TRUE(m_pAdmin->GetEventText().IsEmpty());
 }
 
