@@ -8,18 +8,21 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/archivesystem/ts_xmlfile.h"
 #include "game/admin/ts_debuglog.h"
 #include "game/admin/ts_findmodule.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "winframe/ts_memorystream.h"
+#include "winframe/ts_table.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCAchievementAdmin, eCEngineComponentBase)
 {
@@ -172,9 +175,251 @@ void gCAchievementAdmin::Process()
     m_bWriteFaultReported = true;
 }
 
+// --- the import of the raw project ---------------------------------------------------------------
+
+namespace
+{
+    char const * const g_pcAchievementProject = "#K4:/data/raw/library/achievement/KalderAchievements.xlast";
+    char const * const g_pcAchievementStrings = "#K4:/data/raw/strings/achievements.csv";
+    char const * const g_pcAchievementImages  = "#K4:/data/raw/panelkit/imagelists/IMC_Achievements.ximc";
+
+    bCString AchievementTextKey(TSU32 a_u32ID)
+    {
+        return bCString::GetFormattedString("ACH_%.5i", static_cast<int>(a_u32ID));
+    }
+
+    TSU32 AchievementAttribute(bCXMLParserNode const * a_pNode, char const * a_pcName, TSU32 a_u32Default)
+    {
+        TSU32 u32Value = a_u32Default;
+        if (!a_pNode->GetAttribute(bCString(a_pcName), u32Value))
+            u32Value = a_u32Default;
+        return u32Value;
+    }
+
+    bCString AchievementName(bCXMLParserNode const * a_pNode, char const * a_pcName)
+    {
+        bCString strValue;
+        if (!a_pNode->GetAttribute(bCString(a_pcName), strValue))
+            strValue.Clear();
+        return strValue;
+    }
+
+    bool AchievementFileExists(char const * a_pcPath)
+    {
+        eCArchiveFile File;
+        return eCArchiveManager::GetInstance().GetFile(bCString(a_pcPath), File) && File.Exists();
+    }
+
+    // One picture of 64 x 64 in a texture of its own.
+    void AchievementAddImageList(bCString const & a_strPath, bCString const & a_strName, bCXMLParserNode * a_pLayers)
+    {
+        if (!a_pLayers || a_strPath.IsEmpty())
+            return;
+        bCXMLParserNode * pList = a_pLayers->InsertChild();
+        if (!pList)
+            return;
+        pList->SetTag(bCString("ImageList"));
+        pList->SetAttribute(bCString("ClassName"), "eCGuiImageList2");
+        pList->SetAttribute(bCString("ImageSize"), "0; 0");
+        pList->SetAttribute(bCString("TextureName"), gCAchievementAdmin::TextureName(a_strPath));
+        bCXMLParserNode * pImages = pList->InsertChild();
+        if (!pImages)
+            return;
+        pImages->SetTag(bCString("Images"));
+        bCXMLParserNode * pImage = pImages->InsertChild();
+        if (!pImage)
+            return;
+        pImage->SetTag(bCString("Image"));
+        pImage->SetAttribute(bCString("ClassName"), "eCGuiImage2");
+        pImage->SetAttribute(bCString("ImageName"), a_strName);
+        pImage->SetAttribute(bCString("RectOnTexture"), "0; 0; 64; 64");
+        pImage->SetAttribute(bCString("BlendMode"), "eEImageBlend_AlphaBlend");
+    }
+} // namespace
+
+TSU32 gCAchievementAdmin::ParsePropertyID(bCString const & a_strText)
+{
+    char const * pcText  = a_strText.GetText();
+    TSI32 const  iLength = a_strText.GetLength();
+    TSU32        u32ID   = 0;
+    for (TSI32 i = 2; i < 10; ++i)
+    {
+        char const c        = i < iLength ? pcText[i] : '\0';
+        TSU32      u32Digit = 0;
+        if (c >= '0' && c <= '9')
+            u32Digit = static_cast<TSU32>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            u32Digit = static_cast<TSU32>(c - 'A' + 10);
+        // Any other character, small letters too, counts 0: stored
+        // identifiers depend on it.
+        u32ID = (u32ID << 4) | u32Digit;
+    }
+    return u32ID;
+}
+
+bCString gCAchievementAdmin::TextureName(bCString const & a_strPath)
+{
+    std::string const strPath(a_strPath.GetText());
+    std::size_t const uSlash = strPath.find_last_of("\\/");
+    // A separator in front only is no folder: the path is taken whole.
+    std::string strName = uSlash == std::string::npos || uSlash == 0 ? strPath : strPath.substr(uSlash + 1);
+    for (char & c : strName)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return bCString(strName.c_str());
+}
+
 bool gCAchievementAdmin::OnImportAchievements()
 {
-    return false;
+    eCXMLFile Project;
+    if (!Project.Load(bCString(g_pcAchievementProject)) || !Project.GetRootNode())
+        return false;
+    bCXMLParserNode * pConfig = Project.GetRootNode()->GetTag() == bCString("GameConfigProject")
+                                    ? Project.GetRootNode()
+                                    : Project.GetRootNode()->GetChild(bCString("GameConfigProject"));
+    if (!pConfig)
+        return false;
+    m_mapAchievements.clear();
+    m_mapImages.clear();
+    m_mapProperties.clear();
+    return UpdateStringTable(pConfig->GetChild(bCString("LocalizedStrings"))) &&
+           UpdateImages(pConfig->GetChild(bCString("Images"))) &&
+           UpdateAchievements(pConfig->GetChild(bCString("Achievements"))) &&
+           UpdateProperties(pConfig->GetChild(bCString("Properties")));
+}
+
+bool gCAchievementAdmin::UpdateStringTable(bCXMLParserNode * a_pStrings)
+{
+    if (!a_pStrings)
+        return false;
+    if (AchievementFileExists(g_pcAchievementStrings))
+        return true;
+    CFXTable Table;
+    Table.AddColumn(bCUnicodeString("German_Text"));
+    TSI32 iRow = Table.InsertKey(bCUnicodeString("ACH_Secret_NAME"));
+    Table.SetValue(1, iRow, bCUnicodeString("NAME_SECRET"));
+    iRow = Table.InsertKey(bCUnicodeString("ACH_Secret_DESC"));
+    Table.SetValue(1, iRow, bCUnicodeString("DESC_SECRET"));
+    TSU32 const u32Next  = AchievementAttribute(a_pStrings, "nextId", 0xFFFFFFFFu);
+    TSU32       u32Taken = 0;
+    for (bCXMLParserNode * pString = a_pStrings->GetFirstChild(); pString && u32Taken < ms_u32MaxEntries;
+         pString                   = pString->GetNextSibling())
+    {
+        TSU32 u32ID = 0;
+        if (!pString->GetAttribute(bCString("id"), u32ID) || !(u32ID < u32Next))
+            continue;
+        ++u32Taken;
+        iRow = Table.InsertKey(bCUnicodeString(AchievementTextKey(u32ID).GetText()));
+        if (bCXMLParserNode * pText = pString->GetChild(bCString("Translation")))
+            Table.SetValue(1, iRow, bCUnicodeString(pText->GetText().GetText()));
+    }
+    return Table.WriteCsv(bCString(g_pcAchievementStrings), CFXTable::EEncoding_Ascii);
+}
+
+bool gCAchievementAdmin::UpdateImages(bCXMLParserNode * a_pImages)
+{
+    if (!a_pImages)
+        return false;
+    bool const        bGenerate = !AchievementFileExists(g_pcAchievementImages);
+    eCXMLFile         Collection;
+    bCXMLParserNode * pLayers = nullptr;
+    if (bGenerate)
+    {
+        Collection.Create();
+        bCXMLParserNode * pRoot = Collection.GetRootNode();
+        if (!pRoot)
+            return false;
+        pRoot->SetTag(bCString("ImageCollection"));
+        pRoot->SetAttribute(bCString("ClassName"), "eCGuiImageCollection2");
+        pRoot->SetAttribute(bCString("ImageCollectionName"), "IMC_Achievements");
+        pRoot->SetAttribute(bCString("ImageSize"), "0; 0");
+        pLayers = pRoot->InsertChild();
+        if (!pLayers)
+            return false;
+        pLayers->SetTag(bCString("ImageLayers"));
+        AchievementAddImageList(bCString("img_secret.png"), bCString("img_secret"), pLayers);
+        AchievementAddImageList(bCString("img_unachieved.png"), bCString("img_unachieved"), pLayers);
+    }
+    TSU32 u32Taken = 0;
+    for (bCXMLParserNode * pImage = a_pImages->GetFirstChild(); pImage && u32Taken < ms_u32MaxEntries;
+         pImage                   = pImage->GetNextSibling(), ++u32Taken)
+    {
+        bCString const strName                             = AchievementName(pImage, "friendlyName");
+        m_mapImages[AchievementAttribute(pImage, "id", 0)] = strName;
+        if (!bGenerate)
+            continue;
+        bCXMLParserNode const * pPath   = pImage->GetChild(bCString("Path"));
+        bCString                strPath = pPath ? pPath->GetText() : bCString();
+        strPath.ToLower();
+        AchievementAddImageList(strPath, strName, pLayers);
+    }
+    return bGenerate ? Collection.Save(bCString(g_pcAchievementImages)) : true;
+}
+
+bool gCAchievementAdmin::UpdateAchievements(bCXMLParserNode * a_pAchievements)
+{
+    if (!a_pAchievements)
+        return false;
+    TSU32 u32Taken = 0;
+    for (bCXMLParserNode * pEntry = a_pAchievements->GetFirstChild(); pEntry && u32Taken < ms_u32MaxEntries;
+         pEntry                   = pEntry->GetNextSibling(), ++u32Taken)
+    {
+        gCAchievement Record;
+        bool          bShow = true;
+        if (!pEntry->GetAttribute(bCString("showUnachieved"), bShow))
+            bShow = true;
+        Record.AccessShowUnachieved() = bShow;
+        Record.AccessID()             = AchievementAttribute(pEntry, "id", 0);
+        Record.AccessCredits()        = AchievementAttribute(pEntry, "cred", 0);
+        Record.AccessImageID()        = AchievementAttribute(pEntry, "imageId", 0);
+        Record.AccessFriendlyName()   = AchievementName(pEntry, "friendlyName");
+        Record.AccessTitle().SetID(AchievementTextKey(AchievementAttribute(pEntry, "titleStringId", 0)));
+        Record.AccessDescription().SetID(AchievementTextKey(AchievementAttribute(pEntry, "descriptionStringId", 0)));
+        Record.AccessUnachieved().SetID(AchievementTextKey(AchievementAttribute(pEntry, "unachievedStringId", 0)));
+        m_u32CreditsTotal += Record.GetCredits();
+        m_mapAchievements[Record.GetID()] = Record;
+    }
+    return !m_mapAchievements.empty();
+}
+
+bool gCAchievementAdmin::UpdateProperties(bCXMLParserNode * a_pProperties)
+{
+    if (!a_pProperties)
+        return false;
+    TSU32 const u32Next  = AchievementAttribute(a_pProperties, "nextId", 0xFFFFFFFFu);
+    TSU32       u32Taken = 0;
+    bool        bSmall   = false;
+    for (bCXMLParserNode * pEntry = a_pProperties->GetFirstChild(); pEntry && u32Taken < ms_u32MaxEntries;
+         pEntry                   = pEntry->GetNextSibling())
+    {
+        bCString strID;
+        if (!pEntry->GetAttribute(bCString("id"), strID))
+            continue;
+        TSU32 const u32ID = ParsePropertyID(strID);
+        if (!((u32ID & 0xFFFFu) < u32Next))
+            continue;
+        ++u32Taken;
+        for (TSI32 i = 2; i < strID.GetLength() && i < 10; ++i)
+            bSmall = bSmall || (strID.GetText()[i] >= 'a' && strID.GetText()[i] <= 'f');
+        TSU16 u16Size = 0;
+        if (!pEntry->GetAttribute(bCString("dataSize"), u16Size))
+            u16Size = 0;
+        bCXMLParserNode const * pFormat = pEntry->GetChild(bCString("Format"));
+        bCString                strDecimals;
+        bool const              bFloating = pFormat && pFormat->GetAttribute(bCString("decimals"), strDecimals);
+        gSAchievementProperty   Counter;
+        Counter.m_u32ID           = u32ID;
+        Counter.m_strFriendlyName = AchievementName(pEntry, "friendlyName");
+        if (u16Size == 4)
+            Counter.m_enuType = bFloating ? gEPropertyType_Float : gEPropertyType_Int32;
+        else if (u16Size == 8)
+            Counter.m_enuType = bFloating ? gEPropertyType_Double : gEPropertyType_Int64;
+        m_mapProperties[u32ID] = Counter;
+    }
+    if (bSmall)
+        bCErrorAdmin::TraceF("gCAchievementAdmin::UpdateProperties - warning: a counter id holds small "
+                             "hexadecimal letters, which count as 0\n");
+    return !m_mapProperties.empty();
 }
 
 bool gCAchievementAdmin::OnReadAchievements(bool a_bLibrary)

@@ -36,6 +36,7 @@
 
 class bCIStream;
 class bCOStream;
+class bCXMLParserNode;
 
 // The value type of a counter; -1 for an identifier that is not known.
 enum gEPropertyType : TSI32
@@ -137,6 +138,13 @@ public:
     // The records, totals and counters to the leveled debug log (level 1).
     void Dump() const;
 
+    // "0x" and eight hexadecimal digits; only 0-9 and A-F count, any other
+    // character as 0.
+    static TSU32 ParsePropertyID(bCString const & a_strText);
+    // The texture name of an image path: after its last backslash (or
+    // slash), lower-cased.
+    static bCString TextureName(bCString const & a_strPath);
+
     eCLocString const & GetSecretName() const { return m_SecretName; }
     eCLocString const & GetSecretDesc() const { return m_SecretDesc; }
     bCString const &    GetImgSecretName() const { return m_strImgSecretName; }
@@ -150,9 +158,19 @@ protected:
     // the file is missing or its body does not read.
     bool OnReadAchievements(bool a_bLibrary);
     bool OnWriteAchievements(bool a_bLibrary);
-    // Builds the library from the raw achievement project; not available
-    // in this build, so false.
+    // Builds the maps from the raw achievement project
+    // "#K4:/data/raw/library/achievement/KalderAchievements.xlast" and
+    // writes its string table "#K4:/data/raw/strings/achievements.csv" and
+    // image collection "#K4:/data/raw/panelkit/imagelists/IMC_Achievements.ximc"
+    // where they do not exist yet (an existing one is never overwritten).
+    // False when the project does not load, a list is missing, no record
+    // or no counter comes out of it, or a file cannot be written.
     bool OnImportAchievements();
+    // The four steps, each false for a null element.
+    bool UpdateStringTable(bCXMLParserNode * a_pStrings);
+    bool UpdateImages(bCXMLParserNode * a_pImages);
+    bool UpdateAchievements(bCXMLParserNode * a_pAchievements);
+    bool UpdateProperties(bCXMLParserNode * a_pProperties);
 
     bool ReadBody(bCIStream & a_Stream);
     void WriteBody(bCOStream & a_Stream) const;

@@ -33,6 +33,7 @@ namespace
         using gCAchievementAdmin::m_mapAchievements;
         using gCAchievementAdmin::m_mapImages;
         using gCAchievementAdmin::m_mapProperties;
+        using gCAchievementAdmin::OnImportAchievements;
         using gCAchievementAdmin::OnReadAchievements;
         using gCAchievementAdmin::OnWriteAchievements;
         using gCAchievementAdmin::ReadBody;
@@ -493,4 +494,106 @@ TEST_F(Achievements, TheUserStatisticsServiceReachesTheRealAdmin)
     EXPECT_EQ(XUserWriteAchievements(1, &Record, reinterpret_cast<_XOVERLAPPED *>(s_arrOverlapped)), 997u);
     EXPECT_TRUE(m_pAdmin->GetAchieved(11));
     EXPECT_TRUE(m_pAdmin->IsDirty());
+}
+
+// The raw project's import: the string table and image collection written
+// where missing and never overwritten, the records, images and counters.
+TEST(AchievementImport, TheProjectGivesRecordsImagesCountersTheStringTableAndTheImageCollection)
+{
+    CGameSandbox      Game;
+    std::string const strProject =
+        "<Project><GameConfigProject>\n"
+        "<LocalizedStrings nextId=\"3\">\n"
+        "<LocalizedString id=\"0\"><Translation>Zero</Translation></LocalizedString>\n"
+        "<LocalizedString id=\"1\"><Translation>One</Translation></LocalizedString>\n"
+        "<LocalizedString id=\"2\"/>\n"
+        "<LocalizedString id=\"3\"><Translation>Three</Translation></LocalizedString>\n"
+        "</LocalizedStrings>\n"
+        "<Images><Image id=\"7\" friendlyName=\"ach_01\"><Path>Textures\\GUI\\Ach_01.PNG</Path></Image></Images>\n"
+        "<Achievements>\n"
+        "<Achievement id=\"1\" cred=\"10\" imageId=\"7\" friendlyName=\"First\" titleStringId=\"0\"/>\n"
+        "<Achievement id=\"2\" cred=\"25\" showUnachieved=\"false\" titleStringId=\"12\"/>\n"
+        "</Achievements>\n"
+        "<Properties nextId=\"3\">\n"
+        "<Property id=\"0x10000001\" dataSize=\"8\"><Format decimals=\"2\"/></Property>\n"
+        "<Property id=\"0x10000002\" dataSize=\"8\"><Format/></Property>\n"
+        "<Property id=\"0x1000000A\" dataSize=\"2\" friendlyName=\"Odd\"/>\n"
+        "<Property id=\"0x20000001\" dataSize=\"4\"/>\n"
+        "<Property id=\"0x3000000a\" dataSize=\"4\"/>\n"
+        "<Property id=\"0x10000003\" dataSize=\"4\"/>\n"
+        "</Properties>\n"
+        "</GameConfigProject></Project>\n";
+    Game.Files().Write("data/raw/library/achievement/KalderAchievements.xlast", strProject);
+    Game.Files().MakeFolder("data/raw/strings");
+    Game.Files().MakeFolder("data/raw/panelkit/imagelists");
+    Game.MountRawLibraries();
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    CAchievementAdminUnderTest Admin;
+    ASSERT_TRUE(Admin.OnImportAchievements());
+
+    std::string const strTable = Game.Files().Read("data/raw/strings/achievements.csv");
+    for (char const * pcKey : {"ACH_Secret_NAME", "ACH_Secret_DESC", "ACH_00000", "ACH_00001", "ACH_00002"})
+        EXPECT_NE(strTable.find(pcKey), std::string::npos) << pcKey << ": " << strTable;
+    EXPECT_EQ(strTable.find("ACH_00003"), std::string::npos) << "id 3 is not below nextId";
+    EXPECT_NE(strTable.find("German_Text"), std::string::npos);
+    EXPECT_NE(strTable.find("NAME_SECRET"), std::string::npos);
+    EXPECT_NE(strTable.find("Zero"), std::string::npos);
+    std::string const strImages = Game.Files().Read("data/raw/panelkit/imagelists/IMC_Achievements.ximc");
+    EXPECT_NE(strImages.find("\"ach_01.png\""), std::string::npos) << strImages;
+    EXPECT_NE(strImages.find("\"img_secret.png\""), std::string::npos);
+    EXPECT_NE(strImages.find("\"0; 0; 64; 64\""), std::string::npos);
+
+    EXPECT_EQ(Admin.GetAchievementCount(), 2u);
+    EXPECT_EQ(Admin.GetCreditsTotal(), 35u);
+    gCAchievement Second;
+    ASSERT_TRUE(Admin.GetAchievement(2, Second));
+    EXPECT_FALSE(Second.GetShowUnachieved());
+    EXPECT_STREQ(Second.GetTitle().GetID().GetText(), "ACH_00012");
+    EXPECT_STREQ(Second.GetDescription().GetID().GetText(), "ACH_00000") << "an absent id";
+    bCString strImage;
+    EXPECT_TRUE(Admin.GetImage(7, strImage));
+    EXPECT_STREQ(strImage.GetText(), "ach_01");
+    // Low 16 bits below 3 only; small letters read as 0.
+    struct SCounter
+    {
+        TSU32          u32ID;
+        gEPropertyType enuType;
+    };
+    for (SCounter const & Counter :
+         {SCounter{0x10000001, gEPropertyType_Double}, SCounter{0x10000002, gEPropertyType_Int64},
+          SCounter{0x20000001, gEPropertyType_Int32}, SCounter{0x30000000, gEPropertyType_Int32}})
+        EXPECT_EQ(Admin.GetPropertyType(Counter.u32ID), Counter.enuType) << std::hex << Counter.u32ID;
+    EXPECT_EQ(Admin.GetPropertyCount(), 4u) << "0x1000000A and 0x10000003 are not below nextId";
+
+    // The files stay as they are on the next import.
+    Game.Files().Write("data/raw/strings/achievements.csv", "mine");
+    Game.Files().Write("data/raw/panelkit/imagelists/IMC_Achievements.ximc", "mine too");
+    Game.Stop();
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    CAchievementAdminUnderTest Again;
+    ASSERT_TRUE(Again.OnImportAchievements());
+    EXPECT_EQ(Game.Files().Read("data/raw/strings/achievements.csv"), "mine");
+    EXPECT_EQ(Game.Files().Read("data/raw/panelkit/imagelists/IMC_Achievements.ximc"), "mine too");
+    EXPECT_EQ(Again.GetImageCount(), 1u) << "the image map is filled anyway";
+}
+
+TEST(AchievementImport, CounterIdsAndTextureNames)
+{
+    struct SID
+    {
+        char const * pcText;
+        TSU32        u32ID;
+    };
+    for (SID const & Case :
+         {SID{"0x10000001", 0x10000001u}, SID{"0xFFFF0000", 0xFFFF0000u}, SID{"0xabcd1234", 0x00001234u},
+          SID{"0x1", 0x10000000u}, SID{"", 0u}, SID{"0x1G2H3I4J", 0x10203040u}})
+        EXPECT_EQ(gCAchievementAdmin::ParsePropertyID(bCString(Case.pcText)), Case.u32ID) << Case.pcText;
+    struct SPath
+    {
+        char const * pcPath;
+        char const * pcName;
+    };
+    for (SPath const & Case : {SPath{"Textures\\GUI\\Ach_01.PNG", "ach_01.png"}, SPath{"ACH_02.png", "ach_02.png"},
+                               SPath{"gui/Ach_03.png", "ach_03.png"}, SPath{"\\Top.png", "\\top.png"}})
+        EXPECT_STREQ(gCAchievementAdmin::TextureName(bCString(Case.pcPath)).GetText(), Case.pcName) << Case.pcPath;
 }
