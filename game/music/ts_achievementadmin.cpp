@@ -118,6 +118,18 @@ void gCAchievementAdmin::Invalidate()
     m_strImgUnachievedName = "img_unachieved";
 }
 
+bEResult gCAchievementAdmin::PostInitializeProperties()
+{
+    bEResult const enuResult = eCEngineComponentBase::PostInitializeProperties();
+    if (enuResult != bEResult_Ok)
+        return enuResult;
+    m_SecretName.SetID(bCString("ACH_Secret_NAME"));
+    m_SecretDesc.SetID(bCString("ACH_Secret_DESC"));
+    m_strImgSecretName     = "img_secret";
+    m_strImgUnachievedName = "img_unachieved";
+    return bEResult_Ok;
+}
+
 bEResult gCAchievementAdmin::PostInitialize()
 {
     bEResult const enuResult = eCEngineComponentBase::PostInitialize();

@@ -84,6 +84,9 @@ public:
     ~gCAchievementAdmin() override;
 
 public:
+    // The secret and unachieved texts and images at their keys, as a
+    // constructed admin holds them.
+    bEResult PostInitializeProperties() override;
     bEResult PostInitialize() override;
     bEResult Shutdown() override;
     // Writes the progress file while something changed.
