@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,6 +79,36 @@ namespace
             Stream.SetPosition(0, bEStreamSeekMode_Begin);
             return ReadBody(Stream);
         }
+    };
+
+    // Counts the fault reports holding a text while it lives.
+    class CAchievementFaults
+    {
+    public:
+        CAchievementFaults()
+        {
+            ms_arrLines.clear();
+            bCMessageAdmin::GetInstance().RegisterCallback(&CAchievementFaults::Record, bEMessageCallbackPriority_Low,
+                                                           0);
+        }
+        ~CAchievementFaults() { bCMessageAdmin::GetInstance().UnregisterCallback(&CAchievementFaults::Record); }
+        std::size_t Count(char const * a_pcText) const
+        {
+            std::size_t uCount = 0;
+            for (std::string const & strLine : ms_arrLines)
+                uCount += strLine.find(a_pcText) != std::string::npos ? 1 : 0;
+            return uCount;
+        }
+
+    private:
+        static TSBool Record(bEMessageTypes a_enuType, char const * a_pcText, char const *, std::uintptr_t,
+                             char const *, TSI32, TSI32)
+        {
+            if (a_enuType == bEMessageTypes_FaultError && a_pcText)
+                ms_arrLines.push_back(a_pcText);
+            return TSTrue;
+        }
+        static inline std::vector<std::string> ms_arrLines;
     };
 
     std::vector<std::string> g_arrAchievementLog;
@@ -596,4 +628,34 @@ TEST(AchievementImport, CounterIdsAndTextureNames)
     for (SPath const & Case : {SPath{"Textures\\GUI\\Ach_01.PNG", "ach_01.png"}, SPath{"ACH_02.png", "ach_02.png"},
                                SPath{"gui/Ach_03.png", "ach_03.png"}, SPath{"\\Top.png", "\\top.png"}})
         EXPECT_STREQ(gCAchievementAdmin::TextureName(bCString(Case.pcPath)).GetText(), Case.pcName) << Case.pcPath;
+}
+
+// A progress file that cannot be written is reported once, tried again
+// every frame and written once it can be.
+TEST_F(Achievements, AFailedWriteIsReportedOnceAndTriedAgainUntilItSucceeds)
+{
+    m_pAdmin->AddCounter(0x10, gEPropertyType_Int32, "Kills");
+    // A folder where the file should be: every write fails.
+    std::filesystem::create_directories(m_Game.Files().Path("data/appdata/achievements.bin/held"));
+    ASSERT_TRUE(m_pAdmin->SetProperty(0x10, TSI32(3)));
+    CAchievementFaults Faults;
+    for (int i = 0; i < 3; ++i)
+        m_pAdmin->Process();
+    EXPECT_TRUE(m_pAdmin->IsDirty());
+    EXPECT_EQ(Faults.Count("the progress file cannot be written"), 1u);
+    std::filesystem::remove_all(m_Game.Files().Path("data/appdata/achievements.bin"));
+    m_pAdmin->Process();
+    EXPECT_FALSE(m_pAdmin->IsDirty());
+    CAchievementAdminUnderTest Reader;
+    ASSERT_TRUE(Reader.OnReadAchievements(false));
+    TSI32 iKills = 0;
+    EXPECT_TRUE(Reader.GetProperty(0x10, iKills));
+    EXPECT_EQ(iKills, 3);
+    // A later failure is reported again.
+    std::filesystem::remove_all(m_Game.Files().Path("data/appdata/achievements.bin"));
+    std::filesystem::create_directories(m_Game.Files().Path("data/appdata/achievements.bin/held"));
+    ASSERT_TRUE(m_pAdmin->SetProperty(0x10, TSI32(4)));
+    m_pAdmin->Process();
+    EXPECT_EQ(Faults.Count("the progress file cannot be written"), 2u);
+    std::filesystem::remove_all(m_Game.Files().Path("data/appdata/achievements.bin"));
 }
