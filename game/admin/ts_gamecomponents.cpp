@@ -9,6 +9,7 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/navigation/admin/ts_aihelperadmin.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
@@ -17,6 +18,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "game/world/ts_workspace.h"
 
 namespace
@@ -57,6 +59,8 @@ namespace
         {"gCEffectModule", &gCEffectModule::CreateObject},
         {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
         {"gCMusicModule2", &gCMusicModule2::CreateObject},
+        {"gCTutorialAdmin", &gCTutorialAdmin::CreateObject},
+        {"gCAchievementAdmin", &gCAchievementAdmin::CreateObject},
     };
 } // namespace
 

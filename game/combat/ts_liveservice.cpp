@@ -62,7 +62,7 @@ TSU32 XUserGetProperty(TSU32, TSU32 * a_pu32Size, _XUSER_PROPERTY * a_pProperty,
     bool bRead = false;
     switch (pAdmin->GetPropertyType(a_pProperty->dwPropertyId))
     {
-    case gEPropertyType_Long:
+    case gEPropertyType_Int32:
         bRead = LiveRead<TSI32>(*pAdmin, *a_pProperty, 1);
         break;
     case gEPropertyType_Int64:
@@ -91,7 +91,7 @@ void XUserSetProperty(TSU32, TSU32 a_u32Identifier, TSU32 a_u32ValueSize, void c
     if (!pAdmin || !a_pValue)
         return;
     gEPropertyType const enuType = pAdmin->GetPropertyType(a_u32Identifier);
-    if (enuType == gEPropertyType_Long && a_u32ValueSize == 4)
+    if (enuType == gEPropertyType_Int32 && a_u32ValueSize == 4)
         LiveWrite<TSI32>(*pAdmin, a_u32Identifier, a_pValue);
     else if (enuType == gEPropertyType_Int64 && a_u32ValueSize == 8)
         LiveWrite<TSI64>(*pAdmin, a_u32Identifier, a_pValue);

@@ -1,19 +1,26 @@
 #include "platform/script/ts_scriptevents.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "platform/script/ts_scriptlog.h"
 
 void Tutorial::StartEvent(bCString const & a_strName, bool a_bForce)
 {
     ScriptLog::Record("StartEvent", None, {a_strName.GetText(), a_bForce ? "1" : "0"});
+    if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
+        pTutorials->StartEvent(a_strName, a_bForce);
 }
 
 void Tutorial::StopCurrentEvent(bool a_bFlag)
 {
     ScriptLog::Record("StopCurrentEvent", None, {a_bFlag ? "1" : "0"});
+    if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
+        pTutorials->StopEvent(a_bFlag);
 }
 
 void Tutorial::StopEvent(bCString const & a_strName, bool a_bCompleted)
 {
     ScriptLog::Record("StopEvent", None, {a_strName.GetText(), a_bCompleted ? "1" : "0"});
+    if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
+        pTutorials->StopEvent(a_strName, a_bCompleted);
 }

@@ -1,10 +1,10 @@
 #ifndef TS_SCRIPTEVENTS_H_INCLUDED
 #define TS_SCRIPTEVENTS_H_INCLUDED
 
-// The tutorial as scripts reach it. The game has none yet, so each call is
-// logged for the kit to come: "StartEvent:None:name:0|1",
-// "StopCurrentEvent:None:0|1". (The world's prefetch is World's, in
-// ts_scriptgameworld.h.)
+// The tutorial as scripts reach it: each call is logged
+// ("StartEvent:None:name:0|1", "StopCurrentEvent:None:0|1") and handed to
+// the game's tutorial admin, when there is one. (The world's prefetch is
+// World's, in ts_scriptgameworld.h.)
 //
 // Main thread only.
 
@@ -17,6 +17,7 @@ class bCString;
 class SCRIPT_EXPORT Tutorial
 {
 public:
+    // The flag skips the event's condition.
     static void StartEvent(bCString const & a_strName, bool a_bForce);
     // Ends the tutorial event that runs ("StopCurrentEvent:None:0|1").
     static void StopCurrentEvent(bool a_bFlag);

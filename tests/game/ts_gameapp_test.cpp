@@ -524,10 +524,12 @@ TEST(TutorialAdmin, TheDefaultHintPositionLivesInTheOptionsLayerOnly)
                                                       bCString("9")));
     EXPECT_FALSE(Tutorial.ReadConfigUser());
     EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
+    // Found; without default hints any position starts the cycle over.
     ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Game/Tutorial/DefaultHintDone"),
                                                       bCString("5")));
+    Tutorial.SetDefaultHintIndex(3);
     EXPECT_TRUE(Tutorial.ReadConfigUser());
-    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 5);
+    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), -1);
 
     // Written as a string to the options layer, and the user file saved.
     Tutorial.SetDefaultHintIndex(-1);
@@ -539,7 +541,5 @@ TEST(TutorialAdmin, TheDefaultHintPositionLivesInTheOptionsLayerOnly)
     ASSERT_TRUE(Game.Files().Exists("data/appdata/ConfigUser.xml"));
     std::string const strText = Game.Files().Read("data/appdata/ConfigUser.xml");
     EXPECT_NE(strText.find("DefaultHintDone=\"12\""), std::string::npos) << strText;
-    Tutorial.SetDefaultHintIndex(0);
-    EXPECT_TRUE(Tutorial.ReadConfigUser());
-    EXPECT_EQ(Tutorial.GetDefaultHintIndex(), 12);
+    EXPECT_STREQ(Value("options:/Game/Tutorial/DefaultHintDone").GetText(), "12");
 }

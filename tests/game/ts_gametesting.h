@@ -80,16 +80,20 @@ public:
             arrList.push_back(Row);
         }
         a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
-        // The game's own camera and music modules only when asked: most
-        // tests bring a camera admin of their own (tests/game/ts_gamecamera.h)
-        // and hear the music requests through a recording module
-        // (tests/game/ts_gamemusic.h).
+        // The game's own camera and music modules and its tutorial and
+        // achievement admins only when asked: most tests bring a camera
+        // admin of their own (tests/game/ts_gamecamera.h), hear the music
+        // requests through a recording module (tests/game/ts_gamemusic.h)
+        // and give tutorial and achievement admins of their own what they
+        // need.
         std::vector<eSStartupComponent> arrGame;
         for (TSI32 i = 0; i < g_GetGameStartupComponentCount(); ++i)
         {
             eSStartupComponent const & Row = g_GetGameStartupComponents()[i];
             std::string const          strName(Row.m_pcClassName);
-            if ((m_bCameraAdmin || strName != "gCCameraAdmin") && (m_bMusicModule || strName != "gCMusicModule2"))
+            if ((m_bCameraAdmin || strName != "gCCameraAdmin") && (m_bMusicModule || strName != "gCMusicModule2") &&
+                (m_bTutorialAdmin || strName != "gCTutorialAdmin") &&
+                (m_bAchievementAdmin || strName != "gCAchievementAdmin"))
                 arrGame.push_back(Row);
         }
         a_Components.Create(arrGame.data(), static_cast<TSI32>(arrGame.size()));
@@ -99,9 +103,11 @@ public:
     // The device reset after a resolution change (SetResolutionEx).
     using gCGameApp::Reset;
 
-    TSBool                                   m_bHeadless    = TSTrue;
-    TSBool                                   m_bCameraAdmin = TSFalse;
-    TSBool                                   m_bMusicModule = TSFalse;
+    TSBool                                   m_bHeadless         = TSTrue;
+    TSBool                                   m_bCameraAdmin      = TSFalse;
+    TSBool                                   m_bMusicModule      = TSFalse;
+    TSBool                                   m_bTutorialAdmin    = TSFalse;
+    TSBool                                   m_bAchievementAdmin = TSFalse;
     eSBenchmarkResults                       m_Benchmark;
     std::vector<std::pair<std::string, int>> m_arrScriptCalls;
     TSU32                                    m_u32VideoMemory = 0;

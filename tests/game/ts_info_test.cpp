@@ -5665,6 +5665,9 @@ namespace
         {
             auto * pEvent = static_cast<gCTutorialEvent *>(gCTutorialEvent::CreateObject());
             pEvent->SetName(bCString(a_pcName));
+            // Started on request only, and once: the cases turn these on.
+            pEvent->SetAutoTrigger(false);
+            pEvent->SetIsPermanent(false);
             m_mapEvents.Add(pEvent);
             pEvent->ReleaseReference();
             return pEvent;

@@ -33,7 +33,7 @@ namespace
         }
         TSBool GetProperty(TSU32 a_u32Identifier, TSI32 & a_iValue) const override
         {
-            return Get(a_u32Identifier, gEPropertyType_Long, a_iValue);
+            return Get(a_u32Identifier, gEPropertyType_Int32, a_iValue);
         }
         TSBool GetProperty(TSU32 a_u32Identifier, TSI64 & a_i64Value) const override
         {
@@ -49,7 +49,7 @@ namespace
         }
         TSBool SetProperty(TSU32 a_u32Identifier, TSI32 a_iValue) override
         {
-            return Set(a_u32Identifier, gEPropertyType_Long, a_iValue);
+            return Set(a_u32Identifier, gEPropertyType_Int32, a_iValue);
         }
         TSBool SetProperty(TSU32 a_u32Identifier, TSI64 a_i64Value) override
         {
@@ -107,7 +107,7 @@ namespace
             m_pOwned = std::make_unique<LiveTestAdmin>();
             m_pAdmin = m_pOwned.get();
             ASSERT_EQ(gCAchievementAdmin::GetInstance(), m_pAdmin);
-            m_pAdmin->m_mapTypes  = {{0x10, gEPropertyType_Long},
+            m_pAdmin->m_mapTypes  = {{0x10, gEPropertyType_Int32},
                                      {0x20, gEPropertyType_Int64},
                                      {0x30, gEPropertyType_Float},
                                      {0x40, gEPropertyType_Double}};

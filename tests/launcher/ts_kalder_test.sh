@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program as a whole, headless on the sample project: a bounded run (and
 # the ground a scene trace finds below the player's start), the
-# module list of -dbglvl=high, a run that SIGTERM ends, a second instance, a
+# module list of -dbglvl=high, a run without audio, a run that SIGTERM ends, a second instance, a
 # window size no display offers, a folder without a mount list, the packed
 # data's mount list an empty command line reads first, a missing
 # configuration and a frame count that is no number; headless saves (two runs
@@ -54,6 +54,8 @@ echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ mo
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
+# The user's achievement progress file is made at the first start.
+[ -s "$XDG_DATA_HOME/Kalder/achievements.bin" ] || fail "the first run made no achievement progress file"
 # The sample scene's areas are drawn every frame once the new game's load
 # has ended and the loading screen has stood for two seconds of the engine's
 # clock (nothing is drawn before). Fixed steps make that frame 84 however
@@ -136,11 +138,24 @@ grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/r
 out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
 for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
-  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCMusicModule2, level 40'; do
+  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCMusicModule2, level 40' \
+  'gCTutorialAdmin, level 40' 'gCAchievementAdmin, level 40'; do
   echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
 done
 listed=$(echo "$out" | grep -c '^kalder: module ')
 echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " || fail "-dbglvl=high lists $listed modules: '$out'"
+
+# Without audio the game runs without music: 100 frames end as a run with
+# audio does, and report no fault that run does not report too.
+out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "run with audio exit code $rc: $(cat "$work/err")"
+grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.audio"
+out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -noaudio 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "-noaudio exit code $rc: $(cat "$work/err")"
+echo "$out" | grep -Eq '^kalder: 100 frames, ' || fail "-noaudio summary: '$out'"
+grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.noaudio"
+cmp -s "$work/faults.audio" "$work/faults.noaudio" ||
+  fail "-noaudio reports other faults: $(diff "$work/faults.audio" "$work/faults.noaudio")"
 
 "$program" >"$work/out" 2>"$work/err" &
 pid=$!
