@@ -70,6 +70,83 @@ public:
     int GetStrength() const { return GetTotal(gESkill_Stat_STR); }
     int GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
 
+    // --- the skills a level sets, the crafts' skills ---
+    int  GetSmith() const { return GetTotal(gESkill_Misc_Smith); }
+    int  GetAlchemy() const { return GetTotal(gESkill_Misc_Alchemy); }
+    int  GetScribe() const { return GetTotal(gESkill_Misc_Scribe); }
+    int  GetHitPointsMax() const { return GetTotal(gESkill_Stat_HP); }
+    int  GetManaPoints() const { return GetTotal(gESkill_Atrib_MP); }
+    int  GetManaPointsMax() const { return GetTotal(gESkill_Stat_MP); }
+    void SetHitPointsMax(int a_iAmount, gESkillModifier a_enuModifier) { SetMaxHitPoints(a_iAmount, a_enuModifier); }
+    void SetManaPoints(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Atrib_MP, a_iAmount, a_enuModifier);
+    }
+    void SetCombatAxe(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Axe, a_iAmount, a_enuModifier);
+    }
+    void SetCombatBow(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Bow, a_iAmount, a_enuModifier);
+    }
+    void SetCombatCrossBow(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_CrossBow, a_iAmount, a_enuModifier);
+    }
+    void SetCombatStaff(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Staff, a_iAmount, a_enuModifier);
+    }
+    void SetCombatSword(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Sword, a_iAmount, a_enuModifier);
+    }
+    void SetFireball(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Fireball, a_iAmount, a_enuModifier);
+    }
+    void SetMissile(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Missile, a_iAmount, a_enuModifier);
+    }
+    void SetFrost(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Frost, a_iAmount, a_enuModifier);
+    }
+    void SetDexterity(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_DEX, a_iAmount, a_enuModifier);
+    }
+    void SetStrength(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_STR, a_iAmount, a_enuModifier);
+    }
+    void SetProtBlunt(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Blunt, a_iAmount, a_enuModifier);
+    }
+    void SetProtEdge(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Edge, a_iAmount, a_enuModifier);
+    }
+    void SetProtFire(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Fire, a_iAmount, a_enuModifier);
+    }
+    void SetProtIce(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Ice, a_iAmount, a_enuModifier);
+    }
+    void SetProtMagic(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Magic, a_iAmount, a_enuModifier);
+    }
+    void SetProtPoint(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Point, a_iAmount, a_enuModifier);
+    }
+
 private:
     gCSkills_PS * m_pComponent;
 };

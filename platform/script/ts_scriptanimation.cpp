@@ -39,6 +39,10 @@ bCString const g_strAction_Reach("Reach");
 bCString const g_strAction_Enjoy("Enjoy");
 bCString const g_strAction_ConsumePotion("ConsumePotion");
 bCString const g_strAction_SleepGround("SleepGround");
+bCString const g_strAction_Forge("Forge");
+bCString const g_strAction_Anvil("Anvil");
+bCString const g_strAction_CoolWeapon("CoolWeapon");
+bCString const g_strAction_GrindStone("GrindStone");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

@@ -53,6 +53,10 @@ SCRIPT_EXPORT extern bCString const g_strAction_Reach;
 SCRIPT_EXPORT extern bCString const g_strAction_Enjoy;
 SCRIPT_EXPORT extern bCString const g_strAction_ConsumePotion;
 SCRIPT_EXPORT extern bCString const g_strAction_SleepGround;
+SCRIPT_EXPORT extern bCString const g_strAction_Forge;
+SCRIPT_EXPORT extern bCString const g_strAction_Anvil;
+SCRIPT_EXPORT extern bCString const g_strAction_CoolWeapon;
+SCRIPT_EXPORT extern bCString const g_strAction_GrindStone;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

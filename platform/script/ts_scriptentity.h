@@ -282,6 +282,8 @@ public:
     // The direction animations are chosen for; logged as
     // "SetCurrentAniDirection:self:direction".
     void SetCurrentAniDirection(int a_iDirection);
+    // The direction last set (1 while none was).
+    int GetCurrentAniDirection() const;
     // Puts the entity at the other's place; logged as "Teleport:self:
     // other".
     void Teleport(Entity const & a_Other);
