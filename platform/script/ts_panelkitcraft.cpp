@@ -8,7 +8,7 @@ namespace
 
     bool PanelkitOpenCraftSelect(char const * a_pcOpener)
     {
-        ScriptLog::Record(a_pcOpener);
+        ScriptLog::Record(a_pcOpener, None);
         gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
         return pHud && pHud->Open(static_cast<gEHudPage>(g_iPanelkitCraftSelectPage));
     }

@@ -34,5 +34,5 @@ void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
 
 void Achievement::OnHandleForgeWeapon()
 {
-    ScriptLog::Record("OnHandleForgeWeapon");
+    ScriptLog::Record("OnHandleForgeWeapon", None);
 }

@@ -28,7 +28,10 @@
 class CInteractionWorld : public CReactionWorld
 {
 protected:
-    explicit CInteractionWorld(std::vector<std::string> a_arrStubs) : CReactionWorld(std::move(a_arrStubs)) {}
+    explicit CInteractionWorld(std::vector<std::string> a_arrStubs) : CReactionWorld(std::move(a_arrStubs))
+    {
+        AddStubState("ZS_FixtureRoutine", &FixtureRoutine);
+    }
 
     void SetUp() override
     {
@@ -39,6 +42,15 @@ protected:
         // The user's own page mode, which an ending puts back.
         Panelkit::SetPageMode(1, true);
         ScriptLog::Take();
+        // The routine, asked again, puts the character into a state of its
+        // own, as a daily routine does.
+        Answer("ContinueRoutine",
+               [](Entity const & a_Self, Entity const &, std::intptr_t)
+               {
+                   if (a_Self != None && Routine(a_Self))
+                       Routine(a_Self)->GetSPU().SetCurrentAIState(bCString("ZS_FixtureRoutine"));
+                   return 1;
+               });
     }
     void TearDown() override
     {
@@ -157,6 +169,8 @@ protected:
     {
         Get<gCSkills_PS>(a_Entity)->SetSkillBaseValue(a_enuSkill, a_iValue);
     }
+    static TSBool FixtureRoutine(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *) { return TSTrue; }
+
     // The player asks to leave what he uses.
     static void AskToLeave(Entity const & a_Player) { gSPlayerActionBuffer::SetAction(a_Player, 23); }
 };
