@@ -6,6 +6,7 @@
 // keeps no separate cast items, so it is the spell stack itself (-1 for
 // none).
 
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -17,6 +18,10 @@ public:
     PSCastInfo & operator=(PSCastInfo const &) = delete;
 
     int GetCastStack(int a_iSpellStack) const { return a_iSpellStack < 0 ? -1 : a_iSpellStack; }
+    // One item of the owner's stack used up as a cast (the spell's own
+    // consumption: the stack's item effects apply); false when nothing was
+    // used.
+    static bool Consume(Entity const & a_Owner, int a_iStack) { return PSInventory(a_Owner).ConsumeItems(a_iStack, 1); }
 
 private:
     Entity m_Entity;

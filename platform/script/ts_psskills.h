@@ -12,6 +12,7 @@
 // current hit points are the skill "HP" (gESkill_Atrib_HP), their maximum
 // "MAXHP" (gESkill_Stat_HP).
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/npc/ts_skillvalue.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -71,12 +72,14 @@ public:
     int GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
 
     // --- the skills a level sets, the crafts' skills ---
-    int  GetSmith() const { return GetTotal(gESkill_Misc_Smith); }
-    int  GetAlchemy() const { return GetTotal(gESkill_Misc_Alchemy); }
-    int  GetScribe() const { return GetTotal(gESkill_Misc_Scribe); }
-    int  GetHitPointsMax() const { return GetTotal(gESkill_Stat_HP); }
-    int  GetManaPoints() const { return GetTotal(gESkill_Atrib_MP); }
-    int  GetManaPointsMax() const { return GetTotal(gESkill_Stat_MP); }
+    // The skill's localised name, as the game log shows it.
+    static bCUnicodeString GetName(gESkill a_enuSkill);
+    int                    GetSmith() const { return GetTotal(gESkill_Misc_Smith); }
+    int                    GetAlchemy() const { return GetTotal(gESkill_Misc_Alchemy); }
+    int                    GetScribe() const { return GetTotal(gESkill_Misc_Scribe); }
+    int                    GetHitPointsMax() const { return GetTotal(gESkill_Stat_HP); }
+    int                    GetManaPoints() const { return GetTotal(gESkill_Atrib_MP); }
+    int                    GetManaPointsMax() const { return GetTotal(gESkill_Stat_MP); }
     void SetHitPointsMax(int a_iAmount, gESkillModifier a_enuModifier) { SetMaxHitPoints(a_iAmount, a_enuModifier); }
     void SetManaPoints(int a_iAmount, gESkillModifier a_enuModifier)
     {

@@ -43,6 +43,14 @@ bCString const g_strAction_Forge("Forge");
 bCString const g_strAction_Anvil("Anvil");
 bCString const g_strAction_CoolWeapon("CoolWeapon");
 bCString const g_strAction_GrindStone("GrindStone");
+bCString const g_strAction_ConsumeApple("ConsumeApple");
+bCString const g_strAction_ConsumeBread("ConsumeBread");
+bCString const g_strAction_ConsumeJar("ConsumeJar");
+bCString const g_strAction_ConsumeJoint("ConsumeJoint");
+bCString const g_strAction_ConsumeMeat("ConsumeMeat");
+bCString const g_strAction_ConsumeStew("ConsumeStew");
+bCString const g_strAction_MinorHeal("MinorHeal");
+bCString const g_strAction_MediumHeal("MediumHeal");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

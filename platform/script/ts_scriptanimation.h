@@ -57,6 +57,14 @@ SCRIPT_EXPORT extern bCString const g_strAction_Forge;
 SCRIPT_EXPORT extern bCString const g_strAction_Anvil;
 SCRIPT_EXPORT extern bCString const g_strAction_CoolWeapon;
 SCRIPT_EXPORT extern bCString const g_strAction_GrindStone;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeApple;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeBread;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeJar;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeJoint;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeMeat;
+SCRIPT_EXPORT extern bCString const g_strAction_ConsumeStew;
+SCRIPT_EXPORT extern bCString const g_strAction_MinorHeal;
+SCRIPT_EXPORT extern bCString const g_strAction_MediumHeal;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

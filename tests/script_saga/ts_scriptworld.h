@@ -164,7 +164,8 @@ namespace scriptworld
     X(StartFrozen)                                                                                                     \
     X(ResumeTaskAfterStumble)                                                                                          \
     X(HaveABreak)                                                                                                      \
-    X(HasRecipes)
+    X(HasRecipes)                                                                                                      \
+    X(ResumePlayerTaskAfterInteract)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -219,7 +220,8 @@ namespace scriptworld
     X(Fixture_AIScript)                                                                                                \
     X(_AI_TransferItem)                                                                                                \
     X(SelectWeapon)                                                                                                    \
-    X(_AI_TakeItem)
+    X(_AI_TakeItem)                                                                                                    \
+    X(_AI_Consume)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
