@@ -51,6 +51,7 @@ bCString const g_strAction_ConsumeMeat("ConsumeMeat");
 bCString const g_strAction_ConsumeStew("ConsumeStew");
 bCString const g_strAction_MinorHeal("MinorHeal");
 bCString const g_strAction_MediumHeal("MediumHeal");
+bCString const g_strAction_SleepBed("SleepBed");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

@@ -65,6 +65,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_ConsumeMeat;
 SCRIPT_EXPORT extern bCString const g_strAction_ConsumeStew;
 SCRIPT_EXPORT extern bCString const g_strAction_MinorHeal;
 SCRIPT_EXPORT extern bCString const g_strAction_MediumHeal;
+SCRIPT_EXPORT extern bCString const g_strAction_SleepBed;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

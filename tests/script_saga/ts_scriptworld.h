@@ -221,7 +221,8 @@ namespace scriptworld
     X(_AI_TransferItem)                                                                                                \
     X(SelectWeapon)                                                                                                    \
     X(_AI_TakeItem)                                                                                                    \
-    X(_AI_Consume)
+    X(_AI_Consume)                                                                                                     \
+    X(_AI_InteractAction)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)
