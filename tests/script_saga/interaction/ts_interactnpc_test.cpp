@@ -279,6 +279,8 @@ TEST_F(NpcInteractions, SleepingUntilTheWakingHours)
         Run(Npc, "Interact_NPC_Sleep", Bed);
         EXPECT_EQ(Resumed().size(), Case.uResumed) << Case.fStateTime << "/" << Case.iAwake;
         if (Case.fAfter >= 0.0f)
+        {
             EXPECT_FLOAT_EQ(PSRoutine(Npc).GetStateTime(), Case.fAfter) << Case.fStateTime << "/" << Case.iAwake;
+        }
     }
 }
