@@ -65,22 +65,22 @@ namespace
                 if (std::strcmp(pRecord->m_arrScripts.m_pData[i].m_strName.GetText(), "CanInteract_Player") == 0)
                     pfnDirect = reinterpret_cast<gFScript>(pRecord->m_arrScripts.m_pData[i].m_pfnFunction);
 
-            eCTemplateEntity * pBlade = InteractionBenchTemplate("Bench_RedHotRawBlade");
-            eCTemplateEntity * pPiece = InteractionBenchTemplate("Bench_RawBlade");
+            eCTemplateEntity * pBlade  = InteractionBenchTemplate("Bench_RedHotRawBlade");
+            eCTemplateEntity * pPiece  = InteractionBenchTemplate("Bench_RawBlade");
             auto *             pRecipe = static_cast<gCRecipe_PS *>(gCRecipe_PS::CreateObject());
             pRecipe->SetCraft(bTPropertyContainer<gERecipeCategory>(gERecipeCategory_Smith_Forge));
             pRecipe->SetResultItem(eCTemplateEntityProxy(pBlade));
             pPiece->AddPropertySet(pRecipe);
             pRecipe->ReleaseReference();
 
-            pPlayer         = g_BenchScriptEntity(arrEntities, bCString("Bench_Smith"), bCVector(0.0f));
-            auto * pHands   = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+            pPlayer       = g_BenchScriptEntity(arrEntities, bCString("Bench_Smith"), bCVector(0.0f));
+            auto * pHands = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
             pPlayer->AddPropertySet(pHands);
             pHands->ReleaseReference();
             pHands->HoldStackLeftHand(pHands->CreateItems(pPiece, 1, gEStackType_Normal));
 
-            pForge        = g_BenchScriptEntity(arrEntities, bCString("Bench_Forge"), bCVector(0.0f, 0.0f, 200.0f));
-            auto * pUse   = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+            pForge      = g_BenchScriptEntity(arrEntities, bCString("Bench_Forge"), bCVector(0.0f, 0.0f, 200.0f));
+            auto * pUse = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
             pUse->SetUseType(bTPropertyContainer<gEInteractionUseType>(gEInteractionUseType_Forge));
             pForge->AddPropertySet(pUse);
             pUse->ReleaseReference();
