@@ -77,6 +77,10 @@ public:
     gCScriptProxyAIFunction GetCurrentPreInteractScript() const;
     gCScriptProxyAIFunction GetCurrentInteractScript() const;
     int                     GetCurrentIntParam() const;
+    // The object whose interaction slot holds this entity (an item on an
+    // altar), None when it hangs in none.
+    Entity GetSlotAttachedTo() const;
+    bool   IsAttachedToSlot() const { return GetSlotAttachedTo() != None; }
 
 private:
     Entity             m_Entity;

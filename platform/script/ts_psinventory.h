@@ -101,6 +101,9 @@ public:
     // and after 999 times; the number of times crafted (0 without recipe, result or inventory).
     // Logged ("Synthesize:owner:recipe:count:crafted").
     int Synthesize(Template const & a_Recipe, int a_iCount);
+    // Whether the owner holds at least that many of the template in stacks
+    // that are not hidden.
+    bool HasItems(Template const & a_Template, int a_iAmount) const;
 
 private:
     Entity           m_Owner;

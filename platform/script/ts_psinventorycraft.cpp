@@ -89,3 +89,9 @@ int PSInventory::Synthesize(Template const & a_Recipe, int a_iCount)
                       {a_Recipe.GetName().GetText(), std::to_string(a_iCount), std::to_string(iMade)});
     return iMade;
 }
+
+bool PSInventory::HasItems(Template const & a_Template, int a_iAmount) const
+{
+    return m_pComponent && a_Template.IsValid() &&
+           CraftHeldAmount(*m_pComponent, a_Template.GetInstance()) >= a_iAmount;
+}

@@ -6,6 +6,7 @@
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "game/interaction/ts_interactionslot.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "platform/script/ts_psparty.h"
@@ -306,4 +307,92 @@ TEST_F(Consumables, StackBeyondTheInventory)
     Use(Player, "InventoryUse_Player_HealMinor", -3);
     EXPECT_TRUE(Of(ScriptLog::Take(), "StartEffect").empty()) << "nobody in the party to heal";
     EXPECT_EQ(Get<gCInventory_PS>(Player)->GetStackCount(), 0);
+}
+
+namespace
+{
+    class TakeTests : public CInteractionWorld
+    {
+    protected:
+        TakeTests() : CInteractionWorld({"ContinueRoutine"}) {}
+        // An object with one free slot, and an item of the template put
+        // into it.
+        Entity HangOn(char const * a_pcAltar, eCTemplateEntity * a_pItem)
+        {
+            Entity const Altar = Object(a_pcAltar, gEInteractionUseType_Altar);
+            Get<gCInteraction_PS>(Altar)->AccessSlots().Add(gCInteractionSlot());
+            Entity const Item = PSInteraction(Altar).AttachToSlot(Template(a_pItem));
+            EXPECT_NE(Item, None) << a_pcAltar;
+            return Item;
+        }
+    };
+} // namespace
+
+// Skulls and busts the story needs stay on their altars: taken from the
+// named altar the player refuses ("BadIdea", the story line in the log);
+// from another altar, or lying loose, they may be taken.
+TEST_F(TakeTests, AltarItemsStayOnTheirAltars)
+{
+    Entity const Player = User();
+    struct SCase
+    {
+        char const * pcTest;
+        char const * pcAltar;
+    };
+    SCase const arrCases[] = {
+        {"CanInteract_Player_TakeItem_Bust_Oldmine", "Object_EVT_Altar_Oldmine"},
+        {"CanInteract_Player_TakeItem_Skull_Titanlord", "Object_EVT_Altar_TitanDungeon_Lord_01"},
+        {"CanInteract_Player_TakeItem_Skull_UndeadWarrior", "Object_EVT_Altar_TitanDungeon_Lord_02"},
+        {"CanInteract_Player_TakeItem_Skull_UndeadPriest", "Object_EVT_Altar_TitanDungeon_Lord_03"},
+        {"CanInteract_Player_TakeItem_Skull_UndeadBeast", "Object_EVT_Altar_TitanDungeon_Lord_04"},
+        {"CanInteract_Player_TakeItem_VulcanTemple_Breakthrough", "Object_EVT_Altar_VulcanTemple_Breakthrough"},
+    };
+    eCTemplateEntity * pSkull = MakeItem("It_Skull", gEItemUseType_None);
+    int                iCase  = 0;
+    for (SCase const & Case : arrCases)
+    {
+        SetPlayingTime(3000.0 + 5.0 * iCase++);
+        Entity const OnIt  = HangOn(Case.pcAltar, pSkull);
+        Entity const Other = HangOn("Object_EVT_Altar_Elsewhere", pSkull);
+        Entity const Loose = Object("Loose", gEInteractionUseType_Item);
+        TSI32 const  iMark = m_Hud.GetGameLog().GetCount();
+        ScriptLog::Take();
+        EXPECT_EQ(Call(Case.pcTest, Player, OnIt), 0) << Case.pcTest;
+        EXPECT_EQ(Spoken(), std::vector<std::string>{"PC_Hero:PC_Hero:BadIdea:0:0"}) << Case.pcTest;
+        ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iMark + 1);
+        EXPECT_EQ(m_Hud.GetGameLog()[iMark].m_enuType, gELogMessageType(1));
+        EXPECT_NE(std::string(m_Hud.GetGameLog()[iMark].m_strText.GetAnsiText().GetText()).find("STORY_BadIdea"),
+                  std::string::npos);
+        EXPECT_EQ(Call(Case.pcTest, Player, Other), 1) << Case.pcTest;
+        EXPECT_EQ(Call(Case.pcTest, Player, Loose), 1) << Case.pcTest;
+        EXPECT_EQ(Call(Case.pcTest, Player, None), 1) << Case.pcTest;
+        EXPECT_TRUE(Spoken().empty()) << Case.pcTest;
+    }
+}
+
+// A loose item may be taken, one in a slot not; the burning torch only
+// when it is the world's; dust only with a broom ("NoBroom").
+TEST_F(TakeTests, TakeTestsForSlotsTorchAndDust)
+{
+    Entity const       Player = User();
+    eCTemplateEntity * pCup   = MakeItem("It_Cup", gEItemUseType_None);
+    Entity const       Hung   = HangOn("Shelf", pCup);
+    Entity const       Loose  = Object("Loose", gEInteractionUseType_Item);
+    EXPECT_EQ(Call("CanInteract_Player_TakeItem_NotInSlot", Player, Hung), 0);
+    EXPECT_EQ(Call("CanInteract_Player_TakeItem_NotInSlot", Player, Loose), 1);
+
+    Entity const Torch = Object("Torch", gEInteractionUseType_Item);
+    EXPECT_EQ(Call("CanInteract_Player_TakeItem_TorchBurning", Player, Torch), 0);
+    Entity::SetWorldTorch(Torch);
+    EXPECT_EQ(Call("CanInteract_Player_TakeItem_TorchBurning", Player, Torch), 1);
+    EXPECT_EQ(Call("CanInteract_Player_TakeItem_TorchBurning", Player, Loose), 0);
+    Entity::RestoreWorldTorch();
+
+    Entity const Dust = Object("Dust", gEInteractionUseType_SweepFloor);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("CanInteract_Player_TakeDust", Player, Dust), 0);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"PC_Hero:PC_Hero:NoBroom:0:0"});
+    Give(Player, MakeItem("It_Broom", gEItemUseType_None));
+    EXPECT_EQ(Call("CanInteract_Player_TakeDust", Player, Dust), 1);
+    EXPECT_TRUE(Spoken().empty());
 }

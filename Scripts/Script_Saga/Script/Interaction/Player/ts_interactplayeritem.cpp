@@ -254,4 +254,77 @@ namespace
     gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_HealEnhanced("InventoryUse_Player_HealEnhanced",
                                                                                &InventoryUseHeal<2>, __FILE__);
     gCScriptRegistration const           s_RegHealParty("HealParty", &HealParty, __FILE__);
+
+    // --- taking items from the world: the tests ---
+
+    TSI32 CanInteract_Player_TakeItem_NotInSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return PSInteraction(Call.Other).IsAttachedToSlot() ? 0 : 1;
+    }
+
+    TSI32 CanInteract_Player_TakeItem_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                   std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return Call.Other != None && Call.Other == Entity::GetWorldTorch() ? 1 : 0;
+    }
+
+    TSI32 CanInteract_Player_TakeDust(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        if (PSInventory(Call.Self).HasItems(Template(bCString("It_Broom")), 1))
+            return 1;
+        PlayerSaySVMLine(bCString("NoBroom"));
+        return 0;
+    }
+
+    // The story needs these on their altars: taken from there, the player
+    // refuses.
+    char const * const g_arrTakeAltars[] = {
+        "Object_EVT_Altar_Oldmine",
+        "Object_EVT_Altar_TitanDungeon_Lord_01",
+        "Object_EVT_Altar_TitanDungeon_Lord_02",
+        "Object_EVT_Altar_TitanDungeon_Lord_03",
+        "Object_EVT_Altar_TitanDungeon_Lord_04",
+        "Object_EVT_Altar_VulcanTemple_Breakthrough",
+    };
+
+    template <int ALTAR>
+    TSI32 CanInteractTakeFromAltar(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        Entity const       Altar = PSInteraction(Call.Other).GetSlotAttachedTo();
+        if (Altar == None || Altar.GetName() != bCString(g_arrTakeAltars[ALTAR]))
+            return 1;
+        PlayerSaySVM(bCString("BadIdea"), 1);
+        Panelkit::PrintGameLog(eCLocString(bCString("STORY_BadIdea")).GetText(), 1, false);
+        return 0;
+    }
+
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_NotInSlot("CanInteract_Player_TakeItem_NotInSlot",
+                                                                          &CanInteract_Player_TakeItem_NotInSlot,
+                                                                          __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_TorchBurning("CanInteract_Player_TakeItem_TorchBurning",
+                                                                             &CanInteract_Player_TakeItem_TorchBurning,
+                                                                             __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeDust("CanInteract_Player_TakeDust",
+                                                                &CanInteract_Player_TakeDust, __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_Bust_Oldmine("CanInteract_Player_TakeItem_Bust_Oldmine",
+                                                                             &CanInteractTakeFromAltar<0>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_Titanlord("CanInteract_Player_TakeItem_Skull_Titanlord",
+                                                         &CanInteractTakeFromAltar<1>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadWarrior("CanInteract_Player_TakeItem_Skull_UndeadWarrior",
+                                                             &CanInteractTakeFromAltar<2>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadPriest("CanInteract_Player_TakeItem_Skull_UndeadPriest",
+                                                            &CanInteractTakeFromAltar<3>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadBeast("CanInteract_Player_TakeItem_Skull_UndeadBeast",
+                                                           &CanInteractTakeFromAltar<4>, __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_VulcanTemple_Breakthrough(
+        "CanInteract_Player_TakeItem_VulcanTemple_Breakthrough", &CanInteractTakeFromAltar<5>, __FILE__);
 } // namespace
