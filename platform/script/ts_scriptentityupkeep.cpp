@@ -150,6 +150,15 @@ void Entity::SetCurrentAniDirection(int a_iDirection)
         UpkeepAniDirections()[pEntity] = a_iDirection;
 }
 
+void Entity::SetName(bCString const & a_strName)
+{
+    eCGeometryEntity * pEntity = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (!pEntity)
+        return;
+    pEntity->SetName(a_strName);
+    ScriptLog::Record("SetName", *this, {a_strName.GetText()});
+}
+
 int Entity::GetCurrentAniDirection() const
 {
     auto const It = UpkeepAniDirections().find(GetInstance());
