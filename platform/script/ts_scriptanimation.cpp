@@ -52,6 +52,8 @@ bCString const g_strAction_ConsumeStew("ConsumeStew");
 bCString const g_strAction_MinorHeal("MinorHeal");
 bCString const g_strAction_MediumHeal("MediumHeal");
 bCString const g_strAction_SleepBed("SleepBed");
+bCString const g_strAction_Telekinesis("Telekinesis");
+bCString const g_strPhase_Fail("Fail");
 bCString const g_strAction_TransformNautilus("TransformNautilus");
 bCString const g_strAction_TransformBeast("TransformBeast");
 bCString const g_strAction_Protection("Protection");

@@ -66,6 +66,8 @@ SCRIPT_EXPORT extern bCString const g_strAction_ConsumeStew;
 SCRIPT_EXPORT extern bCString const g_strAction_MinorHeal;
 SCRIPT_EXPORT extern bCString const g_strAction_MediumHeal;
 SCRIPT_EXPORT extern bCString const g_strAction_SleepBed;
+SCRIPT_EXPORT extern bCString const g_strAction_Telekinesis;
+SCRIPT_EXPORT extern bCString const g_strPhase_Fail;
 SCRIPT_EXPORT extern bCString const g_strAction_TransformNautilus;
 SCRIPT_EXPORT extern bCString const g_strAction_TransformBeast;
 SCRIPT_EXPORT extern bCString const g_strAction_Protection;

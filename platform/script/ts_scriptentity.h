@@ -287,6 +287,8 @@ public:
     // Renames the entity (nothing for none); logged as "SetName:self:name"
     // with the new name.
     void SetName(bCString const & a_strName);
+    // Ends the animation StartPlayAni started; logged ("StopPlayAni:self").
+    void StopPlayAni() const;
     // Puts the entity at the other's place; logged as "Teleport:self:
     // other".
     void Teleport(Entity const & a_Other);

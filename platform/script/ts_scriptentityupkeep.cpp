@@ -159,6 +159,11 @@ void Entity::SetName(bCString const & a_strName)
     ScriptLog::Record("SetName", *this, {a_strName.GetText()});
 }
 
+void Entity::StopPlayAni() const
+{
+    ScriptLog::Record("StopPlayAni", *this);
+}
+
 int Entity::GetCurrentAniDirection() const
 {
     auto const It = UpkeepAniDirections().find(GetInstance());
