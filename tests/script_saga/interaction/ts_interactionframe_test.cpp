@@ -182,6 +182,8 @@ TEST_F(InteractionFrame, WalkToTheObjectStandsUpExceptAtAChest)
         EXPECT_EQ(AniState(Player), Case.pcAniState) << strName;
         EXPECT_EQ(ModeOf(Player), Case.enuMode) << strName;
         EXPECT_EQ(Resumed().size(), Case.uResumed) << strName;
+        // A walk given up leaves the routine's choice in place of the use.
+        EXPECT_EQ(State(Player), Case.iArrived ? "ZS_Interact_Interact" : "ZS_FixtureRoutine") << strName;
     }
 }
 
