@@ -53,6 +53,24 @@ public:
     static void OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);
     static bool IsBrowsingPickpocket();
     static void ClosePickpocket();
+
+    // --- the craft-select page (ts_panelkitcraft.cpp) ---
+    // Each opener opens the page (gEHudPage CraftSelect, 6) with the recipes
+    // of its station's category; logged ("OpenForge:None", ...). The page is
+    // open for choosing while IsBrowsingCraftSelect answers true; false
+    // without a HUD.
+    static bool OpenForge();
+    static bool OpenAnvil();
+    static bool OpenCoolWeapon();
+    static bool OpenGrindStone();
+    static bool OpenGoldsmith();
+    static bool OpenCooking();
+    static bool OpenAlchemy();
+    static bool OpenFrying();
+    static bool OpenWriteScroll();
+    static bool IsBrowsingCraftSelect();
+    // The page closed (the player chose, or left it).
+    static void CloseCraftSelect();
 };
 
 #endif

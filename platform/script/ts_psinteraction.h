@@ -13,6 +13,7 @@
 #include "script_export.h"
 
 class gCInteraction_PS;
+class gCScriptProxyAIFunction;
 class Template;
 
 class SCRIPT_EXPORT PSInteraction
@@ -68,6 +69,18 @@ public:
     // ("PlayerUseQuickSlot:self:slot"). The game's items have no use from
     // the quick bar yet, so nothing is used and the answer is false.
     bool PlayerUseQuickSlot(int a_iSlot);
+
+    // --- the interaction this character runs now (ts_psinteractioncurrent.cpp) ---
+    // The AI functions of the chosen interaction before and during the use
+    // (handles that name no function without a current interaction), and
+    // the integer it began with (0 without one).
+    gCScriptProxyAIFunction GetCurrentPreInteractScript() const;
+    gCScriptProxyAIFunction GetCurrentInteractScript() const;
+    int                     GetCurrentIntParam() const;
+    // The object whose interaction slot holds this entity (an item on an
+    // altar), None when it hangs in none.
+    Entity GetSlotAttachedTo() const;
+    bool   IsAttachedToSlot() const { return GetSlotAttachedTo() != None; }
 
 private:
     Entity             m_Entity;

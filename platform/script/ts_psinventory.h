@@ -85,6 +85,26 @@ public:
     // The item entity taken into the inventory: its stack's index, -1.
     int InsertStack(Entity const & a_Item);
 
+    // --- crafting (ts_psinventorycraft.cpp) ---
+    // The template of a stack (as GetTemplateItem); no template for an
+    // index without a stack.
+    Template GetTemplate(int a_iIndex) const { return GetTemplateItem(a_iIndex); }
+    // How many of the stack the player picked on a choosing page (the
+    // craft-select page: how often to craft its recipe); 0 for an index
+    // without a stack. SetSelection raises the stack's limit to the value.
+    int  GetSelection(int a_iIndex) const;
+    void SetSelection(int a_iIndex, int a_iValue);
+    // Crafts the recipe of the item up to that many times: each time needs
+    // every ingredient in its amount in the owner's stacks that are not
+    // hidden, takes them away and adds the result's amount (at least one)
+    // to a normal stack. Stops at the first time an ingredient is missing,
+    // and after 999 times; the number of times crafted (0 without recipe, result or inventory).
+    // Logged ("Synthesize:owner:recipe:count:crafted").
+    int Synthesize(Template const & a_Recipe, int a_iCount);
+    // Whether the owner holds at least that many of the template in stacks
+    // that are not hidden.
+    bool HasItems(Template const & a_Template, int a_iAmount) const;
+
 private:
     Entity           m_Owner;
     gCInventory_PS * m_pComponent;

@@ -31,6 +31,19 @@ public:
     void SetPose(bCMatrix const & a_matPose);
     void SetPosition(bCVector const & a_vecPosition);
 
+    // --- hovering (ts_psrigidbodyhover.cpp) ---
+    // The body floats towards the goal at that speed (centimetres a
+    // second); logged ("HoverTo:self:x:y:z:speed"). The world's physics
+    // moves it; the goal counts as reached once the entity stands within
+    // 10 of it, or when no goal was set.
+    void HoverTo(bCVector const & a_vecGoal, float a_fSpeed);
+    bool HasHoverGoalReached() const;
+    // The body's behaviour flag (0: free); logged ("SetBodyFlag:self:n").
+    void SetBodyFlag(int a_iFlag);
+    int  GetBodyFlag() const;
+    // Forgets every goal and flag (a new game, a test).
+    static void ForgetHovers();
+
 private:
     Entity                m_Entity;
     eCEntityPropertySet * m_pComponent;

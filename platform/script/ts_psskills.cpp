@@ -1,6 +1,7 @@
 #include "platform/script/ts_psskills.h"
 
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/core/ts_locstring.h"
 #include "game/npc/ts_skills_ps.h"
 
 PSSkills::PSSkills(Entity const & a_Entity)
@@ -34,4 +35,9 @@ void PSSkills::Modify(gESkill a_enuSkill, int a_iAmount, gESkillModifier a_enuMo
 int PSSkills::GetSneak() const
 {
     return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Misc_Sneak) : 0;
+}
+
+bCUnicodeString PSSkills::GetName(gESkill a_enuSkill)
+{
+    return gCSkills_PS::GetSkillName(a_enuSkill).GetText();
 }

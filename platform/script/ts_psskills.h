@@ -12,6 +12,7 @@
 // current hit points are the skill "HP" (gESkill_Atrib_HP), their maximum
 // "MAXHP" (gESkill_Stat_HP).
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/npc/ts_skillvalue.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -69,6 +70,85 @@ public:
     int GetProtIce() const { return GetTotal(gESkill_Prot_Ice); }
     int GetStrength() const { return GetTotal(gESkill_Stat_STR); }
     int GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
+
+    // --- the skills a level sets, the crafts' skills ---
+    // The skill's localised name, as the game log shows it.
+    static bCUnicodeString GetName(gESkill a_enuSkill);
+    int                    GetSmith() const { return GetTotal(gESkill_Misc_Smith); }
+    int                    GetAlchemy() const { return GetTotal(gESkill_Misc_Alchemy); }
+    int                    GetScribe() const { return GetTotal(gESkill_Misc_Scribe); }
+    int                    GetHitPointsMax() const { return GetTotal(gESkill_Stat_HP); }
+    int                    GetManaPoints() const { return GetTotal(gESkill_Atrib_MP); }
+    int                    GetManaPointsMax() const { return GetTotal(gESkill_Stat_MP); }
+    void SetHitPointsMax(int a_iAmount, gESkillModifier a_enuModifier) { SetMaxHitPoints(a_iAmount, a_enuModifier); }
+    void SetManaPoints(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Atrib_MP, a_iAmount, a_enuModifier);
+    }
+    void SetCombatAxe(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Axe, a_iAmount, a_enuModifier);
+    }
+    void SetCombatBow(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Bow, a_iAmount, a_enuModifier);
+    }
+    void SetCombatCrossBow(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_CrossBow, a_iAmount, a_enuModifier);
+    }
+    void SetCombatStaff(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Staff, a_iAmount, a_enuModifier);
+    }
+    void SetCombatSword(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Combat_Sword, a_iAmount, a_enuModifier);
+    }
+    void SetFireball(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Fireball, a_iAmount, a_enuModifier);
+    }
+    void SetMissile(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Missile, a_iAmount, a_enuModifier);
+    }
+    void SetFrost(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Magic_Frost, a_iAmount, a_enuModifier);
+    }
+    void SetDexterity(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_DEX, a_iAmount, a_enuModifier);
+    }
+    void SetStrength(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Stat_STR, a_iAmount, a_enuModifier);
+    }
+    void SetProtBlunt(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Blunt, a_iAmount, a_enuModifier);
+    }
+    void SetProtEdge(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Edge, a_iAmount, a_enuModifier);
+    }
+    void SetProtFire(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Fire, a_iAmount, a_enuModifier);
+    }
+    void SetProtIce(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Ice, a_iAmount, a_enuModifier);
+    }
+    void SetProtMagic(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Magic, a_iAmount, a_enuModifier);
+    }
+    void SetProtPoint(int a_iAmount, gESkillModifier a_enuModifier)
+    {
+        Modify(gESkill_Prot_Point, a_iAmount, a_enuModifier);
+    }
 
 private:
     gCSkills_PS * m_pComponent;

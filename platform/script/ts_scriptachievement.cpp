@@ -31,3 +31,8 @@ void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
 {
     ScriptLog::Record("OnHandleNPCKilled", a_Victim);
 }
+
+void Achievement::OnHandleForgeWeapon()
+{
+    ScriptLog::Record("OnHandleForgeWeapon", None);
+}

@@ -20,6 +20,8 @@ public:
     static void OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue);
     static void OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount);
     static void OnHandleNPCKilled(Entity const & a_Victim);
+    // A finished forged weapon ("OnHandleForgeWeapon:None").
+    static void OnHandleForgeWeapon();
 };
 
 #endif

@@ -12,6 +12,7 @@ namespace
         int m_iShortest;
         int m_iChoices;
     };
+    constexpr SActionTimerSpan g_ActionTimerBriefly      = {2, 3};
     constexpr SActionTimerSpan g_ActionTimerShort        = {5, 6};
     constexpr SActionTimerSpan g_ActionTimerLong         = {20, 21};
     constexpr SActionTimerSpan g_ActionTimerAmbientSmall = {3, 4};
@@ -22,6 +23,11 @@ namespace
         return a_Span.m_iShortest + Entity::GetRandomNumber(a_Span.m_iChoices);
     }
 } // namespace
+
+int ScriptActionTimer::ActBriefly()
+{
+    return ActionTimerDraw(g_ActionTimerBriefly);
+}
 
 int ScriptActionTimer::ActShort()
 {

@@ -282,6 +282,13 @@ public:
     // The direction animations are chosen for; logged as
     // "SetCurrentAniDirection:self:direction".
     void SetCurrentAniDirection(int a_iDirection);
+    // The direction last set (1 while none was).
+    int GetCurrentAniDirection() const;
+    // Renames the entity (nothing for none); logged as "SetName:self:name"
+    // with the new name.
+    void SetName(bCString const & a_strName);
+    // Ends the animation StartPlayAni started; logged ("StopPlayAni:self").
+    void StopPlayAni() const;
     // Puts the entity at the other's place; logged as "Teleport:self:
     // other".
     void Teleport(Entity const & a_Other);

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 
 #include "bedrock/kernel/ts_string.h"
@@ -131,7 +132,40 @@ void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
         pCamera->SetCurrentCameraByName(a_strName, a_bAtOnce, false);
 }
 
+namespace
+{
+    // The direction each entity's animations were last chosen for, by the
+    // entity's instance (an entity that never set one has 1).
+    std::map<eCEntity const *, int> & UpkeepAniDirections()
+    {
+        static std::map<eCEntity const *, int> s_mapDirections;
+        return s_mapDirections;
+    }
+} // namespace
+
 void Entity::SetCurrentAniDirection(int a_iDirection)
 {
     ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
+    if (eCEntity const * pEntity = GetInstance())
+        UpkeepAniDirections()[pEntity] = a_iDirection;
+}
+
+void Entity::SetName(bCString const & a_strName)
+{
+    eCGeometryEntity * pEntity = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (!pEntity)
+        return;
+    pEntity->SetName(a_strName);
+    ScriptLog::Record("SetName", *this, {a_strName.GetText()});
+}
+
+void Entity::StopPlayAni() const
+{
+    ScriptLog::Record("StopPlayAni", *this);
+}
+
+int Entity::GetCurrentAniDirection() const
+{
+    auto const It = UpkeepAniDirections().find(GetInstance());
+    return It == UpkeepAniDirections().end() || !GetInstance() ? 1 : It->second;
 }

@@ -247,6 +247,16 @@ for run in 1 2; do
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
   echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
+  # The interaction frame and the story commands are the library's: no
+  # routine that picks an interaction meets an unknown name.
+  for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
+    CanInteract_Player_AlreadyUsed PreInteract_Player_Goto Interact_Player_WaitForExit OnPlayerInteract_Cancel \
+    OnPlayerInteract_StandUp CanInteract_Player_Forge PreInteract_Player_Forge Interact_Player_Forge \
+    CanInteract_Player_Anvil PreInteract_Player_Anvil Interact_Player_Anvil CanInteract_Player_CoolWeapon \
+    PreInteract_Player_CoolWeapon Interact_Player_CoolWeapon CanInteract_Player_GrindStone \
+    PreInteract_Player_GrindStone Interact_Player_GrindStone SetSkillsToLevel JumpPlayerTime; do
+    ! grep -q "is not registered: $name !" "$work/err" || fail "save run $run misses the script $name"
+  done
 done
 first=$work/run1/Kalder/Save/run.save
 second=$work/run2/Kalder/Save/run.save

@@ -163,7 +163,17 @@ namespace scriptworld
     X(StopFrozen)                                                                                                      \
     X(StartFrozen)                                                                                                     \
     X(ResumeTaskAfterStumble)                                                                                          \
-    X(HaveABreak)
+    X(HaveABreak)                                                                                                      \
+    X(HasRecipes)                                                                                                      \
+    X(ResumePlayerTaskAfterInteract)                                                                                   \
+    X(GUI_CanUse_Item)                                                                                                 \
+    X(StopStatusEffectSpecial)                                                                                         \
+    X(StartLevitating)                                                                                                 \
+    X(StartTransformNautilus)                                                                                          \
+    X(StartTransformBeast)                                                                                             \
+    X(StartSprinting)                                                                                                  \
+    X(StartProtection)                                                                                                 \
+    X(StartBerserker)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
@@ -218,7 +228,10 @@ namespace scriptworld
     X(Fixture_AIScript)                                                                                                \
     X(_AI_TransferItem)                                                                                                \
     X(SelectWeapon)                                                                                                    \
-    X(_AI_TakeItem)
+    X(_AI_TakeItem)                                                                                                    \
+    X(_AI_Consume)                                                                                                     \
+    X(_AI_InteractAction)                                                                                              \
+    X(DropTorch)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
     TS_SCRIPTWORLD_AISTUBS(TS_SCRIPTWORLD_AINAME)

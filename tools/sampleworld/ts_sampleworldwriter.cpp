@@ -1825,12 +1825,31 @@ namespace
         pLock->ReleaseReference();
     }
 
+    // The smithy's anvil beside the shed: the player's smithing station
+    // (its test, its walk and page, its work), which a red-hot raw blade
+    // carried there skips the page of.
+    void AddAnvil(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, "Sample_Anvil", bCVector(900.0f, 0.0f, 1300.0f));
+        if (!pEntity)
+            return;
+        AddInteractionUse(*pEntity, gEInteractionUseType_Anvil, {gEInteractionType_Interact_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pEntity->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            return;
+        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Anvil")));
+        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Player_Anvil")));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Anvil")));
+    }
+
     void FillStory(gCDynamicLayer & a_Layer)
     {
         AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem,
                           g_pcSampleElderVoice);
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
         AddShedDoor(a_Layer);
+        AddAnvil(a_Layer);
     }
 
     bool MakeRawFolder(bCString const & a_strFolder)

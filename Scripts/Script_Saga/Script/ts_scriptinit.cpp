@@ -1,6 +1,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
+#include "Scripts/Script_Saga/Script/ts_scriptmodulereset.h"
 
 namespace
 {
@@ -24,5 +25,6 @@ gSScriptRegistry * ScriptInit()
     // The options the library reads, with their defaults where no layer
     // holds them.
     g_AssureDamageDifficulty();
+    gCScriptModuleReset::ResetAll();
     return g_GetScriptRegistry();
 }

@@ -1,0 +1,330 @@
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "engine/core/ts_locstring.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/script/ts_scriptprocessingunit.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_pscastinfo.h"
+#include "platform/script/ts_pscombatsystem.h"
+#include "platform/script/ts_psinteraction.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psparty.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptactions.h"
+#include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptinfosystem.h"
+
+// What the player eats, drinks and reads from the inventory, and the
+// healing potions. A consumable remembers the player's combat mode (the
+// routine puts him back into it), gives its bonus and then either is used
+// up at once (from the open character page) or eaten with its animation by
+// "_AI_Consume"; a healing potion heals the whole party.
+
+namespace
+{
+    constexpr int g_iItemPageGame      = 1;
+    constexpr int g_iItemPageCharacter = 3;
+
+    // The use from the open character page: refused while an NPC attacks
+    // the player (the page closes, the camera returns), else the item is
+    // used up at once with its use effect. False: the animated use follows.
+    bool ConsumeFromCharacterPage(Entity const & a_User, int a_iStack)
+    {
+        if (a_User == None || a_User != Entity::GetPlayer() || !Panelkit::IsPageVisible(g_iItemPageCharacter))
+            return false;
+        for (Entity const & Npc : Entity::GetNPCs())
+        {
+            if (Npc == a_User || PSRoutine(Npc).PropertyAIMode != gEAIMode_Attack ||
+                PSNpc(Npc).GetCurrentTarget() != a_User)
+                continue;
+            Panelkit::PrintGameLog(eCLocString(bCString("GO_YouAreAttacked")).GetText(), 2);
+            ChangeAIMode(a_User, gEAIMode_Routine);
+            Panelkit::Open(g_iItemPageGame);
+            Panelkit::RestoreUserPageMode();
+            Entity::SetCameraTarget(a_User, a_User, false, g_vecCameraOffset, false, None, -1.0f);
+            Entity User = a_User;
+            User.SetCurrentCameraByName(bCString("cam_normal"), false);
+            return true;
+        }
+        PSInventory    Inventory(a_User);
+        Template const Item = Inventory.GetTemplate(a_iStack);
+        // A stack that went meanwhile: nothing to use up, nothing starts.
+        if (!Item.IsValid())
+            return true;
+        EffectSystem::StartEffect(bCString("eff_item_") + Inventory.GetEffectMaterial(a_iStack) + bCString("_use_01"),
+                                  a_User);
+        Inventory.ConsumeItems(a_iStack, 1);
+        return true;
+    }
+
+    void AppleBonus()
+    {
+        bCString const strCount("AppleBonus");
+        if (InfoSystem::ExistsGameVariable(strCount))
+            InfoSystem::SetGameVariable(strCount, InfoSystem::GetGameVariable(strCount) + 1);
+        else
+            InfoSystem::SetGameVariable(strCount, 1);
+        int const iCount = InfoSystem::GetGameVariable(strCount);
+        if (iCount != 11 && iCount != 21 && iCount != 31 && iCount != 41 && iCount != 51)
+            return;
+        PSSkills(Entity::GetPlayer()).SetStrength(1, gESkillModifier_AddValue);
+        Panelkit::PrintGameLog(PSSkills::GetName(gESkill_Stat_STR) + bCUnicodeString(u" + 1"), 0);
+        PlayerSaySVM(bCString("OpenLock"), 0);
+    }
+
+    void JointBonus()
+    {
+        bCString const strFirst("firstjoint");
+        bool const     bFirst      = !InfoSystem::ExistsGameVariable(strFirst);
+        int const      iExperience = bFirst ? 23 : 3;
+        PSSkills(Entity::GetPlayer()).SetExperience(iExperience, gESkillModifier_AddValue);
+        Panelkit::PrintGameLog(PSSkills::GetName(gESkill_Stat_XP) + bCUnicodeString(bFirst ? u" + 23" : u" + 3"), 0);
+        PlayerSaySVM(bCString("Cook"), 3);
+        if (bFirst)
+            InfoSystem::SetGameVariable(strFirst, 1);
+    }
+
+    void StoneplateBonus()
+    {
+        PlayerSaySVM(bCString("Wisdom"), 3);
+    }
+
+    struct SConsumable
+    {
+        char const * pcFirstVariable; // set to 1 first, or null
+        void (*pfnBonus)();           // or null
+        char const *     pcHoldItem;  // held while eating, or null
+        bCString const * pAction;
+    };
+
+    enum EConsumable
+    {
+        EConsumable_Apple,
+        EConsumable_Bread,
+        EConsumable_Jar,
+        EConsumable_Joint,
+        EConsumable_Meat,
+        EConsumable_Plant,
+        EConsumable_Potion,
+        EConsumable_Stew,
+        EConsumable_Turkey,
+        EConsumable_HarloksStew,
+        EConsumable_Stoneplate
+    };
+
+    SConsumable const g_arrConsumables[] = {
+        {nullptr, &AppleBonus, nullptr, &g_strAction_ConsumeApple},
+        {nullptr, nullptr, nullptr, &g_strAction_ConsumeBread},
+        {nullptr, nullptr, nullptr, &g_strAction_ConsumeJar},
+        {nullptr, &JointBonus, nullptr, &g_strAction_ConsumeJoint},
+        {nullptr, nullptr, nullptr, &g_strAction_ConsumeMeat},
+        {nullptr, nullptr, "It_Plant_Eat", &g_strAction_ConsumeApple},
+        {nullptr, nullptr, nullptr, &g_strAction_ConsumePotion},
+        {nullptr, nullptr, "It_Stew", &g_strAction_ConsumeStew},
+        {nullptr, nullptr, "It_Chicken", &g_strAction_ConsumeMeat},
+        {"Player_EatHarloksStew", nullptr, "It_Stew", &g_strAction_ConsumeStew},
+        {nullptr, &StoneplateBonus, nullptr, &g_strAction_None},
+    };
+
+    template <EConsumable KIND>
+    TSBool InventoryUseConsumable(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static gCAICommand const    s_Consume("_AI_Consume");
+        static gCScriptByName const s_Resume("ResumePlayerTaskAfterInteract");
+        SConsumable const &         Consumable = g_arrConsumables[KIND];
+        gSInteractArgs const        Args(a_Stack);
+        Entity const &              Player = Args.Self;
+        gCScriptSteps               Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (Consumable.pcFirstVariable)
+                InfoSystem::SetGameVariable(bCString(Consumable.pcFirstVariable), 1);
+            InfoSystem::SetGameVariable(bCString("InteractCombatMode"), PSCombatSystem(Player).GetCombatMode());
+            if (Consumable.pfnBonus)
+                Consumable.pfnBonus();
+            TSI32 iHold = -1;
+            if (Consumable.pcHoldItem)
+                iHold =
+                    PSInventory(Player).AssureItems(Template(bCString(Consumable.pcHoldItem)), 1, gEStackType_Hidden);
+            if (ConsumeFromCharacterPage(Player, Args.Param))
+            {
+                PSInteraction(Player).EndInteraction();
+                return TSTrue;
+            }
+            auto * pRecord = g_MakeAIArgs<gSArgsFor__AI_Consume>();
+            if (pRecord)
+                pRecord->Set(Player, *Consumable.pAction, Args.Param, iHold);
+            if (!s_Consume(a_Stack, a_pUnit, pRecord))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            s_Resume(Player, None, 0);
+        return TSTrue;
+    }
+
+    TSI32 HealParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    {
+        gSScriptCall const        Call(a_pUnit, a_pSelf, a_pOther);
+        std::vector<Entity> const arrMembers = PSParty(Call.Self).GetPartyMembers(true);
+        if (a_iArgument <= 0 || arrMembers.empty())
+            return 0;
+        // Heals beyond any hit points a character can have are cut there.
+        int const          iAmount  = a_iArgument > 1000000 ? 1000000 : static_cast<int>(a_iArgument);
+        char const * const pcEffect = iAmount > 100  ? "eff_magic_heal_target_01"
+                                      : iAmount > 50 ? "eff_magic_heal_target_medium_01"
+                                                     : "eff_magic_heal_target_small_01";
+        for (Entity const & Member : arrMembers)
+        {
+            PSSkills Skills(Member);
+            if (Skills.IsValid())
+                Skills.SetHitPoints(iAmount, gESkillModifier_AddValue);
+            EffectSystem::StartEffect(bCString(pcEffect), Member);
+        }
+        return 1;
+    }
+
+    struct SHealPotion
+    {
+        int              iAmount;
+        bCString const * pAction;
+    };
+
+    SHealPotion const g_arrHealPotions[] = {
+        {50, &g_strAction_MinorHeal}, {100, &g_strAction_MediumHeal}, {150, &g_strAction_Heal}};
+
+    template <int POTION>
+    TSBool InventoryUseHeal(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static gCScriptByName const s_Heal("HealParty");
+        static gCScriptByName const s_Resume("ResumePlayerTask");
+        SHealPotion const &         Potion = g_arrHealPotions[POTION];
+        gSInteractArgs const        Args(a_Stack);
+        Entity const &              Player = Args.Self;
+        gCScriptSteps               Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            Panelkit::Open(g_iItemPageGame);
+            Panelkit::RestoreUserPageMode();
+            s_Heal(Player, None, Potion.iAmount);
+            PSCastInfo::Consume(Player, Args.Param);
+            bCString const strAni = Player.GetOverlayAni(*Potion.pAction, 0, g_strPhase_Begin, 0);
+            if (!g_AIPlay(a_pUnit, Player, None, strAni, false, 1.0f, true))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            s_Resume(Player, None, 0);
+        return TSTrue;
+    }
+
+#define TS_CONSUMABLE(NAME, KIND)                                                                                      \
+    gCScriptAIFunctionRegistration const s_Reg##NAME(#NAME, &InventoryUseConsumable<KIND>, __FILE__);
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeApple, EConsumable_Apple)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeBread, EConsumable_Bread)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeJar, EConsumable_Jar)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeJoint, EConsumable_Joint)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeMeat, EConsumable_Meat)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumePlant, EConsumable_Plant)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumePotion, EConsumable_Potion)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeStew, EConsumable_Stew)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeTurkey, EConsumable_Turkey)
+    TS_CONSUMABLE(InventoryUse_Player_ConsumeHarloksStew, EConsumable_HarloksStew)
+    TS_CONSUMABLE(InventoryUse_Player_Stoneplate, EConsumable_Stoneplate)
+#undef TS_CONSUMABLE
+
+    gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_HealMinor("InventoryUse_Player_HealMinor",
+                                                                            &InventoryUseHeal<0>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_HealMedium("InventoryUse_Player_HealMedium",
+                                                                             &InventoryUseHeal<1>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_HealEnhanced("InventoryUse_Player_HealEnhanced",
+                                                                               &InventoryUseHeal<2>, __FILE__);
+    gCScriptRegistration const           s_RegHealParty("HealParty", &HealParty, __FILE__);
+
+    // --- taking items from the world: the tests ---
+
+    TSI32 CanInteract_Player_TakeItem_NotInSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return PSInteraction(Call.Other).IsAttachedToSlot() ? 0 : 1;
+    }
+
+    TSI32 CanInteract_Player_TakeItem_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                   std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return Call.Other != None && Call.Other == Entity::GetWorldTorch() ? 1 : 0;
+    }
+
+    TSI32 CanInteract_Player_TakeDust(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        if (PSInventory(Call.Self).HasItems(Template(bCString("It_Broom")), 1))
+            return 1;
+        PlayerSaySVMLine(bCString("NoBroom"));
+        return 0;
+    }
+
+    // The story needs these on their altars: taken from there, the player
+    // refuses.
+    char const * const g_arrTakeAltars[] = {
+        "Object_EVT_Altar_Oldmine",
+        "Object_EVT_Altar_TitanDungeon_Lord_01",
+        "Object_EVT_Altar_TitanDungeon_Lord_02",
+        "Object_EVT_Altar_TitanDungeon_Lord_03",
+        "Object_EVT_Altar_TitanDungeon_Lord_04",
+        "Object_EVT_Altar_VulcanTemple_Breakthrough",
+    };
+
+    template <int ALTAR>
+    TSI32 CanInteractTakeFromAltar(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        Entity const       Altar = PSInteraction(Call.Other).GetSlotAttachedTo();
+        if (Altar == None || Altar.GetName() != bCString(g_arrTakeAltars[ALTAR]))
+            return 1;
+        PlayerSaySVM(bCString("BadIdea"), 1);
+        Panelkit::PrintGameLog(eCLocString(bCString("STORY_BadIdea")).GetText(), 1, false);
+        return 0;
+    }
+
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_NotInSlot("CanInteract_Player_TakeItem_NotInSlot",
+                                                                          &CanInteract_Player_TakeItem_NotInSlot,
+                                                                          __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_TorchBurning("CanInteract_Player_TakeItem_TorchBurning",
+                                                                             &CanInteract_Player_TakeItem_TorchBurning,
+                                                                             __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeDust("CanInteract_Player_TakeDust",
+                                                                &CanInteract_Player_TakeDust, __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_Bust_Oldmine("CanInteract_Player_TakeItem_Bust_Oldmine",
+                                                                             &CanInteractTakeFromAltar<0>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_Titanlord("CanInteract_Player_TakeItem_Skull_Titanlord",
+                                                         &CanInteractTakeFromAltar<1>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadWarrior("CanInteract_Player_TakeItem_Skull_UndeadWarrior",
+                                                             &CanInteractTakeFromAltar<2>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadPriest("CanInteract_Player_TakeItem_Skull_UndeadPriest",
+                                                            &CanInteractTakeFromAltar<3>, __FILE__);
+    gCScriptRegistration const
+        s_RegCanInteract_Player_TakeItem_Skull_UndeadBeast("CanInteract_Player_TakeItem_Skull_UndeadBeast",
+                                                           &CanInteractTakeFromAltar<4>, __FILE__);
+    gCScriptRegistration const s_RegCanInteract_Player_TakeItem_VulcanTemple_Breakthrough(
+        "CanInteract_Player_TakeItem_VulcanTemple_Breakthrough", &CanInteractTakeFromAltar<5>, __FILE__);
+} // namespace

@@ -1,0 +1,214 @@
+#include <cmath>
+#include <cstdint>
+
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptevents.h"
+
+// The small commands and tests that dialogue infos run: an NPC's guild,
+// the outcome of a duel against the player, tutorial hints, the skills of
+// a level, attitude and damage locks, the NPC's memory of the player, the
+// black screen, a jump of the clock to an hour, a routine reset.
+
+namespace
+{
+    template <gEGuild GUILD>
+    TSI32 SetGuild(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSNpc(Call.Self).PropertyGuild = GUILD;
+        return 1;
+    }
+
+    // Whether self's last fight against the player was a duel that ended
+    // as one of the two outcomes.
+    bool StoryDuelEndedAs(Entity const & a_Self, gEFight a_enuFirst, gEFight a_enuSecond)
+    {
+        PSNpc const   Npc(a_Self);
+        gEFight const enuFight = Npc.PropertyLastFightAgainstPlayer;
+        return Npc.PropertyLastPlayerAR == gEReason_Duel && (enuFight == a_enuFirst || enuFight == a_enuSecond);
+    }
+
+    template <gEFight FIRST, gEFight SECOND>
+    TSI32 IsDuel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return StoryDuelEndedAs(Call.Self, FIRST, SECOND) ? 1 : 0;
+    }
+
+    TSI32 StartInfoTutorial(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        switch (a_iArgument)
+        {
+        case 1:
+            Tutorial::StartEvent(bCString("openinventory"), true);
+            return 1;
+        case 2:
+            Tutorial::StartEvent(bCString("drawweapon"), true);
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
+    // Levels beyond these make no sense in the story (and 30 times a huge
+    // one overflows).
+    constexpr std::intptr_t g_iStoryMinLevel = 1;
+    constexpr std::intptr_t g_iStoryMaxLevel = 1000;
+
+    TSI32 SetSkillsToLevel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    {
+        gSScriptCall const    Call(a_pUnit, a_pSelf, a_pOther);
+        int const             iLevel = static_cast<int>(a_iArgument < g_iStoryMinLevel
+                                                            ? g_iStoryMinLevel
+                                                            : (a_iArgument > g_iStoryMaxLevel ? g_iStoryMaxLevel : a_iArgument));
+        gESkillModifier const enuSet = gESkillModifier_SetToValue;
+        PSSkills              Skills(Call.Self);
+        Skills.SetLevel(iLevel, enuSet);
+        Skills.SetHitPointsMax(30 * iLevel, enuSet);
+        Skills.SetHitPoints(30 * iLevel, enuSet);
+        int const iTier = iLevel < 5 ? 2 : iLevel < 9 ? 4 : iLevel < 17 ? 6 : iLevel < 25 ? 8 : 10;
+        Skills.SetCombatAxe(iTier, enuSet);
+        Skills.SetCombatBow(iTier, enuSet);
+        Skills.SetCombatCrossBow(iTier, enuSet);
+        Skills.SetCombatStaff(iTier, enuSet);
+        Skills.SetCombatSword(iTier, enuSet);
+        Skills.SetFireball(iTier, enuSet);
+        Skills.SetMissile(iTier, enuSet);
+        Skills.SetFrost(iTier, enuSet);
+        Skills.SetDexterity(5 * iLevel, enuSet);
+        Skills.SetStrength(5 * iLevel, enuSet);
+        Skills.SetProtBlunt(4 * iLevel, enuSet);
+        Skills.SetProtEdge(4 * iLevel, enuSet);
+        Skills.SetProtFire(4 * iLevel, enuSet);
+        Skills.SetProtIce(4 * iLevel, enuSet);
+        Skills.SetProtMagic(4 * iLevel, enuSet);
+        Skills.SetProtPoint(4 * iLevel, enuSet);
+        return 1;
+    }
+
+    TSI32 IsNot_NearEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        return (Call.Self.GetPosition() - Call.Other.GetPosition()).GetMagnitude() > 500.0f ? 1 : 0;
+    }
+
+    template <gEAttitude ATTITUDE>
+    TSI32 SetAttitudeLock(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSNpc(Call.Self).PropertyAttitudeLock = ATTITUDE;
+        return 1;
+    }
+
+    template <gEDamageCalculationType TYPE>
+    TSI32 SetDamageCalculationType(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSNpc(Call.Self).PropertyDamageCalculationType = TYPE;
+        return 1;
+    }
+
+    TSI32 OnQuest_LockAIResult(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                               std::intptr_t a_iArgument)
+    {
+        if (a_iArgument != 0 && a_iArgument != 1)
+            return 0;
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSRoutine(Call.Self).PropertyLockAIResult = a_iArgument == 1;
+        return 1;
+    }
+
+    TSI32 OnQuest_ClearNPCmemory(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        ResetPlayerMemory(Call.Self);
+        return 1;
+    }
+
+    TSI32 StartBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 1.0f, 1.0f);
+        return 1;
+    }
+
+    TSI32 StartBlackScreen_AbruptBlendOut(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 1.0f, 0.0f);
+        return 1;
+    }
+
+    TSI32 StopBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        EffectSystem::StopImageEffect();
+        return 1;
+    }
+
+    TSI32 JumpPlayerTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        // An hour from data outside the day: negative ones are midnight,
+        // others wrap around the day.
+        float const fHour = a_iArgument < 0 ? 0.0f : static_cast<float>(a_iArgument % 24);
+        float const fNow  = Entity::GetWorldTime();
+        float const fJump = fHour > fNow ? fHour - fNow : 24.0f - fNow + fHour;
+        Entity::SetPlayingTime(Entity::GetPlayingTime() + fJump);
+        PSSkills Skills(Entity::GetPlayer());
+        Skills.SetHitPoints(Skills.GetHitPointsMax(), gESkillModifier_SetToValue);
+        Skills.SetManaPoints(Skills.GetManaPointsMax(), gESkillModifier_SetToValue);
+        return 1;
+    }
+
+    TSI32 SetRoutineContinueRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        PSRoutine(Call.Self).SetRoutine(bCString("ContinueRoutine"));
+        return 1;
+    }
+
+    TSI32 EndOfStory_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegSetGuild_Don("SetGuild_Don", &SetGuild<gEGuild_Don>, __FILE__);
+    gCScriptRegistration const s_RegSetGuild_Inq("SetGuild_Inq", &SetGuild<gEGuild_Inq>, __FILE__);
+    gCScriptRegistration const s_RegSetGuild_Mag("SetGuild_Mag", &SetGuild<gEGuild_Mag>, __FILE__);
+    gCScriptRegistration const s_RegSetGuild_Pir("SetGuild_Pir", &SetGuild<gEGuild_Pir>, __FILE__);
+    gCScriptRegistration const s_RegIsDuel_Lost("IsDuel_Lost", &IsDuel<gEFight_Lost, gEFight_Lost>, __FILE__);
+    gCScriptRegistration const s_RegIsDuel_Won("IsDuel_Won", &IsDuel<gEFight_Won, gEFight_Won>, __FILE__);
+    gCScriptRegistration const s_RegIsDuel_Cancel("IsDuel_Cancel", &IsDuel<gEFight_Cancel, gEFight_Cancel>, __FILE__);
+    gCScriptRegistration const s_RegIsDuel_NotWon("IsDuel_NotWon", &IsDuel<gEFight_Lost, gEFight_Cancel>, __FILE__);
+    gCScriptRegistration const s_RegStartInfoTutorial("StartInfoTutorial", &StartInfoTutorial, __FILE__);
+    gCScriptRegistration const s_RegSetSkillsToLevel("SetSkillsToLevel", &SetSkillsToLevel, __FILE__);
+    gCScriptRegistration const s_RegIsNot_NearEntity("IsNot_NearEntity", &IsNot_NearEntity, __FILE__);
+    gCScriptRegistration const s_RegOnQuest_SetAttidudeLock_Friend("OnQuest_SetAttidudeLock_Friend",
+                                                                   &SetAttitudeLock<gEAttitude_Friendly>, __FILE__);
+    gCScriptRegistration const s_RegOnQuest_SetAttidudeLock_None("OnQuest_SetAttidudeLock_None",
+                                                                 &SetAttitudeLock<gEAttitude_None>, __FILE__);
+    gCScriptRegistration const s_RegOnQuest_SetDamageCalculationType_Normal(
+        "OnQuest_SetDamageCalculationType_Normal", &SetDamageCalculationType<gEDamageCalculationType_Normal>, __FILE__);
+    gCScriptRegistration const
+        s_RegOnQuest_SetDamageCalculationType_Monster("OnQuest_SetDamageCalculationType_Monster",
+                                                      &SetDamageCalculationType<gEDamageCalculationType_Monster>,
+                                                      __FILE__);
+    gCScriptRegistration const
+        s_RegOnQuest_SetDamageCalculationType_Immortal("OnQuest_SetDamageCalculationType_Immortal",
+                                                       &SetDamageCalculationType<gEDamageCalculationType_Immortal>,
+                                                       __FILE__);
+    gCScriptRegistration const s_RegOnQuest_LockAIResult("OnQuest_LockAIResult", &OnQuest_LockAIResult, __FILE__);
+    gCScriptRegistration const s_RegOnQuest_ClearNPCmemory("OnQuest_ClearNPCmemory", &OnQuest_ClearNPCmemory, __FILE__);
+    gCScriptRegistration const s_RegStartBlackScreen("StartBlackScreen", &StartBlackScreen, __FILE__);
+    gCScriptRegistration const s_RegStartBlackScreen_AbruptBlendOut("StartBlackScreen_AbruptBlendOut",
+                                                                    &StartBlackScreen_AbruptBlendOut, __FILE__);
+    gCScriptRegistration const s_RegStopBlackScreen("StopBlackScreen", &StopBlackScreen, __FILE__);
+    gCScriptRegistration const s_RegJumpPlayerTime("JumpPlayerTime", &JumpPlayerTime, __FILE__);
+    gCScriptRegistration const s_RegSetRoutineContinueRoutine("SetRoutineContinueRoutine", &SetRoutineContinueRoutine,
+                                                              __FILE__);
+    gCScriptRegistration const s_RegEndOfStory_Demo("EndOfStory_Demo", &EndOfStory_Demo, __FILE__);
+} // namespace

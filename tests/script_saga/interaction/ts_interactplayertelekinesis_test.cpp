@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptproxyaifunction.h"
+#include "platform/script/ts_psrigidbody.h"
+#include "script_saga/ts_interactiontesting.h"
+
+namespace
+{
+    class TelekinesisOnItems : public CInteractionWorld
+    {
+    protected:
+        TelekinesisOnItems() : CInteractionWorld({"ContinueRoutine", "AssessTheft", "ResumePlayerTaskAfterInteract"}) {}
+        void TearDown() override
+        {
+            PSRigidBody::ForgetHovers();
+            CInteractionWorld::TearDown();
+        }
+        static void Run(Entity const & a_Player, char const * a_pcFunction, Entity const & a_Object)
+        {
+            gCScriptProcessingUnit & Unit = Routine(a_Player)->GetSPU();
+            Unit.SetSelfEntity(a_Player.GetInstance());
+            Unit.CallAIFunction(gCScriptProxyAIFunction(bCString(a_pcFunction)),
+                                new gSAIScriptArgs(a_Player.GetInstance(), a_Object.GetInstance(), 0));
+        }
+    };
+} // namespace
+
+// The pull: the player at the origin facing +Z lifts the item to 100 in
+// front and 150 up, frees its body, sends himself and loops the
+// telekinesis animation; outside anti-magic areas only.
+TEST_F(TelekinesisOnItems, PullHoversTheItemBeforeThePlayer)
+{
+    Entity const Player = User();
+    Entity const Stone  = Object("Stone", gEInteractionUseType_Item);
+    ScriptLog::Take();
+    Run(Player, "PreInteract_Magic_Item", Stone);
+    std::vector<std::string> const arrLines = ScriptLog::Take();
+    EXPECT_TRUE(Has(arrLines, "HoverTo:Stone:0:150:100:220")) << ::testing::PrintToString(arrLines);
+    EXPECT_TRUE(Has(arrLines, "SetBodyFlag:Stone:0"));
+    EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_ranged_fix:0"));
+    EXPECT_EQ(ModeOf(Player), gEAIMode_Sender);
+    EXPECT_EQ(Of(arrLines, "StartPlayAni").size(), 1u);
+    EXPECT_NE(Of(arrLines, "StartPlayAni")[0].find("Telekinesis"), std::string::npos);
+
+    Entity const Far = Object("Far", gEInteractionUseType_Item);
+    Entity::SetInAreaWithProperty(Far, bCString("Antimagic"), true);
+    Routine(Player)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Routine));
+    TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+    ScriptLog::Take();
+    Run(Player, "PreInteract_Magic_Item", Far);
+    std::vector<std::string> const arrBlocked = ScriptLog::Take();
+    EXPECT_TRUE(Of(arrBlocked, "HoverTo").empty());
+    EXPECT_EQ(State(Player), "PS_Cast");
+    ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iMark + 1);
+    EXPECT_NE(std::string(m_Hud.GetGameLog()[iMark].m_strText.GetAnsiText().GetText()).find("HUD2_MagicFail_Antimagic"),
+              std::string::npos);
+}
+
+// The take waits for the item to arrive, then puts it into the inventory.
+TEST_F(TelekinesisOnItems, TakeOnceArrived)
+{
+    Entity const Player = User();
+    Entity const Cup    = Object("Cup", gEInteractionUseType_Item);
+    PSRigidBody(Cup).HoverTo(bCVector(0.0f, 150.0f, 100.0f), 220.0f);
+    ScriptLog::Take();
+    Calls();
+    Run(Player, "Telekinesis_Item", Cup);
+    EXPECT_TRUE(Of(ScriptLog::Take(), "InsertStack").empty()) << "still on its way";
+    EXPECT_TRUE(CallsOf("ResumePlayerTaskAfterInteract").empty());
+    MoveTo(Cup, bCVector(0.0f, 150.0f, 95.0f));
+    Run(Player, "Telekinesis_Item", Cup);
+    std::vector<std::string> const arrLines = ScriptLog::Take();
+    EXPECT_EQ(Of(arrLines, "InsertStack").size(), 1u);
+    EXPECT_TRUE(Has(arrLines, "StopPlayAni:PC_Hero"));
+    EXPECT_EQ(CallsOf("ResumePlayerTaskAfterInteract").size(), 1u);
+}
