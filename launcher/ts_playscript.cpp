@@ -579,13 +579,16 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     if (strWhat == "focus")
     {
-        if (uArgs != 2)
+        if (uArgs != 2 && uArgs != 3)
         {
-            a_strError = strAt + "expect focus takes the name of the focus mode (none: no mode)";
+            a_strError = strAt + "expect focus takes the name of the focus mode (none: no mode) and, if asked, "
+                                 "of the focus entity (nobody: none)";
             return TSFalse;
         }
         a_Step.m_enuExpect = EExpect_Focus;
         a_Step.m_strValue  = a_arrWords[3];
+        if (uArgs == 3)
+            a_Step.m_strName = a_arrWords[4];
         std::transform(a_Step.m_strValue.begin(), a_Step.m_strValue.end(), a_Step.m_strValue.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return TSTrue;
@@ -1009,7 +1012,14 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string            strMode = pFocus ? pFocus->GetFocusMode().GetText() : "";
         if (strMode.empty())
             strMode = "none";
-        return strMode == a_Step.m_strValue ? std::string() : strMode;
+        if (a_Step.m_strName.empty())
+            return strMode == a_Step.m_strValue ? std::string() : strMode;
+        eCEntity const * pEntity   = pFocus ? pFocus->GetFocusEntity() : nullptr;
+        std::string      strEntity = pEntity ? pEntity->GetName().GetText() : "nobody";
+        if (strEntity.empty())
+            strEntity = "an entity without a name";
+        return strMode == a_Step.m_strValue && strEntity == a_Step.m_strName ? std::string()
+                                                                             : strMode + " " + strEntity;
     }
     case EExpect_Clock:
     {
@@ -1139,7 +1149,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                      Step.m_enuExpect == EExpect_Move)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
-                strExpected = Step.m_strValue;
+                strExpected = Step.m_strName.empty() ? Step.m_strValue : Step.m_strValue + " " + Step.m_strName;
             else if (Step.m_enuExpect == EExpect_Alpha)
             {
                 char acText[64];

@@ -33,13 +33,22 @@ Entity Focus::GetFocusEntity()
 
 Entity Focus::RefreshFocusEntity()
 {
-    return FocusState().m_bRefresh ? FocusState().m_Refresh : FocusOfModule();
+    if (FocusState().m_bRefresh)
+        return FocusState().m_Refresh;
+    // A refresh gathers the focus candidates anew from where the player
+    // looks, then answers the best of them.
+    if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
+        pModule->UpdateFocus(nullptr);
+    return FocusOfModule();
 }
 
 void Focus::SetFocusEntity(Entity const & a_Entity)
 {
     FocusState().m_bChosen = true;
     FocusState().m_Chosen  = a_Entity;
+    // The module's indicators show the entity the scripts chose.
+    if (gCFocusModule2 * pModule = gCFocusModule2::GetInstance())
+        pModule->SetFocusEntity(a_Entity.GetInstance());
 }
 
 void Focus::SetRefreshResult(Entity const & a_Entity)

@@ -512,7 +512,8 @@ x wait|line 1: "x" is no frame number
 1 expect weather 3 1 +1|line 1: expect weather takes the weather states, the weather environments and the zones
 1 expect camera ahead 100 800|line 1: expect camera takes behind, the nearest and the farthest distance
 1 expect camera behind 100 far|line 1: "far" is no number
-1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode)
+1 expect focus|line 1: expect focus takes the name of the focus mode (none: no mode) and, if asked, of the focus entity (nobody: none)
+1 expect focus default Sample_Courier now|line 1: expect focus takes the name of the focus mode (none: no mode) and, if asked, of the focus entity (nobody: none)
 1 expect entity Sample_Lever here|line 1: expect entity takes an entity and present or absent
 1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
 1 expect sky|line 1: expect sky takes the primitives the dome drew

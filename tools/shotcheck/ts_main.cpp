@@ -18,7 +18,9 @@
 // fills the picture leaves nothing to check there); inside
 // the box's projection (its middle half in both directions) nearly every
 // pixel must be a stone tone (greys and browns: red >= green >= blue, red
-// at most 60 above blue, red 100 or more); and the picture's bottom row
+// 100 or more and at most 60 above blue, or at most three tenths of itself
+// above blue where the sun lights the stone brightly and warmly); and the
+// picture's bottom row
 // must show the grass (green above red and blue) in at least three of its
 // four quarters' worth of pixels: the hero the camera follows may stand in
 // front of it. It prints one line of
@@ -93,7 +95,7 @@ namespace
     {
         int const r = static_cast<int>(a_uColour >> 16), g = static_cast<int>((a_uColour >> 8) & 0xFF),
                   b = static_cast<int>(a_uColour & 0xFF);
-        return r >= g && g >= b && r - b <= 60 && r >= 100;
+        return r >= g && g >= b && r >= 100 && (r - b <= 60 || (r - b) * 10 <= r * 3);
     }
 
     bool IsGrass(unsigned a_uColour)
