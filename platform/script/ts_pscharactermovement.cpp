@@ -53,6 +53,16 @@ void PSCharacterMovement::SetMovementMode(int a_iMode)
         m_pComponent->SetMovementMode(static_cast<gECharMovementMode>(a_iMode));
 }
 
+float PSCharacterMovement::GetLevitationUpVeloPercentage() const
+{
+    return m_pComponent ? m_pComponent->GetLevitationUpVeloPercentage() : 0.0f;
+}
+
+bool PSCharacterMovement::CanStandAtPose(bCMatrix const & a_matPose) const
+{
+    return m_pComponent && m_pComponent->CanStandAtPose(bCMotion(a_matPose.GetTranslation(), bCQuaternion(a_matPose)));
+}
+
 bool PSCharacterMovement::GetCanBePushedWhileIdle() const
 {
     return MovementPushable().count(m_Entity.GetInstance()) != 0;

@@ -393,3 +393,21 @@ bCString PSAnimation::GetBoneName(int a_iBone) const
         return bCString();
     return strName;
 }
+
+void PSAnimation::SaveStaticPose()
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("SaveStaticPose", m_Entity);
+}
+
+void PSAnimation::ClearStaticPose()
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("ClearStaticPose", m_Entity);
+}
+
+void PSAnimation::SetActorFrozen(bool a_bFrozen)
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("SetActorFrozen", m_Entity, {a_bFrozen ? "1" : "0"});
+}

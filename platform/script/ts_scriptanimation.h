@@ -117,6 +117,12 @@ public:
     // forgetting every kept weight and time.
     static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);
     static void ForgetAnimations();
+    // The pose kept while the actor is frozen, and the freeze itself;
+    // logged ("SaveStaticPose:self", "ClearStaticPose:self",
+    // "SetActorFrozen:self:0|1") for the animation kit.
+    void SaveStaticPose();
+    void ClearStaticPose();
+    void SetActorFrozen(bool a_bFrozen);
 
 private:
     Entity m_Entity;

@@ -328,6 +328,9 @@ public:
     static bool IsAdvancedTestModeEnabled();
     // The camera's pose; false (the pose untouched) without a camera.
     static bool GetCameraPose(bCMatrix & a_matPose);
+    // Test control: the pose GetCameraPose answers until the controls are
+    // reset.
+    static void SetTestCameraPose(bCMatrix const & a_matPose);
     // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
     void MoveTo(bCMatrix const & a_matPose);
     // The entity becomes the camera's target, its space turned by the
@@ -382,6 +385,18 @@ public:
     // Marks the entity visibly burned or not; logged ("SetBurned:self:0|1")
     // for the effect kit the game does not drive from here yet.
     void SetBurned(bool a_bBurned);
+    // Freezes the entity in place or frees it; logged ("SetFrozen:self:0|1").
+    void SetFrozen(bool a_bFrozen);
+    // The entity's bounding sphere in world space: a test sphere when one
+    // is set, else its node's sphere (the position and 0 without geometry).
+    void        GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const;
+    static void SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius);
+    // The entity takes over the player's control, and hands it back to the
+    // player's own entity (logged "StartTakeOver:self", "EndTakeOver:self").
+    void StartTakeOver();
+    void EndTakeOver();
+    // The player's own entity while he steers another, else the player.
+    static Entity GetOriginalPlayer();
 
     // The handles that share this handle's record (0 for none); for tests.
     unsigned int GetShareCount() const;
