@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/ts_clock_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psskills.h"
