@@ -176,7 +176,14 @@ bCVector PSProjectile::FindPointOfImpact(bCVector const &, bCVector const & a_ve
     return Point ? *Point : a_vecTo;
 }
 
-bool PSProjectile::GetShootDirection(Entity const & a_Target, float a_fPower, float, bCVector & a_vecDirection) const
+bool PSProjectile::GetShootDirection(Entity const & a_Target, float a_fPower, float a_fPrecision,
+                                     bCVector & a_vecDirection) const
+{
+    return GetShootDirectionFrom(m_Entity.GetPosition(), a_Target, a_fPower, a_fPrecision, a_vecDirection);
+}
+
+bool PSProjectile::GetShootDirectionFrom(bCVector const & a_vecFrom, Entity const & a_Target, float a_fPower, float,
+                                         bCVector & a_vecDirection) const
 {
     if (auto const & Answer = ProjectileControls().m_ShootDirection)
     {
@@ -188,8 +195,7 @@ bool PSProjectile::GetShootDirection(Entity const & a_Target, float a_fPower, fl
         return false;
     bCVector vecDirection(0.0f);
     if (!m_pComponent->GetFlightPath().FindInitialDirection(vecDirection, m_pComponent->GetStartVelocity() * a_fPower,
-                                                            m_Entity.GetPosition(), a_Target.GetPosition(),
-                                                            bCVector(0.0f)))
+                                                            a_vecFrom, a_Target.GetPosition(), bCVector(0.0f)))
         return false;
     a_vecDirection = vecDirection;
     return true;

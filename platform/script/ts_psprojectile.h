@@ -74,6 +74,9 @@ public:
     bCVector FindPointOfImpact(bCVector const & a_vecFrom, bCVector const & a_vecTo) const;
     bool     GetShootDirection(Entity const & a_Target, float a_fPower, float a_fPrecision,
                                bCVector & a_vecDirection) const;
+    // The same from another start point than the projectile's position.
+    bool GetShootDirectionFrom(bCVector const & a_vecFrom, Entity const & a_Target, float a_fPower, float a_fPrecision,
+                               bCVector & a_vecDirection) const;
 
     float GetDistanceToImpact() const;
     void  SetDistanceToImpact(float a_fDistance);
