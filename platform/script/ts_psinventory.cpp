@@ -218,3 +218,9 @@ bool PSInventory::TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_i
     gCInventoryStack const * pStack = m_pComponent->GetStack(a_iIndex);
     return pStack && m_pComponent->TransferItemsTo(pTarget, a_iIndex, a_iAmount, pStack->GetType().GetValue());
 }
+
+bool PSInventory::UnEquipStack(int a_iIndex)
+{
+    ScriptLog::Record("UnEquipStack", m_Owner, {std::to_string(a_iIndex)});
+    return m_pComponent && a_iIndex >= 0 && m_pComponent->UnEquipStack(a_iIndex, TSTrue);
+}

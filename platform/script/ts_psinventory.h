@@ -57,6 +57,9 @@ public:
     Entity GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
+    // Takes the stack out of its equip slot (logged "UnEquipStack:owner:
+    // index"); false when it was not equipped.
+    bool UnEquipStack(int a_iIndex);
 
     // --- what the item commands ask and move ---
     // A stack index that names no stack: not held, amount 0, use and hold

@@ -48,6 +48,7 @@ bCString const g_strPhase_Run("Run");
 bCString const g_strPhase_Jump("Jump");
 bCString const g_strPhase_Preach("Preach");
 bCString const g_strPhase_Hit("Hit");
+bCString const g_strPhase_Fail("Fail");
 
 void PSAnimation::StopAni(int a_iMotion, float a_fBlend)
 {

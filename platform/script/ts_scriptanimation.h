@@ -62,6 +62,7 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
 SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
+SCRIPT_EXPORT extern bCString const g_strPhase_Fail;
 
 // EffectSystem: effects started by scripts are logged ("StartEffect:
 // entity:name") and started as one-shot effects by the game's effect system

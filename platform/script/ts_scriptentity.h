@@ -216,6 +216,9 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
+    // Whether the point lies in an area with that property (a sphere a
+    // test set with SetAreaWithProperty).
+    bool IsInAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecPoint) const;
     // What a test gave, else the character movement's velocity; zero for
     // an entity without either.
     bCVector GetVelocity() const;
@@ -391,12 +394,15 @@ public:
     // is set, else its node's sphere (the position and 0 without geometry).
     void        GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const;
     static void SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius);
+    static void SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius);
     // The entity takes over the player's control, and hands it back to the
     // player's own entity (logged "StartTakeOver:self", "EndTakeOver:self").
     void StartTakeOver();
     void EndTakeOver();
     // The player's own entity while he steers another, else the player.
     static Entity GetOriginalPlayer();
+    // The name of the camera in use; empty without a camera.
+    static bCString GetCurrentCameraName();
 
     // The handles that share this handle's record (0 for none); for tests.
     unsigned int GetShareCount() const;

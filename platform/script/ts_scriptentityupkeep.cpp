@@ -135,3 +135,9 @@ void Entity::SetCurrentAniDirection(int a_iDirection)
 {
     ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
 }
+
+bCString Entity::GetCurrentCameraName()
+{
+    gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera ? bCString(pCamera->GetCurrentCameraName()) : bCString();
+}

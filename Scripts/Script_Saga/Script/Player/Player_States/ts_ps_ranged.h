@@ -27,4 +27,50 @@ bool g_RangedCamera(bCVector & a_vecPosition, bCVector & a_vecView);
 bCMatrix g_RangedLookAlong(bCMatrix const & a_matPose, bCVector const & a_vecUp, bCVector const & a_vecDirection,
                            bCVector const & a_vecTranslation);
 
+// --- the player's ranged and magic states ---
+class gCScriptProcessingUnit;
+struct gScriptRunTimeSingleState;
+template <typename T> class bTObjStack;
+
+// "Back to normal": the player's ordinary state in the routine mode.
+void g_RangedBackToNormal(Entity const & a_Self);
+
+// The ranged camera: the player as both camera targets with the offset
+// (0, 200, 0), then the camera by name; with a_bWhenNotCurrent nothing
+// when that camera is current already.
+void g_RangedCameraByName(Entity const & a_Self, char const * a_pcCamera, bool a_bWhenNotCurrent);
+
+// Starts the combat move on self's combat component; false while the
+// state must wait for it.
+bool g_RangedStartMove(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                       Entity const & a_Self, int a_iMove);
+
+// The requests every ranged loop shares: jump back, the side steps and
+// the jumps set their states; quick use 24 to 34 uses a quick slot; 35 to
+// 39 run the page scripts. True when the request was one of them.
+bool g_RangedCommonRequest(Entity const & a_Self, int a_iRequest);
+
+// --- spells ---
+struct gSCombatMoveShootArgs;
+class Template;
+
+// The stack in the magic equip slot (11) and its template item, whose cast
+// information tells the spell's states.
+int      g_MagicSpellStack(Entity const & a_Caster);
+Template g_MagicSpell(Entity const & a_Caster);
+
+// A projectile template as a move hands it (the move's other entity);
+// none for anything else.
+Template g_ProjectileTemplateOf(Entity const & a_Other);
+
+// Aims a new spell projectile from s and shoots it. The player aims along
+// the camera's view, starting where the view meets the plane 100 in front
+// of s across the caster's forward axis (so that nothing between camera
+// and caster is the aim), at the first obstacle; its distance to s less
+// the cut becomes the projectile's distance to impact. Others take the
+// flight path's direction to their target, or straight at it. The
+// projectile starts the offset along the direction from s.
+void g_MagicLaunch(Entity const & a_Caster, Entity const & a_Projectile, bCVector const & a_vecStart,
+                   float a_fImpactCut, float a_fStartOffset, gSCombatMoveShootArgs const & a_Shot);
+
 #endif
