@@ -5,6 +5,8 @@
 // direction, safe normalisation, the player's aim from the camera and the
 // orientation of a launched projectile.
 
+#include <cstdint>
+
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "platform/script/ts_scriptentity.h"
@@ -49,6 +51,28 @@ bool g_RangedStartMove(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScript
 // the jumps set their states; quick use 24 to 34 uses a quick slot; 35 to
 // 39 run the page scripts. True when the request was one of them.
 bool g_RangedCommonRequest(Entity const & a_Self, int a_iRequest);
+
+// --- bow and crossbow ---
+// Takes the ranged weapon of that use type into the left hand unless the
+// player holds it in the ranged mode already; without such a weapon in
+// the ranged-weapon slot the player goes back to normal (a_bNormal). False
+// while the state must wait for the hands.
+bool g_RangedTakeWeapon(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
+                        Entity const & a_Self, int a_iWeaponUse, bool & a_bNormal);
+// Makes sure ammunition of that use type is equipped (a stack of the
+// template when the slot holds none); false, with the voice line and the
+// log text, when there is none.
+bool g_RangedAssureAmmo(Entity const & a_Self, int a_iAmmoUse, char const * a_pcTemplate, char const * a_pcNoAmmo,
+                        char const * a_pcLogText);
+// Whether the right hand holds an item of that use type; whether both
+// ranged slots hold a stack.
+bool g_RangedHolds(Entity const & a_Self, int a_iUseType);
+bool g_RangedSlotsFilled(Entity const & a_Self);
+// Standing animation state and the movement mode.
+void g_RangedStand(Entity const & a_Self, int a_iMovementMode);
+// The input script of bow and crossbow; the crossbow queues the attack
+// and toggles the sniper mode on the action keys' presses.
+TSI32 g_RangedHandleInput(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument, bool a_bCrossBow);
 
 // --- spells ---
 struct gSCombatMoveShootArgs;
