@@ -178,7 +178,9 @@ TEST_F(ProjectileScripts, ArrowHit)
         EXPECT_EQ(arrEnd, std::vector<std::string>{Case.m_pcEnd});
         EXPECT_EQ(CallsOf("DoDamage").size(), Case.m_bDamage ? 1u : 0u);
         if (Case.m_bDamage)
+        {
             EXPECT_EQ(PSDamage(Arrow).GetHitBone(), Case.m_iBone);
+        }
     }
 }
 
@@ -297,7 +299,9 @@ TEST_F(ProjectileScripts, ParadesAndSpells)
         EXPECT_EQ(CallsOf("DoDamage").size(), Case.m_bDamage ? 1u : 0u);
         std::vector<std::string> const arrLog = ScriptLog::Take();
         if (Case.m_pcEffect)
+        {
             EXPECT_EQ(Only(arrLog, {"StartEffect"}), std::vector<std::string>{Case.m_pcEffect});
+        }
         EXPECT_FALSE(Only(arrLog, {"Decay"}).empty());
         EXPECT_FALSE(PSProjectile(Shot).IsActive());
     }

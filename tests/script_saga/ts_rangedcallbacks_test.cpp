@@ -15,6 +15,8 @@
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psprojectile.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptlog.h"

@@ -148,7 +148,9 @@ TEST_F(RangedStates, CrossBowCallbacks)
         EXPECT_TRUE(CallCallback(Case.m_pcCallback, m_Self));
         EXPECT_EQ(gSPlayerActionBuffer::GetAction(m_Self), Case.m_iLeft);
         if (Case.m_pcState)
+        {
             EXPECT_EQ(Routine(m_Self)->GetCurrentState(), bCString(Case.m_pcState));
+        }
     }
 }
 
