@@ -5,12 +5,16 @@
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psdamage.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psprojectile.h"
 #include "platform/script/ts_psrigidbody.h"
+#include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psstrip.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // Arrows and bolts: a character's bone hit at 30 degrees or more holds the
 // arrow, a flatter hit only hurts and the arrow is gone; in the world it
@@ -117,6 +121,29 @@ namespace
         return 1;
     }
 
+    // A test of the player's shot: an arrow 150 above him and 30 along the
+    // camera's view, looking along it, shot by him.
+    TSBool InventoryUse_Player_ShootTest(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
+    {
+        auto *       pArgs = a_Stack.GetCount() ? dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments) : nullptr;
+        Entity const Shooter(pArgs ? pArgs->SelfProxy.GetEntity() : nullptr);
+        if (!Shooter.GetInstance())
+            return TSTrue;
+        bCVector vecCamera(0.0f);
+        bCVector vecView(0.0f, 0.0f, 1.0f);
+        g_RangedCamera(vecCamera, vecView);
+        bCMatrix     matPose = g_RangedLookAlong(bCMatrix::GetIdentity(), bCVector(0.0f, 1.0f, 0.0f), vecView,
+                                                 Shooter.GetPosition() + bCVector(0.0f, 150.0f, 0.0f) + vecView * 30.0f);
+        Entity const Arrow   = Entity::Spawn(Template(bCString("It_Arrow")), matPose);
+        PSProjectile(Arrow).Shoot(Shooter);
+        PSRoutine Routine(Shooter);
+        if (Routine.IsValid())
+            Routine.AISetState(bCString(Routine.PropertyCurrentTask));
+        return TSTrue;
+    }
+
+    gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_ShootTest("InventoryUse_Player_ShootTest",
+                                                                            &InventoryUse_Player_ShootTest, __FILE__);
     gCScriptRegistration const s_RegArrow_Activate_Physics("Arrow_Activate_Physics", &Arrow_Activate_Physics, __FILE__);
     gCScriptRegistration const s_RegArrow_OnHit("Arrow_OnHit", &Arrow_OnHit, __FILE__);
 } // namespace
