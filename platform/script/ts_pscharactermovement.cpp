@@ -58,6 +58,16 @@ float PSCharacterMovement::GetLevitationUpVeloPercentage() const
     return m_pComponent ? m_pComponent->GetLevitationUpVeloPercentage() : 0.0f;
 }
 
+bool PSCharacterMovement::IsLevitating() const
+{
+    return m_pComponent && m_pComponent->IsLevitating();
+}
+
+bool PSCharacterMovement::HasReachedLevitationBounds() const
+{
+    return m_pComponent && m_pComponent->HasReachedLevitationBounds();
+}
+
 bool PSCharacterMovement::CanStandAtPose(bCMatrix const & a_matPose) const
 {
     return m_pComponent && m_pComponent->CanStandAtPose(bCMotion(a_matPose.GetTranslation(), bCQuaternion(a_matPose)));

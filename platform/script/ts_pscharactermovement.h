@@ -39,6 +39,10 @@ public:
     // The last step's rise while levitating in parts of the full up speed
     // (0 to 1); 0 when not levitating or without the component.
     float GetLevitationUpVeloPercentage() const;
+    // In the levitation's movement mode, and at its bounds (the highest
+    // height above the ground); false without the component.
+    bool IsLevitating() const;
+    bool HasReachedLevitationBounds() const;
     // Whether the character finds room to stand at the pose; false without
     // the component.
     bool CanStandAtPose(bCMatrix const & a_matPose) const;
