@@ -163,7 +163,9 @@ namespace scriptworld
     X(StopFrozen)                                                                                                      \
     X(StartFrozen)                                                                                                     \
     X(ResumeTaskAfterStumble)                                                                                          \
-    X(HaveABreak)
+    X(HaveABreak)                                                                                                      \
+    X(CanCast)                                                                                                         \
+    X(IsInAntiMagicZone)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
