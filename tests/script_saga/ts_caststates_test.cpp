@@ -11,6 +11,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
 #include "platform/script/ts_scriptlog.h"
