@@ -42,7 +42,12 @@ public:
     // In the levitation's movement mode, and at its bounds (the highest
     // height above the ground); false without the component.
     bool IsLevitating() const;
-    bool HasReachedLevitationBounds() const;
+    // The height of the ceiling above the character: a test height when one
+    // is set, else the component's trace; 0 without the component.
+    float       GetCeilingY() const;
+    static void SetTestCeilingY(Entity const & a_Entity, float a_fY);
+    static void ForgetTestCeilings();
+    bool        HasReachedLevitationBounds() const;
     // Whether the character finds room to stand at the pose; false without
     // the component.
     bool CanStandAtPose(bCMatrix const & a_matPose) const;

@@ -165,7 +165,8 @@ namespace scriptworld
     X(ResumeTaskAfterStumble)                                                                                          \
     X(HaveABreak)                                                                                                      \
     X(CanCast)                                                                                                         \
-    X(IsInAntiMagicZone)
+    X(IsInAntiMagicZone)                                                                                               \
+    X(IsPlayerTransformed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
