@@ -14,6 +14,11 @@ void Achievement::OnHandleDeadByFall()
     ScriptLog::Record("OnHandleDeadByFall", None);
 }
 
+void Achievement::OnHandleDeadByTideworm()
+{
+    ScriptLog::Record("OnHandleDeadByTideworm", None);
+}
+
 void Achievement::OnHandleJokeSpell(Entity const & a_Target)
 {
     ScriptLog::Record("OnHandleJokeSpell", a_Target);

@@ -403,6 +403,12 @@ public:
     static Entity GetOriginalPlayer();
     // The name of the camera in use; empty without a camera.
     static bCString GetCurrentCameraName();
+    // The effect a water entity shows for a kind ("enter", "leave") and a
+    // size ("medium", "big"): "eff_water_<kind>_<size>" of the water's
+    // effect material when it has one, else of plain water; empty for None.
+    bCString GetWaterEffect(bCString const & a_strKind, bCString const & a_strSize) const;
+    // Stops the animations the entity plays (logged "StopPlayAni:self").
+    void StopPlayAni() const;
 
     // The handles that share this handle's record (0 for none); for tests.
     unsigned int GetShareCount() const;

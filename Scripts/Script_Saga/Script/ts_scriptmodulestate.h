@@ -10,6 +10,8 @@
 //
 // Main thread only.
 
+#include "platform/script/ts_scriptentity.h"
+
 struct ScriptModuleState
 {
     bool m_bFirstPersonCamera = false;
@@ -18,6 +20,13 @@ struct ScriptModuleState
     // The crossbow's sniper mode: cleared when the crossbow is taken up,
     // toggled by each press of the secondary key.
     bool m_bCrossBowSniper = false;
+    // The water sequences: the frame they started in, the landing point
+    // the return to land chose (the camera looks at it last) and the
+    // player the tideworm swallows; handles, so a removed entity reads as
+    // None.
+    unsigned int m_uWaterFrame = 0;
+    Entity       m_LandingPoint;
+    Entity       m_TidewormPlayer;
 
     static ScriptModuleState & Get();
     // Every member as at start.
