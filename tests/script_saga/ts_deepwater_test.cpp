@@ -106,3 +106,37 @@ TEST_F(DeepWater, ReturnToLandWithoutLandingPoint)
     EXPECT_EQ(m_Self.GetPosition().GetX(), 40.0f);
     EXPECT_EQ(m_Self.GetPosition().GetZ(), 60.0f);
 }
+
+// The routine scripts start their state only when it is not the current
+// task; the tideworm one reports the achievement every time.
+TEST_F(DeepWater, RoutinesStartOnce)
+{
+    EXPECT_EQ(Call("Rtn_FlatWater_Player", m_Self), 1);
+    EXPECT_EQ(Routine(m_Self)->GetCurrentTask(), bCString("PS_FlatWater"));
+    PSRoutine(m_Self).PropertyStatePosition = 7;
+    EXPECT_EQ(Call("Rtn_FlatWater_Player", m_Self), 1);
+    EXPECT_EQ(static_cast<TSI32>(PSRoutine(m_Self).PropertyStatePosition), 7) << "not started again";
+    EXPECT_EQ(Logged("OnHandleDeadByTideworm").size(), 2u);
+}
+
+// The player's part waits for the tideworm's stage; the tideworm's last
+// state kills it on its first run.
+TEST_F(DeepWater, TidewormStages)
+{
+    StartAIState(m_Self, None, gEAIMode_None, bCString("PS_FlatWater"));
+    PSRoutine(m_Self).PropertyStatePosition = 0;
+    gCScriptProcessingUnit & Unit           = Routine(m_Self)->GetSPU();
+    Unit.SetSelfEntity(m_Self.GetInstance());
+    Unit.ProcessScript();
+    EXPECT_TRUE(Logged("StartPlayAni").empty()) << "waiting for the swallow";
+    PSRoutine(m_Self).PropertyStatePosition = 1;
+    Unit.ProcessScript();
+    EXPECT_EQ(Logged("StartPlayAni").size(), 1u);
+
+    Entity const Tideworm = Character("Tideworm", gEAIMode_None);
+    StartAIState(Tideworm, None, gEAIMode_None, bCString("ZS_FlatWater_Loop"));
+    gCScriptProcessingUnit & WormUnit = Routine(Tideworm)->GetSPU();
+    WormUnit.SetSelfEntity(Tideworm.GetInstance());
+    WormUnit.ProcessScript();
+    EXPECT_EQ(Logged("Kill"), std::vector<std::string>{"Kill:Tideworm"});
+}
