@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/inventory/ts_recipe_ps.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -72,4 +74,25 @@ TEST_F(HudRules, GoldCost)
             << Case.m_bPlayer << " " << Case.m_iGold;
     }
     EXPECT_EQ(Call("OnPlayerGetGoldCost", None, Trader, 99), 1) << "an index naming no stack";
+}
+
+// A station's recipes are known when a recipe of its category lies in one
+// of the owner's stacks that are not hidden.
+TEST_F(HudRules, HasRecipes)
+{
+    Entity const       Player = Hero();
+    Entity const       Station(Make("Cauldron"));
+    eCTemplateEntity * pRecipe = MakeItemTemplate("It_Recipe_Potion", gEItemUseType_None);
+    auto *             pCraft  = new gCRecipe_PS;
+    pCraft->SetCraft(bTPropertyContainer<gERecipeCategory>(gERecipeCategory_Alchemy));
+    pRecipe->AddPropertySet(pCraft);
+    pCraft->ReleaseReference();
+    EXPECT_EQ(Call("HasRecipes", Player, Station, gERecipeCategory_Alchemy), 0) << "no interaction at the station";
+    Add<gCInteraction_PS>(Station);
+    EXPECT_EQ(Call("HasRecipes", Player, Station, gERecipeCategory_Alchemy), 0) << "no recipe yet";
+    InventoryOf(Player)->CreateItems(pRecipe, 1, gEStackType_Hidden);
+    EXPECT_EQ(Call("HasRecipes", Player, Station, gERecipeCategory_Alchemy), 0) << "a hidden recipe does not count";
+    InventoryOf(Player)->CreateItems(pRecipe, 1, gEStackType_Normal);
+    EXPECT_EQ(Call("HasRecipes", Player, Station, gERecipeCategory_Alchemy), 1);
+    EXPECT_EQ(Call("HasRecipes", Player, Station, gERecipeCategory_Cooking), 0);
 }

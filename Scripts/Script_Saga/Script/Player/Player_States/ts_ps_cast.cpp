@@ -21,9 +21,11 @@
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
+#include "platform/script/ts_pslock.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
+#include "platform/script/ts_psstategraph.h"
 #include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptfocus.h"
@@ -214,6 +216,17 @@ namespace
         return ObjectPriority(Call.Self, {52, 53, 54, 59});
     }
 
+    // Magic opens what is locked; a door only while it is closed.
+    TSI32 OnGetMagicOpenFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (!PSLock(Call.Self).IsValid())
+            return 0;
+        if (PSInteraction(Call.Self).GetUseType() == 49)
+            return PSStateGraph(Call.Self).IsInState(bCString("Closed")) ? 3 : 0;
+        return 3;
+    }
+
     TSI32 OnGetRedBarrierFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ObjectPriority(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, {61});
@@ -368,6 +381,8 @@ namespace
     gCScriptRegistration const s_RegOnCastHandleInput("OnCastHandleInput", &OnCastHandleInput, __FILE__);
     gCScriptRegistration const s_RegOnGetTelekinesisFocusPriority("OnGetTelekinesisFocusPriority",
                                                                   &OnGetTelekinesisFocusPriority, __FILE__);
+    gCScriptRegistration const s_RegOnGetMagicOpenFocusPriority("OnGetMagicOpenFocusPriority",
+                                                                &OnGetMagicOpenFocusPriority, __FILE__);
     gCScriptRegistration const s_RegOnGetRedBarrierFocusPriority("OnGetRedBarrierFocusPriority",
                                                                  &OnGetRedBarrierFocusPriority, __FILE__);
     gCScriptRegistration const s_RegOnGetBlueBarrierFocusPriority("OnGetBlueBarrierFocusPriority",

@@ -3,10 +3,13 @@
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/kernel/ts_types.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
+#include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psnavigation.h"
+#include "platform/script/ts_psrecipe.h"
 #include "platform/script/ts_scripttemplate.h"
 
 // The trade rules the HUD's inventory screens ask by name: a trader never
@@ -46,6 +49,26 @@ namespace
         return iPrice < 1 ? 1 : iPrice;
     }
 
+    // Whether the owner carries, outside his hidden stacks, a recipe of the
+    // station's craft category (the integer).
+    TSI32 HasRecipes(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iCraft)
+    {
+        gSScriptCall      Call(a_pUnit, a_pSelf, a_pOther);
+        PSInventory const Inventory(Call.Self);
+        if (!Inventory.IsValid() || !PSInteraction(Call.Other).IsValid())
+            return 0;
+        for (int i = 0; i < Inventory.GetStackCount(); ++i)
+        {
+            if (Inventory.GetStackType(i) == gEStackType_Hidden)
+                continue;
+            PSRecipe const Recipe(Inventory.GetTemplateItem(i));
+            if (Recipe.IsValid() && static_cast<std::intptr_t>(Recipe.GetCraft()) == a_iCraft)
+                return 1;
+        }
+        return 0;
+    }
+
+    gCScriptRegistration const s_RegHasRecipes("HasRecipes", &HasRecipes, __FILE__);
     gCScriptRegistration const s_RegOnWantsToSell("OnWantsToSell", &OnWantsToSell, __FILE__);
     gCScriptRegistration const s_RegOnPlayerCanTransfer("OnPlayerCanTransfer", &OnPlayerCanTransfer, __FILE__);
     gCScriptRegistration const s_RegOnPlayerGetGoldCost("OnPlayerGetGoldCost", &OnPlayerGetGoldCost, __FILE__);
