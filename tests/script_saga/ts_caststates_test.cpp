@@ -10,6 +10,8 @@
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_castinfo_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptfocus.h"
@@ -152,4 +154,34 @@ TEST_F(CastStates, Joke)
     EXPECT_EQ(Call("StartJokeTask", Awake), 1);
     EXPECT_EQ(Routine(Awake)->GetCurrentTask(), bCString("ZS_Joke"));
     EXPECT_EQ(Call("StartJoke", None, m_Self), 0);
+}
+
+// The object spells' focus priorities by the object's use type; magic
+// opens what is locked, a door only while it is closed.
+TEST_F(CastStates, ObjectFocusPriorities)
+{
+    struct SCase
+    {
+        int   m_iUseType;
+        TSI32 m_iTelekinesis;
+        TSI32 m_iRed;
+        TSI32 m_iBlue;
+    };
+    SCase const arrCases[] = {
+        {52, 3, 0, 0}, {53, 3, 0, 0}, {54, 3, 0, 0}, {59, 3, 0, 0},
+        {61, 0, 3, 0}, {62, 0, 0, 3}, {49, 0, 0, 0}, {0, 0, 0, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Entity const Object(Make("Object"));
+        Add<gCInteraction_PS>(Object)->SetUseType(
+            bTPropertyContainer<gEInteractionUseType>(static_cast<gEInteractionUseType>(Case.m_iUseType)));
+        EXPECT_EQ(Call("OnGetTelekinesisFocusPriority", Object, m_Self), Case.m_iTelekinesis) << Case.m_iUseType;
+        EXPECT_EQ(Call("OnGetRedBarrierFocusPriority", Object, m_Self), Case.m_iRed) << Case.m_iUseType;
+        EXPECT_EQ(Call("OnGetBlueBarrierFocusPriority", Object, m_Self), Case.m_iBlue) << Case.m_iUseType;
+        EXPECT_EQ(Call("OnGetMagicOpenFocusPriority", Object, m_Self), 0) << "no lock";
+        Add<gCLock_PS>(Object);
+        EXPECT_EQ(Call("OnGetMagicOpenFocusPriority", Object, m_Self), Case.m_iUseType == 49 ? 0 : 3)
+            << "a door without a closed state stays out of focus";
+    }
 }
