@@ -53,6 +53,54 @@ void PSCharacterMovement::SetMovementMode(int a_iMode)
         m_pComponent->SetMovementMode(static_cast<gECharMovementMode>(a_iMode));
 }
 
+float PSCharacterMovement::GetLevitationUpVeloPercentage() const
+{
+    return m_pComponent ? m_pComponent->GetLevitationUpVeloPercentage() : 0.0f;
+}
+
+namespace
+{
+    std::map<eCEntity *, float> & MovementCeilings()
+    {
+        static std::map<eCEntity *, float> s_mapCeilings;
+        return s_mapCeilings;
+    }
+} // namespace
+
+float PSCharacterMovement::GetCeilingY() const
+{
+    auto const It = MovementCeilings().find(m_Entity.GetInstance());
+    if (It != MovementCeilings().end())
+        return It->second;
+    return m_pComponent ? m_pComponent->GetCeilingY() : 0.0f;
+}
+
+void PSCharacterMovement::SetTestCeilingY(Entity const & a_Entity, float a_fY)
+{
+    if (eCEntity * pEntity = a_Entity.GetInstance())
+        MovementCeilings()[pEntity] = a_fY;
+}
+
+void PSCharacterMovement::ForgetTestCeilings()
+{
+    MovementCeilings().clear();
+}
+
+bool PSCharacterMovement::IsLevitating() const
+{
+    return m_pComponent && m_pComponent->IsLevitating();
+}
+
+bool PSCharacterMovement::HasReachedLevitationBounds() const
+{
+    return m_pComponent && m_pComponent->HasReachedLevitationBounds();
+}
+
+bool PSCharacterMovement::CanStandAtPose(bCMatrix const & a_matPose) const
+{
+    return m_pComponent && m_pComponent->CanStandAtPose(bCMotion(a_matPose.GetTranslation(), bCQuaternion(a_matPose)));
+}
+
 bool PSCharacterMovement::GetCanBePushedWhileIdle() const
 {
     return MovementPushable().count(m_Entity.GetInstance()) != 0;

@@ -20,6 +20,7 @@
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+class bCMatrix;
 class gCCharacterMovement_PS;
 
 class SCRIPT_EXPORT PSCharacterMovement
@@ -35,6 +36,21 @@ public:
 
     int  GetMovementMode() const;
     void SetMovementMode(int a_iMode);
+    // The last step's rise while levitating in parts of the full up speed
+    // (0 to 1); 0 when not levitating or without the component.
+    float GetLevitationUpVeloPercentage() const;
+    // In the levitation's movement mode, and at its bounds (the highest
+    // height above the ground); false without the component.
+    bool IsLevitating() const;
+    // The height of the ceiling above the character: a test height when one
+    // is set, else the component's trace; 0 without the component.
+    float       GetCeilingY() const;
+    static void SetTestCeilingY(Entity const & a_Entity, float a_fY);
+    static void ForgetTestCeilings();
+    bool        HasReachedLevitationBounds() const;
+    // Whether the character finds room to stand at the pose; false without
+    // the component.
+    bool CanStandAtPose(bCMatrix const & a_matPose) const;
     // --- jump and climb ---
     // Falling (mode 15); jumping (a jump or a jump up, modes 6 and 7).
     bool IsFalling() const;

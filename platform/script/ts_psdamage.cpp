@@ -48,3 +48,26 @@ void PSDamage::SetDamageMultiplier(float a_fMultiplier)
     if (m_pComponent)
         m_pComponent->SetDamageMultiplier(a_fMultiplier);
 }
+
+void PSDamage::SetDamageAmount(int a_iAmount)
+{
+    if (m_pComponent)
+        m_pComponent->SetDamageAmount(a_iAmount);
+}
+
+int PSDamage::GetDamageBonus() const
+{
+    return m_pComponent ? m_pComponent->GetDamageBonus() : 0;
+}
+
+void PSDamage::SetDamageBonus(int a_iBonus)
+{
+    if (m_pComponent)
+        m_pComponent->SetDamageBonus(a_iBonus);
+}
+
+void PSDamage::SetHitBone(int a_iBone)
+{
+    if (m_pComponent)
+        m_pComponent->SetHitBone(a_iBone);
+}

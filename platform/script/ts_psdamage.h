@@ -38,6 +38,11 @@ public:
     int GetDamageAmount() const;
     int GetDamageType() const;
     int GetHitBone() const;
+    // What a shot carries: its amount, the flat bonus and the bone hit.
+    void SetDamageAmount(int a_iAmount);
+    int  GetDamageBonus() const;
+    void SetDamageBonus(int a_iBonus);
+    void SetHitBone(int a_iBone);
 
 private:
     Entity        m_Entity;

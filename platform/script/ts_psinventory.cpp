@@ -218,3 +218,20 @@ bool PSInventory::TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_i
     gCInventoryStack const * pStack = m_pComponent->GetStack(a_iIndex);
     return pStack && m_pComponent->TransferItemsTo(pTarget, a_iIndex, a_iAmount, pStack->GetType().GetValue());
 }
+
+bool PSInventory::UnEquipStack(int a_iIndex)
+{
+    ScriptLog::Record("UnEquipStack", m_Owner, {std::to_string(a_iIndex)});
+    return m_pComponent && a_iIndex >= 0 && m_pComponent->UnEquipStack(a_iIndex, TSTrue);
+}
+
+int PSInventory::IDToStack(int a_iID) const
+{
+    if (!m_pComponent || a_iID < 0)
+        return -1;
+    for (TSI32 i = 0; i < m_pComponent->GetStackCount(); ++i)
+        if (gCInventoryStack const * pStack = m_pComponent->GetStack(i))
+            if (pStack->GetSerial() == static_cast<TSU32>(a_iID))
+                return i;
+    return -1;
+}

@@ -57,6 +57,12 @@ public:
     Entity GetRightHandItem() const;
     // The stack equipped to that equip slot (gEEquipSlot), or -1.
     int GetEquipSlotStack(int a_iEquipSlot) const;
+    // Takes the stack out of its equip slot (logged "UnEquipStack:owner:
+    // index"); false when it was not equipped.
+    bool UnEquipStack(int a_iIndex);
+    // The index of the stack with that identifier (the serial the HUD
+    // passes in its requests), or -1.
+    int IDToStack(int a_iID) const;
 
     // --- what the item commands ask and move ---
     // A stack index that names no stack: not held, amount 0, use and hold

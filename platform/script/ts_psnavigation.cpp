@@ -220,3 +220,18 @@ bool PSNavigation::IsInProcessingRange() const
     eCEntity const * pEntity = m_Entity.GetInstance();
     return pEntity && pEntity->IsInProcessingRange();
 }
+
+Entity PSNavigation::GetLastWaterContact() const
+{
+    return m_pComponent ? Entity(m_pComponent->GetLastWaterContactEntityProxy().GetEntity()) : None;
+}
+
+bCVector PSNavigation::GetLastNavigationPosition() const
+{
+    return m_pComponent ? m_pComponent->GetLastUseableNavigationPosition() : bCVector(0.0f);
+}
+
+bCString PSNavigation::GetOnEnterWaterScript() const
+{
+    return m_pComponent ? bCString(m_pComponent->GetOnEnterWater().GetScriptName()) : bCString();
+}

@@ -86,6 +86,12 @@ public:
     void UpdateGotoMovementMode(int a_iWalkMode);
     // The dynamic character collision; logged as "SetDCCEnabled:self:0|1".
     void SetDCCEnabled(bool a_bEnabled);
+    // The water entity of the last water contact (None without one), the
+    // last position the character could navigate from (its own position
+    // without the component) and the script it runs on entering water.
+    Entity   GetLastWaterContact() const;
+    bCVector GetLastNavigationPosition() const;
+    bCString GetOnEnterWaterScript() const;
     // The point an ambient character roams around.
     void SetStartPosition(bCVector const & a_vecPosition);
 

@@ -27,14 +27,31 @@ public:
     // The current target (CurrentTargetEntity), None when there is none.
     Entity GetCurrentTarget() const;
     void   SetCurrentTarget(Entity const & a_Target);
-    // Ends the status effect of that kind; -1 ends every active one.
-    void EndStatusEffect(int a_iKind);
+    // Ends the status effect of that kind; -1 ends every active one. True
+    // when an effect of the kind ran and its end script let it end.
+    bool EndStatusEffect(int a_iKind);
     // The name of the running status effect of that kind; empty when none.
     bCString GetStatusEffectName(int a_iKind) const;
     // Its duration in seconds; 0 when none of that kind runs.
     int GetStatusEffectDuration(int a_iKind) const;
     // Whether a status effect named "Frozen" runs on the character.
     bool IsFrozen() const;
+    // Begins the effect now; false when one of its kind runs, without the
+    // component or without a world clock.
+    bool BeginStatusEffect(gSNPCStatusEffect const & a_Effect);
+    // Whether an effect of that kind runs.
+    bool HasStatusEffect(int a_iKind) const
+    {
+        return m_pComponent && a_iKind > 0 && m_pComponent->HasStatusEffect(static_cast<gEStatusEffect>(a_iKind));
+    }
+    // The whole seconds the effect of that kind has run, and its user data;
+    // 0 when none of that kind runs. Setting the time moves the effect's
+    // start so that it has run that long; both setters do nothing without
+    // such an effect.
+    int  GetStatusEffectTime(int a_iKind) const;
+    void SetStatusEffectTime(int a_iKind, int a_iSeconds);
+    int  GetStatusEffectUserData(int a_iKind) const;
+    void SetStatusEffectUserData(int a_iKind, int a_iData);
 
 private:
     gCNPC_PS * m_pComponent;

@@ -1,8 +1,13 @@
 #include "platform/script/ts_psprojectile.h"
 
+#include <optional>
+#include <utility>
+
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/resource/ts_shapematerial.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/combat/ts_flightpath.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -18,6 +23,23 @@ namespace
     std::string ProjectileNumber(float a_fValue)
     {
         return bCString::GetFormattedString("%g", a_fValue).GetText();
+    }
+
+    gCProjectile2_PS::gSHitInfo const * ProjectileHit(std::intptr_t a_iHit)
+    {
+        return a_iHit != 0 ? reinterpret_cast<gCProjectile2_PS::gSHitInfo const *>(a_iHit) : nullptr;
+    }
+
+    struct SProjectileTestControls
+    {
+        std::optional<bCVector>                  m_PointOfImpact;
+        std::optional<std::pair<bool, bCVector>> m_ShootDirection;
+    };
+
+    SProjectileTestControls & ProjectileControls()
+    {
+        static SProjectileTestControls s_Controls;
+        return s_Controls;
     }
 } // namespace
 
@@ -109,4 +131,120 @@ bCVector PSProjectile::MoveToPointOfImpact(std::intptr_t a_iHit)
         pGeometry->SetToWorldMatrix(matWorld);
     }
     return vecPoint;
+}
+
+bCVector PSProjectile::MoveToPointOfImpact(std::intptr_t a_iHit, bool a_bStop)
+{
+    ScriptLog::Record("MoveToPointOfImpact", m_Entity, {a_bStop ? "1" : "0"});
+    return MoveToPointOfImpact(a_iHit);
+}
+
+int PSProjectile::GetBoneIndex(std::intptr_t a_iHit) const
+{
+    gCProjectile2_PS::gSHitInfo const * pHit = ProjectileHit(a_iHit);
+    return pHit ? pHit->m_iBone : -1;
+}
+
+float PSProjectile::GetHitAngle(std::intptr_t a_iHit) const
+{
+    gCProjectile2_PS::gSHitInfo const * pHit = ProjectileHit(a_iHit);
+    return pHit ? pHit->m_fAngle : 0.0f;
+}
+
+int PSProjectile::GetMaterial(std::intptr_t a_iHit) const
+{
+    gCProjectile2_PS::gSHitInfo const * pHit = ProjectileHit(a_iHit);
+    return pHit ? static_cast<int>(pHit->m_enuMaterial) : static_cast<int>(eEShapeMaterial_None);
+}
+
+bCVector PSProjectile::GetSurfaceNormal(std::intptr_t a_iHit) const
+{
+    gCProjectile2_PS::gSHitInfo const * pHit = ProjectileHit(a_iHit);
+    return pHit ? pHit->m_vecNormal : bCVector(0.0f);
+}
+
+void PSProjectile::AttachToBone(Entity const & a_Other, std::intptr_t a_iHit)
+{
+    ScriptLog::Record("AttachToBone", m_Entity, {ScriptLog::NameOf(a_Other), std::to_string(GetBoneIndex(a_iHit))});
+    if (m_pComponent)
+        m_pComponent->Deactivate();
+}
+
+bCVector PSProjectile::FindPointOfImpact(bCVector const &, bCVector const & a_vecTo) const
+{
+    std::optional<bCVector> const & Point = ProjectileControls().m_PointOfImpact;
+    return Point ? *Point : a_vecTo;
+}
+
+bool PSProjectile::GetShootDirection(Entity const & a_Target, float a_fPower, float a_fPrecision,
+                                     bCVector & a_vecDirection) const
+{
+    return GetShootDirectionFrom(m_Entity.GetPosition(), a_Target, a_fPower, a_fPrecision, a_vecDirection);
+}
+
+bool PSProjectile::GetShootDirectionFrom(bCVector const & a_vecFrom, Entity const & a_Target, float a_fPower, float,
+                                         bCVector & a_vecDirection) const
+{
+    if (auto const & Answer = ProjectileControls().m_ShootDirection)
+    {
+        if (Answer->first)
+            a_vecDirection = Answer->second;
+        return Answer->first;
+    }
+    if (!m_pComponent || !a_Target.GetInstance())
+        return false;
+    bCVector vecDirection(0.0f);
+    if (!m_pComponent->GetFlightPath().FindInitialDirection(vecDirection, m_pComponent->GetStartVelocity() * a_fPower,
+                                                            a_vecFrom, a_Target.GetPosition(), bCVector(0.0f)))
+        return false;
+    a_vecDirection = vecDirection;
+    return true;
+}
+
+float PSProjectile::GetDistanceToImpact() const
+{
+    return m_pComponent ? m_pComponent->GetDistanceToImpact() : 0.0f;
+}
+
+void PSProjectile::SetDistanceToImpact(float a_fDistance)
+{
+    if (m_pComponent)
+        m_pComponent->SetDistanceToImpact(a_fDistance);
+}
+
+float PSProjectile::GetGravity() const
+{
+    return m_pComponent ? m_pComponent->GetFlightPathBallistic().GetGravity() : 0.0f;
+}
+
+void PSProjectile::SetGravity(float a_fGravity)
+{
+    if (m_pComponent)
+        m_pComponent->AccessFlightPathBallistic().SetGravity(a_fGravity);
+}
+
+float PSProjectile::GetVelocityLoss() const
+{
+    return m_pComponent ? m_pComponent->GetFlightPathBallistic().GetVelocityLoss() : 0.0f;
+}
+
+void PSProjectile::SetVelocityLoss(float a_fLoss)
+{
+    if (m_pComponent)
+        m_pComponent->AccessFlightPathBallistic().SetVelocityLoss(a_fLoss);
+}
+
+void PSProjectile::SetTestPointOfImpact(bCVector const & a_vecPoint)
+{
+    ProjectileControls().m_PointOfImpact = a_vecPoint;
+}
+
+void PSProjectile::SetTestShootDirection(bool a_bFound, bCVector const & a_vecDirection)
+{
+    ProjectileControls().m_ShootDirection = std::make_pair(a_bFound, a_vecDirection);
+}
+
+void PSProjectile::ForgetTestControls()
+{
+    ProjectileControls() = SProjectileTestControls();
 }

@@ -15,6 +15,18 @@
 // position stands in. MoveToPointOfImpact puts the projectile there, so that
 // a flight that goes on (a reflection) starts at the point it hit.
 //
+// The hit readers (GetBoneIndex, GetHitAngle in degrees, GetMaterial,
+// GetSurfaceNormal) read the same record; for 0 they answer -1, 0,
+// eEShapeMaterial_None and the zero vector. AttachToBone sticks the
+// projectile to the hit character's bone and stops it (logged
+// "AttachToBone:self:other:bone").
+//
+// FindPointOfImpact answers the first obstacle on a segment: the test point
+// when one is set, else the segment's end. GetShootDirection asks the
+// projectile's flight path for the launch direction towards a target at the
+// start velocity times the power; a test answer, when set, stands in (a
+// direction, or no solution).
+//
 // Main thread only.
 
 #include <cstdint>
@@ -49,6 +61,36 @@ public:
     bool     CheckFlightPath(bCVector const & a_vecStart, bCVector const & a_vecEnd);
     bCVector GetPointOfImpact(std::intptr_t a_iHit) const;
     bCVector MoveToPointOfImpact(std::intptr_t a_iHit);
+    // The same, logged "MoveToPointOfImpact:self:0|1" with the flag the
+    // script passes (whether the projectile comes to rest there).
+    bCVector MoveToPointOfImpact(std::intptr_t a_iHit, bool a_bStop);
+
+    int      GetBoneIndex(std::intptr_t a_iHit) const;
+    float    GetHitAngle(std::intptr_t a_iHit) const;
+    int      GetMaterial(std::intptr_t a_iHit) const;
+    bCVector GetSurfaceNormal(std::intptr_t a_iHit) const;
+    void     AttachToBone(Entity const & a_Other, std::intptr_t a_iHit);
+
+    bCVector FindPointOfImpact(bCVector const & a_vecFrom, bCVector const & a_vecTo) const;
+    bool     GetShootDirection(Entity const & a_Target, float a_fPower, float a_fPrecision,
+                               bCVector & a_vecDirection) const;
+    // The same from another start point than the projectile's position.
+    bool GetShootDirectionFrom(bCVector const & a_vecFrom, Entity const & a_Target, float a_fPower, float a_fPrecision,
+                               bCVector & a_vecDirection) const;
+
+    float GetDistanceToImpact() const;
+    void  SetDistanceToImpact(float a_fDistance);
+    // The ballistic flight path's values.
+    float GetGravity() const;
+    void  SetGravity(float a_fGravity);
+    float GetVelocityLoss() const;
+    void  SetVelocityLoss(float a_fLoss);
+
+    // Test controls: the point FindPointOfImpact answers, and the answer of
+    // GetShootDirection (a direction, or false for no solution).
+    static void SetTestPointOfImpact(bCVector const & a_vecPoint);
+    static void SetTestShootDirection(bool a_bFound, bCVector const & a_vecDirection);
+    static void ForgetTestControls();
 
 private:
     Entity             m_Entity;

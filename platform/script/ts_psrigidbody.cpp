@@ -1,5 +1,8 @@
 #include "platform/script/ts_psrigidbody.h"
 
+#include <string>
+#include <vector>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -45,4 +48,39 @@ void PSRigidBody::SetPosition(bCVector const & a_vecPosition)
     bCMatrix matPose = m_Entity.GetPose();
     matPose.ModifyTranslation(a_vecPosition);
     RigidBodyPlace(m_Entity, "RigidBodySetPosition", matPose);
+}
+
+namespace
+{
+    std::vector<std::string> RigidBodyVector(bCVector const & a_vecValue)
+    {
+        return {bCString::GetFormattedString("%g", a_vecValue.GetX()).GetText(),
+                bCString::GetFormattedString("%g", a_vecValue.GetY()).GetText(),
+                bCString::GetFormattedString("%g", a_vecValue.GetZ()).GetText()};
+    }
+} // namespace
+
+void PSRigidBody::SetFlag(int a_iFlag, bool a_bSet)
+{
+    ScriptLog::Record("RigidBodyFlag", m_Entity, {std::to_string(a_iFlag), a_bSet ? "1" : "0"});
+}
+
+void PSRigidBody::SetPhysicObjectFlag(int a_iFlag, bool a_bSet)
+{
+    ScriptLog::Record("PhysicObjectFlag", m_Entity, {std::to_string(a_iFlag), a_bSet ? "1" : "0"});
+}
+
+void PSRigidBody::SetIsSleeping(bool a_bSleeping)
+{
+    ScriptLog::Record("SetIsSleeping", m_Entity, {a_bSleeping ? "1" : "0"});
+}
+
+void PSRigidBody::SetLinearVelocity(bCVector const & a_vecVelocity)
+{
+    ScriptLog::Record("SetLinearVelocity", m_Entity, RigidBodyVector(a_vecVelocity));
+}
+
+void PSRigidBody::SetAngularVelocity(bCVector const & a_vecVelocity)
+{
+    ScriptLog::Record("SetAngularVelocity", m_Entity, RigidBodyVector(a_vecVelocity));
 }

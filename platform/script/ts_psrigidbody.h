@@ -11,6 +11,11 @@
 // pose, or at the position with its rotation kept; logged as
 // "RigidBodySetPose:entity:x:y:z" and "RigidBodySetPosition:entity:x:y:z"
 // (the translation). Nothing for none.
+//
+// The flag, sleep and velocity operations are recorded for the physics kit
+// as "RigidBodyFlag:entity:flag:0|1", "PhysicObjectFlag:entity:flag:0|1",
+// "SetIsSleeping:entity:0|1", "SetLinearVelocity:entity:x:y:z" and
+// "SetAngularVelocity:entity:x:y:z".
 
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
@@ -30,6 +35,11 @@ public:
     void EnableControlByAI(bool a_bEnable);
     void SetPose(bCMatrix const & a_matPose);
     void SetPosition(bCVector const & a_vecPosition);
+    void SetFlag(int a_iFlag, bool a_bSet);
+    void SetPhysicObjectFlag(int a_iFlag, bool a_bSet);
+    void SetIsSleeping(bool a_bSleeping);
+    void SetLinearVelocity(bCVector const & a_vecVelocity);
+    void SetAngularVelocity(bCVector const & a_vecVelocity);
 
     // --- hovering (ts_psrigidbodyhover.cpp) ---
     // The body floats towards the goal at that speed (centimetres a

@@ -153,6 +153,13 @@ void PSRoutine::StopAIPlayAnimation()
         m_pComponent->AIStopPlayAnimation();
 }
 
+void PSRoutine::StopAIWait()
+{
+    ScriptLog::Record("StopAIWait", m_Entity);
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopWait();
+}
+
 void PSRoutine::StopAICombatMove()
 {
     ScriptLog::Record("StopAICombatMove", m_Entity, {});

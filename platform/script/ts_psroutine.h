@@ -55,6 +55,8 @@ public:
     // Stops a play-animation instruction of the routine's unit; logged as
     // "StopAIPlayAnimation:self".
     void StopAIPlayAnimation();
+    // Ends a running wait instruction (logged "StopAIWait:self").
+    void StopAIWait();
     // Stops a combat-move instruction of the routine's unit; logged as
     // "StopAICombatMove:self".
     void StopAICombatMove();

@@ -32,6 +32,13 @@ void PSSkills::Modify(gESkill a_enuSkill, int a_iAmount, gESkillModifier a_enuMo
         m_pComponent->ModifySkillValue(gCModifySkill(a_enuSkill, a_iAmount, a_enuModifier), false);
 }
 
+void PSSkills::SetModification(gESkill a_enuSkill, int a_iAmount, int a_iModifier)
+{
+    if (!m_pComponent || a_iModifier != 0 || a_enuSkill < 0 || a_enuSkill >= gESkill_Count)
+        return;
+    m_pComponent->SetSkillModifyValue(a_enuSkill, m_pComponent->GetSkillModifyValue(a_enuSkill) + a_iAmount);
+}
+
 int PSSkills::GetSneak() const
 {
     return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Misc_Sneak) : 0;

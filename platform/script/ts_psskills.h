@@ -68,8 +68,19 @@ public:
                    : 0;
     }
     int GetProtIce() const { return GetTotal(gESkill_Prot_Ice); }
+    int GetProtFire() const { return GetTotal(gESkill_Prot_Fire); }
     int GetStrength() const { return GetTotal(gESkill_Stat_STR); }
-    int GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
+    // The ranged and spell skills the shooting scripts scale by.
+    int GetCombatBow() const { return GetTotal(gESkill_Combat_Bow); }
+    int GetCombatCrossBow() const { return GetTotal(gESkill_Combat_CrossBow); }
+    int GetFireball() const { return GetTotal(gESkill_Magic_Fireball); }
+    int GetFrost() const { return GetTotal(gESkill_Magic_Frost); }
+    int GetMissile() const { return GetTotal(gESkill_Magic_Missile); }
+    // Raises a skill's modification by the amount (a lowering for a
+    // negative one); the second value is kept for callers that pass a
+    // modifier and must be 0 (add).
+    void SetModification(gESkill a_enuSkill, int a_iAmount, int a_iModifier);
+    int  GetDexterity() const { return GetTotal(gESkill_Stat_DEX); }
 
     // --- the skills a level sets, the crafts' skills ---
     // The skill's localised name, as the game log shows it.

@@ -14,6 +14,16 @@ void Achievement::OnHandleDeadByFall()
     ScriptLog::Record("OnHandleDeadByFall", None);
 }
 
+void Achievement::OnHandleDeadByTideworm()
+{
+    ScriptLog::Record("OnHandleDeadByTideworm", None);
+}
+
+void Achievement::OnHandleJokeSpell(Entity const & a_Target)
+{
+    ScriptLog::Record("OnHandleJokeSpell", a_Target);
+}
+
 void Achievement::OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue)
 {
     ScriptLog::Record("OnHandleSkillBaseChange", None,

@@ -17,6 +17,10 @@ class SCRIPT_EXPORT Achievement
 public:
     static void OnHandlePickpocket(Entity const & a_Thief);
     static void OnHandleDeadByFall();
+    // The joke spell cast on a character (logged "OnHandleJokeSpell:target").
+    static void OnHandleJokeSpell(Entity const & a_Target);
+    // The player swallowed by the tideworm (logged "OnHandleDeadByTideworm").
+    static void OnHandleDeadByTideworm();
     static void OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue);
     static void OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount);
     static void OnHandleNPCKilled(Entity const & a_Victim);

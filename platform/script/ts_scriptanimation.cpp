@@ -53,7 +53,6 @@ bCString const g_strAction_MinorHeal("MinorHeal");
 bCString const g_strAction_MediumHeal("MediumHeal");
 bCString const g_strAction_SleepBed("SleepBed");
 bCString const g_strAction_Telekinesis("Telekinesis");
-bCString const g_strPhase_Fail("Fail");
 bCString const g_strAction_TransformNautilus("TransformNautilus");
 bCString const g_strAction_TransformBeast("TransformBeast");
 bCString const g_strAction_Protection("Protection");
@@ -89,6 +88,7 @@ bCString const g_strPhase_Run("Run");
 bCString const g_strPhase_Jump("Jump");
 bCString const g_strPhase_Preach("Preach");
 bCString const g_strPhase_Hit("Hit");
+bCString const g_strPhase_Fail("Fail");
 
 void PSAnimation::StopAni(int a_iMotion, float a_fBlend)
 {
@@ -433,4 +433,22 @@ bCString PSAnimation::GetBoneName(int a_iBone) const
     if (!pAnimation || a_iBone < 0 || !pAnimation->GetBoneName(static_cast<TSU32>(a_iBone), strName))
         return bCString();
     return strName;
+}
+
+void PSAnimation::SaveStaticPose()
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("SaveStaticPose", m_Entity);
+}
+
+void PSAnimation::ClearStaticPose()
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("ClearStaticPose", m_Entity);
+}
+
+void PSAnimation::SetActorFrozen(bool a_bFrozen)
+{
+    if (m_Entity.GetInstance())
+        ScriptLog::Record("SetActorFrozen", m_Entity, {a_bFrozen ? "1" : "0"});
 }

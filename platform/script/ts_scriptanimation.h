@@ -67,7 +67,6 @@ SCRIPT_EXPORT extern bCString const g_strAction_MinorHeal;
 SCRIPT_EXPORT extern bCString const g_strAction_MediumHeal;
 SCRIPT_EXPORT extern bCString const g_strAction_SleepBed;
 SCRIPT_EXPORT extern bCString const g_strAction_Telekinesis;
-SCRIPT_EXPORT extern bCString const g_strPhase_Fail;
 SCRIPT_EXPORT extern bCString const g_strAction_TransformNautilus;
 SCRIPT_EXPORT extern bCString const g_strAction_TransformBeast;
 SCRIPT_EXPORT extern bCString const g_strAction_Protection;
@@ -103,6 +102,7 @@ SCRIPT_EXPORT extern bCString const g_strPhase_Run;
 SCRIPT_EXPORT extern bCString const g_strPhase_Jump;
 SCRIPT_EXPORT extern bCString const g_strPhase_Preach;
 SCRIPT_EXPORT extern bCString const g_strPhase_Hit;
+SCRIPT_EXPORT extern bCString const g_strPhase_Fail;
 
 // EffectSystem: effects started by scripts are logged ("StartEffect:
 // entity:name") and started as one-shot effects by the game's effect system
@@ -158,6 +158,12 @@ public:
     // forgetting every kept weight and time.
     static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);
     static void ForgetAnimations();
+    // The pose kept while the actor is frozen, and the freeze itself;
+    // logged ("SaveStaticPose:self", "ClearStaticPose:self",
+    // "SetActorFrozen:self:0|1") for the animation kit.
+    void SaveStaticPose();
+    void ClearStaticPose();
+    void SetActorFrozen(bool a_bFrozen);
 
 private:
     Entity m_Entity;

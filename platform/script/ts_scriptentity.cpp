@@ -40,19 +40,23 @@ namespace
     // What tests decided; made on first use and kept to the end.
     struct STestControls
     {
-        std::deque<int>                              m_arrNumbers;
-        std::map<eCEntity *, eCEntity *>             m_mapRooms;
-        std::map<SPair, bool>                        m_mapInView;
-        std::map<SPair, bool>                        m_mapBlocked;
-        std::set<std::pair<eCEntity *, std::string>> m_setAreaProperties;
-        std::map<eCEntity *, bCVector>               m_mapVelocities;
-        std::map<eCEntity *, std::vector<bCString>>  m_mapPropertyNames;
-        float                                        m_fPlayingTime = -1.0f;
-        float                                        m_fFrameTime   = -1.0f;
-        std::set<eCEntity *>                         m_setWaterContact;
-        std::map<eCEntity *, std::string>            m_mapStateGraphStates;
-        bool                                         m_bDialogCamera = false;
-        float                                        m_fWorldTime    = -1.0f;
+        std::deque<int>                                                 m_arrNumbers;
+        std::map<eCEntity *, eCEntity *>                                m_mapRooms;
+        std::map<SPair, bool>                                           m_mapInView;
+        std::map<SPair, bool>                                           m_mapBlocked;
+        std::set<std::pair<eCEntity *, std::string>>                    m_setAreaProperties;
+        std::map<eCEntity *, bCVector>                                  m_mapVelocities;
+        std::map<eCEntity *, std::vector<bCString>>                     m_mapPropertyNames;
+        float                                                           m_fPlayingTime = -1.0f;
+        float                                                           m_fFrameTime   = -1.0f;
+        std::set<eCEntity *>                                            m_setWaterContact;
+        std::map<eCEntity *, std::string>                               m_mapStateGraphStates;
+        bool                                                            m_bDialogCamera = false;
+        float                                                           m_fWorldTime    = -1.0f;
+        bool                                                            m_bCameraPose   = false;
+        bCMatrix                                                        m_matCameraPose;
+        std::map<eCEntity *, std::pair<bCVector, float>>                m_mapSpheres;
+        std::vector<std::pair<std::string, std::pair<bCVector, float>>> m_arrAreaSpheres;
     };
 
     STestControls & Controls()
@@ -716,6 +720,9 @@ bool Entity::IsFalling() const
 void Entity::ResetTestControls()
 {
     STestControls & Test = Controls();
+    Test.m_bCameraPose   = false;
+    Test.m_mapSpheres.clear();
+    Test.m_arrAreaSpheres.clear();
     Test.m_arrNumbers.clear();
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();
@@ -1059,8 +1066,19 @@ bool Entity::IsAdvancedTestModeEnabled()
     return pApplication && pApplication->IsInAdvancedTestMode();
 }
 
+void Entity::SetTestCameraPose(bCMatrix const & a_matPose)
+{
+    Controls().m_bCameraPose   = true;
+    Controls().m_matCameraPose = a_matPose;
+}
+
 bool Entity::GetCameraPose(bCMatrix & a_matPose)
 {
+    if (Controls().m_bCameraPose)
+    {
+        a_matPose = Controls().m_matCameraPose;
+        return true;
+    }
     gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
     return pCamera && pCamera->GetCameraMatrix(a_matPose);
 }
@@ -1082,4 +1100,50 @@ bool Entity::GetStateGraphRenderDebug()
 void Entity::SetStateGraphRenderDebug(bool a_bRender)
 {
     gCStateGraph_PS::SetRenderDebug(a_bRender);
+}
+
+void Entity::SetFrozen(bool a_bFrozen)
+{
+    if (GetInstance())
+        ScriptLog::Record("SetFrozen", *this, {a_bFrozen ? "1" : "0"});
+}
+
+void Entity::GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const
+{
+    eCEntity * pEntity = GetInstance();
+    auto const It      = Controls().m_mapSpheres.find(pEntity);
+    if (pEntity && It != Controls().m_mapSpheres.end())
+    {
+        a_vecCentre = It->second.first;
+        a_fRadius   = It->second.second;
+        return;
+    }
+    if (eCGeometryEntity const * pGeometry = Geometry(pEntity))
+    {
+        a_vecCentre = pGeometry->GetWorldNodeSphere().GetPosition();
+        a_fRadius   = pGeometry->GetWorldNodeSphere().GetRadius();
+        return;
+    }
+    a_vecCentre = GetPosition();
+    a_fRadius   = 0.0f;
+}
+
+void Entity::SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius)
+{
+    if (eCEntity * pEntity = a_Entity.GetInstance())
+        Controls().m_mapSpheres[pEntity] = std::make_pair(a_vecCentre, a_fRadius);
+}
+
+bool Entity::IsInAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecPoint) const
+{
+    for (auto const & Area : Controls().m_arrAreaSpheres)
+        if (Area.first == a_strProperty.GetText() &&
+            (a_vecPoint - Area.second.first).GetMagnitude() <= Area.second.second)
+            return true;
+    return false;
+}
+
+void Entity::SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius)
+{
+    Controls().m_arrAreaSpheres.emplace_back(a_strProperty.GetText(), std::make_pair(a_vecCentre, a_fRadius));
 }

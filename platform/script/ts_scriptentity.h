@@ -216,6 +216,9 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
+    // Whether the point lies in an area with that property (a sphere a
+    // test set with SetAreaWithProperty).
+    bool IsInAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecPoint) const;
     // What a test gave, else the character movement's velocity; zero for
     // an entity without either.
     bCVector GetVelocity() const;
@@ -287,8 +290,6 @@ public:
     // Renames the entity (nothing for none); logged as "SetName:self:name"
     // with the new name.
     void SetName(bCString const & a_strName);
-    // Ends the animation StartPlayAni started; logged ("StopPlayAni:self").
-    void StopPlayAni() const;
     // Puts the entity at the other's place; logged as "Teleport:self:
     // other".
     void Teleport(Entity const & a_Other);
@@ -335,6 +336,9 @@ public:
     static bool IsAdvancedTestModeEnabled();
     // The camera's pose; false (the pose untouched) without a camera.
     static bool GetCameraPose(bCMatrix & a_matPose);
+    // Test control: the pose GetCameraPose answers until the controls are
+    // reset.
+    static void SetTestCameraPose(bCMatrix const & a_matPose);
     // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
     void MoveTo(bCMatrix const & a_matPose);
     // The entity becomes the camera's target, its space turned by the
@@ -389,6 +393,28 @@ public:
     // Marks the entity visibly burned or not; logged ("SetBurned:self:0|1")
     // for the effect kit the game does not drive from here yet.
     void SetBurned(bool a_bBurned);
+    // Freezes the entity in place or frees it; logged ("SetFrozen:self:0|1").
+    void SetFrozen(bool a_bFrozen);
+    // The entity's bounding sphere in world space: a test sphere when one
+    // is set, else its node's sphere (the position and 0 without geometry).
+    void        GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const;
+    static void SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius);
+    static void SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius);
+    // The entity takes over the player's control, and hands it back to the
+    // player's own entity (logged "StartTakeOver:self", "EndTakeOver:self").
+    void StartTakeOver();
+    void EndTakeOver();
+    // The player's own entity while he steers another, else the player.
+    static Entity GetOriginalPlayer();
+    // The name of the camera in use; empty without a camera.
+    static bCString GetCurrentCameraName();
+    // The effect a water entity shows for a kind ("enter", "leave") and a
+    // size ("medium", "big"): "eff_water_<kind>_<size>" of the water's
+    // effect material when it has one, else of plain water; empty for None.
+    bCString GetWaterEffect(bCString const & a_strKind, bCString const & a_strSize) const;
+    // Ends the animation StartPlayAni started (logged "StopPlayAni:self";
+    // nothing for none).
+    void StopPlayAni() const;
 
     // The handles that share this handle's record (0 for none); for tests.
     unsigned int GetShareCount() const;

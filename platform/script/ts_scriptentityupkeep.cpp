@@ -159,13 +159,14 @@ void Entity::SetName(bCString const & a_strName)
     ScriptLog::Record("SetName", *this, {a_strName.GetText()});
 }
 
-void Entity::StopPlayAni() const
-{
-    ScriptLog::Record("StopPlayAni", *this);
-}
-
 int Entity::GetCurrentAniDirection() const
 {
     auto const It = UpkeepAniDirections().find(GetInstance());
     return It == UpkeepAniDirections().end() || !GetInstance() ? 1 : It->second;
+}
+
+bCString Entity::GetCurrentCameraName()
+{
+    gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera ? bCString(pCamera->GetCurrentCameraName()) : bCString();
 }

@@ -11,6 +11,8 @@ namespace
         bool     m_bRefresh = false;
         Entity   m_Refresh;
         bCString m_strMode;
+        bool     m_bTargetPoint = false;
+        bCVector m_vecTargetPoint;
     };
 
     SScriptFocus & FocusState()
@@ -72,4 +74,24 @@ void Focus::SetFocusMode(bCString const & a_strMode)
 bCString Focus::GetFocusMode()
 {
     return FocusState().m_strMode;
+}
+
+bool Focus::GetTargetPoint(bCVector & a_vecPoint)
+{
+    if (FocusState().m_bTargetPoint)
+    {
+        a_vecPoint = FocusState().m_vecTargetPoint;
+        return true;
+    }
+    Entity const Focused = GetFocusEntity();
+    if (!Focused.GetInstance())
+        return false;
+    a_vecPoint = Focused.GetPosition();
+    return true;
+}
+
+void Focus::SetTestTargetPoint(bCVector const & a_vecPoint)
+{
+    FocusState().m_bTargetPoint   = true;
+    FocusState().m_vecTargetPoint = a_vecPoint;
 }

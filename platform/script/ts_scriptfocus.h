@@ -26,9 +26,13 @@ public:
     static void     SetFocusEntity(Entity const & a_Entity);
     static void     SetFocusMode(bCString const & a_strMode);
     static bCString GetFocusMode();
+    // The point the player aims at: the focus entity's position, or the
+    // test point; false when there is neither.
+    static bool GetTargetPoint(bCVector & a_vecPoint);
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRefreshResult(Entity const & a_Entity);
+    static void SetTestTargetPoint(bCVector const & a_vecPoint);
     // Forgets the chosen entity, the refresh result and the mode.
     static void Forget();
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/core/ts_configadmin.h"

@@ -173,7 +173,10 @@ namespace scriptworld
     X(StartTransformBeast)                                                                                             \
     X(StartSprinting)                                                                                                  \
     X(StartProtection)                                                                                                 \
-    X(StartBerserker)
+    X(StartBerserker)                                                                                                  \
+    X(CanCast)                                                                                                         \
+    X(IsInAntiMagicZone)                                                                                               \
+    X(IsPlayerTransformed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -4,16 +4,29 @@
 // The script library's own state, one object for the whole library: the
 // camera the player's states choose (the first-person view the console
 // switches on, the free camera the debug key toggles) and the wish to
-// parry that the melee state keeps between frames. Made when the library
+// parry that the melee state keeps between frames, and the crossbow's
+// sniper mode. Made when the library
 // starts and gone when it is unloaded; tests put it back as at start.
 //
 // Main thread only.
+
+#include "platform/script/ts_scriptentity.h"
 
 struct ScriptModuleState
 {
     bool m_bFirstPersonCamera = false;
     bool m_bFreeCamera        = false;
     bool m_bParadePending     = false;
+    // The crossbow's sniper mode: cleared when the crossbow is taken up,
+    // toggled by each press of the secondary key.
+    bool m_bCrossBowSniper = false;
+    // The water sequences: the frame they started in, the landing point
+    // the return to land chose (the camera looks at it last) and the
+    // player the tideworm swallows; handles, so a removed entity reads as
+    // None.
+    unsigned int m_uWaterFrame = 0;
+    Entity       m_LandingPoint;
+    Entity       m_TidewormPlayer;
 
     static ScriptModuleState & Get();
     // Every member as at start.

@@ -220,7 +220,7 @@ namespace
             Panelkit::Open(g_iItemPageGame);
             Panelkit::RestoreUserPageMode();
             s_Heal(Player, None, Potion.iAmount);
-            PSCastInfo::Consume(Player, Args.Param);
+            PSCastInfo::ConsumeStack(Player, Args.Param);
             bCString const strAni = Player.GetOverlayAni(*Potion.pAction, 0, g_strPhase_Begin, 0);
             if (!g_AIPlay(a_pUnit, Player, None, strAni, false, 1.0f, true))
                 return TSFalse;

@@ -190,7 +190,7 @@ namespace
             }
             if (Spell.enuOrder == ESpellOrder_StartThenConsume)
                 SpellStart(Spell, Player);
-            PSCastInfo::Consume(Player, Args.Param);
+            PSCastInfo::ConsumeStack(Player, Args.Param);
             if (Spell.enuOrder == ESpellOrder_ConsumeThenStart)
                 SpellStart(Spell, Player);
             if (!Spell.pAction)
@@ -247,7 +247,7 @@ namespace
         {
             Entity::ResetWorldTorchTimer(-1);
             Template const CastItem = PSCastInfo(PSInventory(Player).GetTemplateItem(Args.Param)).GetCastItem();
-            PSCastInfo::Consume(Player, Args.Param);
+            PSCastInfo::ConsumeStack(Player, Args.Param);
             bCMatrix matPose;
             matPose.SetToTranslation(Player.GetPosition());
             Entity Light = Entity::Spawn(CastItem, matPose);

@@ -1,0 +1,112 @@
+// The beast and sea-creature forms: the beast without claws ends at once,
+// its loop starts the attacks the requests ask for; the sea creature
+// turns back only where the player could stand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psroutine.h"
+#include "script_saga/ts_reactiontesting.h"
+
+namespace
+{
+    class CreatureStates : public CReactionWorld
+    {
+    protected:
+        CreatureStates() : CReactionWorld({"IsInPlayerParty", "OnPlayerGameKeyPressed", "CanStrafe"}) {}
+        void SetUp() override
+        {
+            CReactionWorld::SetUp();
+            gSPlayerActionBuffer::Reset();
+            auto * pClock =
+                static_cast<gCClock_PS *>(m_pWorld->World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+            ASSERT_NE(pClock, nullptr);
+            pClock->SetFactor(1.0f);
+            pClock->SetHour(1);
+        }
+        void TearDown() override
+        {
+            gSPlayerActionBuffer::Reset();
+            CReactionWorld::TearDown();
+        }
+        static void Run(Entity const & a_Self, char const * a_pcTask, char const * a_pcState, gEAIMode a_enuMode)
+        {
+            StartAIState(a_Self, None, a_enuMode, bCString(a_pcTask));
+            if (a_pcState)
+                Routine(a_Self)->AISetState(bCString(a_pcState));
+            gCScriptProcessingUnit & Unit = Routine(a_Self)->GetSPU();
+            Unit.SetSelfEntity(a_Self.GetInstance());
+            Unit.ProcessScript();
+        }
+    };
+} // namespace
+
+// The routines start the forms' states in their AI modes.
+TEST_F(CreatureStates, Routines)
+{
+    Entity const Beast = Fighter("BeastPlayer");
+    EXPECT_EQ(Call("Rtn_Beast", Beast), 1);
+    EXPECT_EQ(Routine(Beast)->GetCurrentTask(), bCString("PS_Beast"));
+    EXPECT_EQ(PSRoutine::GetAIModeOf(Beast), gEAIMode_Attack);
+    Entity const Nautilus = Fighter("NautilusPlayer");
+    EXPECT_EQ(Call("Rtn_Nautilus", Nautilus), 1);
+    EXPECT_EQ(Routine(Nautilus)->GetCurrentTask(), bCString("PS_Nautilus"));
+    EXPECT_EQ(PSRoutine::GetAIModeOf(Nautilus), gEAIMode_Routine);
+}
+
+// A beast whose fists make no melee pair ends its form at once.
+TEST_F(CreatureStates, BeastWithoutClaws)
+{
+    Entity const Beast = Fighter("BeastPlayer");
+    Run(Beast, "PS_Beast", nullptr, gEAIMode_Attack);
+    EXPECT_EQ(Routine(Beast)->GetCurrentState(), bCString("PS_Beast_End"));
+}
+
+// The beast loop's requests: the four attacks, the side steps; the rest
+// is dropped.
+TEST_F(CreatureStates, BeastLoop)
+{
+    struct SCase
+    {
+        TSI32        m_iRequest;
+        char const * m_pcState;
+    };
+    SCase const arrCases[] = {
+        {1, "PS_Beast_Attack"},      {3, "PS_Beast_AttackRight"}, {4, "PS_Beast_AttackLeft"},
+        {5, "PS_Beast_StormAttack"}, {9, "PS_StrafeLeft"},        {12, "PS_Beast_Loop"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        // The form is what the player steers.
+        Entity const Beast = Fighter("BeastPlayer");
+        gCSession::GetInstance()->SetPlayer(eCEntityProxy(Beast.GetInstance()));
+        gSPlayerActionBuffer::SetAction(Beast, Case.m_iRequest);
+        Run(Beast, "PS_Beast", "PS_Beast_Loop", gEAIMode_Attack);
+        EXPECT_EQ(Routine(Beast)->GetCurrentState(), bCString(Case.m_pcState)) << Case.m_iRequest;
+        EXPECT_EQ(gSPlayerActionBuffer::GetAction(Beast), 0);
+    }
+}
+
+// Over deep water (where the player cannot stand) the sea creature's
+// cancel is dropped and the form goes on.
+TEST_F(CreatureStates, NautilusStaysOverDeepWater)
+{
+    Entity const Player   = Hero();
+    Entity       Nautilus = Fighter("NautilusPlayer");
+    Nautilus.StartTakeOver();
+    ASSERT_EQ(Entity::GetOriginalPlayer(), Player);
+    ASSERT_EQ(Call("StartBerserker", Nautilus, None, 60), 1) << "a spell effect standing in for the form";
+    for (TSI32 const iRequest : {23, 24})
+    {
+        gSPlayerActionBuffer::SetAction(Nautilus, iRequest);
+        Run(Nautilus, "PS_Nautilus", "PS_Nautilus_Loop", gEAIMode_Routine);
+        EXPECT_EQ(gSPlayerActionBuffer::GetAction(Nautilus), 0);
+        EXPECT_TRUE(PSNpc(Nautilus).HasStatusEffect(8)) << iRequest;
+    }
+    EXPECT_EQ(Entity::GetPlayer(), Nautilus);
+}

@@ -1,0 +1,268 @@
+// The status effects: damage over time by the world clock, the durations,
+// the one-per-kind rule, freezing and thawing, the spell effects' skill
+// changes and their end in an "Antimagic" area, and the transformation
+// that needs a creature to steer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/interaction/ts_clock_ps.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptactiontimer.h"
+#include "platform/script/ts_scriptlog.h"
+#include "script_saga/ts_reactiontesting.h"
+
+namespace
+{
+    class StatusEffects : public CReactionWorld
+    {
+    protected:
+        StatusEffects()
+            : CReactionWorld(
+                  {"DoDamage", "Interrupt", "RagDollKill", "AssessOtherDamage", "IsInPlayerParty", "GetAttitude"})
+        {
+        }
+        void SetUp() override
+        {
+            CReactionWorld::SetUp();
+            SetClock(1000);
+        }
+        void TearDown() override
+        {
+            ScriptActionTimer::SetTestMode(false);
+            CReactionWorld::TearDown();
+        }
+        // At factor 1 the clock's time stamp is the second of the day.
+        void SetClock(TSU32 a_u32Seconds)
+        {
+            auto * pClock =
+                static_cast<gCClock_PS *>(m_pWorld->World().GetWorldEntity()->GetPropertySet(eEPropertySetType_Clock));
+            ASSERT_NE(pClock, nullptr);
+            pClock->SetFactor(1.0f);
+            pClock->SetHour(a_u32Seconds / 3600u);
+            pClock->SetMinute((a_u32Seconds % 3600u) / 60u);
+            pClock->SetSecond(a_u32Seconds % 60u);
+            ASSERT_EQ(gCNPC_PS::GetWorldClockSeconds(), a_u32Seconds);
+        }
+        static void SetSkill(Entity const & a_Entity, gESkill a_enuSkill, int a_iValue)
+        {
+            PSSkills(a_Entity).Modify(a_enuSkill, a_iValue, gESkillModifier_SetToValue);
+        }
+        Entity Victim(char const * a_pcName)
+        {
+            Entity Result = Fighter(a_pcName);
+            SetSkill(Result, gESkill_Stat_HP, 1000);
+            SetSkill(Result, gESkill_Atrib_HP, 100);
+            return Result;
+        }
+        static std::vector<std::string> LogOf(std::string const & a_strOperation)
+        {
+            std::vector<std::string> arrLines;
+            for (std::string const & strLine : ScriptLog::Take())
+                if (strLine.compare(0, a_strOperation.size() + 1, a_strOperation + ":") == 0)
+                    arrLines.push_back(strLine);
+            return arrLines;
+        }
+    };
+} // namespace
+
+// Burning deals max(50 - fire protection, 10) per second passed, poison
+// 50; each processing deals only the seconds since the last one.
+TEST_F(StatusEffects, DamageOverTime)
+{
+    struct SCase
+    {
+        char const * m_pcStart;
+        int          m_iFireProtection;
+        TSU32        m_u32Seconds;
+        char const * m_pcDamage;
+    };
+    SCase const arrCases[] = {
+        {"StartBurning", 45, 1, "DoDamage:Source:Victim:10"},  {"StartBurning", 0, 1, "DoDamage:Source:Victim:50"},
+        {"StartBurning", 0, 2, "DoDamage:Source:Victim:100"},  {"StartBurning", 60, 1, "DoDamage:Source:Victim:10"},
+        {"StartPoisoned", 45, 1, "DoDamage:Source:Victim:50"}, {"StartPoisoned", 0, 3, "DoDamage:Source:Victim:150"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(std::string(Case.m_pcStart) + " " + std::to_string(Case.m_iFireProtection));
+        SetClock(1000);
+        Entity const Source = Fighter("Source");
+        Entity const Target = Victim("Victim");
+        SetSkill(Target, gESkill_Prot_Fire, Case.m_iFireProtection);
+        ASSERT_EQ(Call(Case.m_pcStart, Target, Source, 20), 1);
+        Npc(Target)->OnProcess();
+        EXPECT_TRUE(CallsOf("DoDamage").empty()) << "no time has passed";
+        SetClock(1000 + Case.m_u32Seconds);
+        Calls();
+        Npc(Target)->OnProcess();
+        EXPECT_EQ(CallsOf("DoDamage"), std::vector<std::string>{Case.m_pcDamage});
+        Calls();
+        Npc(Target)->OnProcess();
+        EXPECT_TRUE(CallsOf("DoDamage").empty()) << "the same second again";
+    }
+}
+
+// Poison's default duration: 30 for the player, else 60 - level with a
+// floor of 10; a positive argument wins.
+TEST_F(StatusEffects, PoisonDuration)
+{
+    Entity const Player = Hero();
+    EXPECT_EQ(Call("GetPoisonedDuration", Player), 30);
+    struct SCase
+    {
+        int m_iLevel;
+        int m_iDuration;
+    };
+    for (SCase const Case : {SCase{55, 10}, SCase{20, 40}, SCase{50, 10}, SCase{70, 10}, SCase{0, 60}})
+    {
+        Entity const Target = Victim("Victim");
+        SetSkill(Target, gESkill_Stat_LV, Case.m_iLevel);
+        EXPECT_EQ(Call("GetPoisonedDuration", Target), Case.m_iDuration) << "level " << Case.m_iLevel;
+        ASSERT_EQ(Call("StartPoisoned", Target, None, 0), 1);
+        EXPECT_EQ(PSNpc(Target).GetStatusEffectDuration(4), Case.m_iDuration);
+    }
+    Entity const Target = Victim("Victim");
+    ASSERT_EQ(Call("StartPoisoned", Target, None, 7), 1);
+    EXPECT_EQ(PSNpc(Target).GetStatusEffectDuration(4), 7);
+    EXPECT_EQ(Call("StartPoisoned", Target, None, 7), 0) << "one effect per kind";
+}
+
+// Entities without a character component cannot burn, freeze or be
+// poisoned; a second effect of a kind is refused, the spell effects share
+// theirs.
+TEST_F(StatusEffects, RefusedStarts)
+{
+    Entity const Crate(Make("Crate"));
+    for (char const * pcStart : {"StartBurning", "StartFrozen", "StartPoisoned", "StartBerserker"})
+        EXPECT_EQ(Call(pcStart, Crate, None, 10), 0) << pcStart;
+    Entity const Caster = Victim("Caster");
+    ASSERT_EQ(Call("StartProtection", Caster, None, 60), 1);
+    for (char const * pcStart : {"StartBerserker", "StartSprinting", "StartLevitating", "StartProtection"})
+        EXPECT_EQ(Call(pcStart, Caster, None, 60), 0) << pcStart;
+    EXPECT_EQ(PSNpc(Caster).GetStatusEffectName(8), bCString("Protection"));
+}
+
+// Fire and frost undo each other; negative ice protection cannot be
+// frozen; the freeze's default duration follows the test mode.
+TEST_F(StatusEffects, FreezingAndThawing)
+{
+    Entity const Target = Victim("Victim");
+    ASSERT_EQ(Call("StartBurning", Target, None, 20), 1);
+    ASSERT_EQ(Call("StartFrozen", Target, None, 0), 1);
+    EXPECT_FALSE(PSNpc(Target).HasStatusEffect(1)) << "freezing put out the fire";
+    EXPECT_EQ(PSNpc(Target).GetStatusEffectDuration(2), 30);
+    EXPECT_EQ(bCString(PSRoutine(Target).PropertyCurrentState), bCString("ZS_Frozen"));
+    EXPECT_EQ(CallsOf("Interrupt"), std::vector<std::string>{"Interrupt:Victim:None:0"});
+    ASSERT_EQ(Call("StartBurning", Target, None, 20), 1);
+    EXPECT_FALSE(PSNpc(Target).IsFrozen()) << "fire thawed the frozen one";
+
+    ScriptActionTimer::SetTestMode(true);
+    Entity const Other = Victim("Other");
+    ASSERT_EQ(Call("StartFrozen", Other, None, -5), 1);
+    EXPECT_EQ(PSNpc(Other).GetStatusEffectDuration(2), 15);
+
+    Entity const Immune = Victim("Immune");
+    SetSkill(Immune, gESkill_Prot_Ice, -1);
+    EXPECT_EQ(Call("StartFrozen", Immune, None, 10), 0);
+    EXPECT_FALSE(PSNpc(Immune).HasStatusEffect(2));
+}
+
+// The end of the freeze: alive, back to the routine; at 0 hit points, a
+// rag-doll death by the attacker's hand.
+TEST_F(StatusEffects, FreezeEnd)
+{
+    struct SCase
+    {
+        int          m_iHitPoints;
+        char const * m_pcState;
+        bool         m_bRagDoll;
+    };
+    for (SCase const Case : {SCase{40, "", false}, SCase{0, "ZS_RagDollDead", true}})
+    {
+        SCOPED_TRACE(Case.m_iHitPoints);
+        Entity const Attacker                       = Fighter("Attacker");
+        Entity const Target                         = Victim("Victim");
+        PSNpc(Target).PropertyCurrentAttackerEntity = eCEntityProxy(Attacker.GetInstance());
+        ASSERT_EQ(Call("StartFrozen", Target, Attacker, 10), 1);
+        SetSkill(Target, gESkill_Atrib_HP, Case.m_iHitPoints);
+        Calls();
+        ScriptLog::Take();
+        ASSERT_EQ(Call("StopFrozen", Target), 1);
+        std::vector<std::string> const arrFrozen = LogOf("SetFrozen");
+        EXPECT_EQ(arrFrozen, std::vector<std::string>{"SetFrozen:Victim:0"});
+        EXPECT_EQ(CallsOf("RagDollKill").size(), Case.m_bRagDoll ? 1u : 0u);
+        if (Case.m_bRagDoll)
+        {
+            EXPECT_EQ(CallsOf("RagDollKill"), std::vector<std::string>{"RagDollKill:Attacker:Victim:0"});
+            EXPECT_EQ(bCString(PSRoutine(Target).PropertyCurrentState), bCString(Case.m_pcState));
+        }
+        else
+        {
+            EXPECT_NE(bCString(PSRoutine(Target).PropertyCurrentState), bCString("ZS_Frozen"));
+            EXPECT_EQ(PSRoutine(Target).PropertyAIMode, gEAIMode_Routine);
+        }
+        EXPECT_EQ(Call("StopFrozen", Target), 0) << "nothing left to end";
+    }
+}
+
+// Protection raises the six protections by 20 while it runs; the spell
+// effects but levitation end when processed in an "Antimagic" area.
+TEST_F(StatusEffects, SpellEffects)
+{
+    Entity const Caster = Victim("Caster");
+    SetSkill(Caster, gESkill_Prot_Fire, 5);
+    ASSERT_EQ(Call("StartProtection", Caster, None, 60), 1);
+    for (int iSkill = gESkill_Prot_Edge; iSkill <= gESkill_Prot_Magic; ++iSkill)
+        EXPECT_EQ(PSSkills(Caster).GetTotal(static_cast<gESkill>(iSkill)), iSkill == gESkill_Prot_Fire ? 25 : 20);
+    EXPECT_EQ(Call("StopProtection", Caster), 1);
+    EXPECT_EQ(PSSkills(Caster).GetTotal(gESkill_Prot_Fire), 5);
+    EXPECT_EQ(PSSkills(Caster).GetTotal(gESkill_Prot_Edge), 0);
+    EXPECT_EQ(Call("StopProtection", Caster), 1) << "answers 1 with nothing to end";
+
+    for (char const * pcStart : {"StartBerserker", "StartProtection", "StartSprinting", "StartLevitating"})
+    {
+        SCOPED_TRACE(pcStart);
+        Entity const Mage = Victim("Mage");
+        ASSERT_EQ(Call(pcStart, Mage, None, 60), 1);
+        Npc(Mage)->OnProcess();
+        EXPECT_TRUE(PSNpc(Mage).HasStatusEffect(8));
+        Entity::SetInAreaWithProperty(Mage, bCString("Antimagic"), true);
+        Npc(Mage)->OnProcess();
+        EXPECT_EQ(PSNpc(Mage).HasStatusEffect(8), std::string(pcStart) == "StartLevitating");
+    }
+}
+
+// A transformation needs a creature that can carry the effect: without
+// its template (or with one that is no character) the player stays as he
+// is; with it the creature steers and the player waits far below.
+TEST_F(StatusEffects, Transformation)
+{
+    Entity Player = Hero(bCVector(10.0f, 0.0f, 20.0f));
+    EXPECT_EQ(Call("StartTransformNautilus", Player, None, 60), 0) << "no template";
+    MakeTemplate("AshBeast");
+    EXPECT_EQ(Call("StartTransformBeast", Player, None, 60), 0) << "a creature without a character component";
+    EXPECT_EQ(Entity::GetPlayer(), Player);
+    EXPECT_TRUE(LogOf("MoveTo").empty());
+    EXPECT_EQ(Player.GetPosition().GetY(), 0.0f);
+
+    Entity const Stranger = Victim("Stranger");
+    EXPECT_EQ(Call("StartTransformBeast", Stranger, None, 60), 0) << "only the player transforms";
+
+    eCTemplateEntity * pNautilus = MakeTemplate("Nautilus");
+    auto *             pNpc      = new gCNPC_PS;
+    pNautilus->AddPropertySet(pNpc);
+    pNpc->ReleaseReference();
+    ASSERT_EQ(Call("StartTransformNautilus", Player, None, 60), 1);
+    Entity const Creature = Entity::GetEntity(bCString("NautilusPlayer"));
+    ASSERT_NE(Creature.GetInstance(), nullptr);
+    EXPECT_EQ(Entity::GetPlayer(), Creature);
+    EXPECT_EQ(Entity::GetOriginalPlayer(), Player);
+    EXPECT_EQ(PSNpc(Creature).GetStatusEffectName(8), bCString("Nautilus"));
+    EXPECT_EQ(Player.GetPosition().GetY(), -100000.0f);
+    EXPECT_EQ(PSRoutine(Player).GetRoutine(), bCString("Rtn_PlayerTransformed"));
+    EXPECT_EQ(Call("StartTransformNautilus", Creature, None, 60), 0) << "the creature is no player of its own";
+}
