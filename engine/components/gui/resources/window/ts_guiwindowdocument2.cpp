@@ -15,6 +15,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/components/gui/resources/window/ts_guitypeconverters2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "winframe/ts_virtualfilesystem.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -41,6 +42,13 @@ namespace
     private:
         bCString m_strBefore;
     };
+
+    // Set when a read went too deep, so that every level above fails too.
+    TSBool & GuiDocumentTooDeep()
+    {
+        static TSBool s_bTooDeep = TSFalse;
+        return s_bTooDeep;
+    }
 
     void ReportGuiDocumentFault(char const * a_pcWhat)
     {
@@ -173,7 +181,13 @@ eCGuiWindow2 * eCGuiWindow2::LoadWindowA(char const * a_pcName)
     if (!a_pcName || !*a_pcName)
         return nullptr;
     bCString const strName(a_pcName);
-    eCGuiWindow2 * pWindow = LoadRaw(strName + GetClassRawExt());
+    // Found by its file name where the file-name cache knows it, otherwise
+    // in the window folder.
+    bCString const strFile = strName + GetClassRawExt();
+    bCString       strPath;
+    if (!CFXVirtualFileSystem::GetInstance().LookupCachedVirtualPath(strFile, strPath))
+        strPath = GetClassRawPath() + strFile;
+    eCGuiWindow2 * pWindow = LoadRaw(strPath);
     if (!pWindow)
         return nullptr;
     pWindow->m_strName = strName;
@@ -238,9 +252,12 @@ TSBool eCGuiWindow2::DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_p
     m_iReadDepth = a_iDepth;
     if (!a_pNode || a_pNode->GetTag() != "Window")
         return TSFalse;
+    if (a_iDepth == 0)
+        GuiDocumentTooDeep() = TSFalse;
     if (a_iDepth >= ms_iMaxDocumentDepth)
     {
         ReportGuiDocumentFault("nests its windows too deep");
+        GuiDocumentTooDeep() = TSTrue;
         return TSFalse;
     }
     if (!Create(bCString(), bCPoint(0, 0), a_pParent ? a_pParent->GetHandle() : nullptr))
@@ -269,7 +286,7 @@ TSBool eCGuiWindow2::DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_p
             // The child's window goes with it; the parent's reference too.
             pChild->DeleteWindow();
             pChild->ReleaseReference();
-            if (a_iDepth + 1 >= ms_iMaxDocumentDepth)
+            if (GuiDocumentTooDeep())
                 return TSFalse;
             continue;
         }
