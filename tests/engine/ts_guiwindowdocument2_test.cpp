@@ -169,6 +169,7 @@ TEST_F(GuiWindowDocument, AnXmlTreeReadsBackIntoTheSameClassesAndWritesTheSameDo
     EXPECT_EQ(pRead->GetName(), bCString("Main"));
     EXPECT_TRUE(pRead->GetAutoFocus());
     EXPECT_EQ(pRead->GetPosition(), bCPoint(10, 20));
+    EXPECT_EQ(bCString(pRead->GetText()), bCString("Main"));
 
     bCXMLParserNode Second;
     ASSERT_TRUE(pRead->Serialize(&Second));

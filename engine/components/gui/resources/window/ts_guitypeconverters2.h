@@ -7,6 +7,8 @@
 // type name and offers the matching resources; streams store the name as a
 // plain string.
 //
+// A window text is written as its 8-bit form.
+//
 // A text colour reads and writes "red; green; blue; alpha", each 0 to 255.
 
 #include "bedrock/kernel/ts_string.h"
@@ -43,6 +45,14 @@ class eCGuiSoundTypeConverter : public eCGuiNameTypeConverterBase
 {
 public:
     static char const * GetConverterTypeName() { return "eCGuiSoundTypeConverter"; }
+};
+
+// A window text: the 8-bit form of the wide text.
+class ENGINE_EXPORT eCGuiWindowTextConverter
+{
+public:
+    static void   ValueToText(bCUnicodeString const & a_Value, bCString & a_strText);
+    static TSBool TextToValue(bCString const & a_strText, bCUnicodeString & a_Value);
 };
 
 template <> class ENGINE_EXPORT bTPropertyTypeConverter<bCByteAlphaColor>

@@ -44,7 +44,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
     TS_PROPERTY_MEMBER(W, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(W, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC(W, GetDispatchID, SetDispatchID, "DispatchID", "Resource", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_FUNC(W, GetText, SetText, "Text", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC_CONV(W, GetText, SetText, eCGuiWindowTextConverter, "Text", "Appearance", "",
+                          bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC(W, GetID, SetID, "ID", "Input", "", bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC(W, GetPositionProperty, SetPosition, "Position", "Appearance", "", bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC(W, GetSizeProperty, SetSizeProperty, "Size", "Appearance", "", bEPropertyType_Default, 0);

@@ -147,6 +147,17 @@ TSBool bTPropertyTypeConverter<bCByteAlphaColor>::TextToValue(bCString const & a
     return TSTrue;
 }
 
+void eCGuiWindowTextConverter::ValueToText(bCUnicodeString const & a_Value, bCString & a_strText)
+{
+    a_strText = bCString(a_Value);
+}
+
+TSBool eCGuiWindowTextConverter::TextToValue(bCString const & a_strText, bCUnicodeString & a_Value)
+{
+    a_Value = bCUnicodeString(a_strText);
+    return TSTrue;
+}
+
 // --- loading and saving ------------------------------------------------------------------------
 
 eCGuiWindow2 * eCGuiWindow2::LoadRaw(bCString const & a_strPath)
