@@ -7,6 +7,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "engine/components/gui/resources/font/ts_guisystemfont2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guitypeconverters2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
@@ -271,6 +273,45 @@ TEST_F(GuiWindowDocument, TheBinaryFormIsThePropertiesThenTheChildrenByClassName
     pAlone->ReleaseReference();
 }
 
+TEST_F(GuiWindowDocument, TheLibraryRecordLoadsWindowsAndRefusesOtherDocuments)
+{
+    eCGuiFrame2 * pFrame = new eCGuiFrame2;
+    ASSERT_TRUE(pFrame->Create(bCString("f"), bCPoint(3, 4), nullptr));
+    eCGuiStatic2 * pStatic = new eCGuiStatic2;
+    ASSERT_TRUE(pStatic->Create(bCString("s"), bCPoint(1, 2), pFrame->GetHandle()));
+    pStatic->ReleaseReference();
+    eCGuiSystemFont2 * pFont = new eCGuiSystemFont2;
+    struct SCase
+    {
+        char const *   m_pcName;
+        bCObjectBase * m_pObject;
+        char const *   m_pcClass; // null: refused
+    };
+    SCase const aCases[] = {
+        {"a frame", pFrame, "eCGuiFrame2"},
+        {"a font document", pFont, nullptr},
+    };
+    for (SCase const & Case : aCases)
+    {
+        bCMemoryStream Stream;
+        bCAccessorPropertyObject(Case.m_pObject).Write(Stream);
+        Stream.SetPosition(0, bEStreamSeekMode_Begin);
+        eCGuiWindow2 * pRead = eCGuiWindow2::LoadBinary(Stream);
+        if (!Case.m_pcClass)
+        {
+            EXPECT_EQ(pRead, nullptr) << Case.m_pcName;
+            continue;
+        }
+        ASSERT_NE(pRead, nullptr) << Case.m_pcName;
+        EXPECT_EQ(pRead->GetClassName(), bCString(Case.m_pcClass));
+        EXPECT_EQ(pRead->GetPosition(), bCPoint(3, 4));
+        EXPECT_EQ(ChildClasses(*pRead), (std::vector<std::string>{"eCGuiStatic2"}));
+        pRead->ReleaseReference();
+    }
+    pFont->Release();
+    pFrame->ReleaseReference();
+}
+
 TEST_F(GuiWindowDocument, DamagedBinaryDocumentsFailWithAReport)
 {
     eCGuiPanel2 * pAlone = new eCGuiPanel2;
@@ -446,4 +487,32 @@ TEST_F(GuiWindowDocument, TextColoursReadFourBytes)
     bCString strText;
     bTPropertyTypeConverter<bCByteAlphaColor>::ValueToText(bCByteAlphaColor(127, 127, 127, 255), strText);
     EXPECT_EQ(strText, bCString("127; 127; 127; 255"));
+}
+
+TEST_F(GuiWindowDocument, DocumentCoordinatesStayWithinMessageWords)
+{
+    struct SCase
+    {
+        char const * m_pcPosition;
+        char const * m_pcSize;
+        bCPoint      m_Position;
+        bCPoint      m_Size;
+    };
+    SCase const aCases[] = {
+        {"10; 20", "30; 40", bCPoint(10, 20), bCPoint(30, 40)},
+        {"-2147483648; 99999", "2147483647; -5", bCPoint(-32768, 32767), bCPoint(32767, 0)},
+    };
+    for (SCase const & Case : aCases)
+    {
+        bCXMLParserNode Root;
+        Root.SetTag(bCString("Window"));
+        Root.SetAttribute(bCString("ClassName"), bCString("eCGuiPanel2"));
+        Root.SetAttribute(bCString("Position"), bCString(Case.m_pcPosition));
+        Root.SetAttribute(bCString("Size"), bCString(Case.m_pcSize));
+        eCGuiPanel2 * pPanel = new eCGuiPanel2;
+        EXPECT_TRUE(pPanel->Deserialize(&Root)) << Case.m_pcSize;
+        EXPECT_EQ(pPanel->GetPosition(), Case.m_Position) << Case.m_pcPosition;
+        EXPECT_EQ(pPanel->GetSize(), Case.m_Size) << Case.m_pcSize;
+        pPanel->ReleaseReference();
+    }
 }

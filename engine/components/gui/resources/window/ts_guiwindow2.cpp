@@ -138,6 +138,18 @@ namespace
                                  a_Color.GetAlpha() / 255.0f);
     }
 
+    // Window coordinates travel in 16-bit message words: a document's
+    // positions, sizes and metrics are kept within them.
+    TSI32 WindowCoordinate(TSI32 a_iValue, TSI32 a_iLowest)
+    {
+        return a_iValue < a_iLowest ? a_iLowest : (a_iValue > 32767 ? 32767 : a_iValue);
+    }
+
+    bCPoint WindowPoint(bCPoint const & a_Point, TSI32 a_iLowest)
+    {
+        return bCPoint(WindowCoordinate(a_Point.GetX(), a_iLowest), WindowCoordinate(a_Point.GetY(), a_iLowest));
+    }
+
     constexpr TSU32 s_u32WindowImageStyleNone = 27;
     constexpr TSU32 s_u32WindowSingleLine     = 0x20;
     // No size, no move, no z-order change, frame changed, no changing
@@ -384,7 +396,12 @@ bCPoint eCGuiWindow2::GetPosition() const
 void eCGuiWindow2::SetPosition(bCPoint const & a_Position)
 {
     if (IsWindow())
-        m_pWnd->SetPosition(a_Position);
+        m_pWnd->SetPosition(WindowPoint(a_Position, -32768));
+}
+
+void eCGuiWindow2::SetSizeProperty(bCPoint const & a_Size)
+{
+    SetSize(WindowPoint(a_Size, 0));
 }
 
 void eCGuiWindow2::SetSize(bCPoint const & a_Size)
@@ -584,8 +601,9 @@ bCPoint eCGuiWindow2::GetMetric(TSI32 a_iElement) const
 
 void eCGuiWindow2::SetMetric(TSI32 a_iElement, bCPoint const & a_Size)
 {
+    bCPoint const Size = WindowPoint(a_Size, -32768);
     if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
-        pElement->SetSize(a_Size.GetX(), a_Size.GetY());
+        pElement->SetSize(Size.GetX(), Size.GetY());
 }
 
 bCByteAlphaColor eCGuiWindow2::GetFontColor(TSI32 a_iState) const

@@ -284,6 +284,8 @@ public:
     eCTipLocString const & GetToolTipText() const { return m_ToolTipText; }
     void                   SetToolTipText(eCTipLocString const & a_Text);
 
+    // Position, size and metrics set through properties are kept within
+    // -32768..32767 (sizes from 0).
     // The values kept by the live window; without one the getters answer
     // empty text, 0xFFFF, (0, 0), false and the colour (0, 0, 0, 0), and the
     // setters do nothing.
@@ -378,7 +380,7 @@ private:
     void   SetVisibleProperty(TSBool const & a_bOn) { SetVisible(a_bOn); }
     bCPoint GetPositionProperty() const { return GetPosition(); }
     bCPoint GetSizeProperty() const { return GetSize(); }
-    void    SetSizeProperty(bCPoint const & a_Size) { SetSize(a_Size); }
+    void    SetSizeProperty(bCPoint const & a_Size);
     void    SetFontProperty(bCString const & a_strFont) { SetFont(a_strFont); }
 
 private:

@@ -151,9 +151,9 @@ void eCGuiWindow2::UpdateAnchors()
     TSI32 const  iParentHeight = Client.GetHeight();
     bCRect const Rect          = GetRectInParent();
     m_fAnchorLeft              = static_cast<TSF32>(Rect.GetLeft());
-    m_fAnchorRight             = static_cast<TSF32>(iParentWidth - Rect.GetRight());
+    m_fAnchorRight             = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.GetRight());
     m_fAnchorTop               = static_cast<TSF32>(Rect.GetTop());
-    m_fAnchorBottom            = static_cast<TSF32>(iParentHeight - Rect.GetBottom());
+    m_fAnchorBottom            = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.GetBottom());
     if (m_enuAnchorMode != eEAnchorMode_Relative)
         return;
     // A parent without width or height has no fractions on that axis.
