@@ -256,6 +256,9 @@ TSBool eCGuiWindow2::CreateWindowExW(tagUI_CREATESTRUCTW const & a_Record)
     if (!m_pWnd->CreateWindowExW(Copy.dwExStyle, Copy.lpszClass, Copy.lpszName, Copy.style, Copy.x, Copy.y, Copy.cx,
                                  Copy.cy, CFXWnd::FromHandle(Copy.hwndParent), iID, nullptr, 0))
         return TSFalse;
+    // The module window's user data names the engine window that wraps it;
+    // windows of others have none.
+    GetHandle()->SetUserData(reinterpret_cast<std::uintptr_t>(this));
     // An engine parent holds its own reference on the child until it lets
     // its children go.
     if (pParent && pParent != this)
@@ -329,9 +332,9 @@ void eCGuiWindow2::ReleaseChildren()
     if (!IsWindow())
         return;
     std::vector<eCGuiWindow2 *> arrHeld;
-    for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
     {
-        eCGuiWindow2 * pWindow = FromHandle(pChild->GetSafeHandle());
+        eCGuiWindow2 * pWindow = FromHandle(pChild);
         if (pWindow && pWindow->m_bParentHeld)
         {
             pWindow->m_bParentHeld = TSFalse;
@@ -353,7 +356,10 @@ void eCGuiWindow2::DeleteWindow()
     TSBool const bParentHeld = m_bParentHeld;
     m_bParentHeld            = TSFalse;
     if (IsWindow())
+    {
+        GetHandle()->SetUserData(0);
         m_pWnd->DestroyWindow();
+    }
     // The parent's reference goes last: it may be the last one.
     if (bParentHeld)
         ReleaseReference();
@@ -361,10 +367,9 @@ void eCGuiWindow2::DeleteWindow()
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
 {
-    if (!a_pWnd)
-        return nullptr;
-    CHost * pHost = dynamic_cast<CHost *>(CFXWnd::FromHandlePermanent(a_pWnd));
-    return pHost ? pHost->m_pOwner : nullptr;
+    // Set by CreateWindowExW and cleared before the window goes, so it
+    // never names a window that is gone.
+    return a_pWnd ? reinterpret_cast<eCGuiWindow2 *>(a_pWnd->GetUserData()) : nullptr;
 }
 
 IRKGuiWnd2 * eCGuiWindow2::GetHandle() const
