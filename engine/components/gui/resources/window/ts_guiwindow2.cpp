@@ -193,6 +193,7 @@ eCGuiWindow2 & eCGuiWindow2::operator=(eCGuiWindow2 const & a_Source)
     m_fAnchorBottom     = a_Source.m_fAnchorBottom;
     m_FontHolder        = a_Source.m_FontHolder;
     m_CursorHolder      = a_Source.m_CursorHolder;
+    m_strCursor         = a_Source.m_strCursor;
     m_enuLayoutState    = eELayoutState_Idle;
     return *this;
 }
@@ -676,7 +677,13 @@ void eCGuiWindow2::SetFont(IRKGuiFont2 * a_pFont)
 
 void eCGuiWindow2::SetCursor(bCString const & a_strCursor)
 {
+    m_strCursor = a_strCursor;
     m_CursorHolder.SetName(a_strCursor);
+}
+
+bCString eCGuiWindow2::GetCursor() const
+{
+    return m_CursorHolder.GetCursor() ? m_CursorHolder.GetName() : m_strCursor;
 }
 
 TSBool eCGuiWindow2::PlaySoundA(bCString const & a_strName)

@@ -46,6 +46,8 @@ class IRKGuiBitmap2;
 class bCIStream;
 class bCOStream;
 class bCXMLParserNode;
+class IRKGuiDataObject2;
+struct tagPOINT;
 struct tagUI_NMHDR;
 struct tagUI_CREATESTRUCTW;
 struct tagUI_LVITEMW;
@@ -277,7 +279,7 @@ public:
     IRKGuiFont2 * GetResolvedFont() const;
     // The cursor shown over the window, by name.
     void                      SetCursor(bCString const & a_strCursor);
-    bCString                  GetCursor() const { return m_CursorHolder.GetName(); }
+    bCString                  GetCursor() const;
     eCGuiCursorProxy2 const & GetCursorHolder() const { return m_CursorHolder; }
     eCGuiFontProxy2 const &   GetFontHolder() const { return m_FontHolder; }
 
@@ -340,6 +342,57 @@ public:
     // Drag defaults: a button still down drops (0x00040100), escape cancels
     // (0x00040101), else the drag goes on (0).
     virtual TSU32 OnQueryContinueDrag(TSBool a_bEscape, TSU32 a_u32KeyState);
+    // A window of the base cannot be dragged and takes no drop.
+    virtual TSBool OnDrop(IRKGuiDataObject2 * a_pData, TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual TSBool OnDragEnter(IRKGuiDataObject2 * a_pData, TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual TSBool OnDragOver(TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual void   OnDragResult(IRKGuiDataObject2 * a_pData, TSU32 a_u32Effect);
+    virtual IRKGuiDataObject2 * CreateDragData();
+
+    // The engine windows around this one; windows of others are stepped
+    // over. Null without a window or when none qualifies.
+    eCGuiWindow2 * GetParent() const;
+    eCGuiWindow2 * GetPrevSibling() const;
+    eCGuiWindow2 * GetNextSibling() const;
+    eCGuiWindow2 * GetFirstChild() const;
+    eCGuiWindow2 * GetLastChild() const;
+    eCGuiWindow2 * GetFirstSibling() const;
+    eCGuiWindow2 * GetLastSibling() const;
+    // The engine child with the control identifier.
+    eCGuiWindow2 * GetDlgItem(TSU32 a_u32ID) const;
+    // Both windows must be live.
+    TSBool SetParent(eCGuiWindow2 * a_pParent);
+
+    // The keyboard focus: SetFocus is true when this window had it before.
+    TSBool SetFocus();
+    TSBool HasFocus() const;
+
+    // The window's modal loop: -1 without a window, else the loop's result.
+    // The window is held for the loop.
+    TSI32        RunModal(TSI32 a_iFlags);
+    void         EndModal(TSI32 a_iResult);
+    TSBool       IsModal() const;
+    virtual void OnEnterModal();
+
+    // The whole tree once it exists: the children first, then the window's
+    // own OnInitialize, which localises the window text (not in the
+    // editor).
+    void         Initialize();
+    virtual void OnInitialize();
+    void         LocalizeWindowText();
+    // OnPopulate of the direct children, then the window's own; Edit goes
+    // down the whole tree, then OnEdit.
+    void         Populate();
+    virtual void OnPopulate();
+    void         Edit(TSBool a_bOn);
+    virtual void OnEdit(TSBool a_bOn);
+
+    // A new window of the same class under the parent (none: top level)
+    // with a copy of every property and of every child, sent to the back;
+    // its file title is "Copy of " and this one's. Null when the class
+    // cannot make a window.
+    eCGuiWindow2 * Clone(eCGuiWindow2 * a_pParent);
+    eCGuiWindow2 * Clone();
 
     // A 2D sound of the GUI group; true for an empty name.
     TSBool PlaySoundA(bCString const & a_strName);
@@ -415,6 +468,8 @@ private:
     eCTipLocString                    m_ToolTipText;
     eCGuiFontProxy2                   m_FontHolder;
     eCGuiCursorProxy2                 m_CursorHolder;
+    // The cursor's name as given: the holder keeps none without a device.
+    bCString m_strCursor;
     // Set while an engine parent holds a reference on this window.
     TSBool m_bParentHeld = TSFalse;
     // How deep in the document being read this window stands.

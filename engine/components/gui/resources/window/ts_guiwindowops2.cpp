@@ -1,0 +1,246 @@
+// The window tree around a window, focus, modal loops, the tree-wide
+// initialisation, population and edit passes, cloning and the drag
+// defaults of the base.
+
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/core/ts_locstring.h"
+#include "engine/core/ts_runtimestate.h"
+#include "panelkit/ts_guiwnd.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    // The first engine window from the module window on, stepping with the
+    // step given; null when none.
+    eCGuiWindow2 * FirstEngineWindow(IRKGuiWnd2 * a_pWnd, IRKGuiWnd2 * (IRKGuiWnd2::*a_pfnStep)())
+    {
+        for (IRKGuiWnd2 * pWnd = a_pWnd; pWnd; pWnd = (pWnd->*a_pfnStep)())
+            if (eCGuiWindow2 * pWindow = eCGuiWindow2::FromHandle(pWnd))
+                return pWindow;
+        return nullptr;
+    }
+
+    // Holds the window for the time of a call that may release it.
+    class CGuiWindowHold
+    {
+    public:
+        explicit CGuiWindowHold(eCGuiWindow2 & a_Window) : m_Window(a_Window) { m_Window.AddReference(); }
+        CGuiWindowHold(CGuiWindowHold const &)             = delete;
+        CGuiWindowHold & operator=(CGuiWindowHold const &) = delete;
+        ~CGuiWindowHold() { m_Window.ReleaseReference(); }
+
+    private:
+        eCGuiWindow2 & m_Window;
+    };
+} // namespace
+
+// --- the tree ------------------------------------------------------------------------------------
+
+eCGuiWindow2 * eCGuiWindow2::GetParent() const
+{
+    return IsWindow() ? FromHandle(GetHandle()->GetParent()) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetPrevSibling() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetPrevSibling(), &IRKGuiWnd2::GetPrevSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetNextSibling() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetNextSibling(), &IRKGuiWnd2::GetNextSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetFirstChild() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetFirstChild(), &IRKGuiWnd2::GetNextSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetLastChild() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetLastChild(), &IRKGuiWnd2::GetPrevSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetFirstSibling() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetFirstSibling(), &IRKGuiWnd2::GetNextSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetLastSibling() const
+{
+    return IsWindow() ? FirstEngineWindow(GetHandle()->GetLastSibling(), &IRKGuiWnd2::GetPrevSibling) : nullptr;
+}
+
+eCGuiWindow2 * eCGuiWindow2::GetDlgItem(TSU32 a_u32ID) const
+{
+    return IsWindow() ? FromHandle(GetHandle()->GetDlgItem(a_u32ID)) : nullptr;
+}
+
+TSBool eCGuiWindow2::SetParent(eCGuiWindow2 * a_pParent)
+{
+    if (!IsWindow() || !a_pParent || !a_pParent->IsWindow() || a_pParent == this)
+        return TSFalse;
+    eCGuiWindow2 * pOld = GetParent();
+    if (!GetHandle()->SetParent(a_pParent->GetHandle()))
+        return TSFalse;
+    // The reference an engine parent holds moves with the window.
+    if (!m_bParentHeld)
+    {
+        AddReference();
+        m_bParentHeld = TSTrue;
+    }
+    (void)pOld;
+    return TSTrue;
+}
+
+// --- focus and modal loops ------------------------------------------------------------------------
+
+TSBool eCGuiWindow2::SetFocus()
+{
+    if (!IsWindow())
+        return TSFalse;
+    return GetHandle()->SetFocus() == GetHandle();
+}
+
+TSBool eCGuiWindow2::HasFocus() const
+{
+    CFXWnd * pFocus = CFXWnd::GetFocus();
+    return IsWindow() && pFocus && pFocus->GetSafeHandle() == GetHandle();
+}
+
+TSI32 eCGuiWindow2::RunModal(TSI32 a_iFlags)
+{
+    if (!IsWindow())
+        return -1;
+    CGuiWindowHold Hold(*this);
+    OnEnterModal();
+    if (!IsWindow())
+        return -1;
+    return m_pWnd->RunModalLoop(static_cast<TSU32>(a_iFlags));
+}
+
+void eCGuiWindow2::EndModal(TSI32 a_iResult)
+{
+    if (IsWindow())
+        m_pWnd->EndModalLoop(a_iResult);
+}
+
+TSBool eCGuiWindow2::IsModal() const
+{
+    return IsWindow() && (m_pWnd->GetFlags() & CFXWnd::ms_u32ModalRunning) != 0;
+}
+
+void eCGuiWindow2::OnEnterModal() {}
+
+// --- tree passes ---------------------------------------------------------------------------------
+
+void eCGuiWindow2::Initialize()
+{
+    CGuiWindowHold Hold(*this);
+    for (eCGuiWindow2 * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        pChild->Initialize();
+    OnInitialize();
+}
+
+void eCGuiWindow2::OnInitialize()
+{
+    LocalizeWindowText();
+}
+
+void eCGuiWindow2::LocalizeWindowText()
+{
+    if (!IsWindow() || eCRuntimeState::sIsEditorRunning())
+        return;
+    eCLocString const Key{bCString(GetText())};
+    if (Key.GetID().IsEmpty() || !Key.ExistsID())
+        return;
+    SetText(Key.GetPlainText());
+}
+
+void eCGuiWindow2::Populate()
+{
+    if (!IsWindow())
+        return;
+    CGuiWindowHold Hold(*this);
+    for (eCGuiWindow2 * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        pChild->OnPopulate();
+    OnPopulate();
+}
+
+void eCGuiWindow2::OnPopulate() {}
+
+void eCGuiWindow2::Edit(TSBool a_bOn)
+{
+    if (!IsWindow())
+        return;
+    CGuiWindowHold Hold(*this);
+    for (eCGuiWindow2 * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        pChild->Edit(a_bOn);
+    OnEdit(a_bOn);
+}
+
+void eCGuiWindow2::OnEdit(TSBool) {}
+
+// --- cloning -------------------------------------------------------------------------------------
+
+eCGuiWindow2 * eCGuiWindow2::Clone(eCGuiWindow2 * a_pParent)
+{
+    // A class the registry cannot make gives no copy.
+    bCPropertyObjectTypeBase const * pType = GetObjectType();
+    if (!pType || !pType->GetFactory())
+        return nullptr;
+    bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(GetClassName().GetText());
+    if (!pObject)
+        return nullptr;
+    if (!pObject->IsKindOf(&eCGuiWindow2::GetThisType()))
+    {
+        pObject->ReleaseReference();
+        return nullptr;
+    }
+    eCGuiWindow2 * pCopy = static_cast<eCGuiWindow2 *>(pObject);
+    if (!pCopy->Create(bCString(), bCPoint(0, 0), a_pParent ? a_pParent->GetHandle() : nullptr))
+    {
+        pCopy->ReleaseReference();
+        return nullptr;
+    }
+    if (!GetFileTitleA().IsEmpty())
+        pCopy->SetFileTitleA(bCString("Copy of ") + GetFileTitleA());
+    pCopy->CopyFrom(*this, TSFalse);
+    for (eCGuiWindow2 * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (eCGuiWindow2 * pChildCopy = pChild->Clone(pCopy))
+            // The copy's parent holds it.
+            pChildCopy->ReleaseReference();
+    if (pCopy->IsWindow())
+        pCopy->m_pWnd->SendToBack();
+    return pCopy;
+}
+
+eCGuiWindow2 * eCGuiWindow2::Clone()
+{
+    return Clone(GetParent());
+}
+
+// --- drag and drop defaults ----------------------------------------------------------------------
+
+TSBool eCGuiWindow2::OnDrop(IRKGuiDataObject2 *, TSU32, tagPOINT, TSU32 *)
+{
+    return TSFalse;
+}
+
+TSBool eCGuiWindow2::OnDragEnter(IRKGuiDataObject2 *, TSU32, tagPOINT, TSU32 *)
+{
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::OnDragOver(TSU32, tagPOINT, TSU32 *)
+{
+    return TSTrue;
+}
+
+void eCGuiWindow2::OnDragResult(IRKGuiDataObject2 *, TSU32) {}
+
+IRKGuiDataObject2 * eCGuiWindow2::CreateDragData()
+{
+    return nullptr;
+}

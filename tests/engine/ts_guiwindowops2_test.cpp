@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "panelkit/ts_guidevice.h"
+#include "panelkit/ts_guiwnd.h"
+#include "tests/winframe/ts_guitesting.h"
+#include "winframe/ts_wnd.h"
+
+namespace
+{
+    // Records the passes that reach it, by its name.
+    class CPassPanel : public eCGuiPanel2
+    {
+    public:
+        explicit CPassPanel(std::vector<std::string> & a_arrLog, char const * a_pcName)
+            : m_arrLog(a_arrLog), m_strName(a_pcName)
+        {
+        }
+        void OnPopulate() override { m_arrLog.push_back("populate " + m_strName); }
+        void OnEdit(TSBool a_bOn) override { m_arrLog.push_back((a_bOn ? "edit on " : "edit off ") + m_strName); }
+        void OnInitialize() override { m_arrLog.push_back("initialize " + m_strName); }
+
+    private:
+        std::vector<std::string> & m_arrLog;
+        std::string                m_strName;
+    };
+
+    class GuiWindowOps : public CWinframeGuiTest
+    {
+    protected:
+        void TearDown() override
+        {
+            eCGuiWindow2::ClearDispatchList();
+            CWinframeGuiTest::TearDown();
+        }
+
+        static eCGuiPanel2 * MakePanel(eCGuiWindow2 * a_pParent, char const * a_pcName)
+        {
+            eCGuiPanel2 * pPanel = new eCGuiPanel2;
+            EXPECT_TRUE(
+                pPanel->Create(bCString(a_pcName), bCPoint(0, 0), a_pParent ? a_pParent->GetHandle() : nullptr));
+            return pPanel;
+        }
+    };
+} // namespace
+
+TEST_F(GuiWindowOps, WithoutAWindowEverythingAnswersNeutrallyAndSetsNothing)
+{
+    eCGuiPanel2 Panel;
+    Panel.SetID(7);
+    Panel.SetText(bCUnicodeString(u"text"));
+    Panel.SetBorderExtent(bCRect(1, 2, 3, 4));
+    Panel.SetFontColor(0, bCByteAlphaColor(1, 2, 3, 4));
+    EXPECT_EQ(Panel.GetID(), 0xFFFF);
+    EXPECT_EQ(Panel.GetImageStyle(3), 27u);
+    EXPECT_EQ(bCString(Panel.GetText()), bCString());
+    EXPECT_EQ(Panel.GetPosition(), bCPoint(0, 0));
+    EXPECT_EQ(Panel.GetBorderExtent(), bCRect(0, 0, 0, 0));
+    EXPECT_EQ(Panel.GetFontColor(0).GetColor_RGBA_8888(), 0u);
+    EXPECT_EQ(Panel.GetImage(0, 0), bCString());
+    EXPECT_EQ(Panel.GetTextStyle(0), 0);
+    EXPECT_FALSE(Panel.GetBorder());
+    EXPECT_FALSE(Panel.GetVisible());
+    EXPECT_FALSE(Panel.GetTransparent());
+    EXPECT_EQ(Panel.RunModal(0), -1);
+    EXPECT_FALSE(Panel.IsModal());
+    EXPECT_FALSE(Panel.SetFocus());
+    EXPECT_FALSE(Panel.HasFocus());
+    EXPECT_EQ(Panel.GetParent(), nullptr);
+    EXPECT_EQ(Panel.GetFirstChild(), nullptr);
+    // The names stay with their holders.
+    Panel.SetFont(bCString("fnt_big"));
+    Panel.SetCursor(bCString("IDC_HAND"));
+    EXPECT_EQ(Panel.GetFont(), bCString("fnt_big"));
+    EXPECT_EQ(Panel.GetCursor(), bCString("IDC_HAND"));
+    // The base makes no window of its own.
+    eCGuiWindow2 Base;
+    EXPECT_FALSE(Base.Create(bCString("b"), bCPoint(0, 0), nullptr));
+    EXPECT_EQ(Base.GetWindowClass(), bCUnicodeString(u"Generic"));
+    EXPECT_FALSE(Base.IsChildInsertAllowed());
+    // Nor does it make a clone.
+    EXPECT_EQ(Base.Clone(), nullptr);
+    EXPECT_EQ(Base.GetRawExt(), bCString(".xwnd"));
+}
+
+TEST_F(GuiWindowOps, TheElementsAreTheModuleWindowsOwn)
+{
+    eCGuiPanel2 * pPanel = MakePanel(nullptr, "p");
+    IRKGuiWnd2 *  pWnd   = pPanel->GetHandle();
+    ASSERT_GE(pWnd->GetElementCount(), 7);
+
+    // The text colours InitElements gave, read from element 0 of the module.
+    SRKGuiElementState State{};
+    ASSERT_TRUE(pWnd->GetElement(0)->GetState(0, &State));
+    EXPECT_EQ(bCByteAlphaColor(State.m_Color).GetColor_RGBA_8888(),
+              bCByteAlphaColor(227, 170, 0, 255).GetColor_RGBA_8888());
+    EXPECT_EQ(pPanel->GetFontColorDisabled().GetColor_RGBA_8888(),
+              bCByteAlphaColor(127, 127, 127, 255).GetColor_RGBA_8888());
+    EXPECT_EQ(pPanel->GetFont(), bCString("fnt_small"));
+
+    // A colour goes to every element that has the state.
+    pPanel->SetFontColorHot(bCByteAlphaColor(10, 20, 30, 40));
+    for (TSI32 i = 0; i < pWnd->GetElementCount(); ++i)
+        if (pWnd->GetElement(static_cast<TSU32>(i))->GetState(1, &State))
+            EXPECT_EQ(bCByteAlphaColor(State.m_Color).GetColor_RGBA_8888(),
+                      bCByteAlphaColor(10, 20, 30, 40).GetColor_RGBA_8888())
+                << i;
+
+    // The alignment keeps the other format bits, the single-line bit too.
+    struct SCase
+    {
+        TSU32 m_u32Before;
+        TSI32 m_iAlign;
+        TSU32 m_u32After;
+    };
+    SCase const aCases[] = {{0x25, 2, 0x22}, {0x0F, 0, 0x00}, {0x120, 9, 0x129}};
+    for (SCase const & Case : aCases)
+    {
+        pWnd->GetElement(0)->SetTextFormat(Case.m_u32Before);
+        pPanel->SetTextStyle(0, Case.m_iAlign);
+        EXPECT_EQ(pWnd->GetElement(0)->GetTextFormat(), Case.m_u32After) << Case.m_u32Before;
+        EXPECT_EQ(pPanel->GetTextStyle(0), Case.m_iAlign);
+    }
+    pPanel->SetElementSingleline(0, TSFalse);
+    EXPECT_EQ(pWnd->GetElement(0)->GetTextFormat(), 0x109u);
+
+    // The border pieces 0, 2, 4 and 6 keep their other metric.
+    pWnd->GetElement(0)->SetSize(5, 50);
+    pWnd->GetElement(2)->SetSize(60, 6);
+    pPanel->SetBorderExtent(bCRect(1, 2, 3, 4));
+    EXPECT_EQ(pWnd->GetElement(0)->GetSize(), bCPoint(1, 50));
+    EXPECT_EQ(pWnd->GetElement(2)->GetSize(), bCPoint(60, 2));
+    EXPECT_EQ(pWnd->GetElement(4)->GetSize().GetX(), 3);
+    EXPECT_EQ(pWnd->GetElement(6)->GetSize().GetY(), 4);
+    EXPECT_EQ(pPanel->GetBorderExtent(), bCRect(1, 2, 3, 4));
+
+    // An element that is not there.
+    EXPECT_EQ(pPanel->GetImageStyle(pWnd->GetElementCount()), 27u);
+    pPanel->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, TheWindowBackedValuesAreTheModuleWindowsStylesAndIdentifier)
+{
+    eCGuiPanel2 * pPanel = MakePanel(nullptr, "p");
+    IRKGuiWnd2 *  pWnd   = pPanel->GetHandle();
+    struct SCase
+    {
+        char const * m_pcName;
+        void (eCGuiWindow2::*m_pfnSet)(TSBool const &);
+        TSBool (eCGuiWindow2::*m_pfnGet)() const;
+        TSU32  m_u32Bit;
+        TSBool m_bExtended;
+    };
+    SCase const aCases[] = {
+        {"Border", &eCGuiWindow2::SetBorder, &eCGuiWindow2::GetBorder, 0x00800000, TSFalse},
+        {"Disabled", &eCGuiWindow2::SetDisabled, &eCGuiWindow2::GetDisabled, 0x08000000, TSFalse},
+        {"Transparent", &eCGuiWindow2::SetTransparent, &eCGuiWindow2::GetTransparent, 0x20, TSTrue},
+    };
+    for (SCase const & Case : aCases)
+        for (TSBool bOn : {TSTrue, TSFalse})
+        {
+            (pPanel->*Case.m_pfnSet)(bOn);
+            TSU32 const u32Word = Case.m_bExtended ? pWnd->GetExStyle() : pWnd->GetStyle();
+            EXPECT_EQ((u32Word & Case.m_u32Bit) != 0, bOn) << Case.m_pcName;
+            EXPECT_EQ((pPanel->*Case.m_pfnGet)(), bOn) << Case.m_pcName;
+        }
+    pPanel->SetID(42);
+    EXPECT_EQ(pWnd->GetDlgCtrlID(), 42u);
+    EXPECT_EQ(pPanel->GetID(), 42);
+    pPanel->SetText(bCUnicodeString(u"Hello"));
+    bCUnicodeString strText;
+    pWnd->GetWindowTextW(strText);
+    EXPECT_EQ(bCString(strText), bCString("Hello"));
+    pPanel->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, TheTreeStepsOverWindowsOfOthers)
+{
+    eCGuiPanel2 * pParent = MakePanel(nullptr, "parent");
+    eCGuiPanel2 * pFirst  = MakePanel(pParent, "first");
+    // A module window without an engine window in between.
+    IRKGuiWnd2 *  pForeign = MakeModuleWindow(pParent->GetHandle(), 9);
+    eCGuiPanel2 * pSecond  = MakePanel(pParent, "second");
+    pSecond->SetID(5);
+    ASSERT_NE(pForeign, nullptr);
+    EXPECT_EQ(pFirst->GetParent(), pParent);
+    EXPECT_EQ(pParent->GetParent(), nullptr);
+    // The newest stands first.
+    EXPECT_EQ(pParent->GetFirstChild(), pSecond);
+    EXPECT_EQ(pSecond->GetNextSibling(), pFirst);
+    EXPECT_EQ(pFirst->GetPrevSibling(), pSecond);
+    EXPECT_EQ(pParent->GetLastChild(), pFirst);
+    EXPECT_EQ(pFirst->GetFirstSibling(), pSecond);
+    EXPECT_EQ(pSecond->GetLastSibling(), pFirst);
+    EXPECT_EQ(pParent->GetDlgItem(5), pSecond);
+    EXPECT_EQ(pParent->GetDlgItem(9), nullptr);
+    EXPECT_EQ(eCGuiWindow2::FromHandle(pForeign), nullptr);
+
+    // Moving a window to another parent.
+    eCGuiPanel2 * pOther = MakePanel(nullptr, "other");
+    EXPECT_TRUE(pFirst->SetParent(pOther));
+    EXPECT_EQ(pFirst->GetParent(), pOther);
+    EXPECT_FALSE(pFirst->SetParent(nullptr));
+    EXPECT_FALSE(pFirst->SetParent(pFirst));
+
+    pFirst->ReleaseReference();
+    pSecond->ReleaseReference();
+    pParent->ReleaseReference();
+    pOther->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, PopulateReachesTheDirectChildrenAndEditTheWholeTree)
+{
+    std::vector<std::string> arrLog;
+    CPassPanel *             pRoot  = new CPassPanel(arrLog, "root");
+    CPassPanel *             pChild = new CPassPanel(arrLog, "child");
+    CPassPanel *             pGrand = new CPassPanel(arrLog, "grand");
+    ASSERT_TRUE(pRoot->Create(bCString("r"), bCPoint(0, 0), nullptr));
+    ASSERT_TRUE(pChild->Create(bCString("c"), bCPoint(0, 0), pRoot->GetHandle()));
+    ASSERT_TRUE(pGrand->Create(bCString("g"), bCPoint(0, 0), pChild->GetHandle()));
+    pChild->ReleaseReference();
+    pGrand->ReleaseReference();
+
+    pRoot->Populate();
+    EXPECT_EQ(arrLog, (std::vector<std::string>{"populate child", "populate root"}));
+    arrLog.clear();
+    pRoot->Edit(TSTrue);
+    EXPECT_EQ(arrLog, (std::vector<std::string>{"edit on grand", "edit on child", "edit on root"}));
+    arrLog.clear();
+    pRoot->Initialize();
+    EXPECT_EQ(arrLog, (std::vector<std::string>{"initialize grand", "initialize child", "initialize root"}));
+    pRoot->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, AWindowReleasedByItsOwnModalLoopStepStaysWholeUntilTheLoopReturns)
+{
+    eCGuiPanel2 * pPanel     = MakePanel(nullptr, "modal");
+    TSI32         iSteps     = 0;
+    m_pDevice->m_fnModalStep = [&]
+    {
+        if (++iSteps > 1)
+            return;
+        EXPECT_TRUE(pPanel->IsModal());
+        pPanel->EndModal(17);
+        // The caller lets go of its reference inside the loop.
+        pPanel->ReleaseReference();
+    };
+    EXPECT_EQ(pPanel->RunModal(0), 17);
+    EXPECT_EQ(iSteps, 1);
+}
+
+TEST_F(GuiWindowOps, ACloneCopiesThePropertiesAndTheChildrenUnderACopiedTitle)
+{
+    eCGuiFrame2 * pMain = new eCGuiFrame2;
+    ASSERT_TRUE(pMain->Create(bCString("Main"), bCPoint(30, 40), nullptr));
+    pMain->SetFileTitleA(bCString("Main"));
+    pMain->SetName(bCString("Main"));
+    pMain->SetAutoSize(TSTrue);
+    for (char const * pcName : {"a", "b"})
+    {
+        eCGuiPanel2 * pChild = MakePanel(pMain, pcName);
+        pChild->SetSize(bCPoint(11, 12));
+        pChild->ReleaseReference();
+    }
+    eCGuiWindow2 * pCopy = pMain->Clone();
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetClassName(), bCString("eCGuiFrame2"));
+    EXPECT_EQ(pCopy->GetFileTitleA(), bCString("Copy of Main"));
+    EXPECT_EQ(pCopy->GetName(), bCString("Main"));
+    EXPECT_TRUE(pCopy->GetAutoSize());
+    EXPECT_EQ(pCopy->GetPosition(), bCPoint(30, 40));
+    TSI32 iChildren = 0;
+    for (eCGuiWindow2 * pChild = pCopy->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        EXPECT_EQ(pChild->GetSize(), bCPoint(11, 12));
+        ++iChildren;
+    }
+    EXPECT_EQ(iChildren, 2);
+
+    // Without a file title the copy has none.
+    eCGuiPanel2 *  pUntitled     = MakePanel(nullptr, "u");
+    eCGuiWindow2 * pUntitledCopy = pUntitled->Clone();
+    ASSERT_NE(pUntitledCopy, nullptr);
+    EXPECT_EQ(pUntitledCopy->GetFileTitleA(), bCString());
+    pUntitledCopy->ReleaseReference();
+    pUntitled->ReleaseReference();
+    pCopy->ReleaseReference();
+    pMain->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, ACopyTakesTheStoredValuesButNoWindowOrGroup)
+{
+    eCGuiPanel2 * pSource = MakePanel(nullptr, "s");
+    pSource->SetName(bCString("Source"));
+    pSource->SetToolTip(bCString("tips"));
+    pSource->SetDock(eEDock_Right);
+    pSource->SetDispatchID(3);
+    pSource->SetFont(bCString("fnt_copy"));
+    eCGuiPanel2 Copy;
+    static_cast<eCGuiWindow2 &>(Copy) = *pSource;
+    EXPECT_EQ(Copy.GetName(), bCString("Source"));
+    EXPECT_EQ(Copy.GetToolTip(), bCString("tips"));
+    EXPECT_EQ(Copy.GetDock(), eEDock_Right);
+    EXPECT_EQ(Copy.GetFont(), bCString("fnt_copy"));
+    EXPECT_FALSE(Copy.IsWindow());
+    EXPECT_EQ(Copy.GetDispatchID(), 0u);
+    EXPECT_EQ(Copy.GetLayoutState(), eELayoutState_Idle);
+    pSource->ReleaseReference();
+}
+
+TEST_F(GuiWindowOps, TheDragDefaults)
+{
+    struct SCase
+    {
+        TSBool m_bEscape;
+        TSU32  m_u32Keys;
+        TSU32  m_u32Answer;
+    };
+    SCase const aCases[] = {
+        {TSTrue, 1, 0x00040100}, {TSFalse, 2, 0x00040100}, {TSTrue, 0, 0x00040101}, {TSFalse, 0, 0}, {TSFalse, 4, 0},
+    };
+    eCGuiPanel2 Panel;
+    for (SCase const & Case : aCases)
+        EXPECT_EQ(Panel.OnQueryContinueDrag(Case.m_bEscape, Case.m_u32Keys), Case.m_u32Answer) << Case.m_u32Keys;
+    tagPOINT Point{};
+    EXPECT_FALSE(Panel.OnDrop(nullptr, 0, Point, nullptr));
+    EXPECT_TRUE(Panel.OnDragEnter(nullptr, 0, Point, nullptr));
+    EXPECT_TRUE(Panel.OnDragOver(0, Point, nullptr));
+    EXPECT_EQ(Panel.CreateDragData(), nullptr);
+    EXPECT_TRUE(Panel.PlaySoundA(bCString()));
+}
