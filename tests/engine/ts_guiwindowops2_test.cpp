@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guiwnd.h"
 #include "tests/winframe/ts_guitesting.h"
+#include "ts_enginetesting.h"
+#include "ts_scriptadmintesting.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -332,4 +337,140 @@ TEST_F(GuiWindowOps, TheDragDefaults)
     EXPECT_TRUE(Panel.OnDragOver(0, Point, nullptr));
     EXPECT_EQ(Panel.CreateDragData(), nullptr);
     EXPECT_TRUE(Panel.PlaySoundA(bCString()));
+}
+
+namespace
+{
+    // The window a test script lets go of, and what the scripts saw.
+    eCGuiWindow2 * g_pScriptWindow = nullptr;
+    std::string    g_strScriptSaw;
+
+    class GuiWindowScript : public GuiWindowOps
+    {
+    protected:
+        void SetUp() override
+        {
+            GuiWindowOps::SetUp();
+            m_pApp = std::make_unique<eCTestApplication>();
+            eCTestApplication::SetInitialised(TSTrue);
+            m_pAdmin        = new gCScriptAdmin;
+            g_pScriptWindow = nullptr;
+            g_strScriptSaw.clear();
+        }
+        void TearDown() override
+        {
+            // The entries went with the tests' proxies.
+            m_pAdmin->ReleaseReference();
+            g_RemoveComponentRows(&gCScriptAdmin::ms_Row);
+            m_pApp.reset();
+            GuiWindowOps::TearDown();
+        }
+
+        // A proxy bound to the test function.
+        void Bind(eCScriptProxyScript & a_Proxy, gCScriptAdmin::eFTestScript a_pfnScript)
+        {
+            m_pEntry                  = a_Proxy.GetScript();
+            m_pEntry->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(a_pfnScript);
+            m_pEntry->m_pScriptModule = m_pAdmin;
+        }
+
+        std::unique_ptr<eCTestApplication> m_pApp;
+        gCScriptAdmin *                    m_pAdmin = nullptr;
+        eSScriptBase *                     m_pEntry = nullptr;
+    };
+} // namespace
+
+TEST_F(GuiWindowScript, AScriptChangesTheArgumentsAndTheWindowTakesThemBack)
+{
+    eCGuiPanel2 * pPanel = MakePanel(nullptr, "w");
+    pPanel->SetVisible(TSTrue);
+    pPanel->SetID(12);
+
+    // No script bound: nothing happens, the result stays.
+    eCScriptProxyScript Unbound(bCString("OnTestGuiUnbound"));
+    eCScriptEventArgs * pArgs   = pPanel->GenerateEventArgs();
+    TSI32               iResult = 99;
+    ASSERT_NE(pArgs, nullptr);
+    EXPECT_FALSE(pPanel->CallScriptEvent(Unbound, pArgs, &iResult));
+    EXPECT_EQ(iResult, 99);
+
+    eCScriptProxyScript Proxy(bCString("OnTestGuiEvent"));
+    Bind(Proxy,
+         [](std::intptr_t a_iParam) -> TSI32
+         {
+             auto * pSeen   = reinterpret_cast<eCScriptEventArgs *>(a_iParam);
+             g_strScriptSaw = bCString(pSeen->GetControlText()).GetText() + std::string(" ") +
+                              std::to_string(pSeen->GetWindowID()) + (pSeen->GetVisible() ? " visible" : " hidden") +
+                              (pSeen->GetEnabled() ? " enabled" : " disabled");
+             pSeen->SetVisible(false);
+             pSeen->SetEnabled(false);
+             return 42;
+         });
+    EXPECT_TRUE(pPanel->CallScriptEvent(Proxy, pArgs, &iResult));
+    EXPECT_EQ(iResult, 42);
+    EXPECT_EQ(g_strScriptSaw, "w 12 visible enabled");
+    EXPECT_FALSE(pPanel->GetVisible());
+    EXPECT_TRUE(pPanel->GetDisabled());
+    // The same object is the data object of a drag.
+    void * pData = nullptr;
+    EXPECT_EQ(pArgs->QueryInterface(IID_IRKGuiDataObject2, &pData), RK_S_OK);
+    EXPECT_EQ(pData, static_cast<IRKGuiDataObject2 *>(pArgs));
+    static_cast<IRKGuiDataObject2 *>(pData)->Release();
+    EXPECT_EQ(pArgs->QueryInterface(IID_IRKGuiWnd2, &pData), RK_E_NOINTERFACE);
+    EXPECT_EQ(pData, nullptr);
+    EXPECT_EQ(pArgs->Release(), 0u);
+
+    // Without a window the arguments keep their defaults.
+    eCGuiPanel2         Windowless;
+    eCScriptEventArgs * pDefaults = eCScriptEventArgs::Spawn(&Windowless, &iResult);
+    EXPECT_EQ(pDefaults->GetWindowID(), 0xFFFFFFFFu);
+    EXPECT_EQ(pDefaults->GetDlgResult(), -1);
+    EXPECT_EQ(pDefaults->GetMsgID(), -1);
+    EXPECT_EQ(pDefaults->GetScriptData(), &iResult);
+    EXPECT_FALSE(pDefaults->GetVisible());
+    pDefaults->Release();
+    pPanel->ReleaseReference();
+}
+
+TEST_F(GuiWindowScript, ADialogueResultEndsTheWindowsModalLoop)
+{
+    eCGuiPanel2 *       pPanel = MakePanel(nullptr, "dlg");
+    eCScriptProxyScript Proxy(bCString("OnTestGuiClose"));
+    Bind(Proxy,
+         [](std::intptr_t a_iParam) -> TSI32
+         {
+             auto * pSeen = reinterpret_cast<eCScriptEventArgs *>(a_iParam);
+             pSeen->SetVisible(true);
+             pSeen->SetEnabled(true);
+             pSeen->SetDlgResult(5);
+             return 0;
+         });
+    TSI32 iSteps             = 0;
+    m_pDevice->m_fnModalStep = [&]
+    {
+        if (++iSteps > 1)
+            return;
+        eCScriptEventArgs * pArgs = pPanel->GenerateEventArgs();
+        pPanel->CallScriptEvent(Proxy, pArgs, nullptr);
+        pArgs->Release();
+    };
+    EXPECT_EQ(pPanel->RunModal(0), 5);
+    pPanel->ReleaseReference();
+}
+
+TEST_F(GuiWindowScript, AScriptMayReleaseTheWindowItServes)
+{
+    g_pScriptWindow = MakePanel(nullptr, "closing");
+    eCScriptProxyScript Proxy(bCString("OnTestGuiRelease"));
+    Bind(Proxy,
+         [](std::intptr_t a_iParam) -> TSI32
+         {
+             reinterpret_cast<eCScriptEventArgs *>(a_iParam)->SetVisible(true);
+             g_pScriptWindow->ReleaseReference();
+             return 1;
+         });
+    eCScriptEventArgs * pArgs = g_pScriptWindow->GenerateEventArgs();
+    // OnScriptEvent still runs on a whole window; it goes afterwards.
+    EXPECT_TRUE(g_pScriptWindow->CallScriptEvent(Proxy, pArgs, nullptr));
+    pArgs->Release();
 }

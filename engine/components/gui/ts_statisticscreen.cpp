@@ -162,8 +162,11 @@ void eCStatisticViewText::Update()
 
 // --- list view ------------------------------------------------------------------------------------
 
-eCStatisticsListCtrl::eCStatisticsListCtrl()
+eCStatisticsListCtrl::eCStatisticsListCtrl() = default;
+
+void eCStatisticsListCtrl::InitElements()
 {
+    eCGuiListCtrl2::InitElements();
     SetFont("fnt_small_shadow");
 }
 
@@ -270,8 +273,11 @@ void eCStatisticViewList::Update()
 
 // --- navigation list -----------------------------------------------------------------------------
 
-eCStatisticListCtrl::eCStatisticListCtrl()
+eCStatisticListCtrl::eCStatisticListCtrl() = default;
+
+void eCStatisticListCtrl::InitElements()
 {
+    eCGuiListCtrl2::InitElements();
     SetFont("fnt_small_shadow");
 }
 

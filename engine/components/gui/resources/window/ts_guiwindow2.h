@@ -47,6 +47,8 @@ class bCIStream;
 class bCOStream;
 class bCXMLParserNode;
 class IRKGuiDataObject2;
+class eCScriptEventArgs;
+class eCScriptProxyScript;
 struct tagPOINT;
 struct tagUI_NMHDR;
 struct tagUI_CREATESTRUCTW;
@@ -386,6 +388,15 @@ public:
     virtual void OnPopulate();
     void         Edit(TSBool a_bOn);
     virtual void OnEdit(TSBool a_bOn);
+
+    // Calls the script with the arguments' address as its integer and then
+    // OnScriptEvent; false (nothing done) when the proxy names no script.
+    // The window is held for the call.
+    TSBool CallScriptEvent(eCScriptProxyScript & a_Script, eCScriptEventArgs * a_pArgs, TSI32 * a_pResult);
+    // Applies the arguments: visibility, enabled state and a dialogue result
+    // (it ends this window's modal loop, or else the parent's).
+    virtual void                OnScriptEvent(eCScriptEventArgs * a_pArgs, TSI32 a_iResult);
+    virtual eCScriptEventArgs * GenerateEventArgs();
 
     // A new window of the same class under the parent (none: top level)
     // with a copy of every property and of every child, sent to the back;

@@ -271,10 +271,16 @@ TSBool eCGuiWindow2::DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_p
         GuiDocumentTooDeep() = TSTrue;
         return TSFalse;
     }
-    if (!Create(bCString(), bCPoint(0, 0), a_pParent ? a_pParent->GetHandle() : nullptr))
+    // The plain window base makes no window of its own: its document holds
+    // its stored values and no children. Every other kind reads into a
+    // live window or not at all.
+    TSBool const bLive = Create(bCString(), bCPoint(0, 0), a_pParent ? a_pParent->GetHandle() : nullptr);
+    if (!bLive && GetObjectType() != &eCGuiWindow2::GetThisType())
         return TSFalse;
     if (!eCGuiResource2::Deserialize(a_pNode))
         return TSFalse;
+    if (!bLive)
+        return TSTrue;
     TSI32 iChildren = 0;
     for (bCXMLParserNode * pNode = a_pNode->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
     {

@@ -4,8 +4,10 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "panelkit/ts_guiwnd.h"
 #include "winframe/ts_wnd.h"
 
@@ -181,6 +183,40 @@ void eCGuiWindow2::Edit(TSBool a_bOn)
 }
 
 void eCGuiWindow2::OnEdit(TSBool) {}
+
+// --- script events -------------------------------------------------------------------------------
+
+TSBool eCGuiWindow2::CallScriptEvent(eCScriptProxyScript & a_Script, eCScriptEventArgs * a_pArgs, TSI32 * a_pResult)
+{
+    if (!a_Script.IsScriptValid())
+        return TSFalse;
+    CGuiWindowHold Hold(*this);
+    TSI32 const    iResult = a_Script.CallScript(nullptr, nullptr, reinterpret_cast<std::intptr_t>(a_pArgs));
+    OnScriptEvent(a_pArgs, iResult);
+    if (a_pResult)
+        *a_pResult = iResult;
+    return TSTrue;
+}
+
+void eCGuiWindow2::OnScriptEvent(eCScriptEventArgs * a_pArgs, TSI32)
+{
+    if (!a_pArgs)
+        return;
+    SetVisible(a_pArgs->GetVisible());
+    SetDisabled(!a_pArgs->GetEnabled());
+    TSI32 const iDlgResult = a_pArgs->GetDlgResult();
+    if (iDlgResult == -1)
+        return;
+    if (IsModal())
+        EndModal(iDlgResult);
+    else if (eCGuiWindow2 * pParent = GetParent(); pParent && pParent->IsModal())
+        pParent->EndModal(iDlgResult);
+}
+
+eCScriptEventArgs * eCGuiWindow2::GenerateEventArgs()
+{
+    return eCScriptEventArgs::Spawn(this, nullptr);
+}
 
 // --- cloning -------------------------------------------------------------------------------------
 
