@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
+#include "engine/components/gui/resources/cursor/ts_guicursor2.h"
+#include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -317,6 +320,26 @@ TEST_F(GuiWindowOps, ACopyTakesTheStoredValuesButNoWindowOrGroup)
     pSource->ReleaseReference();
 }
 
+TEST_F(GuiWindowOps, TheClassIsTheOneComputedProperty)
+{
+    eCGuiFrame2 Frame;
+    ASSERT_EQ(Frame.GetNativePropertyCount(), 1);
+    bCPropertyConverterPtr pClass = Frame.GetNativePropertyAt(0);
+    ASSERT_TRUE(pClass.IsValid());
+    EXPECT_EQ(pClass->GetPropertyName(), bCString("Class"));
+    bCString strText;
+    pClass->GetPropertyCategory(strText);
+    EXPECT_EQ(strText, bCString("Design"));
+    pClass->GetPropertyDescription(strText);
+    EXPECT_EQ(strText, bCString("Class name"));
+    EXPECT_TRUE(pClass->IsReadOnly());
+    ASSERT_TRUE(pClass->GetValueAsString(strText));
+    EXPECT_EQ(strText, bCString("eCGuiFrame2"));
+    EXPECT_FALSE(pClass->SetValueFromString(bCString("eCGuiPanel2")));
+    EXPECT_FALSE(Frame.GetNativePropertyAt(1).IsValid());
+    EXPECT_FALSE(Frame.GetNativePropertyAt(-1).IsValid());
+}
+
 TEST_F(GuiWindowOps, TheDragDefaults)
 {
     struct SCase
@@ -337,6 +360,22 @@ TEST_F(GuiWindowOps, TheDragDefaults)
     EXPECT_TRUE(Panel.OnDragOver(0, Point, nullptr));
     EXPECT_EQ(Panel.CreateDragData(), nullptr);
     EXPECT_TRUE(Panel.PlaySoundA(bCString()));
+    // Without a drag cursor of the module the feedback changes nothing.
+    EXPECT_TRUE(Panel.OnGiveFeedback(nullptr, 0));
+    EXPECT_TRUE(Panel.OnDragLeave());
+
+    IRKGuiCursor2 * pDrag = Panel.CreateDragCursor(4, 2);
+    ASSERT_NE(pDrag, nullptr);
+    void * pEngine = nullptr;
+    ASSERT_EQ(pDrag->QueryInterface(IID_eIGuiCursor2, &pEngine), RK_S_OK);
+    auto * pCursor = dynamic_cast<eCGuiCursor2 *>(static_cast<eIGuiCursor2 *>(pEngine));
+    ASSERT_NE(pCursor, nullptr);
+    EXPECT_EQ(pCursor->GetHotSpot(), bCPoint(4, 2));
+    EXPECT_EQ(pCursor->GetIconSize(), bCPoint(32, 32));
+    EXPECT_EQ(static_cast<eEGuiCursorSize>(pCursor->GetCursorSize()), eEGuiCursorSize_Independent);
+    EXPECT_EQ(pCursor->GetReferenceCount(), 2u);
+    static_cast<eIGuiCursor2 *>(pEngine)->Release();
+    EXPECT_EQ(pDrag->Release(), 0u);
 }
 
 namespace

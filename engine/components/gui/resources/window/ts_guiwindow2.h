@@ -48,6 +48,7 @@ class bCOStream;
 class bCXMLParserNode;
 class IRKGuiDataObject2;
 class eCScriptEventArgs;
+class eCGuiDropSource2;
 class eCScriptProxyScript;
 struct tagPOINT;
 struct tagUI_NMHDR;
@@ -350,6 +351,14 @@ public:
     virtual TSBool OnDragOver(TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
     virtual void   OnDragResult(IRKGuiDataObject2 * a_pData, TSU32 a_u32Effect);
     virtual IRKGuiDataObject2 * CreateDragData();
+    // The GUI module's drag cursor, when it is an engine cursor, shows
+    // "img_ovl_itemdisabled" over its image while no drop is possible;
+    // leaving takes the overlay away. Both answer true.
+    virtual TSBool OnGiveFeedback(eCGuiDropSource2 * a_pSource, TSU32 a_u32Effect);
+    virtual TSBool OnDragLeave();
+    // A new drag cursor with the hot spot, 32 x 32 on its own and the image
+    // "IC_It_Dummy"; the caller takes its one reference.
+    virtual IRKGuiCursor2 * CreateDragCursor(TSI32 a_iX, TSI32 a_iY);
 
     // The engine windows around this one; windows of others are stepped
     // over. Null without a window or when none qualifies.
@@ -404,6 +413,11 @@ public:
     // cannot make a window.
     eCGuiWindow2 * Clone(eCGuiWindow2 * a_pParent);
     eCGuiWindow2 * Clone();
+
+    // The editor's one computed property: "Class" (category "Design",
+    // "Class name", read only), the class name.
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
 
     // A 2D sound of the GUI group; true for an empty name.
     TSBool PlaySoundA(bCString const & a_strName);

@@ -2,9 +2,12 @@
 // initialisation, population and edit passes, cloning and the drag
 // defaults of the base.
 
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "engine/components/gui/ts_guimodule2.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -23,6 +26,56 @@ namespace
         return nullptr;
     }
 
+    // The editor's computed "Class" entry: the window's class name, read
+    // only.
+    class CGuiWindowClassEntry : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
+    {
+    public:
+        explicit CGuiWindowClassEntry(eCGuiWindow2 * a_pWindow) : m_pWindow(a_pWindow) {}
+
+        bCString   GetPropertyName() const override { return bCString("Class"); }
+        void       GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = "Design"; }
+        void       GetPropertyDescription(bCString & a_strText) const override { a_strText = "Class name"; }
+        TSBool     IsReadOnly() const override { return TSTrue; }
+        TSBool     IsPatchable() const override { return TSFalse; }
+        TSBool     SetValueFromString(bCString const &) override { return TSFalse; }
+        bCString * AccessTypedValue() override
+        {
+            m_strText = m_pWindow->GetClassName();
+            return &m_strText;
+        }
+        void   SetTypedValue(bCString const &) override {}
+        TSBool IsValueEqual(bCPropertyConverter & a_Other) override
+        {
+            auto * pOther = dynamic_cast<CGuiWindowClassEntry *>(&a_Other);
+            return pOther && pOther->m_pWindow == m_pWindow;
+        }
+        bCObjectBase *         GetValueObject() override { return nullptr; }
+        TSI32                  GetChildCount() override { return 0; }
+        bCPropertyConverterPtr GetChild(TSI32) override { return bCPropertyConverterPtr(); }
+        TSBool                 AddElement(bCPropertyConverter *) override { return TSFalse; }
+        TSBool                 RemoveElement(bCPropertyConverter *) override { return TSFalse; }
+
+    private:
+        eCGuiWindow2 * m_pWindow;
+        bCString       m_strText;
+    };
+
+    // The GUI module's drag cursor when it is an engine cursor of its own
+    // image and overlay; null otherwise (a deferred cursor, none, or one of
+    // others).
+    eCGuiCursor2 * GuiDragCursor()
+    {
+        eCGuiModule2 *  pModule = eCGuiModule2::GetInstance();
+        IRKGuiCursor2 * pDrag   = pModule ? pModule->GetDragCursor() : nullptr;
+        void *          pEngine = nullptr;
+        if (!pDrag || pDrag->QueryInterface(IID_eIGuiCursor2, &pEngine) != RK_S_OK || !pEngine)
+            return nullptr;
+        eIGuiCursor2 * pCursor = static_cast<eIGuiCursor2 *>(pEngine);
+        pCursor->Release();
+        return dynamic_cast<eCGuiCursor2 *>(pCursor);
+    }
+
     // Holds the window for the time of a call that may release it.
     class CGuiWindowHold
     {
@@ -36,6 +89,20 @@ namespace
         eCGuiWindow2 & m_Window;
     };
 } // namespace
+
+// --- the computed property --------------------------------------------------------------------
+
+TSI32 eCGuiWindow2::GetNativePropertyCount() const
+{
+    return 1;
+}
+
+bCPropertyConverterPtr eCGuiWindow2::GetNativePropertyAt(TSI32 a_iIndex)
+{
+    if (a_iIndex != 0)
+        return bCPropertyConverterPtr();
+    return bCPropertyConverterPtr(new CGuiWindowClassEntry(this));
+}
 
 // --- the tree ------------------------------------------------------------------------------------
 
@@ -279,4 +346,34 @@ void eCGuiWindow2::OnDragResult(IRKGuiDataObject2 *, TSU32) {}
 IRKGuiDataObject2 * eCGuiWindow2::CreateDragData()
 {
     return nullptr;
+}
+
+TSBool eCGuiWindow2::OnGiveFeedback(eCGuiDropSource2 *, TSU32 a_u32Effect)
+{
+    if (eCGuiCursor2 * pCursor = GuiDragCursor())
+        pCursor->SetImgOverlay(a_u32Effect == 0 ? bCString("img_ovl_itemdisabled") : bCString());
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::OnDragLeave()
+{
+    if (eCGuiCursor2 * pCursor = GuiDragCursor())
+        pCursor->SetImgOverlay(bCString());
+    return TSTrue;
+}
+
+IRKGuiCursor2 * eCGuiWindow2::CreateDragCursor(TSI32 a_iX, TSI32 a_iY)
+{
+    eCGuiCursor2 * pCursor = new eCGuiCursor2;
+    pCursor->NotifyPropertyValueChangedEnterEx("HotSpot", TSFalse);
+    pCursor->AccessHotSpot() = bCPoint(a_iX, a_iY);
+    pCursor->NotifyPropertyValueChangedExitEx("HotSpot", TSFalse);
+    pCursor->NotifyPropertyValueChangedEnterEx("IconSize", TSFalse);
+    pCursor->AccessIconSize() = bCPoint(32, 32);
+    pCursor->NotifyPropertyValueChangedExitEx("IconSize", TSFalse);
+    bTPropertyContainer<eEGuiCursorSize> enuSize;
+    enuSize = eEGuiCursorSize_Independent;
+    pCursor->SetCursorSize(enuSize);
+    pCursor->SetImgImage(bCString("IC_It_Dummy"));
+    return static_cast<IRKGuiCursor2 *>(pCursor);
 }
