@@ -8,11 +8,14 @@
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guitooltipctrl2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "panelkit/ts_guidevice.h"
+#include "panelkit/ts_guitooltip.h"
 #include "panelkit/ts_guiwnd.h"
+#include "platform/wintypes/ts_wincontrols.h"
 #include "tests/winframe/ts_guitesting.h"
 #include "ts_enginetesting.h"
 #include "ts_scriptadmintesting.h"
@@ -512,4 +515,95 @@ TEST_F(GuiWindowScript, AScriptMayReleaseTheWindowItServes)
     // OnScriptEvent still runs on a whole window; it goes afterwards.
     EXPECT_TRUE(g_pScriptWindow->CallScriptEvent(Proxy, pArgs, nullptr));
     pArgs->Release();
+}
+
+namespace
+{
+    // Records the tool registrations it receives; a default tip on demand.
+    class CRecordingToolTip : public eCGuiToolTipCtrl2
+    {
+    public:
+        TSBool IsDefaultTip() const override { return m_bDefault; }
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if ((a_u32Message == TTM_ADDTOOLW || a_u32Message == TTM_TRACKACTIVATE) && a_lParam)
+            {
+                tagUI_TTTOOLINFOW const & Tool = *reinterpret_cast<tagUI_TTTOOLINFOW const *>(a_lParam);
+                m_arrCalls.push_back({a_u32Message, static_cast<TSU32>(a_wParam), Tool});
+            }
+            return eCGuiToolTipCtrl2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        struct SCall
+        {
+            TSU32             m_u32Message;
+            TSU32             m_u32WParam;
+            tagUI_TTTOOLINFOW m_Tool;
+        };
+        std::vector<SCall> m_arrCalls;
+        TSBool             m_bDefault = TSFalse;
+    };
+} // namespace
+
+TEST_F(GuiWindowOps, AWindowRegistersWithTheTooltipThatServesIt)
+{
+    struct SCase
+    {
+        char const * m_pcToolTip;
+        TSBool       m_bDefaultTip;
+        char const * m_pcTextKey;
+        TSBool       m_bServed;
+    };
+    SCase const aCases[] = {
+        {"Tips", TSFalse, "", TSTrue}, {"Other", TSFalse, "", TSFalse},          {"", TSTrue, "document:TIP_1", TSTrue},
+        {"", TSTrue, "", TSFalse},     {"", TSFalse, "document:TIP_1", TSFalse},
+    };
+    for (SCase const & Case : aCases)
+    {
+        CRecordingToolTip * pTip = new CRecordingToolTip;
+        ASSERT_TRUE(pTip->Create(bCString("t"), bCPoint(0, 0), nullptr));
+        pTip->SetName(bCString("tips"));
+        pTip->m_bDefault     = Case.m_bDefaultTip;
+        eCGuiPanel2 * pPanel = MakePanel(nullptr, "p");
+        pPanel->SetToolTip(bCString(Case.m_pcToolTip));
+        eCTipLocString Text;
+        Text.SetID(bCString(Case.m_pcTextKey));
+        pPanel->SetToolTipText(Text);
+        pPanel->AttachToolTip(pTip);
+        if (!Case.m_bServed)
+            EXPECT_TRUE(pTip->m_arrCalls.empty()) << Case.m_pcToolTip;
+        else
+        {
+            ASSERT_EQ(pTip->m_arrCalls.size(), 2u) << Case.m_pcToolTip;
+            EXPECT_EQ(pTip->m_arrCalls[0].m_u32Message, 0x0432u);
+            EXPECT_EQ(pTip->m_arrCalls[0].m_u32WParam, 0u);
+            EXPECT_EQ(pTip->m_arrCalls[1].m_u32Message, 0x0411u);
+            EXPECT_EQ(pTip->m_arrCalls[1].m_u32WParam, 1u);
+            tagUI_TTTOOLINFOW const & Tool = pTip->m_arrCalls[0].m_Tool;
+            EXPECT_EQ(Tool.cbSize, sizeof(tagUI_TTTOOLINFOW));
+            EXPECT_EQ(Tool.uFlags, 0x31u);
+            EXPECT_EQ(Tool.hwnd, pPanel->GetHandle());
+            EXPECT_EQ(Tool.uId, reinterpret_cast<std::uintptr_t>(pPanel->GetHandle()));
+            EXPECT_EQ(Tool.lpszText, nullptr);
+        }
+        IRKGuiDataObject2 * pData = pPanel->CreateToolTipData();
+        EXPECT_EQ(pData != nullptr, *Case.m_pcTextKey != 0) << Case.m_pcTextKey;
+        if (pData)
+        {
+            void * pSame = nullptr;
+            EXPECT_EQ(pData->QueryInterface(IID_IRKGuiDataObject2, &pSame), RK_S_OK);
+            EXPECT_EQ(dynamic_cast<eCGuiTooltipData2 *>(static_cast<IRKGuiDataObject2 *>(pSame))->GetToolWindow(),
+                      pPanel);
+            static_cast<IRKGuiDataObject2 *>(pSame)->Release();
+            EXPECT_EQ(pData->Release(), 0u);
+        }
+        pPanel->ReleaseReference();
+        pTip->ReleaseReference();
+    }
+    // A tooltip without a window serves nobody.
+    eCGuiToolTipCtrl2 Windowless;
+    eCGuiPanel2 *     pPanel = MakePanel(nullptr, "p");
+    pPanel->AttachToolTip(&Windowless);
+    EXPECT_FALSE(Windowless.IsDefaultTip());
+    EXPECT_EQ(Windowless.GetWindowClass(), bCUnicodeString(u"ToolTip"));
+    pPanel->ReleaseReference();
 }

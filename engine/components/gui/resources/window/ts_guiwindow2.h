@@ -49,6 +49,7 @@ class bCXMLParserNode;
 class IRKGuiDataObject2;
 class eCScriptEventArgs;
 class eCGuiDropSource2;
+class eCGuiToolTipCtrl2;
 class eCScriptProxyScript;
 struct tagPOINT;
 struct tagUI_NMHDR;
@@ -413,6 +414,16 @@ public:
     // cannot make a window.
     eCGuiWindow2 * Clone(eCGuiWindow2 * a_pParent);
     eCGuiWindow2 * Clone();
+
+    // Registers the window and its children with the tooltip control that
+    // serves them (both must be live): a window is served by the tooltip
+    // its ToolTip names (any case), or by a default tip when it has a
+    // tooltip text.
+    void         AttachToolTip(eCGuiToolTipCtrl2 * a_pToolTip);
+    virtual void OnAttachToolTip(eCGuiToolTipCtrl2 * a_pToolTip);
+    virtual void OnTrackToolTip(eCGuiToolTipCtrl2 * a_pToolTip, TSBool & a_bShow);
+    // The tooltip data of the window; null without a tooltip text.
+    virtual IRKGuiDataObject2 * CreateToolTipData();
 
     // The editor's one computed property: "Class" (category "Design",
     // "Class name", read only), the class name.
