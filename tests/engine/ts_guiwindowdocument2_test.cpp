@@ -12,6 +12,7 @@
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guitypeconverters2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/components/gui/ts_guidevice2.h"
 #include "panelkit/ts_guiwnd.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/winframe/ts_guitesting.h"
@@ -515,4 +516,40 @@ TEST_F(GuiWindowDocument, DocumentCoordinatesStayWithinMessageWords)
         EXPECT_EQ(pPanel->GetSize(), Case.m_Size) << Case.m_pcSize;
         pPanel->ReleaseReference();
     }
+}
+
+TEST_F(GuiWindowDocument, TheDeviceLoadsWindowsByTheFileTitleOfAPath)
+{
+    eCGuiPanel2 * pPanel = new eCGuiPanel2;
+    ASSERT_TRUE(pPanel->Create(bCString("p"), bCPoint(0, 0), nullptr));
+    pPanel->SetName(bCString("menu"));
+    ASSERT_TRUE(pPanel->SaveWindowAsClass(nullptr));
+    pPanel->ReleaseReference();
+
+    eCGuiDevice2 Device;
+    struct SCase
+    {
+        char const * m_pcPath;
+        TSBool       m_bLoads;
+    };
+    SCase const aCases[] = {
+        {"menu", TSTrue},
+        {"some/folder/menu.xwnd", TSTrue},
+        {"", TSFalse},
+        {"missing.xwnd", TSFalse},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 * pWindow = Device.LoadWindowA(Case.m_pcPath);
+        EXPECT_EQ(pWindow != nullptr, Case.m_bLoads) << Case.m_pcPath;
+        if (!pWindow)
+            continue;
+        EXPECT_EQ(pWindow->GetName(), bCString("menu"));
+        EXPECT_FALSE(pWindow->GetVisible());
+        pWindow->ReleaseReference();
+    }
+    eCGuiWindow2 * pWide = Device.LoadWindowW(u"menu.xwnd");
+    ASSERT_NE(pWide, nullptr);
+    pWide->ReleaseReference();
+    EXPECT_EQ(Device.LoadWindowA(nullptr), nullptr);
 }
