@@ -7,6 +7,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
+#include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guitooltipctrl2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
@@ -606,4 +607,76 @@ TEST_F(GuiWindowOps, AWindowRegistersWithTheTooltipThatServesIt)
     EXPECT_FALSE(Windowless.IsDefaultTip());
     EXPECT_EQ(Windowless.GetWindowClass(), bCUnicodeString(u"ToolTip"));
     pPanel->ReleaseReference();
+}
+
+namespace
+{
+    // A window whose drop hooks refuse and record.
+    class CRefusingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnDragEnter(IRKGuiDataObject2 *, TSU32, tagPOINT, TSU32 *) override
+        {
+            ++m_iCalls;
+            return TSFalse;
+        }
+        TSU32 OnQueryContinueDrag(TSBool, TSU32) override
+        {
+            ++m_iCalls;
+            return 7;
+        }
+        TSI32 m_iCalls = 0;
+    };
+} // namespace
+
+TEST_F(GuiWindowOps, ADropSourceWithoutOwnerAppliesTheDefaultRule)
+{
+    eCGuiDropSource2 * pSource = eCGuiDropSource2::Spawn(nullptr);
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_TRUE(pSource->GiveFeedback(0));
+    struct SCase
+    {
+        bool  m_bEscape;
+        TSU32 m_u32Keys;
+        TSU32 m_u32Answer;
+    };
+    SCase const aCases[] = {
+        {false, 0, 0}, {false, 1, 0x40100}, {false, 2, 0x40100}, {true, 0, 0x40101}, {true, 1, 0x40100}};
+    for (SCase const & Case : aCases)
+        EXPECT_EQ(pSource->QueryContinueDrag(Case.m_bEscape, Case.m_u32Keys), Case.m_u32Answer) << Case.m_u32Keys;
+    void * pOut = nullptr;
+    EXPECT_EQ(pSource->QueryInterface(IID_IRKGuiDataObject2, &pOut), RK_E_NOINTERFACE);
+    EXPECT_EQ(pOut, nullptr);
+    ASSERT_EQ(pSource->QueryInterface(IID_IRKGuiDropSource2, &pOut), RK_S_OK);
+    static_cast<IRKGuiDropSource2 *>(pOut)->Release();
+    EXPECT_EQ(pSource->Release(), 0u);
+}
+
+TEST_F(GuiWindowOps, DropParticipantsForwardToTheirWindowAndOutliveItOwnerless)
+{
+    // No module window, no target.
+    eCGuiPanel2 Windowless;
+    EXPECT_EQ(eCGuiDropTarget2::Spawn(&Windowless), nullptr);
+
+    CRefusingPanel * pPanel = new CRefusingPanel;
+    ASSERT_TRUE(pPanel->Create(bCString("p"), bCPoint(0, 0), nullptr));
+    eCGuiDropTarget2 * pTarget = eCGuiDropTarget2::Spawn(pPanel);
+    eCGuiDropSource2 * pSource = eCGuiDropSource2::Spawn(pPanel);
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_EQ(pTarget->GetOwner(), pPanel);
+    tagPOINT Point{};
+    TSU32    u32Effect = 2;
+    EXPECT_FALSE(pTarget->DragEnter(nullptr, 0, Point, &u32Effect));
+    EXPECT_EQ(pSource->QueryContinueDrag(false, 1), 7u);
+    EXPECT_EQ(pPanel->m_iCalls, 2);
+
+    // The window goes first: both answer as ownerless from then on.
+    pPanel->ReleaseReference();
+    EXPECT_EQ(pTarget->GetOwner(), nullptr);
+    EXPECT_EQ(pSource->GetOwner(), nullptr);
+    EXPECT_TRUE(pTarget->DragEnter(nullptr, 0, Point, &u32Effect));
+    EXPECT_TRUE(pTarget->Drop(nullptr, 1, Point, &u32Effect));
+    EXPECT_EQ(pSource->QueryContinueDrag(false, 1), 0x40100u);
+    pSource->Release();
+    pTarget->Release();
 }

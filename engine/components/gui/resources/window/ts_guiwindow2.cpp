@@ -216,6 +216,7 @@ eCGuiWindow2::~eCGuiWindow2()
     // No message reaches this object any more; the children it holds go
     // with its window.
     SetDispatchID(0);
+    ForgetDragLinks();
     static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
     DeleteWindow();
     delete m_pWnd;

@@ -27,6 +27,7 @@
 // device a window keeps the name and draws with the default font.
 
 #include <cstdint>
+#include <vector>
 
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_point.h"
@@ -49,6 +50,7 @@ class bCXMLParserNode;
 class IRKGuiDataObject2;
 class eCScriptEventArgs;
 class eCGuiDropSource2;
+class eCGuiDropTarget2;
 class eCGuiToolTipCtrl2;
 class eCScriptProxyScript;
 struct tagPOINT;
@@ -458,6 +460,16 @@ protected:
     virtual TSU32           GetCreationStyle() const;
 
 private:
+    friend class eCGuiDropSource2;
+    friend class eCGuiDropTarget2;
+    // The drop sources and targets this window owns: they are told when it
+    // goes.
+    void AddDragLink(eCGuiDropSource2 * a_pSource);
+    void AddDragLink(eCGuiDropTarget2 * a_pTarget);
+    void RemoveDragLink(eCGuiDropSource2 * a_pSource);
+    void RemoveDragLink(eCGuiDropTarget2 * a_pTarget);
+    void ForgetDragLinks();
+
     // The document readers, with the depth of the window being read.
     TSBool DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent, TSI32 a_iDepth);
     TSBool OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth);
@@ -510,6 +522,9 @@ private:
     TSBool m_bParentHeld = TSFalse;
     // How deep in the document being read this window stands.
     TSI32 m_iReadDepth = 0;
+    // Not owned: each one leaves the list when it goes.
+    std::vector<eCGuiDropSource2 *> m_arrDropSources;
+    std::vector<eCGuiDropTarget2 *> m_arrDropTargets;
 };
 
 // A plain child window that holds others.
