@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -21,6 +22,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "winframe/ts_wnd.h"
 
 namespace
 {
@@ -500,11 +502,28 @@ TEST_F(ApplicationStartup, TheGuiModuleStartsWithItsDeviceAndTheCursorLibraryAnd
                             "<Cursor ClassName=\"eCGuiCursor2\" CursorName=\"IDC_ARROW\" HotSpot=\"0; 0\" "
                             "IconSize=\"32; 32\" CursorSize=\"eEGuiCursorSize_Independent\" ImgImage=\"icon_red\">"
                             "</Cursor>");
+    m_Sandbox.Files().MakeFolder("data/raw/panelkit/windows");
+    m_Sandbox.Files().Write("data/raw/panelkit/windows/Debug_Frame.xwnd",
+                            "<Window ClassName=\"eCGuiFrame2\" Size=\"400; 300\" Visible=\"True\">"
+                            "<Window ClassName=\"eCGuiStatic2\" Text=\"Kalder debug frame\"></Window></Window>");
     m_App.m_bHeadless = TSTrue;
     ASSERT_EQ(Start(), bEResult_Ok);
     eCGuiModule2 * pModule = eCGuiModule2::GetInstance();
     ASSERT_NE(pModule, nullptr);
     EXPECT_TRUE(pModule->IsActive());
+    // The developer frame is loaded hidden, with its static child.
+    eCGuiWindow2 * pFrame = pModule->GetDebugFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->GetClassName(), bCString("eCGuiFrame2"));
+    EXPECT_EQ(pFrame->GetName(), bCString("Debug_Frame"));
+    EXPECT_FALSE(pFrame->GetVisible());
+    EXPECT_EQ(pFrame->GetSize(), bCPoint(400, 300));
+    eCGuiWindow2 * pStatic = nullptr;
+    for (CFXWnd * pChild = pFrame->GetWnd()->GetFirstChild(); pChild && !pStatic; pChild = pChild->GetNextSibling())
+        pStatic = eCGuiWindow2::FromHandle(pChild->GetSafeHandle());
+    ASSERT_NE(pStatic, nullptr);
+    EXPECT_EQ(pStatic->GetClassName(), bCString("eCGuiStatic2"));
+    EXPECT_EQ(bCString(pStatic->GetText()), bCString("Kalder debug frame"));
     eCGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
     ASSERT_NE(pDevice, nullptr);
     EXPECT_EQ(pDevice->GetCursorCache().GetCursorCount(), 1);

@@ -92,7 +92,8 @@ TEST_F(GuiWindow, AWindowIsMadeOnceAndItsDockIsAProperty)
     // leaves the default font, and the name is kept.
     pStatic->SetFont("fnt_small_shadow");
     EXPECT_EQ(pStatic->GetFontName(), bCString("fnt_small_shadow"));
-    EXPECT_EQ(pStatic->GetFont(), nullptr);
+    EXPECT_EQ(pStatic->GetFont(), bCString("fnt_small_shadow"));
+    EXPECT_EQ(pStatic->GetResolvedFont(), nullptr);
     EXPECT_NE(eCGuiWindow2::GetThisType().FindPropertyTemplate("Dock"), nullptr);
     pStatic->Destroy();
     EXPECT_FALSE(pStatic->IsWindow());

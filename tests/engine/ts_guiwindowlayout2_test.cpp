@@ -397,14 +397,19 @@ TEST_F(GuiWindowLayout, LayoutSettersNotifyEvenWithoutChange)
 TEST_F(GuiWindowLayout, ADockReadFromADocumentDoesNotLayTheParentOut)
 {
     eCGuiWindow2 *  pParent = MakeParent(bCPoint(200, 100));
-    eCGuiWindow2 *  pChild  = MakeChild(pParent, bCRect(5, 5, 25, 25));
+    eCGuiPanel2 *   pChild  = new eCGuiPanel2;
     bCXMLParserNode Node;
+    Node.SetTag(bCString("Window"));
     Node.SetAttribute(bCString("ClassName"), bCString("eCGuiPanel2"));
+    Node.SetAttribute(bCString("Position"), bCString("5; 5"));
+    Node.SetAttribute(bCString("Size"), bCString("20; 20"));
     Node.SetAttribute(bCString("Dock"), bCString("eEDock_Fill"));
-    EXPECT_TRUE(pChild->Deserialize(&Node));
+    EXPECT_TRUE(pChild->Deserialize(&Node, pParent));
     EXPECT_EQ(pChild->GetDock(), eEDock_Fill);
     ExpectRect(Placed(*pChild), bCRect(5, 5, 25, 25), "read");
     // The same value set from code lays the parent out.
     pChild->SetDock(eEDock_Fill);
     ExpectRect(Placed(*pChild), bCRect(0, 0, 200, 100), "set");
+    // The parent holds the child from now on.
+    pChild->ReleaseReference();
 }

@@ -278,14 +278,36 @@ TEST_F(GuiGameMessage, TheWindowBasePropertiesStandInTheirOrder)
         char const * m_pcCategory;
         TSBool       m_bReadOnly;
     };
-    // The window's own properties so far, in registration order.
+    // The window's own properties, in registration order.
     SRow const aRows[] = {
-        {"Name", "Resource", TSTrue},         {"ToolTip", "Appearance", TSFalse},
-        {"AutoFocus", "Appearance", TSFalse}, {"KeyboardDisabled", "Input", TSFalse},
-        {"Dock", "Layout", TSFalse},          {"AutoSize", "Layout", TSFalse},
-        {"AnchorMode", "Layout", TSFalse},    {"AnchorLeft", "Layout", TSFalse},
-        {"AnchorRight", "Layout", TSFalse},   {"AnchorTop", "Layout", TSFalse},
-        {"AnchorBottom", "Layout", TSFalse},  {"DispatchID", "Resource", TSFalse},
+        {"Name", "Resource", TSTrue},
+        {"ToolTip", "Appearance", TSFalse},
+        {"ToolTipText", "Appearance", TSFalse},
+        {"AutoFocus", "Appearance", TSFalse},
+        {"KeyboardDisabled", "Input", TSFalse},
+        {"BorderExtent", "Appearance", TSFalse},
+        {"Dock", "Layout", TSFalse},
+        {"AutoSize", "Layout", TSFalse},
+        {"AnchorMode", "Layout", TSFalse},
+        {"AnchorLeft", "Layout", TSFalse},
+        {"AnchorRight", "Layout", TSFalse},
+        {"AnchorTop", "Layout", TSFalse},
+        {"AnchorBottom", "Layout", TSFalse},
+        {"DispatchID", "Resource", TSFalse},
+        {"Text", "Appearance", TSFalse},
+        {"ID", "Input", TSFalse},
+        {"Position", "Appearance", TSFalse},
+        {"Size", "Appearance", TSFalse},
+        {"Border", "Appearance", TSFalse},
+        {"Disabled", "Input", TSFalse},
+        {"Visible", "Appearance", TSFalse},
+        {"Transparent", "Input", TSFalse},
+        {"FontColorNormal", "Font", TSFalse},
+        {"FontColorHot", "Font", TSFalse},
+        {"FontColorPushed", "Font", TSFalse},
+        {"FontColorDisabled", "Font", TSFalse},
+        {"Font", "Font", TSFalse},
+        {"Cursor", "Cursor", TSFalse},
     };
     bCPropertyObjectTypeBase const & Type = eCGuiWindow2::GetThisType();
     ASSERT_EQ(Type.GetPropertyTypeCount(), static_cast<TSI32>(std::size(aRows)));

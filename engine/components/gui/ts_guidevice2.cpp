@@ -7,6 +7,7 @@
 
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_font.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
@@ -57,6 +58,24 @@ void eCGuiDevice2::UnloadResources()
     m_FontCache.UnloadResources();
     m_BitmapCache.UnloadResources();
     m_CursorCache.UnloadResources();
+}
+
+eCGuiWindow2 * eCGuiDevice2::LoadWindowA(char const * a_pcPath, HINSTANCE)
+{
+    if (!a_pcPath || !*a_pcPath)
+        return nullptr;
+    bCString strTitle;
+    if (!CFXVirtualFileSystem::GetInstance().PathGetFileTitle(bCString(a_pcPath), strTitle) || strTitle.IsEmpty())
+        return nullptr;
+    return eCGuiWindow2::LoadWindowA(strTitle.GetText());
+}
+
+eCGuiWindow2 * eCGuiDevice2::LoadWindowW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+{
+    if (!a_pPath)
+        return nullptr;
+    bCString const strPath{bCUnicodeString(a_pPath)};
+    return LoadWindowA(strPath.GetText(), a_hInstance);
 }
 
 void eCGuiDevice2::SaveResources()

@@ -36,6 +36,7 @@ class eCGuiDevice2;
 class eCGuiSystemFont2;
 class eCGuiTexture2;
 class eCSprite;
+class eCGuiWindow2;
 
 // Called at the begin and end of every GUI frame.
 class eIGuiDrawCallback
@@ -121,6 +122,19 @@ public:
     eCGuiCursor2 * GetFallbackCursor() const { return nullptr; }
     // Fonts, then image lists and collections, then cursors.
     void SaveResources();
+    void SaveAll() { SaveResources(); }
+    void SaveAllImageLists() { m_BitmapCache.SaveImageLists(); }
+    void SaveAllImageCollections() { m_BitmapCache.SaveImageCollections(); }
+    // The caches' removals.
+    bool UnloadImageList(eCGuiImageList2 * a_pList) { return m_BitmapCache.RemoveImageList(a_pList); }
+    bool UnloadImageCollection(eCGuiImageCollection2 * a_pCollection)
+    {
+        return m_BitmapCache.RemoveImageCollection(a_pCollection);
+    }
+    // The window document of the path's file title as a hidden window, with
+    // one reference for the caller; null for an empty name or none.
+    eCGuiWindow2 * LoadWindowA(char const * a_pcPath, HINSTANCE a_hInstance = nullptr);
+    eCGuiWindow2 * LoadWindowW(TSWChar const * a_pPath, HINSTANCE a_hInstance = nullptr);
 
     // The deferred font of the path's file name with one reference for the
     // caller; null for an empty name.

@@ -4,6 +4,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
@@ -13,6 +14,7 @@
 #include "panelkit/ts_guiwnd.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_gui.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiModule2, eCEngineComponentBase)
 
@@ -99,6 +101,11 @@ bEResult eCGuiModule2::Initialize()
 
 bEResult eCGuiModule2::PostInitialize()
 {
+    // The developer frame is kept hidden until a tool shows it; data
+    // without it starts the same.
+    if (!m_pDebugFrame && CFXVirtualFileSystem::GetInstance().PathExists(
+                              eCGuiWindow2::GetClassRawPath() + "Debug_Frame" + eCGuiWindow2::GetClassRawExt()))
+        m_pDebugFrame = eCGuiWindow2::LoadWindowA("Debug_Frame");
     return bEResult_Ok;
 }
 
@@ -106,7 +113,10 @@ void eCGuiModule2::OnAppInitialized() {}
 
 bEResult eCGuiModule2::PreShutdown()
 {
-    m_bActive = false;
+    if (m_pDebugFrame)
+        m_pDebugFrame->ReleaseReference();
+    m_pDebugFrame = nullptr;
+    m_bActive     = false;
     if (IRKModulePanelkit * pPanelkit = GetPanelkit())
         pPanelkit->SetDevice(nullptr);
     return bEResult_Ok;

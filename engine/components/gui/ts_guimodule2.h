@@ -24,6 +24,7 @@
 
 class eCGuiDevice2;
 class IRKGuiCursor2;
+class eCGuiWindow2;
 class IRKGuiDataObject2;
 class IRKGuiDropSource2;
 class IRKGuiWnd2;
@@ -116,6 +117,9 @@ public:
     // The previous handler.
     eIGuiMessageHandler2 * SetMessageHandler(eIGuiMessageHandler2 * a_pHandler);
     eIGuiMessageHandler2 * GetMessageHandler() const { return m_pHandler; }
+    // The developer frame "Debug_Frame" loaded (hidden) at start-up; null
+    // when the data has no such document.
+    eCGuiWindow2 * GetDebugFrame() const { return m_pDebugFrame; }
     // A mouse message's position from window pixels to virtual coordinates,
     // in place; only while draw scaling is on.
     void ToVirtualCoords(UINT a_uMessage, WPARAM & a_wParam, LPARAM & a_lParam) const;
@@ -156,6 +160,7 @@ private:
     TSU32                  m_u32ProfileTicks = 0;
     eIGuiMessageHandler2 * m_pHandler        = nullptr;
     bool                   m_bOwnsDevice     = false;
+    eCGuiWindow2 *         m_pDebugFrame     = nullptr;
 };
 
 #endif

@@ -120,12 +120,12 @@ TSBool eCStatisticsStatic::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM 
         {
             eSStatisticTextItem const & Line = pText->GetItemAt(i);
             tagRECT     Measured{Area.GetLeft() + Line.m_iIndent, Area.GetTop(), Area.GetRight(), Area.GetBottom()};
-            TSI32 const iHeight = pDC->CalcTextRectA(GetFont(), Line.m_strText.GetText(), -1, &Measured, 0, 0);
+            TSI32 const iHeight = pDC->CalcTextRectA(GetResolvedFont(), Line.m_strText.GetText(), -1, &Measured, 0, 0);
             if (Area.GetTop() + iHeight > Area.GetBottom())
                 break;
             bCRect const Place(Area.GetLeft() + Line.m_iIndent, Area.GetTop(), Area.GetRight(),
                                Area.GetTop() + iHeight);
-            pDC->DrawTextA(GetFont(), &Place, Line.m_strText.GetText(), -1, Line.m_u32Color, 0);
+            pDC->DrawTextA(GetResolvedFont(), &Place, Line.m_strText.GetText(), -1, Line.m_u32Color, 0);
             Area.SetTop(Area.GetTop() + iHeight);
         }
     }
@@ -162,8 +162,11 @@ void eCStatisticViewText::Update()
 
 // --- list view ------------------------------------------------------------------------------------
 
-eCStatisticsListCtrl::eCStatisticsListCtrl()
+eCStatisticsListCtrl::eCStatisticsListCtrl() = default;
+
+void eCStatisticsListCtrl::InitElements()
 {
+    eCGuiListCtrl2::InitElements();
     SetFont("fnt_small_shadow");
 }
 
@@ -270,8 +273,11 @@ void eCStatisticViewList::Update()
 
 // --- navigation list -----------------------------------------------------------------------------
 
-eCStatisticListCtrl::eCStatisticListCtrl()
+eCStatisticListCtrl::eCStatisticListCtrl() = default;
+
+void eCStatisticListCtrl::InitElements()
 {
+    eCGuiListCtrl2::InitElements();
     SetFont("fnt_small_shadow");
 }
 

@@ -79,6 +79,8 @@ class ENGINE_EXPORT eCStatisticsListCtrl : public eCGuiListCtrl2
 
 public:
     eCStatisticsListCtrl();
+    // The shadowed small font once the window exists.
+    void InitElements() override;
 
     using eCGuiListCtrl2::SetView;
     void                  SetView(eCStatisticViewList * a_pView) { m_pView = a_pView; }
@@ -109,6 +111,8 @@ class ENGINE_EXPORT eCStatisticListCtrl : public eCGuiListCtrl2
 
 public:
     eCStatisticListCtrl();
+    // The shadowed small font once the window exists.
+    void InitElements() override;
 
     void                SetScreen(eCStatisticScreen * a_pScreen) { m_pScreen = a_pScreen; }
     eCStatisticScreen * GetScreen() const { return m_pScreen; }

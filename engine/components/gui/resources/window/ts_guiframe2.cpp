@@ -121,14 +121,18 @@ TSBool eCGuiFrame2::Create(bCString const & a_strName, bCPoint const & a_Positio
         return TSFalse;
     bCUnicodeString const strName(a_strName);
     bCUnicodeString const strClass = GetWindowClass();
-    TSU32 const           u32Style =
-        s_u32FrameCaption | s_u32FrameSysMenu | s_u32FrameSizeBox | s_u32FrameMinimize | s_u32FrameMaximize;
-    if (!GetWnd()->CreateWindowExW(s_u32FrameTransparent, strClass.GetText(), strName.GetText(), u32Style,
-                                   a_Position.GetX(), a_Position.GetY(), 800, 600, CFXWnd::FromHandle(a_pParent), 0,
-                                   nullptr, 0))
-        return TSFalse;
-    InitElements();
-    return TSTrue;
+    tagUI_CREATESTRUCTW   Record{};
+    Record.lpszClass = strClass.GetText();
+    Record.lpszName  = strName.GetText();
+    Record.x         = a_Position.GetX();
+    Record.y         = a_Position.GetY();
+    Record.cx        = 800;
+    Record.cy        = 600;
+    Record.style = s_u32FrameCaption | s_u32FrameSysMenu | s_u32FrameSizeBox | s_u32FrameMinimize | s_u32FrameMaximize;
+    Record.dwExStyle  = s_u32FrameTransparent;
+    Record.hwndParent = a_pParent;
+    // The window base's creation runs InitElements.
+    return CreateWindowExW(Record);
 }
 
 void eCGuiFrame2::InitElements()
@@ -137,6 +141,7 @@ void eCGuiFrame2::InitElements()
     // elements as the GUI module draws them.
     static eEImage const s_aCleared[] = {eEImage_Caption,  eEImage_Icon,  eEImage_Minimize, eEImage_Restore,
                                          eEImage_Maximize, eEImage_Close, eEImage_SizeGrip, eEImage_ClientArea};
+    eCGuiWindow2::InitElements();
     for (eEImage enuImage : s_aCleared)
         SetImage(enuImage, bCString());
     for (eEImage enuImage : {eEImage_HorzScrollBarLeft, eEImage_HorzScrollBarRight, eEImage_HorzScrollBarThumb,
@@ -244,16 +249,4 @@ TSBool eCGuiFrame2::GetScrollInfo(TSI32 a_iBar, tagUI_SCROLLINFO * a_pInfo) cons
 TSBool eCGuiFrame2::SetScrollInfo(TSI32 a_iBar, tagUI_SCROLLINFO * a_pInfo)
 {
     return IsWindow() && GetWnd()->SetScrollInfo(a_iBar, a_pInfo);
-}
-
-bCPoint eCGuiFrame2::GetMetric(TSI32 a_iElement) const
-{
-    IRKGuiElement2 * pElement = IsWindow() ? FrameElement(GetHandle(), a_iElement) : nullptr;
-    return pElement ? pElement->GetSize() : bCPoint(0, 0);
-}
-
-void eCGuiFrame2::SetMetric(TSI32 a_iElement, bCPoint const & a_Size)
-{
-    if (IRKGuiElement2 * pElement = IsWindow() ? FrameElement(GetHandle(), a_iElement) : nullptr)
-        pElement->SetSize(a_Size.GetX(), a_Size.GetY());
 }

@@ -52,13 +52,13 @@ public:
     // A frame of 800 x 600 at the position: caption, system menu, size box
     // and both boxes, not visible, transparent, control ID 0; then the
     // default pictures.
-    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent);
+    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
     // Clears the frame's pictures (the background stays as the GUI module
     // made it) and the horizontal scroll bar's, and gives the vertical
     // scroll bar its default pictures.
-    virtual void            InitElements();
-    virtual bCUnicodeString GetWindowClass() const;
-    virtual TSBool          IsChildInsertAllowed() const;
+    void            InitElements() override;
+    bCUnicodeString GetWindowClass() const override;
+    TSBool          IsChildInsertAllowed() const override;
 
     TSBool GetCaption() const;
     void   SetCaption(TSBool const & a_bOn);
@@ -77,6 +77,8 @@ public:
 
     // A picture by holder: the name the element's normal state shows, and
     // the name given to the holder and to the element.
+    using eCGuiWindow2::GetImage;
+    using eCGuiWindow2::SetImage;
     bCString GetImage(eEImage a_enuImage) const;
     void     SetImage(eEImage a_enuImage, bCString const & a_strName);
     // The name the holder keeps.
@@ -173,10 +175,8 @@ protected:
     TSU32 GetCreationStyle() const override;
 
 private:
-    TSBool  GetStyleBit(TSU32 a_u32Bit) const;
-    void    SetStyleBit(TSU32 a_u32Bit, TSBool a_bOn);
-    bCPoint GetMetric(TSI32 a_iElement) const;
-    void    SetMetric(TSI32 a_iElement, bCPoint const & a_Size);
+    TSBool GetStyleBit(TSU32 a_u32Bit) const;
+    void   SetStyleBit(TSU32 a_u32Bit, TSBool a_bOn);
 
     eCGuiBitmapProxy2 * m_pImages;
 };

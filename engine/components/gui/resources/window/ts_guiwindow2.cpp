@@ -1,7 +1,13 @@
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 
+#include <string_view>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/audio/objects/ts_audiotypes.h"
+#include "engine/components/gui/resources/ts_guiimage2.h"
+#include "engine/components/gui/resources/window/ts_guitypeconverters2.h"
+#include "engine/components/resource/ts_soundresource2.h"
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guimodule.h"
 #include "panelkit/ts_listctrl.h"
@@ -10,31 +16,54 @@
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, bCObjectRefBase)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
 {
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strName, "Name", "Resource", "", bEPropertyType_Default,
+    typedef eCGuiWindow2 W;
+    TS_PROPERTY_MEMBER(W, m_strName, "Name", "Resource", "", bEPropertyType_Default,
                        bCPropertyTypeBase::ms_u8AttributeReadOnly);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_enuDock, "Dock", "Layout", "", bEPropertyType_Default, 0)
+    TS_PROPERTY_MEMBER(W, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_ToolTipText, "ToolTipText", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC_CONV(W, GetBorderExtent, SetBorderExtent, bCPropertyConverterRectIndent, "BorderExtent",
+                          "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_enuDock, "Dock", "Layout", "", bEPropertyType_Default, 0)
         .AddEnumValue("eEDock_None", eEDock_None)
         .AddEnumValue("eEDock_Left", eEDock_Left)
         .AddEnumValue("eEDock_Top", eEDock_Top)
         .AddEnumValue("eEDock_Right", eEDock_Right)
         .AddEnumValue("eEDock_Bottom", eEDock_Bottom)
         .AddEnumValue("eEDock_Fill", eEDock_Fill);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAutoSize, "AutoSize", "Layout", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_FUNC(eCGuiWindow2, GetAnchorModeProperty, SetAnchorModeProperty, "AnchorMode", "Layout", "",
+    TS_PROPERTY_MEMBER(W, m_bAutoSize, "AutoSize", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetAnchorModeProperty, SetAnchorModeProperty, "AnchorMode", "Layout", "",
                      bEPropertyType_Default, 0)
         .AddEnumValue("eEAnchorMode_Default", eEAnchorMode_Default)
         .AddEnumValue("eEAnchorMode_Relative", eEAnchorMode_Relative);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorLeft, "AnchorLeft", "Layout", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorRight, "AnchorRight", "Layout", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(eCGuiWindow2, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_FUNC(eCGuiWindow2, GetDispatchID, SetDispatchID, "DispatchID", "Resource", "", bEPropertyType_Default,
+    TS_PROPERTY_MEMBER(W, m_bAnchorLeft, "AnchorLeft", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_bAnchorRight, "AnchorRight", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_bAnchorTop, "AnchorTop", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_MEMBER(W, m_bAnchorBottom, "AnchorBottom", "Layout", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetDispatchID, SetDispatchID, "DispatchID", "Resource", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC_CONV(W, GetText, SetText, eCGuiWindowTextConverter, "Text", "Appearance", "",
+                          bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetID, SetID, "ID", "Input", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetPositionProperty, SetPosition, "Position", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetSizeProperty, SetSizeProperty, "Size", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetBorder, SetBorder, "Border", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetDisabled, SetDisabled, "Disabled", "Input", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetVisible, SetVisibleProperty, "Visible", "Appearance", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetTransparent, SetTransparent, "Transparent", "Input", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetFontColorNormal, SetFontColorNormal, "FontColorNormal", "Font", "", bEPropertyType_Default,
                      0);
+    TS_PROPERTY_FUNC(W, GetFontColorHot, SetFontColorHot, "FontColorHot", "Font", "", bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC(W, GetFontColorPushed, SetFontColorPushed, "FontColorPushed", "Font", "", bEPropertyType_Default,
+                     0);
+    TS_PROPERTY_FUNC(W, GetFontColorDisabled, SetFontColorDisabled, "FontColorDisabled", "Font", "",
+                     bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC_CONV(W, GetFont, SetFontProperty, eCGuiFontTypeConverter, "Font", "Font", "",
+                          bEPropertyType_Default, 0);
+    TS_PROPERTY_FUNC_CONV(W, GetCursor, SetCursor, eCGuiCursorTypeConverter, "Cursor", "Cursor", "",
+                          bEPropertyType_Default, 0);
 }
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
@@ -50,16 +79,26 @@ public:
 
     LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
     {
-        LRESULT Result = 0;
         // A window with the keyboard switched off swallows key-down and
         // key-up messages before any handler sees them.
         if (m_pOwner && m_pOwner->GetKeyboardDisabled() &&
             (a_u32Message == WM_KEYDOWN || a_u32Message == WM_KEYUP || a_u32Message == WM_SYSKEYDOWN ||
              a_u32Message == WM_SYSKEYUP))
             return 0;
-        if (m_pOwner && m_pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
-            return Result;
-        return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
+        if (!m_pOwner)
+            return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
+        // The window stays whole until its own message is done, even when a
+        // handler lets go of the last outside reference.
+        eCGuiWindow2 * pOwner = m_pOwner;
+        pOwner->AddReference();
+        LRESULT Result = -1;
+        LRESULT Answer = 0;
+        if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
+            Answer = Result;
+        else
+            Answer = CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
+        pOwner->ReleaseReference();
+        return Answer;
     }
 
     eCGuiWindow2 * m_pOwner;
@@ -72,11 +111,50 @@ namespace
         return static_cast<CFXListCtrl *>(a_pWnd);
     }
 
-    IRKGuiDevice2 * GetGuiDevice()
+    IRKGuiElement2 * WindowElement(IRKGuiWnd2 * a_pWnd, TSI32 a_iElement)
     {
-        CFXGui * pGui = CFXGui::GetInstance();
-        return pGui && *pGui ? (*pGui)->GetDevice() : nullptr;
+        if (!a_pWnd || a_iElement < 0 || a_iElement >= a_pWnd->GetElementCount())
+            return nullptr;
+        return a_pWnd->GetElement(static_cast<TSU32>(a_iElement));
     }
+
+    TSU8 WindowColorByte(TSF32 a_fPart)
+    {
+        TSF32 const fScaled = a_fPart * 255.0f + 0.5f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        return fScaled >= 255.0f ? 255 : static_cast<TSU8>(fScaled);
+    }
+
+    bCByteAlphaColor WindowByteColor(bCFloatAlphaColor const & a_Color)
+    {
+        return bCByteAlphaColor(WindowColorByte(a_Color.GetRed()), WindowColorByte(a_Color.GetGreen()),
+                                WindowColorByte(a_Color.GetBlue()), WindowColorByte(a_Color.GetAlpha()));
+    }
+
+    bCFloatAlphaColor WindowFloatColor(bCByteAlphaColor const & a_Color)
+    {
+        return bCFloatAlphaColor(a_Color.GetRed() / 255.0f, a_Color.GetGreen() / 255.0f, a_Color.GetBlue() / 255.0f,
+                                 a_Color.GetAlpha() / 255.0f);
+    }
+
+    // Window coordinates travel in 16-bit message words: a document's
+    // positions, sizes and metrics are kept within them.
+    TSI32 WindowCoordinate(TSI32 a_iValue, TSI32 a_iLowest)
+    {
+        return a_iValue < a_iLowest ? a_iLowest : (a_iValue > 32767 ? 32767 : a_iValue);
+    }
+
+    bCPoint WindowPoint(bCPoint const & a_Point, TSI32 a_iLowest)
+    {
+        return bCPoint(WindowCoordinate(a_Point.GetX(), a_iLowest), WindowCoordinate(a_Point.GetY(), a_iLowest));
+    }
+
+    constexpr TSU32 s_u32WindowImageStyleNone = 27;
+    constexpr TSU32 s_u32WindowSingleLine     = 0x20;
+    // No size, no move, no z-order change, frame changed, no changing
+    // notification.
+    constexpr TSU32 s_u32WindowFrameChanged = 0x427;
 } // namespace
 
 eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
@@ -85,43 +163,136 @@ eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
     m_enuAnchorMode = eEAnchorMode_Default;
 }
 
+eCGuiWindow2::eCGuiWindow2(eCGuiWindow2 const & a_Source) : eCGuiResource2(a_Source), m_pWnd(new CHost(this))
+{
+    m_enuDock       = eEDock_None;
+    m_enuAnchorMode = eEAnchorMode_Default;
+    operator=(a_Source);
+}
+
+eCGuiWindow2 & eCGuiWindow2::operator=(eCGuiWindow2 const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCGuiResource2::operator=(a_Source);
+    m_strName           = a_Source.m_strName;
+    m_strToolTip        = a_Source.m_strToolTip;
+    m_ToolTipText       = a_Source.m_ToolTipText;
+    m_bAutoFocus        = a_Source.m_bAutoFocus;
+    m_bKeyboardDisabled = a_Source.m_bKeyboardDisabled;
+    m_enuDock           = a_Source.m_enuDock;
+    m_bAutoSize         = a_Source.m_bAutoSize;
+    m_bAnchorLeft       = a_Source.m_bAnchorLeft;
+    m_bAnchorRight      = a_Source.m_bAnchorRight;
+    m_bAnchorTop        = a_Source.m_bAnchorTop;
+    m_bAnchorBottom     = a_Source.m_bAnchorBottom;
+    m_enuAnchorMode     = a_Source.m_enuAnchorMode;
+    m_fAnchorLeft       = a_Source.m_fAnchorLeft;
+    m_fAnchorRight      = a_Source.m_fAnchorRight;
+    m_fAnchorTop        = a_Source.m_fAnchorTop;
+    m_fAnchorBottom     = a_Source.m_fAnchorBottom;
+    m_FontHolder        = a_Source.m_FontHolder;
+    m_CursorHolder      = a_Source.m_CursorHolder;
+    m_strCursor         = a_Source.m_strCursor;
+    m_enuLayoutState    = eELayoutState_Idle;
+    return *this;
+}
+
 bEResult eCGuiWindow2::PostInitializeProperties()
 {
-    m_enuDock           = eEDock_None;
-    m_enuAnchorMode     = eEAnchorMode_Default;
-    m_bAnchorLeft       = TSTrue;
-    m_bAnchorTop        = TSTrue;
-    m_bAnchorRight      = TSFalse;
-    m_bAnchorBottom     = TSFalse;
     m_bKeyboardDisabled = TSFalse;
     SetDispatchID(0);
-    return bCObjectRefBase::PostInitializeProperties();
+    m_enuDock       = eEDock_None;
+    m_enuAnchorMode = eEAnchorMode_Default;
+    m_bAnchorLeft   = TSTrue;
+    m_bAnchorTop    = TSTrue;
+    m_bAnchorRight  = TSFalse;
+    m_bAnchorBottom = TSFalse;
+    return eCGuiResource2::PostInitializeProperties();
 }
 
 eCGuiWindow2::~eCGuiWindow2()
 {
-    // The wrapper ends the module window; no message reaches this object
-    // any more.
+    // No message reaches this object any more; the children it holds go
+    // with its window.
     SetDispatchID(0);
+    ForgetDragLinks();
     static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
+    DeleteWindow();
     delete m_pWnd;
-    if (m_pFont)
-        m_pFont->Release();
+}
+
+bCString eCGuiWindow2::GetClassRawExt()
+{
+    return eCGuiResource2::GetClassRawExt();
+}
+
+bCString eCGuiWindow2::GetClassRawPath()
+{
+    return eCGuiResource2::GetClassRawPath() + "windows/";
+}
+
+bCString eCGuiWindow2::GetRawExt() const
+{
+    return GetClassRawExt();
+}
+
+bCString eCGuiWindow2::GetRawPath() const
+{
+    return GetClassRawPath();
+}
+
+TSBool eCGuiWindow2::CreateWindowExW(tagUI_CREATESTRUCTW const & a_Record)
+{
+    tagUI_CREATESTRUCTW Copy = a_Record;
+    if (!PreCreateWindowW(Copy))
+        return TSFalse;
+    DeleteWindow();
+    CFXGui * pGui = CFXGui::GetInstance();
+    if (!pGui || !*pGui)
+        return TSFalse;
+    eCGuiWindow2 * pParent = FromHandle(Copy.hwndParent);
+    // The control identifier is the caller's, whatever the kind made of the
+    // copy.
+    TSI32 const iID = static_cast<TSI32>(reinterpret_cast<std::uintptr_t>(a_Record.hMenu));
+    if (!m_pWnd->CreateWindowExW(Copy.dwExStyle, Copy.lpszClass, Copy.lpszName, Copy.style, Copy.x, Copy.y, Copy.cx,
+                                 Copy.cy, CFXWnd::FromHandle(Copy.hwndParent), iID, nullptr, 0))
+        return TSFalse;
+    // The module window's user data names the engine window that wraps it;
+    // windows of others have none.
+    GetHandle()->SetUserData(reinterpret_cast<std::uintptr_t>(this));
+    // An engine parent holds its own reference on the child until it lets
+    // its children go.
+    if (pParent && pParent != this)
+    {
+        AddReference();
+        m_bParentHeld = TSTrue;
+    }
+    InitElements();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::PreCreateWindowW(tagUI_CREATESTRUCTW &)
+{
+    return TSTrue;
 }
 
 TSBool eCGuiWindow2::Create(IRKGuiWnd2 * a_pParent, bCPoint const & a_Position, bCString const & a_strName)
 {
     if (IsWindow())
         return TSFalse;
-    CFXGui * pGui = CFXGui::GetInstance();
-    if (!pGui || !*pGui)
-        return TSFalse;
     bCUnicodeString const strName(a_strName);
     TSU32                 u32Style = GetCreationStyle() | WS_VISIBLE;
     if (a_pParent)
         u32Style |= WS_CHILD;
-    return m_pWnd->CreateWindowExW(0, GetWndClassName(), strName.GetText(), u32Style, a_Position.GetX(),
-                                   a_Position.GetY(), 0, 0, CFXWnd::FromHandle(a_pParent), 0, nullptr, 0);
+    tagUI_CREATESTRUCTW Record{};
+    Record.lpszClass  = GetWndClassName();
+    Record.lpszName   = strName.GetText();
+    Record.style      = u32Style;
+    Record.x          = a_Position.GetX();
+    Record.y          = a_Position.GetY();
+    Record.hwndParent = a_pParent;
+    return CreateWindowExW(Record);
 }
 
 TSBool eCGuiWindow2::Create(eCGuiWindow2 * a_pParent, bCPoint const & a_Position, bCString const & a_strName)
@@ -129,18 +300,78 @@ TSBool eCGuiWindow2::Create(eCGuiWindow2 * a_pParent, bCPoint const & a_Position
     return Create(a_pParent ? a_pParent->GetHandle() : nullptr, a_Position, a_strName);
 }
 
+TSBool eCGuiWindow2::Create(bCString const &, bCPoint const &, IRKGuiWnd2 *)
+{
+    return TSFalse;
+}
+
+bCUnicodeString eCGuiWindow2::GetWindowClass() const
+{
+    return bCUnicodeString(u"Generic");
+}
+
+TSBool eCGuiWindow2::IsChildInsertAllowed() const
+{
+    return TSFalse;
+}
+
+void eCGuiWindow2::InitElements()
+{
+    SetFont(bCString("fnt_small"));
+    SetFontColorNormal(bCByteAlphaColor(227, 170, 0, 255));
+    SetFontColorHot(bCByteAlphaColor(255, 255, 255, 255));
+    SetFontColorPushed(bCByteAlphaColor(255, 255, 255, 255));
+    SetFontColorDisabled(bCByteAlphaColor(127, 127, 127, 255));
+}
+
 void eCGuiWindow2::Destroy()
 {
+    DeleteWindow();
+}
+
+void eCGuiWindow2::ReleaseChildren()
+{
+    if (!IsWindow())
+        return;
+    std::vector<eCGuiWindow2 *> arrHeld;
+    for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        eCGuiWindow2 * pWindow = FromHandle(pChild);
+        if (pWindow && pWindow->m_bParentHeld)
+        {
+            pWindow->m_bParentHeld = TSFalse;
+            arrHeld.push_back(pWindow);
+        }
+    }
+    for (eCGuiWindow2 * pWindow : arrHeld)
+    {
+        // The grandchildren go with the child's window, so their references
+        // go first.
+        pWindow->ReleaseChildren();
+        pWindow->ReleaseReference();
+    }
+}
+
+void eCGuiWindow2::DeleteWindow()
+{
+    ReleaseChildren();
+    TSBool const bParentHeld = m_bParentHeld;
+    m_bParentHeld            = TSFalse;
     if (IsWindow())
+    {
+        GetHandle()->SetUserData(0);
         m_pWnd->DestroyWindow();
+    }
+    // The parent's reference goes last: it may be the last one.
+    if (bParentHeld)
+        ReleaseReference();
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
 {
-    if (!a_pWnd)
-        return nullptr;
-    CHost * pHost = dynamic_cast<CHost *>(CFXWnd::FromHandlePermanent(a_pWnd));
-    return pHost ? pHost->m_pOwner : nullptr;
+    // Set by CreateWindowExW and cleared before the window goes, so it
+    // never names a window that is gone.
+    return a_pWnd ? reinterpret_cast<eCGuiWindow2 *>(a_pWnd->GetUserData()) : nullptr;
 }
 
 IRKGuiWnd2 * eCGuiWindow2::GetHandle() const
@@ -167,6 +398,17 @@ bCPoint eCGuiWindow2::GetPosition() const
     if (CFXWnd * pParent = m_pWnd->GetParent())
         pParent->ScreenToClient(Position);
     return Position;
+}
+
+void eCGuiWindow2::SetPosition(bCPoint const & a_Position)
+{
+    if (IsWindow())
+        m_pWnd->SetPosition(WindowPoint(a_Position, -32768));
+}
+
+void eCGuiWindow2::SetSizeProperty(bCPoint const & a_Size)
+{
+    SetSize(WindowPoint(a_Size, 0));
 }
 
 void eCGuiWindow2::SetSize(bCPoint const & a_Size)
@@ -196,16 +438,267 @@ bCRect eCGuiWindow2::GetClientRect() const
     return Rect;
 }
 
+bCUnicodeString eCGuiWindow2::GetText() const
+{
+    return IsWindow() ? m_pWnd->GetWindowTextW() : bCUnicodeString();
+}
+
+void eCGuiWindow2::SetText(bCUnicodeString const & a_strText)
+{
+    if (IsWindow())
+        m_pWnd->SetWindowTextW(a_strText);
+}
+
+TSU16 eCGuiWindow2::GetID() const
+{
+    return IsWindow() ? static_cast<TSU16>(m_pWnd->GetDlgCtrlID()) : static_cast<TSU16>(0xFFFF);
+}
+
+void eCGuiWindow2::SetID(TSU16 const & a_u16ID)
+{
+    if (IsWindow())
+        m_pWnd->SetDlgCtrlID(a_u16ID);
+}
+
+TSBool eCGuiWindow2::GetStyleFlag(TSU32 a_u32Bit) const
+{
+    return IsWindow() && (m_pWnd->GetStyle() & a_u32Bit) != 0;
+}
+
+void eCGuiWindow2::SetStyleFlag(TSU32 a_u32Bit, TSBool a_bOn)
+{
+    if (IsWindow())
+        m_pWnd->ModifyStyle(a_bOn ? 0 : a_u32Bit, a_bOn ? a_u32Bit : 0, 0);
+}
+
+TSBool eCGuiWindow2::GetBorder() const
+{
+    return GetStyleFlag(WS_BORDER);
+}
+
+void eCGuiWindow2::SetBorder(TSBool const & a_bOn)
+{
+    SetStyleFlag(WS_BORDER, a_bOn);
+}
+
+TSBool eCGuiWindow2::GetDisabled() const
+{
+    return GetStyleFlag(WS_DISABLED);
+}
+
+void eCGuiWindow2::SetDisabled(TSBool const & a_bOn)
+{
+    SetStyleFlag(WS_DISABLED, a_bOn);
+}
+
+TSBool eCGuiWindow2::GetTransparent() const
+{
+    return IsWindow() && (m_pWnd->GetExStyle() & WS_EX_TRANSPARENT) != 0;
+}
+
+void eCGuiWindow2::SetTransparent(TSBool const & a_bOn)
+{
+    if (!IsWindow())
+        return;
+    TSU32 const u32Ex = GetHandle()->GetExStyle();
+    GetHandle()->SetExStyle(a_bOn ? (u32Ex | WS_EX_TRANSPARENT) : (u32Ex & ~WS_EX_TRANSPARENT));
+}
+
+void eCGuiWindow2::SetToolTipText(eCTipLocString const & a_Text)
+{
+    NotifyPropertyValueChangedEnterEx("ToolTipText", TSFalse);
+    m_ToolTipText.SetID(a_Text.GetID());
+    NotifyPropertyValueChangedExitEx("ToolTipText", TSFalse);
+}
+
+// --- drawing elements --------------------------------------------------------------------------
+
+bCString eCGuiWindow2::GetImage(TSI32 a_iElement, TSI32 a_iState) const
+{
+    IRKGuiElement2 *   pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    SRKGuiElementState State{};
+    if (!pElement || a_iState < 0 || !pElement->GetState(static_cast<TSU32>(a_iState), &State) || !State.m_pImage)
+        return bCString();
+    return State.m_pImage->GetBitmapNameA();
+}
+
+void eCGuiWindow2::SetImage(TSI32 a_iElement, TSI32 a_iState, IRKGuiBitmap2 * a_pBitmap)
+{
+    IRKGuiElement2 *   pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    SRKGuiElementState State{};
+    if (!pElement || a_iState < 0 || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+        return;
+    State.m_pImage = a_pBitmap;
+    pElement->SetState(static_cast<TSU32>(a_iState), &State);
+}
+
+bCString eCGuiWindow2::GetOverlay(TSI32 a_iElement, TSI32 a_iIndex) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    IRKGuiBitmap2 *  pBitmap  = nullptr;
+    if (!pElement || a_iIndex < 0 || !pElement->GetImage(static_cast<TSU32>(a_iIndex), pBitmap) || !pBitmap)
+        return bCString();
+    return pBitmap->GetBitmapNameA();
+}
+
+void eCGuiWindow2::SetOverlay(TSI32 a_iElement, TSI32 a_iIndex, IRKGuiBitmap2 * a_pBitmap)
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    if (pElement && a_iIndex >= 0 && a_iIndex < pElement->GetImageCount())
+        pElement->SetImage(static_cast<TSU32>(a_iIndex), a_pBitmap);
+}
+
+TSU32 eCGuiWindow2::GetImageStyle(TSI32 a_iElement) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    return pElement ? pElement->GetDrawFlags() : s_u32WindowImageStyleNone;
+}
+
+void eCGuiWindow2::SetImageStyle(TSI32 a_iElement, TSU32 a_u32Style)
+{
+    if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
+        pElement->SetDrawFlags(a_u32Style);
+}
+
+bCString eCGuiWindow2::GetElementFont(TSI32 a_iElement) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    IRKGuiFont2 *    pFont    = pElement ? pElement->GetFont() : nullptr;
+    return pFont ? pFont->GetFontNameA() : bCString();
+}
+
+void eCGuiWindow2::SetElementFont(TSI32 a_iElement, IRKGuiFont2 * a_pFont)
+{
+    if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
+        pElement->SetFont(a_pFont);
+}
+
+TSI32 eCGuiWindow2::GetTextStyle(TSI32 a_iElement) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    return pElement ? static_cast<TSI32>(pElement->GetTextFormat() & 0xF) : 0;
+}
+
+void eCGuiWindow2::SetTextStyle(TSI32 a_iElement, TSI32 a_iAlign)
+{
+    if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
+        pElement->SetTextFormat(static_cast<TSU32>(a_iAlign) | (pElement->GetTextFormat() & ~0xFu));
+}
+
+TSBool eCGuiWindow2::GetElementSingleline(TSI32 a_iElement) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    return pElement && (pElement->GetTextFormat() & s_u32WindowSingleLine) != 0;
+}
+
+void eCGuiWindow2::SetElementSingleline(TSI32 a_iElement, TSBool a_bOn)
+{
+    if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
+    {
+        TSU32 const u32Format = pElement->GetTextFormat();
+        pElement->SetTextFormat(a_bOn ? (u32Format | s_u32WindowSingleLine) : (u32Format & ~s_u32WindowSingleLine));
+    }
+}
+
+bCPoint eCGuiWindow2::GetMetric(TSI32 a_iElement) const
+{
+    IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr;
+    return pElement ? pElement->GetSize() : bCPoint(0, 0);
+}
+
+void eCGuiWindow2::SetMetric(TSI32 a_iElement, bCPoint const & a_Size)
+{
+    bCPoint const Size = WindowPoint(a_Size, -32768);
+    if (IRKGuiElement2 * pElement = IsWindow() ? WindowElement(GetHandle(), a_iElement) : nullptr)
+        pElement->SetSize(Size.GetX(), Size.GetY());
+}
+
+bCByteAlphaColor eCGuiWindow2::GetFontColor(TSI32 a_iState) const
+{
+    IRKGuiElement2 *   pElement = IsWindow() ? WindowElement(GetHandle(), 0) : nullptr;
+    SRKGuiElementState State{};
+    if (!pElement || a_iState < 0 || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+        return bCByteAlphaColor(0, 0, 0, 0);
+    return WindowByteColor(State.m_Color);
+}
+
+void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color)
+{
+    if (!IsWindow() || a_iState < 0)
+        return;
+    IRKGuiWnd2 * pWnd   = GetHandle();
+    TSI32 const  iCount = pWnd->GetElementCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        IRKGuiElement2 *   pElement = pWnd->GetElement(static_cast<TSU32>(i));
+        SRKGuiElementState State{};
+        // An element without the state is left alone.
+        if (!pElement || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+            continue;
+        State.m_Color = WindowFloatColor(a_Color);
+        pElement->SetState(static_cast<TSU32>(a_iState), &State);
+    }
+}
+
+bCRect eCGuiWindow2::GetBorderExtent() const
+{
+    return bCRect(GetMetric(0).GetX(), GetMetric(2).GetY(), GetMetric(4).GetX(), GetMetric(6).GetY());
+}
+
+void eCGuiWindow2::SetBorderExtent(bCRect const & a_Extent)
+{
+    if (!IsWindow())
+        return;
+    SetMetric(0, bCPoint(a_Extent.GetLeft(), GetMetric(0).GetY()));
+    SetMetric(2, bCPoint(GetMetric(2).GetX(), a_Extent.GetTop()));
+    SetMetric(4, bCPoint(a_Extent.GetRight(), GetMetric(4).GetY()));
+    SetMetric(6, bCPoint(GetMetric(6).GetX(), a_Extent.GetBottom()));
+    GetHandle()->SetWindowPos(nullptr, 0, 0, 0, 0, s_u32WindowFrameChanged);
+}
+
+// --- fonts, cursors, sounds ----------------------------------------------------------------------
+
 void eCGuiWindow2::SetFont(bCString const & a_strFont)
 {
-    m_strFont = a_strFont;
-    if (m_pFont)
-        m_pFont->Release();
-    m_pFont = nullptr;
-    if (IRKGuiDevice2 * pDevice = GetGuiDevice())
-        m_pFont = pDevice->LoadFontA(a_strFont.GetText(), nullptr);
+    m_FontHolder.SetName(a_strFont);
+    SetFont(GetResolvedFont());
+}
+
+IRKGuiFont2 * eCGuiWindow2::GetResolvedFont() const
+{
+    eCDeferredGuiFont2 * pFont = m_FontHolder.GetFont();
+    return pFont ? static_cast<IRKGuiFont2 *>(pFont) : nullptr;
+}
+
+void eCGuiWindow2::SetFont(IRKGuiFont2 * a_pFont)
+{
     if (IsWindow())
-        m_pWnd->SetFont(m_pFont);
+        m_pWnd->SendMessageW(WM_SETFONT, reinterpret_cast<WPARAM>(a_pFont), 0);
+}
+
+void eCGuiWindow2::SetCursor(bCString const & a_strCursor)
+{
+    m_strCursor = a_strCursor;
+    m_CursorHolder.SetName(a_strCursor);
+}
+
+bCString eCGuiWindow2::GetCursor() const
+{
+    return m_CursorHolder.GetCursor() ? m_CursorHolder.GetName() : m_strCursor;
+}
+
+TSBool eCGuiWindow2::PlaySoundA(bCString const & a_strName)
+{
+    if (a_strName.IsEmpty())
+        return TSTrue;
+    return eCSoundResource2::Play2D(a_strName, eEAudioChannelGroup_GUI, 1.0f, nullptr);
+}
+
+TSU32 eCGuiWindow2::OnQueryContinueDrag(TSBool a_bEscape, TSU32 a_u32KeyState)
+{
+    if (a_u32KeyState & 0x3)
+        return 0x00040100;
+    return a_bEscape ? 0x00040101 : 0;
 }
 
 LRESULT eCGuiWindow2::SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) const
@@ -213,16 +706,30 @@ LRESULT eCGuiWindow2::SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
     return m_pWnd->SendMessageW(a_u32Message, a_wParam, a_lParam);
 }
 
-TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM, LPARAM a_lParam, LRESULT * a_pResult)
+TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)
 {
     if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
         UpdateAnchors();
     else if (a_u32Message == WM_MOUSEMOVE && m_bAutoFocus && IsWindow())
         m_pWnd->SetFocus();
+    else if (a_u32Message == WM_SETCURSOR)
+    {
+        eCDeferredGuiCursor2 * pCursor = m_CursorHolder.GetCursor();
+        CFXGui *               pGui    = CFXGui::GetInstance();
+        if (pCursor && pGui && *pGui)
+        {
+            (*pGui)->SetCursor(static_cast<IRKGuiCursor2 *>(pCursor));
+            return TSTrue;
+        }
+    }
+    else if (a_u32Message == WM_COMMAND)
+        return OnWndCmd(static_cast<TSU16>((a_wParam >> 16) & 0xFFFF));
     else if (a_u32Message == WM_NOTIFY && a_lParam)
     {
         tagUI_NMHDR *  pHeader = reinterpret_cast<tagUI_NMHDR *>(a_lParam);
         eCGuiWindow2 * pChild  = FromHandle(pHeader->hwndFrom);
+        // A notification goes to the engine child that sent it; the
+        // child's own copy of it (reflected back) is not handled twice.
         if (pChild && pChild != this)
             return pChild->OnWndNotify(pHeader, a_pResult);
     }
@@ -233,6 +740,11 @@ TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM, LPARAM a_lParam, LRESU
         if (pChild && pChild != this)
             return pChild->OnWndMsg(a_u32Message, 0, a_lParam, a_pResult);
     }
+    return TSFalse;
+}
+
+TSBool eCGuiWindow2::OnWndCmd(TSU16)
+{
     return TSFalse;
 }
 
@@ -249,6 +761,21 @@ TSWChar const * eCGuiWindow2::GetWndClassName() const
 TSU32 eCGuiWindow2::GetCreationStyle() const
 {
     return 0;
+}
+
+TSBool eCGuiPanel2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
+{
+    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
+}
+
+TSBool eCGuiStatic2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
+{
+    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
+}
+
+TSBool eCGuiListCtrl2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
+{
+    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
 }
 
 TSWChar const * eCGuiStatic2::GetWndClassName() const

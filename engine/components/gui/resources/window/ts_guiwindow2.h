@@ -27,18 +27,35 @@
 // device a window keeps the name and draws with the default font.
 
 #include <cstdint>
+#include <vector>
 
-#include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/components/gui/resources/cursor/ts_guicursor2.h"
+#include "engine/components/gui/resources/font/ts_guifont2.h"
+#include "engine/components/gui/resources/ts_guiresource2.h"
+#include "engine/components/gui/resources/ts_tiplocstring.h"
 #include "engine_export.h"
 #include "platform/wintypes/ts_wintypes.h"
 
 class CFXWnd;
 class IRKGuiWnd2;
 class IRKGuiFont2;
+class IRKGuiBitmap2;
+class bCIStream;
+class bCOStream;
+class bCXMLParserNode;
+class IRKGuiDataObject2;
+class eCScriptEventArgs;
+class eCGuiDropSource2;
+class eCGuiDropTarget2;
+class eCGuiToolTipCtrl2;
+class eCScriptProxyScript;
+struct tagPOINT;
 struct tagUI_NMHDR;
+struct tagUI_CREATESTRUCTW;
 struct tagUI_LVITEMW;
 struct tagUI_LVCOLUMNW;
 
@@ -88,16 +105,76 @@ struct eSGuiDispatchEntry
     TSU32          m_u32DispatchID;
 };
 
-class ENGINE_EXPORT eCGuiWindow2 : public bCObjectRefBase
+class ENGINE_EXPORT eCGuiWindow2 : public eCGuiResource2
 {
-    TS_DECLARE_PROPERTYOBJECT(eCGuiWindow2, bCObjectRefBase)
+    TS_DECLARE_PROPERTYOBJECT(eCGuiWindow2, eCGuiResource2)
 
 public:
     eCGuiWindow2();
+    // A copy takes the stored values (file title, name, tooltip, layout
+    // rules and anchors) and shares the font and cursor with references of
+    // its own; it has no live window, no dispatch group and is idle.
+    eCGuiWindow2(eCGuiWindow2 const & a_Source);
+    eCGuiWindow2 & operator=(eCGuiWindow2 const & a_Source);
     ~eCGuiWindow2() override;
 
 public:
-    using bCObjectRefBase::Create;
+    // Window documents: ".xwnd" files in "#K4:/data/raw/panelkit/windows/".
+    static bCString GetClassRawExt();
+    static bCString GetClassRawPath();
+    bCString        GetRawExt() const override;
+    bCString        GetRawPath() const override;
+
+    // A raw or compiled window document; null for a document of another
+    // class (released) or none.
+    static eCGuiWindow2 * LoadRaw(bCString const & a_strPath);
+    static eCGuiWindow2 * LoadBinary(bCIStream & a_Stream);
+    // The raw document "<name>.xwnd" as a hidden window whose Name and file
+    // title are the name; null for an empty name or no window document.
+    // The caller holds the one reference.
+    static eCGuiWindow2 * LoadWindowA(char const * a_pcName);
+    static eCGuiWindow2 * LoadWindowW(TSWChar const * a_pName);
+    TSBool                SaveWindow();
+    // Saves under Name into the raw folder, stored as the class given (none
+    // or empty: this window's class); false without a Name.
+    TSBool SaveWindowAsClass(char const * a_pcClassName);
+
+    // The XML form: tag "Window", the properties as attributes, one child
+    // element "Window" per engine child. Reading makes the live window
+    // under the parent, then the children by their "ClassName" (unknown
+    // classes and children that fail are left out).
+    TSBool         Serialize(bCXMLParserNode * a_pNode) override;
+    TSBool         Deserialize(bCXMLParserNode * a_pNode) override;
+    virtual TSBool Deserialize(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent);
+    // The binary form: the properties, then the children (count, then per
+    // child its class name and record). A child of an unknown class, or any
+    // that fails, ends the read with false; the children read so far stay.
+    bEDoNotOverwriteMethod Read(bCIStream & a_Stream) override;
+    TSBool                 OnRead(bCIStream & a_Stream) override;
+    TSBool                 OnWrite(bCOStream & a_Stream) override;
+
+    // Documents nest at most this deep and hold at most this many children
+    // per window; deeper or larger ones are refused as damaged.
+    static constexpr TSI32 ms_iMaxDocumentDepth    = 64;
+    static constexpr TSI32 ms_iMaxDocumentChildren = 65536;
+
+    // Ends the live window after releasing the engine children.
+    void DeleteWindow();
+    // Every engine child gives up the reference its parent holds on it.
+    void ReleaseChildren();
+
+    // Makes the live window of the class this object is, named, at the
+    // position, under the parent (none: top level); false here, as the
+    // base has no window class of its own to make. Kinds override it.
+    virtual TSBool          Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent);
+    virtual bCUnicodeString GetWindowClass() const;
+    virtual TSBool          IsChildInsertAllowed() const;
+    // Font "fnt_small" and the four default text colours.
+    virtual void InitElements();
+    // The font of the window: the base sends it with the font-set message.
+    virtual void SetFont(IRKGuiFont2 * a_pFont);
+
+    using eCGuiResource2::Create;
     // Makes the module window as a child of the parent handle (null: a
     // top-level window) at the position, with the name as its text. False
     // when the object has a window already or the module refuses.
@@ -199,10 +276,164 @@ public:
     void Dock(bCRect & a_Remaining);
     void UpdateAutoSize(bCRect & a_Extent);
 
-    // The font by its name; the name is kept even when no device has it.
-    void             SetFont(bCString const & a_strFont);
-    bCString const & GetFontName() const { return m_strFont; }
-    IRKGuiFont2 *    GetFont() const { return m_pFont; }
+    // The font by its name, resolved through the GUI device; the name is
+    // kept even when no device has it.
+    void     SetFont(bCString const & a_strFont);
+    bCString GetFont() const { return m_FontHolder.GetName(); }
+    bCString GetFontName() const { return GetFont(); }
+    // The font the name resolved to; null when none did.
+    IRKGuiFont2 * GetResolvedFont() const;
+    // The cursor shown over the window, by name.
+    void                      SetCursor(bCString const & a_strCursor);
+    bCString                  GetCursor() const;
+    eCGuiCursorProxy2 const & GetCursorHolder() const { return m_CursorHolder; }
+    eCGuiFontProxy2 const &   GetFontHolder() const { return m_FontHolder; }
+
+    eCTipLocString const & GetToolTipText() const { return m_ToolTipText; }
+    void                   SetToolTipText(eCTipLocString const & a_Text);
+
+    // Position, size and metrics set through properties are kept within
+    // -32768..32767 (sizes from 0).
+    // The values kept by the live window; without one the getters answer
+    // empty text, 0xFFFF, (0, 0), false and the colour (0, 0, 0, 0), and the
+    // setters do nothing.
+    bCUnicodeString  GetText() const;
+    void             SetText(bCUnicodeString const & a_strText);
+    TSU16            GetID() const;
+    void             SetID(TSU16 const & a_u16ID);
+    void             SetPosition(bCPoint const & a_Position);
+    TSBool           GetBorder() const;
+    void             SetBorder(TSBool const & a_bOn);
+    TSBool           GetDisabled() const;
+    void             SetDisabled(TSBool const & a_bOn);
+    TSBool           GetVisible() const { return IsShown(); }
+    TSBool           GetTransparent() const;
+    void             SetTransparent(TSBool const & a_bOn);
+    bCByteAlphaColor GetFontColorNormal() const { return GetFontColor(0); }
+    void             SetFontColorNormal(bCByteAlphaColor const & a_Color) { SetFontColor(0, a_Color); }
+    bCByteAlphaColor GetFontColorHot() const { return GetFontColor(1); }
+    void             SetFontColorHot(bCByteAlphaColor const & a_Color) { SetFontColor(1, a_Color); }
+    bCByteAlphaColor GetFontColorPushed() const { return GetFontColor(2); }
+    void             SetFontColorPushed(bCByteAlphaColor const & a_Color) { SetFontColor(2, a_Color); }
+    bCByteAlphaColor GetFontColorDisabled() const { return GetFontColor(3); }
+    void             SetFontColorDisabled(bCByteAlphaColor const & a_Color) { SetFontColor(3, a_Color); }
+
+    // The drawing elements of the live window (nothing, or the empty value,
+    // without a window, the element or the state).
+    bCString GetImage(TSI32 a_iElement, TSI32 a_iState) const;
+    void     SetImage(TSI32 a_iElement, TSI32 a_iState, IRKGuiBitmap2 * a_pBitmap);
+    bCString GetOverlay(TSI32 a_iElement, TSI32 a_iIndex) const;
+    void     SetOverlay(TSI32 a_iElement, TSI32 a_iIndex, IRKGuiBitmap2 * a_pBitmap);
+    // 27 without a window or element.
+    TSU32    GetImageStyle(TSI32 a_iElement) const;
+    void     SetImageStyle(TSI32 a_iElement, TSU32 a_u32Style);
+    bCString GetElementFont(TSI32 a_iElement) const;
+    void     SetElementFont(TSI32 a_iElement, IRKGuiFont2 * a_pFont);
+    // The alignment in the low four bits of the element's text format; the
+    // other bits stay.
+    TSI32   GetTextStyle(TSI32 a_iElement) const;
+    void    SetTextStyle(TSI32 a_iElement, TSI32 a_iAlign);
+    TSBool  GetElementSingleline(TSI32 a_iElement) const;
+    void    SetElementSingleline(TSI32 a_iElement, TSBool a_bOn);
+    bCPoint GetMetric(TSI32 a_iElement) const;
+    void    SetMetric(TSI32 a_iElement, bCPoint const & a_Size);
+    // The colour of a state of element 0; setting it sets every element
+    // that has the state.
+    bCByteAlphaColor GetFontColor(TSI32 a_iState) const;
+    void             SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color);
+    // The thickness of the border pieces 0, 2, 4 and 6.
+    bCRect GetBorderExtent() const;
+    void   SetBorderExtent(bCRect const & a_Extent);
+
+    // Drag defaults: a button still down drops (0x00040100), escape cancels
+    // (0x00040101), else the drag goes on (0).
+    virtual TSU32 OnQueryContinueDrag(TSBool a_bEscape, TSU32 a_u32KeyState);
+    // A window of the base cannot be dragged and takes no drop.
+    virtual TSBool OnDrop(IRKGuiDataObject2 * a_pData, TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual TSBool OnDragEnter(IRKGuiDataObject2 * a_pData, TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual TSBool OnDragOver(TSU32 a_u32KeyState, tagPOINT a_Point, TSU32 * a_pEffect);
+    virtual void   OnDragResult(IRKGuiDataObject2 * a_pData, TSU32 a_u32Effect);
+    virtual IRKGuiDataObject2 * CreateDragData();
+    // The GUI module's drag cursor, when it is an engine cursor, shows
+    // "img_ovl_itemdisabled" over its image while no drop is possible;
+    // leaving takes the overlay away. Both answer true.
+    virtual TSBool OnGiveFeedback(eCGuiDropSource2 * a_pSource, TSU32 a_u32Effect);
+    virtual TSBool OnDragLeave();
+    // A new drag cursor with the hot spot, 32 x 32 on its own and the image
+    // "IC_It_Dummy"; the caller takes its one reference.
+    virtual IRKGuiCursor2 * CreateDragCursor(TSI32 a_iX, TSI32 a_iY);
+
+    // The engine windows around this one; windows of others are stepped
+    // over. Null without a window or when none qualifies.
+    eCGuiWindow2 * GetParent() const;
+    eCGuiWindow2 * GetPrevSibling() const;
+    eCGuiWindow2 * GetNextSibling() const;
+    eCGuiWindow2 * GetFirstChild() const;
+    eCGuiWindow2 * GetLastChild() const;
+    eCGuiWindow2 * GetFirstSibling() const;
+    eCGuiWindow2 * GetLastSibling() const;
+    // The engine child with the control identifier.
+    eCGuiWindow2 * GetDlgItem(TSU32 a_u32ID) const;
+    // Both windows must be live.
+    TSBool SetParent(eCGuiWindow2 * a_pParent);
+
+    // The keyboard focus: SetFocus is true when this window had it before.
+    TSBool SetFocus();
+    TSBool HasFocus() const;
+
+    // The window's modal loop: -1 without a window, else the loop's result.
+    // The window is held for the loop.
+    TSI32        RunModal(TSI32 a_iFlags);
+    void         EndModal(TSI32 a_iResult);
+    TSBool       IsModal() const;
+    virtual void OnEnterModal();
+
+    // The whole tree once it exists: the children first, then the window's
+    // own OnInitialize, which localises the window text (not in the
+    // editor).
+    void         Initialize();
+    virtual void OnInitialize();
+    void         LocalizeWindowText();
+    // OnPopulate of the direct children, then the window's own; Edit goes
+    // down the whole tree, then OnEdit.
+    void         Populate();
+    virtual void OnPopulate();
+    void         Edit(TSBool a_bOn);
+    virtual void OnEdit(TSBool a_bOn);
+
+    // Calls the script with the arguments' address as its integer and then
+    // OnScriptEvent; false (nothing done) when the proxy names no script.
+    // The window is held for the call.
+    TSBool CallScriptEvent(eCScriptProxyScript & a_Script, eCScriptEventArgs * a_pArgs, TSI32 * a_pResult);
+    // Applies the arguments: visibility, enabled state and a dialogue result
+    // (it ends this window's modal loop, or else the parent's).
+    virtual void                OnScriptEvent(eCScriptEventArgs * a_pArgs, TSI32 a_iResult);
+    virtual eCScriptEventArgs * GenerateEventArgs();
+
+    // A new window of the same class under the parent (none: top level)
+    // with a copy of every property and of every child, sent to the back;
+    // its file title is "Copy of " and this one's. Null when the class
+    // cannot make a window.
+    eCGuiWindow2 * Clone(eCGuiWindow2 * a_pParent);
+    eCGuiWindow2 * Clone();
+
+    // Registers the window and its children with the tooltip control that
+    // serves them (both must be live): a window is served by the tooltip
+    // its ToolTip names (any case), or by a default tip when it has a
+    // tooltip text.
+    void         AttachToolTip(eCGuiToolTipCtrl2 * a_pToolTip);
+    virtual void OnAttachToolTip(eCGuiToolTipCtrl2 * a_pToolTip);
+    virtual void OnTrackToolTip(eCGuiToolTipCtrl2 * a_pToolTip, TSBool & a_bShow);
+    // The tooltip data of the window; null without a tooltip text.
+    virtual IRKGuiDataObject2 * CreateToolTipData();
+
+    // The editor's one computed property: "Class" (category "Design",
+    // "Class name", read only), the class name.
+    TSI32                  GetNativePropertyCount() const override;
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
+
+    // A 2D sound of the GUI group; true for an empty name.
+    TSBool PlaySoundA(bCString const & a_strName);
 
     LRESULT SendMessageW(TSU32 a_u32Message, WPARAM a_wParam = 0, LPARAM a_lParam = 0) const;
 
@@ -214,11 +445,44 @@ public:
     // A notification this window sent to its parent comes back here; true
     // when handled.
     virtual TSBool OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pResult);
+    // A command with its notification code; true when handled.
+    virtual TSBool OnWndCmd(TSU16 a_u16Code);
 
 protected:
+    // Makes the live window from the record (the window before goes with
+    // its children); the control identifier is always the record's, even
+    // when PreCreateWindowW changed the copy it is handed.
+    TSBool         CreateWindowExW(tagUI_CREATESTRUCTW const & a_Record);
+    virtual TSBool PreCreateWindowW(tagUI_CREATESTRUCTW & a_Record);
+
     // The module's window class and the creation style of this kind.
     virtual TSWChar const * GetWndClassName() const;
     virtual TSU32           GetCreationStyle() const;
+
+private:
+    friend class eCGuiDropSource2;
+    friend class eCGuiDropTarget2;
+    // The drop sources and targets this window owns: they are told when it
+    // goes.
+    void AddDragLink(eCGuiDropSource2 * a_pSource);
+    void AddDragLink(eCGuiDropTarget2 * a_pTarget);
+    void RemoveDragLink(eCGuiDropSource2 * a_pSource);
+    void RemoveDragLink(eCGuiDropTarget2 * a_pTarget);
+    void ForgetDragLinks();
+
+    // The document readers, with the depth of the window being read.
+    TSBool DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent, TSI32 a_iDepth);
+    TSBool OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth);
+    // Makes the live window through the kind's creation record.
+    TSBool MakeWindow(TSU32 a_u32ExStyle, TSWChar const * a_pClass, bCUnicodeString const & a_strName, TSU32 a_u32Style,
+                      bCPoint const & a_Position, bCPoint const & a_Size, IRKGuiWnd2 * a_pParent, TSU32 a_u32ID);
+    TSBool GetStyleFlag(TSU32 a_u32Bit) const;
+    void   SetStyleFlag(TSU32 a_u32Bit, TSBool a_bOn);
+    void   SetVisibleProperty(TSBool const & a_bOn) { SetVisible(a_bOn); }
+    bCPoint GetPositionProperty() const { return GetPosition(); }
+    bCPoint GetSizeProperty() const { return GetSize(); }
+    void    SetSizeProperty(bCPoint const & a_Size);
+    void    SetFontProperty(bCString const & a_strFont) { SetFont(a_strFont); }
 
 private:
     // The rectangle in the parent's client coordinates.
@@ -249,20 +513,38 @@ private:
     TSBool                            m_bAnchorRight  = TSFalse;
     TSBool                            m_bAnchorTop    = TSTrue;
     TSBool                            m_bAnchorBottom = TSFalse;
-    bCString                          m_strFont;
-    IRKGuiFont2 *                     m_pFont = nullptr;
+    eCTipLocString                    m_ToolTipText;
+    eCGuiFontProxy2                   m_FontHolder;
+    eCGuiCursorProxy2                 m_CursorHolder;
+    // The cursor's name as given: the holder keeps none without a device.
+    bCString m_strCursor;
+    // Set while an engine parent holds a reference on this window.
+    TSBool m_bParentHeld = TSFalse;
+    // How deep in the document being read this window stands.
+    TSI32 m_iReadDepth = 0;
+    // Not owned: each one leaves the list when it goes.
+    std::vector<eCGuiDropSource2 *> m_arrDropSources;
+    std::vector<eCGuiDropTarget2 *> m_arrDropTargets;
 };
 
 // A plain child window that holds others.
 class ENGINE_EXPORT eCGuiPanel2 : public eCGuiWindow2
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
+
+public:
+    using eCGuiWindow2::Create;
+    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
 };
 
 // A static text control.
 class ENGINE_EXPORT eCGuiStatic2 : public eCGuiWindow2
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
+
+public:
+    using eCGuiWindow2::Create;
+    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
 
 protected:
     TSWChar const * GetWndClassName() const override;
@@ -272,6 +554,10 @@ protected:
 class ENGINE_EXPORT eCGuiListCtrl2 : public eCGuiWindow2
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
+
+public:
+    using eCGuiWindow2::Create;
+    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
 
 public:
     typedef TSI32 (*eFCompare)(LPARAM a_lFirst, LPARAM a_lSecond, LPARAM a_lSort);

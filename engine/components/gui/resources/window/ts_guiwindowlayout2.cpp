@@ -4,6 +4,7 @@
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "panelkit/ts_guiwnd.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -12,6 +13,11 @@ namespace
     eCGuiWindow2 * LayoutChildWindow(CFXWnd * a_pChild)
     {
         return a_pChild ? eCGuiWindow2::FromHandle(a_pChild->GetSafeHandle()) : nullptr;
+    }
+
+    eCGuiWindow2 * LayoutChildWindow(IRKGuiWnd2 * a_pChild)
+    {
+        return eCGuiWindow2::FromHandle(a_pChild);
     }
 
     TSI32 LayoutTrunc(TSF32 a_fValue)
@@ -151,9 +157,9 @@ void eCGuiWindow2::UpdateAnchors()
     TSI32 const  iParentHeight = Client.GetHeight();
     bCRect const Rect          = GetRectInParent();
     m_fAnchorLeft              = static_cast<TSF32>(Rect.GetLeft());
-    m_fAnchorRight             = static_cast<TSF32>(iParentWidth - Rect.GetRight());
+    m_fAnchorRight             = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.GetRight());
     m_fAnchorTop               = static_cast<TSF32>(Rect.GetTop());
-    m_fAnchorBottom            = static_cast<TSF32>(iParentHeight - Rect.GetBottom());
+    m_fAnchorBottom            = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.GetBottom());
     if (m_enuAnchorMode != eEAnchorMode_Relative)
         return;
     // A parent without width or height has no fractions on that axis.
@@ -178,7 +184,7 @@ void eCGuiWindow2::AnchorChildren()
     if (!IsWindow())
         return;
     bCRect const Client = GetClientRect();
-    for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
     {
         eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
         if (!pWindow)
@@ -278,7 +284,7 @@ void eCGuiWindow2::DockChildren()
     // The sides first, then the fillers, which share what is left.
     for (TSBool bFill : {TSFalse, TSTrue})
     {
-        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
             if (!pWindow || !pWindow->IsShown() || pWindow->GetDock() == eEDock_None)
@@ -333,7 +339,7 @@ void eCGuiWindow2::SizeToChildren()
     // Docked children first, then the undocked ones.
     for (TSBool bDocked : {TSTrue, TSFalse})
     {
-        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
             if (pWindow && pWindow->IsShown() && (pWindow->GetDock() != eEDock_None) == bDocked)

@@ -4,7 +4,6 @@
 
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
-#include "winframe/ts_wnd.h"
 
 namespace
 {
@@ -17,6 +16,7 @@ namespace
     }
 
     // Holds one reference on each window for as long as it lives.
+    // The first few in place: most windows have few children.
     class CHeldWindows
     {
     public:
@@ -25,18 +25,30 @@ namespace
         CHeldWindows & operator=(CHeldWindows const &) = delete;
         ~CHeldWindows()
         {
-            for (eCGuiWindow2 * pWindow : m_arrWindows)
-                pWindow->ReleaseReference();
+            for (TSI32 i = 0; i < m_iCount; ++i)
+                At(i)->ReleaseReference();
         }
         void Hold(eCGuiWindow2 * a_pWindow)
         {
             a_pWindow->AddReference();
-            m_arrWindows.push_back(a_pWindow);
+            if (m_iCount < s_iInPlace)
+                m_apInPlace[m_iCount] = a_pWindow;
+            else
+                m_arrMore.push_back(a_pWindow);
+            ++m_iCount;
         }
-        std::vector<eCGuiWindow2 *> const & Get() const { return m_arrWindows; }
+        TSI32          GetCount() const { return m_iCount; }
+        eCGuiWindow2 * At(TSI32 a_iIndex) const
+        {
+            return a_iIndex < s_iInPlace ? m_apInPlace[a_iIndex]
+                                         : m_arrMore[static_cast<std::size_t>(a_iIndex - s_iInPlace)];
+        }
 
     private:
-        std::vector<eCGuiWindow2 *> m_arrWindows;
+        static constexpr TSI32      s_iInPlace = 16;
+        eCGuiWindow2 *              m_apInPlace[s_iInPlace];
+        std::vector<eCGuiWindow2 *> m_arrMore;
+        TSI32                       m_iCount = 0;
     };
 } // namespace
 
@@ -107,11 +119,12 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
     if (IsWindow())
     {
         CHeldWindows Children;
-        for (CFXWnd * pChild = m_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            if (eCGuiWindow2 * pWindow = FromHandle(pChild->GetSafeHandle()))
+        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            if (eCGuiWindow2 * pWindow = FromHandle(pChild))
                 Children.Hold(pWindow);
-        for (eCGuiWindow2 * pChild : Children.Get())
+        for (TSI32 i = 0; i < Children.GetCount(); ++i)
         {
+            eCGuiWindow2 * pChild = Children.At(i);
             // A child that an earlier handler took away is not asked.
             IRKGuiWnd2 * pHandle = pChild->GetHandle();
             if (!pHandle || !IsWindow() || pHandle->GetParent() != GetHandle())
@@ -133,9 +146,12 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
     for (eSGuiDispatchEntry * pEntry : DispatchList())
         if (pEntry->m_u32DispatchID == u32Group && pEntry->m_pWindow != this)
             Group.Hold(pEntry->m_pWindow);
-    for (eCGuiWindow2 * pWindow : Group.Get())
+    for (TSI32 i = 0; i < Group.GetCount(); ++i)
+    {
+        eCGuiWindow2 * pWindow = Group.At(i);
         // One that left the group (or joined another) meanwhile is skipped.
         if (pWindow->GetDispatchID() == u32Group)
             pWindow->OnGameMessage(a_iID, a_iParamA, a_iParamB);
+    }
     return TSTrue;
 }
