@@ -41,8 +41,7 @@
 
 namespace
 {
-    constexpr int g_iCastSlot         = 10;
-    constexpr int g_iCastInteractType = 4;
+    constexpr int g_iCastSlot = 10;
 
     int CastSpellStack(Entity const & a_Self)
     {
