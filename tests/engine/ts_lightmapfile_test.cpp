@@ -18,6 +18,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "ts_filesandbox.h"
 #include "ts_gfxadmintesting.h"
@@ -114,7 +115,8 @@ namespace
         {
             GfxAdminTest::SetUp();
             CreateDevice();
-            g_FileProgress = SFileProgress();
+            g_FileProgress    = SFileProgress();
+            m_pfnFolderBefore = eCLightmapPreprocessor::GetLightmapFolderSource();
         }
         void TearDown() override
         {
@@ -692,5 +694,162 @@ TEST_F(LightmapFileTest, ADamagedIncrementalFileFailsItsReadWithoutAllocatingWha
         EXPECT_TRUE(Faults.Reported("is damaged"));
         EXPECT_EQ(Reader.AccessLightmap(0).m_arrMeshes.GetCount(), 0);
         EXPECT_EQ(Reader.AccessLightmap(0).m_arrImages.GetCount(), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rendering and packing pages into files
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    std::string ShippedEffect()
+    {
+        std::filesystem::path const Path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                           "data" / "common" / "effects" / "pre_lightmap.fx";
+        std::ifstream      In(Path, std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        return Text.str();
+    }
+
+    // A static ambient light at a fixed place (its stored position).
+    eCStaticAmbientLight_PS * NewAmbientAt(bCVector const & a_vecAt, TSF32 a_fRange)
+    {
+        auto * const pLight       = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessColor()     = bCFloatColor(1.0f, 0.5f, 0.25f);
+        pLight->AccessIntensity() = 1.0f;
+        pLight->AccessRange()     = a_fRange;
+        bCMemoryStream Trailer;
+        Trailer.Write(TSU16(2));
+        for (TSI32 i = 0; i < 3; ++i)
+            Trailer.Write(a_vecAt[i]);
+        Trailer.SetPosition(0, bEStreamSeekMode_Begin);
+        pLight->OnRead(Trailer);
+        return pLight;
+    }
+
+    // The first level of a DDS file in 32-bit ARGB, with its size and format.
+    struct SPageImage
+    {
+        TSU32              m_u32Size   = 0;
+        G::eEColorFormat   m_enuFormat = G::eEColorFormat_Unknown;
+        std::vector<TSU32> m_arrTexels;
+        TSU32              At(TSU32 a_u32X, TSU32 a_u32Y) const { return m_arrTexels[a_u32Y * m_u32Size + a_u32X]; }
+    };
+    SPageImage DecodePage(std::string const & a_strBytes)
+    {
+        SPageImage       Page;
+        eCGfxImageData * pImage = new eCGfxImageData;
+        if (pImage->CreateImageFromMemoryExt(G::eEPoolType_Managed, 1, a_strBytes.data(), TSU32(a_strBytes.size()),
+                                             0) == bEResult_Ok)
+        {
+            Page.m_enuFormat = pImage->GetLayersDescription().m_enuFormat;
+            Page.m_u32Size   = pImage->GetLayersDescription().m_u32Width;
+            G::eSGfxLockedRect Locked;
+            if (pImage->ConvertInPlace(G::eEColorFormat_A8R8G8B8) == bEResult_Ok &&
+                pImage->LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok)
+            {
+                for (TSU32 y = 0; y < Page.m_u32Size; ++y)
+                    for (TSU32 x = 0; x < Page.m_u32Size; ++x)
+                        Page.m_arrTexels.push_back(reinterpret_cast<TSU32 const *>(
+                            static_cast<TSU8 const *>(Locked.m_pBits) + y * TSU32(Locked.m_iPitch))[x]);
+                pImage->UnlockRect(G::eECubeMapFace_None, 0);
+            }
+        }
+        pImage->ReleaseReference();
+        return Page;
+    }
+} // namespace
+
+TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5PagesAndTheMeshIsSaved)
+{
+    CEngineFileSandbox Sandbox;
+    Sandbox.Write("data/fx/pre_lightmap.fx", ShippedEffect());
+    Sandbox.Write("data/lightmaps/Temp/keep.txt", "");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    g_strLightmapTestFolder = "#K4:/data/lightmaps/";
+    eCLightmapPreprocessor::SetLightmapFolderSource(&LightmapTestFolder);
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bLight;
+        TSBool       m_bPacking;
+    };
+    SCase const arrCases[] = {
+        {"a light beside the wall, packed", TSTrue, TSTrue},
+        {"a light beside the wall, written directly", TSTrue, TSFalse},
+        {"no light reaches the wall", TSFalse, TSTrue},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        for (char const * pcFile : {"data/lightmaps/World_0_1.dds", "data/lightmaps/World_0_2.dds",
+                                    "data/lightmaps/Temp/World_0_Temp_1.dds", "data/lightmaps/Temp/World_0_Temp_2.dds"})
+            std::filesystem::remove(Sandbox.Path(pcFile));
+        // A 40-unit wall at one texel per unit: one chart of 42 texels.
+        eCMeshResource2 & Wall = NewSquare("wall", 40.0f);
+        ASSERT_TRUE(Wall.SaveCopyAs(bCString("#K4:/data/wall._xmsh")));
+        eCFileTestPreprocessor Preprocessor;
+        Preprocessor.EnableLightmapPacking(Case.m_bPacking);
+        ASSERT_EQ(Preprocessor.AddLightmap(bCString("World")), 0);
+        ASSERT_TRUE(Preprocessor.AddMesh(0, &Wall, 1.0f, Identity(), TSFalse));
+        eCLightmapPreprocessor::eSLightmap & Lightmap = Preprocessor.AccessLightmap(0);
+
+        // The incremental file, as a run writes it.
+        TSBool      bWritten = TSFalse;
+        Bytes const arrFile  = WrittenFile(Preprocessor, Lightmap, bWritten);
+        ASSERT_TRUE(bWritten);
+        ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/lightmaps/Temp/World.xilmf"),
+                                                             arrFile.data(), TSU32(arrFile.size())));
+        ASSERT_EQ(Lightmap.m_arrImages.GetCount(), 1);
+        eCLightmapPreprocessor::eSLightmapImage & Page = Lightmap.m_arrImages[0];
+        EXPECT_EQ(Page.m_bTemporary, Case.m_bPacking);
+
+        eCStaticAmbientLight_PS * const pLight = NewAmbientAt(bCVector(20.0f, 20.0f, 10.0f), 100.0f);
+        if (Case.m_bLight)
+            Page.m_arrAmbientLights.Add(pLight);
+        FaultCapture Faults;
+        ASSERT_TRUE(Preprocessor.RenderLightMap(Page, Lightmap));
+        ASSERT_NE(Preprocessor.GetLayerTarget(1), nullptr);
+        EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World_0_Temp_1.dds"), Case.m_bPacking != TSFalse);
+        EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World_0_Temp_2.dds"), Case.m_bPacking != TSFalse);
+        EXPECT_EQ(Sandbox.Exists("data/lightmaps/World_0_1.dds"), !Case.m_bPacking);
+        if (Case.m_bPacking)
+            Preprocessor.PackLightmap(Lightmap);
+        EXPECT_FALSE(Faults.Reported("could not")) << "every file was written and read";
+
+        SPageImage const Layer1 = DecodePage(Sandbox.Read("data/lightmaps/World_0_1.dds"));
+        SPageImage const Layer2 = DecodePage(Sandbox.Read("data/lightmaps/World_0_2.dds"));
+        EXPECT_EQ(Layer1.m_enuFormat, G::eEColorFormat_DXT5);
+        EXPECT_EQ(Layer2.m_enuFormat, G::eEColorFormat_DXT5);
+        // Packed: the 44-texel bitmap fits 64 but not 32; unlit: the chart
+        // is dropped and the page is one compressed block.
+        TSU32 const u32Size = !Case.m_bPacking ? 1024u : (Case.m_bLight ? 64u : 4u);
+        EXPECT_EQ(Layer1.m_u32Size, u32Size);
+        ASSERT_EQ(Layer1.m_arrTexels.size(), std::size_t(u32Size) * u32Size);
+        eTVertexBufferArray<bCVector2> const UVs(
+            Wall.GetVertexData(eCMeshResource2::ms_u8UsageTexCoord, eCMeshResource2::ms_u8LightmapUVSet, true));
+        if (Case.m_bLight)
+        {
+            // The wall's middle is lit in the light's colour (red above
+            // green above blue); outside the chart the page is black.
+            bCVector2 const vecMiddle = (UVs.Get(0) + UVs.Get(4)) * 0.5f;
+            TSU32 const     u32Texel =
+                Layer1.At(TSU32(vecMiddle.GetX() * TSF32(u32Size)), TSU32(vecMiddle.GetY() * TSF32(u32Size)));
+            TSU32 const u32Red = (u32Texel >> 16) & 0xFF, u32Green = (u32Texel >> 8) & 0xFF, u32Blue = u32Texel & 0xFF;
+            EXPECT_GT(u32Red, 0u);
+            EXPECT_GT(u32Red, u32Green);
+            EXPECT_GT(u32Green, u32Blue);
+            EXPECT_EQ(Layer1.At(u32Size - 1, u32Size - 1) & 0x00FFFFFFu, 0u);
+            EXPECT_GT(vecMiddle.GetX(), 0.0f);
+        }
+        else
+            for (TSU32 v = 0; v < UVs.GetCount(); ++v)
+                EXPECT_LT(UVs.Get(v).GetX(), 0.0f) << "an unlit chart maps outside the page";
+        EXPECT_EQ(Wall.GetLightmapName(), bCString("World_0"));
+        EXPECT_NE(Sandbox.Read("data/wall._xmsh").find("World_0"), std::string::npos) << "the mesh was saved";
+        pLight->ReleaseReference();
     }
 }

@@ -642,11 +642,13 @@ void eCLightmapPreprocessor::PackLightmap(eSLightmap & a_Lightmap)
         for (TSI32 e = 0; e < Image.m_arrEntries.GetCount(); ++e)
             AddLit(*Image.m_arrEntries[e].m_pMesh, arrAll);
         SortBitmaps(arrAll);
-        // A page without a lit chart ends at the smallest size. The charts'
-        // places were stored at the page's final size, so their coordinates
-        // are taken relative to that size (not to the half at which they
-        // stopped fitting, which would put them beyond the page).
-        Image.m_iSize  = std::max(ShrinkPage(arrAll, iT), 1);
+        // A page without a lit chart ends at the smallest size, one block
+        // of the compressed format (4 × 4; places found at a smaller size
+        // lie within it). The charts' places were stored at the page's
+        // final size, so their coordinates are taken relative to that size
+        // (not to the half at which they stopped fitting, which would put
+        // them beyond the page).
+        Image.m_iSize  = std::max(ShrinkPage(arrAll, iT), 4);
         TSF32 const fS = TSF32(Image.m_iSize);
         if (!WritePageImages(Image, arrAll))
             break;
@@ -673,8 +675,14 @@ void eCLightmapPreprocessor::PackLightmap(eSLightmap & a_Lightmap)
                         if (u32Vertex >= u32Verts || arrMapped[u32Vertex])
                             continue;
                         arrMapped[u32Vertex] = true;
+                        // An unlit chart takes no room: all of it goes to
+                        // (-1, -1), where clamped sampling reads the page's
+                        // reserved black first texel. (Moving it by its lower
+                        // corner alone would lay the rest of it over the
+                        // lit charts.)
                         Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] =
-                            Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] * fFactor + vecO;
+                            Bitmap.HasPixels() ? Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] * fFactor + vecO
+                                               : bCVector2(-1.0f, -1.0f);
                     }
             }
             SaveMesh(Mesh, Image.m_strName);

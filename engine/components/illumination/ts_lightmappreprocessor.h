@@ -140,6 +140,7 @@ public:
     static void                    SetLightmapHooks(eSLightmapHooks const & a_Hooks);
     static eSLightmapHooks const & GetLightmapHooks();
     static void                    SetLightmapFolderSource(eFLightmapFolder a_pfnSource);
+    static eFLightmapFolder        GetLightmapFolderSource();
 
 public:
     eCLightmapPreprocessor();

@@ -82,6 +82,11 @@ void eCLightmapPreprocessor::SetLightmapFolderSource(eFLightmapFolder a_pfnSourc
     g_pfnLightmapFolder = a_pfnSource;
 }
 
+eCLightmapPreprocessor::eFLightmapFolder eCLightmapPreprocessor::GetLightmapFolderSource()
+{
+    return g_pfnLightmapFolder;
+}
+
 bCString eCLightmapPreprocessor::GetLightmapFolder()
 {
     return g_pfnLightmapFolder ? g_pfnLightmapFolder() : bCString();
