@@ -620,16 +620,33 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                            a_Image.m_strName + "\" could not be locked");
         return TSTrue;
     }
-    for (eCGfxImageData * pImage : arrImages)
+    // Each image is saved once, and the stream takes all four in one block
+    // (no growing copies of tens of megabytes).
+    bCMemoryStream arrSaved[4];
+    TSU64          u64Total = 0;
+    for (TSI32 i = 0; i < 4; ++i)
     {
-        bCMemoryStream Image;
-        if (!pImage->SaveToStream(Image))
-            Image.Clear();
-        TSU64 const u64Size = TSU64(Image.GetSize());
-        Image.SetPosition(0, bEStreamSeekMode_Begin);
-        a_Stream.Write(&u64Size, 8);
+        if (!arrImages[i]->SaveToStream(arrSaved[i]))
+            arrSaved[i].Clear();
+        u64Total += 8 + TSU64(arrSaved[i].GetSize());
+    }
+    TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
+    if (!pOut)
+    {
+        LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
+                           a_Image.m_strName + "\" is too large to be stored");
+        a_Stream.Clear();
+        return TSTrue;
+    }
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        TSU64 const u64Size = TSU64(arrSaved[i].GetSize());
+        std::memcpy(pOut, &u64Size, 8);
+        pOut += 8;
+        arrSaved[i].SetPosition(0, bEStreamSeekMode_Begin);
         if (u64Size > 0)
-            a_Stream.Write(Image.GetBuffer(TSU32(u64Size)), TSU32(u64Size));
+            std::memcpy(pOut, arrSaved[i].GetBuffer(TSU32(u64Size)), std::size_t(u64Size));
+        pOut += u64Size;
     }
     return TSTrue;
 }
