@@ -635,7 +635,9 @@ TEST_F(LightmapFileTest, TheIncrementalFileHoldsMeshesAndPagesFieldByFieldAndRea
             TSI32 const iEntries = (p == 2 && !Case.m_bSingleGiven) ? 0 : 1;
             ASSERT_EQ(Page.m_arrEntries.GetCount(), iEntries) << "page " << p;
             if (iEntries)
+            {
                 EXPECT_EQ(Page.m_arrEntries[0].m_pMesh, &Read.m_arrMeshes[p < 2 ? 0 : 1]);
+            }
         }
         EXPECT_EQ(Faults.Reported("single._xmsh\" is not loaded"), !Case.m_bSingleGiven);
         EXPECT_EQ(Faults.Reported("has no mesh: it is dropped"), !Case.m_bSingleGiven);

@@ -80,7 +80,9 @@ namespace
         {
             eCTestContextAdmin::SetDevice(nullptr);
             if (m_pDevice)
+            {
                 EXPECT_EQ(m_pDevice->Release(), 0u);
+            }
             eCTestDX9Device::sFinit();
             EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
             d3d9::ResetSystem();
