@@ -1393,9 +1393,10 @@ namespace
         pEntity->SetLocalMatrix(matWorld);
     }
 
-    // A lightmapped wall east of the stone, with a static point light in
-    // front of it: what the lightmap baker works on, and a static point
-    // light whose shadow cells the point-light shadows take in play.
+    // A lightmapped wall far behind the player's start (out of the first
+    // view, out of the stone's light), with a static point light in front
+    // of it: what the lightmap baker works on, and a static point light
+    // whose shadow cells the point-light shadows take in play.
     void AddLitWall(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pWall = a_Layer.CreateDynamicEntity();
@@ -1403,7 +1404,7 @@ namespace
             return;
         pWall->SetName(bCString(g_pcSampleLitWallName));
         bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1500.0f));
+        matWorld.SetToTranslation(bCVector(2500.0f, 0.0f, 4000.0f));
         pWall->SetLocalMatrix(matWorld);
         eCMesh_PS * const pMesh = AddMesh(*pWall, g_pcSampleLitWallMesh);
         pMesh->SetLightmaped(TSTrue);
@@ -1412,7 +1413,7 @@ namespace
         if (!pLamp)
             return;
         pLamp->SetName(bCString(g_pcSampleLitWallLightName));
-        matWorld.SetToTranslation(bCVector(700.0f, 150.0f, 1350.0f));
+        matWorld.SetToTranslation(bCVector(2500.0f, 150.0f, 3850.0f));
         pLamp->SetLocalMatrix(matWorld);
         auto * pLight             = static_cast<eCStaticPointLight_PS *>(eCStaticPointLight_PS::CreateObject());
         pLight->AccessColor()     = bCFloatColor(1.0f, 0.8f, 0.55f);
