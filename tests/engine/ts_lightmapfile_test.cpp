@@ -778,17 +778,19 @@ TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5Pag
         char const * m_pcWhat;
         TSBool       m_bLight;
         TSBool       m_bPacking;
+        TSBool       m_bRadiosity; // the page's flag: its bent normals are kept
     };
     SCase const arrCases[] = {
-        {"a light beside the wall, packed", TSTrue, TSTrue},
-        {"a light beside the wall, written directly", TSTrue, TSFalse},
-        {"no light reaches the wall", TSFalse, TSTrue},
+        {"a light beside the wall, packed", TSTrue, TSTrue, TSTrue},
+        {"a light beside the wall, written directly", TSTrue, TSFalse, TSFalse},
+        {"no light reaches the wall", TSFalse, TSTrue, TSFalse},
     };
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(Case.m_pcWhat);
-        for (char const * pcFile : {"data/lightmaps/World_0_1.dds", "data/lightmaps/World_0_2.dds",
-                                    "data/lightmaps/Temp/World_0_Temp_1.dds", "data/lightmaps/Temp/World_0_Temp_2.dds"})
+        for (char const * pcFile :
+             {"data/lightmaps/World_0_1.dds", "data/lightmaps/World_0_2.dds", "data/lightmaps/Temp/World_0_Temp_1.dds",
+              "data/lightmaps/Temp/World_0_Temp_2.dds", "data/lightmaps/Temp/World_0_Bent.dds"})
             std::filesystem::remove(Sandbox.Path(pcFile));
         // A 40-unit wall at one texel per unit: one chart of 42 texels.
         eCMeshResource2 & Wall = NewSquare("wall", 40.0f);
@@ -812,8 +814,10 @@ TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5Pag
         eCStaticAmbientLight_PS * const pLight = NewAmbientAt(bCVector(20.0f, 20.0f, 10.0f), 100.0f);
         if (Case.m_bLight)
             Page.m_arrAmbientLights.Add(pLight);
+        Page.m_bRadiosity = Case.m_bRadiosity;
         FaultCapture Faults;
         ASSERT_TRUE(Preprocessor.RenderLightMap(Page, Lightmap));
+        EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World_0_Bent.dds"), Case.m_bRadiosity != TSFalse);
         ASSERT_NE(Preprocessor.GetLayerTarget(1), nullptr);
         EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World_0_Temp_1.dds"), Case.m_bPacking != TSFalse);
         EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World_0_Temp_2.dds"), Case.m_bPacking != TSFalse);
@@ -853,5 +857,43 @@ TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5Pag
         EXPECT_EQ(Wall.GetLightmapName(), bCString("World_0"));
         EXPECT_NE(Sandbox.Read("data/wall._xmsh").find("World_0"), std::string::npos) << "the mesh was saved";
         pLight->ReleaseReference();
+    }
+}
+
+namespace
+{
+    // Answers false from the first report that starts with the text.
+    std::string g_strCancelFrom;
+    TSBool      CancelFrom(TSI32, TSI32, bCString const & a_strText)
+    {
+        return std::string(a_strText.GetText()).rfind(g_strCancelFrom, 0) != 0;
+    }
+} // namespace
+
+TEST_F(LightmapFileTest, ACancelledRunWritesNoPageAndLeavesNoTemporary)
+{
+    CEngineFileSandbox Sandbox;
+    Sandbox.Write("data/fx/pre_lightmap.fx", ShippedEffect());
+    Sandbox.Write("data/lightmaps/Temp/keep.txt", "");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    g_strLightmapTestFolder = "#K4:/data/lightmaps/";
+    eCLightmapPreprocessor::SetLightmapFolderSource(&LightmapTestFolder);
+    for (char const * pcCancel : {"Prepare", "Render"})
+    {
+        SCOPED_TRACE(pcCancel);
+        g_strCancelFrom             = pcCancel;
+        eCMeshResource2 &      Wall = NewSquare("wall", 40.0f);
+        eCLightmapPreprocessor Preprocessor;
+        Preprocessor.SetProgressCallback(&CancelFrom);
+        Preprocessor.AddLightmap(bCString("World"));
+        Preprocessor.AddMesh(0, &Wall, 1.0f, Identity(), TSFalse);
+        Preprocessor.RenderLightmaps(TSFalse);
+        EXPECT_EQ(Preprocessor.GetLightmaps().GetCount(), 0);
+        for (char const * pcFile : {"data/lightmaps/World_0_1.dds", "data/lightmaps/World_0_2.dds",
+                                    "data/lightmaps/Temp/World_0_Temp_1.dds", "data/lightmaps/Temp/World_0_Temp_2.dds"})
+            EXPECT_FALSE(Sandbox.Exists(pcFile)) << pcFile;
+        // The incremental file is written once the preparation is whole.
+        EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World.xilmf"), std::string(pcCancel) == "Render");
+        EXPECT_EQ(Wall.GetLightmapName(), bCString()) << "nothing was packed";
     }
 }
