@@ -8,7 +8,9 @@
 // the lightmap preparation of a 100,000-triangle grid (charts, pages,
 // placement and page coordinates) against its UV charts alone.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include <cstring>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
@@ -371,4 +374,127 @@ namespace
         LightmapGrid(a_State, false);
     }
     BENCHMARK(BM_Baseline_MeshResource_BuildUVGroups100k)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+    // A grid of 250 x 100 quads, 50,000 triangles, prepared at four texels
+    // per unit: one chart of 1002 x 402 texels on one page.
+    class eCBenchGBufferPreprocessor : public eCLightmapPreprocessor
+    {
+    public:
+        using eCLightmapPreprocessor::FillGBuffer;
+        using eCLightmapPreprocessor::PrepareLightMap;
+        eSLightmap & AccessLightmap(TSI32 a_iIndex) { return const_cast<eSLightmap &>(GetLightmaps()[a_iIndex]); }
+    };
+
+    std::string const & GBufferGridBlock()
+    {
+        static std::string const s_strBlock = []
+        {
+            TSU32 const        u32Columns = 250, u32Rows = 100;
+            std::vector<TSF32> arrPositions, arrUVs;
+            std::vector<TSU32> arrIndices;
+            for (TSU32 y = 0; y <= u32Rows; ++y)
+                for (TSU32 x = 0; x <= u32Columns; ++x)
+                {
+                    arrPositions.insert(arrPositions.end(), {static_cast<TSF32>(x), static_cast<TSF32>(y), 0.0f});
+                    arrUVs.insert(arrUVs.end(), {x / 250.0f, y / 250.0f});
+                }
+            for (TSU32 y = 0; y < u32Rows; ++y)
+                for (TSU32 x = 0; x < u32Columns; ++x)
+                {
+                    TSU32 const v = y * (u32Columns + 1) + x;
+                    arrIndices.insert(arrIndices.end(), {v, v + 1, v + u32Columns + 1});
+                    arrIndices.insert(arrIndices.end(), {v + 1, v + u32Columns + 2, v + u32Columns + 1});
+                }
+            return SMeshBlock::Triangles(arrPositions, arrUVs, arrIndices, 6).Version2();
+        }();
+        return s_strBlock;
+    }
+
+    // With a_bFill the page's geometry buffer (rasterised and stored), else
+    // the four images cleared and every triangle's bounding rectangle
+    // visited in a plain loop.
+    void LightmapGBuffer(benchmark::State & a_State, bool a_bFill)
+    {
+        SScene Scene;
+        if (!Scene.Ready(a_State))
+            return;
+        std::string const & strBlock = GBufferGridBlock();
+        bCMemoryStream      Stream;
+        Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        eCMeshResource2 Mesh;
+        if (!Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("grid._xmsh")))
+        {
+            a_State.SkipWithError("the grid did not load");
+            return;
+        }
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        {
+            eCBenchGBufferPreprocessor Preprocessor;
+            Preprocessor.AddLightmap(bCString("Bench"));
+            Preprocessor.AddMesh(0, &Mesh, 4.0f, matWorld, false);
+            eCLightmapPreprocessor::eSLightmap & Lightmap = Preprocessor.AccessLightmap(0);
+            if (!Preprocessor.PrepareLightMap(Lightmap) || Lightmap.m_arrImages.GetCount() != 1)
+            {
+                a_State.SkipWithError("the grid is one chart on one page");
+                Mesh.OnUnloadData();
+                return;
+            }
+            eCLightmapPreprocessor::eSLightmapImage & Page   = Lightmap.m_arrImages[0];
+            eCLightmapPreprocessor::eSLightmapMesh &  Record = Lightmap.m_arrMeshes[0];
+            TSI32 const                               iT     = Preprocessor.GetTextureSize();
+            std::vector<TSU8>                         arrPosition(std::size_t(iT) * iT * 16);
+            std::vector<TSU32>                        arrNormal(std::size_t(iT) * iT), arrTangent(arrNormal.size());
+            std::vector<TSU8>                         arrIds(arrNormal.size());
+            eTIndexBufferArray<TSU32> const           Indices = Mesh.GetIndexData(true);
+            for (auto _ : a_State)
+            {
+                if (a_bFill)
+                {
+                    bCMemoryStream Geometry;
+                    if (!Preprocessor.FillGBuffer(Page, Geometry) || Geometry.GetSize() == 0)
+                        a_State.SkipWithError("no geometry buffer");
+                    benchmark::DoNotOptimize(Geometry.GetSize());
+                    continue;
+                }
+                std::memset(arrPosition.data(), 0, arrPosition.size());
+                std::memset(arrNormal.data(), 0, arrNormal.size() * 4);
+                std::memset(arrTangent.data(), 0, arrTangent.size() * 4);
+                std::memset(arrIds.data(), 0, arrIds.size());
+                for (TSU32 t = 0; t < Indices.GetCount() / 3; ++t)
+                {
+                    bCVector2 const p0 = Record.m_arrLightmapUVs[TSI32(Indices[3 * t])] * TSF32(iT);
+                    bCVector2 const p1 = Record.m_arrLightmapUVs[TSI32(Indices[3 * t + 1])] * TSF32(iT);
+                    bCVector2 const p2 = Record.m_arrLightmapUVs[TSI32(Indices[3 * t + 2])] * TSF32(iT);
+                    TSI32 const x0 = std::max(TSI32(std::floor(std::min({p0.GetX(), p1.GetX(), p2.GetX()}))) - 1, 0);
+                    TSI32 const x1 =
+                        std::min(TSI32(std::ceil(std::max({p0.GetX(), p1.GetX(), p2.GetX()}))) + 1, iT - 1);
+                    TSI32 const y0 = std::max(TSI32(std::floor(std::min({p0.GetY(), p1.GetY(), p2.GetY()}))) - 1, 0);
+                    TSI32 const y1 =
+                        std::min(TSI32(std::ceil(std::max({p0.GetY(), p1.GetY(), p2.GetY()}))) + 1, iT - 1);
+                    for (TSI32 y = y0; y <= y1; ++y)
+                        for (TSI32 x = x0; x <= x1; ++x)
+                            arrIds[std::size_t(y) * iT + x] = TSU8(t);
+                }
+                benchmark::DoNotOptimize(arrIds.data());
+            }
+        }
+        Mesh.OnUnloadData();
+    }
+
+    void BM_LightmapPreprocessor_FillGBuffer50k(benchmark::State & a_State)
+    {
+        LightmapGBuffer(a_State, true);
+    }
+    BENCHMARK(BM_LightmapPreprocessor_FillGBuffer50k)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_ClearAndVisitTriangleRects50k(benchmark::State & a_State)
+    {
+        LightmapGBuffer(a_State, false);
+    }
+    BENCHMARK(BM_Baseline_ClearAndVisitTriangleRects50k)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -36,6 +36,7 @@
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
@@ -297,6 +298,19 @@ bCString eCApplication::GetLightmapPath()
 {
     return bCString();
 }
+
+namespace
+{
+    // The lightmap baker writes into the running application's folder.
+    bCString ApplicationLightmapFolder()
+    {
+        eCApplication * const pApplication = eCApplication::GetInstance();
+        return pApplication ? pApplication->GetLightmapPath() : bCString();
+    }
+
+    [[maybe_unused]] bool const g_bLightmapFolderInstalled =
+        (eCLightmapPreprocessor::SetLightmapFolderSource(&ApplicationLightmapFolder), true);
+} // namespace
 
 void eCApplication::OnWorldActivate() {}
 

@@ -88,12 +88,26 @@ namespace d3d9
                 {D3DFMT_CxV8U8, 2, 2, {{0, 8, R, true}, {8, 8, G, true}}},
             };
 
+            // Samplers ask once per texel, nearly always for the format asked
+            // before: the last answer is kept per thread.
             SPacked const * FindPacked(D3DFORMAT a_enuFormat)
             {
+                thread_local D3DFORMAT       s_enuLast   = D3DFMT_UNKNOWN;
+                thread_local SPacked const * s_pLast     = nullptr;
+                thread_local bool            s_bAnswered = false;
+                if (s_bAnswered && s_enuLast == a_enuFormat)
+                    return s_pLast;
+                SPacked const * pFound = nullptr;
                 for (SPacked const & Packed : g_arrPacked)
                     if (Packed.m_enuFormat == a_enuFormat)
-                        return &Packed;
-                return nullptr;
+                    {
+                        pFound = &Packed;
+                        break;
+                    }
+                s_enuLast   = a_enuFormat;
+                s_pLast     = pFound;
+                s_bAnswered = true;
+                return pFound;
             }
 
             // Floats that NaN does not get past.
@@ -191,10 +205,22 @@ namespace d3d9
 
             SFloatFormat const * FindFloat(D3DFORMAT a_enuFormat)
             {
+                thread_local D3DFORMAT            s_enuLast   = D3DFMT_UNKNOWN;
+                thread_local SFloatFormat const * s_pLast     = nullptr;
+                thread_local bool                 s_bAnswered = false;
+                if (s_bAnswered && s_enuLast == a_enuFormat)
+                    return s_pLast;
+                SFloatFormat const * pFound = nullptr;
                 for (SFloatFormat const & Format : g_arrFloat)
                     if (Format.m_enuFormat == a_enuFormat)
-                        return &Format;
-                return nullptr;
+                    {
+                        pFound = &Format;
+                        break;
+                    }
+                s_enuLast   = a_enuFormat;
+                s_pLast     = pFound;
+                s_bAnswered = true;
+                return pFound;
             }
 
             void DecodeFloat(SFloatFormat const & a_Format, TSU8 const * a_pPixel, TSF32 * a_pfRGBA)

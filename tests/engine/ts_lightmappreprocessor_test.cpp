@@ -156,15 +156,25 @@ TEST_F(LightmapPreprocessorTest, ARunReportsPreparationRenderingAndPackingAndACa
     };
     // The text names the resource's file (none for a mesh read from memory).
     std::string const strPrepare = std::string("Prepare mesh: \"") + NewMesh({{1, 1}}).GetFileName().GetText() + "\"";
-    SCase const       arrCases[] = {
-              {"the whole run",
-               "",
-               {strPrepare, strPrepare, "Render lightmap 1/2", "Render lightmap 2/2", "Packing lightmap 1/1"}},
-              {"cancelled at the first rendering report", "Render", {strPrepare, strPrepare, "Render lightmap 1/2"}},
-              {"cancelled in preparation", "Prepare", {strPrepare}},
-              {"cancelled at packing",
-               "Packing",
-               {strPrepare, strPrepare, "Render lightmap 1/2", "Render lightmap 2/2", "Packing lightmap 1/1"}},
+    // Two meshes and two pages written into the incremental file: five
+    // reports of the writing.
+    std::string const              strWrite    = "Write file \"World.xilmf\"";
+    std::vector<std::string> const arrPrepared = {strPrepare, strPrepare, strWrite, strWrite,
+                                                  strWrite,   strWrite,   strWrite};
+    auto const                     Then        = [&arrPrepared](std::vector<std::string> const & a_arrMore)
+    {
+        std::vector<std::string> arrAll = arrPrepared;
+        arrAll.insert(arrAll.end(), a_arrMore.begin(), a_arrMore.end());
+        return arrAll;
+    };
+    SCase const arrCases[] = {
+        {"the whole run", "", Then({"Render lightmap 1/2", "Render lightmap 2/2", "Packing lightmap 1/1"})},
+        {"cancelled at the first rendering report", "Render", Then({"Render lightmap 1/2"})},
+        {"cancelled in preparation", "Prepare", {strPrepare}},
+        // Only the last report of the writing can cancel.
+        {"cancelled by the writing", "Write", arrPrepared},
+        {"cancelled at packing", "Packing",
+         Then({"Render lightmap 1/2", "Render lightmap 2/2", "Packing lightmap 1/1"})},
     };
     for (SCase const & Case : arrCases)
     {
@@ -199,8 +209,8 @@ TEST_F(LightmapPreprocessorTest, ARunReportsPreparationRenderingAndPackingAndACa
     Preprocessor.AddMesh(0, &NewMesh({{700, 700}}), 1.0f, Identity(), TSFalse);
     Preprocessor.AddMesh(0, &NewMesh({{700, 700}}), 1.0f, Identity(), TSFalse);
     Preprocessor.RenderLightmaps(TSFalse);
-    EXPECT_EQ(g_Progress.m_arrIndices, (std::vector<TSI32>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(g_Progress.m_arrTotals, (std::vector<TSI32>{2, 2, 2, 2, 1}));
+    EXPECT_EQ(g_Progress.m_arrIndices, (std::vector<TSI32>{0, 1, 0, 1, 2, 3, 4, 0, 1, 0}));
+    EXPECT_EQ(g_Progress.m_arrTotals, (std::vector<TSI32>{2, 2, 4, 4, 4, 4, 4, 2, 2, 1}));
 }
 
 TEST_F(LightmapPreprocessorTest, SmallMeshesShareTheFirstPageAndAMeshWithoutTheSetGetsNoChart)

@@ -24,6 +24,7 @@
 #include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
@@ -109,6 +110,9 @@
 #include "winframe/ts_virtualfilesystem.h"
 
 char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
+char const * const g_pcSampleLitWallName      = "Sample_LitWall";
+char const * const g_pcSampleLitWallMesh      = "Sample_LitWall._xmsh";
+char const * const g_pcSampleLitWallLightName = "Sample_LitWall_Light";
 int const          g_iSampleEntityCount       = 4;
 char const * const g_pcSampleFountainName     = "Sample_Fountain";
 char const * const g_pcSampleSoundName        = "Sample_Fountain";
@@ -218,17 +222,28 @@ namespace
     // FLOAT2 in one managed stream of 32-byte vertices, 16-bit indices),
     // the vertices, the indices and the instancing flag (off). Each face's
     // texture coordinates run from 0 to a_fRepeat.
+    // With a_bLightmapSet the box also has the lightmap coordinates (set
+    // 6): each face its own chart, in a cell of a 3 x 2 grid.
     void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices,
-                       TSF32 a_fRepeat)
+                       TSF32 a_fRepeat, bool a_bLightmapSet = false)
     {
-        constexpr TSU8  u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
-        constexpr TSU32 u32Stride = 32;
+        constexpr TSU8 u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
+        TSU32 const    u32Stride = a_bLightmapSet ? 40 : 32;
         PutElement(a_Out, 0, 0, u8Float3, 0);
         PutElement(a_Out, 0, 12, u8Float3, 3);
         PutElement(a_Out, 0, 24, u8Float2, 5);
+        if (a_bLightmapSet)
+        {
+            // Element of usage texture coordinate, usage index 6.
+            PutU16(a_Out, 0);
+            PutU16(a_Out, 32);
+            a_Out.Write(&u8Float2, 1);
+            TSU8 const au8Rest[3] = {0, 5, 6};
+            a_Out.Write(au8Rest, 3);
+        }
         PutElement(a_Out, 255, 0, u8Unused, 0); // the end element, stored twice
         PutElement(a_Out, 255, 0, u8Unused, 0);
-        for (TSU32 i = 5; i < eCMeshResource2::ms_u32ElementSlots; ++i)
+        for (TSU32 i = a_bLightmapSet ? 6 : 5; i < eCMeshResource2::ms_u32ElementSlots; ++i)
             PutElement(a_Out, 0, 0, 0, 0);
         // Six faces of four corners: each face's normal axis, its sign, and
         // the two axes its corners run along.
@@ -267,6 +282,12 @@ namespace
                     PutF32(a_Out, k == Face.iAxis ? Face.fSign : 0.0f);
                 PutF32(a_Out, (c & 1) ? a_fRepeat : 0.0f);
                 PutF32(a_Out, (c & 2) ? a_fRepeat : 0.0f);
+                if (a_bLightmapSet)
+                {
+                    TSI32 const iFace = static_cast<TSI32>(&Face - aFaces);
+                    PutF32(a_Out, (static_cast<TSF32>(iFace % 3) + ((c & 1) ? 0.9f : 0.1f)) / 3.0f);
+                    PutF32(a_Out, (static_cast<TSF32>(iFace / 3) + ((c & 2) ? 0.9f : 0.1f)) / 2.0f);
+                }
             }
         // Every face wound alike as seen from outside the box: where the
         // corners' axes (U, V) turn the other way about the face's normal,
@@ -319,12 +340,13 @@ namespace
     // A compiled mesh file: the mesh's properties (one sub-mesh over the
     // whole box, drawn whole with a_pcMaterial, and the boundary) and the
     // data block.
-    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial, TSF32 a_fRepeat = 1.0f)
+    bool WriteBoxMesh(char const * a_pcName, bCBox const & a_Box, char const * a_pcMaterial, TSF32 a_fRepeat = 1.0f,
+                      bool a_bLightmapSet = false)
     {
         bCMemoryStream Block;
         TSU32          u32Vertices = 0;
         TSU32          u32Indices  = 0;
-        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices, a_fRepeat);
+        WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices, a_fRepeat, a_bLightmapSet);
 
         eCMeshResource2 Mesh;
         Mesh.PostInitializeProperties();
@@ -337,6 +359,15 @@ namespace
         Mesh.AccessBoundary() = a_Box;
         return SaveResourceFile(bCString(g_pcMeshes) + "/" + a_pcName, Mesh, eCMeshResource2::GetClassDataRevision(),
                                 Block);
+    }
+
+    // The lit wall's mesh: 4 m wide, 2 m high, 20 cm thick, with lightmap
+    // coordinates, so that the lightmap baker can bake it.
+    bool WriteLitWallMesh()
+    {
+        return WriteBoxMesh(g_pcSampleLitWallMesh,
+                            bCBox(bCVector(-200.0f, 0.0f, -10.0f), bCVector(200.0f, 200.0f, 10.0f)), g_pcSampleMaterial,
+                            1.0f, true);
     }
 
     bool WriteWellMesh()
@@ -1175,7 +1206,7 @@ namespace
     // The entity is drawn with a_pcMesh (the first of its level-of-detail
     // series when its title ends in "L01"; the finer level up to
     // a_fNearRange, when one is given).
-    void AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
+    eCMesh_PS * AddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh, TSF32 a_fNearRange = 0.0f)
     {
         eCMesh_PS * pMesh = new eCMesh_PS;
         pMesh->PostInitializeProperties();
@@ -1194,6 +1225,7 @@ namespace
             a_Entity.AddPropertySet(pIlluminated);
             pIlluminated->ReleaseReference();
         }
+        return pMesh;
     }
 
     void AddWellMesh(eCDynamicEntity & a_Entity)
@@ -1371,11 +1403,43 @@ namespace
         pEntity->SetLocalMatrix(matWorld);
     }
 
+    // A lightmapped wall far behind the player's start (out of the first
+    // view, out of the stone's light), with a static point light in front
+    // of it: what the lightmap baker works on, and a static point light
+    // whose shadow cells the point-light shadows take in play.
+    void AddLitWall(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pWall = a_Layer.CreateDynamicEntity();
+        if (!pWall)
+            return;
+        pWall->SetName(bCString(g_pcSampleLitWallName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(2500.0f, 0.0f, 4000.0f));
+        pWall->SetLocalMatrix(matWorld);
+        eCMesh_PS * const pMesh = AddMesh(*pWall, g_pcSampleLitWallMesh);
+        pMesh->SetLightmaped(TSTrue);
+        pMesh->SetUnitsPerLightmapTexel(10.0f);
+        eCDynamicEntity * pLamp = a_Layer.CreateDynamicEntity();
+        if (!pLamp)
+            return;
+        pLamp->SetName(bCString(g_pcSampleLitWallLightName));
+        matWorld.SetToTranslation(bCVector(2500.0f, 150.0f, 3850.0f));
+        pLamp->SetLocalMatrix(matWorld);
+        auto * pLight             = static_cast<eCStaticPointLight_PS *>(eCStaticPointLight_PS::CreateObject());
+        pLight->AccessColor()     = bCFloatColor(1.0f, 0.8f, 0.55f);
+        pLight->AccessIntensity() = 1.0f;
+        pLight->AccessRange()     = 600.0f;
+        pLight->AccessCastDynamicShadows() = TSTrue;
+        pLamp->AddPropertySet(pLight);
+        pLight->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
         AddGround(a_Layer);
         AddCameraEntity(a_Layer);
+        AddLitWall(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
@@ -2530,6 +2594,7 @@ namespace
         bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteLitWallMesh() && bDone;
         bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteMeadowMesh() && bDone;

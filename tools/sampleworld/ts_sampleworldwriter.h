@@ -76,6 +76,11 @@ extern char const * const g_pcSampleNavZoneName;
 extern char const * const g_pcSampleNegZoneName;
 extern char const * const g_pcSampleWalkerName;
 extern char const * const g_pcSampleTurnerName;
+// A lightmapped wall (its mesh has lightmap coordinates, "Lightmaped" on)
+// and the static point light in front of it.
+extern char const * const g_pcSampleLitWallName;
+extern char const * const g_pcSampleLitWallMesh;
+extern char const * const g_pcSampleLitWallLightName;
 // The two villagers of "World", who loiter on their daily routine.
 extern char const * const g_arrSampleVillagerNames[];
 extern int const          g_iSampleVillagerCount;

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "engine/components/gfx/ts_gfxassistantadmin.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "winframe/ts_memorystream.h"
 
 namespace
 {
@@ -48,6 +54,16 @@ namespace
         char arrBuffer[64];
         std::snprintf(arrBuffer, sizeof(arrBuffer), "Packing lightmap %i/%i", a_iIndex, a_iTotal);
         return bCString(arrBuffer);
+    }
+
+    // Where the incremental file of a lightmap is created; empty without a
+    // lightmap folder.
+    bCString PreprocessorIncrementalPath(bCString const & a_strLightmap)
+    {
+        bCString const strFolder = eCLightmapPreprocessor::GetLightmapFolder();
+        if (strFolder.IsEmpty())
+            return bCString();
+        return eCArchiveManager::GetInstance().GetCreatePath(strFolder + "Temp/" + a_strLightmap + ".xilmf");
     }
 
     TSBool PreprocessorIsFinite(bCVector2 const & a_vec)
@@ -96,8 +112,22 @@ void eCLightmapPreprocessor::Create()
 
 void eCLightmapPreprocessor::Destroy()
 {
-    // Nothing of the rendering is created yet.
+    ReleaseImages();
+    if (m_pFilter && GetLightmapHooks().m_pfnReleaseFilter)
+        GetLightmapHooks().m_pfnReleaseFilter(m_pFilter);
+    m_pFilter = nullptr;
     Invalidate();
+}
+
+void eCLightmapPreprocessor::ReleaseImages()
+{
+    for (eCGfxImageData ** ppImage : {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture,
+                                      &m_pTangentTexture, &m_pBentNormal, &m_pLayer1, &m_pLayer2})
+    {
+        if (*ppImage)
+            (*ppImage)->ReleaseReference();
+        *ppImage = nullptr;
+    }
 }
 
 void eCLightmapPreprocessor::Invalidate()
@@ -109,6 +139,15 @@ void eCLightmapPreprocessor::Invalidate()
     m_bLightmapPacking  = TSTrue;
     m_bPrePacking       = TSFalse;
     m_pfnProgress       = nullptr;
+    m_pMeshIDTexture    = nullptr;
+    m_pMeshIDRamp       = nullptr;
+    m_pPositionTexture  = nullptr;
+    m_pNormalTexture    = nullptr;
+    m_pTangentTexture   = nullptr;
+    m_pBentNormal       = nullptr;
+    m_pLayer1           = nullptr;
+    m_pLayer2           = nullptr;
+    m_pFilter           = nullptr;
 }
 
 TSBool eCLightmapPreprocessor::UpdateStep(TSI32 a_iIndex, TSI32 a_iTotal, bCString const & a_strText)
@@ -144,13 +183,44 @@ TSBool eCLightmapPreprocessor::AddMesh(TSI32 a_iLightmap, eCMeshResource2 * a_pM
     return TSTrue;
 }
 
-void eCLightmapPreprocessor::RenderLightmaps(TSBool)
+void eCLightmapPreprocessor::RenderLightmaps(TSBool a_bReuse)
 {
     if (eCResourceModule2 * const pModule = eCResourceModule2::GetInstance())
         pModule->Process();
     TSBool bGoOn = TSTrue;
     for (TSI32 i = 0; i < m_arrLightmaps.GetCount() && bGoOn; ++i)
-        bGoOn = WriteLightMap(m_arrLightmaps[i]);
+    {
+        eSLightmap &  Lightmap = m_arrLightmaps[i];
+        eCArchiveFile File     = GetIncimentalLightmapFile(Lightmap, TSFalse);
+        TSBool        bRead    = TSFalse;
+        if (a_bReuse && File.IsValid() && File.Exists() && File.Open(bEArchiveFileAccessMode_Read, TSTrue))
+        {
+            bRead = ReadLightMap(File, Lightmap);
+            File.Close();
+            if (!bRead)
+                PreprocessorReport(bCString("eCLightmapPreprocessor::RenderLightmaps - the incremental file \"") +
+                                   File.GetFileName() + "\" could not be read: the lightmap is prepared anew");
+        }
+        if (bRead)
+            continue;
+        Lightmap.m_arrImages.RemoveAll();
+        // The file is assembled in memory and replaces the old one only
+        // once it is whole; a cancelled preparation leaves the old one.
+        bCString const  strPath = PreprocessorIncrementalPath(Lightmap.m_strName);
+        CFXMemoryStream Content;
+        eCArchiveFile   Writer(strPath.IsEmpty() ? bCString("Temp/") + Lightmap.m_strName + ".xilmf" : strPath);
+        if (!Writer.OpenFromStream(Content, bEArchiveFileAccessMode_Write))
+        {
+            bGoOn = TSFalse;
+            break;
+        }
+        bGoOn              = WriteLightMap(Writer, Lightmap);
+        TSBool const bDone = Writer.Close();
+        if (bGoOn && !strPath.IsEmpty() &&
+            (!bDone || !eCArchiveManager::GetInstance().SaveFile(strPath, Content.GetData(), Content.GetSize())))
+            PreprocessorReport(bCString("eCLightmapPreprocessor::RenderLightmaps - the incremental file \"") + strPath +
+                               "\" could not be written");
+    }
     if (bGoOn)
     {
         TSI32 iTotal = 0;
@@ -177,16 +247,6 @@ void eCLightmapPreprocessor::RenderLightmaps(TSBool)
         }
     }
     m_arrLightmaps.RemoveAll();
-}
-
-TSBool eCLightmapPreprocessor::WriteLightMap(eSLightmap & a_Lightmap)
-{
-    return PrepareLightMap(a_Lightmap);
-}
-
-TSBool eCLightmapPreprocessor::RenderLightMap(eSLightmapImage &, eSLightmap &)
-{
-    return TSFalse;
 }
 
 void eCLightmapPreprocessor::SizeChartBitmap(eSLightmapChart const & a_Chart, eCLightmapBitmap & a_Bitmap) const
@@ -265,6 +325,13 @@ TSBool eCLightmapPreprocessor::PrepareLightMap(eSLightmap & a_Lightmap)
                     Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] += vecMove;
                     boxWorld |= Positions.Get(u32Vertex).GetTransformed(Mesh.m_matWorld);
                 }
+            if (m_bPrePacking)
+            {
+                bTValArray<eCStaticPointLight_PS *>   arrPoint;
+                bTValArray<eCStaticAmbientLight_PS *> arrAmbient;
+                if (!CollectLights(boxWorld, arrPoint, arrAmbient))
+                    continue;
+            }
             eSLightmapChart & Chart = Mesh.m_arrCharts.AddNew();
             Chart.m_arrTriangles    = Group.m_arrTriangles;
             Chart.m_vecUVMin        = Group.m_vecUVMin + vecMove;
@@ -442,13 +509,55 @@ void eCLightmapPreprocessor::FillBitmap(eCLightmapBitmap & a_Bitmap, TSI32 a_iLa
 
 void eCLightmapPreprocessor::FillBitmaps(eSLightmapImage & a_Image)
 {
-    // The page's renders are not kept yet: the charts keep the texels they
-    // were given (none in a run, so every chart is unlit), and those without
-    // a coloured texel lose them.
-    for (TSI32 e = 0; e < a_Image.m_arrEntries.GetCount(); ++e)
-        for (TSI32 c = 0; c < a_Image.m_arrEntries[e].m_arrCharts.GetCount(); ++c)
-            a_Image.m_arrEntries[e].m_pMesh->m_arrBitmaps[a_Image.m_arrEntries[e].m_arrCharts[c]].FreeEmpty(
-                0x00FFFFFFu);
+    typedef eCGfxShared G;
+    for (TSI32 iLayer = 1; iLayer <= 2; ++iLayer)
+    {
+        // The temporary render of the layer, found by its bare name in the
+        // folder's Temp/ subfolder. A render that cannot be read leaves the
+        // layer without texels: its charts count as unlit there.
+        char acName[1024];
+        std::snprintf(acName, sizeof(acName), "%s_Temp_%i.dds", a_Image.m_strName.GetText(), iLayer);
+        eCGfxImageData * const pImage = new eCGfxImageData;
+        G::eSGfxLockedRect     Locked;
+        TSBool                 bLocked = TSFalse;
+        if (pImage->Import(bCString(acName), true) == bEResult_Ok)
+        {
+            G::eSGfxLayersDesc const & Desc = pImage->GetLayersDescription();
+            // The page's texels must lie within the render.
+            TSBool bFits = TSTrue;
+            for (TSI32 e = 0; e < a_Image.m_arrEntries.GetCount() && bFits; ++e)
+                for (TSI32 c = 0; c < a_Image.m_arrEntries[e].m_arrCharts.GetCount(); ++c)
+                {
+                    eCLightmapBitmap const & Bitmap =
+                        a_Image.m_arrEntries[e].m_pMesh->m_arrBitmaps[a_Image.m_arrEntries[e].m_arrCharts[c]];
+                    if (Bitmap.GetOffsetX() < 0 || Bitmap.GetOffsetY() < 0 ||
+                        TSU32(Bitmap.GetOffsetX() + Bitmap.GetWidth()) > Desc.m_u32Width ||
+                        TSU32(Bitmap.GetOffsetY() + Bitmap.GetHeight()) > Desc.m_u32Height)
+                        bFits = TSFalse;
+                }
+            bLocked = bFits && Desc.m_enuFormat == G::eEColorFormat_A8R8G8B8 &&
+                      pImage->LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok && Locked.m_pBits;
+            if (!bLocked)
+                PreprocessorReport(bCString("eCLightmapPreprocessor::FillBitmaps - the render \"") + acName +
+                                   "\" does not hold the page's charts");
+        }
+        else
+            PreprocessorReport(bCString("eCLightmapPreprocessor::FillBitmaps - the render \"") + acName +
+                               "\" could not be read");
+        for (TSI32 e = 0; e < a_Image.m_arrEntries.GetCount(); ++e)
+            for (TSI32 c = 0; c < a_Image.m_arrEntries[e].m_arrCharts.GetCount(); ++c)
+            {
+                eCLightmapBitmap & Bitmap =
+                    a_Image.m_arrEntries[e].m_pMesh->m_arrBitmaps[a_Image.m_arrEntries[e].m_arrCharts[c]];
+                if (bLocked)
+                    FillBitmap(Bitmap, iLayer, static_cast<TSU32 const *>(Locked.m_pBits), TSU32(Locked.m_iPitch) / 4,
+                               0xFFFFFFFFu);
+                Bitmap.FreeEmpty(0x00FFFFFFu);
+            }
+        if (bLocked)
+            pImage->UnlockRect(G::eECubeMapFace_None, 0);
+        pImage->ReleaseReference();
+    }
 }
 
 TSI32 eCLightmapPreprocessor::ShrinkPage(bTValArray<eCLightmapBitmap *> & a_arrBitmaps, TSI32 a_iSize)
@@ -533,12 +642,16 @@ void eCLightmapPreprocessor::PackLightmap(eSLightmap & a_Lightmap)
         for (TSI32 e = 0; e < Image.m_arrEntries.GetCount(); ++e)
             AddLit(*Image.m_arrEntries[e].m_pMesh, arrAll);
         SortBitmaps(arrAll);
-        // A page without a lit chart ends at the smallest size. The charts'
-        // places were stored at the page's final size, so their coordinates
-        // are taken relative to that size (not to the half at which they
-        // stopped fitting, which would put them beyond the page).
-        Image.m_iSize  = std::max(ShrinkPage(arrAll, iT), 1);
+        // A page without a lit chart ends at the smallest size, one block
+        // of the compressed format (4 × 4; places found at a smaller size
+        // lie within it). The charts' places were stored at the page's
+        // final size, so their coordinates are taken relative to that size
+        // (not to the half at which they stopped fitting, which would put
+        // them beyond the page).
+        Image.m_iSize  = std::max(ShrinkPage(arrAll, iT), 4);
         TSF32 const fS = TSF32(Image.m_iSize);
+        if (!WritePageImages(Image, arrAll))
+            break;
         for (TSI32 e = 0; e < Image.m_arrEntries.GetCount(); ++e)
         {
             eSLightmapMesh &                Mesh     = *Image.m_arrEntries[e].m_pMesh;
@@ -562,16 +675,17 @@ void eCLightmapPreprocessor::PackLightmap(eSLightmap & a_Lightmap)
                         if (u32Vertex >= u32Verts || arrMapped[u32Vertex])
                             continue;
                         arrMapped[u32Vertex] = true;
+                        // An unlit chart takes no room: all of it goes to
+                        // (-1, -1), where clamped sampling reads the page's
+                        // reserved black first texel. (Moving it by its lower
+                        // corner alone would lay the rest of it over the
+                        // lit charts.)
                         Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] =
-                            Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] * fFactor + vecO;
+                            Bitmap.HasPixels() ? Mesh.m_arrLightmapUVs[TSI32(u32Vertex)] * fFactor + vecO
+                                               : bCVector2(-1.0f, -1.0f);
                     }
             }
-            eTVertexBufferArray<bCVector2> Target(Mesh.m_pMesh->GetVertexData(
-                eCMeshResource2::ms_u8UsageTexCoord, eCMeshResource2::ms_u8LightmapUVSet, false));
-            TSU32 const                    u32Count = std::min(Target.GetCount(), u32Verts);
-            for (TSU32 v = 0; v < u32Count; ++v)
-                Target.Set(v, Mesh.m_arrLightmapUVs[TSI32(v)]);
-            Mesh.m_pMesh->SetLightmapName(Image.m_strName);
+            SaveMesh(Mesh, Image.m_strName);
         }
     }
     a_Lightmap.m_arrImages.RemoveAll();

@@ -23,14 +23,36 @@
 // that received no light (their coordinates go to (−1, −1) of the page) and
 // halves the page while everything still fits.
 //
+// Rendering a page: the static lights whose range reaches a chart's world
+// box are collected through the scene iterator, the page's geometry buffer
+// (world position, normal, tangent and mesh entry of every texel) is loaded
+// from the incremental file, and "pre_lightmap.fx" accumulates the light
+// directions of the ambient lights and renders the two lightmap layers. A
+// repacked page is saved as "<page>_Temp_1.dds"/"_2.dds" in the folder's
+// Temp/ subfolder; packing reads them back. Final pages are written as DXT5
+// images "<folder><page>_1.dds"/"_2.dds". Every file is assembled in memory
+// and replaces the old one only once it is whole.
+//
+// The incremental file "<folder>Temp/<lightmap>.xilmf" is an archive file
+// with header and string table that keeps the prepared meshes (lightmap
+// coordinates, charts, bitmaps) and pages (entries and geometry buffers), so
+// a run asked to reuse it prepares nothing anew.
+//
 // Bad input: lightmap names with "/" or ".." are refused (they become file
 // names); a mesh whose density is not a positive number is skipped, as is a
 // chart with coordinates that are no number; a chart that does not fit even
-// at one texel is dropped. Each is reported.
+// at one texel is dropped. Each is reported. Every count of the incremental
+// file is checked against the bytes left and a cap before anything is
+// allocated: a damaged file fails its read and the lightmap is prepared
+// anew; a stored mesh whose resource is not loaded is dropped with its page
+// entries, and chart or triangle indices out of range drop the entry or
+// chart. Without a lightmap folder (an application that has none) a run
+// writes no file at all.
 //
-// Not built yet: the rendering of a page (geometry buffer and effect
-// passes, so every chart comes out unlit), the incremental file (a run
-// always prepares) and the writing of the page images.
+// Not built: the shadow map of the ambient lights (they render unshadowed),
+// radiosity and the final gather.
+
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -42,6 +64,10 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine_export.h"
 
+class bCMemoryStream;
+class eCArchiveFile;
+class eCGfxImageData;
+class eCImageFilterEffect;
 class eCStaticAmbientLight_PS;
 class eCStaticPointLight_PS;
 
@@ -96,9 +122,32 @@ public:
         bTObjArray<eSLightmapMesh>  m_arrMeshes;
     };
 
+    // The effect filter lives with the image filters and the lightmap
+    // folder with the application; they install these. Without them no
+    // page is rendered and no file is written.
+    struct eSLightmapHooks
+    {
+        // A filter drawing into the bound target with the effect file; null
+        // when the file gives no effect.
+        eCImageFilterEffect * (*m_pfnCreateFilter)(bCString const & a_strEffectFile) = nullptr;
+        void (*m_pfnReleaseFilter)(eCImageFilterEffect * a_pFilter)                  = nullptr;
+        TSBool (*m_pfnSetParameter)(eCImageFilterEffect * a_pFilter, bCString const & a_strName, void const * a_pData,
+                                    TSU32 a_u32Size)                                 = nullptr;
+        // Sets the technique and draws it into the bound target.
+        TSBool (*m_pfnRender)(eCImageFilterEffect * a_pFilter, bCString const & a_strTechnique) = nullptr;
+    };
+    typedef bCString (*eFLightmapFolder)();
+    static void                    SetLightmapHooks(eSLightmapHooks const & a_Hooks);
+    static eSLightmapHooks const & GetLightmapHooks();
+    static void                    SetLightmapFolderSource(eFLightmapFolder a_pfnSource);
+    static eFLightmapFolder        GetLightmapFolderSource();
+
 public:
     eCLightmapPreprocessor();
     virtual ~eCLightmapPreprocessor();
+    // The images it creates are its own: a copy would release them twice.
+    eCLightmapPreprocessor(eCLightmapPreprocessor const &)             = delete;
+    eCLightmapPreprocessor & operator=(eCLightmapPreprocessor const &) = delete;
 
 public:
     void Create();
@@ -136,22 +185,74 @@ public:
     // Height, then width, largest first.
     static void SortBitmaps(bTValArray<eCLightmapBitmap *> & a_arrBitmaps);
 
+    // The lightmap folder of the application (empty without one).
+    static bCString GetLightmapFolder();
+    // The static lights whose range reaches the box, each once, appended to
+    // the lists; true when either list is not empty afterwards.
+    static TSBool CollectLights(bCBox const & a_Box, bTValArray<eCStaticPointLight_PS *> & a_arrPointLights,
+                                bTValArray<eCStaticAmbientLight_PS *> & a_arrAmbientLights);
+
 protected:
     void   Invalidate();
     TSBool UpdateStep(TSI32 a_iIndex, TSI32 a_iTotal, bCString const & a_strText);
+
+    TSBool CreateImageFilter();
+    TSBool RenderLightMap(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
+    void   RenderAmbientTextures(eSLightmapImage & a_Image);
+    // Ambient lights render unshadowed: false, nothing drawn.
+    TSBool RenderShadowMap(bCVector const & a_vecPosition, TSF32 a_fRange);
+    // These steps of a page do nothing.
+    void RenderLightIndexTexture(eSLightmapImage &) {}
+    void RenderAmbientTexture(eSLightmapImage &) {}
+    void SumRadiosityPasses(eSLightmapImage &) {}
 
     TSBool PrepareLightMap(eSLightmap & a_Lightmap);
     void   PackLightmap(eSLightmap & a_Lightmap);
     void   FillBitmaps(eSLightmapImage & a_Image);
     void   FillBitmap(eCLightmapBitmap & a_Bitmap, TSI32 a_iLayer, TSU32 const * a_pPixels, TSU32 a_u32Pitch,
                       TSU32 a_u32Mask);
-    // Renders nothing yet: false, the page keeps no texels.
-    TSBool RenderLightMap(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
-    // Prepares the lightmap (the incremental file is not kept yet).
-    TSBool WriteLightMap(eSLightmap & a_Lightmap);
+
+    // The archive file "<folder>Temp/<name>.xilmf"; with a_bCreate made when
+    // it does not exist. Invalid without a lightmap folder.
+    eCArchiveFile GetIncimentalLightmapFile(eSLightmap & a_Lightmap, TSBool a_bCreate);
+    // Prepares the lightmap and writes it into the file (open for writing):
+    // false when the preparation or the last progress call cancelled.
+    TSBool WriteLightMap(eCArchiveFile & a_File, eSLightmap & a_Lightmap);
+    // Replaces the lightmap's meshes and pages by the file's (open for
+    // reading); false for a damaged file or a cancel.
+    TSBool ReadLightMap(eCArchiveFile & a_File, eSLightmap & a_Lightmap);
+    void   WriteMesh(eCArchiveFile & a_File, eSLightmapMesh & a_Mesh);
+    // Whether the mesh resource was found.
+    TSBool ReadMesh(eCArchiveFile & a_File, eSLightmapMesh & a_Mesh);
+    void   WriteImage(eCArchiveFile & a_File, eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
+    void   ReadImage(eCArchiveFile & a_File, eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
+
+    TSBool CreateGBuffer();
+    // Rasterises the page into the four geometry textures and writes them
+    // (position, normal, tangent, mesh id; each a u64 byte count and a DDS
+    // image) into the cleared stream.
+    TSBool FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream);
+    // Loads the page's geometry buffer from the incremental file.
+    TSBool ReadGBuffer(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
 
     // The chart size rule at the chart's scale.
     void SizeChartBitmap(eSLightmapChart const & a_Chart, eCLightmapBitmap & a_Bitmap) const;
+
+    eCGfxImageData *      GetPositionTexture() const { return m_pPositionTexture; }
+    eCGfxImageData *      GetNormalTexture() const { return m_pNormalTexture; }
+    eCGfxImageData *      GetTangentTexture() const { return m_pTangentTexture; }
+    eCGfxImageData *      GetMeshIDTexture() const { return m_pMeshIDTexture; }
+    eCGfxImageData *      GetMeshIDRamp() const { return m_pMeshIDRamp; }
+    eCGfxImageData *      GetLayerTarget(TSI32 a_iLayer) const { return a_iLayer == 1 ? m_pLayer1 : m_pLayer2; }
+    eCImageFilterEffect * GetImageFilter() const { return m_pFilter; }
+
+private:
+    TSBool SaveImage(eCGfxImageData & a_Image, bCString const & a_strPath);
+    // The final DXT5 images of a packed page from its lit bitmaps; false
+    // when an image cannot be made or locked.
+    TSBool WritePageImages(eSLightmapImage & a_Image, bTValArray<eCLightmapBitmap *> const & a_arrBitmaps);
+    void   SaveMesh(eSLightmapMesh & a_Mesh, bCString const & a_strPageName);
+    void   ReleaseImages();
 
 private:
     TSI32                  m_iTextureSize  = 1024;
@@ -164,6 +265,17 @@ private:
     TSBool                 m_bShadows          = TSFalse;
     TSBool                 m_bPrePacking       = TSFalse;
     eFProgress             m_pfnProgress       = nullptr;
+    eCGfxImageData *       m_pMeshIDTexture    = nullptr;
+    eCGfxImageData *       m_pMeshIDRamp       = nullptr;
+    eCGfxImageData *       m_pPositionTexture  = nullptr;
+    eCGfxImageData *       m_pNormalTexture    = nullptr;
+    eCGfxImageData *       m_pTangentTexture   = nullptr;
+    eCGfxImageData *       m_pBentNormal       = nullptr;
+    eCGfxImageData *       m_pLayer1           = nullptr;
+    eCGfxImageData *       m_pLayer2           = nullptr;
+    eCImageFilterEffect *  m_pFilter           = nullptr;
+    // While a file is read: the resources the lightmap had before.
+    std::vector<eCMeshResource2 *> m_arrReadCandidates;
 };
 
 #endif

@@ -75,10 +75,12 @@ public:
     TSBool const & GetSubMeshCulling() const { return m_bSubMeshCulling; }
     void           SetSubMeshCulling(TSBool a_bValue) { m_bSubMeshCulling = a_bValue; }
     TSBool const & GetLightmaped() const { return m_bLightmaped; }
+    void           SetLightmaped(TSBool a_bValue) { m_bLightmaped = a_bValue; }
     TSBool const & GetEnableRadiosity() const { return m_bEnableRadiosity; }
     TSI32 const &  GetMaxSubMeshTriangles() const { return m_iMaxSubMeshTriangles; }
     void           SetMaxSubMeshTriangles(TSI32 a_iValue) { m_iMaxSubMeshTriangles = a_iValue; }
     TSF32 const &  GetUnitsPerLightmapTexel() const { return m_fUnitsPerLightmapTexel; }
+    void           SetUnitsPerLightmapTexel(TSF32 a_fValue) { m_fUnitsPerLightmapTexel = a_fValue; }
     TSBool const & GetEnableDecals() const { return m_bEnableDecals; }
     TSBool const & GetHitByProjectile() const { return m_bHitByProjectile; }
 
