@@ -856,7 +856,7 @@ TEST_F(ImageEffectFiles, TheAdminLoadsTheLibraryActivatesBloomAndReadsTheCompile
     EXPECT_EQ(m_Files.Read("data/compiled/library/compiled_imageeffects.bin"), strLibrary);
 }
 
-TEST(ImageEffectSample, TheShippedBloomLoadsAndHoldsTheSceneFilter)
+TEST(ImageEffectSample, TheShippedBloomLoadsTheSceneAndItsGlowChain)
 {
     CEngineFileSandbox Files;
     Files.MakeFolder("data/raw/library/imageeffects");
@@ -865,9 +865,19 @@ TEST(ImageEffectSample, TheShippedBloomLoadsAndHoldsTheSceneFilter)
     ASSERT_TRUE(Files.Mount(CEngineFileSandbox::DataMountList()));
     eCImageEffect * pEffect = eCImageEffect::LoadRaw(bCString("#K4:/data/raw/library/imageeffects/Bloom.xieff"));
     ASSERT_NE(pEffect, nullptr);
-    ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 1);
-    ASSERT_NE(pEffect->GetImageFilter()[0], nullptr);
+    // The scene, the frame copy, the bright pass, the blur and the combine
+    // into the frame buffer, each fed by the one before the glow.
+    ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 5);
+    char const * const arrClasses[] = {"eCImageFilterScene", "eCImageFilterCopy", "eCImageFilterEffect",
+                                       "eCImageFilterEffect", "eCImageFilterEffect"};
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        ASSERT_NE(pEffect->GetImageFilter()[i], nullptr) << i;
+        EXPECT_STREQ(pEffect->GetImageFilter()[i]->GetClassName().GetText(), arrClasses[i]) << i;
+    }
     EXPECT_TRUE(pEffect->GetImageFilter()[0]->IsKindOf(&eCImageFilterScene::GetThisType()));
+    for (TSI32 i = 0; i < 5; ++i)
+        pEffect->GetImageFilter()[i]->DisconnectAllInputs();
     pEffect->ReleaseReference();
 }
 
