@@ -6,7 +6,9 @@
 // form, which reads back with the same number of filters and links.
 //
 // The seeds are the compiled and the raw form of a "Bloom" document of our
-// own; they are written into the folder named by KALDER_IMAGEEFFECT_SEEDS:
+// own, with a filter of every kind (scene, render target, copy, effect,
+// image, image effect naming the document itself, texture, random texture,
+// shadow mask); they are written into the folder named by KALDER_IMAGEEFFECT_SEEDS:
 //
 //   KALDER_IMAGEEFFECT_SEEDS=fuzz/corpus/imageeffect build/test/bin/fuzz_imageeffect -runs=0
 #include <cstddef>
@@ -19,8 +21,13 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilterbase.h"
+#include "engine/components/imagefilter/ts_imagefiltercopy.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
+#include "engine/components/imagefilter/ts_imagefilterimage.h"
 #include "engine/components/imagefilter/ts_imagefilterrtbase.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
+#include "engine/components/imagefilter/ts_imagefiltershadowmask.h"
+#include "engine/components/imagefilter/ts_imagefiltertexture.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 
 namespace
@@ -69,6 +76,26 @@ namespace
         pEffect->AccessImageFilter().Add(pTarget);
         pScene->ReleaseReference();
         pTarget->ReleaseReference();
+        // One filter of every other kind a document may hold, the copy and
+        // the effect reading the scene.
+        bCPropertyObjectTypeBase const * const arrKinds[] = {
+            &eCImageFilterCopy::GetThisType(),      &eCImageFilterEffect::GetThisType(),
+            &eCImageFilterImage::GetThisType(),     &eCImageFilterImageEffect::GetThisType(),
+            &eCImageFilterTexture::GetThisType(),   &eCImageFilterTextureRandom::GetThisType(),
+            &eCImageFilterShadowMask::GetThisType()};
+        for (bCPropertyObjectTypeBase const * pKind : arrKinds)
+        {
+            auto * pFilter = static_cast<eCImageFilterBase *>(pKind->GetFactory()());
+            if (!pFilter)
+                continue;
+            pFilter->SetName(pKind->GetClassName());
+            pEffect->AccessImageFilter().Add(pFilter);
+            pFilter->ReleaseReference();
+        }
+        static_cast<eCImageFilterImageEffect *>(pEffect->AccessImageFilter()[5])->SetImageEffectName(bCString("Bloom"));
+        static_cast<eCImageFilterTextureRandom *>(pEffect->AccessImageFilter()[7])->SetWidth(16);
+        pEffect->AccessImageFilter()[2]->SetInputAt(0, pScene, 0);
+        pEffect->AccessImageFilter()[3]->SetInputAt(0, pScene, 0);
         g_WriteFuzzSeed(a_pcFolder, "bloom_compiled", std::string(1, '\0') + CompiledBytes(*pEffect));
         bCXMLParserNode Root;
         Root.SetTag(bCString("Document"));
