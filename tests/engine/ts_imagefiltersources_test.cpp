@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,12 +17,20 @@
 #include "bedrock/math/ts_random.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/illumination/ts_cascadeshadowmap.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
+#include "engine/components/imagefilter/ts_imageeffectparam.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/imagefilter/ts_imagefiltercopy.h"
 #include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/imagefilter/ts_imagefilterimage.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
+#include "engine/components/imagefilter/ts_imagefiltershadowmask.h"
 #include "engine/components/imagefilter/ts_imagefiltertexture.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "platform/d3d9/ts_d3d9control.h"
@@ -557,4 +567,277 @@ TEST_F(ImageFilterSources, TheShippedBloomDrawsTheSceneOnceAndEveryPassAsOneStri
         arrFilters[i]->DisconnectAllInputs();
     pBloom->ReleaseReference();
     eCWeatherAdmin::SetInstance(nullptr);
+}
+
+// --- shadow mask ------------------------------------------------------------------------------
+
+namespace
+{
+    // The mask as the lighting drives it, noting each technique it starts
+    // and, at every pass, the master stencil record then in force.
+    class eCTestShadowMask : public eCImageFilterShadowMask
+    {
+    public:
+        struct SPass
+        {
+            eCGfxShared::eEMasterStencil  m_enuMode;
+            eCGfxShared::eSGfxStencilData m_Data;
+        };
+        std::vector<std::string> m_arrTechniques;
+        std::vector<SPass>       m_arrPasses;
+
+    protected:
+        TSBool UpdateEffect() override
+        {
+            m_arrTechniques.push_back(GetTechinque().GetText());
+            return eCImageFilterShadowMask::UpdateEffect();
+        }
+        TSBool ExecuteEffectPass(TSU32 a_u32Pass) override
+        {
+            SPass Pass{};
+            eCGfxAdmin::GetInstance()->GetAccessToMixer().GetMasterStencilTesting(Pass.m_enuMode, Pass.m_Data);
+            m_arrPasses.push_back(Pass);
+            return eCImageFilterShadowMask::ExecuteEffectPass(a_u32Pass);
+        }
+    };
+
+    class ShadowMaskFilter : public ImageFilterSources
+    {
+    protected:
+        void SetUp() override
+        {
+            ImageFilterSources::SetUp();
+            m_Files.Write("data/common/effects/post_SSM.fx",
+                          HostText(std::string(KALDER_SAMPLE_DATA) + "/common/effects/post_SSM.fx"));
+            ASSERT_TRUE(m_Files.Mount(CEngineFileSandbox::DataMountList()));
+            ASSERT_EQ(m_pCamera->Init(bCRect(0, 0, 64, 32), 1.0f, 1.0f, 5000.0f), bEResult_Ok);
+            m_pDepth = Make<eCImageFilterTexture>("Depth");
+            m_pDepth->SetTexture(Image(64, 32));
+            m_pMask = new eCTestShadowMask;
+            m_pMask->BindPOType();
+            m_arrFilters.push_back(m_pMask);
+            ASSERT_NE(m_pMask->GetEffect(), nullptr) << "post_SSM.fx compiles";
+            m_pMask->SetEnableSSAO(TSFalse);
+            m_pMask->SetClearColor(0xFF336699);
+            m_pMask->SetInputAt(0, m_pDepth, 0);
+        }
+        void TearDown() override
+        {
+            if (m_pMask)
+            {
+                m_pMask->SetCascadeShadowMap(nullptr);
+                m_pMask->SetTerrainsShadowMap(nullptr);
+                m_pMask->SetPackedShadowMaps(nullptr, 0);
+            }
+            if (m_pCascade)
+                m_pCascade->ReleaseReference();
+            delete m_pTerrain;
+            delete m_pAtlas;
+            ImageFilterSources::TearDown();
+        }
+        void UseCascade(TSI32 a_iSplits, TSF32 a_fMaxDistance)
+        {
+            m_pCascade = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
+            m_pCascade->SetShadowMapSize(1024);
+            m_pCascade->SetSplitCount(a_iSplits);
+            m_pCascade->SetMaxDistance(a_fMaxDistance);
+            m_pCascade->ComputeSplitDistances(5000.0f, nullptr);
+            m_pMask->SetCascadeShadowMap(m_pCascade);
+        }
+        void UseTerrain()
+        {
+            m_pTerrain = new eCShadowMapDirectionalLight2;
+            m_pMask->SetTerrainsShadowMap(m_pTerrain);
+        }
+        // Cells around the camera (inside its near sphere) or far to the side.
+        void UseAtlas(TSI32 a_iNear, TSI32 a_iFar)
+        {
+            m_pAtlas = new eCPackedShadowMap;
+            ASSERT_EQ(m_pAtlas->Create(1024, TSFalse, eEDepthMapFormat_A8R8G8B8, 0), bEResult_Ok);
+            for (TSI32 i = 0; i < a_iNear + a_iFar; ++i)
+            {
+                bCMatrix matView;
+                matView.SetIdentity();
+                if (i >= a_iNear)
+                    matView(3, 0) = -10000.0f; // the cell's box lies 10,000 units along x
+                bCMatrix matProjection;
+                matProjection.SetToScaling(0.01f);
+                ASSERT_TRUE(m_pAtlas->AddCell(3, matView, matProjection, matProjection * matView,
+                                              bCVector2(1.0f, 100.0f), 0.001f, 0x00FF0000u))
+                    << i;
+            }
+            m_pMask->SetPackedShadowMaps(m_pAtlas, 1);
+        }
+        template <typename T> T Value(char const * a_pcName)
+        {
+            T      Out{};
+            auto * pParam = m_pMask->GetParameter(bCString(a_pcName));
+            EXPECT_NE(pParam, nullptr) << a_pcName;
+            if (pParam)
+                EXPECT_TRUE(pParam->GetData(&Out, sizeof(T))) << a_pcName;
+            return Out;
+        }
+        TSU64 Draws() const { return d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive); }
+
+        CEngineFileSandbox             m_Files;
+        eCImageFilterTexture *         m_pDepth   = nullptr;
+        eCTestShadowMask *             m_pMask    = nullptr;
+        eCCascadeShadowMap *           m_pCascade = nullptr;
+        eCShadowMapDirectionalLight2 * m_pTerrain = nullptr;
+        eCPackedShadowMap *            m_pAtlas   = nullptr;
+    };
+} // namespace
+
+TEST_F(ShadowMaskFilter, WithoutMapsOrOcclusionTheMaskIsOneClearToItsColour)
+{
+    d3d9::ClearCalls();
+    ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+    EXPECT_EQ(Draws(), 0u);
+    ASSERT_EQ(d3d9::GetCallCount(d3d9::ECall::Clear), 1u);
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+    {
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+        if (Record.m_enuCall != d3d9::ECall::Clear)
+            continue;
+        EXPECT_EQ(Record.m_arrArgs[0], 1u) << "colour only";
+        EXPECT_EQ(Record.m_arrArgs[1], 0xFF336699u);
+        EXPECT_EQ(Record.m_arrArgs[3], 0u) << "stencil 0";
+    }
+    EXPECT_TRUE(m_pMask->m_arrTechniques.empty());
+
+    // With the occlusion on, the base is the upscale pass instead.
+    m_pMask->SetEnableSSAO(TSTrue);
+    d3d9::ClearCalls();
+    m_pMask->UpdateOutput(0);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::Clear), 0u);
+    EXPECT_EQ(m_pMask->m_arrTechniques, (std::vector<std::string>{"UpscaleSSAO"}));
+    EXPECT_EQ(Draws(), 1u);
+}
+
+TEST_F(ShadowMaskFilter, TheTechniquesFollowTheMapsAndTheQuality)
+{
+    struct SCase
+    {
+        char const *             m_pcName;
+        TSI32                    m_iSplits; // -1: no cascade map
+        TSBool                   m_bTerrain;
+        TSBool                   m_bHigh;
+        std::vector<std::string> m_arrTechniques;
+    };
+    SCase const arrCases[] = {
+        {"splits alone", 2, TSFalse, TSTrue, {"DSSM"}},
+        {"splits and terrain", 2, TSTrue, TSTrue, {"SSM", "VSSM"}},
+        {"low quality", 2, TSTrue, TSFalse, {"SSM_Low", "VSSM"}},
+        {"no split: the terrain pass alone", 0, TSTrue, TSTrue, {"VSSM"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        m_pMask->SetHighQuality(Case.m_bHigh);
+        if (Case.m_iSplits >= 0)
+            UseCascade(Case.m_iSplits, 1000.0f);
+        if (Case.m_bTerrain)
+            UseTerrain();
+        m_pMask->m_arrTechniques.clear();
+        d3d9::ClearCalls();
+        ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+        EXPECT_EQ(m_pMask->m_arrTechniques, Case.m_arrTechniques);
+        EXPECT_EQ(Draws(), static_cast<TSU64>(std::max(Case.m_iSplits, 0) + (Case.m_bTerrain ? 1 : 0)));
+        m_pMask->SetCascadeShadowMap(nullptr);
+        m_pMask->SetTerrainsShadowMap(nullptr);
+        if (m_pCascade)
+            m_pCascade->ReleaseReference();
+        m_pCascade = nullptr;
+        delete m_pTerrain;
+        m_pTerrain = nullptr;
+    }
+}
+
+TEST_F(ShadowMaskFilter, TheCascadeSetsItsFadeKernelAndFilterFromItsSizes)
+{
+    struct SCase
+    {
+        TSF32 m_fMaxDistance;
+        TSF32 m_fFadeX;
+        TSF32 m_fFadeY;
+    };
+    // A reach of 0 fades over the far clip instead of dividing by 0.
+    SCase const arrCases[] = {{1000.0f, 25.0f, -4.0f}, {0.0f, 5.0f, -4.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_fMaxDistance);
+        UseCascade(2, Case.m_fMaxDistance);
+        ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+        bCVector2 const vecFade = Value<bCVector2>("FadOut");
+        EXPECT_NEAR(vecFade.GetX(), Case.m_fFadeX, 1e-4f);
+        EXPECT_NEAR(vecFade.GetY(), Case.m_fFadeY, 1e-4f);
+        EXPECT_FLOAT_EQ(Value<TSF32>("DizzerKernelSize"), 2.5f / 1024.0f);
+        bCVector4 const vecOffset = Value<bCVector4>("PCFFilterOffset");
+        EXPECT_FLOAT_EQ(vecOffset.GetX(), -0.5f / 1024.0f);
+        EXPECT_FLOAT_EQ(vecOffset.GetW(), 0.5f / 1024.0f);
+        EXPECT_FLOAT_EQ(Value<bCVector2>("PCFFilterScale").GetX(), 1024.0f);
+        EXPECT_EQ(Value<eCGfxImageData *>("ShadowTexture"), nullptr) << "cleared at the end";
+        m_pMask->SetCascadeShadowMap(nullptr);
+        m_pCascade->ReleaseReference();
+        m_pCascade = nullptr;
+    }
+}
+
+TEST_F(ShadowMaskFilter, AnAtlasOfUpTo48CellsDrawsThreePassesEachAndMore49IsSkipped)
+{
+    struct SCase
+    {
+        TSI32 m_iCells;
+        TSU64 m_u64Draws;
+    };
+    SCase const arrCases[] = {{48, 144}, {49, 0}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_iCells);
+        UseAtlas(0, Case.m_iCells);
+        d3d9::ClearCalls();
+        ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+        EXPECT_EQ(Draws(), Case.m_u64Draws);
+        EXPECT_FLOAT_EQ(Value<TSF32>("DizzerKernelSize"), 2.0f / 1024.0f);
+        m_pMask->SetPackedShadowMaps(nullptr, 0);
+        delete m_pAtlas;
+        m_pAtlas = nullptr;
+    }
+    ASSERT_NE(m_pMask->GetVolumeVisual(), nullptr);
+    eCGfxVertexData * pVertices = nullptr;
+    ASSERT_EQ(m_pMask->GetVolumeVisual()->GetAttachedVertexData(0, pVertices), bEResult_Ok);
+    eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+    ASSERT_EQ(pVertices->GetBufferDescription(VertexDesc), bEResult_Ok);
+    EXPECT_EQ(VertexDesc.m_u32Size, 19200u);
+    EXPECT_EQ(VertexDesc.m_u32Stride, 80u);
+    EXPECT_TRUE(m_pMask->OnResetResources(TSFalse));
+    EXPECT_EQ(m_pMask->GetVolumeVisual(), nullptr) << "device loss lets the volumes go";
+}
+
+TEST_F(ShadowMaskFilter, CellsCountByDepthFailInsideTheNearSphereAndTheStencilIsReleasedAfter)
+{
+    UseAtlas(1, 1);
+    ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+    ASSERT_EQ(m_pMask->m_arrPasses.size(), 6u);
+    struct SExpected
+    {
+        TSU32 m_u32DepthFail;
+        TSU32 m_u32Pass;
+        TSU32 m_u32Func;
+    };
+    // Increment, decrement, then zero where not equal: on depth-fail for the
+    // cell around the camera, on pass for the far one.
+    SExpected const arrExpected[] = {{7, 1, 8}, {8, 1, 8}, {2, 2, 6}, {1, 7, 8}, {1, 8, 8}, {2, 2, 6}};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_pMask->m_arrPasses[i].m_enuMode, eCGfxShared::eEMasterStencil_On);
+        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32DepthFail, arrExpected[i].m_u32DepthFail);
+        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Pass, arrExpected[i].m_u32Pass);
+        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Func, arrExpected[i].m_u32Func);
+    }
+    eCGfxShared::eEMasterStencil  enuMode = eCGfxShared::eEMasterStencil_On;
+    eCGfxShared::eSGfxStencilData Data{};
+    Mixer().GetMasterStencilTesting(enuMode, Data);
+    EXPECT_EQ(enuMode, eCGfxShared::eEMasterStencil_None) << "later drawing is not masked";
 }
