@@ -906,3 +906,83 @@ TEST_F(ImageFilterEffectTest, TheDirectionalShadowFormatDefinesItsMacroForTheCom
     d3d9::ClearFormatAnswers();
     pMaterials->ReleaseReference();
 }
+
+// A structure record's members, streamed as sized member blocks and written
+// as a child element; a member block longer than its member reads is
+// skipped to its end, so the next member reads its own bytes. (The effect
+// stand-in declares no structure parameters, so the members are put in
+// place here as the constructor would make them.)
+TEST_F(ImageFilterEffectTest, AStructureStreamsItsMembersAndReadsEachBlockWithinItsSize)
+{
+    eCImageFilterEffect * pFilter = Make();
+    eSGfxParameterDesc    Desc;
+    Desc.m_strName = "Light";
+    eSImageEffectParamStruct Light(Desc, pFilter);
+    EXPECT_EQ(Light.GetChildCount(), 0) << "no members without them in the effect";
+    eSGfxParameterDesc ColourDesc;
+    ColourDesc.m_strName = "Colour";
+    eSGfxParameterDesc RangeDesc;
+    RangeDesc.m_strName = "Range";
+    auto * pColour      = new eTEffectParam<bCVector4>(ColourDesc, pFilter);
+    auto * pRange       = new eTEffectParam<TSF32>(RangeDesc, pFilter);
+    Light.m_arrMembers  = {pColour, pRange};
+    ASSERT_EQ(Light.GetChildCount(), 2);
+    EXPECT_EQ(Light.GetChildAt(0), pColour);
+    EXPECT_EQ(Light.GetChildAt(2), nullptr);
+    EXPECT_FALSE(Light.GetData(&pColour->m_Value, 16)) << "a structure has no value of its own";
+
+    pColour->m_Value = bCVector4(1.0f, 2.0f, 3.0f, 4.0f);
+    pRange->m_Value  = 7.5f;
+    bCMemoryStream Stream;
+    ASSERT_TRUE(Light.Write(Stream));
+    EXPECT_EQ(Stream.GetSize(), 4u + 16u + 4u + 4u) << "two sized member blocks";
+
+    struct SCase
+    {
+        char const * m_pcName;
+        TSU32        m_u32ColourBlock; // the stated size of the first block
+        TSBool       m_bColourRead;
+    };
+    SCase const arrCases[] = {
+        {"the blocks as written", 16, TSTrue},
+        {"a longer first block: read, its rest skipped", 20, TSTrue},
+        {"a shorter first block: the member cannot read from it", 8, TSFalse},
+        {"an empty first block: nothing read for it", 0, TSFalse},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        bCMemoryStream Block;
+        Block.Write(Case.m_u32ColourBlock);
+        for (TSU32 i = 0; i < Case.m_u32ColourBlock / 4; ++i)
+            Block.Write(static_cast<TSF32>(10 + i));
+        Block.Write(TSU32(4));
+        Block.Write(6.25f);
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        pColour->m_Value = bCVector4(0.0f, 0.0f, 0.0f, 0.0f);
+        pRange->m_Value  = 0.0f;
+        EXPECT_TRUE(Light.Read(Block));
+        EXPECT_FALSE(Block.IsFailed());
+        EXPECT_EQ(pRange->m_Value, 6.25f) << "the next member reads its own block";
+        EXPECT_EQ(pColour->m_Value.GetX() == 10.0f, Case.m_bColourRead);
+    }
+
+    // The XML form: a child named after the structure with the members'
+    // attributes; a missing child keeps the values.
+    pColour->m_Value = bCVector4(1.0f, 0.0f, 0.0f, 1.0f);
+    pRange->m_Value  = 2.0f;
+    bCXMLParserNode Node;
+    ASSERT_TRUE(Light.Serialize(&Node));
+    bCXMLParserNode * pChild = Node.GetChild(bCString("Light"));
+    ASSERT_NE(pChild, nullptr);
+    bCString strColour;
+    ASSERT_TRUE(pChild->GetAttribute(bCString("Colour"), strColour));
+    EXPECT_STREQ(strColour.GetText(), "1; 0; 0; 1");
+    pRange->m_Value = 9.0f;
+    EXPECT_TRUE(Light.Deserialize(&Node));
+    EXPECT_EQ(pRange->m_Value, 2.0f);
+    bCXMLParserNode Empty;
+    pRange->m_Value = 3.0f;
+    EXPECT_TRUE(Light.Deserialize(&Empty));
+    EXPECT_EQ(pRange->m_Value, 3.0f);
+}
