@@ -986,3 +986,69 @@ TEST_F(ImageFilterEffectTest, AStructureStreamsItsMembersAndReadsEachBlockWithin
     EXPECT_TRUE(Light.Deserialize(&Empty));
     EXPECT_EQ(pRange->m_Value, 3.0f);
 }
+
+// The editor's view: the technique first, then a converter per record the
+// technique uses, bound to the record's value; arrays and structures are
+// groups of their elements ("1", "Element 00", ...) and members.
+TEST_F(ImageFilterEffectTest, TheEditorSeesTheTechniqueAndTheRecordsAsConverters)
+{
+    eCImageFilterEffect * pFilter = Make();
+    ASSERT_TRUE(pFilter->SetTechinque(bCString("Main")));
+    bCPropertyConverterPtr Technique = pFilter->GetNativePropertyAt(0);
+    ASSERT_TRUE(Technique.IsValid());
+    bCString strText, strCategory;
+    EXPECT_STREQ(Technique->GetPropertyName().GetText(), "Technique");
+    Technique->GetPropertyCategory(strCategory);
+    EXPECT_STREQ(strCategory.GetText(), "Effect");
+    ASSERT_TRUE(Technique->GetValueAsString(strText));
+    EXPECT_STREQ(strText.GetText(), "Main");
+    EXPECT_FALSE(Technique->SetValueFromString(bCString("Missing")));
+    EXPECT_TRUE(Technique->SetValueFromString(bCString("Other")));
+    EXPECT_STREQ(pFilter->GetTechinque().GetText(), "Other");
+    ASSERT_TRUE(pFilter->SetTechinque(bCString("Main")));
+
+    ASSERT_GE(pFilter->GetNativePropertyCount(), 2);
+    for (TSI32 i = 1; i < pFilter->GetNativePropertyCount(); ++i)
+    {
+        eSImageEffectParam * const pParam    = pFilter->GetNativeParameterAt(i);
+        bCPropertyConverterPtr     Converter = pFilter->GetNativePropertyAt(i);
+        ASSERT_NE(pParam, nullptr) << i;
+        if (!Converter.IsValid())
+            continue; // an engine-valued record has no value to edit
+        EXPECT_EQ(Converter->GetPropertyName(), pParam->m_Desc.m_strName) << i;
+        Converter->GetPropertyCategory(strCategory);
+        EXPECT_STREQ(strCategory.GetText(), "Parameter") << i;
+    }
+    EXPECT_FALSE(pFilter->GetNativePropertyAt(pFilter->GetNativePropertyCount()).IsValid());
+
+    auto * pTint = dynamic_cast<eTEffectParam<bCVector4> *>(pFilter->GetParameter(bCString("Tint")));
+    ASSERT_NE(pTint, nullptr);
+    bCPropertyConverterPtr Tint = pTint->GetPropertyConverter();
+    EXPECT_EQ(Tint->GetValueAddress(), &pTint->m_Value) << "editing writes the record's value";
+
+    auto * pFloats = dynamic_cast<eTEffectParamArray<TSF32> *>(pFilter->GetParameter(bCString("Floats")));
+    ASSERT_NE(pFloats, nullptr);
+    bCPropertyConverterPtr Floats = pFloats->GetPropertyConverter();
+    EXPECT_STREQ(Floats->GetPropertyName().GetText(), "Floats");
+    EXPECT_EQ(Floats->GetValueAddress(), nullptr) << "a group has no value";
+    ASSERT_EQ(Floats->GetChildCount(), 3);
+    struct SCase
+    {
+        TSI32        m_iIndex;
+        char const * m_pcName;
+        char const * m_pcDescription;
+    };
+    SCase const arrCases[] = {{0, "1", "Element 00"}, {2, "3", "Element 02"}};
+    for (SCase const & Case : arrCases)
+    {
+        bCPropertyConverterPtr Element = Floats->GetChild(Case.m_iIndex);
+        ASSERT_TRUE(Element.IsValid()) << Case.m_iIndex;
+        EXPECT_STREQ(Element->GetPropertyName().GetText(), Case.m_pcName);
+        bCString strDescription;
+        Element->GetPropertyDescription(strDescription);
+        EXPECT_STREQ(strDescription.GetText(), Case.m_pcDescription);
+        ASSERT_TRUE(Element->SetValueFromString(bCString("5.5")));
+        EXPECT_EQ(pFloats->GetElement(Case.m_iIndex), 5.5f);
+    }
+    EXPECT_FALSE(Floats->GetChild(3).IsValid());
+}
