@@ -673,11 +673,11 @@ TEST_F(ApplicationRender, TheShippedBloomIsActiveAndDrawsTheFrameThroughItsScene
     eCImageEffect * const pBloom = pAdmin->GetActiveEffect();
     ASSERT_NE(pBloom, nullptr);
     EXPECT_STREQ(pBloom->GetFileTitleA().GetText(), "Bloom");
-    ASSERT_EQ(pBloom->GetImageFilter().GetCount(), 5);
+    ASSERT_EQ(pBloom->GetImageFilter().GetCount(), 4);
     auto * pScene = dynamic_cast<eCImageFilterScene *>(pBloom->GetImageFilter()[0]);
     ASSERT_NE(pScene, nullptr);
     std::vector<eCImageFilterEffect *> arrPasses;
-    for (TSI32 i = 2; i < 5; ++i)
+    for (TSI32 i = 1; i < 4; ++i)
         arrPasses.push_back(dynamic_cast<eCImageFilterEffect *>(pBloom->GetImageFilter()[i]));
     for (eCImageFilterEffect * pPass : arrPasses)
     {

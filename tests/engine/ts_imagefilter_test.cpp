@@ -865,18 +865,18 @@ TEST(ImageEffectSample, TheShippedBloomLoadsTheSceneAndItsGlowChain)
     ASSERT_TRUE(Files.Mount(CEngineFileSandbox::DataMountList()));
     eCImageEffect * pEffect = eCImageEffect::LoadRaw(bCString("#K4:/data/raw/library/imageeffects/Bloom.xieff"));
     ASSERT_NE(pEffect, nullptr);
-    // The scene, the frame copy, the bright pass, the blur and the combine
-    // into the frame buffer, each fed by the one before the glow.
-    ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 5);
-    char const * const arrClasses[] = {"eCImageFilterScene", "eCImageFilterCopy", "eCImageFilterEffect",
-                                       "eCImageFilterEffect", "eCImageFilterEffect"};
-    for (TSI32 i = 0; i < 5; ++i)
+    // The scene (drawn into the frame), the bright pass, the blur and the
+    // combine into the frame buffer, each fed by the one before it.
+    ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 4);
+    char const * const arrClasses[] = {"eCImageFilterScene", "eCImageFilterEffect", "eCImageFilterEffect",
+                                       "eCImageFilterEffect"};
+    for (TSI32 i = 0; i < 4; ++i)
     {
         ASSERT_NE(pEffect->GetImageFilter()[i], nullptr) << i;
         EXPECT_STREQ(pEffect->GetImageFilter()[i]->GetClassName().GetText(), arrClasses[i]) << i;
     }
     EXPECT_TRUE(pEffect->GetImageFilter()[0]->IsKindOf(&eCImageFilterScene::GetThisType()));
-    for (TSI32 i = 0; i < 5; ++i)
+    for (TSI32 i = 0; i < 4; ++i)
         pEffect->GetImageFilter()[i]->DisconnectAllInputs();
     pEffect->ReleaseReference();
 }

@@ -535,11 +535,11 @@ TEST_F(ImageFilterSources, TheShippedBloomDrawsTheSceneOnceAndEveryPassAsOneStri
     eCImageEffect * pBloom = eCImageEffect::LoadRaw(bCString("#K4:/data/raw/library/imageeffects/Bloom.xieff"));
     ASSERT_NE(pBloom, nullptr);
     eCImageEffect::eCFilterArray const & arrFilters = pBloom->GetImageFilter();
-    ASSERT_EQ(arrFilters.GetCount(), 5);
+    ASSERT_EQ(arrFilters.GetCount(), 4);
     auto * pScene = dynamic_cast<eCImageFilterScene *>(arrFilters[0]);
     ASSERT_NE(pScene, nullptr);
     std::vector<eCImageFilterEffect *> arrEffects;
-    for (TSI32 i = 2; i < 5; ++i)
+    for (TSI32 i = 1; i < 4; ++i)
     {
         auto * pEffect = dynamic_cast<eCImageFilterEffect *>(arrFilters[i]);
         ASSERT_NE(pEffect, nullptr) << i;
@@ -559,8 +559,7 @@ TEST_F(ImageFilterSources, TheShippedBloomDrawsTheSceneOnceAndEveryPassAsOneStri
     EXPECT_EQ(arrEffects[0]->GetLastEvaluation().m_Size, bCPoint(16, 8)) << "a quarter of the scene";
     ASSERT_EQ(arrEffects[2]->GetLastEvaluation().m_arrInputImages.size(), 1u);
     EXPECT_NE(arrEffects[2]->GetLastEvaluation().m_arrInputImages[0], nullptr) << "the glow reaches the combine";
-    // One strip per pass: three passes; the scene's frame goes to the bound
-    // target once by the frame copy.
+    // One strip per pass: three passes (the scene draws no world here).
     EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive), 3u);
 
     for (TSI32 i = 0; i < arrFilters.GetCount(); ++i)
