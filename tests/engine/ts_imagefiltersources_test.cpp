@@ -816,8 +816,6 @@ TEST_F(ShadowMaskFilter, AnAtlasOfUpTo48CellsDrawsThreePassesEachAndMore49IsSkip
 TEST_F(ShadowMaskFilter, CellsCountByDepthFailInsideTheNearSphereAndTheStencilIsReleasedAfter)
 {
     UseAtlas(1, 1);
-    ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
-    ASSERT_EQ(m_pMask->m_arrPasses.size(), 6u);
     struct SExpected
     {
         TSU32 m_u32DepthFail;
@@ -825,18 +823,35 @@ TEST_F(ShadowMaskFilter, CellsCountByDepthFailInsideTheNearSphereAndTheStencilIs
         TSU32 m_u32Func;
     };
     // Increment, decrement, then zero where not equal: on depth-fail for the
-    // cell around the camera, on pass for the far one.
-    SExpected const arrExpected[] = {{7, 1, 8}, {8, 1, 8}, {2, 2, 6}, {1, 7, 8}, {1, 8, 8}, {2, 2, 6}};
-    for (size_t i = 0; i < 6; ++i)
+    // cell around the camera, on pass for the far one. A field of view
+    // whose cosine is not above epsilon gives no near sphere: both cells
+    // count by depth-fail, which is always right.
+    SExpected const arrInsideThenOutside[] = {{7, 1, 8}, {8, 1, 8}, {2, 2, 6}, {1, 7, 8}, {1, 8, 8}, {2, 2, 6}};
+    SExpected const arrBothInside[]        = {{7, 1, 8}, {8, 1, 8}, {2, 2, 6}, {7, 1, 8}, {8, 1, 8}, {2, 2, 6}};
+    struct SCase
     {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(m_pMask->m_arrPasses[i].m_enuMode, eCGfxShared::eEMasterStencil_On);
-        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32DepthFail, arrExpected[i].m_u32DepthFail);
-        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Pass, arrExpected[i].m_u32Pass);
-        EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Func, arrExpected[i].m_u32Func);
+        TSF32             m_fFieldOfView;
+        SExpected const * m_pExpected;
+    };
+    SCase const arrCases[] = {{1.0f, arrInsideThenOutside}, {1.5707964f, arrBothInside}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_fFieldOfView);
+        m_pCamera->AccessFieldOfView() = Case.m_fFieldOfView;
+        m_pMask->m_arrPasses.clear();
+        ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
+        ASSERT_EQ(m_pMask->m_arrPasses.size(), 6u);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(m_pMask->m_arrPasses[i].m_enuMode, eCGfxShared::eEMasterStencil_On);
+            EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32DepthFail, Case.m_pExpected[i].m_u32DepthFail);
+            EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Pass, Case.m_pExpected[i].m_u32Pass);
+            EXPECT_EQ(m_pMask->m_arrPasses[i].m_Data.m_u32Func, Case.m_pExpected[i].m_u32Func);
+        }
+        eCGfxShared::eEMasterStencil  enuMode = eCGfxShared::eEMasterStencil_On;
+        eCGfxShared::eSGfxStencilData Data{};
+        Mixer().GetMasterStencilTesting(enuMode, Data);
+        EXPECT_EQ(enuMode, eCGfxShared::eEMasterStencil_None) << "later drawing is not masked";
     }
-    eCGfxShared::eEMasterStencil  enuMode = eCGfxShared::eEMasterStencil_On;
-    eCGfxShared::eSGfxStencilData Data{};
-    Mixer().GetMasterStencilTesting(enuMode, Data);
-    EXPECT_EQ(enuMode, eCGfxShared::eEMasterStencil_None) << "later drawing is not masked";
 }
