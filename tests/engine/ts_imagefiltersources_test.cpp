@@ -608,6 +608,8 @@ namespace
             ImageFilterSources::SetUp();
             m_Files.Write("data/common/effects/post_SSM.fx",
                           HostText(std::string(KALDER_SAMPLE_DATA) + "/common/effects/post_SSM.fx"));
+            m_Files.Write("data/raw/library/imageeffects/ShadowMask.xieff",
+                          HostText(std::string(KALDER_SAMPLE_DATA) + "/raw/library/imageeffects/ShadowMask.xieff"));
             ASSERT_TRUE(m_Files.Mount(CEngineFileSandbox::DataMountList()));
             ASSERT_EQ(m_pCamera->Init(bCRect(0, 0, 64, 32), 1.0f, 1.0f, 5000.0f), bEResult_Ok);
             m_pDepth = Make<eCImageFilterTexture>("Depth");
@@ -854,4 +856,28 @@ TEST_F(ShadowMaskFilter, CellsCountByDepthFailInsideTheNearSphereAndTheStencilIs
         Mixer().GetMasterStencilTesting(enuMode, Data);
         EXPECT_EQ(enuMode, eCGfxShared::eEMasterStencil_None) << "later drawing is not masked";
     }
+}
+
+TEST_F(ShadowMaskFilter, TheShippedShadowMaskDocumentFeedsTheDepthMapAndTheNoiseIntoTheMask)
+{
+    bCString const  strPath("#K4:/data/raw/library/imageeffects/ShadowMask.xieff");
+    eCImageEffect * pDocument = eCImageEffect::LoadRaw(strPath);
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_EQ(pDocument->GetImageFilter().GetCount(), 3);
+    auto * pMask = dynamic_cast<eCImageFilterShadowMask *>(pDocument->GetImageFilter()[2]);
+    ASSERT_NE(pMask, nullptr);
+    EXPECT_NE(pMask->GetEffect(), nullptr);
+    EXPECT_FALSE(pMask->GetEnableSSAO());
+    EXPECT_EQ(pMask->GetClearColor(), 0xFFFFFFFFu);
+    eCImageFilterBase::eSInput Depth, Noise;
+    ASSERT_TRUE(pMask->GetInputAt(0, Depth));
+    ASSERT_TRUE(pMask->GetInputAt(2, Noise));
+    EXPECT_EQ(Depth.GetSource(), pDocument->GetImageFilter()[0]);
+    EXPECT_EQ(Noise.GetSource(), pDocument->GetImageFilter()[1]);
+    auto * pDepth = dynamic_cast<eCImageFilterTexture *>(pDocument->GetImageFilter()[0]);
+    ASSERT_NE(pDepth, nullptr);
+    EXPECT_EQ(pDepth->GetTextureMode().GetValue(), eEIFTextureMode_DepthBuffer);
+    for (TSI32 i = 0; i < pDocument->GetImageFilter().GetCount(); ++i)
+        pDocument->GetImageFilter()[i]->DisconnectAllInputs();
+    pDocument->ReleaseReference();
 }
