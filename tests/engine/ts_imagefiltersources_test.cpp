@@ -636,13 +636,15 @@ namespace
             delete m_pAtlas;
             ImageFilterSources::TearDown();
         }
-        void UseCascade(TSI32 a_iSplits, TSF32 a_fMaxDistance)
+        // Without placing the splits every split but the last ends at 0.
+        void UseCascade(TSI32 a_iSplits, TSF32 a_fMaxDistance, TSBool a_bPlace = TSTrue)
         {
             m_pCascade = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
             m_pCascade->SetShadowMapSize(1024);
             m_pCascade->SetSplitCount(a_iSplits);
             m_pCascade->SetMaxDistance(a_fMaxDistance);
-            m_pCascade->ComputeSplitDistances(5000.0f, nullptr);
+            if (a_bPlace)
+                m_pCascade->ComputeSplitDistances(5000.0f, nullptr);
             m_pMask->SetCascadeShadowMap(m_pCascade);
         }
         void UseTerrain()
@@ -724,26 +726,30 @@ TEST_F(ShadowMaskFilter, TheTechniquesFollowTheMapsAndTheQuality)
         TSBool                   m_bTerrain;
         TSBool                   m_bHigh;
         std::vector<std::string> m_arrTechniques;
+        TSBool                   m_bPlaced     = TSTrue;
+        TSI32                    m_iSplitDraws = -1; // -1: one per split
     };
     SCase const arrCases[] = {
         {"splits alone", 2, TSFalse, TSTrue, {"DSSM"}},
         {"splits and terrain", 2, TSTrue, TSTrue, {"SSM", "VSSM"}},
         {"low quality", 2, TSTrue, TSFalse, {"SSM_Low", "VSSM"}},
         {"no split: the terrain pass alone", 0, TSTrue, TSTrue, {"VSSM"}},
+        {"a split ending at 0 is left out", 3, TSFalse, TSTrue, {"DSSM"}, TSFalse, 1},
     };
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(Case.m_pcName);
         m_pMask->SetHighQuality(Case.m_bHigh);
         if (Case.m_iSplits >= 0)
-            UseCascade(Case.m_iSplits, 1000.0f);
+            UseCascade(Case.m_iSplits, 1000.0f, Case.m_bPlaced);
         if (Case.m_bTerrain)
             UseTerrain();
         m_pMask->m_arrTechniques.clear();
         d3d9::ClearCalls();
         ASSERT_NE(m_pMask->UpdateOutput(0), nullptr);
         EXPECT_EQ(m_pMask->m_arrTechniques, Case.m_arrTechniques);
-        EXPECT_EQ(Draws(), static_cast<TSU64>(std::max(Case.m_iSplits, 0) + (Case.m_bTerrain ? 1 : 0)));
+        TSI32 const iSplitDraws = Case.m_iSplitDraws >= 0 ? Case.m_iSplitDraws : std::max(Case.m_iSplits, 0);
+        EXPECT_EQ(Draws(), static_cast<TSU64>(iSplitDraws + (Case.m_bTerrain ? 1 : 0)));
         m_pMask->SetCascadeShadowMap(nullptr);
         m_pMask->SetTerrainsShadowMap(nullptr);
         if (m_pCascade)
