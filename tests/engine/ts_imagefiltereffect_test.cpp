@@ -13,6 +13,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"

@@ -491,7 +491,9 @@ TEST_F(ImageFilterSources, TheRandomTextureFillsTheLevelsItsSettingsAsk)
             u32Filled += TexelAt(*pImage, u32Level) != 0 ? 1 : 0;
         EXPECT_EQ(u32Filled, Case.m_u32Filled);
         if (Case.m_iLayers == 0)
+        {
             EXPECT_NE(pRandom->UpdateOutput(0), pImage) << "Layers 0 never matches: made anew";
+        }
     }
 }
 
@@ -677,7 +679,9 @@ namespace
             auto * pParam = m_pMask->GetParameter(bCString(a_pcName));
             EXPECT_NE(pParam, nullptr) << a_pcName;
             if (pParam)
+            {
                 EXPECT_TRUE(pParam->GetData(&Out, sizeof(T))) << a_pcName;
+            }
             return Out;
         }
         TSU64 Draws() const { return d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive); }
