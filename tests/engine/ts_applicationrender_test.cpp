@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
+#include "engine/components/imagefilter/ts_imagefilterscene.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -643,6 +648,52 @@ TEST_F(ApplicationRender, TheActiveImageEffectDrawsInPlaceOfTheCameraAndTheOverl
     EXPECT_TRUE(CameraDrew());
     pAdmin->StopOverlayEffect(TSFalse);
     g_ImageFilterRuns().clear();
+}
+
+// The shipped "Bloom" is the default effect: each frame its scene filter
+// draws the world once and its three effect filters draw one grid strip
+// each, the last into the frame.
+TEST_F(ApplicationRender, TheShippedBloomIsActiveAndDrawsTheFrameThroughItsSceneFilter)
+{
+    auto const Host = [](std::string const & a_strPath)
+    {
+        std::ifstream In(std::string(KALDER_SAMPLE_DATA) + a_strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    };
+    // The project's data folder mounted beside the configuration.
+    m_Sandbox.Files().Write("bin/mountlist.ini",
+                            g_HeadlessMountList("..", {"data", "ini=data/ini", "snapshots=data/snapshots"}));
+    m_Sandbox.Files().MakeFolder("data/raw/library/imageeffects");
+    m_Sandbox.Files().MakeFolder("data/compiled/library");
+    m_Sandbox.Files().Write("data/raw/library/imageeffects/Bloom.xieff", Host("/raw/library/imageeffects/Bloom.xieff"));
+    m_Sandbox.Files().Write("data/common/effects/post_bloom.fx", Host("/common/effects/post_bloom.fx"));
+    Start();
+    eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCImageEffect * const pBloom = pAdmin->GetActiveEffect();
+    ASSERT_NE(pBloom, nullptr);
+    EXPECT_STREQ(pBloom->GetFileTitleA().GetText(), "Bloom");
+    ASSERT_EQ(pBloom->GetImageFilter().GetCount(), 4);
+    auto * pScene = dynamic_cast<eCImageFilterScene *>(pBloom->GetImageFilter()[0]);
+    ASSERT_NE(pScene, nullptr);
+    std::vector<eCImageFilterEffect *> arrPasses;
+    for (TSI32 i = 1; i < 4; ++i)
+        arrPasses.push_back(dynamic_cast<eCImageFilterEffect *>(pBloom->GetImageFilter()[i]));
+    for (eCImageFilterEffect * pPass : arrPasses)
+    {
+        ASSERT_NE(pPass, nullptr);
+        ASSERT_NE(pPass->GetEffect(), nullptr) << pPass->GetName().GetText();
+    }
+    TSU32 const        u32Drawn = pScene->GetDrawCount();
+    std::vector<TSU32> arrBefore;
+    for (eCImageFilterEffect * pPass : arrPasses)
+        arrBefore.push_back(pPass->GetEvaluationCount());
+    Frames(2);
+    EXPECT_EQ(pScene->GetDrawCount(), u32Drawn + 2) << "the world once per frame, through the scene filter";
+    EXPECT_NE(pScene->GetColorImage(), nullptr);
+    for (size_t i = 0; i < arrPasses.size(); ++i)
+        EXPECT_EQ(arrPasses[i]->GetEvaluationCount(), arrBefore[i] + 2) << arrPasses[i]->GetName().GetText();
+    EXPECT_EQ(arrPasses[2]->GetLastEvaluation().m_pTarget, nullptr) << "the combine draws into the frame";
 }
 
 // Each frame the current camera's database takes the render-system admin's

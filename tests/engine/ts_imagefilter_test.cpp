@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -856,19 +857,43 @@ TEST_F(ImageEffectFiles, TheAdminLoadsTheLibraryActivatesBloomAndReadsTheCompile
     EXPECT_EQ(m_Files.Read("data/compiled/library/compiled_imageeffects.bin"), strLibrary);
 }
 
-TEST(ImageEffectSample, TheShippedBloomLoadsAndHoldsTheSceneFilter)
+// The shipped documents' filters: "Bloom", the scene (drawn into the
+// frame), the bright pass, the blur and the combine into the frame buffer;
+// "ShadowMask", idle until the lighting hands it maps, the materials' depth
+// map and a noise texture into the mask. (Without a device the effect
+// filters load no effect and so have no inputs to link; the sources' tests
+// follow the links on the stand-in.)
+TEST(ImageEffectSample, TheShippedDocumentsLoadTheirFiltersAndLinks)
 {
-    CEngineFileSandbox Files;
-    Files.MakeFolder("data/raw/library/imageeffects");
-    Files.Write("data/raw/library/imageeffects/Bloom.xieff",
-                HostFile(std::string(KALDER_SAMPLE_DATA) + "/raw/library/imageeffects/Bloom.xieff"));
-    ASSERT_TRUE(Files.Mount(CEngineFileSandbox::DataMountList()));
-    eCImageEffect * pEffect = eCImageEffect::LoadRaw(bCString("#K4:/data/raw/library/imageeffects/Bloom.xieff"));
-    ASSERT_NE(pEffect, nullptr);
-    ASSERT_EQ(pEffect->GetImageFilter().GetCount(), 1);
-    ASSERT_NE(pEffect->GetImageFilter()[0], nullptr);
-    EXPECT_TRUE(pEffect->GetImageFilter()[0]->IsKindOf(&eCImageFilterScene::GetThisType()));
-    pEffect->ReleaseReference();
+    struct SCase
+    {
+        char const *             m_pcTitle;
+        std::vector<std::string> m_arrClasses;
+    };
+    std::vector<SCase> const arrCases = {
+        {"Bloom", {"eCImageFilterScene", "eCImageFilterEffect", "eCImageFilterEffect", "eCImageFilterEffect"}},
+        {"ShadowMask", {"eCImageFilterTexture", "eCImageFilterTextureRandom", "eCImageFilterShadowMask"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcTitle);
+        CEngineFileSandbox Files;
+        std::string const  strFile = std::string("raw/library/imageeffects/") + Case.m_pcTitle + ".xieff";
+        Files.MakeFolder("data/raw/library/imageeffects");
+        Files.Write("data/" + strFile, HostFile(std::string(KALDER_SAMPLE_DATA) + "/" + strFile));
+        ASSERT_TRUE(Files.Mount(CEngineFileSandbox::DataMountList()));
+        eCImageEffect * pEffect = eCImageEffect::LoadRaw(bCString(("#K4:/data/" + strFile).c_str()));
+        ASSERT_NE(pEffect, nullptr);
+        std::vector<std::string> arrClasses;
+        for (TSI32 i = 0; i < pEffect->GetImageFilter().GetCount(); ++i)
+            arrClasses.push_back(pEffect->GetImageFilter()[i] ? pEffect->GetImageFilter()[i]->GetClassName().GetText()
+                                                              : "none");
+        EXPECT_EQ(arrClasses, Case.m_arrClasses);
+        for (TSI32 i = 0; i < pEffect->GetImageFilter().GetCount(); ++i)
+            if (pEffect->GetImageFilter()[i])
+                pEffect->GetImageFilter()[i]->DisconnectAllInputs();
+        pEffect->ReleaseReference();
+    }
 }
 
 // --- the admin --------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
@@ -905,4 +906,150 @@ TEST_F(ImageFilterEffectTest, TheDirectionalShadowFormatDefinesItsMacroForTheCom
     }
     d3d9::ClearFormatAnswers();
     pMaterials->ReleaseReference();
+}
+
+// A structure record's members, streamed as sized member blocks and written
+// as a child element; a member block longer than its member reads is
+// skipped to its end, so the next member reads its own bytes. (The effect
+// stand-in declares no structure parameters, so the members are put in
+// place here as the constructor would make them.)
+TEST_F(ImageFilterEffectTest, AStructureStreamsItsMembersAndReadsEachBlockWithinItsSize)
+{
+    eCImageFilterEffect * pFilter = Make();
+    eSGfxParameterDesc    Desc;
+    Desc.m_strName = "Light";
+    eSImageEffectParamStruct Light(Desc, pFilter);
+    EXPECT_EQ(Light.GetChildCount(), 0) << "no members without them in the effect";
+    eSGfxParameterDesc ColourDesc;
+    ColourDesc.m_strName = "Colour";
+    eSGfxParameterDesc RangeDesc;
+    RangeDesc.m_strName = "Range";
+    auto * pColour      = new eTEffectParam<bCVector4>(ColourDesc, pFilter);
+    auto * pRange       = new eTEffectParam<TSF32>(RangeDesc, pFilter);
+    Light.m_arrMembers  = {pColour, pRange};
+    ASSERT_EQ(Light.GetChildCount(), 2);
+    EXPECT_EQ(Light.GetChildAt(0), pColour);
+    EXPECT_EQ(Light.GetChildAt(2), nullptr);
+    EXPECT_FALSE(Light.GetData(&pColour->m_Value, 16)) << "a structure has no value of its own";
+
+    pColour->m_Value = bCVector4(1.0f, 2.0f, 3.0f, 4.0f);
+    pRange->m_Value  = 7.5f;
+    bCMemoryStream Stream;
+    ASSERT_TRUE(Light.Write(Stream));
+    EXPECT_EQ(Stream.GetSize(), 4u + 16u + 4u + 4u) << "two sized member blocks";
+
+    struct SCase
+    {
+        char const * m_pcName;
+        TSU32        m_u32ColourBlock; // the stated size of the first block
+        TSBool       m_bColourRead;
+    };
+    SCase const arrCases[] = {
+        {"the blocks as written", 16, TSTrue},
+        {"a longer first block: read, its rest skipped", 20, TSTrue},
+        {"a shorter first block: the member cannot read from it", 8, TSFalse},
+        {"an empty first block: nothing read for it", 0, TSFalse},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        bCMemoryStream Block;
+        Block.Write(Case.m_u32ColourBlock);
+        for (TSU32 i = 0; i < Case.m_u32ColourBlock / 4; ++i)
+            Block.Write(static_cast<TSF32>(10 + i));
+        Block.Write(TSU32(4));
+        Block.Write(6.25f);
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        pColour->m_Value = bCVector4(0.0f, 0.0f, 0.0f, 0.0f);
+        pRange->m_Value  = 0.0f;
+        EXPECT_TRUE(Light.Read(Block));
+        EXPECT_FALSE(Block.IsFailed());
+        EXPECT_EQ(pRange->m_Value, 6.25f) << "the next member reads its own block";
+        EXPECT_EQ(pColour->m_Value.GetX() == 10.0f, Case.m_bColourRead);
+    }
+
+    // The XML form: a child named after the structure with the members'
+    // attributes; a missing child keeps the values.
+    pColour->m_Value = bCVector4(1.0f, 0.0f, 0.0f, 1.0f);
+    pRange->m_Value  = 2.0f;
+    bCXMLParserNode Node;
+    ASSERT_TRUE(Light.Serialize(&Node));
+    bCXMLParserNode * pChild = Node.GetChild(bCString("Light"));
+    ASSERT_NE(pChild, nullptr);
+    bCString strColour;
+    ASSERT_TRUE(pChild->GetAttribute(bCString("Colour"), strColour));
+    EXPECT_STREQ(strColour.GetText(), "1; 0; 0; 1");
+    pRange->m_Value = 9.0f;
+    EXPECT_TRUE(Light.Deserialize(&Node));
+    EXPECT_EQ(pRange->m_Value, 2.0f);
+    bCXMLParserNode Empty;
+    pRange->m_Value = 3.0f;
+    EXPECT_TRUE(Light.Deserialize(&Empty));
+    EXPECT_EQ(pRange->m_Value, 3.0f);
+}
+
+// The editor's view: the technique first, then a converter per record the
+// technique uses, bound to the record's value; arrays and structures are
+// groups of their elements ("1", "Element 00", ...) and members.
+TEST_F(ImageFilterEffectTest, TheEditorSeesTheTechniqueAndTheRecordsAsConverters)
+{
+    eCImageFilterEffect * pFilter = Make();
+    ASSERT_TRUE(pFilter->SetTechinque(bCString("Main")));
+    bCPropertyConverterPtr Technique = pFilter->GetNativePropertyAt(0);
+    ASSERT_TRUE(Technique.IsValid());
+    bCString strText, strCategory;
+    EXPECT_STREQ(Technique->GetPropertyName().GetText(), "Technique");
+    Technique->GetPropertyCategory(strCategory);
+    EXPECT_STREQ(strCategory.GetText(), "Effect");
+    ASSERT_TRUE(Technique->GetValueAsString(strText));
+    EXPECT_STREQ(strText.GetText(), "Main");
+    EXPECT_FALSE(Technique->SetValueFromString(bCString("Missing")));
+    EXPECT_TRUE(Technique->SetValueFromString(bCString("Other")));
+    EXPECT_STREQ(pFilter->GetTechinque().GetText(), "Other");
+    ASSERT_TRUE(pFilter->SetTechinque(bCString("Main")));
+
+    ASSERT_GE(pFilter->GetNativePropertyCount(), 2);
+    for (TSI32 i = 1; i < pFilter->GetNativePropertyCount(); ++i)
+    {
+        eSImageEffectParam * const pParam    = pFilter->GetNativeParameterAt(i);
+        bCPropertyConverterPtr     Converter = pFilter->GetNativePropertyAt(i);
+        ASSERT_NE(pParam, nullptr) << i;
+        if (!Converter.IsValid())
+            continue; // an engine-valued record has no value to edit
+        EXPECT_EQ(Converter->GetPropertyName(), pParam->m_Desc.m_strName) << i;
+        Converter->GetPropertyCategory(strCategory);
+        EXPECT_STREQ(strCategory.GetText(), "Parameter") << i;
+    }
+    EXPECT_FALSE(pFilter->GetNativePropertyAt(pFilter->GetNativePropertyCount()).IsValid());
+
+    auto * pTint = dynamic_cast<eTEffectParam<bCVector4> *>(pFilter->GetParameter(bCString("Tint")));
+    ASSERT_NE(pTint, nullptr);
+    bCPropertyConverterPtr Tint = pTint->GetPropertyConverter();
+    EXPECT_EQ(Tint->GetValueAddress(), &pTint->m_Value) << "editing writes the record's value";
+
+    auto * pFloats = dynamic_cast<eTEffectParamArray<TSF32> *>(pFilter->GetParameter(bCString("Floats")));
+    ASSERT_NE(pFloats, nullptr);
+    bCPropertyConverterPtr Floats = pFloats->GetPropertyConverter();
+    EXPECT_STREQ(Floats->GetPropertyName().GetText(), "Floats");
+    EXPECT_EQ(Floats->GetValueAddress(), nullptr) << "a group has no value";
+    ASSERT_EQ(Floats->GetChildCount(), 3);
+    struct SCase
+    {
+        TSI32        m_iIndex;
+        char const * m_pcName;
+        char const * m_pcDescription;
+    };
+    SCase const arrCases[] = {{0, "1", "Element 00"}, {2, "3", "Element 02"}};
+    for (SCase const & Case : arrCases)
+    {
+        bCPropertyConverterPtr Element = Floats->GetChild(Case.m_iIndex);
+        ASSERT_TRUE(Element.IsValid()) << Case.m_iIndex;
+        EXPECT_STREQ(Element->GetPropertyName().GetText(), Case.m_pcName);
+        bCString strDescription;
+        Element->GetPropertyDescription(strDescription);
+        EXPECT_STREQ(strDescription.GetText(), Case.m_pcDescription);
+        ASSERT_TRUE(Element->SetValueFromString(bCString("5.5")));
+        EXPECT_EQ(pFloats->GetElement(Case.m_iIndex), 5.5f);
+    }
+    EXPECT_FALSE(Floats->GetChild(3).IsValid());
 }

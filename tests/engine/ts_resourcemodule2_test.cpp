@@ -1,3 +1,4 @@
+#include "engine/components/imagefilter/ts_imagefilterimage.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 
 #include "archivist/ts_fileaccess.h"
@@ -532,6 +533,35 @@ TEST(ResourceStaticsWithoutModule, AnswerNullOrFailedBeforeTheApplicationIsIniti
     EXPECT_EQ(nullptr, eCResource2::ReloadResource(bCString("stone.dds")));
     EXPECT_EQ(eEResourceState_Failed,
               eCResource2::PrefetchResource(bCString("stone.dds"), 1, eEResourceLoadMode_Lazy, nullptr));
+}
+
+// The image filter holds its image resource as a plain pointer: the cache
+// keeps the object through evictions and flushes (only its data goes), so
+// the pointer stays good until the cache itself is destroyed.
+TEST_F(ResourceStatics, AnImageFiltersImageSurvivesTheCachesTrims)
+{
+    auto * pFilter = static_cast<eCImageFilterImage *>(eCImageFilterImage::CreateObject());
+    pFilter->SetImageFileName(bCString("#K4:/data/x/stone.tga"));
+    eCImageResource2 * const pImage = pFilter->GetImage();
+    ASSERT_NE(nullptr, pImage);
+    EXPECT_EQ(pImage, eCResource2::GetImage(bCString("stone")));
+    eCResourceCache2 * const pImages = m_pModule->GetCache(eEResourceType_Image);
+    TSI32 const              iSoft   = pImages->GetSoftLimit();
+    TSI32 const              iHard   = pImages->GetHardLimit();
+    pImages->SetLimits(0, 0);
+    pImages->Flush();
+    pImages->Process();
+    EXPECT_EQ(pImage, eCResource2::GetImage(bCString("stone"))) << "the same object after the trim";
+    EXPECT_EQ(pFilter->GetImage(), pImage);
+    EXPECT_EQ(pFilter->GetImageFileName(), pImage->GetFileName());
+    eCImageFilterBase::eSOutput Output;
+    EXPECT_TRUE(pFilter->GetOutputAt(0, Output));
+    EXPECT_FALSE(pFilter->GetOutputAt(1, Output));
+    pImages->SetLimits(static_cast<TSU32>(iSoft), static_cast<TSU32>(iHard));
+    pFilter->SetImageFileName(bCString(""));
+    EXPECT_EQ(pFilter->GetImage(), nullptr);
+    EXPECT_TRUE(pFilter->GetImageFileName().IsEmpty());
+    pFilter->ReleaseReference();
 }
 
 TEST_F(ResourceStatics, TypedAccessGoesToTheKindsCache)

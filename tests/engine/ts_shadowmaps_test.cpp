@@ -896,10 +896,10 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
         EXPECT_EQ(Mask.GetTerrainsShadowMap(), m_pAdmin->GetTerrainShadowMap());
         EXPECT_EQ(m_pAdmin->GetTerrainShadowMap()->GetSize(), 1024);
 
-        // One frame's mask: the mask is evaluated once and, as it does not
-        // draw its own techniques yet, fills its target with the clear
-        // colour; with soft shadows on the soft blur, which has its effect,
-        // draws over it and is the output.
+        // One frame's mask: the mask is evaluated once; without the
+        // occlusion its base is its target filled with the clear colour
+        // (with it, the upscaled occlusion); with soft shadows on the soft
+        // blur, which has its effect, draws over it and is the output.
         ASSERT_NE(Chain.m_pSoftBlur->GetEffect(), nullptr);
         TSU32 const u32MaskBefore   = Mask.GetEvaluationCount();
         TSU32 const u32SoftBefore   = Chain.m_pSoftBlur->GetEvaluationCount();
@@ -925,7 +925,7 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
             << "the frame's draw calls: one per effect pass of the chain";
         EXPECT_EQ(Mask.GetEvaluationCount(), u32MaskBefore + 1);
         EXPECT_EQ(Chain.m_pSoftBlur->GetEvaluationCount(), u32SoftBefore + (Case.m_bSoft ? 1u : 0u));
-        EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + 1) << "the undrawn mask is cleared to white";
+        EXPECT_EQ(Mask.GetClearCount(), u32ClearBefore + (Case.m_bSSAO ? 0u : 1u)) << "the base is cleared to white";
         eCImageFilterEffect const & Output = Case.m_bSoft ? static_cast<eCImageFilterEffect &>(*Chain.m_pSoftBlur)
                                                           : static_cast<eCImageFilterEffect &>(Mask);
         EXPECT_EQ(Output.GetLastEvaluation().m_Size, bCPoint(256, 128));

@@ -4,6 +4,15 @@
 // quarter-size copy (TEXTURE1), a noise texture (TEXTURE2) and the pass
 // before (TEXTURE3). SSAO darkens where the depths around a pixel are
 // nearer than its own; BlurSSAO and Blur average four neighbours.
+//
+// The mask's own passes (the shadow-mask filter sets their parameters):
+// UpscaleSSAO fills the mask from the blurred occlusion (TEXTURE3); DSSM
+// and SSM test one cascade split's map (SSM also the terrain's variance
+// map), VSSM the terrain's map alone, each where the scene depth lies
+// beyond the split's depth; PSSM shades the light volumes of the packed
+// cells: two passes count the volume's faces into the stencil buffer, the
+// third shades where the count is not zero. The "_Low" forms take one
+// shadow-map sample where the others filter four.
 
 float2 TexelSize = {0.0009765625, 0.0013020833};
 float  OcclusionRadius = 0.02;
@@ -13,6 +22,22 @@ texture DepthTexture : TEXTURE0;
 texture DepthCopyTexture : TEXTURE1;
 texture NoiseTexture : TEXTURE2;
 texture InputTexture : TEXTURE3;
+
+float    DizzerKernelSize = 0.0024414;
+float4   PCFFilterOffset = {-0.0009765625, -0.0009765625, 0.0009765625, 0.0009765625};
+float2   PCFFilterScale = {1024, 1024};
+float2   FadOut = {1, 0};
+float    ZDistance = 1.0;
+row_major float4x4 DepthToShadowMatrix;
+row_major float4x4 DepthToVarianceShadowMatrix;
+row_major float4x4 ViewProj;
+row_major float4x4 TexViewProj;
+texture  ShadowTexture;
+texture  VarianceShadowTexture;
+texture  BlurTexture;
+
+sampler2D ShadowSampler = sampler_state { Texture = <ShadowTexture>; MinFilter = Point; MagFilter = Point; };
+sampler2D VarianceSampler = sampler_state { Texture = <VarianceShadowTexture>; MinFilter = Linear; MagFilter = Linear; };
 
 sampler2D DepthSampler = sampler_state { Texture = <DepthTexture>; MinFilter = Point; MagFilter = Point; };
 sampler2D DepthCopySampler = sampler_state { Texture = <DepthCopyTexture>; MinFilter = Linear; MagFilter = Linear; };
@@ -86,4 +111,143 @@ technique Blur
         VertexShader = compile vs_2_0 ScreenVS();
         PixelShader = compile ps_2_0 BlurPS();
     }
+}
+
+float4 UpscaleSSAOPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    return tex2D(InputSampler, vTexCoord);
+}
+
+// The light a scene point gets from one shadow map: its depth (the view
+// ray scaled by the stored depth) taken into the map.
+float ShadowOf(float2 vTexCoord, int iTaps)
+{
+    float  fDepth = tex2D(DepthSampler, vTexCoord).x;
+    float4 vPoint = mul(float4(vTexCoord.x * 2.0 - 1.0, 1.0 - vTexCoord.y * 2.0, 1.0, 1.0) * fDepth, DepthToShadowMatrix);
+    float2 vMap = vPoint.xy / max(vPoint.w, 0.0001);
+    float  fLit = step(vPoint.z, tex2D(ShadowSampler, vMap).x);
+    if (iTaps > 1)
+    {
+        fLit += step(vPoint.z, tex2D(ShadowSampler, vMap + PCFFilterOffset.xy).x);
+        fLit += step(vPoint.z, tex2D(ShadowSampler, vMap + PCFFilterOffset.zw).x);
+        fLit += step(vPoint.z, tex2D(ShadowSampler, vMap + PCFFilterOffset.xw + DizzerKernelSize).x);
+        fLit *= 0.25;
+    }
+    float fFade = saturate(fDepth * FadOut.x + FadOut.y);
+    return lerp(fLit, 1.0, fFade);
+}
+
+float VarianceOf(float2 vTexCoord)
+{
+    float  fDepth = tex2D(DepthSampler, vTexCoord).x;
+    float4 vPoint = mul(float4(vTexCoord.x * 2.0 - 1.0, 1.0 - vTexCoord.y * 2.0, 1.0, 1.0) * fDepth, DepthToVarianceShadowMatrix);
+    float2 vMoments = tex2D(VarianceSampler, vPoint.xy / max(vPoint.w, 0.0001)).xy;
+    float  fVariance = max(vMoments.y - vMoments.x * vMoments.x, 0.0001);
+    float  fDelta = vPoint.z - vMoments.x;
+    return vPoint.z <= vMoments.x ? 1.0 : fVariance / (fVariance + fDelta * fDelta);
+}
+
+float4 DSSMPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    float fLit = ShadowOf(vTexCoord, 4);
+    return float4(fLit, fLit, fLit, step(ZDistance, tex2D(DepthSampler, vTexCoord).x));
+}
+
+float4 DSSMLowPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    float fLit = ShadowOf(vTexCoord, 1);
+    return float4(fLit, fLit, fLit, step(ZDistance, tex2D(DepthSampler, vTexCoord).x));
+}
+
+float4 SSMPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    float fLit = min(ShadowOf(vTexCoord, 4), VarianceOf(vTexCoord));
+    return float4(fLit, fLit, fLit, 1.0);
+}
+
+float4 SSMLowPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    float fLit = min(ShadowOf(vTexCoord, 1), VarianceOf(vTexCoord));
+    return float4(fLit, fLit, fLit, 1.0);
+}
+
+float4 VSSMPS(float2 vTexCoord : TEXCOORD0) : COLOR
+{
+    float fLit = VarianceOf(vTexCoord) * ZDistance;
+    return float4(fLit, fLit, fLit, 1.0);
+}
+
+// The light volumes: world positions of a cell's pyramid; the colour
+// carries the cell's channel complement, the four texture rows the
+// depth-to-atlas matrix.
+struct VOLUME_OUTPUT
+{
+    float4 vPosition : POSITION;
+    float4 vColor : COLOR0;
+    float4 vScreen : TEXCOORD0;
+};
+
+VOLUME_OUTPUT VolumeVS(float3 vPosition : POSITION, float4 vColor : COLOR0)
+{
+    VOLUME_OUTPUT Out;
+    Out.vPosition = mul(float4(vPosition, 1.0), ViewProj);
+    Out.vColor = vColor;
+    Out.vScreen = mul(float4(vPosition, 1.0), TexViewProj);
+    return Out;
+}
+
+float4 CountPS() : COLOR
+{
+    return float4(0.0, 0.0, 0.0, 0.0);
+}
+
+float4 PSSMPS(float4 vColor : COLOR0, float4 vScreen : TEXCOORD0) : COLOR
+{
+    float2 vTexCoord = vScreen.xy / max(vScreen.w, 0.0001);
+    float  fLit = ShadowOf(vTexCoord, 4);
+    return lerp(vColor, float4(1.0, 1.0, 1.0, 1.0), fLit);
+}
+
+float4 PSSMLowPS(float4 vColor : COLOR0, float4 vScreen : TEXCOORD0) : COLOR
+{
+    float2 vTexCoord = vScreen.xy / max(vScreen.w, 0.0001);
+    float  fLit = ShadowOf(vTexCoord, 1);
+    return lerp(vColor, float4(1.0, 1.0, 1.0, 1.0), fLit);
+}
+
+technique UpscaleSSAO
+{
+    pass P0 { ZWriteEnable = false; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 UpscaleSSAOPS(); }
+}
+technique DSSM
+{
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 DSSMPS(); }
+}
+technique DSSM_Low
+{
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 DSSMLowPS(); }
+}
+technique SSM
+{
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 SSMPS(); }
+}
+technique SSM_Low
+{
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 SSMLowPS(); }
+}
+technique VSSM
+{
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 VSSMPS(); }
+}
+technique PSSM
+{
+    pass Front { ZWriteEnable = false; ColorWriteEnable = 0; StencilEnable = true; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 CountPS(); }
+    pass Back { ZWriteEnable = false; ColorWriteEnable = 0; StencilEnable = true; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 CountPS(); }
+    pass Shade { ZWriteEnable = false; ColorWriteEnable = 15; StencilEnable = true; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 PSSMPS(); }
+}
+technique PSSM_Low
+{
+    pass Front { ZWriteEnable = false; ColorWriteEnable = 0; StencilEnable = true; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 CountPS(); }
+    pass Back { ZWriteEnable = false; ColorWriteEnable = 0; StencilEnable = true; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 CountPS(); }
+    pass Shade { ZWriteEnable = false; ColorWriteEnable = 15; StencilEnable = true; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 VolumeVS(); PixelShader = compile ps_2_0 PSSMLowPS(); }
 }

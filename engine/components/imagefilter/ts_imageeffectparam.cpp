@@ -6,7 +6,9 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "engine/components/imagefilter/ts_imagefiltereffect.h"
+#include "engine/core/ts_mathtypenames.h"
 
 namespace
 {
@@ -537,6 +539,183 @@ std::vector<bCString> eSEffectTechniqueProperty::GetChoices() const
             arrChoices.push_back(Technique.m_strName);
     }
     return arrChoices;
+}
+
+// --- editor converters ---
+
+namespace
+{
+    bCString const g_strEffectParamCategory("Parameter");
+
+    // A record's value as the editor edits it: the record's own member.
+    template <typename T> class eTEffectParamValueConverter : public bTPropertyConverter<T, bTPropertyTypeConverter<T>>
+    {
+    public:
+        explicit eTEffectParamValueConverter(eTEffectParam<T> & a_Record) : m_Record(a_Record) {}
+        bCString GetPropertyName() const override { return m_Record.m_Desc.m_strName; }
+        void GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = g_strEffectParamCategory; }
+        void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = bCString(); }
+        TSBool IsReadOnly() const override { return TSFalse; }
+        TSBool IsPatchable() const override { return TSFalse; }
+        T *    AccessTypedValue() override { return &m_Record.m_Value; }
+        void   SetTypedValue(T const & a_Value) override { m_Record.m_Value = a_Value; }
+
+    private:
+        eTEffectParam<T> & m_Record;
+    };
+
+    // Element i of an array record: named i + 1, described "Element %02i".
+    template <typename T>
+    class eTEffectParamElementConverter : public bTPropertyConverter<T, bTPropertyTypeConverter<T>>
+    {
+    public:
+        eTEffectParamElementConverter(eTEffectParamArray<T> & a_Record, TSI32 a_iIndex)
+            : m_Record(a_Record), m_iIndex(a_iIndex)
+        {
+        }
+        bCString GetPropertyName() const override { return bCString::GetFormattedString("%i", m_iIndex + 1); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = bCString(); }
+        void     GetPropertyDescription(bCString & a_strDescription) const override
+        {
+            a_strDescription = bCString::GetFormattedString("Element %02i", m_iIndex);
+        }
+        TSBool IsReadOnly() const override { return TSFalse; }
+        TSBool IsPatchable() const override { return TSFalse; }
+        T *    AccessTypedValue() override { return const_cast<T *>(&m_Record.GetElement(m_iIndex)); }
+        void   SetTypedValue(T const & a_Value) override { m_Record.SetElement(m_iIndex, a_Value); }
+
+    private:
+        eTEffectParamArray<T> & m_Record;
+        TSI32                   m_iIndex;
+    };
+
+    // An array or structure record: no value of its own, its sub-properties
+    // are the record's.
+    class eCEffectParamGroupConverter : public bCPropertyConverter
+    {
+    public:
+        explicit eCEffectParamGroupConverter(eSImageEffectParam & a_Record) : m_Record(a_Record) {}
+        bCString GetPropertyName() const override { return m_Record.m_Desc.m_strName; }
+        bCString GetValueClassName() const override { return bCString(); }
+        bCString GetValueTypeName() const override { return bCString(); }
+        void GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = g_strEffectParamCategory; }
+        void GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = bCString(); }
+        TSBool IsReadOnly() const override { return TSFalse; }
+        TSBool IsPatchable() const override { return TSFalse; }
+        TSBool SetValueFromString(bCString const &) override { return TSFalse; }
+        TSBool GetValueAsString(bCString & a_strText) const override
+        {
+            a_strText = bCString();
+            return TSFalse;
+        }
+        TSBool                 IsEnum() const override { return TSFalse; }
+        void *                 GetValueAddress() override { return nullptr; }
+        TSI32                  GetChildCount() override { return m_Record.GetPropertyCount(); }
+        bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override { return m_Record.GetPropertyAt(a_iIndex); }
+        TSBool                 CopyValueFrom(bCPropertyConverter &) override { return TSFalse; }
+        TSBool                 IsValueEqual(bCPropertyConverter & a_Other) override { return &a_Other == this; }
+        TSBool                 IsChild() const override { return TSFalse; }
+        TSBool                 IsArray() const override { return TSFalse; }
+        TSBool                 IsNotArray() const override { return TSTrue; }
+        bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(); }
+        TSBool                 AddElement(bCPropertyConverter *) override { return TSFalse; }
+        TSBool                 RemoveElement(bCPropertyConverter *) override { return TSFalse; }
+        bCObjectBase *         GetValueObject() override { return nullptr; }
+
+    private:
+        eSImageEffectParam & m_Record;
+    };
+} // namespace
+
+bCPropertyConverterPtr eSImageEffectParam::GetPropertyConverter()
+{
+    return bCPropertyConverterPtr();
+}
+
+bCPropertyConverterPtr eSImageEffectParam::GetPropertyAt(TSI32)
+{
+    return bCPropertyConverterPtr();
+}
+
+template <typename T> bCPropertyConverterPtr eTEffectParam<T>::GetPropertyConverter()
+{
+    return bCPropertyConverterPtr(new eTEffectParamValueConverter<T>(*this));
+}
+
+template <typename T> bCPropertyConverterPtr eTEffectParamArray<T>::GetPropertyConverter()
+{
+    return bCPropertyConverterPtr(new eCEffectParamGroupConverter(*this));
+}
+
+template <typename T> bCPropertyConverterPtr eTEffectParamArray<T>::GetPropertyAt(TSI32 a_iIndex)
+{
+    if (a_iIndex < 0 || a_iIndex >= GetPropertyCount())
+        return bCPropertyConverterPtr();
+    return bCPropertyConverterPtr(new eTEffectParamElementConverter<T>(*this, a_iIndex));
+}
+
+bCPropertyConverterPtr eSImageEffectParamStruct::GetPropertyConverter()
+{
+    return bCPropertyConverterPtr(new eCEffectParamGroupConverter(*this));
+}
+
+bCPropertyConverterPtr eSImageEffectParamStruct::GetPropertyAt(TSI32 a_iIndex)
+{
+    if (a_iIndex < 0 || a_iIndex >= GetPropertyCount())
+        return bCPropertyConverterPtr();
+    return m_arrMembers[static_cast<size_t>(a_iIndex)]->GetPropertyConverter();
+}
+
+namespace
+{
+    // The technique as text; its choices are the value's GetChoices.
+    class eCEffectTechniqueConverter : public bCPropertyConverter
+    {
+    public:
+        explicit eCEffectTechniqueConverter(eSEffectTechniqueProperty const & a_Value) : m_Value(a_Value) {}
+        bCString GetPropertyName() const override { return bCString("Technique"); }
+        bCString GetValueClassName() const override { return bCString("eSEffectTechniqueProperty"); }
+        bCString GetValueTypeName() const override { return bCString("eSEffectTechniqueProperty"); }
+        void     GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = bCString("Effect"); }
+        void     GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = bCString(); }
+        TSBool   IsReadOnly() const override { return TSFalse; }
+        TSBool   IsPatchable() const override { return TSFalse; }
+        TSBool   SetValueFromString(bCString const & a_strText) override { return m_Value.SetText(a_strText); }
+        TSBool   GetValueAsString(bCString & a_strText) const override
+        {
+            a_strText = m_Value.GetText();
+            return TSTrue;
+        }
+        TSBool                 IsEnum() const override { return TSFalse; }
+        void *                 GetValueAddress() override { return &m_Value; }
+        TSI32                  GetChildCount() override { return 0; }
+        bCPropertyConverterPtr GetChild(TSI32) override { return bCPropertyConverterPtr(); }
+        TSBool                 CopyValueFrom(bCPropertyConverter & a_Other) override
+        {
+            bCString strText;
+            return a_Other.GetValueAsString(strText) && m_Value.SetText(strText);
+        }
+        TSBool IsValueEqual(bCPropertyConverter & a_Other) override
+        {
+            auto * pOther = dynamic_cast<eCEffectTechniqueConverter *>(&a_Other);
+            return pOther && pOther->m_Value == m_Value;
+        }
+        TSBool                 IsChild() const override { return TSFalse; }
+        TSBool                 IsArray() const override { return TSFalse; }
+        TSBool                 IsNotArray() const override { return TSTrue; }
+        bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(); }
+        TSBool                 AddElement(bCPropertyConverter *) override { return TSFalse; }
+        TSBool                 RemoveElement(bCPropertyConverter *) override { return TSFalse; }
+        bCObjectBase *         GetValueObject() override { return nullptr; }
+
+    private:
+        eSEffectTechniqueProperty m_Value;
+    };
+} // namespace
+
+bCPropertyConverterPtr eSEffectTechniqueProperty::GetPropertyConverter() const
+{
+    return bCPropertyConverterPtr(new eCEffectTechniqueConverter(*this));
 }
 
 template struct eTEffectParam<TSI32>;

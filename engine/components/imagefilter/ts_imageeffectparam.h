@@ -26,6 +26,7 @@
 
 class bCIStream;
 class bCOStream;
+class bCPropertyConverterPtr;
 class bCXMLParserNode;
 class eCImageFilterEffect;
 
@@ -41,16 +42,21 @@ struct ENGINE_EXPORT eSImageEffectParam
     virtual TSBool Read(bCIStream & a_Stream)  = 0;
     virtual TSBool Write(bCOStream & a_Stream) = 0;
     virtual ~eSImageEffectParam();
-    virtual TSBool               Deserialize(bCXMLParserNode * a_pNode)       = 0;
-    virtual TSBool               Serialize(bCXMLParserNode * a_pNode)         = 0;
-    virtual TSBool               SetParam()                                   = 0;
-    virtual TSBool               ResetParam()                                 = 0;
-    virtual TSBool               GetParam()                                   = 0;
-    virtual TSI32                GetPropertyCount() const                     = 0;
-    virtual TSI32                GetChildCount() const                        = 0;
-    virtual eSImageEffectParam * GetChildAt(TSI32 a_iIndex)                   = 0;
-    virtual TSBool               GetData(void * a_pOut, TSU32 a_u32Size)      = 0;
-    virtual TSBool               SetData(void const * a_pIn, TSU32 a_u32Size) = 0;
+    virtual TSBool Deserialize(bCXMLParserNode * a_pNode) = 0;
+    virtual TSBool Serialize(bCXMLParserNode * a_pNode)   = 0;
+    virtual TSBool SetParam()                             = 0;
+    virtual TSBool ResetParam()                           = 0;
+    virtual TSBool GetParam()                             = 0;
+    // The editor's view of the record: a converter of its value (name the
+    // parameter's, category "Parameter"), or a group whose sub-properties
+    // are GetPropertyAt(0 .. GetPropertyCount() - 1); none here.
+    virtual bCPropertyConverterPtr GetPropertyConverter();
+    virtual TSI32                  GetPropertyCount() const = 0;
+    virtual bCPropertyConverterPtr GetPropertyAt(TSI32 a_iIndex);
+    virtual TSI32                  GetChildCount() const                        = 0;
+    virtual eSImageEffectParam *   GetChildAt(TSI32 a_iIndex)                   = 0;
+    virtual TSBool                 GetData(void * a_pOut, TSU32 a_u32Size)      = 0;
+    virtual TSBool                 SetData(void const * a_pIn, TSU32 a_u32Size) = 0;
 
     // Write into a memory stream, then the byte count (u32) and the bytes.
     TSBool WriteWithSize(bCOStream & a_Stream);
@@ -96,18 +102,20 @@ template <typename T> struct ENGINE_EXPORT eTEffectParam : public eSImageEffectP
 
     static constexpr TSU32 ms_u32ValueSize = sizeof(T);
 
-    TSBool               Read(bCIStream & a_Stream) override;
-    TSBool               Write(bCOStream & a_Stream) override;
-    TSBool               Deserialize(bCXMLParserNode * a_pNode) override;
-    TSBool               Serialize(bCXMLParserNode * a_pNode) override;
-    TSBool               SetParam() override;
-    TSBool               ResetParam() override { return TSFalse; }
-    TSBool               GetParam() override;
-    TSI32                GetPropertyCount() const override { return 0; }
-    TSI32                GetChildCount() const override { return 0; }
-    eSImageEffectParam * GetChildAt(TSI32) override { return nullptr; }
-    TSBool               GetData(void * a_pOut, TSU32 a_u32Size) override;
-    TSBool               SetData(void const * a_pIn, TSU32 a_u32Size) override;
+    TSBool Read(bCIStream & a_Stream) override;
+    TSBool Write(bCOStream & a_Stream) override;
+    TSBool Deserialize(bCXMLParserNode * a_pNode) override;
+    TSBool Serialize(bCXMLParserNode * a_pNode) override;
+    TSBool SetParam() override;
+    TSBool ResetParam() override { return TSFalse; }
+    TSBool GetParam() override;
+    // A converter bound to the value: editing writes it directly.
+    bCPropertyConverterPtr GetPropertyConverter() override;
+    TSI32                  GetPropertyCount() const override { return 0; }
+    TSI32                  GetChildCount() const override { return 0; }
+    eSImageEffectParam *   GetChildAt(TSI32) override { return nullptr; }
+    TSBool                 GetData(void * a_pOut, TSU32 a_u32Size) override;
+    TSBool                 SetData(void const * a_pIn, TSU32 a_u32Size) override;
 
     T m_Value;
 };
@@ -136,18 +144,21 @@ template <typename T> struct ENGINE_EXPORT eTEffectParamArray : public eSImageEf
     T const & GetElement(TSI32 a_iIndex) const { return m_arrElements[static_cast<size_t>(a_iIndex)]; }
     void      SetElement(TSI32 a_iIndex, T const & a_Value) { m_arrElements[static_cast<size_t>(a_iIndex)] = a_Value; }
 
-    TSBool               Read(bCIStream & a_Stream) override;
-    TSBool               Write(bCOStream & a_Stream) override;
-    TSBool               Deserialize(bCXMLParserNode * a_pNode) override;
-    TSBool               Serialize(bCXMLParserNode * a_pNode) override;
-    TSBool               SetParam() override;
-    TSBool               ResetParam() override { return TSFalse; }
-    TSBool               GetParam() override;
-    TSI32                GetPropertyCount() const override { return static_cast<TSI32>(m_arrElements.size()); }
-    TSI32                GetChildCount() const override { return 0; }
-    eSImageEffectParam * GetChildAt(TSI32) override { return nullptr; }
-    TSBool               GetData(void * a_pOut, TSU32 a_u32Size) override;
-    TSBool               SetData(void const * a_pIn, TSU32 a_u32Size) override;
+    TSBool Read(bCIStream & a_Stream) override;
+    TSBool Write(bCOStream & a_Stream) override;
+    TSBool Deserialize(bCXMLParserNode * a_pNode) override;
+    TSBool Serialize(bCXMLParserNode * a_pNode) override;
+    TSBool SetParam() override;
+    TSBool ResetParam() override { return TSFalse; }
+    TSBool GetParam() override;
+    // A group of the elements, each named by its index + 1.
+    bCPropertyConverterPtr GetPropertyConverter() override;
+    TSI32                  GetPropertyCount() const override { return static_cast<TSI32>(m_arrElements.size()); }
+    bCPropertyConverterPtr GetPropertyAt(TSI32 a_iIndex) override;
+    TSI32                  GetChildCount() const override { return 0; }
+    eSImageEffectParam *   GetChildAt(TSI32) override { return nullptr; }
+    TSBool                 GetData(void * a_pOut, TSU32 a_u32Size) override;
+    TSBool                 SetData(void const * a_pIn, TSU32 a_u32Size) override;
 
     std::vector<T> m_arrElements;
 };
@@ -159,18 +170,21 @@ struct ENGINE_EXPORT eSImageEffectParamStruct : public eSImageEffectParam
     eSImageEffectParamStruct(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner);
     ~eSImageEffectParamStruct() override;
 
-    TSBool               Read(bCIStream & a_Stream) override;
-    TSBool               Write(bCOStream & a_Stream) override;
-    TSBool               Deserialize(bCXMLParserNode * a_pNode) override;
-    TSBool               Serialize(bCXMLParserNode * a_pNode) override;
-    TSBool               SetParam() override;
-    TSBool               ResetParam() override { return TSFalse; }
-    TSBool               GetParam() override;
-    TSI32                GetPropertyCount() const override { return static_cast<TSI32>(m_arrMembers.size()); }
-    TSI32                GetChildCount() const override { return static_cast<TSI32>(m_arrMembers.size()); }
-    eSImageEffectParam * GetChildAt(TSI32 a_iIndex) override;
-    TSBool               GetData(void *, TSU32) override { return TSFalse; }
-    TSBool               SetData(void const *, TSU32) override { return TSFalse; }
+    TSBool Read(bCIStream & a_Stream) override;
+    TSBool Write(bCOStream & a_Stream) override;
+    TSBool Deserialize(bCXMLParserNode * a_pNode) override;
+    TSBool Serialize(bCXMLParserNode * a_pNode) override;
+    TSBool SetParam() override;
+    TSBool ResetParam() override { return TSFalse; }
+    TSBool GetParam() override;
+    // A group of the members' own converters.
+    bCPropertyConverterPtr GetPropertyConverter() override;
+    TSI32                  GetPropertyCount() const override { return static_cast<TSI32>(m_arrMembers.size()); }
+    bCPropertyConverterPtr GetPropertyAt(TSI32 a_iIndex) override;
+    TSI32                  GetChildCount() const override { return static_cast<TSI32>(m_arrMembers.size()); }
+    eSImageEffectParam *   GetChildAt(TSI32 a_iIndex) override;
+    TSBool                 GetData(void *, TSU32) override { return TSFalse; }
+    TSBool                 SetData(void const *, TSU32) override { return TSFalse; }
 
     std::vector<eSImageEffectParam *> m_arrMembers;
 };
@@ -187,6 +201,8 @@ struct ENGINE_EXPORT eSEffectTechniqueProperty
     // technique order; empty without an effect.
     std::vector<bCString> GetChoices() const;
     bool operator==(eSEffectTechniqueProperty const & a_Other) const { return m_pFilter == a_Other.m_pFilter; }
+    // The editor's "Technique" entry (category "Effect") over this value.
+    bCPropertyConverterPtr GetPropertyConverter() const;
 };
 
 extern template struct ENGINE_EXPORT eTEffectParam<TSI32>;

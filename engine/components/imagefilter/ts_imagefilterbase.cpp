@@ -4,6 +4,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 
@@ -338,4 +339,15 @@ TSBool eCImageFilterBase::OnDeserialize(bCXMLParserNode * a_pNode)
             m_EditorLayout.m_bMinimized = TSFalse;
     }
     return TSTrue;
+}
+
+eCGfxAssistantAdmin * g_GetImageFilterAssistant()
+{
+    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
+    if (!pGfx)
+        return nullptr;
+    eCGfxAssistantAdmin & Assistant = pGfx->GetAccessToAssistant();
+    if (!Assistant.IsValid())
+        Assistant.Create();
+    return &Assistant;
 }

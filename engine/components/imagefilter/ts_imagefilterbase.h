@@ -37,6 +37,7 @@
 #include "engine_export.h"
 
 class eCGfxImageData;
+class eCGfxAssistantAdmin;
 
 class ENGINE_EXPORT eCImageFilterBase : public bCObjectRefBase
 {
@@ -164,5 +165,9 @@ private:
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCImageFilterBase)
+
+// The graphics assistant the filters copy and filter images through, made
+// ready on first use; null without a graphics module.
+ENGINE_EXPORT eCGfxAssistantAdmin * g_GetImageFilterAssistant();
 
 #endif

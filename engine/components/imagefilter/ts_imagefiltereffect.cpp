@@ -7,6 +7,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -342,6 +343,14 @@ eSImageEffectParam * eCImageFilterEffect::GetNativeParameterAt(TSI32 a_iIndex) c
         if ((pParam->m_u32TechniqueMask & u32Bit) && ++iEntry == a_iIndex)
             return pParam;
     return nullptr;
+}
+
+bCPropertyConverterPtr eCImageFilterEffect::GetNativePropertyAt(TSI32 a_iIndex)
+{
+    if (a_iIndex == 0)
+        return eSEffectTechniqueProperty{this}.GetPropertyConverter();
+    eSImageEffectParam * const pParam = GetNativeParameterAt(a_iIndex);
+    return pParam ? pParam->GetPropertyConverter() : bCPropertyConverterPtr();
 }
 
 TSI32 eCImageFilterEffect::GetInputCount() const

@@ -165,6 +165,8 @@ public:
     TSI32 GetNativePropertyCount() const override;
     // Entry i >= 1 of the native properties: that record; null otherwise.
     eSImageEffectParam * GetNativeParameterAt(TSI32 a_iIndex) const;
+    // Entry 0: the technique; entry i >= 1: that record's converter.
+    bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
 
     bCPoint const & GetTileCount() const { return m_TileCount; }
     bCPoint &       AccessTileCount() { return m_TileCount; }

@@ -40,7 +40,10 @@ eCImageFilterShadowMask & eCImageFilterShadowMask::operator=(eCImageFilterShadow
     return *this;
 }
 
-eCImageFilterShadowMask::~eCImageFilterShadowMask() = default;
+eCImageFilterShadowMask::~eCImageFilterShadowMask()
+{
+    ReleaseVolumeVisual();
+}
 
 bEResult eCImageFilterShadowMask::Create()
 {
@@ -54,25 +57,6 @@ bEResult eCImageFilterShadowMask::PostInitializeProperties()
     m_bEnableSSAO  = TSTrue;
     m_bHighQuality = TSTrue;
     return eCImageFilterEffect::PostInitializeProperties();
-}
-
-TSBool eCImageFilterShadowMask::OnUpdateOutput(TSI32 a_iIndex)
-{
-    // The mask's own techniques are not drawn yet, even with the effect
-    // loaded: the target is filled with the clear colour.
-    if (!UpdateTargetAndRecord(a_iIndex))
-        return TSFalse;
-    eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
-    if (!pGfx)
-        return TSTrue;
-    eSRTBackup Backup;
-    if (SetRenderTarget(Backup))
-    {
-        pGfx->GetAccessToMixer().ClearViewport(eCGfxShared::eEViewportClear_Target, m_u32ClearColor, 1.0f, 0);
-        ++m_u32Clears;
-    }
-    ResetRenderTarget(Backup);
-    return TSTrue;
 }
 
 void eCImageFilterShadowMask::SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount)

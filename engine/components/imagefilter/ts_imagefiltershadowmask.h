@@ -6,18 +6,32 @@
 // quarter-size depth copy, 2 the noise texture, 3 the blurred ambient
 // occlusion (only with "EnableSSAO"). It reads the sun's cascade and
 // terrain maps and the packed point-light cells it is handed (none of them
-// counted: the lighting owns them). "HighQuality" picks the full-quality
-// techniques. It loads its effect as every effect filter does, but does
-// not draw the mask's techniques yet: it fills its target with
-// "ClearColor" (the lighting sets white: nothing in shadow), so the
-// materials never read an undrawn mask.
+// counted: the lighting owns them).
+//
+// An update binds its target and draws, with the techniques of
+// "post_SSM.fx" ("_Low" forms without "HighQuality"): the base (the
+// occlusion through "UpscaleSSAO", or a clear to "ClearColor"), one pass
+// per cascade split ("DSSM", or "SSM" with the terrain map), the terrain
+// pass ("VSSM") and the light volumes of every packed atlas ("PSSM"): per
+// cell two stencil counting passes (depth-fail counting where the camera's
+// near sphere touches the cell's frustum) and one shading pass, drawn from
+// one 48-cell vertex buffer. An atlas of more cells is skipped. The master
+// stencil test is released after the last cell, so later drawing is not
+// masked.
+//
+// Bad inputs: a cascade "MaxDistance" of 0 or less takes the camera's far
+// clip for the fade; a split whose far distance is 0 or less is skipped; a
+// field of view whose cosine is not above epsilon makes every cell count
+// by depth-fail.
 //
 // The lighting's illumination admin makes the filter chain of the mask
 // through the hooks this source installs (see ts_imagefiltershadowmask.cpp).
 
 #include "engine/components/imagefilter/ts_imagefiltereffect.h"
 
+class bCMatrix;
 class eCCascadeShadowMap;
+class eCGfxVisual;
 class eCPackedShadowMap;
 class eCShadowMapDirectionalLight2;
 
@@ -39,6 +53,13 @@ public:
     // "EnableSSAO" and "HighQuality" on.
     bEResult PostInitializeProperties() override;
 
+    static constexpr char const * ms_pcVolumeLabel = "eCImageFilterShadowMask::CreatePackedShadowMapVisual";
+    // The cells one atlas may draw (the light-volume buffer's size).
+    static constexpr TSI32 ms_iMaxVolumeCells = 48;
+
+    // The effect filter's device loss, then the light-volume visual goes.
+    TSBool OnResetResources(TSBool a_bFlag) override;
+
     void SetPackedShadowMaps(eCPackedShadowMap * a_pMaps, TSI32 a_iCount);
     // How many evaluations filled the target with the clear colour.
     TSU32                GetClearCount() const { return m_u32Clears; }
@@ -56,10 +77,20 @@ public:
     TSBool GetHighQuality() const { return m_bHighQuality; }
     void   SetHighQuality(TSBool a_bHigh);
 
+    eCGfxVisual * GetVolumeVisual() const { return m_pVolumeVisual; }
+
 protected:
     TSBool OnUpdateOutput(TSI32 a_iIndex) override;
+    TSBool CreatePackedShadowMapVisual();
+    // Fills the light volumes of the atlas's cells; false (nothing to draw)
+    // for more cells than the buffer holds.
+    TSBool UpdatePackedShadowMapVisual(eCPackedShadowMap * a_pMap, bCMatrix const & a_matDepthToWorld);
 
 private:
+    void ReleaseVolumeVisual();
+
+private:
+    eCGfxVisual *                  m_pVolumeVisual         = nullptr;
     TSU32                          m_u32Clears             = 0;
     TSBool                         m_bEnableSSAO           = TSTrue;
     TSU32                          m_u32ClearColor         = 0;
