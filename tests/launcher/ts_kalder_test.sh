@@ -315,6 +315,16 @@ printf '440 press PrimaryAction\n442 release PrimaryAction\n450 expect move PC_H
 out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=490 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
+# A sparring partner spawned 80 units ahead of the player stands there as a
+# fighter whose combat component runs no move; the player's blow still
+# carries him forward and ends with the clock at its own speed. The
+# partner changes nothing of the summary but the draw calls of his figure.
+printf '430 spawn Sample_Sparring 80\n432 expect move Sample_Sparring none\n432 expect entity Sample_Sparring present\n440 press PrimaryAction\n442 release PrimaryAction\n450 expect move PC_Hero Human_Attack\n485 expect move PC_Hero none\n485 expect timescale 1\n' >"$work/sparring.play"
+spar=$(XDG_DATA_HOME=$work/sparring KALDER_FRAMES=490 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/sparring.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the fist attack at a sparring partner: exit code $rc: $(grep 'kalder:' "$work/err")"
+same_run() { echo "$1" | sed 's/mean frame time [0-9.]* ms//; s/[0-9]* draw calls//'; }
+[ "$(same_run "$spar")" = "$(same_run "$out")" ] ||
+  fail "the fist attack at a sparring partner ends apart from the one without: '$spar' and '$out'"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with
@@ -435,7 +445,7 @@ while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
   # A failed expectation exits with 3; a weather state the module does not
-  # hold with 1.
+  # hold, or a spawn before the world has given the player, with 1.
   want=3
   case "$text" in *' expect '*) ;; *) want=1 ;; esac
   [ $rc -eq $want ] || fail "a failed task expectation '$text': exit code $rc"
@@ -456,6 +466,7 @@ done <<'EOF_CASES'
 200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
+0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -493,6 +504,10 @@ x wait|line 1: "x" is no frame number
 1 expect sky|line 1: expect sky takes the primitives the dome drew
 1 expect rain many|line 1: expect rain takes the fewest live particles
 1 weather|line 1: weather takes the name of a weather state
+1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
+1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
+1 spawn Sample_Sparring near|line 1: spawn at "near": not a distance from 0 to 100000
+1 spawn Sample_Sparring -5|line 1: spawn at "-5": not a distance from 0 to 100000
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
