@@ -56,6 +56,7 @@
 #include "game/camera/ts_cssearchspaces.h"
 #include "game/camera/ts_cstransformations.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_damage_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
@@ -2415,6 +2416,47 @@ namespace
         return bDone;
     }
 
+    // The human's fists, the combat species' fist items: the melee state
+    // holds them (hidden stacks) when no weapon is drawn, and they hurt
+    // what they hit by the fist damage script (which makes a victim still
+    // standing stumble). As every item that is held, each is an
+    // interactive object of use type Item.
+    char const * const g_arrSampleFistNames[] = {"It_LeftFist", "It_RightFist"};
+
+    bool WriteFistTemplates()
+    {
+        bool bDone = true;
+        for (char const * pcName : g_arrSampleFistNames)
+        {
+            bCString const     strFile   = bCString(pcName) + eCTemplateEntity::GetFileExt();
+            eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(pcName));
+            if (!pTemplate)
+                return false;
+            bCPropertyID ID;
+            ID.CreateFromString(bCString(pcName));
+            pTemplate->SetID(ID);
+            bCPropertyID RootID;
+            RootID.CreateFromString(strFile);
+            pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pItem->SetCategory(gEItemCategory_Weapon);
+            pItem->SetUseType(gEItemUseType_Fist);
+            pItem->SetEffectMaterial(bCString("flesh"));
+            bDone = pTemplate->AddPropertySet(pItem) && bDone;
+            pItem->ReleaseReference();
+            auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+            pDamage->PostInitializeProperties();
+            pDamage->AccessDamageAmount() = 5;
+            pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoFistDamage"));
+            bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
+            pDamage->ReleaseReference();
+            AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+            bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
+            ReleaseSingleTemplate(pTemplate);
+        }
+        return bDone;
+    }
+
     // A sparring partner a play script spawns in front of the player: a
     // human who fights as a "Human" of the combat library (moving the
     // walker's actor), with the villagers' components (his own interaction
@@ -2536,6 +2578,7 @@ namespace
         bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
         bDone = WritePlayerTemplate() && bDone;
         bDone = WriteSparringTemplate() && bDone;
+        bDone = WriteFistTemplates() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
         bDone = WriteWeatherStates() && bDone;
