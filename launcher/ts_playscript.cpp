@@ -385,10 +385,24 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "spawn")
+    {
+        if (!Needs(2, "a template name and a distance"))
+            return TSFalse;
+        if (!PlayParseFloat(a_arrWords[3], a_Step.m_arrValues[0]) || !(a_Step.m_arrValues[0] >= 0.0f) ||
+            a_Step.m_arrValues[0] > 100000.0f)
+        {
+            a_strError = strAt + "spawn at \"" + a_arrWords[3] + "\": not a distance from 0 to 100000";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Spawn;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
-        a_strError =
-            strAt + "unknown action \"" + strAction + "\" (press, release, tap, turn, wait, save, weather or expect)";
+        a_strError = strAt + "unknown action \"" + strAction +
+                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -734,6 +748,13 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             }
             break;
         }
+        case EAction_Spawn:
+            if (!eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
+            {
+                a_strError = strAt + "no template \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            break;
         case EAction_Expect:
             if (Step.m_enuExpect == EExpect_Quest && !(pQuests && pQuests->GetQuest(strName)))
             {
@@ -1110,6 +1131,32 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 }
             pWeather->GetDefaultEnvironment().SetStartWeatherState(strState);
             pWeather->GetDefaultEnvironment().Reset();
+            break;
+        }
+        case EAction_Spawn:
+        {
+            // Ahead of the player along his facing, turned half round (the
+            // facing and the side axis reversed) so that it looks at him.
+            gCSession *       pSession = gCSession::GetInstance();
+            eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+            eCDynamicEntity * pSpawned = nullptr;
+            if (pPlayer)
+            {
+                bCMatrix       matPose   = pPlayer->GetWorldMatrix();
+                bCVector const vecFacing = matPose.GetZAxis();
+                matPose.AccessTranslation() += vecFacing * Step.m_arrValues[0];
+                matPose.SetXAxis(-matPose.GetXAxis());
+                matPose.SetZAxis(-vecFacing);
+                pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSTrue);
+            }
+            if (!pSpawned)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
+                               (pPlayer ? "no entity of the template \"" + Step.m_strName + "\" could be spawned"
+                                        : std::string("no player to spawn \"") + Step.m_strName + "\" in front of");
+            }
             break;
         }
         case EAction_Expect:

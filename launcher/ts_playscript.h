@@ -19,6 +19,11 @@
 //                   without an emitter ends the run with exit code 1;
 //   weather <state> every weather environment begins again from the weather
 //                   state of that name (a run that has to see it);
+//   spawn <template> <distance>
+//                   an entity of the template (a temporary one, not saved)
+//                   that far ahead of the player, facing him (a sparring
+//                   partner for a fight); no player or a spawn that fails
+//                   ends the run with exit code 1;
 //   expect quest <name> <status>          open, running, success, failed,
 //                                         obsolete, cancelled, lost or won;
 //   expect item <template> <count>        the player's amount of the item;
@@ -41,10 +46,11 @@
 //                                         particles and gave some to its
 //                                         billboards.
 // Parsing checks the form of every line, Resolve the names against the
-// started game (bound keys, quests, items, infos and the AI states of
-// tasks), both before the first
-// frame; a failed step ends the run: a save or a weather state the module
-// does not hold with exit code 1, an expectation with 3. Main thread only.
+// started game (bound keys, quests, items, infos, the templates of spawns
+// and the AI states of tasks), both before the first
+// frame; a failed step ends the run: a save, a weather state the module
+// does not hold or a spawn with exit code 1, an expectation with 3. Main
+// thread only.
 
 #include <string>
 #include <vector>
@@ -64,7 +70,8 @@ public:
         EAction_Save,
         EAction_Expect,
         EAction_Spray,
-        EAction_Weather
+        EAction_Weather,
+        EAction_Spawn
     };
     enum EExpect : TSI32
     {
@@ -104,6 +111,7 @@ public:
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
         // Clock: the day. Experience: the points. Weather: the states.
         TSI32 m_iValue = 0;
+        // Spawn: the distance ahead of the player in [0].
         // Position: x, y, z and the distance. Clock: the minute of the day
         // and the minutes of tolerance. Weather: the environments and the
         // zones (-1: not asked). Camera: the nearest and farthest distance

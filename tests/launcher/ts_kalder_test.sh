@@ -333,13 +333,30 @@ out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDE
 grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
   fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
 # The player strikes with his fists once the opening scene has given him
-# the keys: the primary action starts his melee attack, which is still
-# running twenty frames later, has ended by frame 485 with the engine's
+# the keys: the weapon key puts him in his melee state, which holds his
+# fists; the primary action starts his melee attack, which is still
+# running ten frames later, has ended by frame 505 with the engine's
 # clock back at its own speed, and has carried him 30 units forward.
-printf '440 press PrimaryAction\n442 release PrimaryAction\n450 expect move PC_Hero Human_Attack\n470 expect move PC_Hero Human_Attack\n485 expect move PC_Hero none\n485 expect timescale 1\n' >"$work/attack.play"
-out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=490 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" 2>"$work/err"); rc=$?
+printf '432 tap WeaponMode\n450 expect task PC_Hero PS_Melee\n460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move PC_Hero Human_Attack\n505 expect move PC_Hero none\n505 expect timescale 1\n' >"$work/attack.play"
+out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=510 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
+# A fight: a sparring partner spawned 80 units ahead of the player stands
+# there, a fighter whose combat component runs no move. The player's fist
+# hits him and its damage script makes him stumble back for half a second
+# (20 frames), and the stumble ends; the player's attack has ended by then
+# with the clock at its own speed. A second press inside the blow's combo
+# window makes the combo switch chain the second blow. The parade key
+# held plays the parade while it is down, and it ends after the release.
+while IFS='|' read -r name text; do
+  printf "432 tap WeaponMode\n450 spawn Sample_Sparring 80\n452 expect move Sample_Sparring none\n452 expect entity Sample_Sparring present\n$text" >"$work/fight.play"
+  XDG_DATA_HOME=$work/fight KALDER_FRAMES=530 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
+done <<'EOF_CASES'
+the partner stumbles|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n
+the held parade key|460 press SecondaryAction\n465 expect move PC_Hero Human_Parade\n478 expect move PC_Hero Human_Parade\n480 release SecondaryAction\n495 expect move PC_Hero none\n495 expect timescale 1\n
+the combo's second blow|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n476 press PrimaryAction\n478 release PrimaryAction\n486 expect move PC_Hero Human_Attack\n490 expect move PC_Hero Human_Attack2\n
+EOF_CASES
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with
@@ -401,13 +418,14 @@ grep -Eq "is not registered|Could not load script module|registration record" "$
 cd "$work/game"
 mkdir -p "$work/play"
 # The story: two important infos told, the letter quest solved, the key
-# and the letter in the player's hands; two runs save the same bytes but
-# for the creation time.
+# and the letter in the player's hands (and his two fists, hidden stacks
+# the melee state made); two runs save the same bytes but for the creation
+# time.
 for run in 1 2; do
   mkdir -p "$work/story$run"
   out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 33, day 1 20:02, saved run ' ||
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 35, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
@@ -460,7 +478,7 @@ while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
   # A failed expectation exits with 3; a weather state the module does not
-  # hold with 1.
+  # hold, or a spawn before the world has given the player, with 1.
   want=3
   case "$text" in *' expect '*) ;; *) want=1 ;; esac
   [ $rc -eq $want ] || fail "a failed task expectation '$text': exit code $rc"
@@ -481,6 +499,7 @@ done <<'EOF_CASES'
 200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
+0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -519,6 +538,10 @@ x wait|line 1: "x" is no frame number
 1 expect sky|line 1: expect sky takes the primitives the dome drew
 1 expect rain many|line 1: expect rain takes the fewest live particles
 1 weather|line 1: weather takes the name of a weather state
+1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
+1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
+1 spawn Sample_Sparring near|line 1: spawn at "near": not a distance from 0 to 100000
+1 spawn Sample_Sparring -5|line 1: spawn at "-5": not a distance from 0 to 100000
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

@@ -57,6 +57,7 @@
 #include "game/camera/ts_cssearchspaces.h"
 #include "game/camera/ts_cstransformations.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_damage_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
@@ -1486,7 +1487,7 @@ namespace
 
     // An interactive object of the use type, with one interaction for each
     // of the kinds given.
-    void AddInteractionUse(eCDynamicEntity & a_Entity, gEInteractionUseType a_enuUseType,
+    void AddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
                            std::initializer_list<gEInteractionType> a_Types)
     {
         auto * pUse           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
@@ -2531,6 +2532,94 @@ namespace
         return bDone;
     }
 
+    // The human's fists, the combat species' fist items: the melee state
+    // holds them (hidden stacks) when no weapon is drawn, and they hurt
+    // what they hit by the fist damage script (which makes a victim still
+    // standing stumble). As every item that is held, each is an
+    // interactive object of use type Item.
+    char const * const g_arrSampleFistNames[] = {"It_LeftFist", "It_RightFist"};
+
+    bool WriteFistTemplates()
+    {
+        bool bDone = true;
+        for (char const * pcName : g_arrSampleFistNames)
+        {
+            bCString const     strFile   = bCString(pcName) + eCTemplateEntity::GetFileExt();
+            eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(pcName));
+            if (!pTemplate)
+                return false;
+            bCPropertyID ID;
+            ID.CreateFromString(bCString(pcName));
+            pTemplate->SetID(ID);
+            bCPropertyID RootID;
+            RootID.CreateFromString(strFile);
+            pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+            auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+            pItem->SetCategory(gEItemCategory_Weapon);
+            pItem->SetUseType(gEItemUseType_Fist);
+            pItem->SetEffectMaterial(bCString("flesh"));
+            bDone = pTemplate->AddPropertySet(pItem) && bDone;
+            pItem->ReleaseReference();
+            auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+            pDamage->PostInitializeProperties();
+            pDamage->AccessDamageAmount() = 5;
+            pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoFistDamage"));
+            bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
+            pDamage->ReleaseReference();
+            AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+            bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
+            ReleaseSingleTemplate(pTemplate);
+        }
+        return bDone;
+    }
+
+    // A sparring partner a play script spawns in front of the player: a
+    // human who fights as a "Human" of the combat library (moving the
+    // walker's actor), with the villagers' components (his own interaction
+    // component an NPC's) and plenty of hit points: a blow that hurts him
+    // leaves him standing.
+    bool WriteSparringTemplate()
+    {
+        eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("Sample_Sparring"));
+        if (!pTemplate)
+            return false;
+        bCPropertyID ID;
+        ID.CreateFromString(bCString("Sample_Sparring"));
+        pTemplate->SetID(ID);
+        bCPropertyID RootID;
+        RootID.CreateFromString(bCString("Sample_Sparring") + eCTemplateEntity::GetFileExt());
+        pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+        auto *                      pCombat    = new gCCombatSystem_PS;
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pNpc       = new gCNPC_PS;
+        auto *                      pSkills    = new gCSkills_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,    pSkills,   new gCScriptRoutine_PS,
+                                                 new gCNavigation_PS,        pCombat, pAnimation};
+        bool                        bAdded    = true;
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pCombat)
+                pCombat->SetCombatSpecies(bCString("Human"));
+            if (pSet == pAnimation)
+                pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            if (pSet == pSkills)
+            {
+                pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 1000);
+                pSkills->SetSkillValue(gESkill_Atrib_HP, 1000);
+            }
+            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
+            pSet->ReleaseReference();
+        }
+        AddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        bool const bDone = bAdded && pTemplate->Save(bCString(g_pcTemplates) + "/Sample_Sparring" +
+                                                     eCTemplateEntity::GetFileExt()) == bEResult_Ok;
+        ReleaseSingleTemplate(pTemplate);
+        return bDone;
+    }
+
     bool WritePlayerTemplate()
     {
         eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("PC_Hero"));
@@ -2605,6 +2694,8 @@ namespace
         bDone = WriteWorld("World", &FillWorldSystem, &FillFountain) && bDone;
         bDone = WriteWorld("K4_Startup", nullptr, &FillVillage) && bDone;
         bDone = WritePlayerTemplate() && bDone;
+        bDone = WriteSparringTemplate() && bDone;
+        bDone = WriteFistTemplates() && bDone;
         bDone = WriteFountainSound() && bDone;
         bDone = WriteVoiceSounds() && bDone;
         bDone = WriteWeatherStates() && bDone;
