@@ -218,6 +218,8 @@ void aCZuvivEridApp::OnRun()
             ++m_uNextSave;
         d3d9::SetRasterising((m_bLastPictured && m_u32FrameLimit != 0 && u32Next >= m_u32FrameLimit) ||
                              (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] == u32Next));
+        // The image filters' copies of a recorded frame are skipped too.
+        d3d9::SetSkippingCopies(true);
     }
     eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
     if (pGfx)

@@ -274,6 +274,11 @@ namespace d3d9
     // unless KALDER_RASTER=0), and the switch for tests.
     D3D9_EXPORT bool IsRasterising();
     D3D9_EXPORT void SetRasterising(bool a_bOn);
+    // Whether a surface copy (StretchRect) leaves its pixels alone while
+    // nothing is drawn: a frame that is only recorded has nothing worth
+    // copying. Off unless the program asks for it for such frames.
+    D3D9_EXPORT bool IsSkippingCopies();
+    D3D9_EXPORT void SetSkippingCopies(bool a_bOn);
     // The threads that share a draw call's vertex batches and screen tiles
     // (the picture is the same bytes for any count); 0 asks for the default:
     // KALDER_RASTER_THREADS, or the machine's cores up to 8. Get gives the

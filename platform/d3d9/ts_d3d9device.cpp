@@ -1002,6 +1002,10 @@ namespace d3d9
                     return Call.Invalid();
                 *pWhole = *pRect;
             }
+        // A frame the program only records draws nothing, so there is
+        // nothing worth copying either.
+        if (IsSkippingCopies())
+            return Call.Done(D3D_OK);
         TSU32 const        u32SW = static_cast<TSU32>(Source.right - Source.left);
         TSU32 const        u32SH = static_cast<TSU32>(Source.bottom - Source.top);
         TSU32 const        u32TW = static_cast<TSU32>(Target.right - Target.left);

@@ -2321,6 +2321,21 @@ namespace d3d9
         g_iRasterising = a_bOn ? 1 : 0;
     }
 
+    namespace
+    {
+        bool g_bSkippingCopies = false;
+    } // namespace
+
+    bool IsSkippingCopies()
+    {
+        return g_bSkippingCopies && !IsRasterising();
+    }
+
+    void SetSkippingCopies(bool a_bOn)
+    {
+        g_bSkippingCopies = a_bOn;
+    }
+
     void SetRasterThreads(TSU32 a_u32Threads)
     {
         g_u32RasterThreads = a_u32Threads;

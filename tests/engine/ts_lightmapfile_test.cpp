@@ -19,6 +19,7 @@
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "ts_filesandbox.h"
 #include "ts_gfxadmintesting.h"
@@ -766,6 +767,13 @@ namespace
 
 TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5PagesAndTheMeshIsSaved)
 {
+    // The page's passes must really draw, whatever the test run's default.
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
     CEngineFileSandbox Sandbox;
     Sandbox.Write("data/fx/pre_lightmap.fx", ShippedEffect());
     Sandbox.Write("data/lightmaps/Temp/keep.txt", "");

@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneiterator.h"
 #include "game/session/ts_session.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
@@ -97,6 +98,13 @@ namespace
 
 TEST(LightmapSampleWorld, TheLitWallBakesIntoDXT5PagesAndASecondRunReadsTheIncrementalFile)
 {
+    // The page's passes must really draw, whatever the test run's default.
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
     CGameSandbox Game;
     Game.MountRawLibraries();
     Game.Files().MakeFolder("data/raw/images/lightmaps/Temp");
