@@ -165,6 +165,7 @@ namespace d3d9
                     SEffectValue & Parameter = m_Data.m_arrParameters[p];
                     AddHandle(&Parameter, {EHandle::Parameter, &Parameter, static_cast<TSU32>(p)});
                     AddAnnotations(Parameter.m_arrAnnotations);
+                    AddMembers(Parameter, static_cast<TSU32>(p));
                 }
                 for (size_t t = 0; t < m_Data.m_arrTechniques.size(); ++t)
                 {
@@ -228,10 +229,9 @@ namespace d3d9
                 a_pDesc->Columns           = Value.m_u32Columns;
                 a_pDesc->Elements          = Value.m_u32Elements;
                 a_pDesc->Annotations       = static_cast<TSU32>(Value.m_arrAnnotations.size());
-                a_pDesc->StructMembers     = 0;
+                a_pDesc->StructMembers     = static_cast<TSU32>(Value.m_arrMembers.size());
                 a_pDesc->Flags             = 0;
-                a_pDesc->Bytes =
-                    Value.IsNumeric() ? 4 * Value.GetComponents() : 4 * (Value.m_u32Elements ? Value.m_u32Elements : 1);
+                a_pDesc->Bytes             = BytesOf(Value);
                 return D3D_OK;
             }
 
@@ -272,16 +272,18 @@ namespace d3d9
 
             D3DXHANDLE GetParameter(D3DXHANDLE a_hParent, TSU32 a_u32Index) override
             {
-                if (a_hParent || a_u32Index >= m_Data.m_arrParameters.size())
+                std::vector<SEffectValue> const * pList = ChildrenOf(a_hParent);
+                if (!pList || a_u32Index >= pList->size())
                     return nullptr;
-                return Handle(&m_Data.m_arrParameters[a_u32Index]);
+                return Handle(&(*pList)[a_u32Index]);
             }
 
             D3DXHANDLE GetParameterByName(D3DXHANDLE a_hParent, char const * a_pcName) override
             {
-                if (a_hParent || !a_pcName)
+                std::vector<SEffectValue> const * pList = ChildrenOf(a_hParent);
+                if (!pList || !a_pcName)
                     return nullptr;
-                for (SEffectValue const & Parameter : m_Data.m_arrParameters)
+                for (SEffectValue const & Parameter : *pList)
                     if (Parameter.m_strName == a_pcName)
                         return Handle(&Parameter);
                 return nullptr;
@@ -289,9 +291,10 @@ namespace d3d9
 
             D3DXHANDLE GetParameterBySemantic(D3DXHANDLE a_hParent, char const * a_pcSemantic) override
             {
-                if (a_hParent || !a_pcSemantic)
+                std::vector<SEffectValue> const * pList = ChildrenOf(a_hParent);
+                if (!pList || !a_pcSemantic)
                     return nullptr;
-                for (SEffectValue const & Parameter : m_Data.m_arrParameters)
+                for (SEffectValue const & Parameter : *pList)
                     if (!Parameter.m_strSemantic.empty() &&
                         strcasecmp(Parameter.m_strSemantic.c_str(), a_pcSemantic) == 0)
                         return Handle(&Parameter);
@@ -699,6 +702,42 @@ namespace d3d9
             {
                 m_mapHandles.emplace(a_pObject, a_Info);
             }
+            // A structure's members are parameters of their own handles; a
+            // change to one marks the structure's top parameter.
+            void AddMembers(SEffectValue & a_Value, TSU32 a_u32Parameter)
+            {
+                for (SEffectValue & Member : a_Value.m_arrMembers)
+                {
+                    AddHandle(&Member, {EHandle::Parameter, &Member, a_u32Parameter});
+                    AddMembers(Member, a_u32Parameter);
+                }
+            }
+
+            // The top parameters for a null parent, a structure's members,
+            // else null.
+            std::vector<SEffectValue> const * ChildrenOf(D3DXHANDLE a_hParent) const
+            {
+                if (!a_hParent)
+                    return &m_Data.m_arrParameters;
+                SHandleInfo const * pInfo = Find(a_hParent);
+                if (!pInfo || pInfo->m_enuKind != EHandle::Parameter || !pInfo->m_pValue->IsStruct())
+                    return nullptr;
+                return &pInfo->m_pValue->m_arrMembers;
+            }
+
+            static TSU32 BytesOf(SEffectValue const & a_Value)
+            {
+                if (a_Value.IsStruct())
+                {
+                    TSU32 u32Bytes = 0;
+                    for (SEffectValue const & Member : a_Value.m_arrMembers)
+                        u32Bytes += BytesOf(Member);
+                    return u32Bytes;
+                }
+                return a_Value.IsNumeric() ? 4 * a_Value.GetComponents()
+                                           : 4 * (a_Value.m_u32Elements ? a_Value.m_u32Elements : 1);
+            }
+
             void AddAnnotations(std::vector<SEffectValue> & a_arrAnnotations)
             {
                 for (SEffectValue & Annotation : a_arrAnnotations)

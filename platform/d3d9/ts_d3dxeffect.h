@@ -10,7 +10,8 @@
 //   [uniform|extern|shared|static|const|row_major|column_major]* TYPE NAME ['[' N ']']
 //       [: SEMANTIC | : register(...)] [< annotation* >] [= initializer] ;
 //   TYPE NAME ( ... ) [: SEMANTIC] { ... }            a function: the shaders' code
-//   struct NAME { ... } ;                             a structure for the shaders
+//   struct NAME { ... } ;                             a structure for the shaders, and a type
+//                                                     for parameters
 //   technique [NAME] [< annotation* >]
 //   {
 //       pass [NAME] [< annotation* >]
@@ -26,7 +27,11 @@
 // vector forms TYPEn and matrix forms TYPEnxm (n, m 1 to 4), vector and
 // matrix (float4 and float4x4), string, texture, texture1D/2D/3D/CUBE,
 // sampler, sampler1D/2D/3D/CUBE. A static global is the shaders' own and no
-// parameter. An annotation is `TYPE NAME = VALUE ;` of a scalar, vector or
+// parameter. A parameter may also be of a structure declared before it whose
+// members are numbers, strings and such structures, nested at most 8 deep
+// with 4,096 values in all: it belongs to the effect alone (the shaders
+// cannot read it), its members are parameters reached through its handle,
+// and it takes no initializer and no array size. An annotation is `TYPE NAME = VALUE ;` of a scalar, vector or
 // string type. Initializers are a number, `true`/`false`, a string, a list
 // in braces or a constructor such as float4(...); a list gives every
 // component. A sampler may be initialised with
@@ -70,7 +75,9 @@
 //   count and the bytes (4 per component, elements times rows times columns
 //   components, matrices row by row; a string's text), string texture (the
 //   texture parameter a sampler binds, else empty), u32 sampler-state count,
-//   then per sampler state u32 state and u32 value.
+//   then per sampler state u32 state and u32 value; a structure (class 5,
+//   type 0, 1 row, 1 column, no elements, no value bytes) then has u32
+//   member count and the members' value records (without annotations).
 //
 // Limits that keep hostile input from running away: 65,536 bytes per
 // string, 4,096 parameters, 256 annotations per object, 256 techniques, 64
@@ -146,8 +153,8 @@ struct ID3DXEffect : IUnknown
     virtual HRESULT GetParameterDesc(D3DXHANDLE a_hParameter, D3DXPARAMETER_DESC * a_pDesc) = 0;
     virtual HRESULT GetTechniqueDesc(D3DXHANDLE a_hTechnique, D3DXTECHNIQUE_DESC * a_pDesc) = 0;
     virtual HRESULT GetPassDesc(D3DXHANDLE a_hPass, D3DXPASS_DESC * a_pDesc)                = 0;
-    // Null for an index beyond the list. A parameter has no children (no
-    // structures); its parent must be null.
+    // Null for an index beyond the list. The parent is null for the
+    // effect's parameters, or a structure parameter for its members.
     virtual D3DXHANDLE GetParameter(D3DXHANDLE a_hParent, TSU32 a_u32Index)                    = 0;
     virtual D3DXHANDLE GetParameterByName(D3DXHANDLE a_hParent, char const * a_pcName)         = 0;
     virtual D3DXHANDLE GetParameterBySemantic(D3DXHANDLE a_hParent, char const * a_pcSemantic) = 0;

@@ -30,10 +30,13 @@ namespace d3d9
         // value pairs).
         std::string        m_strTexture;
         std::vector<TSU32> m_arrSamplerStates;
+        // A structure's members, in their order (a structure only).
+        std::vector<SEffectValue> m_arrMembers;
 
         bool  IsNumeric() const { return m_u32Class <= D3DXPC_MATRIX_COLUMNS; }
         bool  IsTexture() const { return m_u32Type >= D3DXPT_TEXTURE && m_u32Type <= D3DXPT_TEXTURECUBE; }
         bool  IsSampler() const { return m_u32Type >= D3DXPT_SAMPLER && m_u32Type <= D3DXPT_SAMPLERCUBE; }
+        bool  IsStruct() const { return m_u32Class == D3DXPC_STRUCT; }
         TSU32 GetComponents() const
         {
             return IsNumeric() ? m_u32Rows * m_u32Columns * (m_u32Elements ? m_u32Elements : 1) : 0;

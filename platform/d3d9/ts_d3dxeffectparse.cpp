@@ -6,8 +6,10 @@
 #include "ts_d3dxlexer.h"
 #include "ts_d3dxshadercode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace d3d9
@@ -410,6 +412,20 @@ namespace d3d9
 
         constexpr TSU32 s_u32MaxElements = 65536;
 
+        // A structure the effect declares: its members as parameters of
+        // their types, and whether a parameter can be of its type.
+        struct SStruct
+        {
+            std::vector<SEffectValue> m_arrMembers;
+            bool                      m_bParameter = true;
+            TSU32                     m_u32Values  = 0; // the values below it, nested members counted
+            TSU32                     m_u32Depth   = 0; // the structures nested in it
+        };
+
+        // A parameter's structures nest at most this deep (the compiled
+        // form's limit).
+        constexpr TSU32 s_u32MaxParsedDepth = 8;
+
         class CParser
         {
         public:
@@ -428,7 +444,7 @@ namespace d3d9
                     else if (IsIdent("technique"))
                         ParseTechnique();
                     else if (IsIdent("struct"))
-                        SkipStruct();
+                        ParseStruct();
                     else if (IsIdent("typedef"))
                         SkipStatement();
                     else
@@ -531,14 +547,125 @@ namespace d3d9
                 ++m_uPos;
             }
 
-            void SkipStruct()
+            // A structure stays in the shaders' text. Its members are kept
+            // so that a parameter of its type can be made; a structure with
+            // a member no parameter can be (a texture, a sampler, a type the
+            // effect does not know) serves the shaders alone.
+            void ParseStruct()
             {
                 ++m_uPos;
-                ExpectIdent("a structure name");
+                SToken const &    NameToken = Peek();
+                std::string const strName   = ExpectIdent("a structure name");
                 if (!IsPunct("{"))
                     Unexpected(Peek(), "'{'");
-                SkipGroup("{", "}");
+                SStruct Struct;
+                ++m_uPos;
+                while (!IsPunct("}"))
+                {
+                    if (Peek().m_enuKind == ETok::End)
+                        Fail(NameToken.m_u32Line, "syntax error: '{' without its '}'");
+                    ParseMember(Struct);
+                }
+                ++m_uPos;
                 Expect(";");
+                m_mapStructs[strName] = std::move(Struct);
+            }
+
+            void ParseMember(SStruct & a_Struct)
+            {
+                bool bRowMajor = false;
+                while (Peek().m_enuKind == ETok::Ident && Peek(1).m_enuKind == ETok::Ident &&
+                       !IsKnownType(Peek().m_strText))
+                {
+                    bRowMajor = bRowMajor || Peek().m_strText == "row_major";
+                    ++m_uPos; // an interpolation or storage modifier
+                }
+                if (Peek().m_enuKind != ETok::Ident || Peek(1).m_enuKind != ETok::Ident)
+                {
+                    a_Struct.m_bParameter = false;
+                    SkipStatement();
+                    return;
+                }
+                std::string const strType = Next().m_strText;
+                SEffectValue      Member;
+                Member.m_strName = Next().m_strText;
+                auto const It    = m_mapStructs.find(strType);
+                if (It != m_mapStructs.end())
+                {
+                    // Nested too deep or too large for a parameter: the
+                    // members are not copied, so hostile nesting stays small.
+                    a_Struct.m_bParameter = a_Struct.m_bParameter && It->second.m_bParameter &&
+                                            It->second.m_u32Depth + 1 < s_u32MaxParsedDepth &&
+                                            a_Struct.m_u32Values + It->second.m_u32Values <= 4096;
+                    if (a_Struct.m_bParameter)
+                        MakeStruct(It->second, Member);
+                    a_Struct.m_u32Depth = std::max(a_Struct.m_u32Depth, It->second.m_u32Depth + 1);
+                }
+                else if (!ReadType(strType, bRowMajor, Member) || Member.IsTexture() || Member.IsSampler())
+                    a_Struct.m_bParameter = false;
+                if (IsPunct("["))
+                {
+                    ++m_uPos;
+                    SToken const & Count    = Next();
+                    double         dCount   = 0;
+                    bool           bInteger = false;
+                    if (Count.m_enuKind != ETok::Number || !ReadNumber(Count.m_strText, dCount, bInteger) ||
+                        !bInteger || dCount < 1 || dCount > s_u32MaxElements)
+                        Fail(Count.m_u32Line, "bad array size of '" + Member.m_strName + "'");
+                    Member.m_u32Elements = static_cast<TSU32>(dCount);
+                    Expect("]");
+                    a_Struct.m_bParameter = a_Struct.m_bParameter && !Member.IsStruct();
+                }
+                if (IsPunct(":"))
+                {
+                    ++m_uPos;
+                    Member.m_strSemantic = ExpectIdent("a semantic");
+                }
+                for (SEffectValue const & Other : a_Struct.m_arrMembers)
+                    if (Other.m_strName == Member.m_strName)
+                        Fail(Peek().m_u32Line, "member '" + Member.m_strName + "' declared twice");
+                if (a_Struct.m_arrMembers.size() >= 256)
+                    Fail(Peek().m_u32Line, "too many structure members");
+                Expect(";");
+                Member.m_arrValue.assign(Member.IsNumeric() ? 4 * static_cast<size_t>(Member.GetComponents()) : 0, 0);
+                if (!a_Struct.m_bParameter)
+                {
+                    a_Struct.m_arrMembers.clear();
+                    return;
+                }
+                a_Struct.m_u32Values += Member.IsStruct() ? CountValues(Member) : 1;
+                a_Struct.m_arrMembers.push_back(std::move(Member));
+            }
+
+            bool IsKnownType(std::string const & a_strName) const
+            {
+                SEffectValue Probe;
+                return m_mapStructs.count(a_strName) || ReadType(a_strName, false, Probe);
+            }
+
+            static TSU32 CountValues(SEffectValue const & a_Value)
+            {
+                TSU32 u32Count = 0;
+                for (SEffectValue const & Member : a_Value.m_arrMembers)
+                    u32Count += Member.IsStruct() ? CountValues(Member) : 1;
+                return u32Count;
+            }
+
+            static void MakeStruct(SStruct const & a_Struct, SEffectValue & a_Value)
+            {
+                a_Value.m_u32Class   = D3DXPC_STRUCT;
+                a_Value.m_u32Type    = D3DXPT_VOID;
+                a_Value.m_u32Rows    = 1;
+                a_Value.m_u32Columns = 1;
+                a_Value.m_arrMembers = a_Struct.m_arrMembers;
+            }
+
+            static size_t ValueBytes(SEffectValue const & a_Value)
+            {
+                size_t uBytes = a_Value.IsNumeric() ? 4 * static_cast<size_t>(a_Value.GetComponents()) : 0;
+                for (SEffectValue const & Member : a_Value.m_arrMembers)
+                    uBytes += ValueBytes(Member);
+                return uBytes;
             }
 
             void ParseDeclaration()
@@ -588,14 +715,26 @@ namespace d3d9
                     return;
                 }
                 SEffectValue Value;
-                Value.m_strName = strName;
-                if (!ReadType(strType, bRowMajor, Value))
+                Value.m_strName     = strName;
+                auto const ItStruct = m_mapStructs.find(strType);
+                if (ItStruct != m_mapStructs.end())
+                {
+                    if (!ItStruct->second.m_bParameter)
+                        Fail(TypeToken.m_u32Line, "structure '" + strType + "' cannot be a parameter");
+                    m_u32MemberValues += ItStruct->second.m_u32Values;
+                    if (m_u32MemberValues > 4096)
+                        Fail(NameToken.m_u32Line, "too many structure members");
+                    MakeStruct(ItStruct->second, Value);
+                }
+                else if (!ReadType(strType, bRowMajor, Value))
                     Fail(TypeToken.m_u32Line, "unsupported parameter type '" + strType + "'");
                 for (SEffectValue const & Other : m_Effect.m_Data.m_arrParameters)
                     if (Other.m_strName == strName)
                         Fail(NameToken.m_u32Line, "parameter '" + strName + "' declared twice");
                 if (m_Effect.m_Data.m_arrParameters.size() >= 4096)
                     Fail(NameToken.m_u32Line, "too many parameters");
+                if (IsPunct("[") && Value.IsStruct())
+                    Fail(NameToken.m_u32Line, "an array of structures cannot be a parameter");
                 if (IsPunct("["))
                 {
                     ++m_uPos;
@@ -632,10 +771,12 @@ namespace d3d9
                     Blank(uBegin, m_arrTokens[m_uPos - 1].m_uEnd);
                 }
                 // All values together stay within what a compiled effect may hold.
-                m_uValueBytes += Value.IsNumeric() ? 4 * static_cast<size_t>(Value.GetComponents()) : 0;
+                m_uValueBytes += ValueBytes(Value);
                 if (m_uValueBytes > (16u << 20))
                     Fail(NameToken.m_u32Line, "the parameters' values are larger than 16 MiB");
                 Value.m_arrValue.assign(Value.IsNumeric() ? 4 * static_cast<size_t>(Value.GetComponents()) : 0, 0);
+                if (IsPunct("=") && Value.IsStruct())
+                    Fail(Peek().m_u32Line, "a structure parameter takes no initializer");
                 if (IsPunct("="))
                 {
                     size_t const uBegin = Peek().m_uBegin;
@@ -646,7 +787,8 @@ namespace d3d9
                 if (IsPunct(","))
                     Fail(Peek().m_u32Line, "one parameter per declaration");
                 Expect(";");
-                if (Value.IsTexture() || Value.m_u32Type == D3DXPT_STRING)
+                // The shaders read neither objects nor structures of the effect.
+                if (Value.IsTexture() || Value.m_u32Type == D3DXPT_STRING || Value.IsStruct())
                     Blank(TypeToken.m_uBegin, m_arrTokens[m_uPos - 1].m_uEnd);
                 m_Effect.m_Data.m_arrParameters.push_back(std::move(Value));
             }
@@ -958,17 +1100,20 @@ namespace d3d9
                 return static_cast<TSU32>(arrRequests.size() - 1);
             }
 
-            std::vector<SToken>   m_arrTokens;
-            size_t                m_uPos = 0;
-            SParsedEffect &       m_Effect;
-            std::set<std::string> m_setFunctions;
-            size_t                m_uValueBytes = 0;
+            std::vector<SToken>            m_arrTokens;
+            size_t                         m_uPos = 0;
+            SParsedEffect &                m_Effect;
+            std::set<std::string>          m_setFunctions;
+            std::map<std::string, SStruct> m_mapStructs;
+            TSU32                          m_u32MemberValues = 0;
+            size_t                         m_uValueBytes     = 0;
         };
 
         // --- the compiled form ---------------------------------------------------------------------
 
-        constexpr TSU32  s_u32MaxString     = 65536;
-        constexpr size_t s_MaxCompiledBytes = 16u << 20;
+        constexpr TSU32  s_u32MaxString      = 65536;
+        constexpr TSU32  s_u32MaxStructDepth = 8;
+        constexpr size_t s_MaxCompiledBytes  = 16u << 20;
 
         class CWriter
         {
@@ -1000,6 +1145,11 @@ namespace d3d9
                 U32(static_cast<TSU32>(a_Value.m_arrSamplerStates.size() / 2));
                 for (TSU32 u32Word : a_Value.m_arrSamplerStates)
                     U32(u32Word);
+                if (!a_Value.IsStruct())
+                    return;
+                U32(static_cast<TSU32>(a_Value.m_arrMembers.size()));
+                for (SEffectValue const & Member : a_Value.m_arrMembers)
+                    Value(Member);
             }
             void Annotations(std::vector<SEffectValue> const & a_arrAnnotations)
             {
@@ -1044,7 +1194,7 @@ namespace d3d9
                 m_Pos += u32Length;
                 return strText;
             }
-            void Value(SEffectValue & a_Value, bool a_bAnnotation)
+            void Value(SEffectValue & a_Value, bool a_bAnnotation, TSU32 a_u32Depth = 0)
             {
                 a_Value.m_strName     = String("a name");
                 a_Value.m_strSemantic = String("a semantic");
@@ -1060,11 +1210,16 @@ namespace d3d9
                                 a_Value.m_u32Columns <= 4;
                 else if (a_Value.m_u32Class == D3DXPC_OBJECT)
                     bTypeFits = a_Value.m_u32Type >= D3DXPT_STRING && a_Value.m_u32Type <= D3DXPT_SAMPLERCUBE &&
-                                a_Value.m_u32Rows == 1 && a_Value.m_u32Columns == 1;
+                                a_Value.m_u32Rows == 1 && a_Value.m_u32Columns == 1 &&
+                                (a_u32Depth == 0 || a_Value.m_u32Type == D3DXPT_STRING);
+                else if (a_Value.IsStruct())
+                    bTypeFits = a_Value.m_u32Type == D3DXPT_VOID && a_Value.m_u32Rows == 1 &&
+                                a_Value.m_u32Columns == 1 && a_Value.m_u32Elements == 0 && !a_bAnnotation &&
+                                a_u32Depth < s_u32MaxStructDepth;
                 if (!bTypeFits || a_Value.m_u32Elements > s_u32MaxElements ||
                     (a_bAnnotation && !(a_Value.IsNumeric() || a_Value.m_u32Type == D3DXPT_STRING)))
                     Fail("a value of a bad type: '" + a_Value.m_strName + "'");
-                TSU32 const u32Annotations = Count("annotations", a_bAnnotation ? 0 : 256, 40);
+                TSU32 const u32Annotations = Count("annotations", a_bAnnotation || a_u32Depth ? 0 : 256, 40);
                 a_Value.m_arrAnnotations.resize(u32Annotations);
                 for (SEffectValue & Annotation : a_Value.m_arrAnnotations)
                     Value(Annotation, true);
@@ -1083,6 +1238,18 @@ namespace d3d9
                 for (size_t i = 0; i < a_Value.m_arrSamplerStates.size(); i += 2)
                     if (!IsKnownSamplerState(a_Value.m_arrSamplerStates[i]))
                         Fail("an unknown sampler state");
+                if (!a_Value.IsStruct())
+                    return;
+                a_Value.m_arrMembers.resize(Count("structure members", 256, 40));
+                for (size_t i = 0; i < a_Value.m_arrMembers.size(); ++i)
+                {
+                    if (++m_u32Members > 4096)
+                        Fail("too many structure members");
+                    Value(a_Value.m_arrMembers[i], false, a_u32Depth + 1);
+                    for (size_t j = 0; j < i; ++j)
+                        if (a_Value.m_arrMembers[j].m_strName == a_Value.m_arrMembers[i].m_strName)
+                            Fail("member '" + a_Value.m_arrMembers[i].m_strName + "' is there twice");
+                }
             }
             void Annotations(std::vector<SEffectValue> & a_arrAnnotations)
             {
@@ -1097,7 +1264,8 @@ namespace d3d9
         private:
             TSU8 const * m_pBytes;
             size_t       m_Size;
-            size_t       m_Pos = 0;
+            size_t       m_Pos        = 0;
+            TSU32        m_u32Members = 0;
         };
     } // namespace
 

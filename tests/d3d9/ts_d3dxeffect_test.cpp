@@ -212,12 +212,22 @@ technique Plain
         ASSERT_EQ(Compile(g_pcEffect, &arrBytes).m_Result, D3D_OK);
         d3d9::SEffectData Data;
         std::string       strError;
-        ASSERT_TRUE(d3d9::ReadEffect(arrBytes.data(), arrBytes.size(), Data, strError)) << strError;
-        EXPECT_EQ(d3d9::WriteEffect(Data), arrBytes);
-        for (size_t uSize = 0; uSize < arrBytes.size(); ++uSize)
+        // The structure effect's nested member records too.
+        std::vector<TSU8> arrStruct;
+        ASSERT_EQ(Compile("struct In { float a; };\nstruct Out { In i; float4 b; };\nOut Value;\n"
+                          "technique T { pass P { ZEnable = true; } }",
+                          &arrStruct)
+                      .m_Result,
+                  D3D_OK);
+        for (std::vector<TSU8> const * pBytes : {&arrStruct, &arrBytes})
         {
-            EXPECT_FALSE(d3d9::ReadEffect(arrBytes.data(), uSize, Data, strError)) << uSize;
-            EXPECT_FALSE(strError.empty());
+            ASSERT_TRUE(d3d9::ReadEffect(pBytes->data(), pBytes->size(), Data, strError)) << strError;
+            EXPECT_EQ(d3d9::WriteEffect(Data), *pBytes);
+            for (size_t uSize = 0; uSize < pBytes->size(); ++uSize)
+            {
+                EXPECT_FALSE(d3d9::ReadEffect(pBytes->data(), uSize, Data, strError)) << uSize;
+                EXPECT_FALSE(strError.empty());
+            }
         }
         // A count far beyond the bytes is refused before anything is made.
         std::vector<TSU8> arrHuge = arrBytes;
@@ -769,5 +779,145 @@ technique T { pass P { VertexShader = compile vs_3_0 MainVS(); } }
         ASSERT_EQ(m_pEffect->Begin(nullptr, 0), D3D_OK);
         EXPECT_EQ(m_pEffect->BeginPass(0), E_FAIL);
         EXPECT_EQ(m_pEffect->End(), D3D_OK);
+    }
+
+    // A structure parameter: its members are parameters of their own,
+    // reached through its handle, with their initial zeros and the values
+    // set; the shaders keep the structure's type, and the compiled form
+    // brings the members back.
+    TEST_F(D3DXEffectTest, AStructureParameterHoldsItsMembersAsParametersOfItsHandle)
+    {
+        char const * const pcText = R"(
+struct Falloff { float Near; float Far; };
+struct Light { float4 Colour : DIFFUSE; float Range; float3 Offsets[2]; string Label; Falloff Ends; };
+struct VS_OUT { float4 pos : POSITION; };
+Light Lamp : LAMP < string UIName = "lamp"; >;
+float Fade = 1;
+VS_OUT MainVS(float4 p : POSITION) { VS_OUT o; o.pos = p * Fade; return o; }
+technique T { pass P { VertexShader = compile vs_2_0 MainVS(); } }
+)";
+        std::vector<TSU8>  arrBytes;
+        SCompiled const    Compiled = Compile(pcText, &arrBytes);
+        ASSERT_EQ(Compiled.m_Result, D3D_OK) << Compiled.m_strErrors;
+        for (int iForm = 0; iForm < 2; ++iForm)
+        {
+            SCOPED_TRACE(iForm ? "compiled form" : "text");
+            ID3DXEffect * pEffect = nullptr;
+            ID3DXBuffer * pErrors = nullptr;
+            void const *  pData   = iForm ? static_cast<void const *>(arrBytes.data()) : pcText;
+            TSU32 const u32Size = iForm ? static_cast<TSU32>(arrBytes.size()) : static_cast<TSU32>(std::strlen(pcText));
+            ASSERT_EQ(D3DXCreateEffect(m_pDevice, pData, u32Size, nullptr, nullptr, 0, nullptr, &pEffect, &pErrors),
+                      D3D_OK)
+                << TextOf(pErrors);
+            D3DXHANDLE const   hLamp = pEffect->GetParameterByName(nullptr, "Lamp");
+            D3DXPARAMETER_DESC Desc  = {};
+            ASSERT_EQ(pEffect->GetParameterDesc(hLamp, &Desc), D3D_OK);
+            EXPECT_EQ(Desc.Class, D3DXPC_STRUCT);
+            EXPECT_EQ(Desc.Type, D3DXPT_VOID);
+            EXPECT_EQ(Desc.StructMembers, 5u);
+            EXPECT_STREQ(Desc.Semantic, "LAMP");
+            EXPECT_EQ(Desc.Annotations, 1u);
+            EXPECT_EQ(Desc.Bytes, 16u + 4u + 24u + 4u + 8u) << "the members' bytes";
+            EXPECT_EQ(pEffect->GetParameter(hLamp, 5), nullptr);
+            EXPECT_EQ(pEffect->GetParameterByName(nullptr, "Range"), nullptr) << "members are not top parameters";
+            EXPECT_EQ(pEffect->GetParameter(pEffect->GetParameterByName(nullptr, "Fade"), 0), nullptr)
+                << "a number has no members";
+            EXPECT_EQ(pEffect->GetParameterBySemantic(hLamp, "diffuse"), pEffect->GetParameter(hLamp, 0));
+
+            struct SMember
+            {
+                TSU32        m_u32Index;
+                char const * m_pcName;
+                TSU32        m_u32Class;
+                TSU32        m_u32Elements;
+                TSU32        m_u32Members;
+            };
+            SMember const arrMembers[] = {
+                {0, "Colour", D3DXPC_VECTOR, 0, 0},  {1, "Range", D3DXPC_SCALAR, 0, 0},
+                {2, "Offsets", D3DXPC_VECTOR, 2, 0}, {3, "Label", D3DXPC_OBJECT, 0, 0},
+                {4, "Ends", D3DXPC_STRUCT, 0, 2},
+            };
+            for (SMember const & Member : arrMembers)
+            {
+                D3DXHANDLE const hMember = pEffect->GetParameter(hLamp, Member.m_u32Index);
+                ASSERT_EQ(pEffect->GetParameterDesc(hMember, &Desc), D3D_OK) << Member.m_pcName;
+                EXPECT_STREQ(Desc.Name, Member.m_pcName);
+                EXPECT_EQ(Desc.Class, Member.m_u32Class) << Member.m_pcName;
+                EXPECT_EQ(Desc.Elements, Member.m_u32Elements) << Member.m_pcName;
+                EXPECT_EQ(Desc.StructMembers, Member.m_u32Members) << Member.m_pcName;
+                EXPECT_EQ(pEffect->GetParameterByName(hLamp, Member.m_pcName), hMember);
+            }
+
+            // Values: zeros at first, then what is set; the whole structure
+            // has no value of its own.
+            D3DXHANDLE const hRange = pEffect->GetParameterByName(hLamp, "Range");
+            TSF32            fRange = -1;
+            ASSERT_EQ(pEffect->GetFloatArray(hRange, &fRange, 1), D3D_OK);
+            EXPECT_EQ(fRange, 0.0f);
+            TSF32 const fSet = 12.5f;
+            ASSERT_EQ(pEffect->SetValue(hRange, &fSet, 4), D3D_OK);
+            ASSERT_EQ(pEffect->GetValue(hRange, &fRange, 4), D3D_OK);
+            EXPECT_EQ(fRange, 12.5f);
+            D3DXHANDLE const hFar = pEffect->GetParameterByName(pEffect->GetParameterByName(hLamp, "Ends"), "Far");
+            ASSERT_EQ(pEffect->SetFloatArray(hFar, &fSet, 1), D3D_OK);
+            TSU8 arrWhole[64] = {};
+            EXPECT_EQ(pEffect->GetValue(hLamp, arrWhole, sizeof(arrWhole)), D3DERR_INVALIDCALL);
+
+            // The shaders still read the effect's other parameters.
+            EXPECT_EQ(pEffect->ValidateTechnique(pEffect->GetTechnique(0)), D3D_OK);
+            EXPECT_TRUE(
+                pEffect->IsParameterUsed(pEffect->GetParameterByName(nullptr, "Fade"), pEffect->GetTechnique(0)));
+            EXPECT_FALSE(pEffect->IsParameterUsed(hLamp, pEffect->GetTechnique(0)));
+            EXPECT_EQ(pEffect->Release(), 0u);
+        }
+    }
+
+    // What a structure parameter cannot be, and hostile nesting that must
+    // stay small.
+    TEST(D3DXEffectCompiler, StructureParametersRefuseWhatTheyCannotHold)
+    {
+        std::string const strTechnique = "\ntechnique T { pass P { ZEnable = true; } }";
+        struct SCase
+        {
+            char const * m_pcText;
+            char const * m_pcError; // null: compiles
+        };
+        SCase const arrCases[] = {
+            {"struct S { float a; };\nS Value = {1};",
+             "(source)(2): error: a structure parameter takes no initializer"},
+            {"struct S { float a; };\nS Values[2];",
+             "(source)(2): error: an array of structures cannot be a parameter"},
+            {"struct S { texture t; };\nS Value;", "(source)(2): error: structure 'S' cannot be a parameter"},
+            {"struct S { Unknown u; };\nS Value;", "(source)(2): error: structure 'S' cannot be a parameter"},
+            {"struct S { float a; float a; };", "(source)(1): error: member 'a' declared twice"},
+            {"struct S { texture t; };\nstatic S Value;", nullptr},
+            {"struct S { float4 p : POSITION; };", nullptr},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCompiled const Compiled = Compile(Case.m_pcText + strTechnique);
+            if (!Case.m_pcError)
+            {
+                EXPECT_EQ(Compiled.m_Result, D3D_OK) << Case.m_pcText << ": " << Compiled.m_strErrors;
+                continue;
+            }
+            EXPECT_TRUE(FAILED(Compiled.m_Result)) << Case.m_pcText;
+            EXPECT_NE(Compiled.m_strErrors.find(Case.m_pcError), std::string::npos)
+                << Case.m_pcText << ": " << Compiled.m_strErrors;
+        }
+
+        // Each structure holds two of the one before: without a bound the
+        // thirtieth would copy a billion values.
+        std::string strNested = "struct S0 { float a; float b; };\n";
+        for (int i = 1; i < 30; ++i)
+            strNested += "struct S" + std::to_string(i) + " { S" + std::to_string(i - 1) + " a; S" +
+                         std::to_string(i - 1) + " b; };\n";
+        SCompiled const Shaders = Compile(strNested + strTechnique);
+        EXPECT_EQ(Shaders.m_Result, D3D_OK) << "the shaders may declare them: " << Shaders.m_strErrors;
+        SCompiled const Parameter = Compile(strNested + "S29 Deep;" + strTechnique);
+        EXPECT_NE(Parameter.m_strErrors.find("structure 'S29' cannot be a parameter"), std::string::npos)
+            << Parameter.m_strErrors;
+        SCompiled const Fits = Compile(strNested + "S7 Eight;" + strTechnique);
+        EXPECT_EQ(Fits.m_Result, D3D_OK) << "256 values, 7 deep: " << Fits.m_strErrors;
     }
 } // namespace

@@ -117,6 +117,10 @@ technique Other { pass P0 { PixelShader = compile ps_2_0 OtherPS(); } }
                             "ps_2_0 FlatPS(); } }\n#endif\n"
                             "technique Plain { pass P0 { PixelShader = compile ps_2_0 FlatPS(); } }\n");
             m_Sandbox.Write("data/fx/broken.fx", "technique T { pass P { Sideways = 1; } }\n");
+            m_Sandbox.Write("data/fx/struct.fx",
+                            "struct Light { float4 Colour; float Range; string Label; };\n"
+                            "Light Lamp;\nfloat4 FlatPS() : COLOR { return float4(1, 1, 1, 1); }\n"
+                            "technique Plain { pass P0 { PixelShader = compile ps_2_0 FlatPS(); } }\n");
             ASSERT_TRUE(m_Sandbox.Mount(CEngineFileSandbox::DataMountList()));
             m_pAdmin = new eCImageFilterAdmin;
             eCWeatherAdmin::SetInstance(&m_Weather);
@@ -908,29 +912,33 @@ TEST_F(ImageFilterEffectTest, TheDirectionalShadowFormatDefinesItsMacroForTheCom
     pMaterials->ReleaseReference();
 }
 
-// A structure record's members, streamed as sized member blocks and written
-// as a child element; a member block longer than its member reads is
-// skipped to its end, so the next member reads its own bytes. (The effect
-// stand-in declares no structure parameters, so the members are put in
-// place here as the constructor would make them.)
+// A structure record made from the effect's structure parameter: a record
+// per member the table selects (the string member has none), streamed as
+// sized member blocks and written as a child element; a member block longer
+// than its member reads is skipped to its end, so the next member reads its
+// own bytes.
 TEST_F(ImageFilterEffectTest, AStructureStreamsItsMembersAndReadsEachBlockWithinItsSize)
 {
-    eCImageFilterEffect * pFilter = Make();
-    eSGfxParameterDesc    Desc;
-    Desc.m_strName = "Light";
-    eSImageEffectParamStruct Light(Desc, pFilter);
-    EXPECT_EQ(Light.GetChildCount(), 0) << "no members without them in the effect";
-    eSGfxParameterDesc ColourDesc;
-    ColourDesc.m_strName = "Colour";
-    eSGfxParameterDesc RangeDesc;
-    RangeDesc.m_strName = "Range";
-    auto * pColour      = new eTEffectParam<bCVector4>(ColourDesc, pFilter);
-    auto * pRange       = new eTEffectParam<TSF32>(RangeDesc, pFilter);
-    Light.m_arrMembers  = {pColour, pRange};
-    ASSERT_EQ(Light.GetChildCount(), 2);
-    EXPECT_EQ(Light.GetChildAt(0), pColour);
+    eCImageFilterEffect * pFilter = Make("struct.fx");
+    ASSERT_NE(pFilter->GetEffect(), nullptr);
+    auto * pLight = dynamic_cast<eSImageEffectParamStruct *>(pFilter->GetParameter(bCString("Lamp")));
+    ASSERT_NE(pLight, nullptr);
+    eSImageEffectParamStruct & Light = *pLight;
+    ASSERT_EQ(Light.GetChildCount(), 2) << "the string member makes no record";
+    auto * pColour = dynamic_cast<eTEffectParam<bCVector4> *>(Light.GetChildAt(0));
+    auto * pRange  = dynamic_cast<eTEffectParam<TSF32> *>(Light.GetChildAt(1));
+    ASSERT_NE(pColour, nullptr);
+    ASSERT_NE(pRange, nullptr);
+    EXPECT_STREQ(pRange->m_Desc.m_strName.GetText(), "Range");
     EXPECT_EQ(Light.GetChildAt(2), nullptr);
     EXPECT_FALSE(Light.GetData(&pColour->m_Value, 16)) << "a structure has no value of its own";
+
+    // Setting the structure uploads every member into the effect.
+    pRange->m_Value = 4.5f;
+    ASSERT_TRUE(Light.SetParam());
+    TSF32 fRange = 0.0f;
+    ASSERT_EQ(pFilter->GetEffect()->GetImmParameter(pRange->m_Desc.m_pHandle, &fRange, sizeof(fRange)), bEResult_Ok);
+    EXPECT_EQ(fRange, 4.5f);
 
     pColour->m_Value = bCVector4(1.0f, 2.0f, 3.0f, 4.0f);
     pRange->m_Value  = 7.5f;
@@ -974,7 +982,7 @@ TEST_F(ImageFilterEffectTest, AStructureStreamsItsMembersAndReadsEachBlockWithin
     pRange->m_Value  = 2.0f;
     bCXMLParserNode Node;
     ASSERT_TRUE(Light.Serialize(&Node));
-    bCXMLParserNode * pChild = Node.GetChild(bCString("Light"));
+    bCXMLParserNode * pChild = Node.GetChild(bCString("Lamp"));
     ASSERT_NE(pChild, nullptr);
     bCString strColour;
     ASSERT_TRUE(pChild->GetAttribute(bCString("Colour"), strColour));
@@ -1003,6 +1011,12 @@ TEST_F(ImageFilterEffectTest, TheEditorSeesTheTechniqueAndTheRecordsAsConverters
     EXPECT_STREQ(strCategory.GetText(), "Effect");
     ASSERT_TRUE(Technique->GetValueAsString(strText));
     EXPECT_STREQ(strText.GetText(), "Main");
+    // The choices are the techniques in the effect's order.
+    std::vector<bCString> const arrChoices = eSEffectTechniqueProperty{pFilter}.GetChoices();
+    ASSERT_EQ(arrChoices.size(), 2u);
+    EXPECT_STREQ(arrChoices[0].GetText(), "Main");
+    EXPECT_STREQ(arrChoices[1].GetText(), "Other");
+    EXPECT_TRUE(eSEffectTechniqueProperty{nullptr}.GetChoices().empty()) << "no filter, no choices";
     EXPECT_FALSE(Technique->SetValueFromString(bCString("Missing")));
     EXPECT_TRUE(Technique->SetValueFromString(bCString("Other")));
     EXPECT_STREQ(pFilter->GetTechinque().GetText(), "Other");

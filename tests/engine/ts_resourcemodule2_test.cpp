@@ -1,7 +1,11 @@
+#include "engine/components/imagefilter/ts_imageeffectparamsemantic.h"
 #include "engine/components/imagefilter/ts_imagefilterimage.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 
 #include "archivist/ts_fileaccess.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/resource/ts_imageresource2.h"
@@ -562,6 +566,69 @@ TEST_F(ResourceStatics, AnImageFiltersImageSurvivesTheCachesTrims)
     EXPECT_EQ(pFilter->GetImage(), nullptr);
     EXPECT_TRUE(pFilter->GetImageFileName().IsEmpty());
     pFilter->ReleaseReference();
+}
+
+// An effect's image record binds an image resource by file name: its
+// stream and XML forms carry the name, the editor edits it as text, an
+// unknown or empty name unbinds, and its value is the resource pointer.
+TEST_F(ResourceStatics, AnEffectsImageRecordBindsItsImageByFileName)
+{
+    eSGfxParameterDesc Desc;
+    Desc.m_strName     = "Overlay";
+    Desc.m_strSemantic = "IMAGE";
+    eSImageEffectParamImage Record(Desc, nullptr);
+    Record.SetImageFileName(bCString("#K4:/data/x/stone.tga"));
+    eCImageResource2 * const pStone = Record.m_pImage;
+    ASSERT_NE(pStone, nullptr);
+    bCString const strFile = Record.GetImageFileName();
+    ASSERT_FALSE(strFile.IsEmpty());
+
+    // The stream: a 16-bit length and the name; reading it binds the image.
+    bCMemoryStream Stream;
+    ASSERT_TRUE(Record.Write(Stream));
+    EXPECT_EQ(Stream.GetSize(), 2u + static_cast<TSU32>(strFile.GetLength()));
+    eSImageEffectParamImage Copy(Desc, nullptr);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_TRUE(Copy.Read(Stream));
+    EXPECT_EQ(Copy.m_pImage, pStone);
+    bCMemoryStream Short;
+    Short.Write(TSU8(5));
+    Short.Seek(0, bEStreamSeekMode_Begin);
+    EXPECT_FALSE(Copy.Read(Short)) << "a cut name";
+    EXPECT_EQ(Copy.m_pImage, pStone) << "a failed read keeps the image";
+
+    // The XML form, and the editor's text.
+    bCXMLParserNode Node;
+    ASSERT_TRUE(Record.Serialize(&Node));
+    bCString strAttribute;
+    ASSERT_TRUE(Node.GetAttribute(bCString("Overlay"), strAttribute));
+    EXPECT_EQ(strAttribute, strFile);
+    bCPropertyConverterPtr Converter = Copy.GetPropertyConverter();
+    ASSERT_TRUE(Converter.IsValid());
+    EXPECT_STREQ(Converter->GetPropertyName().GetText(), "Overlay");
+    bCString strText;
+    Converter->GetPropertyCategory(strText);
+    EXPECT_STREQ(strText.GetText(), "Parameter");
+    ASSERT_TRUE(Converter->GetValueAsString(strText));
+    EXPECT_EQ(strText, strFile);
+    EXPECT_TRUE(Converter->SetValueFromString(bCString("")));
+    EXPECT_EQ(Copy.m_pImage, nullptr) << "an empty name unbinds";
+    ASSERT_TRUE(Copy.Deserialize(&Node));
+    EXPECT_EQ(Copy.m_pImage, pStone);
+    bCXMLParserNode Empty;
+    ASSERT_TRUE(Copy.Deserialize(&Empty));
+    EXPECT_EQ(Copy.m_pImage, nullptr) << "a missing attribute counts as no name";
+
+    // The value is the resource pointer, at the pointer's size only; without
+    // an effect nothing is attached.
+    eCImageResource2 * pOut = nullptr;
+    EXPECT_FALSE(Record.GetData(&pOut, g_u32EffectImagePointerSize - 1));
+    ASSERT_TRUE(Record.GetData(&pOut, g_u32EffectImagePointerSize));
+    EXPECT_EQ(pOut, pStone);
+    EXPECT_TRUE(Copy.SetData(&pOut, g_u32EffectImagePointerSize));
+    EXPECT_EQ(Copy.m_pImage, pStone);
+    EXPECT_FALSE(Record.SetParam());
+    EXPECT_FALSE(Record.GetParam());
 }
 
 TEST_F(ResourceStatics, TypedAccessGoesToTheKindsCache)

@@ -9,6 +9,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_rect.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter_generic.h"
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -365,6 +366,37 @@ TSBool eSImageEffectParamImageSize::SetParam()
 eSImageEffectParamImage::~eSImageEffectParamImage()
 {
     m_pImage = nullptr;
+}
+
+namespace
+{
+    // The image record's file name: read through the record each time, so
+    // the editor shows what is bound now; a name that is no image unbinds.
+    class eCEffectImageNameConverter : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
+    {
+    public:
+        explicit eCEffectImageNameConverter(eSImageEffectParamImage & a_Record) : m_Record(a_Record) {}
+        bCString   GetPropertyName() const override { return m_Record.m_Desc.m_strName; }
+        void       GetPropertyCategory(bCString & a_strCategory) const override { a_strCategory = "Parameter"; }
+        void       GetPropertyDescription(bCString & a_strDescription) const override { a_strDescription = bCString(); }
+        TSBool     IsReadOnly() const override { return TSFalse; }
+        TSBool     IsPatchable() const override { return TSFalse; }
+        bCString * AccessTypedValue() override
+        {
+            m_strName = m_Record.GetImageFileName();
+            return &m_strName;
+        }
+        void SetTypedValue(bCString const & a_strName) override { m_Record.SetImageFileName(a_strName); }
+
+    private:
+        eSImageEffectParamImage & m_Record;
+        bCString                  m_strName;
+    };
+} // namespace
+
+bCPropertyConverterPtr eSImageEffectParamImage::GetPropertyConverter()
+{
+    return bCPropertyConverterPtr(new eCEffectImageNameConverter(*this));
 }
 
 bCString eSImageEffectParamImage::GetImageFileName() const

@@ -95,18 +95,20 @@ struct ENGINE_EXPORT eSImageEffectParamImage : public eSImageEffectParam
     // Null when the name is no image resource.
     void SetImageFileName(bCString const & a_strName);
 
-    TSBool               Read(bCIStream & a_Stream) override;
-    TSBool               Write(bCOStream & a_Stream) override;
-    TSBool               Deserialize(bCXMLParserNode * a_pNode) override;
-    TSBool               Serialize(bCXMLParserNode * a_pNode) override;
-    TSBool               SetParam() override;
-    TSBool               ResetParam() override;
-    TSBool               GetParam() override { return TSFalse; }
-    TSI32                GetPropertyCount() const override { return 0; }
-    TSI32                GetChildCount() const override { return 0; }
-    eSImageEffectParam * GetChildAt(TSI32) override { return nullptr; }
-    TSBool               GetData(void * a_pOut, TSU32 a_u32Size) override;
-    TSBool               SetData(void const * a_pIn, TSU32 a_u32Size) override;
+    TSBool Read(bCIStream & a_Stream) override;
+    TSBool Write(bCOStream & a_Stream) override;
+    TSBool Deserialize(bCXMLParserNode * a_pNode) override;
+    TSBool Serialize(bCXMLParserNode * a_pNode) override;
+    TSBool SetParam() override;
+    TSBool ResetParam() override;
+    TSBool GetParam() override { return TSFalse; }
+    // The image's file name as text; setting it looks the image up.
+    bCPropertyConverterPtr GetPropertyConverter() override;
+    TSI32                  GetPropertyCount() const override { return 0; }
+    TSI32                  GetChildCount() const override { return 0; }
+    eSImageEffectParam *   GetChildAt(TSI32) override { return nullptr; }
+    TSBool                 GetData(void * a_pOut, TSU32 a_u32Size) override;
+    TSBool                 SetData(void const * a_pIn, TSU32 a_u32Size) override;
 
     eCImageResource2 * m_pImage = nullptr;
     // The device image attached by SetParam, released by ResetParam.
