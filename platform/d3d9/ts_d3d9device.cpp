@@ -1006,10 +1006,23 @@ namespace d3d9
         // nothing worth copying either.
         if (IsSkippingCopies())
             return Call.Done(D3D_OK);
-        TSU32 const        u32SW = static_cast<TSU32>(Source.right - Source.left);
-        TSU32 const        u32SH = static_cast<TSU32>(Source.bottom - Source.top);
-        TSU32 const        u32TW = static_cast<TSU32>(Target.right - Target.left);
-        TSU32 const        u32TH = static_cast<TSU32>(Target.bottom - Target.top);
+        TSU32 const u32SW = static_cast<TSU32>(Source.right - Source.left);
+        TSU32 const u32SH = static_cast<TSU32>(Source.bottom - Source.top);
+        TSU32 const u32TW = static_cast<TSU32>(Target.right - Target.left);
+        TSU32 const u32TH = static_cast<TSU32>(Target.bottom - Target.top);
+        // The same size in the same format is a copy whatever the filter:
+        // every target pixel samples its source pixel's centre.
+        if (u32SW == u32TW && u32SH == u32TH && pSource->Desc().Format == pTarget->Desc().Format)
+        {
+            std::size_t const uRow = static_cast<std::size_t>(u32SW) * pSource->BytesPerBlock();
+            for (TSU32 r = 0; r < u32SH; ++r)
+                std::memcpy(pTarget->Bits() + (static_cast<std::size_t>(Target.top) + r) * pTarget->Pitch() +
+                                static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock(),
+                            pSource->Bits() + (static_cast<std::size_t>(Source.top) + r) * pSource->Pitch() +
+                                static_cast<std::size_t>(Source.left) * pSource->BytesPerBlock(),
+                            uRow);
+            return Call.Done(D3D_OK);
+        }
         std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4), arrTarget;
         image::DecodeArea(pSource->Desc().Format,
                           pSource->Bits() + static_cast<std::size_t>(Source.top) * pSource->Pitch() +

@@ -1094,6 +1094,31 @@ namespace
         for (TSU32 y = 0; y < 8; ++y)
             for (TSU32 x = 0; x < 8; ++x)
                 EXPECT_EQ(Pixel(x, y), arrSource[(y / 2) * 4 + x / 2] & 0xFFFFFFu) << x << ", " << y;
+        // A rectangle to one of its size, in the same format and in another:
+        // every filter gives the source's pixels.
+        IDirect3DSurface9 * pSame = Make(D3DPOOL_DEFAULT);
+        IDirect3DSurface9 * pWide = Make(D3DPOOL_DEFAULT, D3DFMT_A16B16G16R16F);
+        tagRECT const       From  = {1, 1, 3, 4};
+        tagRECT const       To    = {2, 0, 4, 3};
+        for (TSU32 u32Filter : {TSU32(D3DTEXF_POINT), TSU32(D3DTEXF_LINEAR)})
+        {
+            ASSERT_EQ(m_pDevice->ColorFill(pSame, nullptr, 0xFF000000u), D3D_OK);
+            ASSERT_EQ(m_pDevice->StretchRect(pDevice, &From, pSame, &To, u32Filter), D3D_OK);
+            ASSERT_EQ(m_pDevice->StretchRect(pDevice, &From, pWide, &To, u32Filter), D3D_OK);
+            ASSERT_EQ(m_pDevice->StretchRect(pWide, &To, m_pBack, &To, u32Filter), D3D_OK);
+            std::vector<TSU32> const arrSame = Words(pSame);
+            for (TSU32 y = 0; y < 4; ++y)
+                for (TSU32 x = 0; x < 4; ++x)
+                {
+                    bool const  bInside   = x >= 2 && y < 3;
+                    TSU32 const u32Wanted = bInside ? arrSource[(y + 1) * 4 + x - 1] : 0xFF000000u;
+                    EXPECT_EQ(arrSame[y * 4 + x], u32Wanted) << u32Filter << ": " << x << ", " << y;
+                    if (bInside)
+                        EXPECT_EQ(Pixel(x, y), u32Wanted & 0xFFFFFFu) << u32Filter << ": " << x << ", " << y;
+                }
+        }
+        pSame->Release();
+        pWide->Release();
         IDirect3DSurface9 * pCopy = nullptr;
         ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(64, 32, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &pCopy, nullptr),
                   D3D_OK);
