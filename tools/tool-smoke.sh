@@ -3,7 +3,8 @@
 # itself): the world compile with the navigation stage, the material compile
 # and the demo build with the sample's demo description; each ends with exit
 # 0 and the tool-run summary, and leaves the compiled navigation map, the
-# master shader pool and the demo folder. A world compile of a world the
+# master shader pool and the demo folder, and writes no user file (the
+# achievement progress). A world compile of a world the
 # project lacks ends with exit 4 and its error line.
 # Arguments: the program (default build/test/bin/kalder).
 set -u
@@ -27,6 +28,8 @@ run -compileworld=world -compileoptions=compilenavigation; rc=$?
 grep -qx 'kalder: tool run, world compiler ok, resource compiler idle, demo builder idle' "$work/out" ||
   fail "world compile summary: $(tail -1 "$work/out")"
 [ -s compiled/Navigation/compiled_navigation_World.xnav ] || fail "no compiled navigation map"
+# A tool run reads the user's files but writes none: no achievement progress.
+[ -e "$XDG_DATA_HOME/Kalder/achievements.bin" ] && fail "the world compile wrote the achievement progress file"
 
 run -compilematerials; rc=$?
 [ $rc -eq 0 ] || fail "material compile exit $rc: $(tail -5 "$work/err")"

@@ -446,10 +446,10 @@ namespace
     // header after "DDS ", then the rows), two tones in a checker of 2 x 2
     // blocks: the stone's two greys, the grass's two greens, the cloth's
     // two reds.
-    std::vector<TSU8> CheckerDDS(TSU32 a_u32Light, TSU32 a_u32Dark)
+    std::vector<TSU8> CheckerDDS(TSU32 a_u32Light, TSU32 a_u32Dark, TSU32 a_u32Side)
     {
         std::vector<TSU8> arrDDS  = {'D', 'D', 'S', ' '};
-        TSU32 const       u32Side = g_u32StoneSide;
+        TSU32 const       u32Side = a_u32Side;
         PutDDSU32(arrDDS, 124);
         PutDDSU32(arrDDS, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000); // caps, height, width, pitch, pixel format
         PutDDSU32(arrDDS, u32Side);
@@ -477,15 +477,15 @@ namespace
     }
 
     // A compiled image file: its header (size, format) and the DDS block.
-    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark)
+    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark, TSU32 a_u32Side = g_u32StoneSide)
     {
-        std::vector<TSU8> const arrDDS = CheckerDDS(a_u32Light, a_u32Dark);
+        std::vector<TSU8> const arrDDS = CheckerDDS(a_u32Light, a_u32Dark, a_u32Side);
         bCMemoryStream          Block;
         Block.Write(arrDDS.data(), static_cast<TSU32>(arrDDS.size()));
         eCImageResource2 Image;
         Image.PostInitializeProperties();
-        Image.AccessWidth()       = static_cast<TSI32>(g_u32StoneSide);
-        Image.AccessHeight()      = static_cast<TSI32>(g_u32StoneSide);
+        Image.AccessWidth()       = static_cast<TSI32>(a_u32Side);
+        Image.AccessHeight()      = static_cast<TSI32>(a_u32Side);
         Image.AccessPixelFormat() = eCGfxShared::eEColorFormat_A8R8G8B8;
         return SaveResourceFile(bCString(g_pcImages) + "/" + a_pcName, Image, eCImageResource2::GetClassDataRevision(),
                                 Block);
@@ -493,9 +493,25 @@ namespace
 
     bool WriteSampleImages()
     {
-        bool const bStone = WriteCheckerImage(g_pcStoneImage, 0xFF9C8C78u, 0xFF7A6E60u);
-        bool const bGrass = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
-        return WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
+        bool const bStone  = WriteCheckerImage(g_pcStoneImage, 0xFF9C8C78u, 0xFF7A6E60u);
+        bool const bGrass  = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
+        bool       bImages = WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
+        // The achievement list's 64 x 64 pictures: one per sample
+        // achievement, the secret one's and the not yet achieved one's.
+        struct SAchievementImage
+        {
+            char const * m_pcName;
+            TSU32        m_u32Light;
+            TSU32        m_u32Dark;
+        };
+        SAchievementImage const arrAchievementImages[] = {
+            {"ach_01._ximg", 0xFFE0B040u, 0xFFB08020u},         {"ach_02._ximg", 0xFF40A0E0u, 0xFF2070B0u},
+            {"ach_03._ximg", 0xFF60C060u, 0xFF309030u},         {"img_secret._ximg", 0xFF505050u, 0xFF303030u},
+            {"img_unachieved._ximg", 0xFF909090u, 0xFF707070u},
+        };
+        for (SAchievementImage const & Picture : arrAchievementImages)
+            bImages = WriteCheckerImage(Picture.m_pcName, Picture.m_u32Light, Picture.m_u32Dark, 64) && bImages;
+        return bImages;
     }
 
     // A compiled material file: the material's properties, then its shader.
