@@ -20,6 +20,9 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
+#include "engine/components/imagefilter/ts_imageeffect.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/imagefilter/ts_imagefilterscene.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -697,8 +700,21 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Count);
         return TSTrue;
     }
+    if (strWhat == "imageeffect")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect imageeffect takes the name of the image effect the frames are drawn through "
+                                 "(none: no effect)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_ImageEffect;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky or rain)";
+                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain "
+                         "or imageeffect)";
     return TSFalse;
 }
 
@@ -965,6 +981,18 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSU32 const u32Drawn = pSky->GetDomePrimitivesDrawn();
         return u32Drawn == static_cast<TSU32>(a_Step.m_iValue) ? std::string() : std::to_string(u32Drawn);
     }
+    case EExpect_ImageEffect:
+    {
+        eCImageFilterAdmin * const pFilters = eCImageFilterAdmin::GetInstance();
+        eCImageEffect * const      pEffect  = pFilters ? pFilters->GetActiveEffect() : nullptr;
+        std::string const strActive = pEffect ? std::string(pEffect->GetFileTitleA().GetText()) : std::string("none");
+        if (strActive != a_Step.m_strName)
+            return strActive;
+        if (!pEffect)
+            return std::string();
+        return m_u32SceneDrawsNow > m_u32SceneDrawsBefore ? std::string()
+                                                          : strActive + ", its scene filter idle in the last frame";
+    }
     case EExpect_Rain:
     {
         eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
@@ -1060,9 +1088,28 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     return "nothing";
 }
 
+namespace
+{
+    // The frames the active image effect's scene filters have drawn so far.
+    TSU32 PlaySceneFilterDraws()
+    {
+        eCImageFilterAdmin * const pFilters = eCImageFilterAdmin::GetInstance();
+        eCImageEffect * const      pEffect  = pFilters ? pFilters->GetActiveEffect() : nullptr;
+        TSU32                      u32Draws = 0;
+        if (pEffect)
+            for (eCImageFilterBase * pFilter : pEffect->AccessImageFilter())
+                if (auto const * pScene = dynamic_cast<eCImageFilterScene const *>(pFilter))
+                    u32Draws += pScene->GetDrawCount();
+        return u32Draws;
+    }
+} // namespace
+
 TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
 {
     HWND const hWindow = static_cast<HWND>(a_pWindow);
+    // What the last frame drew through the scene filter, for its expectation.
+    m_u32SceneDrawsBefore = m_u32SceneDrawsNow;
+    m_u32SceneDrawsNow    = PlaySceneFilterDraws();
     for (; !m_bFailed && m_uNext < m_arrSteps.size() && m_arrSteps[m_uNext].m_u32Frame <= a_u32Frame; ++m_uNext)
     {
         SStep const &     Step   = m_arrSteps[m_uNext];
@@ -1164,11 +1211,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info",      "position",   "clock",
-                                                     "experience", "effects", "task",      "state",      "weather",
-                                                     "camera",     "focus",   "alpha",     "vegetation", "entity",
-                                                     "particles",  "move",    "timescale", "sky",        "rain"};
-            static_assert(std::size(s_arrWhat) == EExpect_Rain + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {
+                "quest",  "item",      "info",    "position",  "clock", "experience", "effects",
+                "task",   "state",     "weather", "camera",    "focus", "alpha",      "vegetation",
+                "entity", "particles", "move",    "timescale", "sky",   "rain",       "imageeffect"};
+            static_assert(std::size(s_arrWhat) == EExpect_ImageEffect + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1213,6 +1260,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = "dome drawing " + std::to_string(Step.m_iValue) + " primitives in the last frame";
             else if (Step.m_enuExpect == EExpect_Rain)
                 strExpected = "of at least " + std::to_string(Step.m_iValue) + " live particles";
+            else if (Step.m_enuExpect == EExpect_ImageEffect)
+                strExpected = Step.m_strName == "none" ? Step.m_strName : Step.m_strName + " drawing the last frame";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

@@ -44,7 +44,11 @@
 //   expect rain <particles>               the world's precipitation holds
 //                                         at least that many live
 //                                         particles and gave some to its
-//                                         billboards.
+//                                         billboards;
+//   expect imageeffect <name>|none        the image effect the frames are
+//                                         drawn through (none: no effect),
+//                                         whose scene filter drew the last
+//                                         frame.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -94,7 +98,8 @@ public:
         EExpect_Move,
         EExpect_TimeScale,
         EExpect_Sky,
-        EExpect_Rain
+        EExpect_Rain,
+        EExpect_ImageEffect
     };
 
     struct SStep
@@ -158,6 +163,9 @@ private:
     TSBool             m_bFailed   = TSFalse;
     int                m_iExitCode = 0;
     std::string        m_strFailure;
+    // The scene filter's frames before the last frame and after it.
+    TSU32 m_u32SceneDrawsBefore = 0;
+    TSU32 m_u32SceneDrawsNow    = 0;
 };
 
 #endif

@@ -472,8 +472,9 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # By frame 200 the brazier's ambient effect is the one effect running, the
 # lamp's crackle has been started and has ended, the lever has been thrown
 # on, and by frame 250 the lit lamp has faded to half its alpha. The sky
-# dome drew its strip of 1,534 primitives in the last frame, and the clear
-# weather holds no rain.
+# dome drew its strip of 1,534 primitives in the last frame, the clear
+# weather holds no rain, and the frames are drawn through the "Bloom" image
+# effect.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -498,6 +499,8 @@ done <<'EOF_CASES'
 200 expect particles Sample_Lever 0|line 1: frame 200: expected particles Sample_Lever holding 0 particles, found no entity of that name with particles
 200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
+200 expect imageeffect none|line 1: frame 200: expected imageeffect none, found Bloom
+200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES
@@ -537,6 +540,7 @@ x wait|line 1: "x" is no frame number
 1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
 1 expect sky|line 1: expect sky takes the primitives the dome drew
 1 expect rain many|line 1: expect rain takes the fewest live particles
+1 expect imageeffect|line 1: expect imageeffect takes the name of the image effect the frames are drawn through (none: no effect)
 1 weather|line 1: weather takes the name of a weather state
 1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
