@@ -65,8 +65,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
     TS_PROPERTY_FUNC_CONV(W, GetCursor, SetCursor, eCGuiCursorTypeConverter, "Cursor", "Cursor", "",
                           bEPropertyType_Default, 0);
 }
-TS_IMPLEMENT_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
-TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
 
 // The framework wrapper of an engine window: every message goes to the
@@ -816,24 +814,9 @@ TSU32 eCGuiWindow2::GetCreationStyle() const
     return 0;
 }
 
-TSBool eCGuiPanel2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
-{
-    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
-}
-
-TSBool eCGuiStatic2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
-{
-    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
-}
-
 TSBool eCGuiListCtrl2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
 {
     return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
-}
-
-TSWChar const * eCGuiStatic2::GetWndClassName() const
-{
-    return u"Static";
 }
 
 TSWChar const * eCGuiListCtrl2::GetWndClassName() const

@@ -555,29 +555,6 @@ private:
     std::vector<eCGuiDropTarget2 *> m_arrDropTargets;
 };
 
-// A plain child window that holds others.
-class ENGINE_EXPORT eCGuiPanel2 : public eCGuiWindow2
-{
-    TS_DECLARE_PROPERTYOBJECT(eCGuiPanel2, eCGuiWindow2)
-
-public:
-    using eCGuiWindow2::Create;
-    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
-};
-
-// A static text control.
-class ENGINE_EXPORT eCGuiStatic2 : public eCGuiWindow2
-{
-    TS_DECLARE_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
-
-public:
-    using eCGuiWindow2::Create;
-    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
-
-protected:
-    TSWChar const * GetWndClassName() const override;
-};
-
 // A list control over the GUI module's list view.
 class ENGINE_EXPORT eCGuiListCtrl2 : public eCGuiWindow2
 {
