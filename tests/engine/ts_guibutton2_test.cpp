@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ namespace
             T * pButton = static_cast<T *>(T::CreateObject());
             m_arrWindows.push_back(pButton);
             if (a_bCreate)
+            {
                 EXPECT_TRUE(pButton->Create(bCString(a_pcText), bCPoint(3, 4), m_pParent));
+            }
             return pButton;
         }
 
@@ -825,4 +828,35 @@ TEST_F(GuiButtonSound, ACheckBoxsClicksStepItsStateAndEachEndsWithTheClickSound)
     }
     EXPECT_EQ(arrAfter,
               (std::vector<eECheckState>{eECheckState_Checked, eECheckState_Indeterminate, eECheckState_Unchecked}));
+}
+
+TEST_F(GuiButton, APushLikeRadioButtonShowsThePushedFaceWhileChecked)
+{
+    eCGuiRadioButton2 * pRadio = Make<eCGuiRadioButton2>();
+    pRadio->SetPushLike(TSTrue);
+    pRadio->SetImgPushFaceNormal(bCString("icon_red"));
+    pRadio->SetImgPushFacePushed(bCString("icon_blue"));
+    pRadio->SetImgUncheckRadioNormal(bCString("icon_green"));
+    auto Face = [pRadio](eCGuiButton2::eEFace a_enuFace) -> void const *
+    { return static_cast<IRKGuiBitmap2 *>(pRadio->GetFaceHolder(a_enuFace).GetBitmap()); };
+    auto Drawn = [this, pRadio]()
+    {
+        m_pDevice->Clear();
+        pRadio->GetHandle()->SendMessageW(WM_PAINT, 0, 0);
+        std::vector<void const *> arrDrawn;
+        for (SDeviceCall const & Call : m_pDevice->Calls("DrawImage", "bitmap"))
+            arrDrawn.push_back(Call.m_pObject);
+        return arrDrawn;
+    };
+    // Unchecked: the normal face, not the circle.
+    EXPECT_EQ(Drawn(), (std::vector<void const *>{Face(eCGuiButton2::eEFace_Normal)}));
+    bTPropertyContainer<eECheckState> enuChecked;
+    enuChecked = eECheckState_Checked;
+    pRadio->SetCheckState(enuChecked);
+    EXPECT_EQ(Drawn(), (std::vector<void const *>{Face(eCGuiButton2::eEFace_Pushed)}));
+    // Without push-like the face is not drawn any more.
+    pRadio->SetPushLike(TSFalse);
+    std::vector<void const *> const arrPlain = Drawn();
+    EXPECT_EQ(std::count(arrPlain.begin(), arrPlain.end(), Face(eCGuiButton2::eEFace_Pushed)), 0);
+    EXPECT_EQ(std::count(arrPlain.begin(), arrPlain.end(), Face(eCGuiButton2::eEFace_Normal)), 0);
 }

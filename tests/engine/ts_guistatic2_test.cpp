@@ -193,6 +193,17 @@ TEST_F(GuiStatic, TheBackgroundGoesToTheClientElementAndReadsBackFromIt)
     pStatic->SetImgBackground(bCString());
     EXPECT_EQ(ClientImage(pWnd), bCString());
     EXPECT_EQ(pStatic->GetImgBackground(), bCString());
+
+    // A name that resolves to no bitmap (no GUI device) clears the element
+    // too; the holder keeps the name.
+    pStatic->SetImgBackground(bCString("icon_red"));
+    m_pEngineModule->SetGuiDevice(nullptr);
+    pStatic->SetImgBackground(bCString("icon_blue"));
+    m_pEngineModule->SetGuiDevice(m_pEngineDevice.get());
+    EXPECT_EQ(ClientImage(pWnd), bCString());
+    EXPECT_EQ(pStatic->GetImgBackground(), bCString());
+    EXPECT_EQ(pStatic->GetBackgroundHolder().GetName(), bCString("icon_blue"));
+    EXPECT_EQ(pStatic->CreateDragCursor(0, 0), nullptr);
 }
 
 TEST_F(GuiStatic, WithoutAWindowTheGettersAreNeutralAndOnlyTheHolderChanges)

@@ -22,8 +22,8 @@
 // left. The layout state tells moves made by layout from other moves; a
 // window being read from a document ignores PerformLayout.
 //
-// The frame, panel, static and list control below are the kinds the
-// developer tools use. Fonts are asked of the GUI device by name; without a
+// The controls (frame, static and panel, buttons, list control) stand in
+// files of their own beside this one. Fonts are asked of the GUI device by name; without a
 // device a window keeps the name and draws with the default font.
 
 #include <cstdint>
