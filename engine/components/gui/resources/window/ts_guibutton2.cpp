@@ -14,11 +14,13 @@
 
 namespace
 {
-    constexpr TSI32 s_iButtonFaceElement = 10;
-    constexpr TSU32 s_u32ButtonVisible   = 0x10000000;
-    constexpr TSU32 s_u32ButtonKindMask  = 0xF;
-    constexpr TSU32 s_u32ButtonKindPush  = 0;
-    constexpr TSU32 s_u32ButtonKindGroup = 7;
+    constexpr char const * s_pcButtonSndPush    = "sfx_ui_button_mousedown_01.wav";
+    constexpr char const * s_pcButtonSndUnPush  = "sfx_ui_button_mouseup_01.wav";
+    constexpr TSI32        s_iButtonFaceElement = 10;
+    constexpr TSU32        s_u32ButtonVisible   = 0x10000000;
+    constexpr TSU32        s_u32ButtonKindMask  = 0xF;
+    constexpr TSU32        s_u32ButtonKindPush  = 0;
+    constexpr TSU32        s_u32ButtonKindGroup = 7;
 
     IRKGuiBitmap2 * ButtonHolderBitmap(eCGuiBitmapProxy2 const & a_Holder)
     {
@@ -65,7 +67,13 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCGuiGroupBox2, eCGuiButton2)
 
 eCGuiButton2::eCGuiButton2() : eCGuiButton2(s_u32ButtonKindPush) {}
 
-eCGuiButton2::eCGuiButton2(TSU32 a_u32Kind) : eCGuiWindow2(eEGuiWindowHost_Button), m_u32Kind(a_u32Kind) {}
+// A button made without the class registry holds the same sounds as one it
+// binds.
+eCGuiButton2::eCGuiButton2(TSU32 a_u32Kind)
+    : eCGuiWindow2(eEGuiWindowHost_Button), m_u32Kind(a_u32Kind), m_strSndPush(s_pcButtonSndPush),
+      m_strSndUnPush(s_pcButtonSndUnPush)
+{
+}
 
 eCGuiButton2::eCGuiButton2(eCGuiButton2 const & a_Source) : eCGuiButton2(a_Source, a_Source.m_u32Kind) {}
 
@@ -96,8 +104,8 @@ eCGuiButton2::~eCGuiButton2() = default;
 
 bEResult eCGuiButton2::PostInitializeProperties()
 {
-    m_strSndPush   = "sfx_ui_button_mousedown_01.wav";
-    m_strSndUnPush = "sfx_ui_button_mouseup_01.wav";
+    m_strSndPush   = s_pcButtonSndPush;
+    m_strSndUnPush = s_pcButtonSndUnPush;
     return eCGuiWindow2::PostInitializeProperties();
 }
 
