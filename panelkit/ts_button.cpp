@@ -172,14 +172,12 @@ bool CRKUserButton::OnMouse(TSU32 a_u32Message, WPARAM, LPARAM a_lParam)
 
 void CRKCheckBox::OnClick()
 {
-    // Two-state boxes toggle; three-state boxes pass through indeterminate.
-    TSU32 u32Kind  = m_u32Style & BS_TYPEMASK;
+    // Every check-box kind steps unchecked, checked, indeterminate: the
+    // kind decides only whether the program or the module set the state
+    // otherwise.
     TSU32 u32Check = m_u32Check & CheckMask;
-    TSU32 u32Next;
-    if (u32Kind == BS_3STATE || u32Kind == BS_AUTO3STATE)
-        u32Next = (u32Check & BST_INDETERMINATE) ? BST_UNCHECKED : u32Check + 1;
-    else
-        u32Next = (u32Check & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED;
+    TSU32 u32Next =
+        (u32Check & BST_INDETERMINATE) ? BST_UNCHECKED : ((u32Check & BST_CHECKED) ? BST_INDETERMINATE : BST_CHECKED);
     m_u32Check = (m_u32Check & ~CheckMask) | u32Next;
     m_pOwner->Notify(BN_CLICKED);
 }
@@ -410,18 +408,20 @@ bool CRKButton::HasFocus() const
 
 void CRKButton::UncheckRadioGroup()
 {
-    // From the nearest group start at or before this button up to the next
-    // group start.
-    CRKWnd * pStart = this;
-    for (CRKWnd * pWnd = this; pWnd; pWnd = pWnd->GetPrevSiblingWnd())
+    // The group style closes a group: from this button along the next
+    // siblings to the first window with the group style (this one counts;
+    // the last sibling when none has it), then back along the previous
+    // siblings up to the window before that carries the group style.
+    CRKWnd * pEnd = this;
+    for (CRKWnd * pWnd = this; pWnd; pWnd = pWnd->GetNextSiblingWnd())
     {
-        pStart = pWnd;
+        pEnd = pWnd;
         if (pWnd->GetStyle() & WS_GROUP)
             break;
     }
-    for (CRKWnd * pWnd = pStart; pWnd; pWnd = pWnd->GetNextSiblingWnd())
+    for (CRKWnd * pWnd = pEnd; pWnd; pWnd = pWnd->GetPrevSiblingWnd())
     {
-        if (pWnd != pStart && (pWnd->GetStyle() & WS_GROUP))
+        if (pWnd != pEnd && (pWnd->GetStyle() & WS_GROUP))
             break;
         if (pWnd->GetWndClass() != GetClass())
             continue;

@@ -10,10 +10,12 @@
 // back to an earlier kind finds that view's state again.
 //
 // Clicks are reported to the owner (the parent, else the button itself) as
-// WM_COMMAND with the BN_* codes. A two-state check box (kinds 2, 3) toggles
-// between unchecked and checked; a three-state one (kinds 5, 6) steps through
-// unchecked, checked and indeterminate. A click on an automatic radio button
-// (kind 9) unchecks the automatic radio buttons of its WS_GROUP group.
+// WM_COMMAND with the BN_* codes. Every check box (kinds 2, 3, 5, 6) steps
+// through unchecked, checked and indeterminate on a click. A click on an
+// automatic radio button (kind 9) unchecks the automatic radio buttons of
+// its group: the run of siblings that ends at the next window with WS_GROUP
+// (the clicked one included; the last sibling when none has it) and reaches
+// back to the window after the previous one with WS_GROUP.
 
 #include "bedrock/math/ts_point.h"
 #include "panelkit/ts_wnd.h"

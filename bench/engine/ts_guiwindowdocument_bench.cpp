@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_gui.h"

@@ -7,6 +7,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "fuzz/bedrock/ts_fuzzclasses.h"
 #include "panelkit/ts_guimodule.h"

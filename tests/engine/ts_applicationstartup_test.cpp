@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"

@@ -2,6 +2,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "panelkit/ts_guimodule.h"

@@ -6,6 +6,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_gui.h"
@@ -17,7 +18,7 @@ namespace
 
     // A panel that records the game messages it gets and answers through
     // its handler (false without one).
-    class CGamePanel : public eCGuiPanel2
+    class CGamePanel : public eCGuiWindow2
     {
     public:
         explicit CGamePanel(char const * a_pcName) : m_strName(a_pcName) {}

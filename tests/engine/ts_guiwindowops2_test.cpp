@@ -9,6 +9,7 @@
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guitooltipctrl2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -355,7 +356,8 @@ TEST_F(GuiWindowOps, TheDragDefaults)
     SCase const aCases[] = {
         {TSTrue, 1, 0x00040100}, {TSFalse, 2, 0x00040100}, {TSTrue, 0, 0x00040101}, {TSFalse, 0, 0}, {TSFalse, 4, 0},
     };
-    eCGuiPanel2 Panel;
+    // The window base's own defaults (a static shows its background instead).
+    eCGuiWindow2 Panel;
     for (SCase const & Case : aCases)
         EXPECT_EQ(Panel.OnQueryContinueDrag(Case.m_bEscape, Case.m_u32Keys), Case.m_u32Answer) << Case.m_u32Keys;
     tagPOINT Point{};

@@ -61,9 +61,10 @@ TEST_F(ButtonTest, CheckBoxesToggleOrStepThroughIndeterminateByKind)
         TSU32              m_u32Kind;
         std::vector<TSU32> m_arrStates;
     };
-    // Two-state boxes never pass through indeterminate; three-state ones do.
-    // Every kind changes on a click, also the ones the program drives.
-    for (SCase const & Case : {SCase{BS_CHECKBOX, {1, 0, 1}}, SCase{BS_AUTOCHECKBOX, {1, 0, 1}},
+    // Every kind passes through indeterminate and changes on a click, also
+    // the ones the program drives: the kind only says who sets the state
+    // otherwise.
+    for (SCase const & Case : {SCase{BS_CHECKBOX, {1, 2, 0, 1}}, SCase{BS_AUTOCHECKBOX, {1, 2, 0, 1}},
                                SCase{BS_3STATE, {1, 2, 0, 1}}, SCase{BS_AUTO3STATE, {1, 2, 0, 1}}})
     {
         IRKGuiWnd2 * pBox = Button("box", Case.m_u32Kind);
@@ -77,12 +78,12 @@ TEST_F(ButtonTest, CheckBoxesToggleOrStepThroughIndeterminateByKind)
         }
         m_pModule->DestroyWnd(pBox);
     }
-    // A two-state box the program set to indeterminate is checked by a click.
+    // A two-state box the program set to indeterminate goes on to unchecked.
     IRKGuiWnd2 * pBox = Button("box", BS_AUTOCHECKBOX);
     EXPECT_EQ(Send(pBox, BM_SETCHECK, BST_INDETERMINATE), 0);
     EXPECT_EQ(Send(pBox, BM_GETCHECK), LRESULT(BST_INDETERMINATE));
     Send(pBox, BM_CLICK);
-    EXPECT_EQ(Send(pBox, BM_GETCHECK), LRESULT(BST_CHECKED));
+    EXPECT_EQ(Send(pBox, BM_GETCHECK), LRESULT(BST_UNCHECKED));
 }
 
 TEST_F(ButtonTest, OnlyAReleaseInsideAfterAPressInsideClicks)
@@ -132,20 +133,27 @@ TEST_F(ButtonTest, AutomaticRadioButtonsUncheckTheirGroupOnly)
     EXPECT_EQ(arrRadios[0]->GetStyle(), WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON);
     for (IRKGuiWnd2 * pRadio : arrRadios)
         Send(pRadio, BM_SETCHECK, BST_CHECKED);
-    // A click on r4 reaches back to r1, where its group starts, and stops
-    // before r5; the manual r3 keeps its check.
+    // A click on r4 runs on to r5, whose group style ends the group, and
+    // from there back to r2, stopping before r1, which closes the group
+    // before; the manual r3 keeps its check.
     m_pLog->Clear();
     Send(arrRadios[3], BM_CLICK);
     std::vector<LRESULT> arrChecks;
     for (IRKGuiWnd2 * pRadio : arrRadios)
         arrChecks.push_back(Send(pRadio, BM_GETCHECK));
-    EXPECT_EQ(arrChecks, (std::vector<LRESULT>{0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(arrChecks, (std::vector<LRESULT>{1, 0, 1, 1, 0, 1}));
     EXPECT_EQ(Codes(), (std::vector<TSU32>{BN_PUSHED, BN_UNPUSHED, BN_CLICKED}));
+    // r5 ends its own group: the same run, r6 beyond it stays.
     Send(arrRadios[4], BM_CLICK);
     arrChecks.clear();
     for (IRKGuiWnd2 * pRadio : arrRadios)
         arrChecks.push_back(Send(pRadio, BM_GETCHECK));
-    EXPECT_EQ(arrChecks, (std::vector<LRESULT>{0, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(arrChecks, (std::vector<LRESULT>{1, 0, 1, 0, 1, 1}));
+    // r6, past the last group style, is a group of its own: r5 keeps its
+    // check.
+    Send(arrRadios[5], BM_CLICK);
+    EXPECT_EQ(Send(arrRadios[4], BM_GETCHECK), 1);
+    EXPECT_EQ(Send(arrRadios[5], BM_GETCHECK), 1);
     // A manual radio button only reports its click.
     Send(arrRadios[2], BM_SETCHECK, BST_UNCHECKED);
     Send(arrRadios[2], BM_CLICK);
