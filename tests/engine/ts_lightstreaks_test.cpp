@@ -10,7 +10,11 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/particles/ts_lightstreaks_ps.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 
 namespace
 {
@@ -291,4 +295,187 @@ TEST(LightStreaksComponent, DefaultsAndTheReactionsToChanges)
     pStreaks->SetMaterialResource(bCString("no_such_material"));
     EXPECT_EQ(pStreaks->GetMaterial(), nullptr);
     pStreaks->ReleaseReference();
+}
+
+// --- the strips ---------------------------------------------------------------------------------
+
+namespace
+{
+    // A block of polygons with the given point counts: point p of polygon k
+    // at (p + 1, k, 0), normal (0, 1, 0), centre at the origin.
+    void WriteStreakPolygons(bCMemoryStream & a_Stream, std::vector<TSU32> const & a_arrCounts)
+    {
+        a_Stream.Write(static_cast<TSU16>(1));
+        a_Stream.Write(static_cast<TSU32>(a_arrCounts.size()));
+        for (size_t k = 0; k < a_arrCounts.size(); ++k)
+        {
+            WriteStreakTestVector(a_Stream, 0.0f, 1.0f, 0.0f);
+            WriteStreakTestVector(a_Stream, 0.0f, 0.0f, 0.0f);
+            a_Stream.Write(static_cast<TSU8>(1));
+            a_Stream.Write(a_arrCounts[k]);
+            for (TSU32 p = 0; p < a_arrCounts[k]; ++p)
+                WriteStreakTestVector(a_Stream, static_cast<TSF32>(p + 1), static_cast<TSF32>(k), 0.0f);
+        }
+        WriteStreakTestVector(a_Stream, -1.0f, -1.0f, -1.0f);
+        WriteStreakTestVector(a_Stream, 1.0f, 1.0f, 1.0f);
+    }
+
+    class LightStreaksDrawing : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+        }
+
+        // A component holding polygons of the given point counts, with its
+        // default lengths and scales.
+        eCLightStreaks_PS * NewStreaks(std::vector<TSU32> const & a_arrCounts)
+        {
+            eCLightStreaks_PS * pStreaks = new eCLightStreaks_PS;
+            pStreaks->PostInitializeProperties();
+            bCMemoryStream Stream;
+            WriteStreakPolygons(Stream, a_arrCounts);
+            Stream.SetPosition(0, bEStreamSeekMode_Begin);
+            EXPECT_TRUE(pStreaks->OnRead(Stream));
+            return pStreaks;
+        }
+
+        static std::vector<TSU16> Indices(eCLightStreaks_PS & a_Streaks)
+        {
+            eCGfxShared::eSGfxIndexBufDesc Desc;
+            a_Streaks.GetIndexData()->GetBufferDescription(Desc);
+            TSU8 * pBytes = nullptr;
+            EXPECT_EQ(a_Streaks.GetIndexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+            TSU16 const *      pIndices = reinterpret_cast<TSU16 const *>(pBytes);
+            std::vector<TSU16> arrIndices(pIndices, pIndices + Desc.m_u32Size / 2);
+            a_Streaks.GetIndexData()->UnlockBuffer();
+            return arrIndices;
+        }
+        static std::vector<eSLightStreakVertex> Vertices(eCLightStreaks_PS & a_Streaks)
+        {
+            eCGfxShared::eSGfxVertexBufDesc Desc;
+            a_Streaks.GetVertexData()->GetBufferDescription(Desc);
+            TSU8 * pBytes = nullptr;
+            EXPECT_EQ(a_Streaks.GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+            eSLightStreakVertex const *      pVertices = reinterpret_cast<eSLightStreakVertex const *>(pBytes);
+            std::vector<eSLightStreakVertex> arrVertices(pVertices, pVertices + Desc.m_u32Size / 44);
+            a_Streaks.GetVertexData()->UnlockBuffer();
+            return arrVertices;
+        }
+    };
+} // namespace
+
+TEST_F(LightStreaksDrawing, EachPolygonIsOneStripOfBothBandsJoinedByFourDegenerateIndices)
+{
+    struct Case
+    {
+        char const *       pcName;
+        std::vector<TSU32> arrCounts;
+        TSU32              u32Vertices;
+        TSU32              u32Indices;
+    };
+    std::vector<Case> const arrCases = {
+        {"a triangle's outline", {4}, 16, 20},
+        {"four and five points", {4, 5}, 36, 48},
+        {"a point alone makes no band", {1, 4}, 16, 20},
+    };
+    for (Case const & C : arrCases)
+    {
+        eCLightStreaks_PS * pStreaks = NewStreaks(C.arrCounts);
+        ASSERT_TRUE(pStreaks->CreateBuffers()) << C.pcName;
+        eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+        pStreaks->GetVertexData()->GetBufferDescription(VertexDesc);
+        EXPECT_EQ(VertexDesc.m_u32Size, C.u32Vertices * 44) << C.pcName;
+        EXPECT_EQ(VertexDesc.m_u32Stride, 44u) << C.pcName;
+        EXPECT_EQ(VertexDesc.m_u32Usage, 8u) << C.pcName;
+        EXPECT_EQ(VertexDesc.m_enuPool, eCGfxShared::eEPoolType_Managed) << C.pcName;
+        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+        pStreaks->GetIndexData()->GetBufferDescription(IndexDesc);
+        EXPECT_EQ(IndexDesc.m_u32Size, C.u32Indices * 2) << C.pcName;
+        EXPECT_EQ(IndexDesc.m_u32Format, 101u) << C.pcName;
+        eCGfxShared::eSGfxDrawCallDesc DrawCall;
+        pStreaks->GetVisual()->GetDrawCallDescription(DrawCall);
+        EXPECT_EQ(DrawCall.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleStrip) << C.pcName;
+        EXPECT_EQ(DrawCall.m_u32PrimitiveCount, C.u32Indices - 2) << C.pcName;
+        EXPECT_EQ(DrawCall.m_u32VertexCount, C.u32Vertices) << C.pcName;
+        eCGfxShared::eECullingMode enuCulling = eCGfxShared::eECullingMode_None;
+        pStreaks->GetVisual()->GetCullingMode(enuCulling);
+        EXPECT_EQ(enuCulling, eCGfxShared::eECullingMode_CW) << C.pcName;
+        std::vector<TSU16> const arrIndices = Indices(*pStreaks);
+        // Outer band 0 ... 2m - 1, the bridge, the inner band.
+        EXPECT_EQ(arrIndices[7], 7u) << C.pcName;
+        EXPECT_EQ((std::vector<TSU16>(arrIndices.begin() + 8, arrIndices.begin() + 12)),
+                  (std::vector<TSU16>{7, 8, 8, 9}))
+            << C.pcName;
+        EXPECT_EQ(arrIndices[12], 8u) << C.pcName;
+        if (C.arrCounts.size() == 2 && C.arrCounts[0] == 4)
+            EXPECT_EQ((std::vector<TSU16>(arrIndices.begin() + 20, arrIndices.begin() + 24)),
+                      (std::vector<TSU16>{15, 16, 16, 17}))
+                << "the bridge to the second polygon";
+        pStreaks->ReleaseReference();
+    }
+}
+
+TEST_F(LightStreaksDrawing, TheBandsReachOutAndInFromTheOutlineWithTheirLengthsAndPhase)
+{
+    eCLightStreaks_PS * pStreaks = NewStreaks({5});
+    ASSERT_TRUE(pStreaks->CreateBuffers());
+    std::vector<eSLightStreakVertex> const arrVertices = Vertices(*pStreaks);
+    ASSERT_EQ(arrVertices.size(), 20u);
+    eSLightStreakVertex const & Near = arrVertices[0];
+    eSLightStreakVertex const & Far  = arrVertices[1];
+    EXPECT_EQ(Near.m_u32Color, 0xFFFFFFFFu);
+    EXPECT_EQ(Far.m_u32Color, 0x00FFFFFFu);
+    EXPECT_EQ(Near.m_arrPosition[0], 1.0f);
+    EXPECT_NEAR(Far.m_arrPosition[0], 1.1f, 1e-6f) << "the outer far ring: OuterConeScale about the centre";
+    EXPECT_EQ(Near.m_arrTexCoord[1], 0.0f);
+    EXPECT_EQ(Far.m_arrTexCoord[1], 1.0f);
+    EXPECT_EQ(Near.m_arrNormal[1], 1.0f);
+    EXPECT_EQ(Near.m_arrNormal[3], 0.0f);
+    TSF32 const fLength = Far.m_arrNormal[3];
+    EXPECT_GE(fLength, 100.0f);
+    EXPECT_LE(fLength, 200.0f);
+    EXPECT_GE(Near.m_fPhase, 0.0f);
+    EXPECT_LE(Near.m_fPhase, 3.1416f);
+    // u alternates from point to point; with five points the inner band,
+    // which walks the points backwards, starts with u = 1.
+    EXPECT_EQ(arrVertices[2].m_arrTexCoord[0], 1.0f);
+    EXPECT_EQ(arrVertices[10].m_arrTexCoord[0], 1.0f);
+    EXPECT_EQ(arrVertices[10].m_arrPosition[0], 5.0f);
+    EXPECT_NEAR(arrVertices[11].m_arrPosition[0], 2.5f, 1e-6f) << "the inner far ring: InnerConeScale";
+    EXPECT_NEAR(arrVertices[11].m_arrNormal[3], fLength * 0.8f, 1e-3f);
+    for (eSLightStreakVertex const & Vertex : arrVertices)
+        EXPECT_EQ(Vertex.m_fPhase, Near.m_fPhase);
+
+    // A length drops the buffers; the next build draws new ones.
+    pStreaks->SetMaxLenght(300.0f);
+    EXPECT_EQ(pStreaks->GetVertexData(), nullptr);
+    EXPECT_NE(pStreaks->GetVisual(), nullptr);
+    ASSERT_TRUE(pStreaks->CreateBuffers());
+    pStreaks->ReleaseReference();
+}
+
+TEST_F(LightStreaksDrawing, NoPolygonsOrTooManyVerticesBuildNothing)
+{
+    eCLightStreaks_PS * pEmpty = NewStreaks({});
+    EXPECT_FALSE(pEmpty->CreateBuffers());
+    EXPECT_EQ(pEmpty->GetVertexData(), nullptr);
+    pEmpty->ReleaseReference();
+
+    // 16,384 points make 65,536 vertices, the most 16-bit indices address;
+    // one more point is refused with one trace line.
+    eCLightStreaks_PS * pFull = NewStreaks({16384});
+    EXPECT_TRUE(pFull->CreateBuffers());
+    pFull->ReleaseReference();
+    TSI32 const         iReports = eCLightStreaks_PS::GetOversizeReports();
+    eCLightStreaks_PS * pOver    = NewStreaks({16384, 1, 1});
+    EXPECT_TRUE(pOver->CreateBuffers()) << "points alone add nothing";
+    pOver->ReleaseReference();
+    pOver = NewStreaks({16383, 2});
+    EXPECT_FALSE(pOver->CreateBuffers());
+    EXPECT_EQ(pOver->GetVertexData(), nullptr);
+    EXPECT_EQ(eCLightStreaks_PS::GetOversizeReports(), iReports + 1);
+    pOver->ReleaseReference();
 }

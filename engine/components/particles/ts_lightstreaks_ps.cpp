@@ -8,6 +8,8 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resource2.h"
@@ -16,6 +18,15 @@
 
 namespace
 {
+    template <typename T> void ShareLightStreakObject(T *& a_pTarget, T * a_pSource)
+    {
+        if (a_pSource)
+            a_pSource->AddReference();
+        if (a_pTarget)
+            a_pTarget->ReleaseReference();
+        a_pTarget = a_pSource;
+    }
+
     // The stored vector: three little-endian floats.
     void ReadStreakVector(bCIStream & a_Stream, bCVector & a_vecValue)
     {
@@ -106,11 +117,16 @@ eCLightStreaks_PS & eCLightStreaks_PS::operator=(eCLightStreaks_PS const & a_Sou
     m_fInnerLenghtScale   = a_Source.m_fInnerLenghtScale;
     m_bSupportPointLights = a_Source.m_bSupportPointLights;
     ReleaseBuffers();
+    DestroyVisual();
     m_arrPolys.RemoveAll();
     for (TSI32 i = 0; i < a_Source.m_arrPolys.GetCount(); ++i)
         m_arrPolys.Add(a_Source.m_arrPolys[i]);
     m_Boundary  = a_Source.m_Boundary;
     m_pMaterial = a_Source.m_pMaterial;
+    // The device objects are shared, each with a reference of its own.
+    ShareLightStreakObject(m_pVisual, a_Source.m_pVisual);
+    ShareLightStreakObject(m_pVertexData, a_Source.m_pVertexData);
+    ShareLightStreakObject(m_pIndexData, a_Source.m_pIndexData);
     return *this;
 }
 
@@ -149,18 +165,23 @@ void eCLightStreaks_PS::Destroy()
 {
     eCEntityPropertySet::Destroy();
     DestroyLightStreakPolys();
+    DestroyVisual();
     Invalidate();
 }
 
 void eCLightStreaks_PS::Invalidate()
 {
-    m_pMaterial = nullptr;
+    m_pVisual     = nullptr;
+    m_pVertexData = nullptr;
+    m_pIndexData  = nullptr;
+    m_pMaterial   = nullptr;
     m_Boundary.Invalidate();
 }
 
 void eCLightStreaks_PS::ReleaseBuffers()
 {
     ++m_u32BufferDrops;
+    DestroyBuffers();
 }
 
 void eCLightStreaks_PS::DestroyLightStreakPolys()

@@ -19,6 +19,16 @@
 // the mesh does not have are skipped; a mesh above 65,535 vertices gives
 // no polygons.
 //
+// Drawing: every polygon of m points becomes one triangle strip of 4m
+// vertices of 44 bytes, an outer band along the outline out to the outline
+// widened by OuterConeScale, then an inner band back against it out to the
+// outline narrowed by InnerConeScale; polygons are joined by four
+// degenerate indices, so one draw per shader pass shows them all. Each
+// polygon draws its length from MinLenght to MaxLenght, then its phase from
+// 0 to pi. Polygons of fewer than two points are left out; when the
+// vertices would pass what 16-bit indices address (65,536), nothing is
+// built or drawn and one trace line says so.
+//
 // Its block after the properties: u16 1 (any version is read), u32 n, then
 // per polygon the normal and the centre (12 bytes each), u8 1, u32 m and m
 // points of 12 bytes; then the box (24 bytes). A count the bytes left
@@ -35,6 +45,9 @@
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine_export.h"
 
+class eCGfxIndexData;
+class eCGfxVertexData;
+class eCGfxVisual;
 class eCMaterialResource2;
 class eCMeshResource2;
 class eCResource2;
@@ -46,6 +59,16 @@ struct ENGINE_EXPORT eSLightStreakPoly
     bTValArray<bCVector> m_arrPoints;
 };
 
+// One vertex of a streak band.
+struct eSLightStreakVertex
+{
+    TSF32 m_arrPosition[3]; // 0: local position
+    TSU32 m_u32Color;       // 12: 0xFFFFFFFF on the outline, 0x00FFFFFF on the far ring
+    TSF32 m_arrTexCoord[2]; // 16: u alternating 0 and 1, v 0 on the outline and 1 far
+    TSF32 m_arrNormal[4];   // 24: the polygon's normal; w 0 on the outline, the length far
+    TSF32 m_fPhase;         // 40: the polygon's phase
+};
+
 class ENGINE_EXPORT eCLightStreaks_PS : public eCEntityPropertySet
 {
     TS_DECLARE_PROPERTYSET(eCLightStreaks_PS, eCEntityPropertySet, eEPropertySetType_LightStreaks)
@@ -55,6 +78,9 @@ public:
     static constexpr TSU32 ms_u32MaxVertices = 65535;
     // The most polygons or points one block may announce.
     static constexpr TSU32 ms_u32MaxStreamCount = 65536;
+    static constexpr TSU32 ms_u32VertexStride   = 44;
+    // The most vertices 16-bit indices address.
+    static constexpr TSU32 ms_u32MaxBufferVertices = 65536;
 
 public:
     eCLightStreaks_PS();
@@ -81,6 +107,13 @@ public:
     void   OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &) override {}
     void   OnCacheIn() override {}
     void   OnCacheOut() override;
+    // An eCLightStreaksRenderContext bound to the entity and this component.
+    eCRenderContext * CreateRenderContext() override;
+
+    // Draws the streaks with the material's light-streaks shader, one draw
+    // per pass; nothing without a material, an illumination component of
+    // the entity, buffers or a light-streaks shader.
+    void Render(TSF32 a_fAlpha);
 
 public:
     TS_PROPERTYSET_ACCESSORS(bCMeshResourceString, Mesh, m_strMesh)
@@ -101,7 +134,19 @@ public:
     bTObjArray<eSLightStreakPoly> const & GetLightStreakPolys() const { return m_arrPolys; }
     // How often the things the draws are built from were dropped (a change
     // of a length or a scale, a cache-out, a rebuild).
-    TSU32 GetBufferDropCount() const { return m_u32BufferDrops; }
+    TSU32             GetBufferDropCount() const { return m_u32BufferDrops; }
+    eCGfxVisual *     GetVisual() const { return m_pVisual; }
+    eCGfxVertexData * GetVertexData() const { return m_pVertexData; }
+    eCGfxIndexData *  GetIndexData() const { return m_pIndexData; }
+    // How often the buffers were refused for passing the 16-bit indices.
+    static TSI32 GetOversizeReports();
+
+    // Builds the visual and the buffers when missing; false (nothing kept
+    // but the visual) without polygons to draw or on a device failure.
+    bool CreateVisual();
+    bool CreateBuffers();
+    bool DestroyBuffers();
+    bool DestroyVisual();
 
     // The polygons of a triangle list: a_arrNormals may be empty (the loops
     // then take their outline's normal). False, with a_arrPolys untouched,
@@ -134,6 +179,9 @@ private:
     eCMaterialResource2 *         m_pMaterial = nullptr;
     bCBox                         m_Boundary;
     TSU32                         m_u32BufferDrops = 0;
+    eCGfxVisual *                 m_pVisual        = nullptr;
+    eCGfxVertexData *             m_pVertexData    = nullptr;
+    eCGfxIndexData *              m_pIndexData     = nullptr;
 };
 
 #endif
