@@ -20,6 +20,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderlightstreaks.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderparticle.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
@@ -369,4 +370,30 @@ TEST(ShaderMaps, CopiesHaveTheDefaultBucketsAndResizedMapsStillFindEveryKey)
     EXPECT_EQ(Constants.Find(16)->m_u32Bucket, 1u);
     EXPECT_EQ(Constants.Find(16 + 43 * 16)->m_u32Bucket, 1u);
     EXPECT_EQ(Constants.Begin().GetKey(), 16u + 43u * 16u);
+}
+
+TEST_F(ShaderCopyTest, ALightStreaksShaderCopyCarriesItsFadingAndItsBasePart)
+{
+    eCShaderLightStreaks * pSource =
+        eCShaderEllementBase::NewEllement<eCShaderLightStreaks>(nullptr, nullptr, nullptr, -1);
+    eCColorSrcSampler * pSampler = eCColorSrcSampler::NewObject();
+    pSource->AddEllement(pSampler);
+    pSource->GetColorSrcDiffuse().SetShaderEllement(pSampler);
+    pSource->SetEnableFading(true);
+    pSource->SetFadeWaveLenght(12.5f);
+    pSource->SetBlendMode(eEShaderMaterialBlendMode_Brighten);
+    TSU32 const u32Shared = pSampler->GetReferenceCount();
+    {
+        eCShaderLightStreaks Copy(*pSource);
+        EXPECT_EQ(Registrations(&Copy), 0);
+        EXPECT_TRUE(Copy.GetEnableFading());
+        EXPECT_EQ(Copy.GetFadeWaveLenght(), 12.5f);
+        EXPECT_EQ(Copy.GetBlendMode(), eEShaderMaterialBlendMode_Brighten);
+        ASSERT_EQ(Copy.GetShaderEllementCount(), 1);
+        EXPECT_EQ(pSampler->GetReferenceCount(), u32Shared + 1);
+        EXPECT_TRUE(Copy.GetColorSrcDiffuse() == pSource->GetColorSrcDiffuse());
+    }
+    EXPECT_EQ(pSampler->GetReferenceCount(), u32Shared);
+    pSource->ReleaseReference();
+    pSampler->ReleaseReference();
 }
