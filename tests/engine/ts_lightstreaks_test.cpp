@@ -14,7 +14,10 @@
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/particles/ts_lightstreaks_ps.h"
+#include "engine/components/resource/ts_meshresource2.h"
 #include "tests/engine/ts_gfxadmintesting.h"
+#include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshtesting.h"
 
 namespace
 {
@@ -478,4 +481,48 @@ TEST_F(LightStreaksDrawing, NoPolygonsOrTooManyVerticesBuildNothing)
     EXPECT_EQ(pOver->GetVertexData(), nullptr);
     EXPECT_EQ(eCLightStreaks_PS::GetOversizeReports(), iReports + 1);
     pOver->ReleaseReference();
+}
+
+// --- from a mesh resource ---------------------------------------------------------------------
+
+namespace
+{
+    class eCMeshLightStreaks : public eCLightStreaks_PS
+    {
+    public:
+        using eCLightStreaks_PS::CreateLightStreakPolys;
+    };
+
+    class LightStreaksMesh : public GfxObjectTest
+    {
+    protected:
+        bool Load(eCMeshResource2 & a_Mesh, SMeshBlock const & a_Block)
+        {
+            std::string const strBlock = a_Block.Version2();
+            bCMemoryStream    Stream;
+            Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            return a_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("streaks._xmsh"));
+        }
+    };
+} // namespace
+
+TEST_F(LightStreaksMesh, TheOutlineIsReadThroughTheMeshsPositionAndIndexViews)
+{
+    // A quad in the xz plane, without a normal stream.
+    std::vector<TSF32> const arrPositions = {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1};
+    std::vector<TSF32> const arrUVs(8, 0.0f);
+    eCMeshResource2          Mesh;
+    ASSERT_TRUE(Load(Mesh, SMeshBlock::Triangles(arrPositions, arrUVs, {0, 1, 2, 0, 2, 3})));
+    eCMeshLightStreaks Streaks;
+    Streaks.CreateLightStreakPolys(&Mesh);
+    ASSERT_EQ(Streaks.GetLightStreakPolys().GetCount(), 1);
+    eSLightStreakPoly const & Poly = Streaks.GetLightStreakPolys()[0];
+    ASSERT_EQ(Poly.m_arrPoints.GetCount(), 5);
+    EXPECT_EQ(Poly.m_arrPoints[1], bCVector(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Poly.m_arrPoints[4], Poly.m_arrPoints[0]);
+    EXPECT_NEAR(Poly.m_vecCenter.GetX(), 0.5f, 1e-6f);
+    EXPECT_NEAR(Poly.m_vecCenter.GetZ(), 0.5f, 1e-6f);
+    // The outline 0, 1, 2, 3 turns about -y.
+    EXPECT_NEAR(Poly.m_vecNormal.GetY(), -1.0f, 1e-6f);
 }

@@ -167,13 +167,14 @@ protected:
     void ReleaseBuffers();
 
 private:
-    bCMeshResourceString          m_strMesh;
-    TSF32                         m_fMaxLenght = 0.0f;
-    TSF32                         m_fMinLenght = 0.0f;
+    bCMeshResourceString m_strMesh;
+    // A constructed component holds the defaults binding gives it.
+    TSF32                         m_fMaxLenght = 200.0f;
+    TSF32                         m_fMinLenght = 100.0f;
     bCString                      m_strMaterialResource;
-    TSF32                         m_fOuterConeScale     = 0.0f;
-    TSF32                         m_fInnerConeScale     = 0.0f;
-    TSF32                         m_fInnerLenghtScale   = 0.0f;
+    TSF32                         m_fOuterConeScale     = 1.1f;
+    TSF32                         m_fInnerConeScale     = 0.5f;
+    TSF32                         m_fInnerLenghtScale   = 0.8f;
     TSBool                        m_bSupportPointLights = TSFalse;
     bTObjArray<eSLightStreakPoly> m_arrPolys;
     eCMaterialResource2 *         m_pMaterial = nullptr;
