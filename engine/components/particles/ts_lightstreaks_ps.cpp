@@ -1,8 +1,8 @@
 #include "engine/components/particles/ts_lightstreaks_ps.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "bedrock/container/map/ts_valmap.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -292,11 +292,36 @@ bool eCLightStreaks_PS::ExtractLightStreakPolys(std::vector<bCVector> const &   
         return false;
 
     // Edge counts; a triangle naming a vertex the mesh lacks is skipped.
-    bTValMap<TSU32, TSU32> Edges;
-    auto                   Count = [&Edges](TSU32 a_u32A, TSU32 a_u32B)
+    // The boundary edges come out in the order of a chained map of 43
+    // buckets, a key's bucket (key >> 4) mod 43, each new key at the head
+    // of its chain: bucket by bucket, and in a bucket the key first met
+    // last. The counting itself runs in an open table of its own that keeps
+    // each key's first meeting, so that large meshes count in linear time.
+    struct SEdgeCount
+    {
+        TSU32 m_u32Key   = 0;
+        TSU32 m_u32First = 0; // the meeting number + 1; 0: a free slot
+        TSU32 m_u32Count = 0;
+    };
+    size_t uSlots = 64;
+    while (uSlots < a_arrIndices.size() * 2)
+        uSlots *= 2;
+    std::vector<SEdgeCount> arrTable(uSlots);
+    size_t const            uMask  = uSlots - 1;
+    TSU32                   u32Met = 0;
+    auto                    Count  = [&](TSU32 a_u32A, TSU32 a_u32B)
     {
         TSU32 const u32Key = a_u32A > a_u32B ? (a_u32A << 16) | a_u32B : (a_u32B << 16) | a_u32A;
-        ++Edges.AccessAt(u32Key);
+        size_t      i      = static_cast<size_t>((u32Key * 0x9E3779B97F4A7C15ull) >> 20) & uMask;
+        while (arrTable[i].m_u32First && arrTable[i].m_u32Key != u32Key)
+            i = (i + 1) & uMask;
+        SEdgeCount & Slot = arrTable[i];
+        if (!Slot.m_u32First)
+        {
+            Slot.m_u32Key   = u32Key;
+            Slot.m_u32First = ++u32Met;
+        }
+        ++Slot.m_u32Count;
     };
     for (size_t t = 0; t + 3 <= a_arrIndices.size(); t += 3)
     {
@@ -316,11 +341,23 @@ bool eCLightStreaks_PS::ExtractLightStreakPolys(std::vector<bCVector> const &   
         TSU16 m_u16First;
         TSU16 m_u16Second;
     };
+    std::vector<SEdgeCount> arrOnce;
+    for (SEdgeCount const & Slot : arrTable)
+        if (Slot.m_u32First && Slot.m_u32Count == 1)
+            arrOnce.push_back(Slot);
+    std::sort(arrOnce.begin(), arrOnce.end(),
+              [](SEdgeCount const & a_Left, SEdgeCount const & a_Right)
+              {
+                  TSU32 const u32Left  = (a_Left.m_u32Key >> 4) % 43u;
+                  TSU32 const u32Right = (a_Right.m_u32Key >> 4) % 43u;
+                  if (u32Left != u32Right)
+                      return u32Left < u32Right;
+                  return a_Left.m_u32First > a_Right.m_u32First;
+              });
     std::vector<SEdge> arrEdges;
-    for (auto const & Node : Edges)
-        if (Node.GetValue() == 1)
-            arrEdges.push_back(
-                SEdge{static_cast<TSU16>(Node.GetKey() & 0xFFFFu), static_cast<TSU16>(Node.GetKey() >> 16)});
+    arrEdges.reserve(arrOnce.size());
+    for (SEdgeCount const & Slot : arrOnce)
+        arrEdges.push_back(SEdge{static_cast<TSU16>(Slot.m_u32Key & 0xFFFFu), static_cast<TSU16>(Slot.m_u32Key >> 16)});
 
     // The edges at each vertex, in list order, each with a cursor past the
     // visited ones: the first unvisited edge at a vertex is the one a scan
