@@ -161,9 +161,8 @@ bool eCLightStreaks_PS::CreateBuffers()
     {
         ++s_iStreakOversizeReports;
         eCEntity const * pEntity = GetEntity();
-        bCErrorAdmin::TraceF("eCLightStreaks_PS: %llu streak vertices of [%s] pass the 16-bit indices; none drawn\n",
-                             static_cast<unsigned long long>(4 * u64Points),
-                             pEntity ? pEntity->GetName().GetText() : "");
+        bCErrorAdmin::TraceF("eCLightStreaks_PS: %.0f streak vertices of [%s] pass the 16-bit indices; none drawn\n",
+                             static_cast<double>(4 * u64Points), pEntity ? pEntity->GetName().GetText() : "");
         return false;
     }
     if (!CreateVisual())
