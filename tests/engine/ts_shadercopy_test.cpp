@@ -100,6 +100,16 @@ TEST_F(ShaderCopyTest, AParticleShaderCopySharesItsElementsWithItsOwnReferencesA
     EXPECT_EQ(pCopy->GetBlendMode(), eEShaderMaterialBlendMode_AlphaBlend);
     EXPECT_EQ(pCopy->GetMaskReference(), 40);
     EXPECT_EQ(pCopy->GetRenderPriority(), 3);
+    // The pools are the copy's own, with the source's registers.
+    eCShaderBase const & SourceBase = *pSource;
+    eCShaderBase const & CopyBase   = *pCopy;
+    EXPECT_EQ(CopyBase.GetVertexShaderConstantPool().GetName(), SourceBase.GetVertexShaderConstantPool().GetName());
+    EXPECT_EQ(CopyBase.GetVertexShaderConstantPool().GetCount(), SourceBase.GetVertexShaderConstantPool().GetCount());
+    ASSERT_GT(SourceBase.GetVertexShaderConstantPool().GetCount(), 0);
+    EXPECT_NE(
+        CopyBase.GetVertexShaderConstantPool().GetRegister(CopyBase.GetVertexShaderConstantPool().GetFirst()),
+        SourceBase.GetVertexShaderConstantPool().GetRegister(SourceBase.GetVertexShaderConstantPool().GetFirst()));
+    EXPECT_EQ(CopyBase.GetShaderSamplerPool().GetName(), SourceBase.GetShaderSamplerPool().GetName());
     for (TSI32 v = eEShaderMaterialVersion_1_1; v <= eEShaderMaterialVersion_3_0; ++v)
         EXPECT_EQ(pCopy->GetShaderVersion(static_cast<eEShaderMaterialVersion>(v)), nullptr) << v;
     // The input carries the token; resolving the copy finds the shared element.

@@ -323,9 +323,12 @@ public:
     // lets the graph write its constants from the material's inputs.
     void UpdateShaderConstants();
 
-    eCShaderConstantPool & GetVertexShaderConstantPool() { return m_VertexPool; }
-    eCShaderConstantPool & GetPixelShaderConstantPool() { return m_PixelPool; }
-    eCShaderSamplerPool &  GetShaderSamplerPool() { return m_SamplerPool; }
+    eCShaderConstantPool &       GetVertexShaderConstantPool() { return m_VertexPool; }
+    eCShaderConstantPool &       GetPixelShaderConstantPool() { return m_PixelPool; }
+    eCShaderSamplerPool &        GetShaderSamplerPool() { return m_SamplerPool; }
+    eCShaderConstantPool const & GetVertexShaderConstantPool() const { return m_VertexPool; }
+    eCShaderConstantPool const & GetPixelShaderConstantPool() const { return m_PixelPool; }
+    eCShaderSamplerPool const &  GetShaderSamplerPool() const { return m_SamplerPool; }
 
     // Links cut because they closed a cycle, in the last resolve.
     TSI32 GetCutLinkCount() const { return m_iCutLinks; }
