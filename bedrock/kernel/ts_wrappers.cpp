@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,7 +105,44 @@ bSDebugOutputSink g_SetDebugOutputSink(bSDebugOutputSink a_Sink)
     return Old;
 }
 
-void g_EmptyDebugOutput(TSI32, char const *, ...) {}
+namespace
+{
+    constinit std::mutex                 s_EmptyListenerLock;
+    constinit bSEmptyDebugOutputListener s_EmptyListener = {nullptr, nullptr};
+} // namespace
+
+bSEmptyDebugOutputListener g_SetEmptyDebugOutputListener(bSEmptyDebugOutputListener a_Listener)
+{
+    std::lock_guard<std::mutex>      Guard(s_EmptyListenerLock);
+    bSEmptyDebugOutputListener const Old = s_EmptyListener;
+    s_EmptyListener                      = a_Listener;
+    return Old;
+}
+
+void g_EmptyDebugOutput(TSI32 a_iLevel, char const * a_pcFormat, ...)
+{
+    bSEmptyDebugOutputListener Listener;
+    {
+        std::lock_guard<std::mutex> Guard(s_EmptyListenerLock);
+        Listener = s_EmptyListener;
+    }
+    if (!Listener.m_pfnHear || !a_pcFormat)
+        return;
+    va_list Arguments;
+    va_start(Arguments, a_pcFormat);
+    va_list Measure;
+    va_copy(Measure, Arguments);
+    int const iLength = std::vsnprintf(nullptr, 0, a_pcFormat, Measure);
+    va_end(Measure);
+    std::string strText;
+    if (iLength > 0)
+    {
+        strText.resize(static_cast<size_t>(iLength));
+        std::vsnprintf(strText.data(), strText.size() + 1, a_pcFormat, Arguments);
+    }
+    va_end(Arguments);
+    Listener.m_pfnHear(Listener.m_pContext, a_iLevel, strText.c_str());
+}
 
 void g_OutputDebugString(char const * a_pcText)
 {

@@ -102,6 +102,18 @@ BEDROCK_EXPORT void g_OutputDebugString(char const * a_pcText);
 BEDROCK_EXPORT void g_EmptyDebugOutput(TSI32 a_iLevel, char const * a_pcFormat, ...)
     __attribute__((format(printf, 2, 3)));
 
+// A listener on the silent output, for diagnostics tools and tests: while
+// one is set, each line is formatted and handed to it with its level (the
+// debug-output sink still sees nothing). None by default. Answers the one
+// replaced.
+typedef void (*bFEmptyDebugOutputListener)(void * a_pContext, TSI32 a_iLevel, char const * a_pcText);
+struct bSEmptyDebugOutputListener
+{
+    bFEmptyDebugOutputListener m_pfnHear; // null: none
+    void *                     m_pContext;
+};
+BEDROCK_EXPORT bSEmptyDebugOutputListener g_SetEmptyDebugOutputListener(bSEmptyDebugOutputListener a_Listener);
+
 // ---------------------------------------------------------------------------
 // Formatted scanning
 // ---------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 // when it has none, the fatal error "Constructor: <object> (<type>) ->
 // couldn´t allocate the specified object using new operator. File: <file> -
 // #Line: <line>" titled "Critical memory error" under the caller's module
-// path and line, and the process ends whatever the report's answer.
+// path and line, and the process ends whatever the report's answer. The
+// accent of "couldn´t" is the single byte 0xB4 unless a_bUtf8Text asks for
+// its UTF-8 form (the shader elements' report).
 
 #include <cstddef>
 
@@ -16,6 +18,6 @@
 
 ENGINE_EXPORT void * g_NewObjectOrEnd(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
                                       char const * a_pcFile, TSI32 a_iLine, char const * a_pcModulePath,
-                                      TSI32 a_iModuleLine) noexcept;
+                                      TSI32 a_iModuleLine, bool a_bUtf8Text = false) noexcept;
 
 #endif

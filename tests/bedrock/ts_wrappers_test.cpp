@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -163,6 +164,29 @@ TEST(DebugOutput, TheEmptyOutputReachesNoSink)
     EXPECT_EQ("", capture.text);
     g_OutputDebugString("after\n");
     EXPECT_EQ("after\n", capture.text) << "the capture is live";
+}
+
+TEST(DebugOutput, AListenerOnTheEmptyOutputHearsEachFormattedLineWithItsLevel)
+{
+    DebugOutputCapture                         capture;
+    std::vector<std::pair<TSI32, std::string>> arrHeard;
+    bSEmptyDebugOutputListener const           Listener = {
+                  [](void * a_pContext, TSI32 a_iLevel, char const * a_pcText)
+                  { static_cast<std::vector<std::pair<TSI32, std::string>> *>(a_pContext)->emplace_back(a_iLevel, a_pcText); },
+                  &arrHeard};
+    bSEmptyDebugOutputListener const Old = g_SetEmptyDebugOutputListener(Listener);
+    EXPECT_EQ(Old.m_pfnHear, nullptr) << "none by default";
+    g_EmptyDebugOutput(1, "eCParticle_PS::DoProcessV2 -> Decayed: [%s]", "Sample");
+    g_EmptyDebugOutput(5, "%s", "");
+    std::string const strLong(5000, 'x');
+    g_EmptyDebugOutput(2, "%s!", strLong.c_str());
+    g_SetEmptyDebugOutputListener(Old);
+    g_EmptyDebugOutput(5, "%d lines", 7); // heard by nobody
+    ASSERT_EQ(arrHeard.size(), 3u);
+    EXPECT_EQ(arrHeard[0], (std::pair<TSI32, std::string>(1, "eCParticle_PS::DoProcessV2 -> Decayed: [Sample]")));
+    EXPECT_EQ(arrHeard[1], (std::pair<TSI32, std::string>(5, "")));
+    EXPECT_EQ(arrHeard[2].second, strLong + "!");
+    EXPECT_EQ("", capture.text) << "the debug-output sink still sees nothing";
 }
 
 TEST(DebugOutput, DefaultDiscardsUnlessTheSwitchIsSet)

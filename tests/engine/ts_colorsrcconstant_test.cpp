@@ -520,9 +520,9 @@ TEST(ColorSrcConstantDeathTest, AnExhaustedElementAllocationEndsTheProcessWithIt
             std::exit(pConstant ? 0 : 3);
         },
         testing::ExitedWithCode(100),
-        "Module: Constructor: Tint \\(eCColorSrcConstant\\) -> couldn.t allocate the specified object using new "
+        "Module: Constructor: Tint \\(eCColorSrcConstant\\) -> couldn\xC2\xB4t allocate the specified object using new "
         "operator\\. File: material\\.cpp - #Line: 12 --> \\(Critical memory error\\)\n.*"
-        "Filename:<engine.components.shadermaterial.objects.shader.ts_shaderellement_base>, Line:#49");
+        "Filename:<components/shadermaterial/objects/shader/ts_shaderellement_base>, Line:#83");
     EXPECT_EXIT(
         {
             bCErrorAdmin::GetInstance();
@@ -530,5 +530,5 @@ TEST(ColorSrcConstantDeathTest, AnExhaustedElementAllocationEndsTheProcessWithIt
             bCObjectBase * pSwitch = eCColorSrcConstantSwitch::CreateObject();
             std::exit(pSwitch ? 0 : 3);
         },
-        testing::ExitedWithCode(100), "Constructor: \\(null\\) \\(\\(null\\)\\) -> couldn.t allocate");
+        testing::ExitedWithCode(100), "Constructor: \\(null\\) \\(\\(null\\)\\) -> couldn\xC2\xB4t allocate");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -415,7 +416,20 @@ TEST_F(ParticleRender, TheDumpNamesTheEntityAndEachScalesKeysAndSwitch)
     ASSERT_EQ(arrLines.size(), arrExpected.size());
     for (size_t i = 0; i < arrLines.size(); ++i)
         EXPECT_EQ(arrLines[i].GetText(), arrExpected[i]);
-    pEmitter->Dump(); // discarded
+
+    // The dump itself writes the same seven lines at level 5 to the silent
+    // output, which only a listener hears.
+    std::vector<std::string>         arrHeard;
+    bSEmptyDebugOutputListener const Listener = {
+        [](void * a_pContext, TSI32 a_iLevel, char const * a_pcText)
+        { static_cast<std::vector<std::string> *>(a_pContext)->push_back(std::to_string(a_iLevel) + " " + a_pcText); },
+        &arrHeard};
+    bSEmptyDebugOutputListener const Old = g_SetEmptyDebugOutputListener(Listener);
+    pEmitter->Dump();
+    g_SetEmptyDebugOutputListener(Old);
+    ASSERT_EQ(arrHeard.size(), arrExpected.size());
+    for (size_t i = 0; i < arrHeard.size(); ++i)
+        EXPECT_EQ(arrHeard[i], "5 " + arrExpected[i]);
 }
 
 // --- the shared materials ----------------------------------------------------------------------
@@ -698,4 +712,40 @@ TEST_F(ParticleDrawing, TheQuadsAreWrittenOnceAFrameHoweverManyDrawsAskForThem)
     d3d9::ClearCalls();
     EXPECT_TRUE(m_pEmitter->UpdateVertices());
     EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::VertexBuffer_Lock), 1u);
+}
+
+TEST_F(ParticleDrawing, TheFullestStoreIsWrittenWholeWithinTheSixteenBitIndices)
+{
+    // Asking for more than the 16-bit indices can address gives the most
+    // they can: 16,383 quads, the last one ending at vertex 65,531.
+    m_pEmitter                          = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+    m_pEmitter->AccessFacingDirection() = eEFacingDirection_FacingCamera;
+    m_pEmitter->SetMaxNumParticles(20000);
+    PrimeStore(*m_pEmitter);
+    TSI32 const iFull = 16383;
+    ASSERT_EQ(m_pEmitter->EmitParticles(0.0f, 0.0f, 20000), iFull);
+    for (TSI32 i = 0; i < iFull; ++i)
+        PlaceParticle(m_pEmitter->AccessParticle(i), bCVector(static_cast<TSF32>(i), 0.0f, 10.0f),
+                      bCVector(2.0f, 4.0f, 2.0f));
+
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    ASSERT_TRUE(m_pEmitter->UpdateVertices());
+    EXPECT_EQ(m_pEmitter->GetPrimitiveCount(), 2u * iFull);
+
+    eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+    m_pEmitter->GetVertexData()->GetBufferDescription(VertexDesc);
+    ASSERT_EQ(VertexDesc.m_u32Size, static_cast<TSU32>(iFull) * 192u);
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(m_pEmitter->GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+    SVertex const * pVertices = reinterpret_cast<SVertex const *>(pBytes);
+    // Every particle has its quad; the last one is the farthest to the right
+    // (no scene camera sorts them here).
+    ExpectQuadNear(PositionOf(pVertices[4 * (iFull - 1) + 3]), bCVector(static_cast<TSF32>(iFull), 2.0f, 10.0f));
+    m_pEmitter->GetVertexData()->UnlockBuffer();
+
+    ASSERT_EQ(m_pEmitter->GetIndexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+    TSU16 const * pIndices = reinterpret_cast<TSU16 const *>(pBytes);
+    EXPECT_EQ(pIndices[6 * (iFull - 1) + 5], 65531u);
+    EXPECT_EQ(pIndices[6 * (iFull - 1) + 2], 65530u);
+    m_pEmitter->GetIndexData()->UnlockBuffer();
 }

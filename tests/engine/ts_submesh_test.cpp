@@ -562,3 +562,91 @@ TEST_F(SubMeshTest, AVolumeHitsTheTrianglesItTouchesOnly)
                 << Case.pcWhat;
         }
 }
+
+// --- views by usage -----------------------------------------------------------------------------
+
+namespace
+{
+    // Three vertices of one stream, stride 28: position (v, 2v, 3v), then
+    // two coordinate pairs (10 + v, 0) at 12 and (20 + v, 0) at 20, under
+    // the given elements after the position; 16-bit indices 0, 1, 2.
+    SMeshBlock PairsBlock(std::vector<SMeshBlockElement> const & a_arrAfterPosition, bool a_bPosition = true)
+    {
+        SMeshBlock Block;
+        if (a_bPosition)
+            Block.arrElements.push_back({0, 0, 2, 0, 0, 0});
+        Block.arrElements.insert(Block.arrElements.end(), a_arrAfterPosition.begin(), a_arrAfterPosition.end());
+        Block.au32Strides[0] = 28;
+        for (TSU32 v = 0; v < 3; ++v)
+        {
+            TSF32 const f = static_cast<TSF32>(v);
+            for (TSF32 fValue : {f, 2.0f * f, 3.0f * f, 10.0f + f, 0.0f, 20.0f + f, 0.0f})
+                SMeshBlock::PutF32(Block.astrStreams[0], fValue);
+        }
+        Block.u32IndexFormat = 101;
+        for (TSU16 u16Index : {0, 1, 2})
+            SMeshBlock::PutU16(Block.strIndices, u16Index);
+        return Block;
+    }
+} // namespace
+
+TEST_F(SubMeshTest, AViewTakesTheFirstElementOfItsUsageAndTheEndElementIsNeverOne)
+{
+    struct Case
+    {
+        char const *                   pcName;
+        std::vector<SMeshBlockElement> arrElements;
+        bool                           bPosition;
+        TSU8                           u8Usage;
+        TSU8                           u8UsageIndex;
+        TSI32                          iOffset; // -1: no view
+    };
+    std::vector<Case> const arrCases = {
+        {"the first of two", {{0, 12, 1, 0, 5, 0}, {0, 20, 1, 0, 5, 0}}, true, 5, 0, 12},
+        {"the second set", {{0, 12, 1, 0, 5, 0}, {0, 20, 1, 0, 5, 1}}, true, 5, 1, 20},
+        {"the lightmap set", {{0, 12, 1, 0, 5, 0}, {0, 20, 1, 0, 5, 6}}, true, 5, 6, 20},
+        {"a usage not declared", {{0, 12, 1, 0, 5, 0}}, true, 3, 0, -1},
+        // The end element reads as position 0, yet it is no element.
+        {"no position, only the end", {{0, 12, 1, 0, 5, 0}}, false, 0, 0, -1},
+    };
+    for (Case const & C : arrCases)
+    {
+        eCMeshResource2 Mesh;
+        ASSERT_TRUE(Load(Mesh, PairsBlock(C.arrElements, C.bPosition))) << C.pcName;
+        eCVertexBufferArray const View = Mesh.GetVertexData(C.u8Usage, C.u8UsageIndex, true);
+        if (C.iOffset < 0)
+        {
+            EXPECT_FALSE(View.IsValid()) << C.pcName;
+            continue;
+        }
+        ASSERT_TRUE(View.IsValid()) << C.pcName;
+        EXPECT_EQ(View.GetElementOffset(), static_cast<TSU32>(C.iOffset)) << C.pcName;
+        eTVertexBufferArray<bCVector2> const Pairs(View);
+        ASSERT_TRUE(Pairs.Lock()) << C.pcName;
+        EXPECT_EQ(Pairs.Get(2)[0], C.iOffset == 12 ? 12.0f : 22.0f) << C.pcName;
+        Pairs.UnLock();
+    }
+
+    // Set 6 is what the lightmap view reads.
+    eCMeshResource2 Mesh;
+    ASSERT_TRUE(Load(Mesh, PairsBlock({{0, 12, 1, 0, 5, 0}, {0, 20, 1, 0, 5, 6}})));
+    EXPECT_EQ(Mesh.GetLightmapUVData(true).GetElementOffset(), Mesh.GetUVData(6, true).GetElementOffset());
+    EXPECT_EQ(Mesh.GetLightmapUVData(true).GetElementOffset(), 20u);
+}
+
+TEST_F(SubMeshTest, TheIndexViewWidensSixteenBitIndicesAndLocksOnItsFirstRead)
+{
+    eCMeshResource2 Mesh;
+    ASSERT_TRUE(Load(Mesh, PairsBlock({{0, 12, 1, 0, 5, 0}})));
+    eTIndexBufferArray<TSU32> const Indices = Mesh.GetIndexData(true);
+    ASSERT_TRUE(Indices.IsValid());
+    EXPECT_EQ(Indices.GetIndexSize(), 2u);
+    EXPECT_EQ(Indices.GetCount(), 3u);
+    EXPECT_FALSE(Indices.UnLock()) << "a new view is not locked";
+    // The first read locks it; a lock of a locked view answers true.
+    EXPECT_EQ((std::vector<TSU32>{Indices[0], Indices[1], Indices[2]}), (std::vector<TSU32>{0, 1, 2}));
+    EXPECT_TRUE(Indices.Lock());
+    EXPECT_EQ(Indices[3], 0u) << "nothing past the end";
+    EXPECT_TRUE(Indices.UnLock());
+    EXPECT_FALSE(Indices.UnLock());
+}

@@ -245,6 +245,12 @@ public:
         }
     }
 
+    // Sets the bucket count as SetSize does. It is meant for emptied maps
+    // (the admin's working pool map gets 257 this way); entries already in
+    // the map are linked into their new buckets, so every look-up still
+    // finds them.
+    void ResizeBuckets(TSI32 a_iBucketCount) { SetSize(a_iBucketCount); }
+
     // Walking: bucket by bucket, each chain newest first.
     bCIterator      Begin() { return First<bCIterator>(this); }
     bCConstIterator Begin() const { return First<bCConstIterator>(this); }

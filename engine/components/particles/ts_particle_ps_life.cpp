@@ -135,8 +135,19 @@ void eCParticle_PS::GetDumpLines(std::vector<bCString> & a_arrLines) const
 
 void eCParticle_PS::Dump() const
 {
-    std::vector<bCString> arrLines;
-    GetDumpLines(arrLines);
-    for (bCString const & strLine : arrLines)
-        g_EmptyDebugOutput(5, "%s", strLine.GetText());
+    eCEntity const * pEntity = GetEntity();
+    char const *     pcName  = pEntity ? pEntity->GetName().GetText() : "";
+    auto             OnOff   = [](bool a_bOn) { return a_bOn ? "on" : "off"; };
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> ---------------- >> [%s] << --------------------------", pcName);
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> # Subdiv     scales: %d (%s)", m_SubdivisionScale.GetItemCount(),
+                       OnOff(m_bUseSubdivisionScale));
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> # Revolution scales: %d (%s)", m_RevolutionScale.GetItemCount(),
+                       OnOff(m_bUseRevolutionScale));
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> # Velocity   scales: %d (%s)", m_VelocityScale.GetItemCount(),
+                       OnOff(m_bUseVelocityScale));
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> # Color      scales: %d (%s)", m_ColorScale.GetItemCount(),
+                       OnOff(m_bUseColorScale));
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> # Size       scales: %d (%s)", m_SizeScale.GetItemCount(),
+                       OnOff(m_bUseSizeScale));
+    g_EmptyDebugOutput(5, "eCParticle_PS::Dump-> ---------------- >> [%s] << --------------------------", pcName);
 }

@@ -124,7 +124,8 @@ public:
     // Index size in bytes: 2 or 4 (0 without data).
     TSU32 GetIndexSize() const { return m_u32IndexSize; }
     void  SetFirstIndex(TSU32 a_u32FirstIndex) { m_u32FirstIndex = a_u32FirstIndex; }
-    // Index i after the first index (0 outside or without a lock).
+    // Index i after the first index, locking the view on the first read (0
+    // outside it, or when the lock fails).
     TSU32 GetValue(TSU32 a_u32Index) const;
     // False outside, without a lock or on a read-only view.
     bool SetValue(TSU32 a_u32Index, TSU32 a_u32Value);

@@ -15,6 +15,10 @@ class ENGINE_EXPORT eCShaderConstantPool : public eCShaderConstantRegisters
 {
 public:
     explicit eCShaderConstantPool(TSU32 a_u32Kind);
+    // A copy gets its own register values, equal to the source's, with the
+    // source's name, changed range and allocation.
+    eCShaderConstantPool(eCShaderConstantPool const & a_Source);
+    eCShaderConstantPool & operator=(eCShaderConstantPool const & a_Source);
 
 public:
     void Create(bCString const & a_strName, TSU8 a_u8First, TSU8 a_u8Count, TSU8 a_u8Start);

@@ -88,6 +88,49 @@ eCShaderBase::eCShaderBase()
     eCShaderBase::PostInitializeProperties();
 }
 
+eCShaderBase::eCShaderBase(eCShaderBase const & a_Source)
+    : eCShaderEllementBase(a_Source), m_VertexPool(a_Source.m_VertexPool), m_PixelPool(a_Source.m_PixelPool)
+{
+    CopyShaderFrom(a_Source);
+}
+
+eCShaderBase & eCShaderBase::operator=(eCShaderBase const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    DeleteVersions();
+    RemoveAllEllements();
+    eCShaderEllementBase::operator=(a_Source);
+    m_VertexPool = a_Source.m_VertexPool;
+    m_PixelPool  = a_Source.m_PixelPool;
+    CopyShaderFrom(a_Source);
+    return *this;
+}
+
+void eCShaderBase::CopyShaderFrom(eCShaderBase const & a_Source)
+{
+    m_enuBlendMode        = a_Source.m_enuBlendMode;
+    m_u8MaskReference     = a_Source.m_u8MaskReference;
+    m_enuMaxShaderVersion = a_Source.m_enuMaxShaderVersion;
+    m_strFallbackMaterial = a_Source.m_strFallbackMaterial;
+    m_bUseDepthBias       = a_Source.m_bUseDepthBias;
+    m_bTradeAlphaAsSolid  = a_Source.m_bTradeAlphaAsSolid;
+    m_iRenderPriority     = a_Source.m_iRenderPriority;
+    for (TSI32 i = 0; i < EOverlay_Count; ++i)
+        m_arrOverlayNames[i] = a_Source.m_arrOverlayNames[i];
+    m_SamplerPool = a_Source.m_SamplerPool;
+    // The elements are shared: each gets one more reference, held by the
+    // copy, and keeps the owner it has.
+    for (eCShaderEllementBase * pEllement : a_Source.m_arrEllements)
+    {
+        pEllement->AddReference();
+        m_arrEllements.push_back(pEllement);
+    }
+    m_arrSwitchEllements = a_Source.m_arrSwitchEllements;
+    m_iCutLinks          = a_Source.m_iCutLinks;
+    m_bFailed            = a_Source.m_bFailed;
+}
+
 eCShaderBase::~eCShaderBase()
 {
     if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
@@ -210,7 +253,10 @@ bool eCShaderBase::RemoveEllement(eCShaderEllementBase * a_pEllement)
     // Its preview would point at a freed element.
     DestroyPreviewShader(a_pEllement);
     m_arrEllements.erase(itEllement);
-    a_pEllement->SetOwner(nullptr);
+    // An element shared with the shader this one was copied from stays
+    // that shader's.
+    if (a_pEllement->GetOwner() == this)
+        a_pEllement->SetOwner(nullptr);
     a_pEllement->ReleaseReference();
     return true;
 }

@@ -86,6 +86,12 @@ public:
 
 public:
     eCShaderBase();
+    // A copy shares the source's elements, taking its own reference on
+    // each, and carries its properties, overlays and pools; it has no shader
+    // versions (they are built again on demand) and is not registered with
+    // the admin.
+    eCShaderBase(eCShaderBase const & a_Source);
+    eCShaderBase & operator=(eCShaderBase const & a_Source);
     ~eCShaderBase() override;
 
 public:
@@ -207,25 +213,27 @@ public:
 public:
     // --- properties ---
     // Each setter brackets the write with the change notifications.
-    eEShaderMaterialBlendMode GetBlendMode() const { return m_enuBlendMode; }
-    void                      SetBlendMode(eEShaderMaterialBlendMode a_enuMode);
+    eEShaderMaterialBlendMode                        GetBlendMode() const { return m_enuBlendMode; }
+    bTPropertyContainer<eEShaderMaterialBlendMode> & AccessBlendMode() { return m_enuBlendMode; }
+    void                                             SetBlendMode(eEShaderMaterialBlendMode a_enuMode);
     // The alpha reference of a masked material, 0 to 255 (the shader sees
     // it divided by 256). A fresh material holds 0, what binding gives a
     // number property; constructed alone it holds 0 too.
-    TSU8 const &            GetMaskReference() const { return m_u8MaskReference; }
-    TSU8 &                  AccessMaskReference() { return m_u8MaskReference; }
-    void                    SetMaskReference(TSU8 const & a_u8Reference);
-    eEShaderMaterialVersion GetMaxShaderVersion() const { return m_enuMaxShaderVersion; }
-    void                    SetMaxShaderVersion(eEShaderMaterialVersion a_enuVersion);
-    bool const &            GetUseDepthBias() const { return m_bUseDepthBias; }
-    bool &                  AccessUseDepthBias() { return m_bUseDepthBias; }
-    void                    SetUseDepthBias(bool const & a_bUse);
-    bool const &            GetTradeAlphaAsSolid() const { return m_bTradeAlphaAsSolid; }
-    bool &                  AccessTradeAlphaAsSolid() { return m_bTradeAlphaAsSolid; }
-    void                    SetTradeAlphaAsSolid(bool const & a_bSolid);
-    TSI32 const &           GetRenderPriority() const { return m_iRenderPriority; }
-    TSI32 &                 AccessRenderPriority() { return m_iRenderPriority; }
-    void                    SetRenderPriority(TSI32 const & a_iPriority);
+    TSU8 const &                                   GetMaskReference() const { return m_u8MaskReference; }
+    TSU8 &                                         AccessMaskReference() { return m_u8MaskReference; }
+    void                                           SetMaskReference(TSU8 const & a_u8Reference);
+    eEShaderMaterialVersion                        GetMaxShaderVersion() const { return m_enuMaxShaderVersion; }
+    bTPropertyContainer<eEShaderMaterialVersion> & AccessMaxShaderVersion() { return m_enuMaxShaderVersion; }
+    void                                           SetMaxShaderVersion(eEShaderMaterialVersion a_enuVersion);
+    bool const &                                   GetUseDepthBias() const { return m_bUseDepthBias; }
+    bool &                                         AccessUseDepthBias() { return m_bUseDepthBias; }
+    void                                           SetUseDepthBias(bool const & a_bUse);
+    bool const &                                   GetTradeAlphaAsSolid() const { return m_bTradeAlphaAsSolid; }
+    bool &                                         AccessTradeAlphaAsSolid() { return m_bTradeAlphaAsSolid; }
+    void                                           SetTradeAlphaAsSolid(bool const & a_bSolid);
+    TSI32 const &                                  GetRenderPriority() const { return m_iRenderPriority; }
+    TSI32 &                                        AccessRenderPriority() { return m_iRenderPriority; }
+    void                                           SetRenderPriority(TSI32 const & a_iPriority);
     // The name of the material drawn instead once this one failed.
     bCString const & GetFallbackMaterial() const { return m_strFallbackMaterial; }
     bCString &       AccessFallbackMaterial() { return m_strFallbackMaterial; }
@@ -315,9 +323,12 @@ public:
     // lets the graph write its constants from the material's inputs.
     void UpdateShaderConstants();
 
-    eCShaderConstantPool & GetVertexShaderConstantPool() { return m_VertexPool; }
-    eCShaderConstantPool & GetPixelShaderConstantPool() { return m_PixelPool; }
-    eCShaderSamplerPool &  GetShaderSamplerPool() { return m_SamplerPool; }
+    eCShaderConstantPool &       GetVertexShaderConstantPool() { return m_VertexPool; }
+    eCShaderConstantPool &       GetPixelShaderConstantPool() { return m_PixelPool; }
+    eCShaderSamplerPool &        GetShaderSamplerPool() { return m_SamplerPool; }
+    eCShaderConstantPool const & GetVertexShaderConstantPool() const { return m_VertexPool; }
+    eCShaderConstantPool const & GetPixelShaderConstantPool() const { return m_PixelPool; }
+    eCShaderSamplerPool const &  GetShaderSamplerPool() const { return m_SamplerPool; }
 
     // Links cut because they closed a cycle, in the last resolve.
     TSI32 GetCutLinkCount() const { return m_iCutLinks; }
@@ -356,8 +367,11 @@ private:
         EOverlay_Highlighted,
         EOverlay_Count
     };
-    void                         CutCycles();
-    void                         DeleteVersions();
+    void CutCycles();
+    void DeleteVersions();
+    // The copied part of a_Source into an emptied shader (no versions, no
+    // elements).
+    void                         CopyShaderFrom(eCShaderBase const & a_Source);
     static eCMaterialResource2 * FindMaterial(bCString const & a_strName);
     void                         SetOverlay(EOverlay a_enuOverlay, eCMaterialResource2 * a_pMaterial);
     // The shader this failed material hands its passes to: its fallback's,

@@ -100,6 +100,40 @@ eCShaderDefault::eCShaderDefault()
     eCShaderDefault::PostInitializeProperties();
 }
 
+eCShaderDefault::eCShaderDefault(eCShaderDefault const & a_Source) : eCShaderBase(a_Source)
+{
+    // The class-wide constants exist while any default shader does.
+    g_pGlobalConstants->AddReference();
+    CopyDefaultFrom(a_Source);
+}
+
+eCShaderDefault & eCShaderDefault::operator=(eCShaderDefault const & a_Source)
+{
+    if (this != &a_Source)
+    {
+        eCShaderBase::operator=(a_Source);
+        CopyDefaultFrom(a_Source);
+    }
+    return *this;
+}
+
+void eCShaderDefault::CopyDefaultFrom(eCShaderDefault const & a_Source)
+{
+    m_enuTransformationType    = a_Source.m_enuTransformationType;
+    m_bEnableSpecular          = a_Source.m_bEnableSpecular;
+    m_bDisableLighting         = a_Source.m_bDisableLighting;
+    m_bDisableFog              = a_Source.m_bDisableFog;
+    m_bDisableDirLightShadows  = a_Source.m_bDisableDirLightShadows;
+    m_bDisablePntLightShadows  = a_Source.m_bDisablePntLightShadows;
+    m_bDisableAmbientOcclusion = a_Source.m_bDisableAmbientOcclusion;
+    m_bCompressedNormalMap     = a_Source.m_bCompressedNormalMap;
+    m_enuBRDFLightingType      = a_Source.m_enuBRDFLightingType;
+    m_bEnableAlphaZWrite       = a_Source.m_bEnableAlphaZWrite;
+    m_bDoubleSided             = a_Source.m_bDoubleSided;
+    for (TSI32 i = 0; i < EInput_Count; ++i)
+        m_arrInputs[i] = a_Source.m_arrInputs[i];
+}
+
 eCShaderDefault::~eCShaderDefault()
 {
     if (g_pGlobalConstants && g_pGlobalConstants->Release() == 0)
@@ -437,10 +471,32 @@ bCString eCShaderDefault::GetShaderFileName() const
 
 void eCShaderDefault::SetTransformationType(eEShaderMaterialTransformation a_enuType)
 {
+    NotifyPropertyValueChangedEnterEx("TransformationType", TSFalse);
     m_enuTransformationType = a_enuType;
+    NotifyPropertyValueChangedExitEx("TransformationType", TSFalse);
 }
 
 void eCShaderDefault::SetBRDFLightingType(eEShaderMaterialBRDFType a_enuType)
 {
+    NotifyPropertyValueChangedEnterEx("BRDFLightingType", TSFalse);
     m_enuBRDFLightingType = a_enuType;
+    NotifyPropertyValueChangedExitEx("BRDFLightingType", TSFalse);
 }
+
+#define TS_SHADERDEFAULT_SWITCH_SETTER(NAME)                                                                           \
+    void eCShaderDefault::Set##NAME(bool const & a_bValue)                                                             \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        m_b##NAME = a_bValue;                                                                                          \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+TS_SHADERDEFAULT_SWITCH_SETTER(EnableSpecular)
+TS_SHADERDEFAULT_SWITCH_SETTER(DisableLighting)
+TS_SHADERDEFAULT_SWITCH_SETTER(DisableFog)
+TS_SHADERDEFAULT_SWITCH_SETTER(DisableDirLightShadows)
+TS_SHADERDEFAULT_SWITCH_SETTER(DisablePntLightShadows)
+TS_SHADERDEFAULT_SWITCH_SETTER(DisableAmbientOcclusion)
+TS_SHADERDEFAULT_SWITCH_SETTER(CompressedNormalMap)
+TS_SHADERDEFAULT_SWITCH_SETTER(EnableAlphaZWrite)
+TS_SHADERDEFAULT_SWITCH_SETTER(DoubleSided)
+#undef TS_SHADERDEFAULT_SWITCH_SETTER

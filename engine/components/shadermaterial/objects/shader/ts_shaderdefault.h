@@ -51,6 +51,11 @@ public:
 
 public:
     eCShaderDefault();
+    // The shader base's copy (shared elements, no versions, unregistered),
+    // the properties and the eight inputs' tokens (resolved again by
+    // ResolveAll).
+    eCShaderDefault(eCShaderDefault const & a_Source);
+    eCShaderDefault & operator=(eCShaderDefault const & a_Source);
     ~eCShaderDefault() override;
 
 public:
@@ -103,38 +108,63 @@ public:
 
     virtual bCString GetShaderFileName() const;
 
+    // The eight inputs by name.
+    eCColorSrcProxy & GetColorSrcDiffuse() { return m_arrInputs[EInput_Diffuse]; }
+    eCColorSrcProxy & GetColorSrcOpacity() { return m_arrInputs[EInput_Opacity]; }
+    eCColorSrcProxy & GetColorSrcSelfIllumination() { return m_arrInputs[EInput_SelfIllumination]; }
+    eCColorSrcProxy & GetColorSrcSpecular() { return m_arrInputs[EInput_Specular]; }
+    eCColorSrcProxy & GetColorSrcSpecularPower() { return m_arrInputs[EInput_SpecularPower]; }
+    eCColorSrcProxy & GetColorSrcNormal() { return m_arrInputs[EInput_Normal]; }
+    eCColorSrcProxy & GetColorSrcDistortion() { return m_arrInputs[EInput_Distortion]; }
+    eCColorSrcProxy & GetColorSrcLightEmission() { return m_arrInputs[EInput_LightEmission]; }
     // The link of one input; null outside the table.
     eCColorSrcProxy *       AccessInput(TSI32 a_iInput);
     eCColorSrcProxy const * GetInput(TSI32 a_iInput) const;
 
 public:
+    // Each setter brackets the write with the change notifications under
+    // the property's name; the Access forms write without them.
     eEShaderMaterialTransformation GetTransformationType() const { return m_enuTransformationType; }
-    void                           SetTransformationType(eEShaderMaterialTransformation a_enuType);
-    eEShaderMaterialBRDFType       GetBRDFLightingType() const { return m_enuBRDFLightingType; }
-    void                           SetBRDFLightingType(eEShaderMaterialBRDFType a_enuType);
-    bool                           GetEnableSpecular() const { return m_bEnableSpecular; }
-    void                           SetEnableSpecular(bool a_bOn) { m_bEnableSpecular = a_bOn; }
-    bool                           GetDisableLighting() const { return m_bDisableLighting; }
-    void                           SetDisableLighting(bool a_bOn) { m_bDisableLighting = a_bOn; }
-    bool                           GetDisableFog() const { return m_bDisableFog; }
-    void                           SetDisableFog(bool a_bOn) { m_bDisableFog = a_bOn; }
-    bool                           GetDisableDirLightShadows() const { return m_bDisableDirLightShadows; }
-    void                           SetDisableDirLightShadows(bool a_bOn) { m_bDisableDirLightShadows = a_bOn; }
-    bool                           GetDisablePntLightShadows() const { return m_bDisablePntLightShadows; }
-    void                           SetDisablePntLightShadows(bool a_bOn) { m_bDisablePntLightShadows = a_bOn; }
-    bool                           GetDisableAmbientOcclusion() const { return m_bDisableAmbientOcclusion; }
-    void                           SetDisableAmbientOcclusion(bool a_bOn) { m_bDisableAmbientOcclusion = a_bOn; }
-    bool                           GetCompressedNormalMap() const { return m_bCompressedNormalMap; }
-    void                           SetCompressedNormalMap(bool a_bOn) { m_bCompressedNormalMap = a_bOn; }
-    bool                           GetEnableAlphaZWrite() const { return m_bEnableAlphaZWrite; }
-    void                           SetEnableAlphaZWrite(bool a_bOn) { m_bEnableAlphaZWrite = a_bOn; }
-    bool                           GetDoubleSided() const { return m_bDoubleSided; }
-    void                           SetDoubleSided(bool a_bOn) { m_bDoubleSided = a_bOn; }
+    bTPropertyContainer<eEShaderMaterialTransformation> & AccessTransformationType() { return m_enuTransformationType; }
+    void                                            SetTransformationType(eEShaderMaterialTransformation a_enuType);
+    eEShaderMaterialBRDFType                        GetBRDFLightingType() const { return m_enuBRDFLightingType; }
+    bTPropertyContainer<eEShaderMaterialBRDFType> & AccessBRDFLightingType() { return m_enuBRDFLightingType; }
+    void                                            SetBRDFLightingType(eEShaderMaterialBRDFType a_enuType);
+    bool const &                                    GetEnableSpecular() const { return m_bEnableSpecular; }
+    bool &                                          AccessEnableSpecular() { return m_bEnableSpecular; }
+    void                                            SetEnableSpecular(bool const & a_bValue);
+    bool const &                                    GetDisableLighting() const { return m_bDisableLighting; }
+    bool &                                          AccessDisableLighting() { return m_bDisableLighting; }
+    void                                            SetDisableLighting(bool const & a_bValue);
+    bool const &                                    GetDisableFog() const { return m_bDisableFog; }
+    bool &                                          AccessDisableFog() { return m_bDisableFog; }
+    void                                            SetDisableFog(bool const & a_bValue);
+    bool const & GetDisableDirLightShadows() const { return m_bDisableDirLightShadows; }
+    bool &       AccessDisableDirLightShadows() { return m_bDisableDirLightShadows; }
+    void         SetDisableDirLightShadows(bool const & a_bValue);
+    bool const & GetDisablePntLightShadows() const { return m_bDisablePntLightShadows; }
+    bool &       AccessDisablePntLightShadows() { return m_bDisablePntLightShadows; }
+    void         SetDisablePntLightShadows(bool const & a_bValue);
+    bool const & GetDisableAmbientOcclusion() const { return m_bDisableAmbientOcclusion; }
+    bool &       AccessDisableAmbientOcclusion() { return m_bDisableAmbientOcclusion; }
+    void         SetDisableAmbientOcclusion(bool const & a_bValue);
+    bool const & GetCompressedNormalMap() const { return m_bCompressedNormalMap; }
+    bool &       AccessCompressedNormalMap() { return m_bCompressedNormalMap; }
+    void         SetCompressedNormalMap(bool const & a_bValue);
+    bool const & GetEnableAlphaZWrite() const { return m_bEnableAlphaZWrite; }
+    bool &       AccessEnableAlphaZWrite() { return m_bEnableAlphaZWrite; }
+    void         SetEnableAlphaZWrite(bool const & a_bValue);
+    bool const & GetDoubleSided() const { return m_bDoubleSided; }
+    bool &       AccessDoubleSided() { return m_bDoubleSided; }
+    void         SetDoubleSided(bool const & a_bValue);
 
 protected:
     // "g_vShaderData" (vertex 232 to 251), "g_ShaderData" (pixel 6 to 13),
     // "g_SamplerData" (samplers 9 to 15).
     void CreatePools() override;
+
+private:
+    void CopyDefaultFrom(eCShaderDefault const & a_Source);
 
 private:
     bTPropertyContainer<eEShaderMaterialTransformation> m_enuTransformationType =

@@ -21,11 +21,11 @@ void eCShaderEllementBase::SetTimedRegistry(eFTimedRegistry a_pfnRegistry)
 }
 
 char const * const eCShaderEllementBase::ms_pcModulePath =
-    "engine\\components\\shadermaterial\\objects\\shader\\ts_shaderellement_base";
+    "components/shadermaterial/objects/shader/ts_shaderellement_base";
 
 void * eCShaderEllementBase::operator new(std::size_t a_Size) noexcept
 {
-    return g_NewObjectOrEnd(a_Size, nullptr, nullptr, nullptr, 0, ms_pcModulePath, ms_iAllocationFailureLine);
+    return g_NewObjectOrEnd(a_Size, nullptr, nullptr, nullptr, 0, ms_pcModulePath, ms_iAllocationFailureLine, true);
 }
 
 void eCShaderEllementBase::operator delete(void * a_pBlock) noexcept
@@ -37,7 +37,7 @@ void * eCShaderEllementBase::operator new(std::size_t a_Size, char const * a_pcT
                                           char const * a_pcFile, TSI32 a_iLine) noexcept
 {
     return g_NewObjectOrEnd(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine, ms_pcModulePath,
-                            ms_iAllocationFailureLine);
+                            ms_iAllocationFailureLine, true);
 }
 
 void eCShaderEllementBase::operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept

@@ -63,9 +63,10 @@ public:
         return pEllement;
     }
 
-    // The module path and line the allocation failure is reported under.
+    // The module path and line the allocation failure is reported under
+    // (texts of the report, not files of this tree); its message is UTF-8.
     static char const * const ms_pcModulePath;
-    static constexpr TSI32    ms_iAllocationFailureLine = 49;
+    static constexpr TSI32    ms_iAllocationFailureLine = 83;
 
 public:
     eCShaderEllementBase();

@@ -37,7 +37,7 @@ eCShaderLightStreaks::eCShaderLightStreaks()
 }
 
 eCShaderLightStreaks::eCShaderLightStreaks(eCShaderLightStreaks const & a_Source)
-    : eCShaderBase(), m_bEnableFading(a_Source.m_bEnableFading), m_fFadeWaveLenght(a_Source.m_fFadeWaveLenght),
+    : eCShaderBase(a_Source), m_bEnableFading(a_Source.m_bEnableFading), m_fFadeWaveLenght(a_Source.m_fFadeWaveLenght),
       m_Diffuse(a_Source.m_Diffuse)
 {
     g_EnterSharedShaderConstants(g_pLightStreaksConstants);
@@ -47,6 +47,7 @@ eCShaderLightStreaks & eCShaderLightStreaks::operator=(eCShaderLightStreaks cons
 {
     if (this != &a_Source)
     {
+        eCShaderBase::operator=(a_Source);
         m_bEnableFading   = a_Source.m_bEnableFading;
         m_fFadeWaveLenght = a_Source.m_fFadeWaveLenght;
         m_Diffuse         = a_Source.m_Diffuse;

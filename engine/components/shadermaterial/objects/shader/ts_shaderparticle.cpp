@@ -33,7 +33,8 @@ eCShaderParticle::eCShaderParticle()
 }
 
 eCShaderParticle::eCShaderParticle(eCShaderParticle const & a_Source)
-    : eCShaderBase(), m_bEnableFog(a_Source.m_bEnableFog), m_Diffuse(a_Source.m_Diffuse), m_Refract(a_Source.m_Refract)
+    : eCShaderBase(a_Source), m_bEnableFog(a_Source.m_bEnableFog), m_Diffuse(a_Source.m_Diffuse),
+      m_Refract(a_Source.m_Refract)
 {
     g_EnterSharedShaderConstants(g_pParticleConstants);
 }
@@ -42,6 +43,7 @@ eCShaderParticle & eCShaderParticle::operator=(eCShaderParticle const & a_Source
 {
     if (this != &a_Source)
     {
+        eCShaderBase::operator=(a_Source);
         m_bEnableFog = a_Source.m_bEnableFog;
         m_Diffuse    = a_Source.m_Diffuse;
         m_Refract    = a_Source.m_Refract;

@@ -89,6 +89,7 @@ public:
     bCGuid const & GetToken() const { return m_Token; }
     T *            GetInstance() const { return m_pEllement; }
     T *            operator->() const { return m_pEllement; }
+                   operator T *() const { return m_pEllement; }
     bool           operator==(eTShaderEllementProxy const & a_Other) const { return m_Token == a_Other.m_Token; }
     bool           operator!=(eTShaderEllementProxy const & a_Other) const { return !(*this == a_Other); }
 
@@ -98,6 +99,12 @@ protected:
     {
         Link(nullptr);
         m_Token = a_Token;
+    }
+    // Lets the linked element go and refers to nothing.
+    void Invalidate()
+    {
+        Link(nullptr);
+        m_Token.MakeInvalidGuid();
     }
 
 private:
