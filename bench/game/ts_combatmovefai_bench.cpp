@@ -7,8 +7,10 @@
 // its own blow whether it would land. Baseline: the same time-line
 // arithmetic for the 20 candidates (the blow's time to its hit point, each
 // candidate's windows and the comparisons) on plain arrays, without the
-// hit tests. The opponent's blow is tested once per candidate (its parade
-// and attack parts share the test).
+// hit tests. Each iteration is one decision of the fight AI (it opens a
+// question for the pair, as the melee AI does): the opponent's blow, its
+// time line and its test against the fighter are worked out once, and the
+// fighter's style, reach and place once for its own candidates' tests.
 
 #include <benchmark/benchmark.h>
 
@@ -148,7 +150,8 @@ namespace
             a_State.SkipWithError("the opponent's blow does not run or would not land");
         for (auto _ : a_State)
         {
-            TSF32 fSum = 0.0f;
+            gCCombatMoveMelee::CFAIQuestion const Question(Bench.pSelf, Bench.pOpponent);
+            TSF32                                 fSum = 0.0f;
             for (gCCombatMoveMelee * pCandidate : Bench.arrCandidates)
                 fSum += pCandidate->GetFAIWeight(Bench.pSelf, Bench.pOpponent, Desc, nullptr);
             benchmark::DoNotOptimize(fSum);

@@ -3,6 +3,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_timer.h"
+#include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -127,7 +128,9 @@ gECombatMove gCCombatAIMelee::SelectNextMove(gCCombatSystem_PS * a_pFighter, eCG
     gCCombatSystem_PS * pTarget = pStyle ? CombatAIMeleeTargetCombat(a_pTarget) : nullptr;
     if (!pTarget || a_pFighter->GetCurrentMove())
         return gECombatMove_None;
-    gCFAIMoveList const Context(a_pFighter, pTarget, pStyle, this, nullptr, m_fProbMistake);
+    // The candidates' weights share what is the same for all of them.
+    gCCombatMoveMelee::CFAIQuestion const Question(a_pFighter, pTarget);
+    gCFAIMoveList const                   Context(a_pFighter, pTarget, pStyle, this, nullptr, m_fProbMistake);
     if (a_enuRequested != gECombatMove_None)
     {
         gCFAIMoveList Requested(Context, TSTrue);

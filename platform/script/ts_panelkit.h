@@ -71,6 +71,12 @@ public:
     static bool IsBrowsingCraftSelect();
     // The page closed (the player chose, or left it).
     static void CloseCraftSelect();
+
+    // --- the developer's entity debug display (ts_panelkitdebug.cpp) ---
+    // Flips the engine's switch that shows entity debug information;
+    // logged ("ToggleEntityDebug:None:0|1", the switch as it is after).
+    // Nothing without the engine's debug module.
+    static void ToggleEntityDebug();
 };
 
 #endif

@@ -82,6 +82,21 @@ public:
     Entity GetSlotAttachedTo() const;
     bool   IsAttachedToSlot() const { return GetSlotAttachedTo() != None; }
 
+    // --- items and their use (ts_psinteractionuse.cpp) ---
+    // The interaction component of an item template (what a stack holds);
+    // the wrapper then names no entity.
+    explicit PSInteraction(Template const & a_Template);
+    // Whether one of its interactions is of that type (a gEInteractionType
+    // value); false without the component.
+    bool HasInteractionOfType(int a_iType) const;
+    // This character uses the stack of its inventory: it begins the
+    // inventory-use interaction of the stack's item with the stack index as
+    // the interaction's integer (the item's use runs as that interaction's
+    // functions). False for an index naming no stack, an item without such
+    // an interaction, or a user the interaction does not admit. Logged
+    // ("PlayerUseStack:self:index").
+    bool PlayerUseStack(int a_iStack);
+
 private:
     Entity             m_Entity;
     gCInteraction_PS * m_pComponent;

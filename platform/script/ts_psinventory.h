@@ -111,6 +111,23 @@ public:
     // that are not hidden.
     bool HasItems(Template const & a_Template, int a_iAmount) const;
 
+    // --- quick slots and equip slots (ts_psinventoryquickslot.cpp) ---
+    // The stack in that quick slot (0 the melee weapon, 1 the ranged
+    // weapon, 2 to 9 the quick bar), or -1; -1 for a negative slot.
+    int FindStackIndexByQuickSlot(int a_iSlot) const;
+    // Equips the stack to that equip slot (a gEEquipSlot value); false for
+    // an index naming no stack or a slot the stack's item does not fit.
+    // Logged ("EquipStackToSlot:owner:index:slot").
+    bool EquipStackToSlot(int a_iIndex, int a_iEquipSlot);
+    // Gives the stack that quick slot, taking it from the stack that held
+    // it; -1 takes the stack off its quick slot. False, nothing changed,
+    // for an index naming no stack. Logged ("AssignStackToQuickSlot:owner:
+    // index:slot").
+    bool AssignStackToQuickSlot(int a_iIndex, int a_iSlot);
+    // Puts the stacks in the order the inventory shows them; logged
+    // ("ArrangeStacks:owner").
+    void ArrangeStacks();
+
 private:
     Entity           m_Owner;
     gCInventory_PS * m_pComponent;

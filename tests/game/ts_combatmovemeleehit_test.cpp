@@ -37,6 +37,7 @@
 #include "game/combat/moves/ts_combatmovestumble.h"
 #include "game/combat/moves/ts_combatmoveswitch.h"
 #include "game/combat/ts_combatadmin.h"
+#include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -1133,6 +1134,16 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
                 ASSERT_NE(pMove, nullptr) << Entry.pcStyle;
                 EXPECT_TRUE(pMove->IsKindOf(Entry.pType)) << Entry.pcStyle;
             }
+            // The fists fight with a melee AI that strikes (a sparring
+            // partner hurt by the player hits back with them).
+            gCCombatStyle * pFists = pSpecies->GetStyle(bCString("Human_Fist"));
+            ASSERT_NE(pFists, nullptr);
+            EXPECT_STREQ(pFists->GetActiveFightAI().GetText(), "Human_Sparring");
+            EXPECT_STREQ(pFists->GetPassiveFightAI().GetText(), "Human_Sparring");
+            auto const * pFistAI =
+                dynamic_cast<gCCombatAIMelee const *>(pSpecies->GetFightAI(bCString("Human_Sparring")));
+            ASSERT_NE(pFistAI, nullptr);
+            EXPECT_EQ(pFistAI->GetProbAttack(), 1.0f);
         }
         pSpecies->ReleaseReference();
     }

@@ -2607,6 +2607,17 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
             << Case.pcWhat;
+        {
+            // Within a decision the candidates share the opponent's blow
+            // and its test: the weight stays the one asked alone, for the
+            // candidate and for every other one asked in the same decision.
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            for (gCCombatMoveMelee * pOther : {pGuard, pPlain, pCounter, pStrafe})
+                if (pOther != Case.pCandidate)
+                    pOther->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
+                << Case.pcWhat << ", in a decision";
+        }
         m_pTargetCombat->FinishCurrentMove();
     }
     Desc.m_pFightAI = nullptr;
@@ -2679,6 +2690,20 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
     EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f) << "out of reach";
     Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
     EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 1.0f);
+    {
+        // A decision of another pair shares nothing with this one: the
+        // fighter's reach is read again and the opponent out of it weighs 0.
+        gCCombatMoveMelee::CFAIQuestion const Other(m_pTargetCombat, m_pCombat);
+        Place(m_pTarget, bCVector(0.0f, 0.0f, 600.0f), bCVector(0.0f, 0.0f, -1.0f));
+        EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f) << "out of reach";
+        {
+            // Inside it, one of this pair shares for the inner decision only.
+            gCCombatMoveMelee::CFAIQuestion const Inner(m_pCombat, m_pTargetCombat);
+            EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f);
+        }
+        Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
+        EXPECT_EQ(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 1.0f) << "the inner one closed";
+    }
 
     struct SCase
     {
@@ -2708,6 +2733,15 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
         pRun->m_fComboWeight = Case.fComboWeight;
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f) << Case.pcWhat;
+        {
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            pGuarding->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            EXPECT_NEAR(pStrike->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr),
+                        Case.fWeight + pStrike->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), 1e-6f)
+                << Case.pcWhat << ", in a decision";
+            EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
+                << Case.pcWhat << ", in a decision";
+        }
         m_pTargetCombat->FinishCurrentMove();
     }
     Desc.m_pFightAI = nullptr;

@@ -2593,7 +2593,8 @@ namespace
     // human who fights as a "Human" of the combat library (moving the
     // walker's actor), with the villagers' components (his own interaction
     // component an NPC's) and plenty of hit points: a blow that hurts him
-    // leaves him standing.
+    // leaves him standing. His empty inventory takes the species' fists when
+    // he fights back, with the fist style's fight AI.
     bool WriteSparringTemplate()
     {
         eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("Sample_Sparring"));
@@ -2609,9 +2610,10 @@ namespace
         auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
         auto *                      pNpc       = new gCNPC_PS;
         auto *                      pSkills    = new gCSkills_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,    pSkills,   new gCScriptRoutine_PS,
-                                                 new gCNavigation_PS,        pCombat, pAnimation};
-        bool                        bAdded    = true;
+        eCEntityPropertySet * const arrSets[]  = {
+             new gCCharacterMovement_PS, pNpc,    pSkills,    new gCScriptRoutine_PS,
+             new gCNavigation_PS,        pCombat, pAnimation, new gCInventory_PS};
+        bool bAdded = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {
             pSet->PostInitializeProperties();
@@ -2651,7 +2653,8 @@ namespace
         auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
         auto *                      pRoutine   = new gCScriptRoutine_PS;
         auto *                      pNpc       = new gCNPC_PS;
-        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    new gCSkills_PS, pRoutine,
+        auto *                      pSkills    = new gCSkills_PS;
+        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    pSkills,   pRoutine,
                                                   new gCNavigation_PS,        pCombat, pAnimation};
         // And the player starts with 30 gold and a sword.
         bool bAdded = AddCarriedItems(*pTemplate, 30);
@@ -2665,9 +2668,19 @@ namespace
             // A human, whom the villagers talk to.
             if (pSet == pNpc)
                 pNpc->AccessSpecies() = gESpecies_Human;
+            // His hit points fill half his table's maximum: a blow that
+            // hurts him leaves him standing.
+            if (pSet == pSkills)
+            {
+                pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 1000);
+                pSkills->SetSkillValue(gESkill_Atrib_HP, 1000);
+            }
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
         }
+        // A fighter's blow finds him among the characters (by his NPC
+        // interaction use).
+        AddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
         bool const bDone = bAdded && pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" +
                                                      eCTemplateEntity::GetFileExt()) == bEResult_Ok;
         ReleaseSingleTemplate(pTemplate);

@@ -1429,6 +1429,32 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     Attacker.m_pCombat = a_pAttacker;
     if (!a_pAttacker)
         return Attacker;
+    // Within a fight-AI decision the fighter's side is the same for every
+    // candidate: read once, then only this move's direction and reach.
+    if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
+    {
+        ReadFAISelf(*pQuestion);
+        Attacker.m_pStyle = pQuestion->m_pSelfStyle;
+        Attacker.m_pBody  = pQuestion->m_pSelfBody;
+        if (!Attacker.m_pStyle || !Attacker.m_pBody)
+            return Attacker;
+        Attacker.m_vecPosition    = pQuestion->m_vecSelfPosition;
+        Attacker.m_vecFacing      = pQuestion->m_vecSelfFacing;
+        Attacker.m_vecMoveDir     = CalcMoveDir(Attacker.m_vecFacing);
+        Attacker.m_fMeleeDistance = pQuestion->m_fSelfMeleeDistance;
+        TSI32 const iHand         = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+        if (!pQuestion->m_arrWeaponRead[iHand])
+        {
+            pQuestion->m_arrWeaponRead[iHand] = TSTrue;
+            eCGeometryEntity * pWeapon        = GetWeapon(a_pAttacker);
+            auto const *       pItem =
+                pWeapon ? static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)) : nullptr;
+            pQuestion->m_arrWeaponOffset[iHand] = pItem ? pItem->GetCombatHitRangeOffset() : 0.0f;
+        }
+        Attacker.m_fHitRange = static_cast<gCCombatStyleMelee const *>(Attacker.m_pStyle)->GetHitRange() +
+                               m_fHitDistanceOffset + pQuestion->m_arrWeaponOffset[iHand];
+        return Attacker;
+    }
     gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
     Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
     Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();

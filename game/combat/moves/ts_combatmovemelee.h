@@ -292,6 +292,52 @@ public:
     // The offensive weight against an opponent in a parade move.
     static constexpr TSF32 ms_fParadedAttackFactor = 0.2f;
 
+    // One decision of the fight AI: while one is open for a fighter and its
+    // opponent, the melee moves' weights read what is the same for every
+    // candidate once instead of per candidate: the opponent's running
+    // blow, the time to its hit point and its hit test against the
+    // fighter, and the fighter's style, reach and place for the tests of
+    // its own blows. The fight AI opens one around a decision, during which
+    // the two fighters neither move nor change weapons or moves; asked for
+    // another pair, the weights work everything out as without one. An
+    // inner decision shadows the outer one until it closes. Main thread
+    // only.
+    class GAME_EXPORT CFAIQuestion
+    {
+    public:
+        CFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent);
+        ~CFAIQuestion();
+        CFAIQuestion(CFAIQuestion const &)             = delete;
+        CFAIQuestion & operator=(CFAIQuestion const &) = delete;
+
+    private:
+        friend class gCCombatMoveMelee;
+        CFAIQuestion *      m_pOuter    = nullptr;
+        gCCombatSystem_PS * m_pSelf     = nullptr;
+        gCCombatSystem_PS * m_pOpponent = nullptr;
+        // The opponent's running melee move, its record, its next hit
+        // phase (-1 none) and the move time until that hit point.
+        TSBool                      m_bRunRead   = TSFalse;
+        gCCombatMoveMelee *         m_pRunMove   = nullptr;
+        gSCombatMoveInstanceMelee * m_pRunRecord = nullptr;
+        TSI32                       m_iRunBlow   = -1;
+        TSF32                       m_fRunToHit  = 0.0f;
+        // Its hit test against the fighter (-1 until made).
+        TSI32 m_iTheirHit = -1;
+        // The fighter as an attacker: its melee style (null for none), body,
+        // place, facing, melee distance, and the hit-range offset of the
+        // weapon in each hand (left, right; read when first needed).
+        TSBool             m_bSelfRead          = TSFalse;
+        gCCombatStyle *    m_pSelfStyle         = nullptr;
+        gCCombatStyle *    m_pSelfCurrentStyle  = nullptr;
+        eCGeometryEntity * m_pSelfBody          = nullptr;
+        bCVector           m_vecSelfPosition    = bCVector(0.0f);
+        bCVector           m_vecSelfFacing      = bCVector(0.0f);
+        TSF32              m_fSelfMeleeDistance = 0.0f;
+        TSBool             m_arrWeaponRead[2]   = {TSFalse, TSFalse};
+        TSF32              m_arrWeaponOffset[2] = {0.0f, 0.0f};
+    };
+
     // The four motions, then the effect dependencies of SpecialEffect and
     // of each phase's effect in phase order.
     void GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrNames,
@@ -468,7 +514,22 @@ private:
         TSF32               m_fMeleeDistance = 0.0f;
         TSF32               m_fHitRange      = 0.0f;
     };
-    SHitAttacker      GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    // The open decision of the fighter against the opponent, or null.
+    static CFAIQuestion * FindFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent);
+    // The opponent's run as the decision (or a fresh look) gives it.
+    struct SFAIRun
+    {
+        gCCombatMoveMelee *         m_pMove   = nullptr;
+        gSCombatMoveInstanceMelee * m_pRecord = nullptr;
+        TSI32                       m_iBlow   = -1;
+        TSF32                       m_fToHit  = 0.0f;
+    };
+    static SFAIRun GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent);
+    // The fighter's current style, through the decision when one is open.
+    static gCCombatStyle * GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter);
+    // Reads the fighter's side of the decision once.
+    static void       ReadFAISelf(CFAIQuestion & a_Question);
     gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                     TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
     // The test against an object without combat species: a sphere of the

@@ -3,33 +3,18 @@
 // check. They compare the time the opponent's blow still needs with the
 // windows of the candidate's own phases on the move-time line.
 
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combataimelee.h"
+#include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
 #include "game/combat/ts_combatsystem_ps.h"
 
 namespace
 {
-    // The opponent's running melee move and its record, or nulls.
-    struct SFAIOpponentRun
-    {
-        gCCombatMoveMelee *         m_pMove   = nullptr;
-        gSCombatMoveInstanceMelee * m_pRecord = nullptr;
-    };
-
-    SFAIOpponentRun FAIMeleeRunOf(gCCombatSystem_PS * a_pFighter)
-    {
-        SFAIOpponentRun        Run;
-        gSCombatMoveInstance * pInstance = a_pFighter ? a_pFighter->GetCurrentMoveInstance() : nullptr;
-        if (!pInstance || !pInstance->m_pMove || !pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
-            return Run;
-        Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
-        Run.m_pRecord = gCCombatMoveMelee::GetMeleeInstance(pInstance);
-        if (!Run.m_pRecord)
-            Run.m_pMove = nullptr;
-        return Run;
-    }
+    // The innermost open decision.
+    gCCombatMoveMelee::CFAIQuestion * s_pFAIOpenQuestion = nullptr;
 
     // The asking melee AI's aggressiveness vetoes a combo of greater weight.
     bool FAIAggressivenessVetoes(gSFAIMoveDesc const & a_Desc, TSF32 a_fComboWeight)
@@ -37,13 +22,89 @@ namespace
         auto const * pMeleeAI = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
         return pMeleeAI && pMeleeAI->GetAggressiveness() > 0.0f && a_fComboWeight > pMeleeAI->GetAggressiveness();
     }
+} // namespace
 
-    // The opponent's blow against the fighter, tested once per question.
-    gCCombatMoveMelee::gEHitTargetResult FAITheirHit(SFAIOpponentRun const & a_Run, gCCombatSystem_PS * a_pOpponent,
+gCCombatMoveMelee::CFAIQuestion::CFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent)
+    : m_pOuter(s_pFAIOpenQuestion), m_pSelf(a_pSelf), m_pOpponent(a_pOpponent)
+{
+    s_pFAIOpenQuestion = this;
+}
+
+gCCombatMoveMelee::CFAIQuestion::~CFAIQuestion()
+{
+    s_pFAIOpenQuestion = m_pOuter;
+}
+
+gCCombatMoveMelee::CFAIQuestion * gCCombatMoveMelee::FindFAIQuestion(gCCombatSystem_PS * a_pSelf,
+                                                                     gCCombatSystem_PS * a_pOpponent)
+{
+    CFAIQuestion * pQuestion = s_pFAIOpenQuestion;
+    if (!pQuestion || !a_pSelf || pQuestion->m_pSelf != a_pSelf)
+        return nullptr;
+    return !a_pOpponent || pQuestion->m_pOpponent == a_pOpponent ? pQuestion : nullptr;
+}
+
+gCCombatMoveMelee::SFAIRun gCCombatMoveMelee::GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent)
+{
+    if (a_pQuestion && a_pQuestion->m_bRunRead)
+        return {a_pQuestion->m_pRunMove, a_pQuestion->m_pRunRecord, a_pQuestion->m_iRunBlow, a_pQuestion->m_fRunToHit};
+    SFAIRun                Run;
+    gSCombatMoveInstance * pInstance = a_pOpponent ? a_pOpponent->GetCurrentMoveInstance() : nullptr;
+    if (pInstance && pInstance->m_pMove && pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
+        if (gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(pInstance))
+        {
+            Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
+            Run.m_pRecord = pRecord;
+            Run.m_iBlow   = Run.m_pMove->GetNextHitPointPhase(Run.m_fToHit, pRecord->m_fTime);
+        }
+    if (a_pQuestion)
+    {
+        a_pQuestion->m_bRunRead   = TSTrue;
+        a_pQuestion->m_pRunMove   = Run.m_pMove;
+        a_pQuestion->m_pRunRecord = Run.m_pRecord;
+        a_pQuestion->m_iRunBlow   = Run.m_iBlow;
+        a_pQuestion->m_fRunToHit  = Run.m_fToHit;
+    }
+    return Run;
+}
+
+gCCombatStyle * gCCombatMoveMelee::GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter)
+{
+    if (!a_pQuestion || a_pQuestion->m_pSelf != a_pFighter)
+        return a_pFighter ? a_pFighter->GetCurrentStyle() : nullptr;
+    ReadFAISelf(*a_pQuestion);
+    return a_pQuestion->m_pSelfCurrentStyle;
+}
+
+void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
+{
+    if (a_Question.m_bSelfRead)
+        return;
+    a_Question.m_bSelfRead         = TSTrue;
+    gCCombatSystem_PS * pSelf      = a_Question.m_pSelf;
+    gCCombatStyle *     pStyle     = pSelf->GetCurrentStyle();
+    a_Question.m_pSelfCurrentStyle = pStyle;
+    a_Question.m_pSelfStyle        = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    a_Question.m_pSelfBody         = pSelf->GetGeometryEntity();
+    if (a_Question.m_pSelfBody)
+    {
+        a_Question.m_vecSelfPosition = a_Question.m_pSelfBody->GetWorldMatrix().GetTranslation();
+        a_Question.m_vecSelfFacing   = a_Question.m_pSelfBody->GetWorldMatrix().GetZAxis();
+    }
+    if (gCCombatSpecies * pSpecies = pSelf->GetSpecies())
+        a_Question.m_fSelfMeleeDistance = pSpecies->GetMeleeDistanceRadius();
+}
+
+namespace
+{
+    // The opponent's blow against the fighter, tested once per question:
+    // a_iTheirHit is the question's (-1 until made), the decision's when
+    // one is open.
+    gCCombatMoveMelee::gEHitTargetResult FAITheirHit(gCCombatMoveMelee * a_pBlow, gCCombatSystem_PS * a_pOpponent,
                                                      eCGeometryEntity * a_pSelfEntity, TSI32 & a_iTheirHit)
     {
         if (a_iTheirHit < 0)
-            a_iTheirHit = a_Run.m_pMove->IsHitTarget(a_pOpponent, a_pSelfEntity, 1.0f);
+            a_iTheirHit = a_pBlow->IsHitTarget(a_pOpponent, a_pSelfEntity, 1.0f);
         return static_cast<gCCombatMoveMelee::gEHitTargetResult>(a_iTheirHit);
     }
 } // namespace
@@ -51,37 +112,44 @@ namespace
 TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                       gSFAIMoveDesc & a_Desc, gSComboData *)
 {
-    TSI32 iTheirHit = -1;
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit) +
-           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
+    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32          iTheirHit = -1;
+    TSI32 &        iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iShared) +
+           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iShared);
 }
 
 TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                             gSFAIMoveDesc & a_Desc)
 {
-    TSI32 iTheirHit = -1;
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
+    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32          iTheirHit = -1;
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit);
 }
 
 TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                             gSFAIMoveDesc & a_Desc)
 {
-    TSI32 iTheirHit = -1;
-    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iTheirHit);
+    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32          iTheirHit = -1;
+    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit);
 }
 
 TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                             gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
 {
-    SFAIOpponentRun const Run = FAIMeleeRunOf(a_pOpponent);
-    if (!a_pSelf || !Run.m_pMove || Run.m_pMove->GetAction() != gECombatAction_Attack)
+    if (!a_pSelf)
         return 0.0f;
-    TSF32       fToHit = 0.0f;
-    TSI32 const iBlow  = Run.m_pMove->GetNextHitPointPhase(fToHit, Run.m_pRecord->m_fTime);
+    CFAIQuestion * const pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    SFAIRun const        Run       = GetFAIRun(pQuestion, a_pOpponent);
+    if (!Run.m_pMove || Run.m_pMove->GetAction() != gECombatAction_Attack)
+        return 0.0f;
+    TSF32 const fToHit = Run.m_fToHit;
+    TSI32 const iBlow  = Run.m_iBlow;
     if (iBlow < 0)
         return 0.0f;
     // A blow that will miss leaves every defensive candidate its base weight.
-    if (FAITheirHit(Run, a_pOpponent, a_pSelf->GetGeometryEntity(), a_iTheirHit) != gEHitTargetResult_Hit)
+    if (FAITheirHit(Run.m_pMove, a_pOpponent, a_pSelf->GetGeometryEntity(), a_iTheirHit) != gEHitTargetResult_Hit)
         return a_Desc.m_fMistakeWeight;
 
     TSF32             fBegin  = 0.0f;
@@ -107,7 +175,7 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     {
         if (!bInWindow)
             return 0.0f;
-        bool const bCovers = CanParade(GetParadeType(a_pSelf->GetCurrentStyle()),
+        bool const bCovers = CanParade(GetParadeType(GetFAICurrentStyle(pQuestion, a_pSelf)),
                                        Run.m_pMove->GetAttackType(Run.m_pRecord->m_pStyle)) != TSFalse;
         return bCovers ? 1.0f : 0.5f;
     }
@@ -149,15 +217,14 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
     if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
         return 0.0f;
 
-    TSF32                 fWeight = 1.0f;
-    SFAIOpponentRun const Run     = FAIMeleeRunOf(a_pOpponent);
+    TSF32         fWeight = 1.0f;
+    SFAIRun const Run     = GetFAIRun(FindFAIQuestion(a_pSelf, a_pOpponent), a_pOpponent);
     if (Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack)
     {
         if (FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight))
             return 0.0f;
-        TSF32 fTheirs = 0.0f;
-        if (FAITheirHit(Run, a_pOpponent, pSelfEntity, a_iTheirHit) == gEHitTargetResult_Hit &&
-            Run.m_pMove->GetNextHitPointPhase(fTheirs, Run.m_pRecord->m_fTime) >= 0 && fToHit > fTheirs)
+        if (FAITheirHit(Run.m_pMove, a_pOpponent, pSelfEntity, a_iTheirHit) == gEHitTargetResult_Hit &&
+            Run.m_iBlow >= 0 && fToHit > Run.m_fToHit)
             fWeight = a_Desc.m_fMistakeWeight; // the opponent's blow lands first
     }
     else if (Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Parade)
@@ -183,7 +250,7 @@ TSBool gCCombatMoveMelee::CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatS
 {
     if (!a_pOwner || !a_pCounterer || !a_pOwner->GetEntity())
         return TSFalse;
-    SFAIOpponentRun const Attack = FAIMeleeRunOf(a_pOwner);
+    SFAIRun const Attack = GetFAIRun(nullptr, a_pOwner);
     if (!Attack.m_pMove)
         return TSFalse;
     gCCombatMove *         pCounterersMove = a_pCounterer->GetCurrentMove();

@@ -1,10 +1,17 @@
 #include <cstdint>
 
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "bedrock/kernel/ts_types.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_locstring.h"
+#include "game/hud/ts_hudrecords.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
+#include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
@@ -15,7 +22,9 @@
 // The trade rules the HUD's inventory screens ask by name: a trader never
 // sells armour, the player fills containers but hands nothing to people
 // this way, and a stack's price is its gold value, 0.3 of it when the
-// player sells, never below 1 gold.
+// player sells, never below 1 gold. And what the screens ask done: use a
+// stack, craft a recipe, give a stack a quick slot, flip the entity debug
+// display.
 
 namespace
 {
@@ -68,8 +77,106 @@ namespace
         return 0;
     }
 
+    gCScriptByName const s_HudGetCurrentHoldQuickSlot("GetCurrentHoldQuickSlot");
+    gCScriptByName const s_HudSetCurrentHoldQuickSlot("SetCurrentHoldQuickSlot");
+
+    // The stack index of an integer argument; -1 for one no int holds.
+    int HudStackIndex(std::intptr_t a_iStack)
+    {
+        return a_iStack >= 0 && a_iStack <= 0x7fffffff ? static_cast<int>(a_iStack) : -1;
+    }
+
+    TSI32 OnPlayerUseStack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iStack)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        return PSInteraction(Call.Self).PlayerUseStack(HudStackIndex(a_iStack)) ? 1 : 0;
+    }
+
+    // The recipe the screen names: an item template itself, or the
+    // template an item entity was made from.
+    Template HudRecipeOf(Entity const & a_Recipe)
+    {
+        eCEntity const * pEntity = a_Recipe.GetInstance();
+        if (!pEntity)
+            return Template();
+        if (pEntity->IsKindOf(&eCTemplateEntity::GetThisType()))
+            return Template(static_cast<eCTemplateEntity const *>(pEntity));
+        return Template(pEntity->GetCreator());
+    }
+
+    // The count the screen hands: how many to craft (> 0), or why nothing
+    // can be (< 0 a missing skill, 0 missing ingredients).
+    TSI32 OnPlayerSynthRecipe(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iCount)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        if (a_iCount > 0)
+        {
+            int const      iCount = a_iCount > 0x7fffffff ? 0x7fffffff : static_cast<int>(a_iCount);
+            Template const Recipe = HudRecipeOf(Call.Other);
+            PSInventory(Call.Self).Synthesize(Recipe, iCount);
+            bCUnicodeString strText = eCLocString(bCString("HUD_Production")).GetText();
+            strText.Replace(bCUnicodeString("$(name)").GetText(),
+                            PSInteraction(PSRecipe(Recipe).GetResultItem()).GetFocusName().GetText());
+            strText.Replace(bCUnicodeString("$(value)").GetText(),
+                            bCUnicodeString(bCString::GetFormattedString("%d ", iCount).GetText()).GetText());
+            Panelkit::PrintGameLog(strText, 0);
+            return 1;
+        }
+        bool const bSkill = a_iCount < 0;
+        PlayerSaySVMLine(bCString(bSkill ? "MissingSkill" : "MissingIngredients"));
+        Panelkit::PrintGameLog(eCLocString(bCString(bSkill ? "HUD_MissingSkill" : "HUD_NoIngredients")).GetText(), 1);
+        return 0;
+    }
+
+    // Quick slot 0 takes the melee weapon (or shield), 1 the ranged weapon
+    // (or ammunition); the quick bar's slots take what the player can use
+    // from it, and the hold slot follows the stack it named.
+    TSI32 OnPlayerAssignStackKey(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iRecord)
+    {
+        gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
+        auto const * pArg = reinterpret_cast<gSStackSlotArg const *>(a_iRecord);
+        if (!pArg)
+            return 0;
+        PSInventory Inventory(Call.Self);
+        int const   iStack = pArg->m_iStackIndex;
+        int const   iSlot  = pArg->m_iSlot;
+        if (iStack < 0 || iStack >= Inventory.GetStackCount())
+            return 0;
+        if (Inventory.FindStackIndexByQuickSlot(iSlot) == iStack)
+            return 0;
+        if (iSlot == 0)
+            return Inventory.EquipStackToSlot(iStack, gEEquipSlot_MeleeWeapon) ||
+                           Inventory.EquipStackToSlot(iStack, gEEquipSlot_MeleeShield)
+                       ? 1
+                       : 0;
+        if (iSlot == 1)
+            return Inventory.EquipStackToSlot(iStack, gEEquipSlot_RangedWeapon) ||
+                           Inventory.EquipStackToSlot(iStack, gEEquipSlot_RangedAmmo)
+                       ? 1
+                       : 0;
+        if (!PSInteraction(Inventory.GetTemplateItem(iStack)).HasInteractionOfType(gEInteractionType_QuickUse_Player))
+            return 0;
+        TSI32 const iHold = s_HudGetCurrentHoldQuickSlot(None, None, 0);
+        if (Inventory.FindStackIndexByQuickSlot(iHold) == iStack)
+            s_HudSetCurrentHoldQuickSlot(None, None, iSlot == -1 ? 0 : iSlot);
+        Inventory.AssignStackToQuickSlot(iStack, iSlot);
+        Inventory.ArrangeStacks();
+        return 1;
+    }
+
+    TSI32 OnToggleEntityDebug(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        Panelkit::ToggleEntityDebug();
+        return 1;
+    }
+
     gCScriptRegistration const s_RegHasRecipes("HasRecipes", &HasRecipes, __FILE__);
     gCScriptRegistration const s_RegOnWantsToSell("OnWantsToSell", &OnWantsToSell, __FILE__);
     gCScriptRegistration const s_RegOnPlayerCanTransfer("OnPlayerCanTransfer", &OnPlayerCanTransfer, __FILE__);
     gCScriptRegistration const s_RegOnPlayerGetGoldCost("OnPlayerGetGoldCost", &OnPlayerGetGoldCost, __FILE__);
+    gCScriptRegistration const s_RegOnPlayerUseStack("OnPlayerUseStack", &OnPlayerUseStack, __FILE__);
+    gCScriptRegistration const s_RegOnPlayerSynthRecipe("OnPlayerSynthRecipe", &OnPlayerSynthRecipe, __FILE__);
+    gCScriptRegistration const s_RegOnPlayerAssignStackKey("OnPlayerAssignStackKey", &OnPlayerAssignStackKey, __FILE__);
+    gCScriptRegistration const s_RegOnToggleEntityDebug("OnToggleEntityDebug", &OnToggleEntityDebug, __FILE__);
 } // namespace
