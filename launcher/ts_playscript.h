@@ -44,7 +44,11 @@
 //   expect rain <particles>               the world's precipitation holds
 //                                         at least that many live
 //                                         particles and gave some to its
-//                                         billboards.
+//                                         billboards;
+//   expect shadows <passes>               the last frame drew that many
+//                                         split passes of the sun's
+//                                         cascade and handed the materials
+//                                         its shadow mask (one, not null).
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -94,7 +98,8 @@ public:
         EExpect_Move,
         EExpect_TimeScale,
         EExpect_Sky,
-        EExpect_Rain
+        EExpect_Rain,
+        EExpect_Shadows
     };
 
     struct SStep
