@@ -8,8 +8,8 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
-#include "engine/components/gui/ts_statisticscreen.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gui/ts_statisticscreen.h"
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/scene/ts_camerabase.h"
