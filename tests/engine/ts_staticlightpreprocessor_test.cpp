@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/math/ts_ray.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector4.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_iterator.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
@@ -12,11 +16,35 @@
 #include "engine/components/mesh/ts_staticlightpreprocessor.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "ts_geometrytesting.h"
 
 namespace
 {
+    // A mesh component that answers ray tests with a box around its entity
+    // (no mesh resource): what a ray of the bake meets.
+    class eCBakeBlockerMesh : public eCMesh_PS
+    {
+    public:
+        TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
+                             eCCollisionDesc **      a_ppCollision) const override
+        {
+            bCVector const vecAt     = GetGeometryEntity()->GetWorldPosition();
+            TSF32          fDistance = 0.0f;
+            if (!a_Desc.m_WorldRay.Intersects(bCBox(vecAt - bCVector(m_fHalf), vecAt + bCVector(m_fHalf)), fDistance))
+                return TSFalse;
+            auto * pDesc = new eCPrimitiveCollisionDesc;
+            pDesc->Create();
+            pDesc->GetIntersectionDistances().Add(fDistance);
+            *a_ppCollision = pDesc;
+            return TSTrue;
+        }
+        void  GetBoundary(bCBox & a_Box, TSBool) override { a_Box = bCBox(bCVector(-m_fHalf), bCVector(m_fHalf)); }
+        TSF32 m_fHalf = 20.0f;
+    };
+
     class eCTestStaticLightPreprocessor : public eCStaticLightPreprocessor
     {
     public:
@@ -39,6 +67,7 @@ namespace
         }
         void TearDown() override
         {
+            RemoveLeaves();
             ClearEntities();
             m_pWorld->ReleaseReference();
             DynamicTest::TearDown();
@@ -93,9 +122,44 @@ namespace
             return pIlluminated;
         }
 
+        // A blocker of half size 20 at the point, a leaf of the scene's
+        // sphere tree, with an illumination component of that caster type
+        // (casting static shadows or not).
+        eCIlluminated_PS * NewBlocker(bCVector const & a_vecPoint, TSBool a_bCasts, eEShadowCasterType a_enuType)
+        {
+            eCDynamicEntity * const pEntity = NewPlaced(a_vecPoint);
+            auto * const            pMesh   = new eCBakeBlockerMesh;
+            pMesh->PostInitializeProperties();
+            EXPECT_TRUE(pEntity->AddPropertySet(pMesh));
+            pMesh->ReleaseReference();
+            pEntity->SetLocalNodeBoundary(bCBox(bCVector(-20.0f), bCVector(20.0f)));
+            auto * const pIlluminated               = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pIlluminated->AccessCastStaticShadows() = a_bCasts;
+            pIlluminated->AccessShadowCasterType()  = a_enuType;
+            EXPECT_TRUE(pEntity->AddPropertySet(pIlluminated));
+            pIlluminated->ReleaseReference();
+            m_pWorld->UpdateAll(TSTrue);
+            eCPrefetchAdmin::eCSceneTree &     Tree = eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
+            eCPrefetchAdmin::eSSceneTreeObject Object;
+            Object.m_pEntity = pEntity;
+            m_arrLeaves.push_back(Tree.Add(bCSphere(pEntity->GetWorldPosition(), 40.0f), Object));
+            Tree.ProcessRecomputeQueue();
+            Tree.ProcessIntegrationQueue();
+            return pIlluminated;
+        }
+        void RemoveLeaves()
+        {
+            eCPrefetchAdmin::eCSceneTree & Tree = eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
+            for (TSI32 iLeaf : m_arrLeaves)
+                Tree.Remove(iLeaf);
+            Tree.ProcessRecomputeQueue();
+            m_arrLeaves.clear();
+        }
+
         eCIlluminationAdmin *          m_pAdmin = nullptr;
         eCDynamicEntity *              m_pWorld = nullptr;
         std::vector<eCDynamicEntity *> m_arrEntities;
+        std::vector<TSI32>             m_arrLeaves;
     };
 
     bCBox const g_BakeBox = g_Box(-1, -1, -1, 1, 1, 1);
@@ -356,4 +420,41 @@ TEST_F(StaticLightPreprocessorTest, TheLightmapPassOverAContextWithoutAGraphAdds
     EXPECT_NE(Baker.GetLightmapPreProcessor(), nullptr) << "made on first use";
     EXPECT_EQ(Baker.GetLightmapPreProcessor(), Baker.GetLightmapPreProcessorIfMade());
     EXPECT_TRUE(Baker.ComputeRelightingGrid(m_pWorld, TSTrue, TSFalse)) << "the relighting pass computes nothing";
+}
+
+TEST_F(StaticLightPreprocessorTest, AStaticShadowCasterBetweenBoxAndLightHidesItUnlessItIsAnObject)
+{
+    struct SCase
+    {
+        char const *       m_pcWhat;
+        TSBool             m_bCasts;
+        eEShadowCasterType m_enuType;
+        TSF32              m_fVisibility;
+    };
+    SCase const arrCases[] = {
+        {"a building that casts static shadows", TSTrue, eEShadowCasterType_Building, 0.0f},
+        {"an object that casts static shadows", TSTrue, eEShadowCasterType_Object, 1.0f},
+        {"a building without static shadows", TSFalse, eEShadowCasterType_Building, 1.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        RemoveLeaves();
+        ClearEntities();
+        NewLight<eCStaticAmbientLight_PS>(bCVector(200, 0, 0), bCFloatColor(1, 1, 1), 1000.0f);
+        NewBlocker(bCVector(100, 0, 0), Case.m_bCasts, Case.m_enuType);
+        EXPECT_EQ(eCTestStaticLightPreprocessor::EstimateLightVisibility(g_BakeBox, bCVector(200, 0, 0), 8),
+                  Case.m_fVisibility);
+        eCTestStaticLightPreprocessor Baker;
+        eSShaderMaterialIllumination  Record = MarkedRecord();
+        ASSERT_TRUE(Baker.ComputeInstanceLighting(g_BakeBox, nullptr, Record, TSTrue));
+        // A hidden light scores 0 and takes no slot; a visible one takes
+        // slot 0 at its full colour.
+        ASSERT_EQ(Record.m_u8StaticLightCount, Case.m_fVisibility > 0.0f ? 1 : 0);
+        if (Record.m_u8StaticLightCount == 1)
+            EXPECT_EQ(SlotVector(Record, 0, 1), bCVector4(4.0f, 4.0f, 4.0f, 0.0f));
+        eSShaderMaterialIllumination Unblocked = MarkedRecord();
+        ASSERT_TRUE(Baker.ComputeInstanceLighting(g_BakeBox, nullptr, Unblocked, TSFalse));
+        EXPECT_EQ(Unblocked.m_u8StaticLightCount, 1) << "without visibility nothing is traced";
+    }
 }
