@@ -452,7 +452,9 @@ TEST_F(StaticLightPreprocessorTest, AStaticShadowCasterBetweenBoxAndLightHidesIt
         // slot 0 at its full colour.
         ASSERT_EQ(Record.m_u8StaticLightCount, Case.m_fVisibility > 0.0f ? 1 : 0);
         if (Record.m_u8StaticLightCount == 1)
+        {
             EXPECT_EQ(SlotVector(Record, 0, 1), bCVector4(4.0f, 4.0f, 4.0f, 0.0f));
+        }
         eSShaderMaterialIllumination Unblocked = MarkedRecord();
         ASSERT_TRUE(Baker.ComputeInstanceLighting(g_BakeBox, nullptr, Unblocked, TSFalse));
         EXPECT_EQ(Unblocked.m_u8StaticLightCount, 1) << "without visibility nothing is traced";
