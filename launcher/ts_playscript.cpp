@@ -20,6 +20,7 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
@@ -687,16 +688,17 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Particles);
         return TSTrue;
     }
-    if (strWhat == "sky" || strWhat == "rain")
+    if (strWhat == "sky" || strWhat == "rain" || strWhat == "shadows")
     {
         TSI64 i64Count = 0;
         if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Count) || a_arrWords[3][0] == '+')
         {
-            a_strError = strAt + (strWhat == "sky" ? "expect sky takes the primitives the dome drew"
-                                                   : "expect rain takes the fewest live particles");
+            a_strError = strAt + (strWhat == "sky"    ? "expect sky takes the primitives the dome drew"
+                                  : strWhat == "rain" ? "expect rain takes the fewest live particles"
+                                                      : "expect shadows takes the cascade's split passes");
             return TSFalse;
         }
-        a_Step.m_enuExpect = strWhat == "sky" ? EExpect_Sky : EExpect_Rain;
+        a_Step.m_enuExpect = strWhat == "sky" ? EExpect_Sky : strWhat == "rain" ? EExpect_Rain : EExpect_Shadows;
         a_Step.m_iValue    = static_cast<TSI32>(i64Count);
         return TSTrue;
     }
@@ -713,8 +715,8 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         return TSTrue;
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain "
-                         "or imageeffect)";
+                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
+                         "shadows or imageeffect)";
     return TSFalse;
 }
 
@@ -993,6 +995,18 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return m_u32SceneDrawsNow > m_u32SceneDrawsBefore ? std::string()
                                                           : strActive + ", its scene filter idle in the last frame";
     }
+    case EExpect_Shadows:
+    {
+        eCIlluminationAdmin const * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+        if (!pAdmin)
+            return "no illumination module";
+        eCIlluminationAdmin::eSFrameShadows const Frame = pAdmin->GetFrameShadows();
+        if (Frame.m_u32SplitPasses == static_cast<TSU32>(a_Step.m_iValue) && Frame.m_u32MaskUpdates == 1 &&
+            Frame.m_u32MasksSet == 1)
+            return std::string();
+        return std::to_string(Frame.m_u32SplitPasses) + " passes and " + std::to_string(Frame.m_u32MasksSet) + " of " +
+               std::to_string(Frame.m_u32MaskUpdates) + " masks";
+    }
     case EExpect_Rain:
     {
         eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
@@ -1212,9 +1226,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {
-                "quest",  "item",      "info",    "position",  "clock", "experience", "effects",
-                "task",   "state",     "weather", "camera",    "focus", "alpha",      "vegetation",
-                "entity", "particles", "move",    "timescale", "sky",   "rain",       "imageeffect"};
+                "quest", "item",      "info",   "position", "clock",   "experience", "effects", "task",
+                "state", "weather",   "camera", "focus",    "alpha",   "vegetation", "entity",  "particles",
+                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect"};
             static_assert(std::size(s_arrWhat) == EExpect_ImageEffect + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
@@ -1262,6 +1276,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = "of at least " + std::to_string(Step.m_iValue) + " live particles";
             else if (Step.m_enuExpect == EExpect_ImageEffect)
                 strExpected = Step.m_strName == "none" ? Step.m_strName : Step.m_strName + " drawing the last frame";
+            else if (Step.m_enuExpect == EExpect_Shadows)
+                strExpected =
+                    "of " + std::to_string(Step.m_iValue) + " cascade passes and 1 of 1 masks in the last frame";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

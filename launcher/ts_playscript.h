@@ -45,6 +45,10 @@
 //                                         at least that many live
 //                                         particles and gave some to its
 //                                         billboards;
+//   expect shadows <passes>               the last frame drew that many
+//                                         split passes of the sun's
+//                                         cascade and handed the materials
+//                                         its shadow mask (one, not null);
 //   expect imageeffect <name>|none        the image effect the frames are
 //                                         drawn through (none: no effect),
 //                                         whose scene filter drew the last
@@ -99,6 +103,7 @@ public:
         EExpect_TimeScale,
         EExpect_Sky,
         EExpect_Rain,
+        EExpect_Shadows,
         EExpect_ImageEffect
     };
 

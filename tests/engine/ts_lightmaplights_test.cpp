@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "ts_geometrytesting.h"
@@ -61,6 +65,27 @@ namespace
             m_pRoot->UpdateAll(TSTrue);
             pLight->OnBoundingSphereChanged();
             return pLight;
+        }
+
+        // An entity of that size at the place, with an illumination
+        // component that casts static shadows or not (none: no component).
+        eCDynamicEntity * AddCaster(char const * a_pcName, bCVector const & a_vecAt, TSI32 a_iCasts)
+        {
+            eCDynamicEntity * const pEntity = NewEntity(a_pcName);
+            m_pRoot->AttachChild(pEntity);
+            pEntity->ReleaseReference();
+            pEntity->SetLocalMatrix(g_Translation(a_vecAt.GetX(), a_vecAt.GetY(), a_vecAt.GetZ()));
+            pEntity->SetLocalNodeBoundary(bCBox(bCVector(-5.0f), bCVector(5.0f)));
+            if (a_iCasts >= 0)
+            {
+                auto * const pIlluminated = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                pIlluminated->AccessCastStaticShadows() = a_iCasts != 0;
+                EXPECT_TRUE(pEntity->AddPropertySet(pIlluminated));
+                pIlluminated->ReleaseReference();
+            }
+            m_pContext->OnUpdateInternals();
+            m_pRoot->UpdateAll(TSTrue);
+            return pEntity;
         }
 
         eCEntityDynamicContext * m_pContext = nullptr;
@@ -176,5 +201,46 @@ TEST_F(LightmapLightsTest, PrePackingCreatesOnlyTheChartsThatAStaticLightReaches
         EXPECT_LT(Prepared.m_arrCharts[0].m_boxWorld.GetMax().GetX(), 50.0f) << "the chart the light reaches";
         EXPECT_EQ(Lightmap.m_arrImages.GetCount(), 1);
         Mesh.OnUnloadData();
+    }
+}
+
+TEST_F(LightmapLightsTest, TheBakersShadowCastersAreTheStaticShadowCastersWithinTheLightsRange)
+{
+    eCDynamicEntity * const pNear     = AddCaster("near", bCVector(50.0f, 0.0f, 0.0f), 1);
+    eCDynamicEntity * const pFarther  = AddCaster("farther", bCVector(0.0f, 80.0f, 0.0f), 1);
+    eCDynamicEntity * const pNoCaster = AddCaster("no caster", bCVector(0.0f, 0.0f, 60.0f), 0);
+    AddCaster("no component", bCVector(-40.0f, 0.0f, 0.0f), -1);
+    AddCaster("out of range", bCVector(900.0f, 0.0f, 0.0f), 1);
+    ASSERT_NE(pNoCaster->GetFrustumElementItem().GetIlluminationPS(), nullptr);
+
+    // The ranges from the world boxes: just beyond the nearer caster's
+    // nearest side, and just beyond the farther's.
+    TSF32 const fNear    = pNear->GetWorldNodeBoundary().GetMin().GetX();
+    TSF32 const fFarther = pFarther->GetWorldNodeBoundary().GetMin().GetY();
+    ASSERT_LT(fNear + 1.0f, fFarther);
+    ASSERT_LT(pNoCaster->GetWorldNodeBoundary().GetMax().GetZ(), fFarther) << "within the wider range, but no caster";
+    struct SCase
+    {
+        char const *                    m_pcWhat;
+        TSF32                           m_fRange;
+        std::vector<eCGeometryEntity *> m_arrCasters;
+    };
+    std::vector<SCase> const arrCases = {
+        {"a range over both casters", fFarther + 1.0f, {pNear, pFarther}},
+        {"a range over the nearer only", fNear + 1.0f, {pNear}},
+        {"range 0", 0.0f, {}},
+        {"range NaN", std::nanf(""), {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        bTValArray<eCGeometryEntity *> arrCasters;
+        EXPECT_EQ(eCLightmapPreprocessor::CollectShadowCasters(bCVector(0.0f), Case.m_fRange, arrCasters),
+                  TSI32(Case.m_arrCasters.size()));
+        std::vector<eCGeometryEntity *> arrFound(arrCasters.GetArray(), arrCasters.GetArray() + arrCasters.GetCount());
+        std::sort(arrFound.begin(), arrFound.end());
+        std::vector<eCGeometryEntity *> arrExpected = Case.m_arrCasters;
+        std::sort(arrExpected.begin(), arrExpected.end());
+        EXPECT_EQ(arrFound, arrExpected);
     }
 }

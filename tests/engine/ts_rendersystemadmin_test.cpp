@@ -8,8 +8,13 @@
 
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxgauge.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gui/ts_statisticscreen.h"
+#include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
+#include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderstatistics.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/components/visibility/ts_shadowmapbase.h"
@@ -18,6 +23,7 @@
 #include "engine/core/ts_statistic.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
+#include "ts_frustumdatabasetesting.h"
 #include "ts_gfxadmintesting.h"
 #include "ts_portaltesting.h"
 
@@ -463,4 +469,72 @@ TEST_F(GfxAdminTest, TheRendererViewCountsDrawCallsWhileOpen)
     delete pView;
     Gauge.GetModus(enuModus);
     EXPECT_EQ(enuModus, G::eEGaugeModus_Frame);
+}
+
+namespace
+{
+    class RenderSystemAdminPasses : public GfxAdminTest
+    {
+    };
+} // namespace
+
+TEST_F(RenderSystemAdminPasses, TheDatabasesBracketsAndMapsReachTheShaderMaterialAdmin)
+{
+    CreateDevice();
+    eSFrustumRenderModules const Before = eCFrustumDatabase::SetRenderModules(eSFrustumRenderModules());
+    {
+        eCRenderSystemAdmin            Admin;
+        eIShaderMaterialPasses * const pPasses = eCFrustumDatabase::GetRenderModules().m_pShaderPasses;
+        ASSERT_NE(pPasses, nullptr) << "the admin installs the passes when none are";
+        eCShaderMaterialAdmin * const pMaterials = new eCShaderMaterialAdmin;
+        ASSERT_EQ(eCShaderMaterialAdmin::GetInstance(), pMaterials);
+        eCGfxImageData * const pDepth = new eCGfxImageData;
+        pPasses->SetDepthmap(pDepth);
+        EXPECT_EQ(pMaterials->GetDepthmap(), pDepth);
+        pPasses->SetDepthmap(nullptr);
+        EXPECT_EQ(pMaterials->GetDepthmap(), nullptr);
+
+        // The z pass of a shadow map runs as the map's pass type; the
+        // frame's own (no map) as the depth-map pass.
+        eCShadowMapPointLight        PointMap;
+        eCShadowMapDirectionalLight2 SunMap;
+        struct SCase
+        {
+            char const * m_pcWhat;
+            eCDepthMap * m_pMap;
+        };
+        SCase const arrCases[] = {{"the frame's depth pass", nullptr},
+                                  {"a point light's cube map", &PointMap},
+                                  {"a directional map", &SunMap}};
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            TSI32 const iExpected = Case.m_pMap ? static_cast<TSI32>(Case.m_pMap->GetRenderPassType())
+                                                : static_cast<TSI32>(eEShaderMaterialSpecialPassType_DepthMap);
+            ASSERT_TRUE(pPasses->BeginZPass(Case.m_pMap, TSTrue, TSFalse));
+            EXPECT_EQ(pMaterials->GetSpecialPassType(), iExpected);
+            EXPECT_FALSE(pPasses->BeginMaterial()) << "no material bracket inside a z pass";
+            EXPECT_TRUE(pPasses->EndZPass());
+        }
+        EXPECT_NE(PointMap.GetRenderPassType(), SunMap.GetRenderPassType());
+        EXPECT_TRUE(pPasses->BeginMaterial());
+        EXPECT_TRUE(pPasses->EndMaterial());
+        EXPECT_FALSE(pPasses->EndMaterial()) << "only an open bracket closes";
+        delete pMaterials;
+        pDepth->ReleaseReference();
+        EXPECT_FALSE(pPasses->BeginMaterial()) << "without a material admin nothing opens";
+    }
+    EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pShaderPasses, nullptr) << "handed back when the admin goes";
+
+    // Passes of another owner stay.
+    {
+        eCRecordingRenderModules       Recording;
+        eIShaderMaterialPasses * const pOther = eCFrustumDatabase::GetRenderModules().m_pShaderPasses;
+        {
+            eCRenderSystemAdmin Admin;
+            EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pShaderPasses, pOther);
+        }
+        EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pShaderPasses, pOther);
+    }
+    eCFrustumDatabase::SetRenderModules(Before);
 }

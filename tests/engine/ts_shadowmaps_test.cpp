@@ -1,20 +1,26 @@
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/illumination/ts_cascadeshadowmap.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/illumination/ts_packedshadowmap.h"
 #include "engine/components/illumination/ts_shadowmapdirectionallight2.h"
 #include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/illumination/ts_shadowoptions.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/imagefilter/ts_imagefiltercopy.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/imagefilter/ts_imagefiltershadowmask.h"
 #include "engine/components/imagefilter/ts_imagefiltertexture.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -959,4 +965,185 @@ TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheS
     Render.m_ShadowsQuality.Set(eECfgLayer_Global, strBefore);
     delete pMaterials;
     delete pFilters;
+}
+
+// ---------------------------------------------------------------------------
+// The lightmap baker's shadows of ambient lights
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    class eCShadowTestPreprocessor : public eCLightmapPreprocessor
+    {
+    public:
+        using eCLightmapPreprocessor::CreateImageFilter;
+        using eCLightmapPreprocessor::GetShadowMap;
+        using eCLightmapPreprocessor::RenderAmbientTextures;
+        using eCLightmapPreprocessor::RenderShadowMap;
+    };
+
+    // The ambient passes' parameters as the filter got them, in order.
+    struct SBakeParameter
+    {
+        std::string       m_strName;
+        std::vector<TSU8> m_arrBytes;
+    };
+    std::vector<SBakeParameter> g_arrBakeParameters;
+    std::vector<std::string>    g_arrBakeTechniques;
+
+    eCLightmapPreprocessor::eSLightmapHooks RecordingBakeHooks()
+    {
+        eCLightmapPreprocessor::eSLightmapHooks Hooks;
+        Hooks.m_pfnCreateFilter = [](bCString const &) -> eCImageFilterEffect *
+        { return static_cast<eCImageFilterEffect *>(eCImageFilterEffect::CreateObject()); };
+        Hooks.m_pfnReleaseFilter = [](eCImageFilterEffect * a_pFilter)
+        {
+            if (a_pFilter)
+                a_pFilter->ReleaseReference();
+        };
+        Hooks.m_pfnSetParameter = [](eCImageFilterEffect *, bCString const & a_strName, void const * a_pData,
+                                     TSU32 a_u32Size) -> TSBool
+        {
+            TSU8 const * pBytes = static_cast<TSU8 const *>(a_pData);
+            g_arrBakeParameters.push_back({a_strName.GetText(), std::vector<TSU8>(pBytes, pBytes + a_u32Size)});
+            return TSTrue;
+        };
+        Hooks.m_pfnRender = [](eCImageFilterEffect *, bCString const & a_strTechnique) -> TSBool
+        {
+            g_arrBakeTechniques.push_back(a_strTechnique.GetText());
+            return TSTrue;
+        };
+        return Hooks;
+    }
+
+    // The values the parameter of that name was given, in order.
+    template <typename T> std::vector<T> BakeValues(char const * a_pcName)
+    {
+        std::vector<T> arrValues;
+        for (SBakeParameter const & Parameter : g_arrBakeParameters)
+            if (Parameter.m_strName == a_pcName && Parameter.m_arrBytes.size() == sizeof(T))
+            {
+                T Value;
+                std::memcpy(&Value, Parameter.m_arrBytes.data(), sizeof(T));
+                arrValues.push_back(Value);
+            }
+        return arrValues;
+    }
+
+    // A static ambient light at its stored position.
+    eCStaticAmbientLight_PS * NewBakeLight(bCVector const & a_vecAt, TSF32 a_fRange, TSBool a_bShadows)
+    {
+        auto * const pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessColor()       = bCFloatColor(1.0f, 1.0f, 1.0f);
+        pLight->AccessRange()       = a_fRange;
+        pLight->AccessCastShadows() = a_bShadows;
+        bCMemoryStream Trailer;
+        Trailer.Write(TSU16(2));
+        for (TSI32 i = 0; i < 3; ++i)
+            Trailer.Write(a_vecAt[i]);
+        Trailer.SetPosition(0, bEStreamSeekMode_Begin);
+        pLight->OnRead(Trailer);
+        return pLight;
+    }
+} // namespace
+
+TEST_F(ShadowMapTest, AnAmbientLightThatCastsShadowsIsBakedWithItsCubeShadowMapOnlyWhileShadowsAreOn)
+{
+    SupportOnly({114, 75}, D3DRTYPE_TEXTURE);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(RecordingBakeHooks());
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    ASSERT_NE(pMixer, nullptr);
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bCastShadows;
+        TSBool       m_bShadowSwitch;
+        TSI32        m_iEnabled; // "EnableShadows" of every pass
+    };
+    SCase const arrCases[] = {
+        {"a shadow-casting light with shadows on", TSTrue, TSTrue, 1},
+        {"a shadow-casting light with shadows off", TSTrue, TSFalse, 0},
+        {"a light without shadows, shadows on", TSFalse, TSTrue, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        g_arrBakeParameters.clear();
+        g_arrBakeTechniques.clear();
+        eCShadowTestPreprocessor Preprocessor;
+        Preprocessor.EnableShadows(Case.m_bShadowSwitch);
+        ASSERT_TRUE(Preprocessor.CreateImageFilter());
+        eCStaticAmbientLight_PS * const pLight =
+            NewBakeLight(bCVector(10.0f, 20.0f, 30.0f), 400.0f, Case.m_bCastShadows);
+        eCLightmapPreprocessor::eSLightmapImage Page;
+        Page.m_strName = "World_0";
+        Page.m_arrAmbientLights.Add(pLight);
+        void * pTargetBefore = nullptr;
+        pMixer->GetRenderTargetAt(pTargetBefore, 0);
+        d3d9::ClearCalls();
+
+        Preprocessor.RenderAmbientTextures(Page);
+
+        EXPECT_EQ(g_arrBakeTechniques, (std::vector<std::string>{"AccumulateBendNormalAmbient", "LightMapAmbientLight1",
+                                                                 "LightMapAmbientLight2"}));
+        // The light's parameters are set for each of the two passes.
+        EXPECT_EQ(BakeValues<TSI32>("EnableShadows"), std::vector<TSI32>(2, Case.m_iEnabled));
+        std::vector<TSU32> arrCubeClears;
+        for (TSU32 u32Flags : ClearFlags())
+            if (u32Flags == 7)
+                arrCubeClears.push_back(u32Flags);
+        void * pTargetAfter = nullptr;
+        pMixer->GetRenderTargetAt(pTargetAfter, 0);
+        EXPECT_EQ(pTargetAfter, pTargetBefore) << "the bound target comes back";
+        if (Case.m_iEnabled)
+        {
+            eCShadowMapPointLight * const pMap = Preprocessor.GetShadowMap();
+            ASSERT_NE(pMap, nullptr);
+            EXPECT_TRUE(pMap->IsCubeMap());
+            EXPECT_EQ(pMap->GetSize(), 512);
+            EXPECT_EQ(pMap->GetFormat(), eEDepthMapFormat_R32F);
+            EXPECT_EQ(pMap->GetLightPos(), bCVector(10.0f, 20.0f, 30.0f));
+            EXPECT_EQ(pMap->GetLightRange(), 400.0f);
+            ASSERT_NE(pMap->GetImage(), nullptr);
+            EXPECT_EQ(BakeValues<eCGfxImageData *>("ShadowTexture"), std::vector<eCGfxImageData *>(2, pMap->GetImage()))
+                << "each pass reads the map drawn for it";
+            EXPECT_EQ(arrCubeClears.size(), 12u) << "six faces drawn before each of the two passes";
+        }
+        else
+        {
+            EXPECT_EQ(Preprocessor.GetShadowMap(), nullptr) << "no map is made for an unshadowed bake";
+            EXPECT_TRUE(BakeValues<eCGfxImageData *>("ShadowTexture").empty());
+            EXPECT_TRUE(arrCubeClears.empty());
+        }
+        pLight->ReleaseReference();
+    }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, TheBakersShadowMapRefusesARangeThatReachesNothing)
+{
+    SupportOnly({114, 75}, D3DRTYPE_TEXTURE);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fRange;
+        TSBool       m_bDrawn;
+    };
+    SCase const arrCases[] = {
+        {"a positive range", 250.0f, TSTrue},     {"range 0", 0.0f, TSFalse},
+        {"a negative range", -5.0f, TSFalse},     {"range NaN", std::nanf(""), TSFalse},
+        {"an infinite range", INFINITY, TSFalse},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCShadowTestPreprocessor Preprocessor;
+        d3d9::ClearCalls();
+        EXPECT_EQ(Preprocessor.RenderShadowMap(bCVector(0.0f, 0.0f, 0.0f), Case.m_fRange), Case.m_bDrawn);
+        EXPECT_EQ(ClearFlags().size(), Case.m_bDrawn ? 6u : 0u);
+    }
 }

@@ -475,9 +475,10 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # By frame 200 the brazier's ambient effect is the one effect running, the
 # lamp's crackle has been started and has ended, the lever has been thrown
 # on, and by frame 250 the lit lamp has faded to half its alpha. The sky
-# dome drew its strip of 1,534 primitives in the last frame, the clear
-# weather holds no rain, and the frames are drawn through the "Bloom" image
-# effect.
+# dome drew its strip of 1,534 primitives in the last frame, the sun's
+# cascade one pass for each of its four splits with the frame's shadow mask
+# handed to the materials, the clear weather holds no rain, and the frames
+# are drawn through the "Bloom" image effect.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -501,6 +502,7 @@ done <<'EOF_CASES'
 200 expect entity Sample_Lever absent|line 1: frame 200: expected entity Sample_Lever absent, found present
 200 expect particles Sample_Lever 0|line 1: frame 200: expected particles Sample_Lever holding 0 particles, found no entity of that name with particles
 200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
+200 expect shadows 3|line 1: frame 200: expected shadows of 3 cascade passes and 1 of 1 masks in the last frame, found 4 passes and 1 of 1 masks
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
 200 expect imageeffect none|line 1: frame 200: expected imageeffect none, found Bloom
 200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom

@@ -256,7 +256,8 @@ TSBool eCCascadeShadowMap::RenderShadowMaps()
         Split.SetLightData(matLight, Box);
         Slice.Transform(matViewToWorld);
         Split.SetViewFrustum(Slice);
-        Split.RenderShadowMap();
+        if (Split.RenderShadowMap())
+            ++m_u32SplitPasses;
     }
     return TSTrue;
 }

@@ -79,6 +79,9 @@ public:
     void ComputeSplitDistances(TSF32 a_fCameraFar, TSF32 * a_pStarts);
     // Splits the current camera's view and draws every split; true.
     TSBool RenderShadowMaps();
+    // The split passes drawn so far (a split whose map could not be drawn
+    // is not counted).
+    TSU32 GetSplitPassCount() const { return m_u32SplitPasses; }
 
 private:
     void Invalidate();
@@ -89,6 +92,7 @@ private:
     TSI32                                                        m_iShadowMapSize  = 0;
     TSI32                                                        m_iSplitCount     = 0;
     std::vector<std::unique_ptr<eCShadowMapDirectionalLight2Ex>> m_arrSplits;
+    TSU32                                                        m_u32SplitPasses = 0;
 };
 
 #endif

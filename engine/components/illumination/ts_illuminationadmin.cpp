@@ -303,7 +303,8 @@ void eCIlluminationAdmin::ReleaseShadowMaps()
 {
     if (m_pCascadeShadowMap)
         m_pCascadeShadowMap->ReleaseReference();
-    m_pCascadeShadowMap = nullptr;
+    m_pCascadeShadowMap           = nullptr;
+    m_FrameStart.m_u32SplitPasses = 0;
     if (m_pTerrainShadowMap)
     {
         m_pTerrainShadowMap->Destroy();
@@ -400,6 +401,7 @@ void eCIlluminationAdmin::ApplyConfiguration()
             m_pCascadeShadowMap = static_cast<eCCascadeShadowMap *>(eCCascadeShadowMap::CreateObject());
             if (m_pCascadeShadowMap)
                 m_pCascadeShadowMap->Create();
+            m_FrameStart.m_u32SplitPasses = 0; // a new cascade counts from 0
         }
         if (m_pCascadeShadowMap)
         {
@@ -417,7 +419,8 @@ void eCIlluminationAdmin::ApplyConfiguration()
                 "engine/components/illumination/ts_illuminationadmin", __LINE__);
         if (m_pCascadeShadowMap)
             m_pCascadeShadowMap->ReleaseReference();
-        m_pCascadeShadowMap = nullptr;
+        m_pCascadeShadowMap           = nullptr;
+        m_FrameStart.m_u32SplitPasses = 0;
     }
 
     TSI32 const iTerrainSize = Options.GetCheckedTerrainShadowMapSize();
@@ -649,11 +652,26 @@ void eCIlluminationAdmin::UpdateShadowMask()
     eCGfxImageData * const pMask =
         g_ShadowMaskHooks.m_pfnUpdateShadowMask ? g_ShadowMaskHooks.m_pfnUpdateShadowMask(*this, pDepth) : nullptr;
     pMaterials->SetShadowMask(pMask);
+    if (pMask)
+        ++m_u32ShadowMasksSet;
     m_PackedShadowMap.ClearCells();
+}
+
+eCIlluminationAdmin::eSFrameShadows eCIlluminationAdmin::GetFrameShadows() const
+{
+    eSFrameShadows Frame;
+    Frame.m_u32SplitPasses =
+        (m_pCascadeShadowMap ? m_pCascadeShadowMap->GetSplitPassCount() : 0u) - m_FrameStart.m_u32SplitPasses;
+    Frame.m_u32MaskUpdates = m_u32ShadowMaskUpdates - m_FrameStart.m_u32MaskUpdates;
+    Frame.m_u32MasksSet    = m_u32ShadowMasksSet - m_FrameStart.m_u32MasksSet;
+    return Frame;
 }
 
 void eCIlluminationAdmin::Process()
 {
+    m_FrameStart.m_u32SplitPasses = m_pCascadeShadowMap ? m_pCascadeShadowMap->GetSplitPassCount() : 0u;
+    m_FrameStart.m_u32MaskUpdates = m_u32ShadowMaskUpdates;
+    m_FrameStart.m_u32MasksSet    = m_u32ShadowMasksSet;
     m_StaticLightTree.ProcessRecomputeQueue();
     m_StaticLightTree.ProcessIntegrationQueue();
     UpdateLightSets();

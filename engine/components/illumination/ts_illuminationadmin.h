@@ -258,6 +258,16 @@ public:
     void UpdateShadowMask();
     // How many masks UpdateShadowMask has handed over (null ones included).
     TSU32 GetShadowMaskUpdateCount() const { return m_u32ShadowMaskUpdates; }
+    // What the frame drew of the shadows, counted from this admin's last
+    // Process (the start of the frame) on: the cascade's split passes, the
+    // shadow masks handed over and how many of them were a mask (not null).
+    struct eSFrameShadows
+    {
+        TSU32 m_u32SplitPasses = 0;
+        TSU32 m_u32MaskUpdates = 0;
+        TSU32 m_u32MasksSet    = 0;
+    };
+    eSFrameShadows GetFrameShadows() const;
 
 protected:
     void AddLightSet(eCLightSet * a_pSet);
@@ -297,6 +307,9 @@ private:
     eCPackedShadowMap                           m_PackedShadowMap;
     eSShadowMaskFilters                         m_Filters;
     TSU32                                       m_u32ShadowMaskUpdates = 0;
+    TSU32                                       m_u32ShadowMasksSet    = 0;
+    // The counts at the frame's start (Process).
+    eSFrameShadows m_FrameStart;
 };
 
 #endif

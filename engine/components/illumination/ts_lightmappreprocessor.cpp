@@ -10,6 +10,7 @@
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
@@ -116,6 +117,8 @@ void eCLightmapPreprocessor::Destroy()
     if (m_pFilter && GetLightmapHooks().m_pfnReleaseFilter)
         GetLightmapHooks().m_pfnReleaseFilter(m_pFilter);
     m_pFilter = nullptr;
+    delete m_pShadowMap;
+    m_pShadowMap = nullptr;
     Invalidate();
 }
 
@@ -148,6 +151,7 @@ void eCLightmapPreprocessor::Invalidate()
     m_pLayer1           = nullptr;
     m_pLayer2           = nullptr;
     m_pFilter           = nullptr;
+    m_pShadowMap        = nullptr;
 }
 
 TSBool eCLightmapPreprocessor::UpdateStep(TSI32 a_iIndex, TSI32 a_iTotal, bCString const & a_strText)

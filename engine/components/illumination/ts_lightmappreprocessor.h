@@ -49,8 +49,12 @@
 // chart. Without a lightmap folder (an application that has none) a run
 // writes no file at all.
 //
-// Not built: the shadow map of the ambient lights (they render unshadowed),
-// radiosity and the final gather.
+// An ambient light with "CastShadows" renders with shadows while the run's
+// shadow switch is on: a cube shadow map of 512 texels around the light
+// takes the static shadow casters within its range, and the ambient passes
+// read it as "ShadowTexture" ("EnableShadows" 1).
+//
+// Not built: radiosity and the final gather.
 
 #include <vector>
 
@@ -66,8 +70,10 @@
 
 class bCMemoryStream;
 class eCArchiveFile;
+class eCGeometryEntity;
 class eCGfxImageData;
 class eCImageFilterEffect;
+class eCShadowMapPointLight;
 class eCStaticAmbientLight_PS;
 class eCStaticPointLight_PS;
 
@@ -191,6 +197,11 @@ public:
     // the lists; true when either list is not empty afterwards.
     static TSBool CollectLights(bCBox const & a_Box, bTValArray<eCStaticPointLight_PS *> & a_arrPointLights,
                                 bTValArray<eCStaticAmbientLight_PS *> & a_arrAmbientLights);
+    // The entities within the sphere whose illumination component casts
+    // static shadows, in the scene iterator's order, appended; the count
+    // appended.
+    static TSI32 CollectShadowCasters(bCVector const & a_vecPosition, TSF32 a_fRange,
+                                      bTValArray<eCGeometryEntity *> & a_arrCasters);
 
 protected:
     void   Invalidate();
@@ -199,8 +210,12 @@ protected:
     TSBool CreateImageFilter();
     TSBool RenderLightMap(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
     void   RenderAmbientTextures(eSLightmapImage & a_Image);
-    // Ambient lights render unshadowed: false, nothing drawn.
-    TSBool RenderShadowMap(bCVector const & a_vecPosition, TSF32 a_fRange);
+    // The cube shadow map around the light (made on first use, 512 texels,
+    // R32F) drawn with the static shadow casters in its range; the render
+    // targets and viewport as they were. False (nothing drawn) without a
+    // device, a map or a range that reaches anything.
+    TSBool                  RenderShadowMap(bCVector const & a_vecPosition, TSF32 a_fRange);
+    eCShadowMapPointLight * GetShadowMap() const { return m_pShadowMap; }
     // These steps of a page do nothing.
     void RenderLightIndexTexture(eSLightmapImage &) {}
     void RenderAmbientTexture(eSLightmapImage &) {}
@@ -255,25 +270,26 @@ private:
     void   ReleaseImages();
 
 private:
-    TSI32                  m_iTextureSize  = 1024;
-    TSI32                  m_iHemicubeSize = 64;
-    bTObjArray<eSLightmap> m_arrLightmaps;
-    TSF32                  m_fAmbientScale     = 0.2f;
-    TSI32                  m_iRadiositySamples = 128;
-    TSBool                 m_bLightmapPacking  = TSTrue;
-    TSBool                 m_bRadiosity        = TSFalse;
-    TSBool                 m_bShadows          = TSFalse;
-    TSBool                 m_bPrePacking       = TSFalse;
-    eFProgress             m_pfnProgress       = nullptr;
-    eCGfxImageData *       m_pMeshIDTexture    = nullptr;
-    eCGfxImageData *       m_pMeshIDRamp       = nullptr;
-    eCGfxImageData *       m_pPositionTexture  = nullptr;
-    eCGfxImageData *       m_pNormalTexture    = nullptr;
-    eCGfxImageData *       m_pTangentTexture   = nullptr;
-    eCGfxImageData *       m_pBentNormal       = nullptr;
-    eCGfxImageData *       m_pLayer1           = nullptr;
-    eCGfxImageData *       m_pLayer2           = nullptr;
-    eCImageFilterEffect *  m_pFilter           = nullptr;
+    TSI32                   m_iTextureSize  = 1024;
+    TSI32                   m_iHemicubeSize = 64;
+    bTObjArray<eSLightmap>  m_arrLightmaps;
+    TSF32                   m_fAmbientScale     = 0.2f;
+    TSI32                   m_iRadiositySamples = 128;
+    TSBool                  m_bLightmapPacking  = TSTrue;
+    TSBool                  m_bRadiosity        = TSFalse;
+    TSBool                  m_bShadows          = TSFalse;
+    TSBool                  m_bPrePacking       = TSFalse;
+    eFProgress              m_pfnProgress       = nullptr;
+    eCGfxImageData *        m_pMeshIDTexture    = nullptr;
+    eCGfxImageData *        m_pMeshIDRamp       = nullptr;
+    eCGfxImageData *        m_pPositionTexture  = nullptr;
+    eCGfxImageData *        m_pNormalTexture    = nullptr;
+    eCGfxImageData *        m_pTangentTexture   = nullptr;
+    eCGfxImageData *        m_pBentNormal       = nullptr;
+    eCGfxImageData *        m_pLayer1           = nullptr;
+    eCGfxImageData *        m_pLayer2           = nullptr;
+    eCImageFilterEffect *   m_pFilter           = nullptr;
+    eCShadowMapPointLight * m_pShadowMap        = nullptr;
     // While a file is read: the resources the lightmap had before.
     std::vector<eCMeshResource2 *> m_arrReadCandidates;
 };

@@ -3,22 +3,30 @@
 // meshes' saving.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_volume.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
+#include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/scene/ts_sceneiterator.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 namespace
@@ -137,9 +145,82 @@ TSBool eCLightmapPreprocessor::CreateImageFilter()
     return m_pFilter != nullptr;
 }
 
-TSBool eCLightmapPreprocessor::RenderShadowMap(bCVector const &, TSF32)
+TSI32 eCLightmapPreprocessor::CollectShadowCasters(bCVector const & a_vecPosition, TSF32 a_fRange,
+                                                   bTValArray<eCGeometryEntity *> & a_arrCasters)
 {
-    return TSFalse;
+    TSI32 const iBefore = a_arrCasters.GetCount();
+    if (!(a_fRange > 0.0f) || !std::isfinite(a_fRange))
+        return 0;
+    bTVolume<bCSphere> Volume(bCSphere(a_vecPosition, a_fRange));
+    eCIterator         Iterator;
+    Iterator.Collect(Volume, static_cast<eIterator::eEHitSubType>(3), nullptr, false, -1.0f);
+    for (TSI32 i = 0; i < Iterator.GetIteratorReportCount(); ++i)
+    {
+        eCEntity * const pEntity = Iterator.AccessIteratorReportAtIndex(i).GetCollisionEntity();
+        if (!pEntity || !pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+            continue;
+        eCGeometryEntity * const pGeometry    = static_cast<eCGeometryEntity *>(pEntity);
+        eCIlluminated_PS * const pIlluminated = pGeometry->GetFrustumElementItem().GetIlluminationPS();
+        if (pIlluminated && pIlluminated->IsStaticShadowCaster())
+            a_arrCasters.Add(pGeometry);
+    }
+    return a_arrCasters.GetCount() - iBefore;
+}
+
+TSBool eCLightmapPreprocessor::RenderShadowMap(bCVector const & a_vecPosition, TSF32 a_fRange)
+{
+    typedef eCGfxShared     G;
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    if (!pMixer || !(a_fRange > 0.0f) || !std::isfinite(a_fRange))
+        return TSFalse;
+    if (!m_pShadowMap)
+    {
+        m_pShadowMap = new eCShadowMapPointLight;
+        if (m_pShadowMap->Create(512, eEDepthMapFormat_R32F) != bEResult_Ok)
+        {
+            delete m_pShadowMap;
+            m_pShadowMap = nullptr;
+            LightmapRenderReport(bCString("eCLightmapPreprocessor::RenderShadowMap - no shadow map: the ambient "
+                                          "lights render without shadows"));
+            return TSFalse;
+        }
+    }
+
+    void * arrSaved[3] = {nullptr, nullptr, nullptr};
+    for (TSI32 i = 0; i < 3; ++i)
+        pMixer->GetRenderTargetAt(arrSaved[i], i);
+    void * pSavedColour = nullptr;
+    void * pSavedDepth  = nullptr;
+    pMixer->GetRenderTarget(pSavedColour, pSavedDepth);
+    G::eSGfxViewport SavedViewport{bCRect(0, 0, 0, 0), 0.0f, 1.0f};
+    pMixer->GetViewport(SavedViewport);
+    pMixer->SetRenderTargetAt(nullptr, 1);
+    pMixer->SetRenderTargetAt(nullptr, 2);
+
+    m_pShadowMap->SetLightPos(a_vecPosition);
+    m_pShadowMap->SetLightRange(a_fRange);
+    bTValArray<eCGeometryEntity *> arrCasters;
+    CollectShadowCasters(a_vecPosition, a_fRange, arrCasters);
+
+    // The casters' meshes are loaded at once, so that the map sees them.
+    eCResourceModule2 * const pResources = eCResourceModule2::GetInstance();
+    if (pResources)
+        pResources->SetImmediateMode(true);
+    if (eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance())
+        pScene->GetPrefetchAdmin().CacheEntities(a_vecPosition, 0, TSFalse, TSTrue);
+    TSBool const bDrawn = m_pShadowMap->RenderShadowMap(&arrCasters);
+    if (pResources)
+    {
+        pResources->SetImmediateMode(false);
+        pResources->Process();
+    }
+
+    for (TSI32 i = 2; i >= 0; --i)
+        pMixer->SetRenderTargetAt(arrSaved[i], i);
+    if (pSavedColour || pSavedDepth)
+        pMixer->SetRenderTarget(pSavedColour, pSavedDepth);
+    pMixer->SetViewport(SavedViewport);
+    return bDrawn;
 }
 
 TSBool eCLightmapPreprocessor::SaveImage(eCGfxImageData & a_Image, bCString const & a_strPath)
@@ -339,6 +420,11 @@ void eCLightmapPreprocessor::RenderAmbientTextures(eSLightmapImage & a_Image)
             (a_Light.GetCastShadows() && m_bShadows && RenderShadowMap(a_Light.GetPosition(), a_Light.GetRange())) ? 1
                                                                                                                    : 0;
         SetParameter("EnableShadows", &iShadows, sizeof(iShadows));
+        if (iShadows)
+        {
+            eCGfxImageData * pShadow = m_pShadowMap->GetImage();
+            SetParameter("ShadowTexture", &pShadow, sizeof(pShadow));
+        }
         bCVector const & vecAt     = a_Light.GetPosition();
         TSF32 const      fRange    = a_Light.GetRange();
         TSF32 const      arrPos[4] = {vecAt.GetX(), vecAt.GetY(), vecAt.GetZ(),

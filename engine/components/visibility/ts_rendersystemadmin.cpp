@@ -5,6 +5,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_visibilityhooks.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_rendercontextdebug.h"
@@ -71,6 +72,60 @@ namespace
         return Hooks;
     }
 
+    // The passes' brackets and maps on the shader and material admin of the
+    // moment (nothing without one).
+    class CShaderMaterialPasses final : public eIShaderMaterialPasses
+    {
+    public:
+        void SetDepthmap(eCGfxImageData * a_pImage) override
+        {
+            if (eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance())
+                pAdmin->SetDepthmap(a_pImage);
+        }
+        TSBool BeginZPass(eCDepthMap * a_pDepthMap, TSBool a_bZWrite, TSBool a_bColourWrite) override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            if (!pAdmin)
+                return TSFalse;
+            // The frame's own z pass has no map: the depth-map pass type.
+            TSI32 const iPassType = a_pDepthMap ? static_cast<TSI32>(a_pDepthMap->GetRenderPassType())
+                                                : static_cast<TSI32>(eEShaderMaterialSpecialPassType_DepthMap);
+            return pAdmin->BeginZPass(iPassType, a_bZWrite != TSFalse, a_bColourWrite != TSFalse);
+        }
+        TSBool EndZPass() override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            return pAdmin && pAdmin->EndZPass();
+        }
+        TSBool BeginMaterial() override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            return pAdmin && pAdmin->BeginMaterial();
+        }
+        TSBool EndMaterial() override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            return pAdmin && pAdmin->EndMaterial();
+        }
+        void SetRefractmap(eCGfxImageData * a_pImage) override
+        {
+            if (eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance())
+                pAdmin->SetRefractmap(a_pImage);
+        }
+        TSBool BeginRadiosityPass(TSU32 a_u32DepthCompare) override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            return pAdmin && pAdmin->BeginRadiosityPass(a_u32DepthCompare);
+        }
+        TSBool EndRadiosityPass() override
+        {
+            eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+            return pAdmin && pAdmin->EndRadiosityPass();
+        }
+    };
+
+    CShaderMaterialPasses g_RenderSystemShaderPasses;
+
     [[maybe_unused]] bool const g_bVisibilityHooksInstalled = (eSVisibilityHooks::Install(MakeVisibilityHooks()), true);
 } // namespace
 
@@ -105,6 +160,13 @@ eCRenderSystemAdmin::eCRenderSystemAdmin()
     eCProcessor::GetInstance().Register(&m_Processor);
     eCFrustumFilter::SetCullStatistics(&m_pStatistics->m_Culling);
     eCFrustumDatabase::SetStatistics(&m_pStatistics->m_Passes);
+    eSFrustumRenderModules Modules = eCFrustumDatabase::GetRenderModules();
+    if (!Modules.m_pShaderPasses)
+    {
+        m_pShaderPasses         = &g_RenderSystemShaderPasses;
+        Modules.m_pShaderPasses = m_pShaderPasses;
+        eCFrustumDatabase::SetRenderModules(Modules);
+    }
 }
 
 eCRenderSystemAdmin::~eCRenderSystemAdmin()
@@ -114,6 +176,12 @@ eCRenderSystemAdmin::~eCRenderSystemAdmin()
         eCFrustumFilter::SetCullStatistics(m_pPreviousCulling);
     if (eCFrustumDatabase::GetStatistics() == &m_pStatistics->m_Passes)
         eCFrustumDatabase::SetStatistics(m_pPreviousPasses);
+    eSFrustumRenderModules Modules = eCFrustumDatabase::GetRenderModules();
+    if (m_pShaderPasses && Modules.m_pShaderPasses == m_pShaderPasses)
+    {
+        Modules.m_pShaderPasses = nullptr;
+        eCFrustumDatabase::SetRenderModules(Modules);
+    }
     delete m_pStatistics;
 }
 

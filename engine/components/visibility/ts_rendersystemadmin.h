@@ -23,7 +23,10 @@
 // The engine makes one admin when the application starts and gives it back
 // when the application has shut down (ts_startupcomponents.h); the admin
 // installs the debug render context that entities cached in while render
-// debug is on get. Main thread only.
+// debug is on get, and the shader and material admin's brackets and global
+// maps as the databases' passes call them (unless passes of another owner
+// are installed already; they are handed back when the admin goes). Main
+// thread only.
 
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_processor.h"
@@ -31,6 +34,7 @@
 class eCFrustumDatabase;
 class eCGeometryEntity;
 class eCShadowMapBase;
+class eIShaderMaterialPasses;
 struct eSCullStatistics;
 struct eSFrustumDatabaseStatistics;
 struct eSRenderStatistics;
@@ -160,6 +164,9 @@ private:
     eSCullStatistics *            m_pPreviousCulling;
     eSFrustumDatabaseStatistics * m_pPreviousPasses;
     TSBool                        m_bRenderDebug = TSFalse;
+    // The shader-material passes this admin installed (null: none; not
+    // owned).
+    eIShaderMaterialPasses * m_pShaderPasses = nullptr;
 };
 
 #endif

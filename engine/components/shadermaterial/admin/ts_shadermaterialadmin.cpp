@@ -717,6 +717,14 @@ bool eCShaderMaterialAdmin::BeginZPass(bool a_bZWrite, bool a_bColorWrite)
     return true;
 }
 
+bool eCShaderMaterialAdmin::BeginZPass(TSI32 a_iSpecialPassType, bool a_bZWrite, bool a_bColorWrite)
+{
+    if (!BeginZPass(a_bZWrite, a_bColorWrite))
+        return false;
+    m_iSpecialPassType = a_iSpecialPassType;
+    return true;
+}
+
 bool eCShaderMaterialAdmin::EndZPass()
 {
     if (!m_bInSpecialPass)

@@ -198,6 +198,9 @@ public:
     // a_bZWrite, depth compare less or equal, colour and alpha writing as
     // a_bColorWrite (a pass into a depth target writes no colour).
     bool BeginZPass(bool a_bZWrite, bool a_bColorWrite);
+    // The same for a pass of that special type (a shadow map's pass type;
+    // 0 the frame's depth pass), which GetSpecialPassType then answers.
+    bool BeginZPass(TSI32 a_iSpecialPassType, bool a_bZWrite, bool a_bColorWrite);
     bool BeginMaterial();
     bool EndMaterial();
     bool EndZPass();
