@@ -15,6 +15,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
@@ -697,8 +698,23 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Count);
         return TSTrue;
     }
+    if (strWhat == "trees")
+    {
+        TSI64 i64Trees = 0, i64Uploads = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Trees) || a_arrWords[3][0] == '+' ||
+            !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Uploads) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect trees takes the tree instances drawn and the wind uploads of the last frame";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Trees;
+        a_Step.m_iValue       = static_cast<TSI32>(i64Trees);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky or rain)";
+                         "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain "
+                         "or trees)";
     return TSFalse;
 }
 
@@ -965,6 +981,18 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSU32 const u32Drawn = pSky->GetDomePrimitivesDrawn();
         return u32Drawn == static_cast<TSU32>(a_Step.m_iValue) ? std::string() : std::to_string(u32Drawn);
     }
+    case EExpect_Trees:
+    {
+        eCSpeedTreeAdmin const * pTrees = eCSpeedTreeAdmin::GetInstance();
+        if (!pTrees)
+            return "no tree module";
+        eCSpeedTreeAdmin::SFrameRecord const & Record     = pTrees->GetFrameRecord();
+        TSU32 const                            u32Uploads = static_cast<TSU32>(a_Step.m_arrValues[0]);
+        if (Record.m_u32Trees == static_cast<TSU32>(a_Step.m_iValue) && Record.m_u32WindUploads == u32Uploads)
+            return std::string();
+        return std::to_string(Record.m_u32Trees) + " in " + std::to_string(Record.m_u32DrawCalls) + " draws, " +
+               std::to_string(Record.m_u32WindUploads) + " wind uploads";
+    }
     case EExpect_Rain:
     {
         eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
@@ -1164,11 +1192,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",    "info",      "position",   "clock",
-                                                     "experience", "effects", "task",      "state",      "weather",
-                                                     "camera",     "focus",   "alpha",     "vegetation", "entity",
-                                                     "particles",  "move",    "timescale", "sky",        "rain"};
-            static_assert(std::size(s_arrWhat) == EExpect_Rain + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {
+                "quest",  "item",      "info",    "position",  "clock", "experience", "effects",
+                "task",   "state",     "weather", "camera",    "focus", "alpha",      "vegetation",
+                "entity", "particles", "move",    "timescale", "sky",   "rain",       "trees"};
+            static_assert(std::size(s_arrWhat) == EExpect_Trees + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1213,6 +1241,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = "dome drawing " + std::to_string(Step.m_iValue) + " primitives in the last frame";
             else if (Step.m_enuExpect == EExpect_Rain)
                 strExpected = "of at least " + std::to_string(Step.m_iValue) + " live particles";
+            else if (Step.m_enuExpect == EExpect_Trees)
+                strExpected = std::to_string(Step.m_iValue) + " drawn and " +
+                              std::to_string(static_cast<TSU32>(Step.m_arrValues[0])) +
+                              " wind uploads in the last frame";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

@@ -94,7 +94,8 @@ public:
         EExpect_Move,
         EExpect_TimeScale,
         EExpect_Sky,
-        EExpect_Rain
+        EExpect_Rain,
+        EExpect_Trees
     };
 
     struct SStep

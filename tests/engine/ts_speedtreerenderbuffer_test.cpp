@@ -580,8 +580,14 @@ TEST_F(TreeDrawTest, BranchBatchesBreakOnCopiesLightListsAndInstancesThatStandAl
             arrLights[i].m_u8StaticLightCount = c == 'S' ? 1 : 0;
             Queue(Instance(1.0f), &arrLights[i]);
         }
+        m_Admin.BeginFrameRecord(7);
         m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
         EXPECT_EQ(BatchSizes(*pShader), Case.m_arrBatches) << Case.m_pcName;
+        // The module's record of the frame counts every tree and batch.
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32Trees, static_cast<TSU32>(Case.m_strQueue.size())) << Case.m_pcName;
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32DrawCalls, static_cast<TSU32>(Case.m_arrBatches.size()))
+            << Case.m_pcName;
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32Stamp, 7u);
         for (TreeDrawShader::SDraw const & Draw : pShader->m_arrDraws)
         {
             TSU32 const n = static_cast<TSU32>(Draw.m_arrSlots.size());

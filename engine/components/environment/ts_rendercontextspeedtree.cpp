@@ -136,6 +136,7 @@ void eCRenderContextSpeedTree::RequestRenderOps(eCFrustumDatabase & a_Database, 
     eCSpeedTreeAdmin * const pAdmin = eCSpeedTreeAdmin::GetInstance();
     if (pAdmin && pAdmin->GetRenderTimeStamp() != u32Stamp)
     {
+        pAdmin->BeginFrameRecord(u32Stamp);
         pAdmin->UpdateWindMatrices(a_Database.GetCamera());
         pAdmin->SetRenderTimeStamp(u32Stamp);
     }

@@ -878,6 +878,12 @@ eCMaterialResource2 * eCSpeedTreeRenderBuffer::GetMaterial(eEGeometryType a_enuT
     return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_apMaterials[a_enuType] : nullptr;
 }
 
+void eCSpeedTreeRenderBuffer::SetMaterial(eEGeometryType a_enuType, eCMaterialResource2 * a_pMaterial)
+{
+    if (a_enuType >= 0 && a_enuType < eEGeometryType_Count)
+        m_apMaterials[a_enuType] = a_pMaterial;
+}
+
 TSU32 eCSpeedTreeRenderBuffer::CalcCopiesPerBatch(TSU32 a_u32Vertices, TSU32 a_u32VertexSize, bool a_bHardware)
 {
     if (a_u32Vertices == 0)
@@ -1159,6 +1165,8 @@ void eCSpeedTreeRenderBuffer::DrawBatch(eEGeometryType a_enuType, eCShaderBase &
         for (TSI32 i = 0; i < iPasses; ++i)
             if (a_Shader.ExecutePass(i))
                 pVisual->Execute();
+        if (eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance())
+            pAdmin->CountTreeBatch(a_u32Count);
     }
     if (bHardware)
         pVisual->SetStreamSourceFrequency(0, 1);

@@ -215,7 +215,9 @@ public:
     bool CreateGeometry();
     bool DestroyGeometry();
     // The material of the kind; null when it has none or the kind is unknown.
-    eCMaterialResource2 *  GetMaterial(eEGeometryType a_enuType) const;
+    eCMaterialResource2 * GetMaterial(eEGeometryType a_enuType) const;
+    // Replaces the kind's material (not owned; it must outlive its use).
+    void                   SetMaterial(eEGeometryType a_enuType, eCMaterialResource2 * a_pMaterial);
     eCWraper_SpeedTreeRT * GetWrapper() const { return m_pWrapper; }
 
     // Per kind (false, null or 0 for an unknown kind): whether it has a
