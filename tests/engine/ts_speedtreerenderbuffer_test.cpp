@@ -23,6 +23,7 @@
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tests/engine/ts_gfxtesting.h"
@@ -472,7 +473,9 @@ namespace
             if (m_pD3D)
                 m_pD3D->EndScene();
             if (m_pDevice)
+            {
                 EXPECT_EQ(m_pDevice->Release(), 0u);
+            }
             eCTestDX9Device::sFinit();
             EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
             d3d9::ResetSystem();
@@ -730,7 +733,9 @@ TEST(TreeDrawOrder, TheQueueOrdersAreStrictWeakOrders)
                 EXPECT_FALSE(pfnLess(A, B) && pfnLess(B, A)) << "asymmetric";
                 for (auto const & C : arrAll)
                     if (pfnLess(A, B) && pfnLess(B, C))
+                    {
                         EXPECT_TRUE(pfnLess(A, C)) << "transitive";
+                    }
             }
         }
     eCBuffer::eSRenderInstance Near = arrAll.back(), Far = arrAll.front();
