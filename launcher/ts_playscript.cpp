@@ -15,6 +15,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_gridnode.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
@@ -714,9 +715,23 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[3];
         return TSTrue;
     }
+    if (strWhat == "trees")
+    {
+        TSI64 i64Trees = 0, i64Uploads = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Trees) || a_arrWords[3][0] == '+' ||
+            !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Uploads) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect trees takes the tree instances drawn and the wind uploads of the last frame";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Trees;
+        a_Step.m_iValue       = static_cast<TSI32>(i64Trees);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                          "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                         "shadows or imageeffect)";
+                         "shadows, imageeffect or trees)";
     return TSFalse;
 }
 
@@ -1007,6 +1022,18 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return std::to_string(Frame.m_u32SplitPasses) + " passes and " + std::to_string(Frame.m_u32MasksSet) + " of " +
                std::to_string(Frame.m_u32MaskUpdates) + " masks";
     }
+    case EExpect_Trees:
+    {
+        eCSpeedTreeAdmin const * pTrees = eCSpeedTreeAdmin::GetInstance();
+        if (!pTrees)
+            return "no tree module";
+        eCSpeedTreeAdmin::SFrameRecord const & Record     = pTrees->GetFrameRecord();
+        TSU32 const                            u32Uploads = static_cast<TSU32>(a_Step.m_arrValues[0]);
+        if (Record.m_u32Trees == static_cast<TSU32>(a_Step.m_iValue) && Record.m_u32WindUploads == u32Uploads)
+            return std::string();
+        return std::to_string(Record.m_u32Trees) + " in " + std::to_string(Record.m_u32DrawCalls) + " draws, " +
+               std::to_string(Record.m_u32WindUploads) + " wind uploads";
+    }
     case EExpect_Rain:
     {
         eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
@@ -1226,10 +1253,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {
-                "quest", "item",      "info",   "position", "clock",   "experience", "effects", "task",
-                "state", "weather",   "camera", "focus",    "alpha",   "vegetation", "entity",  "particles",
-                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect"};
-            static_assert(std::size(s_arrWhat) == EExpect_ImageEffect + 1, "a name for every expectation");
+                "quest", "item",      "info",   "position", "clock",   "experience",  "effects", "task",
+                "state", "weather",   "camera", "focus",    "alpha",   "vegetation",  "entity",  "particles",
+                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect", "trees"};
+            static_assert(std::size(s_arrWhat) == EExpect_Trees + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1279,6 +1306,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Shadows)
                 strExpected =
                     "of " + std::to_string(Step.m_iValue) + " cascade passes and 1 of 1 masks in the last frame";
+            else if (Step.m_enuExpect == EExpect_Trees)
+                strExpected = std::to_string(Step.m_iValue) + " drawn and " +
+                              std::to_string(static_cast<TSU32>(Step.m_arrValues[0])) +
+                              " wind uploads in the last frame";
             else if (Step.m_enuExpect == EExpect_Camera)
             {
                 char acText[128];

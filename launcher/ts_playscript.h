@@ -104,7 +104,8 @@ public:
         EExpect_Sky,
         EExpect_Rain,
         EExpect_Shadows,
-        EExpect_ImageEffect
+        EExpect_ImageEffect,
+        EExpect_Trees
     };
 
     struct SStep

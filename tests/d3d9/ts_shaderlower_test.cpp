@@ -195,7 +195,11 @@ namespace
             {{{"XFX_SKINNED", "1"}},
              {{"XFX_SKINNED", "1"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_VS_TEX1", "XFX_VS_INPUT_TEX1"}},
              {{"XFX_VEGETATION", "true"}},
-             {{"XFX_VEGETATION", "true"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_DIRLIGHT", "1"}}});
+             {{"XFX_VEGETATION", "true"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}, {"XFX_DIRLIGHT", "1"}},
+             // Tree geometry drawn in batches: branches and fronds, leaf cards, leaf meshes.
+             {{"XFX_ST_BRANCH", "true"}, {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"}},
+             {{"XFX_ST_LEAFCARDS", "true"}, {"XFX_DIRLIGHT", "1"}},
+             {{"XFX_ST_LEAFMESH", "true"}}});
         Add("ts_default_phong.fx", {{"PS_Default", "ps_3_0"}},
             {{{"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"},
               {"XFX_PS_SELFILLUMINATION", "(tex2D( g_SamplerData[1], XFX_PS_TEX0 )).rgb"}}});

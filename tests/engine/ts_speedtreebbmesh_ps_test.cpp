@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
@@ -169,4 +170,75 @@ TEST(TreeBillboardMesh, ARecordUploadsOnlyTheEntriesTheTableAndTheRegistersHold)
         EXPECT_EQ(u32First, Case.m_u32First) << Case.m_Record.m_u32First << " + " << Case.m_Record.m_u32Count;
         EXPECT_EQ(u32Count, Case.m_u32Count) << Case.m_Record.m_u32First << " + " << Case.m_Record.m_u32Count;
     }
+}
+
+TEST(TreeBillboardMesh, TreesGroupIntoSubMeshesOfAtMost195Entries)
+{
+    using eCMesh = eCSpeedTreeBBMesh_PS;
+    struct SRecord
+    {
+        TSU32 m_u32Trees, m_u32First, m_u32Count;
+    };
+    struct SCase
+    {
+        char const *         m_pcName;
+        std::vector<bool>    m_arrNewModel;
+        std::vector<TSU32>   m_arrImages;
+        std::vector<SRecord> m_arrRecords;
+    } const arrCases[] = {
+        {"three models of 8, 8 and 16 images share one record",
+         {true, false, true, true, false},
+         {8, 8, 8, 16, 16},
+         {{5, 0, 32}}},
+        {"a model that would bring the count to 196 opens the next record",
+         {true, true},
+         {180, 16},
+         {{1, 0, 180}, {1, 180, 16}}},
+        {"exactly 195 entries stay in one record", {true, true}, {180, 15}, {{2, 0, 195}}},
+        {"trees of the open model never split", {true, false, false}, {195, 195, 195}, {{3, 0, 195}}},
+        {"no trees, no record", {}, {}, {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::vector<eCMesh::eSSubMesh> arrRecords;
+        eCMesh::PlanSubMeshes(Case.m_arrNewModel, Case.m_arrImages, arrRecords);
+        ASSERT_EQ(arrRecords.size(), Case.m_arrRecords.size()) << Case.m_pcName;
+        for (std::size_t i = 0; i < arrRecords.size(); ++i)
+        {
+            EXPECT_EQ(arrRecords[i].m_u32Trees, Case.m_arrRecords[i].m_u32Trees) << Case.m_pcName << " " << i;
+            EXPECT_EQ(arrRecords[i].m_u32First, Case.m_arrRecords[i].m_u32First) << Case.m_pcName << " " << i;
+            EXPECT_EQ(arrRecords[i].m_u32Count, Case.m_arrRecords[i].m_u32Count) << Case.m_pcName << " " << i;
+        }
+    }
+}
+
+TEST(TreeBillboardMesh, AzimuthsAndTheDrawWalksNodeRule)
+{
+    using eCMesh       = eCSpeedTreeBBMesh_PS;
+    TSF32 const fTwoPi = 6.28318530718f;
+    struct SAzimuth
+    {
+        TSF32 m_fIn, m_fOut;
+    } const arrAzimuths[] = {{-0.5f, 0.5f}, {0.5f, fTwoPi - 0.5f}, {fTwoPi + 1.0f, fTwoPi - 1.0f}, {0.0f, fTwoPi}};
+    for (SAzimuth const & Case : arrAzimuths)
+        EXPECT_NEAR(eCMesh::BillboardAzimuth(Case.m_fIn), Case.m_fOut, 1e-5f) << Case.m_fIn;
+
+    struct SNode
+    {
+        char const *       m_pcName;
+        TSI32              m_iCull;
+        bool               m_bLeaf;
+        TSU32              m_u32Indices;
+        eCMesh::eENodeStep m_enuStep;
+    } const arrNodes[] = {
+        {"outside, with its subtree", 0, false, 10, eCMesh::eENodeStep_Skip},
+        {"outside leaf", 0, true, 10, eCMesh::eENodeStep_Skip},
+        {"fully inside", 1, false, 100000, eCMesh::eENodeStep_Emit},
+        {"a partly visible leaf", 2, true, 100000, eCMesh::eENodeStep_Emit},
+        {"partly visible, fewer than 3,000 indices", 2, false, 2999, eCMesh::eENodeStep_Emit},
+        {"partly visible, exactly 3,000 indices", 2, false, 3000, eCMesh::eENodeStep_Descend},
+    };
+    for (SNode const & Case : arrNodes)
+        EXPECT_EQ(eCMesh::StepNode(Case.m_iCull, Case.m_bLeaf, Case.m_u32Indices, 1000), Case.m_enuStep)
+            << Case.m_pcName;
 }

@@ -1,13 +1,18 @@
-// The tree render buffer's shared geometry on the recording device: the
-// branch and frond vertices of every copy with their copy numbers, the
-// index runs of the levels, culling and the draw description, the kinds
-// that get no visual (no strip, a tree the kit refused, no device), and a
-// rebuild.
+// The tree render buffer on the recording device: the branch and frond
+// vertices of every copy with their copy numbers, the index runs of the
+// levels, culling and the draw description, the kinds that get no visual
+// (no strip, a tree the kit refused, no device), a rebuild, and the
+// batched drawing of queued instances.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector2.h"
 
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_speedtreerenderbuffer.h"
@@ -16,8 +21,13 @@
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tests/engine/ts_gfxtesting.h"
+#include "ts_animationtesting.h"
 
 namespace
 {
@@ -358,4 +368,376 @@ TEST_F(TreeRenderBufferTest, LeafCardsAreFourCornersAndTwoTrianglesAndLeafMeshes
     EXPECT_EQ(MeshDraw.m_enuPrimitiveType, eCGfxShared::eEPrimitiveType_TriangleList);
     Meshes.GetAttachedVertexDecl(pDecl);
     EXPECT_EQ(pDecl, m_Admin.GetLeafMeshVertexDecl());
+}
+
+// Drawing the queued instances: batches, their draw descriptions and the
+// per-slot constants, seen through a shader that records what drawing asks
+// of it.
+namespace
+{
+    class TreeDrawShader : public eCShaderDefault
+    {
+    public:
+        struct SDraw
+        {
+            TSU32              m_u32Vertices   = 0;
+            TSU32              m_u32Primitives = 0;
+            TSU32              m_u32Start      = 0;
+            TSU32              m_u32Frequency  = 0;
+            bool               m_bSpecial      = false;
+            std::vector<TSI32> m_arrSlots;  // slots given a matrix since the last draw
+            std::vector<float> m_arrAlphas; // the global alpha of those slots
+            std::vector<float> m_arrData;   // the instance vector of those slots, two floats each
+        };
+
+        void SetWorldMatrix(bCMatrix const &, TSI32 a_iSlot) override { m_Open.m_arrSlots.push_back(a_iSlot); }
+        void SetGlobalAlpha(TSF32 a_fAlpha, TSI32 a_iSlot) override
+        {
+            if (a_iSlot == 0 && m_Open.m_arrSlots.empty())
+                m_fSlot0Alpha = a_fAlpha; // set before any instance joined
+            else
+                m_Open.m_arrAlphas.push_back(a_fAlpha);
+        }
+        void SetSpeedTreeInstanceData(bCVector2 const & a_vecData, TSI32) override
+        {
+            m_Open.m_arrData.push_back(a_vecData[0]);
+            m_Open.m_arrData.push_back(a_vecData[1]);
+        }
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool, TSU8) override
+        {
+            a_arrPasses.AddNew();
+            return true;
+        }
+        bool ExecutePass(TSI32) override
+        {
+            Record(false);
+            return true;
+        }
+        bool ExecuteSpecialPass(bool) override
+        {
+            Record(true);
+            return true;
+        }
+
+        eCGfxVisual *      m_pVisual     = nullptr;
+        float              m_fSlot0Alpha = -1.0f;
+        std::vector<SDraw> m_arrDraws;
+
+    private:
+        void Record(bool a_bSpecial)
+        {
+            eCGfxShared::eSGfxDrawCallDesc Desc;
+            if (m_pVisual)
+                m_pVisual->GetDrawCallDescription(Desc);
+            m_Open.m_u32Vertices   = Desc.m_u32VertexCount;
+            m_Open.m_u32Primitives = Desc.m_u32PrimitiveCount;
+            m_Open.m_u32Start      = Desc.m_u32StartIndex;
+            m_Open.m_u32Frequency  = m_pVisual ? m_pVisual->GetStreamSourceFrequency(0) : 0;
+            m_Open.m_bSpecial      = a_bSpecial;
+            m_arrDraws.push_back(m_Open);
+            m_Open = SDraw();
+        }
+        SDraw m_Open;
+    };
+
+    // The resources (the buffer makes its materials) and the recording device.
+    class TreeDrawTest : public CAnimationTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CAnimationTest::SetUp();
+            if (SetUpStopped())
+                return;
+            d3d9::ResetSystem();
+            m_pDevice = eCRecordingDX9Device::Make();
+            ASSERT_NE(m_pDevice, nullptr);
+            m_pD3D = m_pDevice->GetHandle();
+            eCTestContextAdmin::SetDevice(m_pDevice);
+            m_pD3D->BeginScene();
+            TreeKit::ResetGlobals();
+            m_Admin.Create();
+            eCSpeedTreeAdmin::SetInstance(&m_Admin);
+        }
+        void TearDown() override
+        {
+            m_arrInstances.clear();
+            m_pBuffer.reset();
+            m_Wrapper.Destroy();
+            eCSpeedTreeAdmin::SetInstance(nullptr);
+            m_Admin.Shutdown();
+            TreeKit::ResetGlobals();
+            CAnimationTest::TearDown();
+            eCTestContextAdmin::SetDevice(nullptr);
+            if (m_pD3D)
+                m_pD3D->EndScene();
+            if (m_pDevice)
+            {
+                EXPECT_EQ(m_pDevice->Release(), 0u);
+            }
+            eCTestDX9Device::sFinit();
+            EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
+            d3d9::ResetSystem();
+        }
+        bool Load(TreeKit::TreeModel const & a_Model)
+        {
+            std::vector<unsigned char> arrFile;
+            TreeKit::SpeedTreeRT::WriteTree(a_Model, arrFile);
+            return m_Wrapper.ReadFromMemory(arrFile.data(), static_cast<TSU32>(arrFile.size()));
+        }
+        // The buffer of the model, with a recording shader of the kind's
+        // transformation (or another) in the kind's material.
+        TreeDrawShader * Build(TreeKit::TreeModel const & a_Model, eCSpeedTreeRenderBuffer::eEGeometryType a_enuType,
+                               eEShaderMaterialTransformation a_enuTransformation)
+        {
+            EXPECT_TRUE(Load(a_Model));
+            m_pBuffer = std::make_unique<eCSpeedTreeRenderBuffer>();
+            EXPECT_TRUE(m_pBuffer->Create(&m_Wrapper));
+            eCMaterialResource2 * pMaterial = m_pBuffer->GetMaterial(a_enuType);
+            EXPECT_NE(pMaterial, nullptr);
+            if (!pMaterial)
+                return nullptr;
+            auto * pShader = new TreeDrawShader;
+            pShader->SetTransformationType(a_enuTransformation);
+            pShader->m_pVisual = m_pBuffer->GetVisual(a_enuType);
+            pMaterial->SetShader(pShader);
+            pShader->ReleaseReference();
+            return pShader;
+        }
+        // An instance of the model at the level.
+        eCWraper_SpeedTreeRT * Instance(TSF32 a_fLevel)
+        {
+            m_arrInstances.push_back(std::make_unique<eCWraper_SpeedTreeRT>());
+            eCWraper_SpeedTreeRT & Out = *m_arrInstances.back();
+            Out.CopyFrom(m_Wrapper);
+            Out.SetLoD(a_fLevel);
+            return &Out;
+        }
+        void Queue(eCWraper_SpeedTreeRT * a_pInstance, eSShaderMaterialIllumination * a_pIllumination,
+                   TSU32 a_u32Sort = 0)
+        {
+            eCSpeedTreeRenderBuffer::eSRenderInstance Entry;
+            Entry.m_pIllumination = a_pIllumination;
+            Entry.m_pInstance     = a_pInstance;
+            Entry.m_u32SortValue  = a_u32Sort;
+            m_pBuffer->AddRenderInstance(Entry);
+            Entry.m_pIllumination = nullptr;
+            m_pBuffer->AddZPassRenderInstance(Entry);
+        }
+        static TreeKit::TreeModel Branches(TSU32 a_u32Vertices, std::vector<TSU32> const & a_arrCounts)
+        {
+            TreeKit::TreeModel Model;
+            Model.m_Maps.m_arrBranchMaps = {"Bark.dds"};
+            Model.m_Maps.m_arrFrondMaps  = {"Fern.dds"};
+            TreeLine(Model.m_Branches, a_u32Vertices, a_arrCounts);
+            return Model;
+        }
+        static std::vector<TSU32> BatchSizes(TreeDrawShader const & a_Shader)
+        {
+            std::vector<TSU32> arrOut;
+            for (TreeDrawShader::SDraw const & Draw : a_Shader.m_arrDraws)
+                arrOut.push_back(static_cast<TSU32>(Draw.m_arrSlots.size()));
+            return arrOut;
+        }
+
+        eCRecordingDX9Device *                             m_pDevice = nullptr;
+        IDirect3DDevice9 *                                 m_pD3D    = nullptr;
+        eCSpeedTreeAdmin                                   m_Admin;
+        eCWraper_SpeedTreeRT                               m_Wrapper;
+        std::unique_ptr<eCSpeedTreeRenderBuffer>           m_pBuffer;
+        std::vector<std::unique_ptr<eCWraper_SpeedTreeRT>> m_arrInstances;
+    };
+} // namespace
+
+TEST_F(TreeDrawTest, BranchBatchesBreakOnCopiesLightListsAndInstancesThatStandAlone)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    // 30 vertices: 50 copies per batch; one level of 6 indices.
+    TreeDrawShader * pShader =
+        Build(Branches(30, {6}), eCBuffer::eEGeometryType_Branches, eEShaderMaterialTransformation_Tree_Branches);
+    ASSERT_NE(pShader, nullptr);
+    ASSERT_EQ(m_pBuffer->GetCopiesPerBatch(eCBuffer::eEGeometryType_Branches), 50u);
+    eSShaderMaterialLightList const * const pListA = reinterpret_cast<eSShaderMaterialLightList const *>(0x1000);
+    eSShaderMaterialLightList const * const pListB = reinterpret_cast<eSShaderMaterialLightList const *>(0x2000);
+    struct SCase
+    {
+        char const *       m_pcName;
+        std::string        m_strQueue; // per tree: light list a or b; S: list a with static lights of its own
+        std::vector<TSU32> m_arrBatches;
+    } const arrCases[] = {
+        {"120 trees of one light list", std::string(120, 'a'), {50, 50, 20}},
+        {"another light list breaks the batch", "aaabba", {3, 2, 1}},
+        {"static lights stand alone, and so does the next tree", "aaSaa", {2, 1, 2}},
+        {"two stand-alone trees in a row", "aSSa", {1, 1, 1, 1}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_pBuffer->ClearRenderQueue();
+        pShader->m_arrDraws.clear();
+        std::vector<eSShaderMaterialIllumination> arrLights(Case.m_strQueue.size());
+        for (std::size_t i = 0; i < Case.m_strQueue.size(); ++i)
+        {
+            char const c                      = Case.m_strQueue[i];
+            arrLights[i].m_pLightList         = c == 'b' ? pListB : pListA;
+            arrLights[i].m_u8StaticLightCount = c == 'S' ? 1 : 0;
+            Queue(Instance(1.0f), &arrLights[i]);
+        }
+        m_Admin.BeginFrameRecord(7);
+        m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
+        EXPECT_EQ(BatchSizes(*pShader), Case.m_arrBatches) << Case.m_pcName;
+        // The module's record of the frame counts every tree and batch.
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32Trees, static_cast<TSU32>(Case.m_strQueue.size())) << Case.m_pcName;
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32DrawCalls, static_cast<TSU32>(Case.m_arrBatches.size()))
+            << Case.m_pcName;
+        EXPECT_EQ(m_Admin.GetFrameRecord().m_u32Stamp, 7u);
+        for (TreeDrawShader::SDraw const & Draw : pShader->m_arrDraws)
+        {
+            TSU32 const n = static_cast<TSU32>(Draw.m_arrSlots.size());
+            EXPECT_EQ(Draw.m_u32Vertices, 30u * n) << Case.m_pcName << ": every copy's vertices";
+            EXPECT_EQ(Draw.m_u32Primitives, n * (6u + 2u) - 4u) << Case.m_pcName << ": strips joined";
+            EXPECT_EQ(Draw.m_u32Start, 0u);
+            EXPECT_FALSE(Draw.m_bSpecial);
+            for (TSU32 s = 0; s < n; ++s)
+                EXPECT_EQ(Draw.m_arrSlots[s], static_cast<TSI32>(s)) << Case.m_pcName;
+            ASSERT_EQ(Draw.m_arrData.size(), 2u * n);
+            EXPECT_EQ(Draw.m_arrData[0], 1.0f) << "the tree's level";
+            EXPECT_EQ(Draw.m_arrData[1], 7.0f) << "the branch scalar";
+        }
+    }
+    EXPECT_EQ(pShader->m_fSlot0Alpha, 1.0f);
+    EXPECT_EQ(pShader->GetMaskReference(), 80);
+}
+
+TEST_F(TreeDrawTest, LevelsPickTheirIndexRunsAndFarTreesOrAnotherTransformationDrawNothing)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    // 1,000 vertices: 9 copies; levels of 6 and 4 indices.
+    TreeDrawShader * pShader =
+        Build(Branches(1000, {6, 4}), eCBuffer::eEGeometryType_Branches, eEShaderMaterialTransformation_Tree_Branches);
+    ASSERT_NE(pShader, nullptr);
+    eSShaderMaterialIllumination Light;
+    // Level 1.0 uses branch level 0, 0.4 level 1; 0 is the billboard alone.
+    Queue(Instance(1.0f), &Light);
+    Queue(Instance(0.4f), &Light);
+    Queue(Instance(0.4f), &Light);
+    Queue(Instance(0.0f), &Light);
+    m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
+    ASSERT_EQ(BatchSizes(*pShader), (std::vector<TSU32>{1, 2})) << "the far tree is skipped, counts break batches";
+    EXPECT_EQ(pShader->m_arrDraws[0].m_u32Primitives, 1u * 8u - 4u);
+    EXPECT_EQ(pShader->m_arrDraws[1].m_u32Primitives, 2u * 6u - 4u);
+    EXPECT_EQ(pShader->m_arrDraws[1].m_u32Start, m_pBuffer->GetIndexStart(eCBuffer::eEGeometryType_Branches, 1));
+    EXPECT_FLOAT_EQ(pShader->m_arrDraws[1].m_arrData[0], 0.4f);
+
+    // Sorting puts the farther trees first.
+    pShader->m_arrDraws.clear();
+    m_pBuffer->SortRenderInstances();
+    m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
+    EXPECT_EQ(BatchSizes(*pShader), (std::vector<TSU32>{2, 1}));
+
+    // The depth pass: the special pass, one batch per count.
+    pShader->m_arrDraws.clear();
+    m_pBuffer->SortZPassRenderInstances();
+    m_pBuffer->RenderZPassInstances(eCBuffer::eEGeometryType_Branches, false);
+    ASSERT_EQ(BatchSizes(*pShader), (std::vector<TSU32>{2, 1}));
+    EXPECT_TRUE(pShader->m_arrDraws[0].m_bSpecial);
+
+    // A material made for another transformation, or an empty queue: nothing.
+    pShader->m_arrDraws.clear();
+    pShader->SetTransformationType(eEShaderMaterialTransformation_Tree_Fronds);
+    m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
+    pShader->SetTransformationType(eEShaderMaterialTransformation_Tree_Branches);
+    m_pBuffer->ClearRenderQueue();
+    m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_Branches);
+    EXPECT_TRUE(pShader->m_arrDraws.empty());
+    // Nor is anything queued without a tree.
+    m_pBuffer->AddToRenderQueue(nullptr);
+    m_pBuffer->AddRenderInstance(eCBuffer::eSRenderInstance());
+    EXPECT_EQ(m_pBuffer->GetRenderQueueSize(), 0);
+}
+
+TEST_F(TreeDrawTest, LeafLevelsDrawInOrderUntilTheFirstEmptyOneWithTheirAlpha)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    TreeKit::TreeModel Model;
+    Model.m_Maps.m_arrLeafMaps = {"Leaves.dds"};
+    TreeKit::LeafCard Card;
+    Card.m_fWidth    = 1.0f;
+    Card.m_fHeight   = 1.0f;
+    Model.m_arrCards = {Card};
+    TreeKit::Leaf Leaf;
+    // Level 1 holds no card; levels 0 and 2 one each.
+    Model.m_arrLeafLevels  = {{Leaf}, {}, {Leaf}};
+    Model.m_arrLeafScalars = {{0.25f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
+    TreeDrawShader * pShader =
+        Build(Model, eCBuffer::eEGeometryType_LeafCards, eEShaderMaterialTransformation_Tree_LeafCards);
+    ASSERT_NE(pShader, nullptr);
+    eSShaderMaterialIllumination Light;
+    // Level 1.0: leaf level 0 at alpha-test value 84; 0.1: leaf level 2.
+    Queue(Instance(1.0f), &Light);
+    Queue(Instance(1.0f), &Light);
+    Queue(Instance(0.1f), &Light);
+    m_pBuffer->RenderInstances(eCBuffer::eEGeometryType_LeafCards);
+    ASSERT_EQ(BatchSizes(*pShader), (std::vector<TSU32>{2})) << "level 1 has no cards: level 2 is not visited";
+    TreeDrawShader::SDraw const & Draw = pShader->m_arrDraws[0];
+    EXPECT_EQ(Draw.m_u32Primitives, 2u * (6u / 3u));
+    EXPECT_EQ(Draw.m_u32Vertices, 2u * 8u) << "two copies of the cards of every level";
+    ASSERT_EQ(Draw.m_arrAlphas.size(), 2u);
+    EXPECT_FLOAT_EQ(Draw.m_arrAlphas[0], 80.0f / 84.0f);
+    ASSERT_EQ(Draw.m_arrData.size(), 4u);
+    EXPECT_EQ(Draw.m_arrData[0], 0.25f) << "the model's leaf rock and rustle scaler";
+    EXPECT_EQ(Draw.m_arrData[1], 0.5f);
+    EXPECT_EQ(pShader->GetMaskReference(), 80);
+
+    // The coarse depth pass draws each tree one level further (level 1, no
+    // cards: drawing ends) at alpha 1.
+    pShader->m_arrDraws.clear();
+    m_pBuffer->RenderZPassInstances(eCBuffer::eEGeometryType_LeafCards, true);
+    EXPECT_TRUE(pShader->m_arrDraws.empty());
+    m_pBuffer->RenderZPassInstances(eCBuffer::eEGeometryType_LeafCards, false);
+    ASSERT_EQ(BatchSizes(*pShader), (std::vector<TSU32>{2}));
+    EXPECT_TRUE(pShader->m_arrDraws[0].m_bSpecial);
+}
+
+TEST(TreeDrawOrder, TheQueueOrdersAreStrictWeakOrders)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    // Levels through the instances, light lists and the flag through the
+    // illumination records, sort values as given.
+    std::vector<eCWraper_SpeedTreeRT> arrLevels(3);
+    for (std::size_t i = 0; i < arrLevels.size(); ++i)
+        arrLevels[i].SetLoD(0.25f * static_cast<float>(i));
+    std::vector<eSShaderMaterialIllumination> arrLights(4);
+    for (std::size_t i = 0; i < arrLights.size(); ++i)
+    {
+        arrLights[i].m_pLightList   = reinterpret_cast<eSShaderMaterialLightList const *>(0x100 * (1 + i / 2));
+        arrLights[i].m_bHasStaticSH = (i % 2) ? TSTrue : TSFalse;
+    }
+    std::vector<eCBuffer::eSRenderInstance> arrAll;
+    for (eCWraper_SpeedTreeRT & Level : arrLevels)
+        for (eSShaderMaterialIllumination & Light : arrLights)
+            for (TSU32 u32Sort : {0u, 7u})
+            {
+                eCBuffer::eSRenderInstance Entry;
+                Entry.m_pInstance     = &Level;
+                Entry.m_pIllumination = &Light;
+                Entry.m_u32SortValue  = u32Sort;
+                arrAll.push_back(Entry);
+            }
+    for (auto * pfnLess : {&eCBuffer::SortInstances, &eCBuffer::SortInstancesZPass})
+        for (auto const & A : arrAll)
+        {
+            EXPECT_FALSE(pfnLess(A, A)) << "irreflexive";
+            for (auto const & B : arrAll)
+            {
+                EXPECT_FALSE(pfnLess(A, B) && pfnLess(B, A)) << "asymmetric";
+                for (auto const & C : arrAll)
+                    if (pfnLess(A, B) && pfnLess(B, C))
+                    {
+                        EXPECT_TRUE(pfnLess(A, C)) << "transitive";
+                    }
+            }
+        }
+    eCBuffer::eSRenderInstance Near = arrAll.back(), Far = arrAll.front();
+    EXPECT_TRUE(eCBuffer::SortInstances(Far, Near)) << "the farthest trees first";
 }

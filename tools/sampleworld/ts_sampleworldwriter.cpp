@@ -15,6 +15,7 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_mesh.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
@@ -39,6 +40,7 @@
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/resource/ts_resourcefile.h"
 #include "engine/components/resource/ts_soundresource2.h"
+#include "engine/components/resource/ts_speedtreeresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
@@ -106,11 +108,15 @@
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
+#include "platform/speedtree/ts_speedtree.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 char const * const g_arrSampleEntityNames[]   = {"Sample_Well", "Sample_Lantern", "Sample_Chest", "Sample_Cart"};
+char const * const g_arrSampleTreeNames[]     = {"Sample_Tree_A", "Sample_Tree_B"};
+int const          g_iSampleTreeCount         = 2;
+char const * const g_pcSampleTreeResource     = "Sample_Tree._xspt";
 char const * const g_pcSampleLitWallName      = "Sample_LitWall";
 char const * const g_pcSampleLitWallMesh      = "Sample_LitWall._xmsh";
 char const * const g_pcSampleLitWallLightName = "Sample_LitWall_Light";
@@ -194,6 +200,12 @@ namespace
     char const * const g_pcMeadowMesh       = "Sample_Meadow._xmsh";
     char const * const g_pcMeadowMaterial   = "Sample_Meadow._xmat";
     char const * const g_pcSampleMeadowName = "Sample_Meadow";
+    // The sample tree's textures name its materials: the bark's
+    // "Sample_TreeBark._xmat" and the leaf cards' "Sample_TreeLeaves_LeafCards._xmat".
+    char const * const g_pcTreeBarkMap      = "Sample_TreeBark.tga";
+    char const * const g_pcTreeLeafMap      = "Sample_TreeLeaves.tga";
+    char const * const g_pcTreeBarkMaterial = "Sample_TreeBark._xmat";
+    char const * const g_pcTreeLeafMaterial = "Sample_TreeLeaves_LeafCards._xmat";
     int const          g_iMeadowTufts       = 320;
 
     void PutU16(bCMemoryStream & a_Out, TSU16 a_u16)
@@ -566,7 +578,121 @@ namespace
             LinkColor(*pMeadow, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.1f, 0.15f, 0.03f), 1);
             pMeadow->SetTransformationType(eEShaderMaterialTransformation_Vegetation);
         }
-        return WriteMaterial(g_pcMeadowMaterial, pMeadow) && bDefault;
+        bDefault = WriteMaterial(g_pcMeadowMaterial, pMeadow) && bDefault;
+        // The sample tree: its bark the stone texture, its leaf cards a
+        // constant green, each of the tree transformation of its geometry.
+        eCShaderDefault * pBark = NewTexturedMaterial(g_pcStoneImage);
+        if (pBark)
+            pBark->SetTransformationType(eEShaderMaterialTransformation_Tree_Branches);
+        bDefault                 = WriteMaterial(g_pcTreeBarkMaterial, pBark) && bDefault;
+        eCShaderDefault * pCards = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        if (pCards)
+        {
+            LinkColor(*pCards, eCShaderDefault::EInput_Diffuse, bCFloatColor(0.25f, 0.5f, 0.15f), 0);
+            LinkColor(*pCards, eCShaderDefault::EInput_SelfIllumination, bCFloatColor(0.05f, 0.1f, 0.03f), 1);
+            pCards->SetTransformationType(eEShaderMaterialTransformation_Tree_LeafCards);
+        }
+        return WriteMaterial(g_pcTreeLeafMaterial, pCards) && bDefault;
+    }
+
+    // The sample tree, a small one (1.2 m at the engine's scale of 100): a
+    // square trunk of one strip with a coarser level that is its prefix,
+    // five leaf cards round its top at two levels of detail, four
+    // billboard images and a capsule round the trunk.
+    TreeKit::TreeModel SampleTreeModel()
+    {
+        TreeKit::TreeModel Model;
+        float const        afBox[6] = {-0.4f, 0.0f, -0.4f, 0.4f, 1.2f, 0.4f};
+        std::copy(std::begin(afBox), std::end(afBox), Model.m_afBox);
+        Model.m_fTransitionA            = 0.2f;
+        Model.m_fTransitionB            = 0.5f;
+        Model.m_arrLeafScalars          = {{0.5f, 0.5f}, {0.25f, 0.25f}};
+        Model.m_Maps.m_arrBranchMaps    = {g_pcTreeBarkMap};
+        Model.m_Maps.m_arrLeafMaps      = {g_pcTreeLeafMap};
+        Model.m_Maps.m_arrBillboardMaps = {g_pcTreeLeafMap};
+        Model.m_aafMaterials[0][12]     = 16.0f;
+        // The trunk: the four corners of a 12 cm square at the foot and at
+        // 0.7 m, the first repeated to close the strip.
+        TreeKit::BranchGeometry & Trunk  = Model.m_Branches;
+        float const               afX[5] = {-0.06f, 0.06f, 0.06f, -0.06f, -0.06f};
+        float const               afZ[5] = {-0.06f, -0.06f, 0.06f, 0.06f, -0.06f};
+        for (int c = 0; c < 5; ++c)
+            for (float fY : {0.0f, 0.7f})
+            {
+                float const fLength = std::sqrt(afX[c] * afX[c] + afZ[c] * afZ[c]);
+                Trunk.m_arrPositions.insert(Trunk.m_arrPositions.end(), {afX[c], fY, afZ[c]});
+                Trunk.m_arrNormals.insert(Trunk.m_arrNormals.end(), {afX[c] / fLength, 0.0f, afZ[c] / fLength});
+                Trunk.m_arrTangents.insert(Trunk.m_arrTangents.end(), {0.0f, 1.0f, 0.0f});
+                Trunk.m_arrBinormals.insert(Trunk.m_arrBinormals.end(), {-afZ[c] / fLength, 0.0f, afX[c] / fLength});
+                Trunk.m_arrTexCoords.insert(Trunk.m_arrTexCoords.end(), {0.25f * static_cast<float>(c), fY});
+                Trunk.m_arrWindWeights.push_back(fY > 0.0f ? 0.3f : 0.0f);
+                Trunk.m_arrWindMatrixIndices.push_back(static_cast<std::uint8_t>(c % 3));
+                Trunk.m_arrScalars.push_back(1.0f);
+            }
+        std::vector<std::uint32_t> arrStrip;
+        for (std::uint32_t i = 0; i < 10; ++i)
+            arrStrip.push_back(i);
+        Trunk.m_arrLevels = {{arrStrip}, {std::vector<std::uint32_t>(arrStrip.begin(), arrStrip.begin() + 6)}};
+        Trunk.m_fScalar   = 1.0f;
+        // The crown: five cards of 0.5 m, all at the near level, the
+        // three outer ones at the far level.
+        TreeKit::LeafCard Card;
+        Card.m_fWidth               = 0.5f;
+        Card.m_fHeight              = 0.5f;
+        Card.m_afPivot[0]           = 0.5f;
+        Card.m_afPivot[1]           = 0.5f;
+        float const afCardCoords[8] = {1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+        std::copy(std::begin(afCardCoords), std::end(afCardCoords), Card.m_afTexCoords);
+        Model.m_arrCards = {Card};
+        auto const Leaf  = [](float a_fX, float a_fY, float a_fZ)
+        {
+            TreeKit::Leaf Out;
+            Out.m_afCentre[0] = a_fX;
+            Out.m_afCentre[1] = a_fY;
+            Out.m_afCentre[2] = a_fZ;
+            for (int k = 0; k < 4; ++k)
+            {
+                Out.m_afNormals[k][2]   = 1.0f;
+                Out.m_afTangents[k][0]  = 1.0f;
+                Out.m_afBinormals[k][1] = 1.0f;
+            }
+            Out.m_fWindWeight = 0.6f;
+            return Out;
+        };
+        Model.m_arrLeafLevels      = {{Leaf(0.0f, 0.95f, 0.0f), Leaf(0.2f, 0.8f, 0.0f), Leaf(-0.2f, 0.8f, 0.0f),
+                                       Leaf(0.0f, 0.8f, 0.2f), Leaf(0.0f, 0.8f, -0.2f)},
+                                      {Leaf(0.0f, 0.95f, 0.0f), Leaf(0.2f, 0.8f, 0.0f), Leaf(-0.2f, 0.8f, 0.0f)}};
+        Model.m_u32BillboardImages = 4;
+        for (std::uint32_t i = 0; i < 4; ++i)
+        {
+            float const fLeft = 0.25f * static_cast<float>(i);
+            for (float fValue : {fLeft + 0.25f, 1.0f, fLeft, 1.0f, fLeft, 0.0f, fLeft + 0.25f, 0.0f})
+                Model.m_arrBillboardTexCoords.push_back(fValue);
+        }
+        Model.m_fBillboardWidth  = 0.8f;
+        Model.m_fBillboardHeight = 1.2f;
+        TreeKit::CollisionObject Capsule;
+        Capsule.m_u32Type           = 1;
+        Capsule.m_afDimensions[0]   = 0.06f;
+        Capsule.m_afDimensions[1]   = 0.7f;
+        Capsule.m_afDimensions[2]   = 0.06f;
+        Model.m_arrCollisionObjects = {Capsule};
+        return Model;
+    }
+
+    // The compiled tree resource: its boundary (the kit's box at the
+    // engine's scale) and the tree file as its data block.
+    bool WriteSampleTree()
+    {
+        std::vector<unsigned char> arrTree;
+        TreeKit::SpeedTreeRT::WriteTree(SampleTreeModel(), arrTree);
+        bCMemoryStream Block;
+        eCSpeedTreeResource2::WriteDataBlock(arrTree.data(), static_cast<TSU32>(arrTree.size()), Block);
+        eCSpeedTreeResource2 Tree;
+        Tree.PostInitializeProperties();
+        Tree.AccessBoundary() = bCBox(bCVector(-40.0f, 0.0f, -40.0f), bCVector(40.0f, 120.0f, 40.0f));
+        return SaveResourceFile(bCString(g_pcMeshes) + "/" + g_pcSampleTreeResource, Tree,
+                                eCSpeedTreeResource2::GetClassDataRevision(), Block);
     }
 
     bCString WorldDir(char const * a_pcWorld)
@@ -1714,8 +1840,30 @@ namespace
         pMeadow->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The two sample trees beyond the well, on either side of the view
+    // the loaded run ends with, each lit like the meshes round it.
+    void AddTrees(gCDynamicLayer & a_Layer)
+    {
+        bCVector const arrAt[] = {bCVector(-700.0f, 0.0f, 600.0f), bCVector(-1200.0f, 0.0f, 1100.0f)};
+        for (int i = 0; i < g_iSampleTreeCount; ++i)
+        {
+            eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_arrSampleTreeNames[i], arrAt[i]);
+            if (!pEntity)
+                return;
+            auto * pTree = static_cast<eCSpeedTree_PS *>(eCSpeedTree_PS::CreateObject());
+            pTree->SetResourceFilePath(bCString(g_pcSampleTreeResource));
+            pEntity->AddPropertySet(pTree);
+            pTree->ReleaseReference(); // the entity holds its own reference
+            auto * pIlluminated                     = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+            pEntity->AddPropertySet(pIlluminated);
+            pIlluminated->ReleaseReference();
+        }
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
+        AddTrees(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
@@ -2716,6 +2864,7 @@ namespace
         bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteMeadowMesh() && bDone;
+        bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
         pProject->ReleaseData();

@@ -60,6 +60,12 @@ bool g_WriteSampleWorld();
 // tools/make-sampleworld.sh writes.
 bool g_WriteSampleWorldWithStory();
 
+// The two trees of "World_Village" and the compiled tree resource they
+// stand for ("data/common/meshes"), with the materials of its bark and leaf
+// cards in "data/common/materials".
+extern char const * const g_arrSampleTreeNames[];
+extern int const          g_iSampleTreeCount;
+extern char const * const g_pcSampleTreeResource;
 // The names the sample's entities carry, in their layer's order.
 extern char const * const g_arrSampleEntityNames[];
 extern int const          g_iSampleEntityCount;

@@ -42,6 +42,14 @@ float4 g_vPointLights[12] : register(c25);
 #define XFX_PNTLIGHTCOUNT 0
 #endif
 
+// Tree geometry (branches and fronds, leaf cards, leaf meshes) is drawn in
+// batches: each vertex names its instance's slot (TEXCOORD4 of stream 1:
+// the copy number, or the hardware instance number), whose data and world
+// matrix it takes.
+#if defined(XFX_ST_BRANCH) || defined(XFX_ST_LEAFCARDS) || defined(XFX_ST_LEAFMESH)
+#define XFX_ST_TREE
+#endif
+
 // A mesh's vertex brings two texture coordinate sets; a skinned vertex
 // (XFX_SKINNED) holds only the first.
 struct VS_INPUT
@@ -55,6 +63,24 @@ struct VS_INPUT
     float2 vTexCoord : TEXCOORD0;
 #ifndef XFX_SKINNED
     float2 vTexCoord1 : TEXCOORD1;
+#endif
+#ifdef XFX_ST_TREE
+    // The wind weight and the wind matrix, then the instance's slot.
+    float fWindWeight : BLENDWEIGHT0;
+    float4 vWindMatrix : BLENDINDICES0;
+    float fTreeSlot : TEXCOORD4;
+#endif
+#ifdef XFX_ST_LEAFCARDS
+    // (corner, width x 100, height x 100, map), then the corner's place on
+    // the card (x, y) and the card's two angle offsets.
+    float4 vLeafCorner : BLENDWEIGHT2;
+    float4 vLeafPivot : BLENDWEIGHT1;
+#endif
+#ifdef XFX_ST_LEAFMESH
+    // The mesh vertex x 100 and the map, then x and z of the leaf's frame.
+    float4 vLeafOffset : BLENDWEIGHT2;
+    float3 vLeafFrameX : NORMAL1;
+    float3 vLeafFrameZ : NORMAL2;
 #endif
 #ifdef XFX_VEGETATION
     // One plant of the instance stream (stream 1): position and wind flag,
@@ -108,6 +134,45 @@ float4 WorldPosition(float4 vPosition)
     vWorld.w = 1.0f;
     return vWorld;
 }
+
+#ifdef XFX_ST_TREE
+int TreeSlot(VS_INPUT In)
+{
+    return (int)(In.fTreeSlot + 0.5f);
+}
+
+// A point of the tree through its instance's world matrix.
+float4 TreeWorld(VS_INPUT In, float3 vLocal)
+{
+    int iSlot = TreeSlot(In);
+    float4 vPoint = float4(vLocal, 1.0f);
+    return float4(dot(vPoint, g_vInstanceData[4 * iSlot + 1]), dot(vPoint, g_vInstanceData[4 * iSlot + 2]),
+                  dot(vPoint, g_vInstanceData[4 * iSlot + 3]), 1.0f);
+}
+
+// Branches and fronds stand as built; a leaf card's corner lies in the
+// camera plane around the leaf's centre, a leaf mesh's vertex in the leaf's
+// frame around it.
+float4 TreePosition(VS_INPUT In)
+{
+#ifdef XFX_ST_LEAFCARDS
+    float4 vCentre = TreeWorld(In, In.vPosition.xyz);
+    float3 vRight = g_matInvView[0];
+    float3 vUp = g_matInvView[1];
+    return float4(vCentre.xyz + vRight * (In.vLeafPivot.x * In.vLeafCorner.y * 0.01f) +
+                      vUp * (In.vLeafPivot.y * In.vLeafCorner.z * 0.01f),
+                  1.0f);
+#else
+#ifdef XFX_ST_LEAFMESH
+    float3 vFrameY = cross(In.vLeafFrameZ, In.vLeafFrameX);
+    float3 vOffset = (In.vLeafFrameX * In.vLeafOffset.x + vFrameY * In.vLeafOffset.y + In.vLeafFrameZ * In.vLeafOffset.z) * 0.01f;
+    return TreeWorld(In, In.vPosition.xyz + vOffset);
+#else
+    return TreeWorld(In, In.vPosition.xyz);
+#endif
+#endif
+}
+#endif
 
 #ifdef XFX_SKINNED
 // A skinned draw's bone palette: bone b in the three registers from c33 + 3b
@@ -163,7 +228,11 @@ float4 VertexPosition(VS_INPUT In)
 #ifdef XFX_VEGETATION
     return PlantPosition(In);
 #else
+#ifdef XFX_ST_TREE
+    return TreePosition(In);
+#else
     return WorldPosition(In.vPosition);
+#endif
 #endif
 #endif
 }
@@ -221,7 +290,11 @@ VS_OUTPUT VS_Default(VS_INPUT In)
     Out.vPosition = mul(vWorld, g_matViewProj);
     Out.vNormal = VertexNormal(In);
     Out.vTexCoord = In.vTexCoord;
+#ifdef XFX_ST_TREE
+    Out.vData = g_vInstanceData[4 * TreeSlot(In)];
+#else
     Out.vData = g_vInstanceData[0];
+#endif
     Out.vWorldPos = vWorld.xyz;
 #ifdef XFX_VS_TEX0
     Out.vTex0 = XFX_VS_TEX0;

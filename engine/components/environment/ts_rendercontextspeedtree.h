@@ -7,8 +7,14 @@
 // position; the first request of a frame for the solid or a depth pass
 // runs the tree module's wind step once for that frame. The class-wide
 // switch (SetRenderingEnabled, ToggleRendering) turns all of it off.
-// Batched drawing of the queued instances is not made here yet: the
-// context asks for no render operations.
+//
+// Requests queue the tree with its model's render buffer; the first tree
+// of a model in a frame (the buffer's stamp differs from the extraction
+// counter) empties the queue and adds one operation per kind with
+// geometry: value = the kind (solid list) or the kind + request flags x
+// 65536 (depth list), sort key 0xFFFFFF. Executing an operation sorts the
+// queue once (stamp 0 afterwards) and draws the kind's batches; bit 20 of
+// a depth value (shadow maps) asks for the coarse depth drawing.
 
 #include "engine/components/visibility/ts_rendercontext.h"
 

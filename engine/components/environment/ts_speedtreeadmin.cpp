@@ -271,5 +271,20 @@ void eCSpeedTreeAdmin::StepWind(TSF32 a_fSeconds, eCCameraBase const * a_pCamera
         }
     }
     if (eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance())
+    {
         pShaders->SetSpeedTreeData(m_amatWind, &matRotation, m_avecLeafAngles);
+        ++m_FrameRecord.m_u32WindUploads;
+    }
+}
+
+void eCSpeedTreeAdmin::BeginFrameRecord(TSU32 a_u32Stamp)
+{
+    m_FrameRecord            = SFrameRecord();
+    m_FrameRecord.m_u32Stamp = a_u32Stamp;
+}
+
+void eCSpeedTreeAdmin::CountTreeBatch(TSU32 a_u32Instances)
+{
+    m_FrameRecord.m_u32Trees += a_u32Instances;
+    ++m_FrameRecord.m_u32DrawCalls;
 }

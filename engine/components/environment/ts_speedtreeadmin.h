@@ -86,6 +86,20 @@ public:
     void  SetWindPower(TSF32 a_fPower) { m_fWindPower = a_fPower; }
     TSF32 GetWindTime() const { return m_fWindTime; }
 
+    // What the trees of the frame cost: reset by the frame's wind step (the
+    // first tree request of a frame), then counted by every solid tree
+    // batch drawn; the wind uploads are the shader wind data sent since.
+    struct SFrameRecord
+    {
+        TSU32 m_u32Stamp       = 0;
+        TSU32 m_u32Trees       = 0; // instances drawn, summed over kinds
+        TSU32 m_u32DrawCalls   = 0;
+        TSU32 m_u32WindUploads = 0;
+    };
+    SFrameRecord const & GetFrameRecord() const { return m_FrameRecord; }
+    void                 BeginFrameRecord(TSU32 a_u32Stamp);
+    void                 CountTreeBatch(TSU32 a_u32Instances);
+
     TreeKit::SpeedWind const * GetBlendedWind() const { return m_pWind.get(); }
     bCMatrix const *           GetWindMatrices() const { return m_amatWind; }
     bCVector4 const *          GetLeafAngles() const { return m_avecLeafAngles; }
@@ -104,9 +118,10 @@ private:
     std::vector<TreeKit::SpeedWind const *> m_arrStepWinds;
     std::vector<float>                      m_arrStepWeights;
     TSU32                                   m_u32RenderTimeStamp = 0;
-    bCVector4 m_avecLeafAngles[4] = {bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f)};
-    bCMatrix  m_amatWind[3];
-    TSF32     m_fWindPower = 1.0f;
+    bCVector4    m_avecLeafAngles[4] = {bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f), bCVector4(0.0f)};
+    bCMatrix     m_amatWind[3];
+    TSF32        m_fWindPower = 1.0f;
+    SFrameRecord m_FrameRecord;
 };
 
 #endif

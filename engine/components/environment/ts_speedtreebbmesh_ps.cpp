@@ -1,5 +1,8 @@
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -69,6 +72,52 @@ void eCSpeedTreeBBMesh_PS::GetUploadRange(eSSubMesh const & a_Record, TSU32 a_u3
     a_u32Count          = a_Record.m_u32Count < u32Left ? a_Record.m_u32Count : u32Left;
     if (a_u32Count > ms_u32MaxEntries)
         a_u32Count = ms_u32MaxEntries;
+}
+
+void eCSpeedTreeBBMesh_PS::PlanSubMeshes(std::vector<bool> const &  a_arrNewModel,
+                                         std::vector<TSU32> const & a_arrImages, std::vector<eSSubMesh> & a_arrRecords)
+{
+    a_arrRecords.clear();
+    std::size_t const nTrees = std::min(a_arrNewModel.size(), a_arrImages.size());
+    for (std::size_t i = 0; i < nTrees; ++i)
+    {
+        bool const bNewModel = i == 0 || a_arrNewModel[i];
+        if (a_arrRecords.empty())
+            a_arrRecords.push_back(eSSubMesh());
+        else if (bNewModel && a_arrRecords.back().m_u32Count + a_arrImages[i] > ms_u32MaxEntries)
+        {
+            eSSubMesh const & Open = a_arrRecords.back();
+            eSSubMesh         Next;
+            Next.m_u32First = Open.m_u32First + Open.m_u32Count;
+            a_arrRecords.push_back(Next);
+        }
+        eSSubMesh & Open = a_arrRecords.back();
+        ++Open.m_u32Trees;
+        if (bNewModel)
+            Open.m_u32Count += a_arrImages[i];
+    }
+}
+
+TSF32 eCSpeedTreeBBMesh_PS::BillboardAzimuth(TSF32 a_fAzimuth)
+{
+    TSF32 const fTwoPi   = 6.28318530718f;
+    TSF32       fAzimuth = a_fAzimuth;
+    if (fAzimuth < 0.0f)
+        fAzimuth += fTwoPi;
+    else if (fAzimuth > fTwoPi)
+        fAzimuth -= fTwoPi;
+    return fTwoPi - fAzimuth;
+}
+
+eCSpeedTreeBBMesh_PS::eENodeStep eCSpeedTreeBBMesh_PS::StepNode(TSI32 a_iCullStatus, bool a_bLeaf, TSU32 a_u32Indices,
+                                                                TSI32 a_iMaxSubMeshTriangles)
+{
+    if (a_iCullStatus == 0)
+        return eENodeStep_Skip;
+    std::int64_t const i64Bound = static_cast<std::int64_t>(a_iMaxSubMeshTriangles) * 3;
+    if (a_bLeaf || a_iCullStatus == 1 || static_cast<std::int64_t>(a_u32Indices) < i64Bound)
+        return eENodeStep_Emit;
+    return eENodeStep_Descend;
 }
 
 eCSpeedTreeBBMesh_PS::eCSpeedTreeBBMesh_PS() = default;

@@ -19,8 +19,10 @@
 // (1, 0, 84, 171), (1, 1, 0, 0), (0, 1, 0, 0), (2, 2, 2, 1), from 5 the
 // record's entries. A record whose entries run past the table, or that
 // counts more than 195, is clamped to what the table and the registers
-// hold. Building the mesh and drawing it (its render context) are not here
-// yet. Main thread only.
+// hold. The build's grouping of trees into sub-meshes, the trees'
+// azimuths and the draw walk's rule for a culled node are here; building
+// the mesh's buffers and material and the render context's walk are not
+// here yet. Main thread only.
 
 #include <vector>
 
@@ -52,6 +54,29 @@ public:
     // none beyond the table or the registers.
     static void GetUploadRange(eSSubMesh const & a_Record, TSU32 a_u32TableSize, TSU32 & a_u32First,
                                TSU32 & a_u32Count);
+
+    // The build's sub-mesh records for the trees in their model order: per
+    // tree whether it starts another model and its model's image count. The
+    // first tree opens the first record; a new model that would take the
+    // open record beyond 195 entries opens the next one, which starts
+    // where the open one's entries end.
+    static void PlanSubMeshes(std::vector<bool> const & a_arrNewModel, std::vector<TSU32> const & a_arrImages,
+                              std::vector<eSSubMesh> & a_arrRecords);
+    // A tree's azimuth for its billboard vertices: brought into 0..2 pi,
+    // then 2 pi less it.
+    static TSF32 BillboardAzimuth(TSF32 a_fAzimuth);
+    // What the draw's walk does with a node the camera's filter culled
+    // (0 outside, 1 inside, 2 partly): skip it with its subtree, emit its
+    // run (a node without children, one fully inside, one partly inside
+    // whose run holds fewer than MaxSubMeshTriangles x 3 indices), or
+    // descend into it.
+    enum eENodeStep : TSI32
+    {
+        eENodeStep_Skip    = 0,
+        eENodeStep_Emit    = 1,
+        eENodeStep_Descend = 2
+    };
+    static eENodeStep StepNode(TSI32 a_iCullStatus, bool a_bLeaf, TSU32 a_u32Indices, TSI32 a_iMaxSubMeshTriangles);
 
 public:
     eCSpeedTreeBBMesh_PS();

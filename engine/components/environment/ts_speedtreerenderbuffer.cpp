@@ -7,20 +7,27 @@
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
+#include "bedrock/math/ts_vector2.h"
+#include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "platform/speedtree/ts_speedtree.h"
@@ -871,6 +878,12 @@ eCMaterialResource2 * eCSpeedTreeRenderBuffer::GetMaterial(eEGeometryType a_enuT
     return a_enuType >= 0 && a_enuType < eEGeometryType_Count ? m_apMaterials[a_enuType] : nullptr;
 }
 
+void eCSpeedTreeRenderBuffer::SetMaterial(eEGeometryType a_enuType, eCMaterialResource2 * a_pMaterial)
+{
+    if (a_enuType >= 0 && a_enuType < eEGeometryType_Count)
+        m_apMaterials[a_enuType] = a_pMaterial;
+}
+
 TSU32 eCSpeedTreeRenderBuffer::CalcCopiesPerBatch(TSU32 a_u32Vertices, TSU32 a_u32VertexSize, bool a_bHardware)
 {
     if (a_u32Vertices == 0)
@@ -967,5 +980,318 @@ void eCSpeedTreeRenderBuffer::PlanBatches(std::vector<eSInstanceKey> const & a_a
             ++a_arrBatches.back().m_u32Count;
         else
             a_arrBatches.push_back(eSBatch{i, 1});
+    }
+}
+
+namespace
+{
+    // Static lights of its own keep an instance out of every shared batch.
+    bool TreeStandsAlone(eSShaderMaterialIllumination const * a_pIllumination)
+    {
+        return a_pIllumination && (a_pIllumination->m_u8StaticLightCount != 0 || a_pIllumination->m_bHasStaticSH);
+    }
+
+    std::uintptr_t TreeLightList(eSShaderMaterialIllumination const * a_pIllumination)
+    {
+        return a_pIllumination ? reinterpret_cast<std::uintptr_t>(a_pIllumination->m_pLightList) : 0;
+    }
+
+    TSU8 TreeAccumulated(eSShaderMaterialIllumination const * a_pIllumination)
+    {
+        return a_pIllumination && a_pIllumination->m_bHasStaticSH ? 1 : 0;
+    }
+
+    TSF32 TreeInstanceLevel(eCSpeedTreeRenderBuffer::eSRenderInstance const & a_Instance)
+    {
+        return a_Instance.m_pInstance ? a_Instance.m_pInstance->GetLodLevel() : 0.0f;
+    }
+
+    bCMatrix const & TreeWorldMatrix(eCSpeedTreeRenderBuffer::eSRenderInstance const & a_Instance)
+    {
+        return a_Instance.m_pWorldMatrix ? *a_Instance.m_pWorldMatrix : bCMatrix::GetIdentity();
+    }
+
+    constexpr TSU8                       g_u8TreeMaskReference = 80;
+    constexpr TSF32                      g_fTreeLeafAlpha      = 80.0f;
+    constexpr TSU32                      g_u32TreeIndexedData  = 0x40000000u; // the stream repeats per instance
+    eEShaderMaterialTransformation const g_aenuTreeTransformations[eCSpeedTreeRenderBuffer::eEGeometryType_Count] = {
+        eEShaderMaterialTransformation_Tree_Branches, eEShaderMaterialTransformation_Tree_Fronds,
+        eEShaderMaterialTransformation_Tree_LeafCards, eEShaderMaterialTransformation_Tree_LeafMeshes};
+} // namespace
+
+bool eCSpeedTreeRenderBuffer::SortInstances(eSRenderInstance const & a_Left, eSRenderInstance const & a_Right)
+{
+    TSF32 const fLeft = TreeInstanceLevel(a_Left), fRight = TreeInstanceLevel(a_Right);
+    if (fLeft != fRight)
+        return fLeft < fRight;
+    std::uintptr_t const uLeft = TreeLightList(a_Left.m_pIllumination), uRight = TreeLightList(a_Right.m_pIllumination);
+    if (uLeft != uRight)
+        return uLeft < uRight;
+    return TreeAccumulated(a_Left.m_pIllumination) < TreeAccumulated(a_Right.m_pIllumination);
+}
+
+bool eCSpeedTreeRenderBuffer::SortInstancesZPass(eSRenderInstance const & a_Left, eSRenderInstance const & a_Right)
+{
+    TSF32 const fLeft = TreeInstanceLevel(a_Left), fRight = TreeInstanceLevel(a_Right);
+    if (fLeft != fRight)
+        return fLeft < fRight;
+    return a_Left.m_u32SortValue < a_Right.m_u32SortValue;
+}
+
+void eCSpeedTreeRenderBuffer::AddToRenderQueue(eCSpeedTree_PS * a_pTree)
+{
+    eCGeometryEntity * pEntity = a_pTree ? a_pTree->GetGeometryEntity() : nullptr;
+    eCIlluminated_PS * pLit    = pEntity ? pEntity->GetFrustumElementItem().GetIlluminationPS() : nullptr;
+    if (!pLit)
+        return;
+    eSRenderInstance Instance;
+    Instance.m_pTree         = a_pTree;
+    Instance.m_pIllumination = &pLit->GetShaderMaterialIllumination();
+    Instance.m_pInstance     = a_pTree->GetSpeedTreeInstance();
+    Instance.m_pWorldMatrix  = &pEntity->GetWorldMatrix();
+    AddRenderInstance(Instance);
+}
+
+void eCSpeedTreeRenderBuffer::AddToZPassRenderQueue(eCSpeedTree_PS * a_pTree, TSU32 a_u32SortValue)
+{
+    if (!a_pTree)
+        return;
+    eCGeometryEntity * pEntity = a_pTree->GetGeometryEntity();
+    eSRenderInstance   Instance;
+    Instance.m_pTree        = a_pTree;
+    Instance.m_u32SortValue = a_u32SortValue;
+    Instance.m_pInstance    = a_pTree->GetSpeedTreeInstance();
+    Instance.m_pWorldMatrix = pEntity ? &pEntity->GetWorldMatrix() : nullptr;
+    AddZPassRenderInstance(Instance);
+}
+
+void eCSpeedTreeRenderBuffer::AddRenderInstance(eSRenderInstance const & a_Instance)
+{
+    if (a_Instance.m_pInstance && a_Instance.m_pInstance->IsValid())
+        m_arrRenderQueue.push_back(a_Instance);
+}
+
+void eCSpeedTreeRenderBuffer::AddZPassRenderInstance(eSRenderInstance const & a_Instance)
+{
+    if (a_Instance.m_pInstance && a_Instance.m_pInstance->IsValid())
+        m_arrZPassQueue.push_back(a_Instance);
+}
+
+void eCSpeedTreeRenderBuffer::SortRenderInstances()
+{
+    if (!m_arrRenderQueue.empty())
+        std::stable_sort(m_arrRenderQueue.begin(), m_arrRenderQueue.end(), &SortInstances);
+}
+
+void eCSpeedTreeRenderBuffer::SortZPassRenderInstances()
+{
+    if (!m_arrZPassQueue.empty())
+        std::stable_sort(m_arrZPassQueue.begin(), m_arrZPassQueue.end(), &SortInstancesZPass);
+}
+
+void eCSpeedTreeRenderBuffer::RenderInstances(eEGeometryType a_enuType)
+{
+    if (a_enuType == eEGeometryType_Branches || a_enuType == eEGeometryType_Fronds)
+        RenderStripKind(a_enuType, false);
+    else if (a_enuType == eEGeometryType_LeafCards || a_enuType == eEGeometryType_LeafMeshes)
+        RenderLeafKind(a_enuType, false, false);
+}
+
+void eCSpeedTreeRenderBuffer::RenderZPassInstances(eEGeometryType a_enuType, bool a_bCoarse)
+{
+    if (a_enuType == eEGeometryType_Branches)
+        RenderStripKind(a_enuType, true);
+    else if (a_enuType == eEGeometryType_Fronds)
+    {
+        if (!a_bCoarse || GetVertexCount(eEGeometryType_Fronds) >= GetVertexCount(eEGeometryType_LeafCards))
+            RenderStripKind(a_enuType, true);
+    }
+    else if (a_enuType == eEGeometryType_LeafCards || a_enuType == eEGeometryType_LeafMeshes)
+        RenderLeafKind(a_enuType, true, a_bCoarse);
+}
+
+eCShaderBase * eCSpeedTreeRenderBuffer::DrawableShader(eEGeometryType a_enuType) const
+{
+    eCMaterialResource2 * pMaterial = GetMaterial(a_enuType);
+    if (!GetVisual(a_enuType) || !m_pWrapper || !pMaterial)
+        return nullptr;
+    pMaterial->RequestData(eEResourceLoadMode_Lazy);
+    eCShaderBase * pShader = pMaterial->GetShader();
+    if (!pShader)
+        return nullptr;
+    if (pShader->IsKindOf(&eCShaderDefault::GetThisType()) &&
+        static_cast<eCShaderDefault *>(pShader)->GetTransformationType() != g_aenuTreeTransformations[a_enuType])
+        return nullptr;
+    return pShader;
+}
+
+void eCSpeedTreeRenderBuffer::DrawBatch(eEGeometryType a_enuType, eCShaderBase & a_Shader, TSU32 a_u32Count,
+                                        TSU32 a_u32Indices, TSU32 a_u32Start, bool a_bStrips, bool a_bZPass,
+                                        eSShaderMaterialIllumination * a_pIllumination)
+{
+    eCGfxVisual * pVisual = GetVisual(a_enuType);
+    if (!pVisual || a_u32Count == 0 || a_u32Indices == 0)
+        return;
+    bool const                       bHardware = IsHardwareInstancing();
+    TSU32 const                      V         = GetVertexCount(a_enuType);
+    eCGfxShared::eSGfxDrawCallDesc & DrawCall  = pVisual->AccessDrawCallDescription();
+    DrawCall.m_u32MinVertexIndex               = 0;
+    DrawCall.m_iBaseVertexIndex                = 0;
+    if (bHardware)
+    {
+        DrawCall.m_u32VertexCount    = V;
+        DrawCall.m_u32PrimitiveCount = a_bStrips ? (a_u32Indices > 2 ? a_u32Indices - 2 : 0) : a_u32Indices / 3;
+        // The branch buffer holds level 0's strip alone: every level starts at 0.
+        DrawCall.m_u32StartIndex = a_enuType == eEGeometryType_Branches ? 0 : a_u32Start;
+        pVisual->SetStreamSourceFrequency(0, g_u32TreeIndexedData | a_u32Count);
+    }
+    else
+    {
+        DrawCall.m_u32VertexCount = V * a_u32Count;
+        // n strips joined by two degenerate indices each.
+        DrawCall.m_u32PrimitiveCount =
+            a_bStrips ? (a_u32Count * (a_u32Indices + 2) > 4 ? a_u32Count * (a_u32Indices + 2) - 4 : 0)
+                      : a_u32Count * (a_u32Indices / 3);
+        DrawCall.m_u32StartIndex = a_u32Start;
+    }
+    if (a_bZPass)
+    {
+        if (a_Shader.ExecuteSpecialPass(true))
+            pVisual->Execute();
+    }
+    else
+    {
+        TSI32 const iPasses = a_Shader.GetPasses(0, a_pIllumination, eEShaderMaterialLightmapCombi(0), true, 0);
+        for (TSI32 i = 0; i < iPasses; ++i)
+            if (a_Shader.ExecutePass(i))
+                pVisual->Execute();
+        if (eCSpeedTreeAdmin * pAdmin = eCSpeedTreeAdmin::GetInstance())
+            pAdmin->CountTreeBatch(a_u32Count);
+    }
+    if (bHardware)
+        pVisual->SetStreamSourceFrequency(0, 1);
+}
+
+void eCSpeedTreeRenderBuffer::RenderStripKind(eEGeometryType a_enuType, bool a_bZPass)
+{
+    std::vector<eSRenderInstance> const & arrQueue = a_bZPass ? m_arrZPassQueue : m_arrRenderQueue;
+    if (arrQueue.empty())
+        return;
+    eCShaderBase * pShader = DrawableShader(a_enuType);
+    if (!pShader)
+        return;
+    bool const  bFronds   = a_enuType == eEGeometryType_Fronds;
+    TSU32 const u32Copies = std::max<TSU32>(1, GetCopiesPerBatch(a_enuType));
+    TSF32 const fScalar   = GetGeometryScalar(a_enuType);
+    pShader->SetMaskReference(g_u8TreeMaskReference);
+    if (!bFronds || !a_bZPass)
+        pShader->SetGlobalAlpha(1.0f, 0);
+
+    TSU32                          u32Batch = 0, u32Count = 0, u32Start = 0;
+    std::uintptr_t                 uList       = 0;
+    bool                           bLastAlone  = false;
+    eSShaderMaterialIllumination * pLastJoined = nullptr;
+    auto const                     Flush       = [&]()
+    {
+        // Fronds skip a batch without indices; a branch batch has at least its level's.
+        DrawBatch(a_enuType, *pShader, u32Batch, u32Count, u32Start, true, a_bZPass, pLastJoined);
+        u32Batch = 0;
+    };
+    for (eSRenderInstance const & Entry : arrQueue)
+    {
+        TreeKit::SLodValues const & Values = Entry.m_pInstance->GetCurrentLoDValues();
+        TSI32 const                 iLevel = bFronds ? Values.m_nFrondLevel : Values.m_nBranchLevel;
+        if (iLevel < 0 || static_cast<TSU32>(iLevel) >= ms_u32MaxLevels)
+            continue;
+        TSU32 const          u32EntryCount = GetIndexCount(a_enuType, static_cast<TSU32>(iLevel));
+        TSU32 const          u32EntryStart = GetIndexStart(a_enuType, static_cast<TSU32>(iLevel));
+        bool const           bAlone        = !a_bZPass && TreeStandsAlone(Entry.m_pIllumination);
+        std::uintptr_t const uEntryList    = a_bZPass ? 0 : TreeLightList(Entry.m_pIllumination);
+        bool const bJoin = u32Batch > 0 && uEntryList == uList && u32EntryCount == u32Count && u32Batch < u32Copies &&
+                           !bAlone && !bLastAlone;
+        if (!bJoin)
+        {
+            if (u32Batch > 0)
+                Flush();
+            u32Count = u32EntryCount;
+            u32Start = u32EntryStart;
+        }
+        uList             = uEntryList;
+        bLastAlone        = bAlone;
+        pLastJoined       = Entry.m_pIllumination;
+        TSI32 const iSlot = static_cast<TSI32>(u32Batch);
+        pShader->SetWorldMatrix(TreeWorldMatrix(Entry), iSlot);
+        pShader->SetSpeedTreeInstanceData(bCVector2(Entry.m_pInstance->GetLodLevel(), fScalar), iSlot);
+        ++u32Batch;
+    }
+    if (u32Batch > 0)
+        Flush();
+}
+
+void eCSpeedTreeRenderBuffer::RenderLeafKind(eEGeometryType a_enuType, bool a_bZPass, bool a_bCoarse)
+{
+    std::vector<eSRenderInstance> const & arrQueue = a_bZPass ? m_arrZPassQueue : m_arrRenderQueue;
+    if (arrQueue.empty())
+        return;
+    eCShaderBase * pShader = DrawableShader(a_enuType);
+    if (!pShader)
+        return;
+    TreeKit::SpeedTreeRT const * pTree     = m_pWrapper->GetSpeedTree();
+    TSI32 const                  iLevels   = std::min<TSI32>(pTree ? pTree->GetNumLeafLodLevels() : 0, ms_u32MaxLevels);
+    TSU32 const                  u32Copies = std::max<TSU32>(1, GetCopiesPerBatch(a_enuType));
+    bCVector2 const &            vecScaler = m_pWrapper->GetLeafRockAndRustleScaler();
+    pShader->SetMaskReference(g_u8TreeMaskReference);
+    for (TSI32 L = 0; L < iLevels; ++L)
+    {
+        TSU32 const u32Count = GetIndexCount(a_enuType, static_cast<TSU32>(L));
+        if (u32Count == 0)
+            break;
+        TSU32 const                    u32Start    = GetIndexStart(a_enuType, static_cast<TSU32>(L));
+        TSU32                          u32Batch    = 0;
+        std::uintptr_t                 uList       = 0;
+        bool                           bLastAlone  = false;
+        eSShaderMaterialIllumination * pLastJoined = nullptr;
+        for (eSRenderInstance const & Entry : arrQueue)
+        {
+            TreeKit::SLodValues const & Values = Entry.m_pInstance->GetCurrentLoDValues();
+            TSF32                       fAlpha = 0.0f;
+            if (a_bZPass && a_bCoarse)
+            {
+                if (Values.m_anLeafLevels[0] < 0 || std::min(Values.m_anLeafLevels[0] + 1, iLevels - 1) != L)
+                    continue;
+                fAlpha = 1.0f;
+            }
+            else
+            {
+                TSF32 fTest = 0.0f;
+                if (Values.m_anLeafLevels[0] == L)
+                    fTest = Values.m_afLeafAlphaTestValues[0];
+                else if (Values.m_anLeafLevels[1] == L)
+                    fTest = Values.m_afLeafAlphaTestValues[1];
+                else
+                    continue;
+                if (!(fTest > 0.0f))
+                    continue;
+                fAlpha = g_fTreeLeafAlpha / fTest;
+            }
+            bool const           bAlone     = !a_bZPass && TreeStandsAlone(Entry.m_pIllumination);
+            std::uintptr_t const uEntryList = a_bZPass ? 0 : TreeLightList(Entry.m_pIllumination);
+            bool const bJoin = u32Batch > 0 && uEntryList == uList && u32Batch < u32Copies && !bAlone && !bLastAlone;
+            if (!bJoin && u32Batch > 0)
+            {
+                DrawBatch(a_enuType, *pShader, u32Batch, u32Count, u32Start, false, a_bZPass, pLastJoined);
+                u32Batch = 0;
+            }
+            uList             = uEntryList;
+            bLastAlone        = bAlone;
+            pLastJoined       = Entry.m_pIllumination;
+            TSI32 const iSlot = static_cast<TSI32>(u32Batch);
+            pShader->SetWorldMatrix(TreeWorldMatrix(Entry), iSlot);
+            pShader->SetGlobalAlpha(fAlpha, iSlot);
+            pShader->SetSpeedTreeInstanceData(vecScaler, iSlot);
+            ++u32Batch;
+        }
+        if (u32Batch > 0)
+            DrawBatch(a_enuType, *pShader, u32Batch, u32Count, u32Start, false, a_bZPass, pLastJoined);
     }
 }

@@ -56,6 +56,19 @@
 // weak order, sorted stably). A batch breaks on another light list,
 // another index count, a full batch, or an instance that stands alone (its
 // own static lights), which also breaks before the next instance.
+//
+// Instance drawing: every visible tree of the model is queued once a frame
+// (the render queue for the solid pass, the Z-pass queue for depth and
+// shadow maps); the first draw of a frame sorts the queue, and each kind
+// then draws the queued trees in batches of up to its copies per batch:
+// per slot the world matrix, the instance vector (branches and fronds: the
+// tree's level and the kind's scalar; leaves: the model's leaf rock and
+// rustle scaler) and, for leaves, the global alpha 80 / a of the leaf
+// level's alpha-test value a. A tree whose a is 0 or less is not drawn at
+// that leaf level (80 / a would be infinite). Drawing silently skips a kind
+// without visual, wrapper, material or shader, and a material made for
+// another tree transformation. Leaf levels are drawn in order until the
+// first level without indices.
 
 #include <cstdint>
 #include <string>
@@ -65,10 +78,14 @@
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
+class bCMatrix;
 class eCGfxVertexDecl;
 class eCGfxVisual;
 class eCMaterialResource2;
+class eCShaderBase;
+class eCSpeedTree_PS;
 class eCWraper_SpeedTreeRT;
+struct eSShaderMaterialIllumination;
 
 class ENGINE_EXPORT eCSpeedTreeRenderBuffer
 {
@@ -166,6 +183,25 @@ public:
     static void PlanBatches(std::vector<eSInstanceKey> const & a_arrKeys, TSU32 a_u32Copies, bool a_bIlluminated,
                             std::vector<eSBatch> & a_arrBatches);
 
+    // One queued tree: the component, its entity's illumination record
+    // (null in the Z-pass queue), the depth sort value (0 in the render
+    // queue), and what drawing reads of it, taken when it was queued: the
+    // component's instance and its entity's world matrix.
+    struct eSRenderInstance
+    {
+        eCSpeedTree_PS *               m_pTree         = nullptr;
+        eSShaderMaterialIllumination * m_pIllumination = nullptr;
+        TSU32                          m_u32SortValue  = 0;
+        eCWraper_SpeedTreeRT const *   m_pInstance     = nullptr;
+        bCMatrix const *               m_pWorldMatrix  = nullptr; // null: identity
+    };
+
+    // The solid order: level, light list (as an unsigned address), the
+    // accumulated-static-lights flag; the Z-pass order: level, sort value.
+    // Both strict weak orders; the queues are sorted stably.
+    static bool SortInstances(eSRenderInstance const & a_Left, eSRenderInstance const & a_Right);
+    static bool SortInstancesZPass(eSRenderInstance const & a_Left, eSRenderInstance const & a_Right);
+
 public:
     eCSpeedTreeRenderBuffer();
     eCSpeedTreeRenderBuffer(eCSpeedTreeRenderBuffer const &)             = delete;
@@ -179,7 +215,9 @@ public:
     bool CreateGeometry();
     bool DestroyGeometry();
     // The material of the kind; null when it has none or the kind is unknown.
-    eCMaterialResource2 *  GetMaterial(eEGeometryType a_enuType) const;
+    eCMaterialResource2 * GetMaterial(eEGeometryType a_enuType) const;
+    // Replaces the kind's material (not owned; it must outlive its use).
+    void                   SetMaterial(eEGeometryType a_enuType, eCMaterialResource2 * a_pMaterial);
     eCWraper_SpeedTreeRT * GetWrapper() const { return m_pWrapper; }
 
     // Per kind (false, null or 0 for an unknown kind): whether it has a
@@ -193,6 +231,30 @@ public:
     TSF32         GetGeometryScalar(eEGeometryType a_enuType) const;
     TSU32         GetIndexCount(eEGeometryType a_enuType, TSU32 a_u32Level) const;
     TSU32         GetIndexStart(eEGeometryType a_enuType, TSU32 a_u32Level) const;
+
+    // The queues keep their storage from frame to frame.
+    void ClearRenderQueue() { m_arrRenderQueue.clear(); }
+    void ClearZPassRenderQueue() { m_arrZPassQueue.clear(); }
+    // A tree without instance, or (render queue) whose entity has no
+    // illumination component, is not queued; null is ignored.
+    void AddToRenderQueue(eCSpeedTree_PS * a_pTree);
+    void AddToZPassRenderQueue(eCSpeedTree_PS * a_pTree, TSU32 a_u32SortValue);
+    // An entry as it stands (one without instance is ignored).
+    void  AddRenderInstance(eSRenderInstance const & a_Instance);
+    void  AddZPassRenderInstance(eSRenderInstance const & a_Instance);
+    TSI32 GetRenderQueueSize() const { return static_cast<TSI32>(m_arrRenderQueue.size()); }
+    TSI32 GetZPassRenderQueueSize() const { return static_cast<TSI32>(m_arrZPassQueue.size()); }
+    TSU32 GetRenderTimeStamp() const { return m_u32RenderTimeStamp; }
+    void  SetRenderTimeStamp(TSU32 a_u32Stamp) { m_u32RenderTimeStamp = a_u32Stamp; }
+    TSU32 GetZPassRenderTimeStamp() const { return m_u32ZPassTimeStamp; }
+    void  SetZPassRenderTimeStamp(TSU32 a_u32Stamp) { m_u32ZPassTimeStamp = a_u32Stamp; }
+    void  SortRenderInstances();
+    void  SortZPassRenderInstances();
+    // Branches, fronds, leaf cards or leaf meshes of the queued trees.
+    void RenderInstances(eEGeometryType a_enuType);
+    // a_bCoarse (shadow maps): fronds only when they have at least as many
+    // vertices as the leaf cards; leaves one level coarser, alpha 1.
+    void RenderZPassInstances(eEGeometryType a_enuType, bool a_bCoarse);
 
 private:
     // What one kind's visual is made of; the vertices of one copy are
@@ -212,10 +274,18 @@ private:
     };
 
     static bool IsHardwareInstancing();
-    bool        CreateBranchFrondGeometry(bool a_bFronds);
-    bool        CreateLeafCardGeometry();
-    bool        CreateLeafMeshGeometry();
-    bool        MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
+    // The kind's shader when the kind can be drawn now; else null.
+    eCShaderBase * DrawableShader(eEGeometryType a_enuType) const;
+    void           RenderStripKind(eEGeometryType a_enuType, bool a_bZPass);
+    void           RenderLeafKind(eEGeometryType a_enuType, bool a_bZPass, bool a_bCoarse);
+    // One batch of a_u32Count instances drawn with the shader's passes, or
+    // its special pass in the Z pass.
+    void DrawBatch(eEGeometryType a_enuType, eCShaderBase & a_Shader, TSU32 a_u32Count, TSU32 a_u32Indices,
+                   TSU32 a_u32Start, bool a_bStrips, bool a_bZPass, eSShaderMaterialIllumination * a_pIllumination);
+    bool CreateBranchFrondGeometry(bool a_bFronds);
+    bool CreateLeafCardGeometry();
+    bool CreateLeafMeshGeometry();
+    bool MakeVisual(SKindBuild const & a_Build, void const * a_pContext, FFill a_pfnFill);
     // The kind's material of the texture: the compiled one of its name, or
     // one made for the kind.
     eCMaterialResource2 * EnsureMaterial(eEGeometryType a_enuType, std::string const & a_strTexture);
@@ -229,13 +299,17 @@ private:
     eCWraper_SpeedTreeRT * m_pWrapper = nullptr;
     eCMaterialResource2 *  m_apMaterials[eEGeometryType_Count]{};
     // Materials made in memory (a game run), released with the buffer.
-    std::vector<SBuiltMaterial> m_arrBuiltMaterials;
-    eCGfxVisual *               m_apVisuals[eEGeometryType_Count]{};
-    TSU32                       m_au32Vertices[eEGeometryType_Count]{};
-    TSU32                       m_au32Copies[eEGeometryType_Count]{};
-    TSF32                       m_afScalars[eEGeometryType_Count]{};
-    TSU32                       m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
-    TSU32                       m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    std::vector<SBuiltMaterial>   m_arrBuiltMaterials;
+    eCGfxVisual *                 m_apVisuals[eEGeometryType_Count]{};
+    TSU32                         m_au32Vertices[eEGeometryType_Count]{};
+    TSU32                         m_au32Copies[eEGeometryType_Count]{};
+    TSF32                         m_afScalars[eEGeometryType_Count]{};
+    TSU32                         m_au32Counts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    TSU32                         m_au32Starts[eEGeometryType_Count][ms_u32MaxLevels]{};
+    std::vector<eSRenderInstance> m_arrRenderQueue;
+    std::vector<eSRenderInstance> m_arrZPassQueue;
+    TSU32                         m_u32RenderTimeStamp = 0;
+    TSU32                         m_u32ZPassTimeStamp  = 0;
 };
 
 #endif
