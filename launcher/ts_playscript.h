@@ -52,7 +52,10 @@
 //   expect imageeffect <name>|none        the image effect the frames are
 //                                         drawn through (none: no effect),
 //                                         whose scene filter drew the last
-//                                         frame.
+//                                         frame;
+//   expect trees <instances> <uploads>    the tree module drew that many
+//                                         tree instances and sent the wind
+//                                         that many times in the last frame.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
