@@ -21,12 +21,12 @@
 # exit code 4. Only a fixed step after the sample story is checked: on the
 # wall clock the loaded run's frames may end before its loading screen has
 # gone.
-# The Direct3D stand-in draws every frame in software. A tree that is not a
-# Release tree (the sanitizer trees CI runs the program from) draws a frame
-# several times slower, 2,000 frames beyond CI's time: there KALDER_RASTER
-# defaults to 0, which draws only the frames a picture is taken of (the
-# last one, the frame before each scripted save) and records the others;
-# KALDER_RASTER=1 draws every frame there too.
+# The Direct3D stand-in draws in software. With the sun's shadow mask a
+# frame costs about a second there even in a Release tree, so 2,000 frames
+# would take half an hour: KALDER_RASTER defaults to 0, which draws only the
+# frames a picture is taken of (the last one, the frame before each scripted
+# save) and records the others, every draw call issued as before;
+# KALDER_RASTER=1 draws every frame.
 # Further arguments reach the program's command line.
 set -euo pipefail
 export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
@@ -41,9 +41,7 @@ fi
 # The script library too: a tree that places it (a plain one) puts it into
 # data/scripts, where the program finds it.
 cmake --build "$build" -j"$jobs" --target Kalder Script_Saga kalder_shotcheck
-if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
-  export KALDER_RASTER=${KALDER_RASTER-0}
-fi
+export KALDER_RASTER=${KALDER_RASTER-0}
 cd "$root/data"
 # A tree that does not place its library there (the sanitizer trees: their
 # library would not load into a plain program) runs in a run folder of its
