@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sample project's generator in the developer's tree (build/dev,
 # or KALDER_DEV_DIR) and runs it in data/, which rewrites the sample
-# project's files there through the game's own classes.
+# project's files there through the game's own classes, then removes the
+# compiled libraries (not kept in the repository) that name the old templates.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KALDER_DEV_DIR:-$root/build/dev}
@@ -10,4 +11,8 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j"${KALDER_JOBS:-$(nproc)}" --target kalder_sampleworld
 cd "$root/data"
-exec "$build/bin/kalder_sampleworld"
+"$build/bin/kalder_sampleworld"
+# The compiled libraries the generator's own start made name the templates
+# as they were before it wrote them anew; the program compiles them again
+# from the raw documents when they are missing.
+rm -f "$root/data/compiled/library/"compiled_*.bin
