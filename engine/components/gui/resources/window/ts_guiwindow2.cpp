@@ -70,12 +70,18 @@ TS_IMPLEMENT_PROPERTYOBJECT(eCGuiStatic2, eCGuiWindow2)
 TS_IMPLEMENT_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
 
 // The framework wrapper of an engine window: every message goes to the
-// engine object first. The list control's wrapper is a list wrapper, so the
-// engine list forwards to its operations.
-class eCGuiWindow2::CHost : public CFXListCtrl
+// engine object first. The wrapper is of the kind's control class, so an
+// engine control forwards to its operations.
+class eCGuiWindow2::CHostLink
 {
 public:
-    explicit CHost(eCGuiWindow2 * a_pOwner) : m_pOwner(a_pOwner) {}
+    eCGuiWindow2 * m_pOwner = nullptr;
+};
+
+template <class TWrapper> class eCGuiWindow2::CHost : public TWrapper, public eCGuiWindow2::CHostLink
+{
+public:
+    explicit CHost(eCGuiWindow2 * a_pOwner) { m_pOwner = a_pOwner; }
 
     LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
     {
@@ -86,7 +92,7 @@ public:
              a_u32Message == WM_SYSKEYUP))
             return 0;
         if (!m_pOwner)
-            return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
+            return TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
         // The window stays whole until its own message is done, even when a
         // handler lets go of the last outside reference.
         eCGuiWindow2 * pOwner = m_pOwner;
@@ -96,13 +102,55 @@ public:
         if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             Answer = Result;
         else
-            Answer = CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
+            Answer = TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
         pOwner->ReleaseReference();
         return Answer;
     }
-
-    eCGuiWindow2 * m_pOwner;
 };
+
+CFXWnd * eCGuiWindow2::MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwner, CHostLink *& a_pLink)
+{
+    switch (a_enuHost)
+    {
+    case eEGuiWindowHost_Button:
+    {
+        auto * pHost = new CHost<CFXButton>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_Static:
+    {
+        auto * pHost = new CHost<CFXStatic>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_Edit:
+    {
+        auto * pHost = new CHost<CFXEdit>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_ProgressBar:
+    {
+        auto * pHost = new CHost<CFXProgressBar>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_TrackBar:
+    {
+        auto * pHost = new CHost<CFXSliderCtrl>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_Default:
+    case eEGuiWindowHost_ListCtrl:
+    default:
+        break;
+    }
+    auto * pHost = new CHost<CFXListCtrl>(a_pOwner);
+    a_pLink      = pHost;
+    return pHost;
+}
 
 namespace
 {
@@ -157,13 +205,18 @@ namespace
     constexpr TSU32 s_u32WindowFrameChanged = 0x427;
 } // namespace
 
-eCGuiWindow2::eCGuiWindow2() : m_pWnd(new CHost(this))
+eCGuiWindow2::eCGuiWindow2() : eCGuiWindow2(eEGuiWindowHost_Default) {}
+
+eCGuiWindow2::eCGuiWindow2(eEGuiWindowHost a_enuHost) : m_pWnd(MakeHost(a_enuHost, this, m_pHostLink))
 {
     m_enuDock       = eEDock_None;
     m_enuAnchorMode = eEAnchorMode_Default;
 }
 
-eCGuiWindow2::eCGuiWindow2(eCGuiWindow2 const & a_Source) : eCGuiResource2(a_Source), m_pWnd(new CHost(this))
+eCGuiWindow2::eCGuiWindow2(eCGuiWindow2 const & a_Source) : eCGuiWindow2(a_Source, eEGuiWindowHost_Default) {}
+
+eCGuiWindow2::eCGuiWindow2(eCGuiWindow2 const & a_Source, eEGuiWindowHost a_enuHost)
+    : eCGuiResource2(a_Source), m_pWnd(MakeHost(a_enuHost, this, m_pHostLink))
 {
     m_enuDock       = eEDock_None;
     m_enuAnchorMode = eEAnchorMode_Default;
@@ -217,7 +270,7 @@ eCGuiWindow2::~eCGuiWindow2()
     // with its window.
     SetDispatchID(0);
     ForgetDragLinks();
-    static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
+    m_pHostLink->m_pOwner = nullptr;
     DeleteWindow();
     delete m_pWnd;
 }

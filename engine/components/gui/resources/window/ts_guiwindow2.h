@@ -96,6 +96,21 @@ enum eEListView : TSI32
     eEListView_UserGrid  = 5
 };
 
+// The framework wrapper a kind of window stands on. Every wrapper is a
+// thin sender of its control's messages; a kind picks the wrapper whose
+// operations it forwards to (GetWndAs). Windows of the base stand on a
+// list wrapper.
+enum eEGuiWindowHost : TSI32
+{
+    eEGuiWindowHost_Default     = 0,
+    eEGuiWindowHost_Button      = 1,
+    eEGuiWindowHost_Static      = 2,
+    eEGuiWindowHost_Edit        = 3,
+    eEGuiWindowHost_ListCtrl    = 4,
+    eEGuiWindowHost_ProgressBar = 5,
+    eEGuiWindowHost_TrackBar    = 6
+};
+
 class eCGuiWindow2;
 
 // A window's membership in a dispatch group of game messages.
@@ -117,6 +132,11 @@ public:
     eCGuiWindow2(eCGuiWindow2 const & a_Source);
     eCGuiWindow2 & operator=(eCGuiWindow2 const & a_Source);
     ~eCGuiWindow2() override;
+
+protected:
+    // A kind of window that stands on another framework wrapper.
+    explicit eCGuiWindow2(eEGuiWindowHost a_enuHost);
+    eCGuiWindow2(eCGuiWindow2 const & a_Source, eEGuiWindowHost a_enuHost);
 
 public:
     // Window documents: ".xwnd" files in "#K4:/data/raw/panelkit/windows/".
@@ -190,7 +210,10 @@ public:
 
     IRKGuiWnd2 * GetHandle() const;
     CFXWnd *     GetWnd() const { return m_pWnd; }
-    TSBool       IsWindow() const { return GetHandle() != nullptr; }
+    // The framework wrapper seen as the wrapper of the kind's control; null
+    // when the window stands on another wrapper.
+    template <class TWrapper> TWrapper * GetWndAs() const { return dynamic_cast<TWrapper *>(m_pWnd); }
+    TSBool                               IsWindow() const { return GetHandle() != nullptr; }
 
     bCPoint GetSize() const;
     void    SetSize(bCPoint const & a_Size);
@@ -494,8 +517,13 @@ private:
     void SetAnchorModeProperty(bTPropertyContainer<eEAnchorMode> const & a_enuMode) { SetAnchorMode(a_enuMode); }
 
 private:
-    class CHost;
+    class CHostLink;
+    template <class TWrapper> class CHost;
+    static CFXWnd * MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwner, CHostLink *& a_pLink);
+
+private:
     eSGuiDispatchEntry *              m_pDispatchEntry = nullptr;
+    CHostLink *                       m_pHostLink      = nullptr;
     CFXWnd *                          m_pWnd;
     bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
     TSF32                             m_fAnchorLeft    = 0.0f;
