@@ -226,7 +226,11 @@ eEListViewAlign eCGuiListCtrl2::CodeToAlign(TSU32 a_u32Code)
     return eEListViewAlign_LeftTop;
 }
 
-eCGuiListCtrl2::eCGuiListCtrl2() = default;
+eCGuiListCtrl2::eCGuiListCtrl2() : m_ptIconSizeLarge(0, 0), m_ptIconSizeSmall(0, 0)
+{
+    // What property initialisation gives as well.
+    SetAutoFocus(TSTrue);
+}
 
 eCGuiListCtrl2::~eCGuiListCtrl2()
 {

@@ -133,6 +133,9 @@ void eCGuiTrackBar2::InitElements()
 bEResult eCGuiTrackBar2::PostInitializeProperties()
 {
     m_u16LabelID = ms_u16NoLabel;
+    // Binding gave the tic frequency the integers' default through its
+    // setter; no frequency has been set yet.
+    m_iTicFreq = -1;
     return eCGuiWindow2::PostInitializeProperties();
 }
 
@@ -184,8 +187,21 @@ TS_GUITRACKBAR2_INT(LineSize)
 TS_GUITRACKBAR2_INT(PageSize)
 TS_GUITRACKBAR2_INT(SelStart)
 TS_GUITRACKBAR2_INT(SelEnd)
-TS_GUITRACKBAR2_INT(ThumbLength)
 #undef TS_GUITRACKBAR2_INT
+
+TSI32 eCGuiTrackBar2::GetThumbLength() const
+{
+    // The window sizes the thumb itself unless the length is fixed; only a
+    // fixed length is a setting, so only it is reported (and stored).
+    CFXSliderCtrl * pSlider = GetSliderCtrl();
+    return pSlider && GetFixedLength() ? pSlider->GetThumbLength() : 0;
+}
+
+void eCGuiTrackBar2::SetThumbLength(TSI32 const & a_iLength)
+{
+    if (CFXSliderCtrl * pSlider = GetSliderCtrl())
+        pSlider->SetThumbLength(a_iLength);
+}
 
 void eCGuiTrackBar2::SetTicFreq(TSI32 const & a_iFreq)
 {

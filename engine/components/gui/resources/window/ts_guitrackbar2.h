@@ -86,6 +86,7 @@ public:
     void  SetSelStart(TSI32 const & a_iStart);
     TSI32 GetSelEnd() const;
     void  SetSelEnd(TSI32 const & a_iEnd);
+    // 0 unless FixedLength is on: otherwise the window sizes the thumb.
     TSI32 GetThumbLength() const;
     void  SetThumbLength(TSI32 const & a_iLength);
     // The copy, window or not; setting gives the value to the window when
