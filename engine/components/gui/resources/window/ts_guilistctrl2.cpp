@@ -935,15 +935,9 @@ void eCGuiListCtrl2::OnEdit(TSBool a_bEditing)
 
 void eCGuiListCtrl2::CreateTestColumns()
 {
-    CFXListCtrl * pList = GetListCtrl();
-    if (!pList || SendMessageW(LVM_GETHEADER) == 0)
-        return;
-    CFXHeaderCtrl * pHeader = pList->GetHeaderCtrl();
-    IRKGuiWnd2 *    pHandle = reinterpret_cast<IRKGuiWnd2 *>(SendMessageW(LVM_GETHEADER));
-    // The header's item count, through the header's own message.
-    TSI32 const iColumns = pHeader ? pHeader->GetItemCount()
-                                   : static_cast<TSI32>(pHandle->SendMessageW(0x1200 /* HDM_GETITEMCOUNT */, 0, 0));
-    if (iColumns > 0)
+    CFXListCtrl * pList   = GetListCtrl();
+    IRKGuiWnd2 *  pHeader = pList ? reinterpret_cast<IRKGuiWnd2 *>(SendMessageW(LVM_GETHEADER)) : nullptr;
+    if (!pHeader || pHeader->SendMessageW(HDM_GETITEMCOUNT, 0, 0) > 0)
         return;
     TSI32 const iWidth = GetClientRect().GetWidth() / 10;
     for (TSI32 i = 0; i < 10; ++i)
