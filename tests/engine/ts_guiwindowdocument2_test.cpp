@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/gui/resources/font/ts_guisystemfont2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guitypeconverters2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"

@@ -68,11 +68,16 @@ namespace
         TSI32                                      m_iRow = 0;
     };
 
+    CFXListCtrl & ListOf(eCGuiListCtrl2 const & a_List)
+    {
+        CFXListCtrl * pList = a_List.GetWndAs<CFXListCtrl>();
+        EXPECT_NE(pList, nullptr);
+        return *pList;
+    }
+
     std::string Text(eCGuiListCtrl2 const & a_List, TSI32 a_iRow, TSI32 a_iColumn)
     {
-        TSWChar aBuffer[256];
-        a_List.GetItemText(a_iRow, a_iColumn, aBuffer, 256);
-        return bCString(bCUnicodeString(aBuffer)).GetText();
+        return bCString(ListOf(a_List).GetItemText(a_iRow, a_iColumn)).GetText();
     }
 
     // Each row as "text=data".
@@ -80,7 +85,7 @@ namespace
     {
         std::vector<std::string> arrOut;
         for (TSI32 i = 0; i < a_List.GetItemCount(); ++i)
-            arrOut.push_back(Text(a_List, i, 0) + "=" + std::to_string(a_List.GetItemData(i)));
+            arrOut.push_back(Text(a_List, i, 0) + "=" + std::to_string(ListOf(a_List).GetItemData(i, 0)));
         return arrOut;
     }
 
@@ -199,7 +204,8 @@ TEST_F(StatisticScreen, AListViewSortsByTheClickedColumnFirstDescendingThenFlipp
     ASSERT_NE(pView, nullptr);
     eCStatisticsListCtrl & Control = *pView->GetControl();
     // Equal widths: the client width divided by the column count.
-    ASSERT_EQ(Control.GetColumnCount(), 3);
+    ASSERT_NE(ListOf(Control).GetHeaderCtrl(), nullptr);
+    ASSERT_EQ(ListOf(Control).GetHeaderCtrl()->GetItemCount(), 3);
     TSI32 const iWidth = Control.GetClientRect().GetWidth() / 3;
     for (TSI32 i = 0; i < 3; ++i)
         EXPECT_EQ(static_cast<CFXListCtrl *>(Control.GetWnd())->GetColumnWidth(i), iWidth) << i;

@@ -7,6 +7,7 @@
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"
+#include "winframe/ts_controls.h"
 #include "winframe/ts_wnd.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCStatisticsStatic, eCGuiStatic2)
@@ -45,6 +46,12 @@ namespace
             a_List.InsertItem(Item);
         else
             a_List.SetItem(Item);
+    }
+
+    // The framework list of a list control; null without a window.
+    CFXListCtrl * StatisticListOf(eCGuiListCtrl2 const * a_pList)
+    {
+        return a_pList && a_pList->IsWindow() ? a_pList->GetWndAs<CFXListCtrl>() : nullptr;
     }
 
     // The statistic's child at a position, null beyond the last.
@@ -180,7 +187,8 @@ void eCStatisticsListCtrl::ShowRows(eCStatisticList * a_pStatistic, bTObjArray<e
     m_arrRows.Swap(a_arrRows);
     if (a_pStatistic)
         a_pStatistic->SortRows(m_arrRows, m_iSortColumn, m_iSortDirection);
-    DeleteAllItems();
+    if (CFXListCtrl * pList = GetListCtrl())
+        pList->DeleteAllItems();
     for (TSI32 iRow = 0; iRow < m_arrRows.GetCount(); ++iRow)
     {
         eSStatisticRow const & Row = m_arrRows[iRow];
@@ -224,7 +232,8 @@ void eCStatisticViewList::Create(eCGuiWindow2 * a_pParent)
     m_pControl->SetView(this);
     m_pControl->Create(a_pParent, bCPoint(0, 0), bCString());
     m_pControl->SetDock(eEDock_Fill);
-    m_pControl->SetView(eEListView_Details);
+    if (CFXListCtrl * pList = StatisticListOf(m_pControl))
+        pList->SetView(eEListView_Details);
     if (a_pParent)
         a_pParent->PerformLayout();
     BuildColumns();
@@ -232,11 +241,12 @@ void eCStatisticViewList::Create(eCGuiWindow2 * a_pParent)
 
 void eCStatisticViewList::BuildColumns()
 {
-    eCStatisticList * pList = dynamic_cast<eCStatisticList *>(m_pStatistic);
-    if (!m_pControl || !pList)
+    eCStatisticList * pList    = dynamic_cast<eCStatisticList *>(m_pStatistic);
+    CFXListCtrl *     pControl = StatisticListOf(m_pControl);
+    if (!pControl || !pList)
         return;
-    while (m_pControl->GetColumnCount() > 0)
-        if (!m_pControl->DeleteColumn(0))
+    for (CFXHeaderCtrl * pHeader = pControl->GetHeaderCtrl(); pHeader && pHeader->GetItemCount() > 0;)
+        if (!pControl->DeleteColumn(0))
             break;
     TSI32 const iCount = pList->GetColumnCount();
     if (iCount <= 0)
@@ -252,7 +262,7 @@ void eCStatisticViewList::BuildColumns()
         Column.pszText  = const_cast<TSWChar *>(strName.GetText());
         Column.iSubItem = i;
         Column.iOrder   = i;
-        m_pControl->InsertColumn(i, Column);
+        pControl->InsertColumn(i, &Column);
     }
 }
 
@@ -263,7 +273,8 @@ void eCStatisticViewList::Update()
     eCStatisticList * pList = dynamic_cast<eCStatisticList *>(m_pStatistic);
     if (!pList)
     {
-        m_pControl->DeleteAllItems();
+        if (CFXListCtrl * pControl = StatisticListOf(m_pControl))
+            pControl->DeleteAllItems();
         return;
     }
     bTObjArray<eSStatisticRow> arrRows;
@@ -286,7 +297,8 @@ TSBool eCStatisticListCtrl::OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pRe
     if (a_pHeader && m_pScreen && (a_pHeader->code == LVN_ITEMACTIVATE || a_pHeader->code == LVN_ITEMCHANGED))
     {
         tagUI_NMLISTVIEW const * pRecord = reinterpret_cast<tagUI_NMLISTVIEW const *>(a_pHeader);
-        LPARAM const             lData   = GetItemData(pRecord->iItem);
+        CFXListCtrl *            pList   = GetListCtrl();
+        LPARAM const             lData   = pList ? pList->GetItemData(pRecord->iItem, 0) : 0;
         eCStatistic *            pActive = m_pScreen->GetActiveStatistic();
         eCStatistic *            pTarget = lData == g_iParentRowData ? pActive : GetChildAt(pActive, lData);
         if (a_pHeader->code == LVN_ITEMACTIVATE)
@@ -354,14 +366,17 @@ void eCStatisticScreen::Show()
         m_pNavigation->Create(m_pFrame, bCPoint(0, 0), bCString());
         m_pNavigation->SetSize(bCPoint(ms_iNavigationWidth, m_pFrame->GetClientRect().GetHeight()));
         m_pNavigation->SetDock(eEDock_Left);
-        m_pNavigation->SetView(eEListView_Details);
+        CFXListCtrl * pNavigation = StatisticListOf(m_pNavigation);
+        if (pNavigation)
+            pNavigation->SetView(eEListView_Details);
         bCUnicodeString strTitle("Statistic");
         tagUI_LVCOLUMNW Column{};
         Column.mask    = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
         Column.fmt     = LVCFMT_LEFT;
         Column.cx      = ms_iNavigationWidth;
         Column.pszText = const_cast<TSWChar *>(strTitle.GetText());
-        m_pNavigation->InsertColumn(0, Column);
+        if (pNavigation)
+            pNavigation->InsertColumn(0, &Column);
 
         m_pFrame->PerformLayout();
         SetActiveStatistic(m_pActiveStatistic);
@@ -408,7 +423,8 @@ void eCStatisticScreen::SetActiveStatistic(eCStatistic * a_pStatistic)
     CreateActiveView(a_pStatistic);
     if (!m_pNavigation)
         return;
-    m_pNavigation->DeleteAllItems();
+    if (CFXListCtrl * pNavigation = StatisticListOf(m_pNavigation))
+        pNavigation->DeleteAllItems();
     if (!a_pStatistic)
         return;
     bCString strTitle = a_pStatistic->GetTitle();

@@ -24,6 +24,7 @@
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/core/ts_statistic.h"

@@ -65,7 +65,6 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
     TS_PROPERTY_FUNC_CONV(W, GetCursor, SetCursor, eCGuiCursorTypeConverter, "Cursor", "Cursor", "",
                           bEPropertyType_Default, 0);
 }
-TS_IMPLEMENT_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
 
 // The framework wrapper of an engine window: every message goes to the
 // engine object first. The wrapper is of the kind's control class, so an
@@ -152,11 +151,6 @@ CFXWnd * eCGuiWindow2::MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwn
 
 namespace
 {
-    CFXListCtrl * AsList(CFXWnd * a_pWnd)
-    {
-        return static_cast<CFXListCtrl *>(a_pWnd);
-    }
-
     IRKGuiElement2 * WindowElement(IRKGuiWnd2 * a_pWnd, TSI32 a_iElement)
     {
         if (!a_pWnd || a_iElement < 0 || a_iElement >= a_pWnd->GetElementCount())
@@ -812,89 +806,4 @@ TSWChar const * eCGuiWindow2::GetWndClassName() const
 TSU32 eCGuiWindow2::GetCreationStyle() const
 {
     return 0;
-}
-
-TSBool eCGuiListCtrl2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
-{
-    return eCGuiWindow2::Create(a_pParent, a_Position, a_strName);
-}
-
-TSWChar const * eCGuiListCtrl2::GetWndClassName() const
-{
-    return u"ListCtrl";
-}
-
-TSBool eCGuiListCtrl2::SetView(eEListView a_enuView)
-{
-    return IsWindow() && AsList(GetWnd())->SetView(a_enuView) != 0;
-}
-
-TSBool eCGuiListCtrl2::SetItemCount(TSI32 a_iCount, TSI32 a_iFlags)
-{
-    return IsWindow() && AsList(GetWnd())->SetItemCount(a_iCount, static_cast<TSU32>(a_iFlags));
-}
-
-TSI32 eCGuiListCtrl2::GetItemCount() const
-{
-    return IsWindow() ? AsList(GetWnd())->GetItemCount() : 0;
-}
-
-TSBool eCGuiListCtrl2::SetItem(tagUI_LVITEMW & a_Item)
-{
-    return IsWindow() && AsList(GetWnd())->SetItem(&a_Item);
-}
-
-TSI32 eCGuiListCtrl2::InsertItem(tagUI_LVITEMW & a_Item)
-{
-    return IsWindow() ? AsList(GetWnd())->InsertItem(&a_Item) : -1;
-}
-
-TSBool eCGuiListCtrl2::DeleteAllItems()
-{
-    return IsWindow() && AsList(GetWnd())->DeleteAllItems();
-}
-
-TSI32 eCGuiListCtrl2::InsertColumn(TSI32 a_iColumn, tagUI_LVCOLUMNW const & a_Column)
-{
-    return IsWindow() ? AsList(GetWnd())->InsertColumn(a_iColumn, &a_Column) : -1;
-}
-
-TSBool eCGuiListCtrl2::DeleteColumn(TSI32 a_iColumn)
-{
-    return IsWindow() && AsList(GetWnd())->DeleteColumn(a_iColumn);
-}
-
-TSI32 eCGuiListCtrl2::GetColumnCount() const
-{
-    if (!IsWindow())
-        return 0;
-    CFXHeaderCtrl * pHeader = AsList(GetWnd())->GetHeaderCtrl();
-    return pHeader ? pHeader->GetItemCount() : 0;
-}
-
-TSBool eCGuiListCtrl2::SortItemsEx(eFCompare a_pfnCompare, LPARAM a_lSort)
-{
-    return IsWindow() && AsList(GetWnd())->SortItemsEx(a_pfnCompare, a_lSort);
-}
-
-TSI32 eCGuiListCtrl2::GetItemText(TSI32 a_iItem, TSI32 a_iSubItem, TSWChar * a_pBuffer, TSI32 a_iLength) const
-{
-    if (!a_pBuffer || a_iLength <= 0)
-        return 0;
-    a_pBuffer[0] = 0;
-    if (!IsWindow() || a_iItem < 0 || a_iItem >= GetItemCount())
-        return 0;
-    tagUI_LVITEMW Item{};
-    Item.iSubItem   = a_iSubItem;
-    Item.pszText    = a_pBuffer;
-    Item.cchTextMax = a_iLength;
-    return static_cast<TSI32>(
-        SendMessageW(LVM_GETITEMTEXTW, static_cast<WPARAM>(a_iItem), reinterpret_cast<LPARAM>(&Item)));
-}
-
-LPARAM eCGuiListCtrl2::GetItemData(TSI32 a_iItem) const
-{
-    if (!IsWindow() || a_iItem < 0 || a_iItem >= GetItemCount())
-        return 0;
-    return AsList(GetWnd())->GetItemData(a_iItem, 0);
 }

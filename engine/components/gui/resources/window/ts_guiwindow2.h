@@ -555,37 +555,4 @@ private:
     std::vector<eCGuiDropTarget2 *> m_arrDropTargets;
 };
 
-// A list control over the GUI module's list view.
-class ENGINE_EXPORT eCGuiListCtrl2 : public eCGuiWindow2
-{
-    TS_DECLARE_PROPERTYOBJECT(eCGuiListCtrl2, eCGuiWindow2)
-
-public:
-    using eCGuiWindow2::Create;
-    TSBool Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent) override;
-
-public:
-    typedef TSI32 (*eFCompare)(LPARAM a_lFirst, LPARAM a_lSecond, LPARAM a_lSort);
-
-    TSBool SetView(eEListView a_enuView);
-    // The number of rows (the flags of the module's list view).
-    TSBool SetItemCount(TSI32 a_iCount, TSI32 a_iFlags);
-    TSI32  GetItemCount() const;
-    TSBool SetItem(tagUI_LVITEMW & a_Item);
-    TSI32  InsertItem(tagUI_LVITEMW & a_Item);
-    TSBool DeleteAllItems();
-    TSI32  InsertColumn(TSI32 a_iColumn, tagUI_LVCOLUMNW const & a_Column);
-    TSBool DeleteColumn(TSI32 a_iColumn);
-    TSI32  GetColumnCount() const;
-    // Sorts with a comparison of row indices.
-    TSBool SortItemsEx(eFCompare a_pfnCompare, LPARAM a_lSort);
-    // The text of a cell (at most the buffer's length) and the data of a
-    // row; empty and 0 for a row outside the list.
-    TSI32  GetItemText(TSI32 a_iItem, TSI32 a_iSubItem, TSWChar * a_pBuffer, TSI32 a_iLength) const;
-    LPARAM GetItemData(TSI32 a_iItem) const;
-
-protected:
-    TSWChar const * GetWndClassName() const override;
-};
-
 #endif
