@@ -26,9 +26,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCAchievementBar, eCGuiProgressBar2)
         .AddEnumValue("gEAchievementViewMode_Credits", gEAchievementViewMode_Credits);
 }
 
+// Credits from the start too, so that a bar made without the class
+// registry holds what a registered one does.
 gCAchievementBar::gCAchievementBar()
 {
-    m_enuViewMode = gEAchievementViewMode_Counter;
+    m_enuViewMode = gEAchievementViewMode_Credits;
 }
 
 gCAchievementBar::~gCAchievementBar() = default;
