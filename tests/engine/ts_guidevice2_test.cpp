@@ -15,6 +15,8 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
+#include "platform/winsys/ts_winsys.h"
+#include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
@@ -302,4 +304,103 @@ TEST_F(GuiDevice, RenderEditPresentsTheViewportIntoTheTargetAndRestoresTheViewpo
     eCGfxShared::eSGfxViewport After{};
     ASSERT_EQ(Mixer().GetViewport(After), bEResult_Ok);
     EXPECT_EQ(After.m_Rect, Before.m_Rect);
+}
+
+namespace
+{
+    // An application whose main window is a window of the test's own, and
+    // which counts the messages it is asked to process.
+    class eCWindowedTestApplication : public eCTestApplication
+    {
+    public:
+        HWND   GetMainWindowHandle() const override { return m_hMain; }
+        TSBool ProcessNextProgramMessage() override
+        {
+            ++m_iProcessed;
+            return TSTrue;
+        }
+        HWND  m_hMain      = nullptr;
+        TSI32 m_iProcessed = 0;
+    };
+
+    LRESULT GuiEditTestProc(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam)
+    {
+        return DefWindowProcA(a_hWnd, a_uMessage, a_wParam, a_lParam);
+    }
+} // namespace
+
+TEST_F(GuiDevice, RenderEditPresentsTheWholeBufferInFullScreenAndTheViewportInAWindow)
+{
+    WNDCLASSEXA Class{};
+    Class.cbSize        = sizeof(Class);
+    Class.lpfnWndProc   = &GuiEditTestProc;
+    Class.lpszClassName = "GuiEditTestClass";
+    ASSERT_NE(RegisterClassExA(&Class), 0);
+    HWND const hMain =
+        CreateWindowExA(0, "GuiEditTestClass", "Main", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hMain, nullptr);
+    m_pApplication.reset();
+    auto * pApplication = new eCWindowedTestApplication;
+    m_pApplication.reset(pApplication);
+    eCTestApplication::SetInitialised(TSTrue);
+    pApplication->m_hMain = hMain;
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSU32        m_u32Style;
+        bool         m_bWholeBuffer;
+    };
+    SCase const aCases[] = {
+        {"full screen", 0x90000000u, true},
+        {"a window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false},
+        {"a plain pop-up", WS_POPUP, false},
+    };
+    for (SCase const & Case : aCases)
+    {
+        SetWindowLongA(hMain, GWL_STYLE, static_cast<TSI32>(Case.m_u32Style));
+        eCGfxShared::eSGfxViewport Before{};
+        ASSERT_EQ(Mixer().GetViewport(Before), bEResult_Ok);
+        d3d9::ClearCalls();
+        m_pModule->RenderEdit(Window(), nullptr, 0x007F0000);
+        std::vector<std::uint64_t> arrSources;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == d3d9::ECall::Present)
+                arrSources.push_back(Record.m_arrArgs[0]);
+        }
+        ASSERT_EQ(arrSources.size(), 1u) << Case.m_pcWhat;
+        EXPECT_EQ(arrSources[0] == 0, Case.m_bWholeBuffer) << Case.m_pcWhat;
+        eCGfxShared::eSGfxViewport After{};
+        ASSERT_EQ(Mixer().GetViewport(After), bEResult_Ok);
+        EXPECT_EQ(After.m_Rect, Before.m_Rect) << Case.m_pcWhat;
+    }
+    DestroyWindow(hMain);
+    UnregisterClassA("GuiEditTestClass", nullptr);
+}
+
+TEST_F(GuiDevice, AModalFrameProcessesOneProgramMessageOnlyWhileTheModuleIsActive)
+{
+    m_pModule->SetGuiDevice(nullptr);
+    m_pModule.reset();
+    m_pApplication.reset();
+    auto * pApplication = new eCWindowedTestApplication;
+    m_pApplication.reset(pApplication);
+    eCTestApplication::SetInitialised(TSTrue);
+    m_pModule = std::make_unique<eCGuiModule2>();
+
+    EXPECT_FALSE(m_pModule->DoModalFrame()) << "inactive before Initialize";
+    EXPECT_EQ(pApplication->m_iProcessed, 0);
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    EXPECT_TRUE(m_pModule->DoModalFrame());
+    EXPECT_TRUE(m_pModule->DoModalFrame());
+    EXPECT_EQ(pApplication->m_iProcessed, 2);
+    // The device's modal step (a drag's loop) processes one message as well.
+    m_pModule->GetGuiDevice()->DoModal();
+    EXPECT_EQ(pApplication->m_iProcessed, 3);
+    EXPECT_EQ(m_pModule->PreShutdown(), bEResult_Ok);
+    EXPECT_FALSE(m_pModule->DoModalFrame()) << "inactive after PreShutdown";
+    EXPECT_EQ(pApplication->m_iProcessed, 3);
+    EXPECT_EQ(m_pModule->Shutdown(), bEResult_Ok);
 }

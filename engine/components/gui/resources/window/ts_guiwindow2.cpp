@@ -89,15 +89,21 @@ public:
             return CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
         // The window stays whole until its own message is done, even when a
         // handler lets go of the last outside reference.
+        // The window's own procedure holds it already while it routes a
+        // message; messages that come by the framework alone (those of its
+        // creation) are held here.
         eCGuiWindow2 * pOwner = m_pOwner;
-        pOwner->AddReference();
+        TSBool const   bHold  = pOwner->m_iRouting == 0;
+        if (bHold)
+            pOwner->AddReference();
         LRESULT Result = -1;
         LRESULT Answer = 0;
         if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             Answer = Result;
         else
             Answer = CFXListCtrl::WindowProcW(a_u32Message, a_wParam, a_lParam);
-        pOwner->ReleaseReference();
+        if (bHold)
+            pOwner->ReleaseReference();
         return Answer;
     }
 
@@ -218,6 +224,10 @@ eCGuiWindow2::~eCGuiWindow2()
     SetDispatchID(0);
     ForgetDragLinks();
     static_cast<CHost *>(m_pWnd)->m_pOwner = nullptr;
+    // The framework's own procedure takes the window's last messages: this
+    // object is going.
+    if (IRKGuiWnd2 * pHandle = GetHandle(); pHandle && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this))
+        pHandle->SetMsgProc(m_pWnd);
     DeleteWindow();
     delete m_pWnd;
 }
@@ -261,6 +271,8 @@ TSBool eCGuiWindow2::CreateWindowExW(tagUI_CREATESTRUCTW const & a_Record)
     // The module window's user data names the engine window that wraps it;
     // windows of others have none.
     GetHandle()->SetUserData(reinterpret_cast<std::uintptr_t>(this));
+    // From now on every message passes through this window first.
+    GetHandle()->SetMsgProc(static_cast<IRKGuiMsgProc2 *>(this));
     // An engine parent holds its own reference on the child until it lets
     // its children go.
     if (pParent && pParent != this)
@@ -365,6 +377,28 @@ void eCGuiWindow2::DeleteWindow()
     // The parent's reference goes last: it may be the last one.
     if (bParentHeld)
         ReleaseReference();
+}
+
+LRESULT eCGuiWindow2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
+{
+    IRKGuiWnd2 * pHandle = GetHandle();
+    if (!pHandle || a_pWnd != pHandle)
+        return -1;
+    if (m_bKeyboardDisabled && (a_u32Message == WM_KEYDOWN || a_u32Message == WM_KEYUP ||
+                                a_u32Message == WM_SYSKEYDOWN || a_u32Message == WM_SYSKEYUP))
+        return 0;
+    // The window's last message: the framework's procedure lets go of the
+    // module window as it does for windows of its own.
+    if (a_u32Message == WM_NCDESTROY && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this))
+        pHandle->SetMsgProc(m_pWnd);
+    // The window stays whole until its own message is done, even when a
+    // handler lets go of the last outside reference.
+    AddReference();
+    ++m_iRouting;
+    LRESULT const lResult = m_pWnd->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+    --m_iRouting;
+    ReleaseReference();
+    return lResult;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
@@ -626,16 +660,20 @@ void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color
 {
     if (!IsWindow() || a_iState < 0)
         return;
-    IRKGuiWnd2 * pWnd   = GetHandle();
-    TSI32 const  iCount = pWnd->GetElementCount();
+    IRKGuiWnd2 *            pWnd   = GetHandle();
+    TSI32 const             iCount = pWnd->GetElementCount();
+    bCFloatAlphaColor const Color  = WindowFloatColor(a_Color);
     for (TSI32 i = 0; i < iCount; ++i)
     {
         IRKGuiElement2 *   pElement = pWnd->GetElement(static_cast<TSU32>(i));
         SRKGuiElementState State{};
-        // An element without the state is left alone.
-        if (!pElement || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+        // An element without the state is left alone, and so is one that
+        // has the colour already (a document sets the colours the new
+        // window was given).
+        if (!pElement || !pElement->GetState(static_cast<TSU32>(a_iState), &State) ||
+            WindowByteColor(State.m_Color) == a_Color)
             continue;
-        State.m_Color = WindowFloatColor(a_Color);
+        State.m_Color = Color;
         pElement->SetState(static_cast<TSU32>(a_iState), &State);
     }
 }
