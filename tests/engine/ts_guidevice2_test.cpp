@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
@@ -403,4 +405,41 @@ TEST_F(GuiDevice, AModalFrameProcessesOneProgramMessageOnlyWhileTheModuleIsActiv
     EXPECT_FALSE(m_pModule->DoModalFrame()) << "inactive after PreShutdown";
     EXPECT_EQ(pApplication->m_iProcessed, 3);
     EXPECT_EQ(m_pModule->Shutdown(), bEResult_Ok);
+}
+
+TEST_F(GuiDevice, ImagesDrawIntoTheDevicesOwnSpriteDuringAFrame)
+{
+    IRKGuiBitmap2 * pMade = m_pDevice->CreateBitmap(3, 3, 0xFF0000FF);
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_NE(m_pDevice->CreateFallbackBitmap(), nullptr);
+    m_pDevice->EnableFallbackDrawing(true);
+    // No sprite of anybody else's: the device draws with the one it makes.
+    ASSERT_TRUE(m_pDevice->BeginFrame());
+    eCSprite * pSprite = m_pDevice->GetSprite();
+    ASSERT_NE(pSprite, nullptr);
+    bCRect const Rect(10, 10, 42, 42);
+    struct SCase
+    {
+        char const *                m_pcWhat;
+        std::function<void()> const m_fnDraw;
+        eCGfxImageData *            m_pImage;
+    };
+    eCGfxImageData * const pMadeData = dynamic_cast<eCGuiTexture2 *>(pMade)->QueryImageData(false);
+    eCGfxImageData * const pFallbackData =
+        static_cast<eCGuiTexture2 *>(m_pDevice->GetFallbackBitmap())->QueryImageData(false);
+    SCase const aCases[] = {
+        {"an engine bitmap", [&] { m_pDevice->DrawImage(pMade, Rect, 0xFFFFFFFF, 0); }, pMadeData},
+        {"no engine image list: the fallback",
+         [&] { m_pDevice->DrawImage(static_cast<IRKGuiImageList2 *>(nullptr), 0, Rect, 0xFFFFFFFF, 0); },
+         pFallbackData},
+    };
+    for (SCase const & Case : aCases)
+    {
+        TSI32 const iBefore = pSprite->GetRecordCount();
+        Case.m_fnDraw();
+        ASSERT_EQ(pSprite->GetRecordCount(), iBefore + 1) << Case.m_pcWhat;
+        EXPECT_EQ(pSprite->GetRecord(iBefore).m_pImage, Case.m_pImage) << Case.m_pcWhat;
+    }
+    m_pDevice->EndFrame();
+    pMade->Release();
 }

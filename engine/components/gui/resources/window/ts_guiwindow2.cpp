@@ -16,13 +16,118 @@
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
 
+namespace
+{
+    // The editor's view of a tooltip text: its words in the current
+    // language. Typing words stores them under the text's key when the
+    // localisation table has it, else under a new key (the table's own, or
+    // one made with the tooltip prefix); words that cannot be stored leave
+    // the value as it was. Documents and streams keep the key (the type's
+    // converter). One sub-property, "ID", is the key itself.
+    TSBool GuiTipTextFromWords(bCString const & a_strWords, eCTipLocString & a_Value)
+    {
+        return a_Value.InsertText(a_strWords);
+    }
+
+    class CGuiTipTextProperty : public bTPropertyTypeMember<eCGuiWindow2, eCTipLocString>
+    {
+        typedef bTPropertyTypeMember<eCGuiWindow2, eCTipLocString> bCBase;
+
+    public:
+        using bCBase::bCBase;
+
+        // The key as a string sub-property: read from the text each time,
+        // written into a copy that is then assigned to the property.
+        class CKeyConverter : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
+        {
+        public:
+            explicit CKeyConverter(bTPropertyConverterTyped<eCTipLocString> * a_pParent) : m_pParent(a_pParent)
+            {
+                m_pParent->AddReference();
+            }
+            ~CKeyConverter() override { m_pParent->ReleaseReference(); }
+            CKeyConverter(CKeyConverter const &)             = delete;
+            CKeyConverter & operator=(CKeyConverter const &) = delete;
+
+            bCString GetPropertyName() const override { return bCString("ID"); }
+            void     GetPropertyCategory(bCString & a_strCategory) const override
+            {
+                m_pParent->GetPropertyCategory(a_strCategory);
+            }
+            void                   GetPropertyDescription(bCString & a_strText) const override { a_strText = "ID"; }
+            TSBool                 IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+            TSBool                 IsPatchable() const override { return TSFalse; }
+            TSBool                 IsChild() const override { return TSTrue; }
+            bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+            bCString *             AccessTypedValue() override
+            {
+                eCTipLocString const * pText = m_pParent->AccessTypedValue();
+                if (!pText)
+                    return nullptr;
+                m_strKey = pText->GetID();
+                return &m_strKey;
+            }
+            void SetTypedValue(bCString const & a_strKey) override
+            {
+                eCTipLocString const * pText = m_pParent->AccessTypedValue();
+                if (!pText)
+                    return;
+                eCTipLocString Text(*pText);
+                Text.SetID(a_strKey);
+                m_pParent->SetTypedValue(Text);
+            }
+
+        private:
+            bTPropertyConverterTyped<eCTipLocString> * m_pParent;
+            bCString                                   m_strKey;
+        };
+
+        class CTextConverter : public bCBase::bTPropertyConverterPropertyMember
+        {
+        public:
+            using bCBase::bTPropertyConverterPropertyMember::bTPropertyConverterPropertyMember;
+
+            TSBool SetValueFromString(bCString const & a_strWords) override
+            {
+                eCTipLocString const * pValue = AccessTypedValue();
+                if (!pValue)
+                    return TSFalse;
+                eCTipLocString Value(*pValue);
+                if (!GuiTipTextFromWords(a_strWords, Value))
+                    return TSFalse;
+                SetTypedValue(Value);
+                return TSTrue;
+            }
+            TSBool GetValueAsString(bCString & a_strWords) const override
+            {
+                eCTipLocString const * pValue = const_cast<CTextConverter *>(this)->AccessTypedValue();
+                a_strWords                    = pValue ? bCString(pValue->GetPlainText()) : bCString();
+                return pValue ? TSTrue : TSFalse;
+            }
+            TSI32                  GetChildCount() override { return AccessTypedValue() ? 1 : 0; }
+            bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override
+            {
+                if (a_iIndex != 0 || !AccessTypedValue())
+                    return bCPropertyConverterPtr();
+                return bCPropertyConverterPtr(new CKeyConverter(this));
+            }
+        };
+
+        bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+        {
+            return bCPropertyConverterPtr(new CTextConverter(this, a_pObject));
+        }
+    };
+} // namespace
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
 {
     typedef eCGuiWindow2 W;
     TS_PROPERTY_MEMBER(W, m_strName, "Name", "Resource", "", bEPropertyType_Default,
                        bCPropertyTypeBase::ms_u8AttributeReadOnly);
     TS_PROPERTY_MEMBER(W, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(W, m_ToolTipText, "ToolTipText", "Appearance", "", bEPropertyType_Default, 0);
+    static CGuiTipTextProperty s_ToolTipText(&W::m_ToolTipText, bCString("ToolTipText"), bCString("Appearance"),
+                                             bCString(""), bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(W, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(W, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC_CONV(W, GetBorderExtent, SetBorderExtent, bCPropertyConverterRectIndent, "BorderExtent",
