@@ -291,11 +291,13 @@ void eCGuiWindow2::DockChildren()
     {
         for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
+            // The dock, a member, before the visibility, which asks the
+            // module window.
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (!pWindow || !pWindow->IsShown() || pWindow->GetDock() == eEDock_None)
+            if (!pWindow || pWindow->GetDock() == eEDock_None || (pWindow->GetDock() == eEDock_Fill) != bFill ||
+                !pWindow->IsShown())
                 continue;
-            if ((pWindow->GetDock() == eEDock_Fill) == bFill)
-                pWindow->Dock(Remaining);
+            pWindow->Dock(Remaining);
         }
     }
 }
@@ -347,7 +349,7 @@ void eCGuiWindow2::SizeToChildren()
         for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (pWindow && pWindow->IsShown() && (pWindow->GetDock() != eEDock_None) == bDocked)
+            if (pWindow && (pWindow->GetDock() != eEDock_None) == bDocked && pWindow->IsShown())
                 pWindow->UpdateAutoSize(Extent);
         }
     }
