@@ -21,7 +21,7 @@ public:
         g_RegisterEngineComponent(*this, "gCScriptAdmin");
     }
 
-    TSI32 CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
+    std::intptr_t CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
     {
         if (!a_pScript || !a_pScript->m_pfnFunction)
             return 0;

@@ -354,7 +354,7 @@ eCScriptProxyScript & eCScriptProxyScript::operator=(bCString const & a_strName)
     return *this;
 }
 
-TSI32 eCScriptProxyScript::operator()(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const
+std::intptr_t eCScriptProxyScript::operator()(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const
 {
     // Kept once found; an admin that registers later is found by a later call.
     static eTModuleAccessor<eCScriptAdminBase> s_ScriptAdmin("gCScriptAdmin");
@@ -364,7 +364,7 @@ TSI32 eCScriptProxyScript::operator()(eCEntity * a_pSelf, eCEntity * a_pOther, s
     return pAdmin->CallScript(const_cast<eSScriptBase *>(GetScript()), a_pSelf, a_pOther, a_iParam);
 }
 
-TSI32 eCScriptProxyScript::CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const
+std::intptr_t eCScriptProxyScript::CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const
 {
     return (*this)(a_pSelf, a_pOther, a_iParam);
 }

@@ -200,8 +200,8 @@ public:
     // Calls the script through the script admin with the held entry (null
     // when none is held); 0 without a script admin. The integer is
     // pointer-wide so that a caller can hand a script an address.
-    TSI32 operator()(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
-    TSI32 CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
+    std::intptr_t operator()(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
+    std::intptr_t CallScript(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) const;
 };
 
 // The engine's view of the game's script admin: a module that runs a bound
@@ -215,7 +215,8 @@ public:
     ~eCScriptAdminBase() override;
 
 public:
-    virtual TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) = 0;
+    virtual std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                     std::intptr_t a_iParam) = 0;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCScriptProxyScript)

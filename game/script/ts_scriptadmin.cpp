@@ -612,7 +612,8 @@ namespace
     };
 } // namespace
 
-TSI32 gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
+std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                        std::intptr_t a_iParam)
 {
     if (!IsEntityProcessingEnabled())
         return 0;
@@ -620,8 +621,8 @@ TSI32 gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEnti
     return RunScriptProcessing(a_pScript, &m_Unit);
 }
 
-TSI32 gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
-                                std::intptr_t a_iParam)
+std::intptr_t gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                        std::intptr_t a_iParam)
 {
     if (!IsGameRunning() || !IsEntityProcessingEnabled())
         return 0;
@@ -629,7 +630,8 @@ TSI32 gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, 
     return RunScript(a_strName, &m_Unit);
 }
 
-TSI32 gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam)
+std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther,
+                                                  std::intptr_t a_iParam)
 {
     // The run's own check of the processing switch is the one just made.
     if (!a_pScript || !a_pScript->m_pfnFunction || !IsGameRunning() || !IsEntityProcessingEnabled())
@@ -637,8 +639,8 @@ TSI32 gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, 
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, a_pSelf, a_pOther, a_iParam);
 }
 
-TSI32 gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
-                                          std::intptr_t a_iParam)
+std::intptr_t gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
+                                                  std::intptr_t a_iParam)
 {
     if (!IsGameRunning() || !IsEntityProcessingEnabled())
         return 0;

@@ -85,14 +85,17 @@ public:
     // The new frame stamp for the processing units, then the tick sums move.
     void Process() override;
 
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override;
+    std::intptr_t      CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                  std::intptr_t a_iParam) override;
     virtual gSScript * RegisterScript(bCString const & a_strName);
     virtual TSBool     UnRegisterScript(gSScript * a_pScript);
     virtual TSU32      GetProfileLastTicksFirst() const;
 
-    TSI32 CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam);
-    TSI32 CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam);
-    TSI32 CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam);
+    std::intptr_t CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
+                             std::intptr_t a_iParam);
+    std::intptr_t CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam);
+    std::intptr_t CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iParam);
 
     // --- libraries -----------------------------------------------------------------------------------
     // True when it is loaded or loads with its record; false when it does

@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
+#include "platform/winsys/ts_winsys.h"
+#include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 
@@ -302,4 +306,140 @@ TEST_F(GuiDevice, RenderEditPresentsTheViewportIntoTheTargetAndRestoresTheViewpo
     eCGfxShared::eSGfxViewport After{};
     ASSERT_EQ(Mixer().GetViewport(After), bEResult_Ok);
     EXPECT_EQ(After.m_Rect, Before.m_Rect);
+}
+
+namespace
+{
+    // An application whose main window is a window of the test's own, and
+    // which counts the messages it is asked to process.
+    class eCWindowedTestApplication : public eCTestApplication
+    {
+    public:
+        HWND   GetMainWindowHandle() const override { return m_hMain; }
+        TSBool ProcessNextProgramMessage() override
+        {
+            ++m_iProcessed;
+            return TSTrue;
+        }
+        HWND  m_hMain      = nullptr;
+        TSI32 m_iProcessed = 0;
+    };
+
+    LRESULT GuiEditTestProc(HWND a_hWnd, UINT a_uMessage, WPARAM a_wParam, LPARAM a_lParam)
+    {
+        return DefWindowProcA(a_hWnd, a_uMessage, a_wParam, a_lParam);
+    }
+} // namespace
+
+TEST_F(GuiDevice, RenderEditPresentsTheWholeBufferInFullScreenAndTheViewportInAWindow)
+{
+    WNDCLASSEXA Class{};
+    Class.cbSize        = sizeof(Class);
+    Class.lpfnWndProc   = &GuiEditTestProc;
+    Class.lpszClassName = "GuiEditTestClass";
+    ASSERT_NE(RegisterClassExA(&Class), 0);
+    HWND const hMain =
+        CreateWindowExA(0, "GuiEditTestClass", "Main", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hMain, nullptr);
+    m_pApplication.reset();
+    auto * pApplication = new eCWindowedTestApplication;
+    m_pApplication.reset(pApplication);
+    eCTestApplication::SetInitialised(TSTrue);
+    pApplication->m_hMain = hMain;
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSU32        m_u32Style;
+        bool         m_bWholeBuffer;
+    };
+    SCase const aCases[] = {
+        {"full screen", 0x90000000u, true},
+        {"a window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false},
+        {"a plain pop-up", WS_POPUP, false},
+    };
+    for (SCase const & Case : aCases)
+    {
+        SetWindowLongA(hMain, GWL_STYLE, static_cast<TSI32>(Case.m_u32Style));
+        eCGfxShared::eSGfxViewport Before{};
+        ASSERT_EQ(Mixer().GetViewport(Before), bEResult_Ok);
+        d3d9::ClearCalls();
+        m_pModule->RenderEdit(Window(), nullptr, 0x007F0000);
+        std::vector<std::uint64_t> arrSources;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == d3d9::ECall::Present)
+                arrSources.push_back(Record.m_arrArgs[0]);
+        }
+        ASSERT_EQ(arrSources.size(), 1u) << Case.m_pcWhat;
+        EXPECT_EQ(arrSources[0] == 0, Case.m_bWholeBuffer) << Case.m_pcWhat;
+        eCGfxShared::eSGfxViewport After{};
+        ASSERT_EQ(Mixer().GetViewport(After), bEResult_Ok);
+        EXPECT_EQ(After.m_Rect, Before.m_Rect) << Case.m_pcWhat;
+    }
+    DestroyWindow(hMain);
+    UnregisterClassA("GuiEditTestClass", nullptr);
+}
+
+TEST_F(GuiDevice, AModalFrameProcessesOneProgramMessageOnlyWhileTheModuleIsActive)
+{
+    m_pModule->SetGuiDevice(nullptr);
+    m_pModule.reset();
+    m_pApplication.reset();
+    auto * pApplication = new eCWindowedTestApplication;
+    m_pApplication.reset(pApplication);
+    eCTestApplication::SetInitialised(TSTrue);
+    m_pModule = std::make_unique<eCGuiModule2>();
+
+    EXPECT_FALSE(m_pModule->DoModalFrame()) << "inactive before Initialize";
+    EXPECT_EQ(pApplication->m_iProcessed, 0);
+    ASSERT_EQ(m_pModule->Initialize(), bEResult_Ok);
+    EXPECT_TRUE(m_pModule->DoModalFrame());
+    EXPECT_TRUE(m_pModule->DoModalFrame());
+    EXPECT_EQ(pApplication->m_iProcessed, 2);
+    // The device's modal step (a drag's loop) processes one message as well.
+    m_pModule->GetGuiDevice()->DoModal();
+    EXPECT_EQ(pApplication->m_iProcessed, 3);
+    EXPECT_EQ(m_pModule->PreShutdown(), bEResult_Ok);
+    EXPECT_FALSE(m_pModule->DoModalFrame()) << "inactive after PreShutdown";
+    EXPECT_EQ(pApplication->m_iProcessed, 3);
+    EXPECT_EQ(m_pModule->Shutdown(), bEResult_Ok);
+}
+
+TEST_F(GuiDevice, ImagesDrawIntoTheDevicesOwnSpriteDuringAFrame)
+{
+    IRKGuiBitmap2 * pMade = m_pDevice->CreateBitmap(3, 3, 0xFF0000FF);
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_NE(m_pDevice->CreateFallbackBitmap(), nullptr);
+    m_pDevice->EnableFallbackDrawing(true);
+    // No sprite of anybody else's: the device draws with the one it makes.
+    ASSERT_TRUE(m_pDevice->BeginFrame());
+    eCSprite * pSprite = m_pDevice->GetSprite();
+    ASSERT_NE(pSprite, nullptr);
+    bCRect const Rect(10, 10, 42, 42);
+    struct SCase
+    {
+        char const *                m_pcWhat;
+        std::function<void()> const m_fnDraw;
+        eCGfxImageData *            m_pImage;
+    };
+    eCGfxImageData * const pMadeData = dynamic_cast<eCGuiTexture2 *>(pMade)->QueryImageData(false);
+    eCGfxImageData * const pFallbackData =
+        static_cast<eCGuiTexture2 *>(m_pDevice->GetFallbackBitmap())->QueryImageData(false);
+    SCase const aCases[] = {
+        {"an engine bitmap", [&] { m_pDevice->DrawImage(pMade, Rect, 0xFFFFFFFF, 0); }, pMadeData},
+        {"no engine image list: the fallback",
+         [&] { m_pDevice->DrawImage(static_cast<IRKGuiImageList2 *>(nullptr), 0, Rect, 0xFFFFFFFF, 0); },
+         pFallbackData},
+    };
+    for (SCase const & Case : aCases)
+    {
+        TSI32 const iBefore = pSprite->GetRecordCount();
+        Case.m_fnDraw();
+        ASSERT_EQ(pSprite->GetRecordCount(), iBefore + 1) << Case.m_pcWhat;
+        EXPECT_EQ(pSprite->GetRecord(iBefore).m_pImage, Case.m_pImage) << Case.m_pcWhat;
+    }
+    m_pDevice->EndFrame();
+    pMade->Release();
 }

@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/ts_guiresource2.h"
 #include "engine/components/gui/resources/ts_tiplocstring.h"
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "ts_loctesting.h"
 
@@ -144,5 +148,56 @@ TEST(GuiTipLocString, NewTipsTakeTheDocumentTipPrefixAndKeptKeysStay)
     eCTipLocString Assigned;
     Assigned = Tip;
     EXPECT_TRUE(Assigned == Tip);
+    eCLocString::SetUtcClock(nullptr);
+}
+
+TEST(GuiTipLocString, TheEditorShowsTheWordsWhileDocumentsKeepTheKey)
+{
+    CEngineFileSandbox Sandbox;
+    std::string const  strIni = g_LocIni() + "[documents]\r\nprefix=document\r\ncsv=#K4:/data/loc/doc.csv\r\n"
+                                             "bin=#K4:/data/loc/doc.bin\r\n";
+    ASSERT_TRUE(g_MountLocSandbox(Sandbox, strIni));
+    eCLocAdmin2::GetInstance();
+    eCLocString::SetUtcClock(&FixedClock);
+
+    eCGuiWindow2 * pWindow = static_cast<eCGuiWindow2 *>(eCGuiWindow2::CreateObject());
+    ASSERT_NE(pWindow, nullptr);
+    bCPropertyTypeBase const * pTip = eCGuiWindow2::GetThisType().FindPropertyTemplate(bCString("ToolTipText"));
+    ASSERT_NE(pTip, nullptr);
+    bCPropertyConverterPtr const pText = pTip->GetConverter(pWindow);
+    bCString                     strWords;
+
+    // New words get a new key of the tooltip kind; the editor shows the words.
+    ASSERT_TRUE(pText->SetValueFromString(bCString("Opens the map")));
+    std::string const strKey = pWindow->GetToolTipText().GetID().GetText();
+    EXPECT_EQ(strKey.rfind("TIP_", 0), 0u) << strKey;
+    ASSERT_TRUE(pText->GetValueAsString(strWords));
+    EXPECT_EQ(strWords, "Opens the map");
+    // Other words keep the key the table has.
+    ASSERT_TRUE(pText->SetValueFromString(bCString("Opens the world map")));
+    EXPECT_EQ(pWindow->GetToolTipText().GetID(), strKey.c_str());
+    ASSERT_TRUE(pText->GetValueAsString(strWords));
+    EXPECT_EQ(strWords, "Opens the world map");
+
+    // The one sub-property is the key.
+    ASSERT_EQ(pText->GetChildCount(), 1);
+    EXPECT_FALSE(pText->GetChild(1).GetInstance());
+    bCPropertyConverterPtr const pKey = pText->GetChild(0);
+    ASSERT_TRUE(pKey.GetInstance());
+    EXPECT_EQ(pKey->GetPropertyName(), "ID");
+    ASSERT_TRUE(pKey->GetValueAsString(strWords));
+    EXPECT_EQ(strWords, strKey.c_str());
+
+    // The document form is the key, not the words.
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pWindow->Serialize(&Node));
+    bCString strAttribute;
+    ASSERT_TRUE(Node.GetAttribute(bCString("ToolTipText"), strAttribute));
+    EXPECT_EQ(strAttribute, strKey.c_str());
+
+    // Writing the key through the sub-property changes the key only.
+    ASSERT_TRUE(pKey->SetValueFromString(bCString("TIP_Elsewhere")));
+    EXPECT_EQ(pWindow->GetToolTipText().GetID(), "TIP_Elsewhere");
+    pWindow->ReleaseReference();
     eCLocString::SetUtcClock(nullptr);
 }

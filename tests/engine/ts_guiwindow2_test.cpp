@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "panelkit/ts_guimodule.h"
 #include "platform/winsys/ts_winsys.h"
+#include "tests/engine/ts_enginetesting.h"
 #include "tests/winframe/ts_guitesting.h"
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
@@ -264,5 +267,101 @@ TEST_F(GuiWindow, TheGuiModuleScalesTheFocusPositionOnlyWithBothFlags)
         ASSERT_TRUE(GetCursorPos(&Point));
         EXPECT_EQ(Point.x, c.iX) << c.bMouseScale;
         EXPECT_EQ(Point.y, c.iY) << c.bMouseScale;
+    }
+}
+
+TEST_F(GuiWindow, FocusMovesTheFocusPositionToTheWindowsCentre)
+{
+    eCTestApplication App;
+    eCTestApplication::SetInitialised(TSTrue);
+    eCGuiPanel2 * pPanel = new eCGuiPanel2;
+    EXPECT_FALSE(pPanel->Focus()) << "no window";
+    ASSERT_TRUE(pPanel->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(40, 60), "Target"));
+    pPanel->SetSize(bCPoint(101, 51));
+    {
+        eCGuiModule2 Module;
+        EXPECT_FALSE(pPanel->Focus()) << "no device";
+
+        eCGuiDevice2 Device;
+        Module.SetGuiDevice(&Device);
+        ASSERT_TRUE(SetCursorPos(0, 0));
+        EXPECT_TRUE(pPanel->Focus());
+        tagPOINT Point = {0, 0};
+        ASSERT_TRUE(GetCursorPos(&Point));
+        // (40 + 141) / 2 and (60 + 111) / 2.
+        EXPECT_EQ(Point.x, 90);
+        EXPECT_EQ(Point.y, 85);
+        Module.SetGuiDevice(nullptr);
+    }
+    pPanel->ReleaseReference();
+    eCTestApplication::SetInitialised(TSFalse);
+}
+
+namespace
+{
+    // Counts the cancel-mode messages that reach it.
+    class CCancelModePanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_CANCELMODE)
+                ++m_iCancelModes;
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        TSI32 m_iCancelModes = 0;
+    };
+} // namespace
+
+TEST_F(GuiWindow, InputSwitchedOffAtZeroCancelsTheRunningDragAndTheGuisModes)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSI32        m_iEnables;       // EnableInput(true) before the drag
+        TSI32        m_iCancellingOff; // the EnableInput(false) of the drag's steps that ends it
+    };
+    SCase const aCases[] = {
+        {"two requests, the second off ends it", 2, 2},
+        {"one request", 1, 1},
+        {"off at a count of 0 ends it at once", 0, 1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiModule2       Module;
+        CCancelModePanel * pWindow = new CCancelModePanel;
+        ASSERT_TRUE(pWindow->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Top"));
+        for (TSI32 i = 0; i < Case.m_iEnables; ++i)
+            Module.EnableInput(true);
+        eCGuiDropSource2 * pSource = eCGuiDropSource2::Spawn(nullptr);
+        ASSERT_NE(pSource, nullptr);
+
+        // Each turn of the drag's loop switches input off once; the drag
+        // is still on, and the window has had no cancel-mode, until the
+        // count reaches 0.
+        TSI32 iSteps             = 0;
+        m_pDevice->m_fnModalStep = [&]
+        {
+            ++iSteps;
+            if (iSteps > Case.m_iCancellingOff)
+            {
+                ADD_FAILURE() << Case.m_pcWhat << ": the drag went on";
+                static_cast<IRKModulePanelkit *>(*CFXGui::GetInstance())->CancelDragDrop();
+                return;
+            }
+            EXPECT_TRUE(Module.IsDragging()) << Case.m_pcWhat;
+            EXPECT_EQ(pWindow->m_iCancelModes, 0) << Case.m_pcWhat;
+            Module.EnableInput(false);
+        };
+        TSU32       u32Effect    = 0xFFFF;
+        TSU32 const u32Result    = Module.DoDragDrop(pSource, pSource, DROPEFFECT_MOVE, &u32Effect);
+        m_pDevice->m_fnModalStep = nullptr;
+        EXPECT_EQ(iSteps, Case.m_iCancellingOff) << Case.m_pcWhat;
+        EXPECT_EQ(u32Result, static_cast<TSU32>(E_UNEXPECTED)) << Case.m_pcWhat;
+        EXPECT_FALSE(Module.IsDragging()) << Case.m_pcWhat;
+        EXPECT_EQ(pWindow->m_iCancelModes, 1) << Case.m_pcWhat;
+        EXPECT_EQ(Module.GetInputEnableCount(), 0) << Case.m_pcWhat;
+        pSource->Release();
+        pWindow->ReleaseReference();
     }
 }

@@ -321,3 +321,64 @@ TEST_F(GuiGameMessage, TheWindowBasePropertiesStandInTheirOrder)
         EXPECT_EQ(Property.IsReadOnly(), aRows[i].m_bReadOnly) << i;
     }
 }
+
+TEST_F(GuiGameMessage, TheWindowsOwnProcedureTakesItsMessagesAndRefusesOthers)
+{
+    CRecordingPanel * pParent = new CRecordingPanel;
+    ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+    CRecordingPanel * pChild = new CRecordingPanel;
+    ASSERT_TRUE(pChild->Create(pParent, bCPoint(0, 0), "Child"));
+    IRKGuiWnd2 * const pChildHandle = pChild->GetHandle();
+    EXPECT_EQ(pParent->GetHandle()->GetMsgProc(), static_cast<IRKGuiMsgProc2 *>(pParent));
+    EXPECT_EQ(pChildHandle->GetMsgProc(), static_cast<IRKGuiMsgProc2 *>(pChild));
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        IRKGuiWnd2 * m_pWnd;
+        TSU32        m_u32Message;
+        TSBool       m_bKeyboardDisabled;
+        LRESULT      m_Result;
+        TSBool       m_bReaches;
+    };
+    SCase const aCases[] = {
+        {"its own window, a claimed message", pParent->GetHandle(), WM_CHAR, TSFalse, 77, TSTrue},
+        {"another engine window", pChildHandle, WM_CHAR, TSFalse, -1, TSFalse},
+        {"no window", nullptr, WM_CHAR, TSFalse, -1, TSFalse},
+        {"key-down, keyboard off", pParent->GetHandle(), WM_KEYDOWN, TSTrue, 0, TSFalse},
+        {"a character, keyboard off", pParent->GetHandle(), WM_CHAR, TSTrue, 77, TSTrue},
+    };
+    for (SCase const & Case : aCases)
+    {
+        pParent->SetKeyboardDisabled(Case.m_bKeyboardDisabled);
+        pParent->m_arrMessages.clear();
+        pChild->m_arrMessages.clear();
+        EXPECT_EQ(pParent->MsgProcW(Case.m_pWnd, Case.m_u32Message, 'A', 0), Case.m_Result) << Case.m_pcWhat;
+        // A message reaches the handler once, not once per procedure.
+        EXPECT_EQ(pParent->m_arrMessages,
+                  Case.m_bReaches ? std::vector<TSU32>{Case.m_u32Message} : std::vector<TSU32>{})
+            << Case.m_pcWhat;
+        EXPECT_TRUE(pChild->m_arrMessages.empty()) << Case.m_pcWhat;
+    }
+    pParent->SetKeyboardDisabled(TSFalse);
+
+    // Messages the module sends come the same way, once each.
+    pChild->m_arrMessages.clear();
+    EXPECT_EQ(pChild->SendMessageW(WM_CHAR, 'B', 0), 77);
+    EXPECT_EQ(pChild->m_arrMessages, (std::vector<TSU32>{WM_CHAR}));
+
+    // The child's window goes with its parent's; the child object stays
+    // (its creator's reference) and refuses its old window's messages.
+    pParent->DeleteWindow();
+    EXPECT_FALSE(pChild->IsWindow());
+    pChild->m_arrMessages.clear();
+    EXPECT_EQ(pChild->MsgProcW(pChildHandle, WM_CHAR, 'C', 0), -1);
+    EXPECT_TRUE(pChild->m_arrMessages.empty());
+
+    // Made again, the window installs its procedure again.
+    ASSERT_TRUE(pChild->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Again"));
+    EXPECT_EQ(pChild->GetHandle()->GetMsgProc(), static_cast<IRKGuiMsgProc2 *>(pChild));
+    EXPECT_EQ(pChild->SendMessageW(WM_CHAR, 'D', 0), 77);
+    pChild->ReleaseReference();
+    pParent->ReleaseReference();
+}

@@ -441,7 +441,7 @@ TEST_F(GuiWindowScript, AScriptChangesTheArgumentsAndTheWindowTakesThemBack)
 
     eCScriptProxyScript Proxy(bCString("OnTestGuiEvent"));
     Bind(Proxy,
-         [](std::intptr_t a_iParam) -> TSI32
+         [](std::intptr_t a_iParam) -> std::intptr_t
          {
              auto * pSeen   = reinterpret_cast<eCScriptEventArgs *>(a_iParam);
              g_strScriptSaw = bCString(pSeen->GetControlText()).GetText() + std::string(" ") +
@@ -482,7 +482,7 @@ TEST_F(GuiWindowScript, ADialogueResultEndsTheWindowsModalLoop)
     eCGuiPanel2 *       pPanel = MakePanel(nullptr, "dlg");
     eCScriptProxyScript Proxy(bCString("OnTestGuiClose"));
     Bind(Proxy,
-         [](std::intptr_t a_iParam) -> TSI32
+         [](std::intptr_t a_iParam) -> std::intptr_t
          {
              auto * pSeen = reinterpret_cast<eCScriptEventArgs *>(a_iParam);
              pSeen->SetVisible(true);
@@ -508,7 +508,7 @@ TEST_F(GuiWindowScript, AScriptMayReleaseTheWindowItServes)
     g_pScriptWindow = MakePanel(nullptr, "closing");
     eCScriptProxyScript Proxy(bCString("OnTestGuiRelease"));
     Bind(Proxy,
-         [](std::intptr_t a_iParam) -> TSI32
+         [](std::intptr_t a_iParam) -> std::intptr_t
          {
              reinterpret_cast<eCScriptEventArgs *>(a_iParam)->SetVisible(true);
              g_pScriptWindow->ReleaseReference();

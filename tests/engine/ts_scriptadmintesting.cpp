@@ -12,7 +12,8 @@ gCScriptAdmin::gCScriptAdmin()
     g_RegisterEngineComponent(*this, "gCScriptAdmin");
 }
 
-TSI32 gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
+std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                        std::intptr_t a_iParam)
 {
     m_arrCalls.push_back({a_pScript, a_pSelf, a_pOther, a_iParam});
     if (!a_pScript || !a_pScript->m_pfnFunction)

@@ -17,7 +17,7 @@ class gCScriptAdmin : public eCScriptAdminBase
 
 public:
     // The type of a bound test function.
-    typedef TSI32 (*eFTestScript)(std::intptr_t a_iParam);
+    typedef std::intptr_t (*eFTestScript)(std::intptr_t a_iParam);
 
     // The game's row of the component table.
     static eSEngineComponentEntry const ms_Row;
@@ -25,7 +25,8 @@ public:
     // The game adds its row of the component table before it registers.
     gCScriptAdmin();
 
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override;
+    std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                             std::intptr_t a_iParam) override;
 
     struct SCall
     {

@@ -240,9 +240,9 @@ TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
                                                                    });
     gCScriptAdmin *                                           pAdmin = Held.get();
     EXPECT_EQ(pAdmin->GetModuleLevel(), 41);
-    eSScriptBase * pEntry   = Proxy.GetScript();
-    pEntry->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(static_cast<gCScriptAdmin::eFTestScript>(
-        [](std::intptr_t a_iParam) { return static_cast<TSI32>(a_iParam * 2); }));
+    eSScriptBase * pEntry = Proxy.GetScript();
+    pEntry->m_pfnFunction = reinterpret_cast<eSScriptBase::eFScriptFunction>(
+        static_cast<gCScriptAdmin::eFTestScript>([](std::intptr_t a_iParam) { return a_iParam * 2; }));
     pEntry->m_pScriptModule = pAdmin;
     EXPECT_TRUE(Proxy.IsScriptValid());
     eCEntity * pSelf  = reinterpret_cast<eCEntity *>(0x1000);
@@ -267,6 +267,9 @@ TEST(ScriptProxy, CallsFindTheScriptAdminOnceItExists)
     EXPECT_EQ(pAdmin->m_arrCalls.back().iParam, iAddress);
     Empty.CallScript(pSelf, pOther, std::intptr_t(1) << 40);
     EXPECT_EQ(pAdmin->m_arrCalls.back().iParam, std::intptr_t(1) << 40);
+    // So is the answer: a script may hand an address back.
+    EXPECT_EQ(Proxy(pSelf, pOther, std::intptr_t(1) << 40), std::intptr_t(1) << 41);
+    EXPECT_EQ(Proxy.CallScript(pSelf, pOther, -(std::intptr_t(3) << 36)), -(std::intptr_t(3) << 37));
     pEntry->m_pfnFunction   = nullptr;
     pEntry->m_pScriptModule = nullptr;
 }

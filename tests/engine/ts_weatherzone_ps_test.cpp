@@ -84,7 +84,7 @@ namespace
     {
     };
 
-    TSI32 OnlyWest(std::intptr_t a_iParam)
+    std::intptr_t OnlyWest(std::intptr_t a_iParam)
     {
         bCVector const & vecPosition = *reinterpret_cast<bCVector const *>(a_iParam);
         return vecPosition[0] < 0.0f ? 1 : 0;

@@ -102,7 +102,8 @@ namespace
     class CMoveRunScripts : public gCRecordingScriptAdmin
     {
     public:
-        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+        std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                 std::intptr_t a_iParam) override
         {
             TSI32 const       iAnswer = gCRecordingScriptAdmin::CallScript(a_pScript, a_pSelf, a_pOther, a_iParam);
             std::string const strName = m_arrCalls.back().strName;

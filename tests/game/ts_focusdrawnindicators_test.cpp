@@ -67,7 +67,7 @@ namespace
     class CBlockScriptAdmin : public gCScriptAdmin
     {
     public:
-        TSI32 CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
+        std::intptr_t CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
         {
             std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
             m_arrCalls.push_back(strName);

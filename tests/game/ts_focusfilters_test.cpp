@@ -34,7 +34,7 @@ namespace
     class CFilterScriptAdmin : public gCScriptAdmin
     {
     public:
-        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t) override
+        std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t) override
         {
             std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
             m_pLastSelf               = a_pSelf;

@@ -21,7 +21,8 @@
 class gCRecordingScriptAdmin : public gCScriptAdmin
 {
 public:
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+    std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                             std::intptr_t a_iParam) override
     {
         std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
         m_arrCalls.push_back({strName, a_pSelf, a_pOther, static_cast<TSI32>(a_iParam)});

@@ -31,7 +31,8 @@
 class gCInventoryScripts : public gCRecordingScriptAdmin
 {
 public:
-    TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+    std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                             std::intptr_t a_iParam) override
     {
         std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
         if (strName == "OnPlayer_Change_ItemAmount" && a_iParam)

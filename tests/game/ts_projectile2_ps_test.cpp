@@ -137,7 +137,8 @@ namespace
     class ProjectileScripts : public gCRecordingScriptAdmin
     {
     public:
-        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+        std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                 std::intptr_t a_iParam) override
         {
             std::string const strName = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
             if (strName == "Projectile_Hit")

@@ -492,7 +492,8 @@ namespace
     class gCSkillsScriptAdmin : public gCRecordingScriptAdmin
     {
     public:
-        TSI32 CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam) override
+        std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                 std::intptr_t a_iParam) override
         {
             if (a_pScript && a_pScript->m_pName && *a_pScript->m_pName == "OnPlayer_Change_SkillBase")
             {

@@ -513,10 +513,10 @@ void eCGuiDevice2::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, T
     if (!pBitmap)
         return;
     tagRECT const Target = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
-    if (pBitmap->Draw(m_pSprite, nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle) || !m_bFallbackDrawing)
+    if (pBitmap->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle) || !m_bFallbackDrawing)
         return;
     if (eCGuiBitmap2 * pFallback = GetFallbackBitmap())
-        static_cast<eIGuiBitmap2 *>(pFallback)->Draw(m_pSprite, nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle);
+        static_cast<eIGuiBitmap2 *>(pFallback)->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle);
 }
 
 void eCGuiDevice2::DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect const & a_Rect, TSU32 a_u32Colour,
@@ -524,12 +524,12 @@ void eCGuiDevice2::DrawImage(IRKGuiImageList2 * a_pList, TSI32 a_iIndex, bCRect 
 {
     eIGuiImageList2 * pList  = g_QueryGuiEngineInterface<eIGuiImageList2>(a_pList, IID_eIGuiImageList2);
     tagRECT const     Target = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
-    if (pList && pList->Draw(m_pSprite, a_iIndex, Target, a_u32Colour, a_u32Flags, a_fAngle))
+    if (pList && pList->Draw(GetSprite(), a_iIndex, Target, a_u32Colour, a_u32Flags, a_fAngle))
         return;
     if (!m_bFallbackDrawing)
         return;
     if (eCGuiBitmap2 * pFallback = GetFallbackBitmap())
-        static_cast<eIGuiBitmap2 *>(pFallback)->Draw(m_pSprite, nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle);
+        static_cast<eIGuiBitmap2 *>(pFallback)->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle);
 }
 
 void eCGuiDevice2::RegisterDrawCallback(eIGuiDrawCallback * a_pCallback)

@@ -16,13 +16,118 @@
 #include "winframe/ts_gui.h"
 #include "winframe/ts_wnd.h"
 
+namespace
+{
+    // The editor's view of a tooltip text: its words in the current
+    // language. Typing words stores them under the text's key when the
+    // localisation table has it, else under a new key (the table's own, or
+    // one made with the tooltip prefix); words that cannot be stored leave
+    // the value as it was. Documents and streams keep the key (the type's
+    // converter). One sub-property, "ID", is the key itself.
+    TSBool GuiTipTextFromWords(bCString const & a_strWords, eCTipLocString & a_Value)
+    {
+        return a_Value.InsertText(a_strWords);
+    }
+
+    class CGuiTipTextProperty : public bTPropertyTypeMember<eCGuiWindow2, eCTipLocString>
+    {
+        typedef bTPropertyTypeMember<eCGuiWindow2, eCTipLocString> bCBase;
+
+    public:
+        using bCBase::bCBase;
+
+        // The key as a string sub-property: read from the text each time,
+        // written into a copy that is then assigned to the property.
+        class CKeyConverter : public bTPropertyConverter<bCString, bTPropertyTypeConverter<bCString>>
+        {
+        public:
+            explicit CKeyConverter(bTPropertyConverterTyped<eCTipLocString> * a_pParent) : m_pParent(a_pParent)
+            {
+                m_pParent->AddReference();
+            }
+            ~CKeyConverter() override { m_pParent->ReleaseReference(); }
+            CKeyConverter(CKeyConverter const &)             = delete;
+            CKeyConverter & operator=(CKeyConverter const &) = delete;
+
+            bCString GetPropertyName() const override { return bCString("ID"); }
+            void     GetPropertyCategory(bCString & a_strCategory) const override
+            {
+                m_pParent->GetPropertyCategory(a_strCategory);
+            }
+            void                   GetPropertyDescription(bCString & a_strText) const override { a_strText = "ID"; }
+            TSBool                 IsReadOnly() const override { return m_pParent->IsReadOnly(); }
+            TSBool                 IsPatchable() const override { return TSFalse; }
+            TSBool                 IsChild() const override { return TSTrue; }
+            bCPropertyConverterPtr GetParent() const override { return bCPropertyConverterPtr(m_pParent); }
+            bCString *             AccessTypedValue() override
+            {
+                eCTipLocString const * pText = m_pParent->AccessTypedValue();
+                if (!pText)
+                    return nullptr;
+                m_strKey = pText->GetID();
+                return &m_strKey;
+            }
+            void SetTypedValue(bCString const & a_strKey) override
+            {
+                eCTipLocString const * pText = m_pParent->AccessTypedValue();
+                if (!pText)
+                    return;
+                eCTipLocString Text(*pText);
+                Text.SetID(a_strKey);
+                m_pParent->SetTypedValue(Text);
+            }
+
+        private:
+            bTPropertyConverterTyped<eCTipLocString> * m_pParent;
+            bCString                                   m_strKey;
+        };
+
+        class CTextConverter : public bCBase::bTPropertyConverterPropertyMember
+        {
+        public:
+            using bCBase::bTPropertyConverterPropertyMember::bTPropertyConverterPropertyMember;
+
+            TSBool SetValueFromString(bCString const & a_strWords) override
+            {
+                eCTipLocString const * pValue = AccessTypedValue();
+                if (!pValue)
+                    return TSFalse;
+                eCTipLocString Value(*pValue);
+                if (!GuiTipTextFromWords(a_strWords, Value))
+                    return TSFalse;
+                SetTypedValue(Value);
+                return TSTrue;
+            }
+            TSBool GetValueAsString(bCString & a_strWords) const override
+            {
+                eCTipLocString const * pValue = const_cast<CTextConverter *>(this)->AccessTypedValue();
+                a_strWords                    = pValue ? bCString(pValue->GetPlainText()) : bCString();
+                return pValue ? TSTrue : TSFalse;
+            }
+            TSI32                  GetChildCount() override { return AccessTypedValue() ? 1 : 0; }
+            bCPropertyConverterPtr GetChild(TSI32 a_iIndex) override
+            {
+                if (a_iIndex != 0 || !AccessTypedValue())
+                    return bCPropertyConverterPtr();
+                return bCPropertyConverterPtr(new CKeyConverter(this));
+            }
+        };
+
+        bCPropertyConverterPtr GetConverter(bCObjectBase * a_pObject) const override
+        {
+            return bCPropertyConverterPtr(new CTextConverter(this, a_pObject));
+        }
+    };
+} // namespace
+
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiWindow2, eCGuiResource2)
 {
     typedef eCGuiWindow2 W;
     TS_PROPERTY_MEMBER(W, m_strName, "Name", "Resource", "", bEPropertyType_Default,
                        bCPropertyTypeBase::ms_u8AttributeReadOnly);
     TS_PROPERTY_MEMBER(W, m_strToolTip, "ToolTip", "Appearance", "", bEPropertyType_Default, 0);
-    TS_PROPERTY_MEMBER(W, m_ToolTipText, "ToolTipText", "Appearance", "", bEPropertyType_Default, 0);
+    static CGuiTipTextProperty s_ToolTipText(&W::m_ToolTipText, bCString("ToolTipText"), bCString("Appearance"),
+                                             bCString(""), bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(W, m_bAutoFocus, "AutoFocus", "Appearance", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(W, m_bKeyboardDisabled, "KeyboardDisabled", "Input", "", bEPropertyType_Default, 0);
     TS_PROPERTY_FUNC_CONV(W, GetBorderExtent, SetBorderExtent, bCPropertyConverterRectIndent, "BorderExtent",
@@ -92,15 +197,21 @@ public:
             return TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
         // The window stays whole until its own message is done, even when a
         // handler lets go of the last outside reference.
+        // The window's own procedure holds it already while it routes a
+        // message; messages that come by the framework alone (those of its
+        // creation) are held here.
         eCGuiWindow2 * pOwner = m_pOwner;
-        pOwner->AddReference();
+        TSBool const   bHold  = pOwner->m_iRouting == 0;
+        if (bHold)
+            pOwner->AddReference();
         LRESULT Result = -1;
         LRESULT Answer = 0;
         if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             Answer = Result;
         else
             Answer = TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
-        pOwner->ReleaseReference();
+        if (bHold)
+            pOwner->ReleaseReference();
         return Answer;
     }
 };
@@ -263,6 +374,10 @@ eCGuiWindow2::~eCGuiWindow2()
     SetDispatchID(0);
     ForgetDragLinks();
     m_pHostLink->m_pOwner = nullptr;
+    // The framework's own procedure takes the window's last messages: this
+    // object is going.
+    if (IRKGuiWnd2 * pHandle = GetHandle(); pHandle && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this))
+        pHandle->SetMsgProc(m_pWnd);
     DeleteWindow();
     delete m_pWnd;
 }
@@ -306,6 +421,8 @@ TSBool eCGuiWindow2::CreateWindowExW(tagUI_CREATESTRUCTW const & a_Record)
     // The module window's user data names the engine window that wraps it;
     // windows of others have none.
     GetHandle()->SetUserData(reinterpret_cast<std::uintptr_t>(this));
+    // From now on every message passes through this window first.
+    GetHandle()->SetMsgProc(static_cast<IRKGuiMsgProc2 *>(this));
     // An engine parent holds its own reference on the child until it lets
     // its children go.
     if (pParent && pParent != this)
@@ -410,6 +527,28 @@ void eCGuiWindow2::DeleteWindow()
     // The parent's reference goes last: it may be the last one.
     if (bParentHeld)
         ReleaseReference();
+}
+
+LRESULT eCGuiWindow2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
+{
+    IRKGuiWnd2 * pHandle = GetHandle();
+    if (!pHandle || a_pWnd != pHandle)
+        return -1;
+    if (m_bKeyboardDisabled && (a_u32Message == WM_KEYDOWN || a_u32Message == WM_KEYUP ||
+                                a_u32Message == WM_SYSKEYDOWN || a_u32Message == WM_SYSKEYUP))
+        return 0;
+    // The window's last message: the framework's procedure lets go of the
+    // module window as it does for windows of its own.
+    if (a_u32Message == WM_NCDESTROY && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this))
+        pHandle->SetMsgProc(m_pWnd);
+    // The window stays whole until its own message is done, even when a
+    // handler lets go of the last outside reference.
+    AddReference();
+    ++m_iRouting;
+    LRESULT const lResult = m_pWnd->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+    --m_iRouting;
+    ReleaseReference();
+    return lResult;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
@@ -671,16 +810,20 @@ void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color
 {
     if (!IsWindow() || a_iState < 0)
         return;
-    IRKGuiWnd2 * pWnd   = GetHandle();
-    TSI32 const  iCount = pWnd->GetElementCount();
+    IRKGuiWnd2 *            pWnd   = GetHandle();
+    TSI32 const             iCount = pWnd->GetElementCount();
+    bCFloatAlphaColor const Color  = WindowFloatColor(a_Color);
     for (TSI32 i = 0; i < iCount; ++i)
     {
         IRKGuiElement2 *   pElement = pWnd->GetElement(static_cast<TSU32>(i));
         SRKGuiElementState State{};
-        // An element without the state is left alone.
-        if (!pElement || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+        // An element without the state is left alone, and so is one that
+        // has the colour already (a document sets the colours the new
+        // window was given).
+        if (!pElement || !pElement->GetState(static_cast<TSU32>(a_iState), &State) ||
+            WindowByteColor(State.m_Color) == a_Color)
             continue;
-        State.m_Color = WindowFloatColor(a_Color);
+        State.m_Color = Color;
         pElement->SetState(static_cast<TSU32>(a_iState), &State);
     }
 }

@@ -38,10 +38,10 @@
 #include "engine/components/gui/resources/ts_guiresource2.h"
 #include "engine/components/gui/resources/ts_tiplocstring.h"
 #include "engine_export.h"
+#include "panelkit/ts_guiwnd.h"
 #include "platform/wintypes/ts_wintypes.h"
 
 class CFXWnd;
-class IRKGuiWnd2;
 class IRKGuiFont2;
 class IRKGuiBitmap2;
 class bCIStream;
@@ -120,7 +120,7 @@ struct eSGuiDispatchEntry
     TSU32          m_u32DispatchID;
 };
 
-class ENGINE_EXPORT eCGuiWindow2 : public eCGuiResource2
+class ENGINE_EXPORT eCGuiWindow2 : public eCGuiResource2, public IRKGuiMsgProc2
 {
     TS_DECLARE_PROPERTYOBJECT(eCGuiWindow2, eCGuiResource2)
 
@@ -403,6 +403,10 @@ public:
     // The keyboard focus: SetFocus is true when this window had it before.
     TSBool SetFocus();
     TSBool HasFocus() const;
+    // Moves the GUI device's focus position (the system cursor) to the
+    // centre of the window's screen rectangle; false without a window or a
+    // device.
+    TSBool Focus();
 
     // The window's modal loop: -1 without a window, else the loop's result.
     // The window is held for the loop.
@@ -461,6 +465,14 @@ public:
     LRESULT SendMessageW(TSU32 a_u32Message, WPARAM a_wParam = 0, LPARAM a_lParam = 0) const;
 
 public:
+    // The procedure the window installs on its module window once it is
+    // made: a window of others answers -1 and nothing is done; a window with
+    // the keyboard switched off swallows key-down and key-up (0); else the
+    // framework window's procedure, which asks OnWndMsg first (its answer
+    // preset to -1), then the framework's own handling. The window is held
+    // for the call.
+    LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+
     // Every message of the window; true when handled (the answer in
     // a_pResult). The base hands WM_NOTIFY and WM_DRAWITEM of engine
     // children on to them.
@@ -493,6 +505,8 @@ private:
     void RemoveDragLink(eCGuiDropTarget2 * a_pTarget);
     void ForgetDragLinks();
 
+    // SendGameMessage of a window its caller holds.
+    TSBool SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
     // The document readers, with the depth of the window being read.
     TSBool DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent, TSI32 a_iDepth);
     TSBool OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth);
@@ -550,6 +564,8 @@ private:
     TSBool m_bParentHeld = TSFalse;
     // How deep in the document being read this window stands.
     TSI32 m_iReadDepth = 0;
+    // The messages the window's own procedure is routing (each holds it).
+    TSI32 m_iRouting = 0;
     // Not owned: each one leaves the list when it goes.
     std::vector<eCGuiDropSource2 *> m_arrDropSources;
     std::vector<eCGuiDropTarget2 *> m_arrDropTargets;

@@ -28,18 +28,22 @@ namespace
 
 bCRect eCGuiWindow2::GetRectInParent() const
 {
-    bCRect Rect(0, 0, 0, 0);
-    if (!IsWindow())
+    // Straight through the module windows: the framework's wrapper of the
+    // parent is not needed to convert a rectangle.
+    bCRect       Rect(0, 0, 0, 0);
+    IRKGuiWnd2 * pHandle = GetHandle();
+    if (!pHandle)
         return Rect;
-    m_pWnd->GetWindowRect(Rect);
-    if (CFXWnd * pParent = m_pWnd->GetParent())
-        pParent->ScreenToClient(Rect);
+    pHandle->GetWindowRect(Rect);
+    if (IRKGuiWnd2 * pParent = pHandle->GetParent())
+        pParent->ScreenToClient(static_cast<tagRECT &>(Rect));
     return Rect;
 }
 
 TSBool eCGuiWindow2::IsShown() const
 {
-    return IsWindow() && (m_pWnd->GetStyle() & WS_VISIBLE) != 0;
+    IRKGuiWnd2 * pHandle = GetHandle();
+    return pHandle && (pHandle->GetStyle() & WS_VISIBLE) != 0;
 }
 
 void eCGuiWindow2::MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags)
@@ -145,13 +149,14 @@ void eCGuiWindow2::UpdateAnchors()
 {
     if (m_enuLayoutState == eELayoutState_Anchor)
         return;
-    CFXWnd * pParent = IsWindow() ? m_pWnd->GetParent() : nullptr;
+    IRKGuiWnd2 * pHandle = GetHandle();
+    IRKGuiWnd2 * pParent = pHandle ? pHandle->GetParent() : nullptr;
     if (!pParent || (m_enuAnchorMode != eEAnchorMode_Default && m_enuAnchorMode != eEAnchorMode_Relative))
     {
         m_fAnchorLeft = m_fAnchorRight = m_fAnchorTop = m_fAnchorBottom = 0.0f;
         return;
     }
-    bCRect Client;
+    bCRect Client(0, 0, 0, 0);
     pParent->GetClientRect(Client);
     TSI32 const  iParentWidth  = Client.GetWidth();
     TSI32 const  iParentHeight = Client.GetHeight();
@@ -286,11 +291,13 @@ void eCGuiWindow2::DockChildren()
     {
         for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
+            // The dock, a member, before the visibility, which asks the
+            // module window.
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (!pWindow || !pWindow->IsShown() || pWindow->GetDock() == eEDock_None)
+            if (!pWindow || pWindow->GetDock() == eEDock_None || (pWindow->GetDock() == eEDock_Fill) != bFill ||
+                !pWindow->IsShown())
                 continue;
-            if ((pWindow->GetDock() == eEDock_Fill) == bFill)
-                pWindow->Dock(Remaining);
+            pWindow->Dock(Remaining);
         }
     }
 }
@@ -342,7 +349,7 @@ void eCGuiWindow2::SizeToChildren()
         for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
             eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (pWindow && pWindow->IsShown() && (pWindow->GetDock() != eEDock_None) == bDocked)
+            if (pWindow && (pWindow->GetDock() != eEDock_None) == bDocked && pWindow->IsShown())
                 pWindow->UpdateAutoSize(Extent);
         }
     }

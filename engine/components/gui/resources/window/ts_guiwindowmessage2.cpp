@@ -114,7 +114,11 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
 {
     CHeldWindows Self;
     Self.Hold(this);
+    return SendGameMessageHeld(a_iID, a_iParamA, a_iParamB);
+}
 
+TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
     TSBool bHandled = TSFalse;
     if (IsWindow())
     {
@@ -129,7 +133,8 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
             IRKGuiWnd2 * pHandle = pChild->GetHandle();
             if (!pHandle || !IsWindow() || pHandle->GetParent() != GetHandle())
                 continue;
-            if (pChild->SendGameMessage(a_iID, a_iParamA, a_iParamB))
+            // Held by the list above for the whole of its call.
+            if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
             {
                 bHandled = TSTrue;
                 break;

@@ -7,6 +7,7 @@
 #include "engine/components/gui/resources/ts_guiinterfaces2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_runtimestate.h"
@@ -178,6 +179,17 @@ TSBool eCGuiWindow2::HasFocus() const
     return IsWindow() && pFocus && pFocus->GetSafeHandle() == GetHandle();
 }
 
+TSBool eCGuiWindow2::Focus()
+{
+    eCGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
+    if (!IsWindow() || !pDevice)
+        return TSFalse;
+    bCRect Rect;
+    m_pWnd->GetWindowRect(Rect);
+    pDevice->SetFocusPos((Rect.GetLeft() + Rect.GetRight()) / 2, (Rect.GetTop() + Rect.GetBottom()) / 2);
+    return TSTrue;
+}
+
 TSI32 eCGuiWindow2::RunModal(TSI32 a_iFlags)
 {
     if (!IsWindow())
@@ -258,7 +270,9 @@ TSBool eCGuiWindow2::CallScriptEvent(eCScriptProxyScript & a_Script, eCScriptEve
     if (!a_Script.IsScriptValid())
         return TSFalse;
     CGuiWindowHold Hold(*this);
-    TSI32 const    iResult = a_Script.CallScript(nullptr, nullptr, reinterpret_cast<std::intptr_t>(a_pArgs));
+    // The event's answer is a number: the low 32 bits of the script's result.
+    TSI32 const iResult =
+        static_cast<TSI32>(a_Script.CallScript(nullptr, nullptr, reinterpret_cast<std::intptr_t>(a_pArgs)));
     OnScriptEvent(a_pArgs, iResult);
     if (a_pResult)
         *a_pResult = iResult;
