@@ -254,6 +254,7 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
     if (m_bEntityDelete)
         DeleteEntities();
     m_arrLayerNodes.RemoveAll();
+    iSImportSettings::GetInstance().m_arrLayerNodes.RemoveAll();
     if ((m_bGeomEntityWrite || m_bPureMatrixCorrectPass) && m_pDynamicLayer)
         m_pDynamicLayer->Save();
     bTObjArray<bCString> const & arrEmpty = g_GetEmptyEntityList();
@@ -265,10 +266,13 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
 
 void iCImporterAdmin::DeleteEntities()
 {
+    // The settings' copy of the layer's nodes: the writer takes out the
+    // entities it let go.
     bTObjArray<bCString> const & arrNames = iSImportSettings::GetInstance().m_arrImportedEntityNames;
-    for (TSI32 i = 0; i < m_arrLayerNodes.GetCount(); ++i)
+    bTPtrArray<eCNode *> const & arrNodes = iSImportSettings::GetInstance().m_arrLayerNodes;
+    for (TSI32 i = 0; i < arrNodes.GetCount(); ++i)
     {
-        auto * pEntity = dynamic_cast<eCDynamicEntity *>(m_arrLayerNodes[i]);
+        auto * pEntity = dynamic_cast<eCDynamicEntity *>(arrNodes[i]);
         if (!pEntity)
             continue;
         TSBool bImported = TSFalse;
@@ -277,11 +281,12 @@ void iCImporterAdmin::DeleteEntities()
         if (bImported)
             continue;
         eCNode * pParent = pEntity->GetParent();
+        // Each child moves to the entity's parent in child order (a move
+        // keeps the child alive; a bare detach could release it).
         while (eCNode * pChild = pEntity->GetFirstChild())
         {
-            pEntity->DetachChild(pChild);
-            if (pParent)
-                pParent->AttachChild(pChild);
+            if (!pParent || !pParent->AttachChild(pChild))
+                pEntity->DetachChild(pChild);
         }
         pEntity->Kill();
     }

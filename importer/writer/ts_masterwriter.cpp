@@ -224,12 +224,16 @@ TSBool iCMasterWriter::RunGeomEntityPass(TSU32, TSBool a_bReplace)
         pEntity = Settings.m_pDynamicLayer->CreateDynamicEntity();
     if (!pEntity)
         return TSFalse;
-    // An object without a mesh leaves its entity nowhere: detached and killed.
+    // An object without a mesh leaves its entity nowhere: detached, it goes
+    // with the layer's reference (as a killed entity does), and the list of
+    // the layer's nodes forgets it first.
     auto const Drop = [&]()
     {
         g_GetEmptyEntityList().Add(strName);
+        for (TSI32 i = Settings.m_arrLayerNodes.GetCount() - 1; i >= 0; --i)
+            if (Settings.m_arrLayerNodes[i] == pEntity)
+                Settings.m_arrLayerNodes.RemoveAt(i);
         pEntity->RemoveFromParent();
-        pEntity->Kill();
         return TSTrue;
     };
 
