@@ -14,11 +14,22 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_navpath_ps.h"
+#include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/world/ts_sector.h"
+#include "game/world/ts_world.h"
 #include "importer/writer/ts_masterwriter.h"
 #include "platform/physx/ts_physx.h"
 #include "tests/support/ts_dx9devicesupport.h"
@@ -571,4 +582,267 @@ TEST_F(MasterWriter, MaterialsAreWiredFromTheirSlotsAndKeptUnlessReplaced)
     iCMasterWriter Writer;
     EXPECT_TRUE(Writer.RunMaterialPass(0));
     EXPECT_EQ(std::filesystem::last_write_time(strPhysical), Before);
+}
+
+namespace
+{
+    // Registers a written mesh of that name through a build of one triangle.
+    void WriterRegister(iCMasterWriter & a_Writer, char const * a_pcName)
+    {
+        WriterMaterials({"Plain"});
+        WriterFill(WriterTriangles(1));
+        iSImportSceneData::GetInstance().m_strMeshName = bCString(a_pcName);
+        a_Writer.BuildMesh();
+    }
+
+    eCDynamicEntity * WriterLayerEntity(gCDynamicLayer * a_pLayer, char const * a_pcName, TSI32 * a_pCount = nullptr)
+    {
+        eCDynamicEntity *        pFound   = nullptr;
+        eCEntityDynamicContext * pContext = a_pLayer ? a_pLayer->GetDynamicContext() : nullptr;
+        if (a_pCount)
+            *a_pCount = 0;
+        if (!pContext || !pContext->HasGraph())
+            return nullptr;
+        bTPtrArray<eCNode *> arrNodes;
+        pContext->GetGraph()->CollectChildrenRecursive(arrNodes);
+        for (TSI32 i = 0; i < arrNodes.GetCount(); ++i)
+            if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(arrNodes[i]))
+                if (pEntity->GetName() == bCString(a_pcName))
+                {
+                    pFound = pFound ? pFound : pEntity;
+                    if (a_pCount)
+                        ++*a_pCount;
+                }
+        return pFound;
+    }
+} // namespace
+
+TEST_F(MasterWriter, OnlyTheFirstLodBecomesAnEntityUnlessEveryLevelIsAskedFor)
+{
+    for (TSBool bMultiple : {TSFalse, TSTrue})
+    {
+        CTestWorld World({"Sector_A"});
+        ASSERT_TRUE(World.IsActivated());
+        gCDynamicLayer * pLayer = World.Layer("Sector_A");
+        ASSERT_NE(pLayer, nullptr);
+        iSImportSettings & Settings               = iSImportSettings::GetInstance();
+        Settings.m_pDynamicLayer                  = pLayer;
+        Settings.m_bMultipleEntityWriteForLODMesh = bMultiple;
+        iCMasterWriter     Writer;
+        char const * const arrLevels[] = {"House_L01", "House_L02", "House_L03"};
+        for (char const * pcLevel : arrLevels)
+            WriterRegister(Writer, pcLevel);
+        Writer.BeginGeomEntityPasses(TSFalse);
+        for (char const * pcLevel : arrLevels)
+        {
+            iSImportSceneData::GetInstance().m_strGeomEntityMeshName = bCString(pcLevel);
+            iSImportSceneData::GetInstance().m_matObjectWorld        = bCMatrix::GetIdentity();
+            EXPECT_TRUE(Writer.RunGeomEntityPass(0, TSFalse)) << pcLevel;
+        }
+        EXPECT_NE(WriterLayerEntity(pLayer, "House_L01"), nullptr) << bMultiple;
+        EXPECT_EQ(WriterLayerEntity(pLayer, "House_L02") != nullptr, bMultiple != TSFalse);
+        EXPECT_EQ(WriterLayerEntity(pLayer, "House_L03") != nullptr, bMultiple != TSFalse);
+        EXPECT_EQ(g_GetEmptyEntityList().GetCount(), 0);
+        Settings.m_pDynamicLayer = nullptr;
+    }
+}
+
+TEST_F(MasterWriter, GeometryObjectsWithoutAMeshArePassedOverAndPortalHullsEquipTheirRoom)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    iSImportSettings &  Settings = iSImportSettings::GetInstance();
+    iSImportSceneData & Scene    = iSImportSceneData::GetInstance();
+    iCMasterWriter      Writer;
+    // No layer: false.
+    Scene.m_strGeomEntityMeshName = bCString("Anything");
+    EXPECT_FALSE(Writer.RunGeomEntityPass(0, TSFalse));
+
+    Settings.m_pDynamicLayer  = pLayer;
+    eCDynamicEntity * pCellar = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pCellar, nullptr);
+    pCellar->SetName(bCString("Cellar"));
+    pCellar->GetEntityFlags().Set(eSEntityFlags::ms_u32ForceOutdoor, TSTrue);
+    Writer.BeginImport();
+    struct SCase
+    {
+        char const * pcName;
+        bool         bEntity; // an entity of the name exists afterwards
+        bool         bEmpty;  // the name is listed as empty
+    } const arrCases[] = {
+        {"Unbuilt", false, true},              // no written mesh
+        {"Cellar_portalhull_A", false, false}, // equips "Cellar"
+        {"Attic_portalhull_A", false, false},  // no "Attic": nothing, still true
+        {"Bell_soundoccluder", false, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Scene.m_strGeomEntityMeshName = bCString(Case.pcName);
+        Scene.m_matObjectWorld        = bCMatrix::GetIdentity();
+        EXPECT_TRUE(Writer.RunGeomEntityPass(0, TSFalse)) << Case.pcName;
+        EXPECT_EQ(WriterLayerEntity(pLayer, Case.pcName) != nullptr, Case.bEntity) << Case.pcName;
+        bool bListed = false;
+        for (TSI32 i = 0; i < g_GetEmptyEntityList().GetCount(); ++i)
+            bListed = bListed || g_GetEmptyEntityList()[i] == bCString(Case.pcName);
+        EXPECT_EQ(bListed, Case.bEmpty) << Case.pcName;
+    }
+    auto * pRoom = static_cast<eCPortalRoom_PS *>(pCellar->GetPropertySet(eEPropertySetType_PortalRoom));
+    ASSERT_NE(pRoom, nullptr);
+    EXPECT_FALSE(pCellar->GetEntityFlags().Has(eSEntityFlags::ms_u32ForceOutdoor));
+    // A portal whose compiled mesh is missing answers false.
+    Scene.m_strGeomEntityMeshName = bCString("Door_Portal");
+    EXPECT_FALSE(Writer.RunGeomEntityPass(0, TSFalse));
+    EXPECT_EQ(Writer.GetPortals().GetCount(), 0);
+    Settings.m_pDynamicLayer = nullptr;
+}
+
+TEST_F(MasterWriter, ThePureMatrixPassMovesOnlyAnEntityCloserThanOneUnit)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    struct SCase
+    {
+        TSF32 fOffset;
+        bool  bMoved;
+    } const arrCases[] = {{0.5f, true}, {1.5f, false}};
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * pEntity = pLayer->CreateDynamicEntity();
+        ASSERT_NE(pEntity, nullptr);
+        // Each case far from the other's entity.
+        TSF32 const fBase         = Case.bMoved ? 1000.0f : 3000.0f;
+        bCMatrix    matAt         = bCMatrix::GetIdentity();
+        matAt.AccessTranslation() = bCVector(fBase + Case.fOffset, 0.0f, 0.0f);
+        pEntity->SetLocalMatrix(matAt);
+        iSImportSettings & Settings                              = iSImportSettings::GetInstance();
+        Settings.m_pDynamicLayer                                 = pLayer;
+        Settings.m_bPureMatrixCorrectPass                        = TSTrue;
+        bCMatrix matScaled                                       = bCMatrix::GetIdentity();
+        matScaled.AccessTranslation()                            = bCVector(fBase, 0.0f, 0.0f);
+        matScaled.AccessXAxis()                                  = bCVector(2.0f, 0.0f, 0.0f); // the corrected matrix
+        iSImportSceneData::GetInstance().m_strGeomEntityMeshName = bCString("Moved");
+        iSImportSceneData::GetInstance().m_matObjectWorld        = matScaled;
+        iCMasterWriter Writer;
+        EXPECT_TRUE(Writer.RunGeomEntityPass(0, TSFalse));
+        EXPECT_EQ(pEntity->GetLocalMatrix().GetXAxis().GetX() == 2.0f, Case.bMoved) << Case.fOffset;
+        Settings.m_bPureMatrixCorrectPass = TSFalse;
+        Settings.m_pDynamicLayer          = nullptr;
+    }
+}
+
+TEST_F(MasterWriter, NavigationEntitiesGetTheirSetsNamesZonesAndMesh)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    iSImportSettings &  Settings = iSImportSettings::GetInstance();
+    iSImportSceneData & Scene    = iSImportSceneData::GetInstance();
+    iCMasterWriter      Writer;
+    Scene.m_eNavEntityKind = 2;
+    EXPECT_FALSE(Writer.RunDynamicEntityPass(0)); // no world
+    Settings.m_pWorld = &World.World();
+    Writer.BeginMeshPasses();
+    WriterRegister(Writer, "NavMesh");
+    Scene.m_strNavEntityMesh = bCString("NavMesh");
+
+    auto const Run = [&](TSU32 a_u32Kind)
+    {
+        Scene.m_eNavEntityKind = a_u32Kind;
+        EXPECT_TRUE(Writer.RunDynamicEntityPass(0)) << a_u32Kind;
+    };
+    // Two zones named Z1: references go to the first.
+    Scene.m_strNavZoneName = bCString("Z1");
+    Scene.m_arrNavZonePoints.RemoveAll();
+    Scene.m_arrNavZonePoints.Add(bCVector(0.0f, 0.0f, 0.0f));
+    Scene.m_arrNavZonePoints.Add(bCVector(100.0f, 0.0f, 0.0f));
+    Scene.m_arrNavZonePoints.Add(bCVector(0.0f, 0.0f, 100.0f));
+    Run(2);
+    Run(2);
+    ASSERT_EQ(Writer.GetNavZones().GetCount(), 2);
+    bCPropertyID const idFirst = Writer.GetNavZones()[0].m_idEntity;
+    EXPECT_FALSE(idFirst == Writer.GetNavZones()[1].m_idEntity);
+    Scene.m_strNegZoneParent   = bCString("Z1");
+    Scene.m_strNavPathFromZone = bCString("Z1");
+    Scene.m_strNavPathToZone   = bCString("Z1");
+    for (TSU32 u32Kind : {3u, 5u, 1u, 7u, 8u})
+        Run(u32Kind);
+
+    // Find the entities of the world by their sets.
+    gCNegZone_PS *                pNeg    = nullptr;
+    gCNavPath_PS *                pPath   = nullptr;
+    gCNavigation_PS *             pNpc    = nullptr;
+    gCDynamicCollisionCircle_PS * pCircle = nullptr;
+    TSI32                         iPointA = 0, iPointB = 0;
+    bTPtrArray<eCNode *>          arrNodes;
+    for (TSI32 s = 0; s < World.World().GetSectorCount(); ++s)
+        if (gCSector * pSector = World.World().GetSectorAt(s))
+            for (TSI32 l = 0; l < pSector->GetDynamicLayerCount(); ++l)
+                if (gCDynamicLayer * pLayer = pSector->GetDynamicLayerAt(l))
+                    if (pLayer->GetDynamicContext() && pLayer->GetDynamicContext()->HasGraph())
+                        pLayer->GetDynamicContext()->GetGraph()->CollectChildrenRecursive(arrNodes);
+    for (TSI32 i = 0; i < arrNodes.GetCount(); ++i)
+        if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(arrNodes[i]))
+        {
+            iPointA += pEntity->GetName() == bCString("NAVPOINT_A") ? 1 : 0;
+            iPointB += pEntity->GetName() == bCString("NAVPOINT_B") ? 1 : 0;
+            if (auto * p = static_cast<gCNegZone_PS *>(pEntity->GetPropertySet(bCString("gCNegZone_PS"))))
+                pNeg = p;
+            if (auto * p = static_cast<gCNavPath_PS *>(pEntity->GetPropertySet(bCString("gCNavPath_PS"))))
+                pPath = p;
+            if (auto * p = static_cast<gCNavigation_PS *>(pEntity->GetPropertySet(bCString("gCNavigation_PS"))))
+                pNpc = p;
+            if (auto * p = static_cast<gCDynamicCollisionCircle_PS *>(
+                    pEntity->GetPropertySet(bCString("gCDynamicCollisionCircle_PS"))))
+                pCircle = p;
+        }
+    EXPECT_EQ(iPointA, 1); // kind 8
+    EXPECT_EQ(iPointB, 1); // kind 7
+    ASSERT_NE(pNeg, nullptr);
+    EXPECT_TRUE(pNeg->GetZoneEntityProxy().GetEntityID() == idFirst);
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_TRUE(pPath->GetZoneAEntityProxy().GetEntityID() == idFirst);
+    EXPECT_TRUE(pPath->GetZoneBEntityProxy().GetEntityID() == idFirst);
+    ASSERT_NE(pNpc, nullptr);
+    EXPECT_EQ(pNpc->GetDestination().GetCount(), 2);
+    ASSERT_NE(pCircle, nullptr);
+    EXPECT_FLOAT_EQ(pCircle->AccessRadius(), 60.0f);
+
+    // A mesh the mesh group did not make: false, and the entity stays.
+    Scene.m_strNavEntityMesh = bCString("NotBuilt");
+    Scene.m_eNavEntityKind   = 8;
+    EXPECT_FALSE(Writer.RunDynamicEntityPass(0));
+    Settings.m_pWorld = nullptr;
+}
+
+TEST_F(MasterWriter, APortalIsCapturedOnceAndASecondImportStartsWithoutTheFirstsPortals)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    // An upright triangle: one normal up, two facing along -z (the portal's).
+    SWriterMesh Mesh  = WriterTriangles(1);
+    Mesh.arrPositions = {bCVector(0.0f, 0.0f, 0.0f), bCVector(100.0f, 0.0f, 0.0f), bCVector(0.0f, 200.0f, 0.0f)};
+    Mesh.arrNormals   = {bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 0.0f, -1.0f)};
+    Mesh.arrUV0.clear();
+    WriterMaterials({"Plain"});
+    WriterFill(Mesh);
+    iCMasterWriter Writer;
+    ASSERT_TRUE(Build(Writer, "Door_Portal"));
+    iSImportSettings::GetInstance().m_pDynamicLayer = pLayer;
+    for (int iImport = 0; iImport < 2; ++iImport)
+    {
+        Writer.BeginImport();
+        EXPECT_EQ(Writer.GetPortals().GetCount(), 0) << iImport;
+        iSImportSceneData::GetInstance().m_strGeomEntityMeshName = bCString("Door_Portal");
+        iSImportSceneData::GetInstance().m_matObjectWorld        = bCMatrix::GetIdentity();
+        EXPECT_TRUE(Writer.RunGeomEntityPass(0, TSFalse)) << iImport;
+        EXPECT_EQ(Writer.GetPortals().GetCount(), 1) << iImport;
+        EXPECT_EQ(WriterLayerEntity(pLayer, "Door_Portal"), nullptr) << iImport; // a portal is no entity
+        EXPECT_TRUE(Writer.FinishGeomEntityPasses(TSFalse));
+    }
+    iSImportSettings::GetInstance().m_pDynamicLayer = nullptr;
 }
