@@ -5,6 +5,7 @@
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
@@ -12,6 +13,7 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "importer/admin/ts_meshimporter.h"
 
 namespace
 {
@@ -139,9 +141,27 @@ void iCResourceCompiler::Destroy()
     bCObjectRefBase::Destroy();
 }
 
-TSBool iCResourceCompiler::ConvertMeshes(bTObjArray<bCString> const &, TSBool, TSBool)
+TSBool iCResourceCompiler::ConvertMeshes(bTObjArray<bCString> const & a_arrFiles, TSBool a_bWriteMaterials,
+                                         TSBool a_bWriteMeshes)
 {
-    return TSFalse;
+    for (TSI32 i = 0; i < a_arrFiles.GetCount(); ++i)
+    {
+        iCMeshImporter Importer;
+        Importer.Create();
+        Importer.SetImportFilePath(a_arrFiles[i]);
+        Importer.FillImportMeshValues();
+        Importer.SetMaterialWrite(a_bWriteMaterials);
+        Importer.SetMeshWrite(a_bWriteMeshes);
+        // Without a mesh path the import would refuse at once and write
+        // nothing: the meshes go to the application's compiled-mesh path.
+        if (Importer.GetMeshFilePath().IsEmpty())
+            if (eCApplication * pApplication = eCApplication::GetInstance())
+                Importer.SetMeshFilePath(pApplication->GetCompiledMeshPath());
+        Importer.SetWriteStaticEntities(TSFalse);
+        Importer.Process();
+        Importer.Destroy();
+    }
+    return a_arrFiles.GetCount() > 0;
 }
 
 iECompilerRun iCResourceCompiler::GetRunState() const

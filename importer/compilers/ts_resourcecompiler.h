@@ -44,7 +44,8 @@ public:
     TSU16    GetVersion() const override; // 1
     bEResult Create() override;
     void     Destroy() override;
-    // Mesh conversion through the mesh importer; not carried yet: false.
+    // Each file through a mesh importer of its own (mesh values, the two
+    // write switches as given, no entities); false for an empty list.
     virtual TSBool ConvertMeshes(bTObjArray<bCString> const & a_arrFiles, TSBool a_bWriteMaterials,
                                  TSBool a_bWriteMeshes);
 

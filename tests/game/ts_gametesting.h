@@ -136,8 +136,8 @@ public:
     {
         for (char const * pcFolder :
              {"data/common/workspace", "data/common/projects", "data/common/templates", "data/common/meshes",
-              "data/common/materials", "data/common/images", "data/common/effects", "data/compiled", "data/appdata",
-              "data/save", "data/statistics"})
+              "data/common/materials", "data/common/images", "data/common/effects", "data/common/physics",
+              "data/compiled", "data/appdata", "data/save", "data/statistics"})
             m_Sandbox.Files().MakeFolder(pcFolder);
         WriteMountList({});
         m_Sandbox.WriteDefaults();
@@ -183,7 +183,8 @@ private:
         std::vector<std::string> arrPhysical = {
             "ini=data/ini",          "appdata=data/appdata", "save=data/save",        "statistics=data/statistics",
             "data/common/workspace", "data/common/projects", "data/common/templates", "data/common/meshes",
-            "data/common/materials", "data/common/images",   "data/common/effects",   "data/compiled"};
+            "data/common/materials", "data/common/images",   "data/common/effects",   "data/common/physics",
+            "data/compiled"};
         arrPhysical.insert(arrPhysical.end(), a_arrMore.begin(), a_arrMore.end());
         m_Sandbox.Files().Write("bin/mountlist.ini", g_HeadlessMountList("..", arrPhysical));
     }

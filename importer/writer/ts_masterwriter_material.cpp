@@ -1,0 +1,189 @@
+#include "importer/writer/ts_masterwriter.h"
+
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_shapematerial.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcblend.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+
+namespace
+{
+    // The colour component that picks a source's alpha channel.
+    constexpr TSU32 g_u32MaterialAlphaComponent = 5;
+
+    // The shader being wired; the one vertex-colour source is made on first use.
+    struct SMaterialWiring
+    {
+        eCShaderDefault &       Shader;
+        eCColorSrcVertexColor * pVertexColour = nullptr;
+
+        template <typename T> T * Add()
+        {
+            auto * pElement = static_cast<T *>(T::CreateObject());
+            if (!pElement)
+                return nullptr;
+            pElement->PostInitializeProperties();
+            Shader.AddEllement(pElement);
+            pElement->ReleaseReference(); // the shader holds it
+            return pElement;
+        }
+
+        eCColorSrcSampler * Sampler(iSImportMaterialMap const & a_Map)
+        {
+            eCColorSrcSampler * pSampler = Add<eCColorSrcSampler>();
+            if (!pSampler)
+                return nullptr;
+            pSampler->SetImageFilePath(a_Map.m_strPath);
+            pSampler->GetTexCoordSrc().SetVertexTexCoord(a_Map.m_iChannel);
+            return pSampler;
+        }
+
+        eCColorSrcVertexColor * VertexColour()
+        {
+            if (!pVertexColour)
+                pVertexColour = Add<eCColorSrcVertexColor>();
+            return pVertexColour;
+        }
+
+        // The first source, blended toward the second by the vertex alpha.
+        eCColorSrcBase * BlendByVertexAlpha(eCColorSrcBase * a_pFirst, eCColorSrcBase * a_pSecond)
+        {
+            eCColorSrcVertexColor * pVertex = VertexColour();
+            eCColorSrcBlend *       pBlend  = Add<eCColorSrcBlend>();
+            if (!pBlend)
+                return a_pFirst;
+            pBlend->GetColorSrc1().SetShaderEllement(a_pFirst);
+            pBlend->GetColorSrc2().SetShaderEllement(a_pSecond);
+            pBlend->GetBlendSrc().SetShaderEllement(pVertex);
+            pBlend->GetBlendSrc().SetColorComponent(g_u32MaterialAlphaComponent);
+            return pBlend;
+        }
+
+        // A layer of two slots: the first's sampler, multiplied by the
+        // second's when the second has an image; null when the first has none.
+        eCColorSrcBase * Layer(iSImportMaterialMap const & a_First, iSImportMaterialMap const & a_Second)
+        {
+            if (a_First.m_strPath.IsEmpty())
+                return nullptr;
+            eCColorSrcSampler * pFirst = Sampler(a_First);
+            if (a_Second.m_strPath.IsEmpty())
+                return pFirst;
+            eCColorSrcSampler *  pSecond   = Sampler(a_Second);
+            eCColorSrcCombiner * pCombiner = Add<eCColorSrcCombiner>();
+            if (!pCombiner)
+                return pFirst;
+            pCombiner->SetCombinerType(eEColorSrcCombinerType_Multiply);
+            pCombiner->GetColorSrc1().SetShaderEllement(pFirst);
+            pCombiner->GetColorSrc2().SetShaderEllement(pSecond);
+            return pCombiner;
+        }
+
+        // A map slot, blended by vertex alpha with its partner slot when that has an image.
+        eCColorSrcBase * Pair(iSImportMaterialMap const & a_First, iSImportMaterialMap const & a_Second)
+        {
+            if (a_First.m_strPath.IsEmpty())
+                return nullptr;
+            eCColorSrcSampler * pFirst = Sampler(a_First);
+            if (a_Second.m_strPath.IsEmpty())
+                return pFirst;
+            return BlendByVertexAlpha(pFirst, Sampler(a_Second));
+        }
+
+        void Link(eCShaderDefault::EInput a_enuInput, eCColorSrcBase * a_pSource, TSU32 a_u32Component)
+        {
+            if (!a_pSource)
+                return;
+            Shader.AccessInput(a_enuInput)->SetShaderEllement(a_pSource);
+            if (a_u32Component)
+                Shader.AccessInput(a_enuInput)->SetColorComponent(a_u32Component);
+        }
+    };
+} // namespace
+
+TSF32 iCMasterWriter::GetSpecularPowerAlpha(TSF32 a_fShininess)
+{
+    TSF32 const fAlpha = a_fShininess / 12.8f;
+    if (!(fAlpha > 0.0f))
+        return 0.0f;
+    return fAlpha > 1.0f ? 1.0f : fAlpha;
+}
+
+TSBool iCMasterWriter::RunMaterialPass(TSU32)
+{
+    iSImportSceneData const & Scene    = iSImportSceneData::GetInstance();
+    iSImportSettings const &  Settings = iSImportSettings::GetInstance();
+    eCApplication *           pApp     = eCApplication::GetInstance();
+    if (!pApp || Scene.m_iMaterialList < 0 || Scene.m_iMaterialList >= Scene.m_arrMaterialLists.GetCount())
+        return TSTrue;
+    bTObjArray<iSImportMaterial> const & List = Scene.m_arrMaterialLists[Scene.m_iMaterialList];
+    if (Scene.m_iSubMaterial < 0 || Scene.m_iSubMaterial >= List.GetCount())
+        return TSTrue;
+    iSImportMaterial const & Record = List[Scene.m_iSubMaterial];
+
+    bCString const strTitle = eCArchiveManager::GetInstance().PathGetFileTitle(Record.m_strName);
+    bCString const strPath  = pApp->GetMaterialPath() + strTitle + eCMaterialResource2::GetClassCompiledExt();
+    if (!Settings.m_bReplaceOldMaterialFiles)
+    {
+        eCMaterialResource2 * pOld = eCResource2::GetMaterial(strPath);
+        if (pOld && pOld->Exists())
+            return TSTrue;
+    }
+
+    eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
+    auto *                pShader   = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+    if (!pMaterial || !pShader)
+    {
+        if (pShader)
+            pShader->ReleaseReference();
+        eCResource2::ReleaseResource(pMaterial);
+        return TSTrue;
+    }
+    pMaterial->SetDisableCollision(Record.m_bDisableCollision);
+    pMaterial->SetDisableResponse(Record.m_bDisableResponse);
+    pMaterial->SetIgnoredByTraceRay(Record.m_bIgnoredByTraceRay);
+    pMaterial->SetPhysicMaterial(
+        bTPropertyContainer<eEShapeMaterial>(static_cast<eEShapeMaterial>(Record.m_byPhysicMaterial)));
+    pShader->PostInitializeProperties();
+    pMaterial->SetShader(pShader);
+    pShader->ReleaseReference(); // the material holds it
+
+    SMaterialWiring Wiring{*pShader};
+    // Diffuse: one layer, or the two layers blended by the vertex alpha.
+    eCColorSrcBase * pLayerA = Wiring.Layer(Record.m_arrMaps[0], Record.m_arrMaps[2]);
+    eCColorSrcBase * pLayerB = Wiring.Layer(Record.m_arrMaps[1], Record.m_arrMaps[3]);
+    if (pLayerA && pLayerB)
+        Wiring.Link(eCShaderDefault::EInput_Diffuse, Wiring.BlendByVertexAlpha(pLayerA, pLayerB), 0);
+    else
+        Wiring.Link(eCShaderDefault::EInput_Diffuse, pLayerA ? pLayerA : pLayerB, 0);
+
+    if (eCColorSrcConstant * pPower = Wiring.Add<eCColorSrcConstant>())
+    {
+        pPower->SetColor(
+            bCFloatColor(Record.m_vecSpecular.GetX(), Record.m_vecSpecular.GetY(), Record.m_vecSpecular.GetZ()));
+        pPower->SetAlpha(GetSpecularPowerAlpha(Record.m_fShininess));
+        Wiring.Link(eCShaderDefault::EInput_SpecularPower, pPower, g_u32MaterialAlphaComponent);
+    }
+
+    if (Record.m_bAlphaTest)
+    {
+        pShader->SetBlendMode(eEShaderMaterialBlendMode_Masked);
+        pShader->SetMaskReference(176);
+    }
+    else if (Record.m_bOpacityMap)
+        pShader->SetBlendMode(eEShaderMaterialBlendMode_AlphaBlend);
+
+    Wiring.Link(eCShaderDefault::EInput_Normal, Wiring.Pair(Record.m_arrMaps[4], Record.m_arrMaps[5]), 0);
+    Wiring.Link(eCShaderDefault::EInput_Specular, Wiring.Pair(Record.m_arrMaps[6], Record.m_arrMaps[7]), 0);
+
+    pShader->AutoArangeLayout();
+    pShader->CompileAll(false);
+    pMaterial->SaveCopyAs(strPath);
+    eCResource2::ReleaseResource(pMaterial);
+    return TSTrue;
+}

@@ -1,0 +1,453 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/components/gfx/ts_gfxcontext.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/resource/ts_collisionmeshresource2.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/world/ts_sector.h"
+#include "importer/admin/ts_importeradmin.h"
+#include "importer/admin/ts_importtrace.h"
+#include "importer/admin/ts_meshimporter.h"
+#include "importer/readers/ase/ts_asefilereader.h"
+#include "importer/readers/sce/ts_scefilereader.h"
+#include "importer/support/ts_asewriter.h"
+#include "importer/writer/ts_masterwriter.h"
+#include "platform/physx/ts_physx.h"
+#include "tests/support/ts_dx9devicesupport.h"
+#include "ts_compilertesting.h"
+
+namespace
+{
+    // Keeps the trace texts of the imports while it lives.
+    class CTraceRecorder : public iITraceSink
+    {
+    public:
+        CTraceRecorder() { m_pPrevious = g_SetImportTraceSink(this); }
+        ~CTraceRecorder() override { g_SetImportTraceSink(m_pPrevious); }
+        void OnTrace(bCString const & a_strText) override { m_arrTexts.push_back(a_strText.GetText()); }
+        bool Has(std::string const & a_strPart) const
+        {
+            for (std::string const & strText : m_arrTexts)
+                if (strText.find(a_strPart) != std::string::npos)
+                    return true;
+            return false;
+        }
+
+        std::vector<std::string> m_arrTexts;
+
+    private:
+        iITraceSink * m_pPrevious = nullptr;
+    };
+
+    class CAdminContext : public eCGfxContextAdmin
+    {
+    public:
+        static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
+    };
+
+    class CAdminAllocator : public NxUserAllocator
+    {
+    public:
+        void * mallocDEBUG(size_t a_uSize, char const *, int) override { return std::malloc(a_uSize); }
+        void * malloc(size_t a_uSize) override { return std::malloc(a_uSize); }
+        void * realloc(void * a_p, size_t a_uSize) override { return std::realloc(a_p, a_uSize); }
+        void   free(void * a_p) override { std::free(a_p); }
+    };
+
+    NxPhysicsSDK * g_pAdminSDK = nullptr;
+
+    std::vector<eCDynamicEntity *> AdminEntities(gCDynamicLayer * a_pLayer)
+    {
+        std::vector<eCDynamicEntity *> arrEntities;
+        eCEntityDynamicContext *       pContext = a_pLayer ? a_pLayer->GetDynamicContext() : nullptr;
+        if (!pContext || !pContext->HasGraph())
+            return arrEntities;
+        bTPtrArray<eCNode *> arrNodes;
+        pContext->GetGraph()->CollectChildrenRecursive(arrNodes);
+        for (TSI32 i = 0; i < arrNodes.GetCount(); ++i)
+            if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(arrNodes[i]))
+                if (!pEntity->IsKilled())
+                    arrEntities.push_back(pEntity);
+        return arrEntities;
+    }
+
+    eCDynamicEntity * AdminEntity(gCDynamicLayer * a_pLayer, char const * a_pcName)
+    {
+        for (eCDynamicEntity * pEntity : AdminEntities(a_pLayer))
+            if (pEntity->GetName() == bCString(a_pcName))
+                return pEntity;
+        return nullptr;
+    }
+
+    class ImporterAdmin : public CCompilerSandbox
+    {
+    protected:
+        void SetUp() override
+        {
+            m_pDevice = g_MakeDX9Device();
+            ASSERT_NE(m_pDevice, nullptr);
+            CAdminContext::SetDevice(m_pDevice);
+            g_pAdminSDK =
+                NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_Allocator, nullptr, NxPhysicsSDKDesc(), nullptr);
+            ASSERT_NE(g_pAdminSDK, nullptr);
+            eCCollisionMeshResource2::SetSDKAccess([]() { return g_pAdminSDK; });
+            CCompilerSandbox::SetUp();
+            ASSERT_NE(MakeProjectCurrent(), nullptr);
+        }
+        void TearDown() override
+        {
+            m_Game.Stop();
+            CAdminContext::SetDevice(nullptr);
+            g_ReleaseDX9Device(m_pDevice);
+            eCCollisionMeshResource2::SetSDKAccess(nullptr);
+            if (g_pAdminSDK)
+                g_pAdminSDK->release();
+            g_pAdminSDK = nullptr;
+        }
+        // Writes a scene export into the sandbox; its physical path.
+        std::string WriteScene(std::string const & a_strName, asewriter::SScene const & a_Scene)
+        {
+            std::string const strPath = Physical("data/raw/import/" + a_strName);
+            std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
+            std::ofstream(strPath, std::ios::binary) << asewriter::Write(a_Scene, false);
+            return strPath;
+        }
+        TSBool Exists(char const * a_pcPath)
+        {
+            return eCArchiveManager::GetInstance().GetFile(bCString(a_pcPath)).IsValid();
+        }
+
+        eCAPIDevice *   m_pDevice = nullptr;
+        CAdminAllocator m_Allocator;
+    };
+} // namespace
+
+TEST(ImporterAdminOptions, DefaultsAndCopiesFollowTheirRules)
+{
+    iCImporterAdmin Admin;
+    EXPECT_TRUE(Admin.GetEnableStopOnCrash());
+    EXPECT_TRUE(Admin.GetEnableEmptyEntitySkip());
+    EXPECT_FALSE(Admin.GetEnableStrippifier());
+    EXPECT_TRUE(Admin.GetEnableMaterialWrite());
+    EXPECT_TRUE(Admin.GetEnableMeshWrite());
+    EXPECT_TRUE(Admin.GetEnableGeomEntityWrite());
+    EXPECT_FALSE(Admin.GetEnableEntityGroupWrite());
+    EXPECT_TRUE(Admin.GetEnableDynamicEntityWrite());
+    EXPECT_FALSE(Admin.GetEnableReplaceOldMaterialFiles());
+    EXPECT_TRUE(Admin.GetEnableReplaceOldMeshFiles());
+    EXPECT_FALSE(Admin.GetEnableEntityDelete());
+    EXPECT_FLOAT_EQ(Admin.GetAmbientOcclusionShadowSoftnes(), 0.8f);
+    bCString strPath;
+    Admin.GetMeshPath(strPath);
+    EXPECT_STREQ(strPath.GetText(), "MeshPathDummy");
+    Admin.GetMaterialPath(strPath);
+    EXPECT_STREQ(strPath.GetText(), "MaterialPathDummy");
+    Admin.GetImagePath(strPath);
+    EXPECT_STREQ(strPath.GetText(), "ImagePathDummy");
+
+    // Both replace switches at once; the answer is the mesh switch.
+    Admin.EnableReplaceOldFiles(TSFalse);
+    EXPECT_FALSE(Admin.GetEnableReplaceOldMaterialFiles());
+    EXPECT_FALSE(Admin.GetEnableReplaceOldFiles());
+
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetMeshPath(bCString("#K4:/Data/common/meshes/"));
+    Admin.EnableEntityDelete(TSTrue);
+    Admin.SetScaleFactor(2.5f);
+    iCImporterAdmin Copy(Admin);
+    Copy.GetMeshPath(strPath);
+    EXPECT_STREQ(strPath.GetText(), "#K4:/Data/common/meshes/");
+    EXPECT_TRUE(Copy.GetEnableEntityDelete());
+    EXPECT_FLOAT_EQ(Copy.GetScaleFactor(), 2.5f);
+    EXPECT_EQ(Copy.GetWriter(), nullptr); // helpers are never shared
+    iCImporterAdmin Assigned;
+    ASSERT_TRUE(Assigned.Create());
+    iCMasterWriter * pOwn = Assigned.GetWriter();
+    Assigned              = Admin;
+    EXPECT_EQ(Assigned.GetWriter(), pOwn);
+    EXPECT_TRUE(Assigned.GetEnableEntityDelete());
+}
+
+TEST_F(ImporterAdmin, OnlyTheSixExtensionsAreTakenAndTheReaderFollowsTheKind)
+{
+    std::string const strAse = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::string const strDir = std::filesystem::path(strAse).parent_path().string() + "/";
+    struct SCase
+    {
+        char const * pcName;
+        bool         bReader; // a reader was made
+        TSI32        iType;
+    } const arrCases[] = {
+        {"x.Ase", false, 0}, {"x.txt", false, 0}, {"x", false, 0},    {"x.ase", true, 1}, {"x.ASE", true, 1},
+        {"x.bse", true, 1},  {"x.BSE", true, 1},  {"x.sce", true, 2}, {"x.SCE", true, 2},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        iCImporterAdmin Admin;
+        ASSERT_TRUE(Admin.Create());
+        // None of these files exists: a known kind makes its reader and then refuses the missing file.
+        EXPECT_FALSE(Admin.ImportFile(bCString((strDir + Case.pcName).c_str()))) << Case.pcName;
+        EXPECT_EQ(Admin.GetReader() != nullptr, Case.bReader) << Case.pcName;
+        if (Admin.GetReader())
+        {
+            EXPECT_EQ(Admin.GetReader()->GetReaderType(), Case.iType) << Case.pcName;
+        }
+    }
+    // Two imports of different kinds through one admin leave one reader, of the second kind.
+    iCImporterAdmin Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.ImportFile(bCString(strAse.c_str()));
+    ASSERT_NE(Admin.GetReader(), nullptr);
+    EXPECT_EQ(Admin.GetReader()->GetReaderType(), 1);
+    Admin.ImportFile(bCString((strDir + "nav.sce").c_str()));
+    ASSERT_NE(Admin.GetReader(), nullptr);
+    EXPECT_EQ(Admin.GetReader()->GetReaderType(), 2);
+    // Without Create there are no helpers to run.
+    iCImporterAdmin Bare;
+    EXPECT_FALSE(Bare.ImportFile(bCString(strAse.c_str())));
+}
+
+TEST_F(ImporterAdmin, AnAseImportWritesMaterialsMeshesAndEntitiesAndTracesItsStartAndEnd)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    std::string const strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+
+    CTraceRecorder  Trace;
+    iCImporterAdmin Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(pLayer);
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    EXPECT_TRUE(Trace.Has("iCImporterAdmin::ImportFile - Starting the import process for: " + strFile));
+    EXPECT_TRUE(Trace.Has("iCImporterAdmin::ImportFile - Succeeded import process for: " + strFile));
+    EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+    EXPECT_TRUE(Exists("#K4:/Data/common/materials/Crate_Side._xmat"));
+    EXPECT_TRUE(Exists("#K4:/Data/common/materials/Crate_Lid._xmat"));
+    eCDynamicEntity * pCrate = AdminEntity(pLayer, "Crate");
+    ASSERT_NE(pCrate, nullptr);
+    auto * pMesh = static_cast<eCMesh_PS *>(pCrate->GetPropertySet(eEPropertySetType_Mesh));
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_TRUE(pCrate->GetPropertySet(eEPropertySetType_Illuminated) != nullptr);
+    EXPECT_TRUE(pCrate->GetEntityFlags().Has(eSEntityFlags::ms_u32ForceOutdoor));
+
+    // A second import with entity update re-equips the entity of the same name.
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    TSI32 iCrates = 0;
+    for (eCDynamicEntity * pEntity : AdminEntities(pLayer))
+        iCrates += pEntity->GetName() == bCString("Crate") ? 1 : 0;
+    EXPECT_EQ(iCrates, 1);
+}
+
+TEST_F(ImporterAdmin, AMissingFileWithEntityDeleteLeavesTheLayerAndItsFilesAlone)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    eCDynamicEntity * pKeep = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pKeep, nullptr);
+    pKeep->SetName(bCString("Keep"));
+    std::string const strDir = Physical("data/raw/import/");
+    std::filesystem::create_directories(strDir);
+
+    CTraceRecorder  Trace;
+    iCImporterAdmin Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(pLayer);
+    Admin.EnableEntityDelete(TSTrue);
+    for (char const * pcName : {"missing.ase", "missing.sce"})
+    {
+        EXPECT_FALSE(Admin.ImportFile(bCString((strDir + pcName).c_str()))) << pcName;
+        EXPECT_NE(AdminEntity(pLayer, "Keep"), nullptr) << pcName;
+        EXPECT_FALSE(Trace.Has("Succeeded import process")) << pcName;
+    }
+    // A file without the identification line is refused the same way.
+    std::ofstream(strDir + "plain.ase") << "no export here\n";
+    EXPECT_FALSE(Admin.ImportFile(bCString((strDir + "plain.ase").c_str())));
+    EXPECT_NE(AdminEntity(pLayer, "Keep"), nullptr);
+}
+
+TEST_F(ImporterAdmin, EntityDeleteRemovesWhatTheImportNoLongerMadeAndKeepsItsChildrenInOrder)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    // "Gone" is not in the file; its children are, and the import updates them.
+    eCDynamicEntity * pOld = pLayer->CreateDynamicEntity();
+    ASSERT_NE(pOld, nullptr);
+    pOld->SetName(bCString("Gone"));
+    eCNode * pParent = pOld->GetParent();
+    ASSERT_NE(pParent, nullptr);
+    for (char const * pcChild : {"Table", "Barrel"})
+    {
+        eCDynamicEntity * pChild = pLayer->CreateDynamicEntity();
+        ASSERT_NE(pChild, nullptr);
+        pChild->SetName(bCString(pcChild));
+        ASSERT_TRUE(pOld->AttachChild(pChild)); // moved below the old entity
+    }
+    std::string const strFile = WriteScene("Props.ase", asewriter::MakePropsScene());
+    iCImporterAdmin   Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(pLayer);
+    Admin.EnableEntityDelete(TSTrue);
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    EXPECT_EQ(AdminEntity(pLayer, "Gone"), nullptr);
+    // The children are the former parent's now, Table still before Barrel.
+    std::vector<std::string> arrOrder;
+    for (eCNode * pNode = pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
+        if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(pNode))
+            if (!pEntity->IsKilled() &&
+                (pEntity->GetName() == bCString("Table") || pEntity->GetName() == bCString("Barrel")))
+                arrOrder.push_back(pEntity->GetName().GetText());
+    EXPECT_EQ(arrOrder, (std::vector<std::string>{"Table", "Barrel"}));
+    // The collision object made a collision mesh and no entity.
+    EXPECT_TRUE(Exists("#K4:/Data/common/physics/Barrel_COL._xcom"));
+    EXPECT_EQ(AdminEntity(pLayer, "Barrel_COL"), nullptr);
+}
+
+TEST_F(ImporterAdmin, TheGuardRefusesASecondImportWhileOneRuns)
+{
+    // The nested import is started from the mesh convert callback, which
+    // the writer calls while the first import runs.
+    static TSBool      s_bNested = TSTrue;
+    static std::string s_strFile;
+    s_strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    iCImporterAdmin Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.EnableGeomEntityWrite(TSFalse);
+    Admin.SetMeshConvertCallback(
+        [](bCString const &)
+        {
+            iCImporterAdmin Nested;
+            Nested.Create();
+            s_bNested = Nested.ImportFile(bCString(s_strFile.c_str()));
+        });
+    EXPECT_FALSE(iCImporterAdmin::IsImportRunning());
+    ASSERT_TRUE(Admin.ImportFile(bCString(s_strFile.c_str())));
+    EXPECT_FALSE(s_bNested);
+    EXPECT_FALSE(iCImporterAdmin::IsImportRunning());
+    // The first import was not disturbed: its mesh is there.
+    EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+}
+
+TEST_F(ImporterAdmin, AReplaceImportRunsOnlyTheGeometryGroupAndSkipsWhatHasNoCompiledMesh)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    std::string const strFile = WriteScene("REPLACE_Props.ase", asewriter::MakePropsScene());
+    iCImporterAdmin   Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(pLayer);
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    // No material or mesh group ran.
+    EXPECT_FALSE(Exists("#K4:/Data/common/materials/Stone_Wall._xmat"));
+    EXPECT_FALSE(Exists("#K4:/Data/common/meshes/REPLACE_Props/Barrel._xmsh"));
+    EXPECT_EQ(AdminEntity(pLayer, "Barrel"), nullptr);
+    // The file's one group has no compiled mesh: listed as empty, no entity made for it.
+    EXPECT_EQ(iCImporterAdmin::GetListOfEmptyEntites().GetCount(), 1);
+    EXPECT_TRUE(AdminEntities(pLayer).size() <= 1u); // at most the layer's unnamed first entity
+}
+
+TEST_F(ImporterAdmin, TheMeshImporterRefusesWithoutItsPathsAndHandsTheBareNameOn)
+{
+    iCMeshImporter Importer;
+    EXPECT_TRUE(Importer.Create());
+    EXPECT_FALSE(Importer.Process()); // no import file path
+    Importer.SetImportFilePath(bCString("x.ase"));
+    EXPECT_FALSE(Importer.Process()); // no mesh file path
+    Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
+    EXPECT_FALSE(Importer.Process()); // static entities without a layer name and sector
+
+    // A mesh-only import of a file in the working folder, given with its directory.
+    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::filesystem::path const Before  = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    Importer.SetImportFilePath(bCString("#K4:/Somewhere/Else/Crate.ase"));
+    Importer.FillImportMeshValues();
+    TSBool const bResult = Importer.ProcessMeshOnly();
+    std::filesystem::current_path(Before);
+    EXPECT_TRUE(bResult);
+    EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+
+    // Copy construction gives the defaults, assignment copies everything.
+    Importer.SetLayerName(bCString("Props"));
+    Importer.SetCellSize(100.0f);
+    iCMeshImporter Copy(Importer);
+    EXPECT_TRUE(Copy.GetLayerName().IsEmpty());
+    EXPECT_FLOAT_EQ(Copy.GetCellSize(), 5000.0f);
+    EXPECT_FALSE(Copy.GetCellifiedMeshName().IsEmpty());
+    iCMeshImporter Assigned;
+    Assigned = Importer;
+    EXPECT_STREQ(Assigned.GetLayerName().GetText(), "Props");
+    EXPECT_FLOAT_EQ(Assigned.GetCellSize(), 100.0f);
+    EXPECT_TRUE(Assigned.CopyFrom(Copy));
+    EXPECT_STREQ(Assigned.GetLayerName().GetText(), "Props"); // CopyFrom copies nothing
+}
+
+TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCSector * pSector = World.Sector("Sector_A");
+    ASSERT_NE(pSector, nullptr);
+    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::filesystem::path const Before  = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    iCMeshImporter Importer;
+    Importer.Create();
+    Importer.SetImportFilePath(bCString("Crate.ase"));
+    Importer.FillImportSceneValues(TSTrue);
+    Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
+    Importer.SetSector(pSector);
+    Importer.SetEntityUpdate(TSFalse);
+    Importer.SetLayerName(bCString("Props_A"));
+    TSBool const bFirst = Importer.Process();
+    Importer.SetLayerName(bCString("Props_B"));
+    TSBool const bSecond = Importer.Process();
+    Importer.SetEntityUpdate(TSTrue);
+    TSI32 const  iLayers = pSector->GetDynamicLayerCount();
+    TSBool const bThird  = Importer.Process(); // the existing layer of that name
+    std::filesystem::current_path(Before);
+    EXPECT_TRUE(bFirst);
+    EXPECT_TRUE(bSecond);
+    EXPECT_TRUE(bThird);
+    ASSERT_EQ(Importer.GetCreatedLayers().GetCount(), 2);
+    EXPECT_EQ(pSector->GetDynamicLayerCount(), iLayers);
+    gCDynamicLayer * pB = pSector->GetDynamicLayer(bCString("Props_B"));
+    ASSERT_NE(pB, nullptr);
+    EXPECT_EQ(Importer.GetCreatedLayers()[1], pB);
+    EXPECT_NE(AdminEntity(pB, "Crate"), nullptr);
+    EXPECT_STREQ(pB->GetOriginImportName().GetText(), "Crate.ase");
+}
+
+TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)
+{
+    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::filesystem::path const Before  = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    iCResourceCompiler   Compiler;
+    bTObjArray<bCString> arrFiles;
+    arrFiles.Add(bCString("Crate.ase"));
+    TSBool const bResult = Compiler.ConvertMeshes(arrFiles, TSFalse, TSTrue);
+    std::filesystem::current_path(Before);
+    EXPECT_TRUE(bResult);
+    // The conversion names the compiled-mesh path itself: the meshes are written.
+    EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+    EXPECT_FALSE(Exists("#K4:/Data/common/materials/Crate_Side._xmat"));
+}
