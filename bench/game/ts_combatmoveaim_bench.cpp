@@ -28,17 +28,19 @@ namespace
 {
     constexpr int s_iArchers = 200;
 
-    __attribute__((noinline)) TSI32 BenchAim_Speed(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    __attribute__((noinline)) std::intptr_t BenchAim_Speed(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 50;
     }
-    __attribute__((noinline)) TSI32 BenchAim_Stretch(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgs)
+    __attribute__((noinline)) std::intptr_t BenchAim_Stretch(gCScriptProcessingUnit *, void *, void *,
+                                                             std::intptr_t a_iArgs)
     {
         auto * pArgs = reinterpret_cast<gSCombatMoveAimStretchArgs *>(a_iArgs);
         pArgs->m_fStretch *= 0.9f;
         return 0;
     }
-    __attribute__((noinline)) TSI32 BenchAim_Angle(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgs)
+    __attribute__((noinline)) std::intptr_t BenchAim_Angle(gCScriptProcessingUnit *, void *, void *,
+                                                           std::intptr_t a_iArgs)
     {
         auto * pArgs    = reinterpret_cast<gSCombatMoveAimAngleArgs *>(a_iArgs);
         pArgs->m_fAngle = pArgs->m_fTime * 10.0f - 20.0f;

@@ -36,7 +36,8 @@ namespace
     constexpr int s_iCalls      = 1000;
     constexpr int s_iCharacters = 1000;
 
-    __attribute__((noinline)) TSI32 Bench_Echo(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    __attribute__((noinline)) std::intptr_t Bench_Echo(gCScriptProcessingUnit *, void *, void *,
+                                                       std::intptr_t a_iArgument)
     {
         return static_cast<TSI32>(a_iArgument);
     }

@@ -29,7 +29,7 @@
 
 namespace
 {
-    TSI32 Damage_NotInParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t Damage_NotInParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
     }

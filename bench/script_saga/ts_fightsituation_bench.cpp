@@ -29,7 +29,7 @@ namespace
 {
     constexpr int s_iFightNPCs = 500;
 
-    TSI32 Fight_NotInParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t Fight_NotInParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
     }

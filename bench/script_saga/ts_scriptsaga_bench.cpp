@@ -76,7 +76,7 @@ namespace
     constexpr int s_iNPCs  = 200;
     constexpr int s_iCalls = 1000;
 
-    TSI32 Bench_Assess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t Bench_Assess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
     }
@@ -94,7 +94,7 @@ namespace
         return *s_pAccepted;
     }
 
-    TSI32 Bench_ItemTest(gCScriptProcessingUnit *, void *, void * a_pOther, std::intptr_t)
+    std::intptr_t Bench_ItemTest(gCScriptProcessingUnit *, void *, void * a_pOther, std::intptr_t)
     {
         auto const * pItem = static_cast<Entity const *>(a_pOther);
         return pItem && AcceptedItems().count(pItem->GetInstance()) != 0 ? 1 : 0;

@@ -26,9 +26,12 @@ class gCScriptProcessingUnit;
 struct gScriptRunTimeSingleState;
 template <typename T> class bTObjStack;
 
-// The four shapes of script code. The script's integer argument is
-// pointer-wide, so a caller can hand a script an address.
-typedef TSI32 (*gFScript)(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument);
+// The four shapes of script code. The script's integer argument and its
+// result are pointer-wide, so a caller can hand a script an address and a
+// script can hand one back; a caller that wants a number takes the low 32
+// bits.
+typedef std::intptr_t (*gFScript)(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                  std::intptr_t a_iArgument);
 typedef TSBool (*gFScriptAIState)(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit);
 typedef TSBool (*gFScriptAIFunction)(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit);
 typedef TSBool (*gFScriptAICallback)(gCScriptProcessingUnit * a_pUnit);

@@ -115,11 +115,11 @@ namespace
             CNavContactEntity::Name(a_pUnit ? a_pUnit->GetOtherEntity() : nullptr) + " " + std::to_string(a_iParam));
         return 0;
     }
-    TSI32 NavOnEnterArea(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iParam)
+    std::intptr_t NavOnEnterArea(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iParam)
     {
         return NavAreaScript("OnEnterArea", a_pUnit, a_iParam);
     }
-    TSI32 NavOnLeaveArea(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iParam)
+    std::intptr_t NavOnLeaveArea(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iParam)
     {
         return NavAreaScript("OnLeaveArea", a_pUnit, a_iParam);
     }

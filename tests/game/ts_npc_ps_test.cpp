@@ -485,19 +485,19 @@ namespace
         return std::string(a_pcWhat) + " " + std::to_string(a_iKind) + " " + strOther;
     }
 
-    TSI32 SE_Begin(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
+    std::intptr_t SE_Begin(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
     {
         g_arrEffectCalls.push_back(EffectCall("begin", a_pUnit, a_iKind));
         return 1;
     }
 
-    TSI32 SE_Process(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
+    std::intptr_t SE_Process(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
     {
         g_arrEffectCalls.push_back(EffectCall("process", a_pUnit, a_iKind));
         return 1;
     }
 
-    TSI32 SE_End(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
+    std::intptr_t SE_End(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iKind)
     {
         g_arrEffectCalls.push_back(EffectCall("end", a_pUnit, a_iKind));
         return g_iEndAnswer;

@@ -53,21 +53,21 @@ namespace
 
     // --- script code of the tests, bound through a record of our own ---
 
-    TSI32 Exit_Record(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Exit_Record(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
     {
         g_arrExitArguments.push_back(a_iArgument);
         EXPECT_EQ(a_pUnit->GetPointerParameter(), a_iArgument);
         return 0;
     }
 
-    TSI32 Test_Inner(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Test_Inner(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
     {
         g_arrRuns.push_back("inner " + std::to_string(a_iArgument) + " unit " +
                             std::to_string(a_pUnit->GetIntParameter()));
         return 7;
     }
 
-    TSI32 Test_Outer(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Test_Outer(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iArgument)
     {
         TSI32 const iInner = g_pAdmin->CallScript(bCString("Test_Inner"), nullptr, nullptr, 22);
         g_arrRuns.push_back("outer " + std::to_string(a_iArgument) + " inner " + std::to_string(iInner) +

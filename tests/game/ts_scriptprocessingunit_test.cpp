@@ -121,7 +121,7 @@ namespace
 
     // The routine script: chooses "ZS_Loop" and stops what runs, through
     // its character's routine component as scripts do.
-    TSI32 Test_Routine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
+    std::intptr_t Test_Routine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
     {
         UnitNote("Test_Routine");
         eCEntity * pSelf = a_pSelf ? static_cast<eCEntity *>(a_pSelf) : a_pUnit->GetSelfEntity();

@@ -7,7 +7,7 @@
 
 namespace
 {
-    TSI32 ScriptA(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t ScriptA(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         return static_cast<TSI32>(a_iArgument);
     }

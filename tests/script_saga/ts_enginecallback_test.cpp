@@ -34,7 +34,7 @@ namespace
     std::map<std::string, int> g_mapCallbackAnswers;
 
     template <char const * NAME>
-    TSI32 CallbackStub(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
+    std::intptr_t CallbackStub(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
     {
         Entity const Self = a_pSelf ? *static_cast<Entity *>(a_pSelf) : Entity(a_pUnit->GetSelfEntity());
         g_arrCallbackCalls.push_back(std::string(NAME) + ":" +

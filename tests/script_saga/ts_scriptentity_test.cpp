@@ -725,7 +725,7 @@ namespace
 {
     int g_iLateScriptCalls = 0;
 
-    TSI32 Test_LateScript(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Test_LateScript(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         ++g_iLateScriptCalls;
         return static_cast<TSI32>(a_iArgument) + 1;

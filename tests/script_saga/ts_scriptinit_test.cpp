@@ -24,7 +24,7 @@ namespace
     {
         return TSTrue;
     }
-    TSI32 S_One(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t S_One(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         return static_cast<TSI32>(a_iArgument) + 1;
     }

@@ -51,7 +51,7 @@ namespace scriptworld
     }
 
     template <char const * NAME>
-    TSI32 Stub(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t Stub(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
     {
         Entity const Self  = a_pSelf ? *static_cast<Entity *>(a_pSelf) : Entity(a_pUnit->GetSelfEntity());
         Entity const Other = a_pOther ? *static_cast<Entity *>(a_pOther) : Entity(a_pUnit->GetOtherEntity());

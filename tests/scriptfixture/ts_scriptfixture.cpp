@@ -16,7 +16,7 @@ namespace
         return TSTrue;
     }
 
-    TSI32 Fixture_Which(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t Fixture_Which(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
 #if defined(KALDER_SCRIPT_FIXTURE_A)
         return 1;
@@ -26,7 +26,7 @@ namespace
     }
 
 #if defined(KALDER_SCRIPT_FIXTURE_A)
-    TSI32 Fixture_Echo(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Fixture_Echo(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         return static_cast<TSI32>(a_iArgument);
     }
@@ -44,7 +44,7 @@ namespace
 
     // The argument is the address of {slot for the record, counter of
     // deletions}: the record is made here and handed back through it.
-    TSI32 Fixture_MakeArgs(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t Fixture_MakeArgs(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         auto * pOut       = reinterpret_cast<std::pair<gSArgsForScriptBase *, int *> *>(a_iArgument);
         auto * pArgs      = new SFixtureArgs;

@@ -141,12 +141,12 @@ namespace
         return Anchor == PSInteraction(a_Place).GetAnchorPoint();
     }
 
-    TSI32 GetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return InfoSystem::GetGameVariable(bCString("CurrentHoldQuickSlot"));
     }
 
-    TSI32 SetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t SetCurrentHoldQuickSlot(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         InfoSystem::SetGameVariable(bCString("CurrentHoldQuickSlot"), static_cast<TSI32>(a_iArgument));
         return 1;

@@ -127,17 +127,19 @@ namespace
         return PSInventory(a_Self).AssureItems(Template(bCString("It_Bow_Gnome")), 1, gEStackType_Hidden);
     }
 
-    TSI32 CreateSpareMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CreateSpareMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         return UpkeepCreateSpareMeleeWeapon(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
     }
 
-    TSI32 CreateSpareRangedWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CreateSpareRangedWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         return UpkeepCreateSpareRangedWeapon(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
     }
 
-    TSI32 EquipBestMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EquipBestMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const   Call(a_pUnit, a_pSelf, a_pOther);
         PSCombatSystem const Combat(Call.Self);
@@ -186,7 +188,8 @@ namespace
         return 1;
     }
 
-    TSI32 EquipBestRangedWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EquipBestRangedWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall const   Call(a_pUnit, a_pSelf, a_pOther);
         PSCombatSystem const Combat(Call.Self);
@@ -199,7 +202,7 @@ namespace
         return 1;
     }
 
-    TSI32 EquipBestMagicWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EquipBestMagicWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         struct SCrystal
         {
@@ -235,7 +238,7 @@ namespace
         return 1;
     }
 
-    TSI32 EquipBestWeapons(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EquipBestWeapons(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
@@ -253,14 +256,14 @@ namespace
                PSParty(a_Self).PropertyPartyMemberType == gEPartyMemberType_PlayerGuide;
     }
 
-    TSI32 IsPlayerPartyOrGuide(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsPlayerPartyOrGuide(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return UpkeepIsPlayerPartyOrGuide(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self) ? 1 : 0;
     }
 
     // Self is the one defeated, other the one on the player's side; -1
     // asks for the amount a defeated NPC is worth.
-    TSI32 GiveXP(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iAmount)
+    std::intptr_t GiveXP(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iAmount)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         TSI32              iAmount = static_cast<TSI32>(a_iAmount);
@@ -290,19 +293,19 @@ namespace
         return g_TruncToI32((dLevel + 2.0) * 0.5 * 500.0 * (dLevel + 1.0));
     }
 
-    TSI32 GetXPNext(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetXPNext(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return UpkeepXPNext(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
     }
 
-    TSI32 GetXPMax(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetXPMax(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return UpkeepXPNext(Entity::GetPlayer());
     }
 
     // One level at most for each change of the experience.
-    TSI32 OnSkillChangedCallback(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iSkill)
+    std::intptr_t OnSkillChangedCallback(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iSkill)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSSkills           Skills(Call.Self);
@@ -335,7 +338,7 @@ namespace
             Left.PropertyEnabled = false;
     }
 
-    TSI32 Reset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Reset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         UpkeepReset(Call.Self);
@@ -344,7 +347,7 @@ namespace
 
     // A non-zero argument keeps an open container open (the NPC goes on
     // looting it).
-    TSI32 Interrupt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iKeep)
+    std::intptr_t Interrupt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iKeep)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine    Routine(Call.Self);
@@ -357,7 +360,7 @@ namespace
         return 1;
     }
 
-    TSI32 RemoveNonCombatItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t RemoveNonCombatItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory        Inventory(Call.Self);

@@ -84,7 +84,7 @@ namespace
         return static_cast<gEAIMode>(static_cast<TSI32>(PSRoutine(a_Entity).PropertyAIMode));
     }
 
-    TSI32 CanDoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanDoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Victim   = Call.Other;
@@ -110,7 +110,7 @@ namespace
         }
     }
 
-    TSI32 DoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         Entity const   Victim = Call.Other;
@@ -158,14 +158,14 @@ namespace
         return 1;
     }
 
-    TSI32 DoToucheDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoToucheDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSDamage(Call.Self).DoDamage(Call.Other, Call.Self);
         return 1;
     }
 
-    TSI32 DownOrDeadByInferno(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DownOrDeadByInferno(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSSkills(Call.Other).GetHitPoints() >= 1)
@@ -175,7 +175,8 @@ namespace
         return 1;
     }
 
-    TSI32 DoInfernoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoInfernoDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                  std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_DamageDoDamage(Call.Self, Call.Other, a_iDamage) != 1)

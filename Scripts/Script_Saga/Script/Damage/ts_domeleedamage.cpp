@@ -46,7 +46,7 @@ namespace
                    PSNpc(a_Entity).PropertyDamageCalculationType)) == gEDamageCalculationType_Monster;
     }
 
-    TSI32 CanDoMeleeDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanDoMeleeDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Attacker = DamageAttackerOf(Call.Self);
@@ -79,17 +79,19 @@ namespace
         return s_MeleeDoMeleeDamage(Call.Self, Call.Other, iHit);
     }
 
-    TSI32 DoWeaponDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoWeaponDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return MeleeWeaponDamage(a_pUnit, a_pSelf, a_pOther, false);
     }
 
-    TSI32 DoSpecialMonsterDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoSpecialMonsterDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         return MeleeWeaponDamage(a_pUnit, a_pSelf, a_pOther, true);
     }
 
-    TSI32 DoMeleeDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoMeleeDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         s_MeleeStopFrozen(Call.Other, None, 0);
@@ -100,8 +102,8 @@ namespace
         return 1;
     }
 
-    TSI32 DownOrDeadByMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                  std::intptr_t a_iDamage)
+    std::intptr_t DownOrDeadByMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Victim = Call.Other;
@@ -129,7 +131,7 @@ namespace
         return 1;
     }
 
-    TSI32 DoMeleeStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoMeleeStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Victim = Call.Other;

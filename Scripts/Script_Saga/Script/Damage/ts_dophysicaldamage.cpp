@@ -40,8 +40,8 @@ namespace
         return false;
     }
 
-    TSI32 PhysicalHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage,
-                      bool a_bTouchTests)
+    std::intptr_t PhysicalHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                              std::intptr_t a_iDamage, bool a_bTouchTests)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (a_bTouchTests)
@@ -68,12 +68,14 @@ namespace
         return 1;
     }
 
-    TSI32 DoPhysicalDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoPhysicalDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iDamage)
     {
         return PhysicalHit(a_pUnit, a_pSelf, a_pOther, a_iDamage, true);
     }
 
-    TSI32 DoFireDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoFireDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                               std::intptr_t a_iDamage)
     {
         return PhysicalHit(a_pUnit, a_pSelf, a_pOther, a_iDamage, false);
     }

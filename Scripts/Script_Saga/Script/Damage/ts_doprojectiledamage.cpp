@@ -63,7 +63,8 @@ namespace
         return reinterpret_cast<std::intptr_t>(&a_fMultiplier);
     }
 
-    TSI32 CanDoProjectileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanDoProjectileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Attacker = DamageAttackerOf(Call.Self);
@@ -113,12 +114,12 @@ namespace
         return 1;
     }
 
-    TSI32 DoArrowDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoArrowDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ShotDamage(a_pUnit, a_pSelf, a_pOther, gESkill_Combat_Bow, 2000);
     }
 
-    TSI32 DoBoltDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoBoltDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ShotDamage(a_pUnit, a_pSelf, a_pOther, gESkill_Combat_CrossBow, 1500);
     }
@@ -128,7 +129,8 @@ namespace
         return g_TruncToI32(static_cast<double>(a_iDamage));
     }
 
-    TSI32 DoProjectileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoProjectileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_ProjCanDo(Call.Self, Call.Other, 0) == 0)
@@ -141,8 +143,8 @@ namespace
         return 1;
     }
 
-    TSI32 DoMagicMissileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                               std::intptr_t a_iDamage)
+    std::intptr_t DoMagicMissileDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_ProjCanDo(Call.Self, Call.Other, 0) == 0)
@@ -156,8 +158,8 @@ namespace
         return 1;
     }
 
-    TSI32 DoMagicFireballDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iDamage)
+    std::intptr_t DoMagicFireballDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_ProjCanDo(Call.Self, Call.Other, 0) == 0)
@@ -172,7 +174,8 @@ namespace
         return 1;
     }
 
-    TSI32 DoMagicFrostDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iDamage)
+    std::intptr_t DoMagicFrostDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iDamage)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_ProjCanDo(Call.Self, Call.Other, 0) == 0)
@@ -196,8 +199,8 @@ namespace
         return 1;
     }
 
-    TSI32 DownOrDeadByProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iForce)
+    std::intptr_t DownOrDeadByProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iForce)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSSkills(Call.Other).GetHitPoints() >= 1)
@@ -216,8 +219,8 @@ namespace
         return a_iAddress ? *reinterpret_cast<float const *>(a_iAddress) : 1.0f;
     }
 
-    TSI32 ProjectileStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iAddress,
-                            bool a_bFireBall)
+    std::intptr_t ProjectileStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iAddress, bool a_bFireBall)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         Entity const   Victim   = Call.Other;
@@ -258,14 +261,14 @@ namespace
         return 1;
     }
 
-    TSI32 DoProjectileStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                              std::intptr_t a_iAddress)
+    std::intptr_t DoProjectileStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iAddress)
     {
         return ProjectileStumble(a_pUnit, a_pSelf, a_pOther, a_iAddress, false);
     }
 
-    TSI32 DoMagicFireBallStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iAddress)
+    std::intptr_t DoMagicFireBallStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iAddress)
     {
         return ProjectileStumble(a_pUnit, a_pSelf, a_pOther, a_iAddress, true);
     }

@@ -45,7 +45,7 @@ namespace
     }
 
     // --- illusion ---
-    TSI32 Rtn_Illusion(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Illusion(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         ConjuredStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEAIMode_Sender, "ZS_Illusion");
         return 1;
@@ -110,7 +110,7 @@ namespace
     }
 
     // --- inferno ---
-    TSI32 Rtn_Inferno(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Inferno(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         ConjuredStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEAIMode_Sender, "ZS_Inferno");
         return 1;
@@ -172,7 +172,7 @@ namespace
     }
 
     // --- light ---
-    TSI32 Rtn_Light(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Light(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         ConjuredStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEAIMode_None, "ZS_Light");
         return 1;

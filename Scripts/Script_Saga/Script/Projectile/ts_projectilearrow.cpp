@@ -51,8 +51,8 @@ namespace
         return static_cast<float>(Entity::GetRandomNumber(100) - 50) / 10.0f;
     }
 
-    TSI32 Arrow_Activate_Physics(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iHit)
+    std::intptr_t Arrow_Activate_Physics(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iHit)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSProjectile Projectile(Call.Self);
@@ -79,7 +79,7 @@ namespace
         return 1;
     }
 
-    TSI32 Arrow_OnHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t Arrow_OnHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
     {
         static gCScriptByName const s_Bounce("Arrow_Activate_Physics");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);

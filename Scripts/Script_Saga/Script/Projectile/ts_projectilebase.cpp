@@ -25,7 +25,7 @@ namespace
     constexpr int g_iRigidBodyKinematic = 128;
     constexpr int g_iParadeRanged       = 8;
 
-    TSI32 OnShoot_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnShoot_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSProjectile(Call.Self).SetShooter(Call.Other);
@@ -57,19 +57,19 @@ namespace
         return !Target.GetInstance() || a_Other == Target ? 1 : 0;
     }
 
-    TSI32 OnIntersect_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnIntersect_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return IntersectBase(Call.Self, Call.Other);
     }
 
-    TSI32 OnIntersect_Arrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnIntersect_Arrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return IntersectBase(Call.Self, Call.Other) != 0 ? 1 : 0;
     }
 
-    TSI32 OnIntersect_Magic(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnIntersect_Magic(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSArea const Area(Call.Other);
@@ -82,7 +82,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnHit_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHit_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSProjectile Projectile(Call.Self);

@@ -52,12 +52,14 @@ namespace
         return 1.0f + std::clamp((fDistance - g_fThrowRange) / g_fThrowRange, 0.0f, 1.0f);
     }
 
-    TSI32 OnGetFAIWeightGnomeReload(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetFAIWeightGnomeReload(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         return HoldsThrowable(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self) ? 0 : 100;
     }
 
-    TSI32 OnReloadGnomeProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnReloadGnomeProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory  Inventory(Call.Self);
@@ -67,7 +69,8 @@ namespace
         return 1;
     }
 
-    TSI32 OnGetFAIWeightGnomeShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetFAIWeightGnomeShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!HoldsThrowable(Call.Self))
@@ -83,8 +86,8 @@ namespace
                    : 0;
     }
 
-    TSI32 OnShootGnomeProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t OnShootGnomeProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         auto const * pShot = reinterpret_cast<gSCombatMoveShootArgs const *>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -114,7 +117,8 @@ namespace
         return 1;
     }
 
-    TSI32 OnGnomeProjectileHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnGnomeProjectileHit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iHit)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSProjectile Projectile(Call.Self);

@@ -33,8 +33,8 @@ namespace
         a_Self.Decay();
     }
 
-    TSI32 HitFireball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit,
-                      int a_iVariant)
+    std::intptr_t HitFireball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit,
+                              int a_iVariant)
     {
         static char const * const   s_arrEffects[3] = {"eff_projectile_fireball_impact_01",
                                                        "eff_projectile_fireball_impact_02",
@@ -54,15 +54,18 @@ namespace
         return 1;
     }
 
-    TSI32 OnHitFireball_S0(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFireball_S0(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iHit)
     {
         return HitFireball(a_pUnit, a_pSelf, a_pOther, a_iHit, 0);
     }
-    TSI32 OnHitFireball_S1(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFireball_S1(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iHit)
     {
         return HitFireball(a_pUnit, a_pSelf, a_pOther, a_iHit, 1);
     }
-    TSI32 OnHitFireball_S2(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFireball_S2(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iHit)
     {
         return HitFireball(a_pUnit, a_pSelf, a_pOther, a_iHit, 2);
     }
@@ -70,8 +73,8 @@ namespace
     // Every character but the shooter and the player's party whose
     // bounding sphere reaches into the radius takes the fire ball's damage,
     // scaled by how deep it reaches: 1 - gap / radius.
-    TSI32 DoFireballAreaDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                               std::intptr_t a_iRadius)
+    std::intptr_t DoFireballAreaDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iRadius)
     {
         static gCScriptByName const s_InParty("IsInPlayerParty");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -99,7 +102,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnHitFrost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHitFrost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSDamage(Call.Self).DoDamage(Call.Other, PSProjectile(Call.Self).GetShooter());
@@ -107,8 +110,8 @@ namespace
         return 1;
     }
 
-    TSI32 HitFrost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit,
-                   int a_iVariant)
+    std::intptr_t HitFrost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit,
+                           int a_iVariant)
     {
         static char const * const   s_arrEffects[3] = {"eff_projectile_Frostball_Impact_01",
                                                        "eff_projectile_Frostball_Impact_02",
@@ -122,32 +125,34 @@ namespace
         return 1;
     }
 
-    TSI32 OnHitFrost_S0(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFrost_S0(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
     {
         return HitFrost(a_pUnit, a_pSelf, a_pOther, a_iHit, 0);
     }
-    TSI32 OnHitFrost_S1(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFrost_S1(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
     {
         return HitFrost(a_pUnit, a_pSelf, a_pOther, a_iHit, 1);
     }
-    TSI32 OnHitFrost_S2(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitFrost_S2(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
     {
         return HitFrost(a_pUnit, a_pSelf, a_pOther, a_iHit, 2);
     }
 
-    TSI32 OnHitFrozenProjectileStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHitFrozenProjectileStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t)
     {
         gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self.SetFrozen(true);
         return 1;
     }
 
-    TSI32 OnHitFrozenProjectileStop(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHitFrozenProjectileStop(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self.SetFrozen(false);
         return 1;
     }
 
-    TSI32 OnHit_Missile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHit_Missile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSProjectile Projectile(Call.Self);

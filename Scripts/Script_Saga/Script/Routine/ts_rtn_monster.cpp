@@ -21,7 +21,7 @@ namespace
     gCScriptByName const s_RtnContinueRoutineBase("ContinueRoutine_Base");
     gCScriptByName const s_RtnBase("_Rtn_Base");
 
-    TSI32 RtnBaseEntry(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t RtnBaseEntry(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall  Call(a_pUnit, a_pSelf, a_pOther);
         PSParty const Party(Call.Self);
@@ -34,7 +34,7 @@ namespace
         return s_RtnContinueRoutineBase.CallWithoutOther(Call.Self) != 0 ? 1 : 0;
     }
 
-    TSI32 Rtn_AttackPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_AttackPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_RtnBase.CallWithoutOther(Call.Self) != 0)
@@ -42,7 +42,7 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_AmbientObserve(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_AmbientObserve(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_RtnBase.CallWithoutOther(Call.Self) != 0)
@@ -58,7 +58,7 @@ namespace
             Skills.SetHitPoints(0, gESkillModifier_SetToValue);
     }
 
-    TSI32 Rtn_Dead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Dead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         RtnKillSkills(Call.Self);
@@ -81,23 +81,23 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_SitDead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_SitDead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return RtnDeadPose(a_pUnit, a_pSelf, a_pOther, "SitDead");
     }
 
-    TSI32 Rtn_LieDead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_LieDead(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return RtnDeadPose(a_pUnit, a_pSelf, a_pOther, "LieDead");
     }
 
-    TSI32 Rtn_BoneHeap(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_BoneHeap(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return RtnDeadPose(a_pUnit, a_pSelf, a_pOther, "BoneHeap");
     }
 
     // Lies on the ground, alive, for the story to wake.
-    TSI32 Rtn_Sara(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Sara(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc(Call.Self).PropertyRansacked = true;

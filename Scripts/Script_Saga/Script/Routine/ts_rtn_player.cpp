@@ -59,7 +59,7 @@ namespace
         return a_Self.GetAni(bCString("GameStart"), bCString(a_pcPhase), 1, false, 0, 0);
     }
 
-    TSI32 Rtn_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.GetName().Contains("PC_Hero"))
@@ -77,14 +77,15 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_PlayerTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_PlayerTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         HeroStart(Call.Self, gEAIMode_Sender, "PS_WaitForTransformEnd");
         return 1;
     }
 
-    TSI32 Rtn_PlayerLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_PlayerLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (static_cast<gEAIMode>(PSRoutine(Call.Self).PropertyAIMode) == gEAIMode_Dead)
@@ -133,7 +134,7 @@ namespace
         return 1;
     }
 
-    TSI32 ResumePlayerTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ResumePlayerTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
@@ -165,7 +166,8 @@ namespace
         return 1;
     }
 
-    TSI32 ResumePlayerRangedTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ResumePlayerRangedTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
@@ -180,8 +182,8 @@ namespace
     // After an interaction the open screen counts first, the inventory
     // before the equipment, and then the combat mode the interaction began
     // in.
-    TSI32 ResumePlayerTaskAfterInteract(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t ResumePlayerTaskAfterInteract(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.IsPlayer())
@@ -284,7 +286,7 @@ namespace
         return TSTrue;
     }
 
-    TSI32 AssureGameStartConditions_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t AssureGameStartConditions_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         PSSkills Skills(Entity::GetPlayer());
         for (gESkill const enuSkill : {gESkill_Combat_Sword, gESkill_Combat_Axe, gESkill_Combat_Staff})

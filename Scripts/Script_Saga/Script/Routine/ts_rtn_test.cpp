@@ -37,7 +37,7 @@ namespace
 
     int g_iTestHumanTurn = 0;
 
-    TSI32 Rtn_Test(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Test(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_TestRtnBase.CallWithoutOther(Call.Self) != 0)
@@ -48,7 +48,7 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_CombatTest(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_CombatTest(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         StartAIState(Call.Self, None, gEAIMode_Routine, bCString("ZS_HangAround"));

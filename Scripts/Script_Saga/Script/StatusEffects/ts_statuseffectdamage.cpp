@@ -29,7 +29,8 @@ namespace
         Npc.SetStatusEffectUserData(a_enuKind, Npc.GetStatusEffectTime(a_enuKind));
     }
 
-    TSI32 StartBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                               std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_StopFrozen("StopFrozen");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -42,14 +43,14 @@ namespace
                    : 0;
     }
 
-    TSI32 OnBegin_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         BeginDamageOverTime(Call.Self, gEStatusEffectKind_Burning, g_acBurningLoop);
         return 1;
     }
 
-    TSI32 OnProcess_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         TSI32 const  iPerSecond = std::max(50 - PSSkills(Call.Self).GetProtFire(), 10);
@@ -57,20 +58,20 @@ namespace
         return 1;
     }
 
-    TSI32 OnEnd_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Burning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSEffect(Call.Self).StopRuntimeEffect(bCString(g_acBurningLoop), true);
         return 1;
     }
 
-    TSI32 StopBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return PSNpc(Call.Self).EndStatusEffect(gEStatusEffectKind_Burning) ? 1 : 0;
     }
 
-    TSI32 GetPoisonedDuration(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetPoisonedDuration(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())
@@ -78,7 +79,8 @@ namespace
         return std::max(60 - PSSkills(Call.Self).GetLevel(), 10);
     }
 
-    TSI32 StartPoisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartPoisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_Duration("GetPoisonedDuration");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -89,28 +91,28 @@ namespace
         return g_BeginStatusEffect(Call.Self, gEStatusEffectKind_Poisoned, g_Poisoned, Call.Other, iSeconds) ? 1 : 0;
     }
 
-    TSI32 OnBegin_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         BeginDamageOverTime(Call.Self, gEStatusEffectKind_Poisoned, g_acPoisonedLoop);
         return 1;
     }
 
-    TSI32 OnProcess_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         g_DealStatusEffectDamage(Call.Self, Call.Other, gEStatusEffectKind_Poisoned, 50);
         return 1;
     }
 
-    TSI32 OnEnd_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Poisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSEffect(Call.Self).StopRuntimeEffect(bCString(g_acPoisonedLoop), true);
         return 1;
     }
 
-    TSI32 StopPoisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopPoisoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return PSNpc(Call.Self).EndStatusEffect(gEStatusEffectKind_Poisoned) ? 1 : 0;

@@ -28,12 +28,13 @@ namespace
 
     gSStatusEffectScripts const g_Frozen{"Frozen", "OnBegin_Frozen", "OnProcess_Frozen", "OnEnd_Frozen"};
 
-    TSI32 GetFrozenDuration(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetFrozenDuration(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return ScriptActionTimer::GetTestMode() ? 15 : 30;
     }
 
-    TSI32 StartFrozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartFrozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                              std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_StopBurning("StopBurning");
         static gCScriptByName const s_Duration("GetFrozenDuration");
@@ -54,7 +55,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnBegin_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Call.Self.StartRuntimeEffect(bCString(g_acFrozenLoop));
@@ -67,7 +68,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnProcess_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine    Routine(Call.Self);
@@ -81,7 +82,7 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnEnd_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Frozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_RagDollKill("RagDollKill");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -108,7 +109,7 @@ namespace
         return 1;
     }
 
-    TSI32 StopFrozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopFrozen(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return PSNpc(Call.Self).EndStatusEffect(gEStatusEffectKind_Frozen) ? 1 : 0;

@@ -69,33 +69,35 @@ namespace
     }
 
     // --- berserker rage ---
-    TSI32 StartBerserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartBerserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iArgument)
     {
         Entity Self;
         return BeginSpellEffect(a_pUnit, a_pSelf, a_pOther, a_iArgument, g_Berserker, Self) ? 1 : 0;
     }
-    TSI32 OnBegin_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         StartLoop(a_pUnit, a_pSelf, a_pOther, g_acBerserkerLoop);
         return 1;
     }
-    TSI32 OnProcess_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         g_StopInAntimagicArea(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "StopBerserker");
         return 1;
     }
-    TSI32 OnEnd_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Berserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         EndLoop(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, g_acBerserkerLoop, "eff_magic_berserk_end_01");
         return 1;
     }
-    TSI32 StopBerserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopBerserker(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return EndSpellEffect(a_pUnit, a_pSelf, a_pOther);
     }
 
     // --- levitation ---
-    TSI32 StartLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                  std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_WaitAll("WaitAllPlayerParty");
         Entity                      Self;
@@ -104,7 +106,7 @@ namespace
         s_WaitAll(None, None);
         return 1;
     }
-    TSI32 OnBegin_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Call.Self.StartRuntimeEffect(bCString(g_acLevitationLoop));
@@ -116,7 +118,7 @@ namespace
     }
     // Rising uses the effect up: the elapsed time is raised to the part of
     // the duration that the rise's speed gives.
-    TSI32 OnProcess_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc        Npc(Call.Self);
@@ -129,7 +131,7 @@ namespace
             Npc.SetStatusEffectTime(gEStatusEffectKind_Spell, iUsed);
         return 1;
     }
-    TSI32 OnEnd_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Levitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSCharacterMovement(Call.Self).SetMovementMode(4);
@@ -139,13 +141,14 @@ namespace
         Routine.AIContinueRoutine();
         return 1;
     }
-    TSI32 StopLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopLevitating(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return EndSpellEffect(a_pUnit, a_pSelf, a_pOther);
     }
 
     // --- magic protection ---
-    TSI32 StartProtection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartProtection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                  std::intptr_t a_iArgument)
     {
         Entity Self;
         if (!BeginSpellEffect(a_pUnit, a_pSelf, a_pOther, a_iArgument, g_Protection, Self))
@@ -153,24 +156,24 @@ namespace
         RaiseProtections(Self, g_iProtectionRaise);
         return 1;
     }
-    TSI32 OnBegin_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         StartLoop(a_pUnit, a_pSelf, a_pOther, g_acProtectionLoop);
         return 1;
     }
-    TSI32 OnProcess_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         g_StopInAntimagicArea(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "StopProtection");
         return 1;
     }
-    TSI32 OnEnd_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Protection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         RaiseProtections(Call.Self, -g_iProtectionRaise);
         EndLoop(Call.Self, g_acProtectionLoop, nullptr);
         return 1;
     }
-    TSI32 StopProtection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopProtection(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc(Call.Self).EndStatusEffect(gEStatusEffectKind_Spell);
@@ -179,27 +182,28 @@ namespace
     }
 
     // --- sprinting ---
-    TSI32 StartSprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t StartSprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iArgument)
     {
         Entity Self;
         return BeginSpellEffect(a_pUnit, a_pSelf, a_pOther, a_iArgument, g_Sprinting, Self) ? 1 : 0;
     }
-    TSI32 OnBegin_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         StartLoop(a_pUnit, a_pSelf, a_pOther, g_acSprintingLoop);
         return 1;
     }
-    TSI32 OnProcess_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         g_StopInAntimagicArea(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "StopSprinting");
         return 1;
     }
-    TSI32 OnEnd_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_Sprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         EndLoop(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, g_acSprintingLoop, "eff_magic_speed_end_01");
         return 1;
     }
-    TSI32 StopSprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopSprinting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return EndSpellEffect(a_pUnit, a_pSelf, a_pOther);
     }

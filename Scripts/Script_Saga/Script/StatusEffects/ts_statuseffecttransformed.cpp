@@ -65,8 +65,8 @@ namespace
         gSAIReaction().BroadcastToNPCs(a_Subject, bCString("AssessTransform"));
     }
 
-    TSI32 StartTransform(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument,
-                         STransformForm const & a_Form)
+    std::intptr_t StartTransform(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iArgument, STransformForm const & a_Form)
     {
         static gCScriptByName const s_ToTemplate("TransformToTemplate");
         static gCScriptByName const s_WaitAll("WaitAllPlayerParty");
@@ -93,20 +93,20 @@ namespace
         return 1;
     }
 
-    TSI32 StartTransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t StartTransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         return StartTransform(a_pUnit, a_pSelf, a_pOther, a_iArgument, g_Nautilus);
     }
 
-    TSI32 StartTransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                              std::intptr_t a_iArgument)
+    std::intptr_t StartTransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iArgument)
     {
         return StartTransform(a_pUnit, a_pSelf, a_pOther, a_iArgument, g_Beast);
     }
 
     // The player (self) hands his control to the creature (other).
-    TSI32 TransformToTemplate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t TransformToTemplate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Player   = Call.Self;
@@ -152,13 +152,15 @@ namespace
         gSPlayerActionBuffer::Clear(Hero);
     }
 
-    TSI32 OnBegin_TransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_TransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         BeginForm(a_pUnit, a_pSelf, a_pOther, g_Nautilus);
         return 1;
     }
 
-    TSI32 OnBegin_TransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBegin_TransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         BeginForm(a_pUnit, a_pSelf, a_pOther, g_Beast);
         return 1;
@@ -169,13 +171,14 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnProcess_Transformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcess_Transformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         g_StopInAntimagicArea(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "StopTransformed");
         return 1;
     }
 
-    TSI32 StopTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopTransformed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return PSNpc(Call.Self).EndStatusEffect(gEStatusEffectKind_Spell) ? 1 : 0;
@@ -193,14 +196,15 @@ namespace
         return 1;
     }
 
-    TSI32 OnEnd_TransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_TransformBeast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return EndForm(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, g_Beast);
     }
 
     // Over deep water the form lasts until the creature reaches a place
     // where the player can stand.
-    TSI32 OnEnd_TransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnd_TransformNautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!PSCharacterMovement(Entity::GetOriginalPlayer()).CanStandAtPose(Entity::GetPlayer().GetPose()))
@@ -228,7 +232,7 @@ namespace
         return matUpright;
     }
 
-    TSI32 TransformToHero(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t TransformToHero(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity       Creature = Call.Self;

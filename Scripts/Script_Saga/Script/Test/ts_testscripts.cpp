@@ -46,7 +46,7 @@ namespace
         return Entity(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
     }
 
-    TSI32 TA_TEST_NavOffset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t TA_TEST_NavOffset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine(Call.Self).AISetTask(bCString("ZS_NavOffset"));
@@ -122,7 +122,8 @@ namespace
     X(Meal, EatGround)
 
 #define TS_TEST_ROUTINE(NAME, ACTIVITY)                                                                                \
-    TSI32 TA_TestRoutine_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)      \
+    std::intptr_t TA_TestRoutine_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,             \
+                                        std::intptr_t)                                                                 \
     {                                                                                                                  \
         return TestRoutine(a_pUnit, a_pSelf, a_pOther, "ZS_Test_" #NAME);                                              \
     }                                                                                                                  \
@@ -163,13 +164,13 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnTestEffect(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnTestEffect(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         EffectSystem::StartEffect(bCString("fx_test_01"), Entity::GetPlayer());
         return 1;
     }
 
-    TSI32 Routine_Statistics(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Routine_Statistics(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         StartAIState(Call.Self, None, gEAIMode_None, bCString("ZS_Statistics"));

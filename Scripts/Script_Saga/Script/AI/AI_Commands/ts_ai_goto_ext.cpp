@@ -100,7 +100,7 @@ namespace
         return PSInteraction(PSNavigation(a_Self).GetCurrentDestinationPoint()).GetUseType();
     }
 
-    TSI32 CanWalkWithItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanWalkWithItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         constexpr int iUseStaff      = 12;
         constexpr int iPointSweep    = 24;
@@ -140,7 +140,7 @@ namespace
         return 0;
     }
 
-    TSI32 EndGoto(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EndGoto(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         constexpr int iIdle     = 0;
         constexpr int iBlocked  = 6;

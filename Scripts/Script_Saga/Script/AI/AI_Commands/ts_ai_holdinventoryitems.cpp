@@ -182,7 +182,7 @@ namespace
 
     // The exit script: the hands as the command wished, at once; an NPC's
     // stacks merged. Its integer is the address of the command's element.
-    TSI32 OnExitHold(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iElement)
+    std::intptr_t OnExitHold(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iElement)
     {
         auto * pElement = reinterpret_cast<gScriptRunTimeSingleState *>(a_iElement);
         auto * pArgs    = pElement ? dynamic_cast<gSArgsFor__AI_HoldInventoryItems *>(pElement->m_pArguments) : nullptr;

@@ -244,7 +244,7 @@ namespace
         return TSTrue;
     }
 
-    TSI32 AI_JumpUpExit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t AI_JumpUpExit(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const  Call(a_pUnit, a_pSelf, a_pOther);
         Entity              Self = Call.Self;

@@ -75,20 +75,20 @@ namespace
         return PSNpc(a_Entity).PropertyGuild;
     }
 
-    TSI32 GetGuildAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetGuildAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return AttitudeOfGuilds(AttitudeGuild(Call.Self), AttitudeGuild(Call.Other));
     }
 
-    TSI32 IsInPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsInPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSParty const      Party(Call.Self);
         return Party.IsValid() && Party.GetPartyName() == bCString("Player") ? 1 : 0;
     }
 
-    TSI32 IsBrave(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsBrave(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_IsHumanoid("IsHumanoid");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -102,14 +102,14 @@ namespace
         return enuOverride != gEBraveryOverride_Coward && enuGuild != gEGuild_Dig && enuGuild != gEGuild_Cit ? 1 : 0;
     }
 
-    TSI32 IsCriminal(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsCriminal(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gEGuild const      enuGuild = AttitudeGuild(Call.Self);
         return enuGuild == gEGuild_Don || enuGuild == gEGuild_Pir ? 1 : 0;
     }
 
-    TSI32 GetSpeciesAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetSpeciesAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_IsBrave("IsBrave");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -136,7 +136,7 @@ namespace
         return gEAttitude_Neutral;
     }
 
-    TSI32 GetAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetAttitude(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_IsLivestock("IsLivestock");
         static gCScriptByName const s_IsInPlayerParty("IsInPlayerParty");
@@ -176,7 +176,7 @@ namespace
         return s_GetSpeciesAttitude(Call.Self, Call.Other);
     }
 
-    TSI32 GetAttitudeToRoomOf(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetAttitudeToRoomOf(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gEGuild const      enuGuild = AttitudeGuild(Call.Self);

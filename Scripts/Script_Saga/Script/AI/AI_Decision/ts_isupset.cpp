@@ -10,7 +10,7 @@ namespace
     constexpr float g_fUpsetSeconds          = 60.0f;
     constexpr float g_fUpsetToleratedSeconds = 10.0f;
 
-    TSI32 IsUpset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsUpset(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Other.IsPlayer())
@@ -30,7 +30,8 @@ namespace
         return 0;
     }
 
-    TSI32 WantToToleratePlayerWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t WantToToleratePlayerWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         TSF32 const        fStamp = PSNpc(Call.Self).PropertyPlayerWeaponTimestamp;

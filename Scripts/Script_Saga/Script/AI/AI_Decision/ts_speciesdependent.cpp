@@ -28,7 +28,7 @@ namespace
     }
 
 #define TS_SPECIES_TEST(NAME, ...)                                                                                     \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         return SpeciesIsOneOf(SpeciesOf(Call.Self), {__VA_ARGS__}) ? 1 : 0;                                            \
@@ -52,7 +52,7 @@ namespace
 
 #undef TS_SPECIES_TEST
 
-    TSI32 WantToEat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t WantToEat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gESpecies const    enuSelf  = SpeciesOf(Call.Self);
@@ -66,7 +66,7 @@ namespace
                    : 0;
     }
 
-    TSI32 CanSneak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanSneak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (SpeciesOf(Call.Self) != gESpecies_Human)
@@ -77,13 +77,13 @@ namespace
         return Call.Self.IsPlayer() && PSSkills(Call.Self).GetSneak() == 0 ? 0 : 1;
     }
 
-    TSI32 IsMoving(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsMoving(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return Call.Self.GetVelocity().GetSquareMagnitude() != 0.0f ? 1 : 0;
     }
 
-    TSI32 IsOutdoors(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsOutdoors(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.GetRoom() != None)
@@ -94,7 +94,7 @@ namespace
         return 1;
     }
 
-    TSI32 GetFollowTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetFollowTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_IsHumanoid("IsHumanoid");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -103,7 +103,7 @@ namespace
         return s_IsHumanoid(Call.Self, Call.Other) != 0 ? 5 : 10;
     }
 
-    TSI32 GetRoutineTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetRoutineTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gESpecies const    enuSpecies = SpeciesOf(Call.Self);
@@ -116,13 +116,14 @@ namespace
         return 1;
     }
 
-    TSI32 GetTravellingWalkMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetTravellingWalkMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return SpeciesOf(Call.Self) == gESpecies_Wolf ? gEWalkMode_Run : gEWalkMode_Walk;
     }
 
-    TSI32 GetRandomRoamDist(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetRandomRoamDist(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (SpeciesIsOneOf(SpeciesOf(Call.Self), {gESpecies_Nautilus, gESpecies_Cow, gESpecies_Pig, gESpecies_Chicken}))
@@ -130,7 +131,7 @@ namespace
         return 300 + Entity::GetRandomNumber(200);
     }
 
-    TSI32 GetThreatenTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetThreatenTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 4;
     }

@@ -46,8 +46,8 @@ namespace
     }
 
 #define TS_ASSESSMENT(NAME)                                                                                            \
-    TSI32 NAME##Of(Entity const & a_Self, Entity const & a_Other);                                                     \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    TSI32         NAME##Of(Entity const & a_Self, Entity const & a_Other);                                             \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         return NAME##Of(Call.Self, Call.Other);                                                                        \

@@ -104,7 +104,7 @@ namespace
     }
 
 #define TS_SECURITY_LEVEL(NAME, EXPRESSION)                                                                            \
-    TSI32 NAME(gCScriptProcessingUnit *, void *, void *, std::intptr_t)                                                \
+    std::intptr_t NAME(gCScriptProcessingUnit *, void *, void *, std::intptr_t)                                        \
     {                                                                                                                  \
         return EXPRESSION;                                                                                             \
     }                                                                                                                  \
@@ -181,7 +181,7 @@ namespace
     }
 
 #define TS_PLAYER_TEST(NAME, EXPRESSION)                                                                               \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         Entity const &     Self  = Call.Self;                                                                          \
@@ -203,7 +203,7 @@ namespace
 #undef TS_PLAYER_TEST
 
     // The right hand's item, else the left hand's; not while carrying.
-    TSI32 HasDangerousWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HasDangerousWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (PSCombatSystem(Call.Self).GetCombatMode() == gECombatMode_Carry)
@@ -218,7 +218,7 @@ namespace
         return PlayerResult(Held.IsValid() && Held.IsDangerousWeapon());
     }
 
-    TSI32 OnPlayerChangedRoom(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnPlayerChangedRoom(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
@@ -226,8 +226,8 @@ namespace
     // --- assessments ---------------------------------------------------------------------------------------
 
 #define TS_PLAYER_ASSESSMENT(NAME)                                                                                     \
-    TSI32 NAME##Of(Entity const & a_Self, Entity const & a_Other);                                                     \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    TSI32         NAME##Of(Entity const & a_Self, Entity const & a_Other);                                             \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         return NAME##Of(Call.Self, Call.Other);                                                                        \
@@ -470,7 +470,7 @@ namespace
     // Those who were reacting to self wait while it talks: the ones with a
     // grievance (a theft, the room, the bed, a fight) until it has done,
     // the others go back to what they did.
-    TSI32 SendStartDialog(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SendStartDialog(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         for (Entity const & Npc : Entity::GetNPCs())

@@ -33,7 +33,7 @@ namespace
     }
 
 #define TS_DECISION_TEST(NAME, EXPRESSION)                                                                             \
-    TSI32 Script_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)              \
+    std::intptr_t Script_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)      \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         Entity const &     Self  = Call.Self;                                                                          \

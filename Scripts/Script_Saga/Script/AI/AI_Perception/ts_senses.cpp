@@ -30,7 +30,7 @@ namespace
     }
 
 #define TS_SENSES_TEST(NAME, EXPRESSION)                                                                               \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         Entity const &     Self  = Call.Self;                                                                          \

@@ -11,41 +11,45 @@
 
 namespace
 {
-    TSI32 GetFocusEntityPriority(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetFocusEntityPriority(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 3;
     }
 
     // An altar counts while a slot of it is free.
-    TSI32 GetFocusAltarPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetFocusAltarPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return PSInteraction(Call.Self).HasFreeSlot() ? 3 : 0;
     }
 
     // What has been destroyed is no focus target.
-    TSI32 GetFocusDestroyedPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetFocusDestroyedPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return Call.Self.GetStateGraphState() == bCString("Destroyed") ? 0 : 3;
     }
 
     // Only what the player can use is a focus target at all.
-    TSI32 GetFocusCanInteractPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetFocusCanInteractPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                              std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return Entity::GetPlayer().CanInteractWith(Call.Self, gEInteractionType_Interact_Player) ? 3 : 0;
     }
 
     // Not while the character lies down or is dead.
-    TSI32 IsFirstPersonCameraAllowed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsFirstPersonCameraAllowed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gEAIMode const     enuMode = PSRoutine(Call.Self).PropertyAIMode;
         return enuMode == gEAIMode_Down || enuMode == gEAIMode_Dead ? 0 : 1;
     }
 
-    TSI32 OnTouchZone(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnTouchZone(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }

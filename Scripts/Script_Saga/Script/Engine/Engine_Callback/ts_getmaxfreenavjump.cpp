@@ -9,7 +9,8 @@ namespace
     // species: people climb most, beasts less, the rest (and a species
     // number no table knows) hardly at all. A person without hit points is
     // helped over less.
-    TSI32 GetMaxFreeNavJumpHeightDiff(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetMaxFreeNavJumpHeightDiff(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                              std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc const        Npc(Call.Self);
@@ -45,7 +46,7 @@ namespace
     }
 
     // How far (cm) across a free navigation jump may reach, for everyone.
-    TSI32 GetMaxFreeNavJumpXZDiff(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetMaxFreeNavJumpXZDiff(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 750;
     }

@@ -23,7 +23,7 @@ namespace
         return true;
     }
 
-    TSI32 OnCheatKill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnCheatKill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_RagDollKill("RagDollKill");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -34,7 +34,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnCheatDefeat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnCheatDefeat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_Interrupt("Interrupt");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);

@@ -7,7 +7,7 @@ namespace
 {
     // The navigation calls it when a character (self) leaves an area
     // (other): the quests hear of it under the area's name.
-    TSI32 OnLeaveArea(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnLeaveArea(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         eCEntity const *   pArea = Call.Other.GetInstance();

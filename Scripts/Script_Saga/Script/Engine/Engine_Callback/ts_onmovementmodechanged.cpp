@@ -85,7 +85,8 @@ namespace
         return Movement.HasWaterContact() && Movement.GetFloorY() <= g_fDeepWaterFloor;
     }
 
-    TSI32 OnMovementModeChanged(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnMovementModeChanged(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine          Routine(Call.Self);

@@ -27,7 +27,7 @@ namespace
         TSI32 m_iChange;
     };
 
-    TSI32 OnPlayer_Change_SkillBase(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t OnPlayer_Change_SkillBase(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         auto const * pChange = reinterpret_cast<SChangeSkillBase const *>(a_iArgument);
         if (pChange)
@@ -35,8 +35,8 @@ namespace
         return 0;
     }
 
-    TSI32 OnPlayer_Change_ItemAmount(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                     std::intptr_t a_iArgument)
+    std::intptr_t OnPlayer_Change_ItemAmount(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t a_iArgument)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         auto const *       pChange = reinterpret_cast<SChangeItemAmount const *>(a_iArgument);

@@ -72,7 +72,7 @@ namespace
     // 100 while someone fights the player's side (or a companion fights),
     // 50 while someone only threatens it, else 0. The party is asked last:
     // most characters are in neither mode.
-    TSI32 GetFightSituation(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t GetFightSituation(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         static gCScriptByName const s_IsInPlayerParty("IsInPlayerParty");
         Entity const                Player = Entity::GetPlayer();
@@ -101,7 +101,7 @@ namespace
         return iFight;
     }
 
-    TSI32 HandleMusicSituation(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HandleMusicSituation(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         float const        fHour      = Entity::GetWorldTime();
@@ -111,7 +111,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnPlayerTick(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnPlayerTick(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())
@@ -119,7 +119,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnLeavingDemoAreaInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnLeavingDemoAreaInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }

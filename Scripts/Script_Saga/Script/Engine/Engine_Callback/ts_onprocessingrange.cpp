@@ -36,7 +36,8 @@ namespace
                a_enuMode == gEAIMode_Dead;
     }
 
-    TSI32 OnEnterProcessingRange(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnEnterProcessingRange(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity const &     Self = Call.Self;
@@ -87,7 +88,8 @@ namespace
         return false;
     }
 
-    TSI32 OnExitProcessingRange(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnExitProcessingRange(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         static gCScriptByName const s_AutoLoot("AutoLoot");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -117,8 +119,8 @@ namespace
     }
 
     // An altar whose statue has not been set up yet gets its bust, once.
-    TSI32 OnEnterProcessingRange_AltarWithStatue(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                                 std::intptr_t)
+    std::intptr_t OnEnterProcessingRange_AltarWithStatue(gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
+                                                         void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInteraction      Altar(Call.Self);
@@ -130,7 +132,7 @@ namespace
         return 1;
     }
 
-    TSI32 DestroyEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DestroyEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Call.Self.Kill();

@@ -33,7 +33,7 @@ namespace
 
     // Off to the current destination point, or back to the start position
     // without one.
-    TSI32 StartGotoRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartGotoRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSNavigation Navigation(Call.Self);
@@ -49,7 +49,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnProcessFollowing(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcessFollowing(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())
@@ -117,7 +117,7 @@ namespace
                a_enuMode == gEAIMode_Dead;
     }
 
-    TSI32 OnProcessRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnProcessRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!PSNavigation(Call.Self).IsValid() || !ProcessIsGameRunning() || Call.Self.IsPlayer() ||

@@ -16,7 +16,7 @@ namespace
 {
     constexpr int g_iResetModeRun = 4;
 
-    TSI32 OnResetPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnResetPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity &     Self = Call.Self;

@@ -112,7 +112,7 @@ namespace
             a_pLight->SetIntensity(fF * a_Light.fBaseIntensity * a_Light.fFadeLeft / a_Light.fFadeTime);
     }
 
-    TSI32 OnTorchUpdate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnTorchUpdate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         STorchLight &      Light = TorchLight();
@@ -192,7 +192,7 @@ namespace
 
     // A new or loaded game: the light is forgotten (not killed: it went
     // with the old world), the state is as at start, and no torch burns.
-    TSI32 OnTorchReset(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnTorchReset(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         TorchLight() = STorchLight();
         Entity::SetWorldTorch(None);

@@ -65,7 +65,7 @@ namespace
     }
 
     // The key's script: the action runs on a press only.
-    template <void (*ACTION)()> TSI32 DebugOnPress(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    template <void (*ACTION)()> std::intptr_t DebugOnPress(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (!DebugPressed())
             return 0;
@@ -315,14 +315,14 @@ namespace
     constexpr char g_acDebugCheatKill[]   = "OnCheatKill";
     constexpr char g_acDebugCheatDefeat[] = "OnCheatDefeat";
 
-    TSI32 OnDebugToggleLevitate(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleLevitate(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
     // The crash guard's key: a defined crash (the signal a bad access
     // would raise), after the press counts as consumed.
-    TSI32 OnDebugDoNullPointerAccess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugDoNullPointerAccess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (!DebugPressed())
             return 0;

@@ -59,7 +59,7 @@ namespace
         Panelkit::PrintGameLog(bCUnicodeString(a_pcText), 2);
     }
 
-    TSI32 OnDebug_ToggleHUD(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebug_ToggleHUD(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (DebugPlayerEventKind() != 1)
             return 0;
@@ -71,7 +71,7 @@ namespace
     }
 
     // The free camera, for fists, carried things and close combat only.
-    TSI32 OnDebugToggleFreeCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleFreeCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         static gCScriptByName const s_CanStrafe("CanStrafe");
         if (DebugPlayerEventKind() != 1)
@@ -103,7 +103,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnDebugToggleFixedCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleFixedCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (DebugPlayerEventKind() != 1)
             return 0;
@@ -113,7 +113,7 @@ namespace
     }
 
     // Outside the advanced test mode the key is taken and does nothing.
-    TSI32 OnDebugToggleFreeFlyCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleFreeFlyCam(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (!Entity::IsAdvancedTestModeEnabled())
             return 1;
@@ -125,7 +125,7 @@ namespace
     }
 
     // The focus thrown away from the player as a rag doll.
-    TSI32 OnDebugActionKillWithForce(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugActionKillWithForce(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         static gCScriptByName const s_RagDollKill("RagDollKill");
         if (DebugPlayerEventKind() != 1)
@@ -148,7 +148,7 @@ namespace
     }
 
     // The player reset on a press and lifted while the key is down.
-    TSI32 OnDebugResetWithLift(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugResetWithLift(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         static gCScriptByName const s_OnResetPlayer("OnResetPlayer");
         TSU32 const                 u32Kind = DebugPlayerEventKind();
@@ -163,7 +163,7 @@ namespace
     }
 
     // Forward along the player's own axis, 50 m a second while held.
-    TSI32 OnDebugBeamForward(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugBeamForward(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         TSU32 const u32Kind = DebugPlayerEventKind();
         if (u32Kind != 1 && u32Kind != 3)
@@ -180,7 +180,7 @@ namespace
     }
 
     // The player a metre in front of the camera, turned as he was.
-    TSI32 OnDebugMovePlayerToCamera(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugMovePlayerToCamera(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (DebugPlayerEventKind() != 1)
             return 0;
@@ -200,7 +200,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnDebugToggleStateGraphInfos(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleStateGraphInfos(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         if (DebugPlayerEventKind() != 1)
             return 0;
@@ -211,7 +211,7 @@ namespace
     // The vegetation admin and the tree renderer are not part of the program
     // yet: their keys take a press and change nothing until those modules
     // exist and bind them here.
-    TSI32 DebugAbsentModule(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t DebugAbsentModule(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugPlayerEventKind() == 1 ? 1 : 0;
     }
@@ -299,22 +299,22 @@ namespace
         return 1;
     }
 
-    TSI32 OnDebugCycleHeadNext(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugCycleHeadNext(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugCycleHead(true, false);
     }
 
-    TSI32 OnDebugCycleHeadPrev(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugCycleHeadPrev(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugCycleHead(false, false);
     }
 
-    TSI32 OnDebugCycleHeadTexNext(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugCycleHeadTexNext(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugCycleHead(true, true);
     }
 
-    TSI32 OnDebugCycleHeadTexPrev(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugCycleHeadTexPrev(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return DebugCycleHead(false, true);
     }

@@ -62,8 +62,8 @@ namespace
         return bCString(a_iValue >= 0 && static_cast<std::size_t>(a_iValue) < N ? a_arrNames[a_iValue] : "?");
     }
 
-    TSI32 OnGetEntityDebugLines(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iLines)
+    std::intptr_t OnGetEntityDebugLines(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iLines)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         auto *             pLines = reinterpret_cast<bTObjArray<gSEntityDebugLine> *>(a_iLines);

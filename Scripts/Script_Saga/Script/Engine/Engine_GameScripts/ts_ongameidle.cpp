@@ -6,32 +6,32 @@
 
 namespace
 {
-    TSI32 OnGameEnd(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGameEnd(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
-    TSI32 OnGamePauseStart(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGamePauseStart(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
-    TSI32 OnGamePauseProcess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGamePauseProcess(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
-    TSI32 OnGamePauseEnd(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGamePauseEnd(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
-    TSI32 OnGameStartHandleInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGameStartHandleInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
-    TSI32 AssureGameStartItems(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t AssureGameStartItems(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }

@@ -11,7 +11,7 @@ namespace
     // what the library keeps of a game (the player's pending actions, the
     // reaction being decided, the voice-line limiter, the torch) starts
     // afresh, and so do the pages and the keys.
-    TSI32 OnGameInit(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnGameInit(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         static gCScriptByName const s_OnTorchReset("OnTorchReset");
         gSPlayerActionBuffer::Reset();

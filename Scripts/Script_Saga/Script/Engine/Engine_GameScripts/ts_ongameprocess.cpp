@@ -9,7 +9,7 @@ namespace
 
     // Every frame while the game runs: the autosave countdown, then the
     // world torch.
-    TSI32 OnGameProcess(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGameProcess(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_RequestAutosave("RequestAutosave");
         static gCScriptByName const s_OnTorchUpdate("OnTorchUpdate");

@@ -16,7 +16,8 @@ namespace
     // the game's start and the traders get their goods; the player's focus
     // is found by the default focus mode. A game started for statistics
     // gives the player their routine.
-    TSI32 OnGameStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t OnGameStart(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                              std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_RequestAutosave("RequestAutosave");
         static gCScriptByName const s_GiveTradeInv("OnChapterChange_GiveTradeInv");

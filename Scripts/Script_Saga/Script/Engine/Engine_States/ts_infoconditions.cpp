@@ -28,18 +28,18 @@ namespace
         return static_cast<TSI32>(iSum > iMax ? iMax : (iSum < -iMax ? -iMax : iSum));
     }
 
-    TSI32 GetStrengthGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
+    std::intptr_t GetStrengthGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
     {
         return InfoRisingGoldCost(gESkill_Stat_STR, a_iPoints);
     }
 
-    TSI32 GetDexterityGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
+    std::intptr_t GetDexterityGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
     {
         return InfoRisingGoldCost(gESkill_Stat_DEX, a_iPoints);
     }
 
     // Ten gold a point, held at the largest 32-bit value.
-    TSI32 GetManaGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
+    std::intptr_t GetManaGoldCost(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iPoints)
     {
         TSI64 const iPoints = static_cast<TSI32>(a_iPoints);
         if (iPoints <= 0)
@@ -49,13 +49,13 @@ namespace
     }
 
     // The infos of these situations are not offered in this game.
-    TSI32 InfoNever(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t InfoNever(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
     }
 
     // A companion offers healing while the player carries a health potion.
-    TSI32 HasHealInfo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HasHealInfo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!g_IsInPlayerParty(Call.Self))

@@ -80,7 +80,7 @@ namespace
     // Summoned creatures and slaves follow without asking, and members are
     // members; otherwise an active companion nearby refuses the newcomer,
     // and companions waiting elsewhere are let go to make room.
-    TSI32 CanJoinPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanJoinPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const      Call(a_pUnit, a_pSelf, a_pOther);
         gEPartyMemberType const enuType = PSParty(Call.Self).PropertyPartyMemberType;
@@ -98,42 +98,42 @@ namespace
         return 1;
     }
 
-    TSI32 JoinPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t JoinPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PartyJoinAs(Call.Self, "GO_PartyJoin", 0, gEPartyMemberType_Party, true);
         return 1;
     }
 
-    TSI32 DismissPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DismissPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         g_DismissPlayerParty(Call.Self);
         return 1;
     }
 
-    TSI32 JoinPlayerMob(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t JoinPlayerMob(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PartyJoinAs(Call.Self, "GO_MobJoin", 2, gEPartyMemberType_Mob, false);
         return 1;
     }
 
-    TSI32 DismissPlayerMob(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DismissPlayerMob(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PartyLeave(Call.Self, "GO_MobDismiss");
         return 1;
     }
 
-    TSI32 JoinPlayerSlavery(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t JoinPlayerSlavery(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PartyJoinAs(Call.Self, "GO_SlaveJoin", 2, gEPartyMemberType_Slave, false);
         return 1;
     }
 
-    TSI32 WaitPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t WaitPlayerParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         g_WaitPlayerParty(Call.Self);
@@ -141,7 +141,7 @@ namespace
     }
 
     // Every companion of the hero says so, waits and stands where it is.
-    TSI32 WaitAllPlayerParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t WaitAllPlayerParty(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         Entity const Hero   = Entity::GetEntity(bCString("PC_Hero"));
         Entity const Player = Entity::GetPlayer();
@@ -160,7 +160,8 @@ namespace
     }
 
     // Self leads the player to other, walking as the argument says.
-    TSI32 StartGuidePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iWalkMode)
+    std::intptr_t StartGuidePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iWalkMode)
     {
         static gCScriptByName const s_SetCurrentDestinationPoint("SetCurrentDestinationPoint");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -170,7 +171,7 @@ namespace
         return 1;
     }
 
-    TSI32 StopGuidePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopGuidePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSParty            Party(Call.Self);
@@ -180,14 +181,14 @@ namespace
         return 1;
     }
 
-    TSI32 StartBringNPC(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t StartBringNPC(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }
 
     // The NPC was brought where it was wanted: it leaves and may not be
     // asked to join again.
-    TSI32 StopBringNPC(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StopBringNPC(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         g_PrintPartyMessage("GO_PartyDismiss", Call.Self, 0);

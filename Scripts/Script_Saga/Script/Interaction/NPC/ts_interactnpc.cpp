@@ -27,14 +27,14 @@
 
 namespace
 {
-    TSI32 CanInteract_NPC(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteract_NPC(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const  Call(a_pUnit, a_pSelf, a_pOther);
         PSInteraction const Object(Call.Other);
         return Object.GetSlotCount() <= 0 || Object.HasFreeSlot() ? 1 : 0;
     }
 
-    TSI32 CanInteract_Male(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteract_Male(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_CanInteract("CanInteract_NPC");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);

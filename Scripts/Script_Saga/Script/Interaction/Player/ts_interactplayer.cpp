@@ -48,7 +48,7 @@ namespace
          "GO_CarryToGrindStone"},
     };
 
-    TSI32 CanInteract_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteract_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory const  Inventory(Call.Self);
@@ -70,8 +70,8 @@ namespace
         return 1;
     }
 
-    TSI32 CanInteract_Player_AlreadyUsed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                         std::intptr_t)
+    std::intptr_t CanInteract_Player_AlreadyUsed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                 std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PlayerSaySVM(bCString("NothingToGet"), 3);

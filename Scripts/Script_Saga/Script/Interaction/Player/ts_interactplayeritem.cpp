@@ -176,7 +176,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 HealParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t HealParty(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                            std::intptr_t a_iArgument)
     {
         gSScriptCall const        Call(a_pUnit, a_pSelf, a_pOther);
         std::vector<Entity> const arrMembers = PSParty(Call.Self).GetPartyMembers(true);
@@ -257,21 +258,22 @@ namespace
 
     // --- taking items from the world: the tests ---
 
-    TSI32 CanInteract_Player_TakeItem_NotInSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                                std::intptr_t)
+    std::intptr_t CanInteract_Player_TakeItem_NotInSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
+                                                        void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return PSInteraction(Call.Other).IsAttachedToSlot() ? 0 : 1;
     }
 
-    TSI32 CanInteract_Player_TakeItem_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                                   std::intptr_t)
+    std::intptr_t CanInteract_Player_TakeItem_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
+                                                           void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return Call.Other != None && Call.Other == Entity::GetWorldTorch() ? 1 : 0;
     }
 
-    TSI32 CanInteract_Player_TakeDust(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteract_Player_TakeDust(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                              std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (PSInventory(Call.Self).HasItems(Template(bCString("It_Broom")), 1))
@@ -292,7 +294,8 @@ namespace
     };
 
     template <int ALTAR>
-    TSI32 CanInteractTakeFromAltar(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteractTakeFromAltar(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity const       Altar = PSInteraction(Call.Other).GetSlotAttachedTo();

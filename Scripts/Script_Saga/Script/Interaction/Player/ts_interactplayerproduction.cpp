@@ -107,7 +107,7 @@ namespace
     bCVector const g_vecProductionCameraOffset(0.0f, 110.0f, 0.0f);
 
     template <EStation STATION>
-    TSI32 CanInteractStation(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteractStation(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_CanInteract("CanInteract_Player");
         static gCScriptByName const s_HasRecipes("HasRecipes");

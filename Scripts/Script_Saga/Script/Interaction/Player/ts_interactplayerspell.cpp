@@ -33,7 +33,7 @@ namespace
     constexpr int g_iSpellMagicSlot = 11;
     constexpr int g_iSpellPageGame  = 1;
 
-    TSI32 IsInAntiMagicZone(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsInAntiMagicZone(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self == None || !Call.Self.IsInAreaWithProperty(bCString("Antimagic")))
@@ -43,7 +43,7 @@ namespace
         return 1;
     }
 
-    TSI32 CanCast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanCast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_AntiMagic("IsInAntiMagicZone");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
@@ -60,8 +60,8 @@ namespace
     // Every condition is asked (each may tell the player why), then all
     // must hold.
     template <bool ASK_MANA>
-    TSI32 CanInventoryUseSpell(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                               std::intptr_t a_iStack)
+    std::intptr_t CanInventoryUseSpell(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iStack)
     {
         static gCScriptByName const s_CanUse("GUI_CanUse_Item");
         static gCScriptByName const s_CanCast("CanCast");

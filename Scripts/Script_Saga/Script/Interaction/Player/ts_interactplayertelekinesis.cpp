@@ -50,7 +50,8 @@ namespace
 
     gCScriptModuleReset const s_ResetTelekinesis(&ResetTelekinesis);
 
-    TSI32 CanInteract_Magic_Item(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanInteract_Magic_Item(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory const  Hands(Call.Self);
@@ -64,8 +65,8 @@ namespace
                    : 0;
     }
 
-    TSI32 CanInteract_Magic_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                         std::intptr_t)
+    std::intptr_t CanInteract_Magic_TorchBurning(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                 std::intptr_t)
     {
         static gCScriptByName const s_CanPull("CanInteract_Magic_Item");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);

@@ -91,7 +91,7 @@ namespace
         StartAIState(a_Self, None, gEAIMode_Routine, bCString(a_pcState));
     }
 
-    TSI32 CanHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const Event   = Input::GetCurrentActionEvent();
@@ -105,8 +105,8 @@ namespace
         return 1;
     }
 
-    TSI32 OnPlayerGameKeyPressed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t OnPlayerGameKeyPressed(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const Event  = Input::GetCurrentActionEvent();
@@ -168,7 +168,8 @@ namespace
         return 0;
     }
 
-    TSI32 OnPlayerGameKeyPressedPaused(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnPlayerGameKeyPressedPaused(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                               std::intptr_t)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const Event = Input::GetCurrentActionEvent();
@@ -190,7 +191,8 @@ namespace
         }
     }
 
-    TSI32 PlayerUseQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iSlot)
+    std::intptr_t PlayerUseQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iSlot)
     {
         gSScriptCall  Call(a_pUnit, a_pSelf, a_pOther);
         std::intptr_t iSlot = a_iSlot;
@@ -205,7 +207,8 @@ namespace
         return PSInteraction(Call.Self).PlayerUseQuickSlot(static_cast<int>(iSlot)) ? 1 : 0;
     }
 
-    TSI32 PlayerUseMeleeQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t PlayerUseMeleeQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSCombatSystem(Call.Self).GetCombatMode() == gECombatMode_Melee)
@@ -218,7 +221,8 @@ namespace
         return 1;
     }
 
-    TSI32 PlayerUseRangedQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t PlayerUseRangedQuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSCombatSystem(Call.Self).GetCombatMode() == gECombatMode_Ranged)
@@ -231,7 +235,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnPlayerJump(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnPlayerJump(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall        Call(a_pUnit, a_pSelf, a_pOther);
         PSCharacterMovement Movement(Call.Self);
@@ -246,7 +250,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnQuickSave(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnQuickSave(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         Entity const              Player = Entity::GetPlayer();
         int const                 iMode  = Panelkit::GetPageMode();
@@ -261,7 +265,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnQuickLoad(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnQuickLoad(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         World::QuickLoad();
         return 1;

@@ -61,8 +61,8 @@ namespace
         return s_CanCast.GetProxy().CallScript(a_Self.GetInstance(), pSpell, 0) != 0;
     }
 
-    TSI32 OnCastHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iArgument)
+    std::intptr_t OnCastHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");
@@ -206,8 +206,8 @@ namespace
         return 0;
     }
 
-    TSI32 OnGetTelekinesisFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t OnGetTelekinesisFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSItem(Call.Self).IsValid())
@@ -216,7 +216,8 @@ namespace
     }
 
     // Magic opens what is locked; a door only while it is closed.
-    TSI32 OnGetMagicOpenFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetMagicOpenFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                              std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!PSLock(Call.Self).IsValid())
@@ -226,18 +227,20 @@ namespace
         return 3;
     }
 
-    TSI32 OnGetRedBarrierFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetRedBarrierFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                               std::intptr_t)
     {
         return ObjectPriority(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, {61});
     }
 
-    TSI32 OnGetBlueBarrierFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t OnGetBlueBarrierFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         return ObjectPriority(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, {62});
     }
 
-    TSI32 OnGetJokeFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetJokeFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!PSNavigation::IsValidFor(Call.Self))
@@ -292,7 +295,7 @@ namespace
         return TSTrue;
     }
 
-    TSI32 StartJoke(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartJoke(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!Call.Self.GetInstance())
@@ -307,7 +310,7 @@ namespace
         return 1;
     }
 
-    TSI32 StartJokeTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartJokeTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         PSRoutine(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).AISetTask(bCString("ZS_Joke"));
         return 1;

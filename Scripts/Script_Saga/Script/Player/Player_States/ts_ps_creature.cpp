@@ -37,13 +37,13 @@ namespace
         StartAIState(a_Self, None, a_enuMode, bCString(a_pcTask));
     }
 
-    TSI32 Rtn_Beast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Beast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         CreatureStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEAIMode_Attack, "PS_Beast");
         return 1;
     }
 
-    TSI32 Rtn_Nautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Nautilus(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         CreatureStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEAIMode_Routine, "PS_Nautilus");
         return 1;
@@ -178,8 +178,8 @@ namespace
         return BeastAttack(a_Stack, a_pUnit, 8);
     }
 
-    TSI32 OnBeastHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                             std::intptr_t a_iArgument)
+    std::intptr_t OnBeastHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");
@@ -274,8 +274,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnNautilusHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iArgument)
+    std::intptr_t OnNautilusHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");

@@ -61,7 +61,7 @@ namespace
         PSRigidBody(a_Self).EnableControlByAI(a_bStill);
     }
 
-    TSI32 Rtn_DeepWater_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_DeepWater_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         WaterRoutineStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "PS_DeepWater");
         return 1;
@@ -254,14 +254,15 @@ namespace
     }
 
     // --- the tideworm in flat water ---
-    TSI32 Rtn_FlatWater_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_FlatWater_Player(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         Achievement::OnHandleDeadByTideworm();
         WaterRoutineStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "PS_FlatWater");
         return 1;
     }
 
-    TSI32 Rtn_FlatWater_Tideworm(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_FlatWater_Tideworm(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         WaterRoutineStart(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, "ZS_FlatWater");
         return 1;

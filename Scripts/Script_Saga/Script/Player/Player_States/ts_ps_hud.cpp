@@ -30,7 +30,8 @@ namespace
 {
     constexpr float g_fHudSellFactor = 0.3f;
 
-    TSI32 OnWantsToSell(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iStack)
+    std::intptr_t OnWantsToSell(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                std::intptr_t a_iStack)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())
@@ -40,13 +41,14 @@ namespace
         return PSInventory(Call.Self).GetUseType(static_cast<int>(a_iStack)) != gEItemUseType_Armor ? 1 : 0;
     }
 
-    TSI32 OnPlayerCanTransfer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnPlayerCanTransfer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return Call.Self.IsPlayer() && PSNavigation::IsValidFor(Call.Other) ? 0 : 1;
     }
 
-    TSI32 OnPlayerGetGoldCost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iStack)
+    std::intptr_t OnPlayerGetGoldCost(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iStack)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Owner  = Call.Other;
@@ -60,7 +62,7 @@ namespace
 
     // Whether the owner carries, outside his hidden stacks, a recipe of the
     // station's craft category (the integer).
-    TSI32 HasRecipes(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iCraft)
+    std::intptr_t HasRecipes(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iCraft)
     {
         gSScriptCall      Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory const Inventory(Call.Self);
@@ -86,7 +88,8 @@ namespace
         return a_iStack >= 0 && a_iStack <= 0x7fffffff ? static_cast<int>(a_iStack) : -1;
     }
 
-    TSI32 OnPlayerUseStack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iStack)
+    std::intptr_t OnPlayerUseStack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iStack)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return PSInteraction(Call.Self).PlayerUseStack(HudStackIndex(a_iStack)) ? 1 : 0;
@@ -106,7 +109,8 @@ namespace
 
     // The count the screen hands: how many to craft (> 0), or why nothing
     // can be (< 0 a missing skill, 0 missing ingredients).
-    TSI32 OnPlayerSynthRecipe(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iCount)
+    std::intptr_t OnPlayerSynthRecipe(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iCount)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (a_iCount > 0)
@@ -131,8 +135,8 @@ namespace
     // Quick slot 0 takes the melee weapon (or shield), 1 the ranged weapon
     // (or ammunition); the quick bar's slots take what the player can use
     // from it, and the hold slot follows the stack it named.
-    TSI32 OnPlayerAssignStackKey(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iRecord)
+    std::intptr_t OnPlayerAssignStackKey(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iRecord)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         auto const * pArg = reinterpret_cast<gSStackSlotArg const *>(a_iRecord);
@@ -165,7 +169,7 @@ namespace
         return 1;
     }
 
-    TSI32 OnToggleEntityDebug(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnToggleEntityDebug(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         Panelkit::ToggleEntityDebug();
         return 1;

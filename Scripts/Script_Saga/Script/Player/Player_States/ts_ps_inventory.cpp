@@ -174,8 +174,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 InventoryInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument,
-                         bool a_bEquipment)
+    std::intptr_t InventoryInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iArgument, bool a_bEquipment)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");
@@ -200,14 +200,14 @@ namespace
         return s_KeyPressed(Call.Self, Call.Other, a_iArgument);
     }
 
-    TSI32 OnInventoryHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t OnInventoryHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         return InventoryInput(a_pUnit, a_pSelf, a_pOther, a_iArgument, false);
     }
 
-    TSI32 OnEquipmentHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t OnEquipmentHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         return InventoryInput(a_pUnit, a_pSelf, a_pOther, a_iArgument, true);
     }

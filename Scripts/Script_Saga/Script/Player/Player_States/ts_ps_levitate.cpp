@@ -27,8 +27,8 @@ namespace
     constexpr int g_iLevitateMode     = 13;
     constexpr int g_iLevitateAniState = 29;
 
-    TSI32 OnLevitateHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iArgument)
+    std::intptr_t OnLevitateHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");

@@ -253,8 +253,8 @@ namespace
         return PSCombatSystem(a_Self).IsAttackSecEnabled() ? gEPlayerAction_AttackSec : gEPlayerAction_Parade;
     }
 
-    TSI32 OnMeleeHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                             std::intptr_t a_iArgument)
+    std::intptr_t OnMeleeHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iArgument)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_MeleeCanHandleInput(Call.Self, Call.Other, a_iArgument) == 0)
@@ -315,7 +315,7 @@ namespace
         return s_MeleeKeyPressed(Call.Self, Call.Other, a_iArgument);
     }
 
-    TSI32 CanFinish(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanFinish(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Target = Call.Other;
@@ -331,24 +331,25 @@ namespace
         return PSRoutine(Target).GetRoutine() == bCString("Rtn_CombatTest") ? 0 : 1;
     }
 
-    TSI32 IsInParadeMode(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t IsInParadeMode(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return Input::IsKeyPressed(gEActionKey_SecondaryAction) ? 1 : 0;
     }
 
-    TSI32 IsInFocusLockMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsInFocusLockMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return s_MeleeIsInParadeMode(Call.Self, Call.Other, 0) != 0 ? 1 : 0;
     }
 
-    TSI32 OnHoldParade(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHoldParade(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return s_MeleeIsInParadeMode(Call.Self, Call.Other, 0);
     }
 
-    TSI32 OnGetMeleeFocusRadius(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetMeleeFocusRadius(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return g_TruncToI32(PSCombatSystem(Call.Self).GetHitSufferRadius());
@@ -360,7 +361,8 @@ namespace
                PSNpc(a_Candidate).GetCurrentTarget() == Entity::GetPlayer();
     }
 
-    TSI32 OnGetMeleeFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetMeleeFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         Entity const Candidate = Call.Self;
@@ -396,14 +398,14 @@ namespace
         }
     }
 
-    TSI32 OnGetMeleeFocusPriorityParade(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t OnGetMeleeFocusPriorityParade(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return AttacksThePlayer(Call.Self) ? 3 : 0;
     }
 
-    TSI32 UpdateCombatTutorial(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iMove)
+    std::intptr_t UpdateCombatTutorial(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iMove)
     {
         switch (a_iMove)
         {

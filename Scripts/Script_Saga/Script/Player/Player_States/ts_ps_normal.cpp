@@ -275,8 +275,8 @@ namespace
 
 } // namespace
 
-TSI32 g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iArgument)
+std::intptr_t g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument)
 {
     gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
     if (s_NormalCanHandleInput(Call.Self, Call.Other, a_iArgument) == 0)
@@ -303,8 +303,8 @@ TSI32 g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, vo
 
 namespace
 {
-    TSI32 OnNormalHandleInputNoMovement(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t a_iArgument)
+    std::intptr_t OnNormalHandleInputNoMovement(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t a_iArgument)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         s_NormalHandleInput(Call.Self, Call.Other, a_iArgument);
@@ -313,7 +313,8 @@ namespace
 
     // While an interaction runs no action reaches the character control; a
     // press of the secondary key is the wish to stop.
-    TSI32 OnInteractHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnInteractHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall   Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const Event = Input::GetCurrentActionEvent();
@@ -325,7 +326,8 @@ namespace
     // The focus in the mode "interact": characters first (a dead one only
     // with loot the player may take), then items (dropped ones first, none
     // in another's hands), then objects that can be used now.
-    TSI32 OnGetNormalFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetNormalFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         static gCScriptByName const s_LootFilter("InvFilter_Loot");
         constexpr TSI32             iNone = 0, iNormal = 3, iHigh = 4;

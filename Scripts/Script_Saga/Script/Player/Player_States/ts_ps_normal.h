@@ -12,8 +12,8 @@
 
 class gCScriptProcessingUnit;
 
-TSBool g_PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit);
-TSI32  g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                             std::intptr_t a_iArgument);
+TSBool        g_PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit);
+std::intptr_t g_OnNormalHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument);
 
 #endif

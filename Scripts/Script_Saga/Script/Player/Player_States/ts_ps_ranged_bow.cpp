@@ -118,7 +118,8 @@ TSI32 g_RangedHandleInput(Entity const & a_Self, Entity const & a_Other, std::in
 
 namespace
 {
-    TSI32 OnBowHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t OnBowHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iArgument)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return g_RangedHandleInput(Call.Self, Call.Other, a_iArgument, false);

@@ -106,17 +106,19 @@ namespace
         return iStack >= 0 && Inventory.GetUseType(iStack) == a_enuUseType;
     }
 
-    TSI32 OnBowGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnBowGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return 10 * PSSkills(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).GetCombatBow();
     }
 
-    TSI32 OnCrossBowGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnCrossBowGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         return 10 * PSSkills(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).GetCombatCrossBow();
     }
 
-    TSI32 OnRangedShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t OnRangedShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                std::intptr_t a_iArgument)
     {
         auto const * pShot = RangedRecord<gSCombatMoveShootArgs const>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -183,19 +185,19 @@ namespace
         return 1;
     }
 
-    TSI32 OnRangedShootArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                             std::intptr_t a_iArgument)
+    std::intptr_t OnRangedShootArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                     std::intptr_t a_iArgument)
     {
         return OnRangedShoot(a_pUnit, a_pSelf, a_pOther, a_iArgument) != 0 ? 1 : 0;
     }
 
-    TSI32 OnRangedShootBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iArgument)
+    std::intptr_t OnRangedShootBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument)
     {
         return OnRangedShoot(a_pUnit, a_pSelf, a_pOther, a_iArgument) != 0 ? 1 : 0;
     }
 
-    TSI32 OnRangedReload(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnRangedReload(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         PSInventory Inventory(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
         Inventory.HoldRightStack(Inventory.GetEquipSlotStack(gEEquipSlot_RangedAmmo));
@@ -215,17 +217,18 @@ namespace
         return OnRangedReload(a_pUnit, a_pSelf, a_pOther, 0);
     }
 
-    TSI32 OnRangedReloadArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnRangedReloadArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ReloadWith(a_pUnit, a_pSelf, a_pOther, "It_Arrow");
     }
 
-    TSI32 OnRangedReloadBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnRangedReloadBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ReloadWith(a_pUnit, a_pSelf, a_pOther, "It_Bolt");
     }
 
-    TSI32 OnGetRangedFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetRangedFocusPriority(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         switch (static_cast<gEAIMode>(static_cast<TSI32>(PSRoutine(Call.Self).PropertyAIMode)))
@@ -241,18 +244,20 @@ namespace
         }
     }
 
-    TSI32 OnGetFAIWeightReloadArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetFAIWeightReloadArrow(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         return RightHandHolds(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEItemUseType_Arrow) ? 0 : 100;
     }
 
-    TSI32 OnGetFAIWeightReloadBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetFAIWeightReloadBolt(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         return RightHandHolds(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, gEItemUseType_Bolt) ? 0 : 100;
     }
 
-    TSI32 OnGetFAIWeightRangedShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                    std::intptr_t a_iArgument)
+    std::intptr_t OnGetFAIWeightRangedShoot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t a_iArgument)
     {
         auto const * pCombo = RangedRecord<gSComboDataRanged const>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -264,7 +269,8 @@ namespace
         return std::fabs(g_RangedElevation(vecDirection) - pCombo->m_fAimAngle) <= 1.0f ? 100 : 0;
     }
 
-    TSI32 OnCalcShootAngle(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t OnCalcShootAngle(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iArgument)
     {
         auto const * pPower = RangedRecord<TSF32 const>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -277,7 +283,8 @@ namespace
         return bFound ? static_cast<TSI32>(g_RangedElevation(vecDirection)) : 0;
     }
 
-    TSI32 OnCalcAimAngle(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t OnCalcAimAngle(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iArgument)
     {
         auto *       pAim = RangedRecord<gSCombatMoveAimAngleArgs>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);

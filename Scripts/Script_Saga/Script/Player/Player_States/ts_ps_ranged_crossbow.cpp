@@ -32,14 +32,15 @@ namespace
         return ScriptModuleState::Get().m_bCrossBowSniper;
     }
 
-    TSI32 OnCrossBowHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iArgument)
+    std::intptr_t OnCrossBowHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iArgument)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         return g_RangedHandleInput(Call.Self, Call.Other, a_iArgument, true);
     }
 
-    TSI32 CrossBowEnterNormalMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CrossBowEnterNormalMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         g_RangedCameraByName(Call.Self, "cam_ranged", true);
@@ -47,7 +48,8 @@ namespace
         return 1;
     }
 
-    TSI32 CrossBowEnterSniperMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CrossBowEnterSniperMode(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         g_RangedCameraByName(Call.Self, "cam_ranged_crossbow", true);
@@ -56,7 +58,7 @@ namespace
     }
 
     // The crosshair is never faded.
-    TSI32 OnCalcCrossBowCrossHairFade(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t OnCalcCrossBowCrossHairFade(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         auto * pFade = reinterpret_cast<TSF32 *>(a_iArgument);
         if (!pFade)

@@ -115,8 +115,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnRateMagicTarget(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iArgument)
+    std::intptr_t OnRateMagicTarget(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument)
     {
         auto *       pCandidate = reinterpret_cast<SMagicRating *>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);

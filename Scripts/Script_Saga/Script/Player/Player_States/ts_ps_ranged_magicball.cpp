@@ -45,8 +45,8 @@ namespace
         PSRoutine(a_Self).AISetState(PSCastInfo(g_MagicSpell(a_Self)).GetStartTask());
     }
 
-    TSI32 OnMagicBallHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                 std::intptr_t a_iArgument)
+    std::intptr_t OnMagicBallHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");
@@ -168,7 +168,7 @@ namespace
 
     // The reload move's item link: the ammunition while the spell can be
     // paid (others always), else the fail item.
-    TSI32 OnReloadMagicBall(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnReloadMagicBall(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall     Call(a_pUnit, a_pSelf, a_pOther);
         PSCastInfo const Spell(g_MagicSpell(Call.Self));
@@ -217,8 +217,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 ShootBall(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument,
-                    float a_fImpactCut, bool a_bFrost)
+    std::intptr_t ShootBall(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                            std::intptr_t a_iArgument, float a_fImpactCut, bool a_bFrost)
     {
         auto const * pShot = reinterpret_cast<gSCombatMoveShootArgs const *>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -238,31 +238,32 @@ namespace
         return 1;
     }
 
-    TSI32 OnShootMagicFireball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                               std::intptr_t a_iArgument)
+    std::intptr_t OnShootMagicFireball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iArgument)
     {
         return ShootBall(a_pUnit, a_pSelf, a_pOther, a_iArgument, 120.0f, false);
     }
 
-    TSI32 OnShootMagicFrostball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                std::intptr_t a_iArgument)
+    std::intptr_t OnShootMagicFrostball(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t a_iArgument)
     {
         return ShootBall(a_pUnit, a_pSelf, a_pOther, a_iArgument, 110.0f, true);
     }
 
-    TSI32 OnMagicFireBallGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t OnMagicFireBallGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         return 10 * PSSkills(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).GetFireball();
     }
 
-    TSI32 OnMagicFrostBallGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                         std::intptr_t)
+    std::intptr_t OnMagicFrostBallGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                 std::intptr_t)
     {
         return 10 * PSSkills(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).GetFrost();
     }
 
-    TSI32 OnGetFAIWeightReloadMagic(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnGetFAIWeightReloadMagic(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         return BallHoldsAmmo(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self) ? 0 : 100;
     }

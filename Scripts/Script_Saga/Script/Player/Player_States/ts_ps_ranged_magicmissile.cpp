@@ -45,8 +45,8 @@ namespace
         return iNext == 2 ? 2 : 1;
     }
 
-    TSI32 OnMagicMissileHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                    std::intptr_t a_iArgument)
+    std::intptr_t OnMagicMissileHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t a_iArgument)
     {
         static gCScriptByName const s_CanHandle("CanHandleInput");
         static gCScriptByName const s_KeyPressed("OnPlayerGameKeyPressed");
@@ -143,7 +143,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnMagicMissileStartAutoCombo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnMagicMissileStartAutoCombo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                               std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (gSPlayerActionBuffer::GetAction(Call.Self) != gEPlayerAction_MagicShoot &&
@@ -160,8 +161,8 @@ namespace
         return 1;
     }
 
-    TSI32 ShootMagicMissile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iArgument)
+    std::intptr_t ShootMagicMissile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iArgument)
     {
         auto const * pShot = reinterpret_cast<gSCombatMoveShootArgs const *>(a_iArgument);
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
@@ -171,8 +172,8 @@ namespace
         return 1;
     }
 
-    TSI32 ShootMissileFrom(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument,
-                           float a_fSide)
+    std::intptr_t ShootMissileFrom(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iArgument, float a_fSide)
     {
         static gCScriptByName const s_Shoot("ShootMagicMissile");
         gSScriptCall                Call(a_pUnit, a_pSelf, a_pOther);
@@ -192,14 +193,14 @@ namespace
         return 1;
     }
 
-    TSI32 OnShootMagicMissileLeft(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                  std::intptr_t a_iArgument)
+    std::intptr_t OnShootMagicMissileLeft(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t a_iArgument)
     {
         return ShootMissileFrom(a_pUnit, a_pSelf, a_pOther, a_iArgument, -20.0f);
     }
 
-    TSI32 OnShootMagicMissileRight(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                   std::intptr_t a_iArgument)
+    std::intptr_t OnShootMagicMissileRight(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t a_iArgument)
     {
         return ShootMissileFrom(a_pUnit, a_pSelf, a_pOther, a_iArgument, 20.0f);
     }
@@ -230,7 +231,8 @@ namespace
         return TSTrue;
     }
 
-    TSI32 OnMagicMissileGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnMagicMissileGetSpeedFactor(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                               std::intptr_t)
     {
         return 10 * PSSkills(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self).GetMissile();
     }

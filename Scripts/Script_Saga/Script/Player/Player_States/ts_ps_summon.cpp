@@ -209,13 +209,13 @@ namespace
     }
 
     // --- the summoned skeleton ---
-    TSI32 Rtn_Summoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Summoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         StartAIState(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, None, gEAIMode_Routine, bCString("ZS_Summoned"));
         return 1;
     }
 
-    TSI32 Rtn_DestroySummoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_DestroySummoned(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         StartAIState(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self, None, gEAIMode_None,
                      bCString("ZS_DestroySummoned"));

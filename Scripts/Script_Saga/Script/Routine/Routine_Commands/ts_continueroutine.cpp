@@ -38,7 +38,7 @@ namespace
         return pApp && pApp->IsGameRunning();
     }
 
-    TSI32 ContinueRoutine_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ContinueRoutine_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!PSNavigation(Call.Self).IsValid() || !ContinueIsGameRunning())
@@ -89,7 +89,7 @@ namespace
         return 1;
     }
 
-    TSI32 ContinueRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ContinueRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (s_ContinueBase.CallWithoutOther(Call.Self) != 0)

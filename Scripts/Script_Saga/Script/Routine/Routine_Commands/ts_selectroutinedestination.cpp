@@ -27,7 +27,8 @@ namespace
     gCScriptByName const s_DestinationRoutineTime("GetRoutineTime");
     gCScriptByName const s_DestinationOnProcessRoutine("OnProcessRoutine");
 
-    TSI32 SetCurrentDestinationPoint(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SetCurrentDestinationPoint(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSNavigation Navigation(Call.Self);
@@ -53,7 +54,7 @@ namespace
         return SetCurrentDestinationPoint(nullptr, &a_Self, &a_Point, 0);
     }
 
-    TSI32 SendToArena(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SendToArena(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         DestinationSetPoint(Call.Self, Call.Other);
@@ -98,7 +99,8 @@ namespace
         return true;
     }
 
-    TSI32 SelectRoutineDestination(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectRoutineDestination(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())

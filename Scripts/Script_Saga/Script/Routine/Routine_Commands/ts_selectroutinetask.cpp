@@ -35,7 +35,8 @@ namespace
         return PSInteraction(PSNavigation(a_Self).GetCurrentDestinationPoint()).GetUseType();
     }
 
-    TSI32 SelectHumanRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectHumanRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall        Call(a_pUnit, a_pSelf, a_pOther);
         PSNavigation const  Navigation(Call.Self);
@@ -59,14 +60,16 @@ namespace
         return 1;
     }
 
-    TSI32 SelectGnomeRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectGnomeRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         TaskStart(Call.Self, "ZS_Gnome");
         return 1;
     }
 
-    TSI32 SelectLizardRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectLizardRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         switch (TaskDestinationUse(Call.Self))
@@ -87,7 +90,8 @@ namespace
         return 1;
     }
 
-    TSI32 SelectOgreRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectOgreRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         int const    iUse = TaskDestinationUse(Call.Self);
@@ -97,14 +101,15 @@ namespace
         return 1;
     }
 
-    TSI32 SelectMonsterRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectMonsterRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         TaskStart(Call.Self, TaskDestinationUse(Call.Self) == gEInteractionUseType_Roam ? "ZS_Monster" : "ZS_Ambient");
         return 1;
     }
 
-    TSI32 SelectRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SelectRoutineTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())

@@ -26,7 +26,7 @@ namespace
 {
     constexpr float g_fBreakRange = 1000.0f;
 
-    TSI32 CanHaveABreak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanHaveABreak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         if (ScriptActionTimer::GetTestMode())
             return 0;
@@ -35,7 +35,7 @@ namespace
         return Destination == None || PSInteraction(Destination).GetAnchorPoint() == None ? 1 : 0;
     }
 
-    TSI32 HaveABreak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HaveABreak(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (CanHaveABreak(a_pUnit, &Call.Self, nullptr, 0) != 0)

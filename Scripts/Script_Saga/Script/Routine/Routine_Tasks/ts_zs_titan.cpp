@@ -172,52 +172,54 @@ namespace
 
     // --- the plate scripts (the ring, or the switch, is the argument) ---
 
-    TSI32 TitanHighlightPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iFlag)
+    std::intptr_t TitanHighlightPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iFlag)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         ArenaHighlightPlate(Call.Other, a_iFlag != 0);
         return 1;
     }
 
-    TSI32 TitanShowPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iShow)
+    std::intptr_t TitanShowPlate(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                 std::intptr_t a_iShow)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         ArenaShowPlate(Call.Other, a_iShow != 0);
         return 1;
     }
 
-    TSI32 TitanShowPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    std::intptr_t TitanShowPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
     {
         ArenaShowRing(static_cast<TSI32>(a_iRing), true);
         return 1;
     }
 
-    TSI32 TitanHidePlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    std::intptr_t TitanHidePlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
     {
         ArenaShowRing(static_cast<TSI32>(a_iRing), false);
         return 1;
     }
 
-    TSI32 TitanHighlightPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
+    std::intptr_t TitanHighlightPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iRing)
     {
         for (TSI32 iPlate = 1; iPlate <= s_iArenaPlatesPerRing; ++iPlate)
             ArenaHighlightPlate(ArenaPlate(static_cast<TSI32>(a_iRing), iPlate), true);
         return 1;
     }
 
-    TSI32 TitanShowAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t TitanShowAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         ArenaShowAll(true);
         return 1;
     }
 
-    TSI32 TitanHideAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t TitanHideAllPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         ArenaShowAll(false);
         return 1;
     }
 
-    TSI32 TitanHideHighlightedPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t TitanHideHighlightedPlates(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         ArenaHideHighlighted();
         return 1;
@@ -579,12 +581,12 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_Titan_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Titan_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_Titan_01", nullptr);
     }
 
-    TSI32 Rtn_Titan_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Titan_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         ArenaLock(Call.Self);
@@ -595,22 +597,22 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_Titan_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_Titan_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_Titan_03", "ZS_Titan_Loop_02");
     }
 
-    TSI32 Rtn_TitanPlate_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_TitanPlate_01(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_01", nullptr);
     }
 
-    TSI32 Rtn_TitanPlate_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_TitanPlate_02(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_02", "ZS_TitanPlate_Loop_01");
     }
 
-    TSI32 Rtn_TitanPlate_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_TitanPlate_03(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ArenaEntry(a_pUnit, a_pSelf, a_pOther, "ZS_TitanPlate_03", "ZS_TitanPlate_Loop_02");
     }
@@ -778,7 +780,7 @@ namespace
 
     // --- the player's defeat ---
 
-    TSI32 OnPlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnPlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine    Routine(Call.Self);
@@ -788,7 +790,8 @@ namespace
         return 1;
     }
 
-    TSI32 Rtn_PlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Rtn_PlayerDeadEndBoss(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine(Call.Self).AISetTask(bCString("PS_Titan_End"));
@@ -822,7 +825,7 @@ namespace
     }
 
     // The action keys do nothing during the entry cut scene.
-    TSI32 OnTitanHandleInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnTitanHandleInput(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
     }
@@ -1081,7 +1084,7 @@ namespace
     // --- scripts ---------------------------------------------------------------------------------------------------
 
     // A player who comes too near gets the fast stomp.
-    TSI32 CheckPlayerToNear(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CheckPlayerToNear(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (!(TitanDistanceToPlayer(Call.Self) < g_fTitanTooNear))
@@ -1094,7 +1097,7 @@ namespace
 
     // Blends the two aiming poses towards the player's side, and turns the
     // Titan round once the player has stayed behind it for long enough.
-    TSI32 OnTitanAlignToPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnTitanAlignToPlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall        Call(a_pUnit, a_pSelf, a_pOther);
         gSTitanFightState & Fight  = GetTitanFightState();
@@ -1121,7 +1124,8 @@ namespace
     // Moves self towards the target position (the argument is its address)
     // so that it arrives when the body animation ends. Without a position
     // there is nowhere to go.
-    TSI32 EntityMoveTo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iTarget)
+    std::intptr_t EntityMoveTo(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                               std::intptr_t a_iTarget)
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         auto const * pTarget = reinterpret_cast<bCVector const *>(a_iTarget);
@@ -2028,7 +2032,8 @@ namespace
         a_Projectile.Decay();
     }
 
-    TSI32 SpawnTitanProjectiles(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SpawnTitanProjectiles(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                        std::intptr_t)
     {
         gSScriptCall const  Call(a_pUnit, a_pSelf, a_pOther);
         gSTitanFightState & State = GetTitanFightState();
@@ -2045,7 +2050,7 @@ namespace
 
     // The slots are emptied too: a killed projectile stays in the world until
     // it is taken out, and must not be held, attached or thrown again.
-    TSI32 KillTitanProjectiles(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t KillTitanProjectiles(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         for (Entity & Slot : GetTitanFightState().m_arrProjectileSlots)
             if (Slot != None)
@@ -2060,7 +2065,8 @@ namespace
     // position plus the aim offset, led by the lead factor times the time of
     // flight. A projectile without a start speed has no time of flight to
     // lead by (t = 0).
-    TSI32 ShootTitanProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iSlot)
+    std::intptr_t ShootTitanProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iSlot)
     {
         gSScriptCall const  Call(a_pUnit, a_pSelf, a_pOther);
         gSTitanFightState & State = GetTitanFightState();
@@ -2085,7 +2091,8 @@ namespace
     // A Titan's projectile hit something. A parry sends it back at the
     // Titan; any other hit on the player hurts him; a hit on the Titan makes
     // it stumble unless it already stumbles or heals.
-    TSI32 OnHitTitanProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iHit)
+    std::intptr_t OnHitTitanProjectile(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iHit)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity             Projectile = Call.Self;
@@ -2130,8 +2137,8 @@ namespace
 
     // A falling stone landed: the nearer its point of impact, the harder it
     // hits the player.
-    TSI32 OnHitTitanProjectileStone(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                    std::intptr_t a_iHit)
+    std::intptr_t OnHitTitanProjectileStone(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t a_iHit)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity             Stone = Call.Self;
@@ -2154,7 +2161,7 @@ namespace
     // The laser beam reached the player: a hundred hit points, and a
     // stumble in the air or a fall on the ground; the last hit points lost
     // throw him as a rag doll.
-    TSI32 OnHitTitanLaserBeam(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnHitTitanLaserBeam(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const  Call(a_pUnit, a_pSelf, a_pOther);
         gSTitanFightState & State = GetTitanFightState();
@@ -2284,7 +2291,8 @@ namespace
 
     // The hammer hurts the Titan only while it stumbles: 200 hit points a
     // blow, and the blow after the last kills it.
-    TSI32 DoTitanHammerDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iValue)
+    std::intptr_t DoTitanHammerDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iValue)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!WeaponIsTitan(Call.Other))
@@ -2304,7 +2312,7 @@ namespace
 
     // The Titan's own blow: the victim stumbles, or dies thrown along the
     // Titan's forward axis.
-    TSI32 DoTitanDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DoTitanDamage(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         s_WeaponDoDamage(Call.Self, Call.Other, 300);

@@ -19,7 +19,7 @@
 namespace
 {
     template <gEGuild GUILD>
-    TSI32 SetGuild(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SetGuild(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc(Call.Self).PropertyGuild = GUILD;
@@ -36,13 +36,13 @@ namespace
     }
 
     template <gEFight FIRST, gEFight SECOND>
-    TSI32 IsDuel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsDuel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return StoryDuelEndedAs(Call.Self, FIRST, SECOND) ? 1 : 0;
     }
 
-    TSI32 StartInfoTutorial(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t StartInfoTutorial(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         switch (a_iArgument)
         {
@@ -62,7 +62,8 @@ namespace
     constexpr std::intptr_t g_iStoryMinLevel = 1;
     constexpr std::intptr_t g_iStoryMaxLevel = 1000;
 
-    TSI32 SetSkillsToLevel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iArgument)
+    std::intptr_t SetSkillsToLevel(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                   std::intptr_t a_iArgument)
     {
         gSScriptCall const    Call(a_pUnit, a_pSelf, a_pOther);
         int const             iLevel = static_cast<int>(a_iArgument < g_iStoryMinLevel
@@ -93,14 +94,14 @@ namespace
         return 1;
     }
 
-    TSI32 IsNot_NearEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsNot_NearEntity(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return (Call.Self.GetPosition() - Call.Other.GetPosition()).GetMagnitude() > 500.0f ? 1 : 0;
     }
 
     template <gEAttitude ATTITUDE>
-    TSI32 SetAttitudeLock(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SetAttitudeLock(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc(Call.Self).PropertyAttitudeLock = ATTITUDE;
@@ -108,15 +109,16 @@ namespace
     }
 
     template <gEDamageCalculationType TYPE>
-    TSI32 SetDamageCalculationType(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SetDamageCalculationType(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                           std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc(Call.Self).PropertyDamageCalculationType = TYPE;
         return 1;
     }
 
-    TSI32 OnQuest_LockAIResult(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                               std::intptr_t a_iArgument)
+    std::intptr_t OnQuest_LockAIResult(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                       std::intptr_t a_iArgument)
     {
         if (a_iArgument != 0 && a_iArgument != 1)
             return 0;
@@ -125,32 +127,33 @@ namespace
         return 1;
     }
 
-    TSI32 OnQuest_ClearNPCmemory(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnQuest_ClearNPCmemory(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         ResetPlayerMemory(Call.Self);
         return 1;
     }
 
-    TSI32 StartBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t StartBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 1.0f, 1.0f);
         return 1;
     }
 
-    TSI32 StartBlackScreen_AbruptBlendOut(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t StartBlackScreen_AbruptBlendOut(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         EffectSystem::StartImageEffect(bCString("OverlayBlackScreen"), 0.0f, 1.0f, 0.0f);
         return 1;
     }
 
-    TSI32 StopBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t StopBlackScreen(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         EffectSystem::StopImageEffect();
         return 1;
     }
 
-    TSI32 JumpPlayerTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    std::intptr_t JumpPlayerTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         // An hour from data outside the day: negative ones are midnight,
         // others wrap around the day.
@@ -164,14 +167,15 @@ namespace
         return 1;
     }
 
-    TSI32 SetRoutineContinueRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t SetRoutineContinueRoutine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                            std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine(Call.Self).SetRoutine(bCString("ContinueRoutine"));
         return 1;
     }
 
-    TSI32 EndOfStory_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t EndOfStory_Demo(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 1;
     }

@@ -39,13 +39,13 @@ namespace
         }
     }
 
-    TSI32 SetRawMeatCount(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t SetRawMeatCount(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         InfoSystem::SetGameVariable(bCString("Sara_RawMeatCount"), CountRawMeat(Entity::GetPlayer()));
         return 1;
     }
 
-    TSI32 Has_MoreRawMeat(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t Has_MoreRawMeat(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         int iCounted = 0;
         if (InfoSystem::ExistsGameVariable(bCString("Sara_RawMeatCount")))
@@ -53,7 +53,7 @@ namespace
         return CountRawMeat(Entity::GetPlayer()) > iCounted ? 1 : 0;
     }
 
-    TSI32 Has_MeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Has_MeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory const  Inventory(Call.Self);
@@ -63,14 +63,15 @@ namespace
         return 0;
     }
 
-    TSI32 HasNot_MeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HasNot_MeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         static gCScriptByName const s_Has("Has_MeleeWeapon");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
         return s_Has(Call.Self, None, 0) == 0 ? 1 : 0;
     }
 
-    TSI32 Has_EquippedMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Has_EquippedMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                          std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory const  Inventory(Call.Self);
@@ -78,7 +79,8 @@ namespace
         return iStack >= 0 && IsMeleeUseType(Inventory.GetUseType(iStack)) ? 1 : 0;
     }
 
-    TSI32 HasNot_EquippedMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t HasNot_EquippedMeleeWeapon(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                             std::intptr_t)
     {
         static gCScriptByName const s_Has("Has_EquippedMeleeWeapon");
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);

@@ -23,7 +23,7 @@ namespace
     // Whether the entity is fighting now: the player while some NPC
     // attacks him; anyone else while attacking a target that is still in
     // the fight.
-    TSI32 IsFighter(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsFighter(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.IsPlayer())

@@ -51,7 +51,7 @@ namespace
         return a_bSaid ? 1 : 0;
     }
 
-    TSI32 CheerFight(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CheerFight(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!AIIs(g_AIIsHumanoid, Call.Self))
@@ -131,7 +131,8 @@ namespace
         return LinesSaid(SaySVMLimitedByReason(a_Self, a_Target, bCString(pcLine), 6, 3.0f, iVariants));
     }
 
-    TSI32 StartSayBeginAttack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t a_iStop)
+    std::intptr_t StartSayBeginAttack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                      std::intptr_t a_iStop)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return LinesBeginAttack(Call.Self, Call.Other, a_iStop != 0);
@@ -179,14 +180,14 @@ namespace
         return LinesSaid(SaySVMLimitedByReason(a_Self, a_Target, bCString(pcLine), 1, fInterval, 1));
     }
 
-    TSI32 StartSayBeginObserve(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartSayBeginObserve(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return LinesBeginObserve(Call.Self, Call.Other);
     }
 
-    TSI32 StartSayBeginTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                            std::intptr_t a_iSayArgument)
+    std::intptr_t StartSayBeginTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                    std::intptr_t a_iSayArgument)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine const    Routine(Call.Self);
@@ -243,7 +244,7 @@ namespace
     }
 
     // When the opponent of an attacker goes down or dies.
-    TSI32 StartSayEndAttack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartSayEndAttack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (AIModeOf(Call.Self) != gEAIMode_Attack || AIAttackerOf(Call.Other) != Call.Self || Call.Self == None)
@@ -284,8 +285,8 @@ namespace
         return LinesSaid(SaySVMLimited(Call.Self, Call.Other, bCString(pcLine), 7, 3.0f, iVariants, iSlot, false));
     }
 
-    TSI32 StartSayObserveDefeatOrMurder(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
-                                        std::intptr_t)
+    std::intptr_t StartSayObserveDefeatOrMurder(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                                std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity const &     Victim    = Call.Other;
@@ -342,7 +343,7 @@ namespace
     }
 
     // 1 whenever self has nothing to tell other, spoken or not.
-    TSI32 StartSayRefuseTalk(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartSayRefuseTalk(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (Call.Self.HasInfo(Call.Other))
@@ -364,7 +365,7 @@ namespace
         return *s_pRefuser;
     }
 
-    TSI32 StartSayCrimeRefuse(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartSayCrimeRefuse(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSNpc const        Npc(Call.Self);

@@ -62,7 +62,8 @@ namespace
     // --- move weights -----------------------------------------------------------------------------------
 
 #define TS_ATTACK_WEIGHT(NAME, EXPRESSION)                                                                             \
-    TSI32 OnGetFAIWeight_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)      \
+    std::intptr_t OnGetFAIWeight_##NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,             \
+                                        std::intptr_t)                                                                 \
     {                                                                                                                  \
         gSScriptCall const   Call(a_pUnit, a_pSelf, a_pOther);                                                         \
         PSCombatSystem const Combat(Call.Self);                                                                        \
@@ -119,7 +120,7 @@ namespace
     }
 
 #define TS_ATTACK_SCRIPT(NAME, EXPRESSION)                                                                             \
-    TSI32 NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)                       \
+    std::intptr_t NAME(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)               \
     {                                                                                                                  \
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);                                                           \
         return EXPRESSION;                                                                                             \

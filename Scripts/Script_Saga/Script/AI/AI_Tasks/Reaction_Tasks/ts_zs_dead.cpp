@@ -151,14 +151,14 @@ namespace
         s_DeadSetCurrentDestinationPoint(a_Victim, None);
     }
 
-    TSI32 Kill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Kill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         DeadKill(Call.Self, Call.Other);
         return 1;
     }
 
-    TSI32 Defeat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Defeat(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         DeadDefeat(Call.Self, Call.Other);
@@ -166,7 +166,7 @@ namespace
     }
 
     // The body falls as a rag doll the AI no longer steers by collision.
-    TSI32 RagDollKill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t RagDollKill(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         DeadKill(Call.Self, Call.Other);

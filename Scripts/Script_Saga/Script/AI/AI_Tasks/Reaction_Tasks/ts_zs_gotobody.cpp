@@ -105,7 +105,7 @@ namespace
         return true;
     }
 
-    TSI32 Ransack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t Ransack(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return BodyRansack(Call.Self, Call.Other) ? 1 : 0;
@@ -120,7 +120,7 @@ namespace
                 PSNpc(Npc).PropertyRansacked = true;
     }
 
-    TSI32 DiscoverAll(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DiscoverAll(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         BodyDiscoverAll(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
         return 1;
@@ -136,7 +136,7 @@ namespace
         return true;
     }
 
-    TSI32 EnslavePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t EnslavePlayer(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return BodyEnslave(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Other) ? 1 : 0;
     }

@@ -59,7 +59,7 @@ namespace
     // --- scripts -------------------------------------------------------------------------------------------
 
     // Self's new AI mode becomes its task.
-    TSI32 ResumeTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ResumeTask(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity const &     Self = Call.Self;
@@ -122,19 +122,19 @@ namespace
         return 1;
     }
 
-    TSI32 IsSitting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsSitting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return ObserveIsSitting(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self) ? 1 : 0;
     }
 
-    TSI32 CanObserveSitting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t CanObserveSitting(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return ObserveIsSitting(Call.Self) && Call.Self.HasInFOV(Call.Other) ? 1 : 0;
     }
 
     // Turns a threatening NPC to eating an old body.
-    TSI32 AssessOldBody(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t AssessOldBody(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (AIModeOf(Call.Other) != gEAIMode_Dead || !AIIs(g_AIWantToEat, Call.Self, Call.Other))

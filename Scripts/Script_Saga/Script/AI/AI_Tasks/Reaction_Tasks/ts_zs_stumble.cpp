@@ -74,17 +74,17 @@ namespace
                             : Entity(static_cast<eCEntity *>(a_Inventory.GetTemplateItem(a_iStack).GetInstance()));
     }
 
-    TSI32 GetUnconsciousTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t GetUnconsciousTime(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return StumbleUnconsciousTime(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self);
     }
 
-    TSI32 IsDroppable(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t IsDroppable(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         return StumbleIsDroppable(gSScriptCall(a_pUnit, a_pSelf, a_pOther).Self) ? 1 : 0;
     }
 
-    TSI32 DropHandItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t DropHandItems(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSInventory        Inventory(Call.Self);
@@ -114,13 +114,14 @@ namespace
         return 1;
     }
 
-    TSI32 ResumeTaskAfterStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t ResumeTaskAfterStumble(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         return StumbleResume(Call.Self, Call.Other);
     }
 
-    TSI32 OnFinishing(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnFinishing(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         PSRoutine(Call.Other).AIFullStop();

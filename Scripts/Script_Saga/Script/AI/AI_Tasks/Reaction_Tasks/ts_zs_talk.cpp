@@ -83,7 +83,7 @@ namespace
 
     // --- scripts -------------------------------------------------------------------------------------------
 
-    TSI32 StartSayComment(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t StartSayComment(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         if (!SaySVMLimitedByReasonSingle(Call.Self, Call.Other, GetCommentLine(Call.Self), 0, 0.0f))
@@ -95,7 +95,7 @@ namespace
 
     // The player's action-key script while he talks: the skip key pressed
     // during the opening comment stops the NPC's comment.
-    TSI32 OnTalkHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    std::intptr_t OnTalkHandleInput(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         gSAction const     Event = Input::GetCurrentActionEvent();
