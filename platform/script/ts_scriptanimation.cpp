@@ -79,6 +79,7 @@ bCString const g_strAction_Goldsmith("Goldsmith");
 bCString const g_strAction_WriteScroll("WriteScroll");
 bCString const g_strAction_PracticeMagic("PracticeMagic");
 bCString const g_strAction_SitBathtub("SitBathtub");
+bCString const g_strAction_Fry("Fry");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

@@ -93,6 +93,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_Goldsmith;
 SCRIPT_EXPORT extern bCString const g_strAction_WriteScroll;
 SCRIPT_EXPORT extern bCString const g_strAction_PracticeMagic;
 SCRIPT_EXPORT extern bCString const g_strAction_SitBathtub;
+SCRIPT_EXPORT extern bCString const g_strAction_Fry;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
