@@ -2,8 +2,8 @@
 #include <string>
 
 #include "bedrock/kernel/ts_string.h"
-#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
