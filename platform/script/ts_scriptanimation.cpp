@@ -88,6 +88,7 @@ bCString const g_strAction_PirateTreasure("PirateTreasure");
 bCString const g_strAction_SitStool("SitStool");
 bCString const g_strAction_SitBench("SitBench");
 bCString const g_strAction_SitGround("SitGround");
+bCString const g_strAction_Altar("Altar");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

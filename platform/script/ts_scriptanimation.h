@@ -102,6 +102,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_PirateTreasure;
 SCRIPT_EXPORT extern bCString const g_strAction_SitStool;
 SCRIPT_EXPORT extern bCString const g_strAction_SitBench;
 SCRIPT_EXPORT extern bCString const g_strAction_SitGround;
+SCRIPT_EXPORT extern bCString const g_strAction_Altar;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
