@@ -176,8 +176,7 @@ namespace scriptworld
     X(StartBerserker)                                                                                                  \
     X(CanCast)                                                                                                         \
     X(IsInAntiMagicZone)                                                                                               \
-    X(IsPlayerTransformed)                                                                                             \
-    X(AssessPlayerUseBed)
+    X(IsPlayerTransformed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)
