@@ -85,6 +85,7 @@ bCString const g_strAction_MagicOpen("MagicOpen");
 bCString const g_strAction_CheckFloor("CheckFloor");
 bCString const g_strAction_DigGround("DigGround");
 bCString const g_strAction_PirateTreasure("PirateTreasure");
+bCString const g_strAction_Altar("Altar");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

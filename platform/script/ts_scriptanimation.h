@@ -99,6 +99,7 @@ SCRIPT_EXPORT extern bCString const g_strAction_MagicOpen;
 SCRIPT_EXPORT extern bCString const g_strAction_CheckFloor;
 SCRIPT_EXPORT extern bCString const g_strAction_DigGround;
 SCRIPT_EXPORT extern bCString const g_strAction_PirateTreasure;
+SCRIPT_EXPORT extern bCString const g_strAction_Altar;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;
