@@ -31,6 +31,13 @@ void Entity::Trigger(Entity const & a_Other) const
         pEntity->OnTrigger(pEntity, a_Other.GetInstance());
 }
 
+void Entity::UnTrigger(Entity const & a_Other) const
+{
+    ScriptLog::Record("UnTrigger", *this, {ScriptLog::NameOf(a_Other)});
+    if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(GetInstance()))
+        pEntity->OnUntrigger(pEntity, a_Other.GetInstance());
+}
+
 void Entity::EnableRendering(bool a_bEnable)
 {
     if (eCEntity * pEntity = GetInstance())
