@@ -85,6 +85,9 @@ bCString const g_strAction_MagicOpen("MagicOpen");
 bCString const g_strAction_CheckFloor("CheckFloor");
 bCString const g_strAction_DigGround("DigGround");
 bCString const g_strAction_PirateTreasure("PirateTreasure");
+bCString const g_strAction_SitStool("SitStool");
+bCString const g_strAction_SitBench("SitBench");
+bCString const g_strAction_SitGround("SitGround");
 bCString const g_strAction_Altar("Altar");
 
 bCString const g_strPhase_Begin("Begin");

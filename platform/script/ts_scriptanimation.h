@@ -99,6 +99,9 @@ SCRIPT_EXPORT extern bCString const g_strAction_MagicOpen;
 SCRIPT_EXPORT extern bCString const g_strAction_CheckFloor;
 SCRIPT_EXPORT extern bCString const g_strAction_DigGround;
 SCRIPT_EXPORT extern bCString const g_strAction_PirateTreasure;
+SCRIPT_EXPORT extern bCString const g_strAction_SitStool;
+SCRIPT_EXPORT extern bCString const g_strAction_SitBench;
+SCRIPT_EXPORT extern bCString const g_strAction_SitGround;
 SCRIPT_EXPORT extern bCString const g_strAction_Altar;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
