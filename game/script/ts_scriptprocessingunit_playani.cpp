@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -17,6 +18,7 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_scriptplayaniframes.h"
 #include "game/script/ts_scriptprocessingunit.h"
 
 namespace
@@ -30,6 +32,20 @@ namespace
     constexpr TSI32 s_iSpuAniOwnerEnded    = 7;
     constexpr TSI32 s_iSpuAniOwnerStopped  = 8;
     constexpr TSF32 s_fSpuAniBeginBlending = 0.1f;
+
+    // How long a play without its motion lasts (0: it ends at once), and
+    // the frames left of each unit playing one.
+    struct SSpuAniWithoutMotion
+    {
+        TSI32                                                     iFrames = 0;
+        std::unordered_map<gCScriptProcessingUnit const *, TSI32> mapLeft;
+    };
+
+    SSpuAniWithoutMotion & SpuAniWithoutMotion()
+    {
+        static SSpuAniWithoutMotion s_WithoutMotion;
+        return s_WithoutMotion;
+    }
 
     // The use types' short names of the motion names; a value outside the
     // table reads "None".
@@ -222,10 +238,35 @@ void gCScriptProcessingUnit::sAIPlayInteractAniStart(eCEntity * a_pObject, gCScr
     pAnimation->GetActorWrapper().SetPlayTime(eAnimShared::eEMotionType_Primary1, 0.0f);
 }
 
+void g_SetScriptPlayFramesWithoutMotion(TSI32 a_iFrames)
+{
+    SSpuAniWithoutMotion & WithoutMotion = SpuAniWithoutMotion();
+    WithoutMotion.iFrames                = a_iFrames > 0 ? a_iFrames : 0;
+    WithoutMotion.mapLeft.clear();
+}
+
 bool gCScriptProcessingUnit::sAIPlayAniInstr(void * a_pArguments, gCScriptProcessingUnit * a_pUnit, bool a_bStop)
 {
     if (!a_pUnit)
         return true;
+    SSpuAniWithoutMotion & WithoutMotion = SpuAniWithoutMotion();
+    if (!WithoutMotion.mapLeft.empty())
+    {
+        // A play without its motion counts its frames down.
+        auto const itLeft = WithoutMotion.mapLeft.find(a_pUnit);
+        if (itLeft != WithoutMotion.mapLeft.end() && (a_bStop || a_pArguments || --itLeft->second <= 0))
+        {
+            WithoutMotion.mapLeft.erase(itLeft);
+            if (!a_pArguments)
+            {
+                a_pUnit->m_strInstructionText.Clear();
+                a_pUnit->m_pAnimation = nullptr;
+                return a_pUnit->KeepRunning(&sAIPlayAniInstr, true);
+            }
+        }
+        else if (itLeft != WithoutMotion.mapLeft.end())
+            return a_pUnit->KeepRunning(&sAIPlayAniInstr, false);
+    }
     eCAnimation_PS * const pAnimation = SpuAniComponent(a_pUnit->m_InstructionEntity.GetEntity());
     a_pUnit->m_pAnimation             = pAnimation;
     eEMotionType const enuLayer       = SpuAniLayer(a_pUnit->m_iLayerKind);
@@ -263,6 +304,11 @@ bool gCScriptProcessingUnit::sAIPlayAniInstr(void * a_pArguments, gCScriptProces
         {
             a_pUnit->m_strInstructionText.Clear();
             a_pUnit->m_pAnimation = nullptr;
+            if (Args.m_pEntity && WithoutMotion.iFrames > 0)
+            {
+                WithoutMotion.mapLeft[a_pUnit] = WithoutMotion.iFrames;
+                return a_pUnit->KeepRunning(&sAIPlayAniInstr, false);
+            }
             return a_pUnit->KeepRunning(&sAIPlayAniInstr, true);
         }
         a_pUnit->m_bInstructionSubState = false;

@@ -77,6 +77,20 @@ public:
     // logged ("ToggleEntityDebug:None:0|1", the switch as it is after).
     // Nothing without the engine's debug module.
     static void ToggleEntityDebug();
+
+    // --- the lock-picking and loot pages (ts_panelkitlock.cpp) ---
+    // Hands the lock, the position reached and the move just made (-1 for
+    // none; the lock None when the picking ends) to the lock-picking page;
+    // false while the page does not take them. Logged ("SendLockpickInfo:
+    // lock:position:move"). Tests set the answer (true at the start).
+    static bool SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove);
+    static void SetLockpickInfoAnswer(bool a_bAccepted);
+    // The loot page (gEHudPage Loot, 8) opened for the interaction's
+    // object (logged "OpenLoot:None"); open while IsBrowsingLoot answers
+    // true; false without a HUD.
+    static bool OpenLoot();
+    static bool IsBrowsingLoot();
+    static void CloseLoot();
 };
 
 #endif

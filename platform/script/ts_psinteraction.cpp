@@ -106,6 +106,17 @@ void PSInteraction::SetOwner(Entity const & a_Owner)
         m_pComponent->SetOwner(eCEntityProxy(a_Owner.GetInstance()));
 }
 
+int PSInteraction::GetFocusNameType() const
+{
+    return m_pComponent ? static_cast<int>(m_pComponent->GetFocusNameType().GetValue()) : 0;
+}
+
+void PSInteraction::SetFocusNameType(int a_iType)
+{
+    if (m_pComponent && a_iType >= gEFocusNameType_Skeleton && a_iType <= gEFocusNameType_Center)
+        m_pComponent->AccessFocusNameType().SetValue(static_cast<gEFocusNameType>(a_iType));
+}
+
 bCString PSInteraction::GetRoutineTask() const
 {
     return m_pComponent ? m_pComponent->GetRoutineTask().GetScriptName() : bCString();

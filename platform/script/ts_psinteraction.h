@@ -44,6 +44,10 @@ public:
     // Who the object belongs to (Owner); None without one.
     Entity GetOwner() const;
     void   SetOwner(Entity const & a_Owner);
+    // What the focus names the object by (gEFocusNameType: Entity 1,
+    // Center 4); 0 without the component, where setting does nothing.
+    int  GetFocusNameType() const;
+    void SetFocusNameType(int a_iType);
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetCurrentTarget(Entity const & a_User, Entity const & a_Target);

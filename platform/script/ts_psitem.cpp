@@ -37,6 +37,11 @@ bool PSItem::IsMissionItem() const
     return m_pComponent && m_pComponent->GetMissionItem();
 }
 
+bCString PSItem::GetEffectMaterial() const
+{
+    return m_pComponent ? m_pComponent->GetEffectMaterial() : bCString();
+}
+
 bool PSItem::IsDropped() const
 {
     return m_pComponent && m_pComponent->GetDropped();

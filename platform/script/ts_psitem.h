@@ -35,6 +35,8 @@ public:
     bool                              IsMissionItem() const;
     bool                              IsDropped() const;
     bool                              IsDangerousWeapon() const;
+    // The material the item's effects are named by ("" without one).
+    bCString GetEffectMaterial() const;
     // The character that has the item equipped (its parent with an
     // inventory); None when it is not equipped.
     Entity GetEquipOwner() const;

@@ -88,6 +88,7 @@ public:
     int                    GetSmith() const { return GetTotal(gESkill_Misc_Smith); }
     int                    GetAlchemy() const { return GetTotal(gESkill_Misc_Alchemy); }
     int                    GetScribe() const { return GetTotal(gESkill_Misc_Scribe); }
+    int                    GetLockpick() const { return GetTotal(gESkill_Misc_Lockpick); }
     int                    GetHitPointsMax() const { return GetTotal(gESkill_Stat_HP); }
     int                    GetManaPoints() const { return GetTotal(gESkill_Atrib_MP); }
     int                    GetManaPointsMax() const { return GetTotal(gESkill_Stat_MP); }

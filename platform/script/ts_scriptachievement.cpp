@@ -46,3 +46,13 @@ void Achievement::OnHandleForgeWeapon()
 {
     ScriptLog::Record("OnHandleForgeWeapon", None);
 }
+
+void Achievement::OnHandleLockpick()
+{
+    ScriptLog::Record("OnHandleLockpick", None);
+}
+
+void Achievement::OnHandleRaiseTreasure()
+{
+    ScriptLog::Record("OnHandleRaiseTreasure", None);
+}

@@ -26,6 +26,10 @@ public:
     static void OnHandleNPCKilled(Entity const & a_Victim);
     // A finished forged weapon ("OnHandleForgeWeapon:None").
     static void OnHandleForgeWeapon();
+    // A lock picked open ("OnHandleLockpick:None"); a buried treasure
+    // raised ("OnHandleRaiseTreasure:None").
+    static void OnHandleLockpick();
+    static void OnHandleRaiseTreasure();
 };
 
 #endif

@@ -79,6 +79,16 @@ bCString const g_strAction_Goldsmith("Goldsmith");
 bCString const g_strAction_WriteScroll("WriteScroll");
 bCString const g_strAction_PracticeMagic("PracticeMagic");
 bCString const g_strAction_SitBathtub("SitBathtub");
+bCString const g_strAction_Fry("Fry");
+bCString const g_strAction_Lockpick("Lockpick");
+bCString const g_strAction_MagicOpen("MagicOpen");
+bCString const g_strAction_CheckFloor("CheckFloor");
+bCString const g_strAction_DigGround("DigGround");
+bCString const g_strAction_PirateTreasure("PirateTreasure");
+bCString const g_strAction_SitStool("SitStool");
+bCString const g_strAction_SitBench("SitBench");
+bCString const g_strAction_SitGround("SitGround");
+bCString const g_strAction_Altar("Altar");
 
 bCString const g_strPhase_Begin("Begin");
 bCString const g_strPhase_End("End");

@@ -93,6 +93,16 @@ SCRIPT_EXPORT extern bCString const g_strAction_Goldsmith;
 SCRIPT_EXPORT extern bCString const g_strAction_WriteScroll;
 SCRIPT_EXPORT extern bCString const g_strAction_PracticeMagic;
 SCRIPT_EXPORT extern bCString const g_strAction_SitBathtub;
+SCRIPT_EXPORT extern bCString const g_strAction_Fry;
+SCRIPT_EXPORT extern bCString const g_strAction_Lockpick;
+SCRIPT_EXPORT extern bCString const g_strAction_MagicOpen;
+SCRIPT_EXPORT extern bCString const g_strAction_CheckFloor;
+SCRIPT_EXPORT extern bCString const g_strAction_DigGround;
+SCRIPT_EXPORT extern bCString const g_strAction_PirateTreasure;
+SCRIPT_EXPORT extern bCString const g_strAction_SitStool;
+SCRIPT_EXPORT extern bCString const g_strAction_SitBench;
+SCRIPT_EXPORT extern bCString const g_strAction_SitGround;
+SCRIPT_EXPORT extern bCString const g_strAction_Altar;
 
 SCRIPT_EXPORT extern bCString const g_strPhase_Begin;
 SCRIPT_EXPORT extern bCString const g_strPhase_End;

@@ -294,6 +294,11 @@ public:
     // other".
     void Teleport(Entity const & a_Other);
     void EnableRendering(bool a_bEnable);
+    // Triggers the entity as a trigger zone would, the other entity the
+    // cause (None for none); logged ("Trigger:self:other").
+    void Trigger(Entity const & a_Other) const;
+    // Takes the trigger back (logged "UnTrigger:self:other").
+    void UnTrigger(Entity const & a_Other) const;
     void EnableCollision(bool a_bEnable);
     void EnableDCC(bool a_bEnable);
     void SetCollisionGroup(int a_iGroup);

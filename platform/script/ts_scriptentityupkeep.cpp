@@ -2,6 +2,7 @@
 #include <string>
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
@@ -21,6 +22,20 @@ bCString Entity::GetName() const
 {
     eCEntity const * pEntity = GetInstance();
     return pEntity ? pEntity->GetName() : bCString();
+}
+
+void Entity::Trigger(Entity const & a_Other) const
+{
+    ScriptLog::Record("Trigger", *this, {ScriptLog::NameOf(a_Other)});
+    if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(GetInstance()))
+        pEntity->OnTrigger(pEntity, a_Other.GetInstance());
+}
+
+void Entity::UnTrigger(Entity const & a_Other) const
+{
+    ScriptLog::Record("UnTrigger", *this, {ScriptLog::NameOf(a_Other)});
+    if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(GetInstance()))
+        pEntity->OnUntrigger(pEntity, a_Other.GetInstance());
 }
 
 void Entity::EnableRendering(bool a_bEnable)

@@ -27,6 +27,12 @@ bool Input::IsKeyPressed(gEActionKey a_enuKey)
     return pAdmin && pAdmin->IsKeyPressed(a_enuKey);
 }
 
+bool Input::WasKeyPressedThisFrame(gEActionKey a_enuKey)
+{
+    gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
+    return pAdmin && pAdmin->WasKeyPressedThisFrame(a_enuKey);
+}
+
 gSAction Input::GetLastKeyUp()
 {
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();

@@ -21,7 +21,10 @@ class bCString;
 class SCRIPT_EXPORT Input
 {
 public:
-    static bool     IsKeyPressed(gEActionKey a_enuKey);
+    static bool IsKeyPressed(gEActionKey a_enuKey);
+    // The key went down in this frame (also while the HUD takes the keys,
+    // as on the lock-picking page).
+    static bool     WasKeyPressedThisFrame(gEActionKey a_enuKey);
     static gSAction GetLastKeyUp();
     static float    GetKeyReleasedDuration(gEActionKey a_enuKey);
     // How long the key has been held; 0 when it is up.

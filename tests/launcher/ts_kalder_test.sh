@@ -254,7 +254,8 @@ for run in 1 2; do
     OnPlayerInteract_StandUp CanInteract_Player_Forge PreInteract_Player_Forge Interact_Player_Forge \
     CanInteract_Player_Anvil PreInteract_Player_Anvil Interact_Player_Anvil CanInteract_Player_CoolWeapon \
     PreInteract_Player_CoolWeapon Interact_Player_CoolWeapon CanInteract_Player_GrindStone \
-    PreInteract_Player_GrindStone Interact_Player_GrindStone SetSkillsToLevel JumpPlayerTime; do
+    PreInteract_Player_GrindStone Interact_Player_GrindStone SetSkillsToLevel JumpPlayerTime \
+    PreInteract_NPC Interact_NPC_SawLog; do
     ! grep -q "is not registered: $name !" "$work/err" || fail "save run $run misses the script $name"
   done
 done

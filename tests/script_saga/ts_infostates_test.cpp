@@ -322,7 +322,7 @@ namespace
             // back after it.
             for (char const * pcName :
                  {"_AI_SaySVM", "_AI_Say", "_AI_Think", "_AI_SayPickPocket", "_AI_SaySVMPickPocket", "_AI_StandUp",
-                  "_AI_HoldInventoryItems", "SelectWeapon"})
+                  "_AI_HoldInventoryItems", "SelectWeapon", "PlayerSleep"})
             {
                 m_arrForced.push_back(std::make_unique<gCScriptProxyAIFunction>(bCString(pcName)));
                 eSScriptBase * pRecord = m_arrForced.back()->GetScript();

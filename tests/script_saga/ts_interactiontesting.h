@@ -6,7 +6,8 @@
 // "ContinueRoutine"), objects of a use type carrying one interaction with
 // its pre-interaction and interaction, item and recipe templates, a frame
 // driver that runs a character's processing unit for a number of frames
-// and hands back what the scripting library logged meanwhile, and readers
+// and hands back what the scripting library logged meanwhile (animations
+// end at once, or after a number of frames the test sets), and readers
 // of those lines by operation.
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_recipe_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/script/ts_scriptplayaniframes.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_scriptfocus.h"
@@ -54,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        g_SetScriptPlayFramesWithoutMotion(0);
         gSPlayerActionBuffer::Reset();
         ResetVoiceLineMemory();
         Focus::Forget();
@@ -170,6 +173,11 @@ protected:
         Get<gCSkills_PS>(a_Entity)->SetSkillBaseValue(a_enuSkill, a_iValue);
     }
     static TSBool FixtureRoutine(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *) { return TSTrue; }
+
+    // Every animation played from now on lasts that many frames of its
+    // character (the test world holds no motions, so a play ends at once
+    // otherwise); until the test ends.
+    static void PlaysLast(int a_iFrames) { g_SetScriptPlayFramesWithoutMotion(a_iFrames); }
 
     // The player asks to leave what he uses.
     static void AskToLeave(Entity const & a_Player) { gSPlayerActionBuffer::SetAction(a_Player, 23); }

@@ -176,7 +176,8 @@ namespace scriptworld
     X(StartBerserker)                                                                                                  \
     X(CanCast)                                                                                                         \
     X(IsInAntiMagicZone)                                                                                               \
-    X(IsPlayerTransformed)
+    X(IsPlayerTransformed)                                                                                             \
+    X(AssessPlayerUseBed)
 
 #define TS_SCRIPTWORLD_NAME(NAME) inline constexpr char g_ac##NAME[] = #NAME;
     TS_SCRIPTWORLD_STUBS(TS_SCRIPTWORLD_NAME)

@@ -1747,6 +1747,50 @@ namespace
         }
     }
 
+    // A woodcutter south-west of the villagers: a human of the plain daily
+    // routine whose working and relaxing point is a saw log without a
+    // routine task of its own, so that the routine starts the interaction
+    // frame there ("ZS_Interact"), and the log's characters' use runs the
+    // work place's pre-interaction and its sawing.
+    void AddWoodcutter(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pLog = CreatePlacedEntity(a_Layer, "Sample_SawLog", bCVector(-900.0f, 0.0f, 200.0f));
+        if (!pLog)
+            return;
+        AddInteractionUse(*pLog, gEInteractionUseType_SawLog, {gEInteractionType_Interact_NPC});
+        auto * pUse = static_cast<gCInteraction_PS *>(pLog->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            return;
+        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_NPC")));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_NPC_SawLog")));
+
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, "Sample_Woodcutter", bCVector(-850.0f, 0.0f, 300.0f));
+        if (!pEntity)
+            return;
+        auto *                      pNpc      = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS,
+                                                 new gCScriptRoutine_PS, new gCNavigation_PS};
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            pEntity->AddPropertySet(pSet);
+            pSet->ReleaseReference(); // the entity holds its own reference
+        }
+        AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        auto * pNavigation = static_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation));
+        if (!pNavigation)
+            return;
+        bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = pNavigation->AccessRoutines();
+        if (arrRoutines.IsEmpty())
+            arrRoutines.Add(gCNavigation_PS::gSRoutine());
+        arrRoutines[0].m_WorkingPoint.SetEntity(pLog);
+        arrRoutines[0].m_RelaxingPoint.SetEntity(pLog);
+        pNavigation->AccessCurrentRoutine() = 0;
+    }
+
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
     void AddLitLamp(eCDynamicEntity & a_Lamp, gCStateGraphState * a_pLit);
@@ -1904,6 +1948,7 @@ namespace
         AddStateGraphLever(a_Layer);
         AddMeadow(a_Layer);
         FillStory(a_Layer);
+        AddWoodcutter(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two

@@ -7,23 +7,27 @@
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptmodulereset.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/core/ts_locstring.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_pscastinfo.h"
 #include "platform/script/ts_pscombatsystem.h"
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psitem.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptactions.h"
 #include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptinfosystem.h"
 
 // What the player eats, drinks and reads from the inventory, and the
@@ -330,4 +334,222 @@ namespace
                                                            &CanInteractTakeFromAltar<4>, __FILE__);
     gCScriptRegistration const s_RegCanInteract_Player_TakeItem_VulcanTemple_Breakthrough(
         "CanInteract_Player_TakeItem_VulcanTemple_Breakthrough", &CanInteractTakeFromAltar<5>, __FILE__);
+    // --- taking items from the world: the take sequences ---
+
+    // The actions chosen when a take starts, read again when it ends
+    // (frames later); the last ones stay until the next take.
+    struct STakeActions
+    {
+        bCString m_strTakeItemAction;
+        bCString m_strTakeTorchAction;
+    };
+
+    STakeActions & TakeActions()
+    {
+        static STakeActions s_Actions;
+        return s_Actions;
+    }
+
+    void ResetTakeActions()
+    {
+        TakeActions() = STakeActions();
+    }
+
+    gCScriptModuleReset const s_ResetTakeActions(&ResetTakeActions);
+
+    // Up to 50 above the player an item is taken low, else reached for.
+    bool IsLowTake(Entity const & a_Player, Entity const & a_Item)
+    {
+        return a_Player.GetDirectionTo(a_Item).GetY() <= 50.0f;
+    }
+
+    bCString TakeItemAni(Entity const & a_Player, bCString const & a_strPhase)
+    {
+        constexpr int iUseTypeTorch = 16;
+        int const     iLeftUse      = PSInventory(a_Player).GetLeftHoldStack() != -1 ? iUseTypeTorch : 0;
+        return a_Player.GetAni(TakeActions().m_strTakeItemAction, iLeftUse, 0, a_strPhase, 1, false, 0, 30, false);
+    }
+
+    bCString TakeTorchAni(Entity const & a_Player, bCString const & a_strPhase)
+    {
+        return a_Player.GetAni(TakeActions().m_strTakeTorchAction, a_strPhase, 1, false, 0, 30);
+    }
+
+    void StartTransferEffect(Entity const & a_Player, Entity const & a_Item)
+    {
+        EffectSystem::StartEffect(bCString("eff_item_") + PSItem(a_Item).GetEffectMaterial() + bCString("_transfer_01"),
+                                  a_Player);
+    }
+
+    // The item is the player's now: the function's own record no longer
+    // names it (a missing record is not written), and the use ends.
+    void ForgetTakenItem(bTObjStack<gScriptRunTimeSingleState> & a_Stack, Entity const & a_Player)
+    {
+        auto * pArgs = a_Stack.GetCount() ? dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments) : nullptr;
+        if (pArgs)
+            pArgs->OtherProxy = eCEntityProxy();
+        PSInteraction(a_Player).EndInteraction();
+    }
+
+    template <bool TORCH>
+    TSBool InteractTake(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static gCAICommand const    s_SlowDown("SlowDown");
+        static gCScriptByName const s_Resume("ResumePlayerTask");
+        static gCScriptByName const s_OnTorchUpdate("OnTorchUpdate");
+        gSInteractArgs const        Args(a_Stack);
+        Entity const &              Player = Args.Self;
+        Entity const &              Item   = Args.Other;
+        gCScriptSteps               Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (!TORCH)
+                Tutorial::StopEvent(bCString("takeitem"), true);
+            if (!s_SlowDown(a_Stack, a_pUnit, new (std::nothrow) gSAIScriptArgs(Player.GetInstance(), nullptr, 0)))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            Entity::SetCameraTarget(Player, Player, false, g_vecCameraOffset, false, None, -1.0f);
+            Entity Camera = Player;
+            Camera.SetCurrentCameraByName(bCString("cam_normal_fixnosync"), false);
+            bool const bLow = IsLowTake(Player, Item);
+            if (TORCH)
+                TakeActions().m_strTakeTorchAction = bCString(bLow ? "TakeTorch" : "ReachTorch");
+            else
+                TakeActions().m_strTakeItemAction = bLow ? g_strAction_Take : g_strAction_Reach;
+            bCString const strAni =
+                TORCH ? TakeTorchAni(Player, g_strPhase_Begin) : TakeItemAni(Player, g_strPhase_Begin);
+            if (!g_InteractPlay(a_pUnit, Player, None, strAni))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            StartTransferEffect(Player, Item);
+            PSInventory Inventory(Player);
+            if (TORCH)
+            {
+                Inventory.HoldLeftStack(Inventory.InsertStack(Item));
+                Entity::SetWorldTorch(Inventory.GetLeftHandItem());
+                s_OnTorchUpdate(Player, None, 0);
+            }
+            else
+            {
+                gSAIReaction::GetCurrent().BroadcastToNPCs(Item, g_ScriptOf("AssessTheft"));
+                Inventory.InsertStack(Item);
+            }
+            ForgetTakenItem(a_Stack, Player);
+            bCString const strAni = TORCH ? TakeTorchAni(Player, g_strPhase_End) : TakeItemAni(Player, g_strPhase_End);
+            if (!g_InteractPlay(a_pUnit, Player, None, strAni))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+            s_Resume(Player, None, 0);
+        return TSTrue;
+    }
+
+    TSBool Interact_Player_TakeDust(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gSInteractArgs const Args(a_Stack);
+        Entity const &       Player = Args.Self;
+        Entity const &       Dust   = Args.Other;
+        gCScriptSteps        Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            Entity::SetCameraTarget(Player, None, false, g_vecCameraOffset, false, None, -1.0f);
+            Entity Camera = Player;
+            Camera.SetCurrentCameraByName(bCString("cam_interact_free"), false);
+            PSRoutine(Player).AISetLocalCallback(bCString("OnPlayerInteract_Cancel"));
+            if (!g_InteractGoto(a_Stack, a_pUnit, Player, Dust))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            PSRoutine(Player).AISetLocalCallback(bCString());
+            if (!g_InteractHoldTools(a_Stack, a_pUnit, Player, Template(bCString("It_Broom")), Template(bCString(""))))
+                return TSFalse;
+        }
+        // Begin, then three sweeps.
+        bCString const * const arrSweep[] = {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_Loop, &g_strPhase_Loop};
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            if (Steps.IsOver())
+                return TSTrue;
+            if (Steps.Run(2 + i) &&
+                !g_InteractPlay(a_pUnit, Player, None,
+                                Player.GetAni(g_strAction_CleanFloor, *arrSweep[i], 1, false, 0, 30)))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(6))
+        {
+            StartTransferEffect(Player, Dust);
+            PSInventory(Player).InsertStack(Dust);
+            ForgetTakenItem(a_Stack, Player);
+            if (!g_InteractPlay(a_pUnit, Player, None,
+                                Player.GetAni(g_strAction_CleanFloor, g_strPhase_End, 1, false, 0, 30)))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(7))
+        {
+            Entity::SetCameraTarget(Player, Player, false, g_vecCameraOffset, false, None, -1.0f);
+            Entity Camera = Player;
+            Camera.SetCurrentCameraByName(bCString("cam_normal"), true);
+            if (!g_InteractEmptyHands(a_Stack, a_pUnit, Player))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(8))
+            PSRoutine(Player).AIContinueRoutine();
+        return TSTrue;
+    }
+
+    // The shield and the helm of the Titan altars: the altar's converter
+    // first, then the take.
+    template <bool SHIELD>
+    TSBool InteractTakeTitanPiece(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static gCAICommand const    s_Take("Interact_Player_TakeItem");
+        static gCScriptByName const s_Resume("ResumePlayerTask");
+        gSInteractArgs const        Args(a_Stack);
+        gCScriptSteps               Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            Entity::GetEntity(bCString(SHIELD ? "EVT_Converter_Altar_BD_VulcanRight_MainRoom"
+                                              : "EVT_Converter_Altar_BD_VulcanLeft_MainRoom"))
+                .Trigger(None);
+            if (!s_Take(a_Stack, a_pUnit,
+                        new (std::nothrow) gSAIScriptArgs(Args.Self.GetInstance(), Args.Other.GetInstance(), 0)))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+            s_Resume(Args.Self, None, 0);
+        return TSTrue;
+    }
+
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_TakeItem("Interact_Player_TakeItem", &InteractTake<false>,
+                                                                       __FILE__);
+    gCScriptAIFunctionRegistration const
+        s_RegInteract_Player_TakeItem_TorchBurning("Interact_Player_TakeItem_TorchBurning", &InteractTake<true>,
+                                                   __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_TakeDust("Interact_Player_TakeDust",
+                                                                       &Interact_Player_TakeDust, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_TakeTitanShield("Interact_Player_TakeTitanShield",
+                                                                              &InteractTakeTitanPiece<true>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_TakeTitanHelm("Interact_Player_TakeTitanHelm",
+                                                                            &InteractTakeTitanPiece<false>, __FILE__);
 } // namespace

@@ -10,6 +10,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_recipe_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinventory.h"
@@ -18,9 +19,11 @@
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptanimation.h"
+#include "platform/script/ts_scriptinfosystem.h"
 
-// The production stations of the smithing chain: forge, anvil, cooling
-// trough and grind stone. Each has a test, a pre-interaction (camera, the
+// The production stations: the smithing chain (forge, anvil, cooling
+// trough, grind stone) and the goldsmith bench, cauldron, alchemy bench,
+// campfire, stove and scroll desk. Each has a test, a pre-interaction (camera, the
 // craft-select page unless the player carries a piece of the station's
 // own category, the walk) and an interaction: wait for the choice, take
 // the first picked recipe (or the carried one, once), hold it, play the
@@ -59,16 +62,34 @@ namespace
         EStation_Forge,
         EStation_Anvil,
         EStation_CoolWeapon,
-        EStation_GrindStone
+        EStation_GrindStone,
+        EStation_Goldsmith,
+        EStation_Cauldron,
+        EStation_Alchemy,
+        EStation_Campfire,
+        EStation_Stove,
+        EStation_WriteScroll
+    };
+
+    enum ESkillNeeded
+    {
+        ESkillNeeded_None,
+        ESkillNeeded_Smith,
+        ESkillNeeded_Alchemy,
+        ESkillNeeded_Scribe
     };
 
     struct SStation
     {
+        ESkillNeeded     enuSkill;
+        char const *     pcNoSkillLine;
         gERecipeCategory enuCategory;
         char const *     pcNoRecipeLine;
         char const *     pcTool;       // owned to pass the test, or null
-        char const *     pcNoToolLine; // said when it is missing
+        char const *     pcSecondTool; // owned as well, or null
+        char const *     pcNoToolLine; // said when one is missing
         bool             bCameraOnStation;
+        float            fCameraHeight;
         char const *     pcCamera;
         bool (*pfnOpenPage)();
         bool         bCarried;    // a carried piece of the category skips the page
@@ -78,15 +99,56 @@ namespace
     };
 
     SStation const g_arrProductionStations[] = {
-        {gERecipeCategory_Smith_Forge, "NoRawBlade", nullptr, nullptr, true, "cam_interact_fix", &Panelkit::OpenForge,
-         false, nullptr, 1, false},
-        {gERecipeCategory_Smith_Anvil, "NoRedHotRawBlade", "It_SmithHammer", "NoSmithHammer", false,
-         "cam_interact_cauldron", &Panelkit::OpenAnvil, true, "It_SmithHammer", 2, false},
-        {gERecipeCategory_Smith_CoolWeapon, "NoRedHotBlade", nullptr, nullptr, false, "cam_interact_cauldron",
-         &Panelkit::OpenCoolWeapon, true, nullptr, 1, false},
-        {gERecipeCategory_Smith_GrindStone, "NoDullBlade", nullptr, nullptr, true, "cam_interact_fix",
-         &Panelkit::OpenGrindStone, true, nullptr, 1, true},
+        {ESkillNeeded_Smith, "NoSkillSmithing", gERecipeCategory_Smith_Forge, "NoRawBlade", nullptr, nullptr, nullptr,
+         true, 110.0f, "cam_interact_fix", &Panelkit::OpenForge, false, nullptr, 1, false},
+        {ESkillNeeded_Smith, "NoSkillSmithing", gERecipeCategory_Smith_Anvil, "NoRedHotRawBlade", "It_SmithHammer",
+         nullptr, "NoSmithHammer", false, 110.0f, "cam_interact_cauldron", &Panelkit::OpenAnvil, true, "It_SmithHammer",
+         2, false},
+        {ESkillNeeded_Smith, "NoSkillSmithing", gERecipeCategory_Smith_CoolWeapon, "NoRedHotBlade", nullptr, nullptr,
+         nullptr, false, 110.0f, "cam_interact_cauldron", &Panelkit::OpenCoolWeapon, true, nullptr, 1, false},
+        {ESkillNeeded_Smith, "NoSkillSmithing", gERecipeCategory_Smith_GrindStone, "NoDullBlade", nullptr, nullptr,
+         nullptr, true, 110.0f, "cam_interact_fix", &Panelkit::OpenGrindStone, true, nullptr, 1, true},
+        // There is no goldsmith skill of its own: the bench asks for smithing.
+        {ESkillNeeded_Smith, "NoSkillGoldsmith", gERecipeCategory_Goldsmith, "NoGem", "It_Goldsmith_Hammer",
+         "It_Goldsmith_Tong", "NoGoldsmithTools", true, 110.0f, "cam_interact_fix", &Panelkit::OpenGoldsmith, false,
+         nullptr, 1, false},
+        {ESkillNeeded_None, nullptr, gERecipeCategory_Cooking, "NoRecipe", "It_Scoop", nullptr, "NoScoop", false,
+         110.0f, "cam_interact_cauldron", &Panelkit::OpenCooking, false, nullptr, 1, false},
+        {ESkillNeeded_Alchemy, "NoSkillAlchemy", gERecipeCategory_Alchemy, "NoRecipe", nullptr, nullptr, nullptr, true,
+         110.0f, "cam_interact_fix", &Panelkit::OpenAlchemy, false, nullptr, 1, false},
+        {ESkillNeeded_None, nullptr, gERecipeCategory_Frying, "NoRawMeat", "It_Pan", nullptr, "NoPan", false, 50.0f,
+         "cam_interact_campfire", &Panelkit::OpenFrying, false, nullptr, 1, false},
+        {ESkillNeeded_None, nullptr, gERecipeCategory_Frying, "NoRawMeat", "It_Pan", nullptr, "NoPan", true, 110.0f,
+         "cam_interact_fix", &Panelkit::OpenFrying, false, nullptr, 1, false},
+        {ESkillNeeded_Scribe, "NoSkillScribe", gERecipeCategory_WriteScroll, "NoRune", "It_Quill", nullptr, "NoQuill",
+         true, 110.0f, "cam_interact_fix", &Panelkit::OpenWriteScroll, false, nullptr, 1, false},
     };
+
+    int StationSkill(Entity const & a_Player, ESkillNeeded a_enuSkill)
+    {
+        PSSkills const Skills(a_Player);
+        switch (a_enuSkill)
+        {
+        case ESkillNeeded_Smith:
+            return Skills.GetSmith();
+        case ESkillNeeded_Alchemy:
+            return Skills.GetAlchemy();
+        case ESkillNeeded_Scribe:
+            return Skills.GetScribe();
+        case ESkillNeeded_None:
+        default:
+            return 1;
+        }
+    }
+
+    bool OwnsStationTool(Entity const & a_Player, char const * a_pcTool)
+    {
+        if (!a_pcTool)
+            return true;
+        PSInventory const Inventory(a_Player);
+        TSI32 const       iTool = Inventory.FindStackIndex(Template(bCString(a_pcTool)), -1, false);
+        return iTool >= 0 && Inventory.GetAmount(iTool) >= 1;
+    }
 
     bCString const & ProductionAction(EStation a_enuStation)
     {
@@ -98,6 +160,18 @@ namespace
             return g_strAction_CoolWeapon;
         case EStation_GrindStone:
             return g_strAction_GrindStone;
+        case EStation_Goldsmith:
+            return g_strAction_Goldsmith;
+        case EStation_Cauldron:
+            return g_strAction_Cauldron;
+        case EStation_Alchemy:
+            return g_strAction_Alchemy;
+        case EStation_Campfire:
+            return g_strAction_Fry;
+        case EStation_Stove:
+            return g_strAction_Stove;
+        case EStation_WriteScroll:
+            return g_strAction_WriteScroll;
         case EStation_Forge:
         default:
             return g_strAction_Forge;
@@ -105,6 +179,11 @@ namespace
     }
 
     bCVector const g_vecProductionCameraOffset(0.0f, 110.0f, 0.0f);
+
+    bCVector ProductionPreCameraOffset(SStation const & a_Station)
+    {
+        return bCVector(0.0f, a_Station.fCameraHeight, 0.0f);
+    }
 
     template <EStation STATION>
     std::intptr_t CanInteractStation(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
@@ -115,9 +194,9 @@ namespace
         gSScriptCall const          Call(a_pUnit, a_pSelf, a_pOther);
         if (s_CanInteract(Call.Self, Call.Other, 0) == 0)
             return 0;
-        if (PSSkills(Call.Self).GetSmith() <= 0)
+        if (StationSkill(Call.Self, Station.enuSkill) <= 0)
         {
-            PlayerSaySVMLine(bCString("NoSkillSmithing"));
+            PlayerSaySVMLine(bCString(Station.pcNoSkillLine));
             return 0;
         }
         if (s_HasRecipes(Call.Self, Call.Other, Station.enuCategory) == 0)
@@ -125,15 +204,10 @@ namespace
             PlayerSaySVMLine(bCString(Station.pcNoRecipeLine));
             return 0;
         }
-        if (Station.pcTool)
+        if (!OwnsStationTool(Call.Self, Station.pcTool) || !OwnsStationTool(Call.Self, Station.pcSecondTool))
         {
-            PSInventory const Inventory(Call.Self);
-            TSI32 const       iTool = Inventory.FindStackIndex(Template(bCString(Station.pcTool)), -1, false);
-            if (iTool < 0 || Inventory.GetAmount(iTool) < 1)
-            {
-                PlayerSaySVMLine(bCString(Station.pcNoToolLine));
-                return 0;
-            }
+            PlayerSaySVMLine(bCString(Station.pcNoToolLine));
+            return 0;
         }
         return 1;
     }
@@ -150,7 +224,7 @@ namespace
             PSRoutine(Player).AISetLocalCallback(bCString("OnPlayerInteract_Cancel"));
             Panelkit::SetPageMode(4, false);
             Entity::SetCameraTarget(Args.Other, Station.bCameraOnStation ? Args.Other : Player, false,
-                                    g_vecProductionCameraOffset, false, None, -1.0f);
+                                    ProductionPreCameraOffset(Station), false, None, -1.0f);
             Player.SetCurrentCameraByName(bCString(Station.pcCamera), false);
             SCraftChoice & Choice = CraftChoice();
             Choice.m_iCraftStack  = -1;
@@ -184,6 +258,47 @@ namespace
         PSRoutine(a_Player).AIContinueRoutine();
     }
 
+    // The carried piece once, or the first stack picked on the page, as
+    // often as picked; false when there is none.
+    bool ChooseCraft(SStation const & a_Station, Entity const & a_Player, SCraftChoice & a_Choice)
+    {
+        PSInventory const Inventory(a_Player);
+        if (a_Station.bCarried && a_Choice.m_iCarriedRecipeStack != -1)
+        {
+            a_Choice.m_iCraftStack = a_Choice.m_iCarriedRecipeStack;
+            a_Choice.m_iCraftCount = 1;
+        }
+        else
+        {
+            for (TSI32 i = 0; i < Inventory.GetStackCount(); ++i)
+            {
+                if (Inventory.GetSelection(i) > 0)
+                {
+                    a_Choice.m_iCraftStack = i;
+                    a_Choice.m_iCraftCount = Inventory.GetSelection(i);
+                    break;
+                }
+            }
+        }
+        if (a_Choice.m_iCraftStack < 0 || a_Choice.m_iCraftCount < 1)
+            return false;
+        a_Choice.m_ChosenRecipe = Inventory.GetTemplate(a_Choice.m_iCraftStack);
+        return true;
+    }
+
+    void AimAtStation(Entity const & a_Player, Entity const & a_Station)
+    {
+        Entity::SetCameraTarget(a_Station, None, false, g_vecProductionCameraOffset, false, None, -1.0f);
+        Entity Camera = a_Player;
+        Camera.SetCurrentCameraByName(bCString("cam_interact_free"), false);
+    }
+
+    // The chosen stack still holds what was chosen frames ago.
+    bool IsStillChosen(Template const & a_Recipe, SCraftChoice const & a_Choice)
+    {
+        return a_Recipe.IsValid() && a_Recipe == a_Choice.m_ChosenRecipe;
+    }
+
     template <EStation STATION>
     TSBool InteractStation(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
@@ -208,33 +323,12 @@ namespace
         // 1: the recipe and how often; hold it.
         if (Steps.Run(1))
         {
-            PSInventory const Inventory(Player);
-            if (Station.bCarried && Choice.m_iCarriedRecipeStack != -1)
-            {
-                Choice.m_iCraftStack = Choice.m_iCarriedRecipeStack;
-                Choice.m_iCraftCount = 1;
-            }
-            else
-            {
-                for (TSI32 i = 0; i < Inventory.GetStackCount(); ++i)
-                {
-                    if (Inventory.GetSelection(i) > 0)
-                    {
-                        Choice.m_iCraftStack = i;
-                        Choice.m_iCraftCount = Inventory.GetSelection(i);
-                        break;
-                    }
-                }
-            }
-            if (Choice.m_iCraftStack < 0 || Choice.m_iCraftCount < 1)
+            if (!ChooseCraft(Station, Player, Choice))
             {
                 ProductionEndEarly(Player);
                 return TSTrue;
             }
-            Choice.m_ChosenRecipe = Inventory.GetTemplate(Choice.m_iCraftStack);
-            Entity::SetCameraTarget(Args.Other, None, false, g_vecProductionCameraOffset, false, None, -1.0f);
-            Entity Camera = Player;
-            Camera.SetCurrentCameraByName(bCString("cam_interact_free"), false);
+            AimAtStation(Player, Args.Other);
             Template const Right = Station.pcRightHand ? Template(bCString(Station.pcRightHand)) : Template();
             if (!g_InteractHoldTools(a_Stack, a_pUnit, Player, Choice.m_ChosenRecipe, Right))
                 return TSFalse;
@@ -300,7 +394,7 @@ namespace
         {
             PSInventory    Inventory(Player);
             Template const Recipe = Inventory.GetTemplate(Choice.m_iCraftStack);
-            if (!Recipe.IsValid() || Recipe != Choice.m_ChosenRecipe)
+            if (!IsStillChosen(Recipe, Choice))
             {
                 ProductionEndEarly(Player);
                 return TSTrue;
@@ -312,6 +406,163 @@ namespace
                 Inventory.HoldStacks(-1, -1);
             }
             Inventory.Synthesize(Recipe, Choice.m_iCraftCount);
+            g_InteractEnd(Player, "cam_normal");
+        }
+        return TSTrue;
+    }
+
+    // What the six other stations hold and play, and what the player says
+    // when the work is done.
+    struct SCraft
+    {
+        char const *     pcLeftHand;  // "" for none
+        char const *     pcRightHand; // null: the result of the chosen recipe
+        TSI32            iPhases;
+        bCString const * arrPhases[5];
+        char const *     pcDoneLine;
+    };
+
+    SCraft const & CraftOf(EStation a_enuStation)
+    {
+        static SCraft const s_Goldsmith{"It_Goldsmith_Tong",
+                                        "It_Goldsmith_Hammer",
+                                        3,
+                                        {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_End},
+                                        "Produce"};
+        static SCraft const s_Cauldron{
+            "", "It_Scoop", 3, {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_End}, "Cook"};
+        static SCraft const s_Alchemy{
+            "", nullptr, 3, {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_End}, "Produce"};
+        static SCraft const s_Fry{
+            "",
+            "It_Pan",
+            5,
+            {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_Ambient, &g_strPhase_Loop, &g_strPhase_End},
+            "Cook"};
+        static SCraft const s_WriteScroll{
+            "", "It_Quill", 3, {&g_strPhase_Begin, &g_strPhase_Loop, &g_strPhase_End}, "Produce"};
+        switch (a_enuStation)
+        {
+        case EStation_Goldsmith:
+            return s_Goldsmith;
+        case EStation_Cauldron:
+            return s_Cauldron;
+        case EStation_Alchemy:
+            return s_Alchemy;
+        case EStation_WriteScroll:
+            return s_WriteScroll;
+        case EStation_Campfire:
+        case EStation_Stove:
+        default:
+            return s_Fry;
+        }
+    }
+
+    // Goldsmith bench, cauldron, alchemy bench, campfire, stove and scroll
+    // desk: the first picked recipe, the station's tools, its work, the line
+    // and the crafting with both hands emptied. The stove speaks before its
+    // End; the campfire kneels first, and speaks and stands up before the
+    // crafting.
+    template <EStation STATION>
+    TSBool InteractCraft(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        constexpr bool       bCampfire = STATION == EStation_Campfire;
+        constexpr bool       bStove    = STATION == EStation_Stove;
+        SStation const &     Station   = g_arrProductionStations[STATION];
+        SCraft const &       Craft     = CraftOf(STATION);
+        bCString const &     strAction = ProductionAction(STATION);
+        gSInteractArgs const Args(a_Stack);
+        Entity const &       Player     = Args.Self;
+        SCraftChoice &       Choice     = CraftChoice();
+        int const            iDirection = Player.GetCurrentAniDirection();
+        gCScriptSteps        Steps(a_Stack);
+
+        // 0: wait while the player chooses.
+        if (Steps.Run(0) && Panelkit::IsBrowsingCraftSelect())
+        {
+            a_Stack.Top().m_iStep = 0;
+            return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        // 1: the recipe and how often; the station's tools (the campfire's
+        // hands are emptied to kneel first).
+        if (Steps.Run(1))
+        {
+            if (!ChooseCraft(Station, Player, Choice))
+            {
+                ProductionEndEarly(Player);
+                return TSTrue;
+            }
+            PSInventory const Inventory(Player);
+            Template const    Recipe = Inventory.GetTemplateItem(Choice.m_iCraftStack);
+            if (STATION == EStation_WriteScroll && Recipe.GetName() == bCString("It_Ru_Light"))
+                InfoSystem::SetGameVariable(bCString("LightScrollProduced"), 1);
+            AimAtStation(Player, Args.Other);
+            if (bCampfire)
+            {
+                if (!g_InteractEmptyHands(a_Stack, a_pUnit, Player))
+                    return TSFalse;
+            }
+            else
+            {
+                // The alchemist holds what he brews.
+                Template const Right = Craft.pcRightHand ? Template(bCString(Craft.pcRightHand))
+                                                         : Template(PSRecipe(Choice.m_ChosenRecipe).GetResultItem());
+                if (!g_InteractHoldTools(a_Stack, a_pUnit, Player, Template(bCString(Craft.pcLeftHand)), Right))
+                    return TSFalse;
+            }
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2) && bCampfire &&
+            !g_InteractAniStateAction(a_Stack, a_pUnit, Player, Args.Other, g_strAction_Kneel, gEAniState_Kneel))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3) && bCampfire &&
+            !g_InteractHoldTools(a_Stack, a_pUnit, Player, Template(), Template(bCString(Craft.pcRightHand))))
+            return TSFalse;
+        for (TSI32 i = 0; i < Craft.iPhases; ++i)
+        {
+            if (Steps.IsOver())
+                return TSTrue;
+            if (Steps.Run(4 + i))
+            {
+                bCString const & strPhase = *Craft.arrPhases[i];
+                if (bStove && i == Craft.iPhases - 1)
+                    PlayerSaySVM(bCString(Craft.pcDoneLine), 3);
+                if (!g_InteractPlay(a_pUnit, Player, None, g_InteractPlainAni(Player, strAction, strPhase, iDirection)))
+                    return TSFalse;
+            }
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        // 9: the campfire's cook says his line, puts the pan away and gets up.
+        if (Steps.Run(9) && bCampfire)
+        {
+            PlayerSaySVM(bCString(Craft.pcDoneLine), 3);
+            PSInventory(Player).HoldStacks(-1, -1);
+            if (!g_AIStandUp(a_Stack, a_pUnit, Player))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        // 10: craft.
+        if (Steps.Run(10))
+        {
+            PSInventory    Inventory(Player);
+            Template const Recipe = Inventory.GetTemplate(Choice.m_iCraftStack);
+            if (!IsStillChosen(Recipe, Choice))
+            {
+                ProductionEndEarly(Player);
+                return TSTrue;
+            }
+            if (!bCampfire && !bStove)
+                PlayerSaySVM(bCString(Craft.pcDoneLine), 3);
+            Inventory.Synthesize(Recipe, Choice.m_iCraftCount);
+            if (!bCampfire)
+                Inventory.HoldStacks(-1, -1);
             g_InteractEnd(Player, "cam_normal");
         }
         return TSTrue;
@@ -343,4 +594,44 @@ namespace
         s_RegInteract_Player_CoolWeapon("Interact_Player_CoolWeapon", &InteractStation<EStation_CoolWeapon>, __FILE__);
     gCScriptAIFunctionRegistration const
         s_RegInteract_Player_GrindStone("Interact_Player_GrindStone", &InteractStation<EStation_GrindStone>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_Goldsmith("CanInteract_Player_Goldsmith",
+                                                                           &CanInteractStation<EStation_Goldsmith>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegPreInteract_Player_Goldsmith("PreInteract_Player_Goldsmith",
+                                                                           &PreInteractStation<EStation_Goldsmith>,
+                                                                           __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_Goldsmith("Interact_Player_Goldsmith",
+                                                                        &InteractCraft<EStation_Goldsmith>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_Cauldron("CanInteract_Player_Cauldron",
+                                                                          &CanInteractStation<EStation_Cauldron>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegPreInteract_Player_Cauldron("PreInteract_Player_Cauldron",
+                                                                          &PreInteractStation<EStation_Cauldron>,
+                                                                          __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_Cauldron("Interact_Player_Cauldron",
+                                                                       &InteractCraft<EStation_Cauldron>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_Alchemy("CanInteract_Player_Alchemy",
+                                                                         &CanInteractStation<EStation_Alchemy>, __FILE__);
+    gCScriptAIFunctionRegistration const
+        s_RegPreInteract_Player_Alchemy("PreInteract_Player_Alchemy", &PreInteractStation<EStation_Alchemy>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_Alchemy("Interact_Player_Alchemy",
+                                                                      &InteractCraft<EStation_Alchemy>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_Campfire("CanInteract_Player_Campfire",
+                                                                          &CanInteractStation<EStation_Campfire>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegPreInteract_Player_Campfire("PreInteract_Player_Campfire",
+                                                                          &PreInteractStation<EStation_Campfire>,
+                                                                          __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_Campfire("Interact_Player_Campfire",
+                                                                       &InteractCraft<EStation_Campfire>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_Stove("CanInteract_Player_Stove",
+                                                                       &CanInteractStation<EStation_Stove>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegPreInteract_Player_Stove("PreInteract_Player_Stove",
+                                                                       &PreInteractStation<EStation_Stove>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegInteract_Player_Stove("Interact_Player_Stove",
+                                                                    &InteractCraft<EStation_Stove>, __FILE__);
+    gCScriptRegistration const           s_RegCanInteract_Player_WriteScroll("CanInteract_Player_WriteScroll",
+                                                                             &CanInteractStation<EStation_WriteScroll>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegPreInteract_Player_WriteScroll("PreInteract_Player_WriteScroll",
+                                                                             &PreInteractStation<EStation_WriteScroll>,
+                                                                             __FILE__);
+    gCScriptAIFunctionRegistration const
+        s_RegInteract_Player_WriteScroll("Interact_Player_WriteScroll", &InteractCraft<EStation_WriteScroll>, __FILE__);
 } // namespace

@@ -1,0 +1,45 @@
+#include <string>
+
+#include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_scriptlog.h"
+
+namespace
+{
+    constexpr int g_iPanelkitLootPage = 8;
+
+    bool & PanelkitLockpickAnswer()
+    {
+        static bool s_bAccepted = true;
+        return s_bAccepted;
+    }
+} // namespace
+
+bool Panelkit::SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove)
+{
+    ScriptLog::Record("SendLockpickInfo", a_Lock, {std::to_string(a_iPosition), std::to_string(a_iMove)});
+    return PanelkitLockpickAnswer();
+}
+
+void Panelkit::SetLockpickInfoAnswer(bool a_bAccepted)
+{
+    PanelkitLockpickAnswer() = a_bAccepted;
+}
+
+bool Panelkit::OpenLoot()
+{
+    ScriptLog::Record("OpenLoot", None);
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Open(static_cast<gEHudPage>(g_iPanelkitLootPage));
+}
+
+bool Panelkit::IsBrowsingLoot()
+{
+    return IsPageVisible(g_iPanelkitLootPage);
+}
+
+void Panelkit::CloseLoot()
+{
+    if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        pHud->Close(static_cast<gEHudPage>(g_iPanelkitLootPage));
+}
