@@ -34,6 +34,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_projectile2_ps.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
@@ -729,9 +730,27 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
         return TSTrue;
     }
+    if (strWhat == "projectiles")
+    {
+        TSI64 i64Flying  = 0;
+        TSI64 i64Resting = 0;
+        if (uArgs != 4 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Flying) ||
+            !PlayParseInteger(a_arrWords[5], 0, 1 << 30, i64Resting) || a_arrWords[4][0] == '+' ||
+            a_arrWords[5][0] == '+')
+        {
+            a_strError =
+                strAt + "expect projectiles takes a shooter, the projectiles he shot in flight and those at rest";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Projectiles;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Flying);
+        a_Step.m_strValue  = std::to_string(i64Resting);
+        return TSTrue;
+    }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                          "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                         "shadows, imageeffect or trees)";
+                         "shadows, imageeffect, trees or projectiles)";
     return TSFalse;
 }
 
@@ -976,6 +995,32 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         if (iFound == a_Step.m_iValue)
             return std::string();
         return iFound ? "present" : "absent";
+    }
+    case EExpect_Projectiles:
+    {
+        // The live projectiles the shooter shot: in flight, and those that
+        // came to rest (stuck, stopped or braked to a halt).
+        eCSceneAdmin * const pScene   = eCSceneAdmin::GetInstance();
+        eCEntity * const     pShooter = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pShooter || pShooter->IsKilled())
+            return "no entity of that name";
+        bTPtrArray<eCEntity *> arrEntities;
+        pScene->GetEntitiesByPartName(bCString(), arrEntities, eEEntityType_Node);
+        TSI32 iFlying  = 0;
+        TSI32 iResting = 0;
+        for (eCEntity * pEntity : arrEntities)
+        {
+            eCEntityPropertySet * pSet =
+                pEntity && !pEntity->IsKilled() ? pEntity->GetPropertySet(eEPropertySetType_Projectile2) : nullptr;
+            if (!pSet || !pSet->IsKindOf(&gCProjectile2_PS::GetThisType()))
+                continue;
+            auto const * pProjectile = static_cast<gCProjectile2_PS const *>(pSet);
+            if (pProjectile->GetShooter().GetEntity() != pShooter)
+                continue;
+            ++(pProjectile->IsActive() ? iFlying : iResting);
+        }
+        std::string const strFound = std::to_string(iFlying) + " " + std::to_string(iResting);
+        return strFound == std::to_string(a_Step.m_iValue) + " " + a_Step.m_strValue ? std::string() : strFound;
     }
     case EExpect_Particles:
     {
@@ -1255,8 +1300,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static char const * const s_arrWhat[] = {
                 "quest", "item",      "info",   "position", "clock",   "experience",  "effects", "task",
                 "state", "weather",   "camera", "focus",    "alpha",   "vegetation",  "entity",  "particles",
-                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect", "trees"};
-            static_assert(std::size(s_arrWhat) == EExpect_Trees + 1, "a name for every expectation");
+                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect", "trees",   "projectiles"};
+            static_assert(std::size(s_arrWhat) == EExpect_Projectiles + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1266,6 +1311,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Effects)
                 strExpected = std::to_string(Step.m_iValue) + " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_Projectiles)
+                strExpected += " shot " + std::to_string(Step.m_iValue) + " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Weather)
                 strExpected =
                     std::to_string(Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +

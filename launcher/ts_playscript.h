@@ -55,7 +55,11 @@
 //                                         frame;
 //   expect trees <instances> <uploads>    the tree module drew that many
 //                                         tree instances and sent the wind
-//                                         that many times in the last frame.
+//                                         that many times in the last frame;
+//   expect projectiles <shooter> <flying> <resting>
+//                                         the live projectiles the shooter
+//                                         shot still in flight, and those
+//                                         that came to rest.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -108,7 +112,8 @@ public:
         EExpect_Rain,
         EExpect_Shadows,
         EExpect_ImageEffect,
-        EExpect_Trees
+        EExpect_Trees,
+        EExpect_Projectiles
     };
 
     struct SStep

@@ -361,6 +361,14 @@ the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release P
 the held parade key|530|460 press SecondaryAction\n465 expect move PC_Hero Human_Parade\n478 expect move PC_Hero Human_Parade\n480 release SecondaryAction\n495 expect move PC_Hero none\n495 expect timescale 1\n
 the combo's second blow|530|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n476 press PrimaryAction\n478 release PrimaryAction\n486 expect move PC_Hero Human_Attack\n490 expect move PC_Hero Human_Attack2\n
 EOF_CASES
+# The hero's bow: his ranged quick slot puts him in his bow state, which
+# takes the bow into his left hand and reloads (the reload move puts an
+# arrow on the string). The primary key held aims (the aim move); its
+# release looses the shot: the arrow flies, comes to rest on its own and
+# stays there, the hero carries one arrow less and reloads the next.
+printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
+XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with
@@ -423,13 +431,13 @@ cd "$work/game"
 mkdir -p "$work/play"
 # The story: two important infos told, the letter quest solved, the key
 # and the letter in the player's hands (and his two fists, hidden stacks
-# the melee state made); two runs save the same bytes but for the creation
-# time.
+# the melee state made, beside his bow and ten arrows); two runs save the
+# same bytes but for the creation time.
 for run in 1 2; do
   mkdir -p "$work/story$run"
   out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 35, day 1 20:02, saved run ' ||
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 46, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
@@ -507,6 +515,7 @@ done <<'EOF_CASES'
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
 200 expect imageeffect none|line 1: frame 200: expected imageeffect none, found Bloom
 200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom
+200 expect projectiles Sample_Lever 1 0|line 1: frame 200: expected projectiles Sample_Lever shot 1 0, found 0 0
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES
@@ -531,6 +540,7 @@ x wait|line 1: "x" is no frame number
 1 expect experience lots|line 1: expect experience takes the points
 1 expect task Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
 1 expect task Sample_Villager_A|line 1: expect task takes a character and the AI state of its task
+1 expect projectiles PC_Hero 1|line 1: expect projectiles takes a shooter, the projectiles he shot in flight and those at rest
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state

@@ -60,6 +60,8 @@
 #include "game/camera/ts_cstransformations.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/combat/ts_flightpath.h"
+#include "game/combat/ts_projectile2_ps.h"
 #include "game/effects/ts_effect_ps.h"
 #include "game/effects/ts_effectcommandplaysound.h"
 #include "game/effects/ts_effectcommands.h"
@@ -1276,8 +1278,21 @@ namespace
         return bDone;
     }
 
+    // The hero's bow and his arrows. The bow's damage is what an arrow it
+    // shoots deals; an arrow flies straight (no gravity: the shot aims at
+    // the point of impact along the camera's view) and, braked by the air,
+    // comes to rest on its own when it hits nothing. It passes its
+    // shooter and items by, and stops where it hits anything else. Both are
+    // interactive objects of use type Item, as every item that is held.
+    eCTemplateEntity * g_pSampleBowTemplate   = nullptr;
+    eCTemplateEntity * g_pSampleArrowTemplate = nullptr;
+
     void ReleaseItemTemplates()
     {
+        ReleaseSingleTemplate(g_pSampleBowTemplate);
+        ReleaseSingleTemplate(g_pSampleArrowTemplate);
+        g_pSampleBowTemplate   = nullptr;
+        g_pSampleArrowTemplate = nullptr;
         ReleaseSingleTemplate(g_pSampleSparkleTemplate);
         g_pSampleSparkleTemplate = nullptr;
         for (eCTemplateEntity *& pTemplate : g_arrSampleItemTemplates)
@@ -2782,6 +2797,59 @@ namespace
         return bDone;
     }
 
+    eCTemplateEntity * WriteRangedItem(char const * a_pcName, gEItemUseType a_enuUseType, TSI32 a_iDamage,
+                                       gCProjectile2_PS * a_pFlight, bool & a_bDone)
+    {
+        bCString const     strFile   = bCString(a_pcName) + eCTemplateEntity::GetFileExt();
+        eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(a_pcName));
+        if (!pTemplate)
+        {
+            a_bDone = false;
+            return nullptr;
+        }
+        bCPropertyID ID;
+        ID.CreateFromString(bCString(a_pcName));
+        pTemplate->SetID(ID);
+        bCPropertyID RootID;
+        RootID.CreateFromString(strFile);
+        pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+        pItem->SetCategory(gEItemCategory_Weapon);
+        pItem->SetUseType(a_enuUseType);
+        pItem->SetGoldValue(a_pFlight ? 1 : 40);
+        pItem->SetEffectMaterial(bCString("wood"));
+        a_bDone = pTemplate->AddPropertySet(pItem) && a_bDone;
+        pItem->ReleaseReference();
+        auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+        pDamage->PostInitializeProperties();
+        pDamage->AccessDamageAmount() = a_iDamage;
+        a_bDone                       = pTemplate->AddPropertySet(pDamage) && a_bDone;
+        pDamage->ReleaseReference();
+        if (a_pFlight)
+            a_bDone = pTemplate->AddPropertySet(a_pFlight) && a_bDone;
+        AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+        a_bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && a_bDone;
+        return pTemplate;
+    }
+
+    bool WriteRangedTemplates()
+    {
+        bool bDone           = true;
+        g_pSampleBowTemplate = WriteRangedItem("It_Bow", gEItemUseType_Bow, 20, nullptr, bDone);
+        auto * pFlight       = static_cast<gCProjectile2_PS *>(gCProjectile2_PS::CreateObject());
+        pFlight->PostInitializeProperties();
+        pFlight->SetStartVelocity(30.0f);
+        gCFlightPathBallistic & Path      = pFlight->AccessFlightPathBallistic();
+        Path.AccessGravity()              = 0.0f;
+        Path.AccessVelocityLoss()         = 2.0f;
+        Path.AccessDeactivationVelocity() = 1.0f;
+        pFlight->SetShootScript(eCScriptProxyScript(bCString("OnShoot_Base")));
+        pFlight->SetOnIntersectScript(eCScriptProxyScript(bCString("OnIntersect_Arrow")));
+        g_pSampleArrowTemplate = WriteRangedItem("It_Arrow", gEItemUseType_Arrow, 0, pFlight, bDone);
+        pFlight->ReleaseReference();
+        return bDone;
+    }
+
     // A sparring partner a play script spawns in front of the player: a
     // human who fights as a "Human" of the combat library (moving the
     // walker's actor), with the villagers' components (his own interaction
@@ -2831,6 +2899,18 @@ namespace
         return bDone;
     }
 
+    // A bow in the ranged weapon's slot and the arrows in the ammunition's.
+    bool AddRangedItems(eCEntity & a_Entity, TSI32 a_iArrows)
+    {
+        auto * pInventory = static_cast<gCInventory_PS *>(a_Entity.GetPropertySet(eEPropertySetType_Inventory));
+        if (!pInventory || !g_pSampleBowTemplate || !g_pSampleArrowTemplate)
+            return false;
+        TSI32 const iBow    = pInventory->CreateItems(g_pSampleBowTemplate, 1, gEStackType_Normal);
+        TSI32 const iArrows = pInventory->CreateItems(g_pSampleArrowTemplate, a_iArrows, gEStackType_Normal);
+        return iBow >= 0 && iArrows >= 0 && pInventory->EquipStackToSlot(iBow, gEEquipSlot_RangedWeapon) &&
+               pInventory->EquipStackToSlot(iArrows, gEEquipSlot_RangedAmmo);
+    }
+
     bool WritePlayerTemplate()
     {
         eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString("PC_Hero"));
@@ -2849,8 +2929,10 @@ namespace
         auto *                      pSkills    = new gCSkills_PS;
         eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    pSkills,   pRoutine,
                                                   new gCNavigation_PS,        pCombat, pAnimation};
-        // And the player starts with 30 gold and a sword.
-        bool bAdded = AddCarriedItems(*pTemplate, 30);
+        // And the player starts with 30 gold and a sword, and with a bow
+        // and ten arrows, both equipped: his ranged quick slot draws the
+        // bow.
+        bool bAdded = AddCarriedItems(*pTemplate, 30) && AddRangedItems(*pTemplate, 10);
         for (eCEntityPropertySet * pSet : arrSets)
         {
             pSet->PostInitializeProperties();
@@ -2901,6 +2983,7 @@ namespace
         // The meshes first: the entities that name them look them up.
         // The items first: the player and the walker carry them.
         bool bDone = WriteItemTemplates();
+        bDone      = WriteRangedTemplates() && bDone;
         bDone      = WriteSparkleTemplate() && bDone;
         bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;

@@ -23,7 +23,9 @@
 //     "Sample_Leafs._xmat") in "data/common/materials" and the stone texture
 //     that material samples, "Sample_Stone._ximg", in "data/common/images"
 //     (both mounted as well);
-//   - the player's template "PC_Hero", carrying 30 gold and a sword;
+//   - the player's template "PC_Hero", carrying 30 gold and a sword, and
+//     a bow and ten arrows, equipped;
+//   - the item templates "It_Bow" and "It_Arrow" (a projectile);
 //   - the item templates "It_Gold" and "It_Sword";
 //   - the compiled sample sound that the village's fountain plays;
 //   - the animated walker beside the fountain: its actor "Sample_Walker"
