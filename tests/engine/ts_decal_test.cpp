@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +16,8 @@
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/app/ts_startupcomponents.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/particles/ts_decal.h"
 #include "engine/components/particles/ts_decaladmin.h"
@@ -24,7 +27,10 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshpstesting.h"
@@ -758,4 +764,250 @@ TEST(DecalAdmin, TheQueueOrderIsAStrictWeakOrder)
     std::sort(arrQueue.begin(), arrQueue.end(), Less);
     for (size_t i = 1; i < arrQueue.size(); ++i)
         EXPECT_LE(eCDecalAdmin::SortRenderQueue(&arrQueue[i - 1], &arrQueue[i]), 0) << i;
+}
+
+namespace
+{
+    // A material shader answering one pass per draw, keeping the lightmap
+    // state and the illumination each draw asked with.
+    class eCDecalTestShader : public eCShaderBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCDecalTestShader, eCShaderBase)
+
+    public:
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32,
+                         eSShaderMaterialIllumination * a_pIllumination, eEShaderMaterialLightmapCombi a_enuLightmap,
+                         bool, TSU8) override
+        {
+            a_arrPasses.AddNew();
+            m_arrIlluminations.push_back(a_pIllumination);
+            m_arrLightmaps.push_back(static_cast<TSI32>(a_enuLightmap));
+            return true;
+        }
+        bool ExecutePass(TSI32) override { return true; }
+
+        std::vector<eSShaderMaterialIllumination *> m_arrIlluminations;
+        std::vector<TSI32>                          m_arrLightmaps;
+    };
+
+    class DecalRender : public DecalMesh
+    {
+    protected:
+        void SetUp() override
+        {
+            DecalMesh::SetUp();
+            MakeComponents(true);
+            m_pAdmin = eCDecalAdmin::GetInstance();
+            ASSERT_NE(m_pAdmin, nullptr);
+            ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+            m_pShader = new eCDecalTestShader;
+            m_Material.SetShader(m_pShader);
+            m_pShader->ReleaseReference();
+            eCResource2TestAccess::SetState(m_Material, eEResourceState_Loaded);
+        }
+        void TearDown() override
+        {
+            for (eCDecal * pDecal : m_arrDecals)
+                delete pDecal;
+            for (eCDecalTestEntity * pEntity : m_arrEntities)
+                pEntity->GetFrustumElementItem().SetIlluminationPS(nullptr);
+            for (eCIlluminated_PS * pIlluminated : m_arrIlluminated)
+                pIlluminated->ReleaseReference();
+            if (m_pAdmin)
+                m_pAdmin->Shutdown();
+            m_Material.OnUnloadData();
+            DecalMesh::TearDown();
+        }
+        // An entity over a floor quad of a_iCells x 1 unit cells at x, with
+        // an illumination component; a_u8StaticLights of its own.
+        eCDecalTestEntity * AddLitEntity(eCMeshResource2 * a_pMesh, TSU8 a_u8StaticLights = 0)
+        {
+            eCDecalTestEntity * pEntity = AddEntity(a_pMesh);
+            m_arrIlluminated.push_back(new eCIlluminated_PS);
+            m_arrIlluminated.back()->GetShaderMaterialIllumination().m_u8StaticLightCount = a_u8StaticLights;
+            pEntity->GetFrustumElementItem().SetIlluminationPS(m_arrIlluminated.back());
+            return pEntity;
+        }
+        // A decal of the whole floor under the box 2 x 2 at the origin.
+        eCDecal * AddDecal(eCDecalTestEntity * a_pEntity, TSF32 a_fAlpha = 1.0f)
+        {
+            eCDecal * pDecal = new eCDecal;
+            m_arrDecals.push_back(pDecal);
+            EXPECT_TRUE(pDecal->Create(bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f),
+                                       bCVector(1.0f, 0.0f, 0.0f), bCVector(2.0f, 2.0f, 2.0f), a_pEntity, 0.25f));
+            pDecal->SetMaterial(&m_Material);
+            pDecal->SetAlpha(a_fAlpha);
+            return pDecal;
+        }
+        TSU64 Draws() const { return Calls(d3d9::ECall::DrawIndexedPrimitive); }
+
+        eCDecalAdmin *                  m_pAdmin  = nullptr;
+        eCDecalTestShader *             m_pShader = nullptr;
+        eCMaterialResource2             m_Material;
+        std::vector<eCDecal *>          m_arrDecals;
+        std::vector<eCIlluminated_PS *> m_arrIlluminated;
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCDecalTestShader, eCShaderBase)
+
+TEST_F(DecalRender, DecalsRegisterWhileTheyHaveGeometryAndTheSlotIsInstalled)
+{
+    EXPECT_NE(eCFrustumDatabase::GetRenderModules().m_pfnRenderDecals, nullptr);
+    EXPECT_NE(m_pAdmin->GetDefaultShader(), nullptr);
+    EXPECT_NE(m_pAdmin->GetVisual(), nullptr);
+    eCMeshResource2 * pMesh  = LoadMesh(g_arrFloorTriangle, {0, 1, 2});
+    eCDecal *         pDecal = AddDecal(AddLitEntity(pMesh));
+    ASSERT_EQ(m_pAdmin->GetDecals().GetCount(), 1);
+    EXPECT_EQ(m_pAdmin->GetDecals()[0], pDecal);
+    // A copy is not registered; a failed create leaves the list.
+    eCDecal const Copy(*pDecal);
+    EXPECT_EQ(m_pAdmin->GetDecals().GetCount(), 1);
+    EXPECT_FALSE(pDecal->Create(bCVector(9.0f, 0.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f),
+                                bCVector(2.0f, 2.0f, 2.0f), m_arrEntities.back(), 0.25f));
+    EXPECT_EQ(m_pAdmin->GetDecals().GetCount(), 0);
+    // The owner form of the admin's projection ignores offset and scale.
+    bTValArray<eCDecal *> arrMade;
+    EXPECT_TRUE(m_pAdmin->CreateDecals(arrMade, bCVector(0.0f, 0.0f, 0.0f), bCVector(0.0f, -1.0f, 0.0f),
+                                       bCVector(1.0f, 0.0f, 0.0f), bCVector(2.0f, 2.0f, 2.0f), bCVector2(0.5f, 0.5f),
+                                       bCVector2(0.1f, 0.1f), &m_Material, m_arrEntities.back(), false, 0.25f));
+    ASSERT_EQ(arrMade.GetCount(), 1);
+    m_arrDecals.push_back(arrMade[0]);
+    EXPECT_EQ(arrMade[0]->GetMaterial(), &m_Material);
+    EXPECT_NEAR(arrMade[0]->GetVertices()[0].m_vecTexCoord.GetX(), 0.25f, 1e-5f);
+    EXPECT_EQ(m_pAdmin->GetDecals().GetCount(), 1);
+    // Shut down, the slot is cleared.
+    m_pAdmin->Shutdown();
+    EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pfnRenderDecals, nullptr);
+    EXPECT_EQ(m_pAdmin->GetVisual(), nullptr);
+}
+
+TEST_F(DecalRender, MergeableDecalsShareADrawAndIsolatingOnesDrawAlone)
+{
+    eCMeshResource2 * pMesh    = LoadMesh(g_arrFloorTriangle, {0, 1, 2});
+    eCMeshResource2 * pLit     = LoadMesh(g_arrFloorTriangle, {0, 1, 2});
+    pLit->AccessLightmapName() = "floor_lightmap";
+    struct Case
+    {
+        char const *      pcName;
+        eCMeshResource2 * pMesh;
+        TSU8              u8StaticLights;
+        TSU64             u64Draws;
+    };
+    std::vector<Case> const arrCases = {
+        {"mergeable", pMesh, 0, 1},
+        {"with a lightmap", pLit, 0, 2},
+        {"with static lights of their own", pMesh, 1, 2},
+    };
+    for (Case const & C : arrCases)
+    {
+        // Both owners share one illumination record.
+        eCDecalTestEntity * pFirst  = AddLitEntity(C.pMesh, C.u8StaticLights);
+        eCDecalTestEntity * pSecond = AddEntity(C.pMesh);
+        pSecond->GetFrustumElementItem().SetIlluminationPS(m_arrIlluminated.back());
+        AddDecal(pFirst);
+        AddDecal(pSecond);
+        d3d9::ClearCalls();
+        EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr)) << C.pcName;
+        EXPECT_EQ(Draws(), C.u64Draws) << C.pcName;
+        EXPECT_EQ(m_pAdmin->GetLastDrawCount(), C.u64Draws) << C.pcName;
+        for (eCDecal * pDecal : m_arrDecals)
+            delete pDecal;
+        m_arrDecals.clear();
+    }
+}
+
+TEST_F(DecalRender, NothingToDrawAndDecalsWithoutIllumination)
+{
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+    EXPECT_EQ(Draws(), 0u);
+    // An owner without an illumination component is not drawn.
+    eCMeshResource2 * pMesh = LoadMesh(g_arrFloorTriangle, {0, 1, 2});
+    AddDecal(AddEntity(pMesh));
+    EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+    EXPECT_EQ(Draws(), 0u);
+    // A database whose last frame did not see the owner draws nothing.
+    AddDecal(AddLitEntity(pMesh));
+    eCFrustumDatabase Database;
+    Database.Create();
+    // A made database's stamp is not the one an unseen item holds.
+    ASSERT_NE(Database.GetCurrentTimeStamp(), 0u);
+    EXPECT_TRUE(m_pAdmin->RenderDecals(&Database));
+    EXPECT_EQ(Draws(), 0u);
+    EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+    EXPECT_EQ(Draws(), 1u);
+    Database.Destroy();
+}
+
+TEST_F(DecalRender, TheBuffersCapacityAndTheColourOfTranslucentDecals)
+{
+    // Decals of n vertices: quads of a floor strip cut whole by the box.
+    auto Strip = [&](TSI32 a_iQuads)
+    {
+        std::vector<bCVector> arrPositions;
+        std::vector<TSU32>    arrIndices;
+        for (TSI32 q = 0; q < a_iQuads; ++q)
+        {
+            TSF32 const x = -0.9f + 1.8f * static_cast<TSF32>(q) / static_cast<TSF32>(a_iQuads);
+            TSF32 const w = 1.8f / static_cast<TSF32>(a_iQuads);
+            TSU32 const v = static_cast<TSU32>(arrPositions.size());
+            arrPositions.insert(arrPositions.end(), {{x, 0, -0.5f}, {x, 0, 0.5f}, {x + w, 0, 0.5f}, {x + w, 0, -0.5f}});
+            arrIndices.insert(arrIndices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        return LoadMesh(arrPositions, arrIndices);
+    };
+    // Each triangle is its own polygon: 6 vertices and 6 indices per quad.
+    eCDecal * pFull = AddDecal(AddLitEntity(Strip(1000)));
+    ASSERT_EQ(pFull->GetVertices().GetCount(), 6000);
+    ASSERT_EQ(pFull->GetIndices().GetCount(), 6000);
+    eCDecal * pSmall = AddDecal(AddLitEntity(Strip(1)), 0.5f);
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+    // The full decal does not fit beside the small one: two batches.
+    EXPECT_EQ(Draws(), 2u);
+
+    // 6,001 vertices are never drawn.
+    delete pFull;
+    m_arrDecals.erase(std::find(m_arrDecals.begin(), m_arrDecals.end(), pFull));
+    delete pSmall;
+    m_arrDecals.erase(std::find(m_arrDecals.begin(), m_arrDecals.end(), pSmall));
+    eCMeshResource2 *      pOver   = Strip(1000);
+    eCDecalTestEntity *    pOwner  = AddLitEntity(pOver);
+    eCDecal *              pTooBig = AddDecal(pOwner);
+    eCDecal::eSClipPolygon Extra;
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        Extra.m_arrPositions[i] = bCVector(0.0f);
+        Extra.m_arrAlphas[i]    = 1.0f;
+    }
+    static_cast<eCTestDecal *>(pTooBig)->AddPolygon(3, Extra);
+    ASSERT_EQ(pTooBig->GetVertices().GetCount(), 6003);
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+    EXPECT_EQ(Draws(), 0u);
+
+    // A translucent static decal is drawn white with its alpha: 0.5 gives
+    // 0x7FFFFFFF; an opaque one keeps its colour.
+    delete pTooBig;
+    m_arrDecals.erase(std::find(m_arrDecals.begin(), m_arrDecals.end(), pTooBig));
+    struct Case
+    {
+        TSF32 fAlpha;
+        TSU32 u32Color;
+    };
+    for (Case const & C : {Case{0.5f, 0x7FFFFFFFu}, Case{1.0f, eCDecal::ms_u32CreatedColor}, Case{-1.0f, 0x00FFFFFFu}})
+    {
+        eCDecal * pDecal = AddDecal(AddLitEntity(Strip(1)), C.fAlpha);
+        EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr));
+        TSU8 * pBytes = nullptr;
+        ASSERT_EQ(m_pAdmin->GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+        ASSERT_NE(pBytes, nullptr);
+        eCDecal::eSDecalVertex Vertex;
+        std::memcpy(static_cast<void *>(&Vertex), pBytes, sizeof(Vertex));
+        m_pAdmin->GetVertexData()->UnlockBuffer();
+        EXPECT_EQ(Vertex.m_u32Color0, C.u32Color) << C.fAlpha;
+        delete pDecal;
+        m_arrDecals.pop_back();
+    }
 }
