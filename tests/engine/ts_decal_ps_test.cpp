@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/particles/ts_decal_ps.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 
 namespace
 {
@@ -201,4 +203,37 @@ TEST(Decal_PS, BoundaryDependenciesAndNoResource)
     // Without an entity there is no auto-kill, whatever the life.
     Set.AccessLifeTime() = 3.0f;
     EXPECT_FALSE(Set.IsAutoKillEnabled());
+}
+
+TEST(Decal_PS, ProcessingRangeAndDecayWithoutDecals)
+{
+    eCDecal_PS Set;
+    Set.PostInitializeProperties();
+    EXPECT_TRUE(Set.IsClassProcessingEnabled());
+    // The per-frame hook is registered only inside the processing range.
+    EXPECT_FALSE(Set.GetProcessor().IsRegistered());
+    Set.EnterProcessingRange();
+    EXPECT_TRUE(Set.GetProcessor().IsRegistered());
+    EXPECT_EQ(Set.GetProcessor().GetOwner(), &Set);
+    Set.EnterProcessingRange();
+    EXPECT_TRUE(Set.GetProcessor().IsRegistered());
+    Set.ExitProcessingRange();
+    EXPECT_FALSE(Set.GetProcessor().IsRegistered());
+    // Class processing is one switch for every decal component.
+    eCDecal_PS Other;
+    Set.EnableClassProcessing(TSFalse);
+    EXPECT_FALSE(Other.IsClassProcessingEnabled());
+    Set.EnableClassProcessing(TSTrue);
+    EXPECT_TRUE(Other.IsClassProcessingEnabled());
+
+    // Without decals a decay is done at once, with or without a fade-out.
+    for (TSF32 fFadeOut : {0.0f, 2.0f})
+    {
+        eCDecal_PS Decaying;
+        Decaying.PostInitializeProperties();
+        Decaying.AccessFadeOutTime() = fFadeOut;
+        Decaying.Decay();
+        EXPECT_EQ(Decaying.GetDecayState(), eEDecayState_Decayed) << fFadeOut;
+        EXPECT_EQ(Decaying.GetLifeTime(), 0.0f) << fFadeOut;
+    }
 }

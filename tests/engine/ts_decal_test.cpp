@@ -15,6 +15,7 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
@@ -754,11 +755,15 @@ TEST(DecalAdmin, TheQueueOrderIsAStrictWeakOrder)
         auto const & B = arrQueue[Random() % arrQueue.size()];
         auto const & C = arrQueue[Random() % arrQueue.size()];
         if (Less(A, B) && Less(B, C))
+        {
             ASSERT_TRUE(Less(A, C));
+        }
         bool const bAB = !Less(A, B) && !Less(B, A);
         bool const bBC = !Less(B, C) && !Less(C, B);
         if (bAB && bBC)
+        {
             ASSERT_TRUE(!Less(A, C) && !Less(C, A));
+        }
     }
     // Sorted, equal materials, textures and lighting keys follow each other.
     std::sort(arrQueue.begin(), arrQueue.end(), Less);
