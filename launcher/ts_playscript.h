@@ -99,7 +99,8 @@ public:
         EExpect_TimeScale,
         EExpect_Sky,
         EExpect_Rain,
-        EExpect_ImageEffect
+        EExpect_ImageEffect,
+        EExpect_Decals
     };
 
     struct SStep
