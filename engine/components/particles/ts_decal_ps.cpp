@@ -326,9 +326,14 @@ bool eCDecal_PS::CreateDecals()
     eSDecalFrame const Frame = GetDecalFrame(pEntity->GetWorldMatrix(), iTile);
     if (!(Frame.m_vecSize.GetX() > 0.0f) || !(Frame.m_vecSize.GetY() > 0.0f))
         return false;
-    return pAdmin->CreateDecals(m_arrDecals, Frame.m_vecPosition, Frame.m_vecDirection, Frame.m_vecSide,
-                                Frame.m_vecSize, Frame.m_vecTexOffset, Frame.m_vecTexScale, pResource, nullptr,
-                                m_bCreateOnDynamicEntities != TSFalse, m_fBackfaceThreshold);
+    bool const bMade = pAdmin->CreateDecals(m_arrDecals, Frame.m_vecPosition, Frame.m_vecDirection, Frame.m_vecSide,
+                                            Frame.m_vecSize, Frame.m_vecTexOffset, Frame.m_vecTexScale, pResource,
+                                            nullptr, m_bCreateOnDynamicEntities != TSFalse, m_fBackfaceThreshold);
+    // The meshes around may join the scene only after this entity was
+    // cached in (the same frame's integration): a build that found none is
+    // tried again on the next frames.
+    m_iBuildRetries = bMade ? 0 : ms_iBuildRetries;
+    return bMade;
 }
 
 void eCDecal_PS::DestroyDecals(bool a_bReset)
@@ -352,6 +357,13 @@ TSF32 eCDecal_PS::GetAlphaAt(TSF32 a_fAge) const
 
 void eCDecal_PS::OnProcess()
 {
+    if (m_iBuildRetries > 0 && m_arrDecals.GetCount() == 0 && DecalEntityCachedIn(GetEntity()))
+    {
+        TSI32 const iLeft = m_iBuildRetries - 1;
+        CreateDecals();
+        if (m_arrDecals.GetCount() == 0)
+            m_iBuildRetries = iLeft;
+    }
     m_fAge += eCTimer::GetInstance().GetFrameTime() / 1000.0f;
     TSF32 const fAlpha = GetAlphaAt(m_fAge);
     if (m_fLifeTime > 0.0f && m_fAge >= m_fLifeTime)

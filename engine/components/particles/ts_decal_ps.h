@@ -12,7 +12,10 @@
 // change of a property or of the world matrix while it is cached in. While
 // in the processing range the component ages and fades them every frame;
 // at LifeTime they go and a temporary entity is killed. Decay fades them
-// out over FadeOutTime (or removes them at once without one). Assignment
+// out over FadeOutTime (or removes them at once without one). A build that
+// found no mesh (the meshes around may join the scene after the entity was
+// cached in) is tried again on each of the next 8 frames while cached in.
+// Assignment
 // copies the properties only: the decals are rebuilt when the entity is
 // cached in.
 //
@@ -36,6 +39,8 @@ class ENGINE_EXPORT eCDecal_PS : public eCEntityPropertySet
 
 public:
     static constexpr TSU16 ms_u16Version = 1;
+    // The frames a build that found no mesh is tried again on.
+    static constexpr TSI32 ms_iBuildRetries = 8;
 
     // The per-frame hook while in the processing range.
     class ENGINE_EXPORT CProcessor : public eCProcessible
@@ -163,6 +168,7 @@ private:
     bTValArray<eCDecal *>           m_arrDecals;
     TSF32                           m_fAge          = 0.0f;
     TSF32                           m_fCurrentAlpha = 1.0f;
+    TSI32                           m_iBuildRetries = 0;
 
     static TSBool ms_bClassProcessing;
 };
