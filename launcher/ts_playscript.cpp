@@ -25,6 +25,8 @@
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
+#include "engine/components/particles/ts_decal_ps.h"
+#include "engine/components/particles/ts_decaladmin.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -690,6 +692,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Particles);
         return TSTrue;
     }
+    if (strWhat == "decals")
+    {
+        TSI64 i64Decals = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Decals) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect decals takes an entity and the decals it holds";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Decals;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Decals);
+        return TSTrue;
+    }
     if (strWhat == "sky" || strWhat == "rain" || strWhat == "shadows")
     {
         TSI64 i64Count = 0;
@@ -750,7 +765,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                          "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                         "shadows, imageeffect, trees or projectiles)";
+                         "shadows, imageeffect, trees, projectiles or decals)";
     return TSFalse;
 }
 
@@ -1035,6 +1050,23 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::to_string(iCount);
     }
+    case EExpect_Decals:
+    {
+        eCSceneAdmin * const  pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        eCEntityPropertySet * pSet =
+            pEntity && !pEntity->IsKilled() ? pEntity->GetPropertySet(eEPropertySetType_Decal) : nullptr;
+        if (!pSet || !pSet->IsKindOf(&eCDecal_PS::GetThisType()))
+            return "no entity of that name with decals";
+        TSI32 const iCount = static_cast<eCDecal_PS *>(pSet)->GetDecals().GetCount();
+        if (iCount != a_Step.m_iValue)
+            return std::to_string(iCount);
+        // Decals held are drawn: the admin's last view drew some.
+        eCDecalAdmin const * pAdmin = eCDecalAdmin::GetInstance();
+        if (iCount > 0 && (!pAdmin || pAdmin->GetLastDrawCount() == 0))
+            return std::to_string(iCount) + ", none drawn";
+        return std::string();
+    }
     case EExpect_Sky:
     {
         eCSkydome_PS const * pSky = PlayWorldComponent<eCSkydome_PS>(eEPropertySetType_Skydome);
@@ -1297,11 +1329,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {
-                "quest", "item",      "info",   "position", "clock",   "experience",  "effects", "task",
-                "state", "weather",   "camera", "focus",    "alpha",   "vegetation",  "entity",  "particles",
-                "move",  "timescale", "sky",    "rain",     "shadows", "imageeffect", "trees",   "projectiles"};
-            static_assert(std::size(s_arrWhat) == EExpect_Projectiles + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {"quest",      "item",        "info",      "position",    "clock",
+                                                     "experience", "effects",     "task",      "state",       "weather",
+                                                     "camera",     "focus",       "alpha",     "vegetation",  "entity",
+                                                     "particles",  "move",        "timescale", "sky",         "rain",
+                                                     "shadows",    "imageeffect", "trees",     "projectiles", "decals"};
+            static_assert(std::size(s_arrWhat) == EExpect_Decals + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1342,6 +1375,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += Step.m_iValue ? " present" : " absent";
             else if (Step.m_enuExpect == EExpect_Particles)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " particles";
+            else if (Step.m_enuExpect == EExpect_Decals)
+                strExpected += " holding " + std::to_string(Step.m_iValue) + " decals, drawn";
             else if (Step.m_enuExpect == EExpect_Vegetation)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " plants, some in view";
             else if (Step.m_enuExpect == EExpect_Sky)

@@ -59,7 +59,10 @@
 //   expect projectiles <shooter> <flying> <resting>
 //                                         the live projectiles the shooter
 //                                         shot still in flight, and those
-//                                         that came to rest.
+//                                         that came to rest;
+//   expect decals <entity> <count>        the entity's decal component
+//                                         holds that many decals, and the
+//                                         decal admin drew some of them.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -113,7 +116,8 @@ public:
         EExpect_Shadows,
         EExpect_ImageEffect,
         EExpect_Trees,
-        EExpect_Projectiles
+        EExpect_Projectiles,
+        EExpect_Decals
     };
 
     struct SStep

@@ -27,18 +27,8 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
 #include "tests/engine/ts_frustumdatabasetesting.h"
+#include "tests/engine/ts_meshpstesting.h"
 #include "tests/engine/ts_meshtesting.h"
-
-// The component's level-of-detail list, filled as its mesh name would.
-class eCMesh_PSTestAccess
-{
-public:
-    static void SetLoD(eCMesh_PS & a_Set, eCMeshResource2 * a_pMesh)
-    {
-        a_Set.ClearLoDs();
-        a_Set.m_apLoDs[a_Set.m_u8LoDCount++] = a_pMesh;
-    }
-};
 
 namespace
 {
@@ -140,7 +130,7 @@ namespace
                 eCMesh_PS * pSet = new eCMesh_PS;
                 pSet->PostInitializeProperties();
                 pSet->SetSubMeshCulling(TSTrue);
-                eCMesh_PSTestAccess::SetLoD(*pSet, &m_Mesh);
+                eCMesh_PSTestAccess::SetLoDs(*pSet, {&m_Mesh});
                 pEntity->AddPropertySet(pSet);
                 pSet->ReleaseReference();
                 m_arrEntities.push_back(pEntity);

@@ -15,6 +15,7 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/particles/ts_decaladmin.h"
 #include "engine/components/particles/ts_particlemodule.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
@@ -52,6 +53,7 @@ namespace
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
         {"eCImageFilterAdmin", &eCImageFilterAdmin::CreateObject},
         {"eCSpeedTreeAdmin", &eCSpeedTreeAdmin::CreateObject},
+        {"eCDecalAdmin", &eCDecalAdmin::CreateObject},
         {"eCIlluminationAdmin", &eCIlluminationAdmin::CreateObject},
         {"eCSceneAdmin", &eCSceneAdmin::CreateObject},
     };

@@ -17,6 +17,7 @@
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "tests/engine/ts_frustumdatabasetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_meshpstesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
 
@@ -27,19 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Places level-of-detail meshes as SetMeshFileName would find them in the
-// resource caches.
-class eCMesh_PSTestAccess
-{
-public:
-    static void SetLoDs(eCMesh_PS & a_Set, std::vector<eCMeshResource2 *> const & a_arrMeshes)
-    {
-        a_Set.ClearLoDs();
-        for (eCMeshResource2 * pMesh : a_arrMeshes)
-            a_Set.m_apLoDs[a_Set.m_u8LoDCount++] = pMesh;
-    }
-};
 
 namespace
 {

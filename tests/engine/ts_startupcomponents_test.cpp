@@ -67,6 +67,7 @@ namespace
             {"eCAreaAdmin", 30, "{BB50E2FB-81D4-416B-AC41-4D7B258C3C2C}"},
             {"eCImageFilterAdmin", 30, "{DF120B5D-A6EE-4FCF-99D6-E3FA29F12564}"},
             {"eCSpeedTreeAdmin", 30, "{6CCDDA89-397E-42D6-A264-FA78AE05458C}"},
+            {"eCDecalAdmin", 31, "{D46016E4-C988-4EE9-B975-DD87D715AEFE}"},
             {"eCIlluminationAdmin", 31, "{E2A3A506-F2D1-4113-91B6-21B59C1D83B5}"},
             {"eCSceneAdmin", 35, "{73664A01-0219-472E-9B33-0136EAE8B7FF}"},
         };

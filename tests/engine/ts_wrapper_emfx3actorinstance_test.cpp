@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "bedrock/kernel/ts_basemem.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "engine/components/animation2/ts_animationcollisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "platform/heap/ts_heap.h"
 
 #include "ts_animationtesting.h"
 
@@ -448,4 +452,29 @@ TEST_F(WrapperMeshTest, RandomPointsLieOnTheMeshAndFacingTrianglesAreDrawnOnce)
     EXPECT_EQ(m_Quad.GetRandomPointsOnMesh(aPoints, 5, &vecUp, 1.0f), 0) << "a tolerance of 1 leaves no threshold";
     // The two-bone actor of the fixture has no mesh.
     EXPECT_EQ(m_Wrapper.GetRandomPointsOnMesh(aPoints, 5, nullptr, 0.0f), 0);
+}
+
+TEST(ActorInstanceWrapperDeathTest, FailedNewIsAFatalErrorUnderTheWrappersModulePath)
+{
+    bCMemoryAdmin::GetInstance();
+    EXPECT_EXIT(
+        {
+            bCErrorAdmin::GetInstance();
+            hpSetFailureHook([](std::size_t, void *) { return 1; }, nullptr);
+            auto * pWrapper = new ("eCWrapper_emfx3ActorInstance", "Actor", "anim.cpp", 9) eCWrapper_emfx3ActorInstance;
+            // Never reached: no constructor runs on a null block.
+            std::exit(pWrapper ? 0 : 3);
+        },
+        testing::ExitedWithCode(100),
+        "Module: Constructor: Actor \\(eCWrapper_emfx3ActorInstance\\) -> couldn.t allocate the specified object "
+        "using new operator\\. File: anim\\.cpp - #Line: 9 --> \\(Critical memory error\\)\n.*"
+        "Filename:<engine.components.animation2.wrapper.ts_wrapper_emfx3ActorInstance>, Line:#60");
+}
+
+TEST(ActorInstanceWrapper, TheAllocationWithInformationMakesAWrapper)
+{
+    auto * pWrapper = new ("eCWrapper_emfx3ActorInstance", "Actor", __FILE__, __LINE__) eCWrapper_emfx3ActorInstance;
+    ASSERT_NE(pWrapper, nullptr);
+    EXPECT_EQ(pWrapper->GetVersion(), 1);
+    delete pWrapper;
 }

@@ -843,14 +843,33 @@ namespace
     };
 } // namespace
 
-TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldAndSword)
+TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldSwordBowAndArrows)
 {
     ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
     eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
     ASSERT_NE(pPlayer, nullptr);
     auto * pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pInventory, nullptr);
-    ASSERT_EQ(pInventory->GetStackCount(), 2);
+    ASSERT_EQ(pInventory->GetStackCount(), 4);
+    struct SRanged
+    {
+        char const *  m_pcName;
+        gEItemUseType m_enuUseType;
+        TSI32         m_iAmount;
+    };
+    for (SRanged const & Ranged :
+         {SRanged{"It_Bow", gEItemUseType_Bow, 1}, SRanged{"It_Arrow", gEItemUseType_Arrow, 10}})
+    {
+        SCOPED_TRACE(Ranged.m_pcName);
+        gCInventoryStack * pStack = pInventory->FindStack(bCString(Ranged.m_pcName), -1);
+        ASSERT_NE(pStack, nullptr);
+        EXPECT_EQ(pStack->GetAmount(), Ranged.m_iAmount);
+        eCTemplateEntity * pTemplate = m_pSession->GetTemplate(bCString(Ranged.m_pcName));
+        ASSERT_NE(pTemplate, nullptr);
+        TSI32 const iStack = pInventory->FindStackIndex(pTemplate->GetID(), -1);
+        ASSERT_GE(iStack, 0);
+        EXPECT_EQ(pInventory->GetStackUseType(iStack), Ranged.m_enuUseType);
+    }
     // The stacks name their templates by identifier; once the session has
     // the item templates, the stacks find them.
     ASSERT_NE(m_pSession->GetTemplate(bCString("It_Gold")), nullptr);
@@ -922,12 +941,12 @@ TEST_F(InventoryInNewGame, ThePlayersMoneyIsSetOnItsSampleGoldStack)
     EXPECT_EQ(pGold->GetAmount(), 30);
     pInventory->SetMoneyAmount(100);
     EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 100.0f);
-    EXPECT_EQ(pInventory->GetStackCount(), 2) << "the gold stack grew";
+    EXPECT_EQ(pInventory->GetStackCount(), 4) << "the gold stack grew";
     ASSERT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount").size(), 1u);
     EXPECT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount")[0].pSelf, pPlayer);
     pInventory->SetMoneyAmount(0);
     EXPECT_EQ(pInventory->FindStack(bCString("It_Gold"), -1), nullptr);
-    EXPECT_EQ(pInventory->GetStackCount(), 1) << "the sword is left";
+    EXPECT_EQ(pInventory->GetStackCount(), 3) << "the sword, the bow and the arrows are left";
 }
 
 TEST_F(InventoryInNewGame, TheSessionGivesBackTheReferenceOfTheFileItLoaded)

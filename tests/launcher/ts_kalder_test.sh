@@ -510,6 +510,7 @@ done <<'EOF_CASES'
 200 expect entity Sample_KeySparkle present|line 1: frame 200: expected entity Sample_KeySparkle present, found absent
 200 expect entity Sample_Lever absent|line 1: frame 200: expected entity Sample_Lever absent, found present
 200 expect particles Sample_Lever 0|line 1: frame 200: expected particles Sample_Lever holding 0 particles, found no entity of that name with particles
+200 expect decals Sample_Lever 0|line 1: frame 200: expected decals Sample_Lever holding 0 decals, drawn, found no entity of that name with decals
 200 expect sky 1|line 1: frame 200: expected sky dome drawing 1 primitives in the last frame, found 1534
 200 expect shadows 3|line 1: frame 200: expected shadows of 3 cascade passes and 1 of 1 masks in the last frame, found 4 passes and 1 of 1 masks
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
@@ -554,6 +555,7 @@ x wait|line 1: "x" is no frame number
 1 expect focus default Sample_Courier now|line 1: expect focus takes the name of the focus mode (none: no mode) and, if asked, of the focus entity (nobody: none)
 1 expect entity Sample_Lever here|line 1: expect entity takes an entity and present or absent
 1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
+1 expect decals Sample_Scorch many|line 1: expect decals takes an entity and the decals it holds
 1 expect sky|line 1: expect sky takes the primitives the dome drew
 1 expect rain many|line 1: expect rain takes the fewest live particles
 1 expect imageeffect|line 1: expect imageeffect takes the name of the image effect the frames are drawn through (none: no effect)

@@ -31,6 +31,7 @@
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
 #include "engine/components/mover/ts_moveranimationrotate.h"
 #include "engine/components/mover/ts_moveranimationskeletal.h"
+#include "engine/components/particles/ts_decal_ps.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_imageresource2.h"
@@ -190,6 +191,10 @@ namespace
     char const * const g_pcVillagerMesh     = "Sample_Villager._xmsh";
     char const * const g_pcVillagerMaterial = "Sample_Cloth._xmat";
     char const * const g_pcClothImage       = "Sample_Cloth._ximg";
+    // The scorch mark on the ground before the start: a decal of 2 m
+    // square, projected down onto the ground's top.
+    char const * const g_pcDecalImage = "Sample_Scorch._ximg";
+    char const * const g_pcDecalName  = "Sample_Scorch";
     // The lantern's hedge: a mesh with a finer and a coarser level of
     // detail, drawn with the leaf material.
     char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
@@ -510,6 +515,7 @@ namespace
         bool const bStone  = WriteCheckerImage(g_pcStoneImage, 0xFF9C8C78u, 0xFF7A6E60u);
         bool const bGrass  = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
         bool       bImages = WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
+        bImages            = WriteCheckerImage(g_pcDecalImage, 0xC0201810u, 0x80302820u) && bImages;
         // The achievement list's 64 x 64 pictures: one per sample
         // achievement, the secret one's and the not yet achieved one's.
         struct SAchievementImage
@@ -1592,12 +1598,36 @@ namespace
         pLight->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The scorch decal: an entity 5 cm above the ground, turned upside
+    // down so that the decal's facing direction (the entity's Y axis)
+    // looks down at the ground's top.
+    void AddScorchDecal(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcDecalName));
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        matWorld.AccessYAxis()       = bCVector(0.0f, -1.0f, 0.0f);
+        matWorld.AccessZAxis()       = bCVector(0.0f, 0.0f, -1.0f);
+        matWorld.AccessTranslation() = bCVector(0.0f, 5.0f, 600.0f);
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pDecal = static_cast<eCDecal_PS *>(eCDecal_PS::CreateObject());
+        pDecal->PostInitializeProperties();
+        pDecal->AccessImageOrMaterial() = bCString(g_pcDecalImage);
+        pDecal->AccessSize()            = bCVector(200.0f, 200.0f, 100.0f);
+        pEntity->AddPropertySet(pDecal);
+        pDecal->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
         AddGround(a_Layer);
         AddCameraEntity(a_Layer);
         AddLitWall(a_Layer);
+        AddScorchDecal(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;

@@ -3,7 +3,8 @@
 
 // bCMeshResourceString: a text that names a mesh resource. It is a plain
 // string in every respect but its stored type name ("bCMeshResourceString"),
-// by which editors offer a mesh resource for it.
+// by which editors offer a mesh resource for it. bCImageOrMaterialResourceString
+// names an image or a material resource the same way.
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
@@ -24,5 +25,22 @@ public:
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCMeshResourceString)
+
+class bCImageOrMaterialResourceString : public bCString
+{
+public:
+    bCImageOrMaterialResourceString() = default;
+    bCImageOrMaterialResourceString(bCString const & a_strText) : bCString(a_strText) {}
+    bCImageOrMaterialResourceString(char const * a_pcText) : bCString(a_pcText) {}
+    bCImageOrMaterialResourceString(bCImageOrMaterialResourceString const &)             = default;
+    bCImageOrMaterialResourceString & operator=(bCImageOrMaterialResourceString const &) = default;
+    bCImageOrMaterialResourceString & operator=(bCString const & a_strText)
+    {
+        bCString::operator=(a_strText);
+        return *this;
+    }
+};
+
+TS_DECLARE_PROPERTY_CLASS_TYPENAME(bCImageOrMaterialResourceString)
 
 #endif

@@ -77,12 +77,15 @@ public:
     TSBool const & GetLightmaped() const { return m_bLightmaped; }
     void           SetLightmaped(TSBool a_bValue) { m_bLightmaped = a_bValue; }
     TSBool const & GetEnableRadiosity() const { return m_bEnableRadiosity; }
+    void           SetEnableRadiosity(TSBool a_bValue) { m_bEnableRadiosity = a_bValue; }
     TSI32 const &  GetMaxSubMeshTriangles() const { return m_iMaxSubMeshTriangles; }
     void           SetMaxSubMeshTriangles(TSI32 a_iValue) { m_iMaxSubMeshTriangles = a_iValue; }
     TSF32 const &  GetUnitsPerLightmapTexel() const { return m_fUnitsPerLightmapTexel; }
     void           SetUnitsPerLightmapTexel(TSF32 a_fValue) { m_fUnitsPerLightmapTexel = a_fValue; }
     TSBool const & GetEnableDecals() const { return m_bEnableDecals; }
+    void           SetEnableDecals(TSBool a_bValue) { m_bEnableDecals = a_bValue; }
     TSBool const & GetHitByProjectile() const { return m_bHitByProjectile; }
+    void           SetHitByProjectile(TSBool a_bValue) { m_bHitByProjectile = a_bValue; }
 
     // --- the component ---
 

@@ -13,6 +13,7 @@
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/resource/ts_motionactorresource2.h"
 #include "engine/components/resource/ts_motionresource2.h"
+#include "engine/core/ts_objectallocation.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfx.h"
@@ -60,6 +61,23 @@ namespace
         return Result;
     }
 } // namespace
+
+char const * const eCWrapper_emfx3ActorInstance::ms_pcModulePath =
+    "engine\\components\\animation2\\wrapper\\ts_wrapper_emfx3ActorInstance";
+
+void * eCWrapper_emfx3ActorInstance::operator new(std::size_t a_Size, char const * a_pcTypeName,
+                                                  char const * a_pcObjectName, char const * a_pcFile,
+                                                  TSI32 a_iLine) noexcept
+{
+    return g_NewObjectOrEnd(a_Size, a_pcTypeName, a_pcObjectName, a_pcFile, a_iLine, ms_pcModulePath,
+                            ms_iAllocationFailureLine);
+}
+
+void eCWrapper_emfx3ActorInstance::operator delete(void * a_pBlock, char const *, char const *, char const *,
+                                                   TSI32) noexcept
+{
+    bCObjectBase::operator delete(a_pBlock);
+}
 
 eCWrapper_emfx3ActorInstance::eCWrapper_emfx3ActorInstance()
 {

@@ -45,6 +45,20 @@ class ENGINE_EXPORT eCWrapper_emfx3ActorInstance : public bCObjectBase
     TS_DECLARE_PROPERTYOBJECT(eCWrapper_emfx3ActorInstance, bCObjectBase)
 
 public:
+    // Its own allocating new reports an exhausted memory admin as the fatal
+    // "Critical memory error" under this file's module path and ends the
+    // process, so that no constructor ever runs on a null block.
+    using bCObjectBase::operator new;
+    using bCObjectBase::operator delete;
+    static void *       operator new(std::size_t a_Size, char const * a_pcTypeName, char const * a_pcObjectName,
+                               char const * a_pcFile, TSI32 a_iLine) noexcept;
+    static void         operator delete(void * a_pBlock, char const *, char const *, char const *, TSI32) noexcept;
+
+    // The module path and line the allocation failure is reported under.
+    static char const * const ms_pcModulePath;
+    static constexpr TSI32    ms_iAllocationFailureLine = 60;
+
+public:
     eCWrapper_emfx3ActorInstance();
     eCWrapper_emfx3ActorInstance(eCWrapper_emfx3ActorInstance const & a_Source);
     eCWrapper_emfx3ActorInstance & operator=(eCWrapper_emfx3ActorInstance const & a_Source);
