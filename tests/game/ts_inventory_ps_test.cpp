@@ -861,13 +861,12 @@ TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldSwordBowAndArrows)
          {SRanged{"It_Bow", gEItemUseType_Bow, 1}, SRanged{"It_Arrow", gEItemUseType_Arrow, 10}})
     {
         SCOPED_TRACE(Ranged.m_pcName);
-        gCInventoryStack * pStack = pInventory->FindStack(bCString(Ranged.m_pcName), -1);
-        ASSERT_NE(pStack, nullptr);
-        EXPECT_EQ(pStack->GetAmount(), Ranged.m_iAmount);
         eCTemplateEntity * pTemplate = m_pSession->GetTemplate(bCString(Ranged.m_pcName));
         ASSERT_NE(pTemplate, nullptr);
         TSI32 const iStack = pInventory->FindStackIndex(pTemplate->GetID(), -1);
         ASSERT_GE(iStack, 0);
+        ASSERT_NE(pInventory->GetStack(iStack), nullptr);
+        EXPECT_EQ(pInventory->GetStack(iStack)->GetAmount(), Ranged.m_iAmount);
         EXPECT_EQ(pInventory->GetStackUseType(iStack), Ranged.m_enuUseType);
     }
     // The stacks name their templates by identifier; once the session has
