@@ -9,7 +9,7 @@
 #include "bedrock/kernel/ts_types.h"
 #include "depotlink_export.h"
 
-enum TSEDepotlinkFileBaseType
+enum TSEDepotlinkFileBaseType : TSI32
 {
     TSEDepotlinkFileBaseType_Unknown  = -1,
     TSEDepotlinkFileBaseType_Text     = 0,
@@ -20,7 +20,7 @@ enum TSEDepotlinkFileBaseType
     TSEDepotlinkFileBaseType_Unicode  = 5
 };
 
-enum TSEDepotlinkFileAction
+enum TSEDepotlinkFileAction : TSI32
 {
     TSEDepotlinkFileAction_None      = -1,
     TSEDepotlinkFileAction_Add       = 0,
@@ -30,7 +30,7 @@ enum TSEDepotlinkFileAction
     TSEDepotlinkFileAction_Branch    = 4
 };
 
-enum TSEDepotlinkChangeStatus
+enum TSEDepotlinkChangeStatus : TSI32
 {
     TSEDepotlinkChangeStatus_Any       = -1,
     TSEDepotlinkChangeStatus_Pending   = 0,
@@ -39,7 +39,7 @@ enum TSEDepotlinkChangeStatus
 
 // 1 accepts the merged result, 2 the own version, 3 the other version; any
 // other value resolves through the prompts.
-enum TSEDepotlinkResolveMode
+enum TSEDepotlinkResolveMode : TSI32
 {
     TSEDepotlinkResolveMode_Interactive = 0,
     TSEDepotlinkResolveMode_Merged      = 1,
@@ -48,7 +48,7 @@ enum TSEDepotlinkResolveMode
 };
 
 // Which operation is running; the client's callbacks read it.
-enum TSEDepotlinkCommand
+enum TSEDepotlinkCommand : TSI32
 {
     TSEDepotlinkCommand_None             = 0,
     TSEDepotlinkCommand_AddFile          = 1,

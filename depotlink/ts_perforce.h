@@ -25,6 +25,7 @@ public:
     TSBool               SetUser(bCString const & a_strUser);
     TSBool               SetClient(bCString const & a_strClient);
     bCString const &     GetStatus() const { return m_strStatus; }
+    TSBool               GetSuccess() const { return m_bSuccess; }
     TSIDepotlinkClient * GetListener() const { return m_pListener; }
     void                 SetListener(TSIDepotlinkClient * a_pListener) { m_pListener = a_pListener; }
     bCString             GetRootPath();
