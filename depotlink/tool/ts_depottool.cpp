@@ -242,7 +242,12 @@ int RunDepotTool(std::vector<std::string> const & a_arrArgs, std::FILE * a_pOut,
 
     TSCDepotlinkModule & Module = TSCDepotlinkModule::GetInstance();
     // Settings given after an earlier use in this process are taken up.
-    Module.Create();
+    if (!Module.Create())
+    {
+        std::fprintf(a_pErr, "kalder-depot: %s\n", Module.GetStatus().GetText());
+        Module.Destroy();
+        return 1;
+    }
     CDepotToolListener Listener(a_pOut);
     Module.SetListener(&Listener);
 
