@@ -180,7 +180,18 @@ namespace perforce
         m_CommandError.Clear();
         store::SContext Context{m_strStore,   m_strRoot,       m_strUser, m_strClient, m_arrArgs, pUser,
                                 m_pKeepAlive, &m_CommandError, 0};
-        if (!m_bConnected)
+        // A callback that starts another command would wait on the store
+        // its own command holds.
+        thread_local int s_iRunning = 0;
+        if (s_iRunning)
+        {
+            Error Nested;
+            Nested.Set(ESeverity_Failed, 0x30000000, "A command is already running.");
+            m_CommandError = Nested;
+            pUser->HandleError(&Nested);
+            ++m_iErrors;
+        }
+        else if (!m_bConnected)
         {
             Error Missing;
             Missing.Set(ESeverity_Failed, 0x30000000, "Not connected to the server.");
@@ -190,7 +201,9 @@ namespace perforce
         }
         else
         {
+            ++s_iRunning;
             store::RunCommand(Context, strCommand);
+            --s_iRunning;
             m_iErrors += Context.m_iErrors;
         }
         m_arrArgs.clear();

@@ -331,6 +331,7 @@ namespace perforce::store
 
             // Tables.
             bool Load();
+            bool LoadTables(std::map<std::string, SStamp> const & a_mapStamps);
             bool LoadFiles(std::string const & a_strText);
             bool LoadChanges(std::string const & a_strText);
             bool LoadClient(std::string const & a_strName, std::string const & a_strText);
@@ -347,7 +348,7 @@ namespace perforce::store
             }
             bool ReadRevision(std::string const & a_strRel, int a_iRev, std::string & a_strOut);
             bool WriteWorkspace(std::string const & a_strRel, std::string const & a_strData, bool a_bWritable);
-            SClientTable &     Me() { return m_Data.m_mapClients[m_Ctx.m_strClient]; }
+            SClientTable &     Me() { return m_pData->m_mapClients[m_Ctx.m_strClient]; }
             void               TouchMe() { m_setDirtyClients.insert(m_Ctx.m_strClient); }
             SDepotFile const * HeadOf(std::string const & a_strRel) const;
             bool               ChangeWord(std::string const & a_strWord, int & a_iChange);
@@ -378,7 +379,7 @@ namespace perforce::store
             bool ParseChangeOption(size_t & a_uIndex, int & a_iChange);
 
             SContext &                       m_Ctx;
-            SStoreData                       m_Data;
+            SStoreData *                     m_pData         = nullptr;
             std::vector<std::string> const & m_Args          = m_Ctx.m_arrArgs;
             bool                             m_bFilesDirty   = false;
             bool                             m_bChangesDirty = false;
@@ -437,7 +438,7 @@ namespace perforce::store
                     Damaged("files.txt", uLine);
                     return false;
                 }
-                m_Data.m_mapFiles[strPath] = File;
+                m_pData->m_mapFiles[strPath] = File;
             }
             return true;
         }
@@ -457,7 +458,7 @@ namespace perforce::store
                 if (uLine == 1)
                 {
                     if (arrFields.size() != 2 || arrFields[0] != "next" ||
-                        !ParseInt(arrFields[1], m_Data.m_iNextChange, 1))
+                        !ParseInt(arrFields[1], m_pData->m_iNextChange, 1))
                     {
                         Damaged("changes.txt", uLine);
                         return false;
@@ -466,7 +467,7 @@ namespace perforce::store
                 }
                 SChangeRec Rec;
                 int        iNumber = 0;
-                if (arrFields.size() != 6 || !ParseInt(arrFields[0], iNumber, 1) || iNumber >= m_Data.m_iNextChange ||
+                if (arrFields.size() != 6 || !ParseInt(arrFields[0], iNumber, 1) || iNumber >= m_pData->m_iNextChange ||
                     (arrFields[1] != "pending" && arrFields[1] != "submitted") ||
                     !UnescapeField(arrFields[2], Rec.m_strUser) || !UnescapeField(arrFields[3], Rec.m_strClient) ||
                     !ParseU32(arrFields[4], Rec.m_uTime) || !UnescapeField(arrFields[5], Rec.m_strDesc))
@@ -474,15 +475,15 @@ namespace perforce::store
                     Damaged("changes.txt", uLine);
                     return false;
                 }
-                Rec.m_bSubmitted             = arrFields[1] == "submitted";
-                m_Data.m_mapChanges[iNumber] = Rec;
+                Rec.m_bSubmitted               = arrFields[1] == "submitted";
+                m_pData->m_mapChanges[iNumber] = Rec;
             }
             return true;
         }
 
         bool CRun::LoadClient(std::string const & a_strName, std::string const & a_strText)
         {
-            SClientTable & Table   = m_Data.m_mapClients[a_strName];
+            SClientTable & Table   = m_pData->m_mapClients[a_strName];
             std::string    strFile = "clients/" + a_strName + ".txt";
             size_t         uLine = 0, uStart = 0;
             while (uStart < a_strText.size())
@@ -547,6 +548,8 @@ namespace perforce::store
             return true;
         }
 
+        // Works on the cached tables in place (the caller holds the cache's
+        // lock); they are read again when a file changed under them.
         bool CRun::Load()
         {
             std::map<std::string, SStamp> mapStamps;
@@ -556,17 +559,29 @@ namespace perforce::store
                 m_bFailed = true;
                 return false;
             }
+            auto It = StoreCache().find(m_Ctx.m_strStore);
+            if (It != StoreCache().end() && It->second.m_mapStamps == mapStamps)
             {
-                std::lock_guard<std::mutex> Guard(StoreCacheMutex());
-                auto                        It = StoreCache().find(m_Ctx.m_strStore);
-                if (It != StoreCache().end() && It->second.m_mapStamps == mapStamps)
-                {
-                    m_Data = It->second.m_Data;
-                    return true;
-                }
+                m_pData = &It->second.m_Data;
+                return true;
             }
+            SCachedStore & Entry = StoreCache()[m_Ctx.m_strStore];
+            Entry                = SCachedStore();
+            Entry.m_mapStamps    = mapStamps;
+            m_pData              = &Entry.m_Data;
+            if (!LoadTables(mapStamps))
+            {
+                StoreCache().erase(m_Ctx.m_strStore);
+                m_pData = nullptr;
+                return false;
+            }
+            return true;
+        }
+
+        bool CRun::LoadTables(std::map<std::string, SStamp> const & a_mapStamps)
+        {
             std::string strText;
-            if (mapStamps.count("files.txt"))
+            if (a_mapStamps.count("files.txt"))
             {
                 if (!ReadWhole(m_Ctx.m_strStore + "/files.txt", strText))
                 {
@@ -576,7 +591,7 @@ namespace perforce::store
                 if (!LoadFiles(strText))
                     return false;
             }
-            if (mapStamps.count("changes.txt"))
+            if (a_mapStamps.count("changes.txt"))
             {
                 if (!ReadWhole(m_Ctx.m_strStore + "/changes.txt", strText))
                 {
@@ -586,7 +601,7 @@ namespace perforce::store
                 if (!LoadChanges(strText))
                     return false;
             }
-            for (auto const & Entry : mapStamps)
+            for (auto const & Entry : a_mapStamps)
             {
                 if (Entry.first.compare(0, 8, "clients/") != 0)
                     continue;
@@ -599,8 +614,6 @@ namespace perforce::store
                 if (!LoadClient(strName, strText))
                     return false;
             }
-            std::lock_guard<std::mutex> Guard(StoreCacheMutex());
-            StoreCache()[m_Ctx.m_strStore] = SCachedStore{m_Data, mapStamps};
             return true;
         }
 
@@ -610,7 +623,7 @@ namespace perforce::store
             if (m_bFilesDirty)
             {
                 std::string strText;
-                for (auto const & Entry : m_Data.m_mapFiles)
+                for (auto const & Entry : m_pData->m_mapFiles)
                     strText += EscapeField(Entry.first) + "\t" + std::to_string(Entry.second.m_iHead) + "\t" +
                                EscapeField(Entry.second.m_strAction) + "\t" + EscapeField(Entry.second.m_strType) +
                                "\t" + std::to_string(Entry.second.m_uTime) + "\t" +
@@ -619,8 +632,8 @@ namespace perforce::store
             }
             if (m_bChangesDirty)
             {
-                std::string strText = "next\t" + std::to_string(m_Data.m_iNextChange) + "\n";
-                for (auto const & Entry : m_Data.m_mapChanges)
+                std::string strText = "next\t" + std::to_string(m_pData->m_iNextChange) + "\n";
+                for (auto const & Entry : m_pData->m_mapChanges)
                     strText +=
                         std::to_string(Entry.first) + "\t" + (Entry.second.m_bSubmitted ? "submitted" : "pending") +
                         "\t" + EscapeField(Entry.second.m_strUser) + "\t" + EscapeField(Entry.second.m_strClient) +
@@ -629,7 +642,7 @@ namespace perforce::store
             }
             for (auto const & strName : m_setDirtyClients)
             {
-                SClientTable const & Table   = m_Data.m_mapClients[strName];
+                SClientTable const & Table   = m_pData->m_mapClients[strName];
                 std::string          strText = "user\t" + EscapeField(Table.m_strUser) + "\n";
                 for (auto const & Have : Table.m_mapHave)
                     strText += "have\t" + EscapeField(Have.first) + "\t" + std::to_string(Have.second) + "\n";
@@ -641,12 +654,12 @@ namespace perforce::store
                         (Open.second.m_bResolved ? "1" : "0") + "\t" + (Open.second.m_bLocked ? "1" : "0") + "\n";
                 bOk = WriteWhole(m_Ctx.m_strStore + "/clients/" + strName + ".txt", strText) && bOk;
             }
+            bool                          bWrote = m_bFilesDirty || m_bChangesDirty || !m_setDirtyClients.empty();
             std::map<std::string, SStamp> mapStamps;
-            std::lock_guard<std::mutex>   Guard(StoreCacheMutex());
-            if (bOk && CurrentStamps(mapStamps))
-                StoreCache()[m_Ctx.m_strStore] = SCachedStore{m_Data, mapStamps};
-            else
+            if (!bOk || (bWrote && !CurrentStamps(mapStamps)))
                 StoreCache().erase(m_Ctx.m_strStore);
+            else if (bWrote)
+                StoreCache()[m_Ctx.m_strStore].m_mapStamps = mapStamps;
             if (!bOk)
                 Report(ESeverity_Failed, "store cannot be written: " + m_Ctx.m_strStore);
             return bOk;
@@ -713,8 +726,8 @@ namespace perforce::store
 
         SDepotFile const * CRun::HeadOf(std::string const & a_strRel) const
         {
-            auto It = m_Data.m_mapFiles.find(a_strRel);
-            return It == m_Data.m_mapFiles.end() ? nullptr : &It->second;
+            auto It = m_pData->m_mapFiles.find(a_strRel);
+            return It == m_pData->m_mapFiles.end() ? nullptr : &It->second;
         }
 
         bool CRun::ChangeWord(std::string const & a_strWord, int & a_iChange)
@@ -735,8 +748,8 @@ namespace perforce::store
         {
             if (a_iChange == -1)
                 return true;
-            auto It = m_Data.m_mapChanges.find(a_iChange);
-            if (It == m_Data.m_mapChanges.end())
+            auto It = m_pData->m_mapChanges.find(a_iChange);
+            if (It == m_pData->m_mapChanges.end())
             {
                 Report(ESeverity_Failed, "Change " + std::to_string(a_iChange) + " unknown.");
                 return false;
@@ -844,7 +857,7 @@ namespace perforce::store
                     pHead->m_strType.find('l', pHead->m_strType.find('+')) != std::string::npos)
                 {
                     bool bOther = false;
-                    for (auto const & Client : m_Data.m_mapClients)
+                    for (auto const & Client : m_pData->m_mapClients)
                         if (Client.first != m_Ctx.m_strClient && Client.second.m_mapOpened.count(strRel))
                             bOther = true;
                     if (bOther)
@@ -1303,7 +1316,7 @@ namespace perforce::store
                 return;
             }
             bool bAny = false;
-            for (auto const & File : m_Data.m_mapFiles)
+            for (auto const & File : m_pData->m_mapFiles)
             {
                 if (!Alive())
                     return;
@@ -1401,7 +1414,7 @@ namespace perforce::store
                 }
                 int  iOthers    = 0;
                 bool bOtherLock = false;
-                for (auto const & Client : m_Data.m_mapClients)
+                for (auto const & Client : m_pData->m_mapClients)
                 {
                     if (Client.first == m_Ctx.m_strClient)
                         continue;
@@ -1441,7 +1454,7 @@ namespace perforce::store
                 if (!CheckChangeOpen(iChange))
                     return;
                 int iFiles = 0;
-                for (auto const & Client : m_Data.m_mapClients)
+                for (auto const & Client : m_pData->m_mapClients)
                     for (auto const & Open : Client.second.m_mapOpened)
                         iFiles += Open.second.m_iChange == iChange;
                 if (iFiles)
@@ -1450,7 +1463,7 @@ namespace perforce::store
                                                  " open file(s) associated with it and can't be deleted.");
                     return;
                 }
-                m_Data.m_mapChanges.erase(iChange);
+                m_pData->m_mapChanges.erase(iChange);
                 m_bChangesDirty = true;
                 Info("Change " + std::to_string(iChange) + " deleted.");
                 return;
@@ -1513,14 +1526,14 @@ namespace perforce::store
                 Report(ESeverity_Failed, "Error in change specification.\nMissing required field 'Description'.");
                 return;
             }
-            int        iNumber = m_Data.m_iNextChange++;
+            int        iNumber = m_pData->m_iNextChange++;
             SChangeRec Rec;
-            Rec.m_strUser                = m_Ctx.m_strUser;
-            Rec.m_strClient              = m_Ctx.m_strClient;
-            Rec.m_uTime                  = NowSeconds();
-            Rec.m_strDesc                = strDesc + "\n";
-            m_Data.m_mapChanges[iNumber] = Rec;
-            m_bChangesDirty              = true;
+            Rec.m_strUser                  = m_Ctx.m_strUser;
+            Rec.m_strClient                = m_Ctx.m_strClient;
+            Rec.m_uTime                    = NowSeconds();
+            Rec.m_strDesc                  = strDesc + "\n";
+            m_pData->m_mapChanges[iNumber] = Rec;
+            m_bChangesDirty                = true;
             Info("Change " + std::to_string(iNumber) + " created.");
         }
 
@@ -1586,11 +1599,11 @@ namespace perforce::store
             int iNumber = iChange;
             if (iNumber == -1)
             {
-                iNumber = m_Data.m_iNextChange++;
+                iNumber = m_pData->m_iNextChange++;
                 SChangeRec Rec;
-                Rec.m_strUser                = m_Ctx.m_strUser;
-                Rec.m_strClient              = m_Ctx.m_strClient;
-                m_Data.m_mapChanges[iNumber] = Rec;
+                Rec.m_strUser                  = m_Ctx.m_strUser;
+                Rec.m_strClient                = m_Ctx.m_strClient;
+                m_pData->m_mapChanges[iNumber] = Rec;
             }
             std::uint32_t uNow = NowSeconds();
             for (auto const & strRel : arrFiles)
@@ -1610,12 +1623,12 @@ namespace perforce::store
                         return;
                     }
                 }
-                File.m_iHead              = iNew;
-                File.m_strAction          = Open.m_strAction;
-                File.m_strType            = Open.m_strType;
-                File.m_uTime              = uNow;
-                File.m_iChange            = iNumber;
-                m_Data.m_mapFiles[strRel] = File;
+                File.m_iHead                = iNew;
+                File.m_strAction            = Open.m_strAction;
+                File.m_strType              = Open.m_strType;
+                File.m_uTime                = uNow;
+                File.m_iChange              = iNumber;
+                m_pData->m_mapFiles[strRel] = File;
                 if (Open.m_strAction == "delete")
                     Me().m_mapHave.erase(strRel);
                 else
@@ -1636,7 +1649,7 @@ namespace perforce::store
                 }
                 Info(DepotName(strRel) + "#" + std::to_string(iNew) + " - " + Open.m_strAction);
             }
-            SChangeRec & Rec = m_Data.m_mapChanges[iNumber];
+            SChangeRec & Rec = m_pData->m_mapChanges[iNumber];
             Rec.m_bSubmitted = true;
             Rec.m_uTime      = uNow;
             m_bFilesDirty    = true;
@@ -1693,7 +1706,7 @@ namespace perforce::store
                 }
             }
             int iShown = 0;
-            for (auto It = m_Data.m_mapChanges.rbegin(); It != m_Data.m_mapChanges.rend(); ++It)
+            for (auto It = m_pData->m_mapChanges.rbegin(); It != m_pData->m_mapChanges.rend(); ++It)
             {
                 if (iMax >= 0 && iShown >= iMax)
                     break;
@@ -1746,7 +1759,7 @@ namespace perforce::store
                 }
             }
             bool bAny = false;
-            for (auto const & Client : m_Data.m_mapClients)
+            for (auto const & Client : m_pData->m_mapClients)
             {
                 if (!bAll && Client.first != m_Ctx.m_strClient)
                     continue;
@@ -1832,6 +1845,8 @@ namespace perforce::store
                 Report(ESeverity_Failed, "store cannot be locked: " + strLock);
                 return;
             }
+            // The cached tables are this command's until it ends.
+            std::lock_guard<std::mutex> Guard(StoreCacheMutex());
             if (Load())
             {
                 SClientTable & Table = Me();
@@ -1841,9 +1856,12 @@ namespace perforce::store
                     TouchMe();
                 }
                 (this->*It->second)();
-                // A command that stopped half-way leaves the tables as they were.
+                // A command that stopped half-way leaves the tables on disk as
+                // they were, and its changes in memory are dropped.
                 if (!m_bFailed)
                     Save();
+                else
+                    StoreCache().erase(m_Ctx.m_strStore);
             }
             flock(iLock, LOCK_UN);
             close(iLock);
