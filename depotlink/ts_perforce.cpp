@@ -711,14 +711,15 @@ void TSCPerforce::Prompt(std::string const & a_strMessage, std::string & a_strRe
         ClientUser::Prompt(a_strMessage, a_strResponse, a_bNoEcho, a_pError);
         return;
     }
+    // One letter each (assign: gcc 12 misreads a text assignment here).
     if (a_strMessage.find("(y/n)") != std::string::npos)
-        a_strResponse = "n";
+        a_strResponse.assign(1, 'n');
     else if (m_bMerged)
-        a_strResponse = "a";
+        a_strResponse.assign(1, 'a');
     else if (m_bMergePending)
-        a_strResponse = "m";
+        a_strResponse.assign(1, 'm');
     else
-        a_strResponse = "s";
+        a_strResponse.assign(1, 's');
 }
 
 void TSCPerforce::Edit(std::string const & a_strFile, perforce::Error * a_pError)
