@@ -64,20 +64,16 @@ namespace
         void operator()(AnimKit::Actor * a_pActor) const { AnimKit::Delete(a_pActor); }
     };
 
-    std::unique_ptr<AnimKit::Actor, SMorphActorDeleter> MorphLoadActor(bCString const & a_strFile)
+    bool MorphReadFile(bCString const & a_strFile, std::vector<TSU8> & a_arrBytes)
     {
         CFXVirtualFile File(a_strFile);
         if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
-            return nullptr;
+            return false;
         TSU64 const u64Size = File.GetFileSize();
         if (u64Size == 0 || u64Size > g_u64MorphMaxActorBytes)
-            return nullptr;
-        std::vector<TSU8> arrBytes(static_cast<std::size_t>(u64Size));
-        if (File.Read(arrBytes.data(), static_cast<TSU32>(arrBytes.size())) != arrBytes.size())
-            return nullptr;
-        File.Close();
-        return std::unique_ptr<AnimKit::Actor, SMorphActorDeleter>(
-            AnimKit::LoadActor(arrBytes.data(), arrBytes.size(), nullptr));
+            return false;
+        a_arrBytes.resize(static_cast<std::size_t>(u64Size));
+        return File.Read(a_arrBytes.data(), static_cast<TSU32>(a_arrBytes.size())) == a_arrBytes.size();
     }
 
     // The image path of a texture name: the first extension the archive
@@ -94,11 +90,11 @@ namespace
 
     // Makes the material of a kit material unless it exists; the resource
     // name for the sub-mesh, empty when the kit material is of another type.
-    bCString MorphMaterial(AnimKit::Material const & a_Material, bCString const & a_strMaterialPath)
+    bCString MorphMaterial(iSMorphMaterial const & a_Material, bCString const & a_strMaterialPath)
     {
         if (a_Material.m_u32Type != 1)
             return bCString();
-        bCString const        strName = bCString::GetFormattedString("%s._xmat", a_Material.m_strName.c_str());
+        bCString const        strName = bCString::GetFormattedString("%s._xmat", a_Material.m_strName.GetText());
         eCMaterialResource2 * pOld    = eCResource2::GetMaterial(strName);
         if (pOld && pOld->Exists())
             return strName;
@@ -113,20 +109,17 @@ namespace
         }
         pShader->PostInitializeProperties();
         pShader->SetTransformationType(eEShaderMaterialTransformation_Morphed);
-        for (AnimKit::MaterialLayer const & Layer : a_Material.m_arrLayers)
+        if (a_Material.m_bLayered)
         {
-            if (Layer.m_u32Type != 2)
-                continue;
             if (auto * pSampler = static_cast<eCColorSrcSampler *>(eCColorSrcSampler::CreateObject()))
             {
                 pSampler->PostInitializeProperties();
-                pSampler->SetImageFilePath(MorphTexturePath(Layer.m_strFileName.c_str()));
+                pSampler->SetImageFilePath(MorphTexturePath(a_Material.m_strTexture));
                 pSampler->GetTexCoordSrc().SetVertexTexCoord(0);
                 pShader->AddEllement(pSampler);
                 pShader->AccessInput(eCShaderDefault::EInput_Diffuse)->SetShaderEllement(pSampler);
                 pSampler->ReleaseReference(); // the shader holds it
             }
-            break;
         }
         pMaterial->SetShader(pShader);
         pShader->ReleaseReference(); // the material holds it
@@ -141,17 +134,12 @@ TSI32 iCMorphImporter::GetCoreStarts()
     return g_iMorphCoreStarts;
 }
 
-TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const & a_strMeshFile,
-                               bCString const & a_strMaterialPath, TSF32 a_fScale)
+TSBool iCMorphImporter::ReadMorphMesh(void const * a_pData, std::size_t a_Size, TSF32 a_fScale, iSMorphMesh & a_Mesh)
 {
-    bCString const strMaterialPath =
-        a_strMaterialPath.IsEmpty() ? bCString("#K4:/data/common/materials/") : a_strMaterialPath;
-    if (!MorphStartKit())
-        return TSFalse;
-    auto pActor = MorphLoadActor(a_strActorFile);
+    a_Mesh = iSMorphMesh();
+    std::unique_ptr<AnimKit::Actor, SMorphActorDeleter> pActor(AnimKit::LoadActor(a_pData, a_Size, nullptr));
     if (!pActor)
         return TSFalse;
-
     // The first node with a mesh at level 0, and the one morph target.
     AnimKit::Mesh const * pKitMesh = nullptr;
     for (std::uint32_t n = 0; n < pActor->GetNumNodes() && !pKitMesh && pActor->GetNumLods() > 0; ++n)
@@ -160,10 +148,10 @@ TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const &
         return TSFalse;
     AnimKit::MorphTarget const & Target = pActor->GetMorphTargets()[0];
 
-    // Position, morph offset, texture coordinate: 8 floats a vertex.
-    std::uint32_t const uVertices = pKitMesh->GetNumVertices();
-    std::vector<TSF32>  arrVertices(static_cast<std::size_t>(uVertices) * 8, 0.0f);
-    bool const          bUVs = pKitMesh->m_arrUVs.size() >= static_cast<std::size_t>(uVertices) * 2;
+    std::uint32_t const  uVertices   = pKitMesh->GetNumVertices();
+    std::vector<TSF32> & arrVertices = a_Mesh.m_arrVertices;
+    arrVertices.assign(static_cast<std::size_t>(uVertices) * 8, 0.0f);
+    bool const bUVs = pKitMesh->m_arrUVs.size() >= static_cast<std::size_t>(uVertices) * 2;
     for (std::uint32_t v = 0; v < uVertices; ++v)
     {
         TSF32 * pVertex = &arrVertices[static_cast<std::size_t>(v) * 8];
@@ -186,6 +174,46 @@ TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const &
             pVertex[3 + k] =
                 (Target.m_fMin + fRange * static_cast<TSF32>(Delta.m_au16Position[k]) / 65535.0f) * a_fScale;
     }
+    a_Mesh.m_arrIndices.assign(pKitMesh->m_arrIndices.begin(), pKitMesh->m_arrIndices.end());
+    for (AnimKit::SubMesh const & Kit : pKitMesh->m_arrSubMeshes)
+    {
+        iSMorphSubMesh & Sub = a_Mesh.m_arrSubMeshes.emplace_back();
+        Sub.m_u32FirstIndex  = Kit.m_u32StartIndex;
+        Sub.m_u32IndexCount  = Kit.m_u32NumIndices;
+        Sub.m_u32FirstVertex = Kit.m_u32StartVertex;
+        Sub.m_u32VertexCount = Kit.m_u32NumVertices;
+        Sub.m_u32Material    = Kit.m_u32Material;
+    }
+    for (AnimKit::Material const & Kit : pActor->GetMaterials())
+    {
+        iSMorphMaterial & Material = a_Mesh.m_arrMaterials.emplace_back();
+        Material.m_strName         = Kit.m_strName.c_str();
+        Material.m_u32Type         = Kit.m_u32Type;
+        for (AnimKit::MaterialLayer const & Layer : Kit.m_arrLayers)
+            if (Layer.m_u32Type == 2)
+            {
+                Material.m_bLayered   = TSTrue;
+                Material.m_strTexture = Layer.m_strFileName.c_str();
+                break;
+            }
+    }
+    return TSTrue;
+}
+
+TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const & a_strMeshFile,
+                               bCString const & a_strMaterialPath, TSF32 a_fScale)
+{
+    bCString const strMaterialPath =
+        a_strMaterialPath.IsEmpty() ? bCString("#K4:/data/common/materials/") : a_strMaterialPath;
+    if (!MorphStartKit())
+        return TSFalse;
+    std::vector<TSU8> arrBytes;
+    iSMorphMesh       Morph;
+    if (!MorphReadFile(a_strActorFile, arrBytes) || !ReadMorphMesh(arrBytes.data(), arrBytes.size(), a_fScale, Morph))
+        return TSFalse;
+    arrBytes                               = std::vector<TSU8>();
+    std::vector<TSF32> const & arrVertices = Morph.m_arrVertices;
+    std::size_t const          uVertices   = arrVertices.size() / 8;
 
     SMorphDclElement arrElements[4] = {};
     TSU8 const       au8Types[3]    = {2, 2, 1}; // float3, float3, float2
@@ -215,13 +243,13 @@ TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const &
     VertexDesc.m_enuPool   = static_cast<eCGfxShared::eEPoolType>(1);
     VertexDesc.m_u32Stride = 32;
     eCGfxShared::eSGfxIndexBufDesc IndexDesc;
-    IndexDesc.m_u32Size   = static_cast<TSU32>(4 * pKitMesh->m_arrIndices.size());
+    IndexDesc.m_u32Size   = static_cast<TSU32>(4 * Morph.m_arrIndices.size());
     IndexDesc.m_u32Usage  = 8;
     IndexDesc.m_u32Format = 102; // 32-bit indices
     IndexDesc.m_enuPool   = static_cast<eCGfxShared::eEPoolType>(1);
     TSU8 * pBytes         = nullptr;
     TSBool bBuilt         = TSFalse;
-    if (uVertices > 0 && !pKitMesh->m_arrIndices.empty() && pVisual->Create() == bEResult_Ok &&
+    if (uVertices > 0 && !Morph.m_arrIndices.empty() && pVisual->Create() == bEResult_Ok &&
         pDecl->Create(arrElements) == bEResult_Ok && pData->Create(VertexDesc) == bEResult_Ok &&
         pData->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes)
     {
@@ -232,7 +260,7 @@ TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const &
             pIndex->Create(IndexDesc) == bEResult_Ok && pIndex->LockBuffer(0, 0, 0, &pBytes) == bEResult_Ok && pBytes;
         if (bBuilt)
         {
-            std::memcpy(pBytes, pKitMesh->m_arrIndices.data(), IndexDesc.m_u32Size);
+            std::memcpy(pBytes, Morph.m_arrIndices.data(), IndexDesc.m_u32Size);
             pIndex->UnlockBuffer();
             pVisual->SetCullingMode(eCGfxShared::eECullingMode_CCW);
             pVisual->AttachVertexData(0, pData);
@@ -252,18 +280,17 @@ TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const &
     pMesh->SetVisual(pVisual);
     pVisual->ReleaseReference(); // the mesh holds it
 
-    auto const & arrMaterials = pActor->GetMaterials();
-    for (AnimKit::SubMesh const & Kit : pKitMesh->m_arrSubMeshes)
+    for (iSMorphSubMesh const & Kit : Morph.m_arrSubMeshes)
     {
         bCString strMaterial;
-        if (Kit.m_u32Material < arrMaterials.size())
-            strMaterial = MorphMaterial(arrMaterials[Kit.m_u32Material], strMaterialPath);
+        if (Kit.m_u32Material < Morph.m_arrMaterials.size())
+            strMaterial = MorphMaterial(Morph.m_arrMaterials[Kit.m_u32Material], strMaterialPath);
         eCSubMesh SubMesh;
         SubMesh.SetMaterialName(strMaterial);
-        SubMesh.SetFirstIndex(Kit.m_u32StartIndex);
-        SubMesh.SetIndexCount(Kit.m_u32NumIndices);
-        SubMesh.SetFirstVertex(Kit.m_u32StartVertex);
-        SubMesh.SetVertexCount(Kit.m_u32NumVertices);
+        SubMesh.SetFirstIndex(Kit.m_u32FirstIndex);
+        SubMesh.SetIndexCount(Kit.m_u32IndexCount);
+        SubMesh.SetFirstVertex(Kit.m_u32FirstVertex);
+        SubMesh.SetVertexCount(Kit.m_u32VertexCount);
         pMesh->AccessSubMeshes().Add(SubMesh);
     }
     pMesh->UpdateSubMeshes();
