@@ -41,11 +41,11 @@ namespace
             bNegative = *pc++ == '-';
         if (*pc < '0' || *pc > '9')
             return;
-        long long iValue = 0;
+        TSI64 iValue = 0;
         for (; *pc >= '0' && *pc <= '9'; ++pc)
         {
             iValue = iValue * 10 + (*pc - '0');
-            if (iValue > static_cast<long long>(INT_MAX) + 1)
+            if (iValue > static_cast<TSI64>(INT_MAX) + 1)
                 return;
         }
         if (bNegative)
@@ -65,7 +65,7 @@ namespace
             ++pc;
         if (*pc < '0' || *pc > '9')
             return;
-        unsigned long long uValue = 0;
+        TSU64 uValue = 0;
         for (; *pc >= '0' && *pc <= '9'; ++pc)
         {
             uValue = uValue * 10 + static_cast<unsigned>(*pc - '0');
