@@ -178,8 +178,15 @@ namespace perforce
         std::string  strCommand = a_pcCommand ? a_pcCommand : "";
         m_arrLog.push_back(SCommandRecord{strCommand, m_arrArgs});
         m_CommandError.Clear();
-        store::SContext Context{m_strStore,   m_strRoot,       m_strUser, m_strClient, m_arrArgs, pUser,
-                                m_pKeepAlive, &m_CommandError, 0};
+        // The command works on copies: a callback may change the connection's.
+        std::vector<std::string> const arrArgs   = std::move(m_arrArgs);
+        std::string const              strStore  = m_strStore;
+        std::string const              strRoot   = m_strRoot;
+        std::string const              strUser   = m_strUser;
+        std::string const              strClient = m_strClient;
+        m_arrArgs.clear();
+        store::SContext Context{strStore, strRoot,      strUser,         strClient, arrArgs,
+                                pUser,    m_pKeepAlive, &m_CommandError, 0};
         // A callback that starts another command would wait on the store
         // its own command holds.
         thread_local int s_iRunning = 0;
@@ -206,7 +213,6 @@ namespace perforce
             --s_iRunning;
             m_iErrors += Context.m_iErrors;
         }
-        m_arrArgs.clear();
         pUser->Finished();
     }
 

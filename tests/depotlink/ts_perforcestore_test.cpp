@@ -380,3 +380,44 @@ TEST(DepotlinkStore, DeleteAndSyncAway)
     EXPECT_EQ(Info.m_iHeadRevision, 2);
     EXPECT_EQ(Info.m_iHaveRevision, 1);
 }
+
+namespace
+{
+    // Starts another command from inside a message of the running one.
+    class CNestingListener : public CRecordingListener
+    {
+    public:
+        explicit CNestingListener(TSCPerforce & a_Client) : m_Client(a_Client) {}
+        void OnInfo(char a_cLevel, bCString const & a_strMessage) override
+        {
+            CRecordingListener::OnInfo(a_cLevel, a_strMessage);
+            if (m_bNested)
+                return;
+            m_bNested = true;
+            m_Client.GetApi().SetArgv({});
+            m_Client.GetApi().Run("info", nullptr);
+            m_iNestedSeverity = m_Client.GetApi().GetCommandError().GetSeverity();
+        }
+        TSCPerforce & m_Client;
+        bool          m_bNested         = false;
+        int           m_iNestedSeverity = 0;
+    };
+} // namespace
+
+// A command started from a callback of a running one is refused instead of
+// waiting for the store the running one holds.
+TEST(DepotlinkStore, ACommandFromInsideACommandIsRefused)
+{
+    CDepotSandbox Sandbox;
+    auto          pClient = Sandbox.Connect("ca");
+    Sandbox.Write("ca", "a.txt", "a\n");
+    CNestingListener Listener(*pClient);
+    pClient->SetListener(&Listener);
+    EXPECT_TRUE(pClient->AddFile("a.txt", -1));
+    EXPECT_TRUE(Listener.m_bNested);
+    EXPECT_EQ(Listener.m_iNestedSeverity, 3);
+    pClient->SetListener(nullptr);
+    TSSDepotlinkOpenedInfo Opened;
+    EXPECT_TRUE(pClient->GetOpenedFiles(-1, Opened));
+    EXPECT_EQ(Opened.m_arrFiles.GetCount(), 1);
+}
