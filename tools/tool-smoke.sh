@@ -88,6 +88,42 @@ grep -qx 'kalder-import: data/raw/import/crate.ase: 1 meshes, 36 corners → 24 
 grep -qx 'kalder-import: data/raw/import/missing.ase: not found' "$work/err" ||
   fail "import inspect of a missing file: $(cat "$work/err")"
 
+# The depot tool over a store of its own: one workspace adds and submits,
+# a second syncs and opens the file for edit, the first sees that open in
+# the file's information, and after a newer revision a resolve keeps its
+# own copy.
+depot=$(dirname "$program")/kalder-depot
+store=$work/depot/store
+mkdir -p "$store" "$work/depot/one" "$work/depot/two"
+depot_run()
+{
+  local client=$1
+  shift
+  "$depot" --store "$store" --root "$work/depot/$client" --client "$client" --user "user_$client" "$@" \
+    >"$work/out" 2>"$work/err"
+}
+echo "first" >"$work/depot/one/notes.txt"
+depot_run one add notes.txt || fail "depot add exit $?: $(cat "$work/err")"
+depot_run one submit || fail "depot submit exit $?: $(cat "$work/err")"
+grep -qx 'status: Change 1 submitted.' "$work/out" || fail "depot submit: $(tail -1 "$work/out")"
+depot_run two sync || fail "depot sync exit $?: $(cat "$work/err")"
+[ "$(cat "$work/depot/two/notes.txt" 2>/dev/null)" = first ] || fail "depot sync did not write the file"
+depot_run two edit notes.txt || fail "depot edit exit $?: $(cat "$work/err")"
+depot_run one fstat notes.txt || fail "depot fstat exit $?: $(cat "$work/err")"
+grep -qx 'otherOpen0: user_two@two edit' "$work/out" || fail "depot fstat other open: $(cat "$work/out")"
+chmod u+w "$work/depot/two/notes.txt"
+echo "second" >"$work/depot/two/notes.txt"
+depot_run two submit || fail "depot second submit exit $?: $(cat "$work/err")"
+depot_run one edit notes.txt || fail "depot edit of the first exit $?: $(cat "$work/err")"
+echo "mine" >"$work/depot/one/notes.txt"
+depot_run one sync notes.txt || fail "depot sync to resolve exit $?: $(cat "$work/err")"
+depot_run one resolve -ay notes.txt || fail "depot resolve exit $?: $(cat "$work/err")"
+[ "$(cat "$work/depot/one/notes.txt")" = mine ] || fail "depot resolve -ay did not keep the own copy"
+depot_run one add missing.txt; rc=$?
+[ $rc -eq 1 ] || fail "depot add of a missing file exit $rc"
+depot_run one frobnicate; rc=$?
+[ $rc -eq 2 ] || fail "depot bad command exit $rc"
+
 rm -rf "$demo"
 [ $failures -eq 0 ] && echo "all tool runs passed"
 exit $failures

@@ -1,0 +1,86 @@
+// Writes arbitrary bytes as one table of a store folder and runs a command
+// over it: the command either succeeds or ends with an error, never a
+// crash; a table that does not read fails with severity 3.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "depotlink/ts_perforce.h"
+
+namespace
+{
+    std::string const & FuzzStore()
+    {
+        static std::string const s_strBase = []
+        {
+            char   acTemplate[] = "/tmp/kalder_vcstore_XXXXXX";
+            char * pcFolder     = mkdtemp(acTemplate);
+            return std::string(pcFolder ? pcFolder : "/tmp/kalder_vcstore");
+        }();
+        return s_strBase;
+    }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const * a_pData, std::size_t a_Size)
+{
+    if (a_Size < 1)
+        return 0;
+    std::string     strBase  = FuzzStore();
+    std::string     strStore = strBase + "/store";
+    std::error_code Ignored;
+    std::filesystem::remove_all(strStore, Ignored);
+    std::filesystem::create_directories(strStore + "/clients");
+    std::filesystem::create_directories(strBase + "/ws");
+    static char const * const s_apcTables[] = {"files.txt", "changes.txt", "clients/fz.txt", "clients/other.txt"};
+    std::string               strTable      = s_apcTables[a_pData[0] & 3];
+    std::ofstream(strStore + "/" + strTable, std::ios::binary)
+        .write(reinterpret_cast<char const *>(a_pData + 1), static_cast<std::streamsize>(a_Size - 1));
+
+    TSCPerforce Client;
+    Client.GetApi().SetSetting("store", strStore.c_str());
+    Client.GetApi().SetSetting("root", (strBase + "/ws").c_str());
+    Client.GetApi().SetSetting("client", "fz");
+    if (!Client.Connect())
+        std::abort();
+    TSSDepotlinkFileInfo    Info;
+    TSSDepotlinkOpenedInfo  Opened;
+    TSSDepotlinkChangesInfo Changes;
+    switch ((a_pData[0] >> 2) & 7)
+    {
+    case 0:
+        Client.SyncFile("", -1, false);
+        break;
+    case 1:
+        Client.GetFileInfo("a.txt", Info);
+        break;
+    case 2:
+        Client.GetOpenedFiles(bCString("a.txt"), Opened);
+        break;
+    case 3:
+        Client.GetChanges("", "", -1, true, TSEDepotlinkChangeStatus_Any, Changes);
+        break;
+    case 4:
+        Client.SubmitChange(-1, false);
+        break;
+    case 5:
+        Client.ResolveFile("", TSEDepotlinkResolveMode_Merged);
+        break;
+    case 6:
+        Client.RevertChange(1, false);
+        break;
+    default:
+        Client.CreateChange("fuzz");
+        break;
+    }
+    perforce::Error const & Worst    = Client.GetApi().GetCommandError();
+    bool                    bDamaged = std::string(Client.GetStatus().GetText()).rfind("store damaged: ", 0) == 0;
+    if (bDamaged && Worst.GetSeverity() != 3)
+        std::abort();
+    if (Client.GetSuccess() && Worst.GetSeverity() > 1)
+        std::abort();
+    Client.Disconnect();
+    return 0;
+}
