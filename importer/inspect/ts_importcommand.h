@@ -1,0 +1,31 @@
+#ifndef TS_IMPORTCOMMAND_H_INCLUDED
+#define TS_IMPORTCOMMAND_H_INCLUDED
+
+// The import tool's import command. It checks the file first (one of the
+// extensions ".ase", ".ASE", ".bse", ".BSE", ".sce", ".SCE", present, with
+// its format's identification line; else exit 1 before anything starts),
+// then starts the engine and the game in the working folder (the data
+// folder, whose mount list it reads, as the program does) in compiling
+// state with the log silent, loads the project "Projects" and, when one is
+// named, the world and its sector, fills a mesh importer and runs it: a
+// full import into a dynamic layer of the sector, or with --mesh-only the
+// compiled meshes, materials and collision meshes alone. The import finds
+// the file by its bare name, so it runs in the file's folder (the engine's
+// paths are fixed at start-up). The user's options are not written back.
+// Progress goes to the error stream: a line per pass group, a line per mesh
+// at most once a second (every mesh, and the import's trace texts, with
+// -v); message boxes print there as a line each and answer at once.
+// Exit codes: 0 imported; 1 the file was refused, nothing changed; 2 a bad
+// command line; 3 the import failed (with the reason); 4 the engine did not
+// start, or the project, the world or the sector is missing.
+
+#include <iosfwd>
+
+#include "importer_export.h"
+
+struct SImportToolOptions;
+
+IMPORTER_EXPORT int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Out,
+                                       std::ostream & a_Err);
+
+#endif
