@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     SImportToolOptions Options;
     std::string        strError;
     bool const         bParsed = g_ParseImportToolArgs(arrArgs, Options, strError);
-    bool const bKnown = Options.m_strCommand == "inspect" || Options.m_strCommand == "optimize" ||
-                        Options.m_strCommand == "import";
+    bool const         bKnown =
+        Options.m_strCommand == "inspect" || Options.m_strCommand == "optimize" || Options.m_strCommand == "import";
     if (bParsed && (!bKnown || Options.m_strFile.empty() || !strError.empty()))
         __builtin_trap();
     if (bParsed && Options.m_strCommand == "import")

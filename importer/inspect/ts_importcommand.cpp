@@ -234,6 +234,49 @@ namespace
     }
 } // namespace
 
+iCImportSession::~iCImportSession()
+{
+    Stop();
+}
+
+bool iCImportSession::Start(std::string const & a_strMountList, std::string & a_strError)
+{
+    Stop();
+    bCString strMountPath;
+    if (!eCVirtualFileSystem::FindMountList(bCString(a_strMountList.c_str()), strMountPath))
+    {
+        a_strError = "no mount list (" + (a_strMountList.empty() ? std::string() : a_strMountList + ", ") +
+                     "mountlist.ini or ini/mountlist.ini) here; run it in the project's data folder";
+        return false;
+    }
+    bCMessageAdmin::GetInstance().EnableSilentLogMode();
+    bCString strLine;
+    if (!a_strMountList.empty())
+        strLine = bCString(("-mnt=" + a_strMountList).c_str());
+    static int       s_iInstance = 0;
+    CImportToolApp * pApp        = new CImportToolApp;
+    if (pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), strLine) != bEResult_Ok)
+    {
+        a_strError =
+            "the engine did not start (result " + std::to_string(static_cast<int>(pApp->GetLastCreateResult())) + ")";
+        delete pApp;
+        return false;
+    }
+    pApp->SetIntoCompilingState(TSTrue);
+    m_pApp = pApp;
+    return true;
+}
+
+void iCImportSession::Stop()
+{
+    if (!m_pApp)
+        return;
+    m_pApp->SetIntoCompilingState(TSFalse);
+    m_pApp->Destroy();
+    delete m_pApp;
+    m_pApp = nullptr;
+}
+
 int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
 {
     SImportBoxes Boxes;
@@ -248,37 +291,18 @@ int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Ou
 
     if (!CheckImportFile(a_Options.m_strFile, Boxes, a_Err))
         return EImportExit_Refused;
-    std::error_code   Error;
-    std::string const strAbsolute = std::filesystem::absolute(a_Options.m_strFile, Error).lexically_normal().string();
-    bCString          strMountPath;
-    if (Error || !eCVirtualFileSystem::FindMountList(bCString(a_Options.m_strMountList.c_str()), strMountPath))
-    {
-        a_Err << "kalder-import: no mount list ("
-              << (a_Options.m_strMountList.empty() ? std::string() : a_Options.m_strMountList + ", ")
-              << "mountlist.ini or ini/mountlist.ini) here; run it in the project's data folder\n";
-        return EImportExit_NoStart;
-    }
-
-    bCMessageAdmin::GetInstance().EnableSilentLogMode();
+    std::error_code     Error;
+    std::string const   strAbsolute = std::filesystem::absolute(a_Options.m_strFile, Error).lexically_normal().string();
     CImportCommandSink  Sink(a_Err, a_Options.m_bVerbose);
     iITraceSink * const pPreviousSink = g_SetImportTraceSink(&Sink);
-    bCString            strLine;
-    if (!a_Options.m_strMountList.empty())
-        strLine = bCString(("-mnt=" + a_Options.m_strMountList).c_str());
-    static int       s_iInstance = 0;
-    CImportToolApp * pApp        = new CImportToolApp;
-    int              iResult     = EImportExit_NoStart;
-    if (pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), strLine) != bEResult_Ok)
-        a_Err << "kalder-import: the engine did not start (result " << static_cast<int>(pApp->GetLastCreateResult())
-              << ")\n";
+    iCImportSession     Session;
+    std::string         strError;
+    int                 iResult = EImportExit_NoStart;
+    if (Error || !Session.Start(a_Options.m_strMountList, strError))
+        a_Err << "kalder-import: " << (Error ? Error.message() : strError) << "\n";
     else
-    {
-        pApp->SetIntoCompilingState(TSTrue);
         iResult = RunStartedImport(a_Options, strAbsolute, a_Out, a_Err, Sink);
-        pApp->SetIntoCompilingState(TSFalse);
-        pApp->Destroy();
-    }
-    delete pApp;
+    Session.Stop();
     g_SetImportTraceSink(pPreviousSink);
     return iResult;
 }

@@ -20,10 +20,33 @@
 // start, or the project, the world or the sector is missing.
 
 #include <iosfwd>
+#include <string>
 
 #include "importer_export.h"
 
+class gCGameApp;
 struct SImportToolOptions;
+
+// The engine and the game as the import command runs them: started in the
+// working folder on its mount list (an empty name: the file system's own
+// search), headless in compiling state with the log silent; the user's
+// options are not written back. One session at a time per process.
+class IMPORTER_EXPORT iCImportSession
+{
+public:
+    iCImportSession() = default;
+    ~iCImportSession();
+    iCImportSession(iCImportSession const &)             = delete;
+    iCImportSession & operator=(iCImportSession const &) = delete;
+
+    // False with the reason when there is no mount list or the engine does not start.
+    bool Start(std::string const & a_strMountList, std::string & a_strError);
+    void Stop();
+    bool IsStarted() const { return m_pApp != nullptr; }
+
+private:
+    gCGameApp * m_pApp = nullptr;
+};
 
 IMPORTER_EXPORT int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Out,
                                        std::ostream & a_Err);
