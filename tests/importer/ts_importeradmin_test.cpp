@@ -18,6 +18,7 @@
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/sce/ts_scefilereader.h"
 #include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_scewriter.h"
 #include "importer/writer/ts_masterwriter.h"
 #include "platform/physx/ts_physx.h"
 #include "tests/support/ts_dx9devicesupport.h"
@@ -434,6 +435,54 @@ TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
     EXPECT_EQ(Importer.GetCreatedLayers()[1], pB);
     EXPECT_NE(AdminEntity(pB, "Crate"), nullptr);
     EXPECT_STREQ(pB->GetOriginImportName().GetText(), "Crate.ase");
+}
+
+TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAsked)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCSector * pSector = World.Sector("Sector_A");
+    ASSERT_NE(pSector, nullptr);
+    std::string const strFile = Physical("data/raw/import/NavTest.sce");
+    std::filesystem::create_directories(std::filesystem::path(strFile).parent_path());
+    std::ofstream(strFile, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    // The world makes navigation entities in its system layer.
+    auto const Zones = [&]()
+    {
+        TSI32 iZones = 0;
+        for (eCDynamicEntity * pEntity : AdminEntities(World.World().GetSystemLayer()))
+            iZones += pEntity->GetPropertySet(eEPropertySetType_NavZone) ? 1 : 0;
+        return iZones;
+    };
+    TSI32 const                 iBefore = Zones();
+    std::filesystem::path const Before  = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    struct SCase
+    {
+        TSBool       bWrite;
+        char const * pcLayer;
+        bool         bZones;
+    } const arrCases[] = {{TSFalse, "Nav_Off", false}, {TSTrue, "Nav_On", true}};
+    for (SCase const & Case : arrCases)
+    {
+        iCMeshImporter Importer;
+        Importer.Create();
+        EXPECT_FALSE(Importer.GetWriteDynamicEntities()); // off unless asked
+        Importer.SetImportFilePath(bCString("NavTest.sce"));
+        Importer.FillImportSceneValues(TSFalse);
+        Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
+        Importer.SetSector(pSector);
+        Importer.SetLayerName(bCString(Case.pcLayer));
+        Importer.SetWriteDynamicEntities(Case.bWrite);
+        iCMeshImporter Assigned;
+        Assigned = Importer;
+        EXPECT_EQ(Assigned.GetWriteDynamicEntities(), Case.bWrite) << Case.pcLayer;
+        TSI32 const iZones = Zones();
+        EXPECT_TRUE(Importer.Process()) << Case.pcLayer;
+        EXPECT_EQ(Zones() > iZones, Case.bZones) << Case.pcLayer;
+    }
+    std::filesystem::current_path(Before);
+    EXPECT_GT(Zones(), iBefore);
 }
 
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)
