@@ -32,7 +32,9 @@ namespace
     };
 
     // The game's application as the import runs it: it keeps the user's
-    // options as they are and counts as a running compiler.
+    // options as they are and counts as a running compiler. Its graphics
+    // module stays: the compiled meshes are built on the device (the
+    // platform layer's, which opens no window on screen).
     class CImportToolApp : public gCGameApp
     {
     public:

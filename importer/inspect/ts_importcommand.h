@@ -29,8 +29,9 @@ struct SImportToolOptions;
 
 // The engine and the game as the import command runs them: started in the
 // working folder on its mount list (an empty name: the file system's own
-// search), headless in compiling state with the log silent; the user's
-// options are not written back. One session at a time per process.
+// search), in compiling state with the log silent (the graphics module
+// runs on the platform layer's device: the compiled meshes are built
+// there); the user's options are not written back. One session at a time per process.
 class IMPORTER_EXPORT iCImportSession
 {
 public:
