@@ -249,6 +249,42 @@ TEST_F(ImporterAdmin, AnAseImportWritesMaterialsMeshesAndEntitiesAndTracesItsSta
     EXPECT_EQ(iCrates, 1);
 }
 
+TEST_F(ImporterAdmin, TheProgressNamesEachGroupWithItsItemsAndEachMeshAsItIsRead)
+{
+    // Keeps the progress as "<group> <items>" and "mesh <i>/<n> <name>".
+    class CProgressRecorder : public CTraceRecorder
+    {
+    public:
+        void OnPassGroup(char const * a_pcGroup, TSU32 a_u32Items) override
+        {
+            m_arrProgress.push_back(std::string(a_pcGroup) + " " + std::to_string(a_u32Items));
+        }
+        void OnMeshPass(TSU32 a_u32Index, TSU32 a_u32Count, bCString const & a_strName) override
+        {
+            std::string const strName(a_strName.GetText());
+            m_arrProgress.push_back("mesh " + std::to_string(a_u32Index) + "/" + std::to_string(a_u32Count) + " " +
+                                    strName.substr(strName.find_last_of('/') + 1));
+        }
+        std::vector<std::string> m_arrProgress;
+    };
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    std::string const strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    CProgressRecorder Progress;
+    iCImporterAdmin   Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(World.Layer("Sector_A"));
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    // Groups without items say nothing (no splines, entity groups or dynamic entities here).
+    EXPECT_EQ(Progress.m_arrProgress,
+              (std::vector<std::string>{"materials 2", "meshes 1", "mesh 0/1 Crate", "geometry entities 1"}));
+    // A missing file reports no group.
+    Progress.m_arrProgress.clear();
+    EXPECT_FALSE(Admin.ImportFile(bCString((strFile + ".missing.ase").c_str())));
+    EXPECT_TRUE(Progress.m_arrProgress.empty());
+}
+
 TEST_F(ImporterAdmin, AMissingFileWithEntityDeleteLeavesTheLayerAndItsFilesAlone)
 {
     CTestWorld World({"Sector_A"});
