@@ -5,7 +5,8 @@
 # 0 and the tool-run summary, and leaves the compiled navigation map, the
 # master shader pool and the demo folder, and writes no user file (the
 # achievement progress). A world compile of a world the
-# project lacks ends with exit 4 and its error line.
+# project lacks ends with exit 4 and its error line. The import tool reads
+# the sample scene exports and imports them into the copy's village.
 # Arguments: the program (default build/test/bin/kalder).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -123,6 +124,56 @@ depot_run one add missing.txt; rc=$?
 [ $rc -eq 1 ] || fail "depot add of a missing file exit $rc"
 depot_run one frobnicate; rc=$?
 [ $rc -eq 2 ] || fail "depot bad command exit $rc"
+
+# The import command runs in the data folder of the copy. A scene import
+# into a new layer of the village: the layer's files, the sector naming it,
+# the compiled meshes, the collision mesh and the material.
+cd "$work/copy/data"
+world=common/projects/World
+import() { "$importer" import "$@" >"$work/out" 2>"$work/err"; }
+import raw/import/props.ase --world World --sector World_Village --layer Props; rc=$?
+[ $rc -eq 0 ] || fail "import props.ase exit $rc: $(tail -3 "$work/err")"
+grep -qx 'kalder-import: raw/import/props.ase: imported into World/World_Village/Props' "$work/out" ||
+  fail "import props.ase summary: $(tail -1 "$work/out")"
+grep -qx 'kalder-import: meshes, 4 items' "$work/err" || fail "import props.ase progress: $(cat "$work/err")"
+for file in $world/Props.lrent $world/Props.lrdyn common/meshes/props/Barrel._xmsh common/meshes/props/Table._xmsh \
+  common/meshes/props/Chair01._xmsh common/physics/Barrel_COL._xcom common/materials/Stone_Wall._xmat; do
+  [ -s "$file" ] || fail "import props.ase left no $file"
+done
+grep -q Props $world/World_Village.sec || fail "the village sector does not list the imported layer"
+# The navigation scene: its navigation entities go to the world's system layer.
+import raw/import/navtest.sce --world World --sector World_Village --layer NavTest -v; rc=$?
+[ $rc -eq 0 ] || fail "import navtest.sce exit $rc: $(tail -3 "$work/err")"
+for class in gCNavZone_PS gCNavPath_PS gCPrefPath_PS gCDynamicCollisionCircle_PS; do
+  grep -q "$class" $world/World_SystemLayer.lrdyn || fail "import navtest.sce wrote no $class"
+done
+grep -q 'kalder-import: trace: iCImporterAdmin::ImportFile - Succeeded import process for: navtest.sce' "$work/err" ||
+  fail "import navtest.sce -v printed no trace: $(tail -3 "$work/err")"
+# A missing file with entity delete is refused before anything starts: the
+# layer stays byte for byte.
+cp $world/Props.lrdyn "$work/props.before"
+import raw/import/missing.ase --world World --sector World_Village --layer Props --delete-entities; rc=$?
+[ $rc -eq 1 ] || fail "import of a missing file exit $rc"
+grep -qx 'kalder-import: raw/import/missing.ase: not found' "$work/err" ||
+  fail "import of a missing file: $(cat "$work/err")"
+cmp -s $world/Props.lrdyn "$work/props.before" || fail "the refused import changed the layer"
+# A file with its identification line whose mesh does not read: the import
+# stops (3) and says why; a world the project lacks (4); a bad line (2).
+printf '*3DSMAX_ASCIIEXPORT 200\n*GEOMOBJECT {\n*NODE_NAME "Broken"\n*MESH {\n*MESH_NUMVERTEX 3\n' >raw/import/broken.ase
+import raw/import/broken.ase --mesh-only; rc=$?
+[ $rc -eq 3 ] || fail "import of a broken file exit $rc: $(tail -3 "$work/err")"
+grep -q 'kalder-import: raw/import/broken.ase: the import failed' "$work/err" ||
+  fail "import of a broken file: $(tail -3 "$work/err")"
+import raw/import/props.ase --world NoSuchWorld --sector World_Village; rc=$?
+[ $rc -eq 4 ] || fail "import into a missing world exit $rc"
+grep -qx 'kalder-import: the world "NoSuchWorld" does not load' "$work/err" ||
+  fail "import into a missing world: $(cat "$work/err")"
+import raw/import/props.ase --world World --sector NoSuchSector; rc=$?
+[ $rc -eq 4 ] || fail "import into a missing sector exit $rc"
+import raw/import/props.ase --world World; rc=$?
+[ $rc -eq 2 ] || fail "import without a sector exit $rc"
+[ -e "$XDG_DATA_HOME/Kalder/achievements.bin" ] && fail "an import wrote the achievement progress file"
+[ -e "$XDG_DATA_HOME/Kalder/ConfigUser.xml" ] && fail "an import wrote the user's options"
 
 rm -rf "$demo"
 [ $failures -eq 0 ] && echo "all tool runs passed"

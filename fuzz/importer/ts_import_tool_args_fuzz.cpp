@@ -1,6 +1,9 @@
 // Arbitrary bytes as the import tool's command line (arguments split at
 // zero bytes): the parser opens no file, and what it accepts is a known
-// command with one file.
+// command with one file; an accepted import has a positive, finite scale,
+// names a world and a sector unless it imports meshes only, and names no
+// layer when it does.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     SImportToolOptions Options;
     std::string        strError;
     bool const         bParsed = g_ParseImportToolArgs(arrArgs, Options, strError);
-    if (bParsed && (Options.m_strCommand != "inspect" || Options.m_strFile.empty() || !strError.empty()))
+    bool const         bKnown =
+        Options.m_strCommand == "inspect" || Options.m_strCommand == "optimize" || Options.m_strCommand == "import";
+    if (bParsed && (!bKnown || Options.m_strFile.empty() || !strError.empty()))
+        __builtin_trap();
+    if (bParsed && Options.m_strCommand == "import")
+    {
+        if (!std::isfinite(Options.m_fScale) || Options.m_fScale <= 0.0f)
+            __builtin_trap();
+        if (!Options.m_bMeshOnly && (Options.m_strWorld.empty() || Options.m_strSector.empty()))
+            __builtin_trap();
+        if (Options.m_bMeshOnly && !Options.m_strLayer.empty())
+            __builtin_trap();
+    }
+    if (bParsed && Options.m_strCommand != "import" &&
+        (Options.m_bMeshOnly || Options.m_bVerbose || !Options.m_strWorld.empty() || !Options.m_strMountList.empty()))
         __builtin_trap();
     if (!bParsed && strError.empty())
         __builtin_trap();

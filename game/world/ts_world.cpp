@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
@@ -563,7 +564,14 @@ eCDynamicEntity * gCWorld::CreateDynamicEntity(bTObjArray<bCString> const & a_ar
     if (!pEntity)
         return nullptr;
     for (TSI32 i = 0; i < a_arrPropertySetClasses.GetCount(); ++i)
-        AddComponent(*pEntity, bCPropertyObjectTypeBase::QueryNewObject(a_arrPropertySetClasses[i].GetText()));
+    {
+        bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(a_arrPropertySetClasses[i].GetText());
+        // A class the registry does not know is skipped, with a line that names it.
+        if (!pObject)
+            g_RKTraceF("gCWorld::CreateDynamicEntity - no class \"%s\", its property set is skipped",
+                       a_arrPropertySetClasses[i].GetText());
+        AddComponent(*pEntity, pObject);
+    }
     return pEntity;
 }
 

@@ -299,6 +299,7 @@ TSBool iCImporterAdmin::RunAllMaterialPasses(bCString a_strPath)
     TSU32 const u32Count = m_pReader->BeginMaterialPasses();
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("materials", u32Count);
     m_pWriter->BeginMaterialPasses();
     for (TSU32 i = 0; i < u32Count; ++i)
     {
@@ -323,6 +324,7 @@ TSBool iCImporterAdmin::RunAllSplinePasses(bCString a_strPath)
     TSU32 const u32Count = m_pReader->BeginSplinePasses();
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("splines", u32Count);
     m_pWriter->BeginSplinePasses();
     for (TSU32 i = 0; i < u32Count; ++i)
     {
@@ -345,6 +347,7 @@ TSBool iCImporterAdmin::RunAllMeshPasses(bCString a_strPath, TSBool a_bBinary)
     TSU32 const u32Count = m_pReader->BeginMeshPasses();
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("meshes", u32Count);
     m_pOptimizer->BeginMeshPasses();
     m_pWriter->BeginMeshPasses();
     if (m_bStrippifier)
@@ -352,7 +355,9 @@ TSBool iCImporterAdmin::RunAllMeshPasses(bCString a_strPath, TSBool a_bBinary)
     for (TSU32 i = 0; i < u32Count; ++i)
     {
         char const * pcFailure = nullptr;
-        if (!m_pReader->RunMeshPass(i, a_bBinary))
+        TSBool const bRead     = m_pReader->RunMeshPass(i, a_bBinary);
+        g_ImportMeshPass(i, u32Count, iSImportSceneData::GetInstance().m_strMeshName);
+        if (!bRead)
             pcFailure = "iCImporterAdmin::RunAllMeshPasses - Failed on running the FileReader pass ! (";
         else if (iSImportMeshBuffers::GetInstance().m_dwChannels == 0)
             pcFailure = "iCImporterAdmin::RunAllMeshPasses - Failed on importing mesh (illegal format?) ! (";
@@ -376,6 +381,7 @@ TSBool iCImporterAdmin::RunAllGeomEntityPasses(bCString, TSBool a_bReplace)
     TSU32 const u32Count = m_pReader->BeginGeomEntityPasses(a_bReplace);
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("geometry entities", u32Count);
     m_pWriter->BeginGeomEntityPasses(a_bReplace);
     for (TSU32 i = 0; i < u32Count; ++i)
         if ((!m_pReader->RunGeomEntityPass(i, a_bReplace) || !m_pWriter->RunGeomEntityPass(i, a_bReplace)) &&
@@ -393,6 +399,7 @@ TSBool iCImporterAdmin::RunAllEntityGroupPasses(bCString)
     TSU32 const u32Count = m_pReader->BeginEntityGroupPasses();
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("entity groups", u32Count);
     m_pWriter->BeginEntityGroupPasses();
     for (TSU32 i = 0; i < u32Count; ++i)
         if ((!m_pReader->RunEntityGroupPass(i) || !m_pWriter->RunEntityGroupPass(i)) && m_bStopOnCrash)
@@ -405,6 +412,7 @@ TSBool iCImporterAdmin::RunAllDynamicEntityPasses(bCString a_strPath)
     TSU32 const u32Count = m_pReader->BeginDynamicEntityPasses();
     if (u32Count == 0)
         return TSTrue;
+    g_ImportPassGroup("dynamic entities", u32Count);
     m_pWriter->BeginDynamicEntityPasses();
     for (TSU32 i = 0; i < u32Count; ++i)
     {

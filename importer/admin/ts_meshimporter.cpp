@@ -53,6 +53,7 @@ iCMeshImporter & iCMeshImporter::operator=(iCMeshImporter const & a_Source)
     m_bSkipCollisionMeshes           = a_Source.m_bSkipCollisionMeshes;
     m_bCalculateAmbientOcclusion     = a_Source.m_bCalculateAmbientOcclusion;
     m_bWriteStaticEntities           = a_Source.m_bWriteStaticEntities;
+    m_bWriteDynamicEntities          = a_Source.m_bWriteDynamicEntities;
     m_bCellifierEnabled              = a_Source.m_bCellifierEnabled;
     m_bFixScaling                    = a_Source.m_bFixScaling;
     m_bEntityUpdate                  = a_Source.m_bEntityUpdate;
@@ -106,6 +107,7 @@ void iCMeshImporter::Invalidate()
     m_bSkipCollisionMeshes           = TSFalse;
     m_bCalculateAmbientOcclusion     = TSFalse;
     m_bWriteStaticEntities           = TSTrue;
+    m_bWriteDynamicEntities          = TSFalse;
     m_bCellifierEnabled              = TSFalse;
     m_bFixScaling                    = TSFalse;
     m_bEntityUpdate                  = TSTrue;
@@ -198,7 +200,7 @@ TSBool iCMeshImporter::Process()
     Admin.EnableMaterialWrite(m_bMaterialWrite);
     Admin.EnableMeshWrite(m_bMeshWrite);
     Admin.EnableGeomEntityWrite(m_bWriteStaticEntities);
-    Admin.EnableDynamicEntityWrite(TSFalse);
+    Admin.EnableDynamicEntityWrite(m_bWriteDynamicEntities);
     Admin.EnableEntityGroupWrite(TSFalse);
     Admin.EnableStrippifier(TSFalse);
     Admin.EnableReplaceOldMaterialFiles(m_bReplaceOldMaterialFiles);

@@ -64,24 +64,29 @@ public:
     void             SetCalculateAmbientOcclusion(TSBool a_bOn) { m_bCalculateAmbientOcclusion = a_bOn; }
     TSBool           GetWriteStaticEntities() const { return m_bWriteStaticEntities; }
     void             SetWriteStaticEntities(TSBool a_bOn) { m_bWriteStaticEntities = a_bOn; }
-    TSBool           GetCellifierEnabled() const { return m_bCellifierEnabled; }
-    void             SetCellifierEnable(TSBool a_bOn) { m_bCellifierEnabled = a_bOn; }
-    TSBool           GetFixScaling() const { return m_bFixScaling; }
-    void             SetFixScaling(TSBool a_bOn) { m_bFixScaling = a_bOn; }
-    TSBool           GetEntityUpdate() const { return m_bEntityUpdate; }
-    void             SetEntityUpdate(TSBool a_bOn) { m_bEntityUpdate = a_bOn; }
-    TSBool           GetEntityDelete() const { return m_bEntityDelete; }
-    void             SetEntityDelete(TSBool a_bOn) { m_bEntityDelete = a_bOn; }
-    TSBool           GetMultipleEntityWriteForLODMesh() const { return m_bMultipleEntityWriteForLODMesh; }
-    void             SetMultipleEntityWriteForLODMesh(TSBool a_bOn) { m_bMultipleEntityWriteForLODMesh = a_bOn; }
-    TSF32            GetAOShadowSoftness() const { return m_fAOShadowSoftness; }
-    void             SetAOShadowSoftness(TSF32 a_fValue) { m_fAOShadowSoftness = a_fValue; }
-    TSF32            GetScaleFactor() const { return m_fScaleFactor; }
-    void             SetScaleFactor(TSF32 a_fValue) { m_fScaleFactor = a_fValue; }
-    TSF32            GetCellSize() const { return m_fCellSize; }
-    void             SetCellSize(TSF32 a_fValue) { m_fCellSize = a_fValue; }
-    gCSector *       GetSector() const { return m_pSector; }
-    void             SetSector(gCSector * a_pSector) { m_pSector = a_pSector; }
+    // Whether the import also writes the file's dynamic entities (the
+    // navigation entities of a navigation scene, made in the world); off
+    // by default.
+    TSBool     GetWriteDynamicEntities() const { return m_bWriteDynamicEntities; }
+    void       SetWriteDynamicEntities(TSBool a_bOn) { m_bWriteDynamicEntities = a_bOn; }
+    TSBool     GetCellifierEnabled() const { return m_bCellifierEnabled; }
+    void       SetCellifierEnable(TSBool a_bOn) { m_bCellifierEnabled = a_bOn; }
+    TSBool     GetFixScaling() const { return m_bFixScaling; }
+    void       SetFixScaling(TSBool a_bOn) { m_bFixScaling = a_bOn; }
+    TSBool     GetEntityUpdate() const { return m_bEntityUpdate; }
+    void       SetEntityUpdate(TSBool a_bOn) { m_bEntityUpdate = a_bOn; }
+    TSBool     GetEntityDelete() const { return m_bEntityDelete; }
+    void       SetEntityDelete(TSBool a_bOn) { m_bEntityDelete = a_bOn; }
+    TSBool     GetMultipleEntityWriteForLODMesh() const { return m_bMultipleEntityWriteForLODMesh; }
+    void       SetMultipleEntityWriteForLODMesh(TSBool a_bOn) { m_bMultipleEntityWriteForLODMesh = a_bOn; }
+    TSF32      GetAOShadowSoftness() const { return m_fAOShadowSoftness; }
+    void       SetAOShadowSoftness(TSF32 a_fValue) { m_fAOShadowSoftness = a_fValue; }
+    TSF32      GetScaleFactor() const { return m_fScaleFactor; }
+    void       SetScaleFactor(TSF32 a_fValue) { m_fScaleFactor = a_fValue; }
+    TSF32      GetCellSize() const { return m_fCellSize; }
+    void       SetCellSize(TSF32 a_fValue) { m_fCellSize = a_fValue; }
+    gCSector * GetSector() const { return m_pSector; }
+    void       SetSector(gCSector * a_pSector) { m_pSector = a_pSector; }
 
     bTPtrArray<gCDynamicLayer *> const & GetCreatedLayers() const { return m_arrCreatedLayers; }
 
@@ -107,6 +112,7 @@ private:
     TSBool                       m_bSkipCollisionMeshes           = TSFalse;
     TSBool                       m_bCalculateAmbientOcclusion     = TSFalse;
     TSBool                       m_bWriteStaticEntities           = TSTrue;
+    TSBool                       m_bWriteDynamicEntities          = TSFalse;
     TSBool                       m_bCellifierEnabled              = TSFalse;
     TSBool                       m_bFixScaling                    = TSFalse;
     TSBool                       m_bEntityUpdate                  = TSTrue;

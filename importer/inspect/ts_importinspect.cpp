@@ -1,12 +1,15 @@
 #include "importer/inspect/ts_importinspect.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "importer/inspect/ts_importcommand.h"
 #include "importer/mender/ts_meshmender.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/sce/ts_scefilereader.h"
@@ -88,7 +91,13 @@ char const * g_GetImportToolUsage()
            "  optimize  reads its meshes and welds each through the optimizer and the strippifier\n"
            "  --items   one line per item, and a progress line per mesh\n"
            "  --mend    optimize: also mend each mesh's tangent frames\n"
-           "  --quiet   no progress lines\n";
+           "  --quiet   no progress lines\n"
+           "       kalder-import import <file> [--world <name> --sector <name>] [--layer <name>] [--mesh-only]\n"
+           "                            [--replace-scene] [--delete-entities] [--no-collision] [--scale <f>]\n"
+           "                            [-mnt=<mount list>] [-v]\n"
+           "  import    imports the file into compiled meshes, materials and collision meshes and, unless\n"
+           "            --mesh-only, into a dynamic layer (default: the file's title) of the world's sector;\n"
+           "            run in the data folder; -v prints every mesh and the import's trace texts\n";
 }
 
 bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
@@ -101,7 +110,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
         return false;
     }
     a_Options.m_strCommand = a_arrArgs[0];
-    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize")
+    bool const bImport     = a_Options.m_strCommand == "import";
+    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize" && !bImport)
     {
         a_strError = "unknown command \"" + a_Options.m_strCommand + "\"";
         return false;
@@ -109,7 +119,57 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
     for (size_t i = 1; i < a_arrArgs.size(); ++i)
     {
         std::string const & strArg = a_arrArgs[i];
-        if (strArg == "--items")
+        // The options of import that take a value: the next argument.
+        std::string * pValue = nullptr;
+        if (bImport && strArg == "--world")
+            pValue = &a_Options.m_strWorld;
+        else if (bImport && strArg == "--sector")
+            pValue = &a_Options.m_strSector;
+        else if (bImport && strArg == "--layer")
+            pValue = &a_Options.m_strLayer;
+        std::string strScale;
+        if (bImport && strArg == "--scale")
+            pValue = &strScale;
+        if (pValue)
+        {
+            if (i + 1 >= a_arrArgs.size() || a_arrArgs[i + 1].empty())
+            {
+                a_strError = strArg + " needs a value";
+                return false;
+            }
+            *pValue = a_arrArgs[++i];
+            if (pValue == &strScale)
+            {
+                char *      pcEnd  = nullptr;
+                float const fScale = std::strtof(strScale.c_str(), &pcEnd);
+                bool const  bWhole = pcEnd && *pcEnd == '\0';
+                if (!bWhole || !std::isfinite(fScale) || fScale <= 0.0f)
+                {
+                    a_strError = "--scale needs a positive number, not \"" + strScale + "\"";
+                    return false;
+                }
+                a_Options.m_fScale = fScale;
+            }
+            continue;
+        }
+        if (bImport && strArg == "--mesh-only")
+            a_Options.m_bMeshOnly = true;
+        else if (bImport && strArg == "--replace-scene")
+            a_Options.m_bReplaceScene = true;
+        else if (bImport && strArg == "--delete-entities")
+            a_Options.m_bDeleteEntities = true;
+        else if (bImport && strArg == "--no-collision")
+            a_Options.m_bNoCollision = true;
+        else if (bImport && strArg == "-v")
+            a_Options.m_bVerbose = true;
+        else if (bImport && strArg.rfind("-mnt=", 0) == 0 && strArg.size() > 5)
+            a_Options.m_strMountList = strArg.substr(5);
+        else if (bImport && (strArg == "--items" || strArg == "--quiet" || strArg == "--mend"))
+        {
+            a_strError = "unknown option \"" + strArg + "\" for import";
+            return false;
+        }
+        else if (strArg == "--items")
             a_Options.m_bItems = true;
         else if (strArg == "--quiet")
             a_Options.m_bQuiet = true;
@@ -133,11 +193,25 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
         a_strError = a_Options.m_strCommand + " needs a file";
         return false;
     }
+    // A full import works on a sector of a world; a mesh import on neither.
+    if (bImport && !a_Options.m_bMeshOnly && (a_Options.m_strWorld.empty() || a_Options.m_strSector.empty()))
+    {
+        a_strError = "import needs --world and --sector (or --mesh-only)";
+        return false;
+    }
+    if (bImport && a_Options.m_bMeshOnly &&
+        (!a_Options.m_strLayer.empty() || a_Options.m_bReplaceScene || a_Options.m_bDeleteEntities))
+    {
+        a_strError = "--mesh-only writes no layer: --layer, --replace-scene and --delete-entities do not apply";
+        return false;
+    }
     return true;
 }
 
 int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
 {
+    if (a_Options.m_strCommand == "import")
+        return g_RunImportCommand(a_Options, a_Out, a_Err);
     std::string const & strFile = a_Options.m_strFile;
     bool const          bBinary = EndsWith(strFile, ".bse") || EndsWith(strFile, ".BSE");
     bool const          bScene  = EndsWith(strFile, ".sce") || EndsWith(strFile, ".SCE");

@@ -7,6 +7,7 @@
 // writer) and reports what it found; optimize also welds every mesh through
 // the optimizer and the strippifier (and, asked, mends it). Exit codes: 0 read whole; 1 the reader refused the file
 // (not found, too big, not of its format); 2 a bad command line; 3 a pass answered false.
+// import runs the whole import in the data folder (ts_importcommand.h).
 
 #include <iosfwd>
 #include <string>
@@ -21,6 +22,17 @@ struct IMPORTER_EXPORT SImportToolOptions
     bool        m_bItems = false;
     bool        m_bQuiet = false;
     bool        m_bMend  = false;
+    // import only.
+    std::string m_strWorld;
+    std::string m_strSector;
+    std::string m_strLayer; // empty: the file's title
+    std::string m_strMountList;
+    bool        m_bMeshOnly       = false;
+    bool        m_bReplaceScene   = false;
+    bool        m_bDeleteEntities = false;
+    bool        m_bNoCollision    = false;
+    bool        m_bVerbose        = false;
+    float       m_fScale          = 1.0f;
 };
 
 // The arguments after the program's name; false with the reason.

@@ -151,6 +151,13 @@ TEST_F(ProcessibleElement, CreateResults)
     EXPECT_EQ(Trimmed.CreateFileA(bCString("\\data/world/sub/"), bCString("t")),
               eCProcessibleElement::eEResult_Success);
     EXPECT_TRUE(m_Sandbox.Exists("data/world/sub/t.tel"));
+
+    // The physical folder of an element loaded from disk (what GetFileDir
+    // answers): the file goes into that folder, not below the volume.
+    gCTestElement Physical;
+    EXPECT_EQ(Physical.CreateFileA(bCString(m_Sandbox.Path("data/world/").c_str()), bCString("p")),
+              eCProcessibleElement::eEResult_Success);
+    EXPECT_TRUE(m_Sandbox.Exists("data/world/p.tel"));
 }
 
 class ProcessibleElementDamage : public DataFaultTest

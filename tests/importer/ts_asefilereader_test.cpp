@@ -837,3 +837,72 @@ TEST_F(AseReaderTest, TheInspectCommandAnswersItsExitCodes)
             << Case.m_pcOut << " in: " << Out.str() << Err.str();
     }
 }
+
+TEST_F(AseReaderTest, TheImportCommandRefusesBadLinesAndFilesBeforeAnythingStarts)
+{
+    std::string const strAse   = Save("crate.ase", Write(MakeCrateScene(), false));
+    std::string const strOdd   = Save("Crate.Ase", Write(MakeCrateScene(), false));
+    std::string const strPlain = Save("plain.sce", "no navigation scene\n");
+    // No mount list in the folder it runs in: the engine cannot start.
+    std::filesystem::create_directories(m_Dir / "nodata");
+    std::error_code             Error;
+    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::filesystem::current_path(m_Dir / "nodata", Error);
+    ASSERT_FALSE(Error);
+    struct SCase
+    {
+        std::vector<std::string> m_arrArgs;
+        int                      m_iExit;
+        char const *             m_pcOut; // a part of the output
+    } const arrCases[] = {
+        {{"import", strAse}, 2, "import needs --world and --sector (or --mesh-only)"},
+        {{"import", strAse, "--world", "World"}, 2, "import needs --world and --sector"},
+        {{"import", strAse, "--world"}, 2, "--world needs a value"},
+        {{"import", strAse, "--mesh-only", "--scale", "0"}, 2, "--scale needs a positive number"},
+        {{"import", strAse, "--mesh-only", "--scale", "-2"}, 2, "--scale needs a positive number"},
+        {{"import", strAse, "--mesh-only", "--scale", "1.5x"}, 2, "--scale needs a positive number"},
+        {{"import", strAse, "--mesh-only", "--scale", "inf"}, 2, "--scale needs a positive number"},
+        {{"import", strAse, "--mesh-only", "--layer", "Props"}, 2, "--mesh-only writes no layer"},
+        {{"import", strAse, "--mesh-only", "--delete-entities"}, 2, "--mesh-only writes no layer"},
+        {{"import", strAse, "--mesh-only", "--items"}, 2, "unknown option \"--items\" for import"},
+        {{"import", strAse, "--mesh-only", "-mnt="}, 2, "unknown option \"-mnt=\""},
+        {{"inspect", strAse, "--mesh-only"}, 2, "unknown option \"--mesh-only\""},
+        {{"import", "--mesh-only"}, 2, "import needs a file"},
+        // Refused files change nothing and start nothing.
+        {{"import", (m_Dir / "missing.ase").string(), "--mesh-only"}, 1, "not found"},
+        {{"import", strOdd, "--mesh-only"}, 1, "no reader for this extension"},
+        {{"import", (m_Dir / "crate.txt").string(), "--mesh-only"}, 1, "no reader for this extension"},
+        {{"import", strPlain, "--world", "World", "--sector", "S"}, 1, "not a navigation scene"},
+        {{"import", Save("plain.bse", "*SCENE\n"), "--mesh-only"}, 1, "not a BSE export"},
+        // A readable file, but no data folder here.
+        {{"import", strAse, "--mesh-only", "-v", "--scale", "2.5"}, 4, "no mount list"},
+        {{"import", strAse, "--mesh-only", "-mnt=other.ini"}, 4, "no mount list (other.ini, mountlist.ini"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(g_ImportToolMain(Case.m_arrArgs, Out, Err), Case.m_iExit) << Case.m_pcOut;
+        EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
+            << Case.m_pcOut << " in: " << Out.str() << Err.str();
+    }
+    std::filesystem::current_path(Previous, Error);
+
+    // What the options set.
+    SImportToolOptions Options;
+    std::string        strError;
+    ASSERT_TRUE(g_ParseImportToolArgs({"import", strAse, "--world", "World", "--sector", "World_Village", "--layer",
+                                       "Props", "--replace-scene", "--delete-entities", "--no-collision", "--scale",
+                                       "0.5", "-mnt=list.ini", "-v"},
+                                      Options, strError))
+        << strError;
+    EXPECT_EQ(Options.m_strWorld, "World");
+    EXPECT_EQ(Options.m_strSector, "World_Village");
+    EXPECT_EQ(Options.m_strLayer, "Props");
+    EXPECT_EQ(Options.m_strMountList, "list.ini");
+    EXPECT_TRUE(Options.m_bReplaceScene);
+    EXPECT_TRUE(Options.m_bDeleteEntities);
+    EXPECT_TRUE(Options.m_bNoCollision);
+    EXPECT_TRUE(Options.m_bVerbose);
+    EXPECT_FALSE(Options.m_bMeshOnly);
+    EXPECT_FLOAT_EQ(Options.m_fScale, 0.5f);
+}

@@ -18,6 +18,7 @@
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/sce/ts_scefilereader.h"
 #include "importer/support/ts_asewriter.h"
+#include "importer/support/ts_scewriter.h"
 #include "importer/writer/ts_masterwriter.h"
 #include "platform/physx/ts_physx.h"
 #include "tests/support/ts_dx9devicesupport.h"
@@ -248,6 +249,42 @@ TEST_F(ImporterAdmin, AnAseImportWritesMaterialsMeshesAndEntitiesAndTracesItsSta
     EXPECT_EQ(iCrates, 1);
 }
 
+TEST_F(ImporterAdmin, TheProgressNamesEachGroupWithItsItemsAndEachMeshAsItIsRead)
+{
+    // Keeps the progress as "<group> <items>" and "mesh <i>/<n> <name>".
+    class CProgressRecorder : public CTraceRecorder
+    {
+    public:
+        void OnPassGroup(char const * a_pcGroup, TSU32 a_u32Items) override
+        {
+            m_arrProgress.push_back(std::string(a_pcGroup) + " " + std::to_string(a_u32Items));
+        }
+        void OnMeshPass(TSU32 a_u32Index, TSU32 a_u32Count, bCString const & a_strName) override
+        {
+            std::string const strName(a_strName.GetText());
+            m_arrProgress.push_back("mesh " + std::to_string(a_u32Index) + "/" + std::to_string(a_u32Count) + " " +
+                                    strName.substr(strName.find_last_of('/') + 1));
+        }
+        std::vector<std::string> m_arrProgress;
+    };
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    std::string const strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    CProgressRecorder Progress;
+    iCImporterAdmin   Admin;
+    ASSERT_TRUE(Admin.Create());
+    Admin.SetWorld(&World.World());
+    Admin.SetDynamicLayer(World.Layer("Sector_A"));
+    ASSERT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+    // Groups without items say nothing (no splines, entity groups or dynamic entities here).
+    EXPECT_EQ(Progress.m_arrProgress,
+              (std::vector<std::string>{"materials 2", "meshes 1", "mesh 0/1 Crate", "geometry entities 1"}));
+    // A missing file reports no group.
+    Progress.m_arrProgress.clear();
+    EXPECT_FALSE(Admin.ImportFile(bCString((strFile + ".missing.ase").c_str())));
+    EXPECT_TRUE(Progress.m_arrProgress.empty());
+}
+
 TEST_F(ImporterAdmin, AMissingFileWithEntityDeleteLeavesTheLayerAndItsFilesAlone)
 {
     CTestWorld World({"Sector_A"});
@@ -434,6 +471,54 @@ TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
     EXPECT_EQ(Importer.GetCreatedLayers()[1], pB);
     EXPECT_NE(AdminEntity(pB, "Crate"), nullptr);
     EXPECT_STREQ(pB->GetOriginImportName().GetText(), "Crate.ase");
+}
+
+TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAsked)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCSector * pSector = World.Sector("Sector_A");
+    ASSERT_NE(pSector, nullptr);
+    std::string const strFile = Physical("data/raw/import/NavTest.sce");
+    std::filesystem::create_directories(std::filesystem::path(strFile).parent_path());
+    std::ofstream(strFile, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    // The world makes navigation entities in its system layer.
+    auto const Zones = [&]()
+    {
+        TSI32 iZones = 0;
+        for (eCDynamicEntity * pEntity : AdminEntities(World.World().GetSystemLayer()))
+            iZones += pEntity->GetPropertySet(eEPropertySetType_NavZone) ? 1 : 0;
+        return iZones;
+    };
+    TSI32 const                 iBefore = Zones();
+    std::filesystem::path const Before  = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    struct SCase
+    {
+        TSBool       bWrite;
+        char const * pcLayer;
+        bool         bZones;
+    } const arrCases[] = {{TSFalse, "Nav_Off", false}, {TSTrue, "Nav_On", true}};
+    for (SCase const & Case : arrCases)
+    {
+        iCMeshImporter Importer;
+        Importer.Create();
+        EXPECT_FALSE(Importer.GetWriteDynamicEntities()); // off unless asked
+        Importer.SetImportFilePath(bCString("NavTest.sce"));
+        Importer.FillImportSceneValues(TSFalse);
+        Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
+        Importer.SetSector(pSector);
+        Importer.SetLayerName(bCString(Case.pcLayer));
+        Importer.SetWriteDynamicEntities(Case.bWrite);
+        iCMeshImporter Assigned;
+        Assigned = Importer;
+        EXPECT_EQ(Assigned.GetWriteDynamicEntities(), Case.bWrite) << Case.pcLayer;
+        TSI32 const iZones = Zones();
+        EXPECT_TRUE(Importer.Process()) << Case.pcLayer;
+        EXPECT_EQ(Zones() > iZones, Case.bZones) << Case.pcLayer;
+    }
+    std::filesystem::current_path(Before);
+    EXPECT_GT(Zones(), iBefore);
 }
 
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)

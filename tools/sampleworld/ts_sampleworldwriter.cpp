@@ -128,6 +128,8 @@ char const * const g_pcSampleFountainName     = "Sample_Fountain";
 char const * const g_pcSampleSoundName        = "Sample_Fountain";
 char const * const g_pcSampleSoundPath        = "#K4:/Data/compiled/sounds/Sample_Fountain._xsnd";
 char const * const g_pcSampleGroundName       = "Sample_Ground";
+char const * const g_pcSampleCrateName        = "Sample_Crate";
+char const * const g_pcSampleCrateMesh        = "Crate._xmsh";
 float const        g_fSampleGroundHalfSize    = 5000.0f;
 char const * const g_pcSampleNavZoneName      = "Sample_NavZone";
 char const * const g_pcSampleNegZoneName      = "Sample_NegZone";
@@ -1950,9 +1952,23 @@ namespace
         }
     }
 
+    // The crate the import tool compiles from the sample scene export
+    // (tools/make-sampleworld.sh imports it before it writes the project):
+    // an entity drawn with the compiled mesh, left out where that mesh is
+    // not there (a data tree without the import, as the tests write).
+    void AddImportedCrate(gCDynamicLayer & a_Layer)
+    {
+        if (!eCArchiveManager::GetInstance().GetFile(bCString(g_pcSampleCrateMesh)).IsValid())
+            return;
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleCrateName, bCVector(-700.0f, 0.0f, 1900.0f));
+        if (pEntity)
+            AddMesh(*pEntity, g_pcSampleCrateMesh);
+    }
+
     void FillFountain(gCDynamicLayer & a_Layer)
     {
         AddTrees(a_Layer);
+        AddImportedCrate(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;

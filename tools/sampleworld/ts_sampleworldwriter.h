@@ -78,6 +78,9 @@ extern char const * const g_pcSampleSoundName;
 extern char const * const g_pcSampleSoundPath;
 // The ground entity of "World" and the half of its side (cm).
 extern char const * const g_pcSampleGroundName;
+// The imported crate of the village, where its compiled mesh is there.
+extern char const * const g_pcSampleCrateName;
+extern char const * const g_pcSampleCrateMesh;
 extern float const        g_fSampleGroundHalfSize;
 // The navigation zone of "World" and the negative zone round its fountain.
 extern char const * const g_pcSampleNavZoneName;

@@ -8,6 +8,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_memorystream.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCProcessibleElement, bCObjectRefBase)
 {
@@ -240,8 +241,18 @@ TSBool eCProcessibleElement::CreateData()
 
 eCProcessibleElement::eEResult eCProcessibleElement::CreateFileA(bCString const & a_strDir, bCString const & a_strName)
 {
+    // The physical folder of an element loaded from disk (what GetFileDir
+    // answers) is made a path of the volume, so that the file is made where
+    // it is and the volume knows it; any other name is a path in the volume.
+    bCString strDir = TrimSlashes(a_strDir);
+    if (eCVirtualFileSystem::IsAbsPhysical(a_strDir))
+    {
+        bCString strVirtual;
+        if (CFXVirtualFileSystem::GetInstance().PhysicalToVirtualPath(TrimPhysicalSlashes(a_strDir), strVirtual))
+            strDir = TrimSlashes(strVirtual);
+    }
     eCArchiveFile File;
-    return eCArchiveManager::GetInstance().CreateFileA(TrimSlashes(a_strDir) + "/" + a_strName + GetFileExt(), File)
+    return eCArchiveManager::GetInstance().CreateFileA(strDir + "/" + a_strName + GetFileExt(), File)
                ? eEResult_Success
                : eEResult_FileNotCreated;
 }

@@ -1,0 +1,310 @@
+#include "importer/inspect/ts_importcommand.h"
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/kernel/ts_wrappers.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/admin/ts_gameapp.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/world/ts_project.h"
+#include "game/world/ts_sector.h"
+#include "game/world/ts_workspace.h"
+#include "game/world/ts_world.h"
+#include "importer/admin/ts_importtrace.h"
+#include "importer/admin/ts_meshimporter.h"
+#include "importer/inspect/ts_importinspect.h"
+#include "importer/readers/ase/ts_asefilereader.h"
+#include "importer/readers/sce/ts_scefilereader.h"
+
+namespace
+{
+    enum
+    {
+        EImportExit_Imported = 0,
+        EImportExit_Refused  = 1,
+        EImportExit_Failed   = 3,
+        EImportExit_NoStart  = 4
+    };
+
+    // The game's application as the import runs it: it keeps the user's
+    // options as they are and counts as a running compiler. Its graphics
+    // module stays: the compiled meshes are built on the device (the
+    // platform layer's, which opens no window on screen).
+    class CImportToolApp : public gCGameApp
+    {
+    public:
+        TSBool IsCompilerRunning() override { return TSTrue; }
+        TSBool SaveConfiguration() override { return TSTrue; }
+    };
+
+    // Message boxes: one line on the error stream each, answered at once.
+    struct SImportBoxes
+    {
+        std::ostream * m_pErr = nullptr;
+        std::string    m_strFile;
+        bool           m_bShown = false;
+    };
+
+    TSI32 ImportCommandBoxSink(void * a_pContext, char const * a_pcText, char const * a_pcCaption, TSU32 a_u32Style)
+    {
+        auto & Boxes = *static_cast<SImportBoxes *>(a_pContext);
+        *Boxes.m_pErr << "kalder-import: " << Boxes.m_strFile << ": " << (a_pcCaption ? a_pcCaption : "") << ": "
+                      << (a_pcText ? a_pcText : "") << "\n";
+        Boxes.m_bShown = true;
+        return g_GetDefaultMessageBoxAnswer(a_u32Style);
+    }
+
+    // The import's progress and trace texts on the error stream; the last
+    // failure text is kept for the reason of a failed import.
+    class CImportCommandSink : public iITraceSink
+    {
+    public:
+        CImportCommandSink(std::ostream & a_Err, bool a_bVerbose) : m_Err(a_Err), m_bVerbose(a_bVerbose) {}
+
+        void OnTrace(bCString const & a_strText) override
+        {
+            std::string const strText(a_strText.GetText());
+            if (strText.find("Failed") != std::string::npos || strText.find("refused") != std::string::npos)
+                m_strFailure = strText;
+            if (m_bVerbose)
+                m_Err << "kalder-import: trace: " << strText << "\n";
+        }
+        void OnPassGroup(char const * a_pcGroup, TSU32 a_u32Items) override
+        {
+            m_Err << "kalder-import: " << a_pcGroup << ", " << a_u32Items << " items\n";
+        }
+        void OnMeshPass(TSU32 a_u32Index, TSU32 a_u32Count, bCString const & a_strName) override
+        {
+            auto const Now = std::chrono::steady_clock::now();
+            if (!m_bVerbose && m_bMeshShown && Now - m_LastMesh < std::chrono::seconds(1))
+                return;
+            m_bMeshShown = true;
+            m_LastMesh   = Now;
+            // The mesh's name without the folder the reader puts before it.
+            std::string const strName(a_strName.GetText());
+            m_Err << "kalder-import: mesh " << (a_u32Index + 1) << "/" << a_u32Count << " "
+                  << strName.substr(strName.find_last_of('/') + 1) << "\n";
+        }
+
+        std::string const & GetFailure() const { return m_strFailure; }
+
+    private:
+        std::ostream &                        m_Err;
+        bool                                  m_bVerbose;
+        bool                                  m_bMeshShown = false;
+        std::chrono::steady_clock::time_point m_LastMesh;
+        std::string                           m_strFailure;
+    };
+
+    bool ImportCommandEndsWith(std::string const & a_strText, char const * a_pcEnd)
+    {
+        std::string const strEnd(a_pcEnd);
+        return a_strText.size() >= strEnd.size() &&
+               a_strText.compare(a_strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    }
+
+    // The file check the import makes before anything else starts: its
+    // extension (exactly one of the six spellings), its presence and its
+    // identification line. The reason on the error stream when it fails.
+    bool CheckImportFile(std::string const & a_strFile, SImportBoxes & a_Boxes, std::ostream & a_Err)
+    {
+        std::string const strName = std::filesystem::path(a_strFile).filename().string();
+        bool const        bAse    = ImportCommandEndsWith(strName, ".ase") || ImportCommandEndsWith(strName, ".ASE");
+        bool const        bBinary = ImportCommandEndsWith(strName, ".bse") || ImportCommandEndsWith(strName, ".BSE");
+        bool const        bScene  = ImportCommandEndsWith(strName, ".sce") || ImportCommandEndsWith(strName, ".SCE");
+        auto const        Refused = [&](char const * a_pcWhy)
+        {
+            a_Err << "kalder-import: " << a_strFile << ": " << a_pcWhy << "\n";
+            return false;
+        };
+        if (!bAse && !bBinary && !bScene)
+            return Refused("no reader for this extension (.ase, .ASE, .bse, .BSE, .sce or .SCE)");
+        std::error_code Error;
+        if (!std::filesystem::is_regular_file(a_strFile, Error))
+            return Refused("not found");
+        iCASEFileReader    AseReader;
+        iCSCEFileReader    SceReader;
+        iCBaseFileReader & Reader  = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
+        bool const         bOpened = Reader.OpenFile(bCString(a_strFile.c_str()));
+        Reader.CloseFile();
+        if (bOpened)
+            return true;
+        if (a_Boxes.m_bShown)
+            return false;
+        return Refused(bScene ? "not a navigation scene" : bBinary ? "not a BSE export" : "not an ASE export");
+    }
+
+    // Runs the import with the engine started; the exit code.
+    int RunStartedImport(SImportToolOptions const & a_Options, std::string const & a_strAbsolute, std::ostream & a_Out,
+                         std::ostream & a_Err, CImportCommandSink const & a_Sink)
+    {
+        std::string const & strFile    = a_Options.m_strFile;
+        gCWorkspace *       pWorkspace = gCWorkspace::GetInstance();
+        gCProject *         pProject   = pWorkspace ? pWorkspace->GetProject(bCString("Projects")) : nullptr;
+        if (!pProject)
+        {
+            a_Err << "kalder-import: the project \"Projects\" does not load\n";
+            return EImportExit_NoStart;
+        }
+        pProject->MakeCurrent();
+        gCSector * pSector = nullptr;
+        gCWorld *  pWorld  = nullptr;
+        if (!a_Options.m_strWorld.empty())
+        {
+            pWorld = pProject->GetWorld(bCString(a_Options.m_strWorld.c_str()));
+            if (!pWorld || !pWorld->Activate())
+            {
+                a_Err << "kalder-import: the world \"" << a_Options.m_strWorld << "\" does not load\n";
+                return EImportExit_NoStart;
+            }
+            if (!a_Options.m_strSector.empty())
+            {
+                pSector = pWorld->GetSector(bCString(a_Options.m_strSector.c_str()));
+                if (!pSector)
+                {
+                    a_Err << "kalder-import: the world \"" << a_Options.m_strWorld << "\" has no sector \""
+                          << a_Options.m_strSector << "\"\n";
+                    return EImportExit_NoStart;
+                }
+            }
+        }
+
+        std::string const strTitle = std::filesystem::path(a_strAbsolute).stem().string();
+        std::string const strLayer = a_Options.m_strLayer.empty() ? strTitle : a_Options.m_strLayer;
+        iCMeshImporter    Importer;
+        Importer.Create();
+        if (a_Options.m_bMeshOnly)
+            Importer.FillImportMeshValues();
+        else
+            Importer.FillImportSceneValues(a_Options.m_bReplaceScene ? TSTrue : TSFalse);
+        Importer.SetImportFilePath(bCString(a_strAbsolute.c_str()));
+        if (eCApplication * pApp = eCApplication::GetInstance())
+            Importer.SetMeshFilePath(pApp->GetCompiledMeshPath());
+        Importer.SetLayerName(bCString(strLayer.c_str()));
+        Importer.SetSector(pSector);
+        Importer.SetSkipCollisionMeshes(a_Options.m_bNoCollision ? TSTrue : TSFalse);
+        Importer.SetEntityDelete(a_Options.m_bDeleteEntities ? TSTrue : TSFalse);
+        Importer.SetScaleFactor(a_Options.m_fScale);
+        // A navigation scene is imported for its navigation entities.
+        bool const bScene =
+            ImportCommandEndsWith(a_strAbsolute, ".sce") || ImportCommandEndsWith(a_strAbsolute, ".SCE");
+        if (bScene && !a_Options.m_bMeshOnly)
+            Importer.SetWriteDynamicEntities(TSTrue);
+
+        // The import opens the file by its bare name: in its folder.
+        std::error_code             Error;
+        std::filesystem::path const Previous = std::filesystem::current_path(Error);
+        std::filesystem::current_path(std::filesystem::path(a_strAbsolute).parent_path(), Error);
+        if (Error)
+        {
+            a_Err << "kalder-import: " << strFile << ": its folder cannot be entered (" << Error.message() << ")\n";
+            return EImportExit_Failed;
+        }
+        TSBool const bImported = a_Options.m_bMeshOnly ? Importer.ProcessMeshOnly() : Importer.Process();
+        std::filesystem::current_path(Previous, Error);
+        if (!bImported)
+        {
+            a_Err << "kalder-import: " << strFile << ": the import failed"
+                  << (a_Sink.GetFailure().empty() ? std::string() : ": " + a_Sink.GetFailure()) << "\n";
+            return EImportExit_Failed;
+        }
+        // A layer the import made is listed in its sector's file.
+        if (pSector && Importer.GetCreatedLayers().GetCount() > 0 && !pSector->eCProcessibleElement::Save())
+        {
+            a_Err << "kalder-import: " << strFile << ": the sector \"" << a_Options.m_strSector
+                  << "\" could not be saved with its new layer\n";
+            return EImportExit_Failed;
+        }
+        // The world makes the navigation entities in its system layer.
+        gCDynamicLayer * pSystem = pWorld ? pWorld->GetSystemLayer() : nullptr;
+        if (Importer.GetWriteDynamicEntities() && pSystem && !pSystem->Save())
+        {
+            a_Err << "kalder-import: " << strFile << ": the world's system layer could not be saved\n";
+            return EImportExit_Failed;
+        }
+        a_Out << "kalder-import: " << strFile << ": imported";
+        if (a_Options.m_bMeshOnly)
+            a_Out << " (meshes and materials only)\n";
+        else
+            a_Out << " into " << a_Options.m_strWorld << "/" << a_Options.m_strSector << "/" << strLayer << "\n";
+        return EImportExit_Imported;
+    }
+} // namespace
+
+iCImportSession::~iCImportSession()
+{
+    Stop();
+}
+
+bool iCImportSession::Start(std::string const & a_strMountList, std::string & a_strError)
+{
+    Stop();
+    bCString strMountPath;
+    if (!eCVirtualFileSystem::FindMountList(bCString(a_strMountList.c_str()), strMountPath))
+    {
+        a_strError = "no mount list (" + (a_strMountList.empty() ? std::string() : a_strMountList + ", ") +
+                     "mountlist.ini or ini/mountlist.ini) here; run it in the project's data folder";
+        return false;
+    }
+    bCMessageAdmin::GetInstance().EnableSilentLogMode();
+    bCString strLine;
+    if (!a_strMountList.empty())
+        strLine = bCString(("-mnt=" + a_strMountList).c_str());
+    static int       s_iInstance = 0;
+    CImportToolApp * pApp        = new CImportToolApp;
+    if (pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), strLine) != bEResult_Ok)
+    {
+        a_strError =
+            "the engine did not start (result " + std::to_string(static_cast<int>(pApp->GetLastCreateResult())) + ")";
+        delete pApp;
+        return false;
+    }
+    pApp->SetIntoCompilingState(TSTrue);
+    m_pApp = pApp;
+    return true;
+}
+
+void iCImportSession::Stop()
+{
+    if (!m_pApp)
+        return;
+    m_pApp->SetIntoCompilingState(TSFalse);
+    m_pApp->Destroy();
+    delete m_pApp;
+    m_pApp = nullptr;
+}
+
+int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
+{
+    SImportBoxes Boxes;
+    Boxes.m_pErr                    = &a_Err;
+    Boxes.m_strFile                 = a_Options.m_strFile;
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&ImportCommandBoxSink, &Boxes});
+    struct SRestoreBoxes
+    {
+        bSMessageBoxSink m_Previous;
+        ~SRestoreBoxes() { g_SetMessageBoxSink(m_Previous); }
+    } const Restore{Previous};
+
+    if (!CheckImportFile(a_Options.m_strFile, Boxes, a_Err))
+        return EImportExit_Refused;
+    std::error_code     Error;
+    std::string const   strAbsolute = std::filesystem::absolute(a_Options.m_strFile, Error).lexically_normal().string();
+    CImportCommandSink  Sink(a_Err, a_Options.m_bVerbose);
+    iITraceSink * const pPreviousSink = g_SetImportTraceSink(&Sink);
+    iCImportSession     Session;
+    std::string         strError;
+    int                 iResult = EImportExit_NoStart;
+    if (Error || !Session.Start(a_Options.m_strMountList, strError))
+        a_Err << "kalder-import: " << (Error ? Error.message() : strError) << "\n";
+    else
+        iResult = RunStartedImport(a_Options, strAbsolute, a_Out, a_Err, Sink);
+    Session.Stop();
+    g_SetImportTraceSink(pPreviousSink);
+    return iResult;
+}
