@@ -518,6 +518,10 @@ namespace
         bool const bGrass  = WriteCheckerImage(g_pcGrassImage, 0xFF5A8C3Cu, 0xFF4A7A32u);
         bool       bImages = WriteCheckerImage(g_pcClothImage, 0xFFA04632u, 0xFF823728u) && bStone && bGrass;
         bImages            = WriteCheckerImage(g_pcDecalImage, 0xC0201810u, 0x80302820u) && bImages;
+        // The imported crate's scene export names its maps "maps/Crate_Side.tga"
+        // and "maps/Crate_Lid.tga"; the samplers find them by their bare names.
+        bImages = WriteCheckerImage("Crate_Side._ximg", 0xFFA0703Cu, 0xFF7A5028u) && bImages;
+        bImages = WriteCheckerImage("Crate_Lid._ximg", 0xFFB08048u, 0xFF805830u) && bImages;
         // The achievement list's 64 x 64 pictures: one per sample
         // achievement, the secret one's and the not yet achieved one's.
         struct SAchievementImage
