@@ -172,6 +172,19 @@ import raw/import/props.ase --world World --sector NoSuchSector; rc=$?
 [ $rc -eq 4 ] || fail "import into a missing sector exit $rc"
 import raw/import/props.ase --world World; rc=$?
 [ $rc -eq 2 ] || fail "import without a sector exit $rc"
+# The morph import of the sample actor: its morphed mesh and its material;
+# an actor with no morph target is refused (3) and writes no mesh.
+"$importer" morph raw/import/blink.xac >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "morph import of blink.xac exit $rc: $(tail -3 "$work/err")"
+grep -qx 'kalder-import: raw/import/blink.xac: morphed mesh blink._xmsh' "$work/out" ||
+  fail "morph import summary: $(tail -1 "$work/out")"
+for file in common/meshes/blink._xmsh common/materials/Sample_Blink._xmat; do
+  [ -s "$file" ] || fail "morph import left no $file"
+done
+cp raw/import/crate.ase raw/import/notanactor.xac
+"$importer" morph raw/import/notanactor.xac --name Refused >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 3 ] || fail "morph import of a file that is no actor exit $rc"
+[ -e common/meshes/Refused._xmsh ] && fail "the refused morph import wrote a mesh"
 [ -e "$XDG_DATA_HOME/Kalder/achievements.bin" ] && fail "an import wrote the achievement progress file"
 [ -e "$XDG_DATA_HOME/Kalder/ConfigUser.xml" ] && fail "an import wrote the user's options"
 

@@ -18,6 +18,7 @@
 #include "importer/admin/ts_importtrace.h"
 #include "importer/admin/ts_meshimporter.h"
 #include "importer/inspect/ts_importinspect.h"
+#include "importer/morph/ts_morphimporter.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/sce/ts_scefilereader.h"
 
@@ -306,5 +307,60 @@ int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Ou
         iResult = RunStartedImport(a_Options, strAbsolute, a_Out, a_Err, Sink);
     Session.Stop();
     g_SetImportTraceSink(pPreviousSink);
+    return iResult;
+}
+
+int g_RunMorphCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
+{
+    std::string const & strFile = a_Options.m_strFile;
+    std::error_code     Error;
+    if (!std::filesystem::is_regular_file(strFile, Error))
+    {
+        a_Err << "kalder-import: " << strFile << ": not found\n";
+        return EImportExit_Failed;
+    }
+    // The name becomes a file of the mesh folder: a bare name only.
+    std::string const strName =
+        a_Options.m_strName.empty() ? std::filesystem::path(strFile).stem().string() : a_Options.m_strName;
+    if (strName.empty() || strName == "." || strName == ".." || strName.find_first_of("/\\:") != std::string::npos)
+    {
+        a_Err << "kalder-import: " << strFile << ": \"" << strName << "\" is not a bare mesh name\n";
+        return EImportExit_Failed;
+    }
+    std::string const strAbsolute = std::filesystem::absolute(strFile, Error).lexically_normal().string();
+    SImportBoxes      Boxes;
+    Boxes.m_pErr                    = &a_Err;
+    Boxes.m_strFile                 = strFile;
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&ImportCommandBoxSink, &Boxes});
+    iCImportSession        Session;
+    std::string            strError;
+    int                    iResult = EImportExit_NoStart;
+    if (Error || !Session.Start(a_Options.m_strMountList, strError))
+        a_Err << "kalder-import: " << (Error ? Error.message() : strError) << "\n";
+    else
+    {
+        // The project names the compiled mesh folder.
+        gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+        if (gCProject * pProject = pWorkspace ? pWorkspace->GetProject(bCString("Projects")) : nullptr)
+            pProject->MakeCurrent();
+        eCApplication * pApp      = eCApplication::GetInstance();
+        bCString const  strFolder = pApp ? pApp->GetCompiledMeshPath() : bCString();
+        bCString const  strMesh   = strFolder + bCString(strName.c_str()) + "._xmsh";
+        iCMorphImporter Importer;
+        if (strFolder.IsEmpty() || !Importer.Import(bCString(strAbsolute.c_str()), strMesh, bCString(), 1.0f))
+        {
+            a_Err << "kalder-import: " << strFile
+                  << ": refused (not an actor of the kit's format with exactly one morph target and a mesh), "
+                     "or the mesh could not be saved\n";
+            iResult = EImportExit_Failed;
+        }
+        else
+        {
+            a_Out << "kalder-import: " << strFile << ": morphed mesh " << strName << "._xmsh\n";
+            iResult = EImportExit_Imported;
+        }
+    }
+    Session.Stop();
+    g_SetMessageBoxSink(Previous);
     return iResult;
 }

@@ -52,4 +52,14 @@ private:
 IMPORTER_EXPORT int g_RunImportCommand(SImportToolOptions const & a_Options, std::ostream & a_Out,
                                        std::ostream & a_Err);
 
+// The morph command: the actor file (a path of the host) must be present
+// and the name a bare one (no folder, not "." or ".."), else exit 3 before
+// the engine starts; then, in a session as above, the actor becomes the
+// compiled mesh "<name>._xmsh" in the compiled mesh folder with its
+// materials "<material>._xmat" in the materials folder. Exit codes: 0 the
+// mesh was saved; 2 a bad command line; 3 the actor was refused (missing,
+// not of the kit's format, other than one morph target) or the mesh not
+// saved; 4 the engine did not start.
+IMPORTER_EXPORT int g_RunMorphCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err);
+
 #endif

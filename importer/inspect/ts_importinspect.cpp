@@ -97,7 +97,10 @@ char const * g_GetImportToolUsage()
            "                            [-mnt=<mount list>] [-v]\n"
            "  import    imports the file into compiled meshes, materials and collision meshes and, unless\n"
            "            --mesh-only, into a dynamic layer (default: the file's title) of the world's sector;\n"
-           "            run in the data folder; -v prints every mesh and the import's trace texts\n";
+           "            run in the data folder; -v prints every mesh and the import's trace texts\n"
+           "       kalder-import morph <actor file> [--name <name>] [-mnt=<mount list>]\n"
+           "  morph     turns an actor with one morph target into a morphed compiled mesh (default name: the\n"
+           "            file's title) and its materials; run in the data folder\n";
 }
 
 bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
@@ -111,7 +114,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
     }
     a_Options.m_strCommand = a_arrArgs[0];
     bool const bImport     = a_Options.m_strCommand == "import";
-    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize" && !bImport)
+    bool const bMorph      = a_Options.m_strCommand == "morph";
+    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize" && !bImport && !bMorph)
     {
         a_strError = "unknown command \"" + a_Options.m_strCommand + "\"";
         return false;
@@ -127,6 +131,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             pValue = &a_Options.m_strSector;
         else if (bImport && strArg == "--layer")
             pValue = &a_Options.m_strLayer;
+        else if (bMorph && strArg == "--name")
+            pValue = &a_Options.m_strName;
         std::string strScale;
         if (bImport && strArg == "--scale")
             pValue = &strScale;
@@ -162,11 +168,11 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             a_Options.m_bNoCollision = true;
         else if (bImport && strArg == "-v")
             a_Options.m_bVerbose = true;
-        else if (bImport && strArg.rfind("-mnt=", 0) == 0 && strArg.size() > 5)
+        else if ((bImport || bMorph) && strArg.rfind("-mnt=", 0) == 0 && strArg.size() > 5)
             a_Options.m_strMountList = strArg.substr(5);
-        else if (bImport && (strArg == "--items" || strArg == "--quiet" || strArg == "--mend"))
+        else if ((bImport || bMorph) && (strArg == "--items" || strArg == "--quiet" || strArg == "--mend"))
         {
-            a_strError = "unknown option \"" + strArg + "\" for import";
+            a_strError = "unknown option \"" + strArg + "\" for " + a_Options.m_strCommand;
             return false;
         }
         else if (strArg == "--items")
@@ -212,6 +218,8 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
 {
     if (a_Options.m_strCommand == "import")
         return g_RunImportCommand(a_Options, a_Out, a_Err);
+    if (a_Options.m_strCommand == "morph")
+        return g_RunMorphCommand(a_Options, a_Out, a_Err);
     std::string const & strFile = a_Options.m_strFile;
     bool const          bBinary = EndsWith(strFile, ".bse") || EndsWith(strFile, ".BSE");
     bool const          bScene  = EndsWith(strFile, ".sce") || EndsWith(strFile, ".SCE");

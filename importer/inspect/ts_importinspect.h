@@ -7,7 +7,8 @@
 // writer) and reports what it found; optimize also welds every mesh through
 // the optimizer and the strippifier (and, asked, mends it). Exit codes: 0 read whole; 1 the reader refused the file
 // (not found, too big, not of its format); 2 a bad command line; 3 a pass answered false.
-// import runs the whole import in the data folder (ts_importcommand.h).
+// import runs the whole import in the data folder, and morph turns an actor
+// with one morph target into a morphed mesh (ts_importcommand.h).
 
 #include <iosfwd>
 #include <string>
@@ -33,6 +34,8 @@ struct IMPORTER_EXPORT SImportToolOptions
     bool        m_bNoCollision    = false;
     bool        m_bVerbose        = false;
     float       m_fScale          = 1.0f;
+    // morph only: the compiled mesh's name (empty: the actor file's title).
+    std::string m_strName;
 };
 
 // The arguments after the program's name; false with the reason.

@@ -906,3 +906,47 @@ TEST_F(AseReaderTest, TheImportCommandRefusesBadLinesAndFilesBeforeAnythingStart
     EXPECT_FALSE(Options.m_bMeshOnly);
     EXPECT_FLOAT_EQ(Options.m_fScale, 0.5f);
 }
+
+TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingStarts)
+{
+    std::string const strActor = Save("blink.xac", "not read before the engine starts");
+    std::filesystem::create_directories(m_Dir / "nodata");
+    std::error_code             Error;
+    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::filesystem::current_path(m_Dir / "nodata", Error);
+    ASSERT_FALSE(Error);
+    struct SCase
+    {
+        std::vector<std::string> m_arrArgs;
+        int                      m_iExit;
+        char const *             m_pcOut; // a part of the output
+    } const arrCases[] = {
+        {{"morph"}, 2, "morph needs a file"},
+        {{"morph", strActor, "--name"}, 2, "--name needs a value"},
+        {{"morph", strActor, "--mesh-only"}, 2, "unknown option \"--mesh-only\""},
+        {{"morph", strActor, "--items"}, 2, "unknown option \"--items\" for morph"},
+        {{"morph", strActor, strActor}, 2, "more than one file"},
+        {{"import", strActor, "--name", "x"}, 2, "unknown option \"--name\""},
+        // The name is a file of the mesh folder, never a path.
+        {{"morph", strActor, "--name", "../escape"}, 3, "is not a bare mesh name"},
+        {{"morph", strActor, "--name", "sub\\mesh"}, 3, "is not a bare mesh name"},
+        {{"morph", strActor, "--name", ".."}, 3, "is not a bare mesh name"},
+        {{"morph", (m_Dir / "missing.xac").string()}, 3, "not found"},
+        // A present file, but no data folder here.
+        {{"morph", strActor, "--name", "Blink"}, 4, "no mount list"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(g_ImportToolMain(Case.m_arrArgs, Out, Err), Case.m_iExit) << Case.m_pcOut;
+        EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
+            << Case.m_pcOut << " in: " << Out.str() << Err.str();
+    }
+    std::filesystem::current_path(Previous, Error);
+    SImportToolOptions Options;
+    std::string        strError;
+    ASSERT_TRUE(g_ParseImportToolArgs({"morph", strActor, "--name", "Blink", "-mnt=list.ini"}, Options, strError))
+        << strError;
+    EXPECT_EQ(Options.m_strName, "Blink");
+    EXPECT_EQ(Options.m_strMountList, "list.ini");
+}

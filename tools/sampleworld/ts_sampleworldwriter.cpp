@@ -1163,9 +1163,67 @@ namespace
                                 Resource, eCMotionResource2::GetClassDataRevision(), Block);
     }
 
+    // The import tool's sample actor for its morph import
+    // ("data/raw/import/blink.xac"): a lid of four vertices in one sub-mesh
+    // whose one morph target closes it, drawn with the stone as its map.
+    // The game loads no file of this kind; only the import tool reads it.
+    bool WriteBlinkActor()
+    {
+        AnimKit::Actor Actor;
+        Actor.SetName("blink");
+        Actor.AddNode("root", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        Actor.AddNode("lid", 0, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
+        auto * pMesh               = AnimKit::New<AnimKit::Mesh>(AnimKit::MemoryCategory_Default);
+        pMesh->m_u32NumOrgVertices = 4;
+        for (std::uint32_t v = 0; v < 4; ++v)
+        {
+            pMesh->m_arrPositions.push_back(AnimKit::Vec3((v & 1) ? 4.0f : -4.0f, (v & 2) ? 2.0f : 0.0f, 0.0f));
+            pMesh->m_arrNormals.push_back(AnimKit::Vec3(0.0f, 0.0f, -1.0f));
+            pMesh->m_arrUVs.push_back((v & 1) ? 1.0f : 0.0f);
+            pMesh->m_arrUVs.push_back((v & 2) ? 0.0f : 1.0f);
+            pMesh->m_arrOrgVertices.push_back(v);
+        }
+        pMesh->m_arrIndices = {0, 2, 3, 0, 3, 1};
+        AnimKit::SubMesh Sub;
+        Sub.m_u32NumVertices = 4;
+        Sub.m_u32NumIndices  = 6;
+        pMesh->m_arrSubMeshes.push_back(Sub);
+        if (!Actor.SetMesh(0, 1, pMesh))
+        {
+            AnimKit::Delete(pMesh);
+            return false;
+        }
+        AnimKit::Material Material;
+        Material.m_u32Type   = 1;
+        Material.m_strName   = "Sample_Blink";
+        Material.m_arrLayers = {AnimKit::MaterialLayer{2, "Sample_Stone"}};
+        Actor.AccessMaterials().push_back(Material);
+        // The upper edge comes down to the lower one.
+        AnimKit::MorphTarget Close;
+        Close.m_strName = "BS_Close";
+        Close.m_fMin    = -2.0f;
+        Close.m_fMax    = 2.0f;
+        for (std::uint32_t v : {2u, 3u})
+        {
+            AnimKit::MorphDelta Delta;
+            Delta.m_u32Vertex       = v;
+            Delta.m_au16Position[0] = Delta.m_au16Position[2] = 32768;
+            Delta.m_au16Position[1]                           = 16384;
+            Delta.m_au8Normal[0] = Delta.m_au8Normal[1] = Delta.m_au8Normal[2] = 128;
+            Close.m_arrDeltas.push_back(Delta);
+        }
+        Actor.AccessMorphTargets().push_back(Close);
+        if (!Actor.Finalize())
+            return false;
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteActor(Actor, arrBytes);
+        return WriteBytesFile(bCString("#K4:/data/raw/import/blink.xac"), arrBytes.data(),
+                              static_cast<TSU32>(arrBytes.size()));
+    }
+
     bool WriteWalker()
     {
-        return WriteWalkerActor() &&
+        return WriteWalkerActor() && WriteBlinkActor() &&
                WriteWalkerMotion("Sample_Walker_Sway", "Bone_Spine", AnimKit::Vec3(0.0f, 0.0f, 1.0f), 0.2f, 2.0f) &&
                WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f);
     }
