@@ -2,7 +2,7 @@
 // zero bytes): the parser opens no file, and what it accepts is a known
 // command with one file; an accepted import has a positive, finite scale,
 // names a world and a sector unless it imports meshes only, and names no
-// layer when it does.
+// layer when it does; only morph names a mesh.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     SImportToolOptions Options;
     std::string        strError;
     bool const         bParsed = g_ParseImportToolArgs(arrArgs, Options, strError);
-    bool const         bKnown =
-        Options.m_strCommand == "inspect" || Options.m_strCommand == "optimize" || Options.m_strCommand == "import";
+    bool const         bKnown  = Options.m_strCommand == "inspect" || Options.m_strCommand == "optimize" ||
+                        Options.m_strCommand == "import" || Options.m_strCommand == "morph";
     if (bParsed && (!bKnown || Options.m_strFile.empty() || !strError.empty()))
         __builtin_trap();
     if (bParsed && Options.m_strCommand == "import")
@@ -37,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         if (Options.m_bMeshOnly && !Options.m_strLayer.empty())
             __builtin_trap();
     }
+    bool const bEngine = Options.m_strCommand == "import" || Options.m_strCommand == "morph";
     if (bParsed && Options.m_strCommand != "import" &&
-        (Options.m_bMeshOnly || Options.m_bVerbose || !Options.m_strWorld.empty() || !Options.m_strMountList.empty()))
+        (Options.m_bMeshOnly || Options.m_bVerbose || !Options.m_strWorld.empty() ||
+         (!bEngine && !Options.m_strMountList.empty())))
+        __builtin_trap();
+    if (bParsed && Options.m_strCommand != "morph" && !Options.m_strName.empty())
         __builtin_trap();
     if (!bParsed && strError.empty())
         __builtin_trap();
