@@ -108,7 +108,9 @@ enum eEGuiWindowHost : TSI32
     eEGuiWindowHost_Edit        = 3,
     eEGuiWindowHost_ListCtrl    = 4,
     eEGuiWindowHost_ProgressBar = 5,
-    eEGuiWindowHost_TrackBar    = 6
+    eEGuiWindowHost_TrackBar    = 6,
+    eEGuiWindowHost_ScrollBar   = 7,
+    eEGuiWindowHost_ToolTip     = 8
 };
 
 class eCGuiWindow2;
