@@ -122,6 +122,7 @@ void eCPropertiesListCtrl2::DropLevels()
     m_pShownEntity = nullptr;
     if (eCPropertiesPanel2 * pPanel = GetPanel())
         pPanel->ClearLevel();
+    OnPopulate();
 }
 
 TSBool eCPropertiesListCtrl2::CheckEntity()
