@@ -180,6 +180,10 @@ public:
     static constexpr TSI32 ms_iMaxDocumentDepth    = 64;
     static constexpr TSI32 ms_iMaxDocumentChildren = 65536;
 
+    // Whether the window is stored in its parent's document; false for the
+    // parts a window makes for itself when it is created.
+    virtual TSBool IsDocumentChild() const;
+
     // Ends the live window after releasing the engine children.
     void DeleteWindow();
     // Every engine child gives up the reference its parent holds on it.

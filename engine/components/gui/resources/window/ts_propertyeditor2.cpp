@@ -110,6 +110,11 @@ eCPropertiesListCtrl2::eCPropertiesListCtrl2() = default;
 
 eCPropertiesListCtrl2::~eCPropertiesListCtrl2() = default;
 
+TSBool eCPropertiesListCtrl2::IsDocumentChild() const
+{
+    return TSFalse;
+}
+
 eCPropertiesPanel2 * eCPropertiesListCtrl2::GetPanel() const
 {
     eCPropertyEditFrame2 * pFrame = dynamic_cast<eCPropertyEditFrame2 *>(GetParent());
@@ -211,6 +216,11 @@ eCPropertiesPanel2::eCPropertiesPanel2() = default;
 eCPropertiesPanel2::~eCPropertiesPanel2()
 {
     ReleaseRows();
+}
+
+TSBool eCPropertiesPanel2::IsDocumentChild() const
+{
+    return TSFalse;
 }
 
 void eCPropertiesPanel2::ReleaseRows()

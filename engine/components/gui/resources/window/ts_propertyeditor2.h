@@ -46,6 +46,8 @@ public:
     eCEntityProxy         GetEntityProperty() const { return m_Entity; }
 
     void OnPopulate() override;
+    // The editor's frame makes it: it is no part of a document.
+    TSBool IsDocumentChild() const override;
     // An activated item enters or leaves a level; every notification then
     // goes on to the list control.
     TSBool       OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pResult) override;
@@ -88,6 +90,7 @@ public:
     // A changed field writes its text into its property.
     TSBool OnWndCmd(TSU16 a_u16Code) override;
     void   OnPopulate() override;
+    TSBool IsDocumentChild() const override;
     // Size lays the rows out and ends there with 0; paint lays them out and
     // goes on.
     LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
