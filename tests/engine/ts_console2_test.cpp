@@ -328,6 +328,17 @@ TEST_F(GuiConsole, TabCyclesThroughTheCommandsInOrder)
     Key(9);
     EXPECT_EQ(Input(), "give");
     EXPECT_TRUE(g_arrConsoleCalls.empty());
+
+    // With only "give", "god" and "goto" the cycle wraps after "goto".
+    m_arrProxies.resize(3);
+    Type("go");
+    arrSeen.clear();
+    for (int i = 0; i < 4; ++i)
+    {
+        Key(9);
+        arrSeen.push_back(Input());
+    }
+    EXPECT_EQ(arrSeen, (std::vector<std::string>{"god", "goto", "give", "god"}));
 }
 
 TEST_F(GuiConsole, TabOnAnArgumentAsksTheScriptToCompleteIt)
