@@ -497,7 +497,9 @@ TEST_F(GuiConsole, PrintingCutsAtLineFeedsAndHistoryNeedsTwoQuotesAroundSomethin
         bCUnicodeString strQuoted;
         EXPECT_EQ(List().GetQuotedText(0, strQuoted), Case.m_bHistory) << Case.m_pcItem;
         if (Case.m_bHistory)
+        {
             EXPECT_EQ(Narrow(strQuoted), Case.m_pcQuoted);
+        }
     }
     // An empty text prints nothing.
     EXPECT_FALSE(Edit().Print(bCUnicodeString()));
