@@ -51,7 +51,7 @@
 #include "engine/components/gfx/ts_gfxshared.h"
 #include "engine/core/ts_runtimestate.h"
 
-#include "engine/components/gui/ts_console2.h"
+#include "engine/components/gui/resources/window/ts_console2.h"
 
 class bCCommandLine;
 class eCCameraBase;
@@ -427,7 +427,18 @@ protected:
     TSF32                     m_fCameraNear;
     TSF32                     m_fCameraFar;
     TSF32                     m_fCameraBias;
-    eCConsole2                m_Console;
+    // The console asks the application for its test mode through this.
+    class CConsoleOwner : public eIConsoleOwner
+    {
+    public:
+        explicit CConsoleOwner(eCApplication & a_App) : m_App(a_App) {}
+        TSBool IsInAdvancedTestMode() const override { return m_App.IsInAdvancedTestMode(); }
+
+    private:
+        eCApplication & m_App;
+    };
+    CConsoleOwner m_ConsoleOwner{*this};
+    eCConsole2    m_Console{&m_ConsoleOwner};
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "engine/core/ts_scriptproxy.h"
 
+#include <algorithm>
 #include <new>
 
 #include "bedrock/kernel/ts_basemem.h"
@@ -126,7 +127,11 @@ eSScriptBase * eCScriptFunctionMap::RegisterScriptAICallback(bCString const & a_
 
 eSScriptBase * eCScriptFunctionMap::RegisterScript(bCString const & a_strName)
 {
-    return Register(m_mapScripts, a_strName);
+    TSI32 const    iBefore = m_mapScripts.GetCount();
+    eSScriptBase * pEntry  = Register(m_mapScripts, a_strName);
+    if (m_mapScripts.GetCount() != iBefore)
+        m_bScriptOrderStale = TSTrue;
+    return pEntry;
 }
 
 TSBool eCScriptFunctionMap::UnRegisterScriptAIState(eSScriptBase * a_pEntry)
@@ -146,7 +151,11 @@ TSBool eCScriptFunctionMap::UnRegisterScriptAICallback(eSScriptBase * a_pEntry)
 
 TSBool eCScriptFunctionMap::UnRegisterScript(eSScriptBase * a_pEntry)
 {
-    return UnRegister(m_mapScripts, a_pEntry);
+    TSI32 const  iBefore = m_mapScripts.GetCount();
+    TSBool const bResult = UnRegister(m_mapScripts, a_pEntry);
+    if (m_mapScripts.GetCount() != iBefore)
+        m_bScriptOrderStale = TSTrue;
+    return bResult;
 }
 
 eSScriptBase const * eCScriptFunctionMap::GetScriptAIState(bCString const & a_strName) const
@@ -169,18 +178,53 @@ eSScriptBase const * eCScriptFunctionMap::GetScript(bCString const & a_strName) 
     return Lookup(m_mapScripts, a_strName);
 }
 
+void eCScriptFunctionMap::SortScriptNames() const
+{
+    m_arrScriptOrder.clear();
+    m_arrScriptOrder.reserve(static_cast<std::size_t>(m_mapScripts.GetCount()));
+    for (auto const & Node : m_mapScripts)
+        m_arrScriptOrder.push_back(&Node.m_Key);
+    std::stable_sort(m_arrScriptOrder.begin(), m_arrScriptOrder.end(),
+                     [](bCString const * a_pLeft, bCString const * a_pRight)
+                     { return a_pLeft->CompareNoCase(*a_pRight) < 0; });
+    m_bScriptOrderStale = TSFalse;
+}
+
 bCString eCScriptFunctionMap::FindNextScript(bCString const & a_strAfter, bCString const & a_strPrefix) const
 {
-    bCString const * pBest = nullptr;
-    for (auto const & Node : m_mapScripts)
+    // Walking every name for each step would make a walk over all names
+    // quadratic; the sorted names give the same answer in a few steps.
+    if (m_bScriptOrderStale)
+        SortScriptNames();
+    auto const Less = [](bCString const * a_pLeft, bCString const * a_pRight)
+    { return a_pLeft->CompareNoCase(*a_pRight) < 0; };
+    auto const End = m_arrScriptOrder.end();
+    // Past the given name, and not before the prefix: a name that begins
+    // with it never sorts below it.
+    auto It     = std::upper_bound(m_arrScriptOrder.begin(), End, &a_strAfter, Less);
+    auto Prefix = std::lower_bound(m_arrScriptOrder.begin(), End, &a_strPrefix, Less);
+    if (Prefix > It)
+        It = Prefix;
+    TSI32 const iPrefix = a_strPrefix.GetLength();
+    for (; It != End; ++It)
     {
-        bCString const & strName = Node.m_Key;
-        if (!StartsWith(strName, a_strPrefix) || strName.CompareNoCase(a_strAfter) <= 0)
-            continue;
-        if (!pBest || strName.CompareNoCase(*pBest) < 0)
-            pBest = &strName;
+        if (StartsWith(**It, a_strPrefix))
+            break;
+        // Once a name's beginning sorts past the prefix, so do all after it.
+        if ((*It)->Left(iPrefix).CompareNoCase(a_strPrefix) > 0)
+            return a_strAfter;
     }
-    return pBest ? *pBest : a_strAfter;
+    if (It == End)
+        return a_strAfter;
+    // Among names equal but for case, the first the map meets is the one.
+    TSBool bTie = TSFalse;
+    for (auto Next = It + 1; Next != End && (*Next)->CompareNoCase(**It) == 0 && !bTie; ++Next)
+        bTie = StartsWith(**Next, a_strPrefix);
+    if (bTie)
+        for (auto const & Node : m_mapScripts)
+            if (StartsWith(Node.m_Key, a_strPrefix) && Node.m_Key.CompareNoCase(**It) == 0)
+                return Node.m_Key;
+    return **It;
 }
 
 // --- eCScriptProxy -------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 // are locked.
 
 #include <cstdint>
+#include <vector>
 
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
@@ -96,10 +97,17 @@ private:
     static TSBool               UnRegister(eCEntryMap & a_mapEntries, eSScriptBase * a_pEntry);
     static eSScriptBase const * Lookup(eCEntryMap const & a_mapEntries, bCString const & a_strName);
 
+    // The script names in order without regard to case, rebuilt on the
+    // first look-up after a name came or went.
+    void SortScriptNames() const;
+
     eCEntryMap m_mapAIStates;
     eCEntryMap m_mapAIFunctions;
     eCEntryMap m_mapAICallbacks;
     eCEntryMap m_mapScripts;
+
+    mutable std::vector<bCString const *> m_arrScriptOrder;
+    mutable TSBool                        m_bScriptOrderStale = TSTrue;
 };
 
 // A script function named by string: holds (a reference on) one entry of the

@@ -12,8 +12,10 @@
 #include "bedrock/kernel/ts_commandline.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gui/resources/cursor/ts_guicursorcache2.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "engine/components/gui/resources/window/ts_propertyeditor2.h"
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -65,7 +67,20 @@ TEST_F(ApplicationStartup, StartsTheModulesInOrderAndShutsDownInReverseReleasing
     EXPECT_TRUE(eCApplication::IsInitialised());
     EXPECT_TRUE(eCApplication::IsEngineCreated());
     EXPECT_TRUE(m_App.IsWorkspaceCreated());
-    EXPECT_TRUE(m_App.GetConsole2().IsCreated());
+    // The console's four windows are made, hidden.
+    eCConsole2 & Console = m_App.GetConsole2();
+    EXPECT_TRUE(Console.IsValid());
+    ASSERT_NE(Console.GetFrame(), nullptr);
+    EXPECT_TRUE(Console.GetFrame()->IsWindow());
+    EXPECT_FALSE(Console.IsVisible());
+    for (eCGuiWindow2 * pChild :
+         {static_cast<eCGuiWindow2 *>(Console.GetEdit()), static_cast<eCGuiWindow2 *>(Console.GetList()),
+          static_cast<eCGuiWindow2 *>(Console.GetPropertyEditor())})
+    {
+        ASSERT_NE(pChild, nullptr);
+        EXPECT_EQ(pChild->GetParent(), Console.GetFrame());
+    }
+    EXPECT_FALSE(Console.GetPropertyEditor()->GetVisible());
     ASSERT_NE(m_App.GetWindowHandle(), nullptr);
     EXPECT_EQ(Caption(m_App.GetWindowHandle()), "Kalder, V1.0.0 (Rev. 1) 1024x768");
     // A windowed game window has caption and system menu, no sizing border.
@@ -92,7 +107,8 @@ TEST_F(ApplicationStartup, StartsTheModulesInOrderAndShutsDownInReverseReleasing
     EXPECT_FALSE(m_App.IsWorkspaceCreated());
     EXPECT_FALSE(eCApplication::IsInitialised());
     EXPECT_FALSE(eCApplication::IsEngineCreated());
-    EXPECT_FALSE(m_App.GetConsole2().IsCreated());
+    EXPECT_FALSE(m_App.GetConsole2().IsValid());
+    EXPECT_EQ(m_App.GetConsole2().GetFrame(), nullptr);
     EXPECT_EQ(m_App.GetWindowHandle(), nullptr);
     EXPECT_EQ(m_App.GetCurrentCamera(), nullptr);
 }

@@ -16,6 +16,9 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+// The enumeration containers' stream forms, which the controls' enumeration
+// properties instantiate in whichever test uses them.
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"

@@ -155,6 +155,42 @@ TEST(ScriptFunctionMap, FindNextScriptWalksThePrefixedNamesInOrderWithoutRegardT
     EXPECT_EQ(Map().FindNextScript(bCString("CONT_sky"), bCString("")), bCString("OnTestOther"));
 }
 
+TEST(ScriptFunctionMap, FindNextScriptKeepsItsAnswersWhileNamesComeAndGo)
+{
+    // Names that differ only in case, names that begin with the prefix in
+    // another case, and names on both sides of the prefix.
+    std::vector<std::unique_ptr<eCScriptProxyScript>> arrProxies;
+    for (char const * pcName :
+         {"NEXT_b", "next_B", "NEXT_a", "next_a", "NEXTa", "NEXT_", "NEXT_c", "NEXU", "NEXS_z", "NEXT_B"})
+        arrProxies.push_back(std::make_unique<eCScriptProxyScript>(bCString(pcName)));
+    struct SCase
+    {
+        char const * m_pcAfter;
+        char const * m_pcPrefix;
+        char const * m_pcNext;
+    };
+    SCase const aCases[] = {
+        {"", "NEXT_", "NEXT_"},        {"NEXT_", "NEXT_", "NEXT_a"},  {"next_B", "NEXT_", "NEXT_c"},
+        {"NEXT_b", "NEXT_", "NEXT_c"}, {"NEXT_c", "NEXT_", "NEXT_c"}, {"zzz", "NEXT_", "zzz"},
+        {"next_", "next_", "next_a"},  {"next_a", "next_", "next_B"}, {"NEXS", "NEX", "NEXS_z"},
+    };
+    for (SCase const & Case : aCases)
+        EXPECT_EQ(Map().FindNextScript(bCString(Case.m_pcAfter), bCString(Case.m_pcPrefix)), bCString(Case.m_pcNext))
+            << Case.m_pcAfter << " " << Case.m_pcPrefix;
+    // Of "NEXT_b" and "NEXT_B" the map meets one first: that one is given,
+    // and the other once it is gone.
+    bCString const strFirst = Map().FindNextScript(bCString("NEXT_a"), bCString("NEXT_"));
+    EXPECT_TRUE(strFirst == bCString("NEXT_b") || strFirst == bCString("NEXT_B"));
+    for (auto & pProxy : arrProxies)
+        if (pProxy->GetScriptName() == strFirst)
+            pProxy.reset();
+    EXPECT_EQ(Map().FindNextScript(bCString("NEXT_a"), bCString("NEXT_")),
+              bCString(strFirst == bCString("NEXT_b") ? "NEXT_B" : "NEXT_b"));
+    // A name that comes is found at once.
+    eCScriptProxyScript Late(bCString("NEXT_aa"));
+    EXPECT_EQ(Map().FindNextScript(bCString("NEXT_a"), bCString("NEXT_")), bCString("NEXT_aa"));
+}
+
 TEST(ScriptProxy, StreamFormAndItsBadInputs)
 {
     eCScriptProxyScript Empty;

@@ -914,10 +914,12 @@ TEST(CameraAdminInGame, ActionsAreIgnoredWhileTheConsoleIsShown)
     bCEulerAngles & Angles = Camera.AccessCurrentState().Target.Angles;
     Angles.Clear();
     eCConsole2 & Console = Game.App().GetConsole2();
-    Console.SetVisible(TSTrue);
+    Game.App().SetAdvancedTestMode(TSTrue);
+    Console.Show();
+    ASSERT_TRUE(Console.IsVisible());
     EXPECT_EQ(Camera.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
     EXPECT_EQ(Angles.GetYaw(), 0.0f);
-    Console.SetVisible(TSFalse);
+    Console.Hide();
     EXPECT_EQ(Camera.OnAction(gSAction(gEActionKey_TurnLeft, gEActionKind_Pressed, 0.0f, 1.0f)), -1);
     EXPECT_NEAR(Angles.GetYaw(), -0.825f, 1e-5f);
     eCTimer::GetInstance().SetFixedFrameTime(0.0f);

@@ -250,6 +250,18 @@ CFXWnd * eCGuiWindow2::MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwn
         a_pLink      = pHost;
         return pHost;
     }
+    case eEGuiWindowHost_ScrollBar:
+    {
+        auto * pHost = new CHost<CFXScrollBar>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
+    case eEGuiWindowHost_ToolTip:
+    {
+        auto * pHost = new CHost<CFXToolTipCtrl>(a_pOwner);
+        a_pLink      = pHost;
+        return pHost;
+    }
     case eEGuiWindowHost_Default:
     case eEGuiWindowHost_ListCtrl:
     default:

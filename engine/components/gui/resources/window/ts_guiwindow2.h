@@ -108,7 +108,9 @@ enum eEGuiWindowHost : TSI32
     eEGuiWindowHost_Edit        = 3,
     eEGuiWindowHost_ListCtrl    = 4,
     eEGuiWindowHost_ProgressBar = 5,
-    eEGuiWindowHost_TrackBar    = 6
+    eEGuiWindowHost_TrackBar    = 6,
+    eEGuiWindowHost_ScrollBar   = 7,
+    eEGuiWindowHost_ToolTip     = 8
 };
 
 class eCGuiWindow2;
@@ -177,6 +179,10 @@ public:
     // per window; deeper or larger ones are refused as damaged.
     static constexpr TSI32 ms_iMaxDocumentDepth    = 64;
     static constexpr TSI32 ms_iMaxDocumentChildren = 65536;
+
+    // Whether the window is stored in its parent's document; false for the
+    // parts a window makes for itself when it is created.
+    virtual TSBool IsDocumentChild() const;
 
     // Ends the live window after releasing the engine children.
     void DeleteWindow();

@@ -88,7 +88,8 @@ namespace
             return arrChildren;
         for (CFXWnd * pChild = a_pWnd->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
             if (eCGuiWindow2 * pWindow = eCGuiWindow2::FromHandle(pChild->GetSafeHandle()))
-                arrChildren.push_back(pWindow);
+                if (pWindow->IsDocumentChild())
+                    arrChildren.push_back(pWindow);
         return arrChildren;
     }
 
@@ -370,6 +371,11 @@ TSBool eCGuiWindow2::OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth)
     if (IsWindow())
         m_pWnd->SendToBack();
     return eCGuiResource2::OnRead(a_Stream);
+}
+
+TSBool eCGuiWindow2::IsDocumentChild() const
+{
+    return TSTrue;
 }
 
 TSBool eCGuiWindow2::OnWrite(bCOStream & a_Stream)

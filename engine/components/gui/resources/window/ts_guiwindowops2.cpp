@@ -324,8 +324,9 @@ eCGuiWindow2 * eCGuiWindow2::Clone(eCGuiWindow2 * a_pParent)
     if (!GetFileTitleA().IsEmpty())
         pCopy->SetFileTitleA(bCString("Copy of ") + GetFileTitleA());
     pCopy->CopyFrom(*this, TSFalse);
+    // The copy made its own parts when it was created.
     for (eCGuiWindow2 * pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-        if (eCGuiWindow2 * pChildCopy = pChild->Clone(pCopy))
+        if (eCGuiWindow2 * pChildCopy = pChild->IsDocumentChild() ? pChild->Clone(pCopy) : nullptr)
             // The copy's parent holds it.
             pChildCopy->ReleaseReference();
     if (pCopy->IsWindow())
