@@ -1,22 +1,38 @@
 // Decal creation on a floor grid of 100,352 triangles (224 x 224 cells,
 // with its triangle hierarchy): the box form through the hierarchy against
 // clipping every triangle of the mesh with the same box.
+//
+// The decal admin's draw of 2,000 static opaque decals of 40 vertices and
+// 42 indices each (twelve triangles and a quad), on 100 owners, sharing 4
+// materials: the queue, its order, the batching into the dynamic buffers
+// and the draw calls, against a memcpy of all their vertices and indices.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bench/engine/ts_benchapplication.h"
 #include "bench/engine/ts_benchdx9device.h"
 #include "bench/engine/ts_benchresourcestate.h"
+#include "bench/ts_benchscale.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/particles/ts_decal.h"
+#include "engine/components/particles/ts_decaladmin.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/visibility/ts_frustumelementitem.h"
 #include "tests/engine/ts_meshpstesting.h"
 #include "tests/engine/ts_meshtesting.h"
 
@@ -31,7 +47,24 @@ namespace
     class eCBenchDecal : public eCDecal
     {
     public:
+        using eCDecal::AddPolygon;
         using eCDecal::ClipMesh;
+    };
+
+    // A material shader of one pass that sets nothing: the benchmark times
+    // the admin's work and the draw calls, not a shader.
+    class eCDecalBenchShader : public eCShaderBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCDecalBenchShader, eCShaderBase)
+
+    public:
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32, eSShaderMaterialIllumination *,
+                         eEShaderMaterialLightmapCombi, bool, TSU8) override
+        {
+            a_arrPasses.AddNew();
+            return true;
+        }
+        bool ExecutePass(TSI32) override { return true; }
     };
 
     struct SDecalScene
@@ -149,4 +182,180 @@ namespace
         a_State.counters["vertices"] = static_cast<double>(iVertices);
     }
     BENCHMARK(BM_Baseline_DecalClipAllTriangles)->Unit(benchmark::kMicrosecond);
+
+    constexpr TSI32 g_iRenderDecals        = 2000 / c_iSizeScale;
+    constexpr TSI32 g_iRenderOwners        = 100 / c_iSizeScale;
+    constexpr TSI32 g_iRenderMaterials     = 4;
+    constexpr TSI32 g_iDecalTriangles      = 12;
+    constexpr TSI32 g_iDecalVertices       = 3 * g_iDecalTriangles + 4;
+    constexpr TSI32 g_iDecalIndices        = 3 * g_iDecalTriangles + 6;
+    constexpr TSU32 g_u32DecalVertexStride = eCDecalAdmin::ms_u32VertexStride;
+
+    // The decals on floor meshes of twelve separate triangles inside the
+    // unit box, each with a quad added: 40 vertices, 42 indices.
+    struct SDecalRenderScene
+    {
+        SDecalRenderScene()
+        {
+            if (!m_Device.m_pDevice)
+                return;
+            eCBenchApplication::OpenScene();
+            eCBenchGfxContexts::SetDevice(m_Device.m_pDevice);
+            m_pAdmin = eCDecalAdmin::GetInstance();
+            if (!m_pAdmin || m_pAdmin->PostInitialize() != bEResult_Ok)
+                return;
+            std::vector<TSF32> arrPositions;
+            std::vector<TSU32> arrIndices;
+            for (TSI32 t = 0; t < g_iDecalTriangles; ++t)
+            {
+                TSF32 const x = -0.45f + 0.075f * static_cast<TSF32>(t);
+                TSU32 const v = static_cast<TSU32>(arrPositions.size() / 3);
+                arrPositions.insert(arrPositions.end(), {x, 0.0f, -0.4f, x, 0.0f, 0.4f, x + 0.05f, 0.0f, 0.4f});
+                arrIndices.insert(arrIndices.end(), {v, v + 1, v + 2});
+            }
+            std::vector<TSF32> arrUVs(arrPositions.size() / 3 * 2, 0.0f);
+            std::string const  strBlock = SMeshBlock::Triangles(arrPositions, arrUVs, arrIndices).Version2();
+            bCMemoryStream     Stream;
+            Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            if (!m_Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("decals._xmsh")))
+                return;
+            eCSubMesh & SubMesh = m_Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetFirstIndex(0);
+            SubMesh.SetIndexCount(static_cast<TSU32>(arrIndices.size()));
+            SubMesh.SetFirstVertex(0);
+            SubMesh.SetVertexCount(m_Mesh.GetVertexCount());
+            m_Mesh.UpdateSubMeshes();
+            eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Loaded);
+            for (eCMaterialResource2 & Material : m_arrMaterials)
+            {
+                eCDecalBenchShader * pShader = new eCDecalBenchShader;
+                Material.SetShader(pShader);
+                pShader->ReleaseReference();
+                eCResource2TestAccess::SetState(Material, eEResourceState_Loaded);
+            }
+            eCDecal::eSClipPolygon Quad;
+            bCVector const         arrCorners[4] = {
+                        {0.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.1f}};
+            for (TSI32 i = 0; i < 4; ++i)
+            {
+                Quad.m_arrPositions[i] = arrCorners[i];
+                Quad.m_arrNormals[i]   = bCVector(0.0f, 1.0f, 0.0f);
+                Quad.m_arrTangents[i]  = bCVector(1.0f, 0.0f, 0.0f);
+                Quad.m_arrAlphas[i]    = 1.0f;
+            }
+            for (TSI32 o = 0; o < g_iRenderOwners; ++o)
+            {
+                eCDynamicEntity * pOwner = new eCDynamicEntity;
+                pOwner->Create();
+                bCMatrix matWorld;
+                matWorld.SetToTranslation(bCVector(10.0f * static_cast<TSF32>(o), 0.0f, 0.0f));
+                pOwner->SetWorldMatrix(matWorld);
+                eCMesh_PS * pSet = new eCMesh_PS;
+                pSet->PostInitializeProperties();
+                eCMesh_PSTestAccess::SetLoDs(*pSet, {&m_Mesh});
+                pOwner->AddPropertySet(pSet);
+                pSet->ReleaseReference();
+                eCIlluminated_PS * pLit = new eCIlluminated_PS;
+                pOwner->GetFrustumElementItem().SetIlluminationPS(pLit);
+                m_arrOwners.push_back(pOwner);
+                m_arrLit.push_back(pLit);
+            }
+            for (TSI32 d = 0; d < g_iRenderDecals; ++d)
+            {
+                eCDynamicEntity * pOwner = m_arrOwners[static_cast<size_t>(d % g_iRenderOwners)];
+                eCBenchDecal *    pDecal = new eCBenchDecal;
+                m_arrDecals.push_back(pDecal);
+                if (!pDecal->Create(pOwner->GetWorldMatrix().GetTranslation(), bCVector(0.0f, -1.0f, 0.0f),
+                                    bCVector(1.0f, 0.0f, 0.0f), bCVector(1.0f, 1.0f, 1.0f), pOwner, 0.25f) ||
+                    !pDecal->AddPolygon(4, Quad))
+                    return;
+                pDecal->SetMaterial(&m_arrMaterials[static_cast<size_t>(d % g_iRenderMaterials)]);
+                if (pDecal->GetVertices().GetCount() != g_iDecalVertices ||
+                    pDecal->GetIndices().GetCount() != g_iDecalIndices)
+                    return;
+            }
+            m_bReady = m_pAdmin->GetDecals().GetCount() == g_iRenderDecals;
+        }
+        ~SDecalRenderScene()
+        {
+            for (eCDecal * pDecal : m_arrDecals)
+                delete pDecal;
+            for (eCDynamicEntity * pOwner : m_arrOwners)
+            {
+                pOwner->GetFrustumElementItem().SetIlluminationPS(nullptr);
+                pOwner->Kill();
+                pOwner->ReleaseReference();
+            }
+            for (eCIlluminated_PS * pLit : m_arrLit)
+                pLit->ReleaseReference();
+            if (m_pAdmin)
+                m_pAdmin->Shutdown();
+            for (eCMaterialResource2 & Material : m_arrMaterials)
+                Material.OnUnloadData();
+            m_Mesh.OnUnloadData();
+            eCResource2TestAccess::SetState(m_Mesh, eEResourceState_Unloaded);
+            eCBenchGfxContexts::SetDevice(nullptr);
+        }
+        bool Ready(benchmark::State & a_State)
+        {
+            if (!m_bReady)
+                a_State.SkipWithError("no device, no decal admin or decals of another size");
+            return m_bReady;
+        }
+
+        SBenchDevice                    m_Device;
+        eCDecalAdmin *                  m_pAdmin = nullptr;
+        eCMeshResource2                 m_Mesh;
+        eCMaterialResource2             m_arrMaterials[g_iRenderMaterials];
+        std::vector<eCDynamicEntity *>  m_arrOwners;
+        std::vector<eCIlluminated_PS *> m_arrLit;
+        std::vector<eCDecal *>          m_arrDecals;
+        bool                            m_bReady = false;
+    };
+
+    void BM_DecalAdmin_Render2000(benchmark::State & a_State)
+    {
+        SDecalRenderScene Scene;
+        if (!Scene.Ready(a_State))
+            return;
+        for (auto _ : a_State)
+            if (!Scene.m_pAdmin->RenderDecals(nullptr))
+            {
+                a_State.SkipWithError("the admin drew nothing");
+                return;
+            }
+        a_State.counters["draws"] = static_cast<double>(Scene.m_pAdmin->GetLastDrawCount());
+    }
+    BENCHMARK(BM_DecalAdmin_Render2000)->Unit(benchmark::kMicrosecond);
+
+    void BM_Baseline_DecalMemcpy2000(benchmark::State & a_State)
+    {
+        SDecalRenderScene Scene;
+        if (!Scene.Ready(a_State))
+            return;
+        std::vector<TSU8> arrVertices(static_cast<size_t>(g_iRenderDecals * g_iDecalVertices) * g_u32DecalVertexStride);
+        std::vector<TSU16> arrIndices(static_cast<size_t>(g_iRenderDecals * g_iDecalIndices));
+        for (auto _ : a_State)
+        {
+            TSU8 *  pVertex = arrVertices.data();
+            TSU16 * pIndex  = arrIndices.data();
+            for (eCDecal const * pDecal : Scene.m_arrDecals)
+            {
+                size_t const uVertexBytes =
+                    static_cast<size_t>(pDecal->GetVertices().GetCount()) * g_u32DecalVertexStride;
+                std::memcpy(pVertex, pDecal->GetVertices().GetArray(), uVertexBytes);
+                pVertex += uVertexBytes;
+                size_t const uIndexBytes = static_cast<size_t>(pDecal->GetIndices().GetCount()) * sizeof(TSU16);
+                std::memcpy(pIndex, pDecal->GetIndices().GetArray(), uIndexBytes);
+                pIndex += pDecal->GetIndices().GetCount();
+            }
+            benchmark::DoNotOptimize(arrVertices.data());
+            benchmark::DoNotOptimize(arrIndices.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    BENCHMARK(BM_Baseline_DecalMemcpy2000)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCDecalBenchShader, eCShaderBase)

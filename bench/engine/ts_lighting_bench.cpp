@@ -9,6 +9,14 @@
 // weighing the 8 static ambient lights around it into its record: baseline
 // a memcpy of the 256-byte record per entity.
 //
+// UpdateEffectedObjects of one point light (range 15 m) moving in steps
+// of 3 m across a square 200 m wide holding 20,000 illuminated entities,
+// grouped as a world's sectors are: 400 sector nodes of 10 m, 50 entities
+// each. Each step moves the light's entity, which walks the sectors in
+// reach and moves the objects entering and leaving its reach between light
+// sets: baseline a loop over the 20,000 world boxes with the same box test
+// against the light's reach, collecting the ones inside.
+//
 // FindWightedStaticLights for 10,000 boxes in a tree of 5,000 static
 // ambient lights spread over a square 2 km wide (range 30 m): baseline a
 // plain loop over the 5,000 lights with the same sphere-box test and
@@ -29,6 +37,7 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 
@@ -272,6 +281,135 @@ namespace
             a_State.SkipWithError("the lights did not reach the record");
     }
     BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8Lights);
+
+    constexpr int   s_iSectorSide      = 20;
+    constexpr int   s_iPerSector       = 50 / c_iSizeScale;
+    constexpr float s_fSectorSize      = 1000.0f;
+    constexpr float s_fLampRange       = 1500.0f;
+    constexpr float s_fLampStep        = 300.0f;
+    constexpr int   s_iLampSteps       = 64;
+    constexpr float s_fEntityHalfSize  = 50.0f;
+    constexpr float s_fSectorWorldSide = s_iSectorSide * s_fSectorSize;
+
+    // The light's places: back and forth along the square's middle row.
+    bCVector LampPlace(int a_iStep)
+    {
+        int const iAlong = a_iStep % (2 * s_iLampSteps);
+        int const iAt    = iAlong < s_iLampSteps ? iAlong : 2 * s_iLampSteps - 1 - iAlong;
+        return bCVector(1500.0f + s_fLampStep * static_cast<float>(iAt), 0.0f, 0.5f * s_fSectorWorldSide);
+    }
+
+    // Sector nodes below a root, the illuminated entities below them, and
+    // a point light on an entity of its own below the same root.
+    struct SLitSectors
+    {
+        eCDynamicEntity *  m_pRoot  = nullptr;
+        eCDynamicEntity *  m_pLamp  = nullptr;
+        eCPointLight_PS *  m_pLight = nullptr;
+        std::vector<bCBox> m_arrBoxes; // the entities' world boxes, for the baseline
+
+        static SLitSectors & Get()
+        {
+            static SLitSectors * const s_pSectors = new SLitSectors;
+            return *s_pSectors;
+        }
+
+    private:
+        SLitSectors()
+        {
+            eCBenchApplication::OpenEngine();
+            std::mt19937                          Random(23);
+            std::uniform_real_distribution<float> Place(-0.5f * s_fSectorSize, 0.5f * s_fSectorSize);
+            m_pRoot = new eCDynamicEntity;
+            m_pRoot->Create();
+            for (int iSector = 0; iSector < s_iSectorSide * s_iSectorSide; ++iSector)
+            {
+                bCVector const    vecCentre((static_cast<float>(iSector % s_iSectorSide) + 0.5f) * s_fSectorSize, 0.0f,
+                                            (static_cast<float>(iSector / s_iSectorSide) + 0.5f) * s_fSectorSize);
+                eCDynamicEntity * pSector = new eCDynamicEntity;
+                pSector->Create();
+                m_pRoot->AttachChild(pSector);
+                bCMatrix matSector;
+                matSector.SetToTranslation(vecCentre);
+                pSector->SetLocalMatrix(matSector);
+                bCVector const vecHalf(0.5f * s_fSectorSize + s_fEntityHalfSize, s_fEntityHalfSize,
+                                       0.5f * s_fSectorSize + s_fEntityHalfSize);
+                pSector->SetLocalNodeBoundary(bCBox(-vecHalf, vecHalf));
+                for (int i = 0; i < s_iPerSector; ++i)
+                {
+                    eCDynamicEntity * pEntity = new eCDynamicEntity;
+                    pEntity->Create();
+                    pSector->AttachChild(pEntity);
+                    bCVector const vecLocal(Place(Random), 0.0f, Place(Random));
+                    bCMatrix       matLocal;
+                    matLocal.SetToTranslation(vecLocal);
+                    pEntity->SetLocalMatrix(matLocal);
+                    pEntity->SetLocalNodeBoundary(bCBox(bCVector(-s_fEntityHalfSize), bCVector(s_fEntityHalfSize)));
+                    auto * pLit = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+                    pEntity->AddPropertySet(pLit);
+                    pLit->ReleaseReference();
+                    m_arrBoxes.push_back(bCBox(vecCentre + vecLocal - bCVector(s_fEntityHalfSize),
+                                               vecCentre + vecLocal + bCVector(s_fEntityHalfSize)));
+                }
+            }
+            m_pLamp = new eCDynamicEntity;
+            m_pLamp->Create();
+            m_pRoot->AttachChild(m_pLamp);
+            bCMatrix matLamp;
+            matLamp.SetToTranslation(LampPlace(0));
+            m_pLamp->SetLocalMatrix(matLamp);
+            m_pLamp->SetLocalNodeBoundary(bCBox(bCVector(-10.0f), bCVector(10.0f)));
+            m_pLight = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+            m_pLight->SetRange(s_fLampRange);
+            m_pLamp->AddPropertySet(m_pLight);
+            m_pLight->ReleaseReference();
+            m_pLamp->OnCacheIn();
+            m_pLight->UpdateEffectedObjects();
+        }
+    };
+
+    void BM_PointLight_UpdateEffectedObjects20k(benchmark::State & a_State)
+    {
+        SLitSectors & Sectors = SLitSectors::Get();
+        int           iStep   = 0;
+        for (auto _ : a_State)
+        {
+            // Moving the light's entity walks its reach.
+            bCMatrix matLamp;
+            matLamp.SetToTranslation(LampPlace(++iStep));
+            Sectors.m_pLamp->SetLocalMatrix(matLamp);
+        }
+        if (Sectors.m_pLight->GetLightSets().IsEmpty() || Sectors.m_pLight->GetPosition() != LampPlace(iStep))
+            a_State.SkipWithError("the light reached no object");
+    }
+    BENCHMARK(BM_PointLight_UpdateEffectedObjects20k);
+
+    void BM_Baseline_BoxTestEveryIlluminatedEntity20k(benchmark::State & a_State)
+    {
+        SLitSectors &    Sectors = SLitSectors::Get();
+        std::vector<int> arrInReach;
+        int              iStep = 0;
+        bCVector const   vecHalf(s_fLampRange);
+        for (auto _ : a_State)
+        {
+            bCVector const vecAt  = LampPlace(++iStep);
+            bCVector const vecMin = vecAt - vecHalf, vecMax = vecAt + vecHalf;
+            arrInReach.clear();
+            for (int i = 0; i < static_cast<int>(Sectors.m_arrBoxes.size()); ++i)
+            {
+                bCBox const & Box = Sectors.m_arrBoxes[static_cast<size_t>(i)];
+                bool          bIn = true;
+                for (TSI32 c = 0; c < 3 && bIn; ++c)
+                    bIn = !(Box.GetMin()[c] > vecMax[c] || Box.GetMax()[c] < vecMin[c]);
+                if (bIn)
+                    arrInReach.push_back(i);
+            }
+            benchmark::DoNotOptimize(arrInReach.data());
+        }
+        if (arrInReach.empty())
+            a_State.SkipWithError("no entity in reach");
+    }
+    BENCHMARK(BM_Baseline_BoxTestEveryIlluminatedEntity20k);
 
     void BM_Baseline_CopyIlluminationRecords(benchmark::State & a_State)
     {

@@ -165,13 +165,37 @@ namespace d3d9
             return Matrix;
         }
 
-        // The pixel of a 32-bit ARGB colour in a render-target format.
+        // A channel byte of a colour as a float (0 to 1), its bits.
+        TSU64 ChannelFloatBits(TSU32 a_u32Byte)
+        {
+            return std::bit_cast<TSU32>(static_cast<TSF32>(a_u32Byte) / 255.0f);
+        }
+        TSU64 ChannelHalfBits(TSU32 a_u32Byte)
+        {
+            return image::FloatToHalf(static_cast<TSF32>(a_u32Byte) / 255.0f);
+        }
+
+        // The pixel of a 32-bit ARGB colour in a render-target format. The
+        // floating-point formats take the channels as 0 to 1, as a clear of
+        // such a target does (red first; a format wider than 8 bytes is
+        // not filled).
         TSU64 ColourToPixel(D3DFORMAT a_enuFormat, TSU32 a_u32Colour)
         {
             TSU32 const a = a_u32Colour >> 24, r = (a_u32Colour >> 16) & 0xFF, g = (a_u32Colour >> 8) & 0xFF,
                         b = a_u32Colour & 0xFF;
             switch (a_enuFormat)
             {
+            case D3DFMT_R32F:
+                return ChannelFloatBits(r);
+            case D3DFMT_G32R32F:
+                return ChannelFloatBits(r) | (ChannelFloatBits(g) << 32);
+            case D3DFMT_R16F:
+                return ChannelHalfBits(r);
+            case D3DFMT_G16R16F:
+                return ChannelHalfBits(r) | (ChannelHalfBits(g) << 16);
+            case D3DFMT_A16B16G16R16F:
+                return ChannelHalfBits(r) | (ChannelHalfBits(g) << 16) | (ChannelHalfBits(b) << 32) |
+                       (ChannelHalfBits(a) << 48);
             case D3DFMT_R5G6B5:
                 return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
             case D3DFMT_X1R5G5B5:

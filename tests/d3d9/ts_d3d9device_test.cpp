@@ -1,6 +1,8 @@
+#include <bit>
 #include <cstring>
 
 #include "platform/d3d9/ts_d3dx9.h"
+#include "platform/d3d9/ts_d3dximage.h"
 #include "ts_d3d9testing.h"
 
 namespace
@@ -380,6 +382,55 @@ namespace
         pDepth->UnlockRect();
         ASSERT_EQ(m_pDevice->SetDepthStencilSurface(nullptr), D3D_OK);
         pDepth->Release();
+    }
+
+    TEST_F(D3D9Device, ClearingAFloatingPointTargetStoresTheChannelsAsNumbersFromZeroToOne)
+    {
+        auto const Float = [](TSU32 a_u32Byte) { return std::bit_cast<TSU32>(TSF32(a_u32Byte) / 255.0f); };
+        auto const Half  = [](TSU32 a_u32Byte) { return TSU64(d3d9::image::FloatToHalf(TSF32(a_u32Byte) / 255.0f)); };
+        // Alpha 0x80, red 0xFF, green 0x40, blue 0x00.
+        TSU32 const u32Colour = 0x80FF4000u;
+        struct SCase
+        {
+            char const * m_pcName;
+            D3DFORMAT    m_enuFormat;
+            TSU32        m_u32Bytes;
+            TSU64        m_u64Pixel;
+        };
+        SCase const arrCases[] = {
+            {"R32F: red", D3DFMT_R32F, 4, Float(0xFF)},
+            {"G32R32F: red, green", D3DFMT_G32R32F, 8, Float(0xFF) | (TSU64(Float(0x40)) << 32)},
+            {"R16F: red", D3DFMT_R16F, 2, Half(0xFF)},
+            {"G16R16F: red, green", D3DFMT_G16R16F, 4, Half(0xFF) | (Half(0x40) << 16)},
+            {"A16B16G16R16F: all four", D3DFMT_A16B16G16R16F, 8,
+             Half(0xFF) | (Half(0x40) << 16) | (Half(0x00) << 32) | (Half(0x80) << 48)},
+            {"A8R8G8B8: the colour itself", D3DFMT_A8R8G8B8, 4, u32Colour},
+        };
+        IDirect3DSurface9 * pBack = nullptr;
+        ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            IDirect3DSurface9 * pTarget = nullptr;
+            ASSERT_EQ(
+                m_pDevice->CreateRenderTarget(4, 4, Case.m_enuFormat, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, u32Colour, 1.0f, 0), D3D_OK);
+            D3DLOCKED_RECT Locked;
+            ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            for (TSI32 y : {0, 3})
+            {
+                TSU64 u64Pixel = 0;
+                std::memcpy(&u64Pixel, static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + 3 * Case.m_u32Bytes,
+                            Case.m_u32Bytes);
+                EXPECT_EQ(u64Pixel, Case.m_u64Pixel) << "row " << y;
+            }
+            pTarget->UnlockRect();
+            ASSERT_EQ(m_pDevice->SetRenderTarget(0, pBack), D3D_OK);
+            pTarget->Release();
+        }
+        pBack->Release();
     }
 
     TEST_F(D3D9Device, SettingAFirstRenderTargetResetsViewportAndScissor)

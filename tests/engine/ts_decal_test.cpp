@@ -1,6 +1,7 @@
 // Decals: the plane clipper, the mesh clipper's back-face test and its
 // defaults for streams a mesh lacks, the box and projector forms cut from
-// an entity's mesh, and the admin's list and queue order.
+// an entity's mesh, the admin's list and queue order, and its ray
+// projection in a scene of floor meshes.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_ray.h"
+#include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
@@ -25,6 +28,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -37,6 +41,7 @@
 #include "tests/engine/ts_meshpstesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
+#include "ts_geometrytesting.h"
 
 namespace
 {
@@ -1014,5 +1019,185 @@ TEST_F(DecalRender, TheBuffersCapacityAndTheColourOfTranslucentDecals)
         EXPECT_EQ(Vertex.m_u32Color0, C.u32Color) << C.fAlpha;
         delete pDecal;
         m_arrDecals.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The ray projection in a scene of floor meshes
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // The recording device the meshes' buffers are made on.
+    struct SProjectionDevice
+    {
+        SProjectionDevice()
+        {
+            d3d9::ResetSystem();
+            m_pDevice = eCRecordingDX9Device::Make();
+            eCTestContextAdmin::SetDevice(m_pDevice);
+        }
+        ~SProjectionDevice()
+        {
+            eCTestContextAdmin::SetDevice(nullptr);
+            if (m_pDevice)
+            {
+                EXPECT_EQ(m_pDevice->Release(), 0u);
+            }
+            eCTestDX9Device::sFinit();
+            d3d9::ResetSystem();
+        }
+        eCRecordingDX9Device * m_pDevice = nullptr;
+    };
+
+    // One context whose root holds floor entities: squares of 4 x 4 cells
+    // facing up, each a mesh of its own.
+    class DecalProjectionTest : public DynamicTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DynamicTest::SetUp();
+            m_pDevice  = std::make_unique<SProjectionDevice>();
+            m_pContext = static_cast<eCEntityDynamicContext *>(eCEntityDynamicContext::CreateObject());
+            m_pContext->Create();
+            m_pRoot = NewEntity("root");
+            m_pContext->SetGraph(m_pRoot);
+            m_pRoot->ReleaseReference();
+        }
+        void TearDown() override
+        {
+            for (TSI32 iLeaf : m_arrLeaves)
+                Tree().Remove(iLeaf);
+            Tree().ProcessRecomputeQueue();
+            m_pContext->Destroy();
+            m_pContext->ReleaseReference();
+            for (auto & pMesh : m_arrMeshes)
+            {
+                pMesh->OnUnloadData();
+                eCResource2TestAccess::SetState(*pMesh, eEResourceState_Unloaded);
+            }
+            m_arrMeshes.clear();
+            m_pDevice.reset();
+            DynamicTest::TearDown();
+        }
+
+        static eCPrefetchAdmin::eCSceneTree & Tree()
+        {
+            return eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
+        }
+
+        // A floor of a_fSide units square with its corner at (x, y, z),
+        // four cells a side, its front facing up.
+        eCDynamicEntity * AddFloor(char const * a_pcName, bCVector const & a_vecCorner, TSF32 a_fSide)
+        {
+            TSU32 const        n = 4;
+            std::vector<TSF32> arrPositions;
+            std::vector<TSU32> arrIndices;
+            for (TSU32 z = 0; z <= n; ++z)
+                for (TSU32 x = 0; x <= n; ++x)
+                    arrPositions.insert(arrPositions.end(),
+                                        {a_fSide * TSF32(x) / TSF32(n), 0.0f, a_fSide * TSF32(z) / TSF32(n)});
+            for (TSU32 z = 0; z < n; ++z)
+                for (TSU32 x = 0; x < n; ++x)
+                {
+                    TSU32 const v = z * (n + 1) + x;
+                    arrIndices.insert(arrIndices.end(), {v, v + 1, v + n + 1, v + 1, v + n + 2, v + n + 1});
+                }
+            std::vector<TSF32> arrUVs(arrPositions.size() / 3 * 2, 0.0f);
+            std::string const  strBlock = SMeshBlock::Triangles(arrPositions, arrUVs, arrIndices).Version2();
+            bCMemoryStream     Stream;
+            Stream.Write(strBlock.data(), static_cast<TSU32>(strBlock.size()));
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            m_arrMeshes.push_back(std::make_unique<eCMeshResource2>());
+            eCMeshResource2 & Mesh = *m_arrMeshes.back();
+            EXPECT_TRUE(Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("floor._xmsh")));
+            eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetFirstIndex(0);
+            SubMesh.SetIndexCount(static_cast<TSU32>(arrIndices.size()));
+            SubMesh.SetFirstVertex(0);
+            SubMesh.SetVertexCount(Mesh.GetVertexCount());
+            Mesh.UpdateSubMeshes();
+            Mesh.AccessBoundary() = bCBox(bCVector(0.0f, -1.0f, 0.0f), bCVector(a_fSide, 1.0f, a_fSide));
+            eCResource2TestAccess::SetState(Mesh, eEResourceState_Loaded);
+
+            eCDynamicEntity * const pFloor = NewEntity(a_pcName);
+            m_pRoot->AttachChild(pFloor);
+            pFloor->ReleaseReference();
+            pFloor->SetLocalMatrix(g_Translation(a_vecCorner.GetX(), a_vecCorner.GetY(), a_vecCorner.GetZ()));
+            eCMesh_PS * pSet = new eCMesh_PS;
+            pSet->PostInitializeProperties();
+            eCMesh_PSTestAccess::SetLoDs(*pSet, {&Mesh});
+            EXPECT_TRUE(pFloor->AddPropertySet(pSet));
+            pSet->ReleaseReference();
+            pFloor->SetLocalNodeBoundary(bCBox(bCVector(0.0f, -1.0f, 0.0f), bCVector(a_fSide, 1.0f, a_fSide)));
+            m_pContext->OnUpdateInternals();
+            m_pRoot->UpdateAll(TSTrue);
+            eCPrefetchAdmin::eSSceneTreeObject Object;
+            Object.m_pEntity = pFloor;
+            m_arrLeaves.push_back(Tree().Add(pFloor->GetWorldNodeSphere(), Object));
+            Tree().ProcessRecomputeQueue();
+            Tree().ProcessIntegrationQueue();
+            return pFloor;
+        }
+
+        std::unique_ptr<SProjectionDevice>            m_pDevice;
+        eCEntityDynamicContext *                      m_pContext = nullptr;
+        eCDynamicEntity *                             m_pRoot    = nullptr;
+        std::vector<std::unique_ptr<eCMeshResource2>> m_arrMeshes;
+        std::vector<TSI32>                            m_arrLeaves;
+    };
+} // namespace
+
+TEST_F(DecalProjectionTest, TheNearestFloorTheRayMeetsTakesTheDecalAtTheHit)
+{
+    // A wide floor at height 0 and a smaller one above part of it.
+    eCDynamicEntity * const pLow  = AddFloor("low", bCVector(-200.0f, 0.0f, -200.0f), 400.0f);
+    eCDynamicEntity * const pHigh = AddFloor("high", bCVector(-200.0f, 50.0f, -200.0f), 200.0f);
+    eCDecalAdmin            Admin;
+
+    struct SCase
+    {
+        char const *      m_pcWhat;
+        bCVector          m_vecFrom;
+        bCVector          m_vecDirection;
+        eCDynamicEntity * m_pOwner; // null: no decal
+        TSF32             m_fHeight;
+    };
+    SCase const arrCases[] = {
+        {"down onto both: the upper one is nearer", bCVector(-100.0f, 200.0f, -100.0f), bCVector(0.0f, -1.0f, 0.0f),
+         pHigh, 50.0f},
+        {"down beside the upper one: the lower floor", bCVector(100.0f, 200.0f, 100.0f), bCVector(0.0f, -1.0f, 0.0f),
+         pLow, 0.0f},
+        {"down outside every floor", bCVector(1000.0f, 200.0f, 1000.0f), bCVector(0.0f, -1.0f, 0.0f), nullptr, 0.0f},
+        {"up from below: the floors face away", bCVector(100.0f, -100.0f, 100.0f), bCVector(0.0f, 1.0f, 0.0f), nullptr,
+         0.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        bTValArray<eCDecal *> arrDecals;
+        bCRay const           Ray(Case.m_vecFrom, Case.m_vecFrom + Case.m_vecDirection);
+        bool const bMade = Admin.CreateDecals(arrDecals, Ray, bCVector(20.0f, 20.0f, 20.0f), bCVector2(0.0f, 0.0f),
+                                              bCVector2(1.0f, 1.0f), nullptr, true, 0.25f);
+        EXPECT_EQ(bMade, Case.m_pOwner != nullptr);
+        ASSERT_EQ(arrDecals.GetCount(), bMade ? 1 : 0);
+        if (!bMade)
+            continue;
+        eCDecal const * pDecal = arrDecals[0];
+        EXPECT_EQ(pDecal->GetOwner(), Case.m_pOwner);
+        ASSERT_GT(pDecal->GetVertices().GetCount(), 0);
+        // Every vertex on the floor, within the decal's half size of the hit
+        // (a decal on a dynamic entity keeps its owner's local coordinates).
+        for (TSI32 v = 0; v < pDecal->GetVertices().GetCount(); ++v)
+        {
+            bCVector const & vecStored = pDecal->GetVertices()[v].m_vecPosition;
+            bCVector const   vecAt =
+                pDecal->IsDynamic() ? vecStored.GetTransformed(Case.m_pOwner->GetWorldMatrix()) : vecStored;
+            EXPECT_NEAR(vecAt.GetY(), Case.m_fHeight, 1e-3f) << v;
+            EXPECT_LE(std::fabs(vecAt.GetX() - Case.m_vecFrom.GetX()), 10.0f + 1e-3f) << v;
+            EXPECT_LE(std::fabs(vecAt.GetZ() - Case.m_vecFrom.GetZ()), 10.0f + 1e-3f) << v;
+        }
+        delete arrDecals[0];
     }
 }

@@ -12,7 +12,9 @@
 #include "../bedrock/ts_faultcapture.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/resource/ts_meshresource2.h"
@@ -866,6 +868,175 @@ TEST_F(LightmapFileTest, ALitPageIsRenderedToItsTemporariesThenPackedIntoDXT5Pag
         EXPECT_NE(Sandbox.Read("data/wall._xmsh").find("World_0"), std::string::npos) << "the mesh was saved";
         pLight->ReleaseReference();
     }
+}
+
+namespace
+{
+    // The depth the baker's shadow map gets on one cube face after it was
+    // drawn (none: the face stays as drawn), written as the map is handed
+    // to the effect.
+    TSI32                                   g_iShadowFace  = -1;
+    TSF32                                   g_fShadowDepth = 1.0f;
+    eCLightmapPreprocessor::eSLightmapHooks g_ForwardHooks;
+    TSI32                                   g_iShadowMapsHandedOver = 0;
+    TSI32                                   g_iShadowFacesCleared   = 0;
+
+    TSBool SetParameterWithShadowFace(eCImageFilterEffect * a_pFilter, bCString const & a_strName, void const * a_pData,
+                                      TSU32 a_u32Size)
+    {
+        if (a_strName == bCString("ShadowTexture") && a_u32Size == sizeof(eCGfxImageData *))
+        {
+            ++g_iShadowMapsHandedOver;
+            eCGfxImageData * pMap = nullptr;
+            std::memcpy(&pMap, a_pData, sizeof(pMap));
+            // The face is cleared to the depth as a colour: its red byte
+            // over 255 is what a float target stores.
+            eCGfxMixerAdmin * const pMixer  = eCGfxMixerAdmin::GetInstance();
+            void *                  pHandle = nullptr;
+            if (pMap && pMixer && g_iShadowFace >= 0 &&
+                pMap->GetRenderTargetHandle(static_cast<G::eECubeMapFace>(g_iShadowFace), pHandle) == bEResult_Ok)
+            {
+                void * pSaved = nullptr;
+                pMixer->GetRenderTargetAt(pSaved, 0);
+                G::eSGfxViewport Saved{bCRect(0, 0, 0, 0), 0.0f, 1.0f};
+                pMixer->GetViewport(Saved);
+                TSI32 const iSize = TSI32(pMap->GetLayersDescription().m_u32Width);
+                pMixer->SetRenderTargetAt(pHandle, 0);
+                pMixer->SetViewport(G::eSGfxViewport{bCRect(0, 0, iSize, iSize), 0.0f, 1.0f});
+                TSU32 const u32Red = TSU32(std::lround(g_fShadowDepth * 255.0f));
+                pMixer->ClearViewport(G::eEViewportClear_Target, u32Red << 16, 1.0f, 0);
+                pMixer->SetRenderTargetAt(pSaved, 0);
+                pMixer->SetViewport(Saved);
+                ++g_iShadowFacesCleared;
+            }
+        }
+        return g_ForwardHooks.m_pfnSetParameter(a_pFilter, a_strName, a_pData, a_u32Size);
+    }
+
+    // The depth a face of a map of that range stores for a caster at that
+    // distance along the face's axis.
+    TSF32 FaceDepth(TSF32 a_fDistance, TSF32 a_fRange)
+    {
+        return a_fRange / (a_fRange - 1.0f) * (1.0f - 1.0f / a_fDistance);
+    }
+} // namespace
+
+TEST_F(LightmapFileTest, AShadowCastingLightLeavesTheTexelsBehindACasterOfItsShadowMapUnlit)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    // The baker's map: a 32-bit float cube texture from the illumination
+    // admin's pool.
+    auto const FourCC = [](char const * a_pc)
+    {
+        return TSU32(TSU8(a_pc[0])) | (TSU32(TSU8(a_pc[1])) << 8) | (TSU32(TSU8(a_pc[2])) << 16) |
+               (TSU32(TSU8(a_pc[3])) << 24);
+    };
+    for (TSU32 u32Format : {111u, 114u, 80u, 75u, FourCC("DF16"), FourCC("DF24"), 112u, 115u})
+        d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(u32Format), D3DRTYPE_TEXTURE, u32Format == 114 || u32Format == 75);
+    d3d9::SetFormatAnswer(static_cast<D3DFORMAT>(114), D3DRTYPE_CUBETEXTURE, true);
+    struct SIllumination
+    {
+        eCIlluminationAdmin * const m_pAdmin = static_cast<eCIlluminationAdmin *>(eCIlluminationAdmin::CreateObject());
+        ~SIllumination()
+        {
+            m_pAdmin->DeleteShadowMapBuffer();
+            m_pAdmin->ReleaseReference();
+            d3d9::ClearFormatAnswers();
+        }
+    } const Illumination;
+    ASSERT_EQ(eCIlluminationAdmin::GetLiveInstance(), Illumination.m_pAdmin);
+    CEngineFileSandbox Sandbox;
+    Sandbox.Write("data/fx/pre_lightmap.fx", ShippedEffect());
+    Sandbox.Write("data/lightmaps/Temp/keep.txt", "");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    g_strLightmapTestFolder = "#K4:/data/lightmaps/";
+    eCLightmapPreprocessor::SetLightmapFolderSource(&LightmapTestFolder);
+    g_ForwardHooks                                = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::eSLightmapHooks Hooks = g_ForwardHooks;
+    Hooks.m_pfnSetParameter                       = &SetParameterWithShadowFace;
+    eCLightmapPreprocessor::SetLightmapHooks(Hooks);
+
+    // The light 10 units in front of the middle of a 40-unit wall in the
+    // plane z = 0: the wall's middle looks down the map's -Z face, its
+    // corners down the side faces.
+    TSF32 const fRange = 100.0f;
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bShadows; // the run's switch
+        TSBool       m_bCasts;   // the light's
+        TSI32        m_iFace;    // the face given a caster, or -1
+        TSF32        m_fCaster;  // the caster's distance along the face's axis
+        bool         m_bMiddleLit;
+    };
+    SCase const arrCases[] = {
+        {"shadows off", TSFalse, TSTrue, -1, 0.0f, true},
+        {"no caster in the map", TSTrue, TSTrue, -1, 0.0f, true},
+        {"a caster halfway to the wall", TSTrue, TSTrue, G::eECubeMapFace_NegativeZ, 5.0f, false},
+        {"a caster behind the wall", TSTrue, TSTrue, G::eECubeMapFace_NegativeZ, 15.0f, true},
+        {"a caster on the opposite face", TSTrue, TSTrue, G::eECubeMapFace_PositiveZ, 5.0f, true},
+    };
+    TSU32 u32LitMiddle = 0;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        g_iShadowFace           = Case.m_iFace;
+        g_fShadowDepth          = Case.m_iFace >= 0 ? FaceDepth(Case.m_fCaster, fRange) : 1.0f;
+        g_iShadowMapsHandedOver = 0;
+        g_iShadowFacesCleared   = 0;
+        std::filesystem::remove(Sandbox.Path("data/lightmaps/World_0_1.dds"));
+        eCMeshResource2 & Wall = NewSquare("wall", 40.0f);
+        ASSERT_TRUE(Wall.SaveCopyAs(bCString("#K4:/data/wall._xmsh")));
+        eCFileTestPreprocessor Preprocessor;
+        Preprocessor.EnableLightmapPacking(TSFalse);
+        Preprocessor.EnableShadows(Case.m_bShadows);
+        ASSERT_EQ(Preprocessor.AddLightmap(bCString("World")), 0);
+        ASSERT_TRUE(Preprocessor.AddMesh(0, &Wall, 1.0f, Identity(), TSFalse));
+        eCLightmapPreprocessor::eSLightmap & Lightmap = Preprocessor.AccessLightmap(0);
+        TSBool                               bWritten = TSFalse;
+        Bytes const                          arrFile  = WrittenFile(Preprocessor, Lightmap, bWritten);
+        ASSERT_TRUE(bWritten);
+        ASSERT_TRUE(eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/data/lightmaps/Temp/World.xilmf"),
+                                                             arrFile.data(), TSU32(arrFile.size())));
+        ASSERT_EQ(Lightmap.m_arrImages.GetCount(), 1);
+        eCLightmapPreprocessor::eSLightmapImage & Page   = Lightmap.m_arrImages[0];
+        eCStaticAmbientLight_PS * const           pLight = NewAmbientAt(bCVector(20.0f, 20.0f, 10.0f), fRange);
+        pLight->AccessCastShadows()                      = Case.m_bCasts;
+        Page.m_arrAmbientLights.Add(pLight);
+        ASSERT_TRUE(Preprocessor.RenderLightMap(Page, Lightmap));
+        EXPECT_EQ(g_iShadowMapsHandedOver > 0, Case.m_bShadows && Case.m_bCasts) << "the map goes to the passes";
+        EXPECT_EQ(g_iShadowFacesCleared, Case.m_iFace >= 0 ? g_iShadowMapsHandedOver : 0);
+
+        SPageImage const Layer1 = DecodePage(Sandbox.Read("data/lightmaps/World_0_1.dds"));
+        ASSERT_EQ(Layer1.m_u32Size, 1024u);
+        ASSERT_EQ(Layer1.m_arrTexels.size(), std::size_t(1024) * 1024);
+        eTVertexBufferArray<bCVector2> const UVs(
+            Wall.GetVertexData(eCMeshResource2::ms_u8UsageTexCoord, eCMeshResource2::ms_u8LightmapUVSet, true));
+        auto const TexelAt = [&](TSF32 a_fShare)
+        {
+            bCVector2 const vecAt = UVs.Get(0) + (UVs.Get(4) - UVs.Get(0)) * a_fShare;
+            return Layer1.At(TSU32(vecAt.GetX() * 1024.0f), TSU32(vecAt.GetY() * 1024.0f)) & 0x00FFFFFFu;
+        };
+        TSU32 const u32Middle = TexelAt(0.5f);
+        TSU32 const u32Corner = TexelAt(0.1f);
+        EXPECT_NE(u32Corner, 0u) << "the corner sees the light past the side faces";
+        if (Case.m_bMiddleLit)
+        {
+            EXPECT_NE(u32Middle, 0u);
+            if (u32LitMiddle == 0)
+                u32LitMiddle = u32Middle;
+            EXPECT_EQ(u32Middle, u32LitMiddle) << "a light that reaches the texel lights it fully";
+        }
+        else
+            EXPECT_EQ(u32Middle, 0u) << "the caster keeps the light from the middle";
+        pLight->ReleaseReference();
+    }
+    eCLightmapPreprocessor::SetLightmapHooks(g_ForwardHooks);
 }
 
 namespace

@@ -11,9 +11,11 @@
 
 #include "bedrock/container/map/ts_objmap.h"
 #include "bedrock/container/map/ts_valmap.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
@@ -249,6 +251,137 @@ TEST_F(ShaderCopyTest, TheAdminStartsWithTheUserPoolAndItsSwitchesAndAWorkingPoo
     eCShaderMaterialAdmin::eCEllementMap const Copy(
         m_pAdmin->AccessShaderPoolEllements(eCShaderMaterialAdmin::eEShaderPool_User));
     EXPECT_EQ(Copy.GetBucketCount(), 43);
+}
+
+TEST_F(ShaderCopyTest, AnAdminCopyTakesTheSettingsAndItsOwnReferencesAndStaysOutOfTheRegistries)
+{
+    eCShaderMaterialAdmin & Source = *m_pAdmin;
+    ASSERT_EQ(Source.PostInitialize(), bEResult_Ok);
+    ASSERT_NE(Source.GetErrorImage(), nullptr);
+    ASSERT_TRUE(Source.IsProcessorRegistered());
+    eCShaderDefault * pShader = eCShaderDefault::NewObject();
+    ASSERT_EQ(Registrations(pShader), 1);
+    eCGfxImageData * arrImages[4];
+    for (eCGfxImageData *& pImage : arrImages)
+        pImage = new eCGfxImageData;
+    Source.SetRefractmap(arrImages[0]);
+    Source.SetDepthmap(arrImages[1]);
+    Source.SetShadowMask(arrImages[2]);
+    Source.SetLightmap(arrImages[3], 1);
+    Source.SetActiveShaderPool(eCShaderMaterialAdmin::eEShaderPool_Master);
+    Source.EnableErrorHandling(false);
+    Source.EnableFallback(false);
+    Source.EnableDepthBias(true);
+    Source.SetOverwriteIndicator(4);
+    Source.ToggleWireframe();
+    Source.SetMaskRefrerence(0.25f);
+    bCMatrix matPlain = bCMatrix::GetIdentity(), matBiased = bCMatrix::GetIdentity();
+    matPlain.AccessElement(3, 0)  = 7.0f;
+    matBiased.AccessElement(3, 2) = -2.0f;
+    Source.SetViewProjection(matPlain, matBiased);
+    TSU32 const u32ErrorReferences = Source.GetErrorImage()->GetReferenceCount();
+
+    struct SCheck
+    {
+        char const * m_pcName;
+        bool (*m_pfnSame)(eCShaderMaterialAdmin const &, eCShaderMaterialAdmin const &);
+    };
+    SCheck const arrChecks[] = {
+        {"active pool", [](auto & a, auto & b) { return a.GetActiveShaderPool() == b.GetActiveShaderPool(); }},
+        {"error handling", [](auto & a, auto & b) { return a.IsErrorHandlingEnabled() == b.IsErrorHandlingEnabled(); }},
+        {"fallback", [](auto & a, auto & b) { return a.IsFallbackEnabled() == b.IsFallbackEnabled(); }},
+        {"depth bias", [](auto & a, auto & b) { return a.IsDepthBiasEnabled() == b.IsDepthBiasEnabled(); }},
+        {"indicator", [](auto & a, auto & b) { return a.GetOverwriteIndicator() == b.GetOverwriteIndicator(); }},
+        {"render mode", [](auto & a, auto & b) { return a.GetRenderMode() == b.GetRenderMode(); }},
+        {"versions",
+         [](auto & a, auto & b)
+         {
+             return a.GetCurrentShaderVersion() == b.GetCurrentShaderVersion() &&
+                    a.GetMaxShaderVersion() == b.GetMaxShaderVersion();
+         }},
+        {"instancing", [](auto & a, auto & b) { return a.GetInstancing() == b.GetInstancing(); }},
+        {"shadow formats",
+         [](auto & a, auto & b)
+         {
+             return a.GetDirectionalLightShadowMapFormat() == b.GetDirectionalLightShadowMapFormat() &&
+                    a.GetPointLightShadowMapFormat() == b.GetPointLightShadowMapFormat();
+         }},
+        {"special pass", [](auto & a, auto & b) { return a.GetSpecialPassType() == b.GetSpecialPassType(); }},
+        {"error image", [](auto & a, auto & b) { return a.GetErrorImage() == b.GetErrorImage(); }},
+        {"global samplers",
+         [](auto & a, auto & b)
+         {
+             return a.GetRefractmap() == b.GetRefractmap() && a.GetDepthmap() == b.GetDepthmap() &&
+                    a.GetShadowMask() == b.GetShadowMask();
+         }},
+        {"matrices",
+         [](auto & a, auto & b)
+         {
+             return a.GetViewProjection() == b.GetViewProjection() &&
+                    a.GetDepthBiasedViewProjection() == b.GetDepthBiasedViewProjection();
+         }},
+        {"pixel registers",
+         [](auto & a, auto & b)
+         {
+             return a.GetPixelRegisters().GetCount() == b.GetPixelRegisters().GetCount() &&
+                    *a.GetPixelRegisters().GetRegister(5) == *b.GetPixelRegisters().GetRegister(5) &&
+                    a.GetPixelRegisters().GetRegister(5) != b.GetPixelRegisters().GetRegister(5);
+         }},
+        {"vertex registers",
+         [](auto & a, auto & b)
+         {
+             return a.GetVertexRegisters().GetCount() == b.GetVertexRegisters().GetCount() &&
+                    a.GetVertexRegisters().GetChangedTo() == b.GetVertexRegisters().GetChangedTo() &&
+                    a.GetVertexRegisters().GetRegister(0) != b.GetVertexRegisters().GetRegister(0);
+         }},
+        {"shader list",
+         [](auto & a, auto & b)
+         {
+             return a.GetShaderCount() == b.GetShaderCount() &&
+                    a.GetShaderAt(a.GetShaderCount() - 1) == b.GetShaderAt(b.GetShaderCount() - 1);
+         }},
+    };
+
+    {
+        eCShaderMaterialAdmin const Copy(Source);
+        for (SCheck const & Check : arrChecks)
+            EXPECT_TRUE(Check.m_pfnSame(Copy, Source)) << "copied: " << Check.m_pcName;
+        EXPECT_EQ(Copy.GetViewProjection().GetElement(3, 0), 7.0f);
+        EXPECT_EQ(eCShaderMaterialAdmin::GetInstance(), &Source) << "the copy is not a module";
+        EXPECT_FALSE(Copy.IsProcessorRegistered());
+        EXPECT_TRUE(Source.IsProcessorRegistered());
+        EXPECT_EQ(Registrations(pShader), 1) << "the source's list is unchanged";
+        for (eCGfxImageData * pImage : arrImages)
+            EXPECT_EQ(pImage->GetReferenceCount(), 3u) << "the creator, the source and the copy";
+        EXPECT_EQ(Source.GetErrorImage()->GetReferenceCount(), u32ErrorReferences + 1);
+
+        // Assignment onto a fresh admin takes the same, and leaves the
+        // target's registrations as they were (it has none).
+        eCShaderMaterialAdmin Target(Copy);
+        Target.SetActiveShaderPool(eCShaderMaterialAdmin::eEShaderPool_User);
+        Target.SetRefractmap(nullptr);
+        Target = Source;
+        for (SCheck const & Check : arrChecks)
+            EXPECT_TRUE(Check.m_pfnSame(Target, Source)) << "assigned: " << Check.m_pcName;
+        eCShaderMaterialAdmin const & Self = Target;
+        Target                             = Self;
+        EXPECT_TRUE(arrChecks[0].m_pfnSame(Target, Source)) << "self-assignment keeps it";
+        EXPECT_EQ(arrImages[0]->GetReferenceCount(), 4u);
+        EXPECT_FALSE(Target.IsProcessorRegistered());
+    }
+    // Both copies gone: each let its own references go.
+    for (eCGfxImageData * pImage : arrImages)
+        EXPECT_EQ(pImage->GetReferenceCount(), 2u);
+    EXPECT_EQ(Source.GetErrorImage()->GetReferenceCount(), u32ErrorReferences);
+    EXPECT_EQ(eCShaderMaterialAdmin::GetInstance(), &Source);
+
+    Source.SetRefractmap(nullptr);
+    Source.SetDepthmap(nullptr);
+    Source.SetShadowMask(nullptr);
+    Source.SetLightmap(nullptr, 1);
+    for (eCGfxImageData * pImage : arrImages)
+        pImage->ReleaseReference();
+    pShader->ReleaseReference();
 }
 
 TEST(ShaderEnumerationNames, EachPropertyListsItsValuesUnderTheirNames)

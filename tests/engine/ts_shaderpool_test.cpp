@@ -240,6 +240,62 @@ TEST_F(ShaderPoolTest, SourceKeyThenCodeKeyThenElementKeyShareOneCompiledShader)
     EXPECT_EQ(m_pAdmin->GetShaderPoolEllement(pFirst->GetKey(), eEShaderMaterialVersion_2_0), pFirst);
 }
 
+TEST_F(ShaderPoolTest, AnAdminCopyKeepsTheKeysAndCompilesItsOwnElementsAgain)
+{
+    SSource const                Plain;
+    eCShaderPoolEllement * const pSourceEllement = Compile(Plain, 0x4);
+    ASSERT_NE(pSourceEllement, nullptr);
+    TSU32 const u32References = pSourceEllement->GetReferenceCount();
+    ASSERT_EQ(User().GetBucketCount(), 257);
+    ASSERT_EQ(UserSources().GetCount(), 1);
+    {
+        eCShaderMaterialAdmin Copy(*m_pAdmin);
+        EXPECT_EQ(pSourceEllement->GetReferenceCount(), u32References) << "the copy holds no compiled element";
+        struct SCase
+        {
+            char const * m_pcName;
+            TSI32        m_iBuckets;
+            TSI32        m_iCount;
+            TSI32        m_iExpected;
+        };
+        SCase const arrCases[] = {
+            {"elements", Copy.AccessShaderPoolEllements(A::eEShaderPool_User).GetBucketCount(),
+             Copy.AccessShaderPoolEllements(A::eEShaderPool_User).GetCount(), 0},
+            {"sources", Copy.AccessShaderPoolSources(A::eEShaderPool_User).GetBucketCount(),
+             Copy.AccessShaderPoolSources(A::eEShaderPool_User).GetCount(), UserSources().GetCount()},
+            {"codes", Copy.AccessShaderPoolCodes(A::eEShaderPool_User).GetBucketCount(),
+             Copy.AccessShaderPoolCodes(A::eEShaderPool_User).GetCount(),
+             m_pAdmin->AccessShaderPoolCodes(A::eEShaderPool_User).GetCount()},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            EXPECT_EQ(Case.m_iBuckets, 43) << "copied maps have the default buckets";
+            EXPECT_EQ(Case.m_iCount, Case.m_iExpected);
+        }
+        EXPECT_EQ(Copy.GetShaderPoolEllement(pSourceEllement->GetKey(), eEShaderMaterialVersion_2_0), nullptr);
+
+        // The copied keys lead nowhere, so the copy compiles the source
+        // once more into its own pool; the source's element is untouched.
+        TSU64 const                  u64Compiles = Compiles();
+        eCShaderPoolEllement * const pOwn =
+            Copy.CompileShaderPoolEllement(Plain.m_Src, eEShaderMaterialVersion_2_0, 0x8);
+        ASSERT_NE(pOwn, nullptr);
+        EXPECT_NE(pOwn, pSourceEllement);
+        EXPECT_EQ(Compiles(), u64Compiles + 1);
+        EXPECT_EQ(pOwn->GetKey(), pSourceEllement->GetKey()) << "the same code has the same key";
+        EXPECT_EQ(Copy.GetShaderPoolEllement(pOwn->GetKey(), eEShaderMaterialVersion_2_0), pOwn);
+        EXPECT_EQ(pSourceEllement->GetDependencies() & 0x8, 0u);
+
+        // Assigned back over a copy with elements: its own ones are let go.
+        Copy = *m_pAdmin;
+        EXPECT_EQ(Copy.AccessShaderPoolEllements(A::eEShaderPool_User).GetCount(), 0);
+        EXPECT_EQ(Copy.AccessShaderPoolSources(A::eEShaderPool_User).GetCount(), UserSources().GetCount());
+    }
+    EXPECT_EQ(pSourceEllement->GetReferenceCount(), u32References);
+    EXPECT_EQ(m_pAdmin->GetShaderPoolEllement(pSourceEllement->GetKey(), eEShaderMaterialVersion_2_0), pSourceEllement);
+}
+
 TEST_F(ShaderPoolTest, SourcesDifferingOnlyInUnreachedCodeShareOneElement)
 {
     // HELPER changes only a function the entry never calls: the

@@ -32,6 +32,7 @@
 #include "engine/components/mover/ts_moveranimationrotate.h"
 #include "engine/components/mover/ts_moveranimationskeletal.h"
 #include "engine/components/particles/ts_decal_ps.h"
+#include "engine/components/particles/ts_lightstreaks_ps.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/resource/ts_imageresource2.h"
@@ -49,6 +50,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderleafs.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderlightstreaks.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/camera/ts_cameracollision.h"
@@ -197,6 +199,12 @@ namespace
     // square, projected down onto the ground's top.
     char const * const g_pcDecalImage = "Sample_Scorch._ximg";
     char const * const g_pcDecalName  = "Sample_Scorch";
+    // The light streaks beside the scorch mark: streaks out of the outlines
+    // of a small pane (a thin box, each face its own quad), drawn with a
+    // warm light-streak material.
+    char const * const g_pcStreakMesh     = "Sample_StreakPane._xmsh";
+    char const * const g_pcStreakMaterial = "Sample_LightStreaks._xmat";
+    char const * const g_pcStreakName     = "Sample_LightStreaks";
     // The lantern's hedge: a mesh with a finer and a coarser level of
     // detail, drawn with the leaf material.
     char const * const g_pcHedgeMesh     = "Sample_HedgeL01._xmsh";
@@ -392,6 +400,18 @@ namespace
                             1.0f, true);
     }
 
+    // The light streaks' pane, 60 cm square, 4 cm thick, standing up: the
+    // box shared by its mesh file and its streaks.
+    bCBox StreakPaneBox()
+    {
+        return bCBox(bCVector(-30.0f, 0.0f, -2.0f), bCVector(30.0f, 60.0f, 2.0f));
+    }
+
+    bool WriteStreakMesh()
+    {
+        return WriteBoxMesh(g_pcStreakMesh, StreakPaneBox(), g_pcSampleMaterial);
+    }
+
     bool WriteWellMesh()
     {
         return WriteBoxMesh(g_pcWellMesh, bCBox(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 100.0f, 50.0f)),
@@ -541,7 +561,7 @@ namespace
     }
 
     // A compiled material file: the material's properties, then its shader.
-    bool WriteMaterial(char const * a_pcName, eCShaderDefault * a_pShader)
+    bool WriteMaterial(char const * a_pcName, eCShaderBase * a_pShader)
     {
         if (!a_pShader)
             return false;
@@ -584,6 +604,21 @@ namespace
             pLeafs->SetLeafBackViewFactor(0.5f);
         }
         bDefault = WriteMaterial(g_pcLeafMaterial, pLeafs) && bDefault;
+        // The light streaks': a constant warm colour, fading along them.
+        auto * pStreaks = static_cast<eCShaderLightStreaks *>(eCShaderLightStreaks::CreateObject());
+        if (pStreaks)
+        {
+            pStreaks->SetEnableFading(true);
+            if (auto * pColor = static_cast<eCColorSrcConstant *>(eCColorSrcConstant::CreateObject()))
+            {
+                pColor->SetColor(bCFloatColor(1.0f, 0.85f, 0.6f));
+                pStreaks->AddEllement(pColor);
+                pStreaks->GetColorSrcDiffuse().SetShaderEllement(pColor);
+                pStreaks->GetColorSrcDiffuse().SetColorComponent(1);
+                pColor->ReleaseReference(); // the material holds it
+            }
+        }
+        bDefault = WriteMaterial(g_pcStreakMaterial, pStreaks) && bDefault;
         // The meadow's tufts: a light green, placed by the instance stream.
         eCShaderDefault * pMeadow = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
         if (pMeadow)
@@ -1685,6 +1720,84 @@ namespace
         pDecal->ReleaseReference(); // the entity holds its own reference
     }
 
+    // The light-streak component's own block for the pane: its outlines
+    // (each face of the box its own quad, so every face gives a loop) and
+    // the pane's box widened by the longest streak. The generator runs
+    // without the graphics module, so the component cannot read the mesh
+    // file's buffers: the outlines are taken from the same box here.
+    bool ReadStreakPaneOutlines(eCLightStreaks_PS & a_Streaks)
+    {
+        bCBox const           Box = StreakPaneBox();
+        std::vector<bCVector> arrPositions;
+        std::vector<TSU32>    arrIndices;
+        for (TSI32 iAxis = 0; iAxis < 3; ++iAxis)
+            for (TSF32 fSide : {0.0f, 1.0f})
+            {
+                TSI32 const iU = (iAxis + 1) % 3, iV = (iAxis + 2) % 3;
+                TSU32 const v = static_cast<TSU32>(arrPositions.size());
+                for (TSI32 c : {0, 1, 3, 2})
+                {
+                    bCVector vecCorner;
+                    vecCorner[iAxis] = fSide > 0.0f ? Box.GetMax()[iAxis] : Box.GetMin()[iAxis];
+                    vecCorner[iU]    = (c & 1) ? Box.GetMax()[iU] : Box.GetMin()[iU];
+                    vecCorner[iV]    = (c & 2) ? Box.GetMax()[iV] : Box.GetMin()[iV];
+                    arrPositions.push_back(vecCorner);
+                }
+                arrIndices.insert(arrIndices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            }
+        bTObjArray<eSLightStreakPoly> arrPolys;
+        if (!eCLightStreaks_PS::ExtractLightStreakPolys(arrPositions, {}, arrIndices, arrPolys))
+            return false;
+        auto const PutVector = [](bCMemoryStream & a_Out, bCVector const & a_vec)
+        {
+            for (TSI32 k = 0; k < 3; ++k)
+                a_Out.Write(a_vec[k]);
+        };
+        bCMemoryStream Block;
+        Block.Write(static_cast<TSU16>(1));
+        Block.Write(static_cast<TSU32>(arrPolys.GetCount()));
+        for (TSI32 i = 0; i < arrPolys.GetCount(); ++i)
+        {
+            PutVector(Block, arrPolys[i].m_vecNormal);
+            PutVector(Block, arrPolys[i].m_vecCenter);
+            Block.Write(static_cast<TSU8>(1));
+            Block.Write(static_cast<TSU32>(arrPolys[i].m_arrPoints.GetCount()));
+            for (TSI32 k = 0; k < arrPolys[i].m_arrPoints.GetCount(); ++k)
+                PutVector(Block, arrPolys[i].m_arrPoints[k]);
+        }
+        bCBox Boundary = Box;
+        Boundary.Widen(bCVector(a_Streaks.GetMaxLenght()));
+        PutVector(Block, Boundary.GetMin());
+        PutVector(Block, Boundary.GetMax());
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        return a_Streaks.OnRead(Block) && a_Streaks.GetLightStreakPolys().GetCount() == arrPolys.GetCount();
+    }
+
+    // The light streaks: an entity 1 m above the ground beside the scorch
+    // mark, lit as a dynamic object.
+    void AddLightStreaks(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString(g_pcStreakName));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(250.0f, 100.0f, 700.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pStreaks = static_cast<eCLightStreaks_PS *>(eCLightStreaks_PS::CreateObject());
+        pStreaks->PostInitializeProperties();
+        pStreaks->AccessMesh()             = bCMeshResourceString(g_pcStreakMesh);
+        pStreaks->AccessMaterialResource() = bCString(g_pcStreakMaterial);
+        if (!ReadStreakPaneOutlines(*pStreaks))
+            std::fprintf(stderr, "kalder_sampleworld: the light streaks have no outlines\n");
+        pEntity->AddPropertySet(pStreaks);
+        pStreaks->ReleaseReference(); // the entity holds its own reference
+        auto * pIlluminated                     = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+        pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+        pEntity->AddPropertySet(pIlluminated);
+        pIlluminated->ReleaseReference();
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
@@ -1692,6 +1805,7 @@ namespace
         AddCameraEntity(a_Layer);
         AddLitWall(a_Layer);
         AddScorchDecal(a_Layer);
+        AddLightStreaks(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
@@ -3096,6 +3210,7 @@ namespace
         bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;
+        bDone      = WriteStreakMesh() && bDone;
         bDone      = WriteLitWallMesh() && bDone;
         bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;

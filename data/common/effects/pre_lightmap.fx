@@ -8,6 +8,13 @@
 // blending): the light directions weighted by the light's strength into
 // the bent-normal target, the light's colour into layer 1 and the light
 // direction in the texel's tangent frame into layer 2.
+//
+// With "EnableShadows" 1 every ambient pass reads the light's cube shadow
+// map ("ShadowTexture"): six faces looking out from the light, each a
+// perspective view from 1 to the light's range holding the depth of the
+// nearest caster (1.0 where none is). A surface point farther from the
+// light than the caster its direction meets lies in shadow and takes none
+// of the light.
 
 int TextureSize = 1024;
 int EnableShadows = 0;
@@ -25,7 +32,7 @@ sampler2D PositionSampler = sampler_state { Texture = <PositionTexture>; MinFilt
 sampler2D NormalSampler = sampler_state { Texture = <NormalTexture>; MinFilter = Point; MagFilter = Point; };
 sampler2D TangentSampler = sampler_state { Texture = <TangentTexture>; MinFilter = Point; MagFilter = Point; };
 sampler2D BendNormalSampler = sampler_state { Texture = <BendNormalTexture>; MinFilter = Point; MagFilter = Point; };
-sampler2D ShadowSampler = sampler_state { Texture = <ShadowTexture>; MinFilter = Point; MagFilter = Point; };
+samplerCUBE ShadowSampler = sampler_state { Texture = <ShadowTexture>; MinFilter = Point; MagFilter = Point; };
 
 struct VS_OUTPUT
 {
@@ -46,14 +53,33 @@ float3 DecodeDirection(float4 vPacked)
     return vPacked.xyz * 2.0 - 1.0;
 }
 
+// 1 where the light reaches the surface point, 0 where a caster of the
+// shadow map lies between them. The face's depth d of a point at distance
+// z along the face's axis is r / (r - 1) * (1 - 1 / z) for the range r
+// (AmbientLightPos.w holds 1 / r^2); the stored depth is turned back into
+// that distance and compared with a margin that keeps a caster's own
+// surface out of its shadow.
+float ShadowFactor(float4 vPosition)
+{
+    float3 vFromLight = vPosition.xyz - AmbientLightPos.xyz;
+    float3 vAbs = abs(vFromLight);
+    float fAxis = max(vAbs.x, max(vAbs.y, vAbs.z));
+    float fRange = AmbientLightPos.w > 0.0 ? rsqrt(AmbientLightPos.w) : 1.0;
+    float fStored = texCUBE(ShadowSampler, vFromLight).r;
+    float fCaster = 1.0 / max(1.0 - fStored * (fRange - 1.0) / fRange, 0.0001);
+    return fAxis > fCaster * 1.05 + 1.0 ? 0.0 : 1.0;
+}
+
 // The light's strength at the surface point: 1 at the light, 0 at its
-// range, shaped by the fall-off; 0 where no chart lies.
+// range, shaped by the fall-off; 0 where no chart lies or the point is in
+// the light's shadow.
 float Attenuation(float4 vPosition)
 {
     float3 vToLight = AmbientLightPos.xyz - vPosition.xyz;
     float fRatio = saturate(1.0 - dot(vToLight, vToLight) * AmbientLightPos.w);
     float fCovered = vPosition.w > 0.0 ? 1.0 : 0.0;
-    return pow(fRatio, AmbientLightFallOff) * fCovered;
+    float fShadow = EnableShadows > 0 ? ShadowFactor(vPosition) : 1.0;
+    return pow(fRatio, AmbientLightFallOff) * fCovered * fShadow;
 }
 
 float3 LightDirection(float4 vPosition)

@@ -1,8 +1,12 @@
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <strings.h>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_random.h"
@@ -298,6 +302,28 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         CollectInReach(*this, arrRoots[i], arrInReach);
 
+    // The objects in reach by address, so that each object of the light's
+    // sets is looked up in logarithmic time: (object, place in the list),
+    // the later place last among equal objects.
+    std::vector<std::pair<eCIlluminated_PS *, TSI32>> arrByObject;
+    arrByObject.reserve(static_cast<std::size_t>(arrInReach.GetCount()));
+    for (TSI32 k = 0; k < arrInReach.GetCount(); ++k)
+        arrByObject.emplace_back(arrInReach[k], k);
+    std::sort(arrByObject.begin(), arrByObject.end());
+    // The latest place of the object in reach not yet matched, or -1.
+    auto const TakeInReach = [&](eCIlluminated_PS * a_pObject)
+    {
+        auto itEnd = std::upper_bound(arrByObject.begin(), arrByObject.end(),
+                                      std::make_pair(a_pObject, std::numeric_limits<TSI32>::max()));
+        while (itEnd != arrByObject.begin() && (itEnd - 1)->first == a_pObject)
+        {
+            --itEnd;
+            if (arrInReach[itEnd->second])
+                return itEnd->second;
+        }
+        return TSI32(-1);
+    };
+
     // Objects that may have left. A set may lose its last object (and die)
     // while it is walked: the lists are copies, and a dead set is skipped.
     bTValArray<eCLightSet *> const arrSets = m_arrLightSets;
@@ -309,10 +335,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
         for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
         {
             eCIlluminated_PS * const pObject = arrObjects[j];
-            TSI32                    iFound  = -1;
-            for (TSI32 k = arrInReach.GetCount() - 1; k >= 0 && iFound < 0; --k)
-                if (arrInReach[k] == pObject)
-                    iFound = k;
+            TSI32 const              iFound  = TakeInReach(pObject);
             if (iFound >= 0)
                 arrInReach[iFound] = nullptr;
             else if (pObject->GetLightSet() && pObject->GetLightSet()->IsEffectedByDynamicLight(this))

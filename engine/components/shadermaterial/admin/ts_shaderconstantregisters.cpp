@@ -42,6 +42,21 @@ void eCShaderConstantRegisters::Create(TSU8 a_u8First, TSU8 a_u8Count)
     }
 }
 
+void eCShaderConstantRegisters::CopyFrom(eCShaderConstantRegisters const & a_Source)
+{
+    if (this == &a_Source)
+        return;
+    Init(a_Source.m_u32Kind);
+    if (a_Source.m_pRegisters)
+    {
+        Create(a_Source.m_u8First, a_Source.m_u8Count);
+        for (TSU32 i = 0; i < m_u8Count; ++i)
+            m_pRegisters[i] = a_Source.m_pRegisters[i];
+    }
+    m_u32ChangedFrom = a_Source.m_u32ChangedFrom;
+    m_u32ChangedTo   = a_Source.m_u32ChangedTo;
+}
+
 void eCShaderConstantRegisters::Free()
 {
     delete[] m_pRegisters;

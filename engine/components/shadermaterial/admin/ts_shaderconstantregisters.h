@@ -42,6 +42,8 @@ public:
     void Init(TSU32 a_u32Kind, TSU8 a_u8First, TSU8 a_u8Count);
     void Create(TSU8 a_u8First, TSU8 a_u8Count);
     void Free();
+    // Its own block with the source's kind, range, values and changed range.
+    void CopyFrom(eCShaderConstantRegisters const & a_Source);
 
     // Each answers the block index one past what it covered.
     TSU32 MarkChanged(TSU32 a_u32Register, TSU32 a_u32Count);

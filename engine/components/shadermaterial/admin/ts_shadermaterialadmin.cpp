@@ -158,6 +158,76 @@ eCShaderMaterialAdmin::eCShaderMaterialAdmin()
     eCGfxShaderAdminLink::sSetLink(&m_GfxLink);
 }
 
+eCShaderMaterialAdmin::eCShaderMaterialAdmin(eCShaderMaterialAdmin const & a_Source)
+    : eCEngineComponentBase(a_Source), m_Processor(*this), m_GfxLink(*this),
+      m_pViewProjection(new bCMatrix(*a_Source.m_pViewProjection)),
+      m_pDepthBiasedViewProjection(new bCMatrix(*a_Source.m_pDepthBiasedViewProjection)),
+      m_PixelRegisters(eCShaderConstantRegisters::EKind_Pixel),
+      m_VertexRegisters(eCShaderConstantRegisters::EKind_Vertex)
+{
+    CopySettingsFrom(a_Source);
+    CopyShaderPoolKeysFrom(a_Source);
+}
+
+eCShaderMaterialAdmin & eCShaderMaterialAdmin::operator=(eCShaderMaterialAdmin const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCEngineComponentBase::operator=(a_Source);
+    *m_pViewProjection            = *a_Source.m_pViewProjection;
+    *m_pDepthBiasedViewProjection = *a_Source.m_pDepthBiasedViewProjection;
+    CopySettingsFrom(a_Source);
+    // The compiled elements this admin holds are its own: let go, not shared.
+    DestroyShaderPools();
+    CopyShaderPoolKeysFrom(a_Source);
+    return *this;
+}
+
+void eCShaderMaterialAdmin::CopySettingsFrom(eCShaderMaterialAdmin const & a_Source)
+{
+    if (a_Source.m_pInstancingData)
+        a_Source.m_pInstancingData->AddReference();
+    if (m_pInstancingData)
+        m_pInstancingData->ReleaseReference();
+    m_pInstancingData = a_Source.m_pInstancingData;
+    if (a_Source.m_pErrorImage)
+        a_Source.m_pErrorImage->AddReference();
+    if (m_pErrorImage)
+        m_pErrorImage->ReleaseReference();
+    m_pErrorImage = a_Source.m_pErrorImage;
+
+    m_enuDirectionalShadowFormat = a_Source.m_enuDirectionalShadowFormat;
+    m_enuPointShadowFormat       = a_Source.m_enuPointShadowFormat;
+    m_enuVarianceShadowFormat    = a_Source.m_enuVarianceShadowFormat;
+    m_arrShaders                 = a_Source.m_arrShaders;
+    m_arrTimed                   = a_Source.m_arrTimed;
+    m_iMaxShaderVersion          = a_Source.m_iMaxShaderVersion;
+    m_iMinShaderVersion          = a_Source.m_iMinShaderVersion;
+    m_iCurrentShaderVersion      = a_Source.m_iCurrentShaderVersion;
+    m_bSV2X                      = a_Source.m_bSV2X;
+    m_PixelRegisters.CopyFrom(a_Source.m_PixelRegisters);
+    m_VertexRegisters.CopyFrom(a_Source.m_VertexRegisters);
+    m_RefractSampler    = a_Source.m_RefractSampler;
+    m_DepthSampler      = a_Source.m_DepthSampler;
+    m_ShadowMaskSampler = a_Source.m_ShadowMaskSampler;
+    for (TSI32 i = 0; i < ms_iLightmapCount; ++i)
+        m_arrLightmapSamplers[i] = a_Source.m_arrLightmapSamplers[i];
+    m_bDepthBias       = a_Source.m_bDepthBias;
+    m_bInExecution     = a_Source.m_bInExecution;
+    m_bInSpecialPass   = a_Source.m_bInSpecialPass;
+    m_bZWrite          = a_Source.m_bZWrite;
+    m_iSpecialPassType = a_Source.m_iSpecialPassType;
+    m_iIndicator       = a_Source.m_iIndicator;
+    m_iInstancing      = a_Source.m_iInstancing;
+    m_bErrorHandling   = a_Source.m_bErrorHandling;
+    m_bFallback        = a_Source.m_bFallback;
+    m_iActivePool      = a_Source.m_iActivePool;
+    m_iRenderMode      = a_Source.m_iRenderMode;
+    m_iQuality         = a_Source.m_iQuality;
+    m_iPoolReloads     = a_Source.m_iPoolReloads;
+    m_iFailedCompiles  = a_Source.m_iFailedCompiles;
+}
+
 eCShaderMaterialAdmin::~eCShaderMaterialAdmin()
 {
     eCProcessor::GetInstance().Unregister(&m_Processor);

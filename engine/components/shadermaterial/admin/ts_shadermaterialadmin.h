@@ -85,7 +85,21 @@ public:
     // Registers with the module registry (level 30) and its processible
     // with the processor.
     eCShaderMaterialAdmin();
+    // A copy takes the settings, the shader lists, the key maps of both
+    // pools (43 buckets), the matrices, the register blocks and the
+    // samplers with their own image references. It is not registered with
+    // the modules, its processor hook belongs to it but is not registered
+    // (its lists are snapshots that shaders and timed elements leave only
+    // in the registered admin), and it starts without compiled pool
+    // elements: those are compiled again on demand.
+    eCShaderMaterialAdmin(eCShaderMaterialAdmin const & a_Source);
+    eCShaderMaterialAdmin & operator=(eCShaderMaterialAdmin const & a_Source);
     ~eCShaderMaterialAdmin() override;
+    // Whether the processor runs this admin every frame.
+    bool IsProcessorRegistered() const { return m_Processor.IsRegistered(); }
+    // The matrices the view-projection registers are filled from.
+    bCMatrix const & GetViewProjection() const { return *m_pViewProjection; }
+    bCMatrix const & GetDepthBiasedViewProjection() const { return *m_pDepthBiasedViewProjection; }
 
 public:
     bEResult Create() override;
@@ -294,6 +308,10 @@ protected:
     void ResetShaderCaches();
     // Every element of both pools and the preview map let go, the maps emptied.
     void DestroyShaderPools();
+    // Everything but the pools and the hooks, as the copy takes it.
+    void CopySettingsFrom(eCShaderMaterialAdmin const & a_Source);
+    // The key maps and failed sources of the source's pools, no elements.
+    void CopyShaderPoolKeysFrom(eCShaderMaterialAdmin const & a_Source);
 
 private:
     // Hears the device camera and fog while the admin lives.

@@ -139,6 +139,23 @@ TSU32 eCShaderMaterialAdmin::GetCurrentSystemMask() const
     return GetSystemDependencies() | (1u << (iVersion & 3));
 }
 
+void eCShaderMaterialAdmin::CopyShaderPoolKeysFrom(eCShaderMaterialAdmin const & a_Source)
+{
+    if (!a_Source.m_pPools)
+        return;
+    // Fresh maps of the default size; the element maps stay empty, so a
+    // lookup through a copied key misses and compiles into this admin's
+    // own pool.
+    SShaderPools * pPools = new SShaderPools;
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        pPools->m_arrSources[i] = a_Source.m_pPools->m_arrSources[i];
+        pPools->m_arrCodes[i]   = a_Source.m_pPools->m_arrCodes[i];
+    }
+    pPools->m_Failed = a_Source.m_pPools->m_Failed;
+    m_pPools         = pPools;
+}
+
 eCShaderMaterialAdmin::eCEllementMap & eCShaderMaterialAdmin::AccessShaderPoolEllements(eEShaderPool a_enuPool)
 {
     return Pools().m_arrEllements[PoolIndex(a_enuPool)];
