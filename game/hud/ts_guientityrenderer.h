@@ -35,6 +35,10 @@ public:
     static gCGUIEntityRenderer * GetInstance();
 
 public:
+    // Started by the HUD module; stopping empties the queue.
+    void Create() {}
+    void Destroy() { m_arrQueue.clear(); }
+
     // Queues one message; false (and nothing queued) while entity names are
     // not rendered.
     TSBool AddScreenMessage(eCEntity * a_pEntity, bCVector const & a_vecPoint, bCVector const & a_vecOffset,
