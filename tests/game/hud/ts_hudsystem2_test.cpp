@@ -53,30 +53,36 @@ TEST_F(HudFixture, OpeningAPageShowsItThenMovesThePagesThatAskInOrder)
     // and leaves the bool false.
     m_mapAnswers["Map"][0x8037] = {1, false};
 
+    // The pages in the order the system visits them.
+    strings arrOrder;
+    pHud->GetPages().ForEach([&arrOrder](gCHudPage2 * a_pPage) { arrOrder.push_back(a_pPage->GetName().GetText()); });
+    ASSERT_EQ(arrOrder.size(), 6u);
+
     ASSERT_TRUE(pHud->Open(gEHudPage_Inventory));
     EXPECT_TRUE(pHud->IsVisible(gEHudPage_Inventory));
     EXPECT_FALSE(pHud->IsVisible(gEHudPage_Map));
-    // The visible map is asked first (0x802F), then every other page hears
-    // of the change (0x8037), the inventory is told it is shown, then the
-    // map's own change follows, offered to the others in turn.
+    // The visible map is asked first (0x802F); every other page hears that
+    // the inventory is shown (0x8037), the inventory is told (0x8039); then
+    // the map's own change follows, offered to the pages but the map and
+    // the requested page (0x8038), and the map is told (0x803A).
     strings arrExpected = {"Map:802F(2)"};
-    strings arrAsked;
-    strings arrRest;
-    for (std::string const & strLine : m_arrLog)
-        if (strLine.find(":8037(2)") != std::string::npos)
-            arrAsked.push_back(strLine);
-    EXPECT_EQ(arrAsked.size(), 5u) << "every page but the inventory itself";
-    EXPECT_EQ(m_arrLog.front(), arrExpected.front());
-    auto const itShown  = std::find(m_arrLog.begin(), m_arrLog.end(), "Inventory:8039(0)");
-    auto const itHidden = std::find(m_arrLog.begin(), m_arrLog.end(), "Map:803A(0)");
-    ASSERT_NE(itShown, m_arrLog.end());
-    ASSERT_NE(itHidden, m_arrLog.end());
-    EXPECT_LT(itShown, itHidden) << "first in, first out";
-    for (auto it = m_arrLog.begin(); it != itShown; ++it)
-        EXPECT_EQ(it->find(":8038"), std::string::npos) << *it;
-    for (auto it = itShown; it != itHidden; ++it)
-        if (it->find(":8038(5)") != std::string::npos)
-            EXPECT_NE(it->rfind("Inventory", 0), 0u) << "the requested page is not asked about its followers";
+    for (std::string const & strPage : arrOrder)
+        if (strPage != "Inventory")
+            arrExpected.push_back(strPage + ":8037(2)");
+    arrExpected.push_back("Inventory:8039(0)");
+    for (std::string const & strPage : arrOrder)
+        if (strPage != "Inventory" && strPage != "Map")
+            arrExpected.push_back(strPage + ":8038(5)");
+    arrExpected.push_back("Map:803A(0)");
+    EXPECT_EQ(m_arrLog, arrExpected);
+
+    // A page that asks to be shown with another follows it.
+    m_arrLog.clear();
+    m_mapAnswers["Map"][0x8037] = {1, true};
+    ASSERT_TRUE(pHud->Close(gEHudPage_Inventory));
+    ASSERT_TRUE(pHud->Open(gEHudPage_Inventory));
+    EXPECT_TRUE(pHud->IsVisible(gEHudPage_Map));
+    EXPECT_NE(std::find(m_arrLog.begin(), m_arrLog.end(), "Map:8039(0)"), m_arrLog.end());
 }
 
 TEST_F(HudFixture, RefusalsAndThePictureKeepPagesFromChanging)
