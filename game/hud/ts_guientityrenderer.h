@@ -40,7 +40,7 @@ public:
     void Destroy() { m_arrQueue.clear(); }
 
     // Queues one message; false (and nothing queued) while entity names are
-    // not rendered.
+    // not rendered, or without an entity.
     TSBool AddScreenMessage(eCEntity * a_pEntity, bCVector const & a_vecPoint, bCVector const & a_vecOffset,
                             bCUnicodeString const & a_strText, TSBool a_bFlag, TSU32 a_u32Color, TSF32 a_fAlpha);
     TSBool GetRenderEntityNames() const { return m_bRenderEntityNames; }
