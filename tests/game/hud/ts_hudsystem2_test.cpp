@@ -165,6 +165,7 @@ TEST_F(HudFixture, PagesThatKeepAskingForEachOtherStopAtTheLimit)
 
 TEST_F(HudFixture, PageModesReachTheGamePageAndTheUserModeIsRemembered)
 {
+    SDropConfigLayers const DropLayers;
     AddStandardPages();
     AddPage("Map", gEHudPage_Map);
     eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Options);
@@ -205,7 +206,6 @@ TEST_F(HudFixture, PageModesReachTheGamePageAndTheUserModeIsRemembered)
         eCConfigAdmin::GetInstance().GetValue(bCString("/Game/UserPageMode"), iStored, TSI32(-2));
         EXPECT_EQ(iStored, static_cast<TSI32>(Case.m_enuMode));
     }
-    eCConfigAdmin::GetInstance().RemoveValue(eECfgLayer_Options, bCString("/Game/UserPageMode"));
 }
 
 TEST_F(HudFixture, EscapeAndRightClickBecomePageMessages)
@@ -401,4 +401,57 @@ TEST_F(HudFixture, AModalDialogEndsWithItsTimeOutResultAndANestedOneGivesTheRout
     EXPECT_NE(pSeenAfterInner, nullptr);
     EXPECT_EQ(iResult, 9);
     EXPECT_EQ(pHud->GetModalDialog(), nullptr);
+}
+
+TEST_F(HudFixture, WhileADialogRunsEscapeAndRightClicksGoToItAlone)
+{
+    AddStandardPages();
+    gCHudDialog2 * pAsk = AddDocument<gCHudDialog2>("AskDlg");
+    pAsk->SetOnEscape(eCScriptProxyScript(bCString("Ask_Escape")));
+    pAsk->SetOnAbort(eCScriptProxyScript(bCString("Ask_Abort")));
+    gCHudSystem2 * pHud = StartHud();
+    pHud->Show(gEHudPage_Game, true);
+    m_mapAnswers["Game"][0x802E] = {1, false};
+    m_mapAnswers["Game"][0x802D] = {1, false};
+    m_pScripts->Bind("Ask_Escape", [](std::intptr_t) -> std::intptr_t { return 0; });
+    m_pScripts->Bind("Ask_Abort", [](std::intptr_t) -> std::intptr_t { return 1; });
+
+    bool bEscape = true, bRightClick = false, bMenu = true;
+    m_pDevice->m_fnModalStep = [&]()
+    {
+        gCHudDialog2 * pRunning = pHud->GetModalDialog();
+        if (!pRunning)
+            return;
+        bEscape     = pHud->PreHandleMessage(0x0100, 27, 0);
+        bMenu       = pHud->IsVisible(gEHudPage_Menu_Main);
+        bRightClick = pHud->PreHandleMessage(0x0204, 0, 0);
+        pRunning->EndModal(1);
+    };
+    TSI32 iResult = 0;
+    m_arrLog.clear();
+    ASSERT_TRUE(pHud->DoModal(bCString("AskDlg"), iResult, nullptr));
+    EXPECT_EQ(iResult, 1);
+    EXPECT_FALSE(bEscape) << "the dialog left it unanswered; no menu while it runs";
+    EXPECT_FALSE(bMenu);
+    EXPECT_TRUE(bRightClick) << "the dialog's abort script answered";
+    EXPECT_TRUE(m_arrLog.empty()) << "no page heard of either";
+}
+
+TEST_F(HudFixture, AfterALoadTheLoadingPageStaysInFront)
+{
+    AddStandardPages();
+    AddPage("Inventory", gEHudPage_Inventory);
+    gCHudSystem2 * pHud = StartHud();
+    m_pApplication->SetAppState(0);
+    pHud->OnProcess();
+    EXPECT_FALSE(pHud->IsVisible(gEHudPage_Loading)) << "only in the loaded state";
+    m_pApplication->SetAppState(16);
+    pHud->OnProcess();
+    EXPECT_TRUE(pHud->IsVisible(gEHudPage_Loading));
+    EXPECT_TRUE(pHud->IsLoading());
+    EXPECT_FALSE(pHud->IsBrowsing()) << "the loading screen overrides the queries";
+    pHud->Show(gEHudPage_Loading, false);
+    pHud->OnProcess();
+    EXPECT_TRUE(pHud->IsVisible(gEHudPage_Loading)) << "every frame of the state";
+    m_pApplication->SetAppState(0);
 }
