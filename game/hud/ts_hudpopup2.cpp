@@ -95,7 +95,7 @@ void gCHudPopUp2::OnTrack(TSBool & a_bShow)
             pData->Release();
             bool bChildShown = false;
             for (eCGuiWindow2 * pChild = GetFirstChild(); pChild && !bChildShown; pChild = pChild->GetNextSibling())
-                bChildShown = pChild->IsVisible() != TSFalse;
+                bChildShown = pChild->GetVisible() != TSFalse;
             if (bChildShown)
             {
                 SetVisible(TSTrue);

@@ -231,3 +231,88 @@ TEST_F(HudFixture, TheDialogsPropertiesScriptsAndCountDown)
                                                   "abort:" + std::to_string(0x802D) + ":0,0:data", "key:256:77,77:data",
                                                   "x1:523:12,12:data"}));
 }
+
+namespace
+{
+    // A tool that hands out tooltip data when it has some and records
+    // being asked to place the pop-up.
+    class CHudTool : public eCGuiStatic2
+    {
+    public:
+        bool                m_bData   = false;
+        int                 m_iPlaced = 0;
+        IRKGuiDataObject2 * CreateToolTipData() override
+        {
+            if (!m_bData)
+                return nullptr;
+            eCGuiTooltipData2 * pData = eCGuiTooltipData2::Spawn(this);
+            return pData ? static_cast<IRKGuiDataObject2 *>(pData) : nullptr;
+        }
+        void OnTrackToolTip(eCGuiToolTipCtrl2 *, TSBool &) override { ++m_iPlaced; }
+    };
+
+    // A pop-up control that shows itself for tooltip data when told to.
+    class CHudTipLine : public eCGuiStatic2
+    {
+    public:
+        bool   m_bShows = false;
+        TSBool OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t) override
+        {
+            if (a_iID == 0x8016 && a_iParamA)
+                SetVisible(m_bShows ? TSTrue : TSFalse);
+            return TSFalse;
+        }
+    };
+
+    // A pop-up whose current tool the test names.
+    class CHudTestPopUp : public gCHudPopUp2
+    {
+    public:
+        eCGuiWindow2 * m_pTool = nullptr;
+
+    protected:
+        eCGuiWindow2 * GetCurrentToolWindow() override { return m_pTool; }
+    };
+} // namespace
+
+TEST_F(HudFixture, APopUpShowsOnlyWhenOneOfItsControlsShowsForTheData)
+{
+    auto * pPopUp = new CHudTestPopUp;
+    m_arrOwned.push_back(pPopUp);
+    ASSERT_TRUE(pPopUp->Create(bCString("Tip"), bCPoint(0, 0), static_cast<IRKGuiWnd2 *>(nullptr)));
+    auto * pLine = new CHudTipLine;
+    m_arrOwned.push_back(pLine);
+    ASSERT_TRUE(pLine->Create(bCString("line"), bCPoint(0, 0), pPopUp->GetHandle()));
+    CHudTool * pTool = MakeLive<CHudTool>("tool");
+
+    struct SCase
+    {
+        char const * m_pcName;
+        bool         m_bTool, m_bData, m_bShows;
+        bool         m_bVisible;
+        int          m_iPlaced;
+    };
+    SCase const arrCases[] = {
+        {"no tool", false, true, true, false, 0},
+        {"a tool without data", true, false, true, false, 0},
+        {"data no control shows for", true, true, false, false, 0},
+        {"a control shows: the pop-up shows beside the tool", true, true, true, true, 1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        pPopUp->SetVisible(TSFalse);
+        pLine->SetVisible(TSFalse);
+        pTool->m_iPlaced = 0;
+        pPopUp->m_pTool  = Case.m_bTool ? pTool : nullptr;
+        pTool->m_bData   = Case.m_bData;
+        pLine->m_bShows  = Case.m_bShows;
+        TSBool bShow     = TSTrue;
+        pPopUp->OnTrack(bShow);
+        EXPECT_EQ(pPopUp->IsVisible() != TSFalse, Case.m_bVisible);
+        EXPECT_EQ(pTool->m_iPlaced, Case.m_iPlaced);
+    }
+    EXPECT_FALSE(pPopUp->IsDefaultTip());
+    pPopUp->SetDefaultTip(TSTrue);
+    EXPECT_TRUE(pPopUp->IsDefaultTip());
+}
