@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/components/gui/resources/window/ts_guiedit2.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/hud/ts_picturestatic2.h"
 
@@ -328,6 +329,15 @@ TEST_F(HudFixture, ClonesAreNewCopiesAndResizingFitsPagesAndTemplates)
         EXPECT_EQ(pWindow->GetSize(), bCPoint(1024, 768));
     }
     EXPECT_EQ(pFrame->GetSize(), bCPoint(800, 600)) << "frame templates keep their size";
+
+    // Editing: the GUI focus on a text edit control.
+    auto * pEdit = new eCGuiEdit2;
+    m_arrOwned.push_back(pEdit);
+    ASSERT_TRUE(pEdit->Create(bCString("edit"), bCPoint(0, 0), pHud->FindPage(gEHudPage_Game)->GetHandle()));
+    pHud->Show(gEHudPage_Game, true);
+    EXPECT_FALSE(pHud->IsEditing()) << "the focus elsewhere";
+    pEdit->SetFocus();
+    EXPECT_TRUE(pHud->IsEditing());
 }
 
 TEST_F(HudFixture, AModalDialogEndsWithItsTimeOutResultAndANestedOneGivesTheRoutingBack)

@@ -213,6 +213,10 @@ TEST_F(HudFixture, TheDialogsPropertiesScriptsAndCountDown)
     m_pScripts->Bind("Dlg_Abort", Record("abort", 5));
     m_pScripts->Bind("Dlg_Key", Record("key", 1));
     m_pScripts->Bind("Dlg_X1", Record("x1", 1));
+    m_pScripts->Bind("Dlg_WheelDown", Record("down", 1));
+    m_pScripts->Bind("Dlg_WheelUp", Record("up", 1));
+    pDialog->SetOnWheelDown(eCScriptProxyScript(bCString("Dlg_WheelDown")));
+    pDialog->SetOnWheelUp(eCScriptProxyScript(bCString("Dlg_WheelUp")));
     pDialog->SetOnInit(eCScriptProxyScript(bCString("Dlg_Init")));
     pDialog->SetOnEscape(eCScriptProxyScript(bCString("Dlg_Escape")));
     pDialog->SetOnAbort(eCScriptProxyScript(bCString("Dlg_Abort")));
@@ -227,9 +231,13 @@ TEST_F(HudFixture, TheDialogsPropertiesScriptsAndCountDown)
     EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x0100, 'A', 77), 0);
     EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x020B, 0x20, 12), 0);
     EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x020B, 0x80, 12), 0) << "later extra buttons are swallowed";
+    EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x020A, 0xFF880000u, 4), 0) << "a negative delta";
+    EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x020A, 0x00780000u, 5), 0);
+    EXPECT_EQ(pDialog->MsgProcW(pDialog->GetHandle(), 0x020A, 0, 6), 0) << "no delta counts as up";
     EXPECT_EQ(arrCalls, (std::vector<std::string>{"init:-1:0,0:data", "escape:" + std::to_string(0x802E) + ":0,0:data",
                                                   "abort:" + std::to_string(0x802D) + ":0,0:data", "key:256:77,77:data",
-                                                  "x1:523:12,12:data"}));
+                                                  "x1:523:12,12:data", "down:522:4,4:data", "up:522:5,5:data",
+                                                  "up:522:6,6:data"}));
 }
 
 namespace
