@@ -5,10 +5,16 @@
 // value, each drawn in its own colour. The control hands the script
 // "OnGetEntityDebugLines" the address of its bTObjArray of these lines as
 // the integer argument; the script appends, the control owns and frees
-// the array. The control itself comes with the HUD's windows.
+// the array.
+//
+// gCEntityDebugStatic2: the static that shows those lines over the world;
+// its least form asks nothing and paints nothing.
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_color.h"
+#include "engine/components/gui/resources/window/ts_guistatic2.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game_export.h"
 
 struct gSEntityDebugLine
 {
@@ -16,6 +22,21 @@ struct gSEntityDebugLine
     bCString          m_strValue;
     bCFloatAlphaColor m_LabelColor;
     bCFloatAlphaColor m_ValueColor;
+};
+
+class GAME_EXPORT gCEntityDebugStatic2 : public eCGuiStatic2
+{
+    TS_DECLARE_PROPERTYOBJECT(gCEntityDebugStatic2, eCGuiStatic2)
+
+public:
+    gCEntityDebugStatic2();
+    ~gCEntityDebugStatic2() override;
+
+public:
+    eCScriptProxyScript const & GetDebugLinesScript() const { return m_OnGetEntityDebugLines; }
+
+private:
+    eCScriptProxyScript m_OnGetEntityDebugLines;
 };
 
 #endif

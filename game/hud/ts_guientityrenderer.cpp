@@ -11,7 +11,8 @@ TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector cons
                                              bCVector const & a_vecOffset, bCUnicodeString const & a_strText,
                                              TSBool a_bFlag, TSU32 a_u32Color, TSF32 a_fAlpha)
 {
-    if (!m_bRenderEntityNames)
+    // A message belongs to an entity: none, nothing to draw it over.
+    if (!m_bRenderEntityNames || !a_pEntity)
         return TSFalse;
     gSScreenMessage Message;
     Message.m_pEntity   = a_pEntity;

@@ -35,8 +35,12 @@ public:
     static gCGUIEntityRenderer * GetInstance();
 
 public:
+    // Started by the HUD module; stopping empties the queue.
+    void Create() {}
+    void Destroy() { m_arrQueue.clear(); }
+
     // Queues one message; false (and nothing queued) while entity names are
-    // not rendered.
+    // not rendered, or without an entity.
     TSBool AddScreenMessage(eCEntity * a_pEntity, bCVector const & a_vecPoint, bCVector const & a_vecOffset,
                             bCUnicodeString const & a_strText, TSBool a_bFlag, TSU32 a_u32Color, TSF32 a_fAlpha);
     TSBool GetRenderEntityNames() const { return m_bRenderEntityNames; }

@@ -37,8 +37,8 @@ namespace
         gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
         if (!pHud)
             return;
-        pHud->OpenPage(bCString(a_bLoading ? "gEHudPage_Loading" : "gEHudPage_Game"));
-        pHud->ClosePage(bCString(a_bLoading ? "gEHudPage_Game" : "gEHudPage_Loading"));
+        pHud->Open(a_bLoading ? gEHudPage_Loading : gEHudPage_Game);
+        pHud->Close(a_bLoading ? gEHudPage_Game : gEHudPage_Loading);
     }
 } // namespace
 

@@ -4,7 +4,19 @@
 // Plain records the HUD's controls hand to the scripts they call by name,
 // passed by address as the script's integer and valid during the call.
 
+#include <cstdint>
+
 #include "bedrock/kernel/ts_types.h"
+
+// What a page hands its "PageControl" script: the page message and its two
+// parameters (for 0x8037 and 0x8038 the second is the address of the bool
+// in which the script states the visibility it wants for its page).
+struct gSHudPageMessage
+{
+    TSI32         message;
+    std::intptr_t first;
+    std::intptr_t second;
+};
 
 // A stack of the owner's inventory and the quick slot to give it: 0 the
 // melee weapon, 1 the ranged weapon, 2 to 9 the quick bar, -1 none (the

@@ -30,6 +30,7 @@
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -255,8 +256,8 @@ void gCSession::StartGame()
         FrontEnd.PostNewGame();
         return;
     }
-    pHud->ClosePage(bCString("Game"));
-    pHud->OpenPage(bCString("Menu_Main"));
+    pHud->Close(gEHudPage_Game);
+    pHud->Open(gEHudPage_Menu_Main);
 }
 
 void gCSession::Stop()
@@ -350,7 +351,8 @@ void gCSession::OnSkillChanged(gCSkills_PS * a_pSkills, gESkill a_enuSkill)
 
 void gCSession::EngineMessageProc(eSEngineMessage & a_Message)
 {
-    if (a_Message.m_u32Type == eEEngineMessageType_AppStateChanged)
+    // The HUD module hands the change on where it runs.
+    if (a_Message.m_u32Type == eEEngineMessageType_AppStateChanged && !gCHudModule2::GetInstance())
         gCHUDFileManager::GetInstance().OnAppStateChanged(static_cast<TSU32>(a_Message.m_uParameter & 0xFFFF),
                                                           static_cast<TSU32>((a_Message.m_uParameter >> 16) & 0xFFFF));
     eCEngineComponentBase::EngineMessageProc(a_Message);

@@ -1,0 +1,97 @@
+#ifndef TS_WINDOWCACHE2_H_INCLUDED
+#define TS_WINDOWCACHE2_H_INCLUDED
+
+// gCWindowCache2<T>: the HUD's windows of one class, taken out of a loaded
+// window library and kept by file key (the first of a key wins, walking
+// the library from its last document to its first). Loading hides every
+// window taken. Visiting goes bucket by bucket in the key table, each
+// chain newest first: the order every HUD operation sees the windows in.
+// Names are found through an index of the keys made at loading (the
+// caches never change afterwards), so a look-up lower-cases the name on
+// the stack and makes no string of the base library.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/io/archivesystem/ts_docobjectmap.h"
+
+template <class T> class gCWindowCache2
+{
+public:
+    gCWindowCache2()                                   = default;
+    virtual ~gCWindowCache2()                          = default;
+    gCWindowCache2(gCWindowCache2 const &)             = delete;
+    gCWindowCache2 & operator=(gCWindowCache2 const &) = delete;
+
+public:
+    // Takes every document of class T out of the archive; true.
+    bool Load(eCDocArchive & a_Archive)
+    {
+        m_mapIndex.clear();
+        m_mapDocs.ReadDocs(a_Archive, true);
+        ForEach(
+            [this](T * a_pWindow)
+            {
+                a_pWindow->SetVisible(TSFalse);
+                m_mapIndex.emplace(a_pWindow->GetFileKey().GetText(), a_pWindow);
+            });
+        return true;
+    }
+    void Clear()
+    {
+        m_mapIndex.clear();
+        m_mapDocs.ReleaseAll();
+    }
+    // The window of the name in any case; null when there is none.
+    T * FindByName(bCString const & a_strName) const
+    {
+        char const * pcName = a_strName.GetText();
+        char         acKey[128];
+        std::size_t  uLength = 0;
+        for (char const * pc = pcName ? pcName : ""; *pc; ++pc, ++uLength)
+        {
+            // Long names and letters beyond ASCII take the map's own
+            // lower-casing.
+            if (uLength == sizeof(acKey) || static_cast<unsigned char>(*pc) >= 0x80)
+                return m_mapDocs.FindDoc(a_strName);
+            acKey[uLength] = *pc >= 'A' && *pc <= 'Z' ? static_cast<char>(*pc - 'A' + 'a') : *pc;
+        }
+        auto const it = m_mapIndex.find(std::string_view(acKey, uLength));
+        return it == m_mapIndex.end() ? nullptr : it->second;
+    }
+    TSI32 GetCount() const { return m_mapDocs.GetCount(); }
+
+    // The function with each window, in visiting order.
+    template <class F> void ForEach(F && a_Function) const
+    {
+        void * pPosition = m_mapDocs.GetFirstDocPos();
+        while (pPosition)
+            if (T * pWindow = m_mapDocs.GetNextDoc(pPosition))
+                a_Function(pWindow);
+    }
+    // The first window, in visiting order, the predicate holds for.
+    template <class F> T * FindFirst(F && a_Predicate) const
+    {
+        void * pPosition = m_mapDocs.GetFirstDocPos();
+        while (pPosition)
+            if (T * pWindow = m_mapDocs.GetNextDoc(pPosition); pWindow && a_Predicate(pWindow))
+                return pWindow;
+        return nullptr;
+    }
+
+    eTDocObjectMap<T> const & GetMap() const { return m_mapDocs; }
+
+private:
+    eTDocObjectMap<T> m_mapDocs;
+    struct SKeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view a_strKey) const { return std::hash<std::string_view>()(a_strKey); }
+    };
+    std::unordered_map<std::string, T *, SKeyHash, std::equal_to<>> m_mapIndex;
+};
+
+#endif
