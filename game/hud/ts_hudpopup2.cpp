@@ -66,12 +66,6 @@ void gCHudPopUp2::OnPopUp()
     OnTrack(bShow);
 }
 
-void gCHudPopUp2::OnTrack()
-{
-    TSBool bShow = TSTrue;
-    OnTrack(bShow);
-}
-
 eCGuiWindow2 * gCHudPopUp2::GetCurrentToolWindow()
 {
     if (!IsWindow())

@@ -28,10 +28,9 @@ public:
     bEResult PostInitializeProperties() override;
     TSBool   IsDefaultTip() const override;
     void     OnPopUp() override;
-    void     OnTrack() override;
     // Fills and shows the pop-up or pops the tooltip; a_bShow may come back
     // false from the tool's window, which then placed it itself.
-    void OnTrack(TSBool & a_bShow);
+    void OnTrack(TSBool & a_bShow) override;
 
     TSBool   GetDefaultTip() const { return m_bDefaultTip; }
     TSBool & AccessDefaultTip() { return m_bDefaultTip; }
