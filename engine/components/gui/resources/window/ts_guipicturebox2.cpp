@@ -10,7 +10,7 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guiwnd.h"
-#include "platform/winsys/ts_winsys.h"
+#include "platform/softgdi/ts_platformservices.h"
 
 namespace
 {
@@ -284,8 +284,8 @@ TSBool eCGuiPictureBox2::HandleMouse(TSU32 a_u32Message, LPARAM a_lParam)
     case WM_MOUSEMOVE:
         if (m_iDragState != 1)
             return TSFalse;
-        if (std::abs(iX - m_iPressX) >= GetSystemMetrics(SM_CXDRAG) ||
-            std::abs(iY - m_iPressY) >= GetSystemMetrics(SM_CYDRAG))
+        if (std::abs(iX - m_iPressX) >= g_GetPlatformServices().GetSystemMetrics(SM_CXDRAG) ||
+            std::abs(iY - m_iPressY) >= g_GetPlatformServices().GetSystemMetrics(SM_CYDRAG))
             return StartDrag(iX, iY);
         return TSFalse;
     default:

@@ -59,8 +59,11 @@ public:
 
     eCGuiDropTarget2 * GetDropTarget() const { return m_pDropTarget; }
 
-protected:
+    // Row changes, activation and keys go to their scripts, a drag begun on
+    // a row starts a drag; then the list base answers.
     TSBool OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pResult) override;
+
+protected:
     TSBool CreateDropTarget();
     // The row and its data are handed along and not used.
     bEResult RunDragDrop(tagPOINT a_Point, TSI32 a_iRow, void * a_pRowData);

@@ -7,7 +7,7 @@
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "panelkit/ts_guiwnd.h"
-#include "platform/winsys/ts_winsys.h"
+#include "platform/softgdi/ts_platformservices.h"
 
 namespace
 {
@@ -167,8 +167,8 @@ TSBool eCScriptStatic::HandleMouse(TSU32 a_u32Message, LPARAM a_lParam)
     // A move: a drag starts once per press, the move itself goes on.
     if (m_iMouseState != 1)
         return TSFalse;
-    if (std::abs(iX - m_iPressX) >= GetSystemMetrics(SM_CXDRAG) ||
-        std::abs(iY - m_iPressY) >= GetSystemMetrics(SM_CYDRAG))
+    if (std::abs(iX - m_iPressX) >= g_GetPlatformServices().GetSystemMetrics(SM_CXDRAG) ||
+        std::abs(iY - m_iPressY) >= g_GetPlatformServices().GetSystemMetrics(SM_CYDRAG))
     {
         m_iMouseState = 2;
         RunDragDrop(tagPOINT{iX, iY});
