@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_scriptedit.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
