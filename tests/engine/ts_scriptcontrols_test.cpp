@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_scriptedit.h"
@@ -757,4 +759,177 @@ TEST_F(ScriptControls, ABeginTheScriptRefusesStartsNoDrag)
     // Each begin was asked once and refused: no drag loop, no result.
     EXPECT_EQ(iSteps, 0);
     m_pDevice->m_fnModalStep = nullptr;
+}
+
+// --- documents ---------------------------------------------------------------------------------
+
+TEST_F(ScriptControls, TheHandlersTravelThroughBothDocumentFormsAndReadingMakesTheDropTargets)
+{
+    eCScriptEdit * pEdit = MakeLive<eCScriptEdit>("e");
+    pEdit->SetOnChange(eCScriptProxyScript(bCString("Gui_EditChange")));
+    eCScriptRadioButton * pRadio = MakeLive<eCScriptRadioButton>("r", bCPoint(0, 30));
+    pRadio->AccessImgOverlay().SetName(bCString("gui_overlay"));
+    pRadio->SetOnClick(eCScriptProxyScript(bCString("Gui_Click")));
+    eCScriptStatic * pStatic = MakeLive<eCScriptStatic>("s", bCPoint(0, 60));
+    pStatic->SetOnDropResult(eCScriptProxyScript(bCString("Gui_Dropped")));
+    eCScriptListCtrl * pList = MakeLive<eCScriptListCtrl>("l", bCPoint(0, 90));
+    pList->SetOnUpdateData(eCScriptProxyScript(bCString("Gui_Rows")));
+    // Made live, not read: no drop target yet.
+    EXPECT_EQ(pStatic->GetDropTarget(), nullptr);
+    EXPECT_EQ(pList->GetDropTarget(), nullptr);
+    for (bool bXml : {true, false})
+    {
+        eCGuiPanel2 * pRead = bXml ? XmlCopyOfParent() : BinaryCopyOfParent();
+        ASSERT_NE(pRead, nullptr) << bXml;
+        std::vector<std::string> arrSeen;
+        for (eCGuiWindow2 * pChild = pRead->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            if (auto * pE = dynamic_cast<eCScriptEdit *>(pChild))
+                arrSeen.push_back(std::string("edit ") + pE->GetOnChange().GetScriptName().GetText());
+            else if (auto * pR = dynamic_cast<eCScriptRadioButton *>(pChild))
+                arrSeen.push_back(std::string("radio ") + pR->GetOnClick().GetScriptName().GetText() + " " +
+                                  pR->GetImgOverlay().GetName().GetText());
+            else if (auto * pS = dynamic_cast<eCScriptStatic *>(pChild))
+                arrSeen.push_back(std::string("static ") + pS->GetOnDropResult().GetScriptName().GetText() +
+                                  (pS->GetDropTarget() ? " target" : " none"));
+            else if (auto * pL = dynamic_cast<eCScriptListCtrl *>(pChild))
+                arrSeen.push_back(std::string("list ") + pL->GetOnUpdateData().GetScriptName().GetText() +
+                                  (pL->GetDropTarget() ? " target" : " none"));
+        }
+        std::sort(arrSeen.begin(), arrSeen.end());
+        EXPECT_EQ(arrSeen, (std::vector<std::string>{"edit Gui_EditChange", "list Gui_Rows target",
+                                                     "radio Gui_Click gui_overlay", "static Gui_Dropped target"}))
+            << bXml;
+    }
+}
+
+namespace
+{
+    // A list whose window cannot be made.
+    class CWindowlessScriptList : public eCScriptListCtrl
+    {
+    protected:
+        TSBool PreCreateWindowW(tagUI_CREATESTRUCTW &) override { return TSFalse; }
+    };
+
+    std::vector<std::string> & ScriptControlFaults()
+    {
+        static std::vector<std::string> s_arrLines;
+        return s_arrLines;
+    }
+
+    TSBool RecordScriptControlFault(bEMessageTypes a_enuType, char const * a_pcText, char const *, std::uintptr_t,
+                                    char const *, TSI32, TSI32)
+    {
+        if (a_enuType == bEMessageTypes_FaultError && a_pcText)
+            ScriptControlFaults().push_back(a_pcText);
+        return TSTrue;
+    }
+} // namespace
+
+TEST_F(ScriptControls, AListReadWithoutAWindowFailsWithAFaultReport)
+{
+    eCScriptListCtrl * pList = MakeLive<eCScriptListCtrl>("l");
+    bCMemoryStream     Stream;
+    pList->Write(Stream);
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    ScriptControlFaults().clear();
+    ASSERT_TRUE(
+        bCMessageAdmin::GetInstance().RegisterCallback(&RecordScriptControlFault, bEMessageCallbackPriority_Low, 0));
+    auto * pRead = new CWindowlessScriptList;
+    EXPECT_FALSE(pRead->Read(Stream));
+    EXPECT_EQ(pRead->GetDropTarget(), nullptr);
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordScriptControlFault);
+    pRead->ReleaseReference();
+    bool bReported = false;
+    for (std::string const & strLine : ScriptControlFaults())
+        bReported =
+            bReported || strLine.find("eCScriptListCtrl - a control read without a window") != std::string::npos;
+    EXPECT_TRUE(bReported);
+}
+
+TEST_F(ScriptControls, TheStaticConsumesPressAndReleaseButNeverTheMove)
+{
+    // Logs what reaches the static base.
+    class CSeeingStatic : public eCScriptStatic
+    {
+    public:
+        std::vector<TSU32> m_arrBaseSaw;
+        TSBool             OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            LRESULT      lInner   = -1;
+            TSBool const bHandled = eCScriptStatic::OnWndMsg(a_u32Message, a_wParam, a_lParam, &lInner);
+            if (!bHandled &&
+                (a_u32Message == WM_LBUTTONDOWN || a_u32Message == WM_LBUTTONUP || a_u32Message == WM_MOUSEMOVE))
+                m_arrBaseSaw.push_back(a_u32Message);
+            *a_pResult = lInner;
+            return bHandled;
+        }
+    };
+    CSeeingStatic * pStatic = MakeLive<CSeeingStatic>("s");
+    for (TSU32 u32Message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_MOUSEMOVE})
+        pStatic->GetHandle()->SendMessageW(u32Message, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(pStatic->m_arrBaseSaw, (std::vector<TSU32>{WM_MOUSEMOVE, WM_MOUSEMOVE}));
+}
+
+TEST_F(ScriptControls, ADragOfAnotherKindOfPayloadHasNoSenderArguments)
+{
+    eCScriptStatic * pStatic = MakeLive<eCScriptStatic>("s");
+    pStatic->SetOnDragAction(Bound("Test_DropForeign", &ScriptControlRecordDrag));
+    eCGuiDropSource2 * pForeign  = eCGuiDropSource2::Spawn(nullptr);
+    TSU32              u32Effect = DROPEFFECT_MOVE;
+    EXPECT_TRUE(pStatic->OnDragEnter(static_cast<IRKGuiDataObject2 *>(pForeign), 0, tagPOINT{1, 1}, &u32Effect));
+    EXPECT_TRUE(pStatic->OnDrop(static_cast<IRKGuiDataObject2 *>(pForeign), 1, tagPOINT{1, 1}, &u32Effect));
+    EXPECT_TRUE(pStatic->OnDragLeave());
+    pForeign->Release();
+    // The effect stays as the caller passed it.
+    EXPECT_EQ(u32Effect, DROPEFFECT_MOVE);
+    EXPECT_EQ(g_ScriptControlLog.m_arrSeen,
+              (std::vector<std::string>{"static 1 from none", "static 4 from none", "static 3 from none"}));
+    // Without a handler the window base answers: enter taken, drop refused.
+    eCScriptStatic * pPlain = MakeLive<eCScriptStatic>("p");
+    EXPECT_EQ(pPlain->OnDragEnter(nullptr, 0, tagPOINT{1, 1}, &u32Effect),
+              pPlain->eCGuiStatic2::OnDragEnter(nullptr, 0, tagPOINT{1, 1}, &u32Effect));
+    EXPECT_FALSE(pPlain->OnDrop(nullptr, 0, tagPOINT{1, 1}, &u32Effect));
+}
+
+TEST_F(ScriptControls, DestroyAndPaintRunTheirScriptsFirst)
+{
+    eCScriptEdit * pEdit = MakeLive<eCScriptEdit>("e");
+    pEdit->SetOnDestroy(Bound("Test_Destroy",
+                              [](std::intptr_t a_iParam) -> std::intptr_t
+                              {
+                                  auto * pArgs = reinterpret_cast<eCScriptEventArgs *>(a_iParam);
+                                  // The window still exists while its script runs.
+                                  g_ScriptControlLog.m_arrSeen.push_back("destroy " +
+                                                                         ScriptControlText(pArgs->GetControlText()));
+                                  return 0;
+                              }));
+    pEdit->DeleteWindow();
+    EXPECT_EQ(g_ScriptControlLog.m_arrSeen, std::vector<std::string>{"destroy e"});
+}
+
+TEST_F(ScriptControls, ACopyOfAScriptBoundListTakesTheHandlersButNoDropTarget)
+{
+    eCScriptListCtrl * pList = MakeLive<eCScriptListCtrl>("l");
+    int                iData = 0;
+    pList->SetScriptData(&iData);
+    pList->SetOnKeyDown(eCScriptProxyScript(bCString("Gui_Key")));
+    bCXMLParserNode Node;
+    ASSERT_TRUE(pList->Serialize(&Node));
+    ASSERT_TRUE(pList->OnDeserialize(&Node));
+    ASSERT_NE(pList->GetDropTarget(), nullptr);
+
+    auto * pCopy = new eCScriptListCtrl(*pList);
+    EXPECT_EQ(pCopy->GetOnKeyDown().GetScriptName(), bCString("Gui_Key"));
+    EXPECT_EQ(pCopy->GetScriptData(), &iData);
+    EXPECT_EQ(pCopy->GetDropTarget(), nullptr);
+    EXPECT_FALSE(pCopy->IsWindow());
+    // Assignment leaves each its own drop target.
+    eCGuiDropTarget2 * pOwn = pList->GetDropTarget();
+    pCopy->SetOnKeyDown(eCScriptProxyScript(bCString("Gui_Other")));
+    *pList = *pCopy;
+    EXPECT_EQ(pList->GetOnKeyDown().GetScriptName(), bCString("Gui_Other"));
+    EXPECT_EQ(pList->GetDropTarget(), pOwn);
+    pCopy->ReleaseReference();
 }

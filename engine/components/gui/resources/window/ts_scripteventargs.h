@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "engine_export.h"
 #include "panelkit/ts_guidevice.h"

@@ -28,6 +28,36 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCScriptListCtrl, eCGuiListCtrl2)
 
 eCScriptListCtrl::eCScriptListCtrl() = default;
 
+eCScriptListCtrl::eCScriptListCtrl(eCScriptListCtrl const & a_Source)
+    : eCGuiListCtrl2(a_Source), m_OnInit(a_Source.m_OnInit), m_OnDestroy(a_Source.m_OnDestroy),
+      m_OnPaint(a_Source.m_OnPaint), m_OnMouse(a_Source.m_OnMouse), m_OnGameMsg(a_Source.m_OnGameMsg),
+      m_OnItemChanged(a_Source.m_OnItemChanged), m_OnItemActivate(a_Source.m_OnItemActivate),
+      m_OnKeyDown(a_Source.m_OnKeyDown), m_OnDragAction(a_Source.m_OnDragAction),
+      m_OnDropResult(a_Source.m_OnDropResult), m_OnUpdateData(a_Source.m_OnUpdateData),
+      m_pScriptData(a_Source.m_pScriptData)
+{
+}
+
+eCScriptListCtrl & eCScriptListCtrl::operator=(eCScriptListCtrl const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCGuiListCtrl2::operator=(a_Source);
+    m_OnInit         = a_Source.m_OnInit;
+    m_OnDestroy      = a_Source.m_OnDestroy;
+    m_OnPaint        = a_Source.m_OnPaint;
+    m_OnMouse        = a_Source.m_OnMouse;
+    m_OnGameMsg      = a_Source.m_OnGameMsg;
+    m_OnItemChanged  = a_Source.m_OnItemChanged;
+    m_OnItemActivate = a_Source.m_OnItemActivate;
+    m_OnKeyDown      = a_Source.m_OnKeyDown;
+    m_OnDragAction   = a_Source.m_OnDragAction;
+    m_OnDropResult   = a_Source.m_OnDropResult;
+    m_OnUpdateData   = a_Source.m_OnUpdateData;
+    m_pScriptData    = a_Source.m_pScriptData;
+    return *this;
+}
+
 eCScriptListCtrl::~eCScriptListCtrl()
 {
     if (m_pDropTarget)
@@ -46,16 +76,25 @@ TSBool eCScriptListCtrl::OnDeserialize(bCXMLParserNode * a_pNode)
 {
     if (!eCGuiListCtrl2::OnDeserialize(a_pNode))
         return TSFalse;
-    return CreateDropTarget();
+    return ReadDropTarget();
 }
 
 TSBool eCScriptListCtrl::OnRead(bCIStream & a_Stream)
 {
     if (!eCGuiListCtrl2::OnRead(a_Stream))
         return TSFalse;
+    if (ReadDropTarget())
+        return TSTrue;
+    // The stream's readers go by its state: the whole record fails.
+    a_Stream.SetFailed();
+    return TSFalse;
+}
+
+TSBool eCScriptListCtrl::ReadDropTarget()
+{
     if (CreateDropTarget())
         return TSTrue;
-    g_RKReportDataFault("eCScriptListCtrl - a list read without a window of its own takes no drops: the read fails",
+    g_RKReportDataFault("eCScriptListCtrl - a control read without a window of its own takes no drops: the read fails",
                         "engine/components/gui/resources/window/ts_scriptlistctrl", __LINE__);
     return TSFalse;
 }

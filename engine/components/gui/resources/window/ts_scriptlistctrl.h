@@ -22,8 +22,10 @@ class ENGINE_EXPORT eCScriptListCtrl : public eCGuiListCtrl2
 
 public:
     eCScriptListCtrl();
-    eCScriptListCtrl(eCScriptListCtrl const &)             = delete;
-    eCScriptListCtrl & operator=(eCScriptListCtrl const &) = delete;
+    // A copy takes the handlers and the script data, and makes its own
+    // drop target when it is read; assignment leaves each its own.
+    eCScriptListCtrl(eCScriptListCtrl const & a_Source);
+    eCScriptListCtrl & operator=(eCScriptListCtrl const & a_Source);
     ~eCScriptListCtrl() override;
 
 public:
@@ -65,6 +67,8 @@ public:
 
 protected:
     TSBool CreateDropTarget();
+    // After a reading: the new drop target, or a fault report and false.
+    TSBool ReadDropTarget();
     // The row and its data are handed along and not used.
     bEResult RunDragDrop(tagPOINT a_Point, TSI32 a_iRow, void * a_pRowData);
 

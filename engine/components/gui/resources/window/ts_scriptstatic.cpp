@@ -4,6 +4,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "panelkit/ts_guiwnd.h"
@@ -71,14 +72,27 @@ TSBool eCScriptStatic::OnDeserialize(bCXMLParserNode * a_pNode)
 {
     if (!eCGuiStatic2::OnDeserialize(a_pNode))
         return TSFalse;
-    return CreateDropTarget();
+    return ReadDropTarget();
 }
 
 TSBool eCScriptStatic::OnRead(bCIStream & a_Stream)
 {
     if (!eCGuiStatic2::OnRead(a_Stream))
         return TSFalse;
-    return CreateDropTarget();
+    if (ReadDropTarget())
+        return TSTrue;
+    // The stream's readers go by its state: the whole record fails.
+    a_Stream.SetFailed();
+    return TSFalse;
+}
+
+TSBool eCScriptStatic::ReadDropTarget()
+{
+    if (CreateDropTarget())
+        return TSTrue;
+    g_RKReportDataFault("eCScriptStatic - a control read without a window of its own takes no drops: the read fails",
+                        "engine/components/gui/resources/window/ts_scriptstatic", __LINE__);
+    return TSFalse;
 }
 
 TSBool eCScriptStatic::PreCreateWindowW(tagUI_CREATESTRUCTW & a_Record)

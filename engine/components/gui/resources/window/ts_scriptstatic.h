@@ -62,6 +62,8 @@ protected:
     // Replaces the drop target with a new one for this window; false when
     // none could be made.
     TSBool CreateDropTarget();
+    // After a reading: the new drop target, or a fault report and false.
+    TSBool ReadDropTarget();
 
 private:
     TSBool   HandleMouse(TSU32 a_u32Message, LPARAM a_lParam);
