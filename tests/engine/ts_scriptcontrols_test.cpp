@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_messageadmin.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_scriptedit.h"
@@ -932,4 +935,105 @@ TEST_F(ScriptControls, ACopyOfAScriptBoundListTakesTheHandlersButNoDropTarget)
     EXPECT_EQ(pList->GetOnKeyDown().GetScriptName(), bCString("Gui_Other"));
     EXPECT_EQ(pList->GetDropTarget(), pOwn);
     pCopy->ReleaseReference();
+}
+
+TEST_F(ScriptControls, ALibraryOutsideTheEngineNarrowsTheObjectByACheckedCast)
+{
+    char acFolder[4096];
+    g_GetModuleFolder(acFolder, sizeof(acFolder));
+    std::string const strPath  = std::string(acFolder) + "/libgui_args_fixture.so";
+    void *            pLibrary = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(pLibrary, nullptr) << dlerror();
+    using FNarrow      = std::intptr_t (*)(std::intptr_t);
+    auto pfnNarrow     = reinterpret_cast<FNarrow>(dlsym(pLibrary, "GuiArgsFixture_NarrowToEdit"));
+    auto pfnDragAction = reinterpret_cast<FNarrow>(dlsym(pLibrary, "GuiArgsFixture_DragAction"));
+    ASSERT_NE(pfnNarrow, nullptr);
+    ASSERT_NE(pfnDragAction, nullptr);
+
+    eCEditEventArgs *     pEdit  = eCEditEventArgs::Spawn(nullptr, nullptr);
+    eCTrackbarEventArgs * pTrack = eCTrackbarEventArgs::Spawn(nullptr, nullptr);
+    eCListCtrlEventArgs * pList  = eCListCtrlEventArgs::Spawn(nullptr, nullptr);
+    pList->SetDragAction(eEDragAction_Drop);
+    struct SCase
+    {
+        char const *        m_pcKind;
+        eCScriptEventArgs * m_pArgs;
+        std::intptr_t       m_iNarrowed;
+        std::intptr_t       m_iDragAction;
+    };
+    SCase const aCases[] = {
+        {"edit", pEdit, 1, -2},
+        {"track", pTrack, 0, -2},
+        {"list", pList, 0, eEDragAction_Drop},
+        {"none", nullptr, -1, -2},
+    };
+    for (SCase const & Case : aCases)
+    {
+        EXPECT_EQ(pfnNarrow(reinterpret_cast<std::intptr_t>(Case.m_pArgs)), Case.m_iNarrowed) << Case.m_pcKind;
+        EXPECT_EQ(pfnDragAction(reinterpret_cast<std::intptr_t>(Case.m_pArgs)), Case.m_iDragAction) << Case.m_pcKind;
+    }
+    // The edit's object was changed through the narrowed pointer.
+    EXPECT_TRUE(pEdit->GetFocus());
+    pEdit->Release();
+    pTrack->Release();
+    pList->Release();
+    dlclose(pLibrary);
+}
+
+namespace
+{
+    // Records the images drawn into a rectangle.
+    class CScriptControlDrawingDevice : public eCGuiDevice2
+    {
+    public:
+        using eCGuiDevice2::DrawImage;
+        void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags) override
+        {
+            m_arrDrawn.push_back(std::string(a_pBitmap ? a_pBitmap->GetBitmapNameA().GetText() : "<none>") + " " +
+                                 std::to_string(a_Rect.GetLeft()) + "," + std::to_string(a_Rect.GetTop()) + "," +
+                                 std::to_string(a_Rect.GetRight()) + "," + std::to_string(a_Rect.GetBottom()) + " " +
+                                 std::to_string(a_u32Colour) + " " + std::to_string(a_u32Flags));
+        }
+        std::vector<std::string> m_arrDrawn;
+    };
+} // namespace
+
+TEST_F(ScriptControls, ARadioButtonThatIsNotUncheckedDrawsItsOverlayOverItself)
+{
+    m_pEngineModule->SetGuiDevice(nullptr);
+    m_pEngineDevice = std::make_unique<CScriptControlDrawingDevice>();
+    m_pEngineModule->SetGuiDevice(m_pEngineDevice.get());
+    auto & Device = static_cast<CScriptControlDrawingDevice &>(*m_pEngineDevice);
+    struct SCase
+    {
+        eECheckState m_enuState;
+        char const * m_pcOverlay;
+        bool         m_bDrawn;
+        LRESULT      m_lAnswer;
+    };
+    SCase const aCases[] = {
+        {eECheckState_Unchecked, "ovl", false, 0},
+        {eECheckState_Checked, "ovl", true, 1},
+        {eECheckState_Indeterminate, "ovl", true, 1},
+        {eECheckState_Checked, "", false, 1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCScriptRadioButton * pRadio = MakeLive<eCScriptRadioButton>("r", bCPoint(30, 40));
+        pRadio->SetCheckState(Case.m_enuState);
+        pRadio->AccessImgOverlay().SetName(bCString(Case.m_pcOverlay));
+        Device.m_arrDrawn.clear();
+        LRESULT const lAnswer = pRadio->GetHandle()->SendMessageW(WM_PAINT, 0, 0);
+        tagRECT       Client{};
+        pRadio->GetHandle()->GetClientRect(Client);
+        pRadio->GetHandle()->ClientToScreen(Client);
+        std::vector<std::string> arrExpected;
+        if (Case.m_bDrawn)
+            arrExpected.push_back(std::string("ovl ") + std::to_string(Client.left) + "," + std::to_string(Client.top) +
+                                  "," + std::to_string(Client.right) + "," + std::to_string(Client.bottom) + " " +
+                                  std::to_string(0xFFFFFFFFu) + " 27");
+        EXPECT_EQ(Device.m_arrDrawn, arrExpected) << Case.m_enuState << " " << Case.m_pcOverlay;
+        if (Case.m_lAnswer == 1)
+            EXPECT_EQ(lAnswer, 1) << Case.m_enuState;
+    }
 }
