@@ -1037,3 +1037,75 @@ TEST_F(ScriptControls, ARadioButtonThatIsNotUncheckedDrawsItsOverlayOverItself)
             EXPECT_EQ(lAnswer, 1) << Case.m_enuState;
     }
 }
+
+namespace
+{
+    // A window whose drop hooks answer as told.
+    class CScriptControlDropPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool m_bEnter = TSTrue;
+        TSBool m_bDrop  = TSTrue;
+        TSBool OnDragEnter(IRKGuiDataObject2 *, TSU32, tagPOINT, TSU32 *) override { return m_bEnter; }
+        TSBool OnDrop(IRKGuiDataObject2 *, TSU32, tagPOINT, TSU32 *) override { return m_bDrop; }
+    };
+} // namespace
+
+TEST_F(ScriptControls, TheDragLoopEndsAsTheDropTargetsAnswer)
+{
+    m_pParent->SetSize(bCPoint(800, 600));
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bEnter;
+        TSBool       m_bDrop;
+        TSI32        m_iDropX; // where the button is let go
+        TSU32        m_u32Result;
+        TSI32        m_iSteps; // turns of the drag loop until it ended
+    };
+    SCase const aCases[] = {
+        {"enter refused", TSFalse, TSTrue, 10, E_UNEXPECTED, 1},
+        {"no target there", TSTrue, TSTrue, 310, E_UNEXPECTED, 3},
+        {"drop refused", TSTrue, TSFalse, 10, DRAGDROP_S_CANCEL, 3},
+        {"dropped", TSTrue, TSTrue, 10, DRAGDROP_S_DROP, 3},
+    };
+    for (SCase const & Case : aCases)
+    {
+        auto * pTarget = MakeDead<CScriptControlDropPanel>();
+        ASSERT_TRUE(pTarget->Create("t", bCPoint(0, 0), m_pParent->GetHandle()));
+        pTarget->SetSize(bCPoint(100, 60));
+        pTarget->SetTransparent(TSFalse);
+        auto * pOther = MakeDead<CScriptControlDropPanel>();
+        ASSERT_TRUE(pOther->Create("o", bCPoint(300, 0), m_pParent->GetHandle()));
+        pOther->SetSize(bCPoint(100, 60));
+        pOther->SetTransparent(TSFalse);
+        pTarget->m_bEnter              = Case.m_bEnter;
+        pTarget->m_bDrop               = Case.m_bDrop;
+        eCGuiDropTarget2 * pDropTarget = eCGuiDropTarget2::Spawn(pTarget);
+        ASSERT_NE(pDropTarget, nullptr);
+        eCGuiDropSource2 * pSource = eCGuiDropSource2::Spawn(nullptr);
+        TSI32              iStep   = 0;
+        m_pDevice->m_fnModalStep   = [&]
+        {
+            LRESULT lResult = 0;
+            ++iStep;
+            if (iStep == 1)
+                m_pModule->ProcessMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), &lResult);
+            else if (iStep == 2)
+                m_pModule->ProcessMessage(WM_MOUSEMOVE, 0, MAKELPARAM(Case.m_iDropX, 10), &lResult);
+            else if (iStep == 3)
+                m_pModule->ProcessMessage(WM_LBUTTONUP, 0, MAKELPARAM(Case.m_iDropX, 10), &lResult);
+            else
+                static_cast<IRKModulePanelkit *>(*CFXGui::GetInstance())->CancelDragDrop();
+        };
+        TSU32 const u32Result =
+            m_pEngineModule->DoDragDrop(static_cast<IRKGuiDataObject2 *>(pSource), pSource, DROPEFFECT_MOVE, nullptr);
+        m_pDevice->m_fnModalStep = nullptr;
+        EXPECT_EQ(u32Result, Case.m_u32Result) << Case.m_pcWhat;
+        EXPECT_EQ(iStep, Case.m_iSteps) << Case.m_pcWhat;
+        pSource->Release();
+        pDropTarget->Release();
+        pTarget->DeleteWindow();
+        pOther->DeleteWindow();
+    }
+}
