@@ -1109,3 +1109,52 @@ TEST_F(ScriptControls, TheDragLoopEndsAsTheDropTargetsAnswer)
         pOther->DeleteWindow();
     }
 }
+
+TEST_F(ScriptControls, ListNotificationsFireTheirHandlersWithTheSelectedRowAndTheKey)
+{
+    eCScriptListCtrl * pList = MakeLive<eCScriptListCtrl>("l");
+    for (TSI32 iRow = 0; iRow < 3; ++iRow)
+    {
+        tagUI_LVITEMW Item{};
+        Item.mask    = LVIF_TEXT;
+        Item.iItem   = iRow;
+        Item.pszText = const_cast<TSWChar *>(u"row");
+        ASSERT_TRUE(pList->InsertItem(Item));
+    }
+    pList->SetSelectionIndex(2);
+    auto Recorder = [](std::intptr_t a_iParam) -> std::intptr_t
+    {
+        auto * pArgs = dynamic_cast<eCListCtrlEventArgs *>(reinterpret_cast<eCScriptEventArgs *>(a_iParam));
+        g_ScriptControlLog.m_arrSeen.push_back("item " + std::to_string(pArgs->GetItemIndex()) + " key " +
+                                               std::to_string(pArgs->GetKeyCode()));
+        return 0;
+    };
+    pList->SetOnItemChanged(Bound("Test_ItemChanged", Recorder));
+    pList->SetOnItemActivate(Bound("Test_ItemActivate", Recorder));
+    pList->SetOnKeyDown(Bound("Test_KeyDown", Recorder));
+    struct SCase
+    {
+        TSI32                    m_iCode;
+        std::vector<std::string> m_arrSeen;
+    };
+    std::vector<SCase> const arrCases = {
+        {LVN_ITEMCHANGED, {"item 2 key -1"}},
+        {LVN_ITEMACTIVATE, {"item 2 key -1"}},
+        {LVN_KEYDOWN, {"item 2 key 65"}},
+        {LVN_COLUMNCLICK, {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        g_ScriptControlLog.m_arrSeen.clear();
+        tagUI_NMLVKEYDOWN Key{};
+        tagUI_NMLISTVIEW  View{};
+        tagUI_NMHDR *     pHeader = Case.m_iCode == LVN_KEYDOWN ? &Key.hdr : &View.hdr;
+        pHeader->hwndFrom         = pList->GetHandle();
+        pHeader->code             = Case.m_iCode;
+        Key.wVKey                 = 0x41;
+        LRESULT lResult           = 0;
+        // The list base answers: every notification handled.
+        EXPECT_TRUE(pList->OnWndNotify(pHeader, &lResult)) << Case.m_iCode;
+        EXPECT_EQ(g_ScriptControlLog.m_arrSeen, Case.m_arrSeen) << Case.m_iCode;
+    }
+}
