@@ -9,6 +9,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
 #include "engine/components/gui/resources/ts_guiimage2.h"
+#include "engine/components/gui/resources/ts_guitexture2.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_guipicturebox2.h"
 #include "tests/engine/ts_guicontroltesting.h"

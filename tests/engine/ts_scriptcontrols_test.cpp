@@ -1034,7 +1034,9 @@ TEST_F(ScriptControls, ARadioButtonThatIsNotUncheckedDrawsItsOverlayOverItself)
                                   std::to_string(0xFFFFFFFFu) + " 27");
         EXPECT_EQ(Device.m_arrDrawn, arrExpected) << Case.m_enuState << " " << Case.m_pcOverlay;
         if (Case.m_lAnswer == 1)
+        {
             EXPECT_EQ(lAnswer, 1) << Case.m_enuState;
+        }
     }
 }
 
