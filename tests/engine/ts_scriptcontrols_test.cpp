@@ -398,12 +398,15 @@ TEST_F(ScriptControls, EachKindTakesItsFieldsBackInItsOrder)
                                         pArgs->SetControlText(bCUnicodeString("ignored"));
                                         return 0;
                                     }));
+    // The bar reports the new position to its parent, which hands the
+    // report back to the bar: the object carries the position reported.
     pTrack->SetPos(3);
-    pTrack->GetHandle()->SendMessageW(WM_HSCROLL, 0, 0);
-    // The object carried the position reported; what the bar reports while
-    // it takes the new values runs the script again with those.
-    ASSERT_FALSE(g_ScriptControlLog.m_arrSeen.empty());
-    EXPECT_EQ(g_ScriptControlLog.m_arrSeen.front(), "3");
+    // What the bar reports while it takes the script's values does not
+    // run the script again.
+    EXPECT_EQ(g_ScriptControlLog.m_arrSeen, std::vector<std::string>{"3"});
+    // The next report from outside does, once.
+    m_pParent->GetHandle()->SendMessageW(WM_HSCROLL, 0, reinterpret_cast<LPARAM>(pTrack->GetHandle()));
+    EXPECT_EQ(g_ScriptControlLog.m_arrSeen, (std::vector<std::string>{"3", "30"}));
     EXPECT_EQ(pTrack->GetRangeMin(), 20);
     EXPECT_EQ(pTrack->GetRangeMax(), 40);
     EXPECT_EQ(pTrack->GetPos(), 30);

@@ -173,6 +173,8 @@ public:
     eCDragEventArgsBase & operator=(eCDragEventArgsBase const & a_Source) = default;
     ~eCDragEventArgsBase() override;
 
+    // The dragged object, held by nobody here: valid only while the script
+    // runs; a script must not keep it.
     eCScriptEventArgs * GetSenderArgs() const { return m_pSenderArgs; }
     void                SetSenderArgs(eCScriptEventArgs * a_pArgs) { m_pSenderArgs = a_pArgs; }
     eEDragAction        GetDragAction() const { return m_enuDragAction; }

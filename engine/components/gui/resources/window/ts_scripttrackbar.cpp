@@ -83,7 +83,13 @@ TSBool eCScriptTrackbar::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_
         g_FireScriptEvent(*this, m_OnDestroy, nullptr, nullptr);
     else if (a_u32Message == WM_PAINT)
         g_FireScriptEvent(*this, m_OnPaint, nullptr, nullptr);
-    else if (a_u32Message == WM_HSCROLL || a_u32Message == WM_VSCROLL)
+    else if ((a_u32Message == WM_HSCROLL || a_u32Message == WM_VSCROLL) && !m_bInSelectChange)
+    {
+        // The bar reports the position the script's object gives it as
+        // well; that report does not run the script again.
+        m_bInSelectChange = TSTrue;
         g_FireScriptEvent(*this, m_OnSelectChange, nullptr, nullptr);
+        m_bInSelectChange = TSFalse;
+    }
     return eCGuiTrackBar2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
 }

@@ -6,7 +6,8 @@
 // its position. Afterwards the bar takes the common fields, the script
 // data and then, in this order, the range minimum, the range maximum and
 // the position; the control text is not applied. It is made without the
-// transparent style.
+// transparent style. The positions the bar reports while OnSelectChange
+// runs (those of the values the script gave it) fire no second one.
 
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "engine/components/gui/resources/window/ts_scriptcontrols.h"
@@ -46,6 +47,8 @@ private:
     eCScriptProxyScript m_OnGameMsg;
     eCScriptProxyScript m_OnSelectChange;
     void *              m_pScriptData = nullptr;
+    // Set while OnSelectChange runs.
+    TSBool m_bInSelectChange = TSFalse;
 };
 
 #endif
