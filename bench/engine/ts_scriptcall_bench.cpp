@@ -1,11 +1,22 @@
-// A script call through a proxy against a direct call of the function.
+// A script call through a proxy against a direct call of the function; and
+// a game message fired through a script-bound edit (an event-argument
+// object made, the script called with it, the object applied and released)
+// against the same script's work called directly on a struct on the stack.
+// Both share this file's script admin: the proxy keeps the first admin it
+// finds for the whole process.
+
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/gui/resources/window/ts_scriptedit.h"
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "panelkit/ts_guimodule.h"
+#include "winframe/ts_gui.h"
 
 // The script admin as the game makes it: it runs the bound function.
 class gCScriptAdmin : public eCScriptAdminBase
@@ -25,7 +36,7 @@ public:
     {
         if (!a_pScript || !a_pScript->m_pfnFunction)
             return 0;
-        return reinterpret_cast<TSI32 (*)(TSI32)>(a_pScript->m_pfnFunction)(static_cast<TSI32>(a_iParam));
+        return reinterpret_cast<std::intptr_t (*)(std::intptr_t)>(a_pScript->m_pfnFunction)(a_iParam);
     }
 };
 
@@ -33,7 +44,7 @@ TS_IMPLEMENT_PROPERTYOBJECT(gCScriptAdmin, eCScriptAdminBase)
 
 namespace
 {
-    __attribute__((noinline)) TSI32 Script(TSI32 a_iParam)
+    __attribute__((noinline)) std::intptr_t Script(std::intptr_t a_iParam)
     {
         return a_iParam + 1;
     }
@@ -76,8 +87,8 @@ namespace
 
     void BM_Baseline_FunctionPointerCall(benchmark::State & a_State)
     {
-        TSI32 (*volatile pfnScript)(TSI32) = &Script;
-        TSU32 u32Sum                       = 0;
+        std::intptr_t (*volatile pfnScript)(std::intptr_t) = &Script;
+        TSU32 u32Sum                                       = 0;
         for (auto _ : a_State)
             for (int i = 0; i < 1000; ++i)
                 u32Sum += static_cast<TSU32>(pfnScript(i));
@@ -85,4 +96,64 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * 1000);
     }
     BENCHMARK(BM_Baseline_FunctionPointerCall);
+
+    constexpr int s_iGuiEvents = 100000;
+
+    // The script's work on the object: one field read.
+    __attribute__((noinline)) std::intptr_t GuiScript(std::intptr_t a_iParam)
+    {
+        return reinterpret_cast<eCScriptEventArgs *>(a_iParam)->GetMsgID() != 0;
+    }
+
+    // The same fields as a plain record, and the same work on it.
+    struct SBenchEventRecord
+    {
+        int           m_iMsgID;
+        std::intptr_t m_iParamA;
+        std::intptr_t m_iParamB;
+    };
+    __attribute__((noinline)) std::intptr_t GuiScriptOnRecord(std::intptr_t a_iParam)
+    {
+        return reinterpret_cast<SBenchEventRecord *>(a_iParam)->m_iMsgID != 0;
+    }
+
+    void BM_ScriptEdit_GameMessage(benchmark::State & a_State)
+    {
+        Setup();
+        IRKModulePanelkit * pModule = RKPanelkit_QueryModule();
+        if (!pModule)
+            std::abort();
+        eCScriptProxyScript Handler(bCString("OnBenchGuiGameMsg"));
+        Handler.GetScript()->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(&GuiScript);
+        Handler.GetScript()->m_pScriptModule = Setup().pAdmin;
+        eCScriptEdit * pEdit                 = new eCScriptEdit;
+        if (!pEdit->Create("bench", bCPoint(0, 0), nullptr))
+            std::abort();
+        pEdit->SetOnGameMsg(Handler);
+        TSU32 u32Consumed = 0;
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iGuiEvents; ++i)
+                u32Consumed += pEdit->OnGameMessage(0x8010, i, 0) ? 1 : 0;
+        benchmark::DoNotOptimize(u32Consumed);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iGuiEvents);
+        pEdit->ReleaseReference();
+        CFXGui::DestroyInstance();
+        pModule->Release();
+    }
+    BENCHMARK(BM_ScriptEdit_GameMessage)->Unit(benchmark::kMillisecond);
+
+    void BM_Baseline_ScriptOnStackRecord(benchmark::State & a_State)
+    {
+        std::intptr_t (*volatile pfnScript)(std::intptr_t) = &GuiScriptOnRecord;
+        TSU32 u32Consumed                                  = 0;
+        for (auto _ : a_State)
+            for (int i = 0; i < s_iGuiEvents; ++i)
+            {
+                SBenchEventRecord Record{0x8010, i, 0};
+                u32Consumed += pfnScript(reinterpret_cast<std::intptr_t>(&Record)) != 0 ? 1 : 0;
+            }
+        benchmark::DoNotOptimize(u32Consumed);
+        a_State.SetItemsProcessed(a_State.iterations() * s_iGuiEvents);
+    }
+    BENCHMARK(BM_Baseline_ScriptOnStackRecord)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -802,3 +802,36 @@ TEST_F(GuiListCtrl, ThePropertyTableIsTheClasssOwn)
     ExpectPropertyTable(eCGuiListCtrl2::GetThisType(), aRows);
     EXPECT_EQ(eCGuiListCtrl2::GetThisType().GetBase(), &eCGuiFrame2::GetThisType());
 }
+
+TEST_F(GuiListCtrl, ACopyTakesTheSettingsButNeitherTheWindowNorTheImageLists)
+{
+    eCGuiListCtrl2 * pSource = MakeLive<eCGuiListCtrl2>();
+    pSource->SetIconSizeLarge(bCPoint(32, 32));
+    pSource->SetImgReportItem("list_row");
+    pSource->SetItemCount(3, 0);
+    ASSERT_NE(pSource->GetNormalImageList(), nullptr);
+
+    auto * pCopy = new eCGuiListCtrl2(*pSource);
+    EXPECT_FALSE(pCopy->IsWindow());
+    EXPECT_EQ(pCopy->GetIconSizeLarge(), bCPoint(32, 32));
+    EXPECT_EQ(pCopy->GetListImageHolderName(eCGuiListCtrl2::eEListImage_ReportItem), bCString("list_row"));
+    EXPECT_EQ(pCopy->GetNormalImageList(), nullptr);
+    EXPECT_EQ(pCopy->GetSmallImageList(), nullptr);
+
+    // Assignment: the settings, while the target keeps its window and lists.
+    eCGuiListCtrl2 * pTarget = MakeLive<eCGuiListCtrl2>("", bCPoint(0, 100));
+    pTarget->SetIconSizeLarge(bCPoint(16, 16));
+    pTarget->SetItemCount(2, 0);
+    eCGuiBitmapList2 * pTargetList = pTarget->GetNormalImageList();
+    ASSERT_NE(pTargetList, nullptr);
+    *pTarget = *pCopy;
+    EXPECT_TRUE(pTarget->IsWindow());
+    EXPECT_EQ(pTarget->GetNormalImageList(), pTargetList);
+    EXPECT_EQ(pTarget->GetIconSizeLarge(), bCPoint(32, 32));
+    EXPECT_EQ(pTarget->GetListImageHolderName(eCGuiListCtrl2::eEListImage_ReportItem), bCString("list_row"));
+
+    // Each holds its own references: the copy outlives its source whole.
+    pSource->SetImgReportItem("");
+    EXPECT_EQ(pCopy->GetListImageHolderName(eCGuiListCtrl2::eEListImage_ReportItem), bCString("list_row"));
+    pCopy->ReleaseReference();
+}

@@ -109,6 +109,23 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiFrame2, eCGuiWindow2)
 
 eCGuiFrame2::eCGuiFrame2() : m_pImages(new eCGuiBitmapProxy2[eEImage_Count]) {}
 
+eCGuiFrame2::eCGuiFrame2(eCGuiFrame2 const & a_Source)
+    : eCGuiWindow2(a_Source), m_pImages(new eCGuiBitmapProxy2[eEImage_Count])
+{
+    for (TSI32 i = 0; i < eEImage_Count; ++i)
+        m_pImages[i] = a_Source.m_pImages[i];
+}
+
+eCGuiFrame2 & eCGuiFrame2::operator=(eCGuiFrame2 const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCGuiWindow2::operator=(a_Source);
+    for (TSI32 i = 0; i < eEImage_Count; ++i)
+        m_pImages[i] = a_Source.m_pImages[i];
+    return *this;
+}
+
 eCGuiFrame2::~eCGuiFrame2()
 {
     // The holders go last first.

@@ -43,8 +43,9 @@ public:
     };
 
     eCGuiFrame2();
-    eCGuiFrame2(eCGuiFrame2 const &)             = delete;
-    eCGuiFrame2 & operator=(eCGuiFrame2 const &) = delete;
+    // A copy holds its own reference on each picture; it has no window.
+    eCGuiFrame2(eCGuiFrame2 const & a_Source);
+    eCGuiFrame2 & operator=(eCGuiFrame2 const & a_Source);
     ~eCGuiFrame2() override;
 
 public:

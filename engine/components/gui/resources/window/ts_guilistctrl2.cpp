@@ -232,6 +232,28 @@ eCGuiListCtrl2::eCGuiListCtrl2() : m_ptIconSizeLarge(0, 0), m_ptIconSizeSmall(0,
     SetAutoFocus(TSTrue);
 }
 
+eCGuiListCtrl2::eCGuiListCtrl2(eCGuiListCtrl2 const & a_Source)
+    : eCGuiFrame2(a_Source), m_FntTileItem(a_Source.m_FntTileItem), m_FntTileSubItem(a_Source.m_FntTileSubItem),
+      m_ptIconSizeLarge(a_Source.m_ptIconSizeLarge), m_ptIconSizeSmall(a_Source.m_ptIconSizeSmall)
+{
+    for (TSI32 i = 0; i < eEListImage_Count; ++i)
+        m_aImages[i] = a_Source.m_aImages[i];
+}
+
+eCGuiListCtrl2 & eCGuiListCtrl2::operator=(eCGuiListCtrl2 const & a_Source)
+{
+    if (this == &a_Source)
+        return *this;
+    eCGuiFrame2::operator=(a_Source);
+    m_FntTileItem     = a_Source.m_FntTileItem;
+    m_FntTileSubItem  = a_Source.m_FntTileSubItem;
+    m_ptIconSizeLarge = a_Source.m_ptIconSizeLarge;
+    m_ptIconSizeSmall = a_Source.m_ptIconSizeSmall;
+    for (TSI32 i = 0; i < eEListImage_Count; ++i)
+        m_aImages[i] = a_Source.m_aImages[i];
+    return *this;
+}
+
 eCGuiListCtrl2::~eCGuiListCtrl2()
 {
     ReleaseImageLists();

@@ -100,8 +100,11 @@ public:
     static eEListViewAlign CodeToAlign(TSU32 a_u32Code);
 
     eCGuiListCtrl2();
-    eCGuiListCtrl2(eCGuiListCtrl2 const &)             = delete;
-    eCGuiListCtrl2 & operator=(eCGuiListCtrl2 const &) = delete;
+    // A copy takes the frame, the tile fonts, the icon sizes and the images
+    // with references of its own; it has no window and no image lists (it
+    // makes its own when it needs them). Assignment keeps the target's.
+    eCGuiListCtrl2(eCGuiListCtrl2 const & a_Source);
+    eCGuiListCtrl2 & operator=(eCGuiListCtrl2 const & a_Source);
     // Releases the image lists and takes them out of the window.
     ~eCGuiListCtrl2() override;
 
