@@ -30,6 +30,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
 
 Entity const None;
 
@@ -919,6 +920,12 @@ Entity Entity::GetRoom() const
     auto const & mapRooms = Controls().m_mapRooms;
     auto const   It       = mapRooms.find(GetInstance());
     return It == mapRooms.end() ? None : Entity(It->second);
+}
+
+Template Entity::GetTemplate() const
+{
+    eCEntity * const pEntity = GetInstance();
+    return Template(pEntity ? pEntity->GetCreator() : nullptr);
 }
 
 bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const

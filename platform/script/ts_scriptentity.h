@@ -215,6 +215,9 @@ public:
     bool     IsFreeLOS(Entity const & a_Other, bool a_bFlag) const;
     bool     IsPlayer() const;
     Entity   GetRoom() const;
+    // The template the entity was made from; none for an empty handle or
+    // an entity made from none.
+    Template GetTemplate() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
     // Whether the point lies in an area with that property (a sphere a
     // test set with SetAreaWithProperty).

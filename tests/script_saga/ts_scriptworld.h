@@ -113,7 +113,6 @@ namespace scriptworld
     X(RagDollKill)                                                                                                     \
     X(RemoveNonCombatItems)                                                                                            \
     X(RequestAutosave)                                                                                                 \
-    X(OnChapterChange_GiveTradeInv)                                                                                    \
     X(OnTorchReset)                                                                                                    \
     X(AutoLoot)                                                                                                        \
     X(SetCurrentDestinationPoint)                                                                                      \
