@@ -114,6 +114,9 @@ namespace scriptworld
     X(RemoveNonCombatItems)                                                                                            \
     X(RequestAutosave)                                                                                                 \
     X(OnTorchReset)                                                                                                    \
+    X(DismissPlayerMob)                                                                                                \
+    X(JoinPlayerMob)                                                                                                   \
+    X(OnQuest_SetDamageCalculationType_Monster)                                                                        \
     X(AutoLoot)                                                                                                        \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
