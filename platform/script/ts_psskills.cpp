@@ -41,8 +41,8 @@ void PSSkills::SetModification(gESkill a_enuSkill, int a_iAmount, int a_iModifie
 
 int PSSkills::GetHitPointsPercent() const
 {
-    long long const iMax = GetMaxHitPoints();
-    return iMax > 0 ? static_cast<int>(static_cast<long long>(GetHitPoints()) * 100 / iMax) : 100;
+    TSI64 const iMax = GetMaxHitPoints();
+    return iMax > 0 ? static_cast<int>(static_cast<TSI64>(GetHitPoints()) * 100 / iMax) : 100;
 }
 
 int PSSkills::GetSneak() const
