@@ -49,6 +49,12 @@ int PSInventory::CreateItems(Template const & a_Template, int a_iAmount, gEStack
     return m_pComponent->CreateItems(pTemplate, static_cast<TSU32>(a_iAmount), a_enuType);
 }
 
+bool PSInventory::DeleteItems(int a_iIndex, int a_iAmount)
+{
+    ScriptLog::Record("DeleteItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    return m_pComponent && a_iAmount > 0 && m_pComponent->DeleteItems(a_iIndex, static_cast<TSU32>(a_iAmount));
+}
+
 bool PSInventory::EquipStack(int a_iIndex)
 {
     ScriptLog::Record("EquipStack", m_Owner, {std::to_string(a_iIndex)});

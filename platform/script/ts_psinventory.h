@@ -76,15 +76,20 @@ public:
     // index:amount", "MergeStacks", "ConsumeItems:owner:index:amount",
     // "SetAmount:owner:index:amount", "DropLeftHoldItem", "InsertStack:
     // owner:item").
-    bool     IsHoldingLeft(int a_iIndex) const;
-    bool     IsHoldingRight(int a_iIndex) const;
-    bool     IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
-    bool     HoldLeftStack(int a_iIndex);
-    bool     HoldRightStack(int a_iIndex);
-    void     SwapHoldSlots();
-    int      SplitStack(int a_iIndex, int a_iAmount);
-    void     MergeStacks();
-    bool     ConsumeItems(int a_iIndex, int a_iAmount);
+    bool IsHoldingLeft(int a_iIndex) const;
+    bool IsHoldingRight(int a_iIndex) const;
+    bool IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
+    bool HoldLeftStack(int a_iIndex);
+    bool HoldRightStack(int a_iIndex);
+    void SwapHoldSlots();
+    int  SplitStack(int a_iIndex, int a_iAmount);
+    void MergeStacks();
+    bool ConsumeItems(int a_iIndex, int a_iAmount);
+    // Takes that many items out of the stack (the stack goes when it is
+    // emptied); false, nothing taken, for an index naming no stack or an
+    // amount the stack does not hold. Logged ("DeleteItems:owner:index:
+    // amount").
+    bool     DeleteItems(int a_iIndex, int a_iAmount);
     int      GetAmount(int a_iIndex) const;
     void     SetAmount(int a_iIndex, int a_iAmount);
     int      GetUseType(int a_iIndex) const;

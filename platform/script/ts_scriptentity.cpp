@@ -58,6 +58,7 @@ namespace
         bCMatrix                                                        m_matCameraPose;
         std::map<eCEntity *, std::pair<bCVector, float>>                m_mapSpheres;
         std::vector<std::pair<std::string, std::pair<bCVector, float>>> m_arrAreaSpheres;
+        std::vector<std::pair<eCEntity *, std::pair<bCVector, float>>>  m_arrRoomSpheres;
     };
 
     STestControls & Controls()
@@ -724,6 +725,7 @@ void Entity::ResetTestControls()
     Test.m_bCameraPose   = false;
     Test.m_mapSpheres.clear();
     Test.m_arrAreaSpheres.clear();
+    Test.m_arrRoomSpheres.clear();
     Test.m_arrNumbers.clear();
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();
@@ -1153,4 +1155,18 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty, bCVector const
 void Entity::SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius)
 {
     Controls().m_arrAreaSpheres.emplace_back(a_strProperty.GetText(), std::make_pair(a_vecCentre, a_fRadius));
+}
+
+void Entity::SetRoomArea(Entity const & a_Room, bCVector const & a_vecCentre, float a_fRadius)
+{
+    if (eCEntity * pRoom = a_Room.GetInstance())
+        Controls().m_arrRoomSpheres.emplace_back(pRoom, std::make_pair(a_vecCentre, a_fRadius));
+}
+
+Entity Entity::GetRoom(bCVector const & a_vecPosition)
+{
+    for (auto const & Room : Controls().m_arrRoomSpheres)
+        if ((a_vecPosition - Room.second.first).GetMagnitude() <= Room.second.second)
+            return Entity(Room.first);
+    return None;
 }
