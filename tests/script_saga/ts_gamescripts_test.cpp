@@ -132,9 +132,10 @@ TEST_F(GameLife, StartBeginsTheFirstChapter)
     for (std::string const & strLine : arrLines)
     {
         if (strLine.compare(0, 12, "CreateItems:") == 0)
+        {
             EXPECT_EQ(arrOthers.size(), 1u) << strLine;
-        if (strLine.compare(0, 12, "CreateItems:") == 0)
             ++uGoods;
+        }
         else
             arrOthers.push_back(strLine);
     }

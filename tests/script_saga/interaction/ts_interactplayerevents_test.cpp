@@ -12,6 +12,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/script/ts_psinteraction.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_pslock.h"
 #include "platform/script/ts_psstategraph.h"
@@ -549,6 +550,7 @@ TEST_F(Mechanisms, SwingDoor)
         Graph(Door, {"Closed", "Opened"}, Case.pcState);
         Add<gCLock_PS>(Door)->SetStatus(bTPropertyContainer<gELockStatus>(static_cast<gELockStatus>(Case.iStatus)));
         User_.SetCurrentAniDirection(3);
+        Calls();
         std::vector<std::string> const arrLines = Use(User_, Door, 5);
         EXPECT_TRUE(Has(arrLines, "Unlock:None")) << strName;
         EXPECT_EQ(Heading(Door), Case.pcHeading) << strName;
@@ -558,6 +560,7 @@ TEST_F(Mechanisms, SwingDoor)
             EXPECT_TRUE(arrPlays.empty()) << strName;
             EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1")) << strName;
             EXPECT_FALSE(Of(arrLines, "SetPageMode").empty()) << "the page mode comes back";
+            EXPECT_FALSE(CallsOf("ContinueRoutine").empty()) << "and the routine goes on";
             continue;
         }
         ASSERT_EQ(arrPlays.size(), 2u) << strName;
@@ -612,7 +615,9 @@ TEST_F(Mechanisms, DestructibleDoorInOrder)
                 if (Mentions(strLine, {"BreakDoor", "End"}))
                     strHeadingAtEnd = Heading(Wall);
                 if (Mentions(strLine, {"BreakDoor", "Begin"}))
+                {
                     EXPECT_EQ(Heading(Wall), "Standing") << "not destroyed before the break begins";
+                }
             }
         }
     ASSERT_EQ(arrSteps.size(), 8u);

@@ -6,6 +6,7 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "platform/script/ts_psdialog.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"

@@ -208,7 +208,9 @@ TEST_F(TradeGoods, RowsAndItemsPerTraderAndPhase)
             EXPECT_EQ(iRows, Counts.arrCounts[iPhase][0]) << strWhere;
             EXPECT_EQ(iItems, Counts.arrCounts[iPhase][1]) << strWhere;
             if (It != mapGranted.end())
+            {
                 EXPECT_EQ(It->second.arrTypes, std::vector<int>(iRows, gEStackType_Trade)) << strWhere;
+            }
         }
     }
 }

@@ -424,8 +424,9 @@ namespace
             if (PSLock(Door).GetStatus() == 0)
             {
                 // Still locked: nothing opens, the player gets his page and
-                // camera back.
+                // camera back and goes on with his routine.
                 g_InteractEndWithoutRoutine(Player);
+                PSRoutine(Player).AIContinueRoutine();
                 return TSTrue;
             }
             if (!EventPlayHand(a_pUnit, Player,
@@ -812,12 +813,14 @@ namespace
             if (State.m_iAltarStack < 0)
             {
                 g_InteractEndWithoutRoutine(Player);
+                PSRoutine(Player).AIContinueRoutine();
                 return TSTrue;
             }
             State.m_AltarItemTemplate = Inventory.GetTemplate(State.m_iAltarStack);
             if (!PSInteraction(Altar).CanAttachToSlot(State.m_AltarItemTemplate))
             {
                 g_InteractEndWithoutRoutine(Player);
+                PSRoutine(Player).AIContinueRoutine();
                 return TSTrue;
             }
             if (!EventPlayHand(a_pUnit, Player, g_strAction_Altar, g_strPhase_Begin))
